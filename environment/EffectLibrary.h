@@ -22,6 +22,12 @@ public:
     cEffectDef* GetEffect(int32_t id, bool force);
     // The id of the first entry with that "Name" (without case); 0 when none has it.
     int32_t FindByName(const cString& name);
+    // Drops the name index: the next FindByName reads the names of the current "Effects" table
+    // (for a script state whose table differs from the one indexed, as each test's does).
+    void ForgetNames() {
+        names.clear();
+        namesRead = false;
+    }
     // Called by a definition that goes away.
     void Remove(const cEffectDef* definition);
     size_t Count() const { return definitions.size(); }

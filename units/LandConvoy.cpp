@@ -2,9 +2,12 @@
 
 #include "core/DebugLog.h"
 #include "net/messages/CreateMsgs.h"
+#include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "units/Fragile.h"
 #include "units/LandVehicle.h"
+#include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
@@ -67,8 +70,52 @@ void MLandConvoy::Activate() {
     collectedDamage = 0.0f;
     lastHit = -1e10f;
     distanceTraveled = 0.0f;
+    BuildScriptTables();
     PlaceMembers();
     previousOffset = layout.offset;
+}
+
+void MLandConvoy::BuildScriptTables() {
+    cScriptValue table = GetScriptTable();
+    if (!table.IsTable()) return;
+    table.SetFieldNewTable("Members");
+    const cScriptValue members = table.Field("Members");
+    for (int32_t slot = 0; slot < MemberCount(); ++slot) {
+        SEntity* member = Member(slot);
+        const cScriptValue memberTable = member ? member->GetScriptTable() : cScriptValue();
+        if (memberTable.IsTable()) members.SetIndexValue(slot + 1, memberTable);
+    }
+    table.SetFieldNewTable("Class");
+    table.Field("Class").SetFieldText("Type", "LandVehicle");
+    SEntity* pathOwner = path ? path->GetOwner() : nullptr;
+    const cScriptValue pathTable =
+        pathOwner && pathOwner->IsType(EntityType::kGameEntity) ? pathOwner->GetScriptTable() : cScriptValue();
+    if (pathTable.IsTable()) table.SetFieldValue("Path", pathTable);
+}
+
+void MLandConvoy::AnnounceUnitTo(PlayerRecord* player) {
+    MLandConvoyCreateMsg create;
+    FillCreate(create);
+    MNetEntity::SendToPlayer(this, player, create);
+}
+
+void MLandConvoy::FillCreate(MLandConvoyCreateMsg& message) const {
+    MNetEntityFactory::FillFrom(message, 0, const_cast<MLandConvoy*>(this), true);
+    SEntity* pathOwner = path ? path->GetOwner() : nullptr;
+    message.firstId = pathOwner ? static_cast<uint16_t>(pathOwner->Id()) : 0;
+    // The message's first side is the columns.
+    message.rows = static_cast<uint32_t>(layout.Columns());
+    message.columns = static_cast<uint32_t>(layout.Rows());
+    message.vector = {layout.columnGap, layout.hp, layout.rowGap};
+    message.members.clear();
+    for (int32_t slot = 0; slot < MemberCount(); ++slot) {
+        const SEntity* member = Member(slot);
+        // Ids above the 12-bit field would name another entity on the receiver: an empty slot.
+        const int32_t id = member ? member->Id() : 0;
+        message.members.push_back(static_cast<uint16_t>(id <= 4095 ? id : 0));
+    }
+    message.flag = layout.reverse;
+    message.value = layout.speed;
 }
 
 void MLandConvoy::ApplyCreate(const MLandConvoyCreateMsg& message) {
@@ -142,11 +189,19 @@ void MLandConvoy::PlaceMembers() {
             cVector3 at = point + side * layout.Lateral(column);
             const float probe[3] = {at.x, at.y, at.z};
             float ground = 0.0f;
-            if (world && world->GetHeightAt(probe, ground)) at.y = ground;
             cMatrix4 frame;
             frame.SetAxis(0, side);
             frame.SetAxis(1, up);
             frame.SetAxis(2, forward);
+            if (world && world->GetHeightAt(probe, ground)) {
+                // The vehicle stands on the ground and leans with its slope.
+                at.y = ground;
+                float normal[3];
+                if (world->GetSurfaceNormalAt(probe, normal)) {
+                    frame.SetAxis(1, {normal[0], normal[1], normal[2]});
+                    MatrixOrthonormalizeUp(frame);
+                }
+            }
             frame.SetTranslation(at);
             member->SetLocalMatrix(frame);
         }

@@ -1,8 +1,5 @@
 #pragma once
-// Minimal: lacks its creation message, the members' ground normal, its script tables, the skill
-// and invincibility it hands its members and the members' link back (the land vehicle kind, which
-// reports damage and losses, is not there yet: the scene's members come from classes that make a
-// unit).
+// Minimal: lacks the skill and invincibility it hands its members.
 //
 // A block of ground vehicles, rows along a path and columns across it, that drives along the
 // path's lap. With "HP" above 0 it is one target whose health is its first member's.
@@ -42,6 +39,12 @@ public:
     // start and the members are placed.
     void Activate() override;
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
+    // The script table's "Members" (each slot's member table, nil for an empty one), "Class"
+    // ("Type" "LandVehicle") and "Path" (the path owner's table when it is a game entity).
+    void BuildScriptTables();
+    // MT_LANDCONVOY_CREATE to a player that now observes the convoy.
+    void AnnounceUnitTo(PlayerRecord* player) override;
+    void FillCreate(MLandConvoyCreateMsg& message) const;
 
     // A convoy made from its creation message: the path of the object with the path id, the
     // block (the message's first side is the columns), gaps, hit points, reverse and speed, and

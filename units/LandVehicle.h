@@ -1,17 +1,21 @@
 #pragma once
-// Minimal: the kind, its convoy link with the damage and loss reports and its save, its explosion
-// and the timing of its sync messages; it lacks the chimney smoke, the wreck, the bot object and
-// the creation and sync messages themselves.
+// Minimal: the wreck a destroyed vehicle leaves is not made (there are no wreck classes yet).
 //
 // A ground vehicle: a truck or tank, alone or in a convoy. In a convoy that shares its hit
-// points, a member takes damage only when the convoy hands it on.
+// points, a member takes damage only when the convoy hands it on. Its chimneys smoke while it
+// lives; a vehicle with weapons placed by the scene runs a weapon director.
 #include "units/Vehicle.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class MLandConvoy;
+class MNetEntity;
+class cEffect;
 class cPropertySink;
 class cScriptValue;
+struct MNetObserver;
 
 class MLandVehicle : public MVehicle {
 public:
@@ -20,6 +24,8 @@ public:
     static constexpr int32_t kMaxSyncSteps = 100;
 
     explicit MLandVehicle(bool lowRange = true, int32_t wantedId = 0);
+    // Stops and lets go the chimney smoke.
+    ~MLandVehicle() override;
 
     bool IsType(int32_t code) const override {
         return code == 2 || code == 4 || code == kTypeCode || MVehicle::IsType(code);
@@ -33,8 +39,27 @@ public:
 
     // Its own damage unless a convoy with hit points carries it; a convoy hears of it.
     void TakeDamage(float amount) override;
-    // Destroyed by damage it explodes; its convoy loses it.
+    // Destroyed by damage it explodes; the chimneys stop smoking and its convoy loses it.
     void OnDeath() override;
+    // The vehicle's second phase; then the weapon director of a scene vehicle with weapons (but on
+    // a client) and the class's smoke at every chimney point.
+    void Activate() override;
+    MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
+    // The weapon director thinks every frame.
+    void UpdateFrame(float frameTime) override;
+    int32_t SmokeCount() const { return static_cast<int32_t>(smoke.size()); }
+
+    // --- Replication ---
+    // MT_GRNDVEHICLE_CREATE with the class id.
+    void AnnounceUnitTo(PlayerRecord* player) override;
+    // Due by the vehicle's distance table; always due for a player holding one of its roles.
+    void ComputeUnitSync(MNetObserver& observer) override;
+    // MT_GRND_VEHICLE_SYNC, and the observer's tick stamped.
+    void SendUnitSync(MNetObserver& observer, int32_t segment) override;
+    // A sync message re-times the vehicle (it carries no state of its own); the rest the vehicle's.
+    bool HandleMessage(const MNetEntMsg& message) override;
+    // The world steps the last sync message re-timed the vehicle by.
+    int32_t lastSyncSteps = 0;
 
     // The vehicle's load; a restored one reads "_landVehicle".
     void Load() override;
@@ -49,6 +74,10 @@ public:
     static int32_t SyncSteps(uint16_t messageTick, int32_t currentTick);
 
 private:
+    void StopSmoke();
+
     int32_t convoyId = 0;
     int32_t convoyPosition = -1;
+    std::vector<cEffect*> smoke;
+    std::unique_ptr<MUnitHelperBot> helperBot;
 };

@@ -70,8 +70,7 @@ void MStationary::InitFromLandFortClass(const MLandFortClass& fortClass) {
     hitPoints = fortClass.HitPoints();
     armour = fortClass.Armour();
     explosionEffect = fortClass.explosionEffect;
-    // The fort class keeps no point records yet: the explosion is at the origin.
-    explosionPoint = cVector3{};
+    explosionPoint = fortClass.FirePoint();
     fakeExplosionGroup = -1;
     variantDelay = fortClass.damageModelChangeDelay;
 }

@@ -3,12 +3,15 @@
 #include "units/LandConvoy.h"
 
 #include "bindings/BindingGame.h"
+#include "environment/terrain/Terrain.h"
+#include "environment/terrain/TerrainNode.h"
 #include "net/messages/CreateMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/paths/PathBase.h"
+#include "world/scene/Landscape.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +243,77 @@ TEST_F(LandConvoyTest, ACreationMessageRebuildsTheBlockAndCountsOnlyTheIdsItCarr
     empty.members.resize(3);
     hollow->ApplyCreate(empty);
     EXPECT_EQ(hollow->Member(65024), nullptr);
+}
+
+TEST_F(LandConvoyTest, TheHostsCreationMessageAndTheScriptTablesDescribeTheBlock) {
+    MLandConvoy* convoy = Make(2, 3, 1.0f);
+    auto* road = script.Adopt(new GamePath(), "Road", 71, {});
+    Square(road->Path());
+    convoy->SetPath(&road->Path());
+    convoy->SetSpeed(6.0f);
+    convoy->ClearMember(4);
+    MLandConvoyCreateMsg message;
+    convoy->FillCreate(message);
+    EXPECT_EQ(message.firstId, road->Id());
+    // Columns first, then rows.
+    EXPECT_EQ(message.rows, 3u);
+    EXPECT_EQ(message.columns, 2u);
+    ASSERT_EQ(message.members.size(), 6u);
+    EXPECT_EQ(message.members[4], 0);
+    EXPECT_EQ(message.members[5], trucks[5]->Id());
+    auto* received = script.Adopt(new MLandConvoy(), "Received", MLandConvoy::kTypeCode, {});
+    received->ApplyCreate(message);
+    EXPECT_EQ(received->Layout().Rows(), 2);
+    EXPECT_EQ(received->Layout().Columns(), 3);
+    EXPECT_EQ(received->Layout().hp, 1.0f);
+    EXPECT_EQ(received->Layout().columnGap, 4.0f);
+    EXPECT_EQ(received->Layout().rowGap, 10.0f);
+    EXPECT_EQ(received->Layout().speed, 6.0f);
+    EXPECT_EQ(received->Member(5), trucks[5]);
+    EXPECT_EQ(received->Member(4), nullptr);
+    EXPECT_EQ(received->InitialSize(), 5);
+
+    convoy->BuildScriptTables();
+    EXPECT_EQ(script.Text("Convoy.Members[1] == Truck0"), "true");
+    EXPECT_EQ(script.Text("Convoy.Members[5]"), "nil");
+    EXPECT_EQ(script.Text("Convoy.Members[6] == Truck5"), "true");
+    EXPECT_EQ(script.Text("Convoy.Class.Type"), "LandVehicle");
+    EXPECT_EQ(script.Text("Convoy.Path == Road"), "true");
+}
+
+TEST_F(LandConvoyTest, MembersStandOnTheGroundAndLeanWithItsSlope) {
+    // One terrain node of 300 m from x = -150 that rises 0.1 m per metre eastwards from 0.
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("slope")));
+    terrain->SetGridSize(1, 1);
+    terrain->SetOrigin(-150.0f, -150.0f);
+    cTerrainNode* node = terrain->CreateNodeAt(0, 0);
+    for (int32_t column = 0; column < cTerrain::kNodeSamples; ++column)
+        for (int32_t row = 0; row < cTerrain::kNodeSamples; ++row)
+            node->GetGrid()->Set(0.1f * cTerrain::kSampleSpacing * static_cast<float>(column), column, row);
+    node->UpdateRange();
+    terrain->UpdateHeightRange();
+    auto* ground = new MLandscape;
+    ground->AddToScene(nullptr, script.game.world.worldObjects.get(), cMatrix4::Identity());
+    ground->SetTerrain(terrain.Get());
+
+    MLandConvoy* convoy = Make(1, 1, 0.0f);
+    auto* road = script.Adopt(new GamePath(), "Road", 71, {});
+    Square(road->Path());
+    convoy->SetPath(&road->Path());
+    LandConvoyLayout layout = convoy->Layout();
+    layout.offset = 10.0f;
+    convoy->SetLayout(layout);
+    convoy->SetMember(0, trucks[0]);
+    convoy->PlaceMembers();
+    // At x = 10, 160 m up the slope: 16 m high, up along (-0.1, 1, 0), the nose raised to match.
+    const cMatrix4& frame = trucks[0]->localMatrix;
+    EXPECT_NEAR(frame.Translation().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(frame.Translation().y, 16.0f, 1e-3f);
+    const float k = 1.0f / std::sqrt(1.01f);
+    EXPECT_NEAR(frame.Axis(1).x, -0.1f * k, 1e-4f);
+    EXPECT_NEAR(frame.Axis(1).y, k, 1e-4f);
+    EXPECT_NEAR(frame.Axis(2).x, k, 1e-4f);
+    EXPECT_NEAR(frame.Axis(2).y, 0.1f * k, 1e-4f);
+    EXPECT_NEAR(frame.Axis(0).z, -1.0f, 1e-4f);
 }

@@ -1,15 +1,25 @@
 #include "units/LandFort.h"
 
+#include "bindings/BindingGame.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
 #include "environment/EffectRegistry.h"
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/GroundMsgs.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/LandVehicle.h"
 #include "units/Stationary.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/naval/WeaponGameUnit.h"
+#include "units/net/NetEntity.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -135,3 +145,369 @@ TEST_F(LandFortTest, ADeadFortIgnoresTheNotice) {
 }
 
 } // namespace
+
+// --- Forts in a world: effects, the group, orders and messages ---
+
+namespace {
+
+// Class 31 burns (one fire entry, smoke, two secondary explosions) and has two explosion points;
+// class 32 names no effect at all.
+class LandFortWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.Run(
+            "Effects = {[1] = {Name = 'Blast', Q = {Type = 'Flare'}}, [2] = {Name = 'Smoke', Q = {Type = 'Flare'}},\n"
+            "  [3] = {Name = 'Fire', Q = {Type = 'Flare'}}, [4] = {Name = 'Pop', Q = {Type = 'Flare'}},\n"
+            "  [5] = {Name = 'Bang', Q = {Type = 'Flare'}}}\n"
+            "VehicleClass = {[31] = {Type = 'LandFort', HP = 200, ExplosionEfx = 'Blast', SmokeFireEfx = {'Smoke'},\n"
+            "    DamageSmokeEfx = 3, SmokeFireChanceMul = 1, SmokeFireDurationMin = 5, SmokeFireDurationMax = 5,\n"
+            "    SecondaryExplosionEfx = {'Pop', 'Bang'}, SecondaryExplosionChanceMul = 50},\n"
+            "  [32] = {Type = 'LandFort', HP = 200}}"));
+        GetEffectLibrary()->ForgetNames();
+        fortClass = dynamic_cast<MLandFortClass*>(GetVehicleClass(31, false));
+        ASSERT_NE(fortClass, nullptr);
+        fortClass->fakeExplosionPoints = {{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}};
+        SetWorldTime(5.0f);
+    }
+    void TearDown() override {
+        // The forts let their effects go before the registry drops the rest.
+        game.game.world.worldObjects.reset();
+        GetEffectRegistry()->Clear();
+        GetEffectLibrary()->ForgetNames();
+        ResetVehicleClasses();
+    }
+
+    MLandFort* Fort(int32_t classIndex, const char* name, int32_t party = 0) {
+        std::unique_ptr<SEntity> made = GetVehicleClass(classIndex, false)->CreateInstance(0);
+        auto* fort = game.Adopt(static_cast<MLandFort*>(made.release()), name, MLandFort::kTypeCode, {});
+        fort->party = party;
+        return fort;
+    }
+    // The definitions as the classes hold them (the look-up's own reference goes at once).
+    static cEffectDef* Named(const char* name) {
+        cRefPtr<cEffectDef> def;
+        def.Attach(GetEffectByName(cString(name), false));
+        return def.Get();
+    }
+    static cEffectDef* WithId(int32_t id) {
+        cRefPtr<cEffectDef> def;
+        def.Attach(GetEffectById(id, false));
+        return def.Get();
+    }
+    // The effect registered last.
+    static cEffect* Newest() {
+        cEffectRegistry* effects = GetEffectRegistry();
+        return effects->EffectCount() ? effects->EffectAt(effects->EffectCount() - 1) : nullptr;
+    }
+
+    cBindingGame game;
+    MLandFortClass* fortClass = nullptr;
+};
+
+} // namespace
+
+TEST_F(LandFortWorldTest, TheClassReadsItsKeysWithTheirDefaults) {
+    EXPECT_NE(fortClass->explosionEffect.Get(), nullptr);
+    EXPECT_EQ(fortClass->smokeFireEffect.Get(), Named("Smoke"));
+    // A whole "DamageSmokeEfx" is the one fire entry.
+    ASSERT_EQ(fortClass->fireEffects.size(), 1u);
+    EXPECT_EQ(fortClass->fireEffects[0].Get(), WithId(3));
+    ASSERT_EQ(fortClass->secondaryExplosionEffects.size(), 2u);
+    EXPECT_EQ(fortClass->secondaryExplosionEffects[1].Get(), Named("Bang"));
+    EXPECT_EQ(fortClass->smokeFireDurationMax, 5.0f);
+    EXPECT_EQ(fortClass->secondaryExplosionChanceMul, 50.0f);
+    EXPECT_EQ(fortClass->FirePoint().y, 2.0f);
+
+    ASSERT_TRUE(
+        game.Run("VehicleClass[33] = {Type = 'LandFort', SmokeFireEfx = {'Smoke', 'Fire'},\n"
+                 "  DamageSmokeEfx = 'Fire', SmokeFireChanceMul = 'high', CapturePost = true,\n"
+                 "  FakedType = 'Destroyer', MapIcon = 4, Fortress = 1}\n"
+                 "VehicleClass[34] = {Type = 'LandFort', FakedType = 'Castle', MapIcon = 'x', CapturePost = 1}"));
+    auto* other = dynamic_cast<MLandFortClass*>(GetVehicleClass(33, false));
+    ASSERT_NE(other, nullptr);
+    // A text "DamageSmokeEfx" leaves the smoke as the fire entry; only the first smoke name counts.
+    ASSERT_EQ(other->fireEffects.size(), 1u);
+    EXPECT_EQ(other->fireEffects[0].Get(), Named("Smoke"));
+    EXPECT_EQ(other->smokeFireChanceMul, 0.0f);
+    EXPECT_TRUE(other->capturePost);
+    EXPECT_EQ(other->fakedType, 7);
+    EXPECT_EQ(other->mapIcon, 4);
+    EXPECT_FALSE(other->fortress);
+    auto* plain = dynamic_cast<MLandFortClass*>(GetVehicleClass(34, false));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->fakedType, 27);
+    EXPECT_EQ(plain->mapIcon, 0);
+    EXPECT_FALSE(plain->capturePost);
+    ASSERT_EQ(plain->fireEffects.size(), 1u);
+    EXPECT_EQ(plain->fireEffects[0].Get(), nullptr);
+    EXPECT_TRUE(plain->secondaryExplosionEffects.empty());
+}
+
+TEST_F(LandFortWorldTest, TheRulesOfFireAndSecondaryExplosions) {
+    struct sFire {
+        float maxHp, hp, amount, mul, chance;
+    };
+    // (max - hp) / max x amount / max x mul x 10.
+    const sFire fires[] = {{100, 100, 10, 1, 0.0f},
+                           {100, 50, 10, 1, 0.5f},
+                           {200, 50, 20, 2, 1.5f},
+                           {100, 80, 30, 0.5f, 0.3f},
+                           {0, 0, 10, 1, 0.0f}};
+    for (const sFire& c : fires)
+        EXPECT_FLOAT_EQ(MLandFort::FireChance(c.maxHp, c.hp, c.amount, c.mul), c.chance) << c.hp << " " << c.amount;
+    struct sSecondary {
+        float maxHp, hp, mul, chance;
+    };
+    // min(1, (max - hp) / max) x mul x 0.01.
+    const sSecondary secondaries[] = {
+        {100, 50, 1, 0.005f}, {100, -50, 2, 0.02f}, {100, 100, 50, 0.0f}, {400, 100, 4, 0.03f}, {0, 0, 5, 0.0f}};
+    for (const sSecondary& c : secondaries)
+        EXPECT_FLOAT_EQ(MLandFort::SecondaryExplosionChance(c.maxHp, c.hp, c.mul), c.chance) << c.hp;
+    struct sIndex {
+        float draw;
+        int32_t count, index;
+    };
+    // A draw of exactly the count stays on the last point; no points give 0.
+    const sIndex indices[] = {{3.0f, 3, 2}, {2.9f, 3, 2}, {1.2f, 3, 1}, {0.4f, 3, 0}, {0.7f, 0, 0}};
+    for (const sIndex& c : indices)
+        EXPECT_EQ(MLandFort::ExplosionPointIndex(c.draw, c.count), c.index) << c.draw << " of " << c.count;
+    EXPECT_EQ(MLandFort::BurnTimeAfterExplosion(30.0f, 5.0f), -1.0f);
+    EXPECT_EQ(MLandFort::BurnTimeAfterExplosion(30.0f, 15.0f), -1.0f);
+    EXPECT_EQ(MLandFort::BurnTimeAfterExplosion(2.0f, 5.0f), -3.0f);
+    EXPECT_EQ(MLandFort::BurnTimeAfterExplosion(2.0f, 15.0f), -13.0f);
+}
+
+TEST_F(LandFortWorldTest, FireAndSmokeExcludeEachOtherAndAFireIsNeverShortened) {
+    MLandFort* fort = Fort(31, "fort");
+    const float nine = 9.0f;
+    struct sStep {
+        const char* what;
+        int32_t kind;
+        float duration;
+        bool fire, smoke;
+        float timeLeft;
+    };
+    const sStep steps[] = {
+        {"kind 7 starts the smoke", 7, 12.0f, false, true, 12.0f},
+        {"kind 0 stops it for the fire", 0, nine, true, false, nine},
+        {"a running fire keeps its time", 0, 30.0f, true, false, nine},
+        {"kind 1 names no fire entry: ignored", 1, 4.0f, true, false, nine},
+        {"smoke replaces the fire", 7, 6.0f, false, true, 6.0f},
+    };
+    for (const sStep& s : steps) {
+        fort->ApplyTimedEffect(s.kind, s.duration);
+        EXPECT_EQ(fort->FireEffect() != nullptr, s.fire) << s.what;
+        EXPECT_EQ(fort->SmokeEffect() != nullptr, s.smoke) << s.what;
+        EXPECT_EQ(fort->effectTimeLeft, s.timeLeft) << s.what;
+    }
+    // The class burns 5 s: a new roll lengthens a shorter fire and leaves a longer one.
+    fort->ApplyTimedEffect(0, 1.0f);
+    fort->StartFire();
+    EXPECT_EQ(fort->effectTimeLeft, 5.0f);
+    fort->effectTimeLeft = 8.0f;
+    fort->StartFire();
+    EXPECT_EQ(fort->effectTimeLeft, 8.0f);
+    // The timer runs out: the fire goes, the burn time has grown.
+    fort->burnTime = 0.0f;
+    fort->SetHP(fort->maxHP);
+    fort->Update(8.5f);
+    EXPECT_EQ(fort->FireEffect(), nullptr);
+    EXPECT_EQ(fort->burnTime, 8.5f);
+
+    // Without any effect nothing starts and nothing is sent.
+    MLandFort* bare = Fort(32, "bare");
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    bare->StartFire();
+    bare->StartSmoke();
+    bare->ApplyTimedEffect(0, 5.0f);
+    EXPECT_EQ(bare->FireEffect(), nullptr);
+    EXPECT_EQ(bare->SmokeEffect(), nullptr);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+}
+
+TEST_F(LandFortWorldTest, ExplosionMessagesPlayAtTheirPointAndOutOfRangeIndicesAreIgnored) {
+    MLandFort* fort = Fort(31, "fort");
+    cEffectRegistry* effects = GetEffectRegistry();
+    struct sCase {
+        uint32_t effect, point;
+        bool plays;
+        float x;
+    };
+    // Two effects and two points: point 0 stays at the origin on a receiver.
+    const sCase cases[] = {{1, 1, true, 4.0f},  {0, 0, true, 0.0f},  {0, 7, false, 0.0f},
+                           {0, 2, false, 0.0f}, {2, 1, false, 0.0f}, {7, 0, false, 0.0f}};
+    for (const sCase& c : cases) {
+        MLandFortEffectMsg message;
+        message.hasValue = false;
+        message.effect = c.effect;
+        message.small = c.point;
+        const int32_t before = effects->EffectCount();
+        EXPECT_TRUE(fort->HandleMessage(message));
+        EXPECT_EQ(effects->EffectCount(), before + (c.plays ? 1 : 0)) << c.effect << " at " << c.point;
+        if (c.plays) {
+            EXPECT_EQ(Newest()->Definition(), fortClass->secondaryExplosionEffects[c.effect].Get());
+            EXPECT_EQ(Newest()->LocalMatrix().Translation().x, c.x) << c.point;
+        }
+    }
+    // A valued message is a fire or smoke.
+    MLandFortEffectMsg smoke;
+    smoke.hasValue = true;
+    smoke.effect = 7;
+    smoke.value = 20.0f;
+    EXPECT_TRUE(fort->HandleMessage(smoke));
+    EXPECT_NE(fort->SmokeEffect(), nullptr);
+    EXPECT_EQ(fort->effectTimeLeft, 20.0f);
+}
+
+TEST_F(LandFortWorldTest, ABurningFortThrowsSecondaryExplosionsOnlyWhileAlive) {
+    // Chance min(1, 190/200) x 50 x 0.01 = 0.475 a frame: many frames bring one.
+    MLandFort* fort = Fort(31, "fort");
+    fort->SetHP(10.0f);
+    fort->ApplyTimedEffect(0, 1000.0f);
+    fort->burnTime = 30.0f;
+    cEffectRegistry* effects = GetEffectRegistry();
+    const int32_t before = effects->EffectCount();
+    for (int32_t frame = 0; frame < 60 && fort->burnTime > 0.0f; ++frame)
+        fort->Update(0.001f);
+    ASSERT_EQ(effects->EffectCount(), before + 1);
+    const cVector3 at = Newest()->LocalMatrix().Translation();
+    EXPECT_TRUE(at.x == 1.0f || at.x == 4.0f) << at.x;
+    // After an explosion at 30 s burning the pause takes it to -1.
+    EXPECT_NEAR(fort->burnTime, -1.0f, 0.01f);
+
+    // Dead, it throws none however long it burns.
+    MLandFort* dead = Fort(31, "dead");
+    dead->SetHP(10.0f);
+    dead->ApplyTimedEffect(0, 1000.0f);
+    dead->burnTime = 30.0f;
+    dead->deadMeat = true;
+    const int32_t held = effects->EffectCount();
+    for (int32_t frame = 0; frame < 60; ++frame)
+        dead->Update(0.001f);
+    EXPECT_EQ(effects->EffectCount(), held);
+}
+
+TEST_F(LandFortWorldTest, TheGroupTakesEveryHitAndDiesWithItsFort) {
+    auto* field = game.Adopt(new MVehicle(), "field", 69, {});
+    field->party = 1;
+    field->maxHP = field->hp = 5000.0f;
+    MLandFort* fort = Fort(32, "hangar", 2);
+    fort->SetHP(150.0f);
+    fort->SetGroup(field, 3);
+    // The fort had no side: it takes the field's; the field takes the fort's hit points.
+    EXPECT_EQ(fort->party, 1);
+    EXPECT_EQ(field->maxHP, 200.0f);
+    EXPECT_EQ(field->hp, 150.0f);
+    EXPECT_EQ(fort->GetMainUnit(), field);
+    EXPECT_TRUE(fort->IsSectionOf(69));
+    EXPECT_FALSE(fort->IsSectionOf(70));
+    EXPECT_FALSE(fort->IsStandalone());
+    fort->TakeDamage(40.0f);
+    EXPECT_EQ(fort->hp, 110.0f);
+    EXPECT_EQ(field->hp, 110.0f);
+    // A sided field keeps its side, the fort keeps its own.
+    auto* yard = game.Adopt(new MVehicle(), "yard", 70, {});
+    yard->party = 0;
+    MLandFort* sided = Fort(32, "sided", 1);
+    sided->SetGroup(yard, 0);
+    EXPECT_EQ(sided->party, 1);
+    EXPECT_EQ(yard->party, 0);
+
+    fort->killReason = KillReason::kHarm;
+    fort->OnKilled();
+    EXPECT_EQ(field->hp, 0.0f);
+    EXPECT_TRUE(field->killed);
+    // Dead within the world's first second, or not by damage, the group is spared.
+    auto* spared = game.Adopt(new MVehicle(), "spared", 69, {});
+    spared->maxHP = spared->hp = 500.0f;
+    MLandFort* early = Fort(32, "early");
+    early->SetGroup(spared, 0);
+    SetWorldTime(0.5f);
+    early->killReason = KillReason::kHarm;
+    early->OnKilled();
+    SetWorldTime(5.0f);
+    MLandFort* sold = Fort(32, "sold");
+    sold->SetGroup(spared, 1);
+    sold->killReason = KillReason::kSoft;
+    sold->OnKilled();
+    EXPECT_EQ(spared->hp, 200.0f);
+}
+
+TEST_F(LandFortWorldTest, AFortDyingInFlamesExplodesAndSmokesInstead) {
+    MLandFort* fort = Fort(31, "fort");
+    fort->ApplyTimedEffect(0, 100.0f);
+    ASSERT_NE(fort->FireEffect(), nullptr);
+    const int32_t before = GetEffectRegistry()->EffectCount();
+    fort->killReason = KillReason::kHarm;
+    fort->OnKilled();
+    EXPECT_EQ(fort->FireEffect(), nullptr);
+    ASSERT_NE(fort->SmokeEffect(), nullptr);
+    EXPECT_EQ(fort->effectTimeLeft, 5.0f);
+    // The death explosion and the smoke are new; the fire plays out.
+    EXPECT_EQ(GetEffectRegistry()->EffectCount(), before + 2);
+}
+
+TEST_F(LandFortWorldTest, OrdersAndTheirTargets) {
+    UnitOrderType setTarget("settarget", 0, true);
+    UnitOrderType clearOrders("clearorders", 0, false);
+    MLandFort* fort = Fort(32, "fort", 0);
+    auto* enemy = game.Adopt(new MLandVehicle(), "enemy", MLandVehicle::kTypeCode, {});
+    enemy->party = 1;
+    auto* neutral = game.Adopt(new MLandVehicle(), "neutral", MLandVehicle::kTypeCode, {});
+    neutral->party = 2;
+    auto* friendly = game.Adopt(new MLandVehicle(), "friendly", MLandVehicle::kTypeCode, {});
+    friendly->party = 0;
+    auto* wreck = game.Adopt(new MLandVehicle(), "wreck", MLandVehicle::kTypeCode, {});
+    wreck->party = 1;
+    wreck->deadMeat = true;
+    SGameEntity* hut = game.Add("hut");
+    hut->party = 1;
+    struct sCase {
+        const char* order;
+        SEntity* target;
+        bool accepted;
+    };
+    const sCase cases[] = {
+        {"SETTARGET", enemy, true},     {"settarget", neutral, true}, {"settarget", friendly, false},
+        {"settarget", wreck, false},    {"settarget", hut, false},    {"settarget", nullptr, false},
+        {"ClearOrders", nullptr, true}, {"follow", enemy, false},     {nullptr, nullptr, false},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(fort->AcceptsOrderOn(c.order, c.target), c.accepted)
+            << (c.order ? c.order : "null") << " on " << (c.target ? c.target->GetName() : "nothing");
+
+    ASSERT_NE(fort->GetGameUnit(), nullptr);
+    fort->ExecuteOrder("settarget", enemy);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), enemy);
+    EXPECT_TRUE(fort->GetGameUnit()->FireTargetIsPrimary());
+    fort->ExecuteOrder("cleartarget", nullptr);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), nullptr);
+}
+
+TEST_F(LandFortWorldTest, TheCreationMessageTakesOnlyAnInstallationAsGroup) {
+    auto* field = game.Adopt(new MVehicle(), "field", 69, {});
+    auto* ship = game.Adopt(new MVehicle(), "ship", 6, {});
+    MLandFort* fort = Fort(32, "fort");
+    fort->SetGroup(field, 2);
+    MLandFortCreateMsg sent;
+    fort->FillCreateMessage(sent);
+    EXPECT_TRUE(sent.extra.hasEntity);
+    EXPECT_EQ(sent.extra.entityId, field->Id());
+    struct sCase {
+        bool present;
+        uint16_t id;
+        SEntity* group;
+    };
+    const sCase cases[] = {{true, static_cast<uint16_t>(field->Id()), field},
+                           {true, static_cast<uint16_t>(ship->Id()), nullptr},
+                           {true, 8000, nullptr},
+                           {false, static_cast<uint16_t>(field->Id()), nullptr}};
+    for (const sCase& c : cases) {
+        MLandFort* copy = Fort(32, "copy");
+        MLandFortCreateMsg message;
+        message.extra.hasEntity = c.present;
+        message.extra.entityId = c.id;
+        copy->ApplyCreateMessage(message);
+        EXPECT_EQ(copy->Group(), c.group) << c.id;
+    }
+}

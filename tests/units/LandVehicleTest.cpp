@@ -9,6 +9,9 @@
 #include "units/LandConvoy.h"
 #include "units/classes/LandVehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/net/NetEntity.h"
+#include "units/net/NetSyncQueue.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +139,58 @@ TEST_F(LandVehicleTest, TheSavedConvoyLinkMustNameAConvoyAndOneOfItsSlots) {
     read("{convoyID = " + std::to_string(trucks[0]->Id()) + ", convoyPosition = 0}");
     EXPECT_EQ(loner->Convoy(), nullptr);
     EXPECT_EQ(loner->ConvoyPosition(), -1);
+}
+
+TEST_F(LandVehicleTest, ChimneysSmokeWhileTheVehicleLives) {
+    ASSERT_TRUE(script.Run("Effects = {[6] = {Name = 'Exhaust', Q = {Type = 'Flare'}}}\n"
+                           "VehicleClass = {[22] = {Type = 'LandVehicle', Smoke = 6}, [23] = {Type = 'LandVehicle'}}"));
+    auto* smoky = dynamic_cast<MLandVehicleClass*>(GetVehicleClass(22, false));
+    ASSERT_NE(smoky, nullptr);
+    smoky->chimneyPoints = {{0.5f, 3.0f, -1.0f}, {-0.5f, 3.0f, -1.0f}};
+    auto* truck = script.Adopt(static_cast<MLandVehicle*>(smoky->CreateUnit()), "Smoky", MLandVehicle::kTypeCode, {});
+    EXPECT_EQ(truck->SmokeCount(), 2);
+    truck->killReason = KillReason::kHarm;
+    truck->OnKilled();
+    EXPECT_EQ(truck->SmokeCount(), 0);
+    // A class without smoke, or without chimneys, starts none.
+    auto* plain = dynamic_cast<MLandVehicleClass*>(GetVehicleClass(23, false));
+    ASSERT_NE(plain, nullptr);
+    plain->chimneyPoints = {{0.0f, 2.0f, 0.0f}};
+    EXPECT_EQ(script.Adopt(static_cast<MLandVehicle*>(plain->CreateUnit()), "Plain", MLandVehicle::kTypeCode, {})
+                  ->SmokeCount(),
+              0);
+}
+
+TEST_F(LandVehicleTest, TheSyncIntervalGrowsWithTheObserversDistance) {
+    auto* truck = script.Adopt(new MLandVehicle(), "Truck", MLandVehicle::kTypeCode, {});
+    MNetEntity* net = truck->GetNetEntity();
+    ASSERT_NE(net, nullptr);
+    GetWorldClock().stepCounter = 5000;
+    PlayerRecord player;
+    player.slotIndex = 3;
+    // No fresh camera report: the plain distance counts.
+    player.cameraTick = -1000000;
+    MNetObserver observer;
+    observer.player = &player;
+    // A message is due once the interval has passed since the last: one tick earlier it is not.
+    const struct {
+        float distance;
+        int32_t interval;
+    } cases[] = {{0.0f, 1}, {200.0f, 3}, {350.0f, 4}, {500.0f, 5}, {1000.0f, 12}, {2000.0f, 20}, {6000.0f, 20}};
+    for (const auto& c : cases) {
+        player.cameraPosition = {c.distance, 0.0f, 0.0f};
+        observer.lastSyncTick = 5000 - c.interval;
+        truck->ComputeUnitSync(observer);
+        EXPECT_EQ(net->syncLevel, 1) << c.distance;
+        observer.lastSyncTick = 5000 - c.interval + 1;
+        truck->ComputeUnitSync(observer);
+        EXPECT_EQ(net->syncLevel, 0) << c.distance;
+    }
+    // The player holding one of its roles is always due.
+    truck->SetRoleOwner(2, 3);
+    player.cameraPosition = {5000.0f, 0.0f, 0.0f};
+    truck->ComputeUnitSync(observer);
+    EXPECT_EQ(net->syncLevel, 64);
+    MNetSyncQueue::Get().Clear();
+    GetWorldClock().stepCounter = 0;
 }

@@ -5,6 +5,7 @@
 #include "net/messages/CreateMsgs.h"
 #include "units/AirBase.h"
 #include "units/Airfield.h"
+#include "units/LandFort.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
@@ -116,6 +117,8 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
     std::unique_ptr<SEntity> entity = CreateStandardEntity(message);
     if (const auto* shipMessage = dynamic_cast<const MShipCreateMsg*>(&message))
         if (MShip* ship = entity ? MShip::FromEntity(entity.get()) : nullptr) ship->ApplyCreateMessage(*shipMessage);
+    if (const auto* fortMessage = dynamic_cast<const MLandFortCreateMsg*>(&message))
+        if (auto* fort = dynamic_cast<MLandFort*>(entity.get())) fort->ApplyCreateMessage(*fortMessage);
     if (const auto* fieldMessage = dynamic_cast<const MAirfieldCreateMsg*>(&message))
         if (auto* field = dynamic_cast<MAirfield*>(entity.get())) field->ApplyCreateMessage(*fieldMessage);
     // A carrier's creation message brings its air base: stock, slots and their squadrons.

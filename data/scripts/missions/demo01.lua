@@ -45,6 +45,11 @@ function luaStageInit()
 	if fighters then
 		PilotMoveOnPath(fighters, FindEntity("air_path"), 3, 5)
 	end
+	-- The convoy sets off along the island road.
+	local convoy = FindEntity("road_convoy")
+	if convoy then
+		LandConvoyStart(convoy)
+	end
 	-- The island's airfield sends its first slot's fighters up.
 	local airfield = FindEntity("airfield_island")
 	if airfield then

@@ -217,6 +217,65 @@ VehicleClass = {
 			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
 		},
 	},
+	-- The coastal fort on the demo island's south shore: two light guns (device class 40) that its
+	-- weapon director turns on enemy ships. It catches fire when hit, throws secondary explosions
+	-- while it burns and smokes once it has fallen.
+	[31] = {
+		Name = "units.coastfort",
+		Type = "LandFort",
+		Race = 0,
+		HP = 2500,
+		Armour = 15,
+		Width = 20, Length = 20, Height = 6,
+		ReconClass = 1,
+		ExplosionEfx = "ShipBreakExplosion",
+		SmokeFireEfx = { "BurningOil" },
+		SmokeFireChanceMul = 1, SmokeFireDurationMin = 20, SmokeFireDurationMax = 40,
+		SecondaryExplosionEfx = { "DestroyerDeath", "ShipBreakExplosion" },
+		SecondaryExplosionChanceMul = 20,
+		MapIcon = 1,
+		Platforms = {
+			[0] = {
+				Name = "West gun", MainPlatform = true, Gun = { 40 },
+				Windows = {
+					{ MinHorzAngle = -3.1415, MaxHorzAngle = 3.1415, MinVertAngle = -0.1, MaxVertAngle = 0.7 },
+				},
+				RestAngles = { 0, 0 },
+			},
+			[1] = {
+				Name = "East gun", Gun = { 40 },
+				Windows = {
+					{ MinHorzAngle = -3.1415, MaxHorzAngle = 3.1415, MinVertAngle = -0.1, MaxVertAngle = 0.7 },
+				},
+				RestAngles = { 0, 0 },
+			},
+		},
+		DefaultEquipment = 1,
+		Equipments = {
+			{ [0] = 40, [1] = 40 },
+		},
+	},
+	-- The island road's convoy: trucks, and the armoured car that leads them.
+	[35] = {
+		Name = "units.truck",
+		Type = "LandVehicle",
+		Race = 0,
+		HP = 120,
+		Armour = 2,
+		Width = 2.5, Length = 7, Height = 3,
+		ExplosionEfx = 154,
+		Smoke = 156,
+	},
+	[36] = {
+		Name = "units.armouredcar",
+		Type = "LandVehicle",
+		Race = 0,
+		HP = 260,
+		Armour = 8,
+		Width = 2.5, Length = 6, Height = 2.5,
+		ExplosionEfx = 154,
+		Smoke = 156,
+	},
 	-- The demo island's airfield: its runway, hangars and plane stock come from the scene.
 	[69] = {
 		Name = "units.airfield",
