@@ -278,3 +278,13 @@ void MLandConvoy::GetPropertyText(cString& out, const cString& key) {
         return;
     out = cString(text);
 }
+
+void MLandConvoy::JoinWorldList() {
+    MVehicle::JoinWorldList();
+    if (world) world->JoinTypeList(kTypeCode, this);
+}
+
+void MLandConvoy::LeaveWorldList() {
+    MVehicle::LeaveWorldList();
+    if (world) world->LeaveTypeList(kTypeCode, this);
+}

@@ -21,6 +21,9 @@ public:
 
     // The convoy of the entity, or null when it is none.
     static MLandConvoy* FromEntity(SEntity* entity);
+    // The vehicle's lists, then the world's list of its kind (the scripts find it there).
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
 
     // The block's sides and gaps; its slots start empty.
     void SetLayout(const LandConvoyLayout& newLayout);

@@ -28,6 +28,7 @@
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
 #include "world/scene/EntityModel.h"
 #include "world/scene/PropRead.h"
 
@@ -473,4 +474,14 @@ void MLandFort::ApplyCreateMessage(const MLandFortCreateMsg& message) {
     groupPosition = -1;
     damagedGFXLevel = 0;
     if (MEntityModel* entityModel = EntityModel()) entityModel->SelectVariant(0);
+}
+
+void MLandFort::JoinWorldList() {
+    MVehicle::JoinWorldList();
+    if (world) world->JoinTypeList(kTypeCode, this);
+}
+
+void MLandFort::LeaveWorldList() {
+    MVehicle::LeaveWorldList();
+    if (world) world->LeaveTypeList(kTypeCode, this);
 }

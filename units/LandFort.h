@@ -39,6 +39,9 @@ public:
         return code == 2 || code == 4 || code == kTypeCode || MVehicle::IsType(code);
     }
     int32_t GetCategory() const override { return 15; }
+    // The vehicle's lists, then the world's list of its kind (the scripts find it there).
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
     // The unit selector never offers a fort.
     bool IsSelectable() const override { return false; }
     cPriorityList* GetUpdateCallback() override { return &updateNode; }

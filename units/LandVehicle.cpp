@@ -17,6 +17,7 @@
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
 #include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
@@ -152,4 +153,14 @@ bool MLandVehicle::HandleMessage(const MNetEntMsg& message) {
         return true;
     }
     return MVehicle::HandleMessage(message);
+}
+
+void MLandVehicle::JoinWorldList() {
+    MVehicle::JoinWorldList();
+    if (world) world->JoinTypeList(kTypeCode, this);
+}
+
+void MLandVehicle::LeaveWorldList() {
+    MVehicle::LeaveWorldList();
+    if (world) world->LeaveTypeList(kTypeCode, this);
 }

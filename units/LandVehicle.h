@@ -31,6 +31,9 @@ public:
         return code == 2 || code == 4 || code == kTypeCode || MVehicle::IsType(code);
     }
     int32_t GetCategory() const override { return 14; }
+    // The vehicle's lists, then the world's list of its kind (the scripts find it there).
+    void JoinWorldList() override;
+    void LeaveWorldList() override;
 
     // Set by the convoy that makes the vehicle; null and -1 for none.
     void SetConvoy(MLandConvoy* convoy, int32_t slot);
