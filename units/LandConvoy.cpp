@@ -239,6 +239,12 @@ void MLandConvoy::KillMembers(bool soft) {
     }
 }
 
+void MLandConvoy::SetInvincible(float value) {
+    MVehicle::SetInvincible(value);
+    for (int32_t slot = 0; slot < MemberCount(); ++slot)
+        if (SEntity* member = Member(slot)) member->SetInvincible(value);
+}
+
 float MLandConvoy::GetHealth() {
     if (layout.hp > 0.0f) {
         for (int32_t slot = 0; slot < MemberCount(); ++slot)

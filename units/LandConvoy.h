@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: lacks the skill and invincibility it hands its members.
+// Minimal: lacks the skill it hands its members.
 //
 // A block of ground vehicles, rows along a path and columns across it, that drives along the
 // path's lap. With "HP" above 0 it is one target whose health is its first member's.
@@ -74,6 +74,8 @@ public:
     void OnMemberLost(SEntity* member);
     // Removes every member (reason 2 with soft, else 1) and empties the slots.
     void KillMembers(bool soft);
+    // Its own, then every member's.
+    void SetInvincible(float value) override;
     // "HP" above 0: the first living member's; otherwise the members' sum over the initial size.
     float GetHealth() override;
     // "InitialSize", "ActualSize", "CollectedDamage", "LastHit" (seconds since), "Reverse"; and

@@ -273,6 +273,12 @@ TEST_F(LandConvoyTest, TheHostsCreationMessageAndTheScriptTablesDescribeTheBlock
     EXPECT_EQ(received->Member(4), nullptr);
     EXPECT_EQ(received->InitialSize(), 5);
 
+    // Invincibility reaches the members that are left.
+    convoy->SetInvincible(0.5f);
+    EXPECT_EQ(trucks[0]->invincible, 0.5f);
+    EXPECT_EQ(trucks[5]->invincible, 0.5f);
+    EXPECT_EQ(trucks[4]->invincible, 0.0f);
+
     convoy->BuildScriptTables();
     EXPECT_EQ(script.Text("Convoy.Members[1] == Truck0"), "true");
     EXPECT_EQ(script.Text("Convoy.Members[5]"), "nil");
