@@ -288,10 +288,10 @@ TEST_F(LandFortWorldTest, FireAndSmokeExcludeEachOtherAndAFireIsNeverShortened) 
         float timeLeft;
     };
     const sStep steps[] = {
+        {"kind 1 names no fire entry: ignored", 1, 4.0f, false, false, 0.0f},
         {"kind 7 starts the smoke", 7, 12.0f, false, true, 12.0f},
         {"kind 0 stops it for the fire", 0, nine, true, false, nine},
         {"a running fire keeps its time", 0, 30.0f, true, false, nine},
-        {"kind 1 names no fire entry: ignored", 1, 4.0f, true, false, nine},
         {"smoke replaces the fire", 7, 6.0f, false, true, 6.0f},
     };
     for (const sStep& s : steps) {
@@ -425,6 +425,7 @@ TEST_F(LandFortWorldTest, TheGroupTakesEveryHitAndDiesWithItsFort) {
     SetWorldTime(0.5f);
     early->killReason = KillReason::kHarm;
     early->OnKilled();
+    EXPECT_EQ(spared->hp, 200.0f);
     SetWorldTime(5.0f);
     MLandFort* sold = Fort(32, "sold");
     sold->SetGroup(spared, 1);
