@@ -217,6 +217,15 @@ VehicleClass = {
 			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
 		},
 	},
+	-- The hangar buildings of the demo island's airfield.
+	[30] = {
+		Name = "units.hangar",
+		Type = "LandFort",
+		Race = 1,
+		HP = 2000,
+		Width = 30, Length = 40, Height = 12,
+		Fortress = true,
+	},
 	-- The demo island's airfield: its runway, hangars and plane stock come from the scene.
 	[69] = {
 		Name = "units.airfield",
