@@ -11,6 +11,7 @@
 #include "units/AirfieldTraffic.h"
 #include "units/classes/AirfieldClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
 #include "world/GameWorld.h"
@@ -64,6 +65,7 @@ MAirfield::MAirfield(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wante
 }
 
 MAirfield::~MAirfield() {
+    gameUnitPart.reset();
     if (gridItem.InGrid())
         if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
     if (inAirfieldList && world) world->LeaveTypeList(EntityType::kAirfield, this);
@@ -81,6 +83,31 @@ void MAirfield::LeaveWorldList() {
     if (!world || !inAirfieldList) return;
     world->LeaveTypeList(EntityType::kAirfield, this);
     inAirfieldList = false;
+}
+
+void MAirfield::Activate() {
+    if (!gameUnitPart) gameUnitPart = std::make_unique<MWeaponGameUnit>(this, true, GetUpdateCallback());
+    MVehicle::Activate();
+}
+
+void* MAirfield::GetCommandObject() {
+    return gameUnitPart.get();
+}
+
+bool MAirfield::AcceptsOrder(const char* orderName, const SEntity* target) const {
+    if (!orderName) return false;
+    if (MAirBase::AcceptsOrder(orderName)) return true;
+    for (const char* name : {"settarget", "cleartarget", "clearorders"})
+        if (std::strcmp(orderName, name) == 0) return true;
+    return MVehicle::AcceptsOrder(orderName, target);
+}
+
+void MAirfield::ExecuteOrder(const char* orderName, SEntity* target) {
+    if (!orderName || !gameUnitPart) return;
+    if (std::strcmp(orderName, "settarget") == 0)
+        gameUnitPart->SetFireTarget(target, true);
+    else if (std::strcmp(orderName, "cleartarget") == 0 || std::strcmp(orderName, "clearorders") == 0)
+        gameUnitPart->SetFireTarget(nullptr, true);
 }
 
 void MAirfield::SetPartyAndRace(int32_t newParty, int32_t newRace, const int32_t* skipCode) {
@@ -124,6 +151,15 @@ void MAirfield::Load() {
             reader.LeaveTable();
         }
         ReadSavedHangars(GetSaveTable().Field("_airField").Field("hangars"));
+        if (gameUnitPart && reader.HasField("_airField")) {
+            reader.EnterTable("_airField");
+            if (reader.HasField("gameUnit")) {
+                reader.EnterTable("gameUnit");
+                gameUnitPart->LoadState(reader);
+                reader.LeaveTable();
+            }
+            reader.LeaveTable();
+        }
     } else if (source && source->Kind() == SEntityPropertySource::kKindTree && source->Tree()) {
         const CPropTree& properties = *source->Tree();
         airBase.InitFromScene(properties);
@@ -426,6 +462,9 @@ void MAirfield::Save(cPropertySink& visitor) const {
         visitor.WriteField("exitPathID", cTypedValue::Entity(Resolve(hangar.exitPath)));
         visitor.EndTable();
     }
+    visitor.EndTable();
+    visitor.BeginTable("gameUnit");
+    if (gameUnitPart) gameUnitPart->SaveState(visitor);
     visitor.EndTable();
     visitor.EndTable();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class MAirfieldCreateMsg;
+class MWeaponGameUnit;
 class PathBase;
 
 // One hangar: its building (a land fort) and the entities whose paths planes take into it and out of
@@ -41,6 +42,15 @@ public:
     // The airfield's, then every hangar building's.
     void SetPartyAndRace(int32_t newParty, int32_t newRace, const int32_t* skipCode) override;
     void SetInvincible(float value) override;
+    // The orders and fire target (made at activation).
+    void Activate() override;
+    void* GetCommandObject() override;
+    MWeaponGameUnit* GetGameUnit() const { return gameUnitPart.get(); }
+    // "launchairstrike" (the air base's), "follow" (the vehicle's), "settarget", "cleartarget" and
+    // "clearorders".
+    bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
+    // "settarget" makes the target the primary fire target; "cleartarget" and "clearorders" clear it.
+    void ExecuteOrder(const char* orderName, SEntity* target);
     // The failure messages, then the air-base messages, then the vehicle's.
     bool HandleMessage(const MNetEntMsg& message) override;
     void Load() override;
@@ -133,6 +143,7 @@ private:
     float createdLength = -1.0f;
     std::vector<AirfieldHangar> createdHangars;
     bool inAirfieldList = false;
+    std::unique_ptr<MWeaponGameUnit> gameUnitPart;
     RunwayBox runwayBox;
     cSpatialGridItem gridItem{this};
     UpdateNode updateNode{*this};

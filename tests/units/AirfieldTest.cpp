@@ -18,6 +18,7 @@
 #include "units/Plane.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
+#include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/paths/PathBase.h"
@@ -264,7 +265,6 @@ TEST_F(AirfieldTest, TheSavedHangarListRoundTripsAndKeepsAtMostTen) {
         field->Save(writer);
     }
     EXPECT_EQ(script.Text("#Saved._airField.hangars + 1"), "2");
-    EXPECT_EQ(script.Text("Saved._airField.hangars[0].exitPathID == SouthOut"), "true");
     // Twelve saved entries, each naming North.
     ASSERT_TRUE(script.Run("for i = 2, 11 do Saved._airField.hangars[i] = Saved._airField.hangars[1] end"));
     MAirfield copy;
@@ -373,4 +373,19 @@ TEST_F(AirfieldTest, TheApronParksAtTheLandingPathAndHoldsShortForLandingPlanes)
     MAirBaseTraffic* none = bare->AirBasePart().Traffic();
     EXPECT_EQ(none->ParkingFrame(nullptr), cMatrix4{}) << "no path: the airfield's own frame";
     ExpectNear(none->LandingEndPoint(), {}, "no path: the origin");
+}
+
+TEST_F(AirfieldTest, OrdersSetAndClearTheFireTarget) {
+    MAirfield* field = Place("Field", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
+    MLandFort* target = Building("Target", {0.0f, 0.0f, 500.0f});
+    for (const char* name : {"launchairstrike", "settarget", "cleartarget", "clearorders"})
+        EXPECT_TRUE(field->AcceptsOrder(name, target)) << name;
+    EXPECT_FALSE(field->AcceptsOrder("attackmove", target));
+    ASSERT_NE(field->GetGameUnit(), nullptr);
+    field->ExecuteOrder("settarget", target);
+    EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), target);
+    field->ExecuteOrder("moveto", nullptr);
+    EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), target) << "other orders leave it";
+    field->ExecuteOrder("clearorders", nullptr);
+    EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "../air/PlaneFixture.h"
 
 #include "net/NetObjects.h"
+#include "script/proptree/PropTree.h"
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirBaseTraffic.h"
@@ -270,10 +271,18 @@ TEST_F(CarrierTrafficTest, TheElevatorWaitsForMovingPartsAndTakeOffRollsShow) {
     auto runner = Plane({0.0f, 10.0f, 40.0f});
     runner->flight.planelanded = true;
     traffic->AddPlane(runner.get());
+    // On the deck's runway, with its pilot.
+    CPropTree properties;
+    properties.SetInt("State", PlaneState::kRunway);
+    runner->ReadCreationProperties(&properties);
+    runner->flight.planelanded = true;
     EXPECT_FALSE(traffic->IsTakeOffRollActive());
     ASSERT_NE(runner->PilotBot(), nullptr);
     runner->PilotBot()->PushCommand(std::make_unique<TakeoffCmd>(runner->PilotBot(), true));
     EXPECT_TRUE(traffic->IsTakeOffRollActive());
+    runner->SetStateRaw(PlaneState::kFlying);
+    EXPECT_FALSE(traffic->IsTakeOffRollActive()) << "in the air the run is over";
+    runner->SetStateRaw(PlaneState::kRunway);
     runner->flight.planelanded = false;
     EXPECT_FALSE(traffic->IsTakeOffRollActive()) << "only a landed plane rolls";
 }
