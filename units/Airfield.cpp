@@ -368,6 +368,7 @@ void MAirfield::CheckHangarsLost() {
     if (commandBuilding) {
         SetFailure("InferiorFailure");
     } else {
+        DebugPrintLine("MAirfield %s: every hangar is lost", GetName());
         killReason = KillReason::kNone;
         Kill(true);
     }

@@ -73,12 +73,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     LoadThreeWays("");
 
     // The squadrons stand in the scene; their planes and the ships are made by the game's units.
-    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 19 entities Landscape 2 NavPoint 4 "
-                        "MovieCamPos 1 MovieCamLookat 1 Path 4 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 23 entities Landscape 2 NavPoint 4 "
+                        "MovieCamPos 1 MovieCamLookat 1 Path 8 CameraPath 1 LandingPoint 1 SpawnPoint 1 "
                         "SimpleEffect 1 PeriodicEffect 1 PlaneSquadronGen 2"));
     // The header's cloud areas place their clouds once the hidden clouds they copy are read: six
     // high over the whole island, one low in the north where the view from the summit sees it.
-    EXPECT_EQ(world.EntityCount(), 19 + 7);
+    EXPECT_EQ(world.EntityCount(), 23 + 7);
     std::vector<SEntity*> clouds;
     for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
         if (e->TypeCode() == 61) clouds.push_back(e);
