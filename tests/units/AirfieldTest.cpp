@@ -77,6 +77,7 @@ protected:
     // An airfield placed from the scene properties.
     MAirfield* Place(const char* name, std::unique_ptr<CPropTree> properties) {
         auto* field = new MAirfield();
+        field->party = Party::kAllied;
         field->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(properties)));
         return script.Adopt(field, name, EntityType::kAirfield, {kFx, kFy, kFz});
     }
@@ -85,6 +86,7 @@ protected:
     MAirfield* PlaceWithHangars() {
         north = Building("North", {-40.0f, 0.0f, 150.0f});
         south = Building("South", {50.0f, 0.0f, -100.0f});
+        south->party = Party::kAxis;
         Path("NorthIn", {{-40.0f, 0.0f, 150.0f}, {-40.0f, 0.0f, 130.0f}, {-40.0f, 0.0f, 120.0f}});
         Path("NorthOut", {{-40.0f, 0.0f, 140.0f}, {-10.0f, 0.0f, 140.0f}});
         Path("SouthIn", {{50.0f, 0.0f, -100.0f}, {60.0f, 0.0f, -100.0f}});
@@ -113,7 +115,8 @@ TEST_F(AirfieldTest, SceneHangarsNameBuildingsAndPathsAndTheNearAndFarOnesServe)
     ASSERT_EQ(field->Hangars().size(), 2u) << "subtrees without a hangar building are skipped";
     EXPECT_EQ(field->Hangars()[0].building, south->Id());
     EXPECT_EQ(field->Hangars()[1].building, north->Id());
-    EXPECT_EQ(north->party, field->party) << "a building of no side takes the airfield's";
+    EXPECT_EQ(north->party, Party::kAllied) << "a building of no side takes the airfield's";
+    EXPECT_EQ(south->party, Party::kAxis) << "a building with a side keeps it";
 
     // Take-off from the living hangar at the smallest z, landing into the one at the largest z.
     ASSERT_NE(field->TakeOffPath(), nullptr);
@@ -138,6 +141,14 @@ TEST_F(AirfieldTest, SceneHangarsNameBuildingsAndPathsAndTheNearAndFarOnesServe)
     EXPECT_NEAR(field->HangarHealth(), 0.125f, 1e-6f);
     MAirfield* bare = Place("Bare", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
     EXPECT_EQ(bare->HangarHealth(), 0.0f);
+
+    // Both hangars behind the origin: the far one is still the one at the larger z.
+    cMatrix4 behind;
+    behind.SetTranslation(World({-40.0f, 0.0f, -150.0f}));
+    north->SetLocalMatrix(behind);
+    north->InvalidateWorldMatrix();
+    ASSERT_NE(field->LandingPath(), nullptr);
+    EXPECT_STREQ(field->LandingPath()->GetOwner()->GetName(), "SouthIn");
 }
 
 TEST_F(AirfieldTest, HangarPointsIgnoreHeightAndOnlyLivingHangarsCount) {

@@ -5,7 +5,10 @@
 #include "../air/PlaneFixture.h"
 
 #include "net/NetObjects.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
+#include "support/ScriptText.h"
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirBaseTraffic.h"
@@ -18,6 +21,7 @@
 #include "units/naval/Mothership.h"
 #include "units/naval/MothershipTraffic.h"
 #include "world/ObjectIds.h"
+#include "world/entity/EntityScriptIds.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +289,41 @@ TEST_F(CarrierTrafficTest, TheElevatorWaitsForMovingPartsAndTakeOffRollsShow) {
     runner->SetStateRaw(PlaneState::kRunway);
     runner->flight.planelanded = false;
     EXPECT_FALSE(traffic->IsTakeOffRollActive()) << "only a landed plane rolls";
+}
+
+// The "traffic" table: the base's keys, then the carrier's delay, its last lifted plane and the
+// elevator's own record; a second carrier's traffic reads the same state back.
+TEST_F(CarrierTrafficTest, TheDeckTrafficRoundTripsThroughItsSaveTable) {
+    InstallEntityScriptCallbacks();
+    GetPlaneGlobals()->pilot.landing.liftDelay = 2.0f;
+    auto plane = Plane({0.0f, 10.0f, -23.0f});
+    plane->flight.planelanded = true;
+    traffic->AddPlane(plane.get());
+    traffic->MarkLanding();
+    traffic->Step(kFrame);
+    ASSERT_EQ(traffic->Elevator().state, MCargoElevator::kLowering);
+    for (int i = 0; i < 10; ++i)
+        traffic->FrameUpdate(kFrame);
+    ASSERT_TRUE(RunScriptText(context, "Saved = {}"));
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        traffic->Save(writer);
+    }
+    EXPECT_EQ(ScriptExpressionText(context, "Saved.loadDelay"), "0");
+    EXPECT_EQ(ScriptExpressionText(context, "type(Saved.elevator)"), "table");
+
+    MMothership other;
+    MMothershipTraffic copy(other, exit, 2.0f, 6.0f);
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        copy.Load(reader);
+    }
+    copy.Elevator().Load(context.Globals().Field("Saved").Field("elevator"));
+    EXPECT_FLOAT_EQ(copy.LastLandingTime(), traffic->LastLandingTime());
+    EXPECT_TRUE(copy.HasPlane(plane.get()));
+    EXPECT_EQ(copy.Elevator().state, MCargoElevator::kLowering);
+    EXPECT_FLOAT_EQ(copy.Elevator().height, traffic->Elevator().height);
+    EXPECT_EQ(copy.Elevator().Cargo(), plane.get());
 }
 
 // The carrier's deck is busy while it turns under way: rudder beyond 0.05 either way, faster than
