@@ -6,7 +6,9 @@
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/Plane.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/bot/TakeoffCmd.h"
 #include "units/classes/PlaneClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -32,6 +34,16 @@ cVector3 InFrameOf(const cMatrix4& frame, const cVector3& world) {
     return local;
 }
 
+// The pilot was told to take off (a take-off run is somewhere on its command stack) and the plane
+// has not yet reached the water or the air.
+bool TakeOffCommanded(const MPlane& plane) {
+    const MPilotBot* bot = plane.PilotBot();
+    if (!bot || plane.State() == PlaneState::kWater || plane.State() == PlaneState::kFlying) return false;
+    for (int32_t i = 0; i < bot->CommandCount(); ++i)
+        if (dynamic_cast<const TakeoffCmd*>(bot->CommandAt(i))) return true;
+    return false;
+}
+
 constexpr int32_t kLevelBomberType = 16;
 constexpr int32_t kLargeReconType = 22;
 
@@ -47,6 +59,7 @@ TrafficPlane TrafficPlane::Of(MPlane& plane) {
         view.groundOffset = cls->modelMiddleZ;
     }
     view.landed = plane.flight.planelanded;
+    view.takeOff = TakeOffCommanded(plane);
     view.large = plane.TypeCode() == kLevelBomberType || plane.TypeCode() == kLargeReconType;
     view.squadron = plane.Squadron();
     view.squadronIndex = plane.squadronIndex;

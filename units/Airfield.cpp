@@ -2,24 +2,72 @@
 
 #include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
+#include "core/random/RandomThreads.h"
+#include "net/NetObjects.h"
 #include "net/messages/CreateMsgs.h"
 #include "script/ScriptTableReader.h"
+#include "script/proptree/PropTree.h"
 #include "units/AirBaseRunway.h"
+#include "units/AirfieldTraffic.h"
 #include "units/classes/AirfieldClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
+#include "world/GameWorld.h"
+#include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 #include "world/scene/PropRead.h"
+#include <algorithm>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <strings.h>
+
+namespace {
+
+uint16_t IdOf(const SEntity* entity) {
+    return entity ? static_cast<uint16_t>(entity->Id()) : 0;
+}
+
+SEntity* Resolve(uint16_t id) {
+    return id ? GetObjectById(id) : nullptr;
+}
+
+PathBase* PathOf(uint16_t id) {
+    SEntity* holder = Resolve(id);
+    return holder ? GetEntityPath(holder) : nullptr;
+}
+
+SEntity* SceneEntity(const WorldOperator* world, const cString& name) {
+    if (name.Length() == 0) return nullptr;
+    if (!world && g_World) world = g_World->worldObjects.get();
+    return FindEntityInLists(world, name.CStr());
+}
+
+uint16_t SavedEntity(const cScriptValue& value) {
+    void* entity = nullptr;
+    value.ReadInto(cTypedRef::Entity(&entity));
+    return IdOf(static_cast<SEntity*>(entity));
+}
+
+// The land fort kind of hangar buildings.
+constexpr int32_t kHangarBuildingType = 27;
+
+} // namespace
 
 MAirfield::MAirfield(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
     SetTypeCode(EntityType::kAirfield);
 }
 
 MAirfield::~MAirfield() {
+    gameUnitPart.reset();
+    if (gridItem.InGrid())
+        if (cSpatialGrid* grid = cSpatialGrid::Instance()) grid->Remove(&gridItem);
     if (inAirfieldList && world) world->LeaveTypeList(EntityType::kAirfield, this);
 }
 
@@ -37,6 +85,43 @@ void MAirfield::LeaveWorldList() {
     inAirfieldList = false;
 }
 
+void MAirfield::Activate() {
+    if (!gameUnitPart) gameUnitPart = std::make_unique<MWeaponGameUnit>(this, true, GetUpdateCallback());
+    MVehicle::Activate();
+}
+
+void* MAirfield::GetCommandObject() {
+    return gameUnitPart.get();
+}
+
+bool MAirfield::AcceptsOrder(const char* orderName, const SEntity* target) const {
+    if (!orderName) return false;
+    if (MAirBase::AcceptsOrder(orderName)) return true;
+    for (const char* name : {"settarget", "cleartarget", "clearorders"})
+        if (std::strcmp(orderName, name) == 0) return true;
+    return MVehicle::AcceptsOrder(orderName, target);
+}
+
+void MAirfield::ExecuteOrder(const char* orderName, SEntity* target) {
+    if (!orderName || !gameUnitPart) return;
+    if (std::strcmp(orderName, "settarget") == 0)
+        gameUnitPart->SetFireTarget(target, true);
+    else if (std::strcmp(orderName, "cleartarget") == 0 || std::strcmp(orderName, "clearorders") == 0)
+        gameUnitPart->SetFireTarget(nullptr, true);
+}
+
+void MAirfield::SetPartyAndRace(int32_t newParty, int32_t newRace, const int32_t* skipCode) {
+    MVehicle::SetPartyAndRace(newParty, newRace, skipCode);
+    for (const AirfieldHangar& hangar : hangars)
+        if (SEntity* building = Resolve(hangar.building)) building->SetPartyAndRace(newParty, newRace, skipCode);
+}
+
+void MAirfield::SetInvincible(float value) {
+    MVehicle::SetInvincible(value);
+    for (const AirfieldHangar& hangar : hangars)
+        if (SEntity* building = Resolve(hangar.building)) building->SetInvincible(value);
+}
+
 bool MAirfield::HandleMessage(const MNetEntMsg& message) {
     return airBase.HandleFailureMessage(message) || airBase.HandleMessage(message) || MVehicle::HandleMessage(message);
 }
@@ -48,6 +133,7 @@ void MAirfield::Load() {
     airBase.CreateRunway({0.0f, 0.0f, 0.0f}, fieldClass ? fieldClass->runwayWidth : 0.0f,
                          fieldClass ? fieldClass->runwayLength : 0.0f);
     AirBaseRunway& runway = *airBase.Runway();
+    airBase.SetTraffic(std::make_unique<MAirfieldTraffic>(*this));
     if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         cScriptTableReader reader(GetSaveTable());
         if (reader.HasField("_airBase")) {
@@ -64,15 +150,243 @@ void MAirfield::Load() {
             runway.SetSize(width, length);
             reader.LeaveTable();
         }
+        ReadSavedHangars(GetSaveTable().Field("_airField").Field("hangars"));
+        if (gameUnitPart && reader.HasField("_airField")) {
+            reader.EnterTable("_airField");
+            if (reader.HasField("gameUnit")) {
+                reader.EnterTable("gameUnit");
+                gameUnitPart->LoadState(reader);
+                reader.LeaveTable();
+            }
+            reader.LeaveTable();
+        }
     } else if (source && source->Kind() == SEntityPropertySource::kKindTree && source->Tree()) {
         const CPropTree& properties = *source->Tree();
         airBase.InitFromScene(properties);
         if (PropRead::Has(properties, "RunwayWidth") && PropRead::Has(properties, "RunwayLength"))
             runway.SetSize(PropRead::Float(properties, "RunwayWidth"), PropRead::Float(properties, "RunwayLength"));
-    } else if (createdWidth >= 0.0f && createdLength >= 0.0f) {
-        runway.SetSize(createdWidth, createdLength);
+        ReadSceneCameras(properties);
+        ReadSceneHangars(properties);
+    } else {
+        if (createdWidth >= 0.0f && createdLength >= 0.0f) runway.SetSize(createdWidth, createdLength);
+        hangars = createdHangars;
     }
+    PlaceRunwayBox(runway.Width(), runway.Length());
+    if (MAirBaseTraffic* traffic = airBase.Traffic()) traffic->FrameUpdate(0.0f);
+    RefreshHangarPoints();
     runway.UpdateFrame();
+}
+
+void MAirfield::PlaceRunwayBox(float width, float length) {
+    cSpatialGrid* grid = cSpatialGrid::Instance();
+    if (gridItem.InGrid() && grid) grid->Remove(&gridItem);
+    runwayBox.SetBox({-0.5f * width, -0.5f, 1.0f - 0.5f * length}, {0.5f * width, -0.5f, 1.0f + 0.5f * length});
+    gridItem.ClearShapes();
+    gridItem.AddShape(&runwayBox);
+    gridItem.SetLocalBoxFromShapes();
+    if (grid) grid->Insert(&gridItem, nullptr, true);
+}
+
+void MAirfield::ReadSceneCameras(const CPropTree& properties) {
+    const cVector3 own = GetWorldMatrix().Translation();
+    const auto point = [&](const char* key, const cVector3& fallback) {
+        SEntity* marker =
+            PropRead::Has(properties, key) ? SceneEntity(world, PropRead::Text(properties, key)) : nullptr;
+        return marker ? marker->GetWorldMatrix().Translation() : fallback;
+    };
+    captainCamera = point("CaptainCameraPos", own + cVector3{0.0f, 20.0f, 0.0f});
+    cVector3 behind;
+    TransformPoint(behind, cVector3{-30.0f, 50.0f, -100.0f}, GetWorldMatrix());
+    cVector3 eye = point("AirBaseCameraPos", behind);
+    const cVector3 target = point("AirBaseLookAtPos", own);
+    const cVector3 d = eye - target;
+    // A camera on its own look-at point would have no direction.
+    if (d.x * d.x + d.y * d.y + d.z * d.z < 1.0f) eye.x += 1.0f;
+    const cVector3 localEye = ToLocal(eye);
+    const cVector3 localTarget = ToLocal(target);
+    airBaseCamera = cMatrix4{};
+    airBaseCamera.SetAxis(2, localEye - localTarget);
+    airBaseCamera.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    MatrixOrthonormalizeForward(airBaseCamera);
+    airBaseCamera.SetTranslation(localTarget);
+}
+
+void MAirfield::ReadSceneHangars(const CPropTree& properties) {
+    hangars.clear();
+    for (int32_t n = 1; n <= kMaxHangars; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof(key), "Hangar %d", n);
+        const CPropTree* entry = PropRead::Table(properties, key);
+        if (!entry) continue;
+        SEntity* building = SceneEntity(world, PropRead::Text(*entry, "Object"));
+        if (!building || !building->IsType(kHangarBuildingType)) continue;
+        AirfieldHangar hangar;
+        hangar.building = IdOf(building);
+        if (SEntity* path = SceneEntity(world, PropRead::Text(*entry, "EntryPath")); path && GetEntityPath(path))
+            hangar.entryPath = IdOf(path);
+        if (SEntity* path = SceneEntity(world, PropRead::Text(*entry, "ExitPath")); path && GetEntityPath(path))
+            hangar.exitPath = IdOf(path);
+        hangars.push_back(hangar);
+        LinkBuilding(building);
+    }
+}
+
+void MAirfield::ReadSavedHangars(const cScriptValue& list) {
+    hangars.clear();
+    if (!list.IsTable()) return;
+    for (int32_t i = 0; i < kMaxHangars; ++i) {
+        const cScriptValue item = list.Index(i);
+        if (!item.IsTable()) break;
+        hangars.push_back({SavedEntity(item.Field("entityID")), SavedEntity(item.Field("entryPathID")),
+                           SavedEntity(item.Field("exitPathID"))});
+    }
+    if (list.Index(kMaxHangars).IsTable())
+        DebugPrintLine("MAirfield %s: the saved hangars beyond the first %d are dropped", GetName(), kMaxHangars);
+}
+
+void MAirfield::LinkBuilding(SEntity* building) {
+    if (building->party >= Party::kNeutral && (party == Party::kAllied || party == Party::kAxis))
+        building->SetPartyAndRace(party, race, nullptr);
+    // A building not yet given its hit points leaves the airfield's own.
+    if (const auto* fort = dynamic_cast<const MFragile*>(building); fort && fort->maxHP > 0.0f) {
+        maxHP = fort->maxHP;
+        SetHP(fort->hp);
+    }
+}
+
+cVector3 MAirfield::ToLocal(const cVector3& worldPoint) {
+    cVector3 local;
+    TransformPoint(local, worldPoint, GetInverseWorldMatrix());
+    return local;
+}
+
+// --- Hangars --------------------------------------------------------------------------------
+
+bool MAirfield::IsHangarLiving(const AirfieldHangar& hangar) const {
+    const auto* building = dynamic_cast<const MFragile*>(Resolve(hangar.building));
+    return building && building->hp > 0.0f;
+}
+
+PathBase* MAirfield::TakeOffPath() const {
+    auto* self = const_cast<MAirfield*>(this);
+    const AirfieldHangar* best = nullptr;
+    float nearest = 9999.0f;
+    for (const AirfieldHangar& hangar : hangars) {
+        if (!IsHangarLiving(hangar)) continue;
+        const float z = self->ToLocal(Resolve(hangar.building)->GetWorldMatrix().Translation()).z;
+        if (z < nearest) {
+            nearest = z;
+            best = &hangar;
+        }
+    }
+    return best ? PathOf(best->exitPath) : nullptr;
+}
+
+PathBase* MAirfield::LandingPath() const {
+    auto* self = const_cast<MAirfield*>(this);
+    const AirfieldHangar* best = nullptr;
+    float farthest = -9999.0f;
+    for (const AirfieldHangar& hangar : hangars) {
+        SEntity* building = Resolve(hangar.building);
+        if (!building) continue;
+        const float z = self->ToLocal(building->GetWorldMatrix().Translation()).z;
+        if (z > farthest) {
+            farthest = z;
+            best = &hangar;
+        }
+    }
+    return best ? PathOf(best->entryPath) : nullptr;
+}
+
+void MAirfield::ActiveHangars(std::vector<SEntity*>& out) const {
+    out.clear();
+    for (const AirfieldHangar& hangar : hangars) {
+        SEntity* building = Resolve(hangar.building);
+        if (building && building->active && !building->deadMeat && !building->removalPending && !building->frozen)
+            out.push_back(building);
+    }
+}
+
+float MAirfield::HangarHealth() const {
+    if (deadMeat) return 0.0f;
+    float sum = 0.0f;
+    int32_t n = 0;
+    for (const AirfieldHangar& hangar : hangars) {
+        if (SEntity* building = Resolve(hangar.building)) {
+            sum += building->GetHpFraction();
+            ++n;
+        }
+    }
+    // Without buildings there is nothing standing.
+    return n > 0 ? sum / static_cast<float>(n) : 0.0f;
+}
+
+void MAirfield::RefreshHangarPoints() {
+    hangarPoints.clear();
+    for (const AirfieldHangar& hangar : hangars) {
+        if (static_cast<int32_t>(hangarPoints.size()) >= kMaxHangarPoints) break;
+        if (IsHangarLiving(hangar))
+            hangarPoints.push_back(ToLocal(Resolve(hangar.building)->GetWorldMatrix().Translation()));
+    }
+}
+
+cVector3 MAirfield::RandomHangarPoint() const {
+    const int32_t n = static_cast<int32_t>(hangarPoints.size());
+    if (n == 0) return {};
+    if (n == 1) return hangarPoints.front();
+    const auto index = static_cast<int32_t>(RandomFloat(1, 0.0f, static_cast<float>(n - 1)));
+    return hangarPoints[static_cast<size_t>(std::clamp(index, 0, n - 1))];
+}
+
+bool MAirfield::IsNearHangar(float x, float y, float z) {
+    static std::mutex queryLock;
+    std::lock_guard hold(queryLock);
+    RefreshHangarPoints();
+    for (const cVector3& p : hangarPoints)
+        if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < 225.0f) return true;
+    return false;
+}
+
+// --- Failures -------------------------------------------------------------------------------
+
+bool MAirfield::SetFailure(const char* name) {
+    return airBase.SetFailure(name) || SetInferiorFailureByName(name);
+}
+
+bool MAirfield::ClearFailure(const char* name) {
+    return airBase.ClearFailure(name) || ClearInferiorFailureByName(name);
+}
+
+bool MAirfield::GetFailure(const char* name, bool& out) const {
+    return airBase.GetFailure(name, out) || GetInferiorFailureByName(name, out);
+}
+
+void MAirfield::CheckHangarsLost() {
+    if (deadMeat) return;
+    for (const AirfieldHangar& hangar : hangars)
+        if (IsHangarLiving(hangar)) return;
+    if (commandBuilding) {
+        SetFailure("InferiorFailure");
+    } else {
+        DebugPrintLine("MAirfield %s: every hangar is lost", GetName());
+        killReason = KillReason::kNone;
+        Kill(true);
+    }
+    RefreshHangarPoints();
+}
+
+void MAirfield::Repair() {
+    RestoreHP();
+    for (const AirfieldHangar& hangar : hangars)
+        if (auto* building = dynamic_cast<MFragile*>(Resolve(hangar.building))) building->RestoreHP();
+    airBase.runwayFailure = false;
+    airBase.hangarFailure = false;
+    RefreshHangarPoints();
+}
+
+void MAirfield::StepAirBase(float dt) {
+    CheckHangarsLost();
+    if (!deadMeat) airBase.Update(dt);
 }
 
 void MAirfield::FillCreateMessage(MAirfieldCreateMsg& message) const {
@@ -86,6 +400,15 @@ void MAirfield::FillCreateMessage(MAirfieldCreateMsg& message) const {
     message.firstValue = runway ? runway->Width() : 0.0f;
     message.secondValue = runway ? runway->Length() : 0.0f;
     message.links.clear();
+    for (const AirfieldHangar& hangar : hangars) {
+        // The count travels in 3 bits.
+        if (static_cast<int32_t>(message.links.size()) == MAirfieldCreateMsg::kMaxLinks) {
+            DebugPrintLine("MAirfield %s: %d hangars; the creation message carries the first %d", GetName(),
+                           static_cast<int>(hangars.size()), MAirfieldCreateMsg::kMaxLinks);
+            break;
+        }
+        message.links.push_back({hangar.building, hangar.entryPath, hangar.exitPath});
+    }
 }
 
 void MAirfield::AnnounceUnitTo(PlayerRecord* player) {
@@ -106,9 +429,20 @@ void MAirfield::ApplyCreateMessage(const MAirfieldCreateMsg& message) {
         DebugPrintLine("MAirfield %s: creation message with runway %g x %g; the class's size holds", GetName(),
                        static_cast<double>(message.firstValue), static_cast<double>(message.secondValue));
     }
-    if (!message.links.empty())
-        DebugPrintLine("MAirfield %s: creation message names %d hangars; the airfield has none", GetName(),
-                       static_cast<int>(message.links.size()));
+    createdHangars.clear();
+    const auto resolve = [](uint16_t id) { return id ? FindNetObject(id) : nullptr; };
+    for (const MAirfieldCreateMsg::Link& link : message.links) {
+        SEntity* building = resolve(link.first);
+        if (!building || !building->IsType(kHangarBuildingType)) {
+            DebugPrintLine("MAirfield %s: creation message names hangar building %d, which is not here; skipped",
+                           GetName(), static_cast<int>(link.first));
+            continue;
+        }
+        SEntity* entry = resolve(link.second);
+        SEntity* exit = resolve(link.third);
+        createdHangars.push_back({IdOf(building), entry && GetEntityPath(entry) ? IdOf(entry) : uint16_t{0},
+                                  exit && GetEntityPath(exit) ? IdOf(exit) : uint16_t{0}});
+    }
 }
 
 void MAirfield::Save(cPropertySink& visitor) const {
@@ -120,5 +454,18 @@ void MAirfield::Save(cPropertySink& visitor) const {
     const AirBaseRunway* runway = airBase.Runway();
     visitor.WriteField("runwayWidth", cTypedValue::Float(runway ? runway->Width() : 0.0f));
     visitor.WriteField("runwayLength", cTypedValue::Float(runway ? runway->Length() : 0.0f));
+    visitor.BeginTable("hangars");
+    int32_t n = 0;
+    for (const AirfieldHangar& hangar : hangars) {
+        visitor.BeginTable(cPropertyKey::Index(n++));
+        visitor.WriteField("entityID", cTypedValue::Entity(Resolve(hangar.building)));
+        visitor.WriteField("entryPathID", cTypedValue::Entity(Resolve(hangar.entryPath)));
+        visitor.WriteField("exitPathID", cTypedValue::Entity(Resolve(hangar.exitPath)));
+        visitor.EndTable();
+    }
+    visitor.EndTable();
+    visitor.BeginTable("gameUnit");
+    if (gameUnitPart) gameUnitPart->SaveState(visitor);
+    visitor.EndTable();
     visitor.EndTable();
 }

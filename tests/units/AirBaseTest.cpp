@@ -588,7 +588,8 @@ TEST_F(AirBaseTest, TheAirfieldCreationMessageCarriesItsBaseAndRunway) {
     odd->Load();
     EXPECT_FLOAT_EQ(odd->AirBasePart().Runway()->Width(), 0.0f) << "no class: the class's size is 0";
     EXPECT_TRUE(Logged("MAirfield Odd: creation message with runway nan x 400"));
-    EXPECT_TRUE(Logged("MAirfield Odd: creation message names 2 hangars; the airfield has none"));
+    EXPECT_TRUE(Logged("MAirfield Odd: creation message names hangar building 4000, which is not here; skipped"));
+    EXPECT_TRUE(odd->Hangars().empty());
 }
 
 TEST_F(AirBaseTest, MessagesNamingSlotsOrClassesTheBaseLacksAreRefused) {

@@ -1,6 +1,7 @@
 #include "units/naval/Mothership.h"
 
 #include "core/properties/PropertySink.h"
+#include "environment/EffectManager.h"
 #include "net/NetObjects.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -11,10 +12,12 @@
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/MothershipTraffic.h"
+#include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
 
+#include <cmath>
 #include <cstring>
 
 MMothership::MMothership(bool lowRange, int32_t wantedId) : MShip(kTypeCode, lowRange, wantedId) {}
@@ -41,9 +44,12 @@ void MMothership::Load() {
     elevatorNode = modelRoot ? modelRoot->FindChild(cString("elevator_2"), true) : nullptr;
     if (elevatorNode) elevatorRest = elevatorNode->GetLocalMatrix();
     const MShipGlobals* tuning = GetShipGlobals();
+    const cVector3 liftPoint = carrierClass ? carrierClass->liftExitPoint : cVector3{};
+    cEffectDef* liftSound =
+        carrierClass ? carrierClass->soundEffects[static_cast<int32_t>(VehicleSoundEffect::Elevator)] : nullptr;
     airBase.SetTraffic(std::make_unique<MMothershipTraffic>(
-        *this, carrierClass ? carrierClass->liftExitPoint : cVector3{}, tuning ? tuning->elevatorSpeed : 0.0f,
-        tuning ? tuning->elevatorDepth : 0.0f));
+        *this, liftPoint, tuning ? tuning->elevatorSpeed : 0.0f, tuning ? tuning->elevatorDepth : 0.0f,
+        liftSound ? AttachEffectAt(EffectNode(), liftSound, liftPoint, true, false, 0) : nullptr));
     const SEntityPropertySource* source = PropertySource();
     if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         cScriptTableReader reader(GetSaveTable());
@@ -89,6 +95,16 @@ int32_t MMothership::OrderAnswer(const char* name) {
 cMatrix4 MMothership::DeckCameraFrame() const {
     const auto* carrierClass = dynamic_cast<const MMothershipClass*>(VehicleClass());
     return carrierClass ? carrierClass->deckCamera : cMatrix4{};
+}
+
+bool MMothership::DeckBusyWhileTurning(float rudder, float forwardSpeed, bool elevatorWork, bool landing) {
+    return std::fabs(rudder) > 0.05f && std::fabs(forwardSpeed) > 1.0f && (elevatorWork || landing);
+}
+
+bool MMothership::IsDeckBusyWhileTurning() const {
+    const auto* traffic = dynamic_cast<const MMothershipTraffic*>(airBase.Traffic());
+    return DeckBusyWhileTurning(hull ? hull->rudder : 0.0f, GetForwardSpeed(), traffic && traffic->ElevatorWorkQueued(),
+                                airBase.LandingPlaneCount() > 0);
 }
 
 void MMothership::SetElevatorDepth(float depth) {

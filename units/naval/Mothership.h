@@ -37,6 +37,10 @@ public:
     cMatrix4 DeckCameraFrame() const;
     // The model's "elevator_2", null without one.
     c3dNode* ElevatorNode() const { return elevatorNode; }
+    // Turning under way (rudder beyond 0.05, faster than 1 m/s) while the deck is at work: the
+    // elevator has work or planes are in the landing pattern.
+    bool IsDeckBusyWhileTurning() const;
+    static bool DeckBusyWhileTurning(float rudder, float forwardSpeed, bool elevatorWork, bool landing);
     // The elevator at its rest place lowered by depth along its own up axis.
     void SetElevatorDepth(float depth);
 

@@ -3,6 +3,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/properties/TypedValue.h"
+#include "environment/Effect.h"
 #include "net/NetObjects.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/AirBase.h"
@@ -10,6 +11,7 @@
 #include "units/GameUnit.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
+#include "units/air/PartAnims.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/classes/PlaneClass.h"
 #include "units/naval/Mothership.h"
@@ -37,15 +39,26 @@ float LiftDelay() {
     return globals ? globals->pilot.landing.liftDelay : 0.0f;
 }
 
+// A plane still folding its wings or moving its gear is not taken down yet.
+bool ReadyForElevator(const MPlane& plane) {
+    const MPartAnims* parts = plane.PartAnims();
+    return !parts || !parts->IsActive();
+}
+
 } // namespace
 
-MMothershipTraffic::MMothershipTraffic(MMothership& carrier, const cVector3& exitPoint, float speed, float depth)
-    : carrier(carrier), exitPoint(exitPoint), depth(depth) {
-    elevator.Init(exitPoint, speed, depth, nullptr);
+MMothershipTraffic::MMothershipTraffic(MMothership& carrier, const cVector3& exitPoint, float speed, float depth,
+                                       cEffect* sound)
+    : carrier(carrier), exitPoint(exitPoint), depth(depth), elevatorSound(sound) {
+    elevator.Init(exitPoint, speed, depth, sound);
     elevator.SetHeightListener([this](float height) { this->carrier.SetElevatorDepth(height); });
 }
 
 MMothershipTraffic::~MMothershipTraffic() {
+    if (elevatorSound) {
+        elevatorSound->Stop();
+        elevatorSound->Release();
+    }
     elevator.SetHeightListener({});
 }
 
@@ -120,6 +133,10 @@ bool MMothershipTraffic::CanMove(MPlane* plane, bool holdShort, float x, float z
     return true;
 }
 
+bool MMothershipTraffic::ElevatorWorkQueued() const {
+    return elevator.state != MCargoElevator::kIdle || elevator.Cargo() || ReadyPlane();
+}
+
 bool MMothershipTraffic::DeckNearElevatorBusy() const {
     if (elevator.Cargo()) return true;
     for (MPlane* plane : Planes()) {
@@ -159,7 +176,8 @@ void MMothershipTraffic::Step(float dt) {
         if (GetAirBase().IsOwnerGone()) return;
         MPlane* candidate = nullptr;
         for (MPlane* plane : Planes())
-            if (plane->flight.planelanded && IsOnElevator(plane) && plane->GetSpeed() < kStandingSpeed)
+            if (plane->flight.planelanded && IsOnElevator(plane) && plane->GetSpeed() < kStandingSpeed &&
+                ReadyForElevator(*plane))
                 candidate = plane;
         if (candidate)
             SendElevatorMove(0, candidate);

@@ -11,8 +11,10 @@ class MMothership;
 class MMothershipTraffic : public MAirBaseTraffic {
 public:
     // exitPoint: where planes leave the elevator, in the carrier's frame; speed (m/s) and depth (m)
-    // of the elevator's travel.
-    MMothershipTraffic(MMothership& carrier, const cVector3& exitPoint, float speed, float depth);
+    // of the elevator's travel; the elevator's running sound (the traffic takes over the caller's
+    // reference; null for none), which plays while the elevator moves.
+    MMothershipTraffic(MMothership& carrier, const cVector3& exitPoint, float speed, float depth,
+                       cEffect* sound = nullptr);
     ~MMothershipTraffic() override;
 
     void Step(float dt) override;
@@ -42,6 +44,8 @@ public:
     bool ElevatorAreaFree(MPlane* plane) const;
     // The elevator carries a plane, or a listed plane stands on the deck near it.
     bool DeckNearElevatorBusy() const;
+    // The elevator moves or carries a plane, or a plane waits to come up.
+    bool ElevatorWorkQueued() const;
     MCargoElevator& Elevator() { return elevator; }
     float LoadDelay() const { return loadDelay; }
 
@@ -59,4 +63,5 @@ private:
     MCargoElevator elevator;
     std::unique_ptr<cClearingEntityLink> justLiftedUp;
     float loadDelay = 0.0f;
+    cEffect* elevatorSound = nullptr;
 };

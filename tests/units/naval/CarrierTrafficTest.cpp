@@ -5,15 +5,23 @@
 #include "../air/PlaneFixture.h"
 
 #include "net/NetObjects.h"
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
+#include "script/proptree/PropTree.h"
+#include "support/ScriptText.h"
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirBaseTraffic.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
+#include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/bot/TakeoffCmd.h"
 #include "units/naval/Mothership.h"
 #include "units/naval/MothershipTraffic.h"
 #include "world/ObjectIds.h"
+#include "world/entity/EntityScriptIds.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +254,92 @@ TEST_F(CarrierTrafficTest, TheElevatorAreaIsFreeWithNoOtherPlaneWithin14Metres) 
     parked->InvalidateWorldMatrix();
     EXPECT_TRUE(traffic->ElevatorAreaFree(mover.get()));
     EXPECT_TRUE(traffic->CanMove(mover.get(), false, 0.0f, 0.0f));
+}
+
+// A plane still moving its parts stays on the elevator until they rest; a plane told to take off
+// shows a take-off roll until it is in the air.
+TEST_F(CarrierTrafficTest, TheElevatorWaitsForMovingPartsAndTakeOffRollsShow) {
+    auto plane = Plane({0.0f, 10.0f, -23.0f});
+    plane->flight.planelanded = true;
+    traffic->AddPlane(plane.get());
+    ASSERT_NE(plane->PartAnims(), nullptr);
+    plane->PartAnims()->SetActive();
+    traffic->Step(kFrame);
+    EXPECT_EQ(traffic->Elevator().state, MCargoElevator::kIdle) << "its wings are still folding";
+    EXPECT_FALSE(traffic->ElevatorWorkQueued());
+    plane->PartAnims()->Update(kFrame, 0.0f);
+    traffic->Step(kFrame);
+    EXPECT_EQ(traffic->Elevator().state, MCargoElevator::kLowering);
+    EXPECT_TRUE(traffic->ElevatorWorkQueued());
+
+    auto runner = Plane({0.0f, 10.0f, 40.0f});
+    runner->flight.planelanded = true;
+    traffic->AddPlane(runner.get());
+    // On the deck's runway, with its pilot.
+    CPropTree properties;
+    properties.SetInt("State", PlaneState::kRunway);
+    runner->ReadCreationProperties(&properties);
+    runner->flight.planelanded = true;
+    EXPECT_FALSE(traffic->IsTakeOffRollActive());
+    ASSERT_NE(runner->PilotBot(), nullptr);
+    runner->PilotBot()->PushCommand(std::make_unique<TakeoffCmd>(runner->PilotBot(), true));
+    EXPECT_TRUE(traffic->IsTakeOffRollActive());
+    runner->SetStateRaw(PlaneState::kFlying);
+    EXPECT_FALSE(traffic->IsTakeOffRollActive()) << "in the air the run is over";
+    runner->SetStateRaw(PlaneState::kRunway);
+    runner->flight.planelanded = false;
+    EXPECT_FALSE(traffic->IsTakeOffRollActive()) << "only a landed plane rolls";
+}
+
+// The "traffic" table: the base's keys, then the carrier's delay, its last lifted plane and the
+// elevator's own record; a second carrier's traffic reads the same state back.
+TEST_F(CarrierTrafficTest, TheDeckTrafficRoundTripsThroughItsSaveTable) {
+    InstallEntityScriptCallbacks();
+    GetPlaneGlobals()->pilot.landing.liftDelay = 2.0f;
+    auto plane = Plane({0.0f, 10.0f, -23.0f});
+    plane->flight.planelanded = true;
+    traffic->AddPlane(plane.get());
+    traffic->MarkLanding();
+    traffic->Step(kFrame);
+    ASSERT_EQ(traffic->Elevator().state, MCargoElevator::kLowering);
+    for (int i = 0; i < 10; ++i)
+        traffic->FrameUpdate(kFrame);
+    ASSERT_TRUE(RunScriptText(context, "Saved = {}"));
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        traffic->Save(writer);
+    }
+    EXPECT_EQ(ScriptExpressionText(context, "Saved.loadDelay"), "0");
+    EXPECT_EQ(ScriptExpressionText(context, "type(Saved.elevator)"), "table");
+
+    MMothership other;
+    MMothershipTraffic copy(other, exit, 2.0f, 6.0f);
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        copy.Load(reader);
+    }
+    copy.Elevator().Load(context.Globals().Field("Saved").Field("elevator"));
+    EXPECT_FLOAT_EQ(copy.LastLandingTime(), traffic->LastLandingTime());
+    EXPECT_TRUE(copy.HasPlane(plane.get()));
+    EXPECT_EQ(copy.Elevator().state, MCargoElevator::kLowering);
+    EXPECT_FLOAT_EQ(copy.Elevator().height, traffic->Elevator().height);
+    EXPECT_EQ(copy.Elevator().Cargo(), plane.get());
+}
+
+// The carrier's deck is busy while it turns under way: rudder beyond 0.05 either way, faster than
+// 1 m/s either way, and elevator work or planes landing.
+TEST(CarrierDeck, TurningUnderWayWithDeckWorkKeepsTheDeckBusy) {
+    struct Case {
+        float rudder, speed;
+        bool elevator, landing, busy;
+    } cases[] = {
+        {0.06f, 1.1f, true, false, true},  {-0.06f, -1.1f, false, true, true}, {0.05f, 5.0f, true, true, false},
+        {-0.05f, 5.0f, true, true, false}, {0.3f, 1.0f, true, true, false},    {0.3f, -1.0f, true, true, false},
+        {0.3f, 5.0f, false, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MMothership::DeckBusyWhileTurning(c.rudder, c.speed, c.elevator, c.landing), c.busy)
+            << c.rudder << " " << c.speed << " " << c.elevator << c.landing;
 }
 
 } // namespace

@@ -217,6 +217,15 @@ VehicleClass = {
 			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
 		},
 	},
+	-- The hangar buildings of the demo island's airfield.
+	[30] = {
+		Name = "units.hangar",
+		Type = "LandFort",
+		Race = 1,
+		HP = 2000,
+		Width = 30, Length = 40, Height = 12,
+		Fortress = true,
+	},
 	-- The coastal fort on the demo island's south shore: two light guns (device class 40) that its
 	-- weapon director turns on enemy ships. It catches fire when hit, throws secondary explosions
 	-- while it burns and smokes once it has fallen.
