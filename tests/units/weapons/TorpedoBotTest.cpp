@@ -100,7 +100,8 @@ TEST_F(TorpedoBotTest, LaunchesAtTheLeadPointAndFansTheNextOnes) {
     // The next decision comes 0.2 s later, aimed 35 units astern (west): the tube must turn first.
     bot.Update(0.1f);
     bot.Update(0.1f);
-    EXPECT_NEAR(bot.targetAngle, std::atan2(-35.0f, 1000.0f), 1e-5f);
+    // The tube's angle is the negated heading: west of ahead is a positive angle.
+    EXPECT_NEAR(bot.targetAngle, std::atan2(35.0f, 1000.0f), 1e-5f);
     EXPECT_FLOAT_EQ(unit.torpedoDeviation, -35.0f) << "no launch before the tube stands";
     Settle();
     bot.Update(0.2f);
