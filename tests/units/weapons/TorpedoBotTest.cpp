@@ -70,6 +70,9 @@ TEST(TorpedoBotTrackTest, AnOwnShipNearTheCrossingBlocksTheLaunch) {
     } cases[] = {
         {"150 from the crossing", {150.0f, 0.0f, 100.0f}, east, {}, true},
         {"240 from the crossing", {240.0f, 0.0f, 100.0f}, east, {}, false},
+        // 500 out the limit grows to 200 + 0.3 x 500 = 350.
+        {"340 from a crossing 500 out", {340.0f, 0.0f, 500.0f}, east, {}, true},
+        {"360 from a crossing 500 out", {360.0f, 0.0f, 500.0f}, east, {}, false},
         // 5 s for the torpedo to get there at 20 m/s: the ship comes from 400 to 150.
         {"steaming into the track", {400.0f, 0.0f, 100.0f}, east, {-50.0f, 0.0f, 0.0f}, true},
         {"steaming away", {150.0f, 0.0f, 100.0f}, east, {50.0f, 0.0f, 0.0f}, false},
