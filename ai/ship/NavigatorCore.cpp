@@ -55,6 +55,7 @@ NavigatorCore::NavigatorCore(MShip* owner) : steering(owner ? owner->GetName() :
 
 void NavigatorCore::Plan(float elapsed) {
     speedFactor = 1.0f;
+    ignoreSpeedFactor = false;
     steering.followerSpacing = false;
     MShipGameUnit* command = ship ? ship->gameUnit.get() : nullptr;
     if (command) {

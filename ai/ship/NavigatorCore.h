@@ -61,6 +61,9 @@ public:
     // The crew skill level whose NavigatorBot record the torpedo planning reads.
     int32_t skillLevel = 1;
     float speedFactor = 1.0f;
+    // Set by a command when its decision's speed must not be capped by speedFactor; the planner
+    // clears it at every decision.
+    bool ignoreSpeedFactor = false;
 
     float reportPeriod = 1.5f;
     float reportCountdown = 0.0f;

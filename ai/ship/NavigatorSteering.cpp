@@ -28,7 +28,12 @@ void NavigatorSteering::BeginStep(const ShipState& state) {
     if (!speedVotes.IsEmpty()) speedVotes.Clear();
 }
 
+void NavigatorSteering::ClearRouteProgress() {
+    routeProgress = {-1, -1};
+}
+
 void NavigatorSteering::SetRudder(float rudder) {
+    if (goal.mode != NavigatorGoal::kRudder) ClearRouteProgress();
     goal.mode = NavigatorGoal::kRudder;
     routes.Reset();
     goal.rudder = std::clamp(rudder, -1.0f, 1.0f);
@@ -43,8 +48,11 @@ void NavigatorSteering::SetThrottle(float throttle) {
 
 void NavigatorSteering::SetHeading(float heading, bool keepMode) {
     if (!keepMode) {
+        if (goal.mode != NavigatorGoal::kHeading) ClearRouteProgress();
         goal.mode = NavigatorGoal::kHeading;
         routes.Reset();
+    } else if (goal.mode != NavigatorGoal::kPointWithHeading) {
+        ClearRouteProgress();
     }
     goal.heading = AngleSum(heading, 0.0f);
     goal.direction = 0;
@@ -90,7 +98,10 @@ void NavigatorSteering::MoveTo(const cVector2& point, bool keepRoute, bool keepF
 }
 
 void NavigatorSteering::MoveToWithHeading(float heading, const cVector2& point, int32_t value) {
+    // A repeated arrival order keeps the progress along its route.
+    const bool wasArriving = goal.mode == NavigatorGoal::kPointWithHeading;
     MoveTo(point, true, false);
+    if (!wasArriving) ClearRouteProgress();
     goal.heading = AngleSum(heading, 0.0f);
     goal.direction = 0;
     goal.mode = NavigatorGoal::kPointWithHeading;

@@ -203,8 +203,14 @@ public:
     ShipState ship;
     float probeLength = 50.0f;
     float turnStep = 0.15f;
+    // How far the bot's route following got (its own bookkeeping); -1 none. A setter that leaves
+    // the goal's mode clears it, since the progress belongs to the route of the old goal.
+    std::array<int32_t, 2> routeProgress{-1, -1};
     bool newRouteNeeded = false;
     cVector2 routeRequestPoint;
     float routeRequestDistance = 0.0f;
     std::string name;
+
+private:
+    void ClearRouteProgress();
 };

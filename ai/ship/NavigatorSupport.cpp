@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 bool CountdownTick(float& countdown, float period, float dt) {
     if (dt >= countdown) {
@@ -71,4 +72,11 @@ float FeelerLength(float forwardSpeed, float maxSpeed, float retardation, float 
     const float v = std::max(forwardSpeed, 0.1f * maxSpeed) + 3.0f;
     const float braking = retardation > 0.0f ? v * (v / retardation) * 0.55f : 0.0f;
     return braking + 0.6f * length;
+}
+
+SEntity* EntityListAt(const std::list<SEntity*>& list, int32_t n) {
+    if (n < 0 || static_cast<size_t>(n) >= list.size()) return nullptr;
+    auto at = list.begin();
+    std::advance(at, n);
+    return *at;
 }

@@ -4,6 +4,9 @@
 #include "ai/map/PlanarGeometry.h"
 
 #include <cstdint>
+#include <list>
+
+class SEntity;
 
 // The AI's countdown rule: when dt reaches the countdown the work is due and the phase carries
 // over (countdown + period - dt); otherwise the countdown runs down by dt. True when due.
@@ -33,3 +36,6 @@ float RudderForOffset(float offset, float distanceUnit, float forwardSpeed, int3
 // tenth of full speed, plus 3 m/s) and 0.6 of the ship's length. A class without retardation never
 // brakes, so its braking term is left out (it would be infinite).
 float FeelerLength(float forwardSpeed, float maxSpeed, float retardation, float length);
+
+// The n-th entity of a list of entities; null when n lies outside it.
+SEntity* EntityListAt(const std::list<SEntity*>& list, int32_t n);

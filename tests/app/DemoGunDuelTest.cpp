@@ -25,7 +25,7 @@ protected:
 TEST_F(DemoGunDuelTest, TheEscortAndTheRaiderExchangeFireUntilOneSinks) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
-    for (int32_t stream = 0; stream < 4; ++stream)
+    for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 1234u + static_cast<uint32_t>(stream));
     MShip* escort = MShip::FromEntity(FindEntity("escort"));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));

@@ -8,6 +8,7 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/WarningManager.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +186,39 @@ TEST(PlatformDropWarningTest, TheDroppingPlanesSquadronRaisesItsAmmunitionEvent)
     memberRack->DropBomb(true, 0.0f, 0.0f);
     EXPECT_EQ(warnings->CountUnitEvents("ammoType", wing), 2);
     wing->RemovePlane(member.get(), false);
+}
+
+// The script's switch of a target type in a unit's weapon director: a group above 11 or a type
+// outside 0..96 changes nothing, a negative group switches the type in all 12 groups.
+TEST(WeaponDirectorBindingTest, GroupsAndTypesOutsideTheTableChangeNothing) {
+    struct cDirected : MVehicle {
+        cDirected() : director(std::make_unique<MUnitHelperBot>(this)) {}
+        MUnitHelperBot* WeaponDirector() const override { return director.get(); }
+        std::unique_ptr<MUnitHelperBot> director;
+    };
+    cBindingGame script;
+    auto* unit = script.Adopt(new cDirected(), "boat", EntityType::kVehicle, {});
+    const MUnitHelperBot& director = *unit->director;
+    const auto allOn = [&director] {
+        for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
+            for (int32_t type = 0; type < MUnitHelperBot::kUnitTypes; ++type)
+                if (!director.IsTargetEnabled(row, type)) return false;
+        return true;
+    };
+    ASSERT_TRUE(allOn());
+    ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 7, 12, false)\n"
+                           "SetWeaponDirectorTargetEnable(boat, 97, 3, false)\n"
+                           "SetWeaponDirectorTargetEnable(boat, 1000, false)\n"
+                           "SetWeaponDirectorTargetEnable(boat, -1, 3, false)"))
+        << script.lastError;
+    EXPECT_TRUE(allOn());
+    ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 7, 11, false)")) << script.lastError;
+    EXPECT_FALSE(director.IsTargetEnabled(11, 7));
+    EXPECT_TRUE(director.IsTargetEnabled(10, 7));
+    ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 96, -1, false)")) << script.lastError;
+    for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
+        EXPECT_FALSE(director.IsTargetEnabled(row, 96)) << row;
+    ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 5, false)")) << script.lastError;
+    for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
+        EXPECT_FALSE(director.IsTargetEnabled(row, 5)) << row;
 }

@@ -16,9 +16,13 @@ constexpr float kMinLeadSpeed = 2.0f;
 // One world step: the turning lead looks that far past the flight time.
 constexpr float kWorldStep = 0.05f;
 
-cVector3 Sub(const cVector3& a, const cVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+cVector3 Sub(const cVector3& a, const cVector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
-float Distance(const cVector3& a, const cVector3& b) { return Sub(a, b).Length(); }
+float Distance(const cVector3& a, const cVector3& b) {
+    return Sub(a, b).Length();
+}
 
 } // namespace
 
@@ -93,8 +97,8 @@ void PredictInterceptPoint(const cVector3& P, SEntity& T, float s, const cVector
     PredictIntercept(P, target, s, V, {tuning.calcTargetPosTimeAddFix, tuning.calcTargetPosTimeAddMul}, A, D);
 }
 
-bool PredictTurning(const cVector3& P, const MTurningShipMotion& ship, float s, const cVector3& V, cVector3& A, float& D,
-                    cMatrix4& turn) {
+bool PredictTurning(const cVector3& P, const MTurningShipMotion& ship, float s, const cVector3& V, cVector3& A,
+                    float& D, cMatrix4& turn) {
     if (ship.turnRate == 0.0f || ship.speed == 0.0f) return false;
     turn.SetIdentity();
     const cVector3 position = ship.world.Translation();
@@ -144,6 +148,8 @@ void AimAnglesInFrame(const cVector3& X, const cVector3& O, const cMatrix4& M, f
         return;
     }
     local = cVector3{local.x / length, local.y / length, local.z / length};
-    pitch = -std::asin(std::clamp(local.y, -1.0f, 1.0f));
-    heading = std::atan2(local.x, local.z);
+    // A turret's horizontal angle is the negated compass heading; its barrel rises with the
+    // vertical angle (see MTurningGun).
+    pitch = std::asin(std::clamp(local.y, -1.0f, 1.0f));
+    heading = -std::atan2(local.x, local.z);
 }

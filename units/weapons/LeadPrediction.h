@@ -53,14 +53,15 @@ struct MTurningShipMotion {
 // The lead on a turning ship: false (and nothing written) when the ship does not turn, so the
 // caller falls back to the straight lead. Otherwise the predicted frame's translation less V·t,
 // its distance and the turn about the vertical axis (identity when no lead time exists).
-bool PredictTurning(const cVector3& P, const MTurningShipMotion& ship, float s, const cVector3& V, cVector3& A, float& D,
-                    cMatrix4& turn);
+bool PredictTurning(const cVector3& P, const MTurningShipMotion& ship, float s, const cVector3& V, cVector3& A,
+                    float& D, cMatrix4& turn);
 
 // PredictTurning for a ship entity, falling back to PredictInterceptPoint (identity turn) when its
 // rudder is centred or it has no turn at all.
 void PredictTurningShipPoint(const cVector3& P, MShip& T, float s, const cVector3& V, cVector3& A, float& D,
                              cMatrix4& turn);
 
-// Turret angles of the point X seen from O in the frame M (rotation only): pitch comes out
-// negated as the turrets count it, heading from +z towards +x. A zero direction gives zeros.
+// Turret angles of the point X seen from O in the frame M (rotation only), as MTurningGun counts
+// them: pitch positive above the horizon, heading the negated compass heading (a point towards +x
+// gives a negative heading). A zero direction gives zeros.
 void AimAnglesInFrame(const cVector3& X, const cVector3& O, const cMatrix4& M, float& pitch, float& heading);

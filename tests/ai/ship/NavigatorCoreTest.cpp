@@ -149,7 +149,13 @@ TEST_F(NavigatorCoreTest, EachDecisionStartsFromTheSteeringDefaults) {
     s.landAvoidance = false;
     s.helmHold = true;
     s.shipAvoidanceClass = 1;
+    s.followerSpacing = true;
+    core.speedFactor = 0.5f;
+    core.ignoreSpeedFactor = true;
     core.Plan(0.01f);
+    EXPECT_FLOAT_EQ(core.speedFactor, 1.0f);
+    EXPECT_FALSE(core.ignoreSpeedFactor);
+    EXPECT_FALSE(s.followerSpacing);
     EXPECT_TRUE(s.torpedoEvasion);
     EXPECT_TRUE(s.landAvoidance);
     EXPECT_FALSE(s.helmHold);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -291,6 +292,50 @@ TEST(NavigatorSteeringTest, GoalSettersClampDropTheRouteAndHold) {
     steering.SetHeading(-4.0f, false);
     EXPECT_EQ(steering.goal.mode, NavigatorGoal::kHeading);
     EXPECT_NEAR(steering.goal.heading, -4.0f + 6.2831853f, 1e-5f);
+}
+
+TEST(NavigatorSteeringTest, SettersThatLeaveTheGoalsModeClearTheRouteProgress) {
+    // Each case starts in a mode with some progress and calls one setter.
+    using Set = void (*)(NavigatorSteering&);
+    const struct {
+        const char* what;
+        int32_t mode;
+        Set set;
+        bool cleared;
+    } cases[] = {
+        {"rudder from a heading", NavigatorGoal::kHeading, [](NavigatorSteering& s) { s.SetRudder(0.5f); }, true},
+        {"rudder again", NavigatorGoal::kRudder, [](NavigatorSteering& s) { s.SetRudder(0.5f); }, false},
+        {"heading from a point", NavigatorGoal::kPoint, [](NavigatorSteering& s) { s.SetHeading(1.0f, false); }, true},
+        {"heading again", NavigatorGoal::kHeading, [](NavigatorSteering& s) { s.SetHeading(1.0f, false); }, false},
+        {"heading kept on a point", NavigatorGoal::kPoint, [](NavigatorSteering& s) { s.SetHeading(1.0f, true); },
+         true},
+        {"heading kept on an arrival", NavigatorGoal::kPointWithHeading,
+         [](NavigatorSteering& s) { s.SetHeading(1.0f, true); }, false},
+        {"hold from a rudder", NavigatorGoal::kRudder, [](NavigatorSteering& s) { s.HoldHeading(1.0f); }, true},
+        {"hold again", NavigatorGoal::kHeading, [](NavigatorSteering& s) { s.HoldHeading(1.0f); }, false},
+        {"arrival from a point", NavigatorGoal::kPoint,
+         [](NavigatorSteering& s) {
+             s.MoveToWithHeading(1.0f, {0, 100}, 1);
+         },
+         true},
+        {"arrival again", NavigatorGoal::kPointWithHeading,
+         [](NavigatorSteering& s) {
+             s.MoveToWithHeading(1.0f, {0, 100}, 1);
+         },
+         false},
+        {"throttle", NavigatorGoal::kPoint, [](NavigatorSteering& s) { s.SetThrottle(0.5f); }, false},
+    };
+    for (const auto& c : cases) {
+        NavigatorSteering steering;
+        EXPECT_EQ(steering.routeProgress[0], -1) << "a new steering has none";
+        steering.goal.mode = c.mode;
+        steering.goal.point = {0, 100};
+        steering.routeProgress = {3, 7};
+        c.set(steering);
+        const std::array<int32_t, 2> expected =
+            c.cleared ? std::array<int32_t, 2>{-1, -1} : std::array<int32_t, 2>{3, 7};
+        EXPECT_EQ(steering.routeProgress, expected) << c.what;
+    }
 }
 
 TEST(NavigatorSteeringTest, WithoutARouteTheHeadingLeadsToTheOrderTarget) {

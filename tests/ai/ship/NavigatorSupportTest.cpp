@@ -2,9 +2,12 @@
 // the offset speed factor and the offset rudder, with values worked by hand.
 #include "ai/ship/NavigatorSupport.h"
 
+#include "world/entity/Entity.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 
 TEST(NavigatorSupportTest, CountdownCarriesThePhaseOver) {
     float countdown = 0.3f;
@@ -101,3 +104,13 @@ TEST(NavigatorSupportTest, FeelerLengthIsBrakingDistanceAndPartOfTheLength) {
 }
 
 } // namespace
+
+TEST(NavigatorSupportTest, EntityListAtCountsFromTheFrontAndRefusesOutsideIndices) {
+    SEntity a, b, c;
+    const std::list<SEntity*> list{&a, &b, &c};
+    EXPECT_EQ(EntityListAt(list, 0), &a);
+    EXPECT_EQ(EntityListAt(list, 2), &c);
+    EXPECT_EQ(EntityListAt(list, 3), nullptr);
+    EXPECT_EQ(EntityListAt(list, -1), nullptr);
+    EXPECT_EQ(EntityListAt({}, 0), nullptr);
+}

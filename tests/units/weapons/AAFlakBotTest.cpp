@@ -33,10 +33,11 @@ protected:
         GetWorldClock().worldTime = 0.0f;
         OneGunUnitTest<MAAFlakBot>::TearDown();
     }
-    const MBotClass* LoadKind(float goodRatio) {
+    const MBotClass* LoadKind(float goodRatio, float angleErrMin = 2.0f) {
         ReleaseBotClasses();
         const std::string text = "Robots = {AAFlakBot = {SPNormal = {GoodRatio = " + std::to_string(goodRatio) +
-                                 ", AngleErrMin = 2, AngleErrMax = 2, AngleErrBad = 5, DistErrMin = 10,"
+                                 ", AngleErrMin = " + std::to_string(angleErrMin) +
+                                 ", AngleErrMax = 2, AngleErrBad = 5, DistErrMin = 10,"
                                  " DistErrMax = 20, DistErrBad = 50, BulletThrowMul = 1}}}";
         EXPECT_EQ(context.DoString(text.c_str()), 0);
         LoadRobotsFrom(context.Globals().Field("Robots"));
@@ -76,13 +77,15 @@ TEST_F(AAFlakBotTest, GoodShotsStayWithinTheMinimumAndMaximumBadOnesBeyond) {
         EXPECT_FLOAT_EQ(param->distErr, good.distError);
     }
     EXPECT_TRUE(sawNegative && sawPositive) << "each error takes a random sign";
-    MAAFlakBot bad(LoadKind(0.0f));
+    // A bad shot starts where a good one ends (2 degrees), whatever the good ones' minimum.
+    MAAFlakBot bad(LoadKind(0.0f, 0.5f));
     bad.AttachToGun(gun);
     for (int i = 0; i < 40; ++i) {
         bad.DrawShotErrors();
         ASSERT_FALSE(bad.lastGood);
         EXPECT_GE(std::fabs(bad.horzAngleError), twoDegrees - 1e-6f);
         EXPECT_LE(std::fabs(bad.horzAngleError), 5.0f * kPi / 180.0f + 1e-6f);
+        EXPECT_GE(std::fabs(bad.vertAngleError), twoDegrees - 1e-6f);
         EXPECT_GE(std::fabs(bad.distError), 20.0f);
         EXPECT_LE(std::fabs(bad.distError), 50.0f);
     }

@@ -9,6 +9,7 @@
 #include "units/BotClass.h"
 #include "units/FragileClass.h"
 #include "units/ShipGlobals.h"
+#include "units/weapons/GunnerAim.h"
 
 #include <cmath>
 
@@ -102,6 +103,46 @@ TEST_F(AAGunnerBotTest, TheLeadStartsAtTheGunTheAnglesAtTheTurretNode) {
     EXPECT_NEAR(bot.aimHeading, 0.0f, 1e-5f);
     EXPECT_NEAR(bot.aimPitch, 0.0f, 1e-5f);
     EXPECT_FLOAT_EQ(gun->targetHorz, bot.aimHeading);
+}
+
+TEST_F(AAGunnerBotTest, AnglesAreTheTurretsOwnAndAimsBelowTheHorizonAreHalved) {
+    // heading = -atan2(x, z), pitch = asin(y / |d|), from the turret at the origin.
+    const struct {
+        cVector3 at;
+        float heading, pitch;
+    } cases[] = {{{300.0f, 0.0f, 400.0f}, -0.6435011f, 0.0f},
+                 {{-300.0f, 0.0f, 400.0f}, 0.6435011f, 0.0f},
+                 {{0.0f, 300.0f, 400.0f}, 0.0f, 0.6435011f},
+                 {{0.0f, -300.0f, 400.0f}, 0.0f, -0.3217506f}};
+    for (const auto& c : cases) {
+        MovingTarget plane(c.at.x, c.at.y, c.at.z);
+        bot.SetTargetEntity(&plane);
+        bot.Update(0.05f);
+        EXPECT_NEAR(bot.aimHeading, c.heading, 1e-5f) << c.at.x << " " << c.at.y;
+        EXPECT_NEAR(bot.aimPitch, c.pitch, 1e-5f) << c.at.x << " " << c.at.y;
+        bot.SetTargetEntity(nullptr);
+    }
+}
+
+TEST_F(AAGunnerBotTest, TheBarrelPointsAtThePlaneWhicheverWayTheUnitFaces) {
+    PlaceTurretNode({0.0f, 5.0f, 0.0f});
+    const float yaws[] = {0.0f, 1.5707964f, -0.7f, 2.5f};
+    for (const float yaw : yaws) {
+        cMatrix4 facing;
+        MatrixRotationY(facing, yaw);
+        unit.SetWorldMatrix(facing);
+        MovingTarget plane(-200.0f, 205.0f, 400.0f);
+        bot.SetTargetEntity(&plane);
+        bot.Update(0.05f);
+        Settle();
+        const cVector3 barrel = gun->AimMatrix().Axis(2);
+        const cVector3 d = plane.GetWorldPosition() - TurretPosition(gun);
+        const float length = d.Length();
+        EXPECT_NEAR(barrel.x, d.x / length, 1e-4f) << yaw;
+        EXPECT_NEAR(barrel.y, d.y / length, 1e-4f) << yaw;
+        EXPECT_NEAR(barrel.z, d.z / length, 1e-4f) << yaw;
+        bot.SetTargetEntity(nullptr);
+    }
 }
 
 TEST_F(AAGunnerBotTest, TheErrorIsClampedToTwentyFiveUnitsAtTheTarget) {

@@ -66,8 +66,10 @@ TEST_F(FlakBulletEntityTest, LocksOnTheNearestEnemyAndBurstsTheFuseErrorBeyondTh
     Unit ship(world, 7, Party::kAxis, {2.0f, 0.0f, 400.0f});
     Unit plane(world, EntityType::kPlane, Party::kAxis, {20.0f, 0.0f, 400.0f});
     Unit boat(world, 14, Party::kAxis, {5.0f, 0.0f, 400.0f});
+    Unit farBoat(world, 14, Party::kAxis, {-15.0f, 0.0f, 400.0f});
     // A step of 12 m (search radius 6 + 20 around z 386): the boat (25 + 196 squared) is nearer
-    // than the plane (400 + 196); the nearer ship and friend do not count.
+    // than the plane (400 + 196) and the boat found after it (225 + 196); the nearer ship and
+    // friend do not count.
     EXPECT_FALSE(shell->StepFuse({0.0f, 0.0f, 380.0f}, {0.0f, 0.0f, 392.0f}));
     ASSERT_TRUE(shell->shouldBlast);
     EXPECT_EQ(shell->FuseTarget(), &boat);

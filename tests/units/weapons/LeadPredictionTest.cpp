@@ -33,28 +33,59 @@ TEST(LeadPredictionTest, InterceptPointsByMotion) {
         // Below 2 m/s nothing is led, whatever the target does.
         {"too slow to lead", ahead, {50.0f, 0.0f, 0.0f}, none, none, false, 1.9f, {1.0f, 1.0f}, ahead, 1000.0f},
         // Receding at 10 against 1010: t = 2000 / 1000 = 2, then 2 + 0.1 + 0.5 * 2 = 3.1 s.
-        {"additions", far, {0.0f, 0.0f, 10.0f}, none, none, false, 1010.0f, {0.1f, 0.5f}, {0.0f, 0.0f, 2031.0f},
+        {"additions",
+         far,
+         {0.0f, 0.0f, 10.0f},
+         none,
+         none,
+         false,
+         1010.0f,
+         {0.1f, 0.5f},
+         {0.0f, 0.0f, 2031.0f},
          2031.0f},
         {"receding faster than the shot", far, {0.0f, 0.0f, 30.0f}, none, none, false, 20.0f, {}, far, 2000.0f},
         // Approaching at 100 against 400: t = 1000 / 500 = 2.
         {"approaching", ahead, {0.0f, 0.0f, -100.0f}, none, none, false, 400.0f, {}, {0.0f, 0.0f, 800.0f}, 800.0f},
         // Crossing at 100 against 500: t^2 = 1e6 / 240000, t = 2.041241.
-        {"crossing", ahead, {100.0f, 0.0f, 0.0f}, none, none, false, 500.0f, {}, {204.1241f, 0.0f, 1000.0f},
+        {"crossing",
+         ahead,
+         {100.0f, 0.0f, 0.0f},
+         none,
+         none,
+         false,
+         500.0f,
+         {},
+         {204.1241f, 0.0f, 1000.0f},
          1020.6207f},
         // 120^2 is not above 1.5 * 100^2: a crossing target is not led.
         {"crossing too fast", ahead, {100.0f, 0.0f, 0.0f}, none, none, false, 120.0f, {}, ahead, 1000.0f},
         // A shooter closing at 100 sees the resting target recede: t = 1000 / 500 = 2.
-        {"shooter moving", ahead, none, none, {0.0f, 0.0f, -100.0f}, false, 600.0f, {}, {0.0f, 0.0f, 1200.0f},
-         1200.0f},
+        {"shooter moving", ahead, none, none, {0.0f, 0.0f, -100.0f}, false, 600.0f, {}, {0.0f, 0.0f, 1200.0f}, 1200.0f},
         // The ship's heave is dropped: as the approaching case.
         {"ship on waves", ahead, {0.0f, 5.0f, -100.0f}, none, none, true, 400.0f, {}, {0.0f, 0.0f, 800.0f}, 800.0f},
         // Velocity (100, 0, 0) turned 0.5 rad about +y gives (87.758, 0, -47.943); the mean
         // (93.879, 0, -23.971) meets a 500 m/s shot after 1.941450 s.
-        {"turning plane", ahead, {100.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}, none, false, 500.0f, {},
-         {182.2616f, 0.0f, 953.4610f}, 970.7250f},
+        {"turning plane",
+         ahead,
+         {100.0f, 0.0f, 0.0f},
+         {0.0f, 0.5f, 0.0f},
+         none,
+         false,
+         500.0f,
+         {},
+         {182.2616f, 0.0f, 953.4610f},
+         970.7250f},
         // Closer than 1 m: aimed at directly, additions and all.
-        {"point blank", {0.0f, 0.0f, 0.5f}, {100.0f, 0.0f, 0.0f}, none, none, false, 500.0f, {1.0f, 1.0f},
-         {0.0f, 0.0f, 0.5f}, 0.5f},
+        {"point blank",
+         {0.0f, 0.0f, 0.5f},
+         {100.0f, 0.0f, 0.0f},
+         none,
+         none,
+         false,
+         500.0f,
+         {1.0f, 1.0f},
+         {0.0f, 0.0f, 0.5f},
+         0.5f},
     };
     for (const cCase& c : cases) {
         MLeadTarget target{c.position, c.velocity, c.turnRate, c.flat};
@@ -153,7 +184,11 @@ TEST(LeadPredictionTest, ATurningShipIsCarriedRoundItsCircle) {
 
 TEST(LeadPredictionTest, AimAnglesInTheFrame) {
     float pitch = 1.0f, heading = 1.0f;
+    // Up and to the right (+x): the pitch rises, the heading (a negated compass heading) falls.
     AimAnglesInFrame({1.0f, 1.0f, 0.0f}, {}, cMatrix4{}, pitch, heading);
+    EXPECT_NEAR(pitch, 0.7853982f, 1e-5f);
+    EXPECT_NEAR(heading, -1.5707964f, 1e-5f);
+    AimAnglesInFrame({-1.0f, -1.0f, 0.0f}, {}, cMatrix4{}, pitch, heading);
     EXPECT_NEAR(pitch, -0.7853982f, 1e-5f);
     EXPECT_NEAR(heading, 1.5707964f, 1e-5f);
     // The frame's rotation turns +z onto +x; its translation is ignored.
@@ -162,7 +197,7 @@ TEST(LeadPredictionTest, AimAnglesInTheFrame) {
     frame.SetTranslation({500.0f, 500.0f, 500.0f});
     AimAnglesInFrame({10.0f, 0.0f, 20.0f}, {10.0f, 0.0f, 10.0f}, frame, pitch, heading);
     EXPECT_NEAR(pitch, 0.0f, 1e-5f);
-    EXPECT_NEAR(heading, 1.5707964f, 1e-5f);
+    EXPECT_NEAR(heading, -1.5707964f, 1e-5f);
     AimAnglesInFrame({3.0f, 3.0f, 3.0f}, {3.0f, 3.0f, 3.0f}, frame, pitch, heading);
     EXPECT_EQ(pitch, 0.0f);
     EXPECT_EQ(heading, 0.0f);

@@ -2,7 +2,6 @@
 
 #include "core/math/Scalar.h"
 #include "support/OneGunUnit.h"
-#include "units/weapons/LeadPrediction.h"
 
 #include <cmath>
 
@@ -57,8 +56,8 @@ TEST(TailGunnerBotRuleTest, StartTakesATenthStopThreeTenthsAndAFlipRestartsTheDe
 
 TEST_F(TailGunnerBotTest, ANewTargetIsAimedAtOnceWithAnErrorThatIsNeverNegative) {
     MovingTarget plane(300.0f, 100.0f, 400.0f);
-    float pitch = 0.0f, heading = 0.0f;
-    AimAnglesInFrame(plane.GetWorldPosition(), gun->GetWorldPosition(), cMatrix4{}, pitch, heading);
+    // Seen from the turret at the origin: heading -atan2(300, 400), pitch asin(100 / 509.9).
+    const float heading = -0.6435011f, pitch = 0.1973956f;
     for (int i = 0; i < 20; ++i) {
         bot.SetTargetEntity(nullptr);
         bot.SetTargetEntity(&plane);

@@ -70,6 +70,9 @@ TEST(TorpedoBotTrackTest, AnOwnShipNearTheCrossingBlocksTheLaunch) {
     } cases[] = {
         {"150 from the crossing", {150.0f, 0.0f, 100.0f}, east, {}, true},
         {"240 from the crossing", {240.0f, 0.0f, 100.0f}, east, {}, false},
+        // 500 out the limit grows to 200 + 0.3 x 500 = 350.
+        {"340 from a crossing 500 out", {340.0f, 0.0f, 500.0f}, east, {}, true},
+        {"360 from a crossing 500 out", {360.0f, 0.0f, 500.0f}, east, {}, false},
         // 5 s for the torpedo to get there at 20 m/s: the ship comes from 400 to 150.
         {"steaming into the track", {400.0f, 0.0f, 100.0f}, east, {-50.0f, 0.0f, 0.0f}, true},
         {"steaming away", {150.0f, 0.0f, 100.0f}, east, {50.0f, 0.0f, 0.0f}, false},
@@ -100,7 +103,8 @@ TEST_F(TorpedoBotTest, LaunchesAtTheLeadPointAndFansTheNextOnes) {
     // The next decision comes 0.2 s later, aimed 35 units astern (west): the tube must turn first.
     bot.Update(0.1f);
     bot.Update(0.1f);
-    EXPECT_NEAR(bot.targetAngle, std::atan2(-35.0f, 1000.0f), 1e-5f);
+    // The tube's angle is the negated heading: west of ahead is a positive angle.
+    EXPECT_NEAR(bot.targetAngle, std::atan2(35.0f, 1000.0f), 1e-5f);
     EXPECT_FLOAT_EQ(unit.torpedoDeviation, -35.0f) << "no launch before the tube stands";
     Settle();
     bot.Update(0.2f);
