@@ -154,8 +154,11 @@ bool GGame::TerminateScene() {
                 g_MultiMenuView->PopToAnchor();
             }
         } else {
-            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7)
+            if (world.session.Mode() == MMultiPlayer::kModeClient && world.session.clientLinkState >= 7) {
+                // Closing the link leaves the server; the link's state follows the transport's.
+                if (MNetworkJoinClient* link = world.session.ClientTransport()) link->Leave();
                 world.session.CloseClientLink();
+            }
             if (g_MultiMenuView) g_MultiMenuView->PopToAnchor();
         }
         sessionEndReason = 0;

@@ -380,6 +380,9 @@ void MMultiPlayer::Update(float frameTime) {
     UpdateClientClock();
     ProcessMessages();
     ProcessPeerEvents();
+    // The game reads the client link's state (3 kicked, 4 lost, 7 connected, 8 in game): the
+    // client transport's, as the messages and the silence check of this frame left it.
+    if (clientTransport && !hostTransport) clientLinkState = clientTransport->state;
     inSessionUpdate = wasInUpdate;
 }
 

@@ -291,4 +291,5 @@ void MMultiPlayer::HandleKicked(MKickedMsg& message, int32_t& result) {
     if (!clientTransport || hostTransport) return;
     // The host closes the connection itself; the state tells why (3 kicked, 4 the match is over).
     clientTransport->state = message.reason ? 3 : 4;
+    clientLinkState = clientTransport->state;
 }

@@ -1,6 +1,13 @@
 // Two instances of the program play the demo scene together over loopback sockets: one hosts
 // ("host demo01.scn"), the other joins ("join"), both without the lobby menus. Both build the
 // scene's units from the scene file; the client's units then move by the host's states.
+//
+// Both run on the real clock: with fixed 50 ms frames ("fixfps") each instance would step once
+// per frame at whatever pace its share of the machine gives it, and no clock scale can make two
+// such runs agree. On the real clock the client's world follows the host's through the session's
+// clock scale. The frame counts leave room for fast frames (the first trace comes at world step
+// 200, ten seconds of play) and the host plays half as many frames again as the client, so that
+// the client leaves first.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -39,9 +46,9 @@ const sRuns& SessionRuns() {
         // Own ports for this run: play on base and base + 1, the host's discovery on base + 3.
         const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
         const std::string hostLine =
-            "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " host demo01.scn frames 600 quit";
-        const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " join frames 400 quit";
+            "skipLogos skipTitle localport:" + std::to_string(base) + " host demo01.scn frames 6000 quit";
+        const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
+                                       " connectport:" + std::to_string(base) + " join frames 4000 quit";
         const auto environment = [](const std::string& line) {
             return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                       {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -132,10 +139,7 @@ TEST(SessionProcessTest, TheClientBuildsTheScenesUnitsOnceWithTheHostsIds) {
     EXPECT_NE(Find(client.errors, "MNetEntity: created "), std::string::npos) << client.errors;
 }
 
-// Disabled: the client's world clock does not follow the host's yet. Each instance steps once per
-// frame, so when the host runs faster (a loaded machine) its states arrive more than 60 ticks ahead
-// of the client's clock and are dropped; when both run alike the units stay within these bounds.
-TEST(SessionProcessTest, DISABLED_TheClientsUnitsFollowTheHost) {
+TEST(SessionProcessTest, TheClientsUnitsFollowTheHost) {
     const sRunResult& host = SessionRuns().host;
     const sRunResult& client = SessionRuns().client;
     int duplicates = 0;

@@ -613,6 +613,10 @@ TEST(SessionLink, AKickedPlayerIsToldWhy) {
     ASSERT_EQ(PumpCount(client, MT_KICKED), 1);
     for (size_t i = 0; i < client.QueuedCount(); ++i)
         if (auto* kicked = dynamic_cast<const MKickedMsg*>(client.QueuedMessage(i))) EXPECT_TRUE(kicked->reason);
+    // The game reads the kick from the client link's state.
+    EXPECT_EQ(client.clientLinkState, MNetworkClient::kStateConnected);
+    client.ProcessMessages();
+    EXPECT_EQ(client.clientLinkState, 3);
     // The host's own record has no peer to kick.
     PlayerRecord own;
     pair.HostSession().KickPlayer(&own);
@@ -630,6 +634,7 @@ TEST(SessionLink, AClientDropsAServerSilentForEightSeconds) {
     EXPECT_EQ(client.ClientTransport()->state, MNetworkClient::kStateConnected);
     pair.Frames(25, 0.1f);
     EXPECT_EQ(client.ClientTransport()->state, MNetworkClient::kStateDisconnected);
+    EXPECT_EQ(client.clientLinkState, 4);
 }
 
 TEST(SessionLink, TheHostKicksAClientSilentForEightSeconds) {

@@ -1,6 +1,7 @@
 #include "units/Formation.h"
 
 #include "core/link/LinkRegistry.h"
+#include "net/messages/CreateMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
@@ -12,6 +13,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 
 #include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,63 @@ TEST_F(FormationTest, ASquadronFormationKeepsItsLeaderAndStations) {
     EXPECT_EQ(formation->ChooseLeader(&lead), nullptr);
     formation->RemoveUnit(&wing);
     formation->RemoveUnit(&lead);
+}
+
+// A unit announced to a peer carries its formation: the member's creation message names the
+// leader and the member's four stations; the unit the peer builds joins the leader's formation in
+// that station.
+TEST_F(FormationTest, ACreationMessageCarriesTheFormationAndTheBuiltUnitTakesItsStation) {
+    GetShipGlobals()->formation.formationMaxCount = 6.0f;
+    MShip* lead = Ship({0, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    MShip* member = Ship({30, 0, -200});
+    ASSERT_TRUE(formation->AddUnit(member));
+    formation->shape = 2;
+
+    MShipCreateMsg sent;
+    MNetEntityFactory::FillFrom(sent, 0, member, false);
+    EXPECT_TRUE(sent.inFormation);
+    EXPECT_EQ(sent.formationKind, 6u);
+    EXPECT_EQ(sent.formationByte, 2u);
+    EXPECT_EQ(sent.leaderId, lead->Id());
+    EXPECT_FALSE(sent.isLeader);
+    // Layout 0 is where the member joined: 30 to the course's right, 200 astern.
+    EXPECT_EQ(sent.formationPlace[0], -30.0f);
+    EXPECT_EQ(sent.formationPlace[1], -200.0f);
+    MShipCreateMsg fromLead;
+    MNetEntityFactory::FillFrom(fromLead, 0, lead, false);
+    EXPECT_TRUE(fromLead.isLeader);
+
+    sent.formationPlace = {11, 12, 21, 22, 31, 32, 41, 42};
+    MShip* built = Ship({0, 0, -500});
+    MNetEntityFactory::ApplyFormation(sent, *built);
+    ASSERT_EQ(built->formation, formation);
+    ASSERT_EQ(formation->Count(), 3);
+    const MFormation::sSlot& station = formation->Slot(2);
+    EXPECT_EQ(station.unitId, built->Id());
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(station.x[k], 11.0f + 10.0f * static_cast<float>(k)) << k;
+        EXPECT_EQ(station.z[k], 12.0f + 10.0f * static_cast<float>(k)) << k;
+    }
+    // The other members keep their stations.
+    EXPECT_EQ(formation->Slot(1).x[0], -30.0f);
+    EXPECT_EQ(formation->Slot(1).z[0], -200.0f);
+
+    // A leader's message makes a formation of the carried kind; a member whose leader is unknown
+    // and a message without a formation stay alone.
+    MShip* newLead = Ship({1000, 0, 0});
+    fromLead.formationByte = 1;
+    MNetEntityFactory::ApplyFormation(fromLead, *newLead);
+    ASSERT_NE(newLead->formation, nullptr);
+    EXPECT_EQ(newLead->formation->Leader(), newLead);
+    EXPECT_EQ(newLead->formation->type, MFormation::kShipFormation);
+    MShip* orphan = Ship({2000, 0, 0});
+    sent.leaderId = 4000;
+    MNetEntityFactory::ApplyFormation(sent, *orphan);
+    sent.leaderId = lead->Id();
+    sent.inFormation = false;
+    MNetEntityFactory::ApplyFormation(sent, *orphan);
+    EXPECT_EQ(orphan->formation, nullptr);
 }
 
 } // namespace

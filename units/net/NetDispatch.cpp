@@ -327,6 +327,7 @@ void MNetEntity::ProcessPendingCreates() {
         MatrixFromAngles(transform, message->position, message->rotation,
                          cVector3{message->scale, message->scale, message->scale});
         entity->AddToScene(parent, g_World ? g_World->worldObjects.get() : nullptr, transform);
+        MNetEntityFactory::ApplyFormation(*message, *entity);
     }
 }
 

@@ -5,22 +5,27 @@
 #include "net/messages/CreateMsgs.h"
 #include "units/AirBase.h"
 #include "units/Airfield.h"
+#include "units/Formation.h"
 #include "units/LandFort.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
+#include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/net/NetEntity.h"
 #include "units/net/NetTableSyncEntity.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/TorpedoEntity.h"
+#include "world/ObjectIds.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* unit, bool carryName) {
     message.classId = static_cast<uint32_t>(classId);
@@ -51,6 +56,63 @@ void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* 
         }
         message.ownerPlayer = static_cast<uint32_t>(std::clamp(game->owner, 0, 9));
     }
+    const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
+    const MFormation* formation = vehicle ? vehicle->formation : nullptr;
+    if (!formation) return;
+    message.inFormation = true;
+    message.formationKind = static_cast<uint32_t>(std::clamp(formation->type, 0, 255));
+    message.formationByte = static_cast<uint32_t>(std::clamp(formation->shape, 0, 255));
+    const MVehicle* leader = formation->Leader();
+    message.leaderId = leader ? leader->Id() : 0;
+    message.isLeader = leader == vehicle;
+    if (message.isLeader) return;
+    for (int32_t i = 0; i < formation->Count(); ++i) {
+        const MFormation::sSlot& slot = formation->Slot(i);
+        if (slot.unitId != unit->Id()) continue;
+        if (message.formationKind == MCreateMsg::kOffsetFormation) {
+            message.formationPlace[0] = slot.relativePosition.x;
+            message.formationPlace[1] = slot.relativePosition.y;
+            message.formationPlace[2] = slot.relativePosition.z;
+        } else if (formation->type == MFormation::kShipFormation) {
+            for (size_t k = 0; k < 4; ++k) {
+                message.formationPlace[2 * k] = slot.x[k];
+                message.formationPlace[2 * k + 1] = slot.z[k];
+            }
+        }
+        break;
+    }
+}
+
+void MNetEntityFactory::ApplyFormation(const MCreateMsg& message, SEntity& entity) {
+    auto* vehicle = dynamic_cast<MVehicle*>(&entity);
+    if (!message.inFormation || !vehicle) return;
+    if (message.isLeader) {
+        MFormation* formation = vehicle->formation ? vehicle->formation : MFormation::Create(vehicle);
+        formation->type = static_cast<int32_t>(message.formationKind);
+        // Only the three shape tables lay a formation out.
+        if (message.formationByte >= 1 && message.formationByte <= 3)
+            formation->LayoutSlots(static_cast<int32_t>(message.formationByte));
+        return;
+    }
+    SEntity* leader = message.leaderId ? GetObjectById(message.leaderId) : nullptr;
+    if (!leader || leader == &entity) return;
+    MNetEntity::JoinFormation(vehicle, leader);
+    MFormation* formation = vehicle->formation;
+    if (!formation || message.formationKind == MCreateMsg::kOffsetFormation) return;
+    // The member's station as the host has it; the other members keep theirs.
+    const int32_t count = formation->Count();
+    std::vector<float> x(static_cast<size_t>(count) * 4);
+    std::vector<float> z(static_cast<size_t>(count) * 4);
+    for (int32_t i = 0; i < count; ++i) {
+        const MFormation::sSlot& slot = formation->Slot(i);
+        const bool member = slot.unitId == entity.Id();
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t at = static_cast<size_t>(i) * 4 + k;
+            x[at] = member ? message.formationPlace[2 * k] : slot.x[k];
+            z[at] = member ? message.formationPlace[2 * k + 1] : slot.z[k];
+        }
+    }
+    formation->SetSlotValues(count, x.data(), z.data());
 }
 
 void MNetEntityFactory::ApplyCommonFields(const MCreateMsg& message, SEntity& entity) {

@@ -20,6 +20,11 @@ public:
     // A built entity takes the message's party, race, roles and owner; values that name no slot
     // are left as they were.
     static void ApplyCommonFields(const MCreateMsg& message, SEntity& entity);
+    // A built vehicle takes the formation the message carries: a leader gets a formation of the
+    // carried kind (laid out by the carried shape table when it names one); a member joins the
+    // formation of the carried leader when that exists and takes its carried station. Nothing for
+    // a message without a formation.
+    static void ApplyFormation(const MCreateMsg& message, SEntity& entity);
     // Gives a projectile the fields of its kind's message: a bomb-type entity takes its state
     // (race, matrix, velocity, flying, owner) and its kind's own fields; a torpedo the run's
     // heading, depth and target.
