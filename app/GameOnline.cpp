@@ -4,7 +4,6 @@
 // players who left a session.
 #include "app/Game.h"
 #include "app/GameSessionScene.h"
-#include "world/WarningManager.h"
 
 #include "ai/SupportManager.h"
 #include "core/DebugLog.h"
@@ -15,6 +14,7 @@
 #include "screens/DialogBox.h"
 #include "screens/views/MultiMenuView.h"
 #include "units/net/NetEntity.h"
+#include "world/WarningManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
