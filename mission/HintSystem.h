@@ -87,7 +87,8 @@ public:
     // --- The first-use triggers, asked every frame after the cooldowns and the waiting hint, in
     // this order: the unit's type, its weapon, its damage, a neutral base near a ship and the
     // support orders. Each asks with requested false; the storing rules decide what shows.
-    void SetTriggerView(const cHintTriggerView* view) { triggerView = view; }
+    void SetTriggerView(const cHintTriggerView* view);
+    void AdoptTriggerView(std::unique_ptr<cHintTriggerView> view);
     void RunTriggers();
     void OnUnitType();
     void OnWeapon();
@@ -119,6 +120,7 @@ private:
 
     cHintHost* host = nullptr;
     const cHintTriggerView* triggerView = nullptr;
+    std::unique_ptr<cHintTriggerView> ownedTriggerView;
     std::unique_ptr<cHintHost> ownedHost;
     bool forceNext = false;
     cString timedHintId;
