@@ -35,7 +35,7 @@ bool cGameHintTriggers::EngineMovie() const {
 
 bool cGameHintTriggers::MessageShowing() const {
     const GIMessages* messages = g_InGameView ? g_InGameView->messages.get() : nullptr;
-    return messages && (messages->WarningOnScreen() || messages->dialogBusy);
+    return messages && (messages->WarningOnScreen() || messages->DialogueOnScreen());
 }
 
 bool cGameHintTriggers::ShipRepairs(const SEntity* ship) const {

@@ -9,6 +9,10 @@
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
 
+MDialogManager::~MDialogManager() {
+    if (display) display->QueueDeleted();
+}
+
 void MDialogManager::LoadGlobals() {
     globalsLoaded = true;
     characters.clear();

@@ -24,7 +24,8 @@ public:
     static constexpr float kLowestPriority = -10000000000.0f;
 
     MDialogManager() = default;
-    virtual ~MDialogManager() = default;
+    // Tells its display that it goes.
+    virtual ~MDialogManager();
     MDialogManager(const MDialogManager&) = delete;
     MDialogManager& operator=(const MDialogManager&) = delete;
 

@@ -22,6 +22,12 @@ void SetSpeechDucking(bool on) {
 
 } // namespace
 
+// Defined here, where the sound objects are complete.
+cMessageSpeech::cMessageSpeech() = default;
+cMessageSpeech::~cMessageSpeech() = default;
+cMessageSpeech::cMessageSpeech(const cMessageSpeech& other) = default;
+cMessageSpeech& cMessageSpeech::operator=(const cMessageSpeech& other) = default;
+
 cRefPtr<cSoundObject> cMessageSpeech::PlayWarningSound(cSoundResource* sound) {
     cSoundSystem* system = cSoundSystem::Instance();
     if (!system || !sound) return {};

@@ -21,7 +21,10 @@ public:
     // A bank voice that never reports its end is ended this long after its length.
     static constexpr float kBankVoiceGrace = 2.0f;
 
-    cMessageSpeech() = default;
+    cMessageSpeech();
+    ~cMessageSpeech();
+    cMessageSpeech(const cMessageSpeech& other);
+    cMessageSpeech& operator=(const cMessageSpeech& other);
     // Starts the voice of the message in the speaker's voice slot, with the accompanying sound
     // (a radio noise) when one is given. A message without voice, without a bank in that slot or
     // with an empty stream path plays nothing.
