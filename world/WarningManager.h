@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the squadron's "ammoType" event carries no armament number yet, a kill no last attacker
 // (no hit records are kept) and a hit a shooter slot only for the player's own unit; a recon
-// warning knows no spotter; the capture warnings and the network hit notices are missing.
+// warning knows no spotter; the command buildings raise no capture warnings (world/CaptureWarnings.h)
+// and no hit notice is sent to another machine.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/RefCounted.h"
