@@ -380,6 +380,8 @@ void WarningManager::Update(float frameTime) {
     StepQueue();
 }
 
+WarningManager::WarningManager() = default;
+
 WarningManager::~WarningManager() {
     ClearQueue();
     RemoveHooks();

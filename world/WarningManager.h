@@ -80,7 +80,8 @@ struct HitReport {
 
 class WarningManager : public cSingleton<WarningManager> {
 public:
-    WarningManager() = default;
+    // Both out of line: the effect handles are complete only there.
+    WarningManager();
     ~WarningManager() override;
 
     // --- The game events. Each fires the listeners of its event (matching each listener against
