@@ -21,6 +21,4 @@ public:
     virtual void ClearAllPanels() = 0;
     // Cuts the message on screen.
     virtual void StopCurrentMessage() = 0;
-    // The queue that this display plays is being deleted: the display lets go of it.
-    virtual void QueueDeleted() {}
 };

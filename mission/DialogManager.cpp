@@ -9,10 +9,6 @@
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
 
-MDialogManager::~MDialogManager() {
-    if (display) display->QueueDeleted();
-}
-
 void MDialogManager::LoadGlobals() {
     globalsLoaded = true;
     characters.clear();

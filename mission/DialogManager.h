@@ -24,8 +24,7 @@ public:
     static constexpr float kLowestPriority = -10000000000.0f;
 
     MDialogManager() = default;
-    // Tells its display that it goes.
-    virtual ~MDialogManager();
+    virtual ~MDialogManager() = default;
     MDialogManager(const MDialogManager&) = delete;
     MDialogManager& operator=(const MDialogManager&) = delete;
 

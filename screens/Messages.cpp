@@ -65,11 +65,6 @@ void GIMessages::ClearAllPanels() {
     panels = {};
 }
 
-void GIMessages::QueueDeleted() {
-    dialogs = nullptr;
-    StopCurrentMessage();
-}
-
 void GIMessages::StopCurrentMessage() {
     speech.Stop();
     messagePlaying = false;

@@ -52,7 +52,8 @@ public:
     ~GIMessages() override;
 
     // The scene's dialogue queue that this screen plays (null: none); the screen registers itself
-    // as the queue's display and leaves it when replaced or deleted.
+    // as the queue's display and leaves it when replaced or deleted, so the queue must outlive the
+    // screen or be taken back first.
     void SetDialogManager(MDialogManager* manager);
 
     // Free unless a warning is on screen or a radio dialogue holds the screen.
@@ -83,7 +84,6 @@ public:
     int32_t PanelCount() const override { return kPanels; }
     void ClearAllPanels() override;
     void StopCurrentMessage() override;
-    void QueueDeleted() override;
 
     const std::vector<ShownDialogMessage>& DialogMessages() const { return dialogMessages; }
     const Panel& PanelAt(int32_t panel) const { return panels[static_cast<size_t>(panel)]; }

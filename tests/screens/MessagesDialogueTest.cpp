@@ -73,12 +73,14 @@ TEST_F(MessagesDialogueTest, EachStepWaitsForTheVoiceAndThePauseBeforeTheNext) {
     EXPECT_EQ(dialogs->QueuedCount(), 0u);
 }
 
-TEST_F(MessagesDialogueTest, TheScreenLetsGoOfAQueueThatIsDeleted) {
+TEST_F(MessagesDialogueTest, AScreenThatLetsGoOfTheQueueNoLongerAdvancesIt) {
     screen.Update(0.25f);
-    ASSERT_TRUE(screen.DialogueOnScreen());
-    dialogs.reset();
-    EXPECT_FALSE(screen.DialogueOnScreen());
-    screen.Update(0.25f);
-    screen.Update(0.25f);
+    screen.SetDialogManager(nullptr);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        screen.Update(0.25f);
+    EXPECT_EQ(screen.DialogMessages().size(), 1u);
+    EXPECT_EQ(dialogs->QueuedCount(), 1u);
+    // The queue plays on without a screen.
+    EXPECT_TRUE(dialogs->Update());
     EXPECT_EQ(screen.DialogMessages().size(), 1u);
 }
