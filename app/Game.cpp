@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/GameHintHost.h"
+#include "app/GameHintTriggers.h"
 #include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
@@ -282,6 +283,7 @@ void GGame::OnInit() {
     SetState(kStateInitialised);
     // The hints are read again each time the front end loads.
     GetHintSystem()->AdoptHost(std::make_unique<cGameHintHost>(*this));
+    GetHintSystem()->AdoptTriggerView(std::make_unique<cGameHintTriggers>(*this));
     GetHintSystem()->Load();
     g_AttractView.reset();
     if (onInitDone) return;

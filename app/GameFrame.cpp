@@ -179,6 +179,7 @@ void GGame::OnMove(float time) {
             if (MHintSystem* hints = MHintSystem::Instance()) {
                 hints->UpdateCooldowns(time);
                 hints->ShowPendingHint();
+                hints->RunTriggers();
             }
             if (scoring) scoring->Update(gameFrameTime);
             if (engineMovieDue) StartSceneMovie();

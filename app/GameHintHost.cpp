@@ -40,9 +40,9 @@ void cGameHintHost::RemoveSeenHint(const cString& id) {
     game.Profile().RemoveSeenHint(id);
 }
 
-// The profile does not hand its list out yet: the known hints start empty each time.
 std::vector<cString> cGameHintHost::SeenHints() const {
-    return {};
+    const std::list<cString>& seen = game.Profile().seenHints;
+    return {seen.begin(), seen.end()};
 }
 
 namespace {
@@ -57,7 +57,13 @@ GIHintSystem* HintScreen() {
 void cGameHintHost::ShowHintBox(bool critical, const cString& description, const cString& title, int32_t duration) {
     shownDuration = duration;
     DebugPrintf("hint %s %s", title.CStr(), description.CStr());
-    if (GIHintSystem* screen = HintScreen()) (critical ? screen->mainOpen : screen->secondOpen) = true;
+    if (GIHintSystem* screen = HintScreen()) screen->ShowHintPanel(critical, static_cast<float>(duration));
+}
+
+int32_t cGameHintHost::RemainingTime() const {
+    // Without the screen the hint keeps its whole time.
+    const GIHintSystem* screen = HintScreen();
+    return screen ? screen->GetRemainingTime() : shownDuration;
 }
 
 void cGameHintHost::CloseHintBox() {

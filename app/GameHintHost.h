@@ -22,8 +22,8 @@ public:
     bool ControlsUnitOfCategory(int32_t) const override { return false; }
     void ShowHintBox(bool critical, const cString& description, const cString& title, int32_t duration) override;
     void CloseHintBox() override;
-    // The hint screen does not count down yet: a shown hint keeps its whole time.
-    int32_t RemainingTime() const override { return shownDuration; }
+    // The hint screen's display time left, in whole seconds.
+    int32_t RemainingTime() const override;
     int32_t DisplayTime() const override { return shownDuration; }
     bool RunCommand(const cString& command) override;
     cString LocalisedText(const cString& key) const override { return key; }

@@ -533,6 +533,8 @@ void GGame::LoadScene() {
         g_InGameView->Init();
         g_InGameView->Activate();
     }
+    // The messages screen plays the scene's radio dialogues.
+    if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);

@@ -7,14 +7,15 @@
 
 #include "ai/SupportManager.h"
 #include "core/DebugLog.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
 #include "screens/views/MultiMenuView.h"
 #include "units/net/NetEntity.h"
+#include "world/WarningManager.h"
 #include "world/entity/GameEntity.h"
-#include "net/messages/EntityControlMsgs.h"
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
@@ -168,8 +169,8 @@ void GGame::WriteOnlineStats() {
     }
     while (!queue.empty()) {
         const CSessionManager::tStatsRecord& record = queue.front();
-        WriteStatsRecord(record.onlineId, record.first, record.second, record.flag, record.values[0],
-                         record.values[1], record.values[2], record.values[3], record.values[4]);
+        WriteStatsRecord(record.onlineId, record.first, record.second, record.flag, record.values[0], record.values[1],
+                         record.values[2], record.values[3], record.values[4]);
         // A write that runs on is collected in a later frame; a record with nothing to write (or
         // written already) would otherwise hold the queue for ever.
         if (statsWritePending) return;
@@ -203,8 +204,8 @@ void GGame::WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bo
         if (d > 0) views.push_back({kViewD, {{kPropertyD, d}}});
     } else if (e != 0) {
         const bool low = matchType >= kFirstRankedType && matchType <= kLastRankedType;
-        views.push_back({low ? kUnrankedViewLow : kUnrankedViewHigh,
-                         {{low ? kUnrankedPropertyLow : kUnrankedPropertyHigh, e}}});
+        views.push_back(
+            {low ? kUnrankedViewLow : kUnrankedViewHigh, {{low ? kUnrankedPropertyLow : kUnrankedPropertyHigh, e}}});
     }
     if (!views.empty()) {
         cOnlineService& service = cOnlineService::Get();
@@ -357,8 +358,8 @@ uint32_t GGame::ReadFriendsList() {
 uint32_t GGame::ReadFriendsStats(uint32_t viewId, uint32_t /*columns*/, uint32_t /*extra*/) {
     leaderboardResult.reset();
     leaderboardReadState = kReadStarted;
-    std::vector<uint64_t> ids(friendIds.begin(), friendIds.begin() + std::min<size_t>(friendIds.size(),
-                                                                                      static_cast<size_t>(friendsCount)));
+    std::vector<uint64_t> ids(
+        friendIds.begin(), friendIds.begin() + std::min<size_t>(friendIds.size(), static_cast<size_t>(friendsCount)));
     const XenonSystemManager* online = XenonSystemManager::Instance();
     ids.push_back(online ? online->GetUserId() : 0);
     cOnlineService& service = cOnlineService::Get();
@@ -412,7 +413,10 @@ uint32_t GGame::PollLeaderboardRead() {
 // --- Players who leave ---
 
 void GGame::RemoveSessionPlayer(PlayerRecord& record) {
-    if (managers.Warnings()) playerEvents.emplace_back(record.slotIndex, cString("leave"));
+    if (WarningManager* warnings = managers.Warnings()) {
+        playerEvents.emplace_back(record.slotIndex, cString("leave"));
+        warnings->OnPlayer(record.slotIndex, "leave");
+    }
     LeftNames().insert(cString(record.name));
     record.used = false;
     record.ready = false;

@@ -8,8 +8,10 @@
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
+#include "world/WarningManager.h"
 #include "world/update/WorldClock.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,13 +77,29 @@ void GGame::ShowChatNotice(int32_t kind, const char* name, const char* otherName
     DebugPrintf("chat notice %d: %s %s", kind, name ? name : "", otherName ? otherName : "");
 }
 
+namespace {
+
+// The slot of a chat line's sender: the first used human slot whose name is the sender's, without
+// case (an absent name matches an empty one); -1 when none is.
+int32_t ChatSenderSlot(const GameWorld& world, const cString& senderName) {
+    const size_t slots = std::min<size_t>(GameWorld::kSlots, world.players.size());
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const PlayerRecord* record = world.players[slot];
+        if (record && record->used && !record->computer && senderName.EqualsNoCase(record->name))
+            return static_cast<int32_t>(slot);
+    }
+    return -1;
+}
+
+} // namespace
+
 void GGame::LocalCustomisation(std::array<int32_t, 3>& customisation) const {
     customisation = {profile.AlliedNoseArt, profile.JapanNoseArt, 0};
 }
 
-// Minimal: the warnings of players (surrender votes) are not built; the event is logged.
 void GGame::OnPlayerEvent(int32_t position, const char* event) {
     DebugPrintf("player event %d: %s", position, event ? event : "");
+    if (WarningManager* warnings = managers.Warnings()) warnings->OnPlayer(position, event);
 }
 
 // Minimal: the chat, hint, counters, countdown, in-game messages and movie-camera screens do not
@@ -89,6 +107,9 @@ void GGame::OnPlayerEvent(int32_t position, const char* event) {
 void GGame::ShowSessionMessage(MMultiMsg& message) {
     if (const auto* chat = dynamic_cast<const MChatMsg*>(&message)) {
         DebugPrintf("chat %u %s: %s", chat->chatMode, chat->senderName.CStr(), chat->text.CStr());
+        if (WarningManager* warnings = managers.Warnings())
+            warnings->OnChat(ChatSenderSlot(world, chat->senderName), chat->text.CStr(),
+                             static_cast<int32_t>(chat->chatMode));
     } else if (const auto* hint = dynamic_cast<const MHintMsg*>(&message)) {
         DebugPrintf("hint: %s", hint->hint.CStr());
     } else {

@@ -2,17 +2,19 @@
 
 #include "app/MissionSave.h"
 #include "core/SingletonRegistry.h"
-#include "world/GameWorld.h"
 #include "environment/Environment.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
-#include "world/WarningManager.h"
+#include "screens/Messages.h"
+#include "screens/views/InGameView.h"
 #include "script/ScriptWatchList.h"
 #include "units/markers/MarkerManager.h"
+#include "world/GameWorld.h"
 #include "world/TrafficManager.h"
+#include "world/WarningManager.h"
 
 cSceneManagers::cSceneManagers(GameWorld& world) : world(world) {}
 
@@ -59,6 +61,8 @@ void cSceneManagers::DeleteSceneManagers() {
     world.scriptWatches.reset();
     messages.reset();
     DeleteWarningManager();
+    // The messages screen, when it is still there, stops playing the queue first.
+    if (g_InGameView && g_InGameView->messages) g_InGameView->messages->SetDialogManager(nullptr);
     dialogues.reset();
     captions.reset();
 }

@@ -4,6 +4,7 @@
 #include "core/SingletonRegistry.h"
 #include "core/text/TextHelpers.h"
 #include "mission/HintHost.h"
+#include "mission/HintTriggerView.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
@@ -55,6 +56,16 @@ void MHintSystem::SetHost(cHintHost* newHost) {
 void MHintSystem::AdoptHost(std::unique_ptr<cHintHost> newHost) {
     ownedHost = std::move(newHost);
     host = ownedHost.get();
+}
+
+void MHintSystem::SetTriggerView(const cHintTriggerView* view) {
+    ownedTriggerView.reset();
+    triggerView = view;
+}
+
+void MHintSystem::AdoptTriggerView(std::unique_ptr<cHintTriggerView> view) {
+    ownedTriggerView = std::move(view);
+    triggerView = ownedTriggerView.get();
 }
 
 bool MHintSystem::ReadHint(const cScriptValue& table, bool isOther) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class cHintHost;
+class cHintTriggerView;
 class cScriptValue;
 
 struct HintTexts {
@@ -83,6 +84,18 @@ public:
     void UpdateCooldowns(float frameTime);
     void ShowPendingHint();
 
+    // --- The first-use triggers, asked every frame after the cooldowns and the waiting hint, in
+    // this order: the unit's type, its weapon, its damage, a neutral base near a ship and the
+    // support orders. Each asks with requested false; the storing rules decide what shows.
+    void SetTriggerView(const cHintTriggerView* view);
+    void AdoptTriggerView(std::unique_ptr<cHintTriggerView> view);
+    void RunTriggers();
+    void OnUnitType();
+    void OnWeapon();
+    void OnDamage();
+    void OnLandingCapture();
+    void OnSupportManager();
+
     const MHintSystemHint* Find(const cString& id) const;
     const std::deque<cString>& Pending() const { return pending; }
     const std::vector<cString>& MissionStored() const { return missionStored; }
@@ -99,7 +112,15 @@ private:
     bool ChooseTexts(const MHintSystemHint& hint, HintTexts& texts) const;
     void NoteType(const MHintSystemHint& hint, const cString& id);
 
+    // The frame gate of the triggers other than the landing one: no engine movie, no radio message.
+    bool TriggersOpen() const;
+    bool HintOnScreen() const { return shownHintId.Length() > 0; }
+    // Asks for the hint unless it is the one on screen (or the id is empty).
+    void AskUnlessShown(const cString& id);
+
     cHintHost* host = nullptr;
+    const cHintTriggerView* triggerView = nullptr;
+    std::unique_ptr<cHintTriggerView> ownedTriggerView;
     std::unique_ptr<cHintHost> ownedHost;
     bool forceNext = false;
     cString timedHintId;

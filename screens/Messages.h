@@ -1,21 +1,27 @@
 #pragma once
 // Minimal: it records the warnings it is handed (and the ambient ones with their entity) and holds
-// the one on screen until its next update; it lacks the panels, subtitles, speech, portraits, the
-// blackout and sound faders and the radio dialogues.
+// the one on screen until its next update; of a radio dialogue it records the messages and panels,
+// speaks each message's voice and waits for its end and the pause before it asks the queue for the
+// next step. It lacks the panels' drawing, the subtitles, the portraits, the warnings' speech, the
+// blackout and the sound faders.
 //
 // The messages screen (screen 51): puts the radio traffic on screen. While it exists it is the
-// warning manager's display.
+// warning manager's display, and the display of the dialogue queue it is given.
 #include "core/String.h"
+#include "mission/DialogDisplay.h"
+#include "mission/MessageSpeech.h"
 #include "screens/Interface.h"
 #include "world/WarningDisplay.h"
 #include "world/WarningMessage.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
+class MDialogManager;
 class SEntity;
 
-class GIMessages : public GInterface, public cWarningDisplay {
+class GIMessages : public GInterface, public cWarningDisplay, public cDialogDisplay {
 public:
     static constexpr int32_t GIID_MESSAGES = 51;
     // How many shown warnings the screen remembers, newest last.
@@ -29,13 +35,31 @@ public:
         SEntity* ambient = nullptr;
     };
 
+    // A dialogue message as handed over: its panel and text.
+    struct ShownDialogMessage {
+        int32_t panel = 0;
+        cString text;
+    };
+    // A speaker panel's state.
+    struct Panel {
+        bool shown = false;
+        cString name;
+        int32_t picture = -1;
+    };
+    static constexpr int32_t kPanels = 2;
+
     GIMessages() : GInterface(GIID_MESSAGES) { SetWarningDisplay(this); }
-    ~GIMessages() override {
-        if (GetWarningDisplay() == this) SetWarningDisplay(nullptr);
-    }
+    ~GIMessages() override;
+
+    // The scene's dialogue queue that this screen plays (null: none); the screen registers itself
+    // as the queue's display and leaves it when replaced or deleted, so the queue must outlive the
+    // screen or be taken back first.
+    void SetDialogManager(MDialogManager* manager);
 
     // Free unless a warning is on screen or a radio dialogue holds the screen.
-    bool CanShowWarning(const std::vector<WarningPart>&) override { return !warningOnScreen && !dialogBusy; }
+    bool CanShowWarning(const std::vector<WarningPart>&) override {
+        return !warningOnScreen && !dialogBusy && !DialogueOnScreen();
+    }
     void ShowWarning(const std::vector<WarningPart>& parts, SEntity* shortcut, SEntity* reporter) override {
         Keep({parts, shortcut, reporter, nullptr});
         warningOnScreen = true;
@@ -47,14 +71,32 @@ public:
         warningOnScreen = false;
         ++clearCount;
     }
-    // The warning on screen is done with at the next frame.
-    void Update(float) override { warningOnScreen = false; }
+    // The warning on screen is done with at the next frame. A dialogue message lasts while its
+    // voice speaks, then its pause runs down by the frame time; with nothing left to show or wait
+    // for, the queue is asked for its next step.
+    void Update(float frameTime) override;
+
+    // --- The dialogue queue's display.
+    void ShowDialogMessage(int32_t panel, const RadioMessage& message, float defaultPause) override;
+    void SetPauseTimer(float seconds) override { pauseLeft = seconds > 0.0f ? seconds : 0.0f; }
+    void ClearPanelText(int32_t panel) override;
+    void SetPanel(int32_t panel, bool shown, const cString& name, int32_t picture) override;
+    int32_t PanelCount() const override { return kPanels; }
+    void ClearAllPanels() override;
+    void StopCurrentMessage() override;
+
+    const std::vector<ShownDialogMessage>& DialogMessages() const { return dialogMessages; }
+    const Panel& PanelAt(int32_t panel) const { return panels[static_cast<size_t>(panel)]; }
+    bool DialogMessagePlaying() const { return messagePlaying; }
+    // A dialogue message speaks or its pause runs.
+    bool DialogueOnScreen() const { return messagePlaying || pauseLeft > 0.0f; }
+    float PauseLeft() const { return pauseLeft; }
 
     const std::vector<ShownWarning>& Shown() const { return shown; }
     bool WarningOnScreen() const { return warningOnScreen; }
     int32_t ClearCount() const { return clearCount; }
 
-    // Set while a radio dialogue runs or waits: warnings wait.
+    // Set by its owner to hold the warnings back as a radio dialogue does.
     bool dialogBusy = false;
 
 private:
@@ -66,4 +108,13 @@ private:
     std::vector<ShownWarning> shown;
     bool warningOnScreen = false;
     int32_t clearCount = 0;
+
+    MDialogManager* dialogs = nullptr;
+    std::vector<ShownDialogMessage> dialogMessages;
+    std::array<Panel, kPanels> panels{};
+    cMessageSpeech speech;
+    bool messagePlaying = false;
+    // The pause that follows the message on screen, and the pause left to wait.
+    float messagePause = 0.0f;
+    float pauseLeft = 0.0f;
 };

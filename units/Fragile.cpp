@@ -84,8 +84,12 @@ MFragile::~MFragile() {
 }
 
 void MFragile::Kill(bool propagate) {
-    if (!killed) MNetEntity::AnnounceKill(this, propagate ? 1 : 0);
+    const bool first = !killed;
+    if (first) MNetEntity::AnnounceKill(this, propagate ? 1 : 0);
     SGameEntity::Kill(propagate);
+    if (first)
+        if (WarningManager* warnings = WarningManager::Instance())
+            warnings->OnEntityKilled(this, KillReasonName(killReason));
 }
 
 void MFragile::OnKilled() {

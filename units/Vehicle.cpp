@@ -34,6 +34,7 @@
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/EntityModel.h"
@@ -190,6 +191,7 @@ void MVehicle::Load() {
         if (PropRead::IsType(*tree, "LaunchEquipment", kPropInt))
             launchEquipment = PropRead::Int(*tree, "LaunchEquipment");
     }
+    if (WarningManager* warnings = WarningManager::Instance()) warnings->OnGenerate(this);
 }
 
 void MVehicle::LoadVehicle(const cScriptValue* savedVehicle) {
@@ -343,6 +345,9 @@ void MVehicle::OnRemoved() {
     if (inPlay && VehicleWorldTime() > 1.0f && killReason == KillReason::kHarm) {
         for (SEntity* child = firstChild; child; child = child->nextSibling)
             if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetContinuousFire(false);
+        // A ship reports its kill when it dies; a kamikaze that struck home is no loss.
+        if (!IsType(EntityType::kShip) && !IsType(MPlane::kKamikazeTypeCode))
+            if (WarningManager* warnings = WarningManager::Instance()) warnings->OnKill(this);
     }
     if (GetControlledEntity() != this) return;
     // A squadron that still flies with other planes stays the player's.

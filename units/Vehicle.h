@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: the hand-over of a launched unit and of a decoy's unit to the HUD's selection, and the
 // visibility a unit takes over from its decoy (there is no unit selector yet; the rest of the
-// decoy hand-over is TakeOverDummyObject's, units/weapons/DummyObject.h), the kill report, scoring and
-// limbo screen of a removal (the warning manager, scoring and limbo screen lack them) and the
+// decoy hand-over is TakeOverDummyObject's, units/weapons/DummyObject.h), the scoring and limbo
+// screen of a removal (the scoring and limbo screen lack them) and the
 // placement messages of a host (the network layer cannot send to observers yet) are not there; the
 // damage levels report what they fire through OnDamageLevelFired.
 //

@@ -1,13 +1,17 @@
 #include "units/WarningUnits.h"
 
 #include "net/PlayerRecord.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
 #include "units/Ship.h"
 #include "units/UnitCategory.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/ShipGameUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 
 int32_t cWarningUnits::LocalParty() const {
     const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
@@ -42,6 +46,26 @@ cString cWarningUnits::CategoryName(const SEntity* entity) const {
 
 bool cWarningUnits::IsPlayerUnit(const SEntity* entity) const {
     return ::IsPlayerUnit(const_cast<SEntity*>(entity));
+}
+
+void cWarningUnits::AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<PlacedUnit>& aircraft) const {
+    const WorldOperator* worldOps = g_World ? g_World->worldObjects.get() : nullptr;
+    if (!worldOps) return;
+    for (SEntity* entity : worldOps->TypeList(EntityType::kShip)) {
+        auto* ship = dynamic_cast<MShip*>(entity);
+        if (ship && ship->gameUnit && ship->gameUnit->GetOrderCount() > 0)
+            ships.push_back({ship, ship->GetWorldPosition()});
+    }
+    for (SEntity* entity : worldOps->TypeList(MPlaneSquadron::kTypeCode)) {
+        auto* squadron = dynamic_cast<MPlaneSquadron*>(entity);
+        MPlane* first = squadron ? squadron->PlaneAt(0) : nullptr;
+        if (first) aircraft.push_back({squadron, first->GetWorldPosition()});
+    }
+}
+
+int32_t cWarningUnits::ReconRelationOf(int32_t party, const SEntity* entity) const {
+    if (!entity) return ReconLevel::kUnknown;
+    return GetReconLevel(party, const_cast<SEntity*>(entity));
 }
 
 const cWarningUnits* GetWarningUnits() {

@@ -3,6 +3,7 @@
 // warnings (registered by the screen while it exists), and what it asks about units (the local
 // party's view of them, their class words) and the radio messages (registered by the game).
 #include "core/String.h"
+#include "core/math/Vector3.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,17 @@ public:
     virtual bool IsRadioMessage(const cString& id) const = 0;
     // Whether the entity is the unit the player controls (a plane of the controlled squadron too).
     virtual bool IsPlayerUnit(const SEntity* entity) const = 0;
+
+    // A unit the air-raid check looks at, with the point it is measured from.
+    struct PlacedUnit {
+        SEntity* unit = nullptr;
+        cVector3 position;
+    };
+    // The scene's ships that hold at least one order, and its aircraft units placed at their first
+    // plane. None without a scene.
+    virtual void AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<PlacedUnit>& aircraft) const {}
+    // How the party sees the entity: 0 own, 1 enemy, 2 neutral, 3 unknown.
+    virtual int32_t ReconRelationOf(int32_t party, const SEntity* entity) const { return 3; }
 };
 
 // The warnings panel's hit text line, registered by the panel while it exists.

@@ -1,8 +1,15 @@
 #include "world/WarningManager.h"
 
 #include "core/DebugLog.h"
+#include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
+#include "gui/core/GuiLayer.h"
 #include "media/InputActionMap.h"
+#include "media/MusicManager.h"
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
@@ -23,6 +30,13 @@ bool StrikesOnce(int32_t weaponType) {
 }
 constexpr float kHitSpacing = 2.0f;
 constexpr float kOnceSpacing = 0.0001f;
+// The air-raid check runs once more than this much game time has gathered; a siren sounds within
+// 2,000 m of an enemy aircraft and for 2 s after the last check that found one.
+constexpr float kAirRaidCheckPeriod = 4.0f;
+constexpr float kAirRaidRangeSquared = 2000.0f * 2000.0f;
+constexpr float kSirenHold = 2.0f;
+constexpr float kHornSpacing = 30.0f;
+constexpr int32_t kRelationEnemy = 1;
 
 constexpr const char* kWeaponTypeNames[] = {"NONE",
                                             "BULLET",
@@ -155,6 +169,7 @@ void WarningManager::OnKill(const SEntity* unit, const SEntity* lastAttacker, in
     std::lock_guard<std::recursive_mutex> guard(lock);
     LogUnitEvent("kill", unit, nullptr, 0.0f);
     ForgetHitWarnings(unit);
+    if (unit && unit->IsType(EntityType::kShip)) ForgetShipNoise(unit);
     Fire(LuaListener::kKill,
          {EventArg::Entity(unit), EventArg::Entity(lastAttacker), EventArg::Integer(lastAttackerSlot)});
     ReportKill(unit, lastAttacker, lastAttackerSlot);
@@ -355,19 +370,123 @@ void WarningManager::PollInputListeners(const cInputActionMap* input) {
 void WarningManager::Update(float frameTime) {
     if (!(frameTime > 0.0f)) return;
     PollInputListeners(GetInputManager());
+    airRaidTimer += frameTime;
+    if (airRaidTimer > kAirRaidCheckPeriod) {
+        airRaidTimer = 0.0f;
+        CheckAirRaids();
+    }
     RunSkipHook();
     EndHitIndicators();
     StepQueue();
 }
 
+WarningManager::WarningManager() = default;
+
 WarningManager::~WarningManager() {
     ClearQueue();
+    RemoveHooks();
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (auto& [ship, record] : shipNoiseInfo)
+        StopSiren(record);
 }
 
 void WarningManager::Load() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     texts.Load();
     disableAll = false;
+    hornEffect.Assign(GetEffectByName(cString("EnvironmentUSHorn"), false));
+    airRaidEffect.Assign(GetEffectByName(cString("EnvironmentAirRaid"), false));
+    airRaidTimer = 0.0f;
+    InstallHooks();
+}
+
+void WarningManager::InstallHooks() {
+    if (cMusicManager* music = cMusicManager::Instance())
+        music->musicOverCallback = [](const cString& track) {
+            if (WarningManager* manager = WarningManager::Instance()) manager->OnMusicOver(track.CStr());
+        };
+    cGuiLayer::visibilityObserver = [](const cString& layer, bool visible) {
+        if (WarningManager* manager = WarningManager::Instance()) manager->OnGui(layer.CStr(), visible);
+    };
+    hooksInstalled = true;
+}
+
+void WarningManager::RemoveHooks() {
+    if (!hooksInstalled) return;
+    if (cMusicManager* music = cMusicManager::Instance()) music->musicOverCallback = nullptr;
+    cGuiLayer::visibilityObserver = nullptr;
+    hooksInstalled = false;
+}
+
+void WarningManager::CheckAirRaids() {
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    if (!info) return;
+    std::vector<cWarningUnitInfo::PlacedUnit> ships, aircraft;
+    info->AirRaidUnits(ships, aircraft);
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const float now = Now();
+    for (const cWarningUnitInfo::PlacedUnit& ship : ships) {
+        if (!ship.unit || !ship.unit->CheckStateFlags()) continue;
+        bool raid = false;
+        for (const cWarningUnitInfo::PlacedUnit& plane : aircraft) {
+            if (!plane.unit || !plane.unit->CheckStateFlags() || plane.unit->party == ship.unit->party) continue;
+            if (info->ReconRelationOf(ship.unit->party, plane.unit) != kRelationEnemy) continue;
+            const cVector3 d = plane.position - ship.position;
+            if (d.x * d.x + d.y * d.y + d.z * d.z < kAirRaidRangeSquared) {
+                raid = true;
+                break;
+            }
+        }
+        if (raid) {
+            ShipNoise& record = shipNoiseInfo[ship.unit];
+            StartAirRaidSiren(record, ship.unit);
+            record.airRaidSoundExpires = now + kSirenHold;
+            continue;
+        }
+        const auto found = shipNoiseInfo.find(ship.unit);
+        if (found != shipNoiseInfo.end() && now > found->second.airRaidSoundExpires) StopSiren(found->second);
+    }
+}
+
+void WarningManager::StartAirRaidSiren(ShipNoise& record, SEntity* ship) {
+    if (record.siren || !airRaidEffect) return;
+    cMatrix4 identity;
+    record.siren.Attach(AttachEffect(ship->GetSceneNode(), airRaidEffect.Get(), identity, true, false, 0));
+}
+
+void WarningManager::StopSiren(ShipNoise& record) {
+    if (!record.siren) return;
+    record.siren->StopAndRelease();
+    record.siren.Reset();
+}
+
+void WarningManager::ForgetShipNoise(const SEntity* ship) {
+    const auto found = shipNoiseInfo.find(ship);
+    if (found == shipNoiseInfo.end()) return;
+    StopSiren(found->second);
+    shipNoiseInfo.erase(found);
+}
+
+void WarningManager::PlayCollisionHorn(SEntity* ship) {
+    if (!ship) return;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    ShipNoise& record = shipNoiseInfo[ship];
+    const float now = Now();
+    if (!(now > record.collisionSoundDisableTime)) return;
+    record.collisionSoundDisableTime = now + kHornSpacing;
+    if (!hornEffect) return;
+    cMatrix4 identity;
+    if (cEffect* horn = AttachEffect(ship->GetSceneNode(), hornEffect.Get(), identity, true, false, 0)) {
+        // The horn plays out by itself and leaves the registry when it is done.
+        horn->autoRelease = true;
+        horn->Release();
+    }
+}
+
+bool WarningManager::SirenSounding(const SEntity* ship) const {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const auto found = shipNoiseInfo.find(ship);
+    return found != shipNoiseInfo.end() && found->second.siren;
 }
 
 float WarningManager::Now() {

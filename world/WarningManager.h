@@ -1,11 +1,11 @@
 #pragma once
 // Minimal: the squadron's "ammoType" event carries no armament number yet, a kill no last attacker
-// (no hit records are kept) and a hit a shooter slot only for the player's own unit; no part of
-// the game raises "gui", "musicOver", "chat" or "generate" yet; a recon warning knows no spotter;
-// the capture warnings, the network hit notices and the air-raid siren and collision horn are
-// missing.
+// (no hit records are kept) and a hit a shooter slot only for the player's own unit; a recon
+// warning knows no spotter; the command buildings raise no capture warnings (world/CaptureWarnings.h)
+// and no hit notice is sent to another machine.
 //
 // The event and warning manager of a mission (GetWarningManager).
+#include "core/RefCounted.h"
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "core/StringNoCaseMap.h"
@@ -24,6 +24,8 @@
 #include <vector>
 
 class SEntity;
+class cEffect;
+class cEffectDef;
 class cScriptValue;
 class cInputActionMap;
 
@@ -78,7 +80,8 @@ struct HitReport {
 
 class WarningManager : public cSingleton<WarningManager> {
 public:
-    WarningManager() = default;
+    // Both out of line: the effect handles are complete only there.
+    WarningManager();
     ~WarningManager() override;
 
     // --- The game events. Each fires the listeners of its event (matching each listener against
@@ -124,14 +127,29 @@ public:
     // Calls the "input" listeners of each action (in ascending number order) that went down this
     // frame; an action number that the map does not define never fires.
     void PollInputListeners(const cInputActionMap* input);
-    // The per-frame step (only for a frame time above 0): the input poll, the skip hook and the
-    // queue step.
+    // The per-frame step (only for a frame time above 0): the input poll, the air-raid check once
+    // more than 4 s have gathered, the skip hook, the hit indicators and the queue step.
     void Update(float frameTime);
 
-    // Reads the warning table (Scripts/datatables/Warnings.lua) and switches the warnings on.
+    // Reads the warning table (Scripts/datatables/Warnings.lua), fetches the horn and siren
+    // effects, switches the warnings on and hooks the finished music tracks and the GUI's
+    // visibility changes up to their events.
     void Load();
     // The world's simulated time, which every warning time counts in.
     static float Now();
+
+    // --- The ships' horn and air-raid siren.
+
+    // Each ship under orders with an enemy aircraft (its first plane) closer than 2,000 m sounds
+    // its siren for at least 2 s more; a siren whose time has run out stops.
+    void CheckAirRaids();
+    // The ship's navigator warns of a collision: one horn per ship in 30 s.
+    void PlayCollisionHorn(SEntity* ship);
+    bool SirenSounding(const SEntity* ship) const;
+    // The two sounds, fetched by Load ("EnvironmentUSHorn", "EnvironmentAirRaid"); without one the
+    // sound is silent.
+    cRefPtr<cEffectDef> hornEffect;
+    cRefPtr<cEffectDef> airRaidEffect;
 
     // --- The warnings.
 
@@ -256,6 +274,19 @@ private:
     void ShowHitMarkers(const HitReport& hit);
     void ReportUnderAttack(const HitReport& hit);
     void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
+    // Per ship: the time before which the horn is silent, the time after which the siren stops, and
+    // the sounding siren.
+    struct ShipNoise {
+        float collisionSoundDisableTime = -10000000000.0f;
+        float airRaidSoundExpires = -10000000000.0f;
+        cRefPtr<cEffect> siren;
+    };
+    void StartAirRaidSiren(ShipNoise& record, SEntity* ship);
+    static void StopSiren(ShipNoise& record);
+    // A killed ship's siren stops and its record goes; the caller holds the lock.
+    void ForgetShipNoise(const SEntity* ship);
+    void InstallHooks();
+    void RemoveHooks();
 
     // Guards the listeners, the queue, the time maps and the logs: the units raise events from the
     // world step's worker threads while the main thread registers listeners and steps the manager.
@@ -283,6 +314,9 @@ private:
     HpEventRecord lastHpEvent;
     int32_t hpEventCount = 0;
     std::vector<UnitEventRecord> unitEvents;
+    std::map<const SEntity*, ShipNoise> shipNoiseInfo;
+    float airRaidTimer = 0.0f;
+    bool hooksInstalled = false;
 };
 
 WarningManager* GetWarningManager();

@@ -27,6 +27,7 @@
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/OrderTarget.h"
+#include "world/WarningManager.h"
 #include "world/entity/GameEntity.h"
 
 #include <cmath>
@@ -145,6 +146,7 @@ void GiveUnit(SEntity* entity, SGameEntity& unit, MGiveUnitMsg& message) {
     const PlayerRecord* record = SlotRecord(position);
     if (record && !record->computer) {
         unit.SetOwner(position);
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnNewUnit(position);
         if (Mode() == MMultiPlayer::kModeHost) {
             MNetEntity::SendToObservers(entity, message, nullptr);
             MNetEntity::LeaveFormation(entity, nullptr);

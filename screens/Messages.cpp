@@ -1,0 +1,72 @@
+#include "screens/Messages.h"
+
+#include "core/DebugLog.h"
+#include "mission/DialogManager.h"
+#include "mission/RadioMessage.h"
+
+#include <algorithm>
+
+namespace {
+
+// A dialogue's messages speak in the streamed dialogues' voice slot.
+constexpr int32_t kDialogueVoiceSlot = 0;
+
+} // namespace
+
+GIMessages::~GIMessages() {
+    SetDialogManager(nullptr);
+    speech.Stop();
+    if (GetWarningDisplay() == this) SetWarningDisplay(nullptr);
+}
+
+void GIMessages::SetDialogManager(MDialogManager* manager) {
+    if (dialogs == manager) return;
+    if (dialogs) dialogs->SetDisplay(nullptr);
+    dialogs = manager;
+    if (dialogs) dialogs->SetDisplay(this);
+}
+
+void GIMessages::Update(float frameTime) {
+    warningOnScreen = false;
+    if (messagePlaying && speech.Update() == cMessageSpeech::kIdle) {
+        messagePlaying = false;
+        pauseLeft = messagePause;
+    }
+    if (!messagePlaying && pauseLeft > 0.0f) pauseLeft = std::max(pauseLeft - frameTime, 0.0f);
+    // Nothing left to show or wait for: the queue's next step (which may hand over a message or a
+    // pause at once).
+    if (dialogs && !messagePlaying && pauseLeft <= 0.0f) dialogs->Update();
+}
+
+void GIMessages::ShowDialogMessage(int32_t panel, const RadioMessage& message, float defaultPause) {
+    if (dialogMessages.size() >= kKept) dialogMessages.erase(dialogMessages.begin());
+    dialogMessages.push_back({panel, message.text});
+    DebugPrintf("dialog message %d %s", panel, message.text.CStr());
+    speech.Stop();
+    speech = cMessageSpeech(&message, kDialogueVoiceSlot);
+    if (speech.state == cMessageSpeech::kIdle)
+        DebugPrintf("Message sound NOT FOUND for: %s (%d)", message.voice.CStr(), kDialogueVoiceSlot);
+    messagePlaying = true;
+    messagePause = defaultPause > 0.0f ? defaultPause : 0.0f;
+    pauseLeft = 0.0f;
+}
+
+void GIMessages::ClearPanelText(int32_t panel) {
+    if (panel < 0 || panel >= kPanels) return;
+    panels[static_cast<size_t>(panel)].name = cString();
+}
+
+void GIMessages::SetPanel(int32_t panel, bool shown, const cString& name, int32_t picture) {
+    if (panel < 0 || panel >= kPanels) return;
+    panels[static_cast<size_t>(panel)] = {shown, name, picture};
+}
+
+void GIMessages::ClearAllPanels() {
+    panels = {};
+}
+
+void GIMessages::StopCurrentMessage() {
+    speech.Stop();
+    messagePlaying = false;
+    pauseLeft = 0.0f;
+}

@@ -1,0 +1,56 @@
+// The game's side of the hint system: the hint screen's display time counts down in whole seconds,
+// and the profile's seen hints are handed out in the order they were seen.
+#include "app/GameHintHost.h"
+#include "app/Game.h"
+#include "app/PlayerProfile.h"
+#include "screens/HintSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
+    GGame game("");
+    cGameHintHost host(game);
+    // Without the screen the hint keeps its whole time.
+    host.ShowHintBox(false, cString("desc"), cString("title"), 12);
+    EXPECT_EQ(host.RemainingTime(), 12);
+
+    GIHintSystem screen;
+    screen.Create();
+    host.ShowHintBox(false, cString("desc"), cString("title"), 12);
+    EXPECT_TRUE(screen.secondOpen);
+    EXPECT_FALSE(screen.mainOpen);
+    const struct {
+        float frameTime;
+        int32_t remaining;
+    } frames[] = {{0.0f, 12}, {0.5f, 11}, {9.0f, 2}, {2.4f, 0}, {5.0f, 0}};
+    for (const auto& f : frames) {
+        screen.Update(f.frameTime);
+        EXPECT_EQ(host.RemainingTime(), f.remaining) << f.frameTime;
+    }
+    EXPECT_EQ(host.DisplayTime(), 12);
+    EXPECT_GE(screen.timeLeft, 0.0f);
+
+    // A critical hint opens the main window; closing the last window clears the time.
+    host.ShowHintBox(true, cString("desc"), cString("title"), 8);
+    EXPECT_TRUE(screen.mainOpen);
+    screen.HideHint();
+    EXPECT_EQ(host.RemainingTime(), 8);
+    screen.HideHint();
+    EXPECT_EQ(host.RemainingTime(), 0);
+}
+
+TEST(GameHintHost, SeenHintsComeFromTheProfileOldestFirst) {
+    GGame game("");
+    cGameHintHost host(game);
+    EXPECT_TRUE(host.SeenHints().empty());
+    for (const char* id : {"BASICSHIP", "DESTROYER", "MAP1STUSE"})
+        host.AddSeenHint(cString(id));
+    host.RemoveSeenHint(cString("destroyer"));
+    std::vector<std::string> seen;
+    for (const cString& id : host.SeenHints())
+        seen.emplace_back(id.CStr());
+    EXPECT_EQ(seen, (std::vector<std::string>{"BASICSHIP", "MAP1STUSE"}));
+}
