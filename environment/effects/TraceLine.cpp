@@ -141,8 +141,11 @@ void cTraceLine::Update(float dt) {
     totalTime += dt;
 
     const float lifetime = s.lifetime;
-    for (int32_t i = 0; i < count; ++i) {
-        sTracePoint& p = points[static_cast<size_t>((oldest + i) % Capacity())];
+    // The ring is walked slot by slot: a division per point for the wrap costs more than the
+    // ageing itself.
+    const int32_t capacity = Capacity();
+    for (int32_t i = 0, slot = oldest; i < count; ++i, slot = slot + 1 == capacity ? 0 : slot + 1) {
+        sTracePoint& p = points[static_cast<size_t>(slot)];
         p.age += dt;
         const float life = lifetime > 0.0f ? p.age / lifetime : 1.0f;
         p.width += dt * (s.growthAtBirth + (s.growthAtEnd - s.growthAtBirth) * life);
@@ -153,8 +156,9 @@ void cTraceLine::Update(float dt) {
     cVector4 sphere{0.0f, 0.0f, 0.0f, 0.0f};
     if (count > 0) {
         cVector3 low = Point(0).position, high = low;
-        for (int32_t i = 1; i < count; ++i) {
-            const cVector3& p = Point(i).position;
+        for (int32_t i = 1, slot = (oldest + 1) % capacity; i < count;
+             ++i, slot = slot + 1 == capacity ? 0 : slot + 1) {
+            const cVector3& p = points[static_cast<size_t>(slot)].position;
             low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
             high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
         }
@@ -199,12 +203,16 @@ void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::v
     out.reserve(static_cast<size_t>(2 * n + (head ? kHeadVertices : 0)));
 
     cVector3 direction;
+    const int32_t capacity = Capacity();
+    int32_t slot = oldest;
     for (int32_t i = 0; i < n; ++i) {
-        const sTracePoint& p = Point(i);
+        const sTracePoint& p = points[static_cast<size_t>(slot)];
+        slot = slot + 1 == capacity ? 0 : slot + 1;
         // The newest point keeps the direction that led to it, and so does a fixed point that the
         // live end sits on (it landed on a whole number of segments).
         if (i + 1 < n)
-            if (const cVector3 ahead = Normalised(Point(i + 1).position - p.position); ahead.LengthSquared() > 0.0f)
+            if (const cVector3 ahead = Normalised(points[static_cast<size_t>(slot)].position - p.position);
+                ahead.LengthSquared() > 0.0f)
                 direction = ahead;
         const float t = static_cast<float>(i) / static_cast<float>(n) - 1.0f;
         float fade = 1.0f - t * t;
@@ -214,8 +222,7 @@ void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::v
         const float v = static_cast<float>(droppedPoints + static_cast<uint32_t>(i)) * s.segmentLength / tile;
         const cVector3& at = p.position;
         out.push_back({{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u1, v, nu1, v}, p.width});
-        out.push_back(
-            {{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u2, v, nu2, v}, -p.width});
+        out.push_back({{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u2, v, nu2, v}, -p.width});
     }
     if (!head) return;
 
