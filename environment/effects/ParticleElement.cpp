@@ -3,7 +3,9 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectRegistry.h"
+#include "environment/EffectWorld.h"
 #include "environment/effects/ParticleDefCache.h"
+#include "environment/ocean/OceanSurface.h"
 #include "environment/particles/ParticleSystem.h"
 #include "environment/particles/ParticleSystemDef.h"
 #include "scene/Camera.h"
@@ -68,6 +70,9 @@ cParticlePart::cParticlePart(cParticleElement* element, cEffect* effect, cPartic
         system->AddRef();
         system->SpawnMatrix() = effect->WorldMatrix();
     }
+    // Floating cards lie on the sea: they are drawn in its floating-object scene.
+    if (cEffectWorld* world = cEffectWorld::Current())
+        if (cOceanSurface* ocean = world->Ocean()) system->SetFloatingScene(ocean->GetFloatingScene());
     GetEffectRegistry()->AddParallelPart(this);
 }
 

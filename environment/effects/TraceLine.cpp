@@ -40,7 +40,8 @@ int32_t ScaledAlpha(uint32_t colour, int32_t fade) {
 }
 
 cVector3 Normalised(const cVector3& v) {
-    const float length = v.Length();
+    // Inline: once per point of every line every frame.
+    const float length = std::sqrt(v.LengthSquared());
     if (!(length > 0.0f)) return {};
     return v * (1.0f / length);
 }
@@ -141,8 +142,11 @@ void cTraceLine::Update(float dt) {
     totalTime += dt;
 
     const float lifetime = s.lifetime;
-    for (int32_t i = 0; i < count; ++i) {
-        sTracePoint& p = points[static_cast<size_t>((oldest + i) % Capacity())];
+    // The ring is walked slot by slot: a division per point for the wrap costs more than the
+    // ageing itself.
+    const int32_t capacity = Capacity();
+    for (int32_t i = 0, slot = oldest; i < count; ++i, slot = slot + 1 == capacity ? 0 : slot + 1) {
+        sTracePoint& p = points[static_cast<size_t>(slot)];
         p.age += dt;
         const float life = lifetime > 0.0f ? p.age / lifetime : 1.0f;
         p.width += dt * (s.growthAtBirth + (s.growthAtEnd - s.growthAtBirth) * life);
@@ -153,8 +157,9 @@ void cTraceLine::Update(float dt) {
     cVector4 sphere{0.0f, 0.0f, 0.0f, 0.0f};
     if (count > 0) {
         cVector3 low = Point(0).position, high = low;
-        for (int32_t i = 1; i < count; ++i) {
-            const cVector3& p = Point(i).position;
+        for (int32_t i = 1, slot = (oldest + 1) % capacity; i < count;
+             ++i, slot = slot + 1 == capacity ? 0 : slot + 1) {
+            const cVector3& p = points[static_cast<size_t>(slot)].position;
             low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
             high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
         }
@@ -184,9 +189,11 @@ cTextureAtlasItem* cTraceLine::FrameItem(int32_t frame) const {
 }
 
 void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::vector<sTraceVertex>& out) const {
-    out.clear();
     const int32_t n = count;
-    if (n < 2) return;
+    if (n < 2) {
+        out.clear();
+        return;
+    }
     const sTraceLineSettings& s = *settings;
     const cTextureAtlasItem* current = FrameItem(s.animated ? currentFrame : 0);
     const cTextureAtlasItem* next = FrameItem(s.animated ? nextFrame : 0);
@@ -196,15 +203,22 @@ void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::v
     const float lifetime = s.lifetime > 0.0f ? s.lifetime : 1.0f;
     const float opacityPerSecond = static_cast<float>(s.colour >> 24) * opacity / lifetime;
     const bool head = s.head && !headHidden;
-    out.reserve(static_cast<size_t>(2 * n + (head ? kHeadVertices : 0)));
+    // The strip is rebuilt for every line every frame: it is written in place into a buffer that
+    // keeps its size from frame to frame.
+    out.resize(static_cast<size_t>(2 * n + (head ? kHeadVertices : 0)));
+    sTraceVertex* write = out.data();
 
     cVector3 direction;
+    const int32_t capacity = Capacity();
+    int32_t slot = oldest;
     for (int32_t i = 0; i < n; ++i) {
-        const sTracePoint& p = Point(i);
+        const sTracePoint& p = points[static_cast<size_t>(slot)];
+        slot = slot + 1 == capacity ? 0 : slot + 1;
         // The newest point keeps the direction that led to it, and so does a fixed point that the
         // live end sits on (it landed on a whole number of segments).
         if (i + 1 < n)
-            if (const cVector3 ahead = Normalised(Point(i + 1).position - p.position); ahead.LengthSquared() > 0.0f)
+            if (const cVector3 ahead = Normalised(points[static_cast<size_t>(slot)].position - p.position);
+                ahead.LengthSquared() > 0.0f)
                 direction = ahead;
         const float t = static_cast<float>(i) / static_cast<float>(n) - 1.0f;
         float fade = 1.0f - t * t;
@@ -213,15 +227,14 @@ void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::v
         const uint32_t colour = WithAlpha(s.colour, alpha);
         const float v = static_cast<float>(droppedPoints + static_cast<uint32_t>(i)) * s.segmentLength / tile;
         const cVector3& at = p.position;
-        out.push_back({{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u1, v, nu1, v}, p.width});
-        out.push_back(
-            {{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u2, v, nu2, v}, -p.width});
+        *write++ = {{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u1, v, nu1, v}, p.width};
+        *write++ = {{at.x, at.y, at.z}, {direction.x, direction.y, direction.z}, colour, {u2, v, nu2, v}, -p.width};
     }
     if (!head) return;
 
     const int32_t fade = HeadAlpha();
-    const sTraceVertex front0 = out[out.size() - 2];
-    const sTraceVertex front1 = out[out.size() - 1];
+    const sTraceVertex front0 = write[-2];
+    const sTraceVertex front1 = write[-1];
     const cTextureAtlasItem* headItem = s.headItem;
     const float hu1 = headItem ? headItem->u1 : 0.0f, hv1 = headItem ? headItem->v1 : 0.0f;
     const float hu2 = headItem ? headItem->u2 : 1.0f, hv2 = headItem ? headItem->v2 : 1.0f;
@@ -238,10 +251,10 @@ void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::v
         vertex.frames[1] = vertex.frames[3] = vv;
         return vertex;
     };
-    out.push_back(headVertex(front0, 0.0f, hu1, hv1));
-    out.push_back(headVertex(front1, 0.0f, hu2, hv1));
-    out.push_back(headVertex(front0, s.headLength, hu1, hv2));
-    out.push_back(headVertex(front1, s.headLength, hu2, hv2));
+    *write++ = headVertex(front0, 0.0f, hu1, hv1);
+    *write++ = headVertex(front1, 0.0f, hu2, hv1);
+    *write++ = headVertex(front0, s.headLength, hu1, hv2);
+    *write++ = headVertex(front1, s.headLength, hu2, hv2);
 
     const cTextureAtlasItem* glowItem = s.glowItem;
     const float gu1 = glowItem ? glowItem->u1 : 0.0f, gv1 = glowItem ? glowItem->v1 : 0.0f;
@@ -260,10 +273,11 @@ void cTraceLine::BuildVertices(const cVector3& right, const cVector3& up, std::v
                    {uvs[k][0], uvs[k][1], uvs[k][0], uvs[k][1]},
                    s.glowSize};
     // Two repeated vertices join the head quad to the glow with triangles of no area.
-    out.push_back(out.back());
-    out.push_back(glow[0]);
+    write[0] = write[-1];
+    write[1] = glow[0];
+    write += 2;
     for (const sTraceVertex& vertex : glow)
-        out.push_back(vertex);
+        *write++ = vertex;
 }
 
 bool cTraceLine::BuildMesh() {

@@ -15,6 +15,7 @@
 #include "scene/Camera.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,7 @@ QkParticleSystem::QkParticleSystem(cParticleSystemDef* definition) : c3dObject(d
 }
 
 QkParticleSystem::~QkParticleSystem() {
+    SetFloatingScene(nullptr);
     emitterPool.reset();
     layers.clear();
     liveSystems.fetch_sub(1);
@@ -210,9 +212,10 @@ void QkParticleSystem::WriteVertices(const sParticleCameraView& camera) {
 
 namespace {
 
-// Copies the quads into the mesh's stream (under the manager's lock) and sets its subset to draw
-// them; a stream that does not lock draws nothing.
-void UploadQuads(cMesh* mesh, const std::vector<uint8_t>& vertices, int32_t quads) {
+// Copies the quads (of vertices vertexSize bytes) into the mesh's stream (under the manager's
+// lock) and sets its subset to draw them; a stream that does not lock draws nothing.
+void UploadQuads(cMesh* mesh, const std::vector<uint8_t>& vertices, int32_t quads,
+                 int32_t vertexSize = QkParticleSystem::kVertexSize) {
     cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
     cD3DVertexBuffer* buffer = mesh ? mesh->GetVertexStream(0) : nullptr;
     if (!subset || !buffer) return;
@@ -222,7 +225,7 @@ void UploadQuads(cMesh* mesh, const std::vector<uint8_t>& vertices, int32_t quad
         if (!out)
             quads = 0;
         else {
-            std::copy_n(vertices.data(), static_cast<size_t>(quads) * 4 * QkParticleSystem::kVertexSize, out);
+            std::copy_n(vertices.data(), static_cast<size_t>(quads) * 4 * static_cast<size_t>(vertexSize), out);
             buffer->Unlock();
         }
     }
@@ -271,7 +274,45 @@ bool QkParticleSystem::BuildMesh() {
     return true;
 }
 
+void QkParticleSystem::SetFloatingScene(cScene* scene) {
+    if (scene == floatingScene.Get()) return;
+    // A node in a scene is held by the scene's tree too: Detach drops that reference. A scene that
+    // went first has let go of the node already.
+    if (floatingNode && !floatingNode->IsReleased() && floatingNode->GetScene()) floatingNode->Detach();
+    floatingNode.Reset();
+    floatingScene.Assign(scene);
+}
+
+bool QkParticleSystem::BuildFloatingNode() {
+    cParticleRenderResources* resources = cParticleRenderResources::Instance();
+    // The floating shader takes no constants of the system: every system draws with the shared
+    // material.
+    cMaterial* material = resources ? resources->FloatingMaterial() : nullptr;
+    cD3DIndexBuffer* quads = resources ? resources->QuadIndices(static_cast<uint32_t>(kMaxQuads)) : nullptr;
+    if (!material || !quads) return false;
+    cRefPtr<c3dObject> node;
+    node.Attach(new c3dObject(cString("FloatingParticles")));
+    cMesh* mesh = AttachNewMesh(node.Get(), cString("particlefloating.mvfm"), material, D3DPT_TRIANGLELIST, 0, 0, 0);
+    if (!mesh) return false;
+    mesh->SetIndexBuffer(quads);
+    mesh->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    node->SetBoundingSphere(cVector4{0.0f, 0.0f, 0.0f, 1e10f});
+    floatingNode = node;
+    // The scene's tree keeps a reference of its own.
+    floatingNode->AddRef();
+    floatingNode->SetScene(floatingScene.Get());
+    return true;
+}
+
+void QkParticleSystem::UploadFloating() {
+    const bool shown = visible && !cParticleDebugSwitches::hide.load();
+    const int32_t quads = shown ? DrawnFloatingQuads() : 0;
+    if (!floatingNode && (quads == 0 || !floatingScene || !BuildFloatingNode())) return;
+    UploadQuads(floatingNode->GetMesh(), floatingVertices, quads, cFloatingParticleType::kVertexSize);
+}
+
 void QkParticleSystem::UploadVertices() {
+    UploadFloating();
     if (!GetMesh() && !BuildMesh()) return;
     UploadQuads(GetMesh(), spriteVertices, visible ? DrawnSpriteQuads() : 0);
     const int32_t distortions = visible ? DrawnDistortionQuads() : 0;

@@ -24,6 +24,7 @@ class QkParticleSystem;
 class cCamera;
 class cMaterial;
 class cMesh;
+class cScene;
 
 // The developer switches of the cheat menu that reach the particles, read every frame.
 struct cParticleDebugSwitches {
@@ -95,9 +96,16 @@ public:
     void SetDetailScale(float value) { detailScale = value; }
     // Copies the quads of the last vertex build into the sprite mesh's stream and the distortion
     // mesh's (both made on the first call once the renderer has a device), and hands the
-    // distortion mesh to the post-processing pipeline for this frame when it has quads. Main thread
-    // only: buffers are locked there.
+    // distortion mesh to the post-processing pipeline for this frame when it has quads; the
+    // floating cards go into the floating node's stream (made once there are cards to draw and a
+    // floating scene to draw them in). Main thread only: buffers are locked there.
     void UploadVertices();
+    // The scene the floating cards are drawn in: the sea's floating-object scene, whose pass lays
+    // them on the water. Without one they are written but not drawn.
+    void SetFloatingScene(cScene* scene);
+    // The node of the floating cards (null until made): one mesh on "ParticleFloating.mvfm" with
+    // the shared floating material and quad indices, in the floating scene.
+    c3dObject* FloatingNode() const { return floatingNode.Get(); }
     // Drawn only while the manager found it in view, the hide switch is off, its LOD factor is above
     // kMinLod and the camera's render mode suits it (no shadow pass, the reflection only with
     // HasReflection, an underwater system only under water).
@@ -156,6 +164,7 @@ public:
     // The quads a draw of the sprite mesh takes: what was written, at most kMaxQuads.
     int32_t DrawnSpriteQuads() const { return spritesWritten < kMaxQuads ? spritesWritten : kMaxQuads; }
     int32_t DrawnDistortionQuads() const { return distortionWritten < kMaxQuads ? distortionWritten : kMaxQuads; }
+    int32_t DrawnFloatingQuads() const { return floatingWritten < kMaxQuads ? floatingWritten : kMaxQuads; }
     const std::vector<uint8_t>& SpriteVertices() const { return spriteVertices; }
     const std::vector<uint8_t>& DistortionVertices() const { return distortionVertices; }
     // The floating particles' quads of the last vertex build (36-byte vertices).
@@ -167,6 +176,8 @@ public:
 private:
     void StartEmitters();
     bool BuildMesh();
+    bool BuildFloatingNode();
+    void UploadFloating();
 
     float systemTime = 0.0f;
     float accumulator = 0.0f;
@@ -192,4 +203,6 @@ private:
     cRefPtr<cMaterial> spriteMaterial;
     cRefPtr<cMaterial> distortionMaterial;
     cRefPtr<cMesh> distortionMesh;
+    cRefPtr<cScene> floatingScene;
+    cRefPtr<c3dObject> floatingNode;
 };

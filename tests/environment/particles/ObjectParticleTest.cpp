@@ -1,18 +1,25 @@
 // Object particles: the numbered model variants of a file name, the spin about the model's own
-// axis, and a model's way out of the scene.
+// axis, a model's way out of the scene, and the demo's crate debris thrown by a breaking hull.
 #include "environment/particles/ObjectParticleKind.h"
 
 #include "core/SingletonRegistry.h"
+#include "environment/EffectDef.h"
+#include "environment/effects/ParticleElement.h"
 #include "environment/particles/ParticleEmitter.h"
 #include "scene/3dNode.h"
 #include "scene/ModelResource.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "support/DemoDataMount.h"
+#include "support/FileHelpers.h"
 #include "support/ModelFiles.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -173,6 +180,26 @@ TEST(ObjectParticleData, CrateDebrisThrowsTheFourCrates) {
     ASSERT_NE(p.model, nullptr);
     EXPECT_NE(p.model->GetRoot(), nullptr);
     EXPECT_TRUE(kind->ReleaseParticle(p, false));
+
+    // The blast of a breaking hull throws them.
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    std::ifstream in(VARDECK_SOURCE_DIR "/data/scripts/datatables/autoload/effects.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(context.DoString(text.str().c_str()), 0);
+    cRefPtr<cEffectDef> blast = Adopt(new cEffectDef());
+    blast->Load(context.Globals().Field("Effects").Index(154));
+    int32_t index = -1;
+    auto* debris = dynamic_cast<cParticleElement*>(blast->FindElement(cString("Debris"), index));
+    ASSERT_NE(debris, nullptr);
+    EXPECT_TRUE(debris->autostart);
+    ASSERT_EQ(debris->systems.size(), 1u);
+    auto* thrown = dynamic_cast<cObjectParticleKind*>(debris->systems[0]->Emitter(0)->Type(0));
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->VariantCount(), 4);
+    blast.Reset();
+    context.Close();
     def.Reset();
     DestroySingletons();
 }

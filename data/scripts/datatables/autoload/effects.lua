@@ -101,11 +101,13 @@ Effects = {
 		},
 		Jolt = { Type = "Shake", Autostart = true, NoFilterDist = 3000, Radius = 600, Strength = 1.5 },
 	},
-	-- The blast of a hull breaking in two, also of a section whose class has no death effect.
+	-- The blast of a hull breaking in two, also of a section whose class has no death effect: it
+	-- throws the deck cargo's crates.
 	[154] = {
 		Name = "ShipBreakExplosion",
 		Type = "Explosion",
 		Blast = { Type = "Particle", Autostart = true, Particle = "ship_break_explosion.pes" },
+		Debris = { Type = "Particle", Autostart = true, Particle = "crate_debris.pes" },
 		Flash = {
 			Type = "Light", Autostart = true, NoFilterDist = 3000, Duration = 1.6, Radius = 200,
 			DiffuseColor = { 1, 0.7, 0.3, 1 }, SpecularColor = { 1, 0.8, 0.5, 1 },
