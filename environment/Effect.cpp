@@ -230,6 +230,27 @@ cEffectPartBase* cEffect::StartElement(const cString& name) {
     return slot.Get();
 }
 
+template <class Operation> void cEffect::ForEachPart(Operation operation) {
+    cLockGuard guard(GetEffectManager()->Lock());
+    for (cRefPtr<cEffectPartBase>& part : parts)
+        if (part) operation(*part);
+    for (cRefPtr<cEffectPartBase>& part : dyingParts)
+        operation(*part);
+}
+
+void cEffect::SetLevel(float value) {
+    level = value;
+    ForEachPart([value](cEffectPartBase& part) { part.SetLevel(value); });
+}
+
+void cEffect::SetIntensity(float value) {
+    ForEachPart([value](cEffectPartBase& part) { part.SetIntensity(value); });
+}
+
+void cEffect::SetParameter(const char* name, float value) {
+    ForEachPart([name, value](cEffectPartBase& part) { part.SetParameter(name, value); });
+}
+
 void cEffect::SetPosition(const cVector3& point) {
     cMatrix4 matrix = localMatrix;
     matrix.SetTranslation(point);

@@ -1,9 +1,4 @@
 #pragma once
-// Minimal: the reference count, the two update steps, the state the registry reads, the level, the
-// definition, the attach node, the local matrix, the parameters the water effects read and the
-// parts of the element kinds that the definition reads (the level and the parameters reach no
-// part); the effect node is made when a part first asks for it.
-//
 // A running effect instance. It joins the effect registry when it is made, which holds one
 // reference to it. When the last reference goes while the job batch runs, a worker may still be
 // using the effect, so the registry deletes it after the batch; otherwise it is deleted at once.
@@ -53,9 +48,14 @@ public:
     // Takes the effect back from its automatic release; a stopped one runs again, its autostart
     // parts made afresh in the next pre-update (it no longer reads as stopped from here on).
     void Start();
-    // Hands the level to every particle part, then to every sound part.
-    void SetLevel(float value) { level = value; }
+    // The level, the intensity and a named parameter go to every live and every dying part; each
+    // kind does with them what it does (a sound takes the level, a particle system its detail and
+    // emitter factors, a water trail its fade) and the others ignore them. The level is kept for
+    // owners that ramp it.
+    void SetLevel(float value);
     float Level() const { return level; }
+    void SetIntensity(float value);
+    void SetParameter(const char* name, float value);
     // The reference of a wave effect's strength (its reciprocal speed).
     void SetScale(float value) { scale = value; }
     float Scale() const { return scale; }
@@ -140,6 +140,8 @@ public:
 
 private:
     void Retire(size_t slot);
+    // Calls the operation on every live and every dying part, under the effect lock.
+    template <class Operation> void ForEachPart(Operation operation);
 
     int32_t refCount = 0;
     float level = 1.0f;

@@ -15,9 +15,10 @@ class cScriptValue;
 
 class cEffectElement : public cRefCounted {
 public:
-    // The element of a "Type" text (matched without case), or null for a type that is not made
-    // here. Of the thirteen kinds, these are: "Sound", "Particle", "Tracer", "ThunderStorm" and
-    // "Waterdrops".
+    // The element of a "Type" text (matched without case), or null for a type that is not one of
+    // the thirteen kinds ("Sound", "Particle", "Tracer", "ThunderStorm", "Waterdrops",
+    // "WaterTracer", "Light", "Flare", "Splash", "Shake", "ConstRumble", "SlopeRumble",
+    // "SquareRumble").
     static cEffectElement* Create(const cString& type);
 
     cEffectElement() = default;

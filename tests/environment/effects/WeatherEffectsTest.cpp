@@ -38,6 +38,11 @@ struct sProbe {
     int32_t updates = 0;
     int32_t stops = 0;
     int32_t made = 0;
+    // What the effect last handed on (-1: nothing).
+    float level = -1.0f;
+    float intensity = -1.0f;
+    cString parameter;
+    float parameterValue = -1.0f;
 };
 
 class cProbePart : public cEffectPartBase {
@@ -50,6 +55,12 @@ public:
     }
     bool IsFinished() override { return life <= 0; }
     void Stop() override { ++probe->stops; }
+    void SetLevel(float value) override { probe->level = value; }
+    void SetIntensity(float value) override { probe->intensity = value; }
+    void SetParameter(const char* name, float value) override {
+        probe->parameter = cString(name);
+        probe->parameterValue = value;
+    }
 
 private:
     sProbe* probe;
@@ -206,6 +217,41 @@ TEST_F(WeatherEffectsTest, PartsStartRetireAndPlayOutInTheirSlots) {
     EXPECT_EQ(stopped.made, 1);
     running->Release();
     registry->Clear();
+}
+
+TEST_F(WeatherEffectsTest, LevelIntensityAndParametersReachLiveAndDyingParts) {
+    sProbe live, dying, unmade;
+    cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+    auto* first = new cProbeElement(&live, 100);
+    auto* second = new cProbeElement(&dying, 100);
+    auto* third = new cProbeElement(&unmade, 100);
+    first->autostart = second->autostart = true;
+    third->delay = 50;
+    for (cProbeElement* element : {first, second, third}) {
+        def->AddElement(element);
+        element->Release();
+    }
+    cEffect* effect = CreateEffectAt(def.Get(), cVector3{});
+    ASSERT_NE(effect, nullptr);
+    cEffectPartBase* part = effect->Part(1);
+    part->AddRef();
+    ASSERT_TRUE(effect->StopPart(part));
+    ASSERT_EQ(effect->DyingPartCount(), 1);
+
+    effect->SetLevel(0.25f);
+    effect->SetIntensity(0.5f);
+    effect->SetParameter("Foam", 0.75f);
+    for (const sProbe* probe : {&live, &dying}) {
+        EXPECT_FLOAT_EQ(probe->level, 0.25f);
+        EXPECT_FLOAT_EQ(probe->intensity, 0.5f);
+        EXPECT_STREQ(probe->parameter.CStr(), "Foam");
+        EXPECT_FLOAT_EQ(probe->parameterValue, 0.75f);
+    }
+    EXPECT_FLOAT_EQ(effect->Level(), 0.25f);
+    // An element whose part is not made yet hears nothing.
+    EXPECT_FLOAT_EQ(unmade.level, -1.0f);
+    effect->Release();
+    GetEffectRegistry()->Clear();
 }
 
 namespace {
