@@ -169,10 +169,13 @@ TEST_F(ScoreEventsTest, TheShotIsCreditedByWhoFiredItInPersonAndByTheRelationOfT
         EXPECT_EQ(credited[2][c.relation][kDestroyer], 12);
         EXPECT_TRUE(other.empty());
         EXPECT_EQ(record.weaponHits.size(), c.badge ? 1u : 0u);
-        if (c.badge) EXPECT_EQ(record.weaponHits[cString(c.badge)], 1);
+        if (c.badge) {
+            EXPECT_EQ(record.weaponHits[cString(c.badge)], 1);
+        }
         EXPECT_EQ(record.engagements.size(), c.friendly == 2 ? 0u : 1u);
-        if (c.friendly != 2 && !record.engagements.empty())
+        if (c.friendly != 2 && !record.engagements.empty()) {
             EXPECT_EQ(record.engagements.begin()->second.friendly, c.friendly);
+        }
         const int32_t otherSlot = c.slot == 0 ? 1 : 0;
         EXPECT_TRUE(Record(otherSlot).playerDamage.empty() && Record(otherSlot).partyDamage.empty());
     }
@@ -286,8 +289,16 @@ TEST_F(ScoreEventsTest, AHostSendsTotalsToAllAndARemotePlayersAwardAndTextsToHis
     session.SetMode(MMultiPlayer::kModeHost);
     MNetworkClient* transport = session.Transport();
     ASSERT_NE(transport, nullptr);
+    // The host's first peer stands for itself.
+    transport->AddPeer(MNetworkPeer::Create());
     MNetworkPeer* remote = transport->AddPeer(MNetworkPeer::Create());
     MNetworkPeer* other = transport->AddPeer(MNetworkPeer::Create());
+    const int32_t remoteBefore = transport->GetPendingBytes(*remote, 1);
+    const int32_t otherBefore = transport->GetPendingBytes(*other, 1);
+    // Hosting binds the session's records: this game's two players take their slots again.
+    game.world.players[0] = &allied;
+    game.world.players[1] = &axis;
+    game.world.SetLocalPlayerSlot(0);
     axis.peer = remote;
     axis.remote = true;
     game.state = cGameFlow::kStateInGame;
@@ -298,14 +309,14 @@ TEST_F(ScoreEventsTest, AHostSendsTotalsToAllAndARemotePlayersAwardAndTextsToHis
     // without a notice here.
     scoring.SetAward(1, cString("BU_DM"), 3, false);
     const int32_t afterAward = transport->GetPendingBytes(*remote, 1);
-    EXPECT_GT(afterAward, 0);
+    EXPECT_GT(afterAward, remoteBefore);
     EXPECT_EQ(Record(1).awards[cString("BU_DM")], 3);
     EXPECT_TRUE(scoring.awardNotices.empty());
     // His result texts (sub-kinds 21-23) likewise; the host's own record keeps none of them.
     scoring.SetPlayerText(1, 21, cString("Hold the island"));
     scoring.SetPlayerText(1, 22, cString("Victory"));
     EXPECT_GT(transport->GetPendingBytes(*remote, 1), afterAward);
-    EXPECT_EQ(transport->GetPendingBytes(*other, 1), 0);
+    EXPECT_EQ(transport->GetPendingBytes(*other, 1), otherBefore);
     EXPECT_EQ(Record(0).conditionMessage.Length(), 0);
     EXPECT_EQ(Record(1).victoryMessage.Length(), 0);
 
