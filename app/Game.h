@@ -240,6 +240,9 @@ public:
     // A client's step-3 results: queued for the statistics write, the first written at once.
     void OnSessionResults(const MSessionManagerMsg& message) override;
     void OnSessionClosingStep(int32_t step) override;
+    // The scoring's records to all, and the local record's map usage for the host.
+    void SendSceneScoring() override;
+    float LocalMapUsage() const override;
     void StartStatsWrite(CSessionManager& manager);
     int32_t subSceneNumber = 0;
     // The scene being loaded is a session's match.
@@ -378,8 +381,8 @@ public:
     // statistics row outside 0 to 7 writes no view of its own.
     // The record is the player's (userId) with match type, statistics row, skill flag, the values
     // d, e, f and the two skill values.
-    void WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d, int32_t e,
-                          int32_t f, int64_t skillA, int64_t skillB);
+    void WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d, int32_t e, int32_t f,
+                          int64_t skillA, int64_t skillB);
     // A new match: no player's record of it is written yet.
     static void ForgetWrittenStats();
     // The signed-in user's presence: what the user plays, sent when it changes and every 3 s.

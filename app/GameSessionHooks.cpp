@@ -3,6 +3,7 @@
 #include "app/Game.h"
 
 #include "core/DebugLog.h"
+#include "mission/Scoring.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
@@ -17,6 +18,7 @@
 namespace {
 
 // The session manager's closing steps that the game carries out.
+constexpr int32_t kClosingScored = 2;
 constexpr int32_t kClosingResults = 3;
 constexpr int32_t kClosingEnded = 5;
 
@@ -135,6 +137,12 @@ void GGame::StartStatsWrite(CSessionManager& manager) {
 }
 
 void GGame::OnSessionClosingStep(int32_t step) {
+    if (step == kClosingScored) {
+        // Every client has reported the end: the end-of-game step runs (once) before the records go
+        // out.
+        if (scoring) scoring->ScoreMultiplayerQuit(false);
+        return;
+    }
     CSessionManager* manager = CSessionManager::Instance();
     if (!manager) return;
     if (step == kClosingResults) {
@@ -149,4 +157,12 @@ void GGame::OnSessionClosingStep(int32_t step) {
         // Minimal: the online session of the local service ends with the session itself.
         DebugPrintf("online game ended");
     }
+}
+
+void GGame::SendSceneScoring() {
+    if (scoring) scoring->SendSceneScoring();
+}
+
+float GGame::LocalMapUsage() const {
+    return scoring ? scoring->GetActiveRecord().mapUsage : 0.0f;
 }

@@ -147,21 +147,22 @@ SCRIPT_BINDING(SetAchievements) {
     return 0;
 }
 
-// Only the records of this machine's players are set: a remote player's texts are not sent yet.
+// A remote player's texts go to his machine; a player of this machine's go into the active record.
 SCRIPT_BINDING(Scoring_SetConditionMessage) {
     MScoring* scoring = Scoring();
     int32_t next = 0;
-    if (MScoreRecord* record = scoring ? scoring->GetRecord(PlayerOf(f, next)) : nullptr)
-        record->SetConditionMessage(f.String(next));
+    const int32_t player = PlayerOf(f, next);
+    if (scoring) scoring->SetPlayerText(player, 21, f.String(next));
     return 0;
 }
 
 SCRIPT_BINDING(Scoring_SetVictoryMessage) {
     MScoring* scoring = Scoring();
     int32_t next = 0;
-    if (MScoreRecord* record = scoring ? scoring->GetRecord(PlayerOf(f, next)) : nullptr) {
-        record->SetVictoryMessage(f.String(next));
-        record->SetSecondVictoryMessage(f.String(next + 1));
+    const int32_t player = PlayerOf(f, next);
+    if (scoring) {
+        scoring->SetPlayerText(player, 22, f.String(next));
+        scoring->SetPlayerText(player, 23, f.String(next + 1));
     }
     return 0;
 }

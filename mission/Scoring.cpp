@@ -8,6 +8,7 @@
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
 #include "units/ReconLevels.h"
+#include "units/Ship.h"
 #include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
@@ -16,6 +17,8 @@
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
+#include "world/entity/HitRecord.h"
+#include "world/entity/ShotInfo.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
 
@@ -60,10 +63,11 @@ int32_t RoundPoints(float value) {
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
-// The owner player of a unit: the vehicle's owner slot, 8 for every other entity.
+// The owner player of a unit: the vehicle's owner slot, else the game entity's owner (8 none).
 int32_t OwnerPlayer(const SGameEntity* unit) {
+    if (!unit) return 8;
     const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
-    return vehicle ? vehicle->ownerSlot : 8;
+    return vehicle ? vehicle->ownerSlot : unit->owner;
 }
 
 // The type name of a unit: the name of a vehicle's class, else the entity's type name.
@@ -75,6 +79,60 @@ cString UnitTypeName(const SGameEntity* unit) {
 
 // The kind of killing blow that counts for "RUA_DU".
 constexpr int32_t kBlowTorpedo = 10;
+
+// Unit type codes and weapon kinds the hit events test.
+constexpr int32_t kTypeShip = 6;
+constexpr int32_t kTypeBomber = 16;
+constexpr int32_t kTypeDiveBomber = 18;
+constexpr int32_t kTypeLandFort = 27;
+constexpr int32_t kWeaponBomb = 9;
+constexpr int32_t kWeaponTorpedo = 10;
+// The kamikaze category, whose losses are no pilot's fault.
+constexpr int32_t kCategoryKamikaze = 12;
+
+// The scoring category of an entity; 19 for one that is not a game entity.
+int32_t CategoryOf(const SEntity* entity) {
+    const SGameEntity* game = entity ? entity->AsGameEntity() : nullptr;
+    return game ? game->GetCategory() : kScoreCategoryOther;
+}
+
+// The player slot of a unit's role (0 the player who controls it, 1 a plane's pilot); 8 for an
+// entity that is not a game entity.
+int32_t RoleSlot(const SEntity* entity, int32_t role) {
+    const SGameEntity* game = entity ? entity->AsGameEntity() : nullptr;
+    return game ? game->roleOwner[role] : 8;
+}
+
+// The player who fired the unit's last credited hit in person: its credited player when a human
+// plays that slot, else 8.
+int32_t ShooterOf(const MNetEntity& net) {
+    return MNetEntity::IsPlayerControlled(net.lastBantoPlayerIndex) ? net.lastBantoPlayerIndex : 8;
+}
+
+// The weapon badge a hit of the weapon kind counts for; null for the kinds that count for none.
+const char* WeaponBadge(int32_t kind) {
+    switch (kind) {
+    case 3:
+        return "BW_AAM";
+    case 5:
+    case 6:
+    case 7:
+        return "BW_AM";
+    case 10:
+        return "BW_TM";
+    case 11:
+        return "BW_DCM";
+    case 18:
+        return "BW_RM";
+    default:
+        return nullptr;
+    }
+}
+
+float HealthOf(const SEntity* entity) {
+    const auto* fragile = dynamic_cast<const MFragile*>(entity);
+    return fragile ? fragile->hp : 0.0f;
+}
 
 } // namespace
 
@@ -108,8 +166,6 @@ void MScoring::StartMission() {
     playerQuit = false;
     scoringActive = true;
     playTime = 0.0f;
-    for (float& seconds : unitTime)
-        seconds = 0.0f;
     for (bool& cleared : scoreCleared)
         cleared = false;
     SyncAwardCounters();
@@ -159,9 +215,9 @@ void MScoring::OnUnitDestroyed(SGameEntity* unit) {
     if (!net) return;
     const int32_t killer = net->lastBantoPlayerIndex;
     // The network part keeps no shooter of its own: a kill by a unit that its player controls counts
-    // as fired in person, any other as the party's. Hits name no blow kind yet either.
-    const int32_t shooter = MNetEntity::IsPlayerControlled(killer) ? killer : 8;
-    const int32_t blowKind = 0;
+    // as fired in person, any other as the party's.
+    const int32_t shooter = ShooterOf(*net);
+    const int32_t blowKind = net->lastDamageKind;
     if (!IsSlot(killer)) return;
     const int32_t relation = GetPartyRelation(net->attackerParty, unit->party);
     const int32_t category = unit->GetCategory();
@@ -546,4 +602,156 @@ void MScoring::OnShipRepaired(MVehicle* ship) {
     std::lock_guard<std::mutex> guard(shipEventLock);
     if (std::find(record.doomedShips.begin(), record.doomedShips.end(), id) == record.doomedShips.end()) return;
     record.repairWatch.push_back({id, GetWorldClock().worldTime});
+}
+
+void MScoring::AddUnitUsage(int32_t player, SEntity* unit, float seconds) {
+    if (!IsSlot(player) || !unit || IsClient()) return;
+    records[player].unitUsage[CategoryOf(unit)] += seconds;
+}
+
+void MScoring::OnUnitHit(SEntity* unit, HitRecord& hit) {
+    if (!unit || IsClient() || !unit->CheckStateFlags()) return;
+    SEntity* hitting = hit.sourceEntity;
+    if (!hitting) return;
+    const cShotInfo* shot = hitting->GetShotInfo();
+    if (!shot) {
+        // A unit that rammed: only a ship that its player controls scores, as the player's own.
+        const int32_t rammer = OwnerPlayer(hitting->AsGameEntity());
+        if (!hitting->IsType(kTypeShip) || !IsSlot(rammer) || !MNetEntity::IsPlayerControlled(rammer)) return;
+        records[rammer]
+            .playerDamage[CategoryOf(hitting)][GetPartyRelation(hitting->party, unit->party)][CategoryOf(unit)] +=
+            static_cast<int32_t>(hit.damageDealt);
+        return;
+    }
+    // Hits on a land fort's parts stand for its main unit's; no fort names one yet, so the fort
+    // itself is the hit unit.
+    SEntity* firing = shot->firingUnit;
+    const int32_t firingSlot = firing ? OwnerPlayer(firing->AsGameEntity()) : 8;
+    const int32_t p = IsSlot(firingSlot) ? firingSlot : shot->playerIndex;
+    MNetEntity* net = unit->GetNetEntity();
+    const int32_t shooter = net ? ShooterOf(*net) : 8;
+    const int32_t kind = shot->weaponKind;
+    const bool ship = unit->IsType(kTypeShip);
+    const float now = GetWorldClock().worldTime;
+    const uint16_t attackerId = firing ? firing->Id() : (net ? net->LastAttackerId() : 0);
+    const uint32_t key = uint32_t{unit->Id()} * 65536u + attackerId;
+
+    if (shot->counted[0] == 0 && IsSlot(p)) {
+        MScoreRecord& record = records[p];
+        if (GetPartyRelation(SlotParty(p), unit->party) == PartyRelation::kHostile && shooter == p) {
+            if (const char* badge = WeaponBadge(kind)) record.weaponHits[cString(badge)] += 1;
+            // A bomb on a ship or fort that a bomber attacked while it had another engagement
+            // running shortly before.
+            SEntity* lastAttacker = net && net->LastAttackerId() != 0 ? GetObjectById(net->LastAttackerId()) : nullptr;
+            if (kind == kWeaponBomb && (ship || unit->IsType(kTypeLandFort)) && lastAttacker &&
+                lastAttacker->IsType(kTypeBomber) && !HasAward(p, cString("RUA_LBU"))) {
+                const float window = static_cast<float>(GetAwardParam(cString("RUA_LBU"), 2));
+                for (const auto& [engaged, e] : record.engagements) {
+                    if ((engaged & 0xFFFFu) != net->LastAttackerId() || (engaged >> 16) == unit->Id()) continue;
+                    if (now - e.lastHitTime < window) {
+                        SetAward(p, cString("RUA_LBU"), 1, false);
+                        break;
+                    }
+                }
+            }
+        }
+        if (ship && kind == kWeaponTorpedo)
+            if (const auto found = record.engagements.find(key); found != record.engagements.end())
+                found->second.torpedoMark += 1;
+        shot->counted[0] = 1;
+    }
+
+    const int32_t amount = static_cast<int32_t>(hit.damageDealt);
+    if (amount <= 0 || !IsSlot(p)) return;
+    MScoreRecord& record = records[p];
+    const bool personal = firing && RoleSlot(firing, 0) == p && shooter == p;
+    MScoreRecord::Counts3& damage = personal ? record.playerDamage : record.partyDamage;
+    damage[shot->ownerType][GetPartyRelation(shot->partyIndex, unit->party)][CategoryOf(unit)] += amount;
+    if (ship && hitting->IsType(kTypeShip)) record.shipVsShip += 1;
+    if (!net || net->LastAttackerId() == 0) return;
+    const auto [found, made] = record.engagements.try_emplace(key);
+    MScoreRecord::Engagement& e = found->second;
+    if (made) {
+        e.startHealth = HealthOf(unit);
+        e.targetCategory = CategoryOf(unit);
+        e.attackerCategory = net->attackerClass;
+        e.damage = static_cast<float>(amount);
+        e.attackerPlayer = p;
+        e.engagedTime = 0.0f;
+        e.lastHitTime = now;
+        e.torpedoMark = net->lastDamageKind == kWeaponTorpedo ? 1 : 0;
+        const bool ownUnit = RoleSlot(unit, 0) == p || RoleSlot(unit, 1) == p;
+        e.friendly = !ownUnit && GetPartyRelation(net->attackerParty, unit->party) == PartyRelation::kHostile ? 0 : 1;
+    } else {
+        e.damage += static_cast<float>(amount);
+        e.engagedTime += now - e.lastHitTime;
+        e.lastHitTime = now;
+    }
+}
+
+void MScoring::OnShipHit(MVehicle* ship, HitRecord& hit, int32_t kind) {
+    if (!ship || IsClient() || !hit.sourceEntity) return;
+    const cShotInfo* shot = hit.sourceEntity->GetShotInfo();
+    if (shot && shot->counted[1] == 0 && IsSlot(shot->playerIndex)) {
+        const int32_t p = shot->playerIndex;
+        SEntity* firing = shot->firingUnit;
+        if (firing && RoleSlot(firing, 0) == p && ship->party != SlotParty(p)) records[p].enemyHits += 1;
+        if (ship->party != hit.sourceEntity->party && ship->IsType(kTypeShip) && firing &&
+            firing->IsType(kTypeDiveBomber) && kind == 8) {
+            int32_t& counter = records[p].awards[cString("Counter_RUA_DBU")];
+            counter += 1;
+            if (counter == GetAwardParam(cString("RUA_DBU"), 1)) SetAward(p, cString("RUA_DBU"), 1, false);
+        }
+        shot->counted[1] = 1;
+    }
+    const auto* hull = dynamic_cast<MShip*>(ship);
+    if (!hull || !ship->IsType(kTypeShip)) return;
+    const MShipDamageControl& control = hull->damageControl;
+    const float fire = control.GetFire() * control.GetFireDamageRate();
+    const float leak = control.GetLeak() * control.GetLeakDamageRate();
+    if (ship->hp < fire + leak) MarkDoomedShip(ship);
+}
+
+void MScoring::OnUnitLost(SEntity* unit) {
+    if (!unit || IsClient()) return;
+    const int32_t category = CategoryOf(unit);
+    const int32_t pilot = RoleSlot(unit, 1);
+    if (category == kCategoryKamikaze || !IsSlot(pilot)) return;
+    MScoreRecord& record = records[pilot];
+    const uint16_t id = unit->Id();
+    if (std::find(record.lostUnits.begin(), record.lostUnits.end(), id) != record.lostUnits.end()) return;
+    record.lostUnits.push_back(id);
+    record.unitsLostByOwnFault[category] += 1;
+}
+
+void MScoring::CountSoldUnit(SEntity* unit) {
+    if (!unit || IsClient()) return;
+    const int32_t owner = OwnerPlayer(unit->AsGameEntity());
+    if (IsSlot(owner)) records[owner].soldUnits[CategoryOf(unit)] += 1;
+}
+
+void MScoring::CountGeneratedUnit(int32_t player, SEntity* unit, bool other) {
+    if (!IsSlot(player) || !unit) return;
+    MScoreRecord& record = records[player];
+    (other ? record.generatedGroups : record.supportGroups)[CategoryOf(unit)] += 1;
+}
+
+void MScoring::SetPlayerText(int32_t player, int32_t kind, const cString& text) {
+    if (!IsSlot(player) || kind < 21 || kind > 23) return;
+    if (IsMultiplayer()) {
+        PlayerRecord* slot = g_World->players[static_cast<size_t>(player)];
+        if (!slot || !slot->used) return;
+        if (slot->remote) {
+            MSceneScoringMsg message;
+            message.position = player;
+            message.kind = kind;
+            std::strncpy(message.text, text.CStr(), sizeof(message.text) - 1);
+            g_World->session.SendPlayerScore(message, slot);
+            return;
+        }
+    }
+    MScoreRecord& record = GetActiveRecord();
+    if (kind == 21) record.SetConditionMessage(text);
+    if (kind == 22) record.SetVictoryMessage(text);
+    if (kind == 23) record.SetSecondVictoryMessage(text);
 }

@@ -18,8 +18,10 @@
 #include <utility>
 #include <vector>
 
+class HitRecord;
 class cString;
 class MVehicle;
+class SEntity;
 class SGameEntity;
 
 class MScoring : public cScoringEvents {
@@ -156,11 +158,9 @@ public:
     // true from the second call on there.
     static bool HasEarlierGameSaveFolder();
 
-    // Credits seconds of holding a unit to the player of the slot (slots outside 0..7 are ignored).
-    void AddUnitTime(int32_t slot, const void* entity, float seconds) override {
-        if (IsSlot(slot)) unitTime[slot] += seconds;
-    }
-    float GetUnitTime(int32_t slot) const { return IsSlot(slot) ? unitTime[slot] : 0.0f; }
+    // Outside a client: the player's time in units of the unit's category grows by seconds (slots
+    // outside 0..7 are ignored).
+    void AddUnitUsage(int32_t player, SEntity* unit, float seconds) override;
 
     // --- Ship damage events ---
     // Ships report from their steps, which run on the worker pool: the two lists are locked.
@@ -170,6 +170,34 @@ public:
     // A repair of the ship has ended. A doomed ship still afloat whose health is at most the first
     // parameter of "GA_PL" (in percent) goes on its owner's repair watch with the world time.
     void OnShipRepaired(MVehicle* ship) override;
+
+    // --- Hits ---
+    // Nothing on a client, for a dead unit or without a hitting object. A unit that rammed credits
+    // its damage to its owner player's own damage when a player controls it. Otherwise the hit
+    // counts for the shot's player P (the firing unit's owner, else the shot's player): the
+    // projectile's first hit counts once for P's weapon badges and "RUA_LBU" (when P's party is
+    // hostile to the unit's and P fired in person) and marks the torpedo hit of the engagement;
+    // every hit adds its whole damage to P's own damage (P controls the firing unit and fired in
+    // person) or P's party damage, and opens or extends the engagement of attacker and unit.
+    void OnUnitHit(SEntity* unit, HitRecord& hit) override;
+    // Nothing on a client or without a hitting object. The projectile's first hit on a ship counts
+    // for the shot's player: an enemy hit when the player fired it in person, "RUA_DBU" progress for
+    // a dive bomber's hit of kind 8; then a ship whose fires and leaks will sink it is doomed.
+    void OnShipHit(MVehicle* ship, HitRecord& hit, int32_t kind) override;
+    // Outside a client: the pilot (second role) of a unit that is not a kamikaze loses it by his own
+    // fault, once per unit.
+    void OnUnitLost(SEntity* unit) override;
+    // Outside a client: the sold units of the unit's owner player, by category.
+    void CountSoldUnit(SEntity* unit) override;
+    // The player's support-manager groups (other false) or other generated groups, by the category
+    // of the group's first unit.
+    void CountGeneratedUnit(int32_t player, SEntity* unit, bool other) override;
+
+    // --- Texts of a player ---
+    // The condition message (kind 21), victory message (22) or second victory message (23) of the
+    // player: a remote human's goes to his machine alone, a player of this machine's into the
+    // active record; a slot without a player or outside 0..7 takes nothing.
+    void SetPlayerText(int32_t player, int32_t kind, const cString& text);
 
     // --- Score events of the units ---
     // The seconds between a player's order to a unit and its next weapon launch, truncated to whole
@@ -210,6 +238,5 @@ private:
     bool endOfGameHandled = false;
     bool scoreCleared[kPlayerCount] = {};
     bool playerQuit = false;
-    float unitTime[kPlayerCount] = {};
     std::mutex shipEventLock;
 };

@@ -43,9 +43,6 @@ constexpr uint32_t kStepResults = 3;
 constexpr uint32_t kStepStatsWritten = 4;
 constexpr uint32_t kStepEnded = 5;
 
-// The word of a position's score record that a client reports at the close.
-constexpr int32_t kReportedScoreWord = 6;
-
 } // namespace
 
 // --- Surrender ---
@@ -275,7 +272,7 @@ void MMultiPlayer::SendLocalScoring() {
     MSceneScoringMsg message;
     message.kind = 1;
     message.position = game->LocalPosition();
-    message.floatValue = static_cast<float>(game->LocalScoreWord(kReportedScoreWord));
+    message.floatValue = game->LocalMapUsage();
     SendToServer(message);
 }
 

@@ -144,8 +144,8 @@ public:
     // The host sends every position's score record, and the scene's objective lists, to all.
     virtual void SendSceneScoring() {}
     virtual void SendSceneObjectives() {}
-    // Word n of the local position's score record.
-    virtual int32_t LocalScoreWord(int32_t n) const { return 0; }
+    // The map usage of the local player's score record, which a client reports at the close.
+    virtual float LocalMapUsage() const { return 0.0f; }
     // A client received the match results (step 3 of the session manager).
     virtual void OnSessionResults(const MSessionManagerMsg& message) {}
     // The session manager's closing steps: 2 every player scored (the host closes the match for

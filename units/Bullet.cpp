@@ -10,6 +10,7 @@ const cShotInfo* MBullet::GetShotInfo() {
     shotInfo.ownerType = part.ownerType;
     shotInfo.partyIndex = part.partyIndex;
     shotInfo.playerIndex = part.playerIndex;
+    shotInfo.weaponKind = bulletClass ? bulletClass->InitialType() : 0;
     return &shotInfo;
 }
 

@@ -3,18 +3,32 @@
 // owner hands them to the world (GameWorld::scoring), so a unit never names the mission's classes.
 #include <cstdint>
 
+class HitRecord;
 class MVehicle;
+class SEntity;
 class SGameEntity;
 
 class cScoringEvents {
 public:
     virtual ~cScoringEvents() = default;
-    // Credits seconds of holding a unit to the player of the slot (slots outside 0..7 are ignored).
-    virtual void AddUnitTime(int32_t slot, const void* entity, float seconds) = 0;
+    // Credits seconds of holding a unit to its player's time in units of its category (slots
+    // outside 0..7 are ignored).
+    virtual void AddUnitUsage(int32_t player, SEntity* unit, float seconds) = 0;
     // The ship's fires and leaks will sink it.
     virtual void MarkDoomedShip(MVehicle* ship) = 0;
     // A repair of the ship has ended.
     virtual void OnShipRepaired(MVehicle* ship) = 0;
     // A unit has been destroyed: once per unit, from its death.
     virtual void OnUnitDestroyed(SGameEntity* unit) = 0;
+    // Every hit on a unit, after its network part has recorded the attacker.
+    virtual void OnUnitHit(SEntity* unit, HitRecord& hit) = 0;
+    // Every hit on a ship, told the weapon kind of what hit it.
+    virtual void OnShipHit(MVehicle* ship, HitRecord& hit, int32_t kind) = 0;
+    // The unit was lost by its own player's fault (a plane's crash, power loss or collision).
+    virtual void OnUnitLost(SEntity* unit) = 0;
+    // The unit's sale has completed.
+    virtual void CountSoldUnit(SEntity* unit) = 0;
+    // A generated group of the player, by its first unit: other is false for a support-manager
+    // group.
+    virtual void CountGeneratedUnit(int32_t player, SEntity* unit, bool other) = 0;
 };

@@ -46,6 +46,74 @@ def patch_central_size(data, size):
     return bytes(patched)
 
 
+class Bits:
+    """The session messages' bit writer: fields packed from the lowest bit of each byte up."""
+
+    def __init__(self):
+        self.value = 0
+        self.count = 0
+
+    def put(self, value, bits):
+        self.value |= (value & ((1 << bits) - 1)) << self.count
+        self.count += bits
+        return self
+
+    def text(self, s):
+        data = s.encode('latin-1')
+        self.put(len(data), 8)
+        for b in data:
+            self.put(b, 8)
+        return self
+
+    def bytes(self):
+        return self.value.to_bytes((self.count + 7) // 8, 'little')
+
+
+def scene_results():
+    """FuzzSceneResults: packet bodies of MT_SCENEOBJECTIVE (22) and MT_SCENESCORING (21) as a
+    host sends the mission results, and pieces that the receivers must drop."""
+    def objective(list_number):
+        return Bits().put(22, 8).put(list_number, 4)
+
+    def scoring(slot, kind):
+        return Bits().put(21, 8).put(slot, 6).put(kind, 8)
+
+    # Texts of lists 0 and 4, the flag and byte lists of list 6, a rebuild request (list 7, 1).
+    b = objective(0).text('Sink the carrier').put(22, 8).put(4, 4).text('USN05')
+    b.put(22, 8).put(6, 4)
+    counts = [2, 1, 0, 1, 0, 3]
+    for c in counts:
+        b.put(c, 8)
+    for v in [1, 0, 1, 7, 200, 3, 9]:
+        b.put(v, 8)
+    b.put(22, 8).put(7, 4).put(1, 3)
+    put('FuzzSceneResults', 'objective-lists', b.bytes())
+    # List 7 with value 0 empties lists 0-2 and the value lists.
+    put('FuzzSceneResults', 'objective-clear', objective(1).text('a').put(22, 8).put(7, 4).put(0, 3).bytes())
+    # Counts over the 256-byte buffer, and a negative count: refused by the reader.
+    b = objective(6)
+    for c in [127, 127, 127, 0, 0, 0]:
+        b.put(c, 8)
+    put('FuzzSceneResults', 'objective-counts-too-large', b.bytes())
+    b = objective(6)
+    for c in [-1, 2, 0, 0, 0, 0]:
+        b.put(c, 8)
+    put('FuzzSceneResults', 'objective-count-negative', b.put(5, 8).put(6, 8).bytes())
+    # Score pieces: units remaining [0][4] = 3 for slot 2, a kill leaf, an award counter, the
+    # texts of kinds 21-23, and slot -1, category 40 and relation 5 that must be dropped.
+    b = scoring(2, 16).put(4, 6).put(0, 3).put(3, 32)
+    b.put(21, 8).put(2, 6).put(11, 8).put(1, 6).put(1, 3).put(10, 6).put(2, 32)
+    b.put(21, 8).put(2, 6).put(19, 8).text('Counter_RUA_DU').put(4, 32)
+    for kind, text in [(21, 'Hold the island'), (22, 'Victory'), (23, 'Second')]:
+        b.put(21, 8).put(2, 6).put(kind, 8).text(text)
+    put('FuzzSceneResults', 'scoring-pieces', b.bytes())
+    b = scoring(-1, 16).put(4, 6).put(0, 3).put(3, 32)
+    b.put(21, 8).put(2, 6).put(16, 8).put(40, 6).put(0, 3).put(3, 32)
+    b.put(21, 8).put(2, 6).put(12, 8).put(1, 6).put(5, 3).put(3, 6).put(9, 32)
+    b.put(21, 8).put(2, 6).put(30, 8)
+    put('FuzzSceneResults', 'scoring-out-of-range', b.bytes())
+
+
 def packages():
     small = zip_bytes([('scripts/a.lua', b"print('a')", zipfile.ZIP_STORED),
                        ('Scripts/Sub/B.lua', b'print("b")' * 50, zipfile.ZIP_DEFLATED),
@@ -783,3 +851,4 @@ if __name__ == '__main__':
     console_datagrams()
     net_packets()
     stdnet_text()
+    scene_results()

@@ -17,6 +17,8 @@
 #include "units/air/PlaneWanderer.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatformEntity.h"
+#include "world/GameWorld.h"
+#include "world/ScoringEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +164,8 @@ void MPlane::LateStep(float dt) {
     if (!replayingSync && !formationFlight && pendingCrash != 0) {
         const uint8_t crash = pendingCrash;
         pendingCrash = 0;
+        // A crash, a power loss or a collision is the pilot's loss, not a kill.
+        if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) scoring->OnUnitLost(this);
         SetFailure(crash == 1 ? "powerlost" : "explosion");
         if (destroyed) return;
     }

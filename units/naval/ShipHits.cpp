@@ -13,6 +13,7 @@
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/PlayerRecord.h"
+#include "world/ScoringEvents.h"
 #include "world/entity/HitRecord.h"
 
 #include <algorithm>
@@ -86,6 +87,8 @@ bool MShip::ApplyHit(HitRecord& hit, const MBulletClass* projectileClass) {
     SEntity* attacker = hit.sourceEntity;
     const bool submarine = IsType(kSubmarineType);
     if (attacker && attacker->IsType(kDepthChargeType) && !submarine) return false;
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr)
+        scoring->OnShipHit(this, hit, projectileClass ? projectileClass->InitialType() : 0);
     const MShipClass* cls = ShipClass();
     const float mass = cls ? cls->mass : 0.0f;
     if (hit.value != -1) {

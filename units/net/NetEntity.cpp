@@ -19,7 +19,9 @@
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/ScoringEvents.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
 
@@ -240,8 +242,13 @@ void MNetEntity::AddPresentPlayers(SEntity*) {
     presentPlayerAdds.Record();
 }
 
-void MNetEntity::ApplyHit(SEntity*, HitRecord&) {
+void MNetEntity::ApplyHit(SEntity* entity, HitRecord& hit) {
     appliedHits.Record();
+    if (!entity) return;
+    // The damage record first: the scoring reads the attacker it names.
+    if (MNetEntity* net = entity->GetNetEntity())
+        net->OnDamaged(hit.damageDealt, hit.sourceEntity, GetWorldClock().worldTime);
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) scoring->OnUnitHit(entity, hit);
 }
 
 void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags) {
@@ -554,6 +561,7 @@ void MNetEntity::OnDamaged(float damage, SEntity* source, float gameTime) {
     const cShotInfo* shot = source ? source->GetShotInfo() : nullptr;
     if (!shot) return;
     attackerParty = shot->partyIndex;
+    lastDamageKind = shot->weaponKind;
     SEntity* shooter = shot->firingUnit;
     if (!shooter) {
         lastBantoPlayerIndex = shot->playerIndex;

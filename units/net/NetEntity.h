@@ -274,14 +274,16 @@ public:
     // --- Damage attribution ---
     // A hit of amount damage from source (the projectile or unit that hit, may be null) at the
     // game time: a positive amount stamps the hit time and, when the source carries shot data,
-    // credits its firing unit (or the shot's player when the unit is gone). Zero damage changes
-    // nothing here.
+    // credits its firing unit (or the shot's player when the unit is gone) and keeps the shot's
+    // weapon kind. Zero damage changes nothing here.
     void OnDamaged(float damage, SEntity* source, float gameTime);
     // The object class of the last credited attacker (19 until one is).
     int32_t attackerClass = 19;
     int32_t attackerParty = 2;
     // The player slot credited with the last hit; -1 for none.
     int32_t lastBantoPlayerIndex = -1;
+    // The weapon kind of the last credited hit (0 until one is).
+    int32_t lastDamageKind = 0;
     float lastHitTime = -1e10f;
     // -1 never hit by a credited attacker, 1 by one attacker only, 0 by more than one.
     int32_t singleAttackerState = -1;

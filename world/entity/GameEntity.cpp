@@ -368,7 +368,7 @@ void SGameEntity::StampOwnerTime() {
     if (IsType(EntityType::kPlane)) return;
     cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
     if (IsPlayerSlot(roleOwner[0]) && IsType(EntityType::kVehicle) && scoring)
-        scoring->AddUnitTime(roleOwner[0], this, now - previous);
+        scoring->AddUnitUsage(roleOwner[0], this, now - previous);
 }
 
 const char* SGameEntity::SetThinkFunction(SGameEntity* entity, const char* functionName) {

@@ -2,16 +2,17 @@
 // failures and their expiry, the damage smoke's slots, death and sinking.
 #include "ShipFixture.h"
 
-#include "mission/Achievements.h"
 #include "app/Game.h"
 #include "core/math/Scalar.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "mission/Achievements.h"
 #include "mission/Scoring.h"
-#include "world/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
+#include "support/NetTestEntity.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
+#include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
 
 #include <cmath>
@@ -276,8 +277,9 @@ TEST_F(ShipDamageTest, ADoomedShipIsCountedOnceAndItsRepairIsWatchedBelowTheSave
         bool watched;
     };
     // 1000 hit points; the fire of 10 (200 damage) and a leak of 40 (400 damage) threaten 600.
-    for (const Case& c : {Case{"doomed at 35 percent", 1, 350.0f, true}, Case{"exactly at the threshold", 1, 400.0f, true},
-                          Case{"above the threshold", 1, 450.0f, false}, Case{"no owner player", 8, 350.0f, false}}) {
+    for (const Case& c :
+         {Case{"doomed at 35 percent", 1, 350.0f, true}, Case{"exactly at the threshold", 1, 400.0f, true},
+          Case{"above the threshold", 1, 450.0f, false}, Case{"no owner player", 8, 350.0f, false}}) {
         SCOPED_TRACE(c.name);
         game.scoring->ClearAllMissionsScore();
         Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
@@ -313,4 +315,73 @@ TEST_F(ShipDamageTest, AShipThatCanSurviveItsFiresIsNotDoomed) {
     ship->damageControl.AddFire(40.0f);
     ship->damageControl.AddFire(1.0f);
     EXPECT_EQ(game.scoring->GetActiveRecord().doomedShips.size(), 1u);
+}
+
+TEST_F(ShipDamageTest, AProjectilesFirstHitCountsOnceAndAHitOnABurningShipDoomsItOnce) {
+    GGame game{cString("")};
+    game.scoring = std::make_unique<MScoring>();
+    folder.Write("Scripts/datatables/Achievements.lua", "Achievements = { RUA_DBU = { Params = {2} } }\n");
+    LoadAchievements();
+    PlayerRecord allied;
+    allied.used = true;
+    allied.party = 0;
+    game.world.players[0] = &allied;
+    // Player 0's dive bomber (type 18) drops bombs of kind 8 on the Axis destroyer of player 1.
+    cNetTestEntity bomber;
+    bomber.typeCode = 18;
+    bomber.party = 0;
+    bomber.roleOwner[0] = 0;
+    MBulletClass bombClass(1, cString("bomb"), 8);
+    const auto drop = [&](MBullet& bomb) {
+        bomb.bulletClass = &bombClass;
+        bomb.party = 0;
+        bomb.part.SetOwner(&bomber);
+        bomb.part.partyIndex = 0;
+        bomb.part.playerIndex = 0;
+    };
+    const auto strike = [&](SEntity* source) {
+        HitRecord hit;
+        hit.hitPoint = {0.0f, 2.0f, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 20.0f;
+        hit.sourceEntity = source;
+        ship->HandleHit(hit);
+    };
+    Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
+    ship->party = 1;
+    ship->ownerSlot = 1;
+    MScoreRecord& record = *game.scoring->GetRecord(0);
+    MBullet first;
+    drop(first);
+    strike(&first);
+    strike(&first);
+    EXPECT_EQ(record.enemyHits, 1);
+    EXPECT_EQ(record.awards[cString("Counter_RUA_DBU")], 1);
+    EXPECT_FALSE(game.scoring->HasAward(0, cString("RUA_DBU")));
+    MBullet second;
+    drop(second);
+    strike(&second);
+    EXPECT_EQ(record.enemyHits, 2);
+    EXPECT_EQ(record.awards[cString("Counter_RUA_DBU")], 2);
+    EXPECT_TRUE(game.scoring->HasAward(0, cString("RUA_DBU")));
+    // A bomb of a bomber that nobody flies in person is no enemy hit of the player.
+    bomber.roleOwner[0] = 8;
+    MBullet third;
+    drop(third);
+    strike(&third);
+    EXPECT_EQ(record.enemyHits, 2);
+
+    // Fire 10 x 20 and water 40 x 10 aboard threaten 600 of the 350 hit points left: the next hit
+    // dooms the ship for its player, once however often it is hit.
+    ship->damageControl.SetFire(10.0f);
+    ship->damageControl.SetLeak(40.0f);
+    ship->hp = 350.0f;
+    const MScoreRecord& owner = *game.scoring->GetRecord(1);
+    EXPECT_TRUE(owner.doomedShips.empty());
+    strike(nullptr);
+    strike(&third);
+    strike(&third);
+    EXPECT_EQ(owner.doomedShips, std::vector<uint16_t>{ship->Id()});
+    ReleaseAchievements();
 }
