@@ -339,11 +339,12 @@ TEST_F(ShipDamageTest, AProjectilesFirstHitCountsOnceAndAHitOnABurningShipDoomsI
         bomb.part.partyIndex = 0;
         bomb.part.playerIndex = 0;
     };
-    const auto strike = [&](SEntity* source) {
+    // section -1: a hit that strikes no section brings no leak of its own.
+    const auto strike = [&](SEntity* source, int32_t section = 0) {
         HitRecord hit;
         hit.hitPoint = {0.0f, 2.0f, 20.0f};
         hit.zone = 1;
-        hit.value = 0;
+        hit.value = section;
         hit.damage = 20.0f;
         hit.sourceEntity = source;
         ship->HandleHit(hit);
@@ -379,9 +380,9 @@ TEST_F(ShipDamageTest, AProjectilesFirstHitCountsOnceAndAHitOnABurningShipDoomsI
     ship->hp = 350.0f;
     const MScoreRecord& owner = *game.scoring->GetRecord(1);
     EXPECT_TRUE(owner.doomedShips.empty());
-    strike(nullptr);
-    strike(&third);
-    strike(&third);
+    strike(nullptr, -1);
+    strike(&third, -1);
+    strike(&third, -1);
     EXPECT_EQ(owner.doomedShips, std::vector<uint16_t>{ship->Id()});
     ReleaseAchievements();
 }
