@@ -4,6 +4,7 @@
 #include "mission/HintHost.h"
 #include "mission/HintSystem.h"
 #include "mission/HintTriggerView.h"
+#include "units/UnitTypeId.h"
 #include "world/entity/Entity.h"
 
 #include <array>
@@ -11,12 +12,13 @@
 namespace {
 
 // Entity type codes the triggers test (an entity answers its own and those its kind derives from).
-constexpr int32_t kShip = 6;
-constexpr int32_t kSubmarine = 8;
-constexpr int32_t kCargoShip = 11;
-constexpr int32_t kPlane = 15;
-constexpr int32_t kSquadron = 24;
-constexpr int32_t kLandFort = 27;
+using UnitType::kCargo;
+using UnitType::kLandFort;
+using UnitType::kPlane;
+using UnitType::kShip;
+using UnitType::kSubmarine;
+// A plane squadron answers this kind as a group.
+constexpr UnitTypeId kSquadron = 24;
 // The neutral party: the bases nobody holds yet.
 constexpr int32_t kNeutralParty = 2;
 
@@ -163,7 +165,7 @@ void MHintSystem::OnLandingCapture() {
     }
     if (nearCapture) {
         if (!IsHintStored(capture)) AskUnlessShown(capture);
-    } else if (nearLanding && unit->IsType(kCargoShip)) {
+    } else if (nearLanding && unit->IsType(kCargo)) {
         if (!IsHintStored(landing)) AskUnlessShown(landing);
     }
 }
