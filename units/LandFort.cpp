@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr int32_t kAirfieldType = 69;
-constexpr int32_t kShipyardType = 70;
 constexpr int32_t kGunType = 32;
 
 int32_t Mode() {
@@ -58,7 +56,7 @@ void Drop(cEffect*& effect) {
 }
 
 bool IsInstallation(const SEntity* entity) {
-    return entity && (entity->IsType(kAirfieldType) || entity->IsType(kShipyardType));
+    return entity && (entity->IsType(UnitType::kAirfield) || entity->IsType(UnitType::kShipyard));
 }
 
 } // namespace
