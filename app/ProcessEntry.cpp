@@ -6,7 +6,9 @@
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
+#include "online/OnlineUser.h"
 #include "platform/env/Environment.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/process/AccessCheck.h"
 #include "platform/process/InstanceLock.h"
 #include "platform/process/ProcessPaths.h"
@@ -58,6 +60,10 @@ int RunProcess() {
     std::fprintf(stderr, "Command line: %s\n", commandLine.c_str());
     int exitCode = 0;
     {
+        // The program's own online service: its user signed in, its files in the user's folder.
+        std::string documents;
+        platform::GetDocumentsFolder(documents);
+        cOnlineService::Install(MakeLocalOnlineService(documents));
         cSkeletonAppTessmark app;
         if (!app.Init(0, commandLine.c_str())) {
             platform::GetWindowSystem()->MessageBox(nullptr, app.FailureText(), "Error", platform::MB_ICONERROR);
@@ -68,6 +74,7 @@ int RunProcess() {
         app.Deinit();
     }
     DestroySingletons();
+    cOnlineService::Install(nullptr);
     SetDebugLogSink(nullptr);
     platform::ShutdownWindowSystem();
     lock.Release();

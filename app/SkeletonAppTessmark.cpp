@@ -16,9 +16,9 @@
 #include "core/ScriptMemoryPool.h"
 #include "core/text/SplitQuoted.h"
 #include "core/window/Win32Window.h"
+#include "environment/TextureSourceRegistry.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
-#include "environment/TextureSourceRegistry.h"
 #include "environment/sky/SkyObjectFactory.h"
 #include "environment/terrain/TerrainNodeFactory.h"
 #include "environment/vegetation/FoliageManager.h"
@@ -44,11 +44,11 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystemFmod.h"
 #include "net/NetworkConsoleSend.h"
-#include "platform/socket/Sockets.h"
 #include "net/NetworkStatistics.h"
 #include "online/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
 #include "platform/process/ProcessPaths.h"
+#include "platform/socket/Sockets.h"
 #include "platform/window/SysWindowSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
@@ -184,12 +184,14 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         return nullptr;
     }
 
-    auto* online = new XenonSystemManager();
-    online->signInHook = [online] {
-        if (!g_Game) return;
-        g_Game->Profile().SetOnlineName(online->GetUserName());
-        g_Game->Profile().SetName(online->GetUserName());
-    };
+    // The sign-in hook also names the profile after the user who signs in.
+    new XenonSystemManager(&AppPresenceHook, [](int32_t userIndex) {
+        AppSignInHook(userIndex);
+        const XenonSystemManager* online = XenonSystemManager::Instance();
+        if (!g_Game || !online) return;
+        g_Game->Profile().SetOnlineName(online->GetSignedInName());
+        g_Game->Profile().SetName(online->GetSignedInName());
+    });
     // Play and discovery ports below 1024 need privileges on Linux: "localport:" moves both.
     ApplyNetworkSwitches();
     if (!cNetworkConsoleSend::Instance()) new cNetworkConsoleSend();

@@ -75,6 +75,15 @@ bool cOnlineService::OperationFinished(sOnlineOperation* operation) {
     if (holdOperations) return false;
     operation->result = it->second;
     operation->extendedError = it->second == kOnlineSuccess ? 0 : 0x80150000u | it->second;
+    if (auto extended = extendedErrors.find(operation->id); extended != extendedErrors.end()) {
+        operation->extendedError = extended->second;
+        extendedErrors.erase(extended);
+    }
+    polled.erase(operation->id);
+    if (auto completion = completions.find(operation->id); completion != completions.end()) {
+        if (it->second == kOnlineSuccess) completion->second();
+        completions.erase(completion);
+    }
     auto pending = pendingResults.find(operation->id);
     if (pending != pendingResults.end()) {
         if (it->second == kOnlineSuccess) *pending->second.first = std::move(pending->second.second);
@@ -98,6 +107,9 @@ void cOnlineService::CancelOperation(sOnlineOperation* operation) {
     if (it == running.end()) return;
     ++cancelledOperations;
     pendingResults.erase(operation->id);
+    completions.erase(operation->id);
+    extendedErrors.erase(operation->id);
+    polled.erase(operation->id);
     running.erase(it);
     operation->result = kOnlineFunctionFailed;
 }

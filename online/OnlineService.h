@@ -1,15 +1,25 @@
 #pragma once
 // Minimal: the session calls (creation that runs on, start, end, delete, handle close, local and
 // remote users, arbitration registration, operation results), key pairs and their registration,
-// 36-byte network address records, the own address, the link status, random bytes and user
-// context values. It lacks matchmaking, QoS probes, statistics and every other service.
+// 36-byte network address records, the own address, the link status, random bytes, user context
+// values, the local user's sign-in, the notifications, the title storage and the achievement
+// writes. It lacks matchmaking, QoS probes, statistics and profile-settings files.
 //
-// The local online service: one signed-in user on this machine, sessions that exist only in this
+// The local online service: one user on this machine (index 0), sessions that exist only in this
 // process, and network address records that carry a plain IPv4 address. The session client and
 // the online transports call it in the order that the online service expects; tests install their
 // own instance to make calls fail and read back what was passed.
+//
+// A default-made service is the in-process one: nobody signed in, stored items and achievements
+// kept in memory. MakeLocalOnlineService (OnlineUser.h) makes the program's: its user signed in
+// online and its stored items and achievements kept as files in the user's online folder.
+//
+// Calls that run on answer kOnlineIoPending with the record's result at kOnlineIoPending; the
+// service finishes them at its per-frame Poll (or when the caller asks OperationFinished).
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -85,6 +95,7 @@ struct sOnlineStatsResults {
 };
 
 // Privileges that the service grants or refuses the local user.
+constexpr uint32_t kPrivilegeMultiplayer = 254;
 constexpr uint32_t kPrivilegeCommunications = 252;
 constexpr uint32_t kPrivilegeCommunicationsFriendsOnly = 251;
 
@@ -194,6 +205,73 @@ public:
     std::vector<std::vector<uint64_t>> statsReads;
     int32_t cancelledOperations = 0;
 
+    // --- The local user (index 0) ---
+    // Sign-in state (0 signed out, 1 local profile, 2 online), name, online id and the flag word of
+    // the sign-in information (bit 0: the account may use the online service's features).
+    int32_t userSigninState = 0;
+    std::string userName;
+    uint64_t userId = 0;
+    uint32_t userInfoFlags = 1;
+    // Failure injection for the name, id and sign-in information reads.
+    uint32_t userReadAnswer = kOnlineSuccess;
+    uint32_t GetUserSigninState(int32_t userIndex) const;
+    // Copies the name with its terminating 0 into a buffer of size bytes (cut to fit).
+    uint32_t GetUserName(int32_t userIndex, char* buffer, int32_t size) const;
+    uint32_t GetUserXuid(int32_t userIndex, uint64_t* id) const;
+    uint32_t GetSigninInfo(int32_t userIndex, uint32_t flags, uint64_t* id, uint32_t* flagWord) const;
+
+    // The question box and the sign-in interface. The box runs on and finishes with the button
+    // messageBoxButton; messageBoxAnswer other than kOnlineIoPending is a box that cannot be shown.
+    // The local service has no sign-in interface of its own: it answers signinUiAnswer.
+    uint32_t ShowMessageBox(int32_t userIndex, int32_t buttons, uint32_t* button, sOnlineOperation* operation);
+    uint32_t ShowSigninUI(int32_t panes, uint32_t flags);
+    uint32_t messageBoxAnswer = kOnlineIoPending;
+    uint32_t messageBoxButton = 0;
+    uint32_t signinUiAnswer = kOnlineSuccess;
+    int32_t messageBoxesShown = 0;
+    int32_t signinUisShown = 0;
+
+    // Notifications. A new listener hears a sign-in change at once when the user is signed in (as
+    // the service reports the users it starts with). The local service raises nothing else by
+    // itself: no updates, invitations, overlay or storage notices; tests push what they need.
+    static constexpr int32_t kNoListener = -1;
+    int32_t CreateListener(uint32_t areas);
+    // Takes the next notification of the listener; false when none waits.
+    bool NextNotification(int32_t listener, uint32_t* id, uint32_t* parameter);
+    void PushNotification(uint32_t id, uint32_t parameter) { notifications.emplace_back(id, parameter); }
+    int32_t listenersCreated = 0;
+    int32_t listenerAnswer = 1;
+
+    // Title storage: a user's items by name. The path builder answers "<user>/<item>"; reads and
+    // writes run on. A read finishes failed with storageReadRefusal when that is not 0.
+    static constexpr int32_t kStorageFacilityPerUser = 3;
+    uint32_t BuildStoragePath(int32_t userIndex, int32_t facility, const std::string& item, std::string* path);
+    uint32_t StorageRead(int32_t userIndex, const std::string& path, uint32_t size, uint8_t* buffer,
+                         uint32_t* bytesRead, sOnlineOperation* operation);
+    uint32_t StorageWrite(int32_t userIndex, const std::string& path, uint32_t size, const uint8_t* data,
+                          sOnlineOperation* operation);
+    uint32_t storageReadRefusal = 0;
+    uint32_t storageWriteError = kOnlineSuccess;
+    // The stored item at a path, empty when there is none.
+    std::vector<uint8_t> StoredItem(const std::string& path) const;
+
+    // Achievements: a batch of {user index, id} runs on and, when it finishes well, each id joins
+    // the user's stored achievements (once).
+    struct sAchievementEntry {
+        int32_t userIndex = 0;
+        uint32_t id = 0;
+    };
+    uint32_t WriteAchievements(const std::vector<sAchievementEntry>& entries, sOnlineOperation* operation);
+    uint32_t achievementWriteError = kOnlineSuccess;
+    std::vector<uint32_t> StoredAchievements() const;
+    int32_t achievementWrites = 0;
+
+    // The per-frame step: finishes every operation that runs on (none while holdOperations).
+    void Poll();
+
+    // The user's online folder (files of stored items and achievements); empty keeps them in memory.
+    std::string userFolder;
+
     // Read back by tests.
     struct sSession {
         bool open = false;
@@ -234,6 +312,16 @@ private:
         int32_t rows = 0;
     };
     std::vector<sEnumerator> enumerators;
+    // What finishes with an operation that ends well, and extended errors other than the default.
+    std::map<uint32_t, std::function<void()>> completions;
+    std::map<uint32_t, uint32_t> extendedErrors;
+    // The records of the operations that Poll finishes (their owners cancel them before they go).
+    std::map<uint32_t, sOnlineOperation*> polled;
+    uint32_t RunOnPolled(sOnlineOperation* operation, uint32_t error, std::function<void()> completion,
+                         uint32_t extendedError = 0);
+    std::deque<std::pair<uint32_t, uint32_t>> notifications;
+    std::map<std::string, std::vector<uint8_t>> memoryItems;
+    std::vector<uint32_t> memoryAchievements;
     // Reads that finish later fill their results then.
     std::map<uint32_t, std::pair<sOnlineStatsResults*, sOnlineStatsResults>> pendingResults;
 };

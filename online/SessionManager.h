@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: the joining flag, the notices of a changed player list and of an ended single-player
 // game (counted), the mode, game-type and refusal bytes that the session client reads, and what a
-// loading scene tells it (its setting, the counted slots, unconfirmed players); it lacks the
-// online sessions, searches and match settings.
+// loading scene tells it (its setting, the counted slots, unconfirmed players) and the names of
+// failed online operations; it lacks the online sessions, searches and match settings.
 //
 // The online session manager: the one object through which the game and the multiplayer session
 // use the online session layer. The game object's initialisation creates it (CreateSessionManager).
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,19 @@ public:
     // A player is in the scene whom the online session has not confirmed yet.
     void OnUnconfirmedPlayer() { ++unconfirmedNotices; }
     int32_t unconfirmedNotices = 0;
+
+    // --- The last online operation that failed to start ---
+    // The failure's result code (negative: a failure), 0 for none; its name for the multiplayer
+    // menu, empty without a failure.
+    int32_t errorCode = 0;
+    bool errorAcknowledged = false;
+    // Nothing in this system asks for an update.
+    bool updateRequired = false;
+    virtual std::string GetErrorName() const;
+    // Clears the failure unless keep is set; answers 0.
+    virtual int32_t ClearError(bool keep);
+    bool IsErrorAcknowledged() const { return errorAcknowledged; }
+    bool IsUpdateRequired() const { return updateRequired; }
 
 private:
     cGameFlow* game;

@@ -1,16 +1,22 @@
 #pragma once
-// Minimal: the overlay flag, the per-frame update with an empty notification pump, the signed-in
-// player's name, the sign-in hook, the user change, the achievement queue and the multiplayer
-// privilege; it lacks the sign-in interface, presence, invitations, the storage transfer, the
-// achievement upload and every online service.
+// The online system manager: the one object through which the game talks to the online service
+// (cOnlineService). It keeps the service's notification listener and drains it every frame, knows
+// the local user's sign-in state and runs the sign-in flow that the title starts, moves the
+// "DropRates" counters to and from the user's title storage and uploads the achievement queue.
+// Everything here is stepped by Update once per frame on the main thread and never waits for the
+// service: calls that run on are polled through their operation records.
 //
-// The online system manager, created by the application's Init. Its overlay (the online
-// service's guide) is never open in this version.
+// The application's Init creates it (after the window, before the network transport) and its
+// Deinit deletes it; tests make their own and sign a user in with SetSignedInUser.
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
+#include "core/TimeValue.h"
+#include "online/OnlineService.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The game's own title identifier, which invitations carry: an invitation with another one is for
@@ -35,64 +41,183 @@ struct sOnlineInvitation {
     int32_t sameProfileCheck = 1;
 };
 
+// The service's notifications that the manager answers.
+constexpr uint32_t kNotifyOverlay = 9;
+constexpr uint32_t kNotifySigninChanged = 10;
+constexpr uint32_t kNotifyOther = 11;
+constexpr uint32_t kNotifyProfileChanged = 14;
+constexpr uint32_t kNotifyTitleUpdate = 21;
+constexpr uint32_t kNotifyServiceUpdate = 22;
+constexpr uint32_t kNotifyConnectionChanged = 0x02000001u;
+constexpr uint32_t kNotifyInviteAccepted = 0x02000002u;
+constexpr uint32_t kNotifyLinkStateChanged = 0x02000003u;
+constexpr uint32_t kNotifyContentInstalled = 0x02000007u;
+constexpr uint32_t kNotifyFriendsChanged = 0x04000002u;
+constexpr uint32_t kNotifyFriendsPresence = 0x04000003u;
+// Parameters of the connection change: the user is connected; the account signed in elsewhere.
+constexpr uint32_t kConnectionEstablished = 0x001510F0u;
+constexpr uint32_t kConnectionDuplicateSignin = 0x80151005u;
+// The storage read's refusal that asks for the counters to start again from 0.
+constexpr uint32_t kStorageReadRefused = 0x8015C004u;
+
 class XenonSystemManager : public cRegisteredSingleton<XenonSystemManager> {
 public:
-    XenonSystemManager() = default;
-    ~XenonSystemManager() override = default;
+    using tUserHook = std::function<void(int32_t userIndex)>;
 
-    // Handles the online service's notifications and periodic status work.
+    // Starts the service and runs one update (Init); the hooks may be empty.
+    explicit XenonSystemManager(tUserHook presenceHook = {}, tUserHook signInHook = {});
+    ~XenonSystemManager() override;
+
+    // The per-frame step: notifications, one sign-in step, the storage transfer, the achievement
+    // upload and the presence refresh.
     void Update();
-    // Drains the online service's notifications; the local service sends none.
-    void PumpNotifications() {}
-    bool IsOverlayOpen() const { return overlayOpen; }
-    // The signed-in player's name; empty while nobody is signed in.
-    const cString& GetUserName() const { return userName; }
-    bool IsSignedIn() const { return userName.Length() > 0; }
-    // The layer runs while the manager exists.
-    bool IsActive() const { return true; }
-    // The active user's sign-in state: 2 signed in online, 0 signed out.
-    int32_t GetSigninState() const { return IsSignedIn() ? kSignedInOnline : 0; }
+    // Drains the service's notifications (Update runs it).
+    void PumpNotifications();
+    // The install folder from the settings store's "ApplicationDir", followed by the program's
+    // file name; true when the value was read.
+    bool GetInstallFolder(cString& path) const;
+    bool TakeStorageRemoved(bool clear);
+    bool IsOverlayOpen() const { return serviceInterfaceOpen; }
+
+    // --- Sign-in and the active user ---
     static constexpr int32_t kSignedInOnline = 2;
-    // The layer runs and its active user is signed in online.
-    bool IsSignedInOnline() const { return IsActive() && GetSigninState() == kSignedInOnline; }
-    // The index of the active local user: 0, or kNoUser while nobody is signed in.
-    int32_t GetActiveUserIndex() const { return IsSignedIn() ? 0 : kNoUser; }
     static constexpr int32_t kNoUser = 1;
-    // Signs the local player in under name (an empty name signs out) and calls the sign-in hook.
-    // Signing out, or in as someone else, is a change of the user that the game must answer.
+    bool IsActive() const { return isActive; }
+    int32_t GetActiveUserIndex() const { return activeUserIndex; }
+    // The active user's sign-in state; 0 without an active user.
+    int32_t GetSigninState() const { return activeUserIndex == 0 ? signinState : 0; }
+    // The active user's name; empty without an active user.
+    const cString& GetUserName() const;
+    // The signed-in user's name as the service last reported it, active or not (the sign-in hook
+    // runs before the user becomes active).
+    const cString& GetSignedInName() const { return userName; }
+    uint64_t GetUserXuid() const { return activeUserIndex == 0 ? userXuid : 0; }
+    uint64_t GetUserId() const { return GetUserXuid(); }
+    bool HasPrivilege254() const { return activeUserIndex == 0 && hasPrivilege254; }
+    bool IsSignedInOnline() const { return IsActive() && GetSigninState() == kSignedInOnline; }
+    // There is an active user who is signed in (locally or online).
+    bool IsSignedIn() const { return IsActive() && GetSigninState() != 0; }
+    int32_t GetUserSigninState(int32_t userIndex) const { return userIndex == 0 ? signinState : 0; }
+    bool GetSigninInfoFlag() const { return signinInfoFlag; }
+    bool HasConfirmedUser() const { return confirmedUser; }
+    int32_t GetSigninRequestStatus() const { return signinRequestStatus; }
+    // The user went away or changed and the sign-in question is not on screen.
+    bool IsProfileChanged() const { return userChanged && messageBoxOverlapped.result != kOnlineIoPending; }
+    bool TakeInviteAccepted(bool clear);
+    int32_t FindInviteeUser() const;
+    int32_t FindInviterUser() const;
+    uint64_t GetOfflineXuid() const;
+    // Whether the active user may talk; restricted is set when only friends may be heard.
+    bool CheckVoicePrivilege(bool* restricted) const;
+
+    void SignInUser(int32_t userIndex);
+    void RequestSignIn(int32_t userIndex);
+    // Runs the steps of the sign-in flow that wait on nothing (a signed-in user's confirmation and
+    // account flag), so that a screen asking for a user that is there goes on in the same frame.
+    void SettleSignIn();
+    // Back to sign-in state 0 without an active user; the counters and the achievement queue empty.
+    void ChangeState();
+    // One step of the sign-in step machine.
+    void AskSignIn();
+    int32_t GetSigninStep() const { return signinStep; }
+    void OnSigninChanged();
+    void OnProfileChanged(uint32_t parameter);
+    // The end of a sign-in for tests and the local service's own users: the user signed in online
+    // under name, confirmed and active (an empty name signs out). Signing out, or in as someone
+    // else, is a change of the user that the game must answer.
     void SetSignedInUser(const cString& name);
-    // The signed-in user went away or changed since the last ChangeState.
-    bool IsProfileChanged() const { return userChanged; }
-    // Back to the start of the sign-in: the user change has been answered.
-    void ChangeState() { userChanged = false; }
 
-    // Queues an online achievement id for upload (callers pass ids 1 to 99, only while the layer
-    // is active and a user is signed in).
-    void QueueAchievement(uint32_t id) { achievementQueue.push_back(id); }
+    // --- Drop-rate storage and the achievement upload ---
+    void DropRateWrite(uint32_t tc, uint32_t dc);
+    void DropRateRead();
+    // Queues an online achievement id when an active, online-capable user is signed in.
+    void QueueAchievement(uint32_t id);
     const std::vector<uint32_t>& AchievementQueue() const { return achievementQueue; }
+    void UploadAchievements(bool force);
+    int32_t storageState = 0;
+    uint32_t dropRateTc = 0;
+    uint32_t dropRateDc = 0;
+    uint32_t storageError = 0;
+    const std::string& StoragePath() const { return storagePath; }
+    uint32_t AchievementResult() const { return achievementResult; }
+    int32_t AchievementsInFlight() const { return static_cast<int32_t>(achievementsInFlight.size()); }
 
-    // The signed-in user's online id; 0 while nobody is signed in.
-    uint64_t GetUserId() const { return IsSignedIn() ? userId : 0; }
-    uint64_t userId = 0x0009000000000001ull;
+    // Read and cleared by their users directly.
+    bool serviceInterfaceOpen = false;
+    bool duplicateSignin = false;
+    bool contentInstalled = false;
+    // The save storage device went away; the game answers it once. The local service never
+    // reports one.
+    bool storageRemoved = false;
+
     // The online layer still reaches the online service (the cable is in).
     bool HasConnection() const { return connected; }
     bool connected = true;
-    // The save storage device went away; the game answers it once.
-    bool storageRemoved = false;
-    // The invitation the service delivered, or none.
+    // The invitation the service delivered, or none (the local service delivers none).
     bool invitationPending = false;
     sOnlineInvitation invitation;
+    // The accepted invitation's record: invitee and inviter online ids.
+    uint64_t inviteeXuid = 0;
+    uint64_t inviterXuid = 0;
     // The id of the online session this machine takes part in; 0 for none.
     uint64_t currentSessionId = 0;
-
-    // Called by the online layer when the signed-in player changes.
-    std::function<void()> signInHook;
-    // The active user may play multiplayer; the local service grants it.
+    // The active user may play multiplayer: the service granted privilege 254.
     bool multiplayerPrivilege = true;
 
+    tUserHook presenceHook;
+    tUserHook signInHook;
+    tUserHook userNameHook;
+    // The application's overlay hook (the game's pause while the service's interface is shown).
+    static void SetOverlayHook(std::function<void(bool)> hook);
+    // The friend-list notices' answer (the session manager's mute-state refresh).
+    std::function<void()> friendsChangedHook;
+
 private:
-    bool overlayOpen = false;
+    void RefreshSignin(bool force);
+    void CheckDelayedRefresh();
+    void OnUserSignedOut();
+    void CancelSignIn();
+    void SetSigninStep(int32_t step);
+    void BuildStoragePath();
+    void StorageReadStep();
+    void StorageWriteStep();
+    void HandleNotification(uint32_t id, uint32_t parameter);
+    double Seconds(const cTimeValue& time) const;
+    cTimeValue Now() const;
+
+    bool delayedRefreshPending = false;
+    cTimeValue signinChangeTime;
+    int32_t notifyListener = cOnlineService::kNoListener;
+    int32_t signinRequestStatus = 0;
     bool userChanged = false;
+    bool inviteAccepted = false;
+    int32_t signinState = 0;
     cString userName;
+    uint64_t userXuid = 0;
+    bool hasPrivilege254 = false;
+    bool isActive = false;
+    bool signinInfoFlag = false;
+    int32_t activeUserIndex = kNoUser;
+    bool confirmedUser = false;
+    sOnlineOperation storageOverlapped;
+    std::vector<uint8_t> storageBuffer;
+    std::string storagePath;
+    uint32_t storageBytesRead = 0;
     std::vector<uint32_t> achievementQueue;
+    sOnlineOperation achievementOverlapped;
+    std::vector<cOnlineService::sAchievementEntry> achievementsInFlight;
+    uint32_t achievementResult = 0;
+    int32_t signinStep = 0;
+    int32_t requestedUserIndex = kNoUser;
+    int32_t lastUserIndex = kNoUser;
+    sOnlineOperation messageBoxOverlapped;
+    uint32_t messageBoxResult = 0;
+    bool signinUiOffered = false;
+    bool presenceFirstCall = true;
+    double presenceRefreshTime = 0.0;
 };
+
+// The application's two hooks: the presence (context 0x8001) of the user set to 6 and to 4.
+void AppPresenceHook(int32_t userIndex);
+void AppSignInHook(int32_t userIndex);
+constexpr uint32_t kContextPresenceMode = 0x8001;

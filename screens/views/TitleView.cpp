@@ -1,7 +1,8 @@
 #include "screens/views/TitleView.h"
 
-#include "world/GameWorld.h"
 #include "media/InputDeviceManager.h"
+#include "online/XenonSystemManager.h"
+#include "world/GameWorld.h"
 
 std::unique_ptr<GVTitle> g_TitleView;
 bool g_SkipTitle = false;
@@ -26,6 +27,12 @@ void GVTitle::Update(float time) {
     pressedBefore = pressed;
     if (requested || !GetGameFlow()) return;
     if (g_SkipTitle || newPress) {
+        // A signed-in user is confirmed at once; without one the flow offers the sign-in while the
+        // front end loads (the local service has no sign-in screen to wait for).
+        if (XenonSystemManager* online = XenonSystemManager::Instance()) {
+            online->RequestSignIn(0);
+            online->SettleSignIn();
+        }
         GetGameFlow()->RequestState(cGameFlow::kStateLoadFrontEnd);
         requested = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The title view of state 2 ("press start"): a new press on any input device, or the switch
-// "skipTitle", queues the loading of the front end (state 4) once.
+// "skipTitle", asks the online layer to sign the player in and queues the loading of the front end
+// (state 4) once.
 #include "screens/View.h"
 
 #include <memory>

@@ -238,6 +238,38 @@ def save_container(pieces):
     return out
 
 
+def online_store():
+    # The local online service's files: achievement lists (whole, cut, repeated, zero ids) and ids.
+    put('FuzzOnlineStore', 'achievements', struct.pack('<III', 1, 11, 12))
+    put('FuzzOnlineStore', 'cut-and-repeated', struct.pack('<III', 1, 0, 1) + b'\x07\x00')
+    put('FuzzOnlineStore', 'id', '00090000000000aa\n')
+    put('FuzzOnlineStore', 'id-bad-digit', '0009000000000xaa')
+    put('FuzzOnlineStore', 'slashes', '../../Ann Lee/')
+
+
+def search_results():
+    # The service's buffer of search results: a published session, then cut, lying and odd ones.
+    def head(tag, slots, properties):
+        return (bytes([tag]) * 8 + bytes(4) + bytes([127, 0, 0, tag]) + bytes(28) + bytes([tag + 1]) * 16 +
+                struct.pack('<4II', *slots, properties))
+
+    def integer(pid, value):
+        return struct.pack('<IBI', pid, 1, value)
+
+    def text(s):
+        units = s.encode('utf-16-le')
+        return struct.pack('<IBI', 0x40008000, 4, len(units) // 2) + units
+
+    session = head(7, (2, 1, 3, 0), 4) + text('Harbour Master of the North') + integer(0x10000030, 12) + \
+        integer(0x100000C9, 1) + struct.pack('<IBQ', 0x200000D7, 2, 3)
+    put('FuzzSearchResults', 'one', struct.pack('<I', 1) + session)
+    put('FuzzSearchResults', 'count-1000', struct.pack('<I', 1000) + session * 3)
+    put('FuzzSearchResults', 'cut', struct.pack('<I', 2) + session + session[:-3])
+    put('FuzzSearchResults', 'text-past-end', struct.pack('<I', 1) + head(2, (1, 0, 0, 0), 1) +
+        struct.pack('<IBI', 0x40008000, 4, 1000) + b'a\x00')
+    put('FuzzSearchResults', 'wrong-kind', struct.pack('<I', 1) + head(2, (1, 0, 0, 0), 1) + struct.pack('<IBI', 1, 3, 5))
+
+
 def binaries():
     put('FuzzSaveContainer', 'two-pieces.sav', save_container([b'Profile = { name = "Ace", ', b'score = 120 }\n']))
     put('FuzzSaveContainer', 'plain.txt', 'Options = { imperial = false, masterVolume = 0.8 }\n')
@@ -841,6 +873,8 @@ if __name__ == '__main__':
     archives()
     texts()
     binaries()
+    online_store()
+    search_results()
     input_scripts()
     meshes()
     scene_resources()

@@ -2,6 +2,8 @@
 -- an XLastAchievementID of 1 to 99 are reported online; Params[1] is the threshold the scoring
 -- tests for the code.
 Achievements = {
+	-- A save folder of the earlier game was found when the front end loaded.
+	GA_HM = {Name = "GA_HM", Description = "GA_HM_desc", GUITexture = "awards/ga_hm.dds", XLastAchievementID = 1},
 	-- A destroyer's torpedo kills: the award at the third.
 	RUA_DU = {Name = "RUA_DU", Description = "RUA_DU_desc", GUITexture = "awards/rua_du.dds", XLastAchievementID = 11,
 		Params = {3}},

@@ -1,0 +1,284 @@
+#include "online/OnlineUser.h"
+
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pwd.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+bool ReadSmallFile(const std::string& path, std::vector<uint8_t>* data) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxOnlineFileSize) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return data->size() <= kMaxOnlineFileSize;
+}
+
+// Written beside the target and renamed over it, so that a crash never leaves half a file.
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& data) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) return false;
+        file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!file) return false;
+    }
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+} // namespace
+
+std::vector<uint32_t> ParseStoredAchievements(const uint8_t* data, size_t size) {
+    std::vector<uint32_t> ids;
+    if (!data || size > kMaxOnlineFileSize) return ids;
+    for (size_t at = 0; at + 4 <= size; at += 4) {
+        const uint32_t id = static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+                            static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24;
+        if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<uint8_t> FormatStoredAchievements(const std::vector<uint32_t>& ids) {
+    std::vector<uint8_t> data;
+    for (uint32_t id : ids)
+        for (int32_t shift = 0; shift < 32; shift += 8)
+            data.push_back(static_cast<uint8_t>(id >> shift));
+    return data;
+}
+
+std::optional<uint64_t> ParseStoredUserId(const std::string& text) {
+    std::string digits = text;
+    if (!digits.empty() && digits.back() == '\n') digits.pop_back();
+    if (digits.size() != 16) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : digits) {
+        int32_t digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | static_cast<uint64_t>(digit);
+    }
+    if (value == 0) return std::nullopt;
+    return value;
+}
+
+std::string OnlineFolderName(const std::string& userName) {
+    std::string name;
+    for (char c : userName.substr(0, 64)) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        name.push_back(plain ? c : '_');
+    }
+    return name.empty() ? "user" : name;
+}
+
+std::string LocalOnlineUserName() {
+    if (const char* name = std::getenv(kOnlineUserEnvironment); name && *name) return name;
+    if (platform::cSettingsStore* store = platform::GetSettingsStore()) {
+        platform::sSettingValue value;
+        if (store->ReadValue(platform::kGameSettingsKey, kOnlineUserNameValue, value) &&
+            value.type == platform::REG_SZ && !value.text.empty())
+            return value.text;
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name) return entry->pw_name;
+    if (const char* name = std::getenv("USER"); name && *name) return name;
+    return "Player";
+}
+
+std::unique_ptr<cOnlineService> MakeLocalOnlineService(const std::string& documentsFolder) {
+    auto service = std::make_unique<cOnlineService>();
+    // The service's names are at most 15 characters, as its gamer tags.
+    service->userName = LocalOnlineUserName().substr(0, 15);
+    service->userSigninState = 2;
+    if (!documentsFolder.empty())
+        service->userFolder =
+            documentsFolder + "/Vardeck-Orelan/" + kOnlineFolderName + "/" + OnlineFolderName(service->userName);
+    std::vector<uint8_t> idText;
+    std::optional<uint64_t> id;
+    if (!service->userFolder.empty() && ReadSmallFile(service->userFolder + "/id", &idText))
+        id = ParseStoredUserId(std::string(idText.begin(), idText.end()));
+    if (!id) {
+        std::random_device device;
+        std::uniform_int_distribution<uint64_t> any(1, UINT64_MAX);
+        id = any(device);
+        if (!service->userFolder.empty()) {
+            char text[20];
+            std::snprintf(text, sizeof(text), "%016llx\n", static_cast<unsigned long long>(*id));
+            WriteWholeFile(service->userFolder + "/id", std::vector<uint8_t>(text, text + 17));
+        }
+    }
+    service->userId = *id;
+    return service;
+}
+
+// --- The service's user, notification, storage and achievement calls ---
+
+uint32_t cOnlineService::GetUserSigninState(int32_t userIndex) const {
+    return userIndex == 0 ? static_cast<uint32_t>(userSigninState) : 0u;
+}
+
+uint32_t cOnlineService::GetUserName(int32_t userIndex, char* buffer, int32_t size) const {
+    if (!buffer || size <= 0) return kOnlineInvalidParameter;
+    buffer[0] = 0;
+    if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;
+    if (userReadAnswer != kOnlineSuccess) return userReadAnswer;
+    const size_t length = std::min(userName.size(), static_cast<size_t>(size - 1));
+    std::copy_n(userName.begin(), length, buffer);
+    buffer[length] = 0;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::GetUserXuid(int32_t userIndex, uint64_t* id) const {
+    if (!id) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;
+    if (userReadAnswer != kOnlineSuccess) return userReadAnswer;
+    *id = userId;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::GetSigninInfo(int32_t userIndex, uint32_t /*flags*/, uint64_t* id, uint32_t* flagWord) const {
+    if (!id || !flagWord) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;
+    if (userReadAnswer != kOnlineSuccess) return userReadAnswer;
+    *id = userId;
+    *flagWord = userInfoFlags;
+    return kOnlineSuccess;
+}
+
+uint32_t cOnlineService::ShowMessageBox(int32_t /*userIndex*/, int32_t buttons, uint32_t* button,
+                                        sOnlineOperation* operation) {
+    if (!button || !operation || buttons < 1 || buttons > 3) return kOnlineInvalidParameter;
+    if (messageBoxAnswer != kOnlineIoPending) return messageBoxAnswer;
+    ++messageBoxesShown;
+    const uint32_t chosen = messageBoxButton;
+    return RunOnPolled(operation, kOnlineSuccess, [button, chosen] { *button = chosen; });
+}
+
+uint32_t cOnlineService::ShowSigninUI(int32_t /*panes*/, uint32_t /*flags*/) {
+    if (signinUiAnswer == kOnlineSuccess) ++signinUisShown;
+    return signinUiAnswer;
+}
+
+int32_t cOnlineService::CreateListener(uint32_t /*areas*/) {
+    ++listenersCreated;
+    if (listenerAnswer != kNoListener && userSigninState != 0) PushNotification(10, 1);
+    return listenerAnswer;
+}
+
+bool cOnlineService::NextNotification(int32_t listener, uint32_t* id, uint32_t* parameter) {
+    if (listener == kNoListener || listener == 0 || notifications.empty() || !id || !parameter) return false;
+    *id = notifications.front().first;
+    *parameter = notifications.front().second;
+    notifications.pop_front();
+    return true;
+}
+
+uint32_t cOnlineService::BuildStoragePath(int32_t userIndex, int32_t facility, const std::string& item,
+                                          std::string* path) {
+    if (!path || item.empty() || facility != kStorageFacilityPerUser) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState != 2) return kOnlineFunctionFailed;
+    *path = OnlineFolderName(userName) + "/" + OnlineFolderName(item);
+    return kOnlineSuccess;
+}
+
+std::vector<uint8_t> cOnlineService::StoredItem(const std::string& path) const {
+    std::vector<uint8_t> data;
+    if (userFolder.empty()) {
+        auto it = memoryItems.find(path);
+        if (it != memoryItems.end()) data = it->second;
+        return data;
+    }
+    // The path's user part names the user's folder, which userFolder already is.
+    const size_t slash = path.find('/');
+    if (!ReadSmallFile(userFolder + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1), &data)) data.clear();
+    return data;
+}
+
+uint32_t cOnlineService::StorageRead(int32_t userIndex, const std::string& path, uint32_t size, uint8_t* buffer,
+                                     uint32_t* bytesRead, sOnlineOperation* operation) {
+    if (!buffer || !bytesRead || !operation || path.empty()) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState != 2) return kOnlineFunctionFailed;
+    if (storageReadRefusal != 0) return RunOnPolled(operation, kOnlineFunctionFailed, nullptr, storageReadRefusal);
+    return RunOnPolled(operation, kOnlineSuccess, [this, path, size, buffer, bytesRead] {
+        const std::vector<uint8_t> data = StoredItem(path);
+        const size_t count = std::min(data.size(), static_cast<size_t>(size));
+        std::copy_n(data.begin(), count, buffer);
+        *bytesRead = static_cast<uint32_t>(count);
+    });
+}
+
+uint32_t cOnlineService::StorageWrite(int32_t userIndex, const std::string& path, uint32_t size, const uint8_t* data,
+                                      sOnlineOperation* operation) {
+    if (!data || !operation || path.empty()) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState != 2) return kOnlineFunctionFailed;
+    std::vector<uint8_t> item(data, data + size);
+    return RunOnPolled(operation, storageWriteError, [this, path, item] {
+        if (userFolder.empty()) {
+            memoryItems[path] = item;
+            return;
+        }
+        const size_t slash = path.find('/');
+        WriteWholeFile(userFolder + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1), item);
+    });
+}
+
+std::vector<uint32_t> cOnlineService::StoredAchievements() const {
+    if (userFolder.empty()) return memoryAchievements;
+    std::vector<uint8_t> data;
+    if (!ReadSmallFile(userFolder + "/achievements", &data)) return {};
+    return ParseStoredAchievements(data.data(), data.size());
+}
+
+uint32_t cOnlineService::WriteAchievements(const std::vector<sAchievementEntry>& entries, sOnlineOperation* operation) {
+    if (entries.empty() || !operation) return kOnlineInvalidParameter;
+    ++achievementWrites;
+    return RunOnPolled(operation, achievementWriteError, [this, entries] {
+        std::vector<uint32_t> stored = StoredAchievements();
+        for (const sAchievementEntry& entry : entries)
+            if (entry.userIndex == 0 && entry.id != 0 &&
+                std::find(stored.begin(), stored.end(), entry.id) == stored.end())
+                stored.push_back(entry.id);
+        if (userFolder.empty())
+            memoryAchievements = stored;
+        else
+            WriteWholeFile(userFolder + "/achievements", FormatStoredAchievements(stored));
+    });
+}
+
+uint32_t cOnlineService::RunOnPolled(sOnlineOperation* operation, uint32_t error, std::function<void()> completion,
+                                     uint32_t extendedError) {
+    *operation = sOnlineOperation{};
+    RunOn(operation, error);
+    polled[operation->id] = operation;
+    if (completion) completions[operation->id] = std::move(completion);
+    if (extendedError != 0) extendedErrors[operation->id] = extendedError;
+    return kOnlineIoPending;
+}
+
+void cOnlineService::Poll() {
+    if (holdOperations) return;
+    std::vector<sOnlineOperation*> waiting;
+    for (const auto& entry : polled)
+        waiting.push_back(entry.second);
+    for (sOnlineOperation* operation : waiting)
+        OperationFinished(operation);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The program's local online service and the files it keeps. Its one user is signed in online
+// under a name taken from the environment ("VARDECK_ONLINE_USER", so that two instances on one
+// machine are two users), else from the settings store ("OnlineUserName" under the game's key),
+// else the login name. The user's folder is "<documents>/Vardeck-Orelan/online/<name>": "id" (the
+// user's 64-bit online id, made once at random, 16 hex digits), "achievements" (the stored
+// achievement ids, 32-bit little-endian each) and one file per stored item ("DropRates").
+//
+// Everything read back from these files is untrusted: the readers below take what is sound and
+// skip the rest.
+#include "online/OnlineService.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr const char* kOnlineFolderName = "online";
+constexpr const char* kOnlineUserEnvironment = "VARDECK_ONLINE_USER";
+constexpr const char* kOnlineUserNameValue = "OnlineUserName";
+// Files larger than this are not read.
+constexpr size_t kMaxOnlineFileSize = 64 * 1024;
+
+// The achievement file's ids: whole 32-bit entries in order, each id once, ids 0 skipped.
+std::vector<uint32_t> ParseStoredAchievements(const uint8_t* data, size_t size);
+std::vector<uint8_t> FormatStoredAchievements(const std::vector<uint32_t>& ids);
+// The id file: exactly 16 hex digits, optionally followed by a line end; no value otherwise or
+// for an id of 0.
+std::optional<uint64_t> ParseStoredUserId(const std::string& text);
+// A user name as a folder name: letters, digits, "-" and "_" kept, everything else "_", at most
+// 64 characters; "user" for an empty name.
+std::string OnlineFolderName(const std::string& userName);
+
+// The name the local user signs in with (see above).
+std::string LocalOnlineUserName();
+// The program's service for the documents folder (empty: everything in memory).
+std::unique_ptr<cOnlineService> MakeLocalOnlineService(const std::string& documentsFolder);

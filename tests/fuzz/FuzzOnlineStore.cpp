@@ -1,0 +1,16 @@
+// Reads the input as the local online service's stored files: the achievement list and the
+// user's id, and the name of the user's folder made from it.
+#include "online/OnlineUser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<uint32_t> ids = ParseStoredAchievements(data, size);
+    if (ParseStoredAchievements(FormatStoredAchievements(ids).data(), ids.size() * 4) != ids) __builtin_trap();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ParseStoredUserId(text);
+    if (OnlineFolderName(text).find('/') != std::string::npos) __builtin_trap();
+    return 0;
+}
