@@ -53,23 +53,23 @@ void XenonSystemManager::SetOverlayHook(std::function<void(bool)> hook) {
 
 XenonSystemManager::XenonSystemManager(tUserHook presenceHook, tUserHook signInHook)
     : presenceHook(std::move(presenceHook)), signInHook(std::move(signInHook)) {
-    DebugPrintLine(" ...  XenonSystemManager Start Initialization  ...");
+    DebugPrintf(" ...  XenonSystemManager Start Initialization  ...");
     cOnlineService& service = cOnlineService::Get();
-    DebugPrintLine(" ...  XenonSystemManager XLiveInitialized  ...");
+    DebugPrintf(" ...  XenonSystemManager XLiveInitialized  ...");
     messageBoxOverlapped = sOnlineOperation{};
     signinState = 0;
     duplicateSignin = false;
     notifyListener = service.CreateListener(kNotifyAreas);
     if (notifyListener != 0 && notifyListener != cOnlineService::kNoListener)
-        DebugPrintLine(" ...  XenonSystemManager XNotifyCreateListener  ... SUCCEED ");
+        DebugPrintf(" ...  XenonSystemManager XNotifyCreateListener  ... SUCCEED ");
     ChangeState();
     Update();
     storageBuffer.clear();
     storageState = 0;
     // What the user's store already holds (a second run reads back what the first uploaded).
     if (signinState != 0)
-        DebugPrintLine("XenonSystemManager: stored achievements %d",
-                       static_cast<int32_t>(service.StoredAchievements().size()));
+        DebugPrintf("XenonSystemManager: stored achievements %d",
+                    static_cast<int32_t>(service.StoredAchievements().size()));
 }
 
 XenonSystemManager::~XenonSystemManager() {
@@ -119,7 +119,7 @@ void XenonSystemManager::PumpNotifications() {
     uint32_t id = 0;
     uint32_t parameter = 0;
     while (service.NextNotification(notifyListener, &id, &parameter)) {
-        DebugPrintLine(" ...   NotifyGet %x %x", id, parameter);
+        DebugPrintf(" ...   NotifyGet %x %x", id, parameter);
         HandleNotification(id, parameter);
     }
 }
@@ -151,11 +151,11 @@ void XenonSystemManager::HandleNotification(uint32_t id, uint32_t parameter) {
         invitationPending = true;
         break;
     case kNotifyLinkStateChanged:
-        DebugPrintLine("__ONLINE__ XN_LIVE_LINK_STATE_CHANGED");
+        DebugPrintf("__ONLINE__ XN_LIVE_LINK_STATE_CHANGED");
         break;
     case kNotifyContentInstalled:
         contentInstalled = true;
-        DebugPrintLine("DLC: downloaded content installed");
+        DebugPrintf("DLC: downloaded content installed");
         break;
     case kNotifyFriendsChanged:
     case kNotifyFriendsPresence:
@@ -298,8 +298,8 @@ void XenonSystemManager::OnProfileChanged(uint32_t parameter) {
 }
 
 void XenonSystemManager::SignInUser(int32_t userIndex) {
-    DebugPrintLine(" ...   SignInUser(%d)   ... S:%d", userIndex,
-                   static_cast<int32_t>(cOnlineService::Get().GetUserSigninState(userIndex)));
+    DebugPrintf(" ...   SignInUser(%d)   ... S:%d", userIndex,
+                static_cast<int32_t>(cOnlineService::Get().GetUserSigninState(userIndex)));
     requestedUserIndex = userIndex;
     if (GetUserSigninState(userIndex) == 0) {
         if (!signinUiOffered) {
@@ -326,7 +326,7 @@ void XenonSystemManager::SettleSignIn() {
 
 void XenonSystemManager::SetSigninStep(int32_t step) {
     signinStep = step;
-    DebugPrintLine(" ...   XenonSystemManager  ChangeState To %d", step);
+    DebugPrintf(" ...   XenonSystemManager  ChangeState To %d", step);
 }
 
 void XenonSystemManager::CancelSignIn() {
@@ -350,7 +350,7 @@ void XenonSystemManager::ChangeState() {
     signinStep = 0;
     requestedUserIndex = kNoUser;
     lastUserIndex = kNoUser;
-    DebugPrintLine(" ...   XenonSystemManager  ChangeState To %d", 0);
+    DebugPrintf(" ...   XenonSystemManager  ChangeState To %d", 0);
 }
 
 void XenonSystemManager::AskSignIn() {
@@ -408,7 +408,7 @@ void XenonSystemManager::AskSignIn() {
         isActive = true;
         confirmedUser = true;
         if (activeUserIndex == 0 && signinState == kSignedInOnline)
-            DebugPrintLine("XenonSystemManager: signed in %s online", userName.CStr());
+            DebugPrintf("XenonSystemManager: signed in %s online", userName.CStr());
         SetSigninStep(5);
         return;
     case 5: {
@@ -484,7 +484,7 @@ void XenonSystemManager::BuildStoragePath() {
 }
 
 void XenonSystemManager::DropRateWrite(uint32_t tc, uint32_t dc) {
-    DebugPrintLine("__ONLINE__ DropRateWrite");
+    DebugPrintf("__ONLINE__ DropRateWrite");
     dropRateTc = tc;
     dropRateDc = dc;
     if (storageState == 1 || storageState == 4 || storageState == 5 || storageState == 9 || storageState == 10)
@@ -492,7 +492,7 @@ void XenonSystemManager::DropRateWrite(uint32_t tc, uint32_t dc) {
 }
 
 void XenonSystemManager::DropRateRead() {
-    DebugPrintLine("__ONLINE__ DropRateRead");
+    DebugPrintf("__ONLINE__ DropRateRead");
     if (storageState == 1 || storageState == 4 || storageState == 9) StorageReadStep();
 }
 
@@ -533,8 +533,8 @@ void XenonSystemManager::StorageWriteStep() {
         WriteLittle32(storageBuffer.data(), dropRateTc);
         WriteLittle32(storageBuffer.data() + 4, dropRateDc);
         storageOverlapped = sOnlineOperation{};
-        DebugPrintLine("__ONLINE__ XStorageWrite Prepared Data TC %u  DC %u  BFS %u ", dropRateTc, dropRateDc,
-                       kDropRatesSize);
+        DebugPrintf("__ONLINE__ XStorageWrite Prepared Data TC %u  DC %u  BFS %u ", dropRateTc, dropRateDc,
+                    kDropRatesSize);
         storageState = 6;
     }
     if (storageState == 6) {
@@ -542,11 +542,11 @@ void XenonSystemManager::StorageWriteStep() {
                                             &storageOverlapped);
         if (storageError == kOnlineIoPending) {
             storageState = 7;
-            DebugPrintLine("__ONLINE__ XStorage %s File was successfully written. block", storagePath.c_str());
+            DebugPrintf("__ONLINE__ XStorage %s File was successfully written. block", storagePath.c_str());
         } else {
             storageState = 8;
-            DebugPrintLine("__ONLINE__ XStorage Error %s File was not written. Error code %u", storagePath.c_str(),
-                           storageError);
+            DebugPrintf("__ONLINE__ XStorage Error %s File was not written. Error code %u", storagePath.c_str(),
+                        storageError);
         }
         return;
     }
@@ -554,12 +554,12 @@ void XenonSystemManager::StorageWriteStep() {
     uint32_t length = 0;
     if (service.GetOperationResult(&storageOverlapped, &length) == kOnlineSuccess) {
         storageState = 9;
-        DebugPrintLine("__ONLINE__ XStorage Write Succeed");
+        DebugPrintf("__ONLINE__ XStorage Write Succeed");
         return;
     }
     storageError = service.GetExtendedError(&storageOverlapped);
     storageState = 8;
-    DebugPrintLine("__ONLINE__ XStorage Write Error Code %u", storageError);
+    DebugPrintf("__ONLINE__ XStorage Write Error Code %u", storageError);
 }
 
 // --- Achievements ---
@@ -582,15 +582,15 @@ void XenonSystemManager::UploadAchievements(bool force) {
         const char* where = IsSignedInOnline() ? "LIVE" : "Local";
         for (size_t i = 0; i < achievementQueue.size(); ++i) {
             achievementsInFlight.push_back({activeUserIndex, achievementQueue[i]});
-            DebugPrintLine("Write to UpLoad Queue Achievement %s %d: %u ", where, static_cast<int32_t>(i),
-                           achievementQueue[i]);
+            DebugPrintf("Write to UpLoad Queue Achievement %s %d: %u ", where, static_cast<int32_t>(i),
+                        achievementQueue[i]);
         }
         achievementResult = service.WriteAchievements(achievementsInFlight, &achievementOverlapped);
         return;
     }
     if (achievementOverlapped.result == kOnlineIoPending) {
         achievementResult = service.GetExtendedError(&achievementOverlapped);
-        if (achievementResult != 0) DebugPrintLine("Achievement Upload ERROR %x", achievementResult);
+        if (achievementResult != 0) DebugPrintf("Achievement Upload ERROR %x", achievementResult);
         return;
     }
     uint32_t length = 0;
@@ -598,7 +598,7 @@ void XenonSystemManager::UploadAchievements(bool force) {
     for (const cOnlineService::sAchievementEntry& entry : achievementsInFlight) {
         auto it = std::find(achievementQueue.begin(), achievementQueue.end(), entry.id);
         if (it != achievementQueue.end()) achievementQueue.erase(it);
-        DebugPrintLine("XenonSystemManager: achievement %u uploaded", entry.id);
+        DebugPrintf("XenonSystemManager: achievement %u uploaded", entry.id);
     }
     achievementsInFlight.clear();
     achievementResult = 0;

@@ -11,6 +11,7 @@
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "online/OnlineService.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
@@ -261,17 +262,22 @@ TEST_F(GameTest, TheFrontEndGrantsTheEarlierGamesAwardOnce) {
     std::filesystem::create_directories(documents + "/Vardeck-Tessmark/save");
     folder.Write("Scripts/datatables/Achievements.lua",
                  "Achievements = { GA_HM = { XLastAchievementID = 12, Unlock = { Index = {} } } }");
+    cOnlineService::Install(std::make_unique<cOnlineService>());
     Start("skipLogos skipTitle");
     XenonSystemManager::Instance()->SetSignedInUser(cString("Ann"));
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     EXPECT_EQ(g_Game->Profile().GetAward(cString("GA_HM")), 1);
     EXPECT_EQ(XenonSystemManager::Instance()->AchievementQueue(), std::vector<uint32_t>{12});
-    // The profile holds it now: a second loading of the front end grants nothing.
+    // The profile holds it now: a second loading of the front end grants nothing, and the first
+    // one's upload has reached the service meanwhile.
     g_Game->RequestState(GGame::kStateLoadFrontEnd);
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
-    EXPECT_EQ(XenonSystemManager::Instance()->AchievementQueue().size(), 1u);
+    Frame();
+    EXPECT_TRUE(XenonSystemManager::Instance()->AchievementQueue().empty());
+    EXPECT_EQ(cOnlineService::Get().StoredAchievements(), std::vector<uint32_t>{12});
+    EXPECT_EQ(cOnlineService::Get().achievementWrites, 1);
 }
 
 TEST_F(GameTest, WithoutTheEarlierGamesSavesThereIsNoAward) {
