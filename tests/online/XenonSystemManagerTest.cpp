@@ -5,12 +5,16 @@
 #include "online/OnlineUser.h"
 
 #include "core/Clock.h"
+#include "platform/process/ProcessPaths.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -482,6 +486,24 @@ TEST_F(XenonSystemManagerTest, TheLocalServiceKeepsItsStoreInTheUsersFolder) {
     EXPECT_EQ(manager->dropRateDc, 0u);
     EXPECT_EQ(documents.Read("Vardeck-Orelan/online/Ann_Lee/DropRates"), std::string(9, '\0'));
     unsetenv(kOnlineUserEnvironment);
+}
+
+TEST_F(XenonSystemManagerTest, TheInstallFolderComesFromTheSettingsStore) {
+    Make();
+    std::string program;
+    ASSERT_TRUE(platform::GetProgramPath(program));
+    const std::string name = std::filesystem::path(program).filename().string();
+    platform::InstallSettingsStore(std::make_unique<platform::cSettingsStore>());
+    cString path("/keep/");
+    EXPECT_FALSE(manager->GetInstallFolder(path)); // without the value: only the program's name added
+    EXPECT_EQ(std::string(path.CStr()), "/keep/" + name);
+    platform::sSettingValue value;
+    value.type = platform::REG_SZ;
+    value.text = "/opt/vardeck/";
+    platform::GetSettingsStore()->WriteValue(platform::kGameSettingsKey, "ApplicationDir", value);
+    EXPECT_TRUE(manager->GetInstallFolder(path));
+    EXPECT_EQ(std::string(path.CStr()), "/opt/vardeck/" + name);
+    platform::InstallSettingsStore(nullptr);
 }
 
 TEST(OnlineStoreFiles, ReadersTakeWhatIsSound) {
