@@ -264,7 +264,8 @@ void GGame::CheckNotEnoughPlayers() {
 void GGame::HandlePlatformMessages() {
     XenonSystemManager* online = XenonSystemManager::Instance();
     if (!online) return;
-    online->PumpNotifications();
+    // The manager's frame: notifications, the sign-in step, storage and achievement uploads.
+    online->Update();
     // The title asks for a user anyway: a change there needs no answer from the game.
     if (online->IsProfileChanged() && state != kStateTitle) {
         if (hintOverlay) SetHintOverlay(false);

@@ -446,6 +446,11 @@ void XenonSystemManager::SetSignedInUser(const cString& name) {
     const bool sameUser = hadUser && std::strcmp(userName.CStr(), name.CStr()) == 0;
     if (hadUser && !sameUser && lastUserIndex == 0) OnUserSignedOut();
     if (hadUser && !sameUser) userChanged = true;
+    // The in-process service's user is the one signed in here, so that its later answers agree.
+    cOnlineService& service = cOnlineService::Get();
+    service.userSigninState = name.Length() == 0 ? 0 : kSignedInOnline;
+    service.userName = name.CStr();
+    if (service.userId == 0) service.userId = kDefaultUserId;
     if (name.Length() == 0) {
         signinState = 0;
         userName = cString();
@@ -455,9 +460,7 @@ void XenonSystemManager::SetSignedInUser(const cString& name) {
     }
     signinState = kSignedInOnline;
     userName = name;
-    cOnlineService& service = cOnlineService::Get();
-    uint64_t id = 0;
-    userXuid = service.GetUserXuid(0, &id) == kOnlineSuccess ? id : 0x0009000000000001ull;
+    userXuid = service.userId;
     bool privilege = false;
     hasPrivilege254 = service.CheckPrivilege(0, kPrivilegeMultiplayer, &privilege) == kOnlineSuccess && privilege;
     multiplayerPrivilege = hasPrivilege254;

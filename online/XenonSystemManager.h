@@ -122,10 +122,12 @@ public:
     int32_t GetSigninStep() const { return signinStep; }
     void OnSigninChanged();
     void OnProfileChanged(uint32_t parameter);
-    // The end of a sign-in for tests and the local service's own users: the user signed in online
-    // under name, confirmed and active (an empty name signs out). Signing out, or in as someone
+    // The end of a sign-in for tests: the service's user signed in online under name, confirmed
+    // and active (an empty name signs out). Signing out, or in as someone
     // else, is a change of the user that the game must answer.
     void SetSignedInUser(const cString& name);
+    // The online id SetSignedInUser gives a service user who has none.
+    static constexpr uint64_t kDefaultUserId = 0x0009000000000001ull;
 
     // --- Drop-rate storage and the achievement upload ---
     void DropRateWrite(uint32_t tc, uint32_t dc);
