@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,12 @@ public:
             U8(static_cast<uint8_t>(c)).U8(0);
         return *this;
     }
-    std::vector<SearchResultEntry> Parse() const { return ParseSearchResults(bytes.data(), bytes.size()); }
+    // From a block of exactly the buffer's size, so that a read past its end is seen.
+    std::vector<SearchResultEntry> Parse() const {
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        return ParseSearchResults(exact.get(), bytes.size());
+    }
     std::vector<uint8_t> bytes;
 };
 
