@@ -467,6 +467,12 @@ TEST_F(XenonSystemManagerTest, TheLocalServiceKeepsItsStoreInTheUsersFolder) {
     manager->QueueAchievement(1);
     Frames(2);
     EXPECT_EQ(manager->storageState, 9);
+    // The local service raises no storage-removed notice and no invitation.
+    Frames(3, 1000);
+    EXPECT_FALSE(manager->TakeStorageRemoved(false));
+    EXPECT_FALSE(manager->invitationPending);
+    EXPECT_FALSE(manager->TakeInviteAccepted(false));
+    EXPECT_TRUE(manager->IsSignedInOnline());
     delete manager;
     manager = nullptr;
 
