@@ -1,13 +1,16 @@
-// The demo's coastal fort on the island's south shore turns its two guns on the raider by itself
-// and keeps firing at it: each gun reloads in 4 to 5 s, and a shot holds the fort's other
-// artillery for a fraction of a second only. The application runs demo01 headless in this process
+// The demo's ground units in play. The coastal fort on the island's south shore turns its two guns
+// on the raider by itself and keeps firing at it: each gun reloads in 4 to 5 s, and a shot holds
+// the fort's other artillery for a fraction of a second only. The road convoy's vehicles fight on
+// the convoy's side. The application runs demo01 headless in this process
 // with "fixfps" (one 50 ms world step a frame); the random streams start from a fixed seed.
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
+#include "units/LandConvoy.h"
 #include "units/LandFort.h"
+#include "units/LandVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,7 @@
 
 namespace {
 
-class DemoFortTest : public cDemoGameFixture {};
+class DemoGroundUnitsTest : public cDemoGameFixture {};
 
 int32_t CountLines(const std::string& text) {
     std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
@@ -27,7 +30,7 @@ int32_t CountLines(const std::string& text) {
 
 } // namespace
 
-TEST_F(DemoFortTest, TheFortsGunsKeepFiringAtTheRaider) {
+TEST_F(DemoGroundUnitsTest, TheFortsGunsKeepFiringAtTheRaider) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
@@ -46,4 +49,17 @@ TEST_F(DemoFortTest, TheFortsGunsKeepFiringAtTheRaider) {
     fort->Update(0.15f);
     EXPECT_NEAR(fort->artilleryPause, 0.05f, 1e-5f);
     EXPECT_NEAR(fort->torpedoPause, -0.05f, 1e-5f);
+}
+
+TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    const SEntity* convoy = FindEntity("road_convoy");
+    ASSERT_NE(convoy, nullptr);
+    EXPECT_EQ(convoy->party, 0);
+    for (const char* name : {"road_convoy-I", "road_convoy-VI"}) {
+        const auto* member = dynamic_cast<const MLandVehicle*>(FindEntity(name));
+        ASSERT_NE(member, nullptr) << name;
+        EXPECT_EQ(member->party, 0) << name;
+        EXPECT_EQ(static_cast<const SEntity*>(member->Convoy()), convoy) << name;
+    }
 }
