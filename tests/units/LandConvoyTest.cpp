@@ -13,6 +13,8 @@
 #include "world/paths/PathBase.h"
 #include "world/scene/Landscape.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/update/PriorityList.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -131,17 +133,20 @@ TEST_F(LandConvoyTest, FramePredictionsPlaceTheBlockButOnlyCommittedStepsDriveIt
     layout.speed = 10.0f;
     convoy->SetLayout(layout);
     convoy->SetMember(0, trucks[0]);
+    // The frames' interpolation calls the node's step with the time left over.
+    cPriorityList* node = convoy->GetUpdateCallback();
     for (int32_t frame = 0; frame < 3; ++frame)
-        convoy->Predict(0.5f);
+        node->Advance(0.5f);
     EXPECT_FLOAT_EQ(convoy->Layout().offset, 40.0f);
     ExpectAt(trucks[0], {40.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 0.0f);
-    // The step starts from the committed 35 m.
-    convoy->Predict(1.0f);
-    convoy->Commit();
-    convoy->Predict(0.25f);
-    EXPECT_FLOAT_EQ(convoy->Layout().offset, 47.5f);
-    EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 10.0f);
+    // Two world steps of 0.05 s start from the committed 35 m.
+    RunWorldSteps(node, 2);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 36.0f);
+    EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 1.0f);
+    node->Advance(0.25f);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 38.5f);
+    EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 1.0f);
 }
 
 TEST_F(LandConvoyTest, AConvoyWithHitPointsSharesDamageThroughItsFirstLivingMember) {
