@@ -30,6 +30,7 @@ MLandConvoy* MLandConvoy::FromEntity(SEntity* entity) {
 
 void MLandConvoy::SetLayout(const LandConvoyLayout& newLayout) {
     layout = newLayout;
+    previousOffset = layout.offset;
     memberIds.assign(static_cast<size_t>(layout.SlotCount()), 0);
 }
 
@@ -66,6 +67,10 @@ void MLandConvoy::Activate() {
     if (const CPropTree* tree = source ? source->Tree() : nullptr) {
         const cString name = PropRead::Text(*tree, "Path");
         if (name.Length() != 0) path = GetEntityPath(FindEntityInLists(world, name.CStr()));
+        // The crews of the block drive and shoot as well as the convoy's "Skill" says (1 without).
+        const int32_t skill = PropRead::IsType(*tree, "Skill", kPropInt) ? PropRead::Int(*tree, "Skill") : 1;
+        for (int32_t slot = 0; slot < MemberCount(); ++slot)
+            if (auto* unit = dynamic_cast<MVehicle*>(Member(slot))) unit->SetSkillLevel(skill);
     }
     collectedDamage = 0.0f;
     lastHit = -1e10f;
@@ -139,6 +144,7 @@ void MLandConvoy::ApplyCreate(const MLandConvoyCreateMsg& message) {
     }
     actualSize = initialSize;
     stopped = false;
+    previousOffset = layout.offset;
     distanceTraveled = 0.0f;
 }
 
@@ -152,14 +158,26 @@ float MLandConvoy::PathLength() const {
 }
 
 void MLandConvoy::Move(float dt) {
-    previousOffset = layout.offset;
+    Predict(dt);
+    Commit();
+}
+
+void MLandConvoy::Predict(float dt) {
     const float length = PathLength();
+    layout.offset = previousOffset;
+    stepDistance = 0.0f;
     // Without a lap to drive along the block stands where it is.
     if (!stopped && length > 0.0f) {
-        layout.offset = LandConvoyLayout::Advance(layout.offset, layout.speed, layout.reverse, dt, length);
-        distanceTraveled += dt * std::fabs(layout.speed);
+        layout.offset = LandConvoyLayout::Advance(previousOffset, layout.speed, layout.reverse, dt, length);
+        stepDistance = dt * std::fabs(layout.speed);
     }
     PlaceMembers();
+}
+
+void MLandConvoy::Commit() {
+    previousOffset = layout.offset;
+    distanceTraveled += stepDistance;
+    stepDistance = 0.0f;
 }
 
 void MLandConvoy::PlaceMembers() {

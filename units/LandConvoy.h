@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: lacks the skill it hands its members.
-//
 // A block of ground vehicles, rows along a path and columns across it, that drives along the
 // path's lap. With "HP" above 0 it is one target whose health is its first member's.
 #include "units/LandConvoyLayout.h"
@@ -60,9 +58,14 @@ public:
     void Start();
     void Stop() { stopped = true; }
     void SetSpeed(float value) { layout.speed = value; }
-    // Advances the block along the path (not while stopped, nor without a path length) and
-    // places the members.
+    // One world step: Predict, then Commit.
     void Move(float dt);
+    // Places the block dt seconds on from the last committed offset (not while stopped, nor
+    // without a path length). The world calls it for each step and again every frame for the
+    // time left over, so it never moves the committed offset itself.
+    void Predict(float dt);
+    // Makes the predicted offset the committed one and counts the step's distance.
+    void Commit();
     // Each row's frame on the path and each member across it, standing on the ground where there
     // is some.
     void PlaceMembers();
@@ -94,7 +97,8 @@ private:
     class UpdateNode : public cPriorityList {
     public:
         explicit UpdateNode(MLandConvoy& convoy) : cPriorityList(&convoy, 0), convoy(convoy) {}
-        void Advance(float dt) override { convoy.Move(dt); }
+        void Advance(float dt) override { convoy.Predict(dt); }
+        void AfterAdvance() override { convoy.Commit(); }
 
     private:
         MLandConvoy& convoy;
@@ -108,7 +112,10 @@ private:
     std::vector<int32_t> memberIds;
     bool stopped = false;
     bool forwardingDamage = false;
+    // The offset of the last committed step; predictions start from it.
     float previousOffset = 0.0f;
+    // The distance of the step predicted last, counted when it is committed.
+    float stepDistance = 0.0f;
     float distanceTraveled = 0.0f;
     int32_t initialSize = 0;
     int32_t actualSize = 0;

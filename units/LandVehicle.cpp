@@ -17,8 +17,8 @@
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityPropertySource.h"
-#include "world/entity/WorldOperator.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <limits>
@@ -120,6 +120,7 @@ int32_t MLandVehicle::SyncSteps(uint16_t messageTick, int32_t currentTick) {
 }
 
 void MLandVehicle::UpdateFrame(float frameTime) {
+    MVehicle::Update(frameTime);
     if (helperBot && !deadMeat) helperBot->Update(frameTime);
 }
 

@@ -18,10 +18,12 @@
 #include "units/weapons/BulletClassRegistry.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/scene/PropRead.h"
 #include "world/scene/SceneLoader.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -113,6 +115,9 @@ SEntity* CreateLandConvoy(int32_t, const char* name, SEntity* parent, const cMat
         if (!member) continue;
         member->AddToScene(parent, world, frame);
         member->SetName(LandConvoyLayout::MemberName(name, ++count).CStr());
+        // The convoy's creation properties are the member's too: it takes the convoy's race and
+        // party from them (else every member would stand neutral, outside the war).
+        member->SetPropertySource(std::make_unique<SEntityPropertySource>(properties.Clone()));
         convoy->SetMember(slot, member);
     }
     return convoy;

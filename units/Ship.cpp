@@ -1,8 +1,8 @@
 #include "units/Ship.h"
 
 #include "ai/NavigatorBot.h"
-#include "core/math/Scalar.h"
 #include "ai/map/AiMap.h"
+#include "core/math/Scalar.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
@@ -246,6 +246,8 @@ void MShip::Step(float dt) {
 }
 
 void MShip::Update(float dt) {
+    // The unit's own countdowns first: a gun's shot holds the other artillery for a moment only.
+    MVehicle::Update(dt);
     hitLastFrame = hitThisFrame;
     hitThisFrame = false;
     AnimatePropulsion(dt);

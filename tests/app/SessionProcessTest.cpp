@@ -108,8 +108,9 @@ TEST(SessionProcessTest, AHostAndAJoiningClientLoadAndStartTheSceneTogether) {
 }
 
 // How far a client's unit may be from the host's at one traced tick: the host's latest state,
-// carried forward by its velocity, lags the host by the time since that state. Ships make 0.3 m a
-// tick, planes 6 m; a unit that does not follow the host is tens of metres off within 200 ticks.
+// carried forward by its velocity, lags the host by the time since that state. Ships and the road
+// convoy make 0.3 m a tick, planes 6 m; a unit that does not follow the host is tens of metres off
+// within 200 ticks.
 constexpr float kShipTolerance = 5.0f;
 constexpr float kPlaneTolerance = 20.0f;
 
@@ -132,7 +133,7 @@ TEST(SessionProcessTest, TheClientBuildsTheScenesUnitsOnceWithTheHostsIds) {
         compared.insert(key.second);
         EXPECT_EQ(at.id, hostSide->second.id) << key.second << " at tick " << key.first;
     }
-    for (const char* name : {"escort", "shadow", "fighters|.-1", "fighters|.-2", "fighters|.-3"})
+    for (const char* name : {"escort", "shadow", "fighters|.-1", "fighters|.-2", "fighters|.-3", "road_convoy-I"})
         EXPECT_TRUE(compared.count(name)) << name << "\n" << client.errors;
     // What the host makes during the match reaches the client by its creation message: the
     // scene's table-sync entity.
@@ -146,12 +147,13 @@ TEST(SessionProcessTest, TheClientsUnitsFollowTheHost) {
     const auto hostAt = TracedPositions(host.errors, duplicates);
     const auto clientAt = TracedPositions(client.errors, duplicates);
     size_t compared = 0;
+    bool convoyCompared = false;
     for (const auto& [key, at] : clientAt) {
         const auto hostSide = hostAt.find(key);
         if (hostSide == hostAt.end()) continue;
-        // The road convoy's vehicles are moved by each machine's own convoy along the road; the
-        // convoy is not kept in step with the host's yet, so only ships and planes are compared.
-        if (key.second.rfind("road_convoy", 0) == 0) continue;
+        convoyCompared = convoyCompared || key.second.rfind("road_convoy-", 0) == 0;
+        // The road convoy's vehicles are placed by each machine's own convoy, which steps in
+        // lockstep with the host's: at one tick both stand at one place.
         ++compared;
         const sTracedPosition& expected = hostSide->second;
         const bool plane =
@@ -161,4 +163,5 @@ TEST(SessionProcessTest, TheClientsUnitsFollowTheHost) {
             << " " << expected.z;
     }
     EXPECT_GT(compared, 0u) << client.errors;
+    EXPECT_TRUE(convoyCompared) << client.errors;
 }

@@ -13,6 +13,8 @@
 #include "world/paths/PathBase.h"
 #include "world/scene/Landscape.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/update/PriorityList.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,34 @@ TEST_F(LandConvoyTest, RowsFollowTheLapAroundABendAndInReverse) {
     EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 20.0f);
 }
 
+TEST_F(LandConvoyTest, FramePredictionsPlaceTheBlockButOnlyCommittedStepsDriveIt) {
+    // Every frame the world predicts the block for the time left over; those predictions must not
+    // add up, or the convoy drives faster the more frames a machine draws.
+    MLandConvoy* convoy = Make(1, 1, 0.0f);
+    PathBase path(nullptr);
+    Square(path);
+    convoy->SetPath(&path);
+    LandConvoyLayout layout = convoy->Layout();
+    layout.offset = 35.0f;
+    layout.speed = 10.0f;
+    convoy->SetLayout(layout);
+    convoy->SetMember(0, trucks[0]);
+    // The frames' interpolation calls the node's step with the time left over.
+    cPriorityList* node = convoy->GetUpdateCallback();
+    for (int32_t frame = 0; frame < 3; ++frame)
+        node->Advance(0.5f);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 40.0f);
+    ExpectAt(trucks[0], {40.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 0.0f);
+    // Two world steps of 0.05 s start from the committed 35 m.
+    RunWorldSteps(node, 2);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 36.0f);
+    EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 1.0f);
+    node->Advance(0.25f);
+    EXPECT_FLOAT_EQ(convoy->Layout().offset, 38.5f);
+    EXPECT_FLOAT_EQ(convoy->DistanceTraveled(), 1.0f);
+}
+
 TEST_F(LandConvoyTest, AConvoyWithHitPointsSharesDamageThroughItsFirstLivingMember) {
     MLandConvoy* convoy = Make(1, 3, 1.0f);
     // The first slot is empty: the second member carries the convoy.
@@ -191,6 +221,31 @@ TEST_F(LandConvoyTest, ScriptsStartStopSpeedUpAndRerouteTheConvoy) {
     ASSERT_TRUE(script.Run("LandConvoySetPath(Convoy, Truck0)"));
     convoy->Move(1.0f);
     EXPECT_FLOAT_EQ(convoy->Layout().offset, 20.0f);
+}
+
+TEST_F(LandConvoyTest, ASceneConvoyHandsItsSkillToItsMembers) {
+    Make(1, 2, 0.0f);
+    const struct {
+        bool given;
+        int32_t skill;
+        int32_t expected;
+    } cases[] = {{true, 3, 3}, {false, 0, 1}};
+    for (const auto& c : cases) {
+        for (MVehicle* truck : trucks)
+            truck->SetSkillLevel(2);
+        auto* scene = new MLandConvoy();
+        auto tree = std::make_unique<CPropTree>();
+        if (c.given) tree->SetInt("Skill", c.skill);
+        scene->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        LandConvoyLayout layout;
+        layout.SetSize(1, 2);
+        scene->SetLayout(layout);
+        scene->SetMember(0, trucks[0]);
+        scene->SetMember(1, trucks[1]);
+        script.Adopt(scene, c.given ? "Skilled" : "Plain", MLandConvoy::kTypeCode, {});
+        EXPECT_EQ(trucks[0]->GetSkillLevel(), c.expected) << c.given;
+        EXPECT_EQ(trucks[1]->GetSkillLevel(), c.expected) << c.given;
+    }
 }
 
 TEST_F(LandConvoyTest, ACreationMessageRebuildsTheBlockAndCountsOnlyTheIdsItCarries) {

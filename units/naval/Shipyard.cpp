@@ -4,7 +4,6 @@
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "environment/WaterEnvironment.h"
-#include "units/net/NetEntity.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
@@ -16,7 +15,6 @@
 #include "units/classes/VehicleClassUsage.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
-#include "world/paths/PathBase.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
@@ -511,7 +509,8 @@ void MShipyard::Watch(uint16_t unitId) {
     if (SEntity* unit = unitId ? GetObjectById(unitId) : nullptr) GetLinkRegistry()->Acquire(unit, this);
 }
 
-void MShipyard::Step(float) {
+void MShipyard::Step(float dt) {
+    MVehicle::Update(dt);
     if (deadMeat) return;
     int32_t freeHangars = 0;
     for (ShipyardHangar& hangar : hangars) {

@@ -1,0 +1,65 @@
+// The demo's ground units in play. The coastal fort on the island's south shore turns its two guns
+// on the raider by itself and keeps firing at it: each gun reloads in 4 to 5 s, and a shot holds
+// the fort's other artillery for a fraction of a second only. The road convoy's vehicles fight on
+// the convoy's side. The application runs demo01 headless in this process
+// with "fixfps" (one 50 ms world step a frame); the random streams start from a fixed seed.
+#include "app/Game.h"
+
+#include "core/random/RandomThreads.h"
+#include "support/DebugLogCapture.h"
+#include "support/DemoGameFixture.h"
+#include "units/LandConvoy.h"
+#include "units/LandFort.h"
+#include "units/LandVehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+namespace {
+
+class DemoGroundUnitsTest : public cDemoGameFixture {};
+
+int32_t CountLines(const std::string& text) {
+    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+    const std::vector<std::string>& lines = cDebugLogCapture::Lines();
+    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+} // namespace
+
+TEST_F(DemoGroundUnitsTest, TheFortsGunsKeepFiringAtTheRaider) {
+    cDebugLogCapture log;
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    for (int32_t stream = 0; stream < kRandomStreams; ++stream)
+        SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
+    auto* fort = dynamic_cast<MLandFort*>(FindEntity("fort_south"));
+    ASSERT_NE(fort, nullptr);
+    // 25 s of play: two guns at one shot in 4 to 5 s each make ten or so once they bear; a pause
+    // that never ends after the first shot leaves one.
+    for (int32_t frame = 0; frame < 500 && !fort->deadMeat; ++frame)
+        Frame(50000);
+    EXPECT_TRUE(log.Has("MUnitHelperBot fort_south: target raider"));
+    EXPECT_GE(CountLines("Projectile Shell 127mm from fort_south"), 4);
+    // The pause a shot starts runs out within the frame time.
+    fort->artilleryPause = 0.2f;
+    fort->torpedoPause = 0.1f;
+    fort->Update(0.15f);
+    EXPECT_NEAR(fort->artilleryPause, 0.05f, 1e-5f);
+    EXPECT_NEAR(fort->torpedoPause, -0.05f, 1e-5f);
+}
+
+TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    const SEntity* convoy = FindEntity("road_convoy");
+    ASSERT_NE(convoy, nullptr);
+    EXPECT_EQ(convoy->party, 0);
+    for (const char* name : {"road_convoy-I", "road_convoy-VI"}) {
+        const auto* member = dynamic_cast<const MLandVehicle*>(FindEntity(name));
+        ASSERT_NE(member, nullptr) << name;
+        EXPECT_EQ(member->party, 0) << name;
+        EXPECT_EQ(static_cast<const SEntity*>(member->Convoy()), convoy) << name;
+    }
+}
