@@ -14,6 +14,9 @@ public:
 
     explicit MSceneObject(MSceneObjectClass* classRecord);
 
+    // Every decorative object answers to 55 besides its own kind's code.
+    bool IsType(int32_t code) const override { return code == kTypeCode || SEntity::IsType(code); }
+
     // The second initialisation phase: the entity's own, then the class's name, then the model.
     void Activate() override;
     // Builds the visual of the kind; the base has none.
