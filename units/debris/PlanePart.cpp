@@ -1,6 +1,7 @@
 #include "units/debris/PlanePart.h"
 
 #include "environment/Effect.h"
+#include "scene/3dNode.h"
 
 MPlanePart::MPlanePart(MSceneObjectClass* partClass, int32_t typeCode) : MSceneObject(partClass), typeCode(typeCode) {
     SetTypeCode(typeCode);
@@ -21,4 +22,11 @@ void MPlanePart::DropAttachedEffect() {
     attachedEffect->StopAndRelease();
     attachedEffect->Release();
     attachedEffect = nullptr;
+}
+
+void MPlanePart::UpdateModel() {
+    c3dNode* root = GetSceneNode();
+    if (!root) return;
+    root->SetLocalMatrix(localMatrix);
+    root->SetDissolve(opacity, true);
 }

@@ -14,6 +14,8 @@ public:
     ~MPlanePart() override;
 
     bool IsType(int32_t code) const override { return code == typeCode || MSceneObject::IsType(code); }
+    // The root takes the local matrix and the whole model the piece's own opacity.
+    void UpdateModel() override;
 
     // Takes over the caller's reference to the running smoke (null: none); a previous one is
     // stopped and let go.

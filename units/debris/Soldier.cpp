@@ -79,7 +79,7 @@ void MSoldier::PlayGroup(const cString& name, int32_t index, float length, bool 
     looping = loop;
 }
 
-void MSoldier::UpdateModel(float frameTime) {
+void MSoldier::AdvanceAnimation(float frameTime) {
     if (!hasLoopLengths) return;
     const cVector3 position = LocalPosition();
     const float advance = loopLength == 0.0f ? frameTime : (position - lastPosition).Length() / loopLength;

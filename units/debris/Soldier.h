@@ -17,7 +17,11 @@ public:
     bool IsType(int32_t code) const override { return code == kTypeCode || MSceneObject::IsType(code); }
     // The scene object's activation with the animation state reset.
     void Activate() override;
-    void UpdateFrame(float frameTime) override { UpdateModel(frameTime); }
+    // The animation, then the model's matrix and opacity.
+    void UpdateFrame(float frameTime) override {
+        AdvanceAnimation(frameTime);
+        UpdateModel();
+    }
 
     // Plays the model's animation group of the name. A request for the animation already playing
     // without force only changes whether it loops; a name the model lacks is ignored.
@@ -27,7 +31,7 @@ public:
     // Advances the animation by the distance moved since the last step divided by the loop length,
     // or by frameTime when the animation has none; a looping animation wraps, another one stops
     // 0.001 before its end. An animation of length 0 stays at time 0.
-    void UpdateModel(float frameTime);
+    void AdvanceAnimation(float frameTime);
 
     int32_t CurrentAnim() const { return currentAnim; }
     float AnimTime() const { return animTime; }

@@ -142,6 +142,7 @@ void MWreck::Activate() {
         ChooseRunTimeStage();
     }
     PlaceOnGround();
+    UpdateModel();
     StartEffects();
     LogStage();
 }
@@ -162,10 +163,11 @@ void MWreck::ChooseRunTimeStage() {
 
 void MWreck::StartEffects() {
     DropEffects();
-    // The effects follow the wreck's place in the world; the wreck has no model node of its own.
-    const cVector3 position = GetWorldPosition();
-    if (stage >= kBurning) fireEffect = CreateEffectAt(wreckClass->fireEffect.Get(), position);
-    if (stage >= kSmoking) smokeEffect = CreateEffectAt(wreckClass->smokeEffect.Get(), position);
+    // On the model's root when there is one, else at the wreck's place in the world.
+    c3dNode* root = GetSceneNode();
+    const cMatrix4 at = root ? cMatrix4{} : GetWorldMatrix();
+    if (stage >= kBurning) fireEffect = AttachEffect(root, wreckClass->fireEffect.Get(), at, true, false, 0);
+    if (stage >= kSmoking) smokeEffect = AttachEffect(root, wreckClass->smokeEffect.Get(), at, true, false, 0);
 }
 
 void MWreck::DropEffects() {

@@ -43,14 +43,14 @@ TEST_F(SoldierTest, AFigureAdvancesByDistanceOverItsLoopLength) {
     EXPECT_EQ(soldier->CurrentAnim(), 2);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 0.0f);
     MoveBy(*soldier, 2.0f);
-    soldier->UpdateModel(0.1f);
+    soldier->AdvanceAnimation(0.1f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 0.5f) << "2 units at loop length 4, whatever the clock";
     // Standing still it freezes mid-stride.
-    soldier->UpdateModel(0.1f);
+    soldier->AdvanceAnimation(0.1f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 0.5f);
     // Far beyond the end it stops 0.001 short of it.
     MoveBy(*soldier, 40.0f);
-    soldier->UpdateModel(0.1f);
+    soldier->AdvanceAnimation(0.1f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 3.0f - 0.001f);
 
     // An animation without a loop length runs with the clock, and a looping one wraps.
@@ -58,7 +58,7 @@ TEST_F(SoldierTest, AFigureAdvancesByDistanceOverItsLoopLength) {
     const float start = soldier->AnimTime();
     EXPECT_GE(start, 0.0f);
     EXPECT_LT(start, 1.0f);
-    soldier->UpdateModel(0.75f);
+    soldier->AdvanceAnimation(0.75f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), std::fmod(start + 0.75f, 1.0f));
     // The same animation again without force keeps its time and only changes the looping.
     const float now = soldier->AnimTime();
@@ -71,7 +71,7 @@ TEST_F(SoldierTest, ZeroLengthsAndMissingGroupsLeaveTheTimeAlone) {
     auto soldier = Make("Rifleman");
     // A looping animation of length 0 stays at 0 instead of taking a remainder by 0.
     soldier->PlayGroup("walk", 0, 0.0f, true, true);
-    soldier->UpdateModel(0.5f);
+    soldier->AdvanceAnimation(0.5f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 0.0f);
     // Without a model every name is missing: the request is ignored.
     soldier->PlayAnim("run", true, true);
@@ -81,6 +81,6 @@ TEST_F(SoldierTest, ZeroLengthsAndMissingGroupsLeaveTheTimeAlone) {
     auto sentry = Make("Sentry");
     sentry->PlayGroup("run", 3, 2.0f, true, true);
     EXPECT_EQ(sentry->CurrentAnim(), -1);
-    sentry->UpdateModel(0.5f);
+    sentry->AdvanceAnimation(0.5f);
     EXPECT_FLOAT_EQ(sentry->AnimTime(), 0.0f);
 }
