@@ -21,8 +21,8 @@ uint32_t RegisterRandomThread();
 // Frees the calling thread's slot, if it has one.
 void UnregisterRandomThread();
 
-// The calling thread's generator of the stream (0 or 1; any other number is stream 0), or the fallback. Draws made
-// directly on the fallback are unguarded: prefer the functions below, which lock it.
+// The calling thread's generator of the stream (0 or 1), or the fallback. Draws made directly on the
+// fallback are unguarded: prefer the functions below, which lock it.
 cRandomGenerator* GetRandomGenerator(int32_t stream);
 bool IsFallbackRandomGenerator(const cRandomGenerator* generator);
 // One more than the highest slot in use, 0 when none.

@@ -208,6 +208,19 @@ TEST_F(SceneObjectTest, VehicleModelsGoOnTheHitThatReachesOneHundred) {
     truck->AddDamage(30.0f);
     EXPECT_FLOAT_EQ(truck->Damage(), 110.0f);
     EXPECT_TRUE(truck->removalPending);
+    // Exactly 100 is enough; a held vehicle counts nothing.
+    std::unique_ptr<SEntity> other(GetVehicleModelClassRegistry()
+                                       ->GetByDescriptor(nullptr, "VehicleClass", 4, cString("truck"))
+                                       ->CreateEntity());
+    auto* jeep = static_cast<SVehicleModel*>(other.get());
+    jeep->Activate();
+    jeep->invincible = 1.0f;
+    jeep->AddDamage(500.0f);
+    EXPECT_FLOAT_EQ(jeep->Damage(), 0.0f);
+    jeep->invincible = 0.0f;
+    jeep->AddDamage(60.0f);
+    jeep->AddDamage(40.0f);
+    EXPECT_TRUE(jeep->removalPending);
 
     std::unique_ptr<SEntity> buoy(GetBuoyClass("Red")->CreateEntity());
     EXPECT_TRUE(buoy->IsType(0) && buoy->IsType(55) && buoy->IsType(60));
