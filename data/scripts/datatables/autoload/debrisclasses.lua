@@ -3,6 +3,7 @@
 -- "WaterSplashEfx" and "SmokeEfx" are effect ids.
 PlanePartClass = {
 	Wing = {
+		Mesh = "debris/plane_wing.mmod",
 		TimeToLive = { 6, 10 }, StartVelocityAdd = { 5, 15 }, StartVelocityDirAdd = { 0.2, 0.6 },
 		AirDrag = { 0.02, 0.05 }, GravityMul = 1, RotationSpeed = { 2, 6 }, RotationDecline = { 0.1, 0.3 },
 		SmokeEfx = 181,
@@ -15,6 +16,7 @@ PlanePartClass = {
 
 ShipPartClass = {
 	Plank = {
+		Mesh = "debris/ship_plank.mmod",
 		StartVelocity = { 15, 30 }, StartVelocityAngle = { 0.6, 1.3 }, AirDrag = { 0.02, 0.04 }, GravityMul = 1,
 		RotationSpeed = { 3, 8 }, RotationDecline = { 0.1, 0.2 }, SmokeEfx = 181,
 	},
@@ -34,4 +36,9 @@ ShipExplosion = {
 SoldierClass = {
 	Sailor = { LoopLengths = { run = 3.2, walk = 1.6 } },
 	Rifleman = { LoopLengths = { run = 3.4, walk = 1.7 } },
+}
+
+-- Buoys that traffic and scripts set out.
+BuoyClass = {
+	BuoyRed = { Mesh = "decoration/buoy_red.mmod" },
 }

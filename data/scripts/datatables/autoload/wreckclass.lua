@@ -4,6 +4,7 @@
 -- the wreck moves on to the next (burning, smoking, remains) and is gone after its remains.
 WreckClass = {
 	ShoreWreck = {
+		Mesh = "wrecks/shore_wreck.mmod",
 		Fire = { Chance = 0.3, EmitterEfx = 180, TimeMin = 60, TimeMax = 90 },
 		Smoke = { Chance = 0.5, EmitterEfx = 181, TimeMin = 120, TimeMax = 180 },
 		Remain = { TimeMin = 300, TimeMax = 600 },
