@@ -32,12 +32,16 @@ const char* const kDataScript =
     "  Hostile = {TimeToLive = 7, AirDrag = {'1', '2'}, GravityMul = 'heavy', RotationSpeed = 'fast', SmokeEfx = "
     "'5'},\n"
     "}\n"
-    "ShipPartClass = {Plank = {StartVelocity = {10, 20}, StartVelocityAngle = {0.5, 1}, GravityMul = 0.5},\n"
-    "                 Mast = {}}\n";
+    "ShipPartClass = {Spar = {StartVelocity = {10, 20}, StartVelocityAngle = {0.5, 1}, GravityMul = 0.5},\n"
+    "                 Boom = {}}\n";
 
 class DebrisClassesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(script.Run(kDataScript)); }
+    void SetUp() override {
+        // Records and explosions of earlier tests in this process would be found instead of read.
+        TearDown();
+        ASSERT_TRUE(script.Run(kDataScript));
+    }
     void TearDown() override {
         MPlanePartClass::ClearAll();
         MSoldierClass::ClearAll();
@@ -97,7 +101,7 @@ TEST_F(DebrisClassesTest, MissingAndHostileEntriesGiveZerosAndTheGravityDefault)
         EXPECT_FLOAT_EQ(part->gravityMul, 1.0f);
         EXPECT_EQ(part->smokeEffect.Get(), nullptr);
     }
-    MShipPartClass* mast = MShipPartClass::Get("Mast");
+    MShipPartClass* mast = MShipPartClass::Get("Boom");
     EXPECT_FLOAT_EQ(mast->gravityMul, 1.0f);
     EXPECT_FLOAT_EQ(mast->startVelocity.max, 0.0f);
     EXPECT_TRUE(std::unique_ptr<SEntity>(mast->CreateEntity())->IsType(64));
@@ -122,18 +126,18 @@ TEST_F(DebrisClassesTest, ClearingReloadsAndTheReleasedTablesLeaveShipPartsAlone
     MPlanePartClass::ClearAll();
     EXPECT_FLOAT_EQ(MPlanePartClass::Get("Wing")->gravityMul, 1.0f);
     EXPECT_FLOAT_EQ(MWreckClass::Get("Hull")->fireChance, 0.0f);
-    EXPECT_FLOAT_EQ(MShipPartClass::Get("Plank")->startVelocity.max, 20.0f);
-    EXPECT_FLOAT_EQ(MShipPartClass::Get("Plank")->gravityMul, 0.5f);
+    EXPECT_FLOAT_EQ(MShipPartClass::Get("Spar")->startVelocity.max, 20.0f);
+    EXPECT_FLOAT_EQ(MShipPartClass::Get("Spar")->gravityMul, 0.5f);
 }
 
 TEST_F(DebrisClassesTest, ShipExplosionsLoadFromZeroWithoutGapsAndPickByWeight) {
     ASSERT_TRUE(
         script.Run("ShipExplosion = {\n"
-                   "  ['0'] = {PartsNum = {2, 5}, Part0 = {Class = 'Plank', Weight = 3},\n"
-                   "           Part2 = {Class = 'Mast', Weight = 1}, Part99 = {Class = 'Plank', Weight = 50}},\n"
-                   "  ['1'] = {Part0 = {Class = 'Mast', Weight = 0}, Part1 = {Class = 'Plank', Weight = 5},\n"
-                   "           Part3 = 'junk', Part4 = {Class = 'Mast', Weight = -4}},\n"
-                   "  ['3'] = {Part0 = {Class = 'Mast', Weight = 2147483647}, Part1 = {Class = 'Plank', Weight = 9}},\n"
+                   "  ['0'] = {PartsNum = {2, 5}, Part0 = {Class = 'Spar', Weight = 3},\n"
+                   "           Part2 = {Class = 'Boom', Weight = 1}, Part99 = {Class = 'Spar', Weight = 50}},\n"
+                   "  ['1'] = {Part0 = {Class = 'Boom', Weight = 0}, Part1 = {Class = 'Spar', Weight = 5},\n"
+                   "           Part3 = 'junk', Part4 = {Class = 'Boom', Weight = -4}},\n"
+                   "  ['3'] = {Part0 = {Class = 'Boom', Weight = 2147483647}, Part1 = {Class = 'Spar', Weight = 9}},\n"
                    "}\n"));
     LoadShipExplosions();
     EXPECT_EQ(ShipExplosionCount(), 2);
@@ -145,8 +149,8 @@ TEST_F(DebrisClassesTest, ShipExplosionsLoadFromZeroWithoutGapsAndPickByWeight) 
     EXPECT_EQ(first->partCount[1], 5);
     ASSERT_EQ(first->parts.size(), 2u) << "Part99 lies beyond the keys read";
     EXPECT_EQ(first->totalWeight, 4);
-    EXPECT_EQ(first->parts[0]->shipPartClass, MShipPartClass::Get("Plank"));
-    EXPECT_EQ(first->parts[1]->shipPartClass, MShipPartClass::Get("Mast"));
+    EXPECT_EQ(first->parts[0]->shipPartClass, MShipPartClass::Get("Spar"));
+    EXPECT_EQ(first->parts[1]->shipPartClass, MShipPartClass::Get("Boom"));
 
     cRandomThreadScope thread;
     SeedRandom(0, 2024);

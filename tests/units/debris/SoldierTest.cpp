@@ -14,6 +14,7 @@ namespace {
 class SoldierTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        MSoldierClass::ClearAll();
         ASSERT_TRUE(script.Run("SoldierClass = {\n"
                                "  Rifleman = {LoopLengths = {run = 4, RUN = 4, walk = 'far'}},\n"
                                "  Sentry = {Mesh = 'sentry.mmod'},\n"

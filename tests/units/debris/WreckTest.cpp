@@ -20,6 +20,7 @@ namespace {
 class WreckTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        MWreckClass::ClearAll();
         ASSERT_TRUE(script.Run(
             "Effects = {[5] = {Name = 'Glow', Type = 'Light', L = {Type = 'Light', Duration = 1, Radius = 2}}}\n"
             "WreckClass = {\n"
