@@ -60,6 +60,8 @@ TEST_F(SceneObjectTest, AFireEffectIdOfZeroKeepsTheHeldEffectAndAReloadHoldsOneR
     MAnimClass* flag = GetAnimClass("Flag");
     cEffectDef* first = flag->FakeFireEffect();
     ASSERT_NE(first, nullptr);
+    // The test's own reference keeps the definition to look at once the class lets go.
+    const cRefPtr<cEffectDef> keep(first);
     const int32_t held = first->RefCount();
 
     // Absent and 0 leave the effect and its reference as they were.
@@ -209,9 +211,8 @@ TEST_F(SceneObjectTest, VehicleModelsGoOnTheHitThatReachesOneHundred) {
     EXPECT_FLOAT_EQ(truck->Damage(), 110.0f);
     EXPECT_TRUE(truck->removalPending);
     // Exactly 100 is enough; a held vehicle counts nothing.
-    std::unique_ptr<SEntity> other(GetVehicleModelClassRegistry()
-                                       ->GetByDescriptor(nullptr, "VehicleClass", 4, cString("truck"))
-                                       ->CreateEntity());
+    std::unique_ptr<SEntity> other(
+        GetVehicleModelClassRegistry()->GetByDescriptor(nullptr, "VehicleClass", 4, cString("truck"))->CreateEntity());
     auto* jeep = static_cast<SVehicleModel*>(other.get());
     jeep->Activate();
     jeep->invincible = 1.0f;

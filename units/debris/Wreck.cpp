@@ -87,6 +87,8 @@ void MWreckClass::Load(const cScriptValue& entry) {
 
 SEntity* MWreckClass::CreateEntity(SEntity* source) {
     auto* wreck = new MWreck(this);
+    // Its second phase runs with the world's next initialisation.
+    wreck->QueueForInit();
     if (!source) return wreck;
     cMatrix4 matrix = source->localMatrix;
     SEntity* parent = source->parent;
@@ -217,5 +219,7 @@ void MWreck::Save(cPropertySink& sink) const {
 }
 
 void MWreck::LogStage() const {
-    if (stage >= kRemains && stage <= kBurning) DebugPrintf("MWreck %s: %s", GetName(), kStageNames[stage]);
+    const char* ownName = GetName();
+    if (stage >= kRemains && stage <= kBurning)
+        DebugPrintf("MWreck %s: %s", ownName ? ownName : "", kStageNames[stage]);
 }

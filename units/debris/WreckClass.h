@@ -21,8 +21,9 @@ public:
     void Load(const cScriptValue& entry) override;
     // A wreck that is not yet placed; the scene file's loader places it.
     SEntity* CreateEntity() override { return CreateEntity(nullptr); }
-    // A new wreck; with a source it is put into the source's scene where the source stands (under
-    // the source's parent, or under the ground below it) and starts as one made at run time.
+    // A new wreck, queued for the world's initialisation; with a source it is put into the source's
+    // scene where the source stands (under the source's parent, or under the ground below it) and
+    // starts as one made at run time.
     SEntity* CreateEntity(SEntity* source);
     bool Prepare() { return true; }
 
