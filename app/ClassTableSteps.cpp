@@ -8,20 +8,23 @@
 #include "units/ClassRegistries.h"
 #include "units/classes/StationaryClass.h"
 #include "units/classes/VehicleClassUsage.h"
-#include "units/weapons/BulletClassRegistry.h"
+#include "units/debris/PlanePartClass.h"
+#include "units/debris/SoldierClass.h"
+#include "units/debris/WreckClass.h"
 #include "units/devices/DeviceClassRegistry.h"
+#include "units/weapons/BulletClassRegistry.h"
 
 void ReleaseClassTables(bool afterCutScene) {
     ReleaseUnloadedVehicleClasses();
     ReleaseUnusedDeviceClasses();
     ReleaseUnusedBulletClasses();
     MStationaryClass::ReleaseTable();
-    ReleaseScriptTable(GetGameScriptContext(), "WreckClass");
-    ReleaseScriptTable(GetGameScriptContext(), "SoldierClass");
+    ReleaseWreckClassTable();
+    ReleaseSoldierClassTable();
     ReleaseBuoyClassTable();
     ReleaseCloudClassTable();
     if (afterCutScene) ReleaseAnimClassTable();
-    ReleaseScriptTable(GetGameScriptContext(), "PlanePartClass");
+    ReleasePlanePartClassTable();
     ReleaseScriptTable(GetGameScriptContext(), "MarkerClasses");
     ReleaseEffectTable();
     RunReleaseText(GetGameScriptContext(), "collectgarbage(\"collect\")");
@@ -37,6 +40,8 @@ void ClearClassRegistries() {
     MStationaryClass::ClearRegistry();
     ClearAnimClasses();
     ClearVehicleModelClasses();
+    MSoldierClass::ClearAll();
+    MWreckClass::ClearAll();
     // The bots read their classes until the scene's units are gone: the bot classes go last.
     ReleaseBotClasses();
 }

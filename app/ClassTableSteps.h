@@ -18,5 +18,5 @@
 void ReleaseClassTables(bool afterCutScene);
 
 // The registries' clear steps in the clean-up's order: ammunition models, device classes, buoys,
-// clouds, animated props, vehicle models.
+// clouds, animated props, vehicle models, soldier figures, wrecks.
 void ClearClassRegistries();

@@ -59,6 +59,8 @@
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "units/debris/PlanePartClass.h"
+#include "units/debris/ShipExplosion.h"
 #include "world/Globals.h"
 #include "world/WarningManager.h"
 #include "world/WarningNotices.h"
@@ -374,6 +376,7 @@ void GGame::OnInit() {
     Progress(0.28f);
     if (scriptHost) scriptHost->Autoload();
     if (cScriptContext* game = GetGameScriptContext()) LoadPlaneBreakUpRules(game->Globals());
+    LoadShipExplosions();
     Progress(0.30f);
     Progress(0.32f);
     GetShipGlobals();
@@ -385,6 +388,7 @@ void GGame::OnDestroy() {
     SetState(kStateTerminate);
     SceneTerm();
     SetPauseOverlay(false);
+    MPlanePartClass::ClearAll();
     g_MainMenuView.reset();
     g_MultiMenuView.reset();
     g_OptionsView.reset();

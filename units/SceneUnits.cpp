@@ -15,6 +15,7 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "units/debris/WreckClass.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
@@ -76,6 +77,21 @@ SEntity* CreateStationary(int32_t, const char* name, SEntity* parent, const cMat
     MStationaryClass* objectClass = MStationaryClass::Get(className);
     if (!objectClass) return nullptr;
     SEntity* entity = objectClass->CreateEntity();
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
+}
+
+// A wreck of the "WreckClass" entry its "WreckType" names (a text or an enumeration); none for
+// any other value.
+SEntity* CreateWreck(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                     int32_t) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    const CPropValue* type = properties.Find("WreckType");
+    if (!type || (type->Type() != kPropString && type->Type() != kPropEnum)) return nullptr;
+    cString className;
+    type->GetText(className);
+    SEntity* entity = MWreckClass::GetPrepared(className)->CreateEntity(nullptr);
     WorldParams::PlaceEntity(entity, properties, parent, frame);
     entity->SetName(name);
     return entity;
@@ -208,6 +224,7 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     // In place of the world's stand-in of the same name, which makes nothing.
     loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
     loader.RegisterEntityType("Stationary", 54, CreateStationary, nullptr);
+    loader.RegisterEntityType("Wreck", 59, CreateWreck, nullptr);
     loader.RegisterEntityType("LandConvoy", 26, CreateLandConvoy, PrecacheConvoyTypes);
     loader.RegisterEntityType("LandFort", 27, CreateLandFort, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: lacks CreateEntity and the vehicle models it makes.
-//
 // The class of a parked or decorative vehicle that stands in a scene without being a unit, built
 // from its vehicle class's entry of the script table "VehicleClass".
 #include "units/SceneObjectClass.h"
@@ -10,6 +8,9 @@ class MVehicleClass;
 class MVehicleModelClass : public MSceneObjectClass {
 public:
     explicit MVehicleModelClass(MVehicleClass* vehicleClass) : vehicleClass(vehicleClass) {}
+
+    // A new vehicle model of this class, not yet in the scene.
+    SEntity* CreateEntity() override;
 
     MVehicleClass* VehicleClass() const { return vehicleClass; }
 

@@ -26,7 +26,11 @@ int32_t FindSlot(uint32_t threadId) {
 
 cRandomGenerator* OwnGenerator(int32_t stream) {
     const int32_t slot = FindSlot(platform::GetCurrentThreadId());
-    return slot < 0 ? nullptr : &g_generators[kRandomStreams * slot + stream];
+    if (slot < 0) return nullptr;
+    // A slot owns streams 0 and 1 only: any other number would land on the next slot's generator
+    // (or past the table for the last slot), so it draws from the thread's stream 0.
+    if (stream < 0 || stream >= kRandomStreams) stream = 0;
+    return &g_generators[kRandomStreams * slot + stream];
 }
 
 // Runs draw on the caller's own generator, or on the fallback under its lock.

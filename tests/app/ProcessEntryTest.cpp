@@ -98,6 +98,13 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     const size_t counts = run.errors.find(loaded);
     ASSERT_NE(counts, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(" entities ", counts), std::string::npos) << run.errors;
+    // Among them the wreck on the island's shore, which burns for its three seconds and then smokes.
+    EXPECT_NE(run.errors.find(" Wreck 1 ", counts), std::string::npos) << run.errors;
+    const size_t burning = run.errors.find("MWreck ShoreWreck: burning\n");
+    EXPECT_NE(burning, std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("MWreck ShoreWreck: smoking\n", burning == std::string::npos ? 0 : burning),
+              std::string::npos)
+        << run.errors;
     // The scene's terrain grid and the AI map built from its two avoid zones, once per load.
     auto once = [&run](const std::string& text) {
         const size_t first = run.errors.find(text);

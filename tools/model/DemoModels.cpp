@@ -433,6 +433,54 @@ static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vec
     return Finish(sink, w);
 }
 
+// A piece of decoration, "<path>": one node of one mesh made of boxes, with its "fire" point (where
+// the piece's fire or fake gunfire shows) when one is given.
+static std::vector<uint8_t> BuildDecoration(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
+                                            std::array<float, 17> colours, const std::vector<cVector3>& fire) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [&boxes](sShapeBuilder& s) {
+                           for (const auto& [centre, half] : boxes)
+                               s.Box(centre, half);
+                       },
+                       kChecker, colours));
+    if (!fire.empty()) PointList(w, "fire", 0, fire);
+    w.End();
+    cVector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const auto& [c, h] : boxes) {
+        lo = {std::min(lo.x, c.x - h.x), std::min(lo.y, c.y - h.y), std::min(lo.z, c.z - h.z)};
+        hi = {std::max(hi.x, c.x + h.x), std::max(hi.y, c.y + h.y), std::max(hi.z, c.z + h.z)};
+    }
+    w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, std::string(name) + "_mesh", {}, {0}, 0, {}}});
+    w.BoundingBox(lo, hi);
+    return Finish(sink, w);
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels() {
+    const auto burnt = Colours(0.16f, 0.14f, 0.12f);
+    const auto red = Colours(0.8f, 0.15f, 0.1f);
+    const auto grey = Colours(0.45f, 0.48f, 0.5f);
+    const auto olive = Colours(0.4f, 0.45f, 0.35f);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // A burnt-out boat lying on its side, its fire amidships.
+    files.push_back({"wrecks/shore_wreck.mmod",
+                     BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}},
+                                     burnt, {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
+    // A red buoy: a float and a mast.
+    files.push_back({"decoration/buoy_red.mmod",
+                     BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}},
+                                     red, {})});
+    // A ship's plank and a plane's wing, thrown by explosions and break-ups.
+    files.push_back(
+        {"debris/ship_plank.mmod", BuildDecoration("ship_plank", {{{0, 0, 0}, {0.15f, 0.05f, 1.6f}}}, grey, {})});
+    files.push_back(
+        {"debris/plane_wing.mmod", BuildDecoration("plane_wing", {{{0, 0, 0}, {2.4f, 0.08f, 0.8f}}}, olive, {})});
+    return files;
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisModels() {
     const auto wood = Colours(0.45f, 0.32f, 0.2f);
     const auto grey = Colours(0.4f, 0.42f, 0.4f);
@@ -814,6 +862,8 @@ bool WriteDemoModels(const std::string& folder) {
         files.push_back(std::move(debris));
     for (auto& crate : BuildCrateModels())
         files.push_back(std::move(crate));
+    for (auto& decoration : BuildDecorationModels())
+        files.push_back(std::move(decoration));
     for (uint32_t i = 1; i <= 7; ++i)
         files.push_back({"Effects/Lightning/villam_00" + std::to_string(i) + ".MMOD", BuildBolt(i)});
     for (const auto& [name, bytes] : files) {

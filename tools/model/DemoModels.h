@@ -48,6 +48,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisMod
 // The four crates that explosions throw as object particles, as (path below the data folder,
 // bytes): "particles/models/crate01.mmod" to "crate04.mmod".
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels();
+// The decoration's models, as (path below the data folder, bytes): the wreck
+// "wrecks/shore_wreck.mmod" with its "fire" points, the buoy "decoration/buoy_red.mmod", the ship
+// part "debris/ship_plank.mmod" and the plane part "debris/plane_wing.mmod".
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels();
 // The demo fighter "units/fighter/fighter.mmod": fuselage, folding wings with ailerons, tail
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
 // "default", with the plane's named points (collision probes, contrails, wheels).

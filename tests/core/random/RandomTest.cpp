@@ -182,6 +182,40 @@ TEST_F(RandomThreadsTest, RegisteredThreadsDrawFromTheirOwnStreams) {
     EXPECT_FALSE(IsFallbackRandomGenerator(other));
 }
 
+// Streams other than 0 and 1 stay within the caller's own pair: seeding stream 2 or 3 on the
+// first slot must leave the second slot's generators alone, and the last slot must not read past
+// the table.
+TEST_F(RandomThreadsTest, StreamsOutsideTheTwoStayWithTheCallersSlot) {
+    std::vector<std::unique_ptr<cHeldThread>> threads;
+    for (int i = 0; i < kRandomThreadSlots; ++i)
+        threads.push_back(std::make_unique<cHeldThread>());
+    cRandomGenerator* own[kRandomThreadSlots][2] = {};
+    cRandomGenerator* odd[kRandomThreadSlots][3] = {};
+    for (int i = 0; i < kRandomThreadSlots; ++i)
+        threads[i]->Do([&, i] {
+            ASSERT_NE(RegisterRandomThread(), 0u);
+            own[i][0] = GetRandomGenerator(0);
+            own[i][1] = GetRandomGenerator(1);
+            odd[i][0] = GetRandomGenerator(2);
+            odd[i][1] = GetRandomGenerator(3);
+            odd[i][2] = GetRandomGenerator(-1);
+        });
+    for (int i = 0; i < kRandomThreadSlots; ++i)
+        for (cRandomGenerator* generator : odd[i])
+            EXPECT_EQ(generator, own[i][0]) << "slot " << i;
+
+    threads[1]->Do([] { SeedRandom(0, 777); });
+    threads[0]->Do([] {
+        SeedRandom(2, 1);
+        SeedRandom(3, 2);
+    });
+    cRandomGenerator expected;
+    expected.Seed(777);
+    threads[1]->Do([&] { EXPECT_EQ(RandomUInt(0), expected.NextUInt()); });
+    for (auto& thread : threads)
+        thread->Do([] { UnregisterRandomThread(); });
+}
+
 TEST_F(RandomThreadsTest, AnEleventhThreadGetsNoSlotAndUsesTheFallback) {
     std::vector<std::unique_ptr<cHeldThread>> threads;
     for (int i = 0; i < kRandomThreadSlots; ++i) {

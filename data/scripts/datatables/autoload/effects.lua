@@ -193,4 +193,16 @@ Effects = {
 			SoundType = "Engine",
 		},
 	},
+	-- A wreck's stages (WreckClass "Fire" and "Smoke"): flames while it burns, smoke while it burns
+	-- and smokes.
+	[180] = {
+		Name = "WreckFire",
+		Type = "Particle",
+		Flames = { Type = "Particle", Autostart = true, Particle = "burning_oil.pes" },
+	},
+	[181] = {
+		Name = "WreckSmoke",
+		Type = "Particle",
+		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
+	},
 }

@@ -1,0 +1,12 @@
+-- The wrecks that destroyed units leave and that scenes place ("Wreck" entities name them by
+-- their "WreckType"). A new wreck burns with the chance of "Fire", else smokes with the chance of
+-- "Smoke", else only remains; each stage lasts between its "TimeMin" and "TimeMax" seconds, then
+-- the wreck moves on to the next (burning, smoking, remains) and is gone after its remains.
+WreckClass = {
+	ShoreWreck = {
+		Mesh = "wrecks/shore_wreck.mmod",
+		Fire = { Chance = 0.3, EmitterEfx = 180, TimeMin = 60, TimeMax = 90 },
+		Smoke = { Chance = 0.5, EmitterEfx = 181, TimeMin = 120, TimeMax = 180 },
+		Remain = { TimeMin = 300, TimeMax = 600 },
+	},
+}
