@@ -108,6 +108,8 @@ void GGame::SceneInit() {
         if (PlayerRecord* local = LocalPlayerRecord()) local->count = 1;
     SetState(kStateInGame);
     SetSceneStartScreen(false);
+    // A mission that waits for its cut-scene plays it from the next in-game frame on.
+    engineMovieDue = GetGameMode() == 9 && !profile.HasCheckpoint(missionKey);
     // A match that starts with a side already empty ends before it is unpaused.
     if (wasMultiplayer) {
         CheckNotEnoughPlayers();
@@ -184,7 +186,8 @@ void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
     world.rocketTypesAnyTarget = false;
     if (engineMovie) {
-        if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
+        // A scene left while its cut-scene plays still gets its held-back start.
+        if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Finish();
         engineMovie.reset();
     }
     if (world.timedEntities) world.timedEntities->Clear();
@@ -421,10 +424,9 @@ void GGame::UpdateScreens() {
 void GGame::StartSceneMovie() {
     engineMovieDue = false;
     if (!world.currentScene) return;
-    engineMovie = std::make_unique<EngineMovie>();
+    engineMovie = std::make_unique<EngineMovie>(&movieHost);
     engineMovie->Load(MovieFileOf(world.currentScene->path));
     if (engineMovie->State() == EngineMovie::kStateFailed) {
-        engineMovie->End();
         engineMovie.reset();
         return;
     }
@@ -439,7 +441,7 @@ void GGame::UpdateEngineMovie(float time) {
     const cInputActionMap* input = cInputActionMap::Instance();
     const cInputAction* skip = input ? input->GetAction(kSkipMovieAction) : nullptr;
     if (skip && skip->IsActive() && !skip->WasActive()) {
-        engineMovie->End();
+        engineMovie->Finish();
         engineMovie.reset();
         return;
     }
