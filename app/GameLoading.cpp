@@ -38,7 +38,6 @@
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
 #include "media/MusicManager.h"
-#include "media/SoundSystem.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "mission/MessageManager.h"
@@ -303,14 +302,11 @@ void GGame::CallScriptHookDirect(const char* name) {
 
 // Minimal: the scene loader's pass that removes the entities the cut-scene added, the listener's
 // move to the view, the two screen elements it hides and the node groups' bounds and class pools
-// are not there yet; the rest runs in its order.
+// are not there yet, and the scene fade is left alone (the messages screen's fader that would
+// raise it again is not there either); the rest runs in its order.
 void GGame::RunHeldBackStart() {
     cMusicManager* music = cMusicManager::Instance();
     if (music) music->SetPaused(true);
-    if (cSoundSystem* sound = cSoundSystem::Instance(); sound && sound->sceneFade != 0.0f) {
-        sound->sceneFade = 0.0f;
-        sound->SetMasterVolume(sound->MasterVolume());
-    }
     if (music) music->Update(0.0f);
     const bool loader = MSceneLoader::Instance() != nullptr;
     // The scene runs as a single game from now on.

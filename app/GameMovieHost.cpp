@@ -7,6 +7,8 @@
 #include "environment/EffectManager.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/OrderPrototypeList.h"
+#include "units/Plane.h"
+#include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
@@ -42,6 +44,23 @@ void cGameMovieHost::PostLaunch(SEntity& entity, float direction) {
     MVehicleUnitLaunchMsg launch;
     launch.value = direction;
     game.netServices.PostMessage(&entity, launch, kLaunchDelivery);
+}
+
+void cGameMovieHost::ForceRelease(SEntity& plane) {
+    if (auto* flying = dynamic_cast<MPlane*>(&plane)) flying->ForceRelease();
+}
+
+void cGameMovieHost::SetDepthLevel(SEntity& submarine, int32_t level) {
+    if (auto* boat = dynamic_cast<MSubmarine*>(&submarine)) boat->SetDepthLevel(level);
+}
+
+void cGameMovieHost::SetGearMode(SEntity& plane, int32_t mode) {
+    // Down and up move the gear at once; automatic leaves it where it is.
+    if (auto* flying = dynamic_cast<MPlane*>(&plane)) flying->SetGears(mode, true);
+}
+
+void cGameMovieHost::SetWingTipTrail(SEntity& plane, bool on) {
+    if (auto* flying = dynamic_cast<MPlane*>(&plane)) flying->wingTipEffectForced = on;
 }
 
 void* cGameMovieHost::StartEffect(SEntity& entity, const char* name) {

@@ -493,6 +493,15 @@ TEST(EngineMovieShakes, OffsetsStayWithinTheAmplitudeAndFadeInOverHalfASecond) {
     EngineMovieShakeList::Add(shakes, 1.0f, {2.0f, 1.0f, 0.5f}, 0.3f);
     EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 0.5f), cVector3{});
     EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 1.0f), cVector3{});
+    // A quarter second in, the shake weighs a half.
+    const cVector3 faded = EngineMovieShakeList::Sum(shakes, 1.25f);
+    const cVector3 whole = shakes.front().Evaluate(1.25f);
+    EXPECT_NEAR(faded.x, whole.x * 0.5f, 1e-6f);
+    EXPECT_NEAR(faded.y, whole.y * 0.5f, 1e-6f);
+    // A silent shake from 70 s ends it: it fades out over the half second after.
+    EngineMovieShakeList::Add(shakes, 70.0f, {}, 0.3f);
+    EXPECT_GT(EngineMovieShakeList::Sum(shakes, 70.25f).LengthSquared(), 0.0f);
+    EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 70.6f), cVector3{});
     for (float t = 1.0f; t < 60.0f; t += 0.37f) {
         const cVector3 full = shakes.front().Evaluate(t);
         ASSERT_LE(std::fabs(full.x), 2.0f);
@@ -596,6 +605,7 @@ TEST_F(EngineMovieFixture, GunFireMasksEffectsAndFlagsFollowTheirEnum) {
 }
 
 TEST_F(EngineMovieFixture, CameraShakeActionsFeedTheCameraAnimationsLists) {
+    Add("CameraPosition 01");
     Read(Movie(5.0f, Animation("CameraPosition 01", "",
                                "Action { Type: cCameraShake ActivateTime: 1 Comment: \"\" Enum: CameraAndLookAt "
                                "Num1: -2 OffsetX: 1 OffsetY: 1 OffsetZ: 1 }\n"
