@@ -14,6 +14,7 @@
 // (the online platform's messages).
 #include "app/AutomationCommands.h"
 #include "app/DrawCallback.h"
+#include "app/GameMovieHost.h"
 #include "app/PlayerProfile.h"
 #include "app/SceneManagers.h"
 #include "camera/GameCamera.h"
@@ -302,6 +303,10 @@ public:
     // Calls a global function of the mission when it is defined: CallMissionFunction not on a
     // multiplayer client, CallMissionFunctionOnAll everywhere.
     void CallMissionFunction(const char* name);
+    // The cut-scene's script hooks: the mission's global function of the name when the script
+    // defines it, through the host's queued call (CallScriptHook) or at once (Direct).
+    void CallScriptHook(const char* name) { CallMissionFunction(name); }
+    void CallScriptHookDirect(const char* name);
     void CallMissionFunctionOnAll(const char* name);
     bool IsMissionFunction(const char* name);
     bool AddMissionScene(const cString& path, bool check, const cString& subScene);
@@ -424,6 +429,8 @@ public:
     void UpdateEngineMovie(float time);
     // The scene's cut-scene file: the path up to its last "." plus ".ema".
     static cString MovieFileOf(const cString& scenePath);
+    // The part of the mission start that waited for the cut-scene, run when it ends or is skipped.
+    void RunHeldBackStart();
 
     // --- Game mode and player slots (the world's; GameSlots.cpp for the session records) ---
     void SetGameMode(int32_t mode, bool forced) { world.SetGameMode(mode, forced); }
@@ -588,6 +595,8 @@ public:
     MEnvironment* Environment() const { return world.Environment(); }
     cScriptWatchList* ScriptWatches() const { return world.ScriptWatches(); }
     // The in-engine cut-scene that runs, null when none.
+    // What the cut-scene asks of the game (made before the cut-scene, which calls it as it goes).
+    cGameMovieHost movieHost{*this};
     std::unique_ptr<EngineMovie> engineMovie;
     // The living units of the local party, by list; valid until the world changes.
     std::array<std::vector<SEntity*>, 8> partyLists;

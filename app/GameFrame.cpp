@@ -3,6 +3,7 @@
 // update their screens and draw, the state requests, the game time, the in-game update or the
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
+#include "camera/EngineMovie.h"
 #include "world/scene/DebrisManager.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
@@ -61,6 +62,8 @@ constexpr int32_t kGameRequesters = 25;
 // effects and the frame's drawing look at it.
 void PlaceCameraFromView(GGame& game) {
     if (game.CameraMover() || !game.world.camera || !g_InGameView) return;
+    // While the cut-scene plays its camera animation places the camera.
+    if (game.engineMovie && game.engineMovie->State() != EngineMovie::kStateEnd) return;
     cMatrix4 matrix;
     cVector3 position;
     g_InGameView->GetCamera(matrix, position);

@@ -37,6 +37,7 @@
 #include "files/FileSystem.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "media/MusicManager.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "mission/MessageManager.h"
@@ -292,6 +293,39 @@ void GGame::CallMissionFunction(const char* name) {
 void GGame::CallMissionFunctionOnAll(const char* name) {
     if (!scriptHost || !IsMissionFunction(name)) return;
     scriptHost->CallForced(nullptr, cString(name));
+}
+
+void GGame::CallScriptHookDirect(const char* name) {
+    if (!scriptHost || !IsMissionFunction(name)) return;
+    scriptHost->CallNow(nullptr, cString(name), nullptr, 0, 0, nullptr, false);
+}
+
+// Minimal: the scene loader's pass that removes the entities the cut-scene added, the listener's
+// move to the view, the two screen elements it hides and the node groups' bounds and class pools
+// are not there yet, and the scene fade is left alone (the messages screen's fader that would
+// raise it again is not there either); the rest runs in its order.
+void GGame::RunHeldBackStart() {
+    cMusicManager* music = cMusicManager::Instance();
+    if (music) music->SetPaused(true);
+    if (music) music->Update(0.0f);
+    const bool loader = MSceneLoader::Instance() != nullptr;
+    // The scene runs as a single game from now on.
+    if (loader) SetGameMode(8, false);
+    if (managers.dialogues) managers.dialogues->Clear();
+    const cString shortName = world.currentScene ? SceneNameFromPath(world.currentScene->path, false) : cString();
+    ++loadingState;
+    if (loader) CallScriptHookDirect("luaPrecacheUnits");
+    ::ReleaseClassTables(true);
+    RunScriptChunk(kCollectGarbage);
+    world.partyListsValid = false;
+    BuildPartyLists();
+    if (loader && IsMissionFunction("luaStageInit")) {
+        cRefPtr<cFileBlock> block = cFileBlock::Open(cString("4_").Concat(shortName));
+        CallScriptHookDirect("luaStageInitMulti");
+        CallScriptHook("luaStageInit");
+    }
+    --loadingState;
+    if (music) music->SetPaused(false);
 }
 
 void GGame::LoadDataTables() {

@@ -4,14 +4,15 @@
 #include "app/Game.h"
 #include "app/GameSessionScene.h"
 
-#include "ai/map/AiMap.h"
 #include "ai/SupportManager.h"
+#include "ai/map/AiMap.h"
 #include "app/ClassTableSteps.h"
 #include "app/MissionSave.h"
 #include "app/Race.h"
 #include "camera/CameraEntity.h"
 #include "camera/EngineMovie.h"
 #include "camera/FreeCamera.h"
+#include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "environment/EffectManager.h"
@@ -21,12 +22,12 @@
 #include "environment/sky/Sky.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
-#include "online/SessionManager.h"
-#include "mission/ScoreFiles.h"
 #include "online/MetricsSystem.h"
+#include "online/SessionManager.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Viewport.h"
@@ -76,6 +77,8 @@ constexpr int32_t kQuitSlot = 6;
 constexpr int32_t kSceneObjectsRequester = 29;
 constexpr int32_t kSkipMovieAction = 3;
 constexpr int32_t kEngineMovieInterface = 45;
+// The load test counts its in-game reports from -1: the third report makes 2.
+constexpr int32_t kAutomationMovieEnd = 2;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
 // The transport states a termination lowers to: a host whose match has started, a client that is
 // connected in the game.
@@ -108,6 +111,8 @@ void GGame::SceneInit() {
         if (PlayerRecord* local = LocalPlayerRecord()) local->count = 1;
     SetState(kStateInGame);
     SetSceneStartScreen(false);
+    // A mission that waits for its cut-scene plays it from the next in-game frame on.
+    engineMovieDue = GetGameMode() == 9 && !profile.HasCheckpoint(missionKey);
     // A match that starts with a side already empty ends before it is unpaused.
     if (wasMultiplayer) {
         CheckNotEnoughPlayers();
@@ -184,7 +189,8 @@ void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
     world.rocketTypesAnyTarget = false;
     if (engineMovie) {
-        if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Stop();
+        // A scene left while its cut-scene plays still gets its held-back start.
+        if (engineMovie->State() == EngineMovie::kStatePlaying) engineMovie->Finish();
         engineMovie.reset();
     }
     if (world.timedEntities) world.timedEntities->Clear();
@@ -421,10 +427,9 @@ void GGame::UpdateScreens() {
 void GGame::StartSceneMovie() {
     engineMovieDue = false;
     if (!world.currentScene) return;
-    engineMovie = std::make_unique<EngineMovie>();
+    engineMovie = std::make_unique<EngineMovie>(&movieHost);
     engineMovie->Load(MovieFileOf(world.currentScene->path));
     if (engineMovie->State() == EngineMovie::kStateFailed) {
-        engineMovie->End();
         engineMovie.reset();
         return;
     }
@@ -439,8 +444,16 @@ void GGame::UpdateEngineMovie(float time) {
     const cInputActionMap* input = cInputActionMap::Instance();
     const cInputAction* skip = input ? input->GetAction(kSkipMovieAction) : nullptr;
     if (skip && skip->IsActive() && !skip->WasActive()) {
-        engineMovie->End();
+        engineMovie->Finish();
         engineMovie.reset();
+        return;
+    }
+    // An unattended run ends the cut-scene from the third in-game report on (it stays until the
+    // scene ends).
+    if (const cAutomation* automation = cAutomation::Instance();
+        automation && automation->mode != cAutomation::kModeOff && automation->inGameCount >= kAutomationMovieEnd &&
+        engineMovie->State() == EngineMovie::kStatePlaying) {
+        engineMovie->Finish();
         return;
     }
     engineMovie->Advance(time);

@@ -118,10 +118,12 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     // classes in blocks of their own; the mission's message map loads in its own block too.
     EXPECT_EQ(blocks.begun,
               (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO", "Class_3",
-                                        "Class_12", "Class_69", "Class_9", "Class_enemy_20", "GvSpace_Init",
-                                        "3_demo01", "4_demo01", "englishauthentic_demo01#1", "6_demo01",
-                                        "Warnings_englishauthentic_Ally"}));
-    EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+                                        "Class_12", "Class_69", "Class_9", "Class_enemy_20", "GvSpace_Init", "3_demo01",
+                                        "6_demo01", "Warnings_englishauthentic_Ally"}));
+    // The demo opens with its cut-scene: the stage hooks (and the message map the mission's start
+    // loads) wait for its end.
+    EXPECT_EQ(g_Game->GetGameMode(), 9);
+    EXPECT_EQ(Global("demo01Stages"), "nil");
     EXPECT_EQ(Global("luaStageInit"), "function");
     // The world: its scene and camera, the scene file's entities.
     ASSERT_NE(g_World->scene.Get(), nullptr);
@@ -146,6 +148,9 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_FALSE(g_Game->paused);
     for (int i = 0; i < 5; ++i)
         Frame();
+    // Leaving the scene while the cut-scene plays runs the held-back start first.
+    ASSERT_NE(g_Game->engineMovie, nullptr);
+    blocks.begun.clear();
 
     g_Game->GetActivePlayerRecord()->playTime = 5.0f;
     g_Game->EndScene(true);
@@ -155,6 +160,7 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_TRUE(g_Game->Profile().Scores().missionScores.empty());
     Frame();
     EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_NE(std::find(blocks.begun.begin(), blocks.begun.end(), "4_demo01"), blocks.begun.end());
     EXPECT_EQ(g_InGameView, nullptr);
     EXPECT_EQ(g_World->worldObjects, nullptr);
     EXPECT_EQ(g_World->scene.Get(), nullptr);
@@ -199,7 +205,8 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     EXPECT_NE(g_World->worldObjects->FirstEntity(), nullptr);
-    EXPECT_EQ(Global("demo01Stages"), "precache;init;precache;init;");
+    // The second load waits for its cut-scene again.
+    EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     ASSERT_FALSE(blocks.begun.empty());
     EXPECT_EQ(blocks.begun.front(), "loading_screen_scene");
 }

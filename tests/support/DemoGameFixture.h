@@ -4,6 +4,7 @@
 // frames advance. The application is closed and every singleton destroyed after each test.
 #include "app/Game.h"
 #include "app/SkeletonAppTessmark.h"
+#include "camera/EngineMovie.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "platform/clock/PerformanceCounter.h"
@@ -59,6 +60,14 @@ protected:
         input.HoldKey(kSpace, false);
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
+        SkipCutScene();
+    }
+    // The demo mission opens with its cut-scene, which holds the mission's stage hooks back: the
+    // tests of the mission itself end it at once, as the skip action does.
+    static void SkipCutScene() {
+        if (!g_Game->engineMovie) return;
+        g_Game->engineMovie->Finish();
+        g_Game->engineMovie.reset();
     }
     // The world's first entity of the name, or null.
     static SEntity* FindEntity(const char* name) {

@@ -48,12 +48,22 @@ class MovieCamPos : public NavPoint {
 public:
     MovieCamPos() : NavPoint(66) {}
     const char* GetClassName() const override { return "MovieCamPos"; }
+    // A cut-scene camera marker never keeps a race taken from its parent.
+    void Activate() override {
+        NavPoint::Activate();
+        race = 0;
+    }
 };
 
 class MovieCamLookat : public NavPoint {
 public:
     MovieCamLookat() : NavPoint(67) {}
     const char* GetClassName() const override { return "MovieCamLookat"; }
+    // A cut-scene camera marker never keeps a race taken from its parent.
+    void Activate() override {
+        NavPoint::Activate();
+        race = 0;
+    }
 };
 
 // A camera path (74): its points carry the movie cameras' fields.
