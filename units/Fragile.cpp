@@ -1,6 +1,7 @@
 #include "units/Fragile.h"
 
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "core/math/FloatToInt.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
@@ -13,7 +14,9 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
 #include "scene/resources/SceneGeometryInstance.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptArg.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
@@ -33,6 +36,7 @@
 #include "world/scene/EntityModel.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -94,6 +98,18 @@ void MFragile::Kill(bool propagate) {
 
 void MFragile::OnKilled() {
     netPart->RefreshSeeingParties();
+    // A unit destroyed by damage names its last attacker to the scripts: "LastBanto" is that
+    // attacker's "thisTable" entry (nil once the attacker's entry is gone).
+    const uint16_t attacker = netPart->LastAttackerId();
+    cScriptContext* context = GetGameScriptContext();
+    if (killReason == KillReason::kHarm && attacker != 0 && context) {
+        cLockGuard guard(GetEntityLock());
+        if (const cScriptValue table = GetScriptTable(); table.IsTable()) {
+            char key[8];
+            std::snprintf(key, sizeof key, "%u", static_cast<unsigned>(attacker));
+            table.SetFieldValue("LastBanto", context->Globals().Field("thisTable").Field(key));
+        }
+    }
     SGameEntity::OnKilled();
 }
 
