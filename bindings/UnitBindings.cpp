@@ -159,9 +159,7 @@ SCRIPT_BINDING(GetProperty) {
     // The network part answers first: "reconlevel" is a table of the three parties' levels, each
     // the forced level while one is forced.
     if (const MNetEntity* net = entity->GetNetEntity(); net && key.EqualsNoCase("reconlevel")) {
-        const cScriptValue levels = f.NewTable();
-        for (int32_t party = 0; party < MReconData::kPartyCount; ++party)
-            levels.SetIndexInt(party, net->GetReconState(party).EffectiveLevel());
+        net->FillReconLevels(f.NewTable());
         return f.Results();
     }
     cString text;

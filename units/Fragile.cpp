@@ -1,7 +1,6 @@
 #include "units/Fragile.h"
 
 #include "core/DebugLog.h"
-#include "core/LockGuard.h"
 #include "core/math/FloatToInt.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
@@ -14,9 +13,7 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
 #include "scene/resources/SceneGeometryInstance.h"
-#include "script/GameScriptContext.h"
 #include "script/ScriptArg.h"
-#include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
@@ -36,7 +33,6 @@
 #include "world/scene/EntityModel.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -97,25 +93,23 @@ void MFragile::Kill(bool propagate) {
 }
 
 void MFragile::OnKilled() {
-    netPart->RefreshSeeingParties();
-    // A unit destroyed by damage names its last attacker to the scripts: "LastBanto" is that
-    // attacker's "thisTable" entry (nil once the attacker's entry is gone).
-    const uint16_t attacker = netPart->LastAttackerId();
-    cScriptContext* context = GetGameScriptContext();
-    if (killReason == KillReason::kHarm && attacker != 0 && context) {
-        cLockGuard guard(GetEntityLock());
-        if (const cScriptValue table = GetScriptTable(); table.IsTable()) {
-            char key[8];
-            std::snprintf(key, sizeof key, "%u", static_cast<unsigned>(attacker));
-            table.SetFieldValue("LastBanto", context->Globals().Field("thisTable").Field(key));
-        }
-    }
+    netPart->OnKilled();
     SGameEntity::OnKilled();
 }
 
 void MFragile::OnRemoved() {
-    netPart->RefreshSeeingParties();
+    netPart->OnRemovedFromWorld();
     SGameEntity::OnRemoved();
+}
+
+void MFragile::ReadProperties() {
+    SGameEntity::ReadProperties();
+    netPart->ReadResourceUsage();
+}
+
+void MFragile::Activate() {
+    SGameEntity::Activate();
+    netPart->InitNetProperties();
 }
 
 void MFragile::JoinWorldList() {

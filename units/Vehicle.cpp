@@ -168,28 +168,8 @@ void MVehicle::InitModel() {
     launchSelected = false;
 }
 
-namespace {
-
-// The network properties of a unit that a scene or a running unit placed: its owner player (0..7
-// a slot, 8 the computer, 9 nobody; a value from the file outside those is not taken) and its
-// invincibility.
-void ReadNetProperties(MVehicle& unit) {
-    const SEntityPropertySource* source = unit.PropertySource();
-    const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
-    if (!tree) return;
-    if (PropRead::IsType(*tree, "OwnerPlayer", kPropInt)) {
-        const int32_t player = PropRead::Int(*tree, "OwnerPlayer");
-        if (player >= 0 && player <= SGameEntity::kRoleOpen) unit.SetOwner(player);
-    }
-    if (PropRead::IsType(*tree, "Invincible", kPropFloat) || PropRead::IsType(*tree, "Invincible", kPropInt))
-        unit.SetInvincible(PropRead::Float(*tree, "Invincible"));
-}
-
-} // namespace
-
 void MVehicle::Activate() {
     MFragile::Activate();
-    ReadNetProperties(*this);
     InitModel();
 }
 
@@ -281,6 +261,7 @@ void MVehicle::Update(float dt) {
     const int32_t controller = MNetEntity::RoleOwnerSlot(*this, MNetEntity::kRoleControllerBase);
     if (MNetEntity::IsPlayerSlot(controller) && !MNetEntity::GetPlayerSlotFlag(controller)) playerControl = false;
     if (!playerControl) ControlledStep(dt);
+    if (MNetEntity* net = GetNetEntity(); net && net->removalTime != 0.0f) net->UpdateSold();
 }
 
 const cMatrix4* MVehicle::StorePreviousTransform() {
