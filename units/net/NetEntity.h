@@ -1,7 +1,9 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; the entity services' hit handling and replication lists
-// only count their calls.
+// behind the message being processed; AddPresentPlayers only counts its calls; a sold unit does
+// not send its player to the limbo screen, an entity built from a creation message is not handed
+// to the support manager, and no air base or plane takes its visibility through
+// InheritVisibility yet; paths, projectiles and weapon mounts have no network part of their own.
 //
 // The network part of every networked entity: its recon data, the players that observe it, and the
 // one road by which its messages leave it (PostMessage). An entity owns its part and answers it
