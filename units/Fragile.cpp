@@ -102,16 +102,6 @@ void MFragile::OnRemoved() {
     SGameEntity::OnRemoved();
 }
 
-void MFragile::ReadProperties() {
-    SGameEntity::ReadProperties();
-    netPart->ReadResourceUsage();
-}
-
-void MFragile::Activate() {
-    SGameEntity::Activate();
-    netPart->InitNetProperties();
-}
-
 void MFragile::JoinWorldList() {
     SGameEntity::JoinWorldList();
     if (!world || inDamageableLists) return;

@@ -36,10 +36,6 @@ public:
     // The third phase: a saved game's "_netEntity" and "damagedGFXLevel" (when not 0), then the crew
     // figures.
     void Load() override;
-    // The first phase with the network part's resource usage, the second with its owner player
-    // and invincibility (MNetEntity::ReadResourceUsage, MNetEntity::InitNetProperties).
-    void ReadProperties() override;
-    void Activate() override;
     // Joins the world's lists of game entities, damageable entities (4) and network entities (2), in
     // this order, and leaves them again; weapon and device entities keep these lists.
     void JoinWorldList() override;

@@ -170,6 +170,12 @@ void MVehicle::InitModel() {
 
 void MVehicle::Activate() {
     MFragile::Activate();
+    // The network part's properties of a unit placed with a property table: its resource usage,
+    // then its owner player and invincibility.
+    if (MNetEntity* net = GetNetEntity()) {
+        net->ReadResourceUsage();
+        net->InitNetProperties();
+    }
     InitModel();
 }
 
