@@ -78,20 +78,25 @@ TEST_F(NetEntityScriptTest, APlacedUnitTakesItsOwnerPlayerAndInvincibility) {
     EXPECT_EQ(MNetEntity::RoleOwnerSlot(*unit, 0), 3);
     EXPECT_EQ(MNetEntity::RoleOwnerSlot(*unit, 8), 3);
     EXPECT_FLOAT_EQ(unit->invincible, 1.0f);
-
     EXPECT_FLOAT_EQ(unit->GetNetEntity()->resourceUsage, 0.0f);
 
     // Without the keys, or with a player value no slot has, the unit keeps its defaults.
     auto hostile = std::make_unique<CPropTree>();
     hostile->SetInt("OwnerPlayer", 12);
-    hostile->SetFloat("ResourceUsage", 2.5f);
     MVehicle* stray = Placed("Stray", std::move(hostile));
     EXPECT_EQ(stray->owner, SGameEntity::kRoleOpen);
     EXPECT_EQ(MNetEntity::RoleOwnerSlot(*stray, 0), SGameEntity::kRoleOpen);
     EXPECT_FLOAT_EQ(stray->invincible, 0.0f);
-    // A resource usage is taken and leaves the table.
-    EXPECT_FLOAT_EQ(stray->GetNetEntity()->resourceUsage, 2.5f);
-    EXPECT_FALSE(stray->PropertySource()->Tree()->HasKey("ResourceUsage"));
+
+    // The first phase takes a resource usage out of the table: it is read once.
+    auto used = std::make_unique<CPropTree>();
+    used->SetFloat("ResourceUsage", 2.5f);
+    auto* user = new MVehicle();
+    user->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(used)));
+    user->GetNetEntity()->ReadResourceUsage();
+    EXPECT_FLOAT_EQ(user->GetNetEntity()->resourceUsage, 2.5f);
+    EXPECT_FALSE(user->PropertySource()->Tree()->HasKey("ResourceUsage"));
+    script.Adopt(user, "User", EntityType::kVehicle, {});
 }
 
 TEST_F(NetEntityScriptTest, ASoldUnitLeavesAfterTheSellDelayCountedFromItsTick) {
