@@ -249,6 +249,8 @@ void MFragile::FireFakeExplosion(const MFakeExplosionEffect& element, const cVec
 
 void MFragile::Load() {
     SGameEntity::Load();
+    // The parties' recon levels of the unit as the scripts read them: filled as they change.
+    if (const cScriptValue table = GetScriptTable(); table.IsTable()) table.SetFieldNewTable("reconlevel");
     const SEntityPropertySource* source = PropertySource();
     if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         netPart->LoadSaved(GetSaveTable());

@@ -38,6 +38,8 @@ TEST_F(NetEntityScriptTest, ReconLevelIsATableOfThePartiesLevelsWithTheForcedOne
     net->GetReconState(0).SetLevel(2, nullptr);
     net->GetReconState(1).SetLevel(1, nullptr);
     net->GetReconState(1).ForceLevel(3);
+    // The unit's own table follows each change of a level.
+    EXPECT_EQ(script.Text("Boat.reconlevel[0] .. ' ' .. tostring(Boat.reconlevel[2])"), "2 nil");
     EXPECT_EQ(script.Text("(function() local t = GetProperty(Boat, 'ReconLevel')"
                           " return t[0] .. ' ' .. t[1] .. ' ' .. t[2] end)()"),
               "2 3 0");
