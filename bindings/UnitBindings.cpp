@@ -155,8 +155,15 @@ SCRIPT_BINDING(GetProperty) {
     SEntity* entity = f.Entity(0);
     SGameEntity* game = entity ? entity->AsGameEntity() : nullptr;
     if (!game) return 0;
+    const cString key = f.String(1);
+    // The network part answers first: "reconlevel" is a table of the three parties' levels, each
+    // the forced level while one is forced.
+    if (const MNetEntity* net = entity->GetNetEntity(); net && key.EqualsNoCase("reconlevel")) {
+        net->FillReconLevels(f.NewTable());
+        return f.Results();
+    }
     cString text;
-    game->GetPropertyText(text, f.String(1));
+    game->GetPropertyText(text, key);
     // A property the entity does not answer pushes nothing.
     if (text.Length() != 0) f.PushString(text);
     return f.Results();

@@ -93,12 +93,12 @@ void MFragile::Kill(bool propagate) {
 }
 
 void MFragile::OnKilled() {
-    netPart->RefreshSeeingParties();
+    netPart->OnKilled();
     SGameEntity::OnKilled();
 }
 
 void MFragile::OnRemoved() {
-    netPart->RefreshSeeingParties();
+    netPart->OnRemovedFromWorld();
     SGameEntity::OnRemoved();
 }
 
@@ -249,6 +249,8 @@ void MFragile::FireFakeExplosion(const MFakeExplosionEffect& element, const cVec
 
 void MFragile::Load() {
     SGameEntity::Load();
+    // The parties' recon levels of the unit as the scripts read them: filled as they change.
+    if (const cScriptValue table = GetScriptTable(); table.IsTable()) table.SetFieldNewTable("reconlevel");
     const SEntityPropertySource* source = PropertySource();
     if (source && source->Kind() == SEntityPropertySource::kKindSaved) {
         netPart->LoadSaved(GetSaveTable());

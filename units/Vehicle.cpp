@@ -170,6 +170,12 @@ void MVehicle::InitModel() {
 
 void MVehicle::Activate() {
     MFragile::Activate();
+    // The network part's properties of a unit placed with a property table: its resource usage,
+    // then its owner player and invincibility.
+    if (MNetEntity* net = GetNetEntity()) {
+        net->ReadResourceUsage();
+        net->InitNetProperties();
+    }
     InitModel();
 }
 
@@ -261,6 +267,7 @@ void MVehicle::Update(float dt) {
     const int32_t controller = MNetEntity::RoleOwnerSlot(*this, MNetEntity::kRoleControllerBase);
     if (MNetEntity::IsPlayerSlot(controller) && !MNetEntity::GetPlayerSlotFlag(controller)) playerControl = false;
     if (!playerControl) ControlledStep(dt);
+    if (MNetEntity* net = GetNetEntity(); net && net->removalTime != 0.0f) net->UpdateSold();
 }
 
 const cMatrix4* MVehicle::StorePreviousTransform() {

@@ -2,14 +2,14 @@
 // A game whose script host started with the full function table, sharing its Lua state with the
 // game's script context, and a world for entities that scripts reach through "thisTable".
 #include "app/Game.h"
-#include "world/update/WorldClock.h"
+#include "bindings/ScriptFunctionTable.h"
 #include "environment/Environment.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
-#include "bindings/ScriptFunctionTable.h"
 #include "support/ScriptText.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,9 @@ public:
         game.ScriptHost()->SetScriptContext(&game.Context());
         game.world.worldObjects = std::make_unique<WorldOperator>();
         game.world.environment = std::make_unique<MEnvironment>();
+        // The scripts' listeners live in the warning manager: the game holds it as a loaded scene
+        // does, so that it goes with the game and no listener reaches the next test.
+        game.managers.TakeWarningManager();
         Run("thisTable = thisTable or {}");
         SetWorldTime(0.0f);
         SGameEntity::SetThinkTimer(0.0f);

@@ -386,6 +386,9 @@ void MNetEntity::HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& re
     case MT_COMMAND:
         ApplyCommand(entity, static_cast<MCommandMsg&>(message));
         return;
+    case MT_UNITSOLD:
+        if (MNetEntity* net = entity->GetNetEntity()) net->OnUnitSold(message);
+        return;
     default:
         HandleOwnMessage(entity, message, &result);
         return;

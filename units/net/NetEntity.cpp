@@ -26,18 +26,28 @@
 #include "world/update/WorldClock.h"
 
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
+#include "core/String.h"
 #include "core/properties/PropertySink.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/MessageTypes.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
+#include "script/proptree/PropTree.h"
 #include "units/OrderPrototypeList.h"
 #include "units/UnitOrderType.h"
 #include "world/GameFlow.h"
+#include "world/Globals.h"
+#include "world/OrderTarget.h"
 #include "world/WarningManager.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/scene/PropRead.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <strings.h>
 #include <vector>
 
@@ -613,4 +623,97 @@ void MNetEntity::LoadSaved(const cScriptValue& saveTable) {
     int32_t slot = 0;
     if (saved.Field("lastBantoPlayerIndex").GetWholeNumber(slot) && slot >= -1 && slot < GameWorld::kSlots)
         lastBantoPlayerIndex = slot;
+}
+
+void MNetEntity::ReadResourceUsage() {
+    const SEntityPropertySource* source = owner ? owner->PropertySource() : nullptr;
+    CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+    if (!tree) return;
+    const bool number =
+        PropRead::IsType(*tree, "ResourceUsage", kPropFloat) || PropRead::IsType(*tree, "ResourceUsage", kPropInt);
+    resourceUsage = number ? PropRead::Float(*tree, "ResourceUsage") : 0.0f;
+    if (resourceUsage != 0.0f) tree->Remove("ResourceUsage");
+}
+
+void MNetEntity::InitNetProperties() {
+    const SEntityPropertySource* source = owner ? owner->PropertySource() : nullptr;
+    const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+    SGameEntity* game = owner ? owner->AsGameEntity() : nullptr;
+    if (!tree || !game) return;
+    // A value from the file that names no slot, the computer or nobody is not taken.
+    if (PropRead::IsType(*tree, "OwnerPlayer", kPropInt)) {
+        const int32_t player = PropRead::Int(*tree, "OwnerPlayer");
+        if (player >= 0 && player <= SGameEntity::kRoleOpen) game->SetOwner(player);
+    }
+    if (PropRead::IsType(*tree, "Invincible", kPropFloat) || PropRead::IsType(*tree, "Invincible", kPropInt))
+        owner->SetInvincible(PropRead::Float(*tree, "Invincible"));
+}
+
+void MNetEntity::ReadReconLevel(const cScriptValue& table, const cString& key) const {
+    if (!key.EqualsNoCase("reconlevel") || !table.IsTable()) return;
+    table.SetFieldNewTable(key);
+    FillReconLevels(table.Field(key));
+}
+
+void MNetEntity::FillReconLevels(const cScriptValue& levels) const {
+    for (int32_t party = 0; party < kPartyCount; ++party)
+        levels.SetIndexInt(party, GetReconState(party).EffectiveLevel());
+}
+
+void MNetEntity::OnUnitSold(const MNetEntMsg& message) {
+    const int32_t mode = SessionMode();
+    const MGlobals* globals = GetGlobals();
+    const float delay = !globals                          ? 0.0f
+                        : mode == MMultiPlayer::kModeNone ? globals->unitSellTimeSingle
+                                                          : globals->unitSellTime;
+    const float now = g_World ? g_World->gameTime : 0.0f;
+    removalTime = static_cast<float>(message.tick - GetCurrentTick()) * 0.05f + now + delay;
+    SendRoleOwner(owner, SGameEntity::kAllRoles, 0);
+    SGameEntity* game = owner ? owner->AsGameEntity() : nullptr;
+    if (game) game->SetRoleAvailability(SGameEntity::kAllRoles, SGameEntity::kNoOwner);
+    if (mode == MMultiPlayer::kModeClient || !owner) return;
+    for (const char* order : {"clearorders", "stop"})
+        if (UnitOrderType* prototype = FindOrderPrototype(order)) {
+            OrderTarget none;
+            PostCommand(owner, prototype, none, 1);
+        }
+}
+
+void MNetEntity::UpdateSold() {
+    if (removalTime == 0.0f || !owner || !g_World || g_World->gameTime < removalTime) return;
+    if (SessionMode() == MMultiPlayer::kModeClient) return;
+    // Once: the unit is on its way out.
+    removalTime = 0.0f;
+    if (cScoringEvents* scoring = g_World->Scoring()) scoring->CountSoldUnit(owner);
+    owner->Remove(KillReason::kSell);
+}
+
+void MNetEntity::OnKilled() {
+    RefreshSeeingParties();
+    cScriptContext* context = GetGameScriptContext();
+    if (!owner || owner->killReason != KillReason::kHarm || lastAttackerId == 0 || !context) return;
+    cLockGuard guard(GetEntityLock());
+    if (const cScriptValue table = owner->GetScriptTable(); table.IsTable()) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%u", static_cast<unsigned>(lastAttackerId));
+        table.SetFieldValue("LastBanto", context->Globals().Field("thisTable").Field(key));
+    }
+}
+
+void MNetEntity::OnRemovedFromWorld() {
+    // The removal pass of the entities lets go of the focus node itself.
+    RefreshSeeingParties();
+}
+
+void MNetEntity::InheritVisibility(float value) {
+    SEntity* child = owner ? owner->GetChildAt(0) : nullptr;
+    const MNetEntity* source = child ? child->GetNetEntity() : nullptr;
+    if (!source) {
+        visibility = value;
+        localVisibility = value;
+        return;
+    }
+    const bool forced = source->forcedVisibility || SGameEntity::forced3dVisibilityAll;
+    visibility = forced ? 1.0f : source->visibility;
+    localVisibility = forced ? 1.0f : source->localVisibility;
 }

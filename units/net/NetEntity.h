@@ -1,9 +1,9 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; the game's unit classes carry no part yet (the table-sync
-// entity does), so they neither replicate nor announce themselves; the entity services' hit
-// handling and replication lists only count their calls; a change of the unit's recon level is
-// only counted too.
+// behind the message being processed; AddPresentPlayers only counts its calls; a sold unit does
+// not send its player to the limbo screen, an entity built from a creation message is not handed
+// to the support manager, and no air base or plane takes its visibility through
+// InheritVisibility yet; paths, projectiles and weapon mounts have no network part of their own.
 //
 // The network part of every networked entity: its recon data, the players that observe it, and the
 // one road by which its messages leave it (PostMessage). An entity owns its part and answers it
@@ -21,6 +21,7 @@
 
 class MMultiMsg;
 class cPropertySink;
+class cString;
 class cScriptValue;
 class MMultiPlayer;
 class PlayerRecord;
@@ -301,6 +302,51 @@ public:
     bool IsRemoteStateRecent() const;
 
     uint8_t hasPlrCmd = 0;
+
+    // --- Initial state ---
+    // First phase: a unit placed with a property table takes its "ResourceUsage" (0 when absent);
+    // a value other than 0 is taken out of the table.
+    void ReadResourceUsage();
+    // Second phase: a unit placed with a property table takes the owner player its "OwnerPlayer"
+    // names (0..9; the unit keeps its own without one) and its "Invincible" value (an integer as a
+    // float). A creation message's fields are applied as the entity is built from it.
+    void InitNetProperties();
+    float resourceUsage = 0.0f;
+    // Nonzero for units of the support manager; creation messages carry it.
+    uint32_t supportMarker = 0;
+    // The script property "reconlevel" (the key without case): table[key] becomes a table of the
+    // three parties' levels, each the forced level while one is forced. Other keys: nothing.
+    void ReadReconLevel(const cScriptValue& table, const cString& key) const;
+    // Writes the three parties' levels into the table at 0, 1 and 2.
+    void FillReconLevels(const cScriptValue& levels) const;
+
+    // --- Selling ---
+    // MT_UNITSOLD: the unit leaves at the game time of the message's tick plus the sell delay;
+    // the local player gives up its roles, the roles fall to the computer, and (but on a client)
+    // the unit clears its orders and stops.
+    void OnUnitSold(const MNetEntMsg& message);
+    // While removalTime is set, every step: once the game time reaches it the unit (but on a
+    // client) counts as sold for its owner and is removed.
+    void UpdateSold();
+    // The game time at which a sold unit leaves; 0 while not sold.
+    float removalTime = 0.0f;
+
+    // --- Death and removal ---
+    // The parties that see the unit refresh their recon; a unit destroyed by damage names its
+    // last attacker's script table under "LastBanto" in its own.
+    void OnKilled();
+    // The parties that see the unit refresh their recon.
+    void OnRemovedFromWorld();
+
+    // --- Visibility ---
+    // The owner takes its first child's two visibility values when that child is a network
+    // entity (each 1 while the child's or every unit's visibility is forced); else both become
+    // value.
+    void InheritVisibility(float value);
+    // Set by the scripts: the unit is shown whatever the recon.
+    bool forcedVisibility = false;
+    // The unit's own visibility value (the second is localVisibility).
+    float visibility = 0.0f;
 
     // --- Save data ---
     // "_netEntity": "_reconData" (the recon records), "hasPlrCmd", "formation" when the owner leads

@@ -56,6 +56,10 @@ void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* 
         }
         message.ownerPlayer = static_cast<uint32_t>(std::clamp(game->owner, 0, 9));
     }
+    if (MNetEntity* net = unit->GetNetEntity()) {
+        message.supportMarker = net->supportMarker & 0xFFFFu;
+        message.resourceUsage = net->resourceUsage;
+    }
     const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
     const MFormation* formation = vehicle ? vehicle->formation : nullptr;
     if (!formation) return;
@@ -130,6 +134,11 @@ void MNetEntityFactory::ApplyCommonFields(const MCreateMsg& message, SEntity& en
     }
     if (message.ownerPlayer <= static_cast<uint32_t>(SGameEntity::kRoleOpen))
         game->owner = static_cast<int32_t>(message.ownerPlayer);
+    if (MNetEntity* net = entity.GetNetEntity()) {
+        net->supportMarker = message.supportMarker;
+        // Only a finite usage is taken.
+        if (std::isfinite(message.resourceUsage)) net->resourceUsage = message.resourceUsage;
+    }
 }
 
 std::unique_ptr<SEntity> MNetEntityFactory::CreateStandardEntity(const MCreateMsg& message) {

@@ -1,0 +1,163 @@
+// What the network part of a unit shows the scripts and keeps of its life: the "reconlevel"
+// property, the last attacker of a unit destroyed by damage, the owner player, invincibility and
+// resource usage that placed units carry, selling, and visibility taken from a child.
+#include "units/net/NetEntity.h"
+
+#include "bindings/BindingGame.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "script/proptree/PropTree.h"
+#include "units/Fragile.h"
+#include "units/Vehicle.h"
+#include "world/Globals.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class NetEntityScriptTest : public ::testing::Test {
+protected:
+    MFragile* Unit(const char* name) { return script.Adopt(new MFragile, name, EntityType::kFragile, {}); }
+    // A vehicle placed with the property table.
+    MVehicle* Placed(const char* name, std::unique_ptr<CPropTree> tree) {
+        auto* unit = new MVehicle();
+        unit->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        return script.Adopt(unit, name, EntityType::kVehicle, {});
+    }
+    cBindingGame script;
+};
+
+TEST_F(NetEntityScriptTest, ReconLevelIsATableOfThePartiesLevelsWithTheForcedOnesFirst) {
+    MFragile* boat = Unit("Boat");
+    MNetEntity* net = boat->GetNetEntity();
+    ASSERT_NE(net, nullptr);
+    net->GetReconState(0).SetLevel(2, nullptr);
+    net->GetReconState(1).SetLevel(1, nullptr);
+    net->GetReconState(1).ForceLevel(3);
+    // The unit's own table follows each change of a level.
+    EXPECT_EQ(script.Text("Boat.reconlevel[0] .. ' ' .. tostring(Boat.reconlevel[2])"), "2 nil");
+    EXPECT_EQ(script.Text("(function() local t = GetProperty(Boat, 'ReconLevel')"
+                          " return t[0] .. ' ' .. t[1] .. ' ' .. t[2] end)()"),
+              "2 3 0");
+    // An entity without a network part does not answer the key.
+    script.Add("Marker");
+    EXPECT_EQ(script.Text("select('#', GetProperty(Marker, 'reconlevel'))"), "0");
+
+    // Exported into a table under the key as given; another key leaves the table alone.
+    ASSERT_TRUE(script.Run("Export = {}"));
+    const cScriptValue exported = script.game.Context().Globals().Field("Export");
+    net->ReadReconLevel(exported, cString("RECONLEVEL"));
+    net->ReadReconLevel(exported, cString("unitcommand"));
+    EXPECT_EQ(script.Text("Export.RECONLEVEL[0] .. Export.RECONLEVEL[1] .. Export.RECONLEVEL[2]"), "230");
+    EXPECT_EQ(script.Text("Export.unitcommand"), "nil");
+}
+
+TEST_F(NetEntityScriptTest, AUnitDestroyedByDamageNamesItsLastAttacker) {
+    MFragile* boat = Unit("Boat");
+    MFragile* shooter = Unit("Shooter");
+    MFragile* sold = Unit("Sold");
+    boat->GetNetEntity()->SetLastAttacker(shooter->Id());
+    sold->GetNetEntity()->SetLastAttacker(shooter->Id());
+    boat->killReason = KillReason::kHarm;
+    sold->killReason = KillReason::kSell;
+    boat->OnKilled();
+    sold->OnKilled();
+    EXPECT_EQ(script.Text("Boat.LastBanto == Shooter"), "true");
+    // Another kind of death names nobody.
+    EXPECT_EQ(script.Text("Sold.LastBanto"), "nil");
+}
+
+TEST_F(NetEntityScriptTest, APlacedUnitTakesItsOwnerPlayerAndInvincibility) {
+    auto owned = std::make_unique<CPropTree>();
+    owned->SetInt("OwnerPlayer", 3);
+    owned->SetInt("Invincible", 1);
+    MVehicle* unit = Placed("Owned", std::move(owned));
+    EXPECT_EQ(unit->owner, 3);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*unit, 0), 3);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*unit, 8), 3);
+    EXPECT_FLOAT_EQ(unit->invincible, 1.0f);
+    EXPECT_FLOAT_EQ(unit->GetNetEntity()->resourceUsage, 0.0f);
+
+    // Without the keys, or with a player value no slot has, the unit keeps its defaults.
+    auto hostile = std::make_unique<CPropTree>();
+    hostile->SetInt("OwnerPlayer", 12);
+    MVehicle* stray = Placed("Stray", std::move(hostile));
+    EXPECT_EQ(stray->owner, SGameEntity::kRoleOpen);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*stray, 0), SGameEntity::kRoleOpen);
+    EXPECT_FLOAT_EQ(stray->invincible, 0.0f);
+
+    // The first phase takes a resource usage out of the table: it is read once.
+    auto used = std::make_unique<CPropTree>();
+    used->SetFloat("ResourceUsage", 2.5f);
+    auto* user = new MVehicle();
+    user->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(used)));
+    user->GetNetEntity()->ReadResourceUsage();
+    EXPECT_FLOAT_EQ(user->GetNetEntity()->resourceUsage, 2.5f);
+    EXPECT_FALSE(user->PropertySource()->Tree()->HasKey("ResourceUsage"));
+    script.Adopt(user, "User", EntityType::kVehicle, {});
+}
+
+TEST_F(NetEntityScriptTest, ASoldUnitLeavesAfterTheSellDelayCountedFromItsTick) {
+    MFragile* boat = Unit("Boat");
+    MNetEntity* net = boat->GetNetEntity();
+    GetGlobals()->unitSellTimeSingle = 5.0f;
+    GetGlobals()->unitSellTime = 50.0f;
+    script.game.world.gameTime = 100.0f;
+    GetWorldClock().stepCounter = 1000;
+    MUnitSoldMsg sold;
+    // Stamped 20 steps (1 s) ahead of this machine.
+    sold.tick = 1020;
+    net->OnUnitSold(sold);
+    EXPECT_FLOAT_EQ(net->removalTime, 106.0f);
+    // Every role falls to the computer.
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
+        EXPECT_EQ(MNetEntity::RoleOwnerSlot(*boat, role), SGameEntity::kNoOwner) << role;
+
+    script.game.world.gameTime = 105.9f;
+    net->UpdateSold();
+    EXPECT_FALSE(boat->removalPending);
+    script.game.world.gameTime = 106.0f;
+    net->UpdateSold();
+    EXPECT_TRUE(boat->removalPending);
+    EXPECT_EQ(boat->killReason, KillReason::kSell);
+    EXPECT_FLOAT_EQ(net->removalTime, 0.0f);
+    // The removal is carried out while the world is still there.
+    SEntity::ProcessKillsAndRemovals();
+    GetWorldClock().stepCounter = 0;
+    GetGlobals()->unitSellTimeSingle = 0.0f;
+    GetGlobals()->unitSellTime = 0.0f;
+}
+
+TEST_F(NetEntityScriptTest, AUnitTakesItsFirstChildsVisibilityOrTheValueGiven) {
+    MFragile* base = Unit("Base");
+    MFragile* plane = Unit("Plane");
+    MNetEntity* net = base->GetNetEntity();
+    net->InheritVisibility(0.4f);
+    EXPECT_FLOAT_EQ(net->visibility, 0.4f);
+    EXPECT_FLOAT_EQ(net->localVisibility, 0.4f);
+
+    plane->SetParent(base);
+    MNetEntity* child = plane->GetNetEntity();
+    child->visibility = 0.25f;
+    child->localVisibility = 0.75f;
+    net->InheritVisibility(0.4f);
+    EXPECT_FLOAT_EQ(net->visibility, 0.25f);
+    EXPECT_FLOAT_EQ(net->localVisibility, 0.75f);
+    // A forced child, or every unit forced, shows fully.
+    child->forcedVisibility = true;
+    net->InheritVisibility(0.4f);
+    EXPECT_FLOAT_EQ(net->visibility, 1.0f);
+    EXPECT_FLOAT_EQ(net->localVisibility, 1.0f);
+    child->forcedVisibility = false;
+    SGameEntity::forced3dVisibilityAll = true;
+    net->InheritVisibility(0.4f);
+    SGameEntity::forced3dVisibilityAll = false;
+    EXPECT_FLOAT_EQ(net->visibility, 1.0f);
+    EXPECT_FLOAT_EQ(net->localVisibility, 1.0f);
+}
+
+} // namespace
