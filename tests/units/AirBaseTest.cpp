@@ -326,9 +326,10 @@ TEST_F(AirBaseTest, WriteStatusFillsTheScriptTables) {
     EXPECT_EQ(script.Text("N.numSlots"), "2");
     EXPECT_EQ(script.Text("next(X)"), "nil");
     // The same tables through the unit's script properties.
-    EXPECT_EQ(script.Text("GetProperty(Field, 'planes')[2].count .. ' ' .. GetProperty(Field, 'numSlots').numSlots"),
-              "2 2");
-    EXPECT_EQ(script.Text("GetProperty(Field, 'hangar')"), "nil");
+    ASSERT_TRUE(script.Run("Q = GetProperty(Field, 'planes') R = GetProperty(Field, 'numSlots')")) << script.lastError;
+    EXPECT_EQ(script.Text("type(Q) .. ' ' .. type(R)"), "table table");
+    EXPECT_EQ(script.Text("Q[2].count .. ' ' .. R.numSlots"), "2 2");
+    EXPECT_EQ(script.Text("select('#', GetProperty(Field, 'hangar'))"), "0");
 }
 
 TEST_F(AirBaseTest, ALostSquadronLeavesItsSlotKilledWithWhatItCanRefill) {

@@ -28,7 +28,6 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/paths/PathBase.h"
 #include "world/scene/SceneMarkers.h"
-#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -488,8 +487,8 @@ TEST_F(AirfieldTest, OthersSeeTheHangarsAsTheAirfieldsPlaceAndTargets) {
     EXPECT_NEAR(field->GetYaw(), 1.5707963f, 1e-5f);
 }
 
-// An order message reaching an airfield or a land fort sets the fire target there, through the
-// unit's own acceptance: a fort takes no target of its own side.
+// An order message reaching an airfield or a land fort sets or clears the fire target there,
+// through the unit's own acceptance: a fort takes no order that names a unit of its own side.
 TEST_F(AirfieldTest, OrderMessagesSetTheFireTargetOfAirfieldsAndForts) {
     MAirfield* field = Place("Field", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
     MLandFort* enemy = Building("Enemy", {0.0f, 0.0f, 500.0f});
@@ -503,10 +502,9 @@ TEST_F(AirfieldTest, OrderMessagesSetTheFireTargetOfAirfieldsAndForts) {
         command.orderId = static_cast<uint32_t>(FindOrderPrototype(name)->Id());
         command.target.hasEntity = target != nullptr;
         command.target.entityId = target ? static_cast<uint16_t>(target->Id()) : 0;
-        command.tick = GetWorldClock().stepCounter;
         command.entityId = static_cast<uint16_t>(unit.Id());
         int32_t result = -1;
-        MNetEntity::DispatchNetMessage(command, result);
+        MNetEntity::HandleMessage(&unit, command, result);
     };
     order(*field, "settarget", enemy);
     EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), enemy);
@@ -514,10 +512,12 @@ TEST_F(AirfieldTest, OrderMessagesSetTheFireTargetOfAirfieldsAndForts) {
     EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), nullptr);
 
     ASSERT_NE(fort->GetGameUnit(), nullptr);
-    order(*fort, "settarget", friendly);
-    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), nullptr) << "its own side";
     order(*fort, "settarget", enemy);
     EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), enemy);
+    order(*fort, "clearorders", friendly);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), enemy) << "refused: it names a unit of the fort's side";
+    order(*fort, "clearorders", nullptr);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), nullptr);
 }
 
 // The local player's own airfield is shown whatever its recon says.
