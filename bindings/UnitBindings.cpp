@@ -3,6 +3,7 @@
 #include "bindings/BindingFrame.h"
 #include "core/DebugLog.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "units/AirBase.h"
 #include "units/LandConvoy.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -17,6 +18,7 @@
 #include "world/entity/WorldOperator.h"
 #include "world/paths/PathBase.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,7 +167,15 @@ SCRIPT_BINDING(GetProperty) {
     cString text;
     game->GetPropertyText(text, key);
     // A property the entity does not answer pushes nothing.
-    if (text.Length() != 0) f.PushString(text);
+    if (text.Length() != 0) {
+        f.PushString(text);
+        return f.Results();
+    }
+    // An air base answers its stock ("planes", "stock"), its slots and their number in a table.
+    MAirBase* base = MAirBase::FromEntity(entity, false);
+    const std::string name = key.CStr();
+    const bool status = name == "planes" || name == "stock" || name == "slots" || name == "numSlots";
+    if (base && status) base->WriteStatus(f.NewTable(), key.CStr());
     return f.Results();
 }
 

@@ -1,19 +1,25 @@
 #include "units/Airfield.h"
 
 #include "core/DebugLog.h"
+#include "core/helpers/PartZone.h"
 #include "core/properties/PropertySink.h"
 #include "core/random/RandomThreads.h"
 #include "net/NetObjects.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirfieldTraffic.h"
+#include "units/FragileClass.h"
+#include "units/GameUnit.h"
+#include "units/LandFort.h"
 #include "units/classes/AirfieldClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/entity/EntityPropertySource.h"
@@ -88,6 +94,57 @@ void MAirfield::LeaveWorldList() {
 void MAirfield::Activate() {
     if (!gameUnitPart) gameUnitPart = std::make_unique<MWeaponGameUnit>(this, true, GetUpdateCallback());
     MVehicle::Activate();
+    const SEntityPropertySource* source = PropertySource();
+    if (!source || source->Kind() != SEntityPropertySource::kKindTree) return;
+    const CPropTree* tree = source->Tree();
+    if (const MVehicleClass* cls = VehicleClass()) {
+        const int32_t number =
+            tree && PropRead::IsType(*tree, "Equipment", kPropInt) ? PropRead::Int(*tree, "Equipment") : -1;
+        const MEquipment* equipment = cls->GetEquipment(number);
+        CreatePlatforms(equipment ? *equipment : MEquipment{}, true, nullptr);
+    }
+    // A client's airfield fires as the host's tells it.
+    if (!IsSessionClient() && !helperBot) {
+        helperBot = std::make_unique<MUnitHelperBot>(this);
+        helperBot->SetSkillLevel(skillLevel);
+    }
+}
+
+const char* MAirfield::GetGuiName() const {
+    if (guiName.Length() != 0) return guiName.CStr();
+    if (name.Length() != 0) return name.CStr();
+    const MVehicleClass* cls = VehicleClass();
+    return cls ? cls->Name().CStr() : "";
+}
+
+float MAirfield::GetYaw() {
+    return std::atan2(localMatrix.m[2][0], localMatrix.m[2][2]);
+}
+
+void MAirfield::GetWorldPositionCopy(cVector3& out) {
+    std::vector<SEntity*> standing;
+    ActiveHangars(standing);
+    out = standing.empty() ? GetWorldMatrix().Translation() : standing.front()->GetWorldMatrix().Translation();
+}
+
+void MAirfield::CollectInto(std::vector<SEntity*>& list) {
+    for (const AirfieldHangar& hangar : hangars)
+        if (IsHangarLiving(hangar)) list.push_back(Resolve(hangar.building));
+}
+
+bool MAirfield::IsOrderAvailable(const char* orderName) {
+    if (!orderName) return false;
+    for (const char* name : {"settarget", "sendfighters", "cleartarget", "clearorders"})
+        if (std::strcmp(orderName, name) == 0) return true;
+    return false;
+}
+
+void MAirfield::UpdateFrame(float frameTime) {
+    if (deadMeat) return;
+    if (MAirBaseTraffic* traffic = airBase.Traffic()) traffic->FrameUpdate(frameTime);
+    const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
+    if (local && local->party == party)
+        if (MNetEntity* net = GetNetEntity()) net->localVisibility = 1.0f;
 }
 
 void* MAirfield::GetCommandObject() {
@@ -167,6 +224,7 @@ void MAirfield::Load() {
             runway.SetSize(PropRead::Float(properties, "RunwayWidth"), PropRead::Float(properties, "RunwayLength"));
         ReadSceneCameras(properties);
         ReadSceneHangars(properties);
+        ReadSceneSections(properties);
     } else {
         if (createdWidth >= 0.0f && createdLength >= 0.0f) runway.SetSize(createdWidth, createdLength);
         hangars = createdHangars;
@@ -211,13 +269,25 @@ void MAirfield::ReadSceneCameras(const CPropTree& properties) {
     airBaseCamera.SetTranslation(localTarget);
 }
 
+std::vector<int32_t> MAirfield::SectionsOfKind(int32_t kind) const {
+    std::vector<int32_t> found;
+    if (const MVehicleClass* cls = VehicleClass()) {
+        const std::vector<MFragileSection>& sections = cls->Sections();
+        for (size_t i = 0; i < sections.size(); ++i)
+            if (sections[i].category == kind) found.push_back(static_cast<int32_t>(i));
+    }
+    return found;
+}
+
 void MAirfield::ReadSceneHangars(const CPropTree& properties) {
     hangars.clear();
+    // Hangar n stands on the model's n-th hangar section.
+    const std::vector<int32_t> hangarSections = SectionsOfKind(GetMeshCategoryByName("hangar"));
     for (int32_t n = 1; n <= kMaxHangars; ++n) {
         char key[16];
         std::snprintf(key, sizeof(key), "Hangar %d", n);
         const CPropTree* entry = PropRead::Table(properties, key);
-        if (!entry) continue;
+        if (!entry || n > static_cast<int32_t>(hangarSections.size())) continue;
         SEntity* building = SceneEntity(world, PropRead::Text(*entry, "Object"));
         if (!building || !building->IsType(kHangarBuildingType)) continue;
         AirfieldHangar hangar;
@@ -227,7 +297,25 @@ void MAirfield::ReadSceneHangars(const CPropTree& properties) {
         if (SEntity* path = SceneEntity(world, PropRead::Text(*entry, "ExitPath")); path && GetEntityPath(path))
             hangar.exitPath = IdOf(path);
         hangars.push_back(hangar);
-        LinkBuilding(building);
+        LinkBuilding(building, hangarSections[static_cast<size_t>(n - 1)]);
+    }
+}
+
+void MAirfield::ReadSceneSections(const CPropTree& properties) {
+    const MVehicleClass* cls = VehicleClass();
+    if (!cls) return;
+    const int32_t runway = GetMeshCategoryByName("runway");
+    const int32_t hangar = GetMeshCategoryByName("hangar");
+    const std::vector<MFragileSection>& sections = cls->Sections();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const MFragileSection& section = sections[i];
+        const char* kind = GetPartZoneName(section.category);
+        if (!kind || section.category == runway || section.category == hangar) continue;
+        char key[64];
+        std::snprintf(key, sizeof(key), "Section_%s_%d", kind, section.index);
+        if (!PropRead::Has(properties, key)) continue;
+        SEntity* building = SceneEntity(world, PropRead::Text(properties, key));
+        if (building && building->IsType(kHangarBuildingType)) LinkBuilding(building, static_cast<int32_t>(i));
     }
 }
 
@@ -244,13 +332,18 @@ void MAirfield::ReadSavedHangars(const cScriptValue& list) {
         DebugPrintLine("MAirfield %s: the saved hangars beyond the first %d are dropped", GetName(), kMaxHangars);
 }
 
-void MAirfield::LinkBuilding(SEntity* building) {
-    if (building->party >= Party::kNeutral && (party == Party::kAllied || party == Party::kAxis))
-        building->SetPartyAndRace(party, race, nullptr);
+void MAirfield::LinkBuilding(SEntity* building, int32_t section) {
+    auto* fort = dynamic_cast<MLandFort*>(building);
+    if (!fort) return;
+    const float ownMax = maxHP;
+    const float ownHp = hp;
+    // The fort records the airfield and the section, takes its side when it has none and hands it
+    // its hit points.
+    fort->SetGroup(this, section);
     // A building not yet given its hit points leaves the airfield's own.
-    if (const auto* fort = dynamic_cast<const MFragile*>(building); fort && fort->maxHP > 0.0f) {
-        maxHP = fort->maxHP;
-        SetHP(fort->hp);
+    if (!(fort->maxHP > 0.0f)) {
+        maxHP = ownMax;
+        SetHP(ownHp);
     }
 }
 

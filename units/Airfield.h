@@ -6,6 +6,7 @@
 // into its inferior failure).
 #include "core/math/Matrix4.h"
 #include "units/AirBase.h"
+#include "units/OrderTargetReceiver.h"
 #include "units/Vehicle.h"
 #include "world/SpatialGrid.h"
 #include "world/update/PriorityList.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class MAirfieldCreateMsg;
+class MUnitHelperBot;
 class MWeaponGameUnit;
 class PathBase;
 
@@ -25,7 +27,7 @@ struct AirfieldHangar {
     uint16_t exitPath = 0;
 };
 
-class MAirfield : public MVehicle, public MAirBaseCarrier {
+class MAirfield : public MVehicle, public MAirBaseCarrier, public MOrderTargetReceiver {
 public:
     // "Hangar 1" .. "Hangar 10".
     static constexpr int32_t kMaxHangars = 10;
@@ -36,25 +38,47 @@ public:
     ~MAirfield() override;
 
     MAirBase& AirBasePart() override { return airBase; }
+    // The name given in the scene, else the class's.
+    const char* GetGuiName() const override;
+    // The heading of the airfield's own forward axis (the runway's).
+    float GetYaw() override;
+    // Where the first standing hangar is; the airfield's own place without one.
+    void GetWorldPositionCopy(cVector3& out) override;
+    // Attackers aim at the standing hangar buildings, not at the airfield itself.
+    void CollectInto(std::vector<SEntity*>& list) override;
+    // A standing hangar's point (the airfield's frame), as RandomHangarPoint.
+    void GetTargetPoint(cVector3& out, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {
+        out = RandomHangarPoint();
+    }
     // The unit lists, then the airfields' own list (69), where scripts find airfields by name.
     void JoinWorldList() override;
     void LeaveWorldList() override;
     // The airfield's, then every hangar building's.
     void SetPartyAndRace(int32_t newParty, int32_t newRace, const int32_t* skipCode) override;
     void SetInvincible(float value) override;
-    // The orders and fire target (made at activation).
+    // The orders and fire target (made at activation); a scene airfield's weapon platforms and,
+    // off a client, its weapon director.
     void Activate() override;
+    MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
     void* GetCommandObject() override;
     MWeaponGameUnit* GetGameUnit() const { return gameUnitPart.get(); }
     // "launchairstrike" (the air base's), "follow" (the vehicle's), "settarget", "cleartarget" and
     // "clearorders".
     bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
+    // The orders the map offers for the airfield.
+    static bool IsOrderAvailable(const char* orderName);
     // "settarget" makes the target the primary fire target; "cleartarget" and "clearorders" clear it.
-    void ExecuteOrder(const char* orderName, SEntity* target);
+    void ExecuteOrder(const char* orderName, SEntity* target) override;
     // The failure messages, then the air-base messages, then the vehicle's.
     bool HandleMessage(const MNetEntMsg& message) override;
     void Load() override;
     void Save(cPropertySink& visitor) const override;
+    // Unless dead: the traffic's frame, and the local player's own airfield is always shown.
+    void UpdateFrame(float frameTime) override;
+    // A hangar building was destroyed.
+    void OnChildDestroyed() override { CheckHangarsLost(); }
+    // The script status table: the air base's entries for the key.
+    void WriteStatus(const cScriptValue& result, const char* key) { airBase.WriteStatus(result, key); }
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
     // The world step's share: the hangar check, then (unless dead) the air base.
     void StepAirBase(float dt);
@@ -126,9 +150,13 @@ private:
     // The runway's box, 1 m forward of the origin at height -0.5, into the grid.
     void PlaceRunwayBox(float width, float length);
     void ReadSceneHangars(const CPropTree& properties);
+    // Indices into the class's damage sections of the sections of that kind, in order.
+    std::vector<int32_t> SectionsOfKind(int32_t kind) const;
     // The building now belongs to the airfield: a building of no side takes the airfield's, and the
     // airfield takes the building's hit points.
-    void LinkBuilding(SEntity* building);
+    void LinkBuilding(SEntity* building, int32_t section);
+    // "Section_<kind>_<number>" for every section that is neither runway nor hangar.
+    void ReadSceneSections(const CPropTree& properties);
     bool IsHangarLiving(const AirfieldHangar& hangar) const;
     // The building's position in the airfield's frame.
     cVector3 ToLocal(const cVector3& world);
@@ -144,6 +172,7 @@ private:
     std::vector<AirfieldHangar> createdHangars;
     bool inAirfieldList = false;
     std::unique_ptr<MWeaponGameUnit> gameUnitPart;
+    std::unique_ptr<MUnitHelperBot> helperBot;
     RunwayBox runwayBox;
     cSpatialGridItem gridItem{this};
     UpdateNode updateNode{*this};

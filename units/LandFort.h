@@ -5,6 +5,7 @@
 // its hit points run out or, without the class's "Fortress" switch, when its last weapon mount is
 // lost. A fort can be the body of one damage section of an airfield or a shipyard (its group):
 // every hit it takes is passed on, and its death gives the group 1e10 damage.
+#include "units/OrderTargetReceiver.h"
 #include "units/RepairZone.h"
 #include "units/Vehicle.h"
 #include "world/update/PriorityList.h"
@@ -23,7 +24,7 @@ namespace Dyn {
 class Body;
 } // namespace Dyn
 
-class MLandFort : public MVehicle {
+class MLandFort : public MVehicle, public MOrderTargetReceiver {
 public:
     static constexpr int32_t kTypeCode = 27;
     // The effect kind of the smoke; 0..6 name entries of the fire list.
@@ -104,7 +105,7 @@ public:
     }
     // "settarget" makes the target the primary fire target; "cleartarget" and "clearorders" clear
     // it; anything else does nothing.
-    void ExecuteOrder(const char* orderName, SEntity* target);
+    void ExecuteOrder(const char* orderName, SEntity* target) override;
     // MT_ROLEOWNER through the vehicle, answered handled; MT_LANDFORT_EFFECT; the rest the vehicle's.
     bool HandleMessage(const MNetEntMsg& message) override;
     void ApplyEffectMessage(const MLandFortEffectMsg& message);

@@ -555,3 +555,7 @@ void MPlane::ApplyFailure(const char* name) {
     failures[1] = right;
     failures[2] = !right;
 }
+
+bool MPlane::IsReadyForElevator() const {
+    return !partAnims || !partAnims->IsActive();
+}

@@ -601,6 +601,8 @@ public:
     const MPlaneDynamics& Dynamics() const { return *dynamics; }
     MRotorManager& Rotors() { return *rotorManager; }
     MPartAnims* PartAnims() const { return partAnims.get(); }
+    // The deck elevator takes the plane down only once its wings and gear have stopped moving.
+    bool IsReadyForElevator() const;
     MPilotBot* PilotBot() const { return pilotBot.get(); }
     const PlaneControlEstimator& ControlEstimator() const { return controlEstimator; }
 

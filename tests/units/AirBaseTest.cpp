@@ -325,6 +325,11 @@ TEST_F(AirBaseTest, WriteStatusFillsTheScriptTables) {
               "2 20 4 21 2");
     EXPECT_EQ(script.Text("N.numSlots"), "2");
     EXPECT_EQ(script.Text("next(X)"), "nil");
+    // The same tables through the unit's script properties.
+    ASSERT_TRUE(script.Run("Q = GetProperty(Field, 'planes') R = GetProperty(Field, 'numSlots')")) << script.lastError;
+    EXPECT_EQ(script.Text("type(Q) .. ' ' .. type(R)"), "table table");
+    EXPECT_EQ(script.Text("Q[2].count .. ' ' .. R.numSlots"), "2 2");
+    EXPECT_EQ(script.Text("select('#', GetProperty(Field, 'hangar'))"), "0");
 }
 
 TEST_F(AirBaseTest, ALostSquadronLeavesItsSlotKilledWithWhatItCanRefill) {
@@ -786,6 +791,8 @@ TEST_F(AirBaseTest, ThePlayersAirStartLeavesAtOnceAboveTheCeiling) {
     EXPECT_GT(made[1].position.y, 2100.0f);
     EXPECT_LE(made[1].position.y, 2300.0f);
     EXPECT_EQ(SlotAt(1).state, kSlotSent);
+    EXPECT_TRUE(Logged("MAirBase Field: slot 2 in_hangar -> sent")) << "an air start never waits in the queue";
+    EXPECT_FALSE(Logged("MAirBase Field: slot 2 in_hangar -> queued"));
     EXPECT_EQ(Base().GetStockTotal(fighter), 7) << "the launch request takes the slot's planes from the stock";
     EXPECT_EQ(Base().LaunchingSquadron(), made[0].entity) << "an air start is not a take-off";
     MutablePlaneDynamicsMirror().ceiling = 0.0f;

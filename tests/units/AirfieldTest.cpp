@@ -5,7 +5,9 @@
 
 #include "bindings/BindingGame.h"
 #include "core/text/TextLexer.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/MessageTypes.h"
@@ -15,9 +17,12 @@
 #include "units/AirBaseRunway.h"
 #include "units/AirfieldTraffic.h"
 #include "units/LandFort.h"
+#include "units/OrderPrototypeList.h"
 #include "units/Plane.h"
+#include "units/UnitOrderType.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
+#include "units/classes/AirfieldClass.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/EntityPropertySource.h"
@@ -74,9 +79,24 @@ protected:
         return path;
     }
     static cVector3 World(const cVector3& local) { return {local.x + kFx, local.y + kFy, local.z + kFz}; }
+    // The airfield's class: a runway section, nine hangar sections and a "body" section 2 between
+    // the first two hangars (so hangar 2 stands on section 3).
+    MAirfieldClass* FieldClass() {
+        if (!fieldClass) {
+            EXPECT_TRUE(script.Run("FieldEntry = {Name = 'units.airfield', RunwayWidth = 40, RunwayLength = 300,"
+                                   " Damage = {Sections = {{MshCategory = 'runway', Index = 0},"
+                                   " {MshCategory = 'hangar', Index = 0}, {MshCategory = 'body', Index = 4}}}}"
+                                   " for i = 1, 8 do table.insert(FieldEntry.Damage.Sections,"
+                                   " {MshCategory = 'hangar', Index = i}) end"));
+            fieldClass.Attach(new MAirfieldClass);
+            fieldClass->LoadClass(script.game.Context().Globals().Field("FieldEntry"));
+        }
+        return fieldClass.Get();
+    }
     // An airfield placed from the scene properties.
     MAirfield* Place(const char* name, std::unique_ptr<CPropTree> properties) {
         auto* field = new MAirfield();
+        field->SetVehicleClass(FieldClass());
         field->party = Party::kAllied;
         field->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(properties)));
         return script.Adopt(field, name, EntityType::kAirfield, {kFx, kFy, kFz});
@@ -103,6 +123,7 @@ protected:
 
     cDebugLogCapture log;
     cBindingGame script;
+    cRefPtr<MAirfieldClass> fieldClass;
     MLandFort* north = nullptr;
     MLandFort* south = nullptr;
 };
@@ -399,4 +420,118 @@ TEST_F(AirfieldTest, OrdersSetAndClearTheFireTarget) {
     EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), target) << "other orders leave it";
     field->ExecuteOrder("clearorders", nullptr);
     EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), nullptr);
+}
+
+// Hangar n stands on the class's n-th "hangar" section and a "Section_<kind>_<number>" key on the
+// section of that kind and number; the runway's section takes no building. Each building records
+// the airfield and the section's place in the class's list, and hands the airfield its hit points.
+TEST_F(AirfieldTest, BuildingsStandOnTheClassDamageSectionsAndJoinTheAirfield) {
+    MLandFort* first = Building("First", {0.0f, 0.0f, 100.0f});
+    MLandFort* second = Building("Second", {0.0f, 0.0f, -100.0f});
+    MLandFort* stray = Building("Stray", {20.0f, 0.0f, 0.0f});
+    MLandFort* tower = Building("Tower", {-20.0f, 0.0f, 0.0f});
+    tower->maxHP = 300.0f;
+    tower->hp = 150.0f;
+    auto tree = Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; Section_body_4 = S \"Tower\"; "
+                     "Section_runway_0 = S \"Stray\"; Section_body_0 = S \"Stray\"; }");
+    tree->SetTree("Hangar 1", Tree("{ Object = S \"First\"; }"));
+    tree->SetTree("Hangar 2", Tree("{ Object = S \"Second\"; }"));
+    tree->SetTree("Hangar 10", Tree("{ Object = S \"Stray\"; }")); // nine hangar sections only
+    MAirfield* field = Place("Field", std::move(tree));
+    ASSERT_EQ(field->Hangars().size(), 2u);
+    const struct {
+        MLandFort* building;
+        int32_t section;
+    } cases[] = {{first, 1}, {second, 3}, {tower, 2}, {stray, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.building->Group(), c.section < 0 ? nullptr : field) << c.building->GetName();
+        EXPECT_EQ(c.building->GroupPosition(), c.section) << c.building->GetName();
+    }
+    EXPECT_EQ(field->maxHP, 300.0f) << "the last building linked hands its hit points";
+    EXPECT_EQ(field->hp, 150.0f);
+}
+
+// The airfield as others see it: its name, heading, position and what attackers aim at.
+TEST_F(AirfieldTest, OthersSeeTheHangarsAsTheAirfieldsPlaceAndTargets) {
+    MAirfield* field = PlaceWithHangars();
+    EXPECT_STREQ(field->GetGuiName(), "Field");
+    field->SetName("");
+    EXPECT_STREQ(field->GetGuiName(), "units.airfield") << "unnamed: the class's name";
+
+    cVector3 at;
+    field->GetWorldPositionCopy(at);
+    ExpectNear(at, World({50.0f, 0.0f, -100.0f}), "the first standing hangar (South)");
+    std::vector<SEntity*> targets;
+    field->CollectInto(targets);
+    EXPECT_EQ(targets, (std::vector<SEntity*>{south, north}));
+    south->hp = 0.0f;
+    south->deadMeat = true;
+    field->GetWorldPositionCopy(at);
+    ExpectNear(at, World({-40.0f, 0.0f, 150.0f}), "South is down: North");
+    targets.clear();
+    field->CollectInto(targets);
+    EXPECT_EQ(targets, (std::vector<SEntity*>{north}));
+    field->RefreshHangarPoints();
+    field->GetTargetPoint(at, 0, 0, 0, 0, 0, 0);
+    ExpectNear(at, {-40.0f, 0.0f, 150.0f}, "aimed at North, in the airfield's frame");
+    north->deadMeat = true;
+    field->GetWorldPositionCopy(at);
+    ExpectNear(at, World({}), "no hangar standing: the airfield's own place");
+
+    // Turned a quarter to the right: its forward axis is +x.
+    cMatrix4 turned;
+    turned.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    turned.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    turned.SetTranslation(World({}));
+    field->SetLocalMatrix(turned);
+    EXPECT_NEAR(field->GetYaw(), 1.5707963f, 1e-5f);
+}
+
+// An order message reaching an airfield or a land fort sets or clears the fire target there,
+// through the unit's own acceptance: a fort takes no order that names a unit of its own side.
+TEST_F(AirfieldTest, OrderMessagesSetTheFireTargetOfAirfieldsAndForts) {
+    MAirfield* field = Place("Field", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
+    MLandFort* enemy = Building("Enemy", {0.0f, 0.0f, 500.0f});
+    enemy->party = Party::kAxis;
+    MLandFort* fort = Building("Fort", {0.0f, 0.0f, -500.0f});
+    fort->party = Party::kAllied;
+    MLandFort* friendly = Building("Friendly", {0.0f, 0.0f, -600.0f});
+    friendly->party = Party::kAllied;
+    const auto order = [](SEntity& unit, const char* name, SEntity* target) {
+        MCommandMsg command;
+        command.orderId = static_cast<uint32_t>(FindOrderPrototype(name)->Id());
+        command.target.hasEntity = target != nullptr;
+        command.target.entityId = target ? static_cast<uint16_t>(target->Id()) : 0;
+        command.entityId = static_cast<uint16_t>(unit.Id());
+        int32_t result = -1;
+        MNetEntity::HandleMessage(&unit, command, result);
+    };
+    order(*field, "settarget", enemy);
+    EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), enemy);
+    order(*field, "cleartarget", nullptr);
+    EXPECT_EQ(field->GetGameUnit()->GetFireTarget(), nullptr);
+
+    ASSERT_NE(fort->GetGameUnit(), nullptr);
+    order(*fort, "settarget", enemy);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), enemy);
+    order(*fort, "clearorders", friendly);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), enemy) << "refused: it names a unit of the fort's side";
+    order(*fort, "clearorders", nullptr);
+    EXPECT_EQ(fort->GetGameUnit()->GetFireTarget(), nullptr);
+}
+
+// The local player's own airfield is shown whatever its recon says.
+TEST_F(AirfieldTest, TheLocalPlayersOwnAirfieldIsShown) {
+    MAirfield* field = Place("Field", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
+    PlayerRecord local;
+    local.used = true;
+    local.party = Party::kAxis;
+    script.game.world.players[0] = &local;
+    script.game.world.SetLocalPlayerSlot(0);
+    field->UpdateFrame(0.02f);
+    EXPECT_EQ(field->GetNetEntity()->localVisibility, 0.0f) << "another party's";
+    local.party = Party::kAllied;
+    field->UpdateFrame(0.02f);
+    EXPECT_EQ(field->GetNetEntity()->localVisibility, 1.0f);
+    script.game.world.players[0] = nullptr;
 }

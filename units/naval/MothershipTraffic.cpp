@@ -11,7 +11,6 @@
 #include "units/GameUnit.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
-#include "units/air/PartAnims.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/classes/PlaneClass.h"
 #include "units/naval/Mothership.h"
@@ -37,12 +36,6 @@ float GroundOffset(const MPlane& plane) {
 float LiftDelay() {
     const MPlaneGlobals* globals = GetPlaneGlobals();
     return globals ? globals->pilot.landing.liftDelay : 0.0f;
-}
-
-// A plane still folding its wings or moving its gear is not taken down yet.
-bool ReadyForElevator(const MPlane& plane) {
-    const MPartAnims* parts = plane.PartAnims();
-    return !parts || !parts->IsActive();
 }
 
 } // namespace
@@ -177,7 +170,7 @@ void MMothershipTraffic::Step(float dt) {
         MPlane* candidate = nullptr;
         for (MPlane* plane : Planes())
             if (plane->flight.planelanded && IsOnElevator(plane) && plane->GetSpeed() < kStandingSpeed &&
-                ReadyForElevator(*plane))
+                plane->IsReadyForElevator())
                 candidate = plane;
         if (candidate)
             SendElevatorMove(0, candidate);

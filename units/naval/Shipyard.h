@@ -9,11 +9,12 @@
 // Launched; a slot whose unit is deleted is Empty again. Every change travels as one of four
 // messages, so that all machines apply the same one; slot indices take 2 bits and hangar indices
 // 3, which bounds a yard to 4 slots and 8 hangars in multiplayer.
-#include "world/update/PriorityList.h"
 #include "core/String.h"
 #include "core/link/LinkObserver.h"
 #include "core/math/Matrix4.h"
+#include "units/OrderTargetReceiver.h"
 #include "units/Vehicle.h"
+#include "world/update/PriorityList.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +59,7 @@ struct ShipyardSlot {
     uint16_t fireTarget = 0;
 };
 
-class MShipyard : public MVehicle {
+class MShipyard : public MVehicle, public MOrderTargetReceiver {
 public:
     static constexpr int32_t kTypeCode = 70;
     static constexpr int32_t kMaxStockEntries = 12;
@@ -94,7 +95,7 @@ public:
     bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
     // "settarget" makes the target the weapons' primary fire target; "clearorders" and "cleartarget"
     // clear it; other orders are ignored.
-    void ExecuteOrder(const char* orderName, SEntity* target);
+    void ExecuteOrder(const char* orderName, SEntity* target) override;
 
     // --- Set-up ---
     // The scene's camera markers; the defaults are (-30, 50, -100) in the yard's frame and the yard.

@@ -19,6 +19,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
+#include "units/OrderTargetReceiver.h"
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
@@ -207,6 +208,12 @@ void ApplyCommand(SEntity* entity, MCommandMsg& message) {
     static_cast<OrderTargetFields&>(target) = message.target;
     target.entity = message.target.hasEntity ? GetObjectById(message.target.entityId) : nullptr;
     command->SetCommand(order, target);
+    // Units whose orders set their fire target act on it where the unit is run; what they do
+    // reaches the other machines as its own message.
+    auto* receiver = dynamic_cast<MOrderTargetReceiver*>(entity);
+    const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+    if (receiver && vehicle && !IsSessionClient() && vehicle->AcceptsOrder(order->GetName(), target.entity))
+        receiver->ExecuteOrder(order->GetName(), target.entity);
 }
 
 // Whether a message that a peer could have sent with any values names only what exists.

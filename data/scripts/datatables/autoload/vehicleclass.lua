@@ -293,5 +293,13 @@ VehicleClass = {
 		HP = 5000,
 		Width = 60, Length = 400, Height = 10,
 		RunwayWidth = 60, RunwayLength = 400,
+		-- Hangar n of the scene stands on the n-th "hangar" section.
+		Damage = {
+			Sections = {
+				{ MshCategory = "runway", Index = 0 },
+				{ MshCategory = "hangar", Index = 0 },
+				{ MshCategory = "hangar", Index = 1 },
+			},
+		},
 	},
 }
