@@ -7,6 +7,9 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptValueArray.h"
 #include "units/FragileClass.h"
+#include "units/LandFort.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/ReconLevels.h"
 #include "units/Ship.h"
 #include "units/UnitTypeId.h"
@@ -84,6 +87,7 @@ constexpr int32_t kBlowTorpedo = 10;
 constexpr int32_t kTypeShip = 6;
 constexpr int32_t kTypeBomber = 16;
 constexpr int32_t kTypeDiveBomber = 18;
+constexpr int32_t kTypeKamikaze = 23;
 constexpr int32_t kTypeLandFort = 27;
 constexpr int32_t kWeaponBomb = 9;
 constexpr int32_t kWeaponTorpedo = 10;
@@ -127,6 +131,13 @@ const char* WeaponBadge(int32_t kind) {
     default:
         return nullptr;
     }
+}
+
+// The unit that stands for an entity in the scoring: a fort that is a section of an airfield or a
+// shipyard stands for the installation, every other unit for itself.
+SEntity* MainUnitOf(SEntity* unit) {
+    auto* fort = unit && unit->IsType(kTypeLandFort) ? dynamic_cast<MLandFort*>(unit) : nullptr;
+    return fort ? fort->GetMainUnit() : unit;
 }
 
 float HealthOf(const SEntity* entity) {
@@ -197,7 +208,11 @@ void MScoring::OnUnitDestroyed(SGameEntity* unit) {
     // Units that land, leave the map, are sold or are taken away by a script are not destroyed.
     if (unit->killReason != KillReason::kNone && unit->killReason != KillReason::kHarm) return;
     if (ignoreOwnPartyLosses && unit->party == SlotParty(LocalSlot())) return;
-    if (ignoredEntities.count(unit) != 0) return;
+    const SEntity* mainUnit = MainUnitOf(unit);
+    if (ignoredEntities.count(mainUnit ? mainUnit->AsGameEntity() : nullptr) != 0) return;
+    // A section's fort dies with its installation, which is booked for both.
+    if (mainUnit != unit) return;
+    scoreDisplayStale = true;
 
     // Losses: a party's unit is the loss of its owner and of every player of another party.
     const int32_t owner = OwnerPlayer(unit);
@@ -427,12 +442,14 @@ void MScoring::SetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const c
         value = static_cast<int32_t>(static_cast<float>(value) * GetDifficultyFactor(GetDifficultyIndex()));
     int32_t& entry = records[player].scoreMaps[map][name];
     entry = add ? entry + value : value;
+    scoreDisplayStale = true;
 }
 
 void MScoring::AddPartyLoss(int32_t party, const cString& text, int32_t count) {
     if (party != Party::kAllied && party != Party::kAxis) return;
     for (MScoreRecord& record : records)
         (party == Party::kAllied ? record.alliedLosses : record.japaneseLosses)[text] += count;
+    scoreDisplayStale = true;
 }
 
 void MScoring::ClearPlayerScore(int32_t player) {
@@ -606,6 +623,13 @@ void MScoring::OnShipRepaired(MVehicle* ship) {
 
 void MScoring::AddUnitUsage(int32_t player, SEntity* unit, float seconds) {
     if (!IsSlot(player) || !unit || IsClient()) return;
+    if (auto* plane = unit->IsType(EntityType::kPlane) ? dynamic_cast<MPlane*>(unit) : nullptr) {
+        MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(plane->Squadron());
+        if (!squadron || squadron->roleOwner[0] != player) return;
+        // The mates' time up to now is this report's: each flew it in the same squadron.
+        for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
+            if (MPlane* mate = squadron->PlaneAt(place); mate && mate != plane) mate->ownerSince = plane->ownerSince;
+    }
     records[player].unitUsage[CategoryOf(unit)] += seconds;
 }
 
@@ -623,8 +647,7 @@ void MScoring::OnUnitHit(SEntity* unit, HitRecord& hit) {
             static_cast<int32_t>(hit.damageDealt);
         return;
     }
-    // Hits on a land fort's parts stand for its main unit's; no fort names one yet, so the fort
-    // itself is the hit unit.
+    unit = MainUnitOf(unit);
     SEntity* firing = shot->firingUnit;
     const int32_t firingSlot = firing ? OwnerPlayer(firing->AsGameEntity()) : 8;
     const int32_t p = IsSlot(firingSlot) ? firingSlot : shot->playerIndex;
@@ -638,6 +661,12 @@ void MScoring::OnUnitHit(SEntity* unit, HitRecord& hit) {
 
     if (shot->counted[0] == 0 && IsSlot(p)) {
         MScoreRecord& record = records[p];
+        // The plane's speed is its measure of a kamikaze run.
+        if (ship && hitting->IsType(kTypeKamikaze) && hitting->party != unit->party && RoleSlot(hitting, 1) == p &&
+            hitting->GetSpeed() >= static_cast<float>(GetAwardParam(cString("RUA_KU"), 1)) &&
+            !HasAward(p, cString("RUA_KU")))
+            SetAward(p, cString("RUA_KU"), 1, false);
+        scoreDisplayStale = true;
         if (GetPartyRelation(SlotParty(p), unit->party) == PartyRelation::kHostile && shooter == p) {
             if (const char* badge = WeaponBadge(kind)) record.weaponHits[cString(badge)] += 1;
             // A bomb on a ship or fort that a bomber attacked while it had another engagement

@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: the HUD's award notice and the online achievement queue are not there: awards of the
-// local player wait in lists that their readers take (awardNotices, reportedAchievements); the
-// game object's not-enough-players flag is not asked.
+// local player wait in lists that their readers take (awardNotices, reportedAchievements), and the
+// in-game score display's refresh waits in a flag it takes (TakeScoreDisplayRefresh); the game
+// object's not-enough-players flag is not asked.
 //
 // The per-player scoring of a mission, held by the game object: the eight score records with the
 // active one, the scoring rules, the mission's scoring state and the score events of the units.
@@ -50,7 +51,8 @@ public:
     // active record the local player's, the countdowns reloaded and the scoring active.
     void StartMission();
     // Books a destroyed unit: the losses of every player, the kill of the credited player, the
-    // kill awards and the engagement record. Once per destroyed unit, from its death.
+    // kill awards and the engagement record. Once per destroyed unit, from its death. A fort that
+    // is a section of an installation is booked through the installation alone.
     void OnUnitDestroyed(SGameEntity* unit) override;
 
     // The end-of-game step, told whether the player quit: the result script, each record's play
@@ -106,6 +108,9 @@ public:
     // Badge codes waiting for their HUD notice, and achievements reported online (code, number).
     std::vector<cString> awardNotices;
     std::vector<std::pair<cString, int32_t>> reportedAchievements;
+    // True once after a destroyed unit, a score setter or a projectile's first hit changed what
+    // the in-game score display shows: the display asks each frame and redraws on true.
+    bool TakeScoreDisplayRefresh() { return std::exchange(scoreDisplayStale, false); }
 
     // --- Score maps ---
     // The entry of the record's score map ("mission", "action", "ship", "plane", "command"); 0
@@ -159,7 +164,8 @@ public:
     static bool HasEarlierGameSaveFolder();
 
     // Outside a client: the player's time in units of the unit's category grows by seconds (slots
-    // outside 0..7 are ignored).
+    // outside 0..7 are ignored). A plane counts only in a squadron that the same player holds, and
+    // its report restarts its squadron mates' time, so that the squadron's time counts once.
     void AddUnitUsage(int32_t player, SEntity* unit, float seconds) override;
 
     // --- Ship damage events ---
@@ -238,5 +244,6 @@ private:
     bool endOfGameHandled = false;
     bool scoreCleared[kPlayerCount] = {};
     bool playerQuit = false;
+    bool scoreDisplayStale = false;
     std::mutex shipEventLock;
 };

@@ -5,6 +5,10 @@
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "mission/ScoringContext.h"
+#include "net/MultiPlayer.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkPeer.h"
+#include "net/messages/MessageTypes.h"
 #include "support/ScriptFolder.h"
 #include "world/GameWorld.h"
 
@@ -341,6 +345,32 @@ TEST_F(AwardEvaluationTest, TheHostTakesItsProfileCountersAtMissionStart) {
     EXPECT_EQ(Text(scoring.GetRecord(3)->awards), "Counter_RUA_DBU=7 Counter_RUA_DU=2 Counter_RUA_MU=0 ");
     EXPECT_TRUE(context->awards.count(cString("Counter_RUA_MU")) == 0); // counters never reach the profile
     world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(AwardEvaluationTest, AClientSendsTheHostItsThreeProfileCountersAtMissionStart) {
+    context->awards = {{cString("Counter_RUA_DU"), 2}, {cString("Counter_RUA_DBU"), 7}};
+    MSessionTransportFactories factories;
+    factories.client = [](MMultiPlayer& s) { return std::make_unique<MNetworkJoinClient>(&s); };
+    MMultiPlayer::SetTransportFactories(std::move(factories));
+    {
+        GameWorld world;
+        world.session.SetMode(MMultiPlayer::kModeClient);
+        MNetworkClient* transport = world.session.Transport();
+        ASSERT_NE(transport, nullptr);
+        MNetworkPeer* host = transport->AddPeer(MNetworkPeer::Create());
+        const int32_t pending = transport->GetPendingBytes(*host, 1);
+        world.localPlayer = 3;
+        const int32_t sent = world.session.sentToServer.Count();
+        scoring.StartMission();
+        // One sub-kind 19 message per counter, the missing one with 0; the host books them.
+        EXPECT_EQ(world.session.sentToServer.Count() - sent, 3);
+        EXPECT_EQ(world.session.lastSentToServerType, MT_SCENESCORING);
+        EXPECT_GT(transport->GetPendingBytes(*host, 1), pending);
+        EXPECT_EQ(Text(scoring.GetRecord(3)->awards), "");
+        EXPECT_EQ(scoring.GetCurrentRecord(), 3);
+        world.session.SetMode(MMultiPlayer::kModeNone);
+    }
+    MMultiPlayer::SetTransportFactories({});
 }
 
 TEST_F(AwardEvaluationTest, AReportedAchievementEntersTheProfileOnce) {

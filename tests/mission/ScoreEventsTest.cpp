@@ -11,6 +11,9 @@
 #include "net/messages/MessageTypes.h"
 #include "support/NetTestEntity.h"
 #include "support/ScriptFolder.h"
+#include "units/LandFort.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
 #include "world/update/WorldClock.h"
@@ -51,6 +54,23 @@ public:
     cShotInfo info;
 };
 
+// A kamikaze plane (type 23) that hits as its own projectile, at its speed.
+class cKamikaze : public cScoredUnit {
+public:
+    cKamikaze(int32_t unitParty, int32_t player, float planeSpeed)
+        : cScoredUnit(23, 12, unitParty, 8), speed(planeSpeed) {
+        info.firingUnit = this;
+        info.partyIndex = unitParty;
+        info.playerIndex = player;
+        info.ownerType = 12;
+        info.weaponKind = 17;
+    }
+    const cShotInfo* GetShotInfo() override { return &info; }
+    float GetSpeed() override { return speed; }
+    cShotInfo info;
+    float speed;
+};
+
 constexpr int32_t kTorpedoBomber = 9;
 constexpr int32_t kDestroyer = 1;
 constexpr int32_t kBattleship = 3;
@@ -58,7 +78,8 @@ constexpr int32_t kBattleship = 3;
 class ScoreEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("Scripts/datatables/Achievements.lua", "Achievements = { RUA_LBU = { Params = {1, 30} } }\n");
+        folder.Write("Scripts/datatables/Achievements.lua",
+                     "Achievements = { RUA_LBU = { Params = {1, 30} }, RUA_KU = { Params = {100} } }\n");
         LoadAchievements();
         game.scoring = std::make_unique<MScoring>();
         allied.used = true;
@@ -328,4 +349,108 @@ TEST_F(ScoreEventsTest, AHostSendsTotalsToAllAndARemotePlayersAwardAndTextsToHis
     axis.peer = nullptr;
     session.SetMode(MMultiPlayer::kModeNone);
     MMultiPlayer::SetTransportFactories({});
+}
+
+TEST_F(ScoreEventsTest, AKamikazeRunOnAnEnemyShipAtTheThresholdSpeedEarnsItsPilotRuaKu) {
+    struct Case {
+        const char* name;
+        int32_t targetType;
+        int32_t planeParty;
+        int32_t pilot;
+        float speed;
+        bool earned;
+    };
+    const Case cases[] = {
+        {"at the threshold", 6, 1, 1, 100.0f, true},      {"just below it", 6, 1, 1, 99.9f, false},
+        {"on an own-party ship", 6, 0, 1, 150.0f, false}, {"flown by another player", 6, 1, 0, 150.0f, false},
+        {"on a land unit", 25, 1, 1, 150.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.scoring->ClearAllMissionsScore();
+        game.scoring->TakeScoreDisplayRefresh();
+        cScoredUnit target(c.targetType, kDestroyer, 0, 8);
+        cKamikaze plane(c.planeParty, 1, c.speed);
+        plane.roleOwner[1] = c.pilot;
+        Hit(target, plane, 400.0f, 1.0f);
+        EXPECT_EQ(game.scoring->HasAward(1, cString("RUA_KU")), c.earned);
+        EXPECT_FALSE(game.scoring->HasAward(0, cString("RUA_KU")));
+        // The first hit of a projectile redraws the score display, a second one does not.
+        EXPECT_TRUE(game.scoring->TakeScoreDisplayRefresh());
+        EXPECT_FALSE(game.scoring->TakeScoreDisplayRefresh());
+        Hit(target, plane, 10.0f, 2.0f);
+        EXPECT_FALSE(game.scoring->TakeScoreDisplayRefresh());
+    }
+}
+
+TEST_F(ScoreEventsTest, AFortThatIsASectionOfAnInstallationIsScoredAsTheInstallation) {
+    constexpr int32_t kFort = 15;
+    MScoring& scoring = *game.scoring;
+    MVehicle field;
+    field.party = 1;
+    field.maxHP = field.hp = 5000.0f;
+    MLandFort fort;
+    fort.party = 1;
+    fort.active = true;
+    fort.initialised = true;
+    fort.SetGroup(&field, 0);
+    cScoredUnit ship(6, kBattleship, 0, 8);
+    cTestShot shell(&ship, 0, 0, kBattleship, 6);
+    HitRecord hit;
+    hit.sourceEntity = &shell;
+    hit.damageDealt = 30.0f;
+    scoring.OnUnitHit(&fort, hit);
+    const int32_t fieldCategory = field.GetCategory();
+    ASSERT_NE(fieldCategory, kFort);
+    EXPECT_EQ(Record(0).partyDamage, (MScoreRecord::Counts3{{kBattleship, {{1, {{fieldCategory, 30}}}}}}));
+
+    // The section's death is the installation's to book: nothing for the fort itself.
+    scoring.TakeScoreDisplayRefresh();
+    scoring.OnUnitDestroyed(&fort);
+    EXPECT_TRUE(Record(0).japaneseLosses.empty());
+    EXPECT_FALSE(scoring.TakeScoreDisplayRefresh());
+    scoring.OnUnitDestroyed(&field);
+    EXPECT_EQ(Record(0).japaneseLosses.size(), 1u);
+    EXPECT_TRUE(scoring.TakeScoreDisplayRefresh());
+
+    // A fort on its own is hit and lost as itself.
+    fort.SetGroup(nullptr, 0);
+    cTestShot second(&ship, 0, 0, kBattleship, 6);
+    hit.sourceEntity = &second;
+    scoring.OnUnitHit(&fort, hit);
+    EXPECT_EQ(Record(0).partyDamage[kBattleship][1][kFort], 30);
+    scoring.OnUnitDestroyed(&fort);
+    int32_t losses = 0;
+    for (const auto& [name, count] : Record(0).japaneseLosses)
+        losses += count;
+    EXPECT_EQ(losses, 2) << "the field and the fort, one loss each";
+}
+
+TEST_F(ScoreEventsTest, APlanesTimeCountsOnceForItsSquadronAndOnlyInItsPlayersSquadron) {
+    MPlane leader, wingman, loner;
+    MPlaneSquadron squadron;
+    squadron.SetPlane(0, &leader);
+    squadron.SetPlane(1, &wingman);
+    squadron.roleOwner[0] = 2;
+    for (MPlane* plane : {&leader, &wingman, &loner}) {
+        plane->SetTypeCode(19);
+        plane->roleOwner[0] = 2;
+        plane->ownerSince = 10.0f;
+    }
+    GetWorldClock().worldTime = 25.0f;
+    leader.SetRoleOwner(0, SGameEntity::kNoOwner);
+    wingman.SetRoleOwner(0, SGameEntity::kNoOwner);
+    loner.SetRoleOwner(0, SGameEntity::kNoOwner);
+    ASSERT_EQ(Record(2).unitUsage.size(), 1u);
+    EXPECT_EQ(Record(2).unitUsage.begin()->second, 15.0f) << "the leader's 15 s; the wingman's restarted";
+
+    // The squadron held by another player: the plane's time counts for nobody.
+    squadron.roleOwner[0] = 3;
+    leader.roleOwner[0] = 2;
+    GetWorldClock().worldTime = 40.0f;
+    leader.SetRoleOwner(0, SGameEntity::kNoOwner);
+    EXPECT_EQ(Record(2).unitUsage.begin()->second, 15.0f);
+    EXPECT_TRUE(Record(3).unitUsage.empty());
+    squadron.SetPlane(0, nullptr);
+    squadron.SetPlane(1, nullptr);
 }

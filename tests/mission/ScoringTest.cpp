@@ -190,11 +190,15 @@ TEST_F(ScoringTest, ScoreSettersLossesAndClearingKeepToTheEightRecords) {
     scoring.SetScore(MScoreRecord::kShip, 2, cString("s"), 3, true);
     EXPECT_EQ(scoring.GetShipScore(2, cString("s")), 7);
     EXPECT_EQ(scoring.GetActionScore(2, cString("s")), 0);
+    // Each setter redraws the score display; a record outside the eight changes nothing to draw.
+    EXPECT_TRUE(scoring.TakeScoreDisplayRefresh());
     for (int32_t slot : {-1, 8})
         scoring.SetScore(MScoreRecord::kAction, slot, cString("x"), 1, false);
     EXPECT_EQ(scoring.GetActionScore(8, cString("x")), 0);
+    EXPECT_FALSE(scoring.TakeScoreDisplayRefresh());
 
     scoring.AddPartyLoss(1, cString("Yamato"), 2);
+    EXPECT_TRUE(scoring.TakeScoreDisplayRefresh());
     scoring.AddPartyLoss(2, cString("x"), 1);
     for (int32_t slot = 0; slot < MScoring::kPlayerCount; ++slot) {
         const MScoreRecord& record = *scoring.GetRecord(slot);

@@ -363,9 +363,7 @@ void SGameEntity::StampOwnerTime() {
     const float now = SimulatedTime();
     const float previous = ownerSince;
     ownerSince = now;
-    // Planes credit their time through their squadron's leader; squadrons come with the air
-    // units, so until then a plane credits nothing.
-    if (IsType(EntityType::kPlane)) return;
+    // The scoring decides whether a plane's time counts (only within its player's squadron).
     cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
     if (IsPlayerSlot(roleOwner[0]) && IsType(EntityType::kVehicle) && scoring)
         scoring->AddUnitUsage(roleOwner[0], this, now - previous);

@@ -46,6 +46,13 @@ Achievements = {
 	RUA_SU = {Name = "RUA_SU", Description = "RUA_SU_desc", GUITexture = "awards/rua_su.dds", XLastAchievementID = 14, Params = {2}},
 	RUA_FU = {Name = "RUA_FU", Description = "RUA_FU_desc", GUITexture = "awards/rua_fu.dds", XLastAchievementID = 15, Params = {5, 60}},
 	RUA_TBU = {Name = "RUA_TBU", Description = "RUA_TBU_desc", GUITexture = "awards/rua_tbu.dds", XLastAchievementID = 16, Params = {3}},
+	-- Hits: a kamikaze run on an enemy ship at this many metres a second or more; a level bomber's
+	-- bomb on a second target within P2 seconds of its last hit; dive-bomb hits on ships; support
+	-- planes delivered.
+	RUA_KU = {Name = "RUA_KU", Description = "RUA_KU_desc", GUITexture = "awards/rua_ku.dds", XLastAchievementID = 17, Params = {100}},
+	RUA_LBU = {Name = "RUA_LBU", Description = "RUA_LBU_desc", GUITexture = "awards/rua_lbu.dds", XLastAchievementID = 18, Params = {1, 30}},
+	RUA_DBU = {Name = "RUA_DBU", Description = "RUA_DBU_desc", GUITexture = "awards/rua_dbu.dds", XLastAchievementID = 19, Params = {3}},
+	RUA_MU = {Name = "RUA_MU", Description = "RUA_MU_desc", GUITexture = "awards/rua_mu.dds", XLastAchievementID = 20, Params = {3}},
 	-- Actions: a submarine sunk by a submarine's torpedo; battleship overkills of motherships; a big ship sunk by a small one.
 	GA_SH = {Name = "GA_SH", Description = "GA_SH_desc", GUITexture = "awards/ga_sh.dds", XLastAchievementID = 23, Params = {1}},
 	GA_DB = {Name = "GA_DB", Description = "GA_DB_desc", GUITexture = "awards/ga_db.dds", XLastAchievementID = 24, Params = {1}},
