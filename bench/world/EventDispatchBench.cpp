@@ -6,6 +6,7 @@
 #include "../support/HeapAllocations.h"
 #include "app/Game.h"
 #include "bindings/ScriptFunctionTable.h"
+#include "core/SingletonRegistry.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
 #include "world/WarningManager.h"
@@ -25,6 +26,7 @@ constexpr const char* kCallback = "function Heard(target, device, attacker, kind
 // A game whose script host runs the listeners' callbacks, with the listeners registered.
 struct EventGame {
     explicit EventGame(int32_t listeners, bool matching) {
+        DropWarningManager();
         game.ScriptHost()->SetFunctionTable(ScriptFunctionTable);
         game.ScriptHost()->Start();
         game.Context().SetState(game.ScriptHost()->State()->Get());
@@ -39,6 +41,16 @@ struct EventGame {
             luaL_dostring(lua, line.c_str());
         }
         warnings = GetWarningManager();
+    }
+    // The manager outlives the game; each run starts from a fresh one, so that no listener of an
+    // earlier run and no game-over switch of an earlier game is left in it.
+    ~EventGame() { DropWarningManager(); }
+    static void DropWarningManager() {
+        WarningManager* manager = WarningManager::Instance();
+        cSingletonRegistry* registry = FindSingletonRegistry();
+        if (!manager || !registry || !registry->Contains(manager)) return;
+        registry->Remove(manager);
+        delete manager;
     }
     // How many times the callback ran since the game was made.
     double Calls() {
