@@ -182,6 +182,8 @@ void MNavigatorBot::Update(float dt) {
     }
     core->reportTorpedo = false;
     core->reportShip = false;
+    core->steering.shipAhead = false;
+    core->steering.torpedoAhead = false;
     core->Plan(dt);
     AgeNearbyShips(dt);
     UnitOrderType* order = command->GetCurrentOrder();
@@ -213,6 +215,10 @@ void MNavigatorBot::Update(float dt) {
         ship->SetAiToTurn(0.0f);
         ship->SetAiThrust(0.0f);
     }
+    // The step's dangers set the report switches: a ship ahead sounds the horn, a torpedo the
+    // player's warning.
+    core->reportTorpedo = core->steering.torpedoAhead;
+    core->reportShip = core->steering.shipAhead;
     core->ReportTick(dt);
 }
 

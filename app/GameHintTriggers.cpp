@@ -8,6 +8,7 @@
 #include "units/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/VehicleClass.h"
+#include "units/naval/Submarine.h"
 #include "world/GameModes.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -51,6 +52,16 @@ float cGameHintTriggers::ShipLeak(const SEntity* ship) const {
 float cGameHintTriggers::ShipFire(const SEntity* ship) const {
     const MShip* s = ShipOf(ship);
     return s ? s->damageControl.GetFire() : 0.0f;
+}
+
+int32_t cGameHintTriggers::DepthState(const SEntity* ship) const {
+    const auto* submarine = dynamic_cast<const MSubmarine*>(ship);
+    return submarine ? submarine->GetDepthLevel() : 0;
+}
+
+bool cGameHintTriggers::EngineDamaged(const SEntity* ship) const {
+    const MShip* s = ShipOf(ship);
+    return s && s->damageControl.GetEngineJamTime() > 0.0f;
 }
 
 std::vector<cHintTriggerView::CommandBuilding> cGameHintTriggers::CommandBuildings() const {

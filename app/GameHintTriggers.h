@@ -5,8 +5,8 @@
 // Minimal: the plane and ship HUDs, the gun-control screen and the support-manager screen are not
 // built, so a controlled unit's HUD counts as shown, no weapon kind is chosen, support is offered
 // only in the multiplayer modes, a squadron carries no payload kind and no Ohka class, a plane has no
-// current weapon kind nor machine-gun flag, a ship no engine-damage flag or depth state, and a
-// command building's capture range is 0.
+// current weapon kind nor machine-gun flag, and a command building's capture range is 0. A ship's
+// engine counts as damaged while it is jammed.
 #include "mission/HintTriggerView.h"
 
 class GGame;
@@ -30,8 +30,9 @@ public:
     bool ShipRepairs(const SEntity* ship) const override;
     float ShipLeak(const SEntity* ship) const override;
     float ShipFire(const SEntity* ship) const override;
-    int32_t DepthState(const SEntity*) const override { return 0; }
-    bool EngineDamaged(const SEntity*) const override { return false; }
+    // A submarine's depth level (0 for any other unit).
+    int32_t DepthState(const SEntity* ship) const override;
+    bool EngineDamaged(const SEntity* ship) const override;
     std::vector<CommandBuilding> CommandBuildings() const override;
     bool SupportAvailable() const override;
     bool SupportStateFlag() const override;

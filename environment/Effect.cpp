@@ -1,10 +1,10 @@
 #include "environment/Effect.h"
 
-#include "environment/EffectRegistry.h"
-#include "environment/EnvironmentHost.h"
 #include "core/LockGuard.h"
 #include "core/thread/JobBatch.h"
 #include "environment/EffectManager.h"
+#include "environment/EffectRegistry.h"
+#include "environment/EnvironmentHost.h"
 #include "scene/3dNode.h"
 #include "scene/Scene.h"
 
@@ -29,6 +29,9 @@ void cEffect::Release() {
 }
 
 cEffect::~cEffect() {
+    // An effect destroyed without its last release (one on the stack, or deleted by its owner)
+    // must not stay behind in the registry, which would release it again on its next clear.
+    if (cEffectRegistry* registry = cEffectRegistry::Instance()) registry->Forget(this);
     parts.clear();
     dyingParts.clear();
     // A node in a scene is held by the scene's tree too: Detach drops that reference.

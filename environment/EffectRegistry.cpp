@@ -55,8 +55,24 @@ cEffectRegistry::~cEffectRegistry() {
 
 void cEffectRegistry::Add(cEffect* effect) {
     cLockGuard guard(GetEffectManager()->Lock());
+    if (std::find(effects.begin(), effects.end(), effect) != effects.end()) return;
     effects.push_back(effect);
     effect->AddRef();
+}
+
+void cEffectRegistry::Forget(cEffect* effect) {
+    // The locks are taken only while they exist: at shutdown an effect may go after them, and
+    // asking for them then would make them anew.
+    {
+        cEffectManager* manager = cEffectManager::Instance();
+        if (manager) manager->Lock().Enter();
+        effects.erase(std::remove(effects.begin(), effects.end(), effect), effects.end());
+        if (manager) manager->Lock().Leave();
+    }
+    cEffectPartLock* partLock = cEffectPartLock::Instance();
+    if (partLock) partLock->Lock().Enter();
+    pending.remove(effect);
+    if (partLock) partLock->Lock().Leave();
 }
 
 void cEffectRegistry::DeferDelete(cEffect* effect) {

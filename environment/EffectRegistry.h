@@ -26,8 +26,13 @@ public:
     // Releases the live effects and deletes the queued ones.
     ~cEffectRegistry() override;
 
-    // Appends a new effect and takes a reference to it.
+    // Appends a new effect and takes a reference to it; an effect already registered is left as it
+    // is, so the registry never holds one effect twice on one reference.
     void Add(cEffect* effect);
+    // Drops an effect that is being destroyed from the live and the queued effects without
+    // releasing it: whoever destroyed it did not go through the registry's reference, and the
+    // registry must not touch it again.
+    void Forget(cEffect* effect);
     // Queues an effect released while the job batch runs.
     void DeferDelete(cEffect* effect);
     void AddLight(cDynamicLight* light);

@@ -20,6 +20,7 @@
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
+#include "units/KillEvent.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -353,8 +354,7 @@ void MVehicle::OnRemoved() {
         for (SEntity* child = firstChild; child; child = child->nextSibling)
             if (child->IsType(MGun::kTypeCode)) static_cast<MGun*>(child)->SetContinuousFire(false);
         // A ship reports its kill when it dies; a kamikaze that struck home is no loss.
-        if (!IsType(EntityType::kShip) && !IsType(MPlane::kKamikazeTypeCode))
-            if (WarningManager* warnings = WarningManager::Instance()) warnings->OnKill(this);
+        if (!IsType(EntityType::kShip) && !IsType(MPlane::kKamikazeTypeCode)) RaiseKillEvent(this);
     }
     if (GetControlledEntity() != this) return;
     // A squadron that still flies with other planes stays the player's.

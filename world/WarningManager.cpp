@@ -10,6 +10,9 @@
 #include "gui/core/GuiLayer.h"
 #include "media/InputActionMap.h"
 #include "media/MusicManager.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
@@ -397,6 +400,8 @@ void WarningManager::Load() {
     hornEffect.Assign(GetEffectByName(cString("EnvironmentUSHorn"), false));
     airRaidEffect.Assign(GetEffectByName(cString("EnvironmentAirRaid"), false));
     airRaidTimer = 0.0f;
+    for (float& time : lastHitNoticeTime)
+        time = 0.0f;
     InstallHooks();
 }
 
@@ -825,11 +830,36 @@ void WarningManager::ReportKill(const SEntity* unit, const SEntity* lastAttacker
 
 void WarningManager::ShowHitMarkers(const HitReport& hit) {
     const int32_t local = g_World ? g_World->LocalPosition() : -1;
-    if (local < 0 || local > 7 || hit.attackerPlayerIndex != local || !(hit.damageCaused > 0.0f || hit.struckSection))
-        return;
+    const int32_t shooter = hit.attackerPlayerIndex;
+    if (shooter < 0 || shooter > 7 || !(hit.damageCaused > 0.0f || hit.struckSection)) return;
     const SEntity* struck = hit.hitEntity ? hit.hitEntity : hit.victim;
-    const bool friendly = ReconRelation(struck) == 0;
-    OnHitMarker(hit.damageCaused > 0.0f, friendly);
+    const bool byPlayer = shooter == local;
+    // Friendly fire is judged as the local party sees the struck entity, so it is set only for
+    // the local player's own shots.
+    const bool friendly = byPlayer && ReconRelation(struck) == 0;
+    if (byPlayer)
+        OnHitMarker(hit.damageCaused > 0.0f, friendly);
+    else
+        SendHitNotice(shooter, hit.damageCaused > 0.0f, friendly);
+}
+
+void WarningManager::SendHitNotice(int32_t slot, bool damaging, bool friendly) {
+    if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeHost) return;
+    PlayerRecord* record = g_World->PositionRecord(slot);
+    if (!record || !record->used || record->computer || !record->peer) return;
+    const float now = Now();
+    float& last = lastHitNoticeTime[slot];
+    if (!(now > last + 0.5f)) return;
+    last = now;
+    MHitMarkerMsg notice;
+    notice.first = damaging;
+    notice.second = friendly;
+    g_World->session.SendToPeer(record->peer, notice);
+}
+
+float WarningManager::HitNoticeTime(int32_t slot) const {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return slot >= 0 && slot < 8 ? lastHitNoticeTime[slot] : 0.0f;
 }
 
 void WarningManager::ReportUnderAttack(const HitReport& hit) {

@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the squadron's "ammoType" event carries no armament number yet, a kill no last attacker
-// (no hit records are kept) and a hit a shooter slot only for the player's own unit; a recon
-// warning knows no spotter; the command buildings raise no capture warnings (world/CaptureWarnings.h)
-// and no hit notice is sent to another machine.
+// Minimal: the squadron's "ammoType" event carries no armament number yet and a hit a shooter slot
+// only for the player's own unit; a recon warning knows no spotter; the command buildings raise no
+// capture warnings (world/CaptureWarnings.h).
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/RefCounted.h"
@@ -208,6 +207,9 @@ public:
     // Ends the marker and the text whose 0.25 s have passed (every frame, from Update).
     void EndHitIndicators();
     int32_t HitMarkerKind() const { return hitMarkerKind; }
+    // The game time at which the player slot (0-7) was last sent a hit notice; 0 after Load and
+    // for any other slot.
+    float HitNoticeTime(int32_t slot) const;
     int32_t HitTextKind() const { return hitTextKind; }
     // Drops the waiting hit warnings about the unit; its under-attack warnings pause for 2 s.
     void ForgetHitWarnings(const SEntity* unit);
@@ -272,6 +274,9 @@ private:
     void ReportPlayerUnitWarning(const char* id, const SEntity* unit);
     // The hit markers and the under-attack warning of a hit; the caller holds the lock.
     void ShowHitMarkers(const HitReport& hit);
+    // A host tells the remote human player whose shot it was of its hit marker (MT_HITMARKER), at
+    // most once per 0.5 s per player; the caller holds the lock.
+    void SendHitNotice(int32_t slot, bool damaging, bool friendly);
     void ReportUnderAttack(const HitReport& hit);
     void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
     // Per ship: the time before which the horn is silent, the time after which the siren stops, and
@@ -307,6 +312,7 @@ private:
     std::map<const SEntity*, float> underAttackTime;
     // The game time of the last plane loss that was warned of.
     float planeKillTime = -10000000000.0f;
+    float lastHitNoticeTime[8] = {};
     float hitMarkerTime = 0.0f;
     int32_t hitMarkerKind = 0;
     float hitTextTime = 0.0f;

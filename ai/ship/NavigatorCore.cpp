@@ -197,8 +197,8 @@ void NavigatorCore::ReportTick(float dt) {
     WarningManager* warnings = GetWarningManager();
     if (!warnings) return;
     // Both switches may be reported in one tick; the step clears them at its start.
-    if (reportTorpedo) warnings->OnUnitEvent(kTorpedoReport, ship);
-    if (reportShip) warnings->OnUnitEvent(kShipReport, ship);
+    if (reportTorpedo) warnings->OnTorpedoThreat(ship);
+    if (reportShip) warnings->PlayCollisionHorn(ship);
 }
 
 void NavigatorCore::OnShipContact(MShip* other, int32_t side) {

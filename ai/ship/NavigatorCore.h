@@ -36,11 +36,9 @@ public:
     // List insertions of the scans; false when the list is full or the entity is not taken.
     bool AddTorpedoThreat(SEntity* torpedo);
     bool AddNearbyShip(MShip* other);
-    // The unit events the report raises for the two switches.
-    static constexpr const char* kTorpedoReport = "torpedo";
-    static constexpr const char* kShipReport = "ship";
     // The periodic report of the two report switches to the warning manager (on the countdown;
-    // each set switch is handed on once per tick).
+    // each set switch is handed on once per tick): the torpedo switch warns of the torpedo, the
+    // ship switch is the horn flag and sounds the collision horn.
     void ReportTick(float dt);
     // The crossing resolution of a side announced for the pair (this ship, other); an unknown ship
     // or a side outside 0..2 changes nothing.

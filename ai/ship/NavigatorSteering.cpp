@@ -217,6 +217,7 @@ void NavigatorSteering::EvadeTorpedoes(float dt, const EvasionShip& state, bool 
         ++i;
         if ((threat.Torpedo() && threat.RunTime() < threat.observationDelay) || !allowed) continue;
         if (!threat.Update()) continue;
+        torpedoAhead = true;
         TorpedoEvasion::Evaluate(state, threat, speedVotes, counts, escapeVector);
     }
     TorpedoEvasion::Conclude(state, counts, speedVotes);
@@ -330,6 +331,7 @@ float NavigatorSteering::PassOnAgreedSide(const cVector2& position, float desire
         if (record->aimValid && (!nearest || record->aimDistanceSq < nearest->aimDistanceSq)) nearest = record.get();
     }
     if (!nearest) return desiredHeading;
+    shipAhead = true;
     // Side 1 passes with the box to starboard (the aim lies left of its corner), side 2 to port.
     const float off = AngleDiff(desiredHeading, nearest->aimHeading);
     if ((nearest->side == 1 && off > 0.0f) || (nearest->side != 1 && off < 0.0f)) return nearest->aimHeading;

@@ -156,8 +156,14 @@ public:
     // turnUrgency.
     float CorrectDesiredHeading(float desiredHeading, const Correction& in);
     // The heading that passes the nearest close ship lying ahead within range on the side the two
-    // ships agreed, when the desired heading does not already pass it there (AimPastBox).
+    // ships agreed, when the desired heading does not already pass it there (AimPastBox). Sets
+    // shipAhead when such a ship lies ahead.
     float PassOnAgreedSide(const cVector2& position, float desiredHeading, float range);
+    // The step's two dangers, which the navigator reports (the horn for a ship, the torpedo
+    // warning): a close ship lies ahead within the feeler range, a torpedo threat was weighed.
+    // The navigator clears both at the start of each of its steps.
+    bool shipAhead = false;
+    bool torpedoAhead = false;
     // How urgently the helm should turn (raised by the route-point pull, 0 otherwise).
     float turnUrgency = 0.0f;
 
@@ -165,7 +171,8 @@ public:
     NearbyShip* FindNearbyShip(const MShip* other) const;
     // One step's torpedo evasion: ages and drops the threat records, refreshes the rest and votes
     // against the speeds that would meet them; the escape vector collects the threats no speed
-    // escapes. Nothing is voted while evasion is not allowed.
+    // escapes. Nothing is voted while evasion is not allowed. Sets torpedoAhead when a threat was
+    // weighed.
     void EvadeTorpedoes(float dt, const EvasionShip& state, bool allowed);
     // Refreshes the route probe round the ship when land avoidance is on (both switches), else
     // drops the probes' caches.

@@ -6,6 +6,7 @@
 #include "../support/HeapAllocations.h"
 #include "app/Game.h"
 #include "bindings/ScriptFunctionTable.h"
+#include "core/SingletonRegistry.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
 #include "world/WarningManager.h"
@@ -25,6 +26,7 @@ constexpr const char* kCallback = "function Heard(target, device, attacker, kind
 // A game whose script host runs the listeners' callbacks, with the listeners registered.
 struct EventGame {
     explicit EventGame(int32_t listeners, bool matching) {
+        DropWarningManager();
         game.ScriptHost()->SetFunctionTable(ScriptFunctionTable);
         game.ScriptHost()->Start();
         game.Context().SetState(game.ScriptHost()->State()->Get());
@@ -34,10 +36,29 @@ struct EventGame {
         // The non-matching listeners wait for a victim that never appears.
         const std::string filter = matching ? "" : ", target = {4000}";
         for (int32_t i = 0; i < listeners; ++i) {
-            const std::string line = "AddListener('hit', 'L" + std::to_string(i) + "', {callback = 'Heard'" + filter + "})";
+            const std::string line =
+                "AddListener('hit', 'L" + std::to_string(i) + "', {callback = 'Heard'" + filter + "})";
             luaL_dostring(lua, line.c_str());
         }
         warnings = GetWarningManager();
+    }
+    // The manager outlives the game; each run starts from a fresh one, so that no listener of an
+    // earlier run and no game-over switch of an earlier game is left in it.
+    ~EventGame() { DropWarningManager(); }
+    static void DropWarningManager() {
+        WarningManager* manager = WarningManager::Instance();
+        cSingletonRegistry* registry = FindSingletonRegistry();
+        if (!manager || !registry || !registry->Contains(manager)) return;
+        registry->Remove(manager);
+        delete manager;
+    }
+    // How many times the callback ran since the game was made.
+    double Calls() {
+        lua_State* lua = game.ScriptHost()->State()->Get();
+        lua_getfield(lua, LUA_GLOBALSINDEX, "Count");
+        const double count = lua_tonumber(lua, -1);
+        lua_pop(lua, 1);
+        return count;
     }
     GGame game{""};
     WarningManager* warnings = nullptr;
@@ -57,7 +78,8 @@ void BM_HitEvents(benchmark::State& state) {
     }
     state.counters["heapAllocsPerEvent"] =
         static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
-    state.counters["calls"] = static_cast<double>(state.range(0));
+    // The callbacks that really ran per event: the listeners' count when they match, else 0.
+    state.counters["callsPerEvent"] = events.Calls() / static_cast<double>(state.iterations());
 }
 
 void BM_DirectCalls(benchmark::State& state) {
@@ -78,6 +100,7 @@ void BM_DirectCalls(benchmark::State& state) {
             lua_pcall(lua, 8, 0, 0);
         }
     }
+    state.counters["callsPerEvent"] = events.Calls() / static_cast<double>(state.iterations());
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // and the profile's seen hints are handed out in the order they were seen.
 #include "app/GameHintHost.h"
 #include "app/Game.h"
+#include "app/GameHintTriggers.h"
 #include "app/PlayerProfile.h"
 #include "screens/HintSystem.h"
+#include "units/Ship.h"
+#include "units/naval/Submarine.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +56,22 @@ TEST(GameHintHost, SeenHintsComeFromTheProfileOldestFirst) {
     for (const cString& id : host.SeenHints())
         seen.emplace_back(id.CStr());
     EXPECT_EQ(seen, (std::vector<std::string>{"BASICSHIP", "MAP1STUSE"}));
+}
+
+// The damage hints read the unit's own facts: a submarine's depth level (2 asks for the periscope
+// hint) and a ship's jammed engine.
+TEST(GameHintTriggers, DepthAndEngineDamageAreTheUnitsOwn) {
+    GGame game("");
+    cGameHintTriggers view(game);
+    MSubmarine submarine;
+    for (int32_t level : {2, 0, 3}) {
+        submarine.SetDepthLevel(level);
+        EXPECT_EQ(view.DepthState(&submarine), level);
+    }
+    MDestroyerShip ship;
+    EXPECT_EQ(view.DepthState(&ship), 0);
+    EXPECT_FALSE(view.EngineDamaged(&ship));
+    ship.damageControl.AddEngineJam(5.0f);
+    EXPECT_TRUE(view.EngineDamaged(&ship));
+    EXPECT_FALSE(view.EngineDamaged(nullptr));
 }

@@ -60,6 +60,29 @@ TEST_F(EffectRegistryTest, NewEffectJoinsWithOneReference) {
     EXPECT_EQ(registry->EffectCount(), 0);
 }
 
+// An effect destroyed without its last release leaves the registry, so a later clear does not
+// touch it; a second Add of a registered effect neither lists it twice nor takes a second reference.
+TEST_F(EffectRegistryTest, DestroyedOrReaddedEffectIsHeldOnce) {
+    {
+        cCountedEffect onStack(&deleted);
+        auto* queued = new cCountedEffect(&deleted);
+        registry->DeferDelete(queued);
+        ASSERT_EQ(registry->EffectCount(), 2);
+        delete queued;
+        EXPECT_EQ(registry->PendingCount(), 0);
+    }
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(registry->EffectCount(), 0);
+
+    auto* effect = new cCountedEffect(&deleted);
+    registry->Add(effect);
+    ASSERT_EQ(registry->EffectCount(), 1);
+    EXPECT_EQ(effect->RefCount(), 1);
+    registry->Clear();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(registry->EffectCount(), 0);
+}
+
 TEST_F(EffectRegistryTest, ReleaseDuringBatchIsDeferredUntilUpdate) {
     auto* effect = new cCountedEffect(&deleted);
     effect->AddRef();

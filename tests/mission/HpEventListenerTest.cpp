@@ -3,6 +3,7 @@
 #include "world/WarningManager.h"
 
 #include "bindings/BindingGame.h"
+#include "core/SingletonRegistry.h"
 #include "units/Fragile.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ protected:
                                "end\n"
                                "Listeners = { Note = Note }\n"))
             << script.lastError;
+    }
+    // The manager is the process's: a test's listeners must not reach the next test.
+    void TearDown() override {
+        WarningManager* manager = WarningManager::Instance();
+        cSingletonRegistry* registry = FindSingletonRegistry();
+        if (!manager || !registry || !registry->Contains(manager)) return;
+        registry->Remove(manager);
+        delete manager;
     }
     MFragile* Adopt(const char* name) {
         auto* entity = new MFragile;

@@ -3,6 +3,8 @@
 #include "core/SingletonRegistry.h"
 #include "core/link/LinkRegistry.h"
 #include "core/math/Matrix4.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
 #include "screens/Messages.h"
 #include "screens/Warnings.h"
 #include "support/DebugLogCapture.h"
@@ -578,6 +580,52 @@ TEST_F(WarningReportTest, TheHitMarkerAndTextLastAQuarterSecondAndFriendlyFireRe
     EXPECT_EQ(manager->HitMarkerKind(), 0);
     EXPECT_EQ(manager->HitTextKind(), 0);
     EXPECT_FALSE(panel.HitTextShown());
+}
+
+// A host tells a remote human player of the hit its shot made, at most once per 0.5 s per player;
+// the local player's shot shows the marker here instead, and a computer player, a shot that did
+// nothing and a session that does not host send nothing.
+TEST_F(WarningReportTest, ARemoteShootersHitNoticeIsSentAtMostOncePerHalfSecond) {
+    PlayerRecord remote, computer;
+    remote.used = computer.used = true;
+    computer.computer = true;
+    // No transport exists, so the peer is only compared, never used.
+    remote.peer = computer.peer = reinterpret_cast<MNetworkPeer*>(&remote);
+    world.SeatPlayer(&remote, 1);
+    world.SeatPlayer(&computer, 2);
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    Unit ship(EntityType::kShip);
+    const struct {
+        float time;
+        int32_t slot;
+        float damage;
+        float sentAt;
+    } cases[] = {{10.0f, 1, 5.0f, 10.0f},  {10.5f, 1, 5.0f, 10.0f}, {10.51f, 1, 5.0f, 10.51f},
+                 {11.2f, 1, 0.0f, 10.51f}, {11.2f, 2, 5.0f, 0.0f},  {11.3f, 0, 5.0f, 0.0f}};
+    for (const auto& c : cases) {
+        At(c.time);
+        HitReport hit;
+        hit.victim = &ship.entity;
+        hit.weaponType = 9;
+        hit.attackerPlayerIndex = c.slot;
+        hit.damageCaused = c.damage;
+        manager->OnHit(hit);
+        EXPECT_FLOAT_EQ(manager->HitNoticeTime(c.slot), c.sentAt) << c.time << " " << c.slot;
+    }
+    // The local player's own shot (slot 0) marked the hit here.
+    EXPECT_EQ(manager->HitMarkerKind(), 1);
+    EXPECT_FLOAT_EQ(manager->HitNoticeTime(1), 10.51f);
+    world.session.SetMode(MMultiPlayer::kModeNone);
+    At(20.0f);
+    HitReport hit;
+    hit.victim = &ship.entity;
+    hit.weaponType = 9;
+    hit.attackerPlayerIndex = 1;
+    hit.damageCaused = 5.0f;
+    manager->OnHit(hit);
+    EXPECT_FLOAT_EQ(manager->HitNoticeTime(1), 10.51f);
+    world.ReleasePosition(1);
+    world.ReleasePosition(2);
 }
 
 TEST_F(WarningReportTest, WorkerThreadsReportWhileTheMainThreadStepsAndClearsTheQueue) {

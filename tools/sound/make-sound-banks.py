@@ -4,8 +4,10 @@ files, an event project (".fev") with one 3-D event, and a music stream (WAV) of
 sets with its channel-set ".def".
 
 Every sound is synthesised here: a tone, filtered noise for the sea and the wind, a chirp for the
-error sound and a short 3-D effect, a thunder rumble, the ships' engine, propeller, bow-wave and
-sonar loops with the event project that drives them, and two chord loops for the music. The bank
+error sound and a short 3-D effect, a thunder rumble, the ships' collision horn and air-raid siren,
+the ships' engine, propeller, bow-wave and sonar loops with the event project that drives them, two
+chord loops for the music, and a radio voice for every line of the radio message tables that names
+a voice (one bank per voice folder, a syllable per vowel group of the line's text). The bank
 layout is documented in platform/sound/SoundBankFile.h:
 "VSB1", a sub-sound count, a 24-byte entry per sub-sound (rate, channels, frames, loop start, loop
 end, flags) and then 16-bit little-endian samples.
@@ -15,6 +17,7 @@ Usage: make-sound-banks.py [data folder]   (default: the repository's data/)
 import math
 import os
 import random
+import re
 import struct
 import sys
 import wave
@@ -199,6 +202,90 @@ def sonar(seconds, amplitude):
     return to_pcm(values, amplitude)
 
 
+def horn(seconds, amplitude):
+    """A ship's horn: a low note with its harmonics, swelling in and dying away."""
+    n = int(RATE * seconds)
+    values = []
+    for i in range(n):
+        t = i / RATE
+        envelope = max(0.0, min(1.0, t / 0.15, (seconds - t) / 0.5))
+        note = sum(math.sin(2 * math.pi * 110 * k * t) / k for k in (1, 2, 3, 4, 5))
+        values.append(envelope * note)
+    return normalised(values, amplitude)
+
+
+def siren(seconds, amplitude):
+    """The air-raid wail: a tone that rises from 300 to 700 Hz and falls back once per loop. Its mean
+    frequency times the length is a whole number of cycles, so the loop joins without a click."""
+    n = int(RATE * seconds)
+    values, phase = [], 0.0
+    for i in range(n):
+        f = 300 + 400 * (1 - math.cos(2 * math.pi * i / n)) / 2
+        phase += 2 * math.pi * f / RATE
+        values.append(math.sin(phase) + 0.3 * math.sin(3 * phase))
+    return normalised(values, amplitude)
+
+
+# The formants (Hz) of the vowels a voice line's syllables take, by the letter.
+VOWELS = {'a': (700, 1200), 'e': (500, 1900), 'i': (320, 2300), 'o': (500, 900), 'u': (340, 800), 'y': (320, 2100)}
+
+
+def voice(text, pitch, seed):
+    """A radio voice for a line of text: a buzz at the speaker's pitch through two formants, one
+    syllable per vowel group of each word with a short pause between words and a falling pitch
+    over the line, then clipped and mixed with hiss as a radio set passes it on."""
+    rng = random.Random(seed)
+    syllables = []
+    for word in text.lower().split():
+        groups = [c for i, c in enumerate(word) if c in VOWELS and (i == 0 or word[i - 1] not in VOWELS)]
+        syllables += [(VOWELS[c], rng.uniform(0.11, 0.19)) for c in groups or ['e']]
+        syllables.append((None, 0.07))
+    total = sum(seconds for _, seconds in syllables)
+    values, phase, elapsed = [], 0.0, 0.0
+    for formants, seconds in syllables:
+        n = int(RATE * seconds)
+        for i in range(n):
+            if formants is None:
+                values.append(0.0)
+                continue
+            f0 = pitch * (1.1 - 0.25 * (elapsed + i / RATE) / total)
+            phase += 2 * math.pi * f0 / RATE
+            envelope = min(1.0, i / 300.0, (n - i) / 300.0)
+            sample = 0.0
+            for k in range(1, int(3000 / f0) + 1):
+                gain = math.exp(-((k * f0 - formants[0]) / 150.0) ** 2) + 0.6 * math.exp(-((k * f0 - formants[1]) / 250.0) ** 2)
+                sample += gain * math.sin(k * phase)
+            values.append(envelope * sample)
+        elapsed += seconds
+    peak = max(abs(v) for v in values) or 1.0
+    radio = [math.tanh(2.5 * v / peak) + rng.uniform(-0.04, 0.04) for v in values]
+    return normalised(radio, amplitude=0.8)
+
+
+# The voice folders of the message tables' voices: the first party's and the second party's
+# speakers (the voice slots 1 and 2 with the "english" voice folder) and every other party's.
+VOICE_FOLDERS = [('messages/english/english', 115.0), ('messages/english/japanese', 140.0), ('messages/other', 165.0)]
+
+
+def voice_lines(data_folder):
+    """(voice, text) of every message of the radio message tables that names a voice."""
+    tables = os.path.join(data_folder, 'scripts', 'datatables')
+    paths = [os.path.join(tables, 'messages.lua')]
+    maps = os.path.join(tables, 'messagemaps')
+    if os.path.isdir(maps):
+        paths += [os.path.join(maps, name) for name in sorted(os.listdir(maps)) if name.endswith('.lua')]
+    lines = {}
+    for path in paths:
+        if not os.path.isfile(path):
+            continue
+        with open(path) as f:
+            source = f.read()
+        pattern = r'text\s*=\s*"([^"]*)"(?:(?!text\s*=).)*?voice\s*=\s*"([A-Za-z0-9_]+)"'
+        for match in re.finditer(pattern, source, re.DOTALL):
+            lines[match.group(2)] = match.group(1)
+    return sorted(lines.items())
+
+
 # The ships' events: "rpm" (the engine order, 0..1) and "param00" (the speed over the top speed)
 # raise their pitch and level; the game sets them as fractions of these ranges.
 SHIP_EVENTS = """fev 1
@@ -286,6 +373,15 @@ def main():
     write(folder, 'environment/wind.fsb', bank([(RATE, 1, wind, 0, 0, True)]), 'Ambient\nVol 0.6\n')
     write(folder, 'effects/chirp.fsb', bank([(RATE, 1, chirp(300, 2400, 0.5, 0.7), 0, 0, False)]),
           '3D\nVol 1.0\nMinDistance 10\nMaxDistance 2000\n')
+    # A ship's horn warns of a collision once; the siren wails on while enemy planes are near.
+    write(folder, 'effects/horn.fsb', bank([(RATE, 1, horn(3.0, 0.9), 0, 0, False)]),
+          '3D\nVol 1.0\nMinDistance 50\nMaxDistance 6000\n')
+    write(folder, 'effects/airraid.fsb', bank([(RATE, 1, siren(4.0, 0.8), 0, 0, True)]),
+          '3D\nVol 1.0\nMinDistance 50\nMaxDistance 4000\nLoop\n')
+    for seed, (name, text) in enumerate(voice_lines(os.path.dirname(folder))):
+        for voice_folder, pitch in VOICE_FOLDERS:
+            write(folder, '%s/%s.fsb' % (voice_folder, name), bank([(RATE, 1, voice(text, pitch, seed), 0, 0, False)]),
+                  '2D\nVol 1.0\n')
     # Heard from every strike of a storm, a few hundred to 1,500 units away.
     write(folder, 'effects/thunder.fsb', bank([(RATE, 1, thunder(4.0, 0.9, 4), 0, 0, False)]),
           '3D\nVol 1.0\nMinDistance 100\nMaxDistance 5000\n')

@@ -10,6 +10,7 @@
 #include "physics/geometry/Conversions.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "units/KillEvent.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
@@ -17,7 +18,6 @@
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/TrafficManager.h"
-#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +61,7 @@ void MShip::OnDeath() {
     helm.Written().thrust = 0.0f;
     navigator.reset();
     // A craft that blew itself up on its target is no kill.
-    if (!kamikazeDetonated)
-        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnKill(this);
+    if (!kamikazeDetonated) RaiseKillEvent(this);
     MVehicle::OnDeath();
 }
 

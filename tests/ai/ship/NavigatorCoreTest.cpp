@@ -7,15 +7,19 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
+#include "environment/Effect.h"
+#include "environment/EffectRegistry.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
+#include "support/QuietEffectDef.h"
 #include "units/ShipGlobals.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <vector>
 
@@ -122,24 +126,40 @@ TEST_F(NavigatorCoreTest, ListsHoldAtMost128Records) {
 }
 
 TEST_F(NavigatorCoreTest, ReportCountdownCarriesItsPhase) {
+    // The ship switch is the horn flag: each report sounds the collision horn, which the warning
+    // manager spaces 30 s apart per ship.
+    WarningManager* warnings = GetWarningManager();
+    cRefPtr<cEffectDef> horn;
+    horn.Attach(NewQuietEffectDef());
+    warnings->hornEffect = horn;
+    auto horns = [&] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < GetEffectRegistry()->EffectCount(); ++i)
+            if (GetEffectRegistry()->EffectAt(i)->Definition() == horn.Get()) ++count;
+        return count;
+    };
+    SetWorldTime(1000.0f);
     NavigatorCore& core = *ship->navigator->Core();
     core.reportCountdown = 0.3f;
     core.reportPeriod = 1.5f;
-    core.reportShip = true;
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 1.3f, 1e-6f);
-    // The set switch was handed to the warning manager once, the clear one not.
-    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 0);
-    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 1);
-    core.reportTorpedo = true;
+    EXPECT_EQ(horns(), 0);
+    core.reportShip = true;
     core.reportCountdown = 0.3f;
     core.ReportTick(0.5f);
-    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
-    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kShipReport, ship.get()), 2);
-    // Between reports nothing is handed on.
+    EXPECT_EQ(horns(), 1);
+    // Between reports nothing is handed on, even 30 s later.
+    SetWorldTime(1031.0f);
     core.ReportTick(0.5f);
     EXPECT_NEAR(core.reportCountdown, 0.8f, 1e-6f);
-    EXPECT_EQ(GetWarningManager()->CountUnitEvents(NavigatorCore::kTorpedoReport, ship.get()), 1);
+    EXPECT_EQ(horns(), 1);
+    core.reportCountdown = 0.3f;
+    core.ReportTick(0.5f);
+    EXPECT_EQ(horns(), 2);
+    warnings->hornEffect.Reset();
+    GetEffectRegistry()->Clear();
+    SetWorldTime(0.0f);
 }
 
 TEST_F(NavigatorCoreTest, EachDecisionStartsFromTheSteeringDefaults) {

@@ -203,14 +203,18 @@ TEST(NavigatorSteeringTest, AnAgreedSideIsKeptPastTheOtherShipsBox) {
     NearbyShip& r = *record;
     steering.nearbyShips.push_back(std::move(record));
     EXPECT_NEAR(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), std::atan2(-10.0f, 120.0f) - 0.0872665f, 1e-4f);
+    // The ship ahead raises the horn flag of the step.
+    EXPECT_TRUE(steering.shipAhead);
     // A heading already outside the aim is kept.
     EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, -0.5f, 300), -0.5f);
     r.side = 2;
     EXPECT_NEAR(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), std::atan2(30.0f, 120.0f) + 0.0872665f, 1e-4f);
-    // No side agreed, or the box beyond range: unchanged.
+    // No side agreed, or the box beyond range: unchanged, and no horn.
+    steering.shipAhead = false;
     EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, 0.0f, 100), 0.0f);
     r.side = 0;
     EXPECT_FLOAT_EQ(steering.PassOnAgreedSide({0, 0}, 0.0f, 300), 0.0f);
+    EXPECT_FALSE(steering.shipAhead);
 }
 
 } // namespace

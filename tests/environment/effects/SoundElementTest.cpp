@@ -3,12 +3,12 @@
 // its effect, and the demo's thunder made by our own sound tool.
 #include "environment/effects/SoundElement.h"
 #include "TestPaths.h"
-#include "environment/EffectRegistry.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
+#include "environment/EffectRegistry.h"
 #include "media/SoundBankCache.h"
 #include "media/SoundEvent.h"
 #include "media/SoundSample3D.h"
@@ -359,4 +359,41 @@ TEST_F(SoundElementTest, TheDemosThunderIsOurToolsRumbleAndIsHeard) {
     sound->Step(0.05f);
     EXPECT_GT(sound->OutputRms(), 0.001);
     effect->Release();
+}
+
+// The ships' horn and air-raid siren of the effect table are our tool's sounds: the horn is heard
+// and has played out after its 3 s, the siren still wails then, since it loops until stopped.
+TEST_F(SoundElementTest, TheDemosHornPlaysOutAndItsSirenWailsOn) {
+    ASSERT_TRUE(sound->UseDemoData());
+    std::ifstream effects(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/effects.lua");
+    std::stringstream effectsText;
+    effectsText << effects.rdbuf();
+    ASSERT_EQ(context.DoString(effectsText.str().c_str()), 0);
+    const struct {
+        int32_t index;
+        const char* name;
+        bool heardAfter4s;
+    } cases[] = {{165, "EnvironmentUSHorn", false}, {166, "EnvironmentAirRaid", true}};
+    for (const auto& c : cases) {
+        const cScriptValue entry = context.Globals().Field("Effects").Index(c.index);
+        EXPECT_STREQ(entry.Field("Name").ToString(), c.name);
+        cRefPtr<cEffectDef> def = Adopt(new cEffectDef());
+        def->Load(entry);
+        const cSoundElement* element = SoundOf(def.Get());
+        ASSERT_NE(element, nullptr) << c.name;
+        ASSERT_EQ(element->samples.size(), 1u);
+        EXPECT_NE(element->samples[0]->bank, sound->system->GetContainer()->ErrorBank()) << c.name;
+        cEffect* effect = CreateEffectAt(def.Get(), cVector3{100.0f, 10.0f, 0.0f});
+        ASSERT_NE(effect, nullptr);
+        sound->Step(0.05f);
+        EXPECT_GT(sound->OutputRms(), 0.001) << c.name;
+        // Each measure renders about a third of a second.
+        for (int32_t i = 0; i < 11; ++i)
+            sound->OutputRms();
+        sound->Step(0.05f);
+        EXPECT_EQ(sound->OutputRms() > 0.001, c.heardAfter4s) << c.name;
+        effect->Kill();
+        effect->Release();
+        sound->Step(0.05f);
+    }
 }

@@ -5,12 +5,14 @@
 #include "scene/anim/3dNodeAnimator.h"
 #include "scene/anim/AnimGroupTable.h"
 #include "script/ScriptTableWriter.h"
+#include "support/DebugLogCapture.h"
+#include "support/QuietEffectDef.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/FragileClass.h"
 #include "units/PlayerUnit.h"
 #include "units/net/NetEntity.h"
+#include "world/WarningManager.h"
 #include "world/update/WorldClock.h"
-#include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +504,37 @@ TEST_F(VehicleUnitTest, TheClassEffectLoopsOnTheModelRootUntilSwitchedOff) {
     smoking.SetClassEffect(false);
     ReleaseRef(smoking.smoke);
     smoking.modelRoot = nullptr;
+}
+
+// The kill event of a unit destroyed in play names the last attacker and its player slot as the
+// unit's damage record keeps them; an attacker that is gone is named by none, its slot still kept.
+TEST_F(VehicleUnitTest, AUnitDestroyedInPlayReportsItsLastAttacker) {
+    GetWarningManager();
+    script.Game().state = GGame::kStateInGame;
+    GetWorldClock().worldTime = 5.0f;
+    unit.killReason = KillReason::kHarm;
+    unit.SetName("victim");
+    auto raider = std::make_unique<MVehicle>();
+    raider->SetName("raider");
+    MNetEntity* record = unit.GetNetEntity();
+    ASSERT_NE(record, nullptr);
+    record->SetLastAttacker(raider->Id());
+    record->lastBantoPlayerIndex = 3;
+    {
+        cDebugLogCapture log;
+        unit.OnRemoved();
+        EXPECT_TRUE(log.Has("event kill victim raider 3"));
+    }
+    raider.reset();
+    record->lastBantoPlayerIndex = 5;
+    {
+        cDebugLogCapture log;
+        unit.OnRemoved();
+        EXPECT_TRUE(log.Has("event kill victim - 5"));
+    }
+    record->ResetLastAttacker();
+    script.Game().state = GGame::kStateConstructed;
+    GetWorldClock().worldTime = 0.0f;
 }
 
 TEST_F(VehicleUnitTest, AUnitDestroyedInPlayStopsItsGunsAndIsNoLongerThePlayers) {

@@ -205,4 +205,22 @@ Effects = {
 		Type = "Particle",
 		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
 	},
+	-- A ship's collision horn, blown once by its navigator, and the air-raid siren that wails on a
+	-- ship while enemy planes are near until the warning manager stops it.
+	[165] = {
+		Name = "EnvironmentUSHorn",
+		Type = "Sound",
+		Horn = {
+			Type = "Sound", Autostart = true, NoFilterDist = 100000, Sample = "sound/effects/horn.fsb",
+			Category = "3DEffect", SoundType = "Effect_dist2",
+		},
+	},
+	[166] = {
+		Name = "EnvironmentAirRaid",
+		Type = "Sound",
+		Siren = {
+			Type = "Sound", Autostart = true, NoFilterDist = 100000, Sample = "sound/effects/airraid.fsb",
+			Category = "3DEffect", SoundType = "Effect",
+		},
+	},
 }
