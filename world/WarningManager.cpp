@@ -397,8 +397,8 @@ void WarningManager::Load() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     texts.Load();
     disableAll = false;
-    hornEffect.Assign(GetEffectByName(cString("EnvironmentUSHorn"), false));
-    airRaidEffect.Assign(GetEffectByName(cString("EnvironmentAirRaid"), false));
+    hornEffect.Attach(GetEffectByName(cString("EnvironmentUSHorn"), false));
+    airRaidEffect.Attach(GetEffectByName(cString("EnvironmentAirRaid"), false));
     airRaidTimer = 0.0f;
     for (float& time : lastHitNoticeTime)
         time = 0.0f;

@@ -186,7 +186,9 @@ void MShipGameUnit::UpdateOrders() {
                 RaiseCommandState2(kStateDone);
             }
         } else if (current == &k.moveonpath && commandMode == 1) {
-            if (PathEndReached()) {
+            // An order that has just moved to the head has no path cursor yet: its end is judged
+            // once the unit's own update has started it.
+            if (primaryStarted && PathEndReached()) {
                 RaiseCommandState2(kStateDone);
                 if (WarningManager* warnings = WarningManager::Instance())
                     warnings->OnCommand(ship, entity, k.moveonpath.GetName(), "finished");
