@@ -408,31 +408,6 @@ std::vector<uint8_t> BuildDestroyer() {
     return Finish(sink, w);
 }
 
-// One floating piece of a sunken ship, "structures/vizen_lebego_dolgok/<name>.MMOD": a single
-// node of one mesh, lying on its waterline.
-static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
-                                         std::array<float, 17> colours) {
-    cRefPtr<cByteSink> sink;
-    sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 1);
-    w.Begin("Resource");
-    w.Mesh("Mesh", ShapeMesh(
-                       [&boxes](sShapeBuilder& s) {
-                           for (const auto& [centre, half] : boxes)
-                               s.Box(centre, half);
-                       },
-                       kChecker, colours));
-    w.End();
-    cVector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-    for (const auto& [c, h] : boxes) {
-        lo = {std::min(lo.x, c.x - h.x), std::min(lo.y, c.y - h.y), std::min(lo.z, c.z - h.z)};
-        hi = {std::max(hi.x, c.x + h.x), std::max(hi.y, c.y + h.y), std::max(hi.z, c.z + h.z)};
-    }
-    w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, std::string(name) + "_mesh", {}, {0}, 0, {}}});
-    w.BoundingBox(lo, hi);
-    return Finish(sink, w);
-}
-
 // A piece of decoration, "<path>": one node of one mesh made of boxes, with its "fire" point (where
 // the piece's fire or fake gunfire shows) when one is given.
 static std::vector<uint8_t> BuildDecoration(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
@@ -457,6 +432,13 @@ static std::vector<uint8_t> BuildDecoration(const char* name, const std::vector<
     w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, std::string(name) + "_mesh", {}, {0}, 0, {}}});
     w.BoundingBox(lo, hi);
     return Finish(sink, w);
+}
+
+// One floating piece of a sunken ship, "structures/vizen_lebego_dolgok/<name>.MMOD": a single
+// node of one mesh, lying on its waterline.
+static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
+                                                std::array<float, 17> colours) {
+    return BuildDecoration(name, boxes, colours, {});
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels() {

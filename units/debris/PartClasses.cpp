@@ -33,7 +33,8 @@ MPlanePartClass* MPlanePartClass::Get(const cString& name) {
 }
 
 void MPlanePartClass::ClearAll() {
-    MScriptClassRegistry<MPlanePartClass>::Get()->ClearAll();
+    // Clearing makes no registry of a kind never loaded: the shutdown creates nothing.
+    if (auto* registry = MScriptClassRegistry<MPlanePartClass>::Instance()) registry->ClearAll();
     GetPlaneBreakUpRules().ClearLists();
 }
 

@@ -19,7 +19,8 @@ MSoldierClass* MSoldierClass::Get(const cString& name) {
 }
 
 void MSoldierClass::ClearAll() {
-    MScriptClassRegistry<MSoldierClass>::Get()->ClearAll();
+    // Clearing makes no registry of a kind never loaded: the shutdown creates nothing.
+    if (auto* registry = MScriptClassRegistry<MSoldierClass>::Instance()) registry->ClearAll();
 }
 
 void MSoldierClass::Load(const cScriptValue& entry) {

@@ -73,7 +73,8 @@ MWreckClass* MWreckClass::GetPrepared(const cString& name) {
 }
 
 void MWreckClass::ClearAll() {
-    MScriptClassRegistry<MWreckClass>::Get()->ClearAll();
+    // Clearing makes no registry of a kind never loaded: the shutdown creates nothing.
+    if (auto* registry = MScriptClassRegistry<MWreckClass>::Instance()) registry->ClearAll();
 }
 
 void MWreckClass::Load(const cScriptValue& entry) {
