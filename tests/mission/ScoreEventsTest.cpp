@@ -202,6 +202,18 @@ TEST_F(ScoreEventsTest, TheShotIsCreditedByWhoFiredItInPersonAndByTheRelationOfT
     }
 }
 
+TEST_F(ScoreEventsTest, AUnitOfAComputerPlayerScoresForTheParty) {
+    // The unit is the player's and he holds it, but the computer plays for him: no one fired in person.
+    allied.computer = true;
+    cScoredUnit ship(6, kBattleship, 0, 0);
+    ship.roleOwner[0] = 0;
+    cScoredUnit target(6, kDestroyer, 1, 8);
+    cTestShot shot(&ship, 0, 0, 2, 6);
+    Hit(target, shot, 12.0f, 1.0f);
+    EXPECT_TRUE(Record(0).playerDamage.empty());
+    EXPECT_EQ(Record(0).partyDamage[2][1][kDestroyer], 12);
+}
+
 TEST_F(ScoreEventsTest, HitsBelowOnePointOnDeadUnitsOrWithoutSourceAddNoDamageAndRamsScoreForTheShip) {
     cScoredUnit ship(6, kBattleship, 0, 0);
     ship.roleOwner[0] = 0;
