@@ -232,6 +232,12 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
     }
     case MT_GIVEUNIT:
         return static_cast<MGiveUnitMsg&>(message).position < static_cast<uint32_t>(kPositions);
+    case MT_UNITSOLD: {
+        // A client sells only a unit of its own player.
+        if (Mode() != MMultiPlayer::kModeHost || !message.sender) return true;
+        const SGameEntity* unit = entity->AsGameEntity();
+        return unit && unit->owner == MNetEntity::SenderSlot(message);
+    }
     case MT_COMMAND:
         return MNetEntity::GetCommandOrder(message) != nullptr;
     case MT_FORMATION_SET: {

@@ -329,6 +329,17 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
     Role own(2, 1, 1);
     fromGuest(own);
     EXPECT_EQ(unit.roleOwner[1], 1);
+    // A sale from the client's machine counts only for a unit of its own player.
+    for (const int32_t owner : {0, 1}) {
+        unit.owner = owner;
+        MUnitSoldMsg sold;
+        sold.sender = guest;
+        sold.tick = kNow - 20; // a second old: the sale is due at once
+        sold.entityId = unit.Id();
+        int32_t result = -1;
+        MNetEntity::DispatchNetMessage(sold, result);
+        EXPECT_EQ(unit.GetNetEntity()->removalTime != 0.0f, owner == 1) << "owner " << owner;
+    }
     MNetEntity::UseSession(nullptr);
     MMultiPlayer::SetTransportFactories({});
     GetWorldClock().stepCounter = 0;
