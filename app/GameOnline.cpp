@@ -413,10 +413,7 @@ uint32_t GGame::PollLeaderboardRead() {
 // --- Players who leave ---
 
 void GGame::RemoveSessionPlayer(PlayerRecord& record) {
-    if (WarningManager* warnings = managers.Warnings()) {
-        playerEvents.emplace_back(record.slotIndex, cString("leave"));
-        warnings->OnPlayer(record.slotIndex, "leave");
-    }
+    if (WarningManager* warnings = managers.Warnings()) warnings->OnPlayer(record.slotIndex, "leave");
     LeftNames().insert(cString(record.name));
     record.used = false;
     record.ready = false;

@@ -14,6 +14,7 @@
 #include "screens/DialogBox.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MultiMenuView.h"
+#include "world/WarningManager.h"
 
 int32_t g_MultiError = 0;
 bool g_NotEnoughPlayersPending = false;
@@ -251,10 +252,12 @@ void GGame::CheckNotEnoughPlayers() {
         if (!record || !record->used || record->party < 0 || record->party > 1) continue;
         int32_t& side = present[static_cast<size_t>(record->party)];
         if (side == kEmptySide) side = 0;
-        if (record->present && !outOfUnits[static_cast<size_t>(i)]) ++side;
+        // A player who voted to surrender has given up as much as one who left or lost every unit.
+        if (record->present && !outOfUnits[static_cast<size_t>(i)] && record->surrenderVote == 0) ++side;
     }
     if (present[0] != 0 && present[1] != 0) return;
-    if (managers.Warnings()) matchEndAnnouncements.push_back(present[0] > 0);
+    // The side that gave up: side 1 while side 0 still counts players, else side 0.
+    if (WarningManager* warnings = managers.Warnings()) warnings->OnSurrender(present[0] > 0 ? 1 : 0);
     session.startAnnounced = true;
     EnqueueDialogSlots();
 }

@@ -48,6 +48,11 @@ bool cWarningUnits::IsPlayerUnit(const SEntity* entity) const {
     return ::IsPlayerUnit(const_cast<SEntity*>(entity));
 }
 
+const SEntity* cWarningUnits::OwnerUnit(const SEntity* entity) const {
+    if (const MPlane* plane = MPlane::FromEntity(const_cast<SEntity*>(entity))) return plane->Squadron();
+    return entity;
+}
+
 void cWarningUnits::AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<PlacedUnit>& aircraft) const {
     const WorldOperator* worldOps = g_World ? g_World->worldObjects.get() : nullptr;
     if (!worldOps) return;

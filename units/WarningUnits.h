@@ -16,6 +16,7 @@ public:
     // The radio messages live above the units: the game's view (a subclass) asks for them.
     bool IsRadioMessage(const cString&) const override { return false; }
     bool IsPlayerUnit(const SEntity* entity) const override;
+    const SEntity* OwnerUnit(const SEntity* entity) const override;
     // The world's ships with an order queued, and its squadrons at their leading plane.
     void AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<PlacedUnit>& aircraft) const override;
     int32_t ReconRelationOf(int32_t party, const SEntity* entity) const override;

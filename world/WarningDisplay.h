@@ -39,6 +39,9 @@ public:
     virtual bool IsRadioMessage(const cString& id) const = 0;
     // Whether the entity is the unit the player controls (a plane of the controlled squadron too).
     virtual bool IsPlayerUnit(const SEntity* entity) const = 0;
+    // The unit the entity belongs to (a plane's squadron; null for a plane without one); a unit
+    // answers itself.
+    virtual const SEntity* OwnerUnit(const SEntity* entity) const { return entity; }
 
     // A unit the air-raid check looks at, with the point it is measured from.
     struct PlacedUnit {

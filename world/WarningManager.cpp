@@ -175,21 +175,39 @@ void WarningManager::OnKill(const SEntity* unit, const SEntity* lastAttacker, in
     if (unit && unit->IsType(EntityType::kShip)) ForgetShipNoise(unit);
     Fire(LuaListener::kKill,
          {EventArg::Entity(unit), EventArg::Entity(lastAttacker), EventArg::Integer(lastAttackerSlot)});
+    if (RetryWithPlaneOwner(lastAttacker))
+        Fire(LuaListener::kKill,
+             {EventArg::Entity(unit), EventArg::Entity(lastAttacker), EventArg::Integer(lastAttackerSlot)});
     ReportKill(unit, lastAttacker, lastAttackerSlot);
 }
 
-void WarningManager::OnHit(const HitReport& hit) {
-    if (disabled || !hit.victim) return;
+bool WarningManager::RetryWithPlaneOwner(const SEntity*& attacker) const {
+    if (listenerCalled || !attacker || !attacker->IsType(EntityType::kPlane)) return false;
+    const cWarningUnitInfo* info = GetWarningUnitInfo();
+    const SEntity* owner = info ? info->OwnerUnit(attacker) : nullptr;
+    if (!owner || owner == attacker) return false;
+    attacker = owner;
+    return true;
+}
+
+void WarningManager::OnHit(const HitReport& report) {
+    if (disabled || !report.victim) return;
+    // The second listener pass may put the plane's squadron in the attacker's place.
+    HitReport hit = report;
     std::lock_guard<std::recursive_mutex> guard(lock);
     ShowHitMarkers(hit);
     const float now = Now();
     float& until = hitEventTime[{hit.victim, hit.attacker, hit.weaponType}];
     if (until > now) return;
     until = now + (StrikesOnce(hit.weaponType) ? kOnceSpacing : kHitSpacing);
-    Fire(LuaListener::kHit,
-         {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice), EventArg::Entity(hit.attacker),
-          EventArg::Text(WeaponTypeName(hit.weaponType)), EventArg::Integer(hit.attackerPlayerIndex),
-          EventArg::Number(hit.damageCaused), EventArg::Number(hit.fireCaused), EventArg::Number(hit.leakCaused)});
+    const auto fire = [this, &hit] {
+        Fire(LuaListener::kHit,
+             {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice), EventArg::Entity(hit.attacker),
+              EventArg::Text(WeaponTypeName(hit.weaponType)), EventArg::Integer(hit.attackerPlayerIndex),
+              EventArg::Number(hit.damageCaused), EventArg::Number(hit.fireCaused), EventArg::Number(hit.leakCaused)});
+    };
+    fire();
+    if (RetryWithPlaneOwner(hit.attacker)) fire();
     if (!suppressDefault) ReportUnderAttack(hit);
 }
 

@@ -260,6 +260,10 @@ private:
     // Calls each callback with the arguments through the script host, logging "listener <name>".
     void CallListeners(const std::vector<cString>& callbacks, const std::vector<EventArg>& arguments);
     static void LogEvent(LuaListener::Kind kind, const std::vector<EventArg>& arguments);
+    // When no callback heard a "kill" or "hit" whose attacker is a plane, the listeners are asked
+    // once more with the plane's owner unit (its squadron) as the attacker: true when the attacker
+    // was replaced and the event is to be fired again.
+    bool RetryWithPlaneOwner(const SEntity*& attacker) const;
     // Drops the expired and withdrawn records of the list: expired when made valid before now
     // less the time the record's rule gives. Answers the valid record the report repeats, if any.
     WarningMessage* Absorb(std::list<std::unique_ptr<WarningMessage>>& records, const WarningMessage* report,

@@ -425,6 +425,7 @@ TEST_F(UnitHandOverTest, UnitsOfInactiveSlotsGoRoundRobinToTheirPartysActiveSlot
 
 TEST_F(UnitHandOverTest, ALeavingPlayersRecordIsEmptiedAndHisNameRemembered) {
     game->managers.TakeWarningManager();
+    cDebugLogCapture log;
     PlayerRecord* record = game->AddSessionPlayer(false, nullptr, cString("Zed"), cString(), 1, 2, false, false, 0);
     ASSERT_NE(record, nullptr);
     record->slotIndex = 3;
@@ -436,7 +437,6 @@ TEST_F(UnitHandOverTest, ALeavingPlayersRecordIsEmptiedAndHisNameRemembered) {
     EXPECT_EQ(record->sessionValue, -1);
     EXPECT_NE(game->world.players[3], record);
     EXPECT_TRUE(LeftPlayerNames().contains(cString("ZED")));
-    ASSERT_EQ(game->playerEvents.size(), 1u);
-    EXPECT_EQ(game->playerEvents[0].first, 3);
-    EXPECT_STREQ(game->playerEvents[0].second.CStr(), "leave");
+    // The mission's "player" listeners hear of it.
+    EXPECT_TRUE(log.Has("event player 3 leave"));
 }

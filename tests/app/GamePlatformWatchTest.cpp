@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,7 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
     game->world.SetGameMode(1, true);
     game->world.session.skirmish = true;
     game->managers.TakeWarningManager();
+    cDebugLogCapture log;
     for (int32_t slot = 0; slot < 8; ++slot) {
         PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
         record->used = slot == 0 || slot == 4;
@@ -297,15 +300,54 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
     }
     GetDialogBoxScreen()->PutInSlot(2, Notice("pending.notice"));
     game->CheckNotEnoughPlayers();
-    EXPECT_TRUE(game->matchEndAnnouncements.empty());
-    // Side 1's last player is out: side 0 still counts players.
+    EXPECT_FALSE(log.Has("event surrender 1"));
+    // Side 1's last player is out: side 0 still counts players, so side 1 gave up.
     game->outOfUnits[4] = true;
     game->CheckNotEnoughPlayers();
-    EXPECT_EQ(game->matchEndAnnouncements, std::vector<bool>{true});
+    EXPECT_TRUE(log.Has("event surrender 1"));
     EXPECT_TRUE(game->world.session.startAnnounced);
     EXPECT_STREQ(ShownKey(), "pending.notice");
+    // Once per match.
+    log.Clear();
     game->CheckNotEnoughPlayers();
-    EXPECT_EQ(game->matchEndAnnouncements.size(), 1u);
+    EXPECT_FALSE(log.Has("event surrender 1"));
+}
+
+TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
+    // Slots 0 and 1 play for side 0, slots 4 and 5 for side 1; the votes cast, by slot.
+    struct sCase {
+        std::vector<int32_t> voted;
+        const char* line; // null: no surrender yet
+    };
+    for (const sCase& c : {sCase{{}, nullptr}, sCase{{0}, nullptr}, sCase{{4}, nullptr}, sCase{{0, 5}, nullptr},
+                           sCase{{4, 5}, "event surrender 1"}, sCase{{0, 1}, "event surrender 0"},
+                           sCase{{0, 1, 4}, "event surrender 0"}}) {
+        SCOPED_TRACE(c.line ? c.line : "none");
+        TearDown();
+        SetUp();
+        game = std::make_unique<GGame>(cString());
+        Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
+        game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+        game->SelectMissionScene(0);
+        game->world.SetGameMode(1, true);
+        game->world.session.skirmish = true;
+        game->managers.TakeWarningManager();
+        cDebugLogCapture log;
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+            record->used = slot == 0 || slot == 1 || slot == 4 || slot == 5;
+            record->party = slot < 4 ? 0 : 1;
+            record->present = true;
+            record->surrenderVote = std::count(c.voted.begin(), c.voted.end(), slot) != 0 ? 1 : 0;
+        }
+        game->CheckNotEnoughPlayers();
+        int32_t surrenders = 0;
+        for (const std::string& line : log.Lines())
+            surrenders += line.rfind("event surrender", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(surrenders, c.line ? 1 : 0);
+        if (c.line) EXPECT_TRUE(log.Has(c.line));
+        EXPECT_EQ(game->world.session.startAnnounced, c.line != nullptr);
+    }
 }
 
 TEST_F(GamePlatformWatchTest, InvitationsAreAnsweredByWhereTheyComeFromAndWhoTheyAreFor) {

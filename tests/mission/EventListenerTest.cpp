@@ -131,6 +131,82 @@ TEST_F(EventListenerTest, EachEventPassesItsArgumentsInOrderAndItsMatchersChoose
     }
 }
 
+namespace {
+
+// Units that answer the plane's squadron as its owner; every unit unknown to the local party.
+class PlaneOwnerUnits : public cWarningUnitInfo {
+public:
+    const SEntity* plane = nullptr;
+    const SEntity* squadron = nullptr;
+    int32_t LocalParty() const override { return 0; }
+    int32_t ReconRelation(const SEntity*) const override { return 3; }
+    bool IsIdentified(const SEntity*) const override { return false; }
+    bool IsSmallCraft(const SEntity*) const override { return false; }
+    cString ClassName(const SEntity*) const override { return cString(); }
+    cString CategoryName(const SEntity*) const override { return cString(); }
+    bool IsRadioMessage(const cString&) const override { return false; }
+    bool IsPlayerUnit(const SEntity*) const override { return false; }
+    const SEntity* OwnerUnit(const SEntity* entity) const override { return entity == plane ? squadron : entity; }
+};
+
+} // namespace
+
+TEST_F(EventListenerTest, AKillOrHitByAPlaneThatNoListenerHeardIsOfferedAgainWithItsSquadron) {
+    SEntity* plane = script.Add("Plane", EntityType::kPlane);
+    SEntity* wing = script.Add("Wing", EntityType::kPlaneSquadron);
+    ASSERT_TRUE(script.Run("function Show(v)\n"
+                           "  if type(v) == 'table' then\n"
+                           "    for _, name in ipairs({'Boat', 'Other', 'Plane', 'Wing'}) do\n"
+                           "      if v == _G[name] then return name end\n"
+                           "    end\n"
+                           "    return '?'\n"
+                           "  end\n"
+                           "  if type(v) == 'number' then return string.format('%g', v) end\n"
+                           "  return tostring(v)\n"
+                           "end"))
+        << script.lastError;
+    PlaneOwnerUnits units;
+    units.plane = plane;
+    units.squadron = wing;
+    SetWarningUnitInfo(&units);
+    struct Unregister {
+        ~Unregister() { SetWarningUnitInfo(nullptr); }
+    } unregister;
+    const auto kill = [&](SEntity* attacker) { warnings->OnKill(boat, attacker, 3); };
+    const auto hit = [&](SEntity* attacker) { warnings->OnHit({boat, nullptr, attacker, 2, 3, 1.0f, 0.0f, 0.0f}); };
+    const struct {
+        const char* event;
+        const char* matchers;
+        std::function<void(SEntity*)> raise;
+        SEntity* attacker;
+        const char* calls;
+    } cases[] = {
+        // Refused with the plane, heard with its squadron.
+        {"kill", "lastAttacker = {Wing}", kill, plane, "Boat,Wing,3;"},
+        {"hit", "attacker = {Wing}", hit, plane, "Boat,nil,Wing,MACHINEGUN,3,1,0,0;"},
+        // Heard with the plane: no second pass.
+        {"kill", "lastAttacker = {Plane}", kill, plane, "Boat,Plane,3;"},
+        {"hit", "", hit, plane, "Boat,nil,Plane,MACHINEGUN,3,1,0,0;"},
+        // Only a plane's owner is asked for.
+        {"kill", "lastAttacker = {Wing}", kill, other, ""},
+        {"hit", "attacker = {Wing}", hit, other, ""},
+        {"kill", "lastAttacker = {Wing}", kill, nullptr, ""},
+    };
+    float time = 10.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + c.matchers + " " + (c.attacker ? c.attacker->GetName() : "-"));
+        ASSERT_TRUE(
+            script.Run(std::string("AddListener('") + c.event + "', 'L', {callback = 'Note', " + c.matchers + "})"))
+            << script.lastError;
+        time += 10.0f;
+        SetWorldTime(time);
+        c.raise(c.attacker);
+        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(warnings->ListenerCalled(), *c.calls != 0);
+        warnings->RemoveListener(cString(c.event), cString("L"));
+    }
+}
+
 TEST_F(EventListenerTest, EntityListsTakeTablesOrIdsAndRangesIncludeTheirEnds) {
     // Other is named by its plain id; a NaN never lies in a range.
     ASSERT_TRUE(script.Run("AddListener('hit', 'ids', {callback = 'Note', target = {Boat, " +
