@@ -72,20 +72,26 @@ bool IsPartOfAUnit(const SEntity* entity) {
     return entity && entity->parent && entity->parent->TypeCode() != EntityType::kLandscape;
 }
 
-cScriptArg ScriptArgOf(const EventArg& argument) {
+// Sets the script argument in place: a text is copied once, straight into the list.
+void SetScriptArg(cScriptArg& out, const EventArg& argument) {
     switch (argument.kind) {
     case EventArg::kEntity:
-        return cScriptArg::FromEntityId(argument.entityId);
+        out.SetEntityId(argument.entityId);
+        return;
     case EventArg::kInteger:
-        return cScriptArg::FromNumber(argument.integer);
+        out.SetNumberFromInt(argument.integer);
+        return;
     case EventArg::kBoolean:
-        return cScriptArg::FromBool(argument.boolean);
+        out.SetBool(argument.boolean);
+        return;
     case EventArg::kText:
-        return cScriptArg::FromString(argument.text);
+        out.SetString(argument.text);
+        return;
     case EventArg::kNumber:
-        return cScriptArg::FromNumber(argument.number);
+        out.SetNumber(argument.number);
+        return;
     }
-    return cScriptArg::Nil();
+    out.SetNil();
 }
 
 } // namespace
@@ -136,8 +142,9 @@ void WarningManager::CallListeners(const std::vector<cString>& callbacks, const 
     MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
     // The argument list is built once, and only for an event that some listener heard.
     cScriptValueArray list;
-    for (const EventArg& argument : arguments)
-        list.Add(ScriptArgOf(argument));
+    list.Resize(static_cast<int32_t>(arguments.size()));
+    for (size_t i = 0; i < arguments.size(); ++i)
+        SetScriptArg(list[static_cast<int32_t>(i)], arguments[i]);
     for (const cString& callback : callbacks) {
         DebugPrintf("listener %s", callback.CStr());
         if (host) host->Call(nullptr, callback, &list);
@@ -148,11 +155,12 @@ void WarningManager::Fire(LuaListener::Kind kind, const std::vector<EventArg>& a
     suppressDefault = false;
     listenerCalled = false;
     LogEvent(kind, arguments);
-    const cListenerMap& listeners = luaListeners[cString(LuaListener::KindName(kind))];
+    const cListenerMap& listeners = luaListeners[kind];
     if (listeners.empty()) return;
     // Every matching callback is collected before the first runs: a callback that adds or removes
     // listeners changes nothing in the event being raised.
     std::vector<cString> callbacks;
+    callbacks.reserve(listeners.size());
     CollectMatchingCallbacks(listeners, arguments, callbacks);
     if (callbacks.empty()) return;
     CallListeners(callbacks, arguments);
@@ -351,7 +359,7 @@ int32_t WarningManager::OnHpEvent(const SEntity* entity, uint16_t entityId, cons
     std::lock_guard<std::recursive_mutex> guard(lock);
     lastHpEvent = {entity, reason, oldFraction, newFraction};
     ++hpEventCount;
-    const cListenerMap& listeners = luaListeners[cString("hpEvent")];
+    const cListenerMap& listeners = luaListeners[LuaListener::kHpEvent];
     if (listeners.empty()) return 0;
     const std::vector<EventArg> arguments = {EventArg::EntityId(entityId, entity), EventArg::Text(reason.CStr())};
     std::vector<cString> callbacks;
@@ -371,7 +379,7 @@ int32_t WarningManager::OnHpEvent(const SEntity* entity, uint16_t entityId, cons
 void WarningManager::PollInputListeners(const cInputActionMap* input) {
     if (!input) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    const cListenerMap& listeners = luaListeners[cString("input")];
+    const cListenerMap& listeners = luaListeners[LuaListener::kInput];
     if (listeners.empty()) return;
     // Every press is found before the first callback runs, as for the other events.
     struct Press {
@@ -1066,22 +1074,25 @@ bool WarningManager::AddListener(const cString& eventName, const cString& listen
         DebugPrintf("AddListener: no event is called \"%s\"", eventName.CStr());
         return false;
     }
+    const LuaListener::Kind kind = listener->kind;
     std::lock_guard<std::recursive_mutex> guard(lock);
     // The listener it replaces is deleted here.
-    luaListeners[eventName][listenerName] = std::move(listener);
+    luaListeners[kind][listenerName] = std::move(listener);
     return true;
 }
 
 void WarningManager::RemoveListener(const cString& eventName, const cString& listenerName) {
+    const int32_t kind = LuaListener::KindOf(eventName);
+    if (kind < 0) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    luaListeners[eventName].erase(listenerName);
+    luaListeners[static_cast<size_t>(kind)].erase(listenerName);
 }
 
 bool WarningManager::IsListenerActive(const cString& eventName, const cString& listenerName) {
-    // Worker threads register nothing, but their events look up (and insert) listener tables.
+    const int32_t kind = LuaListener::KindOf(eventName);
+    if (kind < 0) return false;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    const cListenerMap& listeners = luaListeners[eventName];
-    return listeners.count(listenerName) != 0;
+    return luaListeners[static_cast<size_t>(kind)].count(listenerName) != 0;
 }
 
 void WarningManager::OnUnitEvent(const char* event, const SEntity* unit) {

@@ -13,6 +13,7 @@
 #include "world/WarningMessage.h"
 #include "world/WarningTexts.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -300,7 +301,9 @@ private:
     // Guards the listeners, the queue, the time maps and the logs: the units raise events from the
     // world step's worker threads while the main thread registers listeners and steps the manager.
     mutable std::recursive_mutex lock;
-    cStringNoCaseMap<cListenerMap> luaListeners;
+    // The listeners of each event kind, by listener name: an event finds its own at once, without
+    // looking its name up.
+    std::array<cListenerMap, LuaListener::kKindCount> luaListeners;
     bool suppressDefault = false;
     bool listenerCalled = false;
     // Per victim, attacking unit and weapon type: the time before which no further hit is handled.
