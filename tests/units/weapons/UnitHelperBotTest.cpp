@@ -153,6 +153,9 @@ TEST_F(UnitHelperBotTest, ArtilleryTakesThePreferredTypeBeforeTheNearerOne) {
         {"untouchable", [](cDirector&, TargetUnit& t) { t.untouchable = true; }, &cargo},
         {"beyond the function's range", [](cDirector&, TargetUnit& t) { t.SetPosition({4001.0f, 0.0f, 0.0f}); },
          &cargo},
+        // The range is an open bound: a target just at it is out of reach.
+        {"at the function's range", [](cDirector&, TargetUnit& t) { t.SetPosition({2400.0f, 0.0f, 3200.0f}); },
+         &cargo},
         {"dead", [](cDirector&, TargetUnit& t) { t.deadMeat = true; }, &cargo},
         {"surface guns held", [](cDirector& d, TargetUnit&) { d.SetSurfaceGunsEnabled(false); }, nullptr},
         {"fire flags cleared", [](cDirector& d, TargetUnit&) { d.ClearAllFire(); }, nullptr},
