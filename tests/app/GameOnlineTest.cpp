@@ -425,6 +425,8 @@ TEST_F(UnitHandOverTest, UnitsOfInactiveSlotsGoRoundRobinToTheirPartysActiveSlot
 
 TEST_F(UnitHandOverTest, ALeavingPlayersRecordIsEmptiedAndHisNameRemembered) {
     game->managers.TakeWarningManager();
+    // The process's manager may come from a game that ended: this match hears its events.
+    game->managers.Warnings()->disabled = false;
     cDebugLogCapture log;
     PlayerRecord* record = game->AddSessionPlayer(false, nullptr, cString("Zed"), cString(), 1, 2, false, false, 0);
     ASSERT_NE(record, nullptr);

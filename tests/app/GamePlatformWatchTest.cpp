@@ -291,6 +291,8 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
     game->world.SetGameMode(1, true);
     game->world.session.skirmish = true;
     game->managers.TakeWarningManager();
+    // The process's manager may come from a game that ended: this match hears its events.
+    game->managers.Warnings()->disabled = false;
     cDebugLogCapture log;
     for (int32_t slot = 0; slot < 8; ++slot) {
         PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
@@ -332,6 +334,7 @@ TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
         game->world.SetGameMode(1, true);
         game->world.session.skirmish = true;
         game->managers.TakeWarningManager();
+        game->managers.Warnings()->disabled = false;
         cDebugLogCapture log;
         for (int32_t slot = 0; slot < 8; ++slot) {
             PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
