@@ -637,11 +637,6 @@ public:
     int32_t rankedProfileSaves = 0;
     // The round-robin cursor of each party's active slots (AssignUnitsToPlayers).
     std::array<int32_t, 2> handOverCursor{};
-    // Minimal: the warning manager has no player events yet; the game keeps what it would tell it:
-    // each player's event (position and "leave") and the announced ends of a match (whether side 0
-    // still had players).
-    std::vector<std::pair<int32_t, cString>> playerEvents;
-    std::vector<bool> matchEndAnnouncements;
     // The slot whose units UpdateUnitOwnership checks next (one per frame, 0 to 7).
     int32_t ownershipCheckSlot = 0;
     // Per player slot: the player has no unit left that it may select.
