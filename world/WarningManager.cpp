@@ -1091,6 +1091,7 @@ void WarningManager::RemoveListener(const cString& eventName, const cString& lis
 bool WarningManager::IsListenerActive(const cString& eventName, const cString& listenerName) {
     const int32_t kind = LuaListener::KindOf(eventName);
     if (kind < 0) return false;
+    // The listener tables change only under the lock.
     std::lock_guard<std::recursive_mutex> guard(lock);
     return luaListeners[static_cast<size_t>(kind)].count(listenerName) != 0;
 }
