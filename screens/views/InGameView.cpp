@@ -147,6 +147,8 @@ void GVInGame::Update(float time) {
         sceneStartScreen->Update(time);
         return;
     }
+    // The panel stands with every unit interface; until the layers show screens it runs here.
+    warnings->Update(time);
     if (cAutomation* automation = cAutomation::Instance(); automation && active)
         automation->OnScreenEvent(cAutomation::kEventInGame);
 }
