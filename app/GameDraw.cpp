@@ -9,7 +9,6 @@
 
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
-#include "world/update/WorldClock.h"
 #include "camera/CameraEntity.h"
 #include "core/Profiler.h"
 #include "core/Singleton.h"
@@ -34,6 +33,7 @@
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/OptionsView.h"
+#include "world/update/WorldClock.h"
 
 namespace {
 
@@ -42,21 +42,17 @@ constexpr int32_t kCaptureAction = 29;
 constexpr int32_t kShipyardInterface = 49;
 constexpr int32_t kAirbaseInterface = 50;
 
-// Hands the camera to the sound system as the 3-D listener: the camera entity that moves the game
-// camera, with its velocity, when there is one; else the in-game view's camera (the origin with no
-// rotation without one).
+// Hands the camera to the sound system as the 3-D listener: while a scene runs the in-game view
+// chooses it (GVInGame::GetListener); otherwise the camera entity that moves the game camera, with
+// its velocity, when there is one, else the origin with no rotation.
 void PlaceSoundListener() {
     cMatrix4 matrix;
-    cVector3 position;
     cVector3 velocity;
-    if (MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr) {
+    if (g_InGameView) {
+        g_InGameView->GetListener(matrix, velocity);
+    } else if (MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr) {
         matrix = mover->GetWorldMatrix();
         mover->GetVelocity(velocity);
-    } else {
-        if (g_InGameView) g_InGameView->GetCamera(matrix, position);
-        matrix.m[3][0] = position.x;
-        matrix.m[3][1] = position.y;
-        matrix.m[3][2] = position.z;
     }
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(matrix, velocity);
 }
@@ -90,8 +86,10 @@ public:
             }
         // The ocean's frame (its passes and maps) comes before the world it is drawn with.
         if (game->world.waterEnvironment && game->world.camera)
-            game->world.waterEnvironment->Update(game->world.camera.Get(), GetWorldClock().worldTime, game->world.gameTime);
-        if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance(); pipeline && game->world.scene && game->world.camera)
+            game->world.waterEnvironment->Update(game->world.camera.Get(), GetWorldClock().worldTime,
+                                                 game->world.gameTime);
+        if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+            pipeline && game->world.scene && game->world.camera)
             pipeline->QueueFrame(game->world.scene.Get(), game->world.camera.Get());
         for (cDrawCallback* callback : game->drawCallbacks)
             callback->Draw();
@@ -118,7 +116,8 @@ void GGame::Render() {
         hook->AfterTimeStep();
     }
 
-    const bool sceneHeld = world.session.Mode() == MMultiPlayer::kModeHost && world.session.sceneHold && state == kStateInGame;
+    const bool sceneHeld =
+        world.session.Mode() == MMultiPlayer::kModeHost && world.session.sceneHold && state == kStateInGame;
     if (sceneHeld || !g_InGameView || moviePlaying) {
         PlaceSoundListener();
     } else if (ResolveInterfaceLayers() == 1) {

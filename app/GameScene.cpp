@@ -22,6 +22,7 @@
 #include "environment/sky/Sky.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
+#include "media/Vibration.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
@@ -333,7 +334,6 @@ void GGame::ReleaseClassTables() {
     if (cIdReplacementTable* table = cIdReplacementTable::Instance()) table->Release(reloading);
 }
 
-// Minimal: the sound groups, the music and controller vibration are not paused with the game.
 void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
     if (pause && world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish && g_InGameView &&
         !world.connectionLost)
@@ -344,7 +344,28 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
     }
     if (pause != paused) {
         paused = pause;
-        if (paused) gameFrameTime = 0.0f;
+        // A scene about to end keeps its world sounds and its music paused after a resume.
+        const bool hold =
+            paused || state == kStateTerminate || (!stateRequests.empty() && stateRequests.front() == kStateTerminate);
+        if (cSoundSystem* sound = cSoundSystem::Instance()) {
+            const struct {
+                const char* name;
+                bool paused;
+            } categories[] = {{"3DEffect", hold}, {"InGameGUI", paused}, {"Warnings", hold}, {"Sonar", hold}};
+            for (const auto& category : categories)
+                if (const int32_t index = sound->FindCategory(category.name); index >= 0)
+                    sound->SetCategoryPaused(index, category.paused);
+        }
+        cMusicManager* music = cMusicManager::Instance();
+        if (paused) {
+            SetVibrationEnabled(false);
+            ClearVibration();
+            if (musicToo && music) music->SetPaused(true);
+            gameFrameTime = 0.0f;
+        } else {
+            SetVibrationEnabled(true);
+            if (music) music->SetPaused(hold);
+        }
     }
     stepWhilePaused = paused ? keepCamera : false;
 }

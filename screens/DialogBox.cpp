@@ -1,5 +1,6 @@
 #include "screens/DialogBox.h"
 
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 
@@ -16,7 +17,12 @@ void GIDialogBox::ShowRequest(const sDialogRequest& request) {
 }
 
 void GIDialogBox::PutInSlot(int32_t slot, const sDialogRequest& request) {
-    if (slot >= 0 && slot < kSlotCount) slots[slot] = request;
+    // Slots are numbered by the callers; one outside the seven would write past them.
+    if (slot < 0 || slot >= kSlotCount) {
+        DebugPrintf("GIDialogBox: request for slot %d refused", slot);
+        return;
+    }
+    slots[slot] = request;
 }
 
 void GIDialogBox::EnqueueSlot(int32_t slot) {

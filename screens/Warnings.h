@@ -1,10 +1,17 @@
 #pragma once
-// Minimal: it records the hit texts it is handed; it lacks the watch of the controlled unit, the
-// pulsing warnings and their sounds, the "wait" notice and the plain text line.
+// Minimal: the warnings' watch of the controlled unit, their priority, timers, pulse and looping
+// sounds, the "wait" notice, the coloured message and the plain text line are kept as state; it
+// lacks the layout "GUI_Warning" whose elements would show them, and a ship's shallow-water flag
+// (the ship has none yet, so that warning never comes up).
 //
-// The warnings panel of the unit interfaces (screen 80). While it exists it shows the warning
-// manager's hit texts.
+// The warnings panel of the unit interfaces (screen 80). It shows at most one pulsing warning of
+// the controlled unit with its own looping sound (a stalling squadron, a submarine short of air, a
+// ship in shallow water, a unit outside the play area) and, while it exists, the warning manager's
+// hit texts.
+#include "core/RefCounted.h"
 #include "core/String.h"
+#include "media/SoundObject.h"
+#include "media/SoundResource.h"
 #include "screens/Interface.h"
 #include "world/WarningDisplay.h"
 
@@ -12,10 +19,21 @@
 #include <cstddef>
 #include <vector>
 
+class SEntity;
+class cSoundResource;
+
 class GIWarnings : public GInterface, public cHitTextDisplay {
 public:
     static constexpr int32_t GIID_WARNINGS = 80;
     static constexpr size_t kKept = 64;
+    // The warnings by index; the index is the priority, 0 highest.
+    static constexpr int32_t kStall = 0;
+    static constexpr int32_t kOxygen = 1;
+    static constexpr int32_t kShallowWater = 2;
+    static constexpr int32_t kExitZone = 3;
+    static constexpr int32_t kWarnings = 4;
+    static const char* const kTextKeys[kWarnings];
+    static const char* const kSoundFiles[kWarnings];
 
     struct HitText {
         cString key;
@@ -23,10 +41,9 @@ public:
         int32_t iconFrame = 0;
     };
 
-    GIWarnings() : GInterface(GIID_WARNINGS) { SetHitTextDisplay(this); }
-    ~GIWarnings() override {
-        if (GetHitTextDisplay() == this) SetHitTextDisplay(nullptr);
-    }
+    // Finds the four warning sounds (when a sound container exists).
+    GIWarnings();
+    ~GIWarnings() override;
 
     // Shows the localised text of the key in the second line with the colour and the icon frame.
     void ShowHitText(const cString& key, const float colour[4], int32_t iconFrame) override {
@@ -39,7 +56,67 @@ public:
     const std::vector<HitText>& HitTexts() const { return hitTexts; }
     bool HitTextShown() const { return hitTextShown; }
 
+    // Watches the controlled unit: the warnings it shows this frame, then Step.
+    void Update(float time) override;
+    // Which warnings the unit shows now: a squadron whose leading plane stalls, a submerged
+    // submarine with less than a fifth of its air, a unit outside the play area (margin 0).
+    static std::array<bool, kWarnings> Conditions(SEntity* unit);
+    // One frame with the unit's conditions: renewed warnings stay up for 1 s, a change of the
+    // controlled unit drops them all, and only the highest-priority live one is shown.
+    void Step(float frameTime, const SEntity* controlled, const std::array<bool, kWarnings>& conditions);
+
+    // The wait notice (the plane waiting and spawn screens).
+    void ShowWait();
+    void HideWait();
+    // The coloured one-line message with its two icons; its user hides it.
+    void ShowMessage(const cString& text, const float colour[4], int32_t iconFrame);
+    // The plain text line; its users show and hide it.
+    void SetWarningText(const cString& text) { plainText = text; }
+
+    // The warning shown by the last step, -1 for none.
+    int32_t ShownWarning() const { return shownWarning; }
+    bool IsActive(int32_t index) const { return active[static_cast<size_t>(index)]; }
+    bool IsWaitShown() const { return waitShown; }
+    // The first line (a warning or the wait notice): whether it is up, its text key and its alpha.
+    bool IsFirstGroupShown() const { return firstGroupShown; }
+    const cString& WarningText() const { return warningText; }
+    float WarningAlpha() const { return warningAlpha; }
+    bool IsMessageShown() const { return messageShown; }
+    const cString& MessageText() const { return messageText; }
+    const cString& PlainText() const { return plainText; }
+    // The running warning sound of an index, or null.
+    cSoundObject* PlayingSound(int32_t index) const { return playing[static_cast<size_t>(index)].Get(); }
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
 private:
+    void ShowWarning(int32_t index);
+    void PlayWarningSound(int32_t index);
+    void StopSound(int32_t index);
+
     std::vector<HitText> hitTexts;
     bool hitTextShown = false;
+
+    std::array<float, kWarnings> timers{};
+    std::array<float, kWarnings> phases{};
+    std::array<bool, kWarnings> active{};
+    bool waitShown = false;
+    std::array<cRefPtr<cSoundResource>, kWarnings> sounds;
+    std::array<cRefPtr<cSoundObject>, kWarnings> playing;
+    // The sound category of the panel, looked up once (-2: not yet).
+    int32_t category = -2;
+    const SEntity* lastControlledUnit = nullptr;
+    float frameTime = 0.0f;
+    int32_t shownWarning = -1;
+
+    bool firstGroupShown = false;
+    cString warningText;
+    float warningAlpha = 1.0f;
+    bool messageShown = false;
+    cString messageText;
+    std::array<float, 4> messageColour{};
+    int32_t messageIconFrame = 0;
+    cString plainText;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Minimal: the view's flags, its requested interface, its scene-start, support-manager, messages and
-// warnings screens; it lacks the other in-game screens, the unit and movie cameras (its camera is
-// always the free camera, which starts at the scene's "FreeCamPos" and moves only when a script
-// places it) and the entity that an interface is about.
+// Minimal: the view's flags, its interface requests with the entity they are about and the switch
+// that turns a unit view into the unit kind's interface, its scene-start, support-manager, messages
+// and warnings screens; it lacks the other in-game screens and the screen sets each interface puts
+// on the layers, and the unit and movie cameras (its camera is always the free camera, which starts
+// at the scene's "FreeCamPos" and moves only when a script places it).
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
@@ -15,8 +16,11 @@
 #include "screens/SupportManager.h"
 #include "screens/View.h"
 #include "screens/Warnings.h"
+#include "screens/views/InterfaceIds.h"
+#include "world/entity/ClearingEntityLink.h"
 
 #include <memory>
+#include <vector>
 
 class SEntity;
 
@@ -33,6 +37,32 @@ public:
 
     // Makes the free camera, at the start frame of the scene just loaded.
     void Init() override;
+
+    using GView::SelectInterface;
+    // Asks for interface id about entity (may be null); the switch happens in the view's update.
+    // While a movie camera drives the view it refuses every in-game id but INTF_MOVIECAMERANEW
+    // (true: refused, nothing changes); a front-end id ends the movie camera's hold.
+    bool SelectInterface(int32_t id, SEntity* entity);
+    // The entity of the requested interface, and of the interface the view shows.
+    SEntity* RequestedEntity() const { return requestedEntity ? requestedEntity->Target() : nullptr; }
+    SEntity* ShownEntity() const { return shownEntity ? shownEntity->Target() : nullptr; }
+    // The interface that a request for id about entity becomes: a dead unit's is INTF_LIMBO; the
+    // unit view (INTF_SCENE3D) of a unit is its kind's interface (a squadron's is its leading
+    // plane's, which then becomes entity), without a unit the idle camera in a session. Anything
+    // else stays as asked.
+    static int32_t ResolveInterface(int32_t id, SEntity*& entity, bool inSession);
+    // The view shows a free, movie or in-engine movie camera.
+    bool IsCameraInterface() const;
+    // Input action list 1 of a unit view: the submarine's, else the surface units'.
+    static std::vector<int32_t> UnitActionList(const SEntity* unit);
+
+    // Where the sound listener stands and how it moves: the camera mover's frame (else the view's
+    // camera), moving with the controlled unit while the view follows it.
+    void GetListener(cMatrix4& transform, cVector3& velocity) const;
+    // The listener's velocity: the unit's while a unit is controlled and the view is not a camera
+    // or limbo view; else the camera's, at most 100 long (zero without a camera).
+    static cVector3 ListenerVelocity(bool unitControlled, int32_t interfaceId, const cVector3& unitVelocity,
+                                     bool hasCamera, const cVector3& cameraVelocity);
 
     // The camera's world matrix and position (the origin with no rotation without a camera).
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
@@ -54,6 +84,23 @@ public:
     std::unique_ptr<GIWarnings> warnings = std::make_unique<GIWarnings>();
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
+    // Set while the view runs inside a multiplayer session (the game object keeps it).
+    bool inSession = false;
+
+    // The last request has been carried out (interface and entity alike).
+    bool IsSettled() const;
+
+private:
+    // Carries the request out: resolves it, shows the interface and reports it.
+    void SwitchInterface();
+
+    // The request that was carried out last; the shown interface is what it resolved to.
+    int32_t carriedInterface = INTF_NONE;
+    std::unique_ptr<cClearingEntityLink> carriedEntity;
+
+    // The entities of the requested and the shown interface; a removed entity lets go.
+    std::unique_ptr<cClearingEntityLink> requestedEntity;
+    std::unique_ptr<cClearingEntityLink> shownEntity;
 };
 
 extern std::unique_ptr<GVInGame> g_InGameView;

@@ -1,6 +1,7 @@
 #include "screens/DialogBox.h"
 
 #include "core/SingletonRegistry.h"
+#include "support/DebugLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,19 @@ TEST_F(DialogBoxTest, EnqueueSlotMovesOneSlotAndANewRequestClosesNotices) {
     box->ShowRequest(Request("failed", sDialogRequest::kAcknowledge, AnswerOfA));
     ASSERT_EQ(box->ShownCount(), 3);
     EXPECT_STREQ(box->Current()->key.CStr(), "now");
+}
+
+TEST_F(DialogBoxTest, SlotsOutsideZeroToSixAreRefused) {
+    cDebugLogCapture log;
+    GIDialogBox* box = GetDialogBoxScreen();
+    for (int32_t slot : {7, -1, 100}) {
+        box->PutInSlot(slot, Request("stray", sDialogRequest::kYesNo, AnswerOfA));
+        EXPECT_FALSE(box->IsSlotUsed(slot)) << slot;
+        box->EnqueueSlot(slot);
+    }
+    EXPECT_EQ(box->ShownCount(), 0);
+    EXPECT_TRUE(log.Has("GIDialogBox: request for slot 7 refused"));
+    // The last slot still takes a request.
+    box->PutInSlot(6, Request("quit", sDialogRequest::kYesNo, AnswerOfA));
+    EXPECT_TRUE(box->IsSlotUsed(6));
 }

@@ -1,0 +1,67 @@
+// The game's pause: which sound categories it silences, the music and the controller vibration,
+// and what a resume keeps paused while the scene is about to end.
+#include "app/Game.h"
+
+#include "core/SingletonRegistry.h"
+#include "media/MusicManager.h"
+#include "media/SoundSystem.h"
+#include "media/Vibration.h"
+#include "support/InputDriver.h"
+#include "support/SoundFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class GamePauseTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        game.reset();
+        sound.reset();
+        SetVibrationEnabled(true);
+        DestroySingletons();
+    }
+
+    bool Paused(const char* category) const {
+        return sound->system->GetCategorySlot(sound->system->FindCategory(category))->paused;
+    }
+
+    cInputDriver input;
+    // The sound system owns the music manager.
+    std::unique_ptr<cSoundFixture> sound = std::make_unique<cSoundFixture>();
+    cMusicManager* music = new cMusicManager();
+    std::unique_ptr<GGame> game = std::make_unique<GGame>(cString());
+};
+
+} // namespace
+
+TEST_F(GamePauseTest, PauseSilencesTheGameAndResumeKeepsAnEndingScenesSoundsPaused) {
+    const struct {
+        const char* what;
+        bool pause, musicToo;
+        bool terminateQueued;
+        bool effect, gui, warnings, sonar, music, vibration;
+    } steps[] = {
+        {"pause without the music", true, false, false, true, true, true, true, false, false},
+        // The same pause again changes nothing, not even the music it now names.
+        {"pause twice", true, true, false, true, true, true, true, false, false},
+        {"resume", false, true, false, false, false, false, false, false, true},
+        {"pause with the music", true, true, false, true, true, true, true, true, false},
+        // The scene's termination is queued: only the interface sounds come back.
+        {"resume with 16 queued", false, true, true, true, false, true, true, true, true},
+    };
+    for (const auto& s : steps) {
+        if (s.terminateQueued) game->RequestState(GGame::kStateTerminate);
+        game->SetPause(s.pause, false, s.musicToo);
+        EXPECT_EQ(game->paused, s.pause) << s.what;
+        EXPECT_EQ(Paused("3DEffect"), s.effect) << s.what;
+        EXPECT_EQ(Paused("InGameGUI"), s.gui) << s.what;
+        EXPECT_EQ(Paused("Warnings"), s.warnings) << s.what;
+        EXPECT_EQ(Paused("Sonar"), s.sonar) << s.what;
+        EXPECT_FALSE(Paused("InPauseGUI")) << s.what << ": the pause menu's own sounds play on";
+        EXPECT_EQ(music->paused, s.music) << s.what;
+        EXPECT_EQ(IsVibrationEnabled(), s.vibration) << s.what;
+    }
+}
