@@ -27,6 +27,7 @@
 #include "mission/Objectives.h"
 #include "mission/SceneScoring.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/ObjectiveMessages.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
@@ -120,6 +121,16 @@ float SubmarinePeriscopeLevel() {
     return GetShipGlobals()->submarinePeriscopeLevel;
 }
 
+bool SlotObjectiveTest(const SEntity* entity, int32_t playerSlot) {
+    const MObjectives* list = g_Game ? g_Game->ObjectivesOf(playerSlot) : nullptr;
+    return list && list->IsObjectiveEntity(entity);
+}
+
+// The objective messages wait while a scene's world is not initialised.
+bool ObjectiveListsReady() {
+    return g_Game && g_Game->ObjectivesOf(0) != nullptr;
+}
+
 } // namespace
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
@@ -133,7 +144,8 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     // The world steps the units' recon and asks the ships' tuning and the mission's objectives
     // through these.
     cReconStep::Register(&TickRecon, &UpdateReconNow);
-    cTargetingRules::Register(&SubmarinePeriscopeLevel, &MObjectives::IsObjectiveEntity);
+    cTargetingRules::Register(&SubmarinePeriscopeLevel, &SlotObjectiveTest);
+    SetObjectiveListsTest(&ObjectiveListsReady);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -188,6 +200,7 @@ GGame::~GGame() {
     if (cActionTriggerSource::Current() == this) cActionTriggerSource::SetCurrent(nullptr);
     cReconStep::Register(nullptr, nullptr);
     cTargetingRules::Register(nullptr, nullptr);
+    SetObjectiveListsTest(nullptr);
     DestroyRecursiveLock(lock);
 }
 
@@ -365,6 +378,10 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);
         if (managers.dialogues) managers.dialogues->ReadDialogs(manage.name, manage.text, world.gameTime);
+    });
+    // The host's changes to this player's objectives apply to the local player's list.
+    world.session.SetKindHandler(MT_OBJECTIVE, [this](MMultiMsg& message, int32_t&) {
+        if (MObjectives* list = ObjectivesOf(world.localPlayer)) list->ProcessMessage(message);
     });
     // The results for the end-of-mission screens come from the host only.
     world.session.SetKindHandler(MT_SCENEOBJECTIVE, [this](MMultiMsg& message, int32_t&) {

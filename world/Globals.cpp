@@ -195,12 +195,14 @@ void MGlobals::Read(const cScriptValue& globals) {
     {
         const cScriptValue sounds = globals.Field("ObjectiveSounds");
         if (!sounds.IsTable()) ReportMissing("ObjectiveSounds");
-        size_t n = 0;
+        for (int32_t i = 0; i < MObjectiveSounds::kCount; ++i)
+            objectiveSounds.SetSound(i, cString());
+        int32_t n = 0;
         cScriptValue key, value;
         for (bool more = sounds.First(key, value); more; more = sounds.Next(key, value)) {
-            if (n >= objectiveSounds.size()) continue;
+            if (n >= MObjectiveSounds::kCount) continue;
             const char* text = value.IsString() ? value.ToString() : nullptr;
-            objectiveSounds[n++] = cString(text ? text : "");
+            objectiveSounds.SetSound(n++, cString(text ? text : ""));
         }
     }
     mapZoomTime = Number(globals, "MapZoomTime");

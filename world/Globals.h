@@ -9,6 +9,7 @@
 // readers use the fields directly.
 #include "core/Singleton.h"
 #include "core/String.h"
+#include "world/ObjectiveSounds.h"
 
 #include <array>
 #include <cstdint>
@@ -83,8 +84,8 @@ public:
     std::array<sColour, 10> mapUnitColours{};
     std::array<sColour, 6> mapMarkerColours{};
     std::array<sColour, 11> chatColours{};
-    // At most three; further names are ignored.
-    std::array<cString, 3> objectiveSounds;
+    // The first three names of "ObjectiveSounds"; further names are ignored.
+    MObjectiveSounds objectiveSounds;
     float mapZoomTime = 0.0f;
     float mapGlobalScale = 0.0f;
     float spawnAttemptDelay = 0.8f;
