@@ -25,6 +25,7 @@
 #include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
+#include "mission/PingList.h"
 #include "mission/SceneScoring.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ObjectiveMessages.h"
@@ -382,6 +383,10 @@ void GGame::OnInit() {
     // The host's changes to this player's objectives apply to the local player's list.
     world.session.SetKindHandler(MT_OBJECTIVE, [this](MMultiMsg& message, int32_t&) {
         if (MObjectives* list = ObjectivesOf(world.localPlayer)) list->ProcessMessage(message);
+    });
+    // Map pings go through the host to every peer.
+    world.session.SetKindHandler(MT_PLAYER_PING, [this](MMultiMsg& message, int32_t&) {
+        if (managers.pings) managers.pings->ReceiveMapPing(static_cast<const MPlayerPingMsg&>(message));
     });
     // The results for the end-of-mission screens come from the host only.
     world.session.SetKindHandler(MT_SCENEOBJECTIVE, [this](MMultiMsg& message, int32_t&) {

@@ -39,8 +39,7 @@ bool MObjectiveSounds::Play(int32_t index, float gameTime) {
         if (cSoundContainer* container = cSoundContainer::Instance()) sounds[i] = container->Find(names[i]);
     if (cSoundSystem* system = cSoundSystem::Instance(); system && sounds[i]) {
         // The sound plays to its end by itself: the handle goes at once.
-        system->Play(sounds[i].Get(), system->FindCategory(cString("Normal")), system->FindSoundType(cString("InGameGUI")),
-                     false);
+        system->Play(sounds[i].Get(), system->FindCategory(cString("InGameGUI")), -1, false);
     }
     ++plays[i];
     last = gameTime;
