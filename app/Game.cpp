@@ -28,6 +28,7 @@
 #include "mission/PingList.h"
 #include "mission/SceneScoring.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/MissionMsgs.h"
 #include "net/messages/ObjectiveMessages.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
@@ -60,13 +61,16 @@
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "units/debris/PlanePartClass.h"
 #include "units/debris/ShipExplosion.h"
 #include "world/Globals.h"
+#include "world/PowerupManager.h"
 #include "world/WarningManager.h"
 #include "world/WarningNotices.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
@@ -127,6 +131,20 @@ bool SlotObjectiveTest(const SEntity* entity, int32_t playerSlot) {
     return list && list->IsObjectiveEntity(entity);
 }
 
+// A vehicle's owner slot, else the game entity's role owner (8 none).
+int32_t PowerupOwnerPlayer(const SEntity* entity) {
+    if (const auto* vehicle = dynamic_cast<const MVehicle*>(entity)) return vehicle->ownerSlot;
+    if (const auto* unit = dynamic_cast<const SGameEntity*>(entity)) return unit->owner;
+    return 8;
+}
+
+// The side of a player slot is its party; a slot without a player is on side 0.
+int32_t PowerupPlayerSide(int32_t player) {
+    const PlayerRecord* record =
+        g_World && player >= 0 && player < GameWorld::kSlots ? g_World->players[static_cast<size_t>(player)] : nullptr;
+    return record ? record->party : 0;
+}
+
 // The objective messages wait while a scene's world is not initialised.
 bool ObjectiveListsReady() {
     return g_Game && g_Game->ObjectivesOf(0) != nullptr;
@@ -147,6 +165,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     cReconStep::Register(&TickRecon, &UpdateReconNow);
     cTargetingRules::Register(&SubmarinePeriscopeLevel, &SlotObjectiveTest);
     SetObjectiveListsTest(&ObjectiveListsReady);
+    MPowerupManager::SetGameLookups(&PowerupOwnerPlayer, &PowerupPlayerSide);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -202,6 +221,7 @@ GGame::~GGame() {
     cReconStep::Register(nullptr, nullptr);
     cTargetingRules::Register(nullptr, nullptr);
     SetObjectiveListsTest(nullptr);
+    MPowerupManager::SetGameLookups(nullptr, nullptr);
     DestroyRecursiveLock(lock);
 }
 
@@ -383,6 +403,15 @@ void GGame::OnInit() {
     // The host's changes to this player's objectives apply to the local player's list.
     world.session.SetKindHandler(MT_OBJECTIVE, [this](MMultiMsg& message, int32_t&) {
         if (MObjectives* list = ObjectivesOf(world.localPlayer)) list->ProcessMessage(message);
+    });
+    // The host's power-ups and effects; a client's use requests.
+    world.session.SetKindHandler(MT_POWERUP, [](MMultiMsg& message, int32_t&) {
+        if (MPowerupManager* powerups = MPowerupManager::Instance())
+            powerups->OnPowerupMessage(static_cast<const MPowerupMsg&>(message));
+    });
+    world.session.SetKindHandler(MT_POWERUP_EFFECT, [](MMultiMsg& message, int32_t&) {
+        if (MPowerupManager* powerups = MPowerupManager::Instance())
+            powerups->OnEffectMessage(static_cast<const MPowerupEffectMsg&>(message));
     });
     // Map pings go through the host to every peer.
     world.session.SetKindHandler(MT_PLAYER_PING, [this](MMultiMsg& message, int32_t&) {

@@ -350,7 +350,7 @@ void GGame::LoadDataTables() {
     world.traffic->Load(scriptContext);
     managers.dialogues = std::make_unique<MDialogManager>();
     managers.dialogues->LoadGlobals();
-    GetPowerupManager();
+    GetPowerupManager()->LoadClasses();
     managers.TakeWarningManager();
     SetWarningUnitInfo(GetGameWarningUnits());
     GetWarningManager()->Load();

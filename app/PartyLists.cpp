@@ -59,7 +59,8 @@ void GGame::BuildPartyLists() {
         if (!shipOrSquadron && unit->IsType(EntityType::kPlane)) continue;
         if (const int32_t kind = KindList(unit); kind >= 0) {
             partyLists[kind].push_back(unit);
-        } else if (unit->IsType(EntityType::kDummyTargetVehicle) || (objectives && objectives->IsObjectiveEntity(unit))) {
+        } else if (unit->IsType(EntityType::kDummyTargetVehicle) ||
+                   (objectives && objectives->IsObjectiveEntity(unit))) {
             partyLists[kPartyCombined].push_back(unit);
         }
     }

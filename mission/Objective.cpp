@@ -3,6 +3,7 @@
 #include "units/ReconData.h"
 #include "units/ReconLevels.h"
 #include "world/GameWorld.h"
+#include "world/entity/Entity.h"
 
 #include <iterator>
 #include <strings.h>

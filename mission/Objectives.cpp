@@ -32,8 +32,7 @@ bool Usable(const SEntity* unit) {
 // A squadron stands for its first plane.
 const SEntity* MappedEntity(const SEntity* entity) {
     if (!entity) return nullptr;
-    if (entity->IsType(EntityType::kPlaneSquadron))
-        return static_cast<const MPlaneSquadron*>(entity)->Plane(0);
+    if (entity->IsType(EntityType::kPlaneSquadron)) return static_cast<const MPlaneSquadron*>(entity)->Plane(0);
     if (entity->IsType(EntityType::kVehicle)) return entity;
     return nullptr;
 }
@@ -298,7 +297,8 @@ void MObjectives::ProcessMessage(MMultiMsg& message) {
         break;
     }
     case MT_OBJ_ADD_POSITION:
-        AddPosition(static_cast<const MObjPositionMsg&>(message).id, static_cast<const MObjPositionMsg&>(message).position);
+        AddPosition(static_cast<const MObjPositionMsg&>(message).id,
+                    static_cast<const MObjPositionMsg&>(message).position);
         break;
     case MT_OBJ_REMOVE_POSITION:
         RemovePosition(static_cast<const MObjPositionMsg&>(message).id,

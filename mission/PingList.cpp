@@ -84,7 +84,8 @@ void MPingList::ReceiveMapPing(const MPlayerPingMsg& message) {
             // A client pings for its own slot only, whatever slot it names.
             player = -1;
             for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot)
-                if (const PlayerRecord* record = SlotPlayer(slot); record && record->peer == message.sender) player = slot;
+                if (const PlayerRecord* record = SlotPlayer(slot); record && record->peer == message.sender)
+                    player = slot;
             if (player < 0) return;
         }
         MPlayerPingMsg forwarded;
