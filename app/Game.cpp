@@ -126,8 +126,14 @@ float SubmarinePeriscopeLevel() {
     return GetShipGlobals()->submarinePeriscopeLevel;
 }
 
+// The objectives of the player slot; null outside 0 to 7 and while no scene's world exists.
+MObjectives* SlotObjectives(int32_t slot) {
+    if (!g_Game || slot < 0 || slot >= GGame::kSlots) return nullptr;
+    return g_Game->managers.objectives[static_cast<size_t>(slot)].get();
+}
+
 bool SlotObjectiveTest(const SEntity* entity, int32_t playerSlot) {
-    const MObjectives* list = g_Game ? g_Game->ObjectivesOf(playerSlot) : nullptr;
+    const MObjectives* list = SlotObjectives(playerSlot);
     return list && list->IsObjectiveEntity(entity);
 }
 
@@ -147,7 +153,7 @@ int32_t PowerupPlayerSide(int32_t player) {
 
 // The objective messages wait while a scene's world is not initialised.
 bool ObjectiveListsReady() {
-    return g_Game && g_Game->ObjectivesOf(0) != nullptr;
+    return SlotObjectives(0) != nullptr;
 }
 
 } // namespace
@@ -402,7 +408,7 @@ void GGame::OnInit() {
     });
     // The host's changes to this player's objectives apply to the local player's list.
     world.session.SetKindHandler(MT_OBJECTIVE, [this](MMultiMsg& message, int32_t&) {
-        if (MObjectives* list = ObjectivesOf(world.localPlayer)) list->ProcessMessage(message);
+        if (MObjectives* list = SlotObjectives(world.localPlayer)) list->ProcessMessage(message);
     });
     // The host's power-ups and effects; a client's use requests.
     world.session.SetKindHandler(MT_POWERUP, [](MMultiMsg& message, int32_t&) {

@@ -54,7 +54,6 @@
 class EngineMovie;
 class MEnvironment;
 class MMissionSave;
-class MObjectives;
 class cScriptWatchList;
 class MCameraEntity;
 class SEntity;
@@ -654,10 +653,6 @@ public:
     std::unique_ptr<MScoring> scoring;
     // The mission save and its restore steps (manager slot 13), made by the game's initialisation.
     MMissionSave* MissionSave() const { return managers.missionSave.get(); }
-    // The objectives of the player slot; null outside 0 to 7 and while no scene's world exists.
-    MObjectives* ObjectivesOf(int32_t slot) const {
-        return slot >= 0 && slot < kSlots ? managers.objectives[static_cast<size_t>(slot)].get() : nullptr;
-    }
     // The local player's score record; null without a scoring.
     MScoreRecord* GetActivePlayerRecord() { return scoring ? &scoring->GetActiveRecord() : nullptr; }
 

@@ -449,8 +449,6 @@ void GGame::InitWorld() {
     for (int32_t slot = 0; slot < kSlots; ++slot)
         managers.objectives[static_cast<size_t>(slot)] =
             std::make_unique<MObjectives>(slot, managers.captions.get(), managers.markers.get());
-    // The game time starts again from 0: so does the spacing of the objective sounds.
-    GetGlobals()->objectiveSounds.ResetClock();
     CreateSupportManager();
     if (scoring) scoring->StartMission();
     g_Options.Apply();

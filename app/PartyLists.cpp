@@ -45,7 +45,7 @@ void GGame::BuildPartyLists() {
     const PartyRecon* recon = GetPartyRecon(local->party);
     if (!recon) return;
     const PartyRecon& record = *recon;
-    const MObjectives* objectives = ObjectivesOf(world.localPlayer);
+    const MObjectives* objectives = managers.objectives[static_cast<size_t>(world.localPlayer)].get();
 
     for (SEntity* unit : LiveUnits(record.ownList)) {
         if (Skipped(unit)) continue;

@@ -45,7 +45,11 @@ bool RefersTo(const MObjective& record, const SEntity* unit) {
 } // namespace
 
 MObjectives::MObjectives(int32_t playerSlot, MCaptionSequence* titles, MMarkerManager* markers)
-    : slot(playerSlot), titles(titles), markers(markers) {}
+    : slot(playerSlot), titles(titles), markers(markers) {
+    const auto& names = GetGlobals()->objectiveSounds;
+    for (int32_t i = 0; i < MObjectiveSounds::kCount; ++i)
+        sounds.SetSound(i, names[static_cast<size_t>(i)]);
+}
 
 MObjectives::~MObjectives() = default;
 
@@ -144,7 +148,11 @@ void MObjectives::RemoveUnit(const cString& id, SEntity* unit) {
         }
     }
     if (keptByOther) return;
-    Unlink(unit);
+    // A hidden or finished record that still names the unit keeps the link, so that the unit's
+    // leaving the world still reaches it.
+    const bool stillNamed = std::any_of(objectiveList.begin(), objectiveList.end(),
+                                        [unit](const auto& record) { return RefersTo(*record, unit); });
+    if (!stillNamed) Unlink(unit);
     objectiveEntities.erase(unit);
     if (markers) markers->RemoveEntityMarker(ArrowMarker(), unit);
 }
@@ -226,7 +234,7 @@ void MObjectives::AnnounceNew(const MObjective& record) {
     if (!IsLocalSlot()) return;
     if (record.type != MObjective::kPrimary && record.type != MObjective::kSecondary) return;
     DebugPrintf("objective new %s", record.id.CStr());
-    GetGlobals()->objectiveSounds.Play(MObjectiveSounds::kNew, GameTime());
+    sounds.Play(MObjectiveSounds::kNew, GameTime());
     if (record.text.Length() == 0) return;
     const cString title =
         record.type == MObjective::kSecondary ? cString(kSecondaryPrefix).Concat(record.text) : record.text;
@@ -237,9 +245,7 @@ void MObjectives::AnnounceResult(const MObjective& record, const cString& messag
     if (!IsLocalSlot()) return;
     if (record.type != MObjective::kPrimary && record.type != MObjective::kSecondary) return;
     DebugPrintf("objective %s %s", completed ? "completed" : "failed", record.id.CStr());
-    if (!quiet)
-        GetGlobals()->objectiveSounds.Play(completed ? MObjectiveSounds::kCompleted : MObjectiveSounds::kFailed,
-                                           GameTime());
+    if (!quiet) sounds.Play(completed ? MObjectiveSounds::kCompleted : MObjectiveSounds::kFailed, GameTime());
     if (message.Length() == 0) return;
     if (titles) titles->Add(message, cString(), nullptr);
 }

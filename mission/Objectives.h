@@ -8,6 +8,7 @@
 #include "core/link/LinkObserver.h"
 #include "core/math/Vector3.h"
 #include "mission/Objective.h"
+#include "mission/ObjectiveSounds.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,9 @@ public:
     // Applies a received objective message that is ready (the list of the local player's slot).
     void ProcessMessage(MMultiMsg& message);
 
+    // The sounds of the announcements, named by the gameplay tuning.
+    MObjectiveSounds& Sounds() { return sounds; }
+
     // The objectives screen rebuilds its list when this is set, and clears it.
     bool listChanged = false;
 
@@ -84,6 +88,7 @@ private:
     const int32_t slot;
     MCaptionSequence* titles;
     MMarkerManager* markers;
+    MObjectiveSounds sounds;
     std::set<SEntity*> objectiveEntities;
     std::vector<std::unique_ptr<MObjective>> objectiveList;
 };

@@ -1,9 +1,9 @@
 #include "world/Globals.h"
 
+#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "world/GameWorld.h"
 
 #include <cmath>
 #include <cstdint>
@@ -195,14 +195,12 @@ void MGlobals::Read(const cScriptValue& globals) {
     {
         const cScriptValue sounds = globals.Field("ObjectiveSounds");
         if (!sounds.IsTable()) ReportMissing("ObjectiveSounds");
-        for (int32_t i = 0; i < MObjectiveSounds::kCount; ++i)
-            objectiveSounds.SetSound(i, cString());
-        int32_t n = 0;
+        size_t n = 0;
         cScriptValue key, value;
         for (bool more = sounds.First(key, value); more; more = sounds.Next(key, value)) {
-            if (n >= MObjectiveSounds::kCount) continue;
+            if (n >= objectiveSounds.size()) continue;
             const char* text = value.IsString() ? value.ToString() : nullptr;
-            objectiveSounds.SetSound(n++, cString(text ? text : ""));
+            objectiveSounds[n++] = cString(text ? text : "");
         }
     }
     mapZoomTime = Number(globals, "MapZoomTime");

@@ -9,7 +9,6 @@
 // readers use the fields directly.
 #include "core/Singleton.h"
 #include "core/String.h"
-#include "world/ObjectiveSounds.h"
 
 #include <array>
 #include <cstdint>
@@ -84,8 +83,8 @@ public:
     std::array<sColour, 10> mapUnitColours{};
     std::array<sColour, 6> mapMarkerColours{};
     std::array<sColour, 11> chatColours{};
-    // The first three names of "ObjectiveSounds"; further names are ignored.
-    MObjectiveSounds objectiveSounds;
+    // At most three; further names are ignored.
+    std::array<cString, 3> objectiveSounds;
     float mapZoomTime = 0.0f;
     float mapGlobalScale = 0.0f;
     float spawnAttemptDelay = 0.8f;

@@ -7,7 +7,6 @@
 #include "mission/Objectives.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
-#include "world/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +32,25 @@ TEST_F(DemoObjectivesTest, APrimaryObjectiveOnTheEscortIsAnnouncedAndCompleted) 
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     cDebugLogCapture log;
     ASSERT_EQ(g_World->localPlayer, 0);
-    MObjectives* list = g_Game->ObjectivesOf(0);
+    MObjectives* list = g_Game->managers.objectives[0].get();
     ASSERT_NE(list, nullptr);
     SEntity* escort = FindEntity("escort");
     ASSERT_NE(escort, nullptr);
-    MObjectiveSounds& sounds = GetGlobals()->objectiveSounds;
+    MObjectiveSounds& sounds = list->Sounds();
     EXPECT_STREQ(sounds.SoundName(1).CStr(), "objective_done");
-    const int32_t newBefore = sounds.Plays(0);
-    const int32_t doneBefore = sounds.Plays(1);
 
     RunUntil(1.05f);
     list->Add(cString("escort"), cString("demo.obj_escort"), ObjectiveTypeFromName("primary"), false);
     list->AddEntity(cString("escort"), escort);
     EXPECT_TRUE(list->IsObjectiveEntity(escort));
-    EXPECT_EQ(sounds.Plays(0) - newBefore, 1);
+    EXPECT_EQ(sounds.Plays(0), 1);
 
     RunUntil(sounds.Last() + 1.05f);
     list->Completed(cString("escort"), cString("demo.obj_escort_done"), false);
     ASSERT_EQ(list->Objectives().size(), 1u);
     EXPECT_EQ(list->Objectives()[0]->state, MObjective::kCompleted);
     EXPECT_FALSE(list->IsObjectiveEntity(escort));
-    EXPECT_EQ(sounds.Plays(1) - doneBefore, 1);
+    EXPECT_EQ(sounds.Plays(1), 1);
     EXPECT_EQ(Count("objective new escort"), 1);
     EXPECT_EQ(Count("objective completed escort"), 1);
     const auto& titles = g_Game->managers.captions->Entries();

@@ -10,7 +10,6 @@
 #include "units/Vehicle.h"
 #include "units/markers/MarkerManager.h"
 #include "world/GameWorld.h"
-#include "world/Globals.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +29,16 @@ protected:
     void SetUp() override {
         world.SetLocalPlayerSlot(0);
         world.gameTime = 100.0f;
-        MObjectiveSounds& sounds = GetGlobals()->objectiveSounds;
-        sounds.SetSound(0, cString("objective_new"));
-        sounds.SetSound(1, cString("objective_done"));
-        sounds.SetSound(2, cString("objective_failed"));
-        sounds.ResetClock();
-        for (int32_t i = 0; i < 3; ++i)
-            playsBefore[i] = sounds.Plays(i);
+        NameSounds(list);
     }
-    void TearDown() override {
-        GetGlobals()->objectiveSounds.ResetClock();
-        SetNetObjectLookup(nullptr);
-    }
+    void TearDown() override { SetNetObjectLookup(nullptr); }
 
-    int32_t Plays(int32_t index) const { return GetGlobals()->objectiveSounds.Plays(index) - playsBefore[index]; }
+    static void NameSounds(MObjectives& objectives) {
+        objectives.Sounds().SetSound(0, cString("objective_new"));
+        objectives.Sounds().SetSound(1, cString("objective_done"));
+        objectives.Sounds().SetSound(2, cString("objective_failed"));
+    }
+    int32_t Plays(int32_t index) { return list.Sounds().Plays(index); }
     std::vector<std::string> Titles() const {
         std::vector<std::string> out;
         for (const MCaptionSequence::Entry& entry : titles.Entries())
@@ -57,7 +52,6 @@ protected:
     MMarkerManager markers;
     MObjectives list{0, &titles, &markers};
     MVehicle unit;
-    int32_t playsBefore[3] = {};
 };
 
 TEST(ObjectiveTypes, NamesReadWithoutCaseAndUnknownNamesAreSix) {
@@ -127,6 +121,20 @@ TEST_F(ObjectivesTest, HiddenObjectivesGiveNoObjectiveEntityButLoseTheirLeavingU
     EXPECT_FALSE(list.IsObjectiveEntity(&unit));
     list.AddEntity(kId, &unit);
     EXPECT_TRUE(list.IsObjectiveEntity(&unit));
+}
+
+// Removed from a primary objective, a unit that a hidden one still names stays linked: when it
+// leaves the world the hidden objective lets go of it too.
+TEST_F(ObjectivesTest, AUnitStillNamedByAHiddenObjectiveIsFollowedToItsEnd) {
+    auto* leaving = new MVehicle();
+    list.Add(cString("h"), cString(), MObjective::kHidden, true);
+    list.Add(cString("p"), cString(), MObjective::kPrimary, true);
+    list.AddEntity(cString("h"), leaving);
+    list.AddEntity(cString("p"), leaving);
+    list.RemoveEntity(cString("p"), leaving);
+    EXPECT_FALSE(list.IsObjectiveEntity(leaving));
+    delete leaving;
+    EXPECT_EQ(Positions(*list.Objectives()[0]), 0u);
 }
 
 TEST_F(ObjectivesTest, DeadOrFrozenUnitsAreNotAdded) {
@@ -243,19 +251,20 @@ TEST_F(ObjectivesTest, AnnouncementsSoundsAndTitles) {
     EXPECT_EQ(announced, expected);
 }
 
-// The game time starts again at 0 with each world: the first objective of the next scene sounds
+// The game time starts again at 0 with each scene: the first objective of the next scene sounds
 // once a second has passed there, however long the last one ran.
 TEST_F(ObjectivesTest, ASecondSceneAfterALongOneSoundsItsFirstObjective) {
     world.gameTime = 500.0f;
     list.Add(kId, cString("txt"), 0, false);
     EXPECT_EQ(Plays(0), 1);
+    MObjectives next(0, &titles, &markers);
+    NameSounds(next);
     world.gameTime = 0.5f;
-    GetGlobals()->objectiveSounds.ResetClock();
-    list.Add(cString("early"), cString("txt"), 0, false);
-    EXPECT_EQ(Plays(0), 1) << "not above 1 s yet";
+    next.Add(cString("early"), cString("txt"), 0, false);
+    EXPECT_EQ(next.Sounds().Plays(0), 0) << "not above 1 s yet";
     world.gameTime = 2.0f;
-    list.Add(cString("next"), cString("txt"), 0, false);
-    EXPECT_EQ(Plays(0), 2);
+    next.Add(cString("next"), cString("txt"), 0, false);
+    EXPECT_EQ(next.Sounds().Plays(0), 1);
 }
 
 TEST(ObjectiveSounds, ASlotWithoutASoundPlaysNothingAndKeepsTheSpacing) {

@@ -23,13 +23,11 @@ protected:
         world.SetLocalPlayerSlot(0);
         world.gameTime = 10.0f;
     }
-    static MPlayerPingMsg Ping(uint32_t player, uint32_t kind) {
-        MPlayerPingMsg message;
+    static void Fill(MPlayerPingMsg& message, uint32_t player, uint32_t kind) {
         message.position = player;
         message.kind = kind;
         message.x = 100.0f;
         message.z = 200.0f;
-        return message;
     }
 
     GameWorld world;
@@ -81,9 +79,12 @@ TEST_F(PingListTest, OnePingInEightSeconds) {
 }
 
 TEST_F(PingListTest, PingsOfTheOtherPartyAreNotKept) {
-    list.ReceiveMapPing(Ping(5, 0));
+    MPlayerPingMsg ping;
+    Fill(ping, 5, 0);
+    list.ReceiveMapPing(ping);
     EXPECT_TRUE(list.Pings().empty());
-    list.ReceiveMapPing(Ping(3, 2));
+    Fill(ping, 3, 2);
+    list.ReceiveMapPing(ping);
     ASSERT_EQ(list.Pings().size(), 1u);
     EXPECT_EQ(list.Pings()[0].player, 3);
 }
@@ -96,12 +97,14 @@ TEST_F(PingListTest, AHostTakesThePlayerFromTheSender) {
     std::unique_ptr<MNetworkPeer> stranger = MNetworkPeer::Create();
     ASSERT_TRUE(client && stranger);
     world.ownPlayers[2].peer = client.get();
-    MPlayerPingMsg claimed = Ping(6, 1);
+    MPlayerPingMsg claimed;
+    Fill(claimed, 6, 1);
     claimed.sender = client.get();
     list.ReceiveMapPing(claimed);
     ASSERT_EQ(list.Pings().size(), 1u);
     EXPECT_EQ(list.Pings()[0].player, 2);
-    MPlayerPingMsg unknown = Ping(1, 1);
+    MPlayerPingMsg unknown;
+    Fill(unknown, 1, 1);
     unknown.sender = stranger.get();
     list.ReceiveMapPing(unknown);
     EXPECT_EQ(list.Pings().size(), 1u);

@@ -58,8 +58,8 @@ TEST(GlobalsTest, DerivedValuesAndDefaults) {
     EXPECT_FLOAT_EQ(globals.mapUnitColours[9].r, 51.0f / 255.0f);
     // Only three objective sounds have slots.
     int filled = 0;
-    for (int32_t i = 0; i < MObjectiveSounds::kCount; ++i)
-        filled += globals.objectiveSounds.SoundName(i).Length() == 1;
+    for (const cString& name : globals.objectiveSounds)
+        filled += name.Length() == 1;
     EXPECT_EQ(filled, 3);
 }
 

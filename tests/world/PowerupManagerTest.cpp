@@ -290,18 +290,16 @@ TEST_F(PowerupManagerTest, AClientAppliesTheHostsMessages) {
     for (int32_t player = 0; player < 8; ++player)
         EXPECT_EQ(manager.Held(player).size(), player == 3 ? 1u : 0u) << player;
     // A use keeps it with one use less; the removal names it by its new count.
-    MPowerupMsg used = gain;
-    used.kind = 1;
-    manager.OnPowerupMessage(*Received<MPowerupMsg>(used));
+    gain.kind = 1;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
     ASSERT_EQ(manager.Held(3).size(), 1u);
     EXPECT_EQ(manager.Held(3)[0]->usesLeft, 1);
     EXPECT_EQ(manager.Cooldown(3, &Class("Steam")).cooldownEnd, 190.0f);
-    MPowerupMsg removed = gain;
-    removed.kind = 2;
-    manager.OnPowerupMessage(*Received<MPowerupMsg>(removed));
+    gain.kind = 2;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
     EXPECT_EQ(manager.Held(3).size(), 1u) << "no power-up with two uses left";
-    removed.value = 1;
-    manager.OnPowerupMessage(*Received<MPowerupMsg>(removed));
+    gain.value = 1;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
     EXPECT_TRUE(manager.Held(3).empty());
 
     MPowerupEffectMsg effect;
@@ -318,13 +316,12 @@ TEST_F(PowerupManagerTest, AClientAppliesTheHostsMessages) {
     ASSERT_EQ(manager.Effects(4).size(), 1u);
     EXPECT_EQ(manager.GetMultiplier(4, &ship), 1.5f);
     // A removal that matches no effect exactly changes nothing.
-    MPowerupEffectMsg gone = effect;
-    gone.kind = 2;
-    gone.secondValue = 130.5f;
-    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(gone));
+    effect.kind = 2;
+    effect.secondValue = 130.5f;
+    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
     EXPECT_EQ(manager.Effects(4).size(), 1u);
-    gone.secondValue = 130.0f;
-    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(gone));
+    effect.secondValue = 130.0f;
+    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
     EXPECT_TRUE(manager.Effects(4).empty());
     world.session.SetMode(MMultiPlayer::kModeNone);
 }

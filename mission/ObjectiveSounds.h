@@ -1,7 +1,8 @@
 #pragma once
 // The three objective sounds (new, completed, failed) that the gameplay tuning names, and the
 // one-second spacing between two of them: a second objective sound within a second of game time
-// after the last one that played is dropped.
+// after the last one that played is dropped. Each scene's objective lists have their own, so the
+// spacing starts afresh with the scene's game time.
 #include "core/String.h"
 #include "media/SoundResource.h"
 
@@ -24,8 +25,6 @@ public:
     // without a sound plays nothing and leaves the time of the last sound alone. True when the
     // sound started (or would have, without a sound system).
     bool Play(int32_t index, float gameTime);
-    // The game time restarts at 0 with every world: the spacing restarts with it.
-    void ResetClock() { last = 0.0f; }
     float Last() const { return last; }
     // How many times the slot's sound started.
     int32_t Plays(int32_t index) const;

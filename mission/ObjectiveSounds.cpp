@@ -1,4 +1,4 @@
-#include "world/ObjectiveSounds.h"
+#include "mission/ObjectiveSounds.h"
 
 #include "media/SoundContainer.h"
 #include "media/SoundObject.h"
