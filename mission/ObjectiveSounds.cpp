@@ -21,9 +21,8 @@ void MObjectiveSounds::SetSound(int32_t index, const cString& name) {
         if (cSoundContainer* container = cSoundContainer::Instance()) sounds[i] = container->Find(name);
 }
 
-const cString& MObjectiveSounds::SoundName(int32_t index) const {
-    static const cString kNone;
-    return ValidIndex(index) ? names[static_cast<size_t>(index)] : kNone;
+cString MObjectiveSounds::SoundName(int32_t index) const {
+    return ValidIndex(index) ? names[static_cast<size_t>(index)] : cString();
 }
 
 int32_t MObjectiveSounds::Plays(int32_t index) const {

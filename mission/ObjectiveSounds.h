@@ -19,7 +19,7 @@ public:
     // Names the sound of the slot (0..2; others are ignored); the definition is looked up in the
     // sound library when there is one, else at the first play.
     void SetSound(int32_t index, const cString& name);
-    const cString& SoundName(int32_t index) const;
+    cString SoundName(int32_t index) const;
 
     // Plays the slot's sound when the game time is more than a second after the last one. A slot
     // without a sound plays nothing and leaves the time of the last sound alone. True when the

@@ -16,9 +16,9 @@
 
 namespace {
 
-const cString& ArrowMarker() {
-    static const cString marker(MObjectives::kArrowMarker);
-    return marker;
+// Engine strings live in the memory manager: none is kept in a static.
+cString ArrowMarker() {
+    return cString(MObjectives::kArrowMarker);
 }
 
 float GameTime() {

@@ -3,6 +3,7 @@
 #include "bindings/BindingGame.h"
 #include "script/ScriptValue.h"
 #include "world/PowerupManager.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ namespace {
 TEST(PowerupBindings, GainsAndTheListOfReadyClasses) {
     cBindingGame script;
     script.game.world.SetLocalPlayerSlot(1);
+    // A class is ready once the world time is past the end of its (empty) cooldown.
+    GetWorldClock().worldTime = 10.0f;
     MPowerupManager* powerups = GetPowerupManager();
     powerups->Clear();
     ASSERT_TRUE(script.Run("PowerupClasses = { [2] = { G = { Steam = { targetType = 4, multipliers = { [4] = 2 } },"
@@ -30,6 +33,7 @@ TEST(PowerupBindings, GainsAndTheListOfReadyClasses) {
     EXPECT_EQ(script.Text("table.concat(GetAvailablePowerups(), ',')"), "Steam");
     EXPECT_EQ(script.Text("#GetAvailablePowerups(5)"), "0");
     powerups->Clear();
+    GetWorldClock().worldTime = 0.0f;
 }
 
 } // namespace

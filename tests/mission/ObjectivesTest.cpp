@@ -22,7 +22,10 @@
 
 namespace {
 
-const cString kId("sink");
+// Engine strings live in the memory manager, which the test program takes down: none is static.
+cString SinkId() {
+    return cString("sink");
+}
 
 class ObjectivesTest : public ::testing::Test {
 protected:
@@ -70,7 +73,7 @@ TEST(ObjectiveTypes, AHiddenObjectiveShowsOnlyOnceCompleted) {
         bool visible;
     } cases[] = {{2, 0, false}, {2, 2, false}, {2, 1, true}, {1, 0, true}, {0, 2, true}, {5, 0, true}, {6, 1, true}};
     for (const auto& c : cases) {
-        MObjective record(kId, cString(), c.type, false);
+        MObjective record(SinkId(), cString(), c.type, false);
         record.state = c.state;
         EXPECT_EQ(record.IsVisible(), c.visible) << c.type << " " << c.state;
         EXPECT_EQ(record.IsActive(), c.state == 0);
@@ -80,7 +83,7 @@ TEST(ObjectiveTypes, AHiddenObjectiveShowsOnlyOnceCompleted) {
 // Records are found by the first ID of the same length, without case; completing acts on the
 // first record only, removing a unit on every record of the ID.
 TEST_F(ObjectivesTest, TwoRecordsWithOneIdAndCaseBlindIds) {
-    list.Add(kId, cString("a"), 0, true);
+    list.Add(SinkId(), cString("a"), 0, true);
     list.Add(cString("SINK"), cString("b"), 0, true);
     list.AddEntity(cString("Sink"), &unit);
     ASSERT_EQ(list.Objectives().size(), 2u);
@@ -92,10 +95,10 @@ TEST_F(ObjectivesTest, TwoRecordsWithOneIdAndCaseBlindIds) {
     EXPECT_EQ(Positions(*list.Objectives()[0]), 1u);
 
     const cVector3 point{1.0f, 0.0f, 0.0f};
-    list.AddPosition(kId, point);
+    list.AddPosition(SinkId(), point);
     // The second record gets the unit by a unit removal only through the ID of both.
     list.Objectives()[1]->positions.push_back({&unit, {}});
-    list.RemoveEntity(kId, &unit);
+    list.RemoveEntity(SinkId(), &unit);
     EXPECT_EQ(Positions(*list.Objectives()[0]), 1u) << "the fixed point stays";
     EXPECT_EQ(Positions(*list.Objectives()[1]), 0u);
     EXPECT_FALSE(list.IsObjectiveEntity(&unit));
@@ -107,19 +110,21 @@ TEST_F(ObjectivesTest, TwoRecordsWithOneIdAndCaseBlindIds) {
 
 TEST_F(ObjectivesTest, HiddenObjectivesGiveNoObjectiveEntityButLoseTheirLeavingUnits) {
     auto* leaving = new MVehicle();
-    list.Add(kId, cString(), ObjectiveTypeFromName("hidden"), false);
-    list.AddEntity(kId, leaving);
-    list.AddEntity(kId, &unit);
+    list.Add(SinkId(), cString(), ObjectiveTypeFromName("hidden"), false);
+    list.AddEntity(SinkId(), leaving);
+    list.AddEntity(SinkId(), &unit);
     EXPECT_FALSE(list.IsObjectiveEntity(leaving));
     EXPECT_EQ(Positions(*list.Objectives()[0]), 2u);
+    // The world's removal tells the linked observers.
+    leaving->NotifyRemoved();
     delete leaving;
     ASSERT_EQ(Positions(*list.Objectives()[0]), 1u);
     EXPECT_EQ(list.Objectives()[0]->positions[0].entity, &unit);
     // Completing a hidden objective removes nothing; units added afterwards count.
-    list.Completed(kId, cString(), false);
+    list.Completed(SinkId(), cString(), false);
     EXPECT_EQ(Positions(*list.Objectives()[0]), 1u);
     EXPECT_FALSE(list.IsObjectiveEntity(&unit));
-    list.AddEntity(kId, &unit);
+    list.AddEntity(SinkId(), &unit);
     EXPECT_TRUE(list.IsObjectiveEntity(&unit));
 }
 
@@ -133,17 +138,18 @@ TEST_F(ObjectivesTest, AUnitStillNamedByAHiddenObjectiveIsFollowedToItsEnd) {
     list.AddEntity(cString("p"), leaving);
     list.RemoveEntity(cString("p"), leaving);
     EXPECT_FALSE(list.IsObjectiveEntity(leaving));
+    leaving->NotifyRemoved();
     delete leaving;
     EXPECT_EQ(Positions(*list.Objectives()[0]), 0u);
 }
 
 TEST_F(ObjectivesTest, DeadOrFrozenUnitsAreNotAdded) {
-    list.Add(kId, cString(), 0, true);
+    list.Add(SinkId(), cString(), 0, true);
     unit.deadMeat = true;
-    list.AddEntity(kId, &unit);
+    list.AddEntity(SinkId(), &unit);
     unit.deadMeat = false;
     unit.frozen = true;
-    list.AddEntity(kId, &unit);
+    list.AddEntity(SinkId(), &unit);
     EXPECT_EQ(Positions(*list.Objectives()[0]), 0u);
     EXPECT_TRUE(list.ObjectiveEntities().empty());
 }
@@ -156,18 +162,18 @@ TEST_F(ObjectivesTest, ASquadronCountsByItsFirstPlane) {
     squadron->AddToScene(nullptr, &operatorWorld, cMatrix4::Identity());
     squadron->SetPlane(0, &first);
     squadron->SetPlane(1, &second);
-    list.Add(kId, cString(), 0, true);
-    list.AddEntity(kId, &first);
+    list.Add(SinkId(), cString(), 0, true);
+    list.AddEntity(SinkId(), &first);
     EXPECT_TRUE(list.IsObjectiveEntity(&first));
     EXPECT_TRUE(list.IsObjectiveEntity(squadron));
     EXPECT_FALSE(list.ContainsEntity(squadron));
     EXPECT_EQ(list.FindObjectiveOf(squadron), list.Objectives()[0].get());
 
-    list.RemoveEntity(kId, &first);
-    list.AddEntity(kId, &second);
+    list.RemoveEntity(SinkId(), &first);
+    list.AddEntity(SinkId(), &second);
     EXPECT_FALSE(list.IsObjectiveEntity(squadron));
     // The whole squadron: both planes.
-    list.AddEntity(kId, squadron);
+    list.AddEntity(SinkId(), squadron);
     EXPECT_TRUE(list.IsObjectiveEntity(&first));
     EXPECT_EQ(Positions(*list.Objectives()[0]), 3u);
     squadron->SetPlane(0, nullptr);
@@ -199,12 +205,12 @@ TEST_F(ObjectivesTest, AUnitOfTwoObjectivesStaysUntilBothLetGo) {
 
 TEST_F(ObjectivesTest, PointsAreRemovedOnlyWhenEqualInEveryCoordinate) {
     const cVector3 point{10.5f, -3.25f, 7.0f};
-    list.Add(kId, cString(), 0, true);
-    list.AddPosition(kId, point);
-    list.RemovePosition(kId, {10.5f, -3.25f, std::nextafter(7.0f, 8.0f)});
-    list.RemovePosition(kId, {std::nextafter(10.5f, 0.0f), -3.25f, 7.0f});
+    list.Add(SinkId(), cString(), 0, true);
+    list.AddPosition(SinkId(), point);
+    list.RemovePosition(SinkId(), {10.5f, -3.25f, std::nextafter(7.0f, 8.0f)});
+    list.RemovePosition(SinkId(), {std::nextafter(10.5f, 0.0f), -3.25f, 7.0f});
     EXPECT_EQ(Positions(*list.Objectives()[0]), 1u);
-    list.RemovePosition(kId, point);
+    list.RemovePosition(SinkId(), point);
     EXPECT_EQ(Positions(*list.Objectives()[0]), 0u);
 }
 
@@ -213,7 +219,7 @@ TEST_F(ObjectivesTest, PointsAreRemovedOnlyWhenEqualInEveryCoordinate) {
 TEST_F(ObjectivesTest, AnnouncementsSoundsAndTitles) {
     cDebugLogCapture log;
     MObjectives other(3, &titles, &markers);
-    other.Add(kId, cString("txt.other"), 0, false);
+    other.Add(SinkId(), cString("txt.other"), 0, false);
     EXPECT_TRUE(Titles().empty());
     EXPECT_EQ(Plays(0), 0);
 
@@ -241,7 +247,8 @@ TEST_F(ObjectivesTest, AnnouncementsSoundsAndTitles) {
     EXPECT_EQ(Titles().size(), 4u);
     EXPECT_EQ(Titles()[2], "txt.done");
     EXPECT_EQ(Titles()[3], "txt.lost");
-    EXPECT_EQ(list.Objectives()[1]->state, MObjective::kFailed);
+    EXPECT_EQ(list.Objectives()[1]->state, MObjective::kCompleted);
+    EXPECT_EQ(list.Objectives()[2]->state, MObjective::kFailed);
 
     const std::vector<std::string> expected = {"objective new p", "objective new s", "objective completed p",
                                                "objective failed s", "objective completed p"};
@@ -255,7 +262,7 @@ TEST_F(ObjectivesTest, AnnouncementsSoundsAndTitles) {
 // once a second has passed there, however long the last one ran.
 TEST_F(ObjectivesTest, ASecondSceneAfterALongOneSoundsItsFirstObjective) {
     world.gameTime = 500.0f;
-    list.Add(kId, cString("txt"), 0, false);
+    list.Add(SinkId(), cString("txt"), 0, false);
     EXPECT_EQ(Plays(0), 1);
     MObjectives next(0, &titles, &markers);
     NameSounds(next);
@@ -287,7 +294,7 @@ SEntity* NamedEntity(uint16_t id) {
 // entity gone after the readiness test is skipped, and a whole list replaces the old one.
 TEST_F(ObjectivesTest, ReceivedMessagesApply) {
     MObjAddMsg add;
-    add.id = kId;
+    add.id = SinkId();
     add.text = cString("txt");
     add.objectiveType = 5;
     add.quiet = true;
@@ -298,7 +305,7 @@ TEST_F(ObjectivesTest, ReceivedMessagesApply) {
     SetNetObjectLookup(&NamedEntity);
     g_Named = &unit;
     MObjAddEntityMsg addEntity;
-    addEntity.id = kId;
+    addEntity.id = SinkId();
     addEntity.entityId = 7;
     std::unique_ptr<MObjAddEntityMsg> received = Received<MObjAddEntityMsg>(addEntity);
     g_Named = nullptr;

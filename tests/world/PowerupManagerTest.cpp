@@ -80,11 +80,13 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
+    // The list's names in sorted order (a group's classes come in the table's own order).
     std::vector<std::string> List(const char* name) const {
         std::vector<std::string> out;
         if (const std::vector<cString>* list = manager.RandomList(cString(name)))
             for (const cString& entry : *list)
                 out.emplace_back(entry.CStr());
+        std::sort(out.begin(), out.end());
         return out;
     }
     static void Advance(float seconds) { GetWorldClock().worldTime += seconds; }
