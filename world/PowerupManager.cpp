@@ -411,6 +411,7 @@ MPowerupEffect* MPowerupManager::CreateEffect(int32_t kind, float value, const M
         break;
     }
     effects[static_cast<size_t>(kind)].push_back(std::move(effect));
+    NoteKind(kind);
     MPowerupEffect* created = effects[static_cast<size_t>(kind)].back().get();
     if (IsHost()) AnnounceEffect(0, *created);
     return created;
@@ -421,6 +422,7 @@ MPowerupEffect* MPowerupManager::InsertEffect(const MPowerupEffect& effect) {
     auto copy = std::make_unique<MPowerupEffect>(effect);
     copy->owner = nullptr;
     effects[static_cast<size_t>(effect.kind)].push_back(std::move(copy));
+    NoteKind(effect.kind);
     return effects[static_cast<size_t>(effect.kind)].back().get();
 }
 
@@ -441,9 +443,19 @@ void MPowerupManager::RemoveEffect(MPowerupEffect* effect) {
         std::find_if(list.begin(), list.end(), [effect](const auto& item) { return item.get() == effect; });
     if (found != list.end()) {
         if (IsHost()) AnnounceEffect(2, *effect);
+        const int32_t kind = effect->kind;
         list.erase(found);
+        NoteKind(kind);
     }
     if (owner && timed && owner->activeEffects < 1 && owner->usesLeft == 0) RemoveOwned(owner);
+}
+
+void MPowerupManager::NoteKind(int32_t kind) {
+    const uint32_t bit = 1u << kind;
+    if (effects[static_cast<size_t>(kind)].empty())
+        activeKinds &= ~bit;
+    else
+        activeKinds |= bit;
 }
 
 const std::vector<std::unique_ptr<MPowerupEffect>>& MPowerupManager::Effects(int32_t kind) const {
@@ -470,6 +482,7 @@ void MPowerupManager::Clear() {
         list.clear();
     for (auto& list : effects)
         list.clear();
+    activeKinds = 0;
     for (auto& map : cooldowns)
         map.clear();
 }
@@ -498,14 +511,6 @@ float MPowerupManager::GetMultiplier(int32_t kind, SEntity* entity) const {
     for (const auto& effect : Effects(kind))
         if (AppliesTo(*effect, entity)) product *= effect->value;
     return product;
-}
-
-float MPowerupManager::GetMultiplierChecked(int32_t kind, const SEntity* entity) {
-    const MPowerupManager* manager = Instance();
-    if (!manager || !manager->enabled || kind < 0 || kind >= kKinds ||
-        manager->effects[static_cast<size_t>(kind)].empty())
-        return 1.0f;
-    return manager->GetMultiplier(kind, const_cast<SEntity*>(entity));
 }
 
 // --- Messages ---

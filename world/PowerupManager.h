@@ -200,8 +200,14 @@ public:
     // The product of the values of the kind's effects that reach the entity (1 when none).
     float GetMultiplier(int32_t kind, SEntity* entity) const;
     // GetMultiplier when power-ups are on and the kind has effects; 1 otherwise (also without a
-    // manager).
-    static float GetMultiplierChecked(int32_t kind, const SEntity* entity);
+    // manager). Inline: the units ask it in every step, and almost always no effect of the kind
+    // is active.
+    static float GetMultiplierChecked(int32_t kind, const SEntity* entity) {
+        const MPowerupManager* manager = Instance();
+        if (!manager || !manager->enabled || kind < 0 || kind >= kKinds || !((manager->activeKinds >> kind) & 1u))
+            return 1.0f;
+        return manager->GetMultiplier(kind, const_cast<SEntity*>(entity));
+    }
 
 private:
     bool ValidPlayer(int32_t player) const { return player >= 0 && player < kPlayers; }
@@ -211,12 +217,15 @@ private:
     void Announce(int32_t action, int32_t player, const MOwnedPowerup& owned, uint16_t source) const;
     void AnnounceEffect(int32_t action, const MPowerupEffect& effect) const;
     void StartCooldown(int32_t player, const MPowerupClass& powerupClass);
+    void NoteKind(int32_t kind);
 
     cStringNoCaseMap<std::unique_ptr<MPowerupClass>> classes;
     cStringNoCaseMap<std::vector<cString>> randomLists;
     cStringNoCaseMap<std::vector<cString>> selectionCache;
     std::array<std::vector<std::unique_ptr<MOwnedPowerup>>, kPlayers> held;
     std::array<std::vector<std::unique_ptr<MPowerupEffect>>, kKinds> effects;
+    // Bit k is set while effects[k] is not empty.
+    uint32_t activeKinds = 0;
     std::array<std::map<const MPowerupClass*, MPowerupCooldown>, kPlayers> cooldowns;
 };
 
