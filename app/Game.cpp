@@ -25,8 +25,11 @@
 #include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/Objectives.h"
+#include "mission/PingList.h"
 #include "mission/SceneScoring.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/MissionMsgs.h"
+#include "net/messages/ObjectiveMessages.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
@@ -58,13 +61,16 @@
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
 #include "units/ShipGlobals.h"
+#include "units/Vehicle.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "units/debris/PlanePartClass.h"
 #include "units/debris/ShipExplosion.h"
 #include "world/Globals.h"
+#include "world/PowerupManager.h"
 #include "world/WarningManager.h"
 #include "world/WarningNotices.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
@@ -120,6 +126,36 @@ float SubmarinePeriscopeLevel() {
     return GetShipGlobals()->submarinePeriscopeLevel;
 }
 
+// The objectives of the player slot; null outside 0 to 7 and while no scene's world exists.
+MObjectives* SlotObjectives(int32_t slot) {
+    if (!g_Game || slot < 0 || slot >= GGame::kSlots) return nullptr;
+    return g_Game->managers.objectives[static_cast<size_t>(slot)].get();
+}
+
+bool SlotObjectiveTest(const SEntity* entity, int32_t playerSlot) {
+    const MObjectives* list = SlotObjectives(playerSlot);
+    return list && list->IsObjectiveEntity(entity);
+}
+
+// A vehicle's owner slot, else the game entity's role owner (8 none).
+int32_t PowerupOwnerPlayer(const SEntity* entity) {
+    if (const auto* vehicle = dynamic_cast<const MVehicle*>(entity)) return vehicle->ownerSlot;
+    if (const auto* unit = dynamic_cast<const SGameEntity*>(entity)) return unit->owner;
+    return 8;
+}
+
+// The side of a player slot is its party; a slot without a player is on side 0.
+int32_t PowerupPlayerSide(int32_t player) {
+    const PlayerRecord* record =
+        g_World && player >= 0 && player < GameWorld::kSlots ? g_World->players[static_cast<size_t>(player)] : nullptr;
+    return record ? record->party : 0;
+}
+
+// The objective messages wait while a scene's world is not initialised.
+bool ObjectiveListsReady() {
+    return SlotObjectives(0) != nullptr;
+}
+
 } // namespace
 
 GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_unique<MScriptHost>()) {
@@ -133,7 +169,9 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     // The world steps the units' recon and asks the ships' tuning and the mission's objectives
     // through these.
     cReconStep::Register(&TickRecon, &UpdateReconNow);
-    cTargetingRules::Register(&SubmarinePeriscopeLevel, &MObjectives::IsObjectiveEntity);
+    cTargetingRules::Register(&SubmarinePeriscopeLevel, &SlotObjectiveTest);
+    SetObjectiveListsTest(&ObjectiveListsReady);
+    MPowerupManager::SetGameLookups(&PowerupOwnerPlayer, &PowerupPlayerSide);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -188,6 +226,8 @@ GGame::~GGame() {
     if (cActionTriggerSource::Current() == this) cActionTriggerSource::SetCurrent(nullptr);
     cReconStep::Register(nullptr, nullptr);
     cTargetingRules::Register(nullptr, nullptr);
+    SetObjectiveListsTest(nullptr);
+    MPowerupManager::SetGameLookups(nullptr, nullptr);
     DestroyRecursiveLock(lock);
 }
 
@@ -365,6 +405,23 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_MANAGE_DIALOGS, [this](MMultiMsg& message, int32_t&) {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);
         if (managers.dialogues) managers.dialogues->ReadDialogs(manage.name, manage.text, world.gameTime);
+    });
+    // The host's changes to this player's objectives apply to the local player's list.
+    world.session.SetKindHandler(MT_OBJECTIVE, [this](MMultiMsg& message, int32_t&) {
+        if (MObjectives* list = SlotObjectives(world.localPlayer)) list->ProcessMessage(message);
+    });
+    // The host's power-ups and effects; a client's use requests.
+    world.session.SetKindHandler(MT_POWERUP, [](MMultiMsg& message, int32_t&) {
+        if (MPowerupManager* powerups = MPowerupManager::Instance())
+            powerups->OnPowerupMessage(static_cast<const MPowerupMsg&>(message));
+    });
+    world.session.SetKindHandler(MT_POWERUP_EFFECT, [](MMultiMsg& message, int32_t&) {
+        if (MPowerupManager* powerups = MPowerupManager::Instance())
+            powerups->OnEffectMessage(static_cast<const MPowerupEffectMsg&>(message));
+    });
+    // Map pings go through the host to every peer.
+    world.session.SetKindHandler(MT_PLAYER_PING, [this](MMultiMsg& message, int32_t&) {
+        if (managers.pings) managers.pings->ReceiveMapPing(static_cast<const MPlayerPingMsg&>(message));
     });
     // The results for the end-of-mission screens come from the host only.
     world.session.SetKindHandler(MT_SCENEOBJECTIVE, [this](MMultiMsg& message, int32_t&) {

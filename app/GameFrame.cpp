@@ -4,6 +4,7 @@
 // screens, and finally the drawing and presenting of the frame.
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
+#include "world/PowerupManager.h"
 #include "world/scene/DebrisManager.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
@@ -185,6 +186,8 @@ void GGame::OnMove(float time) {
                 hints->RunTriggers();
             }
             if (scoring) scoring->Update(gameFrameTime);
+            // Effects end and classes become ready by this machine's clock.
+            if (MPowerupManager* powerups = MPowerupManager::Instance()) powerups->Update();
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
             if (managers.markers) managers.markers->Update(gameFrameTime);

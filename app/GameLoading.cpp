@@ -350,7 +350,7 @@ void GGame::LoadDataTables() {
     world.traffic->Load(scriptContext);
     managers.dialogues = std::make_unique<MDialogManager>();
     managers.dialogues->LoadGlobals();
-    GetPowerupManager();
+    GetPowerupManager()->LoadClasses();
     managers.TakeWarningManager();
     SetWarningUnitInfo(GetGameWarningUnits());
     GetWarningManager()->Load();
@@ -440,13 +440,15 @@ void GGame::InitWorld() {
         world.waterEnvironment->CreateBeams(world.scene.Get(), &world.currentScene->beams);
     }
     BindWaterTextureSources(world.currentScene ? &world.currentScene->environment : nullptr);
-    for (int32_t slot = 0; slot < kSlots; ++slot)
-        managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot);
     managers.pings = std::make_unique<MPingList>();
     world.scriptWatches = std::make_unique<cScriptWatchList>();
     managers.markers = std::make_unique<MMarkerManager>();
     managers.messages = std::make_unique<MMessageManager>();
     managers.captions = std::make_unique<MCaptionSequence>();
+    // The objectives announce through the captions and mark their units through the markers.
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        managers.objectives[static_cast<size_t>(slot)] =
+            std::make_unique<MObjectives>(slot, managers.captions.get(), managers.markers.get());
     CreateSupportManager();
     if (scoring) scoring->StartMission();
     g_Options.Apply();

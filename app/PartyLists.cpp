@@ -45,6 +45,7 @@ void GGame::BuildPartyLists() {
     const PartyRecon* recon = GetPartyRecon(local->party);
     if (!recon) return;
     const PartyRecon& record = *recon;
+    const MObjectives* objectives = managers.objectives[static_cast<size_t>(world.localPlayer)].get();
 
     for (SEntity* unit : LiveUnits(record.ownList)) {
         if (Skipped(unit)) continue;
@@ -58,7 +59,8 @@ void GGame::BuildPartyLists() {
         if (!shipOrSquadron && unit->IsType(EntityType::kPlane)) continue;
         if (const int32_t kind = KindList(unit); kind >= 0) {
             partyLists[kind].push_back(unit);
-        } else if (unit->IsType(EntityType::kDummyTargetVehicle) || MObjectives::IsObjectiveEntity(unit, world.localPlayer)) {
+        } else if (unit->IsType(EntityType::kDummyTargetVehicle) ||
+                   (objectives && objectives->IsObjectiveEntity(unit))) {
             partyLists[kPartyCombined].push_back(unit);
         }
     }

@@ -25,6 +25,16 @@ std::unique_ptr<MMultiMsg> CreateObjectiveMsg(int32_t type) {
     }
 }
 
+namespace {
+
+ObjectiveListsTest listsTest = nullptr;
+
+} // namespace
+
+void SetObjectiveListsTest(ObjectiveListsTest test) {
+    listsTest = test;
+}
+
 bool ObjectiveListsExist() {
-    return false;
+    return listsTest && listsTest();
 }

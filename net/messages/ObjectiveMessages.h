@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the objective lists do not exist yet, so no objective message is ever ready to apply;
-// the factory of the objective messages is complete.
-//
-// The objectives' own message factory, to which the session's factory hands types 55 to 62.
+// The objectives' own message factory, to which the session's factory hands types 55 to 62, and
+// the test the objective messages wait on: the game registers it while it exists (without it no
+// objective list exists).
 #include <cstdint>
 #include <memory>
 
@@ -11,5 +10,8 @@ class MMultiMsg;
 // A new objective message of the type, ready for its Read; none for any other type.
 std::unique_ptr<MMultiMsg> CreateObjectiveMsg(int32_t type);
 
+using ObjectiveListsTest = bool (*)();
+// Registers the test (null when the game goes).
+void SetObjectiveListsTest(ObjectiveListsTest test);
 // Whether the scene's objective lists exist (the objective messages wait until they do).
 bool ObjectiveListsExist();

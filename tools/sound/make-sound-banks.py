@@ -366,6 +366,14 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'data'), 'sound')
     write(folder, 'gui/error.fsb', bank([(RATE, 1, chirp(1200, 400, 0.25, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
+    # The objective sounds: a rising pair of notes for a new objective, a bright rising sweep for a
+    # completed one and a falling sweep for a failed one.
+    write(folder, 'gui/objective_new.fsb',
+          bank([(RATE, 1, tone(660, 0.15, 0.5) + tone(880, 0.25, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
+    write(folder, 'gui/objective_done.fsb', bank([(RATE, 1, chirp(500, 1500, 0.5, 0.5), 0, 0, False)]),
+          '2D\nVol 1.0\n')
+    write(folder, 'gui/objective_failed.fsb', bank([(RATE, 1, chirp(700, 200, 0.6, 0.5), 0, 0, False)]),
+          '2D\nVol 1.0\n')
     write(folder, 'test/tone440.fsb', bank([(RATE, 1, tone(440, 1.0, 0.5), 0, 0, True)]), '2D\nVol 1.0\nLoop\n')
     sea = noise(2.0, 0.6, 0.05, 1)
     write(folder, 'environment/sea.fsb', bank([(RATE, 1, sea, 0, 0, True)]), 'Ambient\nVol 0.8\n')

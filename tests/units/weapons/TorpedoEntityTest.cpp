@@ -5,26 +5,26 @@
 #include "units/weapons/TorpedoEntity.h"
 #include "units/weapons/TorpedoClass.h"
 
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
-#include "scene/Camera.h"
-#include "units/PartyRecon.h"
-#include "units/naval/Submarine.h"
-#include "units/weapons/BulletClassRegistry.h"
-#include "support/GameScript.h"
-#include "core/BitReader.h"
-#include "core/BitWriter.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/MessageFactory.h"
+#include "scene/Camera.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableWriter.h"
+#include "support/GameScript.h"
 #include "support/LuaState.h"
+#include "units/PartyRecon.h"
+#include "units/naval/Submarine.h"
 #include "units/net/NetEntityFactory.h"
+#include "units/weapons/BulletClassRegistry.h"
 
-#include "world/PowerupManager.h"
 #include "support/QuietEffectDef.h"
+#include "world/PowerupManager.h"
 
 #include <gtest/gtest.h>
 
@@ -260,15 +260,23 @@ TEST(TorpedoEntity, PowerUpsOfKindsFourteenAndFifteenDriveItsMotorAndTurnHarder)
     auto cls = TravelClass(22.0f, 10.0f);
     MPowerupManager* powerups = GetPowerupManager();
     powerups->Clear();
-    powerups->AddActive(14, 2.0f);
-    powerups->AddActive(15, 2.0f);
+    // Effects of both kinds for the torpedoes' party.
+    for (int32_t kind : {14, 15}) {
+        MPowerupEffect effect;
+        effect.kind = kind;
+        effect.value = 2.0f;
+        effect.party = 0;
+        powerups->InsertEffect(effect);
+    }
     // At its depth on its heading: along the axis 20 x (1 - 0.6 x 0.05) + 22 x 0.6 x 2 x 0.05.
     RunningTorpedo motor(*cls, {0.0f, -2.5f, 0.0f}, 20.0f);
+    motor.torpedo.party = 0;
     motor.torpedo.heading = 0.0f;
     motor.Step();
     EXPECT_NEAR(motor.torpedo.part.velocity.z, 20.72f, 1e-4f);
     // HeadingTurn 10 doubled: 20 degrees in a second.
     RunningTorpedo turning(*cls, {0.0f, -2.5f, 0.0f}, 22.0f);
+    turning.torpedo.party = 0;
     turning.torpedo.heading = 1.5707964f;
     for (int32_t i = 0; i < 20; ++i)
         turning.Step();
@@ -295,11 +303,11 @@ TEST(TorpedoEntity, TheWaterTakesItWithinTheClassLimitsAndBreaksItBeyondThem) {
         cVector3 velocity;
         bool effect;
         bool runs;
-    } cases[] = {{{0.0f, -19.7f, 50.0f}, true, true},    // sinks within sqrt(2 g 20) = 19.81
-                 {{0.0f, -19.9f, 50.0f}, true, false},   // sinks too fast
-                 {{0.0f, -5.0f, 60.5f}, true, false},    // too fast
+    } cases[] = {{{0.0f, -19.7f, 50.0f}, true, true},  // sinks within sqrt(2 g 20) = 19.81
+                 {{0.0f, -19.9f, 50.0f}, true, false}, // sinks too fast
+                 {{0.0f, -5.0f, 60.5f}, true, false},  // too fast
                  {{0.0f, -5.0f, 59.5f}, true, true},
-                 {{0.0f, -30.0f, 50.0f}, false, true}};  // no effect to break up with
+                 {{0.0f, -30.0f, 50.0f}, false, true}}; // no effect to break up with
     for (const auto& c : cases) {
         cls->impactEffects.water = c.effect ? splash.Get() : nullptr;
         MTorpedoEntity torpedo;
@@ -329,7 +337,8 @@ TEST(TorpedoEntity, AHomingTorpedoChoosesTheNearestEnemySubmarineOnceASecond) {
         MSubmarine* boat;
         int32_t party;
         cVector3 at;
-    } boats[] = {{&near, 1, {0.0f, -20.0f, 300.0f}}, {&far, 1, {0.0f, -20.0f, 600.0f}}, {&own, 0, {0.0f, -20.0f, 50.0f}}};
+    } boats[] = {
+        {&near, 1, {0.0f, -20.0f, 300.0f}}, {&far, 1, {0.0f, -20.0f, 600.0f}}, {&own, 0, {0.0f, -20.0f, 50.0f}}};
     PartyRecon* recon = GetPartyRecon(0);
     ASSERT_NE(recon, nullptr);
     recon->allList.clear();

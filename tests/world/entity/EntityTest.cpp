@@ -1,10 +1,10 @@
 #include "world/entity/Entity.h"
 #include "app/Game.h"
 #include "core/properties/PropertySink.h"
-#include "world/PowerupManager.h"
 #include "screens/Loading.h"
 #include "script/proptree/PropTree.h"
 #include "units/ShipGlobals.h"
+#include "world/PowerupManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
@@ -407,7 +407,13 @@ TEST(HitRecord, TheSourceGivesDamageFactorAndTheShootersBoost) {
     EXPECT_EQ(hit.damage, 40.0f);
     EXPECT_EQ(hit.GetShooter(), &gunner);
     EXPECT_EQ(hit.GetDamageMargin(10.0f), 15.0f);
-    GetPowerupManager()->AddActive(1, 2.0f);
+    // A damage effect for the gunner's party.
+    gunner.party = 0;
+    MPowerupEffect boost;
+    boost.kind = 1;
+    boost.value = 2.0f;
+    boost.party = 0;
+    GetPowerupManager()->InsertEffect(boost);
     EXPECT_EQ(hit.GetDamageMargin(10.0f), 35.0f);
     GetPowerupManager()->enabled = false;
     EXPECT_EQ(hit.GetDamageMargin(10.0f), 15.0f);

@@ -1,0 +1,62 @@
+// The demo mission's objectives: a primary objective on the escort for player 0 is announced,
+// completed and announced again, with the new and completed sounds each played once. The
+// application runs demo01 headless in this process with "fixfps" (one 50 ms step a frame).
+#include "app/Game.h"
+
+#include "mission/CaptionSequence.h"
+#include "mission/Objectives.h"
+#include "support/DebugLogCapture.h"
+#include "support/DemoGameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class DemoObjectivesTest : public cDemoGameFixture {
+protected:
+    // Frames until the game time is past the time.
+    void RunUntil(float time) {
+        for (int i = 0; i < 200 && g_World->gameTime <= time; ++i)
+            Frame(50000);
+    }
+    static int Count(const std::string& text) {
+        const auto& lines = cDebugLogCapture::Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+    }
+};
+
+TEST_F(DemoObjectivesTest, APrimaryObjectiveOnTheEscortIsAnnouncedAndCompleted) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    cDebugLogCapture log;
+    ASSERT_EQ(g_World->localPlayer, 0);
+    MObjectives* list = g_Game->managers.objectives[0].get();
+    ASSERT_NE(list, nullptr);
+    SEntity* escort = FindEntity("escort");
+    ASSERT_NE(escort, nullptr);
+    MObjectiveSounds& sounds = list->Sounds();
+    EXPECT_STREQ(sounds.SoundName(1).CStr(), "objective_done");
+
+    RunUntil(1.05f);
+    list->Add(cString("escort"), cString("demo.obj_escort"), ObjectiveTypeFromName("primary"), false);
+    list->AddEntity(cString("escort"), escort);
+    EXPECT_TRUE(list->IsObjectiveEntity(escort));
+    EXPECT_EQ(sounds.Plays(0), 1);
+
+    RunUntil(sounds.Last() + 1.05f);
+    list->Completed(cString("escort"), cString("demo.obj_escort_done"), false);
+    ASSERT_EQ(list->Objectives().size(), 1u);
+    EXPECT_EQ(list->Objectives()[0]->state, MObjective::kCompleted);
+    EXPECT_FALSE(list->IsObjectiveEntity(escort));
+    EXPECT_EQ(sounds.Plays(1), 1);
+    EXPECT_EQ(Count("objective new escort"), 1);
+    EXPECT_EQ(Count("objective completed escort"), 1);
+    const auto& titles = g_Game->managers.captions->Entries();
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_STREQ(titles[titles.size() - 2].key.CStr(), "demo.obj_escort");
+    EXPECT_STREQ(titles.back().key.CStr(), "demo.obj_escort_done");
+}
+
+} // namespace

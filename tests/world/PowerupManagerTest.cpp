@@ -1,0 +1,362 @@
+// The power-up classes read from a real Lua table, their selection texts, and held power-ups used
+// on units whose values the effects multiply until they expire.
+#include "world/PowerupManager.h"
+
+#include "net/MultiPlayer.h"
+#include "net/NetworkPeer.h"
+#include "net/messages/MissionMsgs.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "support/ReceivedMessage.h"
+#include "units/Ship.h"
+#include "units/Vehicle.h"
+#include "world/GameWorld.h"
+#include "world/update/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kClasses = R"(PowerupClasses = {
+    [1] = {
+        Escort = {
+            Tug = { targetType = 1, targetFilter = 1, cooldown = 60 },
+            Twice = { targetType = 4 },
+        },
+        Cover = { Umbrella = { targetType = 1 } },
+    },
+    [2] = {
+        Boost = {
+            Steam = { targetType = 4, duration = 30, cooldown = 90, multipliers = { [4] = 1.5, [5] = 0.5 } },
+            Flat = { targetType = 4, multipliers = { [4] = 1.0 } },
+            KindZero = { targetType = 4, multipliers = { [0] = 2 } },
+            Hidden = { targetType = 4, random = false, multipliers = { [1] = 2 } },
+            Around = { targetType = 3, duration = 10, multipliers = { [1] = 2 } },
+            NoTarget = { multipliers = { [1] = 2 } },
+        },
+    },
+    [3] = {
+        Command = {
+            Twice = { targetType = 4, multipliers = { [7] = 0.8 } },
+            School = { targetType = 4, multipliers = { [8] = 1.25 } },
+        },
+    },
+})";
+
+int32_t OwnerOf(const SEntity* entity) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+    return vehicle ? vehicle->ownerSlot : 8;
+}
+int32_t SideOf(int32_t player) {
+    return player < 4 ? 0 : 1;
+}
+
+class PowerupManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MPowerupManager::SetGameLookups(&OwnerOf, &SideOf);
+        GetWorldClock().worldTime = 100.0f;
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+        ASSERT_EQ(context.DoString(kClasses), 0);
+        {
+            const cScriptValue table = context.Globals().Field("PowerupClasses");
+            manager.ReadClasses(table);
+        }
+        context.Close();
+        ship.ownerSlot = 1;
+        ship.party = 0;
+    }
+    void TearDown() override {
+        MPowerupManager::SetGameLookups(nullptr, nullptr);
+        GetWorldClock().worldTime = 0.0f;
+    }
+    const MPowerupClass& Class(const char* name) const {
+        const MPowerupClass* found = manager.FindClass(cString(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    // The list's names in sorted order (a group's classes come in the table's own order).
+    std::vector<std::string> List(const char* name) const {
+        std::vector<std::string> out;
+        if (const std::vector<cString>* list = manager.RandomList(cString(name)))
+            for (const cString& entry : *list)
+                out.emplace_back(entry.CStr());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static void Advance(float seconds) { GetWorldClock().worldTime += seconds; }
+
+    cScriptContext context;
+    MPowerupManager manager;
+    MVehicle ship;
+};
+
+TEST_F(PowerupManagerTest, ClassesCategoriesMultipliersAndRandomLists) {
+    for (int32_t kind = 0; kind < 16; ++kind)
+        EXPECT_EQ(Class("tug").multipliers[static_cast<size_t>(kind)], 1.0f) << kind;
+    EXPECT_EQ(Class("KindZero").multipliers[0], 2.0f);
+    EXPECT_EQ(Class("KindZero").multipliers[1], 1.0f);
+    EXPECT_EQ(Class("Steam").multipliers[4], 1.5f);
+    EXPECT_EQ(Class("Steam").duration, 30.0f);
+    EXPECT_EQ(Class("Tug").targetFilter, 1);
+    EXPECT_EQ(Class("Umbrella").targetFilter, 15);
+    // Without a target type a class applies to nothing.
+    EXPECT_EQ(Class("NoTarget").targetType, 0);
+    // Defined in categories 1 and 3: the later one holds, and both wildcard lists name it.
+    EXPECT_EQ(Class("Twice").category, 3);
+    EXPECT_EQ(List("A*"), (std::vector<std::string>{"Tug", "Twice", "Umbrella"}));
+    EXPECT_EQ(List("T*"), (std::vector<std::string>{"School", "Twice"}));
+    EXPECT_EQ(List("escort"), (std::vector<std::string>{"Tug", "Twice"}));
+    const std::vector<std::string> timed = List("S*");
+    EXPECT_EQ(std::count(timed.begin(), timed.end(), "Hidden"), 0);
+    EXPECT_EQ(timed.size(), 5u);
+    EXPECT_EQ(manager.FindClass(cString("nothing")), nullptr);
+}
+
+TEST_F(PowerupManagerTest, SelectionTexts) {
+    // Mode A picks once per scene.
+    const cString first = manager.ResolveClassSpec(cString("A[Escort,Cover]"));
+    const std::set<std::string> escortOrCover = {"Tug", "Twice", "Umbrella"};
+    EXPECT_EQ(escortOrCover.count(first.CStr()), 1u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(manager.ResolveClassSpec(cString("A[Escort,Cover]")).CStr(), first.CStr());
+    // Mode T draws without repetition, then gives nothing.
+    std::set<std::string> drawn;
+    for (int i = 0; i < 2; ++i)
+        drawn.insert(manager.ResolveClassSpec(cString("T[Steam,School]")).CStr());
+    EXPECT_EQ(drawn, (std::set<std::string>{"Steam", "School"}));
+    EXPECT_STREQ(manager.ResolveClassSpec(cString("T[Steam,School]")).CStr(), "");
+    // "*" takes the mode's wildcard list; S draws from it every time.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(manager.FindClass(manager.ResolveClassSpec(cString("S[*]"))), nullptr);
+    EXPECT_EQ(List("S*").size(), 5u);
+    // A lower-case mode is no mode: its tokens are plain names.
+    EXPECT_STREQ(manager.ResolveClassSpec(cString("s[Steam]")).CStr(), "Steam");
+    EXPECT_STREQ(manager.ResolveClassSpec(cString("")).CStr(), "");
+}
+
+TEST_F(PowerupManagerTest, TargetFilters) {
+    MShip surface;
+    MVehicle plain;
+    const MPowerupClass& tug = Class("Tug");
+    EXPECT_TRUE(MPowerupManager::PassesTargetFilter(&surface, tug));
+    EXPECT_FALSE(MPowerupManager::PassesTargetFilter(&plain, tug));
+    EXPECT_FALSE(MPowerupManager::PassesTargetFilter(nullptr, tug));
+    EXPECT_TRUE(MPowerupManager::PassesTargetFilter(nullptr, Class("Steam")));
+    EXPECT_TRUE(MPowerupManager::PassesTargetFilter(&plain, Class("Umbrella")));
+    EXPECT_TRUE(MPowerupClass::MatchesFilter(&surface, tug));
+    EXPECT_FALSE(MPowerupClass::MatchesFilter(nullptr, Class("Umbrella")));
+}
+
+TEST_F(PowerupManagerTest, MultipliersMultiply) {
+    EXPECT_EQ(manager.GetMultiplier(4, &ship), 1.0f);
+    MPowerupEffect effect;
+    effect.kind = 4;
+    effect.party = 0;
+    effect.value = 1.5f;
+    manager.InsertEffect(effect);
+    effect.party = 3;
+    effect.player = 1;
+    effect.value = 2.0f;
+    manager.InsertEffect(effect);
+    // Another party's effect does not reach the ship.
+    effect.player = -1;
+    effect.party = 1;
+    effect.value = 7.0f;
+    manager.InsertEffect(effect);
+    EXPECT_EQ(manager.GetMultiplier(4, &ship), 3.0f);
+    EXPECT_EQ(manager.GetMultiplier(5, &ship), 1.0f);
+}
+
+// A timed use makes one effect per changed multiplier for the using player's units; the class then
+// cools down, and with its last use the power-up stays until its effects end.
+TEST_F(PowerupManagerTest, TimedPowerups) {
+    MOwnedPowerup* owned = manager.Add(1, cString("steam"), 1);
+    ASSERT_NE(owned, nullptr);
+    ASSERT_TRUE(manager.Use(owned, 1, nullptr));
+    EXPECT_EQ(owned->usesLeft, 0);
+    EXPECT_EQ(owned->activeEffects, 2);
+    EXPECT_EQ(manager.GetMultiplier(4, &ship), 1.5f);
+    EXPECT_EQ(manager.GetMultiplier(5, &ship), 0.5f);
+    EXPECT_EQ(manager.Cooldown(1, &Class("Steam")).cooldownEnd, 190.0f);
+    EXPECT_NEAR(manager.Cooldown(1, &Class("Steam")).GetCooldownFraction(145.0f), 0.5f, 1e-6f);
+    ASSERT_EQ(manager.Held(1).size(), 1u);
+    Advance(30.0f);
+    manager.Update();
+    EXPECT_EQ(manager.Held(1).size(), 1u) << "ends after, not at, its expiry";
+    Advance(0.05f);
+    manager.Update();
+    EXPECT_TRUE(manager.Held(1).empty());
+    EXPECT_EQ(manager.GetMultiplier(4, &ship), 1.0f);
+
+    // Cooling down: a second power-up of the class waits for the end of the cooldown.
+    MOwnedPowerup* again = manager.Add(1, cString("Steam"));
+    EXPECT_FALSE(manager.Use(again, 1, nullptr));
+    Advance(60.0f);
+    EXPECT_TRUE(manager.Use(again, 1, nullptr));
+    EXPECT_EQ(again->usesLeft, -1);
+}
+
+TEST_F(PowerupManagerTest, UsesThatCreateNothingCountNothing) {
+    MOwnedPowerup* flat = manager.Add(1, cString("Flat"), 2);
+    EXPECT_FALSE(manager.Use(flat, 1, nullptr));
+    EXPECT_EQ(flat->usesLeft, 2);
+    EXPECT_EQ(manager.Cooldown(1, &Class("Flat")).cooldownEnd, 0.0f);
+    // Target type 3 from a script's grant: effects without a centre reach nobody.
+    MOwnedPowerup* around = manager.Add(0, cString("Around"));
+    EXPECT_TRUE(manager.Use(around, 0, nullptr));
+    ASSERT_EQ(manager.Effects(1).size(), 1u);
+    EXPECT_EQ(manager.Effects(1)[0]->centre, 0);
+    EXPECT_EQ(manager.GetMultiplier(1, &ship), 1.0f);
+}
+
+TEST_F(PowerupManagerTest, RefusedGains) {
+    EXPECT_EQ(manager.Add(1, cString("unknown")), nullptr);
+    EXPECT_EQ(manager.Add(8, cString("Steam")), nullptr);
+    EXPECT_EQ(manager.Add(-1, cString("Steam")), nullptr);
+    manager.enabled = false;
+    EXPECT_EQ(manager.Add(1, cString("Steam")), nullptr);
+    manager.enabled = true;
+    for (int32_t player = 0; player < 8; ++player)
+        EXPECT_TRUE(manager.Held(player).empty());
+}
+
+// A support use waits, pending, for its unit to die; it needs a target of the filter's kind.
+TEST_F(PowerupManagerTest, SupportStaysPending) {
+    MShip target;
+    MOwnedPowerup* tug = manager.Add(2, cString("Tug"), 1);
+    EXPECT_FALSE(manager.Use(tug, 2, &ship));
+    ASSERT_TRUE(manager.Use(tug, 2, &target));
+    EXPECT_TRUE(manager.Held(2).empty()) << "its last use removes it at once";
+    const MPowerupCooldown& cooldown = manager.Cooldown(2, &Class("Tug"));
+    EXPECT_TRUE(cooldown.pending);
+    EXPECT_EQ(cooldown.GetCooldownFraction(1000.0f), 1.0f);
+    EXPECT_EQ(cooldown.ReadyTime(1000.0f), 1060.0f);
+}
+
+TEST_F(PowerupManagerTest, AvailableListsEachReadyClassOnce) {
+    MOwnedPowerup* a = manager.Add(3, cString("Steam"));
+    manager.Add(3, cString("KindZero"));
+    MOwnedPowerup* b = manager.Add(3, cString("Steam"));
+    std::vector<MOwnedPowerup*> available;
+    manager.CollectAvailable(3, available);
+    ASSERT_EQ(available.size(), 2u);
+    EXPECT_EQ(available[0], b);
+    ASSERT_TRUE(manager.Use(a, 3, nullptr));
+    manager.CollectAvailable(3, available);
+    EXPECT_EQ(available.size(), 1u);
+}
+
+// A command building's permanent power-up goes with the building: captured from player 1 by player
+// 2, player 1 loses it with its effects and player 2 gains it.
+TEST_F(PowerupManagerTest, ACapturedBuildingMovesItsPowerup) {
+    MVehicle building;
+    building.ownerSlot = 1;
+    MPowerupBinding binding;
+    binding.building = &building;
+    binding.powerupClass = &Class("School");
+    manager.GrantFromBinding(&binding);
+    ASSERT_EQ(manager.Held(1).size(), 1u);
+    EXPECT_EQ(manager.GetMultiplier(8, &ship), 1.25f);
+
+    building.ownerSlot = 2;
+    manager.RemoveBinding(&binding);
+    manager.GrantFromBinding(&binding);
+    EXPECT_TRUE(manager.Held(1).empty());
+    ASSERT_EQ(manager.Held(2).size(), 1u);
+    EXPECT_EQ(manager.Held(2)[0]->binding, &binding);
+    EXPECT_EQ(manager.GetMultiplier(8, &ship), 1.0f);
+    ship.ownerSlot = 2;
+    EXPECT_EQ(manager.GetMultiplier(8, &ship), 1.25f);
+    manager.RemoveBinding(&binding);
+    EXPECT_TRUE(manager.Effects(8).empty());
+}
+
+// A client follows the host's announcements; player slots outside 0 to 7, from the 4-bit player
+// and the 5-bit source player, are refused.
+TEST_F(PowerupManagerTest, AClientAppliesTheHostsMessages) {
+    GameWorld world;
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    MPowerupMsg gain;
+    gain.name = cString("STEAM");
+    gain.value = 2;
+    for (int32_t player : {-1, -8, 3}) {
+        gain.position = player;
+        manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    }
+    for (int32_t player = 0; player < 8; ++player)
+        EXPECT_EQ(manager.Held(player).size(), player == 3 ? 1u : 0u) << player;
+    // A use keeps it with one use less; the removal names it by its new count.
+    gain.kind = 1;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    ASSERT_EQ(manager.Held(3).size(), 1u);
+    EXPECT_EQ(manager.Held(3)[0]->usesLeft, 1);
+    EXPECT_EQ(manager.Cooldown(3, &Class("Steam")).cooldownEnd, 190.0f);
+    gain.kind = 2;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    EXPECT_EQ(manager.Held(3).size(), 1u) << "no power-up with two uses left";
+    gain.value = 1;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    EXPECT_TRUE(manager.Held(3).empty());
+
+    MPowerupEffectMsg effect;
+    effect.effect = 4;
+    effect.firstValue = 1.5f;
+    effect.amount = 1;
+    effect.small = 3;
+    effect.secondValue = 130.0f;
+    effect.text = cString("Steam");
+    for (int32_t source : {-1, 9, 15, 1}) {
+        effect.position = source;
+        manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
+    }
+    ASSERT_EQ(manager.Effects(4).size(), 1u);
+    EXPECT_EQ(manager.GetMultiplier(4, &ship), 1.5f);
+    // A removal that matches no effect exactly changes nothing.
+    effect.kind = 2;
+    effect.secondValue = 130.5f;
+    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
+    EXPECT_EQ(manager.Effects(4).size(), 1u);
+    effect.secondValue = 130.0f;
+    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
+    EXPECT_TRUE(manager.Effects(4).empty());
+    world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A host uses a client's power-up for the client's own slot, whatever slot the request names.
+TEST_F(PowerupManagerTest, AHostTakesTheRequestersSlot) {
+    GameWorld world;
+    for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot)
+        world.players[static_cast<size_t>(slot)] = &world.ownPlayers[static_cast<size_t>(slot)];
+    std::unique_ptr<MNetworkPeer> client = MNetworkPeer::Create();
+    ASSERT_NE(client, nullptr);
+    world.ownPlayers[2].peer = client.get();
+    world.session.StartHosting();
+    MOwnedPowerup* mine = manager.Add(1, cString("Steam"));
+    MOwnedPowerup* theirs = manager.Add(2, cString("Steam"));
+    MPowerupMsg request;
+    request.kind = 1;
+    request.position = 1;
+    request.name = cString("steam");
+    request.value = -1;
+    std::unique_ptr<MPowerupMsg> received = Received<MPowerupMsg>(request);
+    received->sender = client.get();
+    manager.OnPowerupMessage(*received);
+    EXPECT_EQ(manager.Cooldown(1, mine->powerupClass).cooldownEnd, 0.0f);
+    EXPECT_EQ(manager.Cooldown(2, theirs->powerupClass).cooldownEnd, 190.0f);
+    // From a peer without a slot nothing is used.
+    std::unique_ptr<MNetworkPeer> stranger = MNetworkPeer::Create();
+    received->sender = stranger.get();
+    Advance(100.0f);
+    manager.OnPowerupMessage(*received);
+    EXPECT_EQ(manager.Cooldown(2, theirs->powerupClass).cooldownEnd, 190.0f);
+    world.ownPlayers[2].peer = nullptr;
+    world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+} // namespace
