@@ -10,6 +10,11 @@ void GVInGame::Init() {
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
+    if (const MovieCamera* camera = movieCamera && movieCameraScreen ? movieCameraScreen->ExistingCamera() : nullptr) {
+        matrix = camera->Matrix();
+        position = matrix.Translation();
+        return;
+    }
     if (!freeCameraController) {
         matrix.SetIdentity();
         position = {};
@@ -27,6 +32,7 @@ void GVInGame::ToggleSupportManager(SEntity*) {
 void GVInGame::Update(float time) {
     GView::Update(time);
     messages->Update(time);
+    if (movieCameraScreen) movieCameraScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

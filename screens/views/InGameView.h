@@ -1,8 +1,9 @@
 #pragma once
-// Minimal: the view's flags, its requested interface, its scene-start, support-manager, messages and
-// warnings screens; it lacks the other in-game screens, the unit and movie cameras (its camera is
-// always the free camera, which starts at the scene's "FreeCamPos" and moves only when a script
-// places it) and the entity that an interface is about.
+// Minimal: the view's flags, its requested interface, its scene-start, support-manager, messages,
+// warnings and movie-camera screens; it lacks the other in-game screens, the unit cameras (its
+// camera is the free camera, which starts at the scene's "FreeCamPos" and moves only when a script
+// places it, unless a script has started the movie camera) and the entity that an interface is
+// about.
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
@@ -10,6 +11,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "screens/Messages.h"
+#include "screens/MovieCamera.h"
 #include "screens/OverlayShortcut.h"
 #include "screens/SceneInit.h"
 #include "screens/SupportManager.h"
@@ -34,7 +36,8 @@ public:
     // Makes the free camera, at the start frame of the scene just loaded.
     void Init() override;
 
-    // The camera's world matrix and position (the origin with no rotation without a camera).
+    // The camera's world matrix and position: the movie camera's while it drives the view, else
+    // the free camera's (the origin with no rotation without a camera).
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
 
     // Set while a movie camera drives the view.
@@ -54,6 +57,8 @@ public:
     std::unique_ptr<GIWarnings> warnings = std::make_unique<GIWarnings>();
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
+    // The movie-camera screen, made by the first movie-camera request of the scene.
+    std::unique_ptr<GIMovieCamera> movieCameraScreen;
 };
 
 extern std::unique_ptr<GVInGame> g_InGameView;
