@@ -556,3 +556,38 @@ TEST_F(MovieCameraTest, CapturingALimitNeedsExactlyOneAxisAndLogsIt) {
                             "\"] = " + (c.limit < 2 ? "0.500000" : "-0.250000") + ",\n");
     }
 }
+
+TEST_F(MovieCameraTest, ReferenceModesPlaceTheCameraAndLostEntitiesLeaveTheirLastPlace) {
+    settings.deviationFactor = 0.0f;
+    Unit escort("escort", {0.0f, 0.0f, 100.0f});
+    Unit raider("raider", {100.0f, 0.0f, 100.0f});
+    // Oskem: the unit's distance beyond it, away from the second target, raised by the height.
+    camera.SetOskemMode(&escort, &raider, 50.0f, 10.0f, true, 0.0f, "");
+    EXPECT_EQ(camera.mode, 6);
+    EXPECT_NEAR(camera.position.x, -50.0f, kEps);
+    EXPECT_NEAR(camera.position.y, 10.0f, kEps);
+    EXPECT_NEAR(camera.position.z, 100.0f, kEps);
+    // Looking at the second target, straight along +x.
+    EXPECT_NEAR(camera.heading, -kHalfPi, kEps);
+    raider.NotifyRemoved();
+    EXPECT_EQ(camera.mode, 1);
+    EXPECT_EQ(camera.GetSecondaryTarget(), nullptr);
+    EXPECT_EQ(camera.GetTarget(), &escort);
+
+    // A polar reference point at yaw 0 and pitch 0 lies the radius along +z; a lost entity leaves
+    // it where it was, and mode 4 stays.
+    camera.SetRefPosPolar(&escort, 30.0f, 0.0f, 0.0f, true, 0.0f, "");
+    EXPECT_EQ(camera.mode, 4);
+    EXPECT_NEAR(camera.position.z, 130.0f, kEps);
+    escort.NotifyRemoved();
+    EXPECT_EQ(camera.mode, 4);
+    EXPECT_EQ(camera.GetTarget(), nullptr);
+    EXPECT_EQ(camera.refTarget.Entity(), nullptr);
+    EXPECT_NEAR(camera.refTarget.GetPoint(false, {}).z, 130.0f, kEps);
+
+    // Deck mode without its unit ends in the free mode.
+    Unit ship("ship", {});
+    camera.SetHandModeDeck(&ship, 0);
+    ship.NotifyRemoved();
+    EXPECT_EQ(camera.mode, 0);
+}
