@@ -18,6 +18,7 @@ public:
     static constexpr int32_t GIID_MULTIINGAME = 25;
     static constexpr int32_t GIID_CURSOR = 40;
     static constexpr int32_t GIID_HINTSYSTEM = 52;
+    static constexpr int32_t GIID_MOVIECAMERA = 54;
     static constexpr int32_t GIID_PAUSE = 60;
     static constexpr int32_t GIID_PAUSEOLD = 61;
     static constexpr int32_t GIID_PLEASEWAIT = 83;

@@ -115,6 +115,9 @@ template <class S> bool MovieCameraPosition::Transfer(S& s) {
     s.Bool(followsGameCamera);
     s.Bool(wanderer);
     s.UInt(transformType, 4);
+    // Only four transform types exist: any other value from the network reads as the first.
+    if constexpr (S::kReading)
+        if (transformType > 3) transformType = 0;
     s.Bool(keepCurrentPosition);
     s.Bool(hasPosition);
     s.Bool(thenNone);

@@ -18,6 +18,11 @@ void GVInGame::Init() {
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
+    if (const MovieCamera* camera = movieCamera && movieCameraScreen ? movieCameraScreen->ExistingCamera() : nullptr) {
+        matrix = camera->Matrix();
+        position = matrix.Translation();
+        return;
+    }
     if (!freeCameraController) {
         matrix.SetIdentity();
         position = {};
@@ -143,6 +148,7 @@ void GVInGame::SwitchInterface() {
 void GVInGame::Update(float time) {
     if (!IsSettled()) SwitchInterface();
     messages->Update(time);
+    if (movieCameraScreen) movieCameraScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

@@ -1,9 +1,10 @@
 #pragma once
 // Minimal: the view's flags, its interface requests with the entity they are about and the switch
-// that turns a unit view into the unit kind's interface, its scene-start, support-manager, messages
-// and warnings screens; it lacks the other in-game screens and the screen sets each interface puts
-// on the layers, and the unit and movie cameras (its camera is always the free camera, which starts
-// at the scene's "FreeCamPos" and moves only when a script places it).
+// that turns a unit view into the unit kind's interface, its scene-start, support-manager, messages,
+// warnings and movie-camera screens; it lacks the other in-game screens and the screen sets each
+// interface puts on the layers, and the unit cameras (its camera is the free camera, which starts at
+// the scene's "FreeCamPos" and moves only when a script places it, unless a script has started the
+// movie camera).
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
@@ -11,6 +12,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "screens/Messages.h"
+#include "screens/MovieCamera.h"
 #include "screens/OverlayShortcut.h"
 #include "screens/SceneInit.h"
 #include "screens/SupportManager.h"
@@ -64,7 +66,8 @@ public:
     static cVector3 ListenerVelocity(bool unitControlled, int32_t interfaceId, const cVector3& unitVelocity,
                                      bool hasCamera, const cVector3& cameraVelocity);
 
-    // The camera's world matrix and position (the origin with no rotation without a camera).
+    // The camera's world matrix and position: the movie camera's while it drives the view, else
+    // the free camera's (the origin with no rotation without a camera).
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
 
     // Set while a movie camera drives the view.
@@ -84,6 +87,8 @@ public:
     std::unique_ptr<GIWarnings> warnings = std::make_unique<GIWarnings>();
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
+    // The movie-camera screen, made by the first movie-camera request of the scene.
+    std::unique_ptr<GIMovieCamera> movieCameraScreen;
     // Set while the view runs inside a multiplayer session (the game object keeps it).
     bool inSession = false;
 

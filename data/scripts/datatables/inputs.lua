@@ -15,6 +15,10 @@ local W, A, S, D, R, O, P, E, Q, M = 17, 30, 31, 32, 19, 24, 25, 18, 16, 50
 local F1, F11 = 59, 87
 local UP, DOWN, LEFT, RIGHT, PAUSE = 200, 208, 203, 205, 197
 local LSHIFT, LCONTROL = 42, 29
+local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
+local COMMA, PERIOD, F9 = 51, 52, 67
+local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
+local HOME, END, INSERT = 199, 207, 210
 
 -- Controller keys.
 local PAD_A, PAD_B, PAD_X, PAD_Y = 0, 1, 2, 3
@@ -65,6 +69,30 @@ Inputs = {
 	[80] = { groups = { 0, 1 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
 	[85] = { groups = MENU, inputs = {
 		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },
+	-- The movie cameras: targeted and deck modes, follow toggle, secondary target.
+	[120] = { groups = PLAY, helper = true, inputs = { { press = { KEY, T } }, { press = { PAD, PAD_A } } } },
+	[121] = { groups = PLAY, helper = true, inputs = { { press = { KEY, G } }, { press = { PAD, PAD_B } } } },
+	[122] = { groups = PLAY, helper = true, inputs = { { press = { KEY, F } }, { press = { PAD, PAD_X } } } },
+	[123] = { groups = PLAY, helper = true, inputs = { { press = { KEY, Y } }, { press = { PAD, PAD_Y } } } },
+	-- The movie cameras' sticks: move across and up, look across and up, then zoom.
+	[124] = { groups = PLAY, inputs = {
+		{ press = { KEY, NUMPAD6 } }, { press = { KEY, NUMPAD4 }, mul = -1 }, { press = { PAD, LSTICK_X } } } },
+	[125] = { groups = PLAY, inputs = {
+		{ press = { KEY, NUMPAD8 } }, { press = { KEY, NUMPAD2 }, mul = -1 }, { press = { PAD, LSTICK_Y } } } },
+	[126] = { groups = PLAY, inputs = {
+		{ press = { KEY, L } }, { press = { KEY, J }, mul = -1 }, { press = { PAD, RSTICK_X } } } },
+	[127] = { groups = PLAY, inputs = {
+		{ press = { KEY, I } }, { press = { KEY, K }, mul = -1 }, { press = { PAD, RSTICK_Y } } } },
+	[128] = { groups = PLAY, inputs = {
+		{ press = { KEY, NUMPADPLUS } }, { press = { KEY, NUMPADMINUS }, mul = -1 },
+		{ press = { PAD, PAD_RT } }, { press = { PAD, PAD_LT }, mul = -1 } } },
+	-- The deck-limit editor, the previous and next target, and the record editor's keys.
+	[129] = { groups = PLAY, helper = true, inputs = { { press = { KEY, F9 } } } },
+	[130] = { groups = PLAY, helper = true, inputs = { { press = { KEY, COMMA } }, { press = { PAD, PAD_LB } } } },
+	[131] = { groups = PLAY, helper = true, inputs = { { press = { KEY, PERIOD } }, { press = { PAD, PAD_RB } } } },
+	[132] = { groups = PLAY, helper = true, inputs = { { press = { KEY, HOME } } } },
+	[133] = { groups = PLAY, helper = true, inputs = { { press = { KEY, END } } } },
+	[134] = { groups = PLAY, helper = true, inputs = { { press = { KEY, INSERT } } } },
 	-- Throttle and rudder.
 	[147] = { groups = PLAY, inputs = {
 		{ press = { KEY, W } }, { press = { KEY, S }, mul = -1 },

@@ -9,6 +9,19 @@ function demo01Command(unit, target, command, status)
 	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
 end
 
+-- The script entity that ends the escort's movie-camera shot: it thinks once, ten seconds on.
+function demo01CameraWatch(self)
+	SetThink(self, "demo01CameraBack")
+	SetWait(self, 10)
+end
+
+function demo01CameraBack(self)
+	-- Without a target the movie camera falls back to its free mode.
+	MovCam_HandMode_Targeted()
+	ClearThink(self)
+	DeleteScript(self)
+end
+
 function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
 	-- The mission's own radio messages.
@@ -24,6 +37,10 @@ function luaStageInit()
 	local escort = FindEntity("escort")
 	if escort then
 		AddDamage(escort, 100)
+		-- The movie camera watches the escort in targeted mode for ten seconds; a script entity's
+		-- think function then hands the view back to the free camera.
+		MovCam_HandMode_Targeted(escort)
+		CreateScript("demo01CameraWatch")
 		-- The escort sails the loop round the island (follow mode 3), from the point ahead of it.
 		NavigatorMoveOnPath(escort, FindEntity("harbour_path"), 3, 5)
 		-- One shell of the escort's main gun (class 40), from clear of its hull, at the raider's

@@ -229,6 +229,17 @@ TEST(MessageFormat, CameraRecordModifiers) {
     EXPECT_EQ(BitLength(none), withoutModifier - 10);
 }
 
+TEST(MessageFormat, CameraRecordTransformTypeBeyondTheFourReadsAsTheFirst) {
+    MMovCamNewAddPositionMsg sent(std::make_unique<MovieCameraPosition>());
+    constexpr int32_t kCases[][2] = {{3, 3}, {4, 0}, {15, 0}};
+    for (const auto& [written, read] : kCases) {
+        sent.record->transformType = written;
+        std::unique_ptr<MMovCamNewAddPositionMsg> received = RoundTrip(sent);
+        ASSERT_NE(received, nullptr) << written;
+        EXPECT_EQ(received->record->transformType, read) << written;
+    }
+}
+
 TEST(MessageFormat, QuantisedValues) {
     MShipSyncMsg ship;
     ship.x = 30000.0f;

@@ -1,0 +1,1162 @@
+#include "camera/MovieCamera.h"
+
+#include "camera/MovieCameraAngles.h"
+#include "camera/MovieCameraHost.h"
+#include "camera/MovieCameraLog.h"
+#include "camera/MovieCameraSettings.h"
+#include "core/DebugLog.h"
+#include "core/link/LinkRegistry.h"
+#include "core/math/MathHelpers.h"
+#include "core/math/Scalar.h"
+#include "scene/Camera.h"
+#include "world/entity/Entity.h"
+#include "world/entity/EntityLink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+// A link to one entity that lets go of it and tells its owner when the entity is deleted.
+class cMovieCameraLink : public cEntityLink {
+public:
+    cMovieCameraLink(SEntity* entity, std::function<void(SEntity*)> lost)
+        : cEntityLink(entity), lost(std::move(lost)) {}
+
+    void OnSubjectDeleted(cLinkHandle* subject) override {
+        SEntity* entity = Target();
+        if (!entity || subject != static_cast<cLinkHandle*>(entity)) return;
+        // The owner may still read the entity's last place before it lets go.
+        if (lost) lost(entity);
+        ForgetTarget();
+        GetLinkRegistry()->Release(entity, this);
+    }
+
+private:
+    std::function<void(SEntity*)> lost;
+};
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kZeroSquared = 1e-10f;
+
+float Length2(float a, float b) {
+    return std::sqrt(a * a + b * b);
+}
+
+// The vector scaled to the length; the zero vector when it is too short to have a direction.
+cVector3 ScaledTo(const cVector3& v, float length) {
+    const float squared = v.LengthSquared();
+    if (squared <= kZeroSquared) return {};
+    return v * (length / std::sqrt(squared));
+}
+
+void ScaledTo2(float& a, float& b, float length) {
+    const float squared = a * a + b * b;
+    if (squared <= kZeroSquared) {
+        a = b = 0.0f;
+        return;
+    }
+    const float k = length / std::sqrt(squared);
+    a *= k;
+    b *= k;
+}
+
+cVector3 Unit(const cVector3& v) {
+    return ScaledTo(v, 1.0f);
+}
+
+cVector3 EntityPosition(SEntity* entity) {
+    return entity ? entity->GetWorldPosition() : cVector3{};
+}
+
+cVector3 EntityVelocity(SEntity* entity) {
+    cVector3 v;
+    if (entity) entity->GetVelocity(v);
+    return v;
+}
+
+cVector3 Through(const cVector3& point, SEntity* entity) {
+    if (!entity) return point;
+    cVector3 out;
+    TransformPoint(out, point, entity->GetWorldMatrix());
+    return out;
+}
+
+// The entity's world matrix, levelled so that only its heading turns a point.
+cMatrix4 Levelled(SEntity* entity) {
+    cMatrix4 m = entity->GetWorldMatrix();
+    m.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    MatrixOrthonormalizeUp(m);
+    return m;
+}
+
+cMatrix4 Rotation(float pitchAngle, float headingAngle) {
+    cMatrix4 x, y, r;
+    MatrixRotationX(x, pitchAngle);
+    MatrixRotationY(y, headingAngle);
+    x.Multiply(y, r);
+    return r;
+}
+
+cMatrix4 Translation(const cVector3& t) {
+    cMatrix4 m;
+    m.SetTranslation(t);
+    return m;
+}
+
+cMatrix4 Times(const cMatrix4& a, const cMatrix4& b) {
+    cMatrix4 r;
+    a.Multiply(b, r);
+    return r;
+}
+
+float WrapSigned(float angle) {
+    return AngleSum(angle, 0.0f);
+}
+
+// Whether the entity lies within the view ranges of the deck position on the unit: the direction
+// from the deck point to it, in the unit's frame, as the camera's heading and pitch there.
+bool DeckSees(SEntity* unit, const sMovieCameraDeck& deck, SEntity* entity) {
+    const cMatrix4& world = unit->GetWorldMatrix();
+    cVector3 deckPoint;
+    TransformPoint(deckPoint, deck.frame.Translation(), world);
+    const cVector3 d = entity->GetWorldPosition() - deckPoint;
+    const cVector3 local{cVector3::Dot(d, world.Axis(0)), cVector3::Dot(d, world.Axis(1)),
+                         cVector3::Dot(d, world.Axis(2))};
+    const cVector3 unit3 = Unit(local);
+    return deck.limits.Contains(-std::atan2(unit3.x, unit3.z), SafeAsin(unit3.y));
+}
+
+} // namespace
+
+void sMovieCameraInput::ClearButtons() {
+    targetedRequest = deckRequest = toggleFollow = pickSecondary = false;
+    previousTarget = nextTarget = toggleLimitEditor = false;
+}
+
+// --- MovieCameraRefTarget ---
+
+MovieCameraRefTarget::MovieCameraRefTarget() = default;
+MovieCameraRefTarget::~MovieCameraRefTarget() = default;
+
+void MovieCameraRefTarget::Link(SEntity* entity) {
+    link.reset();
+    // An entity on its way out is not held: the target stays a world point.
+    if (entity && !entity->removalPending && !entity->detached)
+        link = std::make_unique<cMovieCameraLink>(entity, [this](SEntity* lost) { OnLost(lost); });
+}
+
+void MovieCameraRefTarget::OnLost(SEntity* entity) {
+    // The target stays where the entity was; the link forgets the entity once this returns.
+    offset = GetPoint(false, entity->GetWorldPosition());
+    radius = 0.0f;
+}
+
+SEntity* MovieCameraRefTarget::Entity() const {
+    return link ? link->Target() : nullptr;
+}
+
+void MovieCameraRefTarget::SetOffset(SEntity* entity, const cVector3& point) {
+    Link(entity);
+    offset = point;
+    radius = 0.0f;
+}
+
+void MovieCameraRefTarget::SetRadius(SEntity* entity, float newRadius) {
+    Link(entity);
+    offset = {};
+    radius = newRadius;
+}
+
+cVector3 MovieCameraRefTarget::GetPoint(bool headingOnly, const cVector3& viewer) const {
+    SEntity* entity = Entity();
+    if (radius > 0.0f) {
+        const cVector3 base = entity ? entity->GetWorldPosition() : offset;
+        return base + Unit(viewer - base) * radius;
+    }
+    if (!entity) return offset;
+    cVector3 out;
+    TransformPoint(out, offset, headingOnly ? Levelled(entity) : entity->GetWorldMatrix());
+    return out;
+}
+
+void MovieCameraRefTarget::SetPoint(const cVector3& point, bool headingOnly) {
+    SEntity* entity = Entity();
+    radius = 0.0f;
+    if (!entity) {
+        offset = point;
+        return;
+    }
+    cMatrix4 inverse;
+    MatrixInverseAffine(inverse, headingOnly ? Levelled(entity) : entity->GetWorldMatrix());
+    TransformPoint(offset, point, inverse);
+}
+
+// --- MovieCamera ---
+
+MovieCamera::MovieCamera(cMovieCameraHost& host, MovieCameraSettings& settings) : settings(settings), host(host) {
+    SetTypeCode(kMovieTypeCode);
+    settings.ResetAll();
+    fieldOfView = host.BaseFov();
+}
+
+MovieCamera::~MovieCamera() = default;
+
+SEntity* MovieCamera::GetTarget() const {
+    return targetLink ? targetLink->Target() : nullptr;
+}
+
+SEntity* MovieCamera::GetSecondaryTarget() const {
+    return secondaryLink ? secondaryLink->Target() : nullptr;
+}
+
+SEntity* MovieCamera::GetLookEntity() const {
+    return lookLink ? lookLink->Target() : nullptr;
+}
+
+void MovieCamera::Relink(std::unique_ptr<cMovieCameraLink>& link, SEntity* entity) {
+    if (link && link->Target() == entity) return;
+    link.reset();
+    if (entity) link = std::make_unique<cMovieCameraLink>(entity, [this](SEntity* lost) { OnEntityRemoved(lost); });
+}
+
+void MovieCamera::OnEntityRemoved(SEntity* entity) {
+    if (entity == GetTarget()) {
+        if (mode == 1 || mode == 2 || mode == 6) mode = 0;
+        if (mode == 7) cameraOffset = Through(cameraOffset, entity);
+    }
+    if (entity == GetSecondaryTarget()) {
+        if (mode == 7) lookOffset = Through(lookOffset, entity);
+        if (mode == 6) mode = 1;
+    }
+    // Each link forgets its entity once the notification returns.
+}
+
+cVector3 MovieCamera::ViewerPosition() {
+    return host.GameCameraMatrix().Translation();
+}
+
+void MovieCamera::SetLocal(const cMatrix4& local) {
+    cameraMatrix = local;
+    SetLocalMatrix(local);
+}
+
+void MovieCamera::SetFov(float fov) {
+    fieldOfView = fov;
+    if (cCamera* camera = Node()) camera->SetFov(fov);
+}
+
+// --- Motion primitives ---
+
+void MovieCamera::LookAt(const cVector3& point) {
+    const cVector3 d = Unit(point - position);
+    heading = -std::atan2(d.x, d.z);
+    pitch = SafeAsin(d.y);
+}
+
+void MovieCamera::LookAtEntity(SEntity* entity, float lead) {
+    if (!entity) return;
+    if (lead < 0.0f) lead = settings.deviationFactor;
+    const cVector3 at = entity->GetWorldPosition();
+    const cVector3 offset = at - position;
+    const float distance = offset.LengthSquared() <= kZeroSquared ? 0.0f : std::sqrt(offset.LengthSquared());
+    LookAt(at + EntityVelocity(entity) * (distance * lead / zoom));
+}
+
+sPitchHeading MovieCamera::AnglesTo(SEntity* entity, float lead) {
+    if (!entity) return {};
+    if (lead < 0.0f) lead = settings.deviationFactor;
+    const cVector3 eye = cameraMatrix.Translation();
+    cVector3 aim;
+    if (hasLookOffset) {
+        aim = Through(lookOffset, entity);
+    } else {
+        const cVector3 at = entity->GetWorldPosition();
+        const float distance = (at - eye).Length();
+        aim = at + EntityVelocity(entity) * (distance * lead / zoom);
+    }
+    return AnglesBetween(cameraMatrix.Axis(2), aim - eye);
+}
+
+void MovieCamera::Move(const cVector3& v, float fullScale, bool soft) {
+    const float s = settings.moveSpeedLimit;
+    const float a = settings.moveAcceleration;
+    const float m = std::min(v.Length(), fullScale);
+    const cVector3 wanted = ScaledTo(v, s * m / fullScale);
+    const cVector3 change = wanted - (velocity - targetVelocity);
+    float k = std::min(change.Length() / (a * kStep), 1.0f);
+    if (soft) k *= k;
+    accelRequest = accelRequest + ScaledTo(change, a * k);
+}
+
+void MovieCamera::Turn(float pitchRequest, float headingRequest, float fullScale, bool soft, SEntity* entity) {
+    const float r = settings.rotationSpeedLimit;
+    const float alpha = settings.rotationAcceleration;
+    const float size = Length2(pitchRequest, headingRequest);
+    const float m = std::min(size, fullScale);
+    float wantP = pitchRequest, wantH = headingRequest;
+    ScaledTo2(wantP, wantH, r * m / fullScale);
+    float changeP = wantP - (angularVelocity[0] - trackRates[0]);
+    float changeH = wantH - (angularVelocity[1] - trackRates[1]);
+    float k = std::min(Length2(changeP, changeH) / (alpha * kStep), 1.0f);
+    if (soft) k *= k;
+    if (entity) {
+        lookResidual = GetLookEntity() ? std::min(size, lookResidual) : size;
+        lookDecay = 0.875f;
+        Relink(lookLink, entity);
+    }
+    ScaledTo2(changeP, changeH, alpha * k);
+    angularRequest[0] += changeP;
+    angularRequest[1] += changeH;
+}
+
+void MovieCamera::TurnTo(float pitchDifference, float headingDifference, SEntity* entity) {
+    const float alpha = settings.rotationAcceleration;
+    const float cP = angularVelocity[0] - trackRates[0];
+    const float cH = angularVelocity[1] - trackRates[1];
+    const float stopTime = Length2(cP, cH) / alpha;
+    if (entity) {
+        const float size = Length2(pitchDifference, headingDifference);
+        lookResidual = GetLookEntity() ? std::min(size, lookResidual) : size;
+        lookDecay = 0.9f;
+        Relink(lookLink, entity);
+    }
+    // Aim at where the turn would stop when braking now.
+    float eP = pitchDifference - cP * stopTime * 0.5f;
+    float eH = headingDifference - cH * stopTime * 0.5f;
+    const float g = std::min(1000.0f * Length2(eP, eH), 2.0f);
+    ScaledTo2(eP, eH, alpha * g);
+    angularRequest[0] += eP;
+    angularRequest[1] += eH;
+}
+
+void MovieCamera::Integrate(float dt) {
+    const float s = settings.moveSpeedLimit;
+    const float a = settings.moveAcceleration;
+    if (accelRequest.Length() > a) accelRequest = ScaledTo(accelRequest, a);
+    velocity = velocity + accelRequest * dt;
+    const cVector3 relative = velocity - targetVelocity;
+    if (relative.Length() > s) velocity = targetVelocity + ScaledTo(relative, s);
+
+    const float r = settings.rotationSpeedLimit;
+    const float alpha = settings.rotationAcceleration;
+    if (Length2(angularRequest[0], angularRequest[1]) > alpha) ScaledTo2(angularRequest[0], angularRequest[1], alpha);
+    angularVelocity[0] += angularRequest[0] * dt;
+    angularVelocity[1] += angularRequest[1] * dt;
+    float rP = angularVelocity[0] - trackRates[0];
+    float rH = angularVelocity[1] - trackRates[1];
+    if (Length2(rP, rH) > r) {
+        ScaledTo2(rP, rH, r);
+        angularVelocity[0] = trackRates[0] + rP;
+        angularVelocity[1] = trackRates[1] + rH;
+    }
+}
+
+void MovieCamera::FollowLookEntity(float t) {
+    SEntity* entity = GetLookEntity();
+    if (!entity) return;
+    const float remaining = ((lookDecay - 1.0f) * t / kStep + 1.0f) * previousLookResidual;
+    lookResidual = remaining;
+    if (remaining < 0.001f) {
+        LookAtEntity(entity, -1.0f);
+        return;
+    }
+    const sPitchHeading toward = AnglesTo(entity, -1.0f);
+    const float vP = -toward.pitch, vH = -toward.heading;
+    const float error = Length2(vP, vH);
+    if (remaining >= error) {
+        lookResidual = previousLookResidual = error;
+        return;
+    }
+    // Turn so that exactly the remaining angle is left.
+    const float k = (error - remaining) / error;
+    pitch += vP * k;
+    heading += vH * k;
+}
+
+cMatrix4 MovieCamera::FrameToward(SEntity* entity) const {
+    cMatrix4 frame;
+    cVector3 forward = Unit(EntityPosition(entity) - position);
+    cVector3 up{0.0f, 1.0f, 0.0f};
+    if (std::fabs(forward.y) >= 0.9999f) up = cameraMatrix.Axis(1);
+    cVector3 right;
+    cVector3::Cross(right, up, forward);
+    right = Unit(right);
+    cVector3::Cross(up, forward, right);
+    frame.SetAxis(0, right);
+    frame.SetAxis(1, up);
+    frame.SetAxis(2, forward);
+    frame.SetTranslation({});
+    return frame;
+}
+
+void MovieCamera::ClampAngles() {
+    pitch = WrapSigned(pitch);
+    heading = WrapSigned(heading);
+    pitch = Clamp(pitch, -kHalfPi, kHalfPi);
+}
+
+void MovieCamera::KeepAboveGround() {
+    const float point[3] = {position.x, position.y, position.z};
+    float ground = 0.0f;
+    if (host.GroundHeight(point, ground)) position.y = std::max(position.y, ground + 2.0f);
+}
+
+void MovieCamera::ApplyPitchHeading() {
+    SetLocal(Times(Rotation(-pitch, -heading), Translation(position)));
+}
+
+void MovieCamera::ResetMotion() {
+    velocity = accelRequest = {};
+    angularVelocity[0] = angularVelocity[1] = 0.0f;
+    angularRequest[0] = angularRequest[1] = 0.0f;
+    SavePrevious();
+}
+
+void MovieCamera::SyncFromMatrix() {
+    position = cameraMatrix.Translation();
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    MatrixToEulerAngles(cameraMatrix, a, b, c);
+    pitch = -a;
+    heading = -b;
+}
+
+void MovieCamera::SetZoom(float z) {
+    zoom = z;
+    SetFov(host.BaseFov() / z);
+    previousZoom = z;
+}
+
+void MovieCamera::SetPosRotZoom(float x, float y, float z, float pitchDegrees, float headingDegrees) {
+    mode = 8;
+    deckBase.SetIdentity();
+    ClearShake();
+    SetLocal(
+        Times(Rotation(pitchDegrees * kDegreesToRadians, headingDegrees * kDegreesToRadians), Translation({x, y, z})));
+    ResetMotion();
+}
+
+// --- The fixed step ---
+
+void MovieCamera::UpdateFrame(float frameTime) {
+    if (!host.IsPaused()) {
+        pausedAccumulator = 0.0f;
+        return;
+    }
+    // The frame time of a paused game is not the time that passed: the real frame time is.
+    (void)frameTime;
+    pausedAccumulator += host.RealFrameTime();
+    while (pausedAccumulator > kStep) {
+        Step(kStep);
+        pausedAccumulator -= kStep;
+    }
+    // Placed between steps by what is left over.
+    Advance(pausedAccumulator);
+}
+
+void MovieCamera::Step(float dt) {
+    Advance(dt);
+    SavePrevious();
+    Steer(dt);
+}
+
+void MovieCamera::ReadInput() {
+    const auto latch = [this](bool& button, int32_t action) {
+        if (host.ActionDown(action)) button = true;
+    };
+    latch(liveInput.targetedRequest, kActionTargeted);
+    latch(liveInput.deckRequest, kActionDeck);
+    latch(liveInput.toggleFollow, kActionToggleFollow);
+    latch(liveInput.pickSecondary, kActionPickSecondary);
+    latch(liveInput.previousTarget, kActionPreviousTarget);
+    latch(liveInput.nextTarget, kActionNextTarget);
+    latch(liveInput.toggleLimitEditor, kActionLimitEditor);
+    liveInput.moveX = host.ActionValue(kActionMoveX);
+    liveInput.moveY = host.ActionValue(kActionMoveY);
+    liveInput.lookX = host.ActionValue(kActionLookX);
+    liveInput.lookY = host.ActionValue(kActionLookY);
+    liveInput.zoomAxis = host.ActionValue(kActionZoom);
+}
+
+void MovieCamera::Advance(float t) {
+    ReadInput();
+    const auto integrateAngles = [this, t] {
+        if (GetLookEntity()) {
+            FollowLookEntity(t);
+        } else {
+            pitch = previousPitch + angularVelocity[0] * t;
+            heading = previousHeading + angularVelocity[1] * t;
+        }
+    };
+    switch (mode) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+        position = previousPosition + velocity * t;
+        integrateAngles();
+        ClampAngles();
+        KeepAboveGround();
+        ApplyPitchHeading();
+        break;
+    case 2: {
+        zoom = Clamp((t * latchedInput.zoomAxis + 1.0f) * previousZoom, 1.0f, 21.0f);
+        SetFov(host.BaseFov() / zoom);
+        integrateAngles();
+        ClampAngles();
+        SEntity* target = GetTarget();
+        const cMatrix4 onTarget = target ? Times(deckBase, target->GetWorldMatrix()) : deckBase;
+        SetLocal(Times(Rotation(-pitch, -heading), onTarget));
+        break;
+    }
+    case 7: {
+        SEntity* target = GetTarget();
+        position = Through(cameraOffset, target);
+        LookAt(Through(lookOffset, GetSecondaryTarget()));
+        KeepAboveGround();
+        ApplyPitchHeading();
+        break;
+    }
+    default:
+        // 5 holds the camera until path walks exist; 8 stands where it was put.
+        break;
+    }
+    InvalidateWorldMatrix();
+    UpdateCamera(t);
+}
+
+void MovieCamera::SavePrevious() {
+    previousPosition = position;
+    previousPitch = pitch;
+    previousHeading = heading;
+    previousZoom = zoom;
+    previousLookResidual = lookResidual;
+    previousPathParam = pathParam;
+}
+
+// --- Modes ---
+
+void MovieCamera::TakeGameCameraPlacement() {
+    cameraMatrix = host.GameCameraMatrix();
+    SetLocal(cameraMatrix);
+    SyncFromMatrix();
+}
+
+void MovieCamera::LogMode() const {
+    SEntity* target = GetTarget();
+    const char* name = target ? target->GetName() : nullptr;
+    if (name && name[0])
+        DebugPrintf("MovieCamera: mode %d on %s", static_cast<int>(mode), name);
+    else
+        DebugPrintf("MovieCamera: mode %d", static_cast<int>(mode));
+}
+
+void MovieCamera::ApplyMode(bool snap) {
+    hasLookOffset = false;
+    accelRequest = {};
+    angularRequest[0] = angularRequest[1] = 0.0f;
+    zoom = 1.0f;
+    SetFov(host.BaseFov());
+    if (cCamera* camera = Node()) camera->SetNearPlane(2.0f);
+    SEntity* target = GetTarget();
+    SEntity* secondary = GetSecondaryTarget();
+    SEntity* looking = GetLookEntity();
+    if ((looking && looking != target && looking != secondary) || mode == 0 || mode == 5) Relink(lookLink, nullptr);
+
+    switch (mode) {
+    case 0:
+        TakeGameCameraPlacement();
+        break;
+    case 1:
+        if (!target) {
+            mode = 0;
+            break;
+        }
+        TakeGameCameraPlacement();
+        if (snap) {
+            // Close in along the line to the target until 5.25 class lengths are left.
+            const cVector3 line = target->GetWorldPosition() - position;
+            const float distance = line.Length();
+            if (distance > 0.0f)
+                position = position + line * (1.0f - (21.0f * host.ClassLength(target) * 0.25f) / distance);
+            velocity = EntityVelocity(target);
+            LookAtEntity(target, -1.0f);
+            Relink(lookLink, target);
+            ClampAngles();
+            ApplyPitchHeading();
+        }
+        break;
+    case 2: {
+        if (!target) {
+            mode = 0;
+            break;
+        }
+        if (looking == target) Relink(lookLink, nullptr);
+        CacheDeckAngles(target);
+        settings.deckIndexes[target] = modeArg;
+        std::vector<sMovieCameraDeck> decks;
+        host.DeckPositions(target, decks);
+        if (modeArg >= 0 && modeArg < static_cast<int32_t>(decks.size())) {
+            const sMovieCameraDeck& deck = decks[static_cast<size_t>(modeArg)];
+            deckBase = Translation(deck.frame.Translation());
+            settings.positionName = deck.name;
+            const std::pair<float, float>& angles = settings.deckAngles[target][static_cast<size_t>(modeArg)];
+            pitch = angles.first;
+            heading = angles.second;
+        } else {
+            deckBase = Translation({0.0f, host.ClassLength(target), 0.0f});
+            pitch = heading = 0.0f;
+        }
+        SetLocal(Times(Rotation(-pitch, -heading), Times(deckBase, target->GetWorldMatrix())));
+        if (cCamera* camera = Node()) camera->SetNearPlane(0.1f);
+        deckStickLatch = true;
+        break;
+    }
+    case 3:
+    case 4:
+    case 6: {
+        TakeGameCameraPlacement();
+        if (mode == 3) {
+            Relink(lookLink, nullptr);
+            savedPitch = -kHalfPi;
+            savedHeading = heading;
+            if (target)
+                refTarget.SetOffset(target, {});
+            else
+                refTarget.SetOffset(nullptr, position);
+            refTarget.offset.y += settings.overviewHeight;
+        } else if (mode == 6 && target) {
+            const cVector3 ahead = target->GetWorldPosition() +
+                                   target->GetWorldMatrix().Axis(2) * (oskemDistance * settings.deviationFactor / zoom);
+            cVector3 point = ahead + Unit(ahead - EntityPosition(secondary)) * oskemDistance;
+            point.y += oskemHeight;
+            refTarget.SetOffset(nullptr, point);
+        }
+        if (snap) {
+            position = refTarget.GetPoint(false, ViewerPosition());
+            velocity = EntityVelocity(target);
+            if (mode == 3) {
+                pitch = savedPitch;
+                heading = savedHeading;
+            } else if (SEntity* look = secondary ? secondary : target) {
+                LookAtEntity(look, -1.0f);
+                Relink(lookLink, look);
+                savedPitch = pitch;
+                savedHeading = heading;
+            }
+        }
+        ClampAngles();
+        ApplyPitchHeading();
+        break;
+    }
+    case 5:
+        ApplyPitchHeading();
+        break;
+    default:
+        break;
+    }
+    SavePrevious();
+}
+
+void MovieCamera::SetTarget(SEntity* entity) {
+    if (entity && entity == GetSecondaryTarget()) Relink(secondaryLink, nullptr);
+    if (entity && !entity->IsType(5)) return;
+    if (!entity) {
+        if (mode == 1 || mode == 2) mode = 0;
+        Relink(targetLink, nullptr);
+        return;
+    }
+    if (mode == 0) mode = 1;
+    if (mode == 2) {
+        const auto remembered = settings.deckIndexes.find(entity);
+        if (remembered != settings.deckIndexes.end()) modeArg = remembered->second;
+    }
+    Relink(targetLink, entity);
+    ApplyMode(false);
+}
+
+void MovieCamera::SetSecondaryTarget(SEntity* entity, bool snap) {
+    if (entity == GetSecondaryTarget()) return;
+    Relink(secondaryLink, entity);
+    if (!entity) return;
+    if (mode == 1 && modeArg % 2 == 0) modeArg += 1;
+    if (snap) {
+        LookAtEntity(entity, -1.0f);
+        Relink(lookLink, entity);
+        previousPitch = pitch;
+        previousHeading = heading;
+    } else if (GetLookEntity() != entity) {
+        Relink(lookLink, nullptr);
+    }
+}
+
+void MovieCamera::SetSecondaryTargetWithCallback(SEntity* entity, bool snap, float time, const std::string& name) {
+    if (!name.empty()) secondaryName = name;
+    SetSecondaryTarget(entity, snap);
+    if (!snap && time > 0.0f && entity) {
+        const sPitchHeading angles = AnglesTo(entity, -1.0f);
+        settings.SetRotationSpeedLimit(Length2(angles.pitch, angles.heading) / time);
+    }
+}
+
+void MovieCamera::StoreCallback(const std::string& name) {
+    if (!name.empty()) finishName = name;
+}
+
+void MovieCamera::SpeedFromTime(bool snap, float time) {
+    if (snap || time <= 0.0f) return;
+    settings.SetMoveSpeedLimit((refTarget.GetPoint(false, ViewerPosition()) - position).Length() / time);
+}
+
+void MovieCamera::SetHandModeTargeted(SEntity* entity, bool follow, bool lookAtTarget) {
+    mode = 1;
+    SetTarget(entity);
+    modeArg = (follow ? 0 : 2) + (lookAtTarget ? 0 : 1);
+    ApplyMode(false);
+    LogMode();
+}
+
+void MovieCamera::SetHandModeDeck(SEntity* entity, int32_t index) {
+    mode = 2;
+    SetTarget(entity);
+    modeArg = index;
+    ApplyMode(false);
+    LogMode();
+}
+
+void MovieCamera::SetHandModeOverview(SEntity* entity, bool snap, float time, const std::string& callback) {
+    StoreCallback(callback);
+    mode = 3;
+    SetTarget(entity);
+    ApplyMode(snap);
+    SpeedFromTime(snap, time);
+    LogMode();
+}
+
+void MovieCamera::SetRefPos(SEntity* entity, const cVector3& offset, bool snap, float time,
+                            const std::string& callback) {
+    StoreCallback(callback);
+    mode = 4;
+    SetTarget(entity);
+    refTarget.SetOffset(entity, offset);
+    ApplyMode(snap);
+    SpeedFromTime(snap, time);
+    LogMode();
+}
+
+void MovieCamera::SetRefPosPolar(SEntity* entity, float radius, float headingAngle, float elevation, bool snap,
+                                 float time, const std::string& callback) {
+    const cVector3 offset{-std::sin(headingAngle) * radius * std::cos(elevation), radius * std::sin(elevation),
+                          std::cos(headingAngle) * radius * std::cos(elevation)};
+    SetRefPos(entity, offset, snap, time, callback);
+}
+
+void MovieCamera::SetRefPosRadius(SEntity* entity, float radius, bool snap, float time, const std::string& callback) {
+    StoreCallback(callback);
+    mode = 4;
+    SetTarget(entity);
+    refTarget.SetRadius(entity, radius);
+    ApplyMode(snap);
+    SpeedFromTime(snap, time);
+    LogMode();
+}
+
+void MovieCamera::SetOskemMode(SEntity* entity, SEntity* other, float distance, float height, bool snap, float time,
+                               const std::string& callback) {
+    StoreCallback(callback);
+    oskemDistance = distance;
+    oskemHeight = height;
+    mode = 0;
+    SetTarget(nullptr);
+    SetSecondaryTarget(other, false);
+    SetTarget(entity);
+    mode = 6;
+    ApplyMode(snap);
+    SpeedFromTime(snap, time);
+    LogMode();
+}
+
+void MovieCamera::SetPirraModeWeak(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint,
+                                   bool snap, float time, const std::string& callback) {
+    StoreCallback(callback);
+    mode = 0;
+    SetTarget(nullptr);
+    SetSecondaryTarget(other, false);
+    SetTarget(entity);
+    mode = 4;
+    refTarget.SetOffset(entity, point);
+    ApplyMode(snap);
+    hasLookOffset = true;
+    lookOffset = lookPoint;
+    SpeedFromTime(snap, time);
+    LogMode();
+}
+
+void MovieCamera::SetPirraMode(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint) {
+    mode = 7;
+    SetTarget(entity);
+    SetSecondaryTarget(other, false);
+    ApplyMode(true);
+    cameraOffset = point;
+    hasLookOffset = true;
+    lookOffset = lookPoint;
+    LogMode();
+}
+
+// --- Callbacks ---
+
+void MovieCamera::CheckFinish(const cVector3& point, float radius) {
+    if (finishName.empty() || (point - position).Length() >= radius) return;
+    // Taken out first: the callback runs once even when it starts a new move.
+    const std::string name = std::exchange(finishName, std::string());
+    host.CallScript(name);
+}
+
+void MovieCamera::CheckSecondaryArrival(SEntity* entity, float threshold) {
+    if (!entity || secondaryName.empty()) return;
+    const sPitchHeading angles = AnglesTo(entity, -1.0f);
+    if (Length2(angles.pitch, angles.heading) >= threshold) return;
+    const std::string name = std::exchange(secondaryName, std::string());
+    host.CallScript(name);
+}
+
+// --- The steering step ---
+
+void MovieCamera::Steer(float dt) {
+    latchedInput = liveInput;
+    liveInput.ClearButtons();
+    const sMovieCameraInput& in = latchedInput;
+
+    // Target cycling and the secondary-target choice need the local player's unit lists, which
+    // the camera cannot reach yet: the buttons only start their cooldown and sub-mode.
+    if (in.pickSecondary && secondaryCooldown <= 0.0f && (mode == 1 || mode == 2)) {
+        secondaryCooldown = 1.0f;
+        if (mode == 1 && modeArg % 2 == 0) modeArg += 1;
+    } else if (GetSecondaryTarget() && (mode == 1 || mode == 2) && (in.lookX != 0.0f || in.lookY != 0.0f)) {
+        SetSecondaryTarget(nullptr, false);
+    }
+
+    if (in.targetedRequest) {
+        mode = 1;
+        ApplyMode(false);
+        LogMode();
+    } else if (in.deckRequest) {
+        mode = 2;
+        ApplyMode(false);
+        LogMode();
+    }
+    if (in.toggleLimitEditor) limitEditor = !limitEditor;
+    if (mode != 2) limitEditor = false;
+
+    SEntity* target = GetTarget();
+    if (mode == 1) {
+        const bool secondStick = in.lookX != 0.0f || in.lookY != 0.0f;
+        const bool firstStick = in.moveX != 0.0f || in.moveY != 0.0f;
+        if (modeArg < 2 && in.toggleFollow) {
+            modeArg += 2;
+            followCooldown = 1.0f;
+            const sPitchHeading angles = AnglesTo(target, -1.0f);
+            if (Length2(angles.pitch, angles.heading) < 0.7853982f) modeArg = 2;
+        } else if (modeArg >= 2 && in.toggleFollow) {
+            modeArg = 0;
+            followCooldown = 1.0f;
+        } else if (modeArg % 2 == 0) {
+            if (followCooldown <= 0.0f && secondStick && !firstStick) {
+                modeArg += 1;
+                Relink(lookLink, nullptr);
+            }
+        } else if (secondaryCooldown <= 0.0f && firstStick) {
+            modeArg -= 1;
+        }
+    }
+
+    for (auto it = interpolators.begin(); it != interpolators.end();) {
+        it->elapsed += dt;
+        it->Apply(*this);
+        if (it->Finished())
+            it = interpolators.erase(it);
+        else
+            ++it;
+    }
+
+    accelRequest = {};
+    angularRequest[0] = angularRequest[1] = 0.0f;
+    secondaryCooldown -= dt;
+    followCooldown -= dt;
+
+    target = GetTarget();
+    const bool still = !target || host.IsPaused() || mode == 2 || (mode == 1 && modeArg >= 2);
+    targetVelocity = still ? cVector3{} : EntityVelocity(target);
+
+    SEntity* secondary = GetSecondaryTarget();
+    SEntity* tracked = secondary;
+    if (!tracked && target && ((mode == 1 && modeArg % 2 == 0) || mode == 4)) tracked = target;
+    trackRates[0] = trackRates[1] = 0.0f;
+    if (tracked) {
+        const cMatrix4 frame = FrameToward(tracked);
+        const cVector3 d = tracked->GetWorldPosition() - position;
+        const float length = d.Length();
+        if (length > 0.0f) {
+            const float r = 1.0f / length;
+            const cVector3 relative = velocity - targetVelocity;
+            trackRates[0] = -r * cVector3::Dot(frame.Axis(1), relative);
+            trackRates[1] = r * cVector3::Dot(frame.Axis(0), relative);
+        }
+    }
+
+    switch (mode) {
+    case 0:
+        Turn(in.lookY, -in.lookX, 1.0f, true, nullptr);
+        Move(cameraMatrix.Axis(2) * in.zoomAxis, 1.0f, true);
+        Integrate(dt);
+        ClampAngles();
+        break;
+    case 1:
+        SteerFollowMode(dt);
+        break;
+    case 2:
+        SteerDeckMode(dt);
+        break;
+    case 3:
+    case 4:
+    case 6:
+        SteerReferenceMode(dt);
+        break;
+    case 7:
+        position = Through(cameraOffset, target);
+        LookAt(Through(lookOffset, secondary));
+        ClampAngles();
+        break;
+    default:
+        // Path walks are not there yet.
+        break;
+    }
+    SavePrevious();
+}
+
+void MovieCamera::SteerFollowMode(float dt) {
+    const sMovieCameraInput& in = latchedInput;
+    SEntity* target = GetTarget();
+    SEntity* secondary = GetSecondaryTarget();
+    if (!target) return;
+    const cVector3 d = target->GetWorldPosition() - position;
+    const float distance = d.Length();
+    const float length = host.ClassLength(target);
+    const float reach = length > 0.0f ? std::min(1.0f, distance / (4.0f * length) + 0.25f) : 1.0f;
+    const cVector3 toward = Unit(d);
+    if (modeArg % 2 == 0) {
+        const sPitchHeading angles = AnglesTo(target, -1.0f);
+        TurnTo(-angles.pitch, -angles.heading, target);
+        if (in.moveX == 0.0f && in.moveY == 0.0f) {
+            Move(toward * (in.zoomAxis * reach), 1.0f, true);
+        } else {
+            const cMatrix4 frame = FrameToward(target);
+            Move((frame.Axis(0) * -in.moveX + frame.Axis(1) * -in.moveY + toward * in.zoomAxis) * reach, 1.0f, true);
+            // The centripetal term keeps the orbit's radius.
+            if (distance > 0.0f) {
+                cVector3 cross;
+                cVector3::Cross(cross, toward, velocity - targetVelocity + accelRequest * dt);
+                accelRequest = accelRequest + toward * (cross.LengthSquared() / distance);
+            }
+        }
+    } else {
+        if (secondary) {
+            const sPitchHeading angles = AnglesTo(secondary, -1.0f);
+            Turn(-angles.pitch, -angles.heading, 1.0f, false, secondary);
+        } else {
+            Turn(in.lookY, -in.lookX, 1.0f, true, nullptr);
+        }
+        Move(cameraMatrix.Axis(2) * in.zoomAxis, 1.0f, true);
+    }
+    Integrate(dt);
+    ClampAngles();
+    CheckSecondaryArrival(secondary, 0.1f);
+}
+
+void MovieCamera::SteerReferenceMode(float dt) {
+    const float s = settings.moveSpeedLimit;
+    const float a = settings.moveAcceleration;
+    const float braking = s * s / (2.0f * a);
+    SEntity* target = GetTarget();
+    SEntity* secondary = GetSecondaryTarget();
+    if (mode == 6 && target) {
+        const cVector3 ahead = target->GetWorldPosition() +
+                               target->GetWorldMatrix().Axis(2) * (oskemDistance * settings.deviationFactor / zoom);
+        cVector3 point = ahead + Unit(ahead - EntityPosition(secondary)) * oskemDistance;
+        point.y += oskemHeight;
+        refTarget.SetOffset(nullptr, point);
+    }
+    if (mode == 3) {
+        const float r = settings.rotationSpeedLimit;
+        const float turnBraking = r * r / (2.0f * settings.rotationAcceleration);
+        Turn(-kHalfPi, latchedInput.lookX, 1.0f, false, nullptr);
+        savedPitch = -kHalfPi;
+        const float sign = latchedInput.lookX > 0.0f ? 1.0f : (latchedInput.lookX < 0.0f ? -1.0f : 0.0f);
+        savedHeading = sign * turnBraking;
+    } else if (SEntity* look = secondary ? secondary : target) {
+        const sPitchHeading angles = AnglesTo(look, -1.0f);
+        Turn(-angles.pitch, -angles.heading, 1.0f, false, look);
+        savedPitch = pitch - angles.pitch;
+        savedHeading = heading - angles.heading;
+    } else {
+        Turn(savedPitch - pitch, savedHeading - heading, 1.0f, false, nullptr);
+    }
+    const cVector3 point = refTarget.GetPoint(false, ViewerPosition());
+    Move(point - position, 4.0f * braking, false);
+    // A request that brakes hard against the motion far from the point only turns the motion.
+    if ((point - position).Length() > braking && cVector3::Dot(velocity, accelRequest) < -(a * s * 0.25f)) {
+        const float requestLength = accelRequest.Length();
+        const cVector3 along = Unit(velocity);
+        const cVector3 rest = accelRequest - along * cVector3::Dot(accelRequest, along);
+        accelRequest = rest.Length() > 0.0001f ? Unit(rest) * requestLength : along * -requestLength;
+    }
+    Integrate(dt);
+    ClampAngles();
+    CheckSecondaryArrival(secondary, 0.1f);
+    CheckFinish(point, braking);
+}
+
+// --- Deck positions ---
+
+void MovieCamera::CacheDeckAngles(SEntity* entity) {
+    if (!entity || settings.deckAngles.count(entity) != 0) return;
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(entity, decks);
+    std::vector<std::pair<float, float>>& angles = settings.deckAngles[entity];
+    int32_t first = 0;
+    for (size_t i = 0; i < decks.size(); ++i)
+        if (!decks[i].cutOnly) {
+            first = static_cast<int32_t>(i);
+            break;
+        }
+    settings.deckIndexes[entity] = first;
+    for (const sMovieCameraDeck& deck : decks) {
+        float a = 0.0f, b = 0.0f, c = 0.0f;
+        MatrixToEulerAngles(deck.frame, a, b, c);
+        angles.emplace_back(-a, -b);
+    }
+    if (angles.empty()) angles.emplace_back(0.0f, 0.0f);
+}
+
+void MovieCamera::SelectDeckPosition(int32_t index) {
+    SEntity* target = GetTarget();
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    if (!target || index < 0 || index >= static_cast<int32_t>(decks.size())) return;
+    CacheDeckAngles(target);
+    modeArg = index;
+    const sMovieCameraDeck& deck = decks[static_cast<size_t>(index)];
+    deckBase = Translation(deck.frame.Translation());
+    const std::pair<float, float>& angles = settings.deckAngles[target][static_cast<size_t>(index)];
+    pitch = angles.first;
+    heading = angles.second;
+    settings.deckIndexes[target] = index;
+    settings.positionName = deck.name;
+    zoom = 1.0f;
+    SavePrevious();
+}
+
+void MovieCamera::NavigateDeck() {
+    SEntity* target = GetTarget();
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    const int32_t count = static_cast<int32_t>(decks.size());
+    if (count < 2 || modeArg < 0 || modeArg >= count) return;
+    const sMovieCameraInput& in = latchedInput;
+    const int32_t across = in.moveX < -0.25f ? -1 : (in.moveX > 0.25f ? 1 : 0);
+    const int32_t along = in.moveY < -0.25f ? 1 : (in.moveY > 0.25f ? -1 : 0);
+    const cVector3 here = decks[static_cast<size_t>(modeArg)].frame.Translation();
+    const float halfWidth = host.ClassWidth(target) * 0.015625f;
+    const auto bandOf = [halfWidth](float x) { return x < -halfWidth ? -1 : (x > halfWidth ? 1 : 0); };
+    int32_t band = bandOf(here.x) + across;
+    if ((band < -1 || band > 1) && along == 0) return;
+    band = std::clamp(band, -1, 1);
+    const auto search = [&](int32_t wanted) {
+        int32_t best = -1;
+        float bestGap = 0.0f;
+        for (int32_t i = 0; i < count; ++i) {
+            const sMovieCameraDeck& deck = decks[static_cast<size_t>(i)];
+            if (i == modeArg || deck.cutOnly) continue;
+            const cVector3 at = deck.frame.Translation();
+            if (bandOf(at.x) != wanted) continue;
+            if ((along == 1 && at.z <= here.z) || (along == -1 && at.z >= here.z)) continue;
+            const float gap = std::fabs(at.z - here.z);
+            if (best < 0 || gap < bestGap) {
+                best = i;
+                bestGap = gap;
+            }
+        }
+        return best;
+    };
+    int32_t found = search(band);
+    if (found < 0 && band != 0 && across == 0 && along != 0) found = search(0);
+    if (found < 0) return;
+    SelectDeckPosition(found);
+    // A secondary target the new position cannot see is dropped.
+    SEntity* secondary = GetSecondaryTarget();
+    if (secondary && !DeckSees(target, decks[static_cast<size_t>(found)], secondary))
+        SetSecondaryTarget(nullptr, false);
+}
+
+void MovieCamera::CaptureDeckLimit() {
+    SEntity* target = GetTarget();
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    if (modeArg < 0 || modeArg >= static_cast<int32_t>(decks.size())) return;
+    const sMovieCameraInput& in = latchedInput;
+    const bool acrossOut = std::fabs(in.moveX) > 0.5f;
+    const bool alongOut = std::fabs(in.moveY) > 0.5f;
+    // Exactly one axis must be out of its centre.
+    if (acrossOut == alongOut) return;
+    const char* name = nullptr;
+    int32_t limit = 0;
+    float value = 0.0f;
+    if (acrossOut) {
+        name = in.moveX < 0.0f ? "MaxHorzAngle" : "MinHorzAngle";
+        limit = in.moveX < 0.0f ? 1 : 0;
+        value = heading;
+    } else {
+        name = in.moveY > 0.0f ? "MaxVertAngle" : "MinVertAngle";
+        limit = in.moveY > 0.0f ? 3 : 2;
+        value = pitch;
+    }
+    host.StoreDeckLimit(target, modeArg, limit, value);
+    char number[64];
+    std::snprintf(number, sizeof(number), "%f", static_cast<double>(value));
+    AppendMovieCameraLog(host.ClassName(target) + "; mov.cam.pos.: [" + std::to_string(modeArg + 1) + "]\n\t\t\t\t[\"" +
+                         name + "\"] = " + number + ",");
+}
+
+void MovieCamera::SteerDeckMode(float dt) {
+    const sMovieCameraInput& in = latchedInput;
+    SEntity* target = GetTarget();
+    SEntity* secondary = GetSecondaryTarget();
+    if (!target) return;
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    const bool centred = in.moveX == 0.0f && in.moveY == 0.0f;
+    if (centred) deckStickLatch = false;
+    if (!deckStickLatch && (std::fabs(in.moveX) > 0.5f || std::fabs(in.moveY) > 0.5f) && decks.size() >= 2) {
+        deckStickLatch = true;
+        if (limitEditor)
+            CaptureDeckLimit();
+        else
+            NavigateDeck();
+    }
+    if (!secondary) {
+        Turn(in.lookY / zoom, -in.lookX / zoom, 1.0f, true, nullptr);
+    } else {
+        const sPitchHeading angles = AnglesTo(secondary, -1.0f);
+        Turn(-angles.pitch / zoom, -angles.heading / zoom, 1.0f, false, secondary);
+    }
+    Integrate(dt);
+    std::vector<std::pair<float, float>>& cached = settings.deckAngles[target];
+    if (modeArg >= 0 && modeArg < static_cast<int32_t>(decks.size()) && static_cast<size_t>(modeArg) < cached.size())
+        cached[static_cast<size_t>(modeArg)] = {pitch, heading};
+    position = cameraMatrix.Translation();
+    CheckSecondaryArrival(secondary, 0.1f);
+}

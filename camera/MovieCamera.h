@@ -1,0 +1,233 @@
+#pragma once
+// Minimal: the hand modes without path walks (mode 5 holds the camera), without the overview
+// flight of mode 3, without target cycling, the secondary-target choice and the deck choice by
+// score (they need the local player's unit lists and random streams), and without the editor's
+// markers; callbacks are called without arguments.
+//
+// The hand-mode movie camera (type 85) of the movie-camera screen. Scripts pick its mode and
+// targets; every fixed step of 0.05 s it is advanced, its state is kept for placing it between
+// steps, and the steering step turns the sticks and the mode into requests to its motion
+// primitives, which move and turn it under the speed and acceleration limits of its settings.
+#include "camera/CameraEntity.h"
+#include "camera/MovieCameraInterpolator.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cMovieCameraHost;
+class cMovieCameraLink;
+struct MovieCameraSettings;
+struct sPitchHeading;
+
+// The input block, latched once a step: the buttons stay set from the update they went down in
+// until the steering step takes them.
+struct sMovieCameraInput {
+    bool targetedRequest = false;
+    bool deckRequest = false;
+    bool toggleFollow = false;
+    bool pickSecondary = false;
+    float moveX = 0.0f;
+    float moveY = 0.0f;
+    float lookX = 0.0f;
+    float lookY = 0.0f;
+    float zoomAxis = 0.0f;
+    bool previousTarget = false;
+    bool nextTarget = false;
+    bool toggleLimitEditor = false;
+
+    void ClearButtons();
+};
+
+// A point the camera travels to: an offset on an entity, a world point, or a point at a radius
+// from the entity toward the game camera. A lost entity leaves the point where the entity was.
+class MovieCameraRefTarget {
+public:
+    MovieCameraRefTarget();
+    ~MovieCameraRefTarget();
+    // The entity with a local offset (a world point without entity); radius 0.
+    void SetOffset(SEntity* entity, const cVector3& point);
+    // The entity with a radius; offset 0.
+    void SetRadius(SEntity* entity, float radius);
+    // The point; viewer is the game camera's position, which a radius target faces.
+    cVector3 GetPoint(bool headingOnly, const cVector3& viewer) const;
+    // Places the point: an offset on the entity when there is one; radius 0.
+    void SetPoint(const cVector3& point, bool headingOnly);
+    SEntity* Entity() const;
+
+    cVector3 offset;
+    float radius = 0.0f;
+
+private:
+    void Link(SEntity* entity);
+    void OnLost(SEntity* entity);
+    std::unique_ptr<cMovieCameraLink> link;
+};
+
+class MovieCamera : public MCameraEntity {
+public:
+    static constexpr int32_t kMovieTypeCode = 85;
+    static constexpr float kStep = 0.05f;
+    // The input actions of the block.
+    static constexpr int32_t kActionTargeted = 120;
+    static constexpr int32_t kActionDeck = 121;
+    static constexpr int32_t kActionToggleFollow = 122;
+    static constexpr int32_t kActionPickSecondary = 123;
+    static constexpr int32_t kActionMoveX = 124;
+    static constexpr int32_t kActionMoveY = 125;
+    static constexpr int32_t kActionLookX = 126;
+    static constexpr int32_t kActionLookY = 127;
+    static constexpr int32_t kActionZoom = 128;
+    static constexpr int32_t kActionLimitEditor = 129;
+    static constexpr int32_t kActionPreviousTarget = 130;
+    static constexpr int32_t kActionNextTarget = 131;
+
+    // The host and the settings outlive the camera; the settings' limits return to their defaults.
+    MovieCamera(cMovieCameraHost& host, MovieCameraSettings& settings);
+    ~MovieCamera() override;
+
+    bool IsType(int32_t code) const override {
+        return code == kMovieTypeCode || code == 76 || code == 0 || code == type;
+    }
+    const char* GetClassName() const override { return mode == 2 ? "MovieCameraDeck" : "MovieCameraOuter"; }
+    void GetVelocity(cVector3& out) override { out = velocity; }
+    // While the game is paused, runs the fixed steps from the frame time itself.
+    void UpdateFrame(float frameTime) override;
+
+    // --- The fixed step ---
+    // Places the camera t seconds after the last completed step; reads the input.
+    void Advance(float t);
+    void SavePrevious();
+    // The steering step (the sticks, the mode, the interpolators).
+    void Steer(float dt);
+    // One whole fixed step: advance, keep, steer.
+    void Step(float dt);
+
+    // --- Modes ---
+    void ApplyMode(bool snap);
+    void SetTarget(SEntity* entity);
+    void SetSecondaryTarget(SEntity* entity, bool snap);
+    // Stores the callback when name is not empty, then sets the secondary target; without snap
+    // and with time > 0 the rotation speed limit lets the turn take that time.
+    void SetSecondaryTargetWithCallback(SEntity* entity, bool snap, float time, const std::string& name);
+    void SetHandModeTargeted(SEntity* entity, bool follow, bool lookAtTarget);
+    void SetHandModeDeck(SEntity* entity, int32_t index);
+    void SetHandModeOverview(SEntity* entity, bool snap, float time, const std::string& callback);
+    void SetRefPos(SEntity* entity, const cVector3& offset, bool snap, float time, const std::string& callback);
+    void SetRefPosPolar(SEntity* entity, float radius, float heading, float elevation, bool snap, float time,
+                        const std::string& callback);
+    void SetRefPosRadius(SEntity* entity, float radius, bool snap, float time, const std::string& callback);
+    void SetOskemMode(SEntity* entity, SEntity* other, float distance, float height, bool snap, float time,
+                      const std::string& callback);
+    void SetPirraModeWeak(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint, bool snap,
+                          float time, const std::string& callback);
+    void SetPirraMode(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint);
+    void AddInterpolator(const MovieCameraInterpolator& interpolator) { interpolators.push_back(interpolator); }
+    void SetZoom(float z);
+    // Mode 8: the camera stands where it is put (angles in degrees).
+    void SetPosRotZoom(float x, float y, float z, float pitchDegrees, float headingDegrees);
+
+    // --- Deck positions ---
+    // Fills the entity's deck angles once: one pair per deck position of its class.
+    void CacheDeckAngles(SEntity* entity);
+    void SelectDeckPosition(int32_t index);
+    // Moves to a neighbouring deck position by the first stick.
+    void NavigateDeck();
+    // The editor's capture of one angle limit of the current deck position by the first stick.
+    void CaptureDeckLimit();
+
+    // --- Motion primitives ---
+    void LookAt(const cVector3& point);
+    // A lead factor below 0 means the settings' deviation factor.
+    void LookAtEntity(SEntity* entity, float lead);
+    void Move(const cVector3& v, float fullScale, bool soft);
+    void Turn(float pitchRequest, float headingRequest, float fullScale, bool soft, SEntity* entity);
+    void TurnTo(float pitchDifference, float headingDifference, SEntity* entity);
+    sPitchHeading AnglesTo(SEntity* entity, float lead);
+    void Integrate(float dt);
+    void FollowLookEntity(float t);
+    cMatrix4 FrameToward(SEntity* entity) const;
+    void ClampAngles();
+    void KeepAboveGround();
+    void ApplyPitchHeading();
+    void ResetMotion();
+    void SyncFromMatrix();
+
+    // --- Callbacks ---
+    void CheckFinish(const cVector3& point, float radius);
+    void CheckSecondaryArrival(SEntity* entity, float threshold);
+
+    SEntity* GetTarget() const;
+    SEntity* GetSecondaryTarget() const;
+    SEntity* GetLookEntity() const;
+    const cMatrix4& Matrix() const { return cameraMatrix; }
+    float FieldOfView() const { return fieldOfView; }
+    // Called by the links when a held entity is removed.
+    void OnEntityRemoved(SEntity* entity);
+
+    int32_t mode = 0;
+    int32_t modeArg = 0;
+    cVector3 position;
+    cVector3 velocity;
+    cVector3 accelRequest;
+    cVector3 targetVelocity;
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    float angularVelocity[2] = {0.0f, 0.0f};
+    float angularRequest[2] = {0.0f, 0.0f};
+    float trackRates[2] = {0.0f, 0.0f};
+    float lookResidual = 0.0f;
+    float lookDecay = 0.0f;
+    MovieCameraRefTarget refTarget;
+    float savedPitch = 0.0f;
+    float savedHeading = 0.0f;
+    cMatrix4 deckBase;
+    float zoom = 1.0f;
+    float pathParam = 0.0f;
+    float pathLength = 0.0f;
+    float oskemDistance = 0.0f;
+    float oskemHeight = 0.0f;
+    bool deckStickLatch = false;
+    float secondaryCooldown = 0.0f;
+    float followCooldown = 0.0f;
+    std::string finishName;
+    std::string secondaryName;
+    bool hasLookOffset = false;
+    cVector3 lookOffset;
+    cVector3 cameraOffset;
+    MovieCameraSettings& settings;
+    std::vector<MovieCameraInterpolator> interpolators;
+    cVector3 previousPosition;
+    float previousPitch = 0.0f;
+    float previousHeading = 0.0f;
+    float previousZoom = 1.0f;
+    float previousLookResidual = 0.0f;
+    float previousPathParam = 0.0f;
+    sMovieCameraInput latchedInput;
+    sMovieCameraInput liveInput;
+    bool limitEditor = false;
+    float pausedAccumulator = 0.0f;
+
+private:
+    void TakeGameCameraPlacement();
+    void SetLocal(const cMatrix4& local);
+    void SetFov(float fov);
+    void StoreCallback(const std::string& name);
+    void SpeedFromTime(bool snap, float time);
+    void LogMode() const;
+    void ReadInput();
+    void SteerFollowMode(float dt);
+    void SteerReferenceMode(float dt);
+    void SteerDeckMode(float dt);
+    void Relink(std::unique_ptr<cMovieCameraLink>& link, SEntity* entity);
+    cVector3 ViewerPosition();
+
+    cMovieCameraHost& host;
+    std::unique_ptr<cMovieCameraLink> targetLink;
+    std::unique_ptr<cMovieCameraLink> secondaryLink;
+    std::unique_ptr<cMovieCameraLink> lookLink;
+    float fieldOfView = 0.0f;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// What the hand-mode movie camera asks of the game around it: the game camera it starts from, the
+// size of its target's class, the ground, the pause and the player's input. The movie-camera
+// screen implements it; the camera layer cannot look at the units or the screens.
+#include "camera/MovieCameraAngles.h"
+#include "core/math/Matrix4.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SEntity;
+
+// A deck position of a vehicle class: its place in the unit's frame (the fourth row is the deck
+// point), its view ranges and whether only cuts use it.
+struct sMovieCameraDeck {
+    std::string name;
+    cMatrix4 frame;
+    MovieCameraAngleLimits limits;
+    bool cutOnly = false;
+};
+
+class cMovieCameraHost {
+public:
+    virtual ~cMovieCameraHost() = default;
+
+    // The game camera's current world matrix.
+    virtual cMatrix4 GameCameraMatrix() = 0;
+    // The "Length" of the entity's vehicle class, 0 for an entity without one.
+    virtual float ClassLength(SEntity* entity) = 0;
+    // The "Width" and the name of the entity's vehicle class (0 and empty without one).
+    virtual float ClassWidth(SEntity* entity) = 0;
+    virtual std::string ClassName(SEntity* entity) = 0;
+    // The deck positions of the entity's class, none for an entity without one.
+    virtual void DeckPositions(SEntity* entity, std::vector<sMovieCameraDeck>& out) = 0;
+    // Stores one limit of a deck position of the entity's class (0 minimum heading, 1 maximum
+    // heading, 2 minimum pitch, 3 maximum pitch).
+    virtual void StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) = 0;
+    // The ground height under the point, false where there is none.
+    virtual bool GroundHeight(const float point[3], float& height) = 0;
+    virtual bool IsPaused() = 0;
+    // Whether the input action went down in this update, and an axis action's value.
+    virtual bool ActionDown(int32_t action) = 0;
+    virtual float ActionValue(int32_t action) = 0;
+    // The game's base vertical field of view (radians).
+    virtual float BaseFov() = 0;
+    // The game's real frame time, which drives the camera's steps while the game is paused.
+    virtual float RealFrameTime() = 0;
+    // Calls the mission script's function of that name (a callback of a finished move).
+    virtual void CallScript(const std::string& name) = 0;
+};

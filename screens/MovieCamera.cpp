@@ -1,0 +1,121 @@
+#include "screens/MovieCamera.h"
+
+#include "core/String.h"
+#include "media/InputActionMap.h"
+#include "screens/views/InGameView.h"
+#include "script/ScriptHost.h"
+#include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
+#include "world/Globals.h"
+#include "world/entity/WorldOperator.h"
+
+GIMovieCamera::~GIMovieCamera() {
+    // The camera goes first: it still asks its host while its links let go.
+    camera.reset();
+}
+
+GIMovieCamera* GIMovieCamera::Get() {
+    if (!g_InGameView) return nullptr;
+    if (!g_InGameView->movieCameraScreen) g_InGameView->movieCameraScreen = std::make_unique<GIMovieCamera>();
+    return g_InGameView->movieCameraScreen.get();
+}
+
+MovieCamera* GIMovieCamera::GetCamera() {
+    if (!camera) {
+        camera = std::make_unique<MovieCamera>(*this, settings);
+        Register(true);
+    }
+    if (g_InGameView) g_InGameView->movieCamera = true;
+    return camera.get();
+}
+
+void GIMovieCamera::Update(float time) {
+    frameTime = time;
+    if (camera) camera->UpdateFrame(time);
+}
+
+void GIMovieCamera::Tick(float dt) {
+    if (camera) camera->Step(dt);
+}
+
+cMatrix4 GIMovieCamera::GameCameraMatrix() {
+    // The game camera is the free camera until the unit cameras drive the view.
+    if (g_InGameView && g_InGameView->freeCameraController) return g_InGameView->freeCameraController->Frame();
+    return cMatrix4::Identity();
+}
+
+namespace {
+
+MVehicleClass* ClassOf(SEntity* entity) {
+    const auto* vehicle = dynamic_cast<MVehicle*>(entity);
+    return vehicle ? vehicle->VehicleClass() : nullptr;
+}
+
+} // namespace
+
+float GIMovieCamera::ClassLength(SEntity* entity) {
+    const MVehicleClass* vehicleClass = ClassOf(entity);
+    return vehicleClass ? vehicleClass->length : 0.0f;
+}
+
+float GIMovieCamera::ClassWidth(SEntity* entity) {
+    const MVehicleClass* vehicleClass = ClassOf(entity);
+    return vehicleClass ? vehicleClass->width : 0.0f;
+}
+
+std::string GIMovieCamera::ClassName(SEntity* entity) {
+    const MVehicleClass* vehicleClass = ClassOf(entity);
+    return vehicleClass ? std::string(vehicleClass->Name().CStr()) : std::string();
+}
+
+void GIMovieCamera::DeckPositions(SEntity* entity, std::vector<sMovieCameraDeck>& out) {
+    out.clear();
+    const MVehicleClass* vehicleClass = ClassOf(entity);
+    if (!vehicleClass || !vehicleClass->movieCameraPositions) return;
+    for (const MMovieCameraPosition& position : vehicleClass->movieCameraPositions->positions) {
+        sMovieCameraDeck& deck = out.emplace_back();
+        deck.name = position.name.CStr();
+        deck.frame = position.frame;
+        deck.limits = {position.minHorzAngle, position.maxHorzAngle, position.minVertAngle, position.maxVertAngle};
+        deck.cutOnly = position.pureSnitt;
+    }
+}
+
+void GIMovieCamera::StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) {
+    MVehicleClass* vehicleClass = ClassOf(entity);
+    if (!vehicleClass || !vehicleClass->movieCameraPositions) return;
+    std::vector<MMovieCameraPosition>& positions = vehicleClass->movieCameraPositions->positions;
+    if (index < 0 || index >= static_cast<int32_t>(positions.size())) return;
+    MMovieCameraPosition& position = positions[static_cast<size_t>(index)];
+    float* limits[] = {&position.minHorzAngle, &position.maxHorzAngle, &position.minVertAngle, &position.maxVertAngle};
+    if (limit >= 0 && limit < 4) *limits[limit] = value;
+}
+
+bool GIMovieCamera::GroundHeight(const float point[3], float& height) {
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    return world && world->GetHeightAt(point, height);
+}
+
+bool GIMovieCamera::IsPaused() {
+    const cGameFlow* flow = GetGameFlow();
+    return flow && flow->IsPaused();
+}
+
+bool GIMovieCamera::ActionDown(int32_t action) {
+    return InputIsActionDown(action);
+}
+
+float GIMovieCamera::ActionValue(int32_t action) {
+    return InputGetActionValue(action);
+}
+
+float GIMovieCamera::BaseFov() {
+    return MGlobals::kBaseFieldOfView;
+}
+
+void GIMovieCamera::CallScript(const std::string& name) {
+    cGameFlow* flow = GetGameFlow();
+    if (MScriptHost* host = flow ? flow->ScriptHost() : nullptr) host->Call(nullptr, cString(name.c_str()));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Minimal: it holds the movie camera's limits with built-in defaults and makes the camera; it
+// lacks the limits' data table, the editor's debug layout, the input layer of the screen, and
+// making the camera the world's camera mover (the view still shows the free camera).
+//
+// The movie-camera screen (screen 54) of the in-game view: it owns the scene's one hand-mode
+// movie camera, creates it on the first request and runs its fixed steps with the world's.
+#include "camera/MovieCamera.h"
+#include "camera/MovieCameraHost.h"
+#include "camera/MovieCameraSettings.h"
+#include "screens/Interface.h"
+#include "world/update/StepTicker.h"
+
+#include <memory>
+
+class GIMovieCamera : public GInterface, public cMovieCameraHost, private cStepTicker {
+public:
+    GIMovieCamera() : GInterface(GIID_MOVIECAMERA) {}
+    ~GIMovieCamera() override;
+
+    // The screen of the running scene's in-game view, made on the first request; null without a
+    // running scene.
+    static GIMovieCamera* Get();
+    // The camera, made when there is none yet; the in-game view switches to the movie camera.
+    MovieCamera* GetCamera();
+    MovieCamera* ExistingCamera() const { return camera.get(); }
+    MovieCameraSettings& Settings() { return settings; }
+
+    // While the game is paused the camera steps itself from the frame time.
+    void Update(float time) override;
+
+    // --- cMovieCameraHost ---
+    cMatrix4 GameCameraMatrix() override;
+    float ClassLength(SEntity* entity) override;
+    float ClassWidth(SEntity* entity) override;
+    std::string ClassName(SEntity* entity) override;
+    void DeckPositions(SEntity* entity, std::vector<sMovieCameraDeck>& out) override;
+    void StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) override;
+    bool GroundHeight(const float point[3], float& height) override;
+    bool IsPaused() override;
+    bool ActionDown(int32_t action) override;
+    float ActionValue(int32_t action) override;
+    float BaseFov() override;
+    float RealFrameTime() override { return frameTime; }
+    void CallScript(const std::string& name) override;
+
+private:
+    // One world step: the camera's advance, its kept state and its steering.
+    void Tick(float dt) override;
+
+    MovieCameraSettings settings;
+    std::unique_ptr<MovieCamera> camera;
+    float frameTime = 0.0f;
+};
