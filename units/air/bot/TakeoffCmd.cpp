@@ -24,8 +24,7 @@
 
 namespace {
 
-constexpr const char* kStateNames[] = {"takeoff/prepare", "takeoff/Takeoff", "takeoff/SlowTakeoff",
-                                       "takeoff/parking"};
+constexpr const char* kStateNames[] = {"takeoff/prepare", "takeoff/Takeoff", "takeoff/SlowTakeoff", "takeoff/parking"};
 
 bool WingsUnfolded(const MPlane& plane) {
     const MPartAnims* anims = plane.PartAnims();
@@ -205,7 +204,8 @@ float TakeoffCmd::RollState::Obstacles(MPlane& plane, const SEntity* base) const
     for (SEntity* unit : world->TypeList(EntityType::kVehicle)) {
         if (unit == &plane || unit == base) continue;
         const cVector3 d = unit->GetWorldPosition() - frame.Translation();
-        c = std::max(c, TakeoffContext::ObstacleFactor(cVector3::Dot(d, frame.Axis(0)), cVector3::Dot(d, frame.Axis(2))));
+        c = std::max(c,
+                     TakeoffContext::ObstacleFactor(cVector3::Dot(d, frame.Axis(0)), cVector3::Dot(d, frame.Axis(2))));
     }
     return c;
 }
@@ -298,9 +298,9 @@ void TakeoffCmd::RollState::Update(float dt) {
     float e = std::fabs(u);
     if (local.z > w) e = std::max(e - 0.05f * (local.z - w), 0.0f);
     // 15.
-    const bool linedUp = rollGranted && ((std::fabs(excess) <= (carrier ? 1.0f : 6.0f) &&
-                                          e <= (carrier ? 0.08726646f : 0.13962634f)) ||
-                                         clock > 0.8f);
+    const bool linedUp =
+        rollGranted &&
+        ((std::fabs(excess) <= (carrier ? 1.0f : 6.0f) && e <= (carrier ? 0.08726646f : 0.13962634f)) || clock > 0.8f);
     // 16. The rudder.
     const float limit1 = globals.dynamics.runwayYawTurnSpdLimit[0];
     const float limit2 = globals.dynamics.runwayYawTurnSpdLimit[1];

@@ -9,8 +9,8 @@
 // go), "takeoff/SlowTakeoff" (the slow roll out of a shipyard), "takeoff/Takeoff" (line-up, ground
 // roll and lift-off) and "takeoff/parking" (the taxi to the plane's spot).
 #include "core/math/Vector3.h"
-#include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/TakeoffContext.h"
 
 #include <array>

@@ -111,8 +111,7 @@ float TakeoffContext::LaneHalfWidth(float speed, float takeoffSpeed, float lz, f
     // Well down the run the plane may drift wider: it is about to leave the ground.
     if (lz > w) lane = std::max(lane, 0.25f * (lz - w));
     lane = std::min(lane, 0.5f * slotWidth - 1.0f);
-    if (lineError < 0.8f)
-        lane = std::min(lane, 0.5f * (slotWidth - (large ? planeWidth - 2.0f : planeWidth + 1.0f)));
+    if (lineError < 0.8f) lane = std::min(lane, 0.5f * (slotWidth - (large ? planeWidth - 2.0f : planeWidth + 1.0f)));
     return lane;
 }
 

@@ -87,8 +87,7 @@ public:
     // draw is taken); it becomes 1 once the plane looks ahead at all.
     static float LookAhead(bool carrier, bool large, float speed, float excess, float& runIn, float draw);
     // The rudder's full-deflection angle at the speed.
-    static float RudderGain(float speed, float yawSpd, float minTurnSpd, float yawTurnMul, float limit1,
-                            float limit2);
+    static float RudderGain(float speed, float yawSpd, float minTurnSpd, float yawTurnMul, float limit1, float limit2);
     // The take-off throttle, 0.4..1. q: the flight model's value that a heavy start lacks.
     static float Throttle(bool carrier, float carrierSpeed, bool large, bool armed, float q, float clock,
                           float deckLeft, float speed);

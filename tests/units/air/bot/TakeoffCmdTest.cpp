@@ -20,9 +20,15 @@ TEST(TakeoffRules, AUnitAheadSlowsTheLiftWithinItsBox) {
         float x, z, expected;
     };
     // LerpClamped(z; 100 -> 0, 40 -> 1): 45 m ahead is 55/60.
-    const Case cases[] = {{10.0f, 45.0f, 55.0f / 60.0f}, {49.9f, 45.0f, 55.0f / 60.0f}, {-49.9f, 45.0f, 55.0f / 60.0f},
-                          {50.0f, 45.0f, 0.0f},          {0.0f, 70.0f, 0.5f},           {0.0f, 30.0f, 1.0f},
-                          {0.0f, 5.0f, 0.0f},            {0.0f, 100.0f, 0.0f},          {0.0f, -20.0f, 0.0f}};
+    const Case cases[] = {{10.0f, 45.0f, 55.0f / 60.0f},
+                          {49.9f, 45.0f, 55.0f / 60.0f},
+                          {-49.9f, 45.0f, 55.0f / 60.0f},
+                          {50.0f, 45.0f, 0.0f},
+                          {0.0f, 70.0f, 0.5f},
+                          {0.0f, 30.0f, 1.0f},
+                          {0.0f, 5.0f, 0.0f},
+                          {0.0f, 100.0f, 0.0f},
+                          {0.0f, -20.0f, 0.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(TakeoffContext::ObstacleFactor(c.x, c.z), c.expected, kEps) << c.x << " " << c.z;
 }
@@ -77,9 +83,9 @@ TEST(TakeoffRules, TheLaneWidensWithSpeedAndDownTheRunButStaysOnTheSlot) {
         {0.0f, 0.0f, 1.0f, 12.0f, false, 2.5f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(TakeoffContext::LaneHalfWidth(c.speed, 40.0f, c.lz, 60.0f, 30.0f, c.lineError, c.planeWidth,
-                                                  c.large),
-                    c.expected, kEps)
+        EXPECT_NEAR(
+            TakeoffContext::LaneHalfWidth(c.speed, 40.0f, c.lz, 60.0f, 30.0f, c.lineError, c.planeWidth, c.large),
+            c.expected, kEps)
             << c.speed << " " << c.lz << " " << c.lineError;
     EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(5.0f, 3.0f), 2.0f);
     EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(-5.0f, 3.0f), -2.0f);
@@ -133,9 +139,9 @@ TEST(TakeoffRules, ThrottleRudderAndTaxiSpeeds) {
         {true, 10.0f, false, true, 2.0f, 4.5f, 100.0f, 0.0f, 0.9f},
     };
     for (const ThrottleCase& c : throttles)
-        EXPECT_NEAR(TakeoffContext::Throttle(c.carrier, c.carrierSpeed, c.large, c.armed, c.q, c.clock, c.deckLeft,
-                                             c.speed),
-                    c.expected, kEps)
+        EXPECT_NEAR(
+            TakeoffContext::Throttle(c.carrier, c.carrierSpeed, c.large, c.armed, c.q, c.clock, c.deckLeft, c.speed),
+            c.expected, kEps)
             << c.carrier << " " << c.clock << " " << c.deckLeft;
 
     // Yaw 1, turn floor 0.5, multiplier 0.3, limits 2 and 10: at 5 m/s 0.6 x (0.5 + 3/8 x 0.5).
