@@ -97,8 +97,9 @@ TEST(TakeoffRules, TheRunInFactorIsDrawnOnceAndBecomesOneOnceThePlaneLooksAhead)
     float runIn = -1.0f;
     EXPECT_NEAR(TakeoffContext::LookAhead(false, false, 10.0f, 2.0f, runIn, 0.6f), 11.9f, 1e-4f);
     EXPECT_FLOAT_EQ(runIn, 1.0f);
-    // Now 15 - 2 = 13: the lateral term 14.5 is the smaller.
+    // Now 15 - 2 = 13: the lateral term 14.5 is the smaller, whichever side the plane is off.
     EXPECT_NEAR(TakeoffContext::LookAhead(false, false, 10.0f, 2.0f, runIn, 0.6f), 14.5f, 1e-4f);
+    EXPECT_NEAR(TakeoffContext::LookAhead(false, false, 10.0f, -2.0f, runIn, 0.6f), 14.5f, 1e-4f);
     // Far outside its lane the plane looks nowhere ahead, and its draw stays.
     runIn = -1.0f;
     EXPECT_FLOAT_EQ(TakeoffContext::LookAhead(false, false, 10.0f, 10.0f, runIn, 0.5f), 0.0f);
