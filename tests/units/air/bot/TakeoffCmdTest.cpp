@@ -227,7 +227,8 @@ TEST_F(TakeoffCmdTest, TheSlowRollEndsAfter60MetresWithOneLaunchMessage) {
     EXPECT_STREQ(takeoff.GetStateName(), "takeoff/SlowTakeoff");
     EXPECT_FLOAT_EQ(plane->launchTimer, 3.0f);
     const int32_t posted = MNetEntity::postedMessages.Count();
-    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 60.5f}));
+    // 60.2 m off, 45 m of it ahead: the roll is over.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {40.0f, 10.0f, 45.0f}));
     takeoff.Update(0.1f);
     EXPECT_STREQ(takeoff.GetStateName(), "takeoff/Takeoff");
     EXPECT_GT(MNetEntity::postedMessages.Count(), posted);
