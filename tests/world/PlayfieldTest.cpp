@@ -1,6 +1,8 @@
 // The playfield rectangle, its border zones, the zone lookup and the clipping of courses.
 #include "world/Playfield.h"
 
+#include "world/BorderZoneSearch.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,4 +157,50 @@ TEST(PlayfieldTest, GetBorderCrossReportsTheNorthEdgeFirstAtTheCorner) {
 
     field.GetBorderCross({0.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 100.0f}, crossing, edgeStart, edgeEnd, found);
     EXPECT_FALSE(found);
+}
+
+TEST(PlayfieldTest, TheClosestBorderZoneIsMeasuredToItsInnerEdgeAmongItsPartys) {
+    cPlayfield field = DefaultPlayfield();
+    // The north side's middle zone becomes party 1's; everything else stays party 2's.
+    field.SetZoneParty(0, 1, 1);
+    struct Case {
+        cVector3 point;
+        int32_t party;
+        int32_t side;
+        int32_t index;
+        cVector3 nearest;
+        cVector3 normal;
+    };
+    const Case cases[] = {
+        // Far north of the middle: the middle zone's inner edge runs at z = 10050.
+        {{0.0f, 7.0f, 20000.0f}, 1, 0, 1, {0.0f, 7.0f, 10050.0f}, {0.0f, 0.0f, 1.0f}},
+        {{0.0f, 7.0f, 20000.0f}, -1, 0, 1, {0.0f, 7.0f, 10050.0f}, {0.0f, 0.0f, 1.0f}},
+        // Party 1's only zone, however near the east edge the point lies: clamped to its end.
+        {{9000.0f, 0.0f, 0.0f}, 1, 0, 1, {10000.0f / 3.0f - 50.0f, 0.0f, 10050.0f}, {0.0f, 0.0f, 1.0f}},
+        // Party 2 has the east side's middle zone at x = 10050.
+        {{9000.0f, 0.0f, 0.0f}, 2, 1, 1, {10050.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        // A party without zones (not 0 or 1) takes the nearest of any party.
+        {{-9000.0f, 0.0f, -1000.0f}, 5, 3, 1, {-10050.0f, 0.0f, -1000.0f}, {-1.0f, 0.0f, 0.0f}},
+        {{0.0f, 0.0f, -12000.0f}, 4, 2, 1, {0.0f, 0.0f, -10050.0f}, {0.0f, 0.0f, -1.0f}},
+        // Beyond the north-west corner the north and west zones tie: the north one is found first.
+        {{-12000.0f, 0.0f, 12000.0f}, 2, 0, 0, {-9950.0f, 0.0f, 10050.0f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        cVector3 nearest;
+        cVector3 normal;
+        const BorderZone* zone = FindClosestBorderZone(field, c.point, c.party, &nearest, &normal);
+        ASSERT_NE(zone, nullptr) << c.point.x << " " << c.point.z << " party " << c.party;
+        EXPECT_EQ(zone->side, c.side) << c.point.x << " " << c.point.z << " party " << c.party;
+        EXPECT_EQ(zone->index, c.index) << c.point.x << " " << c.point.z << " party " << c.party;
+        EXPECT_NEAR(nearest.x, c.nearest.x, 0.01f);
+        EXPECT_EQ(nearest.y, c.nearest.y);
+        EXPECT_NEAR(nearest.z, c.nearest.z, 0.01f);
+        EXPECT_EQ(normal, c.normal);
+    }
+    // Parties 0 and 1 leave only by their own zones.
+    EXPECT_EQ(FindClosestBorderZone(field, {0.0f, 0.0f, 0.0f}, 0), nullptr);
+    field.SetZoneParty(0, 1, 2);
+    EXPECT_EQ(FindClosestBorderZone(field, {0.0f, 0.0f, 20000.0f}, 1), nullptr);
+    field.FreeBorderZones();
+    EXPECT_EQ(FindClosestBorderZone(field, {0.0f, 0.0f, 0.0f}, -1), nullptr);
 }

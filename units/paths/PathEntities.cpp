@@ -1,9 +1,12 @@
 #include "units/paths/PathEntities.h"
 
+#include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
+#include "net/messages/CreateMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "units/net/NetEntity.h"
+#include "world/entity/EntityPropertySource.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +24,61 @@ template <class Message> void PostPathEdit(SEntity* owner, Message& message) {
                             MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
 }
 
+// The scene properties of the entity, or null.
+const CPropTree* ScenePropertiesOf(const SEntity& entity) {
+    const SEntityPropertySource* source = entity.PropertySource();
+    return source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+}
+
 } // namespace
+
+void EntityPath::Activate() {
+    SEntity::Activate();
+    if (const CPropTree* properties = ScenePropertiesOf(*this)) path.LoadFromProperties(*properties);
+}
+
+std::unique_ptr<NetPath> NetPath::CreateFromMessage(const MPathCreateMsg& message) {
+    std::unique_ptr<NetPath> created(new NetPath(message.entityId));
+    created->creationPoints = message.points;
+    created->fromNetwork = true;
+    return created;
+}
+
+void NetPath::Activate() {
+    SSceneMarker::Activate();
+    if (fromNetwork) {
+        fromNetwork = false;
+        LoadFromCreation(creationPoints);
+        creationPoints.clear();
+        return;
+    }
+    const CPropTree* properties = ScenePropertiesOf(*this);
+    if (!properties) return;
+    // Every machine reads the scene itself: the points go straight in, not out as edits.
+    PathBase read(nullptr);
+    read.LoadFromProperties(*properties);
+    for (int32_t i = 0; i < read.GetPointCount(); ++i)
+        path.ApplyAdd(read.GetPoint(i));
+}
+
+void NetPath::FillCreateMessage(MPathCreateMsg& out) {
+    out.entityId = Id();
+    out.unitId = Id();
+    const cMatrix4& frame = GetWorldMatrix();
+    out.position = frame.Translation();
+    MatrixToAngles(frame, out.rotation);
+    out.active = active;
+    out.points.clear();
+    out.points.reserve(static_cast<size_t>(path.GetPointCount()));
+    for (int32_t i = 0; i < path.GetPointCount(); ++i)
+        out.points.push_back(path.GetPoint(i));
+}
+
+void NetPath::SendCreate(const PlayerRecord* player) {
+    MPathCreateMsg message;
+    FillCreateMessage(message);
+    MNetEntity::SendToPlayer(this, player, message);
+}
 
 bool NetPathPoints::SetPoint(int32_t index, const cVector3& position) {
     MPathSetMsg message;

@@ -6,9 +6,12 @@
 #include "world/paths/PathBase.h"
 #include "world/scene/SceneMarkers.h"
 
+#include <memory>
 #include <vector>
 
 class MNetEntMsg;
+class MPathCreateMsg;
+struct PlayerRecord;
 
 // "EntityPath" (72): a plain entity with a path; it has no unit category.
 class EntityPath : public SEntity, public PathHolder {
@@ -16,6 +19,8 @@ public:
     EntityPath() : path(this) { type = 72; }
     const char* GetClassName() const override { return "EntityPath"; }
     PathBase& Path() override { return path; }
+    // The entity's start-up, then the points of its scene properties, when it has them.
+    void Activate() override;
 
     PathBase path;
 };
@@ -41,7 +46,17 @@ public:
 class NetPath : public SSceneMarker, public PathHolder {
 public:
     NetPath() : SSceneMarker(73, true), path(this) {}
+    // The path a creation message from the network announces: it takes the message's id, and
+    // its points once it is activated.
+    static std::unique_ptr<NetPath> CreateFromMessage(const MPathCreateMsg& message);
     const char* GetClassName() const override { return "NetPath"; }
+    // The marker's start-up, then the points: those of the creation message for a path made from
+    // the network, else those of the scene properties.
+    void Activate() override;
+    // The creation message for another machine: this entity's header and every point, in order.
+    void FillCreateMessage(MPathCreateMsg& out);
+    // The host tells one player's machine about the path.
+    void SendCreate(const PlayerRecord* player);
     int32_t GetCategory() const override { return 18; }
     PathBase& Path() override { return path; }
     // The points of a creation message, added directly (the creation already reached everyone);
@@ -53,4 +68,11 @@ public:
     void Save(cPropertySink& visitor) const override;
 
     NetPathPoints path;
+
+private:
+    explicit NetPath(int32_t wantedId) : SSceneMarker(73, true, wantedId), path(this) {}
+
+    // The points of the creation message that made the path, until it is activated.
+    std::vector<cVector3> creationPoints;
+    bool fromNetwork = false;
 };

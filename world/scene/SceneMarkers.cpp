@@ -13,7 +13,8 @@
 
 #include <cstdio>
 
-SSceneMarker::SSceneMarker(int32_t typeCode, bool networked) : SGameEntity(false, 0), networked(networked) {
+SSceneMarker::SSceneMarker(int32_t typeCode, bool networked, int32_t wantedId)
+    : SGameEntity(false, wantedId), networked(networked) {
     type = typeCode;
 }
 

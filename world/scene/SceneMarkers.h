@@ -15,7 +15,8 @@ class CPropTree;
 // entity, in list 2).
 class SSceneMarker : public SGameEntity {
 public:
-    SSceneMarker(int32_t typeCode, bool networked);
+    // wantedId: the id to take (0 the first free one), as a creation from the network asks.
+    SSceneMarker(int32_t typeCode, bool networked, int32_t wantedId = 0);
     ~SSceneMarker() override;
 
     bool IsType(int32_t code) const override {

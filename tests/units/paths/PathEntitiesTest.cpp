@@ -1,8 +1,11 @@
 #include "units/paths/PathEntities.h"
 
+#include "core/text/TextLexer.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
+#include "script/proptree/PropTree.h"
+#include "world/entity/EntityPropertySource.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,7 @@ TEST(NetPathTest, EditsTravelAsMessagesAndBadIndicesAreRefused) {
     EXPECT_EQ(path.path.GetPoint(2), (cVector3{1, 2, 3}));
     EXPECT_FALSE(path.path.IsSegmentsValid());
 
-    for (uint32_t index : {4u, 0xFFFFFFFFu, 0x80000000u}) {
+    for (uint32_t index : {4u, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu}) {
         set.pointIndex = index;
         EXPECT_TRUE(path.HandleMessage(set));
         MPathDeleteMsg erase;
@@ -45,6 +48,52 @@ TEST(NetPathTest, EditsTravelAsMessagesAndBadIndicesAreRefused) {
     EntityPath carried;
     EXPECT_EQ(GetEntityPath(&carried), &carried.path);
     EXPECT_EQ(GetEntityPath(nullptr), nullptr);
+}
+
+TEST(NetPathTest, TheCreationMessageCarriesEveryPointInOrderAndMakesTheSamePathElsewhere) {
+    NetPath host;
+    for (const cVector3& p : {cVector3{0, 0, 0}, cVector3{100, 5, 0}, cVector3{100, 0, 100}})
+        host.path.ApplyAdd(p);
+    MPathCreateMsg create;
+    host.FillCreateMessage(create);
+    EXPECT_EQ(create.type, MT_PATH_CREATE);
+    EXPECT_EQ(create.entityId, host.Id());
+    ASSERT_EQ(create.points.size(), 3u);
+    EXPECT_EQ(create.points[1], (cVector3{100, 5, 0}));
+    EXPECT_EQ(create.points[2], (cVector3{100, 0, 100}));
+    // Sending without a session reaches nobody and harms nothing.
+    host.SendCreate(nullptr);
+
+    // The receiving machine: the announced id (of the high range, free here), the points once
+    // activated, a point that is not a number left out.
+    create.entityId = 5000;
+    create.points.push_back({0.0f / 0.0f, 0, 0});
+    std::unique_ptr<NetPath> copy = NetPath::CreateFromMessage(create);
+    EXPECT_EQ(copy->Id(), 5000);
+    EXPECT_EQ(copy->path.GetPointCount(), 0);
+    copy->Activate();
+    ASSERT_EQ(copy->path.GetPointCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(copy->path.GetPoint(i), host.path.GetPoint(i)) << i;
+    EXPECT_TRUE(copy->path.IsSegmentsValid());
+}
+
+TEST(NetPathTest, ScenePathsReadTheirPointsDirectly) {
+    const std::string text = "{ PathPoints { Point00 { Pos = V3 1 0 1; } Point01 { Pos = V3 5 0 9; } } }";
+    cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), "{}=:()");
+    CPropTree tree;
+    ASSERT_TRUE(tree.Parse(lexer, false, nullptr));
+    // Every machine reads the scene: a replicated path takes the points without posting edits.
+    NetPath replicated;
+    replicated.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    replicated.Activate();
+    ASSERT_EQ(replicated.path.GetPointCount(), 2);
+    EXPECT_EQ(replicated.path.GetPoint(1), (cVector3{5, 0, 9}));
+    EntityPath carried;
+    carried.SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    carried.Activate();
+    ASSERT_EQ(carried.path.GetPointCount(), 2);
+    EXPECT_EQ(carried.path.GetPoint(0), (cVector3{1, 0, 1}));
 }
 
 } // namespace

@@ -23,14 +23,22 @@ LeaveAloneCmd::LeaveAloneCmd(MPilotBot* bot, cPropertyVisitor& reader) : Conditi
 
 void LeaveAloneCmd::OnActivate() {
     count = 0;
-    // The hold starts a fresh decision clock; ordnance that was about to be forced out stays.
+    // The hold starts a fresh decision clock; ordnance that was about to be forced out stays, and
+    // the squadron's leader drops nothing with the others while the player takes over.
     if (MPilotBot* owner = Bot()) owner->SetDecisionClock(0.0f);
+    if (MPlaneSquadron* squadron = Squadron()) squadron->CancelLeaderAutoDrop();
     if (plane) plane->forcedDrop = 0;
 }
 
 void LeaveAloneCmd::LeaveState() {
     count = 0;
+    // The leader drops with the others again while enough of the squadron still carries a load.
+    if (MPlaneSquadron* squadron = Squadron()) squadron->RestoreLeaderAutoDrop();
     PilotBotCmd::LeaveState();
+}
+
+std::string LeaveAloneCmd::GetDebugText() const {
+    return PilotBotCmd::GetDebugText() + "leavealone";
 }
 
 void LeaveAloneCmd::Update(float) {

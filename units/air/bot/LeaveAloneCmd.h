@@ -22,8 +22,13 @@ public:
     bool AllowsTakeoff() const override { return false; }
     bool CanBePopped() const override { return count > kMinHold; }
     const PilotBotCmdFactory* GetFactory() const override { return &factory; }
+    // A fresh decision clock; the squadron's leader stops dropping with the others and nothing is
+    // left pending to drop.
     void OnActivate() override;
+    // The leader's drop with the others comes back if enough planes still carry ordnance.
     void LeaveState() override;
+    // The avoidance words, then "leavealone".
+    std::string GetDebugText() const override;
     void Update(float dt) override;
 
     int32_t Count() const { return count; }

@@ -96,10 +96,9 @@ MoveOnPathCmd::MoveOnPathCmd(MPilotBot* bot, cPropertyVisitor& reader) : PilotBo
     reader.ReadOr("altOffset", cTypedRef::Float(&altOffset), cTypedValue::Float(altOffset));
     reader.ReadOr("travelAltOffset", cTypedRef::Float(&travelAltOffset), cTypedValue::Float(travelAltOffset));
     if (plane) targetPosition = plane->GetWorldPosition();
-    int32_t index = -1;
-    reader.ReadOr("state", cTypedRef::Int(&index), cTypedValue::Int(-1));
     // The saved state comes back as it was, without the state choice.
-    if (index >= 0 && index < static_cast<int32_t>(states.size())) SetState(states[static_cast<size_t>(index)].get());
+    const int32_t index = ReadSavedStateIndex(reader, "state", states.size(), true);
+    if (index >= 0) SetState(states[static_cast<size_t>(index)].get());
 }
 
 MoveOnPathCmd::~MoveOnPathCmd() {
@@ -211,5 +210,5 @@ void MoveOnPathCmd::Save(cPropertySink& writer) const {
 }
 
 bool MoveOnPathCmd::IsLoadedSound() const {
-    return std::isfinite(altOffset) && std::isfinite(travelAltOffset);
+    return PilotBotCmd::IsLoadedSound() && std::isfinite(altOffset) && std::isfinite(travelAltOffset);
 }

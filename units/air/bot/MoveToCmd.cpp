@@ -140,10 +140,9 @@ MoveToCmd::MoveToCmd(MPilotBot* bot, cPropertyVisitor& reader)
         reader.Read("targetentity", cTypedRef::Entity(&entity));
         if (entity) targetLink = std::make_unique<cClearingEntityLink>(static_cast<SEntity*>(entity));
     }
-    int32_t index = -1;
-    reader.ReadOr("state", cTypedRef::Int(&index), cTypedValue::Int(-1));
     // The saved state comes back as it was, without the state choice.
-    if (index >= 0 && index < static_cast<int32_t>(states.size())) SetState(states[static_cast<size_t>(index)].get());
+    const int32_t index = ReadSavedStateIndex(reader, "state", states.size(), true);
+    if (index >= 0) SetState(states[static_cast<size_t>(index)].get());
 }
 
 MoveToCmd::~MoveToCmd() {
@@ -330,7 +329,7 @@ void MoveToCmd::Save(cPropertySink& writer) const {
 
 bool MoveToCmd::IsLoadedSound() const {
     // A timer that is not finite, or a point nowhere, would never steer anywhere sensible.
-    return IsFinite(targetPosition) && std::isfinite(altOffset) && std::isfinite(closingTime) &&
+    return PilotBotCmd::IsLoadedSound() && IsFinite(targetPosition) && std::isfinite(altOffset) && std::isfinite(closingTime) &&
            std::isfinite(updateTime) && std::isfinite(updateInterval) && updateInterval > 0.0f;
 }
 

@@ -1,5 +1,6 @@
 #include "units/air/bot/PilotBotCmd.h"
 
+#include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -134,4 +135,16 @@ bool PilotBotCmd::DropOrdnance() {
 bool PilotBotCmd::IsFollowing() const {
     const auto* state = dynamic_cast<const PilotBotState*>(currentState);
     return state && state->IsFollow();
+}
+
+int32_t PilotBotCmd::ReadSavedStateIndex(cPropertyVisitor& reader, const char* key, size_t count, bool noneAllowed) {
+    if (!reader.HasField(key)) return -1;
+    int32_t index = -1;
+    reader.ReadOr(key, cTypedRef::Int(&index), cTypedValue::Int(-1));
+    if (index >= 0 && index < static_cast<int32_t>(count)) return index;
+    if (index == -1 && noneAllowed) return -1;
+    DebugPrintLine("%s: saved \"%s\" %d is not one of its %d states; refused", GetClassName(), key, index,
+                   static_cast<int32_t>(count));
+    loadRefused = true;
+    return -1;
 }

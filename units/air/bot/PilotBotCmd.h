@@ -111,7 +111,7 @@ public:
     virtual const char* GetStateName() const { return nullptr; }
     // False when a loaded command came back unfit to fly (its values not finite, its end
     // condition missing): the pilot then leaves it out.
-    virtual bool IsLoadedSound() const { return true; }
+    virtual bool IsLoadedSound() const { return !loadRefused; }
 
     // Draws the command's geometry with the debug drawing; nothing by default.
     virtual void DebugDraw() {}
@@ -200,6 +200,13 @@ protected:
     MPilotBot* bot = nullptr;
     // The state that flies the plane; the states belong to the derived command.
     BotState* currentState = nullptr;
+    // Reads the saved state index under the key; an index outside the command's count states (the
+    // -1 of a command saved without a state aside, when noneAllowed) refuses the load: it is
+    // logged and the command comes back unsound instead of indexing past its table. Answers the
+    // index, -1 for none or a refused one.
+    int32_t ReadSavedStateIndex(cPropertyVisitor& reader, const char* key, size_t count, bool noneAllowed);
+    // A saved value made the loaded command unfit to fly.
+    bool loadRefused = false;
     // The index of the current state in the command's table, -1 when none is current.
     template <class Table> int32_t IndexOfCurrentState(const Table& states) const {
         for (size_t i = 0; i < states.size(); ++i)

@@ -171,8 +171,9 @@ TEST_F(PilotBotQueriesTest, AnyLostTargetOnTheStackCountsAndTheEngagedEntityIsRe
     EXPECT_EQ(bot.GetEngagedEntity(), nullptr);
 }
 
-TEST_F(PilotBotQueriesTest, TheTakeoffTheFlightAsksForGoesOnTopAndEndsClearOfItsStartHeight) {
+TEST_F(PilotBotQueriesTest, TheTakeoffTheFlightAsksForGoesOnTopAndEndsClearOfItsSafeAltitude) {
     MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    plane->flight.planestate = PlaneState::kRunway;
     MPilotBot& bot = *plane->PilotBot();
     ScriptedCmd* order = Push(bot);
     bot.PushTakeoff();
@@ -182,16 +183,22 @@ TEST_F(PilotBotQueriesTest, TheTakeoffTheFlightAsksForGoesOnTopAndEndsClearOfIts
     EXPECT_TRUE(takeoff->Prepared());
     EXPECT_TRUE(takeoff->IsManoeuvre());
     EXPECT_EQ(takeoff->CommandType(), PilotCmdType::kTakeoff);
+    EXPECT_STREQ(takeoff->GetStateName(), "takeoff/prepare");
     takeoff->Update(0.1f);
-    EXPECT_FLOAT_EQ(takeoff->controls.power.target, 1.0f);
+    // Brakes on while it gets ready.
+    EXPECT_FLOAT_EQ(takeoff->controls.power.target, 0.01f);
+    EXPECT_FLOAT_EQ(takeoff->controls.airBrake.target, 1.0f);
     EXPECT_EQ(bot.CommandCount(), 2);
-    // 29 m above its start it still climbs out; 31 m above it is clear.
-    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 39.0f, 0.0f}));
-    takeoff->Update(0.1f);
-    EXPECT_EQ(bot.CommandCount(), 2);
-    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 41.0f, 0.0f}));
-    takeoff->Update(0.1f);
-    ASSERT_EQ(bot.CommandCount(), 1);
+    // Flying over flat ground without a base slot: clear above the 15 m margin, unless it is
+    // faster than its take-off speed already.
+    plane->flight.planestate = PlaneState::kFlying;
+    plane->Dynamics().speed = 0.5f * plane->Class()->GetStallSpeed();
+    for (float height : {14.0f, 16.0f}) {
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, height, 0.0f}));
+        plane->flight.heightAboveSurface = height;
+        takeoff->Update(0.1f);
+        EXPECT_EQ(bot.CommandCount(), height < 15.0f ? 2 : 1) << height;
+    }
     EXPECT_EQ(bot.TopCommand(), order);
 }
 

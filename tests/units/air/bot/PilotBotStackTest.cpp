@@ -376,3 +376,26 @@ TEST_F(PilotBotStackTest, AWingmansHoldMayBePoppedAfterTenDecisionsAndASavedHold
     PlaneFlagCondition orphan(nullptr);
     EXPECT_TRUE(orphan.Test());
 }
+
+TEST_F(PilotBotStackTest, AHoldStopsTheLeadersDropWithTheOthersAndGivesItBackWhenEnoughCarryALoad) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MPlaneSquadron& squadron = MakeSquadron({lead, wing}, nullptr);
+    lead->forcedDrop = 2;
+    wing->forcedDrop = 1;
+    LeaveAloneCmd hold(wing->PilotBot(), std::make_unique<PlaneFlagCondition>(wing));
+    hold.OnActivate();
+    EXPECT_FALSE(squadron.leaderAutoDrop);
+    EXPECT_EQ(lead->forcedDrop, 0);
+    EXPECT_EQ(wing->forcedDrop, 0);
+    EXPECT_EQ(hold.GetDebugText(), "leavealone");
+    // Nobody carries a load: with a drop-all share above none the leader's drop stays off.
+    squadron.SetDropAllEquipmentPercent(0.5f);
+    hold.LeaveState();
+    EXPECT_FALSE(squadron.leaderAutoDrop);
+    // A share of none is enough for a threshold of none.
+    hold.OnActivate();
+    squadron.SetDropAllEquipmentPercent(0.0f);
+    hold.LeaveState();
+    EXPECT_TRUE(squadron.leaderAutoDrop);
+}

@@ -11,6 +11,8 @@
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
+#include "units/air/bot/MoveOnPathCmd.h"
+#include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
 #include "units/air/bot/SplitSCmd.h"
 #include "units/air/bot/StopCmd.h"
@@ -269,4 +271,25 @@ TEST_F(PilotCommandSaveTest, AConditionThatCanNeverBeMetLeavesItsCommandOutAndAD
     ASSERT_NE(dynamic_cast<TurnToHeadingCondition*>(turn->Condition()), nullptr);
     for (int32_t i = 0; i < 20; ++i)
         plane->Step(kStep);
+}
+
+TEST_F(PilotCommandSaveTest, ASavedStateOutsideItsCommandsTableRefusesTheLoad) {
+    // Each of the two move commands has three states; -1 is what a command saved without one wrote.
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    ASSERT_EQ(context.DoString("Saved = { _bot = {},"
+                               " [1] = { commandName = 'moveto', state = 3 },"
+                               " [2] = { commandName = 'moveto', state = -2 },"
+                               " [3] = { commandName = 'MoveOnPathCmd', state = 2147483647 },"
+                               " [4] = { commandName = 'MoveOnPathCmd', state = -1 },"
+                               " [5] = { commandName = 'moveto', state = 2 } }"),
+              0);
+    cDebugLogCapture log;
+    MPilotBot& bot = *plane->PilotBot();
+    Load(bot);
+    ASSERT_EQ(bot.CommandCount(), 2);
+    EXPECT_EQ(At<MoveOnPathCmd>(bot, 0)->StateIndex(), -1);
+    EXPECT_EQ(At<MoveToCmd>(bot, 1)->StateIndex(), 2);
+    EXPECT_TRUE(log.Has("MoveTo: saved \"state\" 3 is not one of its 3 states; refused\n"));
+    EXPECT_TRUE(log.Has("MoveTo: saved \"state\" -2 is not one of its 3 states; refused\n"));
+    EXPECT_TRUE(log.Has("MoveOnPath: saved \"state\" 2147483647 is not one of its 3 states; refused\n"));
 }

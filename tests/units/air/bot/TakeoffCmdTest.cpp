@@ -1,0 +1,274 @@
+// The take-off: the rules of the run worked by hand (the nose, the lane, the look-ahead, the
+// throttle and the taxi speeds), and the command's states on fighters and a bomber of the demo.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "units/air/PlaneDynamics.h"
+#include "units/air/bot/TakeoffCmd.h"
+#include "units/air/bot/TakeoffContext.h"
+#include "units/net/NetEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kEps = 1e-5f;
+
+TEST(TakeoffRules, AUnitAheadSlowsTheLiftWithinItsBox) {
+    struct Case {
+        float x, z, expected;
+    };
+    // LerpClamped(z; 100 -> 0, 40 -> 1): 45 m ahead is 55/60.
+    const Case cases[] = {{10.0f, 45.0f, 55.0f / 60.0f},
+                          {49.9f, 45.0f, 55.0f / 60.0f},
+                          {-49.9f, 45.0f, 55.0f / 60.0f},
+                          {50.0f, 45.0f, 0.0f},
+                          {0.0f, 70.0f, 0.5f},
+                          {0.0f, 30.0f, 1.0f},
+                          {0.0f, 5.0f, 0.0f},
+                          {0.0f, 100.0f, 0.0f},
+                          {0.0f, -20.0f, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(TakeoffContext::ObstacleFactor(c.x, c.z), c.expected, kEps) << c.x << " " << c.z;
+}
+
+TEST(TakeoffRules, TheNoseRisesWithSpeedDeckAndClock) {
+    struct Case {
+        bool large;
+        float speed, obstacle, deckLeft, clock, expected;
+    };
+    // Lift-off speed 50, climb-hold angle 0.2.
+    const Case cases[] = {
+        // A fighter: the speed ratio 1.6 is half-way from 1.4 to 1.8.
+        {false, 80.0f, 0.0f, 150.0f, 0.0f, 0.125f},
+        // 55 m of deck left is half-way from 80 to 30; the obstacle does not count for it.
+        {false, 0.0f, 1.0f, 55.0f, 0.0f, 0.125f},
+        {false, 0.0f, 0.0f, 10.0f, 0.0f, 0.2f},
+        // A bomber: 150 x 0.5 + 25 = 100 is half-way from 150 to 50.
+        {true, 0.0f, 0.5f, 25.0f, 0.0f, 0.125f},
+        {true, 0.0f, 0.0f, 150.0f, 0.0f, 0.05f},
+        // Its throttle-up clock runs from -2 ch at 0 s to ch at 7 s: -0.1 at 3.5 s is under the
+        // floor of the other terms, 0.125 at 6.125 s is above it.
+        {true, 0.0f, 0.0f, 150.0f, 3.5f, 0.05f},
+        {true, 0.0f, 0.0f, 150.0f, 6.125f, 0.125f},
+        // Speed ratio 1.25 is half-way from 1 to 1.5.
+        {true, 62.5f, 0.0f, 150.0f, 0.0f, 0.125f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(TakeoffContext::GroundPitch(c.large, c.speed, 50.0f, c.obstacle, c.deckLeft, c.clock, 0.2f),
+                    c.expected, kEps)
+            << c.large << " " << c.speed;
+    // In the air: 5 c + height, from 2 m (the low angle) to 6 m (the hold angle).
+    EXPECT_NEAR(TakeoffContext::FlyingPitch(0.0f, 4.0f, 0.1f, 0.2f), 0.15f, kEps);
+    EXPECT_NEAR(TakeoffContext::FlyingPitch(0.2f, 2.0f, 0.05f, 0.2f), 0.05f + 0.25f * 0.15f, kEps);
+}
+
+TEST(TakeoffRules, TheLaneWidensWithSpeedAndDownTheRunButStaysOnTheSlot) {
+    struct Case {
+        float speed, lz, lineError, planeWidth;
+        bool large;
+        float expected;
+    };
+    // Take-off speed 40, w = 60, slot 30 m wide.
+    const Case cases[] = {
+        // 8 x 20 / 40 = 4; 40 m beyond w gives 10; lined up a 12 m fighter has 0.5 x (30 - 13).
+        {20.0f, 100.0f, 0.5f, 12.0f, false, 8.5f},
+        // A large plane of the same width: 0.5 x (30 - 10).
+        {20.0f, 100.0f, 0.5f, 12.0f, true, 10.0f},
+        // Not lined up: only the slot's half width less 1 caps it.
+        {20.0f, 100.0f, 1.0f, 12.0f, false, 10.0f},
+        {20.0f, 200.0f, 1.0f, 12.0f, false, 14.0f},
+        // Standing: at least 2.5.
+        {0.0f, 0.0f, 1.0f, 12.0f, false, 2.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(
+            TakeoffContext::LaneHalfWidth(c.speed, 40.0f, c.lz, 60.0f, 30.0f, c.lineError, c.planeWidth, c.large),
+            c.expected, kEps)
+            << c.speed << " " << c.lz << " " << c.lineError;
+    EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(5.0f, 3.0f), 2.0f);
+    EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(-5.0f, 3.0f), -2.0f);
+    EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(2.0f, 3.0f), 0.0f);
+}
+
+TEST(TakeoffRules, TheRunInFactorIsDrawnOnceAndBecomesOneOnceThePlaneLooksAhead) {
+    // Off a carrier: 15 x 0.6 - 2 = 7 ahead; min(6 x 2 + 2.5, 7 + 4.9).
+    float runIn = -1.0f;
+    EXPECT_NEAR(TakeoffContext::LookAhead(false, false, 10.0f, 2.0f, runIn, 0.6f), 11.9f, 1e-4f);
+    EXPECT_FLOAT_EQ(runIn, 1.0f);
+    // Now 15 - 2 = 13: the lateral term 14.5 is the smaller, whichever side the plane is off.
+    EXPECT_NEAR(TakeoffContext::LookAhead(false, false, 10.0f, 2.0f, runIn, 0.6f), 14.5f, 1e-4f);
+    EXPECT_NEAR(TakeoffContext::LookAhead(false, false, 10.0f, -2.0f, runIn, 0.6f), 14.5f, 1e-4f);
+    // Far outside its lane the plane looks nowhere ahead, and its draw stays.
+    runIn = -1.0f;
+    EXPECT_FLOAT_EQ(TakeoffContext::LookAhead(false, false, 10.0f, 10.0f, runIn, 0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(runIn, 0.5f);
+    EXPECT_FLOAT_EQ(TakeoffContext::LookAhead(false, false, 10.0f, 10.0f, runIn, 0.9f), 0.0f);
+    EXPECT_FLOAT_EQ(runIn, 0.5f);
+    // On a carrier 3 m, no draw: min(5.5, 3 + 0.9).
+    runIn = -1.0f;
+    EXPECT_NEAR(TakeoffContext::LookAhead(true, false, 10.0f, 0.5f, runIn, 0.5f), 3.9f, 1e-4f);
+    // A large plane adds 1.4 x its speed: 29 m, capped by 2.5 on the line.
+    runIn = 1.0f;
+    EXPECT_NEAR(TakeoffContext::LookAhead(false, true, 10.0f, 0.0f, runIn, 0.5f), 2.5f, 1e-4f);
+}
+
+TEST(TakeoffRules, ThrottleRudderAndTaxiSpeeds) {
+    struct ThrottleCase {
+        bool carrier;
+        float carrierSpeed;
+        bool large, armed;
+        float q, clock, deckLeft, speed, expected;
+    };
+    const ThrottleCase throttles[] = {
+        // An armed fighter off an airfield: 0.9 + 0.16 x (1.4 - 1); 400 - 8 x 40 = 80 of 150 left.
+        {false, 0.0f, false, true, 1.0f, 0.0f, 150.0f, 40.0f, 0.964f},
+        // Slower, 320 m needed: full power.
+        {false, 0.0f, false, true, 1.0f, 0.0f, 150.0f, 10.0f, 1.0f},
+        // Unarmed: 0.9 + 0.25 x 0.4.
+        {false, 0.0f, false, false, 1.0f, 0.0f, 150.0f, 40.0f, 1.0f},
+        // A large plane with nothing to add: 1.0.
+        {false, 0.0f, true, true, 1.4f, 0.0f, 150.0f, 40.0f, 1.0f},
+        // A carrier at 10 m/s: max(1.2 - 0.5, 0.8); a q above 1.4 adds nothing.
+        {true, 10.0f, false, true, 2.0f, 0.0f, 100.0f, 0.0f, 0.8f},
+        {true, 2.0f, false, true, 2.0f, 0.0f, 100.0f, 0.0f, 1.0f},
+        // Too little deck for 0.8: full.
+        {true, 10.0f, false, true, 2.0f, 0.0f, 30.0f, 0.0f, 1.0f},
+        // The clock at 5 s is full power whatever the base throttle; at 4.5 s 0.9.
+        {true, 10.0f, false, true, 2.0f, 5.0f, 100.0f, 0.0f, 1.0f},
+        {true, 10.0f, false, true, 2.0f, 4.5f, 100.0f, 0.0f, 0.9f},
+    };
+    for (const ThrottleCase& c : throttles)
+        EXPECT_NEAR(
+            TakeoffContext::Throttle(c.carrier, c.carrierSpeed, c.large, c.armed, c.q, c.clock, c.deckLeft, c.speed),
+            c.expected, kEps)
+            << c.carrier << " " << c.clock << " " << c.deckLeft;
+
+    // Yaw 1, turn floor 0.5, multiplier 0.3, limits 2 and 10: at 5 m/s 0.6 x (0.5 + 3/8 x 0.5).
+    EXPECT_NEAR(TakeoffContext::RudderGain(5.0f, 1.0f, 0.5f, 0.3f, 2.0f, 10.0f), 0.6f * 0.6875f, kEps);
+    // At 20 m/s the full rate, halved by 10 / 20.
+    EXPECT_NEAR(TakeoffContext::RudderGain(20.0f, 1.0f, 0.5f, 0.3f, 2.0f, 10.0f), 0.3f, kEps);
+
+    struct TaxiCase {
+        bool carrier;
+        float error, moveSpd, limit1, expected;
+    };
+    const TaxiCase taxis[] = {
+        {true, 0.0f, 5.0f, 10.0f, 2.7777779f},
+        {true, 1.2f, 5.0f, 10.0f, 0.5555556f},
+        {true, 0.5672321f, 5.0f, 10.0f, 1.6666667f},
+        {false, 0.0f, 5.0f, 10.0f, 5.0f},
+        {false, 0.4363323f, 5.0f, 10.0f, 6.0f},
+        {false, 1.3962635f, 5.0f, 10.0f, 1.2f},
+        // Never below 0.8333334 off a carrier.
+        {false, 1.4f, 0.5f, 1.0f, 0.8333334f},
+    };
+    for (const TaxiCase& c : taxis)
+        EXPECT_NEAR(TakeoffContext::TaxiSpeed(c.carrier, c.error, c.moveSpd, c.limit1), c.expected, 1e-4f)
+            << c.carrier << " " << c.error;
+
+    // (0.6 + 0.35 u) x max(P, 1.5) / 2 pi, negative for the second half of the sign draw.
+    EXPECT_NEAR(TakeoffContext::CirclingRate(3.0f, 0.0f, 0.2f), 1.8f / kTwoPi, kEps);
+    EXPECT_NEAR(TakeoffContext::CirclingRate(1.0f, 1.0f, 0.7f), -0.95f * 1.5f / kTwoPi, kEps);
+}
+
+class TakeoffCmdTest : public PilotBotTest {};
+
+TEST_F(TakeoffCmdTest, ABombersSafeAltitudeIs25MetresAboveItsStartAFightersIs15) {
+    MPlane* fighter = AddFighter({0.0f, 10.0f, 0.0f});
+    cRefPtr<MPlaneClass> bomberClass;
+    bomberClass.Attach(MakeClass(kFighterKeys, VehicleKind::LevelBomber));
+    std::unique_ptr<MPlane> bomber = CreatePlaneOfKind(VehicleKind::LevelBomber, 0);
+    bomber->AttachClass(bomberClass.Get());
+    TakeoffContext fighterRun(fighter, 10.0f);
+    TakeoffContext bomberRun(bomber.get(), 10.0f);
+    EXPECT_FLOAT_EQ(fighterRun.safeAltitude, 25.0f);
+    EXPECT_FLOAT_EQ(bomberRun.safeAltitude, 35.0f);
+    // Higher ground under the plane raises it; lower ground does not lower it.
+    fighterRun.Refresh(30.0f);
+    EXPECT_FLOAT_EQ(fighterRun.safeAltitude, 45.0f);
+    fighterRun.Refresh(-100.0f);
+    EXPECT_FLOAT_EQ(fighterRun.safeAltitude, 25.0f);
+}
+
+TEST_F(TakeoffCmdTest, TheFirstStateFollowsThePreparationAndTheShipyardLaunch) {
+    struct Case {
+        bool prepared;
+        float launchTimer;
+        const char* state;
+    };
+    const Case cases[] = {{true, -1.0f, "takeoff/prepare"},
+                          {true, 5.0f, "takeoff/prepare"},
+                          {false, 5.0f, "takeoff/SlowTakeoff"},
+                          {false, -1.0f, "takeoff/Takeoff"}};
+    for (const Case& c : cases) {
+        MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+        plane->flight.planestate = PlaneState::kRunway;
+        plane->launchTimer = c.launchTimer;
+        TakeoffCmd takeoff(plane->PilotBot(), c.prepared);
+        EXPECT_STREQ(takeoff.GetStateName(), c.state) << c.prepared << " " << c.launchTimer;
+    }
+}
+
+TEST_F(TakeoffCmdTest, TheSlowRollEndsAfter60MetresWithOneLaunchMessage) {
+    // The launch message reaches the plane at once in single play: its launch clock restarts at 5.
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    plane->flight.planestate = PlaneState::kRunway;
+    plane->launchTimer = 3.0f;
+    TakeoffCmd takeoff(plane->PilotBot(), false);
+    takeoff.Update(0.1f);
+    EXPECT_FLOAT_EQ(takeoff.controls.desiredSpeed, 20.0f);
+    EXPECT_EQ(takeoff.controls.speedMode, 1);
+    EXPECT_EQ(takeoff.avoidFlags, 0);
+    // 59.9 m off diagonally is still the slow roll.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {35.0f, 10.0f, 48.6f}));
+    takeoff.Update(0.1f);
+    EXPECT_STREQ(takeoff.GetStateName(), "takeoff/SlowTakeoff");
+    EXPECT_FLOAT_EQ(plane->launchTimer, 3.0f);
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    // 60.2 m off, 45 m of it ahead: the roll is over.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {40.0f, 10.0f, 45.0f}));
+    takeoff.Update(0.1f);
+    EXPECT_STREQ(takeoff.GetStateName(), "takeoff/Takeoff");
+    EXPECT_GT(MNetEntity::postedMessages.Count(), posted);
+    EXPECT_FLOAT_EQ(plane->launchTimer, 5.0f);
+    // Exactly one: rolling on sends no second.
+    plane->launchTimer = 3.0f;
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 200.0f}));
+    takeoff.Update(0.1f);
+    EXPECT_FLOAT_EQ(plane->launchTimer, 3.0f);
+
+    // A launch that is over ends the roll at once, without a message.
+    MPlane* other = AddFighter({0.0f, 10.0f, 0.0f});
+    other->flight.planestate = PlaneState::kRunway;
+    other->launchTimer = 5.0f;
+    TakeoffCmd quick(other->PilotBot(), false);
+    other->launchTimer = 0.0f;
+    quick.Update(0.1f);
+    EXPECT_STREQ(quick.GetStateName(), "takeoff/Takeoff");
+    EXPECT_FLOAT_EQ(other->launchTimer, 0.0f);
+}
+
+TEST_F(TakeoffCmdTest, WithoutASlotTheRollRunsAtFullPowerWingsLevelAndLiftsTheNoseWithSpeed) {
+    MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+    plane->flight.planestate = PlaneState::kRunway;
+    plane->launchTimer = -1.0f;
+    plane->flight.heightAboveSurface = 0.0f;
+    TakeoffCmd takeoff(plane->PilotBot(), false);
+    const MPlaneClass& cls = *plane->Class();
+    const float ch = cls.reducedClimbAngle;
+    // At 1.6 x the lift-off speed the nose is half-way between 0.05 and the hold angle.
+    plane->Dynamics().speed = 1.6f * cls.GetStallLimitSpeed();
+    takeoff.Update(0.1f);
+    EXPECT_FLOAT_EQ(takeoff.controls.power.target, 1.0f);
+    EXPECT_FLOAT_EQ(takeoff.controls.airBrake.target, 0.0f);
+    EXPECT_EQ(takeoff.controls.lateralMode, 1);
+    EXPECT_FLOAT_EQ(takeoff.controls.desiredBank, 0.0f);
+    EXPECT_EQ(takeoff.controls.verticalMode, 1);
+    EXPECT_NEAR(takeoff.controls.desiredPitch, 0.05f + 0.5f * (ch - 0.05f), 1e-4f);
+    EXPECT_EQ(takeoff.controls.yawMode, 0);
+    EXPECT_FLOAT_EQ(takeoff.controls.yaw.target, 0.0f);
+}
+
+} // namespace
