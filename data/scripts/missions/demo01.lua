@@ -50,6 +50,15 @@ function luaStageInit()
 	if convoy then
 		LandConvoyStart(convoy)
 	end
+	-- The island's headquarters was bombed out before the demo starts: it goes neutral, and the
+	-- raider off the south shore takes it for its party. The escort and the fort fire at the
+	-- raider, so it is kept afloat (never below half its hit points).
+	local headquarters = FindEntity("cb_island")
+	local raiderUnit = FindEntity("raider")
+	if headquarters and raiderUnit then
+		SetInvincible(raiderUnit, 0.5)
+		AddDamage(headquarters, 100000)
+	end
 	-- The island's airfield sends its first slot's fighters up.
 	local airfield = FindEntity("airfield_island")
 	if airfield then
