@@ -1,7 +1,7 @@
 // The demo island's command building in play: it owns the fort, the airfield and the western spawn
-// point, the mission knocks it out at the start, and the raider lying within its capture range
-// takes it for party 1. The application runs demo01 headless in this process with "fixfps" (one
-// 50 ms world step a frame); the random streams start from a fixed seed.
+// point, starts neutral, and the raider lying within its capture range takes it for party 1. The application runs
+// demo01 headless in this process with "fixfps" (one 50 ms world step a frame); the random streams start from a fixed
+// seed.
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
@@ -34,7 +34,7 @@ std::vector<float> CaptureLines() {
 
 } // namespace
 
-TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheKnockedOutHeadquarters) {
+TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheNeutralHeadquarters) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
@@ -55,15 +55,15 @@ TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheKnockedOutHeadquarters) {
     EXPECT_EQ(static_cast<SEntity*>(building->SpawnPoints()[0]), FindEntity("spawn_west"));
     ASSERT_EQ(building->LandingPoints().size(), 1u);
     EXPECT_EQ(static_cast<SEntity*>(building->LandingPoints()[0]), FindEntity("landing"));
-    // The mission's strike made it neutral at once.
-    EXPECT_TRUE(log.Has("MCommandBuilding cb_island: owner party 0 -> 2"));
+    // It starts neutral; the raider keeps afloat while it takes it.
     EXPECT_EQ(building->party, 2);
+    EXPECT_EQ(FindEntity("raider")->invincible, 0.5f);
 
     // A minute of play: the raider's capture power (10 a second) against a capture value of 400.
     for (int32_t frame = 0; frame < 1200 && building->party == 2; ++frame)
         Frame(50000);
     EXPECT_EQ(building->party, 1);
-    EXPECT_TRUE(log.Has("MCommandBuilding cb_island: owner party 0 -> 1"));
+    EXPECT_TRUE(log.Has("MCommandBuilding cb_island: owner party 2 -> 1"));
     EXPECT_EQ(building->level, 0);
     // The progress runs towards party 1 (negative), one line per tenth of the way.
     const std::vector<float> fractions = CaptureLines();
@@ -73,4 +73,8 @@ TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheKnockedOutHeadquarters) {
     // The installations changed hands with it.
     EXPECT_EQ(FindEntity("fort_south")->party, 1);
     EXPECT_EQ(FindEntity("airfield_island")->party, 1);
+    // The mission's think lets the raider be sunk again once the capture is over.
+    for (int32_t frame = 0; frame < 80; ++frame)
+        Frame(50000);
+    EXPECT_EQ(FindEntity("raider")->invincible, 0.0f);
 }

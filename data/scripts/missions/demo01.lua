@@ -9,6 +9,17 @@ function demo01Command(unit, target, command, status)
 	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
 end
 
+-- The raider's think: once the headquarters' capture has run and its progress is back at 0, the
+-- raider can be sunk again.
+function demo01WatchCapture(raider)
+	if GetCapturePercentage(FindEntity("cb_island")) > 0 then
+		demo01Capturing = true
+	elseif demo01Capturing then
+		SetInvincible(raider, 0)
+		ClearThink(raider)
+	end
+end
+
 function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
 	-- The mission's own radio messages.
@@ -50,14 +61,13 @@ function luaStageInit()
 	if convoy then
 		LandConvoyStart(convoy)
 	end
-	-- The island's headquarters was bombed out before the demo starts: it goes neutral, and the
-	-- raider off the south shore takes it for its party. The escort and the fort fire at the
-	-- raider, so it is kept afloat (never below half its hit points).
-	local headquarters = FindEntity("cb_island")
+	-- The island's neutral headquarters falls to the raider off the south shore. The escort and the
+	-- fort fire at the raider, so it is kept afloat (never below half its hit points) until the
+	-- capture ends.
 	local raiderUnit = FindEntity("raider")
-	if headquarters and raiderUnit then
+	if FindEntity("cb_island") and raiderUnit then
 		SetInvincible(raiderUnit, 0.5)
-		AddDamage(headquarters, 100000)
+		SetThink(raiderUnit, "demo01WatchCapture")
 	end
 	-- The island's airfield sends its first slot's fighters up.
 	local airfield = FindEntity("airfield_island")

@@ -361,3 +361,34 @@ TEST_F(CommandBuildingTest, LandingPointsAreReservedNearestFirst) {
     EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 1, 7, status), nullptr);
     EXPECT_EQ(status, 2);
 }
+
+TEST_F(CommandBuildingTest, AnOwnedBuildingRepairsAndLevelsUpAsItsTimerRunsOut) {
+    MCommandBuilding& building = Building(0);
+    building.levelUpSeconds = 10;
+    building.hp = 400.0f;
+    // Repair factor 0.1 at level 0 over the class's 100 s: 0.1 x 5 / 100 of 1000 per 5 s.
+    building.Step(5.0f);
+    EXPECT_FLOAT_EQ(building.hp, 405.0f);
+    building.Step(5.0f);
+    EXPECT_EQ(building.level, 0);
+    EXPECT_FLOAT_EQ(building.levelTimer, 10.0f);
+    // More than the level-up time: level 1, its hit points and armour, a fresh timer.
+    building.Step(0.5f);
+    EXPECT_EQ(building.level, 1);
+    EXPECT_EQ(building.levelTimer, 0.0f);
+    EXPECT_FLOAT_EQ(building.hp, 410.5f);
+    EXPECT_FLOAT_EQ(building.maxHP, 1500.0f);
+    // Switched off, repair stops; the level still rises.
+    building.repairEnabled = false;
+    building.Step(10.5f);
+    EXPECT_EQ(building.level, 2);
+    EXPECT_FLOAT_EQ(building.hp, 410.5f);
+    // A neutral building has no level timer; its invulnerability runs out.
+    building.party = 2;
+    building.invincibleTime = 3.0f;
+    building.Step(2.0f);
+    EXPECT_EQ(building.levelTimer, 0.0f);
+    EXPECT_FLOAT_EQ(building.invincibleTime, 1.0f);
+    building.Step(2.0f);
+    EXPECT_EQ(building.invincibleTime, 0.0f);
+}
