@@ -582,7 +582,7 @@ void MScoring::OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event) {
     }
 }
 
-void MScoring::OnIslandCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) {
+void MScoring::OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) {
     if (!IsSlot(player)) return;
     records[player].islandCaptures += 1;
     if (landingTroops == 12 && !HasAward(player, cString("GA_DN"))) SetAward(player, cString("GA_DN"), 1, false);

@@ -213,7 +213,7 @@ public:
     // reaching its carrier) awards "SA_IM" to a registered plane, 3 awards "SA_OC".
     void OnPlaneEvent(uint16_t planeId, int32_t player, int32_t event);
     // The player captured an island; landingTroops 12 and paratroopers 49 say who took part.
-    void OnIslandCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers);
+    void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) override;
     // A support group reached the player; kind 15 for planes, 6 for ships.
     void OnSupportDelivered(int32_t player, int32_t kind);
     // The player used a power-up.

@@ -31,6 +31,9 @@ TEST_F(DemoGunDuelTest, TheEscortAndTheRaiderExchangeFireUntilOneSinks) {
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     ASSERT_NE(escort, nullptr);
     ASSERT_NE(raider, nullptr);
+    // The mission keeps the raider afloat while it takes the island's headquarters; this duel is
+    // fought without that.
+    raider->SetInvincible(0.0f);
     raider->hp = 250.0f;
     int32_t frames = 0;
     for (; frames < 2400 && !escort->deadMeat && !raider->deadMeat && raider->hp > 0.0f && escort->hp > 0.0f; ++frames)

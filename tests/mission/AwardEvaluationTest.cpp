@@ -401,10 +401,10 @@ TEST_F(AwardEvaluationTest, ScoreEventsCountForTheirPlayerAndAwardOnce) {
     EXPECT_EQ(Text(Record().awards), "SA_IM=1 SA_OC=1 ");
 
     scoring.StartMission();
-    scoring.OnIslandCaptured(0, 55, 55); // both took part: neither number is the one tested
+    scoring.OnCommandBuildingCaptured(0, 55, 55); // both took part: neither number is the one tested
     EXPECT_EQ(Text(Record().awards), "");
-    scoring.OnIslandCaptured(0, 12, 49);
-    scoring.OnIslandCaptured(9, 12, 49);
+    scoring.OnCommandBuildingCaptured(0, 12, 49);
+    scoring.OnCommandBuildingCaptured(9, 12, 49);
     EXPECT_EQ(Record().islandCaptures, 2);
     EXPECT_EQ(Text(Record().awards), "GA_AI=1 GA_DN=1 ");
 

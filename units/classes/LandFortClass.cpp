@@ -72,6 +72,8 @@ std::unique_ptr<SEntity> MLandFortClass::CreateInstance(uint16_t netId) {
 
 MLandFortClass::MLandFortClass() : MVehicleClass(VehicleKind::LandFort) {}
 
+MLandFortClass::MLandFortClass(VehicleKind kind) : MVehicleClass(kind) {}
+
 MLandFortClass::~MLandFortClass() = default;
 
 MStationary* MLandFortClass::CreateStationary() {

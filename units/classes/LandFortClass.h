@@ -14,6 +14,8 @@ class MLandFortClass : public MVehicleClass {
 public:
     MLandFortClass();
     ~MLandFortClass() override;
+    // A class of a kind built on the land fort (the command building).
+    explicit MLandFortClass(VehicleKind kind);
 
     // The common keys, then the fort's own keys in their order ("ExplosionEfx" ...
     // "DamageModelChangeDelay"); a key of the wrong type reads as its default.

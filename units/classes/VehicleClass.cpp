@@ -15,12 +15,13 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/ClassRegistries.h"
+#include "units/buildings/CommandBuildingClass.h"
+#include "units/classes/AirfieldClass.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/LandVehicleClass.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipyardClass.h"
-#include "units/classes/AirfieldClass.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/DummyTargetVehicle.h"
@@ -482,6 +483,8 @@ MVehicleClass* CreateVehicleClassOfKind(VehicleKind kind) {
         return new MCruiserClass();
     case VehicleKind::LandFort:
         return new MLandFortClass();
+    case VehicleKind::CommandBuilding:
+        return new MCommandBuildingClass();
     case VehicleKind::LandVehicle:
         return new MLandVehicleClass();
     case VehicleKind::Shipyard:

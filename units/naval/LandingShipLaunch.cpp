@@ -12,6 +12,7 @@
 #include "world/OrderTarget.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <algorithm>
 #include <array>
@@ -69,14 +70,14 @@ int32_t MShip::LaunchLandingShips() {
     if (!building) return error - 8;
 
     int32_t launched = 0;
-    MLandingPointRecord* target = nullptr;
+    LandingPoint* target = nullptr;
     {
         cLockGuard guard(building->Lock());
         const float lsLength = lsClass->length;
         const float lsWidth = lsClass->width;
         const float spacing = lsLength * 1.25f;
         const float segment = lsLength * 2.0f;
-        target = building->TakeFreeLandingPoint();
+        target = building->ReserveNearestLandingPoint(nullptr);
         const cMatrix4& frame = GetWorldMatrix();
         const float w = cls->width * 0.6f;
         const float l = cls->length * 0.6f;
@@ -107,7 +108,7 @@ int32_t MShip::LaunchLandingShips() {
                         candidates.push_back(a + edge * (static_cast<float>(j) / static_cast<float>(n)));
             }
             // The three nearest the landing point, nearest first (the earlier on a tie).
-            const cVector3 goal = target->Position();
+            const cVector3 goal = target->GetWorldPosition();
             std::vector<size_t> order(candidates.size());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
@@ -170,9 +171,9 @@ int32_t MShip::LaunchLandingShips() {
                 properties.SetInt("SpawnPhase", std::max(3 - ring, 0));
                 ship->SetPropertySource(std::make_unique<SEntityPropertySource>(properties));
                 ship->Insert(nullptr, world, pose);
-                target->Assign(ship);
+                target->SetOccupant(ship);
                 ++launched;
-                target = building->TakeFreeLandingPoint();
+                target = building->ReserveNearestLandingPoint(nullptr);
                 landingLaunchTimer = 15.0f;
                 placed = true;
                 break;
@@ -203,7 +204,7 @@ bool MShip::CanLaunchLandingShips(MCommandBuilding* building) {
         if (!building) return false;
     }
     cLockGuard guard(building->Lock());
-    return building->TakeFreeLandingPoint() != nullptr;
+    return building->HasFreeLandingPoint();
 }
 
 MCommandBuilding* MShip::GetLandingTarget() {

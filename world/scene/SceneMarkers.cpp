@@ -1,5 +1,7 @@
 #include "world/scene/SceneMarkers.h"
 
+#include "world/ObjectIds.h"
+
 #include "core/DebugLog.h"
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
@@ -107,6 +109,22 @@ void LandingPoint::Load() {
         if (!path || path->TypeCode() != 71) continue;
         landingPaths.push_back({path, named(*set, "PathEndZ"), named(*set, "PathEnemy"), named(*set, "PathEnemyEndZ")});
     }
+}
+
+SEntity* LandingPoint::GetOccupant() const {
+    return occupantId ? GetObjectById(occupantId) : nullptr;
+}
+
+void LandingPoint::SetOccupant(SEntity* unit) {
+    occupantId = unit ? unit->Id() : 0;
+}
+
+SEntity* LandingPoint::GetCommandBuilding() const {
+    return commandBuildingId ? GetObjectById(commandBuildingId) : nullptr;
+}
+
+void LandingPoint::SetCommandBuilding(SEntity* building) {
+    commandBuildingId = building ? building->Id() : 0;
 }
 
 void SpawnPoint::Activate() {

@@ -106,13 +106,26 @@ public:
         SEntity* enemyEndZone = nullptr;
     };
 
-    LandingPoint() : SSceneMarker(29, false) {}
+    static constexpr int32_t kTypeCode = 29;
+
+    LandingPoint() : SSceneMarker(kTypeCode, false) {}
     const char* GetClassName() const override { return "LandingPoint"; }
     void Load() override;
+
+    // The unit that reserved the point to land at it, or null (also once that unit went).
+    SEntity* GetOccupant() const;
+    void SetOccupant(SEntity* unit);
+    // The command building that collected the point, or null.
+    SEntity* GetCommandBuilding() const;
+    void SetCommandBuilding(SEntity* building);
 
     std::vector<sLandingPath> landingPaths;
     int32_t state = -99;
     float range = 1000.0f;
+
+private:
+    uint16_t occupantId = 0;
+    uint16_t commandBuildingId = 0;
 };
 
 // A place where players' units enter a multiplayer game (77), with its stocks.
@@ -136,4 +149,3 @@ public:
     int32_t spActive = 1;
     bool busy = true;
 };
-

@@ -22,6 +22,17 @@ function demo01CameraBack(self)
 	DeleteScript(self)
 end
 
+-- The raider's think: once the headquarters' capture has run and its progress is back at 0, the
+-- raider can be sunk again.
+function demo01WatchCapture(raider)
+	if GetCapturePercentage(FindEntity("cb_island")) > 0 then
+		demo01Capturing = true
+	elseif demo01Capturing then
+		SetInvincible(raider, 0)
+		ClearThink(raider)
+	end
+end
+
 function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
 	-- The mission's own radio messages.
@@ -66,6 +77,14 @@ function luaStageInit()
 	local convoy = FindEntity("road_convoy")
 	if convoy then
 		LandConvoyStart(convoy)
+	end
+	-- The island's neutral headquarters falls to the raider off the south shore. The escort and the
+	-- fort fire at the raider, so it is kept afloat (never below half its hit points) until the
+	-- capture ends.
+	local raiderUnit = FindEntity("raider")
+	if FindEntity("cb_island") and raiderUnit then
+		SetInvincible(raiderUnit, 0.5)
+		SetThink(raiderUnit, "demo01WatchCapture")
 	end
 	-- The island's airfield sends its first slot's fighters up.
 	local airfield = FindEntity("airfield_island")

@@ -1,14 +1,15 @@
 // A transport ship puts landing ships into the water round itself, one for each free landing point
 // of another party's command building in range, and cools down for its share of the class's time.
+#include "support/FlatGround.h"
 #include "units/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
-#include "support/FlatGround.h"
 #include "world/scene/Landscape.h"
 #include "world/scene/PropRead.h"
+#include "world/scene/SceneMarkers.h"
 
 #include "ShipFixture.h"
 
@@ -48,6 +49,7 @@ protected:
         for (SEntity* entity : Launched())
             delete entity;
         buildings.clear();
+        landingPoints.clear();
         ShipFixture::TearDown();
         SetRef(shipClass->landingShipClass, static_cast<MVehicleClass*>(nullptr));
     }
@@ -59,9 +61,15 @@ protected:
     MCommandBuilding& Building(int32_t party, const cVector3& at, float range, int32_t points) {
         auto building = std::make_unique<MCommandBuilding>();
         building->party = party;
-        building->landingRange = range;
-        for (int32_t i = 0; i < points; ++i)
-            building->landingPoints.emplace_back(100 + i, at + cVector3{static_cast<float>(10 * i), 0.0f, -20.0f});
+        building->landingRange = static_cast<int32_t>(range);
+        for (int32_t i = 0; i < points; ++i) {
+            auto point = std::make_unique<LandingPoint>();
+            cMatrix4 place;
+            place.SetTranslation(at + cVector3{static_cast<float>(10 * i), 0.0f, -20.0f});
+            point->AddToScene(nullptr, &world, place);
+            building->AddLandingPoint(point.get());
+            landingPoints.push_back(std::move(point));
+        }
         cMatrix4 pose;
         pose.SetTranslation(at);
         building->AddToScene(nullptr, &world, pose);
@@ -78,6 +86,7 @@ protected:
     WorldOperator world;
     cRefPtr<MDestroyer> boats;
     std::vector<std::unique_ptr<MCommandBuilding>> buildings;
+    std::vector<std::unique_ptr<LandingPoint>> landingPoints;
 };
 
 TEST_F(LandingShipLaunchTest, WithoutABuildingInRangeOrWhileCoolingDownNothingIsLaunched) {
@@ -90,14 +99,14 @@ TEST_F(LandingShipLaunchTest, WithoutABuildingInRangeOrWhileCoolingDownNothingIs
     MCommandBuilding& far = Building(1, {0.0f, 0.0f, 3000.0f}, 1000.0f, 2);
     EXPECT_EQ(s.LaunchLandingShips(), -7);
     EXPECT_EQ(s.GetLandingTarget(), nullptr);
-    far.landingRange = 4000.0f;
+    far.landingRange = 4000;
     EXPECT_EQ(s.GetLandingTarget(), &far);
     EXPECT_TRUE(s.CanLaunchLandingShips(nullptr));
     s.landingShipCooldown = 0.01f;
     EXPECT_EQ(s.LaunchLandingShips(), -3);
     EXPECT_FALSE(s.CanLaunchLandingShips(&far));
     EXPECT_TRUE(Launched().empty());
-    EXPECT_EQ(far.landingPoints[0].GetAssignedUnit(), nullptr);
+    EXPECT_EQ(far.LandingPoints()[0]->GetOccupant(), nullptr);
 }
 
 TEST_F(LandingShipLaunchTest, EachFreeLandingPointGetsALandingShipInTheFirstRing) {
@@ -113,7 +122,7 @@ TEST_F(LandingShipLaunchTest, EachFreeLandingPointGetsALandingShipInTheFirstRing
     ASSERT_EQ(launched.size(), 2u);
     for (size_t i = 0; i < launched.size(); ++i) {
         SEntity* boat = launched[i];
-        EXPECT_EQ(building.landingPoints[i].GetAssignedUnit(), boat);
+        EXPECT_EQ(building.LandingPoints()[i]->GetOccupant(), boat);
         const CPropTree* tree = boat->PropertySource() ? boat->PropertySource()->Tree() : nullptr;
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(PropRead::Int(*tree, "Type"), 31);
@@ -121,7 +130,7 @@ TEST_F(LandingShipLaunchTest, EachFreeLandingPointGetsALandingShipInTheFirstRing
         EXPECT_EQ(PropRead::Int(*tree, "Race"), 1);
         EXPECT_EQ(PropRead::Int(*tree, "Skill"), 2);
         EXPECT_EQ(PropRead::Int(*tree, "OwnerPlayer"), 8);
-        EXPECT_EQ(PropRead::Int(*tree, "LandingPoint"), 100 + static_cast<int32_t>(i));
+        EXPECT_EQ(PropRead::Int(*tree, "LandingPoint"), building.LandingPoints()[i]->Id());
         EXPECT_EQ(PropRead::Int(*tree, "CommandBuilding"), building.Id());
         EXPECT_EQ(PropRead::Int(*tree, "SpawnPhase"), 2);
         // In the first ring, on the bow side toward the building, heading for its point.
@@ -129,7 +138,7 @@ TEST_F(LandingShipLaunchTest, EachFreeLandingPointGetsALandingShipInTheFirstRing
         EXPECT_GT(p.z, 60.0f);
         EXPECT_LT(p.z, 60.0f + 2 * 25.0f + 1.0f);
         const cVector3 forward = boat->GetWorldMatrix().Axis(2);
-        const cVector3 toPoint = building.landingPoints[i].Position() - p;
+        const cVector3 toPoint = building.LandingPoints()[i]->GetWorldPosition() - p;
         EXPECT_GT(forward.x * toPoint.x + forward.z * toPoint.z, 0.0f);
     }
     // Two boats never share a spot.

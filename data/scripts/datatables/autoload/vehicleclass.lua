@@ -128,6 +128,8 @@ VehicleClass = {
 		HP = 700,
 		Width = 6.2, Length = 76, Height = 7.5, Mass = 1100000,
 		Cost = 380,
+		-- A submarine holds no island's waters.
+		CapturePower = 0,
 		MaxRotAngle = 0.07, MaxRotAngleChangeRatio = 0.035, MaxSpeed = 9, MaxAccel = 0.5, Retardation = 1,
 		Hull = { WaterLineRatio = 0.6, Segments = 8 },
 		SoundEfx = { EngineSoundEfx = 164, HajoCsavarEfx = 161, OrrHullamEfx = 162, SonarPing = 163 },
@@ -216,6 +218,20 @@ VehicleClass = {
 			},
 			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
 		},
+	},
+	-- The demo island's headquarters: it rules the fort, the airfield and the western spawn point
+	-- round it, repairs them and falls to the party whose ships hold its waters.
+	[28] = {
+		Name = "units.commandbuilding",
+		Type = "CommandBuilding",
+		Race = 0,
+		HP = 3000,
+		Armour = 20,
+		Width = 30, Length = 30, Height = 15,
+		RepairTime = 200,
+		InferiorRepairTime = 300,
+		CapturePostDamage = 1000,
+		SubType = "CB2",
 	},
 	-- The hangar buildings of the demo island's airfield.
 	[30] = {

@@ -1,0 +1,394 @@
+// A command building: its class keys and level factors, the installations it keeps by level, its
+// landing points, the capture rule and the hostile values its messages can carry.
+#include "units/buildings/CommandBuilding.h"
+
+#include "net/PlayerRecord.h"
+#include "net/messages/GroundMsgs.h"
+#include "support/GameScript.h"
+#include "support/ScriptFolder.h"
+#include "units/buildings/CommandBuildingClass.h"
+#include "units/buildings/CommandBuildingGlobals.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/ShipFixture.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneMarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* kGlobalsPath = "Scripts/datatables/CommandBuildingGlobals.lua";
+
+class CommandBuildingTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        folder.Write(kGlobalsPath, "CommandBuildingGlobals = {HPBasic = 100, HPMedium = 150, HPAdvanced = 200,\n"
+                                   "  HPExpert = 250, ArmorBasic = 100, ArmorMedium = 120, ArmorAdvanced = 140,\n"
+                                   "  ArmorExpert = 160, RepairBasic = 10, RepairMedium = 20, RepairAdvanced = 30,\n"
+                                   "  RepairExpert = 40, MultiInvincibleTime = 30, SingleInvincibleTime = 12,\n"
+                                   "  GunRepairTime = 50}\n");
+        DestroyCommandBuildingGlobals();
+        ASSERT_TRUE(script.Run("VehicleClass = {\n"
+                               "  [28] = {Type = 'CommandBuilding', HP = 1000, Armour = 10, SubType = 'cb3',\n"
+                               "          MinCameraAngle = -45, RepairTime = 100, InferiorRepairTime = 300,\n"
+                               "          AirFieldRepairTime = 150.5},\n"
+                               "  [29] = {Type = 'CommandBuilding', SubType = 'Bunker'},\n"
+                               "  [31] = {Type = 'LandFort', HP = 500}}"));
+    }
+    void TearDown() override {
+        ships.clear();
+        points.clear();
+        forts.clear();
+        buildings.clear();
+        ResetVehicleClasses();
+        DestroyCommandBuildingGlobals();
+        ShipFixture::TearDown();
+    }
+
+    MCommandBuilding& Building(int32_t party, int32_t classIndex = 28) {
+        MVehicleClass* cls = GetVehicleClass(classIndex, false);
+        std::unique_ptr<SEntity> made = cls ? cls->CreateInstance(0) : nullptr;
+        auto* building = dynamic_cast<MCommandBuilding*>(made.get());
+        EXPECT_NE(building, nullptr);
+        made.release();
+        buildings.emplace_back(building);
+        building->party = party;
+        building->active = true;
+        building->InitFromClass(*cls);
+        building->AddToScene(nullptr, &world, cMatrix4{});
+        return *building;
+    }
+    // A fort of class 31 at x metres east of the building, with its scene properties.
+    MLandFort& Fort(float x, int32_t minLevel, int32_t levelX = 0) {
+        MVehicleClass* cls = GetVehicleClass(31, false);
+        auto* fort = dynamic_cast<MLandFort*>(cls->CreateInstance(0).release());
+        forts.emplace_back(fort);
+        CPropTree tree;
+        tree.SetInt("Type", 31);
+        tree.SetInt("MinLevel", minLevel);
+        tree.SetInt("LevelX", levelX);
+        fort->SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+        cMatrix4 pose;
+        pose.SetTranslation({x, 0.0f, 0.0f});
+        fort->AddToScene(nullptr, &world, pose);
+        return *fort;
+    }
+    LandingPoint& Point(const cVector3& at) {
+        points.push_back(std::make_unique<LandingPoint>());
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        points.back()->AddToScene(nullptr, &world, pose);
+        return *points.back();
+    }
+    MDestroyerShip& Ship(int32_t party, const cVector3& at) {
+        ships.push_back(std::make_unique<MDestroyerShip>());
+        MDestroyerShip& s = *ships.back();
+        s.SetVehicleClass(shipClass.Get());
+        s.party = party;
+        s.active = true;
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        s.AddToScene(nullptr, &world, pose);
+        return s;
+    }
+
+    cGameScript script;
+    WorldOperator world;
+    std::vector<std::unique_ptr<MCommandBuilding>> buildings;
+    std::vector<std::unique_ptr<MLandFort>> forts;
+    std::vector<std::unique_ptr<LandingPoint>> points;
+    std::vector<std::unique_ptr<MDestroyerShip>> ships;
+};
+
+} // namespace
+
+TEST_F(CommandBuildingTest, TheClassReadsItsKeysAndTheLevelScalesHitPointsAndArmour) {
+    const auto* cls = dynamic_cast<const MCommandBuildingClass*>(GetVehicleClass(28, false));
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->repairTime, 100.0f);
+    EXPECT_EQ(cls->inferiorRepairTime, 300.0f);
+    EXPECT_EQ(cls->airFieldRepairTime, 150.5f);
+    // Without its own key the shipyard takes the installations' time.
+    EXPECT_EQ(cls->shipYardRepairTime, 300.0f);
+    EXPECT_EQ(cls->capturePostDamage, 1000.0f);
+    EXPECT_EQ(cls->invincibleTime, 12.0f);
+    EXPECT_FLOAT_EQ(cls->minCameraAngle, -45.0f / 360.0f * 2.0f * 3.1415927f);
+    EXPECT_FLOAT_EQ(cls->maxCameraAngle, 89.0f / 360.0f * 2.0f * 3.1415927f);
+    // "cb3" in any case is CB3; an unknown sub-type is a plain building.
+    EXPECT_EQ(cls->MapIcon(), 33);
+    EXPECT_EQ(dynamic_cast<const MCommandBuildingClass*>(GetVehicleClass(29, false))->MapIcon(), 31);
+
+    MCommandBuilding& building = Building(0);
+    for (int32_t code : {0, 1, 2, 4, 5, 27, 28})
+        EXPECT_TRUE(building.IsType(code)) << code;
+    building.hp = 700.0f;
+    building.SetLevel(2, 0);
+    EXPECT_EQ(building.level, 2);
+    EXPECT_FLOAT_EQ(building.maxHP, 2000.0f);
+    EXPECT_FLOAT_EQ(building.armour, 14.0f);
+    // A level change leaves the current hit points.
+    EXPECT_EQ(building.hp, 700.0f);
+    // The globals are read once: a changed file is not read again.
+    folder.Write(kGlobalsPath, "CommandBuildingGlobals = {HPMedium = 900}\n");
+    GetCommandBuildingGlobals()->Load();
+    building.SetLevel(1, 0);
+    EXPECT_FLOAT_EQ(building.maxHP, 1500.0f);
+    EXPECT_FLOAT_EQ(building.armour, 12.0f);
+    EXPECT_EQ(GetCommandBuildingGlobals()->HpFactor(4), 0.0f);
+}
+
+TEST_F(CommandBuildingTest, InstallationsComeAndGoWithTheLevel) {
+    MCommandBuilding& building = Building(0);
+    building.inferiorRange = 200;
+    MLandFort& always = Fort(150.0f, 0);
+    MLandFort& fromTwo = Fort(200.0f, 2);
+    MLandFort& unlocked = Fort(-100.0f, 4, 2);
+    MLandFort& locked = Fort(-120.0f, 4, 3);
+    Fort(201.0f, 0);
+    building.CollectAttachments();
+    const std::vector<MInferiorRecord>& records = building.Inferiors();
+    // The fort one metre beyond the range is no installation.
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].Entity(), &always);
+    EXPECT_EQ(always.commandBuilding, &building);
+    EXPECT_EQ(always.inferiorRepairTime, 300.0f);
+    // Above the level they leave the world.
+    EXPECT_EQ(records[1].Entity(), nullptr);
+    EXPECT_TRUE(fromTwo.removalPending || fromTwo.deadMeat || fromTwo.killed);
+    EXPECT_EQ(records[2].Entity(), nullptr);
+    EXPECT_EQ(records[3].Entity(), nullptr);
+
+    // Level 4 with key 2 lets in the installation whose key is at most 2, at the current level.
+    building.SetLevel(MCommandBuilding::kUnlockLevel, 2);
+    EXPECT_EQ(building.level, 0);
+    EXPECT_EQ(records[2].minLevel, 0);
+    EXPECT_EQ(records[3].minLevel, 4);
+    SEntity* madeAgain = records[2].Entity();
+    ASSERT_NE(madeAgain, nullptr);
+    EXPECT_NE(madeAgain, &unlocked);
+    EXPECT_EQ(madeAgain->party, 0);
+    EXPECT_TRUE(building.inferiorsChanged);
+    (void)locked;
+
+    // Levels 5 to 7 (3 bits) index nothing and change nothing.
+    MCommandBuildingSetLevelMsg message;
+    message.value = 7;
+    EXPECT_TRUE(building.HandleMessage(message));
+    EXPECT_EQ(building.level, 0);
+    EXPECT_EQ(records[1].Entity(), nullptr);
+
+    // A list of 255 ids applies to the four records only; id 0 leaves a record empty.
+    MCommandBuildingInferiorListMsg list;
+    list.ids.assign(255, always.Id());
+    list.ids[1] = fromTwo.Id();
+    list.ids[3] = 0;
+    EXPECT_TRUE(building.HandleMessage(list));
+    EXPECT_EQ(records[0].Entity(), &always);
+    EXPECT_EQ(records[1].Entity(), &fromTwo);
+    EXPECT_EQ(records[3].Entity(), nullptr);
+    EXPECT_EQ(fromTwo.commandBuilding, &building);
+    // The fort made again belongs to the world, which this test never steps.
+    delete madeAgain;
+}
+
+TEST_F(CommandBuildingTest, TheCaptureRuleMovesTheProgress) {
+    struct Case {
+        float progress;
+        int32_t s0;
+        int32_t s1;
+        float decay;
+        float expected;
+    } const cases[] = {
+        {0.0f, 30, 10, 10.0f, 20.0f},     // both present: the difference, no decay
+        {-300.0f, 30, 0, 50.0f, -220.0f}, // the decay first, then the gain
+        {-300.0f, 30, 0, 400.0f, 30.0f},  // the decay stops at 0
+        {100.0f, 30, 0, 50.0f, 130.0f},   // no decay towards the party's own side
+        {100.0f, 0, 10, 50.0f, 40.0f},    // the mirror image
+        {-100.0f, 0, 10, 50.0f, -110.0f}, //
+        {25.0f, 0, 0, 10.0f, 15.0f},      // nobody: towards 0 by the decay
+        {-5.0f, 0, 0, 10.0f, 0.0f},       //
+        {-5.0f, 0, 0, 0.0f, -5.0f},       // no decay, no change
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MCommandBuilding::AdvanceProgress(c.progress, c.s0, c.s1, c.decay), c.expected)
+            << c.progress << " " << c.s0 << " " << c.s1 << " " << c.decay;
+    EXPECT_EQ(MCommandBuilding::LeadingParty(30, 10), 0);
+    EXPECT_EQ(MCommandBuilding::LeadingParty(10, 30), 1);
+    EXPECT_EQ(MCommandBuilding::LeadingParty(10, 10), 2);
+}
+
+TEST_F(CommandBuildingTest, TheCapturingSlotIsTheLeadersGreatestContributor) {
+    std::array<PlayerRecord, 8> players{};
+    std::array<const PlayerRecord*, 8> records{};
+    for (size_t i = 0; i < players.size(); ++i) {
+        players[i].used = true;
+        players[i].computer = true;
+        players[i].computerOn = true;
+        players[i].party = 0;
+        records[i] = &players[i];
+    }
+    std::array<int32_t, 8> contribution{50, 10, 10, 30, 0, 0, 0, 0};
+    std::array<int32_t, 8> commander{};
+    // Slot 0 is a human of party 0, slots 1 and 2 computers of party 1 (a tie: the first), slot 3
+    // a switched-off computer of party 0 that gave most.
+    players[0].computer = false;
+    players[1].party = players[2].party = 1;
+    EXPECT_EQ(MCommandBuilding::ChooseCapturingSlot(records, 1, contribution, commander), 1);
+    players[3].computerOn = false;
+    EXPECT_EQ(MCommandBuilding::ChooseCapturingSlot(records, 1, contribution, commander), 3);
+    // The commander total counts with the contribution.
+    commander[2] = 25;
+    EXPECT_EQ(MCommandBuilding::ChooseCapturingSlot(records, 1, contribution, commander), 2);
+    // Nobody may take it for party 1: 8.
+    players[1].party = players[2].party = 0;
+    players[3].computerOn = true;
+    EXPECT_EQ(MCommandBuilding::ChooseCapturingSlot(records, 1, contribution, commander), 8);
+    // A slot not in use always may.
+    players[6].used = false;
+    EXPECT_EQ(MCommandBuilding::ChooseCapturingSlot(records, 1, contribution, commander), 6);
+}
+
+TEST_F(CommandBuildingTest, ShipsWithinTheCaptureRangeCountForTheirParty) {
+    MCommandBuilding& building = Building(2);
+    building.captureRange = 500;
+    building.captureValue = 1000;
+    building.captureDecay = 0.0f;
+    // A ship exactly at the range counts; one a metre beyond, a neutral one and a dead one do not.
+    Ship(0, {300.0f, 0.0f, 400.0f});
+    Ship(1, {0.0f, 0.0f, -501.0f});
+    Ship(2, {10.0f, 0.0f, 0.0f});
+    Ship(1, {20.0f, 0.0f, 0.0f}).deadMeat = true;
+    const float power = shipClass->capturePower;
+    ASSERT_GT(power, 0.0f);
+    building.EvaluateCapture();
+    EXPECT_EQ(building.captureProgress, power);
+    EXPECT_EQ(building.leadingParty, 0);
+    // Party 1 closes in with two ships: 2 x power against power.
+    Ship(1, {0.0f, 0.0f, -100.0f});
+    Ship(1, {0.0f, 0.0f, 100.0f});
+    building.EvaluateCapture();
+    EXPECT_EQ(building.captureProgress, 0.0f);
+    EXPECT_EQ(building.leadingParty, 1);
+    EXPECT_FLOAT_EQ(building.GetCaptureFraction(), 0.0f);
+    building.EvaluateCapture();
+    EXPECT_FLOAT_EQ(building.GetCaptureFraction(), -power / 1000.0f);
+}
+
+TEST_F(CommandBuildingTest, HostileOwnersAndCaptureValuesAreRefused) {
+    MCommandBuilding& building = Building(0);
+    building.captureProgress = 55.0f;
+    MCommandBuildingSetOwnerMsg owner;
+    owner.owner = 63;
+    EXPECT_TRUE(building.HandleMessage(owner));
+    EXPECT_EQ(building.party, 0);
+    EXPECT_EQ(building.captureProgress, 55.0f);
+    // A neutralisation by spent hit points: party 2, invulnerable for the single-play time.
+    owner.owner = MCommandBuilding::kExhaustedPlayer;
+    EXPECT_TRUE(building.HandleMessage(owner));
+    EXPECT_EQ(building.party, 2);
+    EXPECT_EQ(building.invincibleTime, 12.0f);
+    EXPECT_EQ(building.captureProgress, 0.0f);
+    const float before = building.hp;
+    building.TakeDamage(100.0f);
+    EXPECT_EQ(building.hp, before);
+    // A capture value that is no number is not stored.
+    MCommandBuildingUpdateCaptureMsg capture;
+    capture.value = 900;
+    capture.progress = std::nanf("");
+    capture.party = 1;
+    EXPECT_TRUE(building.HandleMessage(capture));
+    EXPECT_EQ(building.captureProgress, 0.0f);
+    capture.progress = -450.0f;
+    EXPECT_TRUE(building.HandleMessage(capture));
+    EXPECT_FLOAT_EQ(building.GetCaptureFraction(), -0.5f);
+    EXPECT_EQ(building.leadingParty, 1);
+}
+
+TEST_F(CommandBuildingTest, LandingPointsAreReservedNearestFirst) {
+    MCommandBuilding& building = Building(1);
+    // Without points there is nothing to approach: the asker's own position.
+    const cVector3 from{40.0f, 0.0f, -300.0f};
+    const cVector3 approach = building.GetLandingApproachPosition(from, 1);
+    EXPECT_EQ(approach.x, from.x);
+    EXPECT_EQ(approach.z, from.z);
+    EXPECT_EQ(building.ReserveNearestLandingPoint(nullptr), nullptr);
+
+    LandingPoint& far = Point({0.0f, 0.0f, -100.0f});
+    LandingPoint& near = Point({0.0f, 0.0f, -250.0f});
+    building.AddLandingPoint(&far);
+    building.AddLandingPoint(&near);
+    EXPECT_EQ(near.GetCommandBuilding(), &building);
+    MDestroyerShip& first = Ship(0, {0.0f, 0.0f, -400.0f});
+    MDestroyerShip& second = Ship(0, {0.0f, 0.0f, -390.0f});
+    // No requester: the first free point, reserved for nobody.
+    EXPECT_EQ(building.ReserveNearestLandingPoint(nullptr), &far);
+    EXPECT_EQ(far.GetOccupant(), nullptr);
+    EXPECT_EQ(building.ReserveNearestLandingPoint(&first), &near);
+    EXPECT_EQ(near.GetOccupant(), &first);
+    EXPECT_EQ(building.ReserveNearestLandingPoint(&second), &far);
+    EXPECT_EQ(building.ReserveNearestLandingPoint(&second), nullptr);
+    EXPECT_FALSE(building.HasFreeLandingPoint());
+    // A holder asking with freeOnly false finds its own point.
+    EXPECT_EQ(building.FindLandingPoint(&second, false), &far);
+    EXPECT_EQ(building.FindLandingPoint(&second, true), nullptr);
+    building.MoveReservation(&first, nullptr);
+    EXPECT_EQ(near.GetOccupant(), nullptr);
+    EXPECT_EQ(building.FindLandingPoint(&second, true), &near);
+    building.ReleaseLandingPoints(&second);
+    EXPECT_TRUE(building.HasFreeLandingPoint());
+    EXPECT_EQ(far.GetOccupant(), nullptr);
+    // The approach lies at the nearest point, at sea level.
+    const cVector3 at = building.GetLandingApproachPosition({0.0f, 30.0f, -240.0f}, 1);
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_EQ(at.z, -250.0f);
+
+    // The search by range kind: 0 installations, 1 capture, others landing.
+    building.inferiorRange = 100;
+    building.captureRange = 300;
+    building.landingRange = 600;
+    int32_t status = -1;
+    EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 0, 0, status), nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 0, 1, status), &building);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(MCommandBuilding::FindInRange(world, {0.0f, 0.0f, -200.0f}, 1, 7, status), nullptr);
+    EXPECT_EQ(status, 2);
+}
+
+TEST_F(CommandBuildingTest, AnOwnedBuildingRepairsAndLevelsUpAsItsTimerRunsOut) {
+    MCommandBuilding& building = Building(0);
+    building.levelUpSeconds = 10;
+    building.hp = 400.0f;
+    // Repair factor 0.1 at level 0 over the class's 100 s: 0.1 x 5 / 100 of 1000 per 5 s.
+    building.Step(5.0f);
+    EXPECT_FLOAT_EQ(building.hp, 405.0f);
+    building.Step(5.0f);
+    EXPECT_EQ(building.level, 0);
+    EXPECT_FLOAT_EQ(building.levelTimer, 10.0f);
+    // More than the level-up time: level 1, its hit points and armour, a fresh timer.
+    building.Step(0.5f);
+    EXPECT_EQ(building.level, 1);
+    EXPECT_EQ(building.levelTimer, 0.0f);
+    EXPECT_FLOAT_EQ(building.hp, 410.5f);
+    EXPECT_FLOAT_EQ(building.maxHP, 1500.0f);
+    // Switched off, repair stops; the level still rises.
+    building.repairEnabled = false;
+    building.Step(10.5f);
+    EXPECT_EQ(building.level, 2);
+    EXPECT_FLOAT_EQ(building.hp, 410.5f);
+    // A neutral building has no level timer; its invulnerability runs out.
+    building.party = 2;
+    building.invincibleTime = 3.0f;
+    building.Step(2.0f);
+    EXPECT_EQ(building.levelTimer, 0.0f);
+    EXPECT_FLOAT_EQ(building.invincibleTime, 1.0f);
+    building.Step(2.0f);
+    EXPECT_EQ(building.invincibleTime, 0.0f);
+}
