@@ -451,14 +451,6 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
     files.push_back({"wrecks/shore_wreck.mmod",
                      BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}},
                                      burnt, {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
-    // A burnt-out truck: its chassis, the cab's shell and a bent frame where the load was, its fire
-    // in the cab.
-    files.push_back({"wrecks/truck_wreck.mmod",
-                     BuildDecoration("truck_wreck",
-                                     {{{0, 0.45f, 0}, {1.1f, 0.3f, 3.3f}},
-                                      {{0, 1.35f, 2.3f}, {1.05f, 0.6f, 0.8f}},
-                                      {{0, 1.0f, -1.2f}, {1.0f, 0.08f, 1.9f}}},
-                                     burnt, {{0, 1.6f, 2.3f}})});
     // A red buoy: a float and a mast.
     files.push_back({"decoration/buoy_red.mmod",
                      BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}},
