@@ -139,7 +139,7 @@ bool MAirfield::IsOrderAvailable(const char* orderName) {
     return false;
 }
 
-void MAirfield::UpdateFrame(float frameTime) {
+void MAirfield::UpdateUnitFrame(float frameTime) {
     if (deadMeat) return;
     if (MAirBaseTraffic* traffic = airBase.Traffic()) traffic->FrameUpdate(frameTime);
     const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;

@@ -74,7 +74,7 @@ public:
     void Load() override;
     void Save(cPropertySink& visitor) const override;
     // Unless dead: the traffic's frame, and the local player's own airfield is always shown.
-    void UpdateFrame(float frameTime) override;
+    void UpdateUnitFrame(float frameTime) override;
     // A hangar building was destroyed.
     void OnChildDestroyed() override { CheckHangarsLost(); }
     // The script status table: the air base's entries for the key.

@@ -322,8 +322,6 @@ void MLandFort::PlaySecondary(cEffectDef* def, int32_t a, bool atPoint) {
 }
 
 void MLandFort::Update(float dt) {
-    // The unit's countdowns: without them the pause after a shot never ends and the guns fire once.
-    MVehicle::Update(dt);
     UpdateDamageLevels(dt);
     repairZone.Update();
     if (helperBot) helperBot->Update(dt);

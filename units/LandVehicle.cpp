@@ -11,6 +11,7 @@
 #include "script/ScriptValue.h"
 #include "units/LandConvoy.h"
 #include "units/classes/LandVehicleClass.h"
+#include "units/debris/WreckClass.h"
 #include "units/naval/PlayOutEffect.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
@@ -77,7 +78,9 @@ void MLandVehicle::TakeDamage(float amount) {
 void MLandVehicle::OnDeath() {
     if (killReason == KillReason::kHarm) {
         const auto* landClass = dynamic_cast<const MLandVehicleClass*>(VehicleClass());
+        UpdateWorldMatrix();
         if (landClass) PlayOutEffectAt(landClass->explosionEffect.Get(), GetWorldPosition());
+        if (MWreckClass* wreck = landClass ? landClass->WreckClass() : nullptr) wreck->CreateEntity(this);
     }
     MVehicle::OnDeath();
     StopSmoke();
@@ -119,8 +122,7 @@ int32_t MLandVehicle::SyncSteps(uint16_t messageTick, int32_t currentTick) {
     return std::clamp<int32_t>(difference, 0, kMaxSyncSteps);
 }
 
-void MLandVehicle::UpdateFrame(float frameTime) {
-    MVehicle::Update(frameTime);
+void MLandVehicle::UpdateUnitFrame(float frameTime) {
     if (helperBot && !deadMeat) helperBot->Update(frameTime);
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: the wreck a destroyed vehicle leaves is not made (there are no wreck classes yet).
-//
 // A ground vehicle: a truck or tank, alone or in a convoy. In a convoy that shares its hit
 // points, a member takes damage only when the convoy hands it on. Its chimneys smoke while it
 // lives; a vehicle with weapons placed by the scene runs a weapon director.
@@ -42,14 +40,15 @@ public:
 
     // Its own damage unless a convoy with hit points carries it; a convoy hears of it.
     void TakeDamage(float amount) override;
-    // Destroyed by damage it explodes; the chimneys stop smoking and its convoy loses it.
+    // Destroyed by damage it explodes and leaves its class's wreck; the chimneys stop smoking and
+    // its convoy loses it.
     void OnDeath() override;
     // The vehicle's second phase; then the weapon director of a scene vehicle with weapons (but on
     // a client) and the class's smoke at every chimney point.
     void Activate() override;
     MUnitHelperBot* WeaponDirector() const override { return helperBot.get(); }
     // The weapon director thinks every frame.
-    void UpdateFrame(float frameTime) override;
+    void UpdateUnitFrame(float frameTime) override;
     int32_t SmokeCount() const { return static_cast<int32_t>(smoke.size()); }
 
     // --- Replication ---

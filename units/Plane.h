@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: no awareness yet; the landing sites are the Minimal runway fixtures
-// (units/AirBaseRunway.h).
+// Minimal: no awareness yet.
 //
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
 // control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,
@@ -514,7 +513,7 @@ public:
     std::array<std::vector<ControlSurface>, 4> controlSurfaces;
     // The frame update: hand-over flag, bay doors, gear, wing effects.
     void Update(float dt);
-    void UpdateFrame(float frameTime) override { Update(frameTime); }
+    void UpdateUnitFrame(float frameTime) override { Update(frameTime); }
     // Contrails from the class's contrail points and vapour from its wing tips.
     void UpdateWingEffects(float dt);
     void StopWingEffects();
@@ -580,7 +579,7 @@ public:
     // learns the party ("ExitZoneParty") and its squadron, if any, takes it out of the game.
     void OnUnitExited(int32_t value);
     int32_t numBombsTriggered = 0;
-    // The landing site (a Minimal runway fixture), null for none.
+    // The runway the plane lands on (units/AirBaseRunway.h), null for none.
     AirBaseRunway* baseEntity = nullptr;
     bool baseInRange = false;
     bool onRunway = false;

@@ -246,8 +246,6 @@ void MShip::Step(float dt) {
 }
 
 void MShip::Update(float dt) {
-    // The unit's own countdowns first: a gun's shot holds the other artillery for a moment only.
-    MVehicle::Update(dt);
     hitLastFrame = hitThisFrame;
     hitThisFrame = false;
     AnimatePropulsion(dt);

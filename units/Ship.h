@@ -261,7 +261,7 @@ public:
     virtual void Step(float dt);
     // The frame update: the rudder and propeller animation, the damage smoke, a dead ship's work.
     virtual void Update(float dt);
-    void UpdateFrame(float frameTime) override { Update(frameTime); }
+    void UpdateUnitFrame(float frameTime) override { Update(frameTime); }
 
     // --- Helm and motion ---
     // The player's helm input; a client also sends it to the host.

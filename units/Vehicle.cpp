@@ -259,6 +259,11 @@ void MVehicle::SetSkillLevel(int32_t level) {
 
 // --- Update ---------------------------------------------------------------------------------
 
+void MVehicle::UpdateFrame(float frameTime) {
+    MVehicle::Update(frameTime);
+    UpdateUnitFrame(frameTime);
+}
+
 void MVehicle::Update(float dt) {
     UpdateThrow(dt);
     heldMarker = 0;

@@ -171,6 +171,11 @@ public:
     bool GunInGroup(int32_t group, const MGun& mount) const;
 
     // --- Behaviour ---
+    // The world's per-frame call for every unit: the process update once, then the kind's own
+    // frame work. Final, so that no kind can skip the countdowns or run them twice.
+    void UpdateFrame(float frameTime) final;
+    // The kind's own part of the frame; nothing at this level.
+    virtual void UpdateUnitFrame(float frameTime) {}
     // The process update: throw factor, held marker, the two countdowns, the player-control flag.
     void Update(float dt);
     // The throw factor of a player's gunnery (the fire input and the HUD's target are not read yet:

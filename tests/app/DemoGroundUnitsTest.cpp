@@ -11,12 +11,15 @@
 #include "units/LandConvoy.h"
 #include "units/LandFort.h"
 #include "units/LandVehicle.h"
+#include "units/Plane.h"
+#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,12 +46,34 @@ TEST_F(DemoGroundUnitsTest, TheFortsGunsKeepFiringAtTheRaider) {
         Frame(50000);
     EXPECT_TRUE(log.Has("MUnitHelperBot fort_south: target raider"));
     EXPECT_GE(CountLines("Projectile Shell 127mm from fort_south"), 4);
-    // The pause a shot starts runs out within the frame time.
-    fort->artilleryPause = 0.2f;
-    fort->torpedoPause = 0.1f;
-    fort->Update(0.15f);
-    EXPECT_NEAR(fort->artilleryPause, 0.05f, 1e-5f);
-    EXPECT_NEAR(fort->torpedoPause, -0.05f, 1e-5f);
+}
+
+// The world's frame update counts every unit's two pauses down once, whatever its kind: those with
+// a frame of their own (ships, the submarine and the carrier above them, planes, land vehicles, the
+// airfield) and those without (the fort, the squadron, the convoy).
+TEST_F(DemoGroundUnitsTest, EveryUnitsPausesRunDownOncePerFrame) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    std::vector<MVehicle*> units;
+    for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+        if (auto* unit = dynamic_cast<MVehicle*>(entity); unit && unit->active) units.push_back(unit);
+    std::vector<std::string> kinds;
+    for (const char* name :
+         {"raider", "shadow", "carrier", "airfield_island", "fighters", "fort_south", "road_convoy", "road_convoy-I"}) {
+        auto* unit = dynamic_cast<MVehicle*>(FindEntity(name));
+        ASSERT_NE(unit, nullptr) << name;
+        EXPECT_NE(std::find(units.begin(), units.end(), unit), units.end()) << name << " is not active";
+    }
+    EXPECT_TRUE(std::any_of(units.begin(), units.end(), [](MVehicle* unit) { return dynamic_cast<MPlane*>(unit); }));
+    // A pause above the frame time also keeps every gun from firing in between.
+    for (MVehicle* unit : units) {
+        unit->artilleryPause = 1.0f;
+        unit->torpedoPause = 0.1f;
+    }
+    g_World->worldObjects->Update(0.15f);
+    for (MVehicle* unit : units) {
+        EXPECT_NEAR(unit->artilleryPause, 0.85f, 1e-5f) << unit->GetName();
+        EXPECT_NEAR(unit->torpedoPause, -0.05f, 1e-5f) << unit->GetName();
+    }
 }
 
 TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {

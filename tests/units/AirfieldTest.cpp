@@ -213,6 +213,17 @@ TEST_F(AirfieldTest, CameraPointsDefaultAroundTheAirfieldAndNeverCoincide) {
     ExpectNear(same->AirBaseCameraFrame().Translation(), {5.0f, 0.0f, 0.0f}, "the look-at point, local");
 }
 
+// A placed airfield takes the scene's resource usage into its network part (0 without one).
+TEST_F(AirfieldTest, ThePlacedAirfieldReadsItsResourceUsage) {
+    MAirfield* used = Place("Used", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; ResourceUsage = F 2.5; }"));
+    ASSERT_NE(used->GetNetEntity(), nullptr);
+    EXPECT_FLOAT_EQ(used->GetNetEntity()->resourceUsage, 2.5f);
+    MAirfield* whole = Place("Whole", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; ResourceUsage = I 3; }"));
+    EXPECT_FLOAT_EQ(whole->GetNetEntity()->resourceUsage, 3.0f);
+    MAirfield* none = Place("None", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
+    EXPECT_FLOAT_EQ(none->GetNetEntity()->resourceUsage, 0.0f);
+}
+
 // Losing every hangar (or having none) brings the airfield down, or under a command building puts
 // it into its inferior failure; one living hangar keeps it.
 TEST_F(AirfieldTest, LosingTheHangarsKillsTheAirfieldOrFailsItUnderACommandBuilding) {

@@ -9,6 +9,8 @@
 #include "units/LandConvoy.h"
 #include "units/classes/LandVehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/debris/Wreck.h"
+#include "units/debris/WreckClass.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetSyncQueue.h"
 #include "world/update/WorldClock.h"
@@ -159,6 +161,60 @@ TEST_F(LandVehicleTest, ChimneysSmokeWhileTheVehicleLives) {
     EXPECT_EQ(script.Adopt(static_cast<MLandVehicle*>(plain->CreateUnit()), "Plain", MLandVehicle::kTypeCode, {})
                   ->SmokeCount(),
               0);
+}
+
+TEST_F(LandVehicleTest, DestroyedByDamageItLeavesItsWreckWhereItStood) {
+    MWreckClass::ClearAll();
+    ASSERT_TRUE(script.Run("WreckClass = {TruckWreck = {Remain = {TimeMin = 5, TimeMax = 5}}}\n"
+                           "VehicleClass = {[24] = {Type = 'LandVehicle', Wreck = 'TruckWreck'},\n"
+                           "  [25] = {Type = 'LandVehicle', Wreck = 'NoSuchWreck'},\n"
+                           "  [26] = {Type = 'LandVehicle', Wreck = 7}, [27] = {Type = 'LandVehicle'}}"));
+    std::vector<MLandVehicleClass*> classes;
+    for (int32_t index : {24, 25, 26, 27}) {
+        classes.push_back(dynamic_cast<MLandVehicleClass*>(GetVehicleClass(index, false)));
+        ASSERT_NE(classes.back(), nullptr) << index;
+    }
+    MLandVehicleClass* wrecking = classes[0];
+    // Loaded with the vehicle's class: the table is released before any vehicle dies.
+    ASSERT_TRUE(script.Run("WreckClass = nil"));
+    MWreckClass* truckWreck = wrecking->WreckClass();
+    ASSERT_NE(truckWreck, nullptr);
+    EXPECT_EQ(truckWreck, MWreckClass::Find(cString("truckwreck")));
+    // A name the table lacks, a number or nothing: no wreck class, and no record made up for it.
+    for (size_t i = 1; i < classes.size(); ++i)
+        EXPECT_EQ(classes[i]->WreckClass(), nullptr) << i;
+    EXPECT_EQ(MWreckClass::Find(cString("NoSuchWreck")), nullptr);
+
+    WorldOperator& world = *script.game.world.worldObjects;
+    const auto wrecks = [&world] {
+        std::vector<MWreck*> found;
+        for (SEntity* entity = world.FirstEntity(); entity; entity = entity->nextInWorld)
+            if (entity->IsType(MWreck::kTypeCode)) found.push_back(static_cast<MWreck*>(entity));
+        return found;
+    };
+    const auto destroy = [this](MVehicleClass* cls, const char* name, int32_t reason) {
+        auto* truck = script.Adopt(static_cast<MLandVehicle*>(cls->CreateUnit()), name, MLandVehicle::kTypeCode,
+                                   {40.0f, 2.0f, -25.0f});
+        truck->killReason = reason;
+        truck->OnKilled();
+    };
+    // Removed otherwise (by a script) it leaves none.
+    destroy(wrecking, "Removed", KillReason::kSoft);
+    EXPECT_TRUE(wrecks().empty());
+    destroy(GetVehicleClass(25, false), "Unwrecked", KillReason::kHarm);
+    EXPECT_TRUE(wrecks().empty());
+    destroy(wrecking, "Destroyed", KillReason::kHarm);
+    const std::vector<MWreck*> left = wrecks();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->WreckClass(), truckWreck);
+    const cVector3 at = left[0]->GetWorldPosition();
+    EXPECT_FLOAT_EQ(at.x, 40.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_FLOAT_EQ(at.z, -25.0f);
+    DeleteEntityTree(left[0]);
+    // Once the registries are cleared the class answers none rather than a stale record.
+    MWreckClass::ClearAll();
+    EXPECT_EQ(wrecking->WreckClass(), nullptr);
 }
 
 TEST_F(LandVehicleTest, TheSyncIntervalGrowsWithTheObserversDistance) {

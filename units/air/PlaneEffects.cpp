@@ -211,7 +211,6 @@ void MPlane::LateStep(float dt) {
 // --- The frame update and the wing effects ---
 
 void MPlane::Update(float dt) {
-    MVehicle::Update(dt);
     UpdateDamageLevels(dt);
     const int32_t state = flight.planestate;
     if (!playerControllable && (state == PlaneState::kFlying || state == PlaneState::kWater)) playerControllable = true;

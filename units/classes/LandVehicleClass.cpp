@@ -6,6 +6,7 @@
 #include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/LandVehicle.h"
+#include "units/debris/WreckClass.h"
 
 MLandVehicleClass::MLandVehicleClass() : MVehicleClass(VehicleKind::LandVehicle) {}
 
@@ -15,9 +16,16 @@ void MLandVehicleClass::LoadClass(const cScriptValue& entry) {
     MVehicleClass::LoadClass(entry);
     const cScriptValue explosion = entry.Field("ExplosionEfx");
     explosionEffect.Attach(explosion.IsNumber() ? GetEffectById(explosion.ToInt(), false) : nullptr);
+    const cScriptValue wreck = entry.Field("Wreck");
+    wreckClassName = cString();
+    if (wreck.IsString() && MWreckClass::GetDefined(cString(wreck.ToString()))) wreckClassName = wreck.ToString();
     const cScriptValue smoke = entry.Field("Smoke");
     int32_t smokeId = 0;
     smokeEffect.Attach(smoke.IsNumber() && smoke.GetWholeNumber(smokeId) ? GetEffectById(smokeId, false) : nullptr);
+}
+
+MWreckClass* MLandVehicleClass::WreckClass() const {
+    return wreckClassName.Length() > 0 ? MWreckClass::Find(wreckClassName) : nullptr;
 }
 
 void MLandVehicleClass::InitModelPoints() {

@@ -8,6 +8,7 @@
 #include "environment/EffectManager.h"
 #include "script/ClassTableRelease.h"
 #include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
@@ -70,6 +71,19 @@ MWreckClass* MWreckClass::GetPrepared(const cString& name) {
     MWreckClass* record = Get(name);
     if (!record->prepared) record->Prepare();
     return record;
+}
+
+MWreckClass* MWreckClass::GetDefined(const cString& name) {
+    if (MWreckClass* loaded = Find(name)) return loaded;
+    cScriptContext* context = GetGameScriptContext();
+    if (!context || !context->Globals().Field(kTableName).Field(name).IsTable()) return nullptr;
+    return GetPrepared(name);
+}
+
+MWreckClass* MWreckClass::Find(const cString& name) {
+    // Asking makes no registry: a unit that dies after the registries are cleared leaves no wreck.
+    auto* registry = MScriptClassRegistry<MWreckClass>::Instance();
+    return registry ? registry->Peek(name) : nullptr;
 }
 
 void MWreckClass::ClearAll() {

@@ -14,6 +14,11 @@ public:
     static MWreckClass* Get(const cString& name);
     // Get, with the record's preparation run while its prepared flag is clear.
     static MWreckClass* GetPrepared(const cString& name);
+    // The record of a name that the table defines, prepared on first use; null for a name the
+    // table lacks (once the table is released: for every name not loaded before).
+    static MWreckClass* GetDefined(const cString& name);
+    // The record of the name when it is loaded, else null; loads nothing.
+    static MWreckClass* Find(const cString& name);
     static void ClearAll();
 
     // The base keys, then "Fire" and "Smoke" (each: "Chance", "EmitterEfx", "TimeMin", "TimeMax";

@@ -510,7 +510,6 @@ void MShipyard::Watch(uint16_t unitId) {
 }
 
 void MShipyard::Step(float dt) {
-    MVehicle::Update(dt);
     if (deadMeat) return;
     int32_t freeHangars = 0;
     for (ShipyardHangar& hangar : hangars) {

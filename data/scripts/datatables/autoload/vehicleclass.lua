@@ -289,6 +289,7 @@ VehicleClass = {
 		Armour = 2,
 		Width = 2.5, Length = 7, Height = 3,
 		ExplosionEfx = 154,
+		Wreck = "TruckWreck",
 		Smoke = 156,
 	},
 	[36] = {
@@ -299,6 +300,7 @@ VehicleClass = {
 		Armour = 8,
 		Width = 2.5, Length = 6, Height = 2.5,
 		ExplosionEfx = 154,
+		Wreck = "TruckWreck",
 		Smoke = 156,
 	},
 	-- The demo island's airfield: its runway, hangars and plane stock come from the scene.
