@@ -9,8 +9,19 @@ function demo01Command(unit, target, command, status)
 	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
 end
 
--- The script entity that ends the escort's movie-camera shot: it thinks once, ten seconds on.
+-- The script entity of the escort's movie-camera shot: eight seconds into the mission the movie
+-- camera watches the escort in targeted mode, ten seconds later the view goes back to the free camera
+-- (the mission's opening view stays the free camera's).
 function demo01CameraWatch(self)
+	SetThink(self, "demo01CameraShot")
+	SetWait(self, 8)
+end
+
+function demo01CameraShot(self)
+	local escort = FindEntity("escort")
+	if escort then
+		MovCam_HandMode_Targeted(escort)
+	end
 	SetThink(self, "demo01CameraBack")
 	SetWait(self, 10)
 end
@@ -48,9 +59,7 @@ function luaStageInit()
 	local escort = FindEntity("escort")
 	if escort then
 		AddDamage(escort, 100)
-		-- The movie camera watches the escort in targeted mode for ten seconds; a script entity's
-		-- think function then hands the view back to the free camera.
-		MovCam_HandMode_Targeted(escort)
+		-- The movie camera's shot of the escort, run by a script entity's think functions.
 		CreateScript("demo01CameraWatch")
 		-- The escort sails the loop round the island (follow mode 3), from the point ahead of it.
 		NavigatorMoveOnPath(escort, FindEntity("harbour_path"), 3, 5)
