@@ -240,6 +240,13 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
     }
     case MT_COMMAND:
         return MNetEntity::GetCommandOrder(message) != nullptr;
+    case MT_COMMANDBUILDING_SETOWNER:
+    case MT_COMMANDBUILDING_SETLEVEL:
+    case MT_COMMANDBUILDING_UPDATECAPTURE:
+    case MT_COMMANDBUILDING_INFERIORLIST:
+        // A building's owner, level, capture and installations are the host's to decide (the
+        // mission's scripts and the capture run there): a client cannot capture by message.
+        return Mode() != MMultiPlayer::kModeHost || !message.sender;
     case MT_FORMATION_SET: {
         const auto& set = static_cast<MFormationSetMsg&>(message);
         const MShipGlobals* globals = GetShipGlobals();

@@ -3,6 +3,7 @@
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/GroundMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "support/DebugLogCapture.h"
 #include "support/SessionPair.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -339,6 +341,23 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
         int32_t result = -1;
         MNetEntity::DispatchNetMessage(sold, result);
         EXPECT_EQ(unit.GetNetEntity()->removalTime != 0.0f, owner == 1) << "owner " << owner;
+    }
+    // A command building's owner, level, capture and installations come only from the host.
+    MCommandBuildingSetOwnerMsg owner;
+    MCommandBuildingSetLevelMsg level;
+    MCommandBuildingUpdateCaptureMsg capture;
+    MCommandBuildingInferiorListMsg inferiors;
+    for (MNetEntMsg* message : std::initializer_list<MNetEntMsg*>{&owner, &level, &capture, &inferiors}) {
+        for (MNetworkPeer* sender : {guest, static_cast<MNetworkPeer*>(nullptr)}) {
+            message->sender = sender;
+            message->tick = kNow;
+            message->entityId = unit.Id();
+            unit.delivered.clear();
+            int32_t result = -1;
+            MNetEntity::DispatchNetMessage(*message, result);
+            EXPECT_EQ(unit.delivered.size(), sender ? 0u : 1u)
+                << message->type << (sender ? " from the guest" : " on the host");
+        }
     }
     MNetEntity::UseSession(nullptr);
     MMultiPlayer::SetTransportFactories({});
