@@ -198,8 +198,10 @@ void GGame::OnMove(float time) {
                 world.sky->Update(world.camera.Get(), gameFrameTime);
             }
             // The registry exists from the first effect on.
-            if (cEffectRegistry* effects = cEffectRegistry::Instance())
+            if (cEffectRegistry* effects = cEffectRegistry::Instance()) {
+                effects->multiThreaded = GetWorldClock().multiThreaded;
                 effects->Update(gameFrameTime, world.camera.Get());
+            }
             if (cParticleManager* particles = cParticleManager::Instance()) {
                 particles->Update(world.camera.Get(), world.camera.Get());
                 particles->TickLog(gameFrameTime);

@@ -129,7 +129,7 @@ void cEffectRegistry::Update(float time, cCamera* camera) {
                 else
                     batch->Push(GetEffectPartJob(), reinterpret_cast<uintptr_t>(parallelParts[next - lights.size()]));
             }
-            batch->Run(true);
+            batch->Run(multiThreaded);
         }
     }
 

@@ -47,6 +47,10 @@ public:
     // Both update steps of every effect, the dynamic lights in between; then drops the finished
     // effects and deletes the queued ones.
     void Update(float time, cCamera* camera);
+    // Clear, the lights and parallel parts update on the calling thread in list order: particle
+    // emitters draw random numbers, and a single-threaded run (the "singlethread" switch) must draw
+    // the calling thread's numbers in the same order every time for a seeded run to repeat itself.
+    bool multiThreaded = true;
     // Stops one registered effect, or every one for null.
     void StopAll(cEffect* effect);
     // Kills one registered effect (its parts released at once), or every one for null.

@@ -50,9 +50,10 @@ protected:
         cWin32Window::Get()->Frame();
     }
     // Starts demo01 with a fixed frame time and presses Space on the scene-start screen, so that
-    // the mission runs; frames advance by `ticks`. Call through ASSERT_NO_FATAL_FAILURE.
-    void StartDemoMission(int64_t ticks) {
-        ASSERT_NE(app->Init(0, cString("cachedload fixfps demo01.scn")), nullptr);
+    // the mission runs; frames advance by `ticks`. Further command-line switches (each followed by a
+    // space) go before the scene. Call through ASSERT_NO_FATAL_FAILURE.
+    void StartDemoMission(int64_t ticks, const std::string& switches = std::string()) {
+        ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + "demo01.scn").c_str())), nullptr);
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
         input.HoldKey(kSpace, true);

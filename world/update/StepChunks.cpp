@@ -4,7 +4,12 @@
 
 uint64_t CutStepChunks(std::vector<cStepItem>& items, int32_t participants, std::vector<cStepChunk>& chunks) {
     chunks.clear();
-    std::partition(items.begin(), items.end(), [](const cStepItem& item) { return StepItemCost(item) >= kStepGrain; });
+    // A lone participant keeps the list's order: nobody waits for its expensive nodes, and the order
+    // then depends on nothing measured, so a single-threaded run with seeded random streams repeats
+    // itself (units draw from the running thread's streams in the order they run).
+    if (participants > 1)
+        std::partition(items.begin(), items.end(),
+                       [](const cStepItem& item) { return StepItemCost(item) >= kStepGrain; });
     uint64_t total = 0;
     for (const cStepItem& item : items)
         total += StepItemCost(item);

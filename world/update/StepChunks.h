@@ -36,7 +36,7 @@ inline uint32_t StepItemCost(const cStepItem& item) {
     return item.cost == 0 ? kUnmeasuredStepCost : item.cost;
 }
 
-// Moves the items of a grain or more to the front and cuts all items into chunks for the given
+// For more than one participant moves the items of a grain or more to the front; cuts all items into chunks for the given
 // number of participants (at least 1), in the order they are to be taken; chunks point into items,
 // which must stay unchanged while they are used. Returns the total cost of the items.
 uint64_t CutStepChunks(std::vector<cStepItem>& items, int32_t participants, std::vector<cStepChunk>& chunks);

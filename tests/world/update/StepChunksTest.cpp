@@ -50,3 +50,16 @@ TEST(StepChunksTest, NodesNeverMeasuredCountAQuarterGrain) {
     EXPECT_EQ(CutStepChunks(items, 8, chunks), 0u);
     EXPECT_TRUE(chunks.empty());
 }
+
+TEST(StepChunksTest, ALoneParticipantKeepsTheListOrder) {
+    // Nobody waits for an expensive node on one participant, and an order that followed measured
+    // costs would differ from run to run: the 8-grain node stays sixth. 12.5 grains: the first
+    // chunk runs to a quarter of them (3.125G, reached only with the expensive node), then grains.
+    std::vector<cStepItem> items(10, {nullptr, G / 2});
+    items[5].cost = 8 * G;
+    std::vector<cStepChunk> chunks;
+    EXPECT_EQ(CutStepChunks(items, 1, chunks), 25ull * G / 2);
+    EXPECT_EQ(items[5].cost, 8 * G);
+    EXPECT_EQ(items[0].cost, G / 2);
+    EXPECT_EQ(Sizes(chunks), (std::vector<int32_t>{6, 2, 2}));
+}
