@@ -9,8 +9,10 @@
 #include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
 #include "scene/Camera.h"
+#include "script/ScriptValue.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink.h"
+#include "world/paths/PathBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -521,8 +523,27 @@ void MovieCamera::Advance(float t) {
         ApplyPitchHeading();
         break;
     }
+    case 5: {
+        // Along the curve at the speed limit, stopping 0.01 short of its end.
+        const float step = t * settings.moveSpeedLimit;
+        if (previousPathParam < pathLength)
+            pathParam = std::max(previousPathParam, std::min(previousPathParam + step, pathLength - 0.01f));
+        else if (previousPathParam > pathLength)
+            pathParam = std::min(previousPathParam, std::max(previousPathParam - step, pathLength + 0.01f));
+        else
+            pathParam = previousPathParam;
+        PathWalkStep();
+        if (t > 0.0001f) {
+            velocity = (position - previousPosition) * (1.0f / t);
+            angularVelocity[0] = (pitch - previousPitch) / t;
+            angularVelocity[1] = (heading - previousHeading) / t;
+        }
+        KeepAboveGround();
+        ApplyPitchHeading();
+        break;
+    }
     default:
-        // 5 holds the camera until path walks exist; 8 stands where it was put.
+        // 8 stands where it was put.
         break;
     }
     InvalidateWorldMatrix();
@@ -654,6 +675,7 @@ void MovieCamera::ApplyMode(bool snap) {
         break;
     }
     case 5:
+        PathWalkStep();
         ApplyPitchHeading();
         break;
     default:
@@ -931,8 +953,11 @@ void MovieCamera::Steer(float dt) {
         LookAt(Through(lookOffset, secondary));
         ClampAngles();
         break;
+    case 5:
+        PathWalkStep();
+        if (std::fabs(pathLength - pathParam) < settings.moveSpeedLimit) CheckFinish(position, 1.0f);
+        break;
     default:
-        // Path walks are not there yet.
         break;
     }
     SavePrevious();
@@ -1005,19 +1030,308 @@ void MovieCamera::SteerReferenceMode(float dt) {
     } else {
         Turn(savedPitch - pitch, savedHeading - heading, 1.0f, false, nullptr);
     }
-    const cVector3 point = refTarget.GetPoint(false, ViewerPosition());
-    Move(point - position, 4.0f * braking, false);
-    // A request that brakes hard against the motion far from the point only turns the motion.
-    if ((point - position).Length() > braking && cVector3::Dot(velocity, accelRequest) < -(a * s * 0.25f)) {
-        const float requestLength = accelRequest.Length();
-        const cVector3 along = Unit(velocity);
-        const cVector3 rest = accelRequest - along * cVector3::Dot(accelRequest, along);
-        accelRequest = rest.Length() > 0.0001f ? Unit(rest) * requestLength : along * -requestLength;
+    const sMovieCameraInput& in = latchedInput;
+    if (mode == 3 && (in.zoomAxis != 0.0f || in.moveX != 0.0f || in.moveY != 0.0f)) {
+        FlyOverview();
+    } else {
+        const cVector3 point = refTarget.GetPoint(false, ViewerPosition());
+        Move(point - position, 4.0f * braking, false);
+        // A request that brakes hard against the motion far from the point only turns the motion.
+        if ((point - position).Length() > braking && cVector3::Dot(velocity, accelRequest) < -(a * s * 0.25f)) {
+            const float requestLength = accelRequest.Length();
+            const cVector3 along = Unit(velocity);
+            const cVector3 rest = accelRequest - along * cVector3::Dot(accelRequest, along);
+            accelRequest = rest.Length() > 0.0001f ? Unit(rest) * requestLength : along * -requestLength;
+        }
     }
+    const cVector3 point = refTarget.GetPoint(false, ViewerPosition());
     Integrate(dt);
     ClampAngles();
     CheckSecondaryArrival(secondary, 0.1f);
     CheckFinish(point, braking);
+}
+
+void MovieCamera::FlyOverview() {
+    const sMovieCameraInput& in = latchedInput;
+    const float a = settings.moveAcceleration;
+    // Diving slows down toward 100 and climbing toward 3,000.
+    float dive = in.zoomAxis;
+    const float h = refTarget.offset.y;
+    if (h < 200.0f && dive > 0.0f) dive = std::max(0.0f, (h - 100.0f) / 100.0f);
+    if (h > 2900.0f && dive < 0.0f) dive = std::min(0.0f, (h - 3000.0f) / 100.0f);
+    Move(cameraMatrix.Axis(0) * in.moveX + cameraMatrix.Axis(1) * -in.moveY + cameraMatrix.Axis(2) * dive, 1.0f, false);
+    // Where the camera would come to rest, kept within the overview's heights.
+    cVector3 stop = position + velocity * (velocity.Length() / a);
+    if (stop.y < kOverviewFloor) {
+        accelRequest.y = std::min(1.0f, kOverviewFloor - stop.y) * a;
+        stop.y = kOverviewFloor;
+    } else if (stop.y > kOverviewCeiling) {
+        accelRequest.y = -std::min(1.0f, stop.y - kOverviewCeiling) * a;
+        stop.y = kOverviewCeiling;
+    }
+    settings.overviewHeight = stop.y;
+    refTarget.SetPoint(stop, false);
+}
+
+// --- Path walks ---
+
+MovieCameraPathPoint& MovieCamera::PathPointAt(int32_t index) {
+    while (static_cast<int32_t>(pathPoints.size()) <= index)
+        pathPoints.push_back(std::make_unique<MovieCameraPathPoint>());
+    return *pathPoints[static_cast<size_t>(index)];
+}
+
+void MovieCamera::ClearPathPoints() {
+    ownPathCurve.reset();
+    pathPoints.clear();
+}
+
+void MovieCamera::PathWalk(float time, bool snap, const std::string& callback) {
+    StoreCallback(callback);
+    mode = 5;
+    if (!snap) {
+        // Two lead-in points carry the camera from where it stands and how it moves.
+        MovieCameraPathPoint& start = PathPointAt(0);
+        start.place.SetOffset(nullptr, position);
+        start.rotationKind = MovieCameraPathPoint::kWorldAngles;
+        start.pitch = pitch;
+        start.heading = heading;
+        const cVector3 next = pathPoints.size() > 2 ? pathPoints[2]->GetPoint(true) : position;
+        const float speed = velocity.Length();
+        const cVector3 u = speed > 1.0f ? velocity : speed > 0.0001f ? Unit(velocity) : cameraMatrix.Axis(2);
+        MovieCameraPathPoint& lead = PathPointAt(1);
+        lead.place.SetOffset(nullptr, position + u * (settings.accelerationTime * (next - position).Length() * 0.125f));
+        lead.rotationKind = MovieCameraPathPoint::kAlongPath;
+    }
+    ownPathCurve = std::make_unique<PathBase>(nullptr);
+    float speed = settings.moveSpeedLimit;
+    for (const auto& point : pathPoints) {
+        ownPathCurve->AddPoint(point->GetPoint(true));
+        if (point->speed <= 0.0f) point->speed = speed;
+        speed = point->speed;
+    }
+    ownPathCurve->RebuildSegments();
+    pathParam = 0.0f;
+    pathLength =
+        pathPoints.empty() ? 0.0f : ownPathCurve->GetPointDistance(static_cast<int32_t>(pathPoints.size()) - 1);
+    if (time > 0.0f) {
+        const float v = std::fabs(pathLength - pathParam) / time;
+        if (snap) {
+            settings.SetMoveSpeedLimit(v);
+        } else {
+            MovieCameraInterpolator ramp;
+            ramp.InitByName("moveSpeed", velocity.Length(), v, 0.0f, settings.accelerationTime);
+            AddInterpolator(ramp);
+        }
+    }
+    ApplyMode(snap);
+}
+
+void MovieCamera::StartPathWalk(const PathBase& path, int32_t from, int32_t to, float time, bool snap,
+                                const std::string& callback) {
+    ClearPathPoints();
+    SEntity* owner = path.GetOwner();
+    SEntity* parent = owner ? owner->GetAncestor(1) : nullptr;
+    const bool cameraPath = owner && owner->IsType(74);
+    const int32_t step = to < from ? -1 : 1;
+    const int32_t count = path.GetPointCount();
+    for (int32_t k = from;; k += step) {
+        if (k >= 0 && k < count) {
+            MovieCameraPathPoint& point = PathPointAt(std::abs(k - from) + (snap ? 0 : 2));
+            point.place.SetOffset(parent, path.GetPointRecord(k)->position);
+            if (cameraPath) {
+                const auto* fields = static_cast<const CameraPathPoint*>(path.GetPointRecord(k));
+                point.sustainBefore = fields->sustainBefore;
+                point.sustainAfter = fields->sustainAfter;
+                point.speed = fields->speed;
+                point.rotationKind = std::clamp(fields->pointType, 0, 5);
+                point.rotationReference.SetOffset(fields->rotRefEntity, cVector3{});
+                point.lookPoint = fields->rotRefPos;
+                point.pitch = fields->rotRefRot[0];
+                point.heading = fields->rotRefRot[1];
+            }
+        }
+        if (k == to) break;
+    }
+    PathWalk(time, snap, callback);
+}
+
+bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, bool snap,
+                                         const std::string& callback) {
+    // Every key first: a key far outside the walk's points would size the array after it.
+    cScriptValue key;
+    cScriptValue value;
+    for (bool more = table.First(key, value); more; more = table.Next(key, value)) {
+        int32_t k = 0;
+        if (key.IsNumber() && key.GetWholeNumber(k) && (k < 1 || k > kMaxPathPoints)) return false;
+    }
+    ClearPathPoints();
+    for (int32_t k = 1; k <= kMaxPathPoints; ++k) {
+        const cScriptValue entry = table.Index(k);
+        if (!entry.IsTable()) continue;
+        MovieCameraPathPoint& point = PathPointAt(snap ? k - 1 : k + 1);
+        const cScriptValue parentTable = entry.Field("parent");
+        const cScriptValue parentPointer = parentTable.IsTable() ? parentTable.Field("Ptr") : cScriptValue();
+        auto* parent = parentPointer.IsLightUserdata() ? static_cast<SEntity*>(parentPointer.ToUserdata()) : nullptr;
+        const cScriptValue pos = entry.Field("pos");
+        const cVector3 at = pos.IsTable()
+                                ? cVector3{pos.Field("x").ToFloat(), pos.Field("y").ToFloat(), pos.Field("z").ToFloat()}
+                                : cVector3{};
+        point.place.SetOffset(parent, at);
+        // The look of the point: the last of these keys wins.
+        const cScriptValue entity = entry.Field("rotRefEntity");
+        const cScriptValue entityPointer = entity.IsTable() ? entity.Field("Ptr") : cScriptValue();
+        if (entityPointer.IsLightUserdata()) {
+            point.rotationKind = MovieCameraPathPoint::kEntity;
+            point.rotationReference.SetOffset(static_cast<SEntity*>(entityPointer.ToUserdata()), cVector3{});
+        }
+        const char* const kPointKeys[2] = {"rotRefPosW", "rotRefPosL"};
+        for (int32_t i = 0; i < 2; ++i) {
+            const cScriptValue v = entry.Field(kPointKeys[i]);
+            if (!v.IsTable()) continue;
+            point.rotationKind = i == 0 ? MovieCameraPathPoint::kWorldPoint : MovieCameraPathPoint::kLocalPoint;
+            point.lookPoint = cVector3{v.Field("x").ToFloat(), v.Field("y").ToFloat(), v.Field("z").ToFloat()};
+        }
+        const char* const kAngleKeys[2] = {"rotRefRotW", "rotRefRotL"};
+        for (int32_t i = 0; i < 2; ++i) {
+            const cScriptValue v = entry.Field(kAngleKeys[i]);
+            if (!v.IsTable()) continue;
+            point.rotationKind = i == 0 ? MovieCameraPathPoint::kWorldAngles : MovieCameraPathPoint::kLocalAngles;
+            point.pitch = v.Field("x").ToFloat();
+            point.heading = v.Field("y").ToFloat();
+        }
+        const cScriptValue before = entry.Field("sustainBefore");
+        if (before.IsNumber()) point.sustainBefore = before.ToFloat();
+        const cScriptValue after = entry.Field("sustainAfter");
+        if (after.IsNumber()) point.sustainAfter = after.ToFloat();
+        const cScriptValue speed = entry.Field("speed");
+        if (speed.IsNumber()) point.speed = speed.ToFloat();
+    }
+    PathWalk(time, snap, callback);
+    return true;
+}
+
+void MovieCamera::PathCurveAt(float s, cVector3& point, cVector3& tangent) const {
+    cVector3 direction;
+    ownPathCurve->GetSplinePointAtDistance(s, point, &direction, true);
+    tangent = direction.LengthSquared() > 0.0f ? Unit(direction) : cameraMatrix.Axis(2);
+}
+
+void MovieCamera::ApplyPathPointLook(int32_t index) {
+    const MovieCameraPathPoint& point = *pathPoints[static_cast<size_t>(index)];
+    switch (point.rotationKind) {
+    case MovieCameraPathPoint::kAlongPath: {
+        cVector3 tangent;
+        PathCurveAt(pathParam, position, tangent);
+        LookAt(position + tangent);
+        break;
+    }
+    case MovieCameraPathPoint::kEntity:
+        if (SEntity* entity = point.rotationReference.Entity()) LookAtEntity(entity, -1.0f);
+        break;
+    case MovieCameraPathPoint::kWorldPoint:
+        LookAt(point.lookPoint);
+        break;
+    case MovieCameraPathPoint::kLocalPoint: {
+        SEntity* parent = point.place.Entity();
+        cVector3 at = point.lookPoint;
+        if (parent) TransformPoint(at, point.lookPoint, parent->GetWorldMatrix());
+        LookAt(at);
+        break;
+    }
+    case MovieCameraPathPoint::kWorldAngles:
+        pitch = point.pitch;
+        heading = point.heading;
+        break;
+    default: {
+        cVector3 angles;
+        if (SEntity* parent = point.place.Entity()) MatrixToAngles(parent->GetWorldMatrix(), angles);
+        pitch = angles.y + point.pitch;
+        heading = angles.x + point.heading;
+        break;
+    }
+    }
+}
+
+void MovieCamera::PathPointLookAngles(int32_t index, float& outPitch, float& outHeading) {
+    const float keptPitch = pitch;
+    const float keptHeading = heading;
+    const cVector3 keptPosition = position;
+    ApplyPathPointLook(index);
+    outPitch = pitch;
+    outHeading = heading;
+    pitch = keptPitch;
+    heading = keptHeading;
+    position = keptPosition;
+}
+
+namespace {
+
+// The segment that holds the parameter and the fraction of the way along it.
+void SegmentAt(const PathBase& curve, float s, int32_t& segment, float& fraction) {
+    segment = std::min(curve.GetSegmentAtDistance(s), std::max(0, curve.GetPointCount() - 2));
+    const PathPoint* record = curve.GetPointRecord(segment);
+    fraction = record && record->length > 0.0f ? (s - record->distance) / record->length : 0.0f;
+}
+
+} // namespace
+
+void MovieCamera::PathWalkStep() {
+    if (!ownPathCurve || pathPoints.empty()) return;
+    PathBase& curve = *ownPathCurve;
+    const int32_t count = static_cast<int32_t>(pathPoints.size());
+    // Points on moving parents move the curve; the walk keeps its place on its segment.
+    int32_t segment = 0;
+    float fraction = 0.0f;
+    SegmentAt(curve, pathParam, segment, fraction);
+    for (int32_t i = 0; i < count; ++i)
+        curve.SetPoint(i, pathPoints[static_cast<size_t>(i)]->GetPoint(true));
+    curve.RebuildSegments();
+    const PathPoint* record = curve.GetPointRecord(segment);
+    const float moved = record ? record->distance + fraction * record->length : 0.0f;
+    previousPathParam += moved - pathParam;
+    pathLength = curve.GetPointDistance(count - 1);
+    pathParam = std::min(moved, pathLength - 0.01f);
+
+    cVector3 tangent;
+    PathCurveAt(pathParam, position, tangent);
+    LookAt(position + tangent);
+    if (count < 2) return;
+
+    SegmentAt(curve, pathParam, segment, fraction);
+    const MovieCameraPathPoint& from = *pathPoints[static_cast<size_t>(segment)];
+    const MovieCameraPathPoint& to = *pathPoints[static_cast<size_t>(segment + 1)];
+    const bool look =
+        from.rotationKind != MovieCameraPathPoint::kAlongPath || to.rotationKind != MovieCameraPathPoint::kAlongPath;
+    const float b = from.sustainAfter;
+    const float a = 1.0f - to.sustainBefore;
+    if (fraction < b || fraction > a) {
+        // Held at the nearer point's speed and look.
+        const int32_t held = fraction < b ? segment : segment + 1;
+        settings.SetMoveSpeedLimit(pathPoints[static_cast<size_t>(held)]->speed);
+        if (look) ApplyPathPointLook(held);
+        return;
+    }
+    const float e = a > b ? EaseInOut((fraction - b) / (a - b)) : 1.0f;
+    settings.SetMoveSpeedLimit((1.0f - e) * from.speed + e * to.speed);
+    if (!look) return;
+    float firstPitch = 0.0f;
+    float firstHeading = 0.0f;
+    float secondPitch = 0.0f;
+    float secondHeading = 0.0f;
+    PathPointLookAngles(segment, firstPitch, firstHeading);
+    PathPointLookAngles(segment + 1, secondPitch, secondHeading);
+    // Each pair blends the short way round.
+    auto unwrap = [](float& x, float& y) {
+        if (x - y > kPi)
+            x -= 2.0f * kPi;
+        else if (y - x > kPi)
+            y -= 2.0f * kPi;
+    };
+    unwrap(firstPitch, secondPitch);
+    unwrap(firstHeading, secondHeading);
+    pitch = (1.0f - e) * firstPitch + e * secondPitch;
+    heading = (1.0f - e) * firstHeading + e * secondHeading;
 }
 
 // --- Deck positions ---

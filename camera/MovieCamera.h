@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the hand modes without path walks (mode 5 holds the camera), without the overview
-// flight of mode 3, without target cycling, the secondary-target choice and the deck choice by
-// score (they need the local player's unit lists and random streams), and without the editor's
-// markers; callbacks are called without arguments.
+// Minimal: the hand modes without target cycling, the secondary-target choice and the deck choice
+// by score (they need the local player's unit lists and random streams), and without the
+// editor's markers; callbacks are called without arguments.
 //
 // The hand-mode movie camera (type 85) of the movie-camera screen. Scripts pick its mode and
 // targets; every fixed step of 0.05 s it is advanced, its state is kept for placing it between
@@ -18,8 +17,10 @@
 #include <string>
 #include <vector>
 
+class PathBase;
 class cMovieCameraHost;
 class cMovieCameraLink;
+class cScriptValue;
 struct MovieCameraSettings;
 struct sPitchHeading;
 
@@ -67,10 +68,36 @@ private:
     std::unique_ptr<cMovieCameraLink> link;
 };
 
+// A point a path walk passes: a place (on a parent entity or in the world), how the camera looks
+// there and how long it keeps the speed and look of the point before and after it.
+class MovieCameraPathPoint {
+public:
+    // 0 along the path, 1 at the reference entity, 2 at a world point, 3 at a point on the parent,
+    // 4 fixed world angles, 5 angles relative to the parent's.
+    enum RotationKind : int32_t { kAlongPath = 0, kEntity, kWorldPoint, kLocalPoint, kWorldAngles, kLocalAngles };
+
+    // The place through the parent's frame (levelled with headingOnly).
+    cVector3 GetPoint(bool headingOnly) const { return place.GetPoint(headingOnly, cVector3{}); }
+
+    MovieCameraRefTarget place;
+    MovieCameraRefTarget rotationReference;
+    cVector3 lookPoint;
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    float sustainBefore = 1.0f / 3.0f;
+    float sustainAfter = 1.0f / 3.0f;
+    // 0 takes the previous point's speed.
+    float speed = 0.0f;
+    int32_t rotationKind = kAlongPath;
+};
+
 class MovieCamera : public MCameraEntity {
 public:
     static constexpr int32_t kMovieTypeCode = 85;
     static constexpr float kStep = 0.05f;
+    // The heights an overview is flown between.
+    static constexpr float kOverviewFloor = 100.0f;
+    static constexpr float kOverviewCeiling = 3000.0f;
     // The input actions of the block.
     static constexpr int32_t kActionTargeted = 120;
     static constexpr int32_t kActionDeck = 121;
@@ -127,6 +154,23 @@ public:
     void SetPirraMode(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint);
     void AddInterpolator(const MovieCameraInterpolator& interpolator) { interpolators.push_back(interpolator); }
     void SetZoom(float z);
+    // --- Path walks (mode 5) ---
+    // Walks the curve through the path points in time seconds (at the set speeds with time 0);
+    // without snap the walk starts with two points that lead in from the camera's own motion.
+    void PathWalk(float time, bool snap, const std::string& callback);
+    // The points from..to of a path (counting down when to < from).
+    void StartPathWalk(const PathBase& path, int32_t from, int32_t to, float time, bool snap,
+                       const std::string& callback);
+    // The points of a script table under the keys 1, 2, ...; false (and no walk) when a key lies
+    // outside 1..256.
+    bool StartPathWalkFromTable(const cScriptValue& table, float time, bool snap, const std::string& callback);
+    void PathWalkStep();
+    void ApplyPathPointLook(int32_t index);
+    void ClearPathPoints();
+    // The path point of the index, made when missing.
+    MovieCameraPathPoint& PathPointAt(int32_t index);
+    static constexpr int32_t kMaxPathPoints = 256;
+
     // Mode 8: the camera stands where it is put (angles in degrees).
     void SetPosRotZoom(float x, float y, float z, float pitchDegrees, float headingDegrees);
 
@@ -188,6 +232,9 @@ public:
     float zoom = 1.0f;
     float pathParam = 0.0f;
     float pathLength = 0.0f;
+    std::vector<std::unique_ptr<MovieCameraPathPoint>> pathPoints;
+    // The curve a walk built through its points (world space).
+    std::unique_ptr<PathBase> ownPathCurve;
     float oskemDistance = 0.0f;
     float oskemHeight = 0.0f;
     bool deckStickLatch = false;
@@ -221,6 +268,12 @@ private:
     void ReadInput();
     void SteerFollowMode(float dt);
     void SteerReferenceMode(float dt);
+    // Mode 3 flown with the sticks: the reference point follows where the camera would stop.
+    void FlyOverview();
+    // The curve's point and unit tangent at the parameter.
+    void PathCurveAt(float s, cVector3& point, cVector3& tangent) const;
+    // The angles ApplyPathPointLook gives for the point, leaving the camera's as they were.
+    void PathPointLookAngles(int32_t index, float& outPitch, float& outHeading);
     void SteerDeckMode(float dt);
     void Relink(std::unique_ptr<cMovieCameraLink>& link, SEntity* entity);
     cVector3 ViewerPosition();

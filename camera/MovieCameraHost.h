@@ -48,4 +48,7 @@ public:
     virtual float RealFrameTime() = 0;
     // Calls the mission script's function of that name (a callback of a finished move).
     virtual void CallScript(const std::string& name) = 0;
+    // The offset a position record that wanders with its parent takes off the parent's frame (a
+    // ship's waterline, a plane's camera offset); false for none.
+    virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }
 };

@@ -1,23 +1,126 @@
 #pragma once
-// Minimal: only the type code and the unit camera that the first camera record drives; the
-// position lists, their playback, the editor and the records' modifiers are not there yet.
-//
-// The scripted movie camera (type 84). Unit cameras that take the view over from it take their
-// state from the unit camera it currently drives.
+// The position-list movie camera (type 84): it plays a shot given as two time-ordered lists of
+// position records, camera records (where it stands) and target records (where it looks). Each
+// frame it runs its clock, blends both lists, lifts itself over the ground while a flying record
+// blends and builds its matrix; while the game is paused it edits its camera records instead.
+// Unit cameras that take the view over from it take their state from the unit camera its first
+// camera record drives.
 #include "camera/CameraEntity.h"
+#include "camera/MovieCameraPositionList.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cMovieCameraHost;
+class cScriptValue;
+
+// The sticks and buttons the records' modifiers and the editor read, taken once a frame.
+struct sMovieCameraInputBlock {
+    // Actions 130 to 133: down, and down changed since the previous frame.
+    std::array<bool, 4> down{};
+    std::array<bool, 4> changed{};
+    // Actions 124 to 128.
+    std::array<float, 5> axes{};
+
+    // Both flags of the button: it went down in this frame.
+    bool Pressed(int32_t button) const {
+        return down[static_cast<size_t>(button)] && changed[static_cast<size_t>(button)];
+    }
+};
 
 class MovieCameraNew : public MCameraEntity {
 public:
     static constexpr int32_t kMovieTypeCode = 84;
+    static constexpr float kDefaultFieldOfView = 0.69813174f;
+    static constexpr int32_t kFirstButtonAction = 130;
+    static constexpr int32_t kFirstAxisAction = 124;
+    static constexpr int32_t kSavedClockAction = 134;
 
-    MovieCameraNew() { SetTypeCode(kMovieTypeCode); }
+    // Seeds random stream 1 with 123; host may be null (no input, ground or scripts).
+    explicit MovieCameraNew(cMovieCameraHost* host = nullptr);
+    // Reseeds random stream 1 from the application clock.
+    ~MovieCameraNew() override;
 
     bool IsType(int32_t code) const override { return code == kMovieTypeCode || MCameraEntity::IsType(code); }
+    void Activate() override;
+    void UpdateFrame(float dt) override { UpdateCamera(dt); }
 
+    // The per-frame update.
+    void UpdateCamera(float dt);
+    // The world steps of 0.05 s.
+    void Step(float dt);
+    void PostStep(float dt);
+    void SetViewCommand(int32_t command) { viewCommand = command; }
+
+    // --- Records ---
+    // A script table: one or two records when its "postype" is a string naming a kind.
+    void AddPositionTable(const cScriptValue& table);
+    void AddPosition(const cScriptValue& table);
+    // Fills a record from a script table; the caller has set isCamera.
+    void ReadTable(MovieCameraPosition& record, const cScriptValue& table);
+    // Into the list isCamera selects, paired against the other list.
+    MovieCameraPosition& InsertPosition(std::unique_ptr<MovieCameraPosition> record);
+    // A record from the network: its start moves by the message's age (seconds, not below 0) and
+    // its parent is resolved by id; a dead parent leaves its last place as an absolute position.
+    MovieCameraPosition& InsertReceivedPosition(std::unique_ptr<MovieCameraPosition> record, float delay);
+    // The game camera's matrix when the camera is made: the start matrix, and without records one
+    // camera and one target record that keep the view where it is.
+    void CreateInitialPositions(const cMatrix4& matrix);
+
+    // A started target record has the entity as its parent.
+    bool IsWatching(const SEntity* entity) const;
+    // The parent of the first started target record that has one.
+    SEntity* GetWatchedEntity() const;
     // The unit camera that the first camera record drives, or null (not owned).
     MCameraEntity* GetFirstInternalCamera() const { return internalCamera; }
     void SetFirstInternalCamera(MCameraEntity* camera) { internalCamera = camera; }
 
+    cMovieCameraHost* Host() const { return host; }
+    const cMatrix4& CameraMatrix() const { return cameraMatrix; }
+    const cMatrix4& StartMatrix() const { return startMatrix; }
+
+    MovieCameraPositionList targetList{*this};
+    MovieCameraPositionList cameraList{*this};
+
+    cVector3 lookPoint;
+    bool playing = false;
+    sMovieCameraInputBlock inputBlock;
+    float clock = 0.0f;
+    float savedClock = 0.0f;
+    int32_t viewCommand = 0;
+    int32_t editorLine = 0;
+    uint32_t pairCounter = 0;
+    std::array<int32_t, 16> randomLog{};
+    int32_t randomLogIndex = 0;
+    int32_t stepCount = 0;
+    float playTime = 0.0f;
+    float baseFieldOfView = kDefaultFieldOfView;
+    float flyVerticalSpeed = 0.0f;
+    float flyTargetSpeed = 0.0f;
+    float flyOffset = 0.0f;
+    bool editorMode = false;
+    float editorRealTime = 0.0f;
+    // The vertical field of view last handed to the view.
+    float fieldOfView = kDefaultFieldOfView;
+    // The game's debug display: the records' placements are printed each frame.
+    bool debugDisplay = false;
+    // The editor's overlay of the last frame and, with the debug display, the placements.
+    std::vector<std::string> overlay;
+
 private:
+    // The lift over the ground while a flying record blends; p is the blended position.
+    void UpdateFlyAltitude(const cVector3& p, float dt);
+    // The record editor of a paused game (entry, exit and one frame).
+    void UpdateEditor(float dt, float previousValueAxis);
+    void EditorFrame(float previousValueAxis);
+    void PrintPlacements();
+
+    cMovieCameraHost* host;
+    cMatrix4 startMatrix;
     MCameraEntity* internalCamera = nullptr;
 };

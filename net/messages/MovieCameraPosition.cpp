@@ -22,3 +22,7 @@ bool MovieCameraPosition::ReadBits(cBitReader& reader) {
     cMsgReadStream stream(reader);
     return Transfer(stream);
 }
+
+MovieCameraPosition::~MovieCameraPosition() {
+    if (pairedRecord && pairedRecord->pairedRecord == this) pairedRecord->pairedRecord = nullptr;
+}

@@ -1,19 +1,22 @@
 #pragma once
-// Minimal: the fields of a position record that travel between machines, its wire form and the
-// modifier kinds with the values they send; it lacks the parent link (only the parent's object id
-// is kept), the event, the script-table reader, the list handling and the modifiers' camera motion.
-//
 // One record of a movie camera's position lists: where the camera stands (or, for a target
 // record, what it looks at) from its start time on. A record added on one machine is sent to the
 // others in MT_MOVCAMNEW_ADDPOSITION in the form of WriteBits.
+//
+// The record lives here, with the message that carries it, as data: its list in camera/ plays it
+// (starts, blends and resolves it against its parent) and moves its modifier. The parent link and
+// the event are the camera layer's objects, held through their core and abstract bases.
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "core/link/LinkObserver.h"
+#include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "net/messages/MessageStream.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One key of a modifier's key list: a time and a value.
@@ -42,26 +45,59 @@ public:
     std::array<std::vector<MovieCameraKey>, 5> keys;
 };
 
+// The stick orbit: its state moves with the player's input (camera/MovieCameraModifiers.h).
 class OrbitInputModifier : public MovieCameraModifier {
 public:
     int32_t GetKind() const override { return kOrbitInput; }
+
+    float heading = 0.0f;
+    float headingSpeed = 2.0f;
+    float pitch = 1.5707964f;
+    float pitchSpeed = 2.0f;
+    float distance = 50.0f;
+    float distanceSpeed = 70.0f;
+    float lastTime = -1.0f;
+    // -1 orbits freely; otherwise the deck position the record sits at.
+    int32_t deckIndex = -1;
+    int32_t deckCount = 0;
 };
 
 class GoAroundModifier : public MovieCameraModifier {
 public:
+    GoAroundModifier() { blends = {0.6f, 0.6f, 0.6f}; }
     int32_t GetKind() const override { return kGoAround; }
 };
 
 class GameCameraModifier : public MovieCameraModifier {
 public:
-    explicit GameCameraModifier(bool firstPerson = false) : firstPerson(firstPerson) {}
+    explicit GameCameraModifier(bool firstPerson = false) : firstPerson(firstPerson) { blends = {0.8f, 0.8f, 0.0f}; }
     int32_t GetKind() const override { return kGameCamera; }
     // Not sent: a received modifier is always in game mode.
     bool firstPerson;
 };
 
+// Something that happens to the record's parent, checked once a world step while the record
+// plays; it fires once (camera/MovieCameraEvent.h has the kinds).
+class MovieCameraEvent {
+public:
+    virtual ~MovieCameraEvent() = default;
+    virtual bool Check() = 0;
+    virtual void Fire() = 0;
+};
+
 class MovieCameraPosition {
 public:
+    // Play states in a list.
+    static constexpr int32_t kWaiting = 0;
+    static constexpr int32_t kStarted = 1;
+    static constexpr int32_t kFinished = 2;
+
+    MovieCameraPosition() = default;
+    // Clears the paired record's pointer back to this one.
+    ~MovieCameraPosition();
+    MovieCameraPosition(const MovieCameraPosition&) = delete;
+    MovieCameraPosition& operator=(const MovieCameraPosition&) = delete;
+
     // No key list outgrows a packet: 8,992 bits hold fewer keys of 36 bits.
     static constexpr int32_t kMaxKeys = 255;
 
@@ -96,6 +132,32 @@ public:
     // The object id of the parent entity while hasParent is set.
     uint16_t parentId = 0;
     std::unique_ptr<MovieCameraModifier> modifier;
+
+    // --- Not sent ---
+    // The link to the parent entity (the camera layer's entity link); null without parent.
+    std::unique_ptr<cLinkObserver> parentLink;
+    std::unique_ptr<MovieCameraEvent> event;
+    std::string finishScript;
+    float maxCamSpeed = 0.0f;
+    bool relativeToTarget = false;
+    // Radians; below 0 not set. A game-camera modifier sets it from its parent's view.
+    float fieldOfView = -1.0f;
+    // The record of the other list that forms a pair with this one (not owned).
+    MovieCameraPosition* pairedRecord = nullptr;
+    int16_t pairId = -1;
+
+    // --- Play state, written while the record plays ---
+    int32_t listState = kWaiting;
+    // Placement written by the modifier, then resolved into the world.
+    cVector3 evaluatedPosition;
+    cVector3 evaluatedUp{0.0f, 1.0f, 0.0f};
+    cVector3 auxVector;
+    cVector3 auxUp{0.0f, 1.0f, 0.0f};
+    cMatrix4 evaluatedMatrix;
+    bool evaluatedMatrixValid = false;
+    float evaluatedZoom = 1.0f;
+    // The current smoothing time.
+    float patternRate = 1.0f;
 };
 
 template <class S> bool MovieCameraPosition::Transfer(S& s) {

@@ -9,6 +9,8 @@
 #include "camera/MovieCameraSettings.h"
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
@@ -239,12 +241,104 @@ TEST_F(MovieCameraTest, TurningTowardAnEntityMakesItTheLookEntityWithItsDecay) {
     EXPECT_EQ(camera.GetLookEntity(), &unit);
     EXPECT_FLOAT_EQ(camera.lookDecay, 0.875f);
     EXPECT_NEAR(camera.lookResidual, 0.5f, kEps);
-    // With a look entity set the smaller residual is kept.
+    // With a look entity set the smaller residual is kept, by a turn and by a turn-to.
+    camera.Turn(0.6f, 0.8f, 1.0f, true, &unit);
+    EXPECT_NEAR(camera.lookResidual, 0.5f, kEps);
+    EXPECT_FLOAT_EQ(camera.lookDecay, 0.875f);
     camera.TurnTo(0.6f, 0.8f, &unit);
     EXPECT_FLOAT_EQ(camera.lookDecay, 0.9f);
     EXPECT_NEAR(camera.lookResidual, 0.5f, kEps);
     camera.TurnTo(0.06f, 0.08f, &unit);
     EXPECT_NEAR(camera.lookResidual, 0.1f, kEps);
+}
+
+TEST_F(MovieCameraTest, FlyingTheOverviewKeepsItsRestingPointBetween100And3000) {
+    Unit unit("u", {0.0f, 0.0f, 0.0f});
+    // Where the camera would stop (position + v |v| / a, with a = 60) decides the height; a stick
+    // flies the overview, without one the camera keeps to its reference point.
+    const struct {
+        float height;
+        float climb;
+        float moveX;
+        float moveY;
+        float dive;
+        float overviewHeight;
+    } kCases[] = {{150.0f, -60.0f, 0.0f, 0.0f, 1.0f, 100.0f},
+                  {2950.0f, 60.0f, 0.0f, 0.5f, 0.0f, 3000.0f},
+                  {1000.0f, 30.0f, 0.5f, 0.0f, 0.0f, 1015.0f},
+                  {1000.0f, 30.0f, 0.0f, 0.0f, 0.0f, 400.0f}};
+    for (const auto& c : kCases) {
+        settings.ResetAll();
+        camera.SetHandModeOverview(&unit, true, 0.0f, "");
+        ASSERT_EQ(camera.mode, 3);
+        camera.position = {0.0f, c.height, 0.0f};
+        camera.velocity = {0.0f, c.climb, 0.0f};
+        camera.liveInput.moveX = c.moveX;
+        camera.liveInput.moveY = c.moveY;
+        camera.liveInput.zoomAxis = c.dive;
+        camera.Steer(0.05f);
+        EXPECT_NEAR(settings.overviewHeight, c.overviewHeight, 1e-3f) << c.height;
+        if (c.overviewHeight == 100.0f) EXPECT_GT(camera.velocity.y, c.climb);
+        if (c.overviewHeight == 3000.0f) EXPECT_LT(camera.velocity.y, c.climb);
+        camera.liveInput = {};
+    }
+}
+
+TEST_F(MovieCameraTest, PathWalkTablesRefuseKeysBeyondTheirPointsAndLeadInWithoutSnap) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    const struct {
+        const char* table;
+        bool accepted;
+        size_t points;
+    } kCases[] = {
+        {"{[0] = {pos = {x = 1}}}", false, 0},
+        {"{[257] = {pos = {x = 1}}}", false, 0},
+        {"{[1000000000] = {pos = {x = 1}}}", false, 0},
+        {"{[256] = {pos = {x = 1}}}", true, 258},
+        {"{{pos = {x = 0, y = 0, z = 100}}, {pos = {x = 100, y = 0, z = 100}}}", true, 4},
+    };
+    for (const auto& c : kCases) {
+        camera.ClearPathPoints();
+        camera.mode = 0;
+        camera.position = {0.0f, 0.0f, 0.0f};
+        camera.velocity = {};
+        ASSERT_EQ(context.DoString((std::string("t = ") + c.table).c_str()), 0);
+        EXPECT_EQ(camera.StartPathWalkFromTable(context.Globals().Field("t"), 0.0f, false, ""), c.accepted) << c.table;
+        EXPECT_EQ(camera.pathPoints.size(), c.points) << c.table;
+        EXPECT_EQ(camera.mode, c.accepted ? 5 : 0) << c.table;
+    }
+    // The lead-in: where the camera stood, then ahead along its forward axis by the acceleration
+    // time (1 s) x the distance to the first given point (100) x 0.125.
+    EXPECT_EQ(camera.pathPoints[0]->GetPoint(false), (cVector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(camera.pathPoints[0]->rotationKind, MovieCameraPathPoint::kWorldAngles);
+    const cVector3 lead = camera.pathPoints[1]->GetPoint(false);
+    EXPECT_NEAR(lead.z, 12.5f, 1e-4f);
+    EXPECT_NEAR(camera.pathPoints[3]->GetPoint(false).x, 100.0f, 1e-6f);
+    EXPECT_EQ(context.GetTop(), 0);
+}
+
+TEST_F(MovieCameraTest, APathWalkRunsAlongItsCurveAtItsPointsSpeedAndCallsBackOnce) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    ASSERT_EQ(context.DoString("t = {{pos = {x = 0, y = 10, z = 0}, speed = 20}, {pos = {x = 100, y = 10, z = 0}}}"),
+              0);
+    ASSERT_TRUE(camera.StartPathWalkFromTable(context.Globals().Field("t"), 0.0f, true, "Arrived"));
+    EXPECT_EQ(camera.pathPoints[1]->speed, 20.0f);
+    EXPECT_NEAR(camera.pathLength, 100.0f, 1e-4f);
+    EXPECT_NEAR(camera.position.x, 0.0f, 1e-4f);
+    // Ten steps of 0.05 s at 20 units a second; the camera looks along the path (+x).
+    for (int i = 0; i < 10; ++i)
+        camera.Step(0.05f);
+    EXPECT_NEAR(camera.position.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(camera.position.y, 10.0f, 1e-3f);
+    EXPECT_NEAR(camera.velocity.x, 20.0f, 1e-2f);
+    EXPECT_TRUE(host.calls.empty());
+    for (int i = 0; i < 200; ++i)
+        camera.Step(0.05f);
+    // It stops 0.01 short of the end; the callback fired once on the way in.
+    EXPECT_NEAR(camera.pathParam, 99.99f, 1e-3f);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"Arrived"});
 }
 
 TEST_F(MovieCameraTest, TargetedModeTakesItsFlagsLogsItsStartAndFallsBackWithoutATarget) {

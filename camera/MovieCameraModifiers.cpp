@@ -1,0 +1,148 @@
+#include "camera/MovieCameraModifiers.h"
+
+#include "camera/MovieCameraAngles.h"
+#include "camera/MovieCameraHost.h"
+#include "camera/MovieCameraNew.h"
+#include "camera/MovieCameraPositionList.h"
+#include "world/entity/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kMinPitch = 0.01f;
+constexpr float kMaxPitch = 3.1315928f;
+// The input block's places of the orbit's sticks and buttons.
+constexpr int32_t kTurnAxis = 2;
+constexpr int32_t kPitchAxis = 3;
+constexpr int32_t kZoomAxis = 4;
+constexpr int32_t kPreviousButton = 0;
+constexpr int32_t kNextButton = 1;
+
+// The stick's response: gentle near the centre, full at the stop.
+float Response(float c) {
+    return c >= 0.0f ? 1.0f - (1.0f - c) * (1.0f - c) : -(1.0f - (1.0f + c) * (1.0f + c));
+}
+
+float WrapAngle(float a) {
+    while (a > kPi)
+        a -= 2.0f * kPi;
+    while (a <= -kPi)
+        a += 2.0f * kPi;
+    return a;
+}
+
+void DeckPositionsOf(MovieCameraPosition& record, MovieCameraNew& camera, std::vector<sMovieCameraDeck>& out) {
+    SEntity* parent = MovieCameraPositionList::Parent(record);
+    if (parent && camera.Host()) camera.Host()->DeckPositions(parent, out);
+}
+
+void EvaluateGoAround(MovieCameraPosition& record, const MovieCameraModifier& modifier, float t) {
+    // Wire order of the blends: radius, rho, theta; of the keys: radius, theta, rho, zoom, pattern.
+    const float r = MovieCameraKeyValue(modifier.keys[0], t, 100.0f, modifier.blends[0], true);
+    const float theta = MovieCameraKeyValue(modifier.keys[1], t, 0.0f, modifier.blends[2], true);
+    const float rho = MovieCameraKeyValue(modifier.keys[2], t, 0.0f, modifier.blends[1], true);
+    record.evaluatedPosition = record.position + cVector3{-r * std::sin(rho) * std::cos(theta), r * std::sin(theta),
+                                                          r * std::cos(rho) * std::cos(theta)};
+    if (!modifier.keys[3].empty()) record.evaluatedZoom = MovieCameraKeyValue(modifier.keys[3], t, 1.0f, 0.0f, false);
+    if (!modifier.keys[4].empty()) record.patternRate = MovieCameraKeyValue(modifier.keys[4], t, 1.0f, 0.0f, false);
+}
+
+void ActivateOrbit(MovieCameraPosition& record, OrbitInputModifier& orbit, MovieCameraNew& camera) {
+    cMatrix4 start = camera.StartMatrix();
+    if (SEntity* parent = MovieCameraPositionList::Parent(record)) {
+        cMatrix4 local;
+        start.Multiply(parent->GetInverseWorldMatrix(), local);
+        start = local;
+    }
+    const cVector3 d = start.Translation() - record.position;
+    orbit.distance = d.Length();
+    if (orbit.distance < 0.00001f) {
+        orbit.pitch = 0.0f;
+        orbit.heading = 0.0f;
+    } else {
+        const cVector3 n = d * (1.0f / orbit.distance);
+        orbit.pitch = n.y > 1.0f ? 0.0f : n.y < -1.0f ? kPi : std::acos(n.y);
+        orbit.heading = std::atan2(n.x, n.z);
+    }
+    std::vector<sMovieCameraDeck> decks;
+    DeckPositionsOf(record, camera, decks);
+    orbit.deckCount = static_cast<int32_t>(decks.size());
+}
+
+void UpdateOrbit(MovieCameraPosition& record, OrbitInputModifier& orbit, MovieCameraNew& camera, float localTime) {
+    const sMovieCameraInputBlock& input = camera.inputBlock;
+    const float dt = orbit.lastTime >= 0.0f ? localTime - orbit.lastTime : 0.0f;
+    orbit.heading += Response(input.axes[kTurnAxis]) * dt * orbit.headingSpeed;
+    orbit.pitch =
+        std::clamp(orbit.pitch + Response(input.axes[kPitchAxis]) * dt * orbit.pitchSpeed, kMinPitch, kMaxPitch);
+    orbit.distance -= Response(input.axes[kZoomAxis]) * dt * orbit.distanceSpeed;
+    if (orbit.deckCount > 0) {
+        if (input.Pressed(kNextButton)) ++orbit.deckIndex;
+        if (input.Pressed(kPreviousButton)) --orbit.deckIndex;
+        if (orbit.deckIndex < -1) orbit.deckIndex = orbit.deckCount - 1;
+        if (orbit.deckIndex >= orbit.deckCount) orbit.deckIndex = -1;
+    }
+    std::vector<sMovieCameraDeck> decks;
+    if (orbit.deckIndex >= 0) DeckPositionsOf(record, camera, decks);
+    if (orbit.deckIndex < 0 || orbit.deckIndex >= static_cast<int32_t>(decks.size())) {
+        record.position = cVector3{};
+        record.transformType = 1;
+        orbit.heading = WrapAngle(orbit.heading);
+        orbit.pitch = WrapAngle(orbit.pitch);
+        const float d = orbit.distance;
+        record.evaluatedPosition =
+            cVector3{std::sin(orbit.heading) * std::sin(orbit.pitch) * d, std::cos(orbit.pitch) * d,
+                     std::sin(orbit.pitch) * std::cos(orbit.heading) * d};
+    } else {
+        const cMatrix4& deck = decks[static_cast<size_t>(orbit.deckIndex)].frame;
+        record.transformType = 3;
+        record.position = deck.Translation();
+        record.upVector = deck.Axis(1);
+    }
+    orbit.lastTime = localTime;
+}
+
+} // namespace
+
+float MovieCameraKeyValue(const std::vector<MovieCameraKey>& keys, float t, float defaultValue, float blend,
+                          bool eased) {
+    float previousTime = 0.0f;
+    float previousValue = defaultValue;
+    for (const MovieCameraKey& key : keys) {
+        if (key.time <= t) {
+            previousTime = key.time;
+            previousValue = key.value;
+            continue;
+        }
+        const float d = (t - previousTime) / (key.time - previousTime);
+        const float w = eased ? (1.0f - blend) * EaseInOut(d) + blend * d : d;
+        return (1.0f - w) * previousValue + w * key.value;
+    }
+    return previousValue;
+}
+
+void ActivateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float lookAhead) {
+    if (auto* orbit = dynamic_cast<OrbitInputModifier*>(record.modifier.get())) ActivateOrbit(record, *orbit, camera);
+}
+
+void UpdateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float localTime) {
+    if (auto* orbit = dynamic_cast<OrbitInputModifier*>(record.modifier.get()))
+        UpdateOrbit(record, *orbit, camera, localTime);
+}
+
+void EvaluateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float localTime, float lookAhead) {
+    MovieCameraModifier* modifier = record.modifier.get();
+    if (!modifier) return;
+    if (modifier->GetKind() == MovieCameraModifier::kGoAround)
+        EvaluateGoAround(record, *modifier, std::max(0.0f, localTime + lookAhead));
+    // The game camera takes the view of its parent's unit camera: it keeps no smoothing of its own.
+    if (modifier->GetKind() == MovieCameraModifier::kGameCamera) record.smoothTime = 0.0f;
+}
+
+void StepModifier(MovieCameraModifier& modifier, float dt) {
+    if (auto* orbit = dynamic_cast<OrbitInputModifier*>(&modifier))
+        orbit->distanceSpeed = std::clamp(std::fabs(orbit->distance) * 1.4f, 5.0f, 300.0f);
+}
