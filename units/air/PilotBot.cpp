@@ -19,6 +19,7 @@
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
 #include "units/air/bot/PilotControls.h"
+#include "units/air/bot/RetreatCmd.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/StrafeCmd.h"
@@ -152,6 +153,7 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
     }
     if (order == &k.moveto) return std::make_unique<MoveToCmd>(this, orderTarget);
     if (order == &k.moveonpath) return std::make_unique<MoveOnPathCmd>(this);
+    if (order == &k.retreat) return std::make_unique<RetreatCmd>(this);
     if (order == &k.land) {
         MAirBase* base = MAirBase::FromEntity(target, true);
         if (base && base->AcceptsSquadron(squadron)) return std::make_unique<LandCmd>(this, base);
