@@ -585,3 +585,10 @@ void LandCmd::Save(cPropertySink& writer) const {
     moveTo->Save(writer);
     writer.WriteField("stateIndex", cTypedValue::Int(StateIndex()));
 }
+
+bool LandCmd::IsLoadedSound() const {
+    const LandController& c = controller;
+    return PilotBotCmd::IsLoadedSound() && std::isfinite(c.approachAngle) && std::isfinite(c.approachPitch) &&
+           std::isfinite(c.standbyHeightAdd) && std::isfinite(c.queueTime) && std::isfinite(c.queueFreq) &&
+           c.queueFreq > 0.0f;
+}

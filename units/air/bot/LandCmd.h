@@ -60,6 +60,9 @@ public:
     void LeaveState() override;
     const PilotBotCmdFactory* GetFactory() const override { return &factory; }
     void Save(cPropertySink& writer) const override;
+    // Refused for approach values that are not finite and a queue timer without a positive
+    // interval: the plane would steer nowhere or never ask its base again.
+    bool IsLoadedSound() const override;
     std::string GetDebugText() const override;
     const char* GetStateName() const override;
     void Update(float dt) override;

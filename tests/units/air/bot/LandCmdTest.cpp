@@ -179,7 +179,11 @@ TEST_F(LandCmdTest, TheFirstStateFollowsTheGroundAndTheLeadAndTheFirstDecisionAs
     // Nothing is asked yet: the radius is the 1 m placeholder. The timer starts negative, so the
     // first decision asks.
     EXPECT_FLOAT_EQ(lead.Controller().request.circleRadius, 1.0f);
+    const float timer = lead.Controller().queueTime;
+    EXPECT_LE(timer, 0.0f);
     lead.Update(0.1f);
+    // The next ask comes half a second on, the step's overshoot carried.
+    EXPECT_FLOAT_EQ(lead.Controller().queueTime, timer + 0.5f - 0.1f);
     EXPECT_FLOAT_EQ(lead.Controller().request.circleRadius, Base().CircleRadius(leader));
     const cVector3 holding = Base().HoldingPoint(leader, lead.Controller().request.side);
     EXPECT_NEAR(lead.Controller().request.centre.z, holding.z, 0.01f);
@@ -222,8 +226,7 @@ TEST_F(LandCmdTest, TheQueueStatusChoosesTheStateAndAWingmanLinesUpInsteadOfCirc
         EXPECT_STREQ(wing.GetStateName(), c.wingmanState) << c.status;
     }
 
-    // Cleared to land, the leader's status falls back: it goes round, and it marks its entry
-    // aborted while it does.
+    // Cleared to land, the leader's status falls back: it goes round.
     LandCmd lead(leader->PilotBot(), &Base());
     LandController& c = lead.Controller();
     c.queueTime = 100.0f;
@@ -323,7 +326,10 @@ TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefu
     ASSERT_EQ(context.DoString("Saved = { _bot = {},"
                                " [1] = { commandName = 'Land', stateIndex = 8 },"
                                " [2] = { commandName = 'Land', stateIndex = -1 },"
-                               " [3] = { commandName = 'Land', stateIndex = 7 } }"),
+                               " [3] = { commandName = 'Land', stateIndex = 7 },"
+                               " [4] = { commandName = 'Land', stateIndex = 3, approachAngle = 0/0 },"
+                               " [5] = { commandName = 'Land', stateIndex = 3,"
+                               "         updateLandQueueTimer = { freq = 0, time = 0 } } }"),
               0);
     cDebugLogCapture log;
     MPilotBot& third = *AddFighter({0.0f, 500.0f, 0.0f})->PilotBot();
@@ -335,6 +341,9 @@ TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefu
     EXPECT_EQ(dynamic_cast<LandCmd*>(third.CommandAt(0))->StateIndex(), LandCmd::kStateAbort);
     EXPECT_TRUE(log.Has("Land: saved \"stateIndex\" 8 is not one of its 8 states; refused\n"));
     EXPECT_TRUE(log.Has("Land: saved \"stateIndex\" -1 is not one of its 8 states; refused\n"));
+    // An angle that is not a number, and a queue timer that never runs, leave the command out.
+    EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 4 (Land) is unfit to fly; left out\n"));
+    EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 5 (Land) is unfit to fly; left out\n"));
 }
 
 } // namespace
