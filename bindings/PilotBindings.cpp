@@ -3,6 +3,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
 #include "units/net/NetEntity.h"
 #include "world/OrderTarget.h"
 
@@ -22,6 +23,22 @@ SCRIPT_BINDING(PilotMoveOnPath) {
     // A target that names no entity sends nothing.
     if (!path) return 0;
     MGameUnitMoveOnPathMsg message(path->Id(), std::clamp(followMode, 0, 3), std::clamp(startMode, 0, 15));
+    message.entityId = squadron->Id();
+    MNetEntity::PostMessage(squadron, message, 0);
+    return 0;
+}
+
+SCRIPT_BINDING(PilotLand) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    if (!squadron) return 0;
+    OrderTarget target;
+    f.Target(1, target);
+    // The order names the base: a target without an entity sends nothing.
+    if (f.Failed() || !target.GetEntity()) return 0;
+    MGameUnitSetCmdMsg message;
+    message.orderId = static_cast<uint32_t>(g_orderKinds.land.Id());
+    message.target = target;
+    message.value = target.Value();
     message.entityId = squadron->Id();
     MNetEntity::PostMessage(squadron, message, 0);
     return 0;

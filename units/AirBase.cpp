@@ -791,6 +791,15 @@ void MAirBase::SetLaunchingSquadron(SEntity* squadron) {
 
 void MAirBase::TakeNextPlane(MPlane* plane) {
     if (!plane) return;
+    // An airfield's apron brings the plane out of its hangar onto the ground, where its pilot takes
+    // it up; one plane at a time, the next waits for the next step.
+    if (traffic && owner && owner->IsType(kAirfieldType)) {
+        if (!traffic->IsReadyPlaneSlotFree()) return;
+        plane->active = true;
+        traffic->SetReadyPlane(plane);
+        launchedIds.push_back(plane->Id());
+        return;
+    }
     plane->active = true;
     // Without its deck stations the base sends the plane up from where it stands.
     plane->StartAirborne();

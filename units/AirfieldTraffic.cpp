@@ -5,6 +5,7 @@
 #include "units/AirBaseRunway.h"
 #include "units/Airfield.h"
 #include "units/Plane.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
@@ -51,6 +52,8 @@ void MAirfieldTraffic::AppearReadyPlane(MPlane* plane) {
         plane->InvalidateWorldMatrix();
         plane->baseEntity = GetAirBase().Runway();
         plane->SetStateLocal(PlaneState::kRunwayOnPath);
+        // On the ground at its base: the pilot prepares and takes off.
+        if (MPilotBot* bot = plane->PilotBot()) bot->PushTakeoff();
     }
     SetReadyPlane(nullptr);
 }

@@ -20,8 +20,10 @@
 #include "units/OrderPrototypeList.h"
 #include "units/Plane.h"
 #include "units/UnitOrderType.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
+#include "units/air/bot/TakeoffCmd.h"
 #include "units/classes/AirfieldClass.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -545,4 +547,39 @@ TEST_F(AirfieldTest, TheLocalPlayersOwnAirfieldIsShown) {
     field->UpdateFrame(0.02f);
     EXPECT_EQ(field->GetNetEntity()->localVisibility, 1.0f);
     script.game.world.players[0] = nullptr;
+}
+
+// The airfield brings a launched plane out of its hangar onto the apron, one plane at a time, and
+// the plane's pilot prepares to take off from there.
+TEST_F(AirfieldTest, ALaunchedPlaneComesOutOnTheGroundWhereItsPilotPreparesToTakeOff) {
+    MAirfield* field = PlaceWithHangars();
+    MAirBase& base = field->AirBasePart();
+    MAirBaseTraffic* traffic = base.Traffic();
+    ASSERT_NE(traffic, nullptr);
+    std::unique_ptr<MPlane> first = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    std::unique_ptr<MPlane> second = CreatePlaneOfKind(VehicleKind::Fighter, 0);
+    CPropTree inside;
+    inside.SetInt("State", PlaneState::kInside);
+    first->ReadCreationProperties(&inside);
+    second->ReadCreationProperties(&inside);
+    ASSERT_NE(first->PilotBot(), nullptr);
+
+    base.TakeNextPlane(first.get());
+    EXPECT_TRUE(first->active);
+    EXPECT_EQ(traffic->ReadyPlane(), first.get());
+    EXPECT_EQ(first->State(), PlaneState::kInside) << "in the hangar until it appears";
+    base.TakeNextPlane(second.get());
+    EXPECT_FALSE(second->active) << "the apron takes one plane at a time";
+
+    traffic->AppearReadyPlane(first.get());
+    EXPECT_EQ(first->State(), PlaneState::kRunwayOnPath);
+    auto* takeoff = dynamic_cast<TakeoffCmd*>(first->PilotBot()->TopCommand());
+    ASSERT_NE(takeoff, nullptr);
+    EXPECT_TRUE(takeoff->Prepared());
+    EXPECT_STREQ(takeoff->GetStateName(), "takeoff/prepare");
+    EXPECT_EQ(base.LaunchedPlaneIds().size(), 1u);
+
+    base.TakeNextPlane(second.get());
+    EXPECT_TRUE(second->active);
+    EXPECT_EQ(traffic->ReadyPlane(), second.get());
 }

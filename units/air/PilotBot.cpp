@@ -5,18 +5,21 @@
 #include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "units/AirBase.h"
 #include "units/BotClass.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
 #include "units/air/bot/PilotControls.h"
+#include "units/air/bot/RetreatCmd.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/StrafeCmd.h"
@@ -150,6 +153,12 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
     }
     if (order == &k.moveto) return std::make_unique<MoveToCmd>(this, orderTarget);
     if (order == &k.moveonpath) return std::make_unique<MoveOnPathCmd>(this);
+    if (order == &k.retreat) return std::make_unique<RetreatCmd>(this);
+    if (order == &k.land) {
+        MAirBase* base = MAirBase::FromEntity(target, true);
+        if (base && base->AcceptsSquadron(squadron)) return std::make_unique<LandCmd>(this, base);
+        return nullptr;
+    }
     if (order == &k.rocket) {
         if (target && target->IsType(EntityType::kNetEntity) && !target->IsType(EntityType::kPlaneSquadron))
             return CreateRocketCmd(*this, target);

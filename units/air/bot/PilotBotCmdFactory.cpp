@@ -4,6 +4,7 @@
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
+#include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
@@ -19,7 +20,7 @@ const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
     static const PilotBotCmdFactory* const nodes[] = {
         &MoveToCmd::factory,       &MoveOnPathCmd::factory, &StopCmd::factory,      &ImmelmannCmd::factory,
         &GainAltitudeCmd::factory, &FlikFlakCmd::factory,   &TightTurnCmd::factory, &LeaveAloneCmd::factory,
-        &SplitSCmd::factory,       &BarrelRollCmd::factory,
+        &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)

@@ -1,0 +1,349 @@
+// The landing: its rules worked by hand (the wingmen's spacing and height, the glide path, the
+// holding band and its extra height, the dead band, the landing speed), and the command on demo
+// fighters over an airfield whose 60 x 800 m runway runs north from the origin.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "script/ScriptTableReader.h"
+#include "script/ScriptTableWriter.h"
+#include "support/DebugLogCapture.h"
+#include "units/AirBase.h"
+#include "units/AirBaseRunway.h"
+#include "units/Airfield.h"
+#include "units/air/PlaneDynamics.h"
+#include "units/air/bot/LandCmd.h"
+#include "units/air/bot/LandController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+constexpr float kDeg = 0.017453292f;
+
+TEST(LandRules, AWingmanKeepsMoreRoomTheFurtherTheLeaderLiesOffItsNose) {
+    struct Case {
+        float degrees, spacing;
+    };
+    // 30 -> 40 and 80 -> 100, then 80 -> 100 and 150 -> 500.
+    const Case cases[] = {{10.0f, 40.0f},  {30.0f, 40.0f},   {55.0f, 70.0f},
+                          {80.0f, 100.0f}, {115.0f, 300.0f}, {170.0f, 500.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(LandController::LineSpacing(c.degrees * kDeg), c.spacing, 1e-3f) << c.degrees;
+
+    struct Height {
+        float own, leader, standby, distance, expected;
+    };
+    // 100 m off: upper = leader + 10 + 6, lower = max(leader, standby) - 10 - 25.
+    const Height heights[] = {{500.0f, 300.0f, 350.0f, 100.0f, 316.0f},
+                              {200.0f, 300.0f, 350.0f, 100.0f, 315.0f},
+                              {315.5f, 300.0f, 350.0f, 100.0f, 315.5f},
+                              // 1000 m off both margins stop at 50.
+                              {200.0f, 300.0f, 350.0f, 1000.0f, 290.0f},
+                              {500.0f, 300.0f, 250.0f, 1000.0f, 360.0f}};
+    for (const Height& h : heights)
+        EXPECT_NEAR(LandController::LineHeight(h.own, h.leader, h.standby, h.distance), h.expected, kEps) << h.own;
+}
+
+TEST(LandRules, TheGlidePathHeightByDistanceAndTheRaiseUnderTheFlatLine) {
+    struct Case {
+        float z, y, expected;
+    };
+    // tan slope 0.1, tan flat 0.05.
+    const Case cases[] = {
+        // L = 300, D = 300: 200 x 0.1 + 100 x 0.05 + 0.5.
+        {600.0f, 100.0f, 25.5f},
+        // L = 150, D = 150.
+        {300.0f, 50.0f, 10.5f},
+        // L = 100, D = 50: the flat part only.
+        {150.0f, 50.0f, 3.0f},
+        // Under the flat line 14.5 by 10.5: raised by 150 / 75 times that.
+        {300.0f, 4.0f, 31.5f},
+        // At 100 m: 0.5, raised by 100 / max(25, 20) x (4.5 - 0).
+        {100.0f, 0.0f, 18.5f},
+        // Within 20 m nothing is raised.
+        {15.0f, -5.0f, -3.75f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(LandController::GlideHeight(c.z, c.y, 0.1f, 0.05f), c.expected, kEps) << c.z << " " << c.y;
+}
+
+TEST(LandRules, TheHoldingBandItsClimbGainAndItsExtraHeight) {
+    // Drop angle 0.2: 400 m off the circle beyond the first 100 raise the band by 40.
+    EXPECT_FLOAT_EQ(LandController::StandbyCeiling(300.0f, 0.0f, 0.2f, 500.0f), 340.0f);
+    EXPECT_FLOAT_EQ(LandController::StandbyCeiling(300.0f, 60.0f, 0.2f, 500.0f), 360.0f);
+    EXPECT_FLOAT_EQ(LandController::StandbyCeiling(300.0f, 0.0f, 0.2f, 50.0f), 300.0f);
+
+    struct Gain {
+        float height, target;
+        bool large;
+        float expected;
+    };
+    const Gain gains[] = {{500.0f, 400.0f, true, 1.6f},
+                          {500.0f, 400.0f, false, 100.0f / 65.0f},
+                          {440.0f, 400.0f, true, 1.0f},
+                          {420.0f, 400.0f, false, 0.8f},
+                          {300.0f, 300.0f, false, 0.8f}};
+    for (const Gain& g : gains)
+        EXPECT_NEAR(LandController::StandbyClimbGain(g.height, g.target, g.large), g.expected, kEps) << g.height;
+
+    struct Step {
+        float add, calm;
+        bool terrain;
+        float planeHeight, expectedAdd, expectedCalm;
+    };
+    // Holding height 300, 0.1 s steps.
+    const Step steps[] = {
+        // The terrain acted: 5 m more, up to the plane's height + 50 - 300, never lowering it.
+        {0.0f, 3.0f, true, 400.0f, 5.0f, 0.0f},
+        {98.0f, 3.0f, true, 350.0f, 100.0f, 0.0f},
+        {0.0f, 3.0f, true, 200.0f, 0.0f, 0.0f},
+        {120.0f, 3.0f, true, 200.0f, 120.0f, 0.0f},
+        // Calm: nothing until 6 s have passed, then 6 m less, down to exactly 0.
+        {10.0f, 2.0f, false, 400.0f, 10.0f, 2.1f},
+        {10.0f, 5.95f, false, 400.0f, 4.0f, 6.05f},
+        {3.0f, 7.0f, false, 400.0f, 0.0f, 7.1f},
+    };
+    for (const Step& s : steps) {
+        float add = s.add;
+        float calm = s.calm;
+        LandController::StepStandbyHeight(add, calm, s.terrain, s.planeHeight, 300.0f, 0.1f);
+        EXPECT_NEAR(add, s.expectedAdd, kEps) << s.add << " " << s.terrain;
+        EXPECT_NEAR(calm, s.expectedCalm, kEps) << s.add << " " << s.terrain;
+    }
+}
+
+TEST(LandRules, TheLateralGainDeadBandAndLandingSpeed) {
+    struct Gain {
+        float d, clock, expected;
+    };
+    const Gain gains[] = {
+        {80.0f, 20.0f, 0.8f},
+        // 0.4 at 170 m, under 0.8: times 1 - 0.4 x 0.3.
+        {170.0f, 20.0f, 0.352f},
+        // Half-way through the clock's 5 .. 10 s: 0.505 of it.
+        {80.0f, 7.5f, 0.404f},
+        {300.0f, 20.0f, 0.0f},
+    };
+    for (const Gain& g : gains)
+        EXPECT_NEAR(LandController::LateralGain(g.d, g.clock), g.expected, kEps) << g.d;
+
+    struct Band {
+        float x, d, g, expected;
+    };
+    // tan 16 degrees x 100 = 27.925268 m at full gain; half of it at 0.32; never under 4 m.
+    const Band bands[] = {{30.0f, 100.0f, 0.8f, 2.074732f}, {-30.0f, 100.0f, 0.8f, -2.074732f},
+                          {20.0f, 100.0f, 0.8f, 0.0f},      {20.0f, 100.0f, 0.32f, 6.037366f},
+                          {5.0f, 10.0f, 0.8f, 1.0f},        {-3.0f, 10.0f, 0.8f, 0.0f}};
+    for (const Band& b : bands)
+        EXPECT_NEAR(LandController::LateralError(b.x, b.d, b.g), b.expected, kEps) << b.x;
+
+    // The base's speed along the plane's course adds to the stall speed; never under the least
+    // approach speed.
+    EXPECT_FLOAT_EQ(LandController::LandingSpeedOf(40.0f, 10.0f, 45.0f), 50.0f);
+    EXPECT_FLOAT_EQ(LandController::LandingSpeedOf(40.0f, -10.0f, 45.0f), 45.0f);
+}
+
+class LandCmdTest : public PilotBotTest {
+protected:
+    void SetUp() override {
+        PilotBotTest::SetUp();
+        field = std::make_unique<MAirfield>();
+        Base().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
+    }
+    MAirBase& Base() { return field->AirBasePart(); }
+    // A squadron of two fighters flying north towards the field, ordered to land on it.
+    void MakeLandingPair() {
+        leader = AddFighter({0.0f, 500.0f, -4000.0f});
+        wingman = AddFighter({-60.0f, 500.0f, -4080.0f});
+        MakeSquadron({leader, wingman}, nullptr);
+        squadron->GameUnit()->SetCommand(&g_orderKinds.land, OrderTarget(field.get()));
+    }
+
+    std::unique_ptr<MAirfield> field;
+    MPlane* leader = nullptr;
+    MPlane* wingman = nullptr;
+};
+
+TEST_F(LandCmdTest, TheFirstStateFollowsTheGroundAndTheLeadAndTheFirstDecisionAsksTheQueue) {
+    MakeLandingPair();
+    LandCmd lead(leader->PilotBot(), &Base());
+    LandCmd wing(wingman->PilotBot(), &Base());
+    EXPECT_STREQ(lead.GetStateName(), "moveto (land)");
+    EXPECT_STREQ(wing.GetStateName(), "follow (land)");
+    EXPECT_EQ(lead.MatchesOrder(), 1);
+    EXPECT_EQ(lead.GetKind(), 2);
+    EXPECT_STREQ(lead.GetName(), "LAND");
+
+    // Nothing is asked yet: the radius is the 1 m placeholder. The timer starts negative, so the
+    // first decision asks.
+    EXPECT_FLOAT_EQ(lead.Controller().request.circleRadius, 1.0f);
+    const float timer = lead.Controller().queueTime;
+    EXPECT_LE(timer, 0.0f);
+    lead.Update(0.1f);
+    // The next ask comes half a second on, the step's overshoot carried.
+    EXPECT_FLOAT_EQ(lead.Controller().queueTime, timer + 0.5f - 0.1f);
+    EXPECT_FLOAT_EQ(lead.Controller().request.circleRadius, Base().CircleRadius(leader));
+    const cVector3 holding = Base().HoldingPoint(leader, lead.Controller().request.side);
+    EXPECT_NEAR(lead.Controller().request.centre.z, holding.z, 0.01f);
+    EXPECT_NEAR(lead.Controller().request.centre.y, holding.y, 0.01f);
+
+    // A plane standing on the ground parks.
+    MPlane* parked = AddFighter({0.0f, 1.0f, 100.0f});
+    parked->flight.planestate = PlaneState::kRunway;
+    LandCmd park(parked->PilotBot(), &Base());
+    EXPECT_STREQ(park.GetStateName(), "land/park");
+    EXPECT_FALSE(park.AllowsTakeoff());
+    EXPECT_TRUE(park.DropOrdnance());
+    EXPECT_TRUE(lead.AllowsTakeoff());
+    EXPECT_FALSE(lead.DropOrdnance());
+}
+
+TEST_F(LandCmdTest, TheQueueStatusChoosesTheStateAndAWingmanLinesUpInsteadOfCircling) {
+    MakeLandingPair();
+    struct Case {
+        int32_t status;
+        const char* leaderState;
+        const char* wingmanState;
+    };
+    const Case cases[] = {{1, "moveto (land)", "follow (land)"},
+                          {2, "land/standby", "land/line"},
+                          {3, "land/standby", "land/standby"},
+                          {4, "land/begin", "land/begin"}};
+    for (const Case& c : cases) {
+        LandCmd lead(leader->PilotBot(), &Base());
+        LandCmd wing(wingman->PilotBot(), &Base());
+        for (LandCmd* command : {&lead, &wing}) {
+            // The queue is not asked again during the case.
+            command->Controller().queueTime = 100.0f;
+            command->Controller().request.status = c.status;
+            command->Controller().request.centre = {0.0f, 300.0f, -2000.0f};
+            command->Controller().request.circleRadius = 800.0f;
+            command->Update(0.1f);
+        }
+        EXPECT_STREQ(lead.GetStateName(), c.leaderState) << c.status;
+        EXPECT_STREQ(wing.GetStateName(), c.wingmanState) << c.status;
+    }
+
+    // Cleared to land, the leader's status falls back: it goes round.
+    LandCmd lead(leader->PilotBot(), &Base());
+    LandController& c = lead.Controller();
+    c.queueTime = 100.0f;
+    c.request.status = 4;
+    lead.Update(0.1f);
+    ASSERT_STREQ(lead.GetStateName(), "land/begin");
+    c.request.status = 3;
+    lead.Update(0.1f);
+    EXPECT_STREQ(lead.GetStateName(), "land/abort");
+    // Far below the holding height and 4 km before the strip the go-around climbs at full power.
+    EXPECT_FLOAT_EQ(lead.controls.power.target, 1.0f);
+    EXPECT_FLOAT_EQ(lead.controls.airBrake.target, 0.0f);
+    EXPECT_EQ(lead.controls.speedMode, 0);
+}
+
+TEST_F(LandCmdTest, TheGlidePathAbortsWhenTooSteepOrTooHighNearTheStrip) {
+    // The demo fighter's drop angle 0.5: slope 0.25 (under ApproachAngle 0.3), tan 0.2553419;
+    // flat tan(0.18) = 0.1819695. The airfield's scaled length is 0.4 x 800.
+    MakeLandingPair();
+    LandCmd lead(leader->PilotBot(), &Base());
+    LandController& c = lead.Controller();
+    struct Case {
+        float z, y;
+        bool abort;
+    };
+    const Case cases[] = {
+        // At 300 m the path is at 31.46 m: 150 m above is steep (-0.67) but fine.
+        {300.0f, 150.0f, false},
+        // Above (1.4 x 320 + 300) x 0.2553419 + 2.5 = 193.5 m inside ApproachDist: too high.
+        {300.0f, 200.0f, true},
+        // Beyond ApproachDist 1200 the height near the strip does not count.
+        {1300.0f, 300.0f, false},
+        // Steeper than 1 rad down (1040.9 m over 650).
+        {1300.0f, 1200.0f, true},
+    };
+    for (const Case& k : cases) {
+        c.approachPos = {0.0f, k.y, k.z};
+        c.approachDist = k.z;
+        EXPECT_EQ(c.GlidePath(20.0f).abort, k.abort) << k.z << " " << k.y;
+    }
+    // Well above the path at speed the flight path points down at most the drop angle.
+    c.approachPos = {0.0f, 150.0f, 300.0f};
+    c.approachDist = 300.0f;
+    const GlideOutput steep = c.GlidePath(20.0f);
+    EXPECT_TRUE(steep.pathPitch);
+    EXPECT_FLOAT_EQ(steep.pitch, -0.5f);
+
+    // 30 m right of the axis at 100 m the correction turns left (against the offset) by
+    // 1.25 asin(2.074732 / R), R = 1.1 x the class's turn radius (close in, r = 0).
+    c.approachPos = {30.0f, 20.0f, 100.0f};
+    c.approachDist = 100.0f;
+    const float radius = 1.1f * leader->Class()->turnCircleRadius;
+    const float expected = -1.25f * std::asin(std::min(2.074732f / radius, 0.95f));
+    EXPECT_NEAR(AngleDiff(c.GlidePath(20.0f).heading, c.approachHeading), expected, 1e-3f);
+    c.approachPos.x = -30.0f;
+    EXPECT_NEAR(AngleDiff(c.GlidePath(20.0f).heading, c.approachHeading), -expected, 1e-3f);
+}
+
+TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefusesTheLoad) {
+    MakeLandingPair();
+    MPilotBot& bot = *leader->PilotBot();
+    auto command = std::make_unique<LandCmd>(&bot, &Base());
+    command->Controller().queueTime = 100.0f;
+    command->Controller().request.status = 3;
+    command->Update(0.1f);
+    ASSERT_STREQ(command->GetStateName(), "land/standby");
+    command->Controller().standbyHeightAdd = 42.0f;
+    command->Controller().queueTime = 7.5f;
+    const float angle = command->Controller().approachAngle;
+    const float pitch = command->Controller().approachPitch;
+    // Drawn within 0.9 .. 1.1 of the table's values.
+    EXPECT_GE(angle, 0.27f - kEps);
+    EXPECT_LE(angle, 0.33f + kEps);
+    EXPECT_LE(pitch, -0.09f + kEps);
+    EXPECT_GE(pitch, -0.11f - kEps);
+    bot.PushCommand(std::move(command));
+
+    ASSERT_EQ(context.DoString("Saved = {}"), 0);
+    {
+        cScriptTableWriter writer(context.Globals().Field("Saved"));
+        bot.SaveCommands(writer);
+    }
+    MPilotBot& other = *wingman->PilotBot();
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        other.LoadCommands(reader);
+    }
+    auto* loaded = dynamic_cast<LandCmd*>(other.CommandAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FLOAT_EQ(loaded->Controller().approachAngle, angle);
+    EXPECT_FLOAT_EQ(loaded->Controller().approachPitch, pitch);
+    EXPECT_FLOAT_EQ(loaded->Controller().standbyHeightAdd, 42.0f);
+    EXPECT_FLOAT_EQ(loaded->Controller().queueTime, 7.5f);
+    EXPECT_STREQ(loaded->GetStateName(), "land/standby");
+
+    // The table has eight states: 8 and -1 are refused, 7 loads.
+    ASSERT_EQ(context.DoString("Saved = { _bot = {},"
+                               " [1] = { commandName = 'Land', stateIndex = 8 },"
+                               " [2] = { commandName = 'Land', stateIndex = -1 },"
+                               " [3] = { commandName = 'Land', stateIndex = 7 },"
+                               " [4] = { commandName = 'Land', stateIndex = 3, approachAngle = 0/0 },"
+                               " [5] = { commandName = 'Land', stateIndex = 3,"
+                               "         updateLandQueueTimer = { freq = 0, time = 0 } } }"),
+              0);
+    cDebugLogCapture log;
+    MPilotBot& third = *AddFighter({0.0f, 500.0f, 0.0f})->PilotBot();
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        third.LoadCommands(reader);
+    }
+    ASSERT_EQ(third.CommandCount(), 1);
+    EXPECT_EQ(dynamic_cast<LandCmd*>(third.CommandAt(0))->StateIndex(), LandCmd::kStateAbort);
+    EXPECT_TRUE(log.Has("Land: saved \"stateIndex\" 8 is not one of its 8 states; refused\n"));
+    EXPECT_TRUE(log.Has("Land: saved \"stateIndex\" -1 is not one of its 8 states; refused\n"));
+    // An angle that is not a number, and a queue timer that never runs, leave the command out.
+    EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 4 (Land) is unfit to fly; left out\n"));
+    EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 5 (Land) is unfit to fly; left out\n"));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The retreat: the exit point on a border zone's edge and the push off the playfield's sides
+// worked by hand, and a fighter that heads into the nearest zone of a 2 x 2 km playfield and out
+// through it.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "units/air/bot/RetreatCmd.h"
+#include "units/air/bot/RetreatContext.h"
+#include "world/GameWorld.h"
+#include "world/Playfield.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+TEST(RetreatRules, TheExitPointKeepsOffTheEndsOfAnEdgeAlongXButNotAlongZ) {
+    BorderZone alongZ;
+    alongZ.corners[1] = {5000.0f, 0.0f, -2000.0f};
+    alongZ.corners[2] = {5000.0f, 0.0f, 2000.0f};
+    BorderZone alongX;
+    alongX.corners[1] = {3000.0f, 0.0f, 6000.0f};
+    alongX.corners[2] = {-3000.0f, 0.0f, 6000.0f};
+    struct Case {
+        const BorderZone* zone;
+        float x, z, exitX, exitZ;
+        bool onEdge;
+    };
+    // Margin 500: along z the whole edge, onEdge widened by 500; along x 1000 off each end, onEdge
+    // shrunk by 500.
+    const Case cases[] = {
+        {&alongZ, 0.0f, 3000.0f, 5000.0f, 2000.0f, false}, {&alongZ, 0.0f, 2400.0f, 5000.0f, 2000.0f, true},
+        {&alongZ, 0.0f, 0.0f, 5000.0f, 0.0f, true},        {&alongZ, 0.0f, -2600.0f, 5000.0f, -2000.0f, false},
+        {&alongX, 2800.0f, 0.0f, 2000.0f, 6000.0f, false}, {&alongX, 2400.0f, 0.0f, 2000.0f, 6000.0f, true},
+        {&alongX, 0.0f, 0.0f, 0.0f, 6000.0f, true},        {&alongX, -2600.0f, 0.0f, -2000.0f, 6000.0f, false},
+    };
+    for (const Case& c : cases) {
+        bool onEdge = !c.onEdge;
+        const cVector3 exit = RetreatContext::ExitPointOf(*c.zone, 500.0f, {c.x, 300.0f, c.z}, onEdge);
+        EXPECT_FLOAT_EQ(exit.x, c.exitX) << c.x << " " << c.z;
+        EXPECT_FLOAT_EQ(exit.z, c.exitZ) << c.x << " " << c.z;
+        EXPECT_EQ(onEdge, c.onEdge) << c.x << " " << c.z;
+    }
+}
+
+TEST(RetreatRules, TheSidesPushInwardWithinTheMarginTwoAtACorner) {
+    const cVector3 northWest{-5000.0f, 0.0f, 5000.0f};
+    const cVector3 southEast{5000.0f, 0.0f, -5000.0f};
+    struct Case {
+        float x, z, weight, pushX, pushZ;
+    };
+    const float d = std::sqrt(0.5f);
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        // 250 m inside the east side: half its weight, pushed west.
+        {4750.0f, 0.0f, 0.5f, -1.0f, 0.0f},
+        {-4750.0f, 0.0f, 0.5f, 1.0f, 0.0f},
+        {0.0f, -4900.0f, 0.8f, 0.0f, 1.0f},
+        // A corner: two halves make the full weight, pushed along the diagonal.
+        {4750.0f, 4750.0f, 1.0f, -d, -d},
+        // Nearer still the weight stays 1; on the side it is the whole push.
+        {4900.0f, 4900.0f, 1.0f, -d, -d},
+        {5000.0f, 0.0f, 1.0f, -1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float px = 9.0f;
+        float pz = 9.0f;
+        EXPECT_NEAR(RetreatContext::EdgePush(northWest, southEast, {c.x, 300.0f, c.z}, 500.0f, px, pz), c.weight, kEps)
+            << c.x << " " << c.z;
+        if (c.weight > 0.0f) {
+            EXPECT_NEAR(px, c.pushX, kEps) << c.x << " " << c.z;
+            EXPECT_NEAR(pz, c.pushZ, kEps) << c.x << " " << c.z;
+        }
+    }
+}
+
+class RetreatCmdTest : public PilotBotTest {
+protected:
+    void SetUp() override {
+        PilotBotTest::SetUp();
+        std::array<cVector3, 16> corners{};
+        corners[6 * 2] = {-1000.0f, 0.0f, 1000.0f};
+        corners[6 * 2 + 1] = {1000.0f, 0.0f, -1000.0f};
+        world.playfield.Setup(6, corners, 20000.0f, 20000.0f);
+    }
+    GameWorld world;
+};
+
+TEST_F(RetreatCmdTest, TheLeaderEntersTheNearestZoneAndLeavesOutwardsWhileItsWingmanFollows) {
+    MPlane* leader = AddFighter({900.0f, 500.0f, 0.0f}, kHalfPi);
+    MPlane* wingman = AddFighter({850.0f, 500.0f, -50.0f}, kHalfPi);
+    MakeSquadron({leader, wingman}, &g_orderKinds.retreat);
+    RetreatCmd lead(leader->PilotBot());
+    RetreatCmd wing(wingman->PilotBot());
+    EXPECT_STREQ(lead.GetStateName(), "moveto (retreat)");
+    EXPECT_STREQ(wing.GetStateName(), "follow (retreat)");
+    EXPECT_EQ(lead.MatchesOrder(), 1);
+    ASSERT_NE(lead.context.zone, nullptr);
+    // The east side's middle zone: its inner edge 50 m out at x = 1050, the way out due east.
+    EXPECT_FLOAT_EQ(lead.context.exitPoint.x, 1050.0f);
+    EXPECT_FLOAT_EQ(lead.context.exitPoint.z, 0.0f);
+    EXPECT_NEAR(lead.context.inwardX, 1.0f, kEps);
+    EXPECT_NEAR(lead.context.inwardZ, 0.0f, kEps);
+    const float turn = leader->Class()->turnCircleRadius;
+    EXPECT_NEAR(lead.context.entryPoint.x, 1050.0f + 3.0f * turn, 0.01f);
+
+    // Abreast of the edge it turns in at the first choice; the wingman follows on.
+    lead.Update(0.1f);
+    wing.Update(0.1f);
+    EXPECT_STREQ(lead.GetStateName(), "enterzone (retreat)");
+    EXPECT_STREQ(wing.GetStateName(), "follow (retreat)");
+
+    // At the entry point it leaves eastwards through the zone.
+    leader->SetLocalMatrix(PlaneMatrixFromAngles({kHalfPi, 0.0f, 0.0f}, lead.context.entryPoint + cVector3{0, 500, 0}));
+    lead.Update(1.0f);
+    EXPECT_STREQ(lead.GetStateName(), "leave (retreat)");
+    EXPECT_EQ(lead.controls.lateralMode, 2);
+    EXPECT_NEAR(AngleDiff(lead.controls.desiredHeading, kHalfPi), 0.0f, kEps);
+
+    // A plane that is in the zone already leaves at once.
+    MPlane* outside = AddFighter({1500.0f, 500.0f, 0.0f}, kHalfPi);
+    RetreatCmd far(outside->PilotBot());
+    EXPECT_TRUE(far.context.inZone);
+    far.Update(0.1f);
+    EXPECT_STREQ(far.GetStateName(), "leave (retreat)");
+}
+
+} // namespace
