@@ -226,10 +226,9 @@ bool FishSchoolNode::BuildDrawMesh() {
 void FishSchoolNode::Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) {
     cCamera* camera = context ? context->camera.Get() : nullptr;
     if (!camera || camera->GetPassIndex() == 0) return;
-    // The game time since the last step, once a frame: a second camera of the frame (a
-    // reflection) draws the school where the first left it. A new scene's clock restarts at 0.
-    if (g_World && g_World->frameCounter != lastFrame) {
-        lastFrame = g_World->frameCounter;
+    // The game time since the last step: a second camera of the frame (a reflection) finds no
+    // time left and draws the school where the first left it. A new scene's clock restarts at 0.
+    if (g_World) {
         const float elapsed = g_World->gameTime - lastGameTime;
         lastGameTime = g_World->gameTime;
         if (elapsed > 0.0f) {

@@ -124,8 +124,8 @@ private:
 };
 
 // The scene node that draws a school and owns it; the school lives as long as its node. A drawing
-// by any camera but the one of pass 0 steps the school by the game time since the last step (once
-// a frame however many cameras draw it), then rewrites and draws the quads.
+// by any camera but the one of pass 0 steps the school by the game time since the last step (so
+// once a frame however many cameras draw it), then rewrites and draws the quads.
 class FishSchoolNode : public c3dObject, public cPooledObject<FishSchoolNode, 32> {
     DECLARE_CLASS_INFO()
 
@@ -146,7 +146,6 @@ private:
 
     std::unique_ptr<FishSchool> school;
     cRefPtr<cMaterial> material;
-    int32_t lastFrame = -1;
     float lastGameTime = 0.0f;
     int32_t steps = 0;
 };

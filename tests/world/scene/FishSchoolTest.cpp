@@ -250,9 +250,11 @@ TEST(FishSchool, TheLeaderPicksADirectionAndShufflesARun) {
     // Below five fish the formation stays.
     cRefPtr<FishSchoolNode> small = StillLeaderSchool(4);
     const std::vector<cVector3> kept = small->School().Offsets();
-    for (int32_t i = 0; i < 20; ++i)
+    // Checked after each choice: two swaps of a pair would hide one another.
+    for (int32_t i = 0; i < 50; ++i) {
         small->School().PickWanderDirection();
-    EXPECT_TRUE(small->School().Offsets() == kept);
+        ASSERT_TRUE(small->School().Offsets() == kept) << i;
+    }
 }
 
 // Each quad runs from the fish along its heading (fish length 2) and up its side (height 1); its
