@@ -282,7 +282,7 @@ TEST(FishSchool, QuadsFollowTheFishAndShadeByTheViewAxis) {
 }
 
 // A drawing by a camera of a pass other than 0 steps the school by the game time since its last
-// step, once a frame however many cameras draw it; pass 0 neither steps nor draws.
+// step, so once a frame however many cameras draw it; pass 0 neither steps nor draws.
 TEST(FishSchool, DrawingStepsTheSchoolOnceAFrame) {
     GameWorld world;
     world.camera.Attach(new cCamera(cString("game")));
@@ -293,7 +293,6 @@ TEST(FishSchool, DrawingStepsTheSchoolOnceAFrame) {
     context->camera.Attach(new cCamera(cString("view")));
     const cVector3 start = node->School().FishStates()[1].position;
 
-    world.frameCounter = 1;
     world.gameTime = 0.5f;
     context->camera->SetPassIndex(0);
     node->Render(context.Get(), 1.0f, 1.0f, 0);
@@ -304,11 +303,9 @@ TEST(FishSchool, DrawingStepsTheSchoolOnceAFrame) {
     node->Render(context.Get(), 1.0f, 1.0f, 0);
     EXPECT_EQ(node->Steps(), 1);
     EXPECT_FLOAT_EQ(node->School().WanderTimer(), 9.5f);
-    // A paused game (no time passed) draws without stepping; the next frame steps by its time.
-    world.frameCounter = 2;
+    // A paused frame (no time passed) draws without stepping; the next frame steps by its time.
     node->Render(context.Get(), 1.0f, 1.0f, 0);
     EXPECT_EQ(node->Steps(), 1);
-    world.frameCounter = 3;
     world.gameTime = 0.75f;
     node->Render(context.Get(), 1.0f, 1.0f, 0);
     EXPECT_EQ(node->Steps(), 2);
