@@ -132,6 +132,12 @@ MObjectives* SlotObjectives(int32_t slot) {
     return g_Game->managers.objectives[static_cast<size_t>(slot)].get();
 }
 
+// A hint that the player has not stored yet shows, as one the game asks for itself.
+void RequestPowerupHint(const char* hint) {
+    MHintSystem* hints = GetHintSystem();
+    if (hints && !hints->IsHintStored(cString(hint))) hints->ShowHint(cString(hint), false);
+}
+
 bool SlotObjectiveTest(const SEntity* entity, int32_t playerSlot) {
     const MObjectives* list = SlotObjectives(playerSlot);
     return list && list->IsObjectiveEntity(entity);
@@ -172,6 +178,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     cTargetingRules::Register(&SubmarinePeriscopeLevel, &SlotObjectiveTest);
     SetObjectiveListsTest(&ObjectiveListsReady);
     MPowerupManager::SetGameLookups(&PowerupOwnerPlayer, &PowerupPlayerSide);
+    MPowerupManager::SetHintRequest(&RequestPowerupHint);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -228,6 +235,7 @@ GGame::~GGame() {
     cTargetingRules::Register(nullptr, nullptr);
     SetObjectiveListsTest(nullptr);
     MPowerupManager::SetGameLookups(nullptr, nullptr);
+    MPowerupManager::SetHintRequest(nullptr);
     DestroyRecursiveLock(lock);
 }
 
@@ -406,8 +414,10 @@ void GGame::OnInit() {
         const auto& manage = static_cast<const MManageDialogsMsg&>(message);
         if (managers.dialogues) managers.dialogues->ReadDialogs(manage.name, manage.text, world.gameTime);
     });
-    // The host's changes to this player's objectives apply to the local player's list.
+    // The host's changes to this player's objectives apply to the local player's list. The host
+    // keeps every list itself: a peer's objective message never changes one there.
     world.session.SetKindHandler(MT_OBJECTIVE, [this](MMultiMsg& message, int32_t&) {
+        if (world.session.Mode() != MMultiPlayer::kModeClient) return;
         if (MObjectives* list = SlotObjectives(world.localPlayer)) list->ProcessMessage(message);
     });
     // The host's power-ups and effects; a client's use requests.

@@ -19,6 +19,7 @@ namespace {
 
 MPowerupManager::OwnerPlayerFn ownerPlayerOf = nullptr;
 MPowerupManager::PlayerSideFn sideOfPlayer = nullptr;
+MPowerupManager::HintRequestFn hintRequest = nullptr;
 
 float Now() {
     return GetWorldClock().worldTime;
@@ -52,6 +53,12 @@ void Report(int32_t player, const char* event) {
     if (WarningManager* warnings = WarningManager::Instance()) warnings->ReportPowerup(player, event);
 }
 
+// A gain, whoever's it is, asks for the hint that explains power-ups.
+void ReportGain(int32_t player) {
+    Report(player, "pup_gain");
+    if (hintRequest) hintRequest(MPowerupManager::kGainHint);
+}
+
 // The filter's kind of an entity: submarines first, then ships, aircraft and installations.
 int32_t FilterKind(const SEntity* entity, bool planesAreAircraft) {
     if (entity->IsType(EntityType::kSubmarine)) return MPowerupClass::kFilterSubmarines;
@@ -81,6 +88,10 @@ cString ScriptString(const cScriptValue& table, const char* key) {
 void MPowerupManager::SetGameLookups(OwnerPlayerFn ownerPlayer, PlayerSideFn playerSide) {
     ownerPlayerOf = ownerPlayer;
     sideOfPlayer = playerSide;
+}
+
+void MPowerupManager::SetHintRequest(HintRequestFn request) {
+    hintRequest = request;
 }
 
 MPowerupManager::~MPowerupManager() = default;
@@ -247,7 +258,7 @@ MOwnedPowerup* MPowerupManager::Add(int32_t player, const cString& classId, int3
     owned->powerupClass = powerupClass;
     owned->usesLeft = useLimit;
     held[static_cast<size_t>(player)].push_back(std::move(owned));
-    Report(player, "pup_gain");
+    ReportGain(player);
     MOwnedPowerup* gained = held[static_cast<size_t>(player)].back().get();
     if (IsHost()) Announce(0, player, *gained, 0);
     return gained;
@@ -573,7 +584,7 @@ void MPowerupManager::OnPowerupMessage(const MPowerupMsg& message) {
         owned->powerupClass = powerupClass;
         owned->usesLeft = message.value;
         held[static_cast<size_t>(player)].push_back(std::move(owned));
-        Report(player, "pup_gain");
+        ReportGain(player);
         break;
     }
     case 1:

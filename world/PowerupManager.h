@@ -136,6 +136,12 @@ public:
     using OwnerPlayerFn = int32_t (*)(const SEntity* entity);
     using PlayerSideFn = int32_t (*)(int32_t player);
     static void SetGameLookups(OwnerPlayerFn ownerPlayer, PlayerSideFn playerSide);
+    // The game's hint system, asked for a hint by name when it has not shown it yet; without one
+    // no hint is asked for.
+    using HintRequestFn = void (*)(const char* hint);
+    static void SetHintRequest(HintRequestFn request);
+    // The hint of a player's gained power-up.
+    static constexpr const char* kGainHint = "PUM1STGET";
 
     MPowerupManager() = default;
     ~MPowerupManager() override;

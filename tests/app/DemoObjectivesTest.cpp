@@ -5,12 +5,15 @@
 
 #include "mission/CaptionSequence.h"
 #include "mission/Objectives.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/ObjectiveMsgs.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,6 +60,35 @@ TEST_F(DemoObjectivesTest, APrimaryObjectiveOnTheEscortIsAnnouncedAndCompleted) 
     ASSERT_GE(titles.size(), 2u);
     EXPECT_STREQ(titles[titles.size() - 2].key.CStr(), "demo.obj_escort");
     EXPECT_STREQ(titles.back().key.CStr(), "demo.obj_escort_done");
+}
+
+// An objective message that reaches the game's session changes the local player's list only on a
+// client, whose host keeps it: a host or a game outside a session takes none from a peer.
+TEST_F(DemoObjectivesTest, OnlyAClientTakesAnObjectiveMessage) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    MObjectives* list = g_Game->managers.objectives[0].get();
+    ASSERT_NE(list, nullptr);
+    MMultiPlayer& session = g_Game->world.session;
+    const struct {
+        int32_t mode;
+        size_t objectives;
+    } kCases[] = {{MMultiPlayer::kModeNone, 0u}, {MMultiPlayer::kModeHost, 0u}, {MMultiPlayer::kModeClient, 1u}};
+    for (const auto& c : kCases) {
+        session.SetMode(c.mode);
+        // A session has no local slot until its host gives one: this machine sits in slot 0.
+        g_World->localPlayer = 0;
+        auto add = std::make_unique<MObjAddMsg>();
+        add->id = "peer";
+        add->text = "demo.obj_escort";
+        add->objectiveType = 5;
+        session.EnqueueMessage(std::move(add));
+        session.ProcessMessages();
+        EXPECT_EQ(session.QueuedCount(), 0u) << c.mode;
+        EXPECT_EQ(list->Objectives().size(), c.objectives) << c.mode;
+    }
+    ASSERT_EQ(list->Objectives().size(), 1u);
+    EXPECT_EQ(list->Objectives()[0]->type, 5);
+    session.SetMode(MMultiPlayer::kModeNone);
 }
 
 } // namespace

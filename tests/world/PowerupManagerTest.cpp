@@ -55,6 +55,10 @@ int32_t OwnerOf(const SEntity* entity) {
 int32_t SideOf(int32_t player) {
     return player < 4 ? 0 : 1;
 }
+std::vector<std::string> hintsAsked;
+void AskHint(const char* hint) {
+    hintsAsked.emplace_back(hint);
+}
 
 class PowerupManagerTest : public ::testing::Test {
 protected:
@@ -216,6 +220,8 @@ TEST_F(PowerupManagerTest, UsesThatCreateNothingCountNothing) {
 }
 
 TEST_F(PowerupManagerTest, RefusedGains) {
+    hintsAsked.clear();
+    MPowerupManager::SetHintRequest(&AskHint);
     EXPECT_EQ(manager.Add(1, cString("unknown")), nullptr);
     EXPECT_EQ(manager.Add(8, cString("Steam")), nullptr);
     EXPECT_EQ(manager.Add(-1, cString("Steam")), nullptr);
@@ -224,6 +230,11 @@ TEST_F(PowerupManagerTest, RefusedGains) {
     manager.enabled = true;
     for (int32_t player = 0; player < 8; ++player)
         EXPECT_TRUE(manager.Held(player).empty());
+    // A refused gain asks for no hint; a gain asks for the power-up hint.
+    EXPECT_TRUE(hintsAsked.empty());
+    ASSERT_NE(manager.Add(5, cString("Steam")), nullptr);
+    EXPECT_EQ(hintsAsked, std::vector<std::string>{"PUM1STGET"});
+    MPowerupManager::SetHintRequest(nullptr);
 }
 
 // A support use waits, pending, for its unit to die; it needs a target of the filter's kind.
@@ -282,6 +293,8 @@ TEST_F(PowerupManagerTest, ACapturedBuildingMovesItsPowerup) {
 TEST_F(PowerupManagerTest, AClientAppliesTheHostsMessages) {
     GameWorld world;
     world.session.SetMode(MMultiPlayer::kModeClient);
+    hintsAsked.clear();
+    MPowerupManager::SetHintRequest(&AskHint);
     MPowerupMsg gain;
     gain.name = cString("STEAM");
     gain.value = 2;
@@ -291,6 +304,9 @@ TEST_F(PowerupManagerTest, AClientAppliesTheHostsMessages) {
     }
     for (int32_t player = 0; player < 8; ++player)
         EXPECT_EQ(manager.Held(player).size(), player == 3 ? 1u : 0u) << player;
+    // The gain the client applies asks for the power-up hint; the refused ones do not.
+    EXPECT_EQ(hintsAsked, std::vector<std::string>{"PUM1STGET"});
+    MPowerupManager::SetHintRequest(nullptr);
     // A use keeps it with one use less; the removal names it by its new count.
     gain.kind = 1;
     manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));

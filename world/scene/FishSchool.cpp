@@ -1,7 +1,17 @@
 #include "world/scene/FishSchool.h"
 
 #include "core/random/RandomThreads.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "render/Material.h"
+#include "render/RenderContext.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/resources/D3DIndexBuffer.h"
+#include "render/resources/D3DVertexBuffer.h"
+#include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +26,19 @@ void FishSchool::Init(const FishSchoolDesc& newDesc) {
     desc = newDesc;
     const int32_t count = std::max(desc.count, 0);
     fish.assign(count, {});
-    homes.assign(count, {});
+    offsets.assign(count, {});
     for (int32_t i = 0; i < count; ++i) {
         const float a = static_cast<float>(i) / static_cast<float>(count) * 3.1415927f;
         const float x = RandomFloat(0, -0.5f, 0.5f) * desc.size.x * std::sin(a);
         const float y = RandomFloat(0, -0.5f, 0.5f) * desc.size.y * std::sin(a);
         const float z = (std::cos(a) - 1.0f) * desc.size.z * 0.5f;
-        fish[i].position = homes[i] = {x, y, z};
-        fish[i].direction = fish[i].previousDirection = {0.0f, 0.0f, 1.0f};
+        fish[i].position = offsets[i] = {x, y, z};
+        fish[i].heading = {0.0f, 0.0f, 1.0f};
         // The first fish swims at the middle speed and leads; the others start at the least.
         fish[i].speed = i == 0 ? (desc.minSpeed + desc.maxSpeed) * 0.5f : desc.minSpeed;
     }
-    counters[0] = counters[1] = 0;
-    flag = true;
+    wanderTimer = 0.0f;
+    wanderDirection = {0.0f, 0.0f, 1.0f};
     BuildMesh();
 }
 
@@ -57,11 +67,180 @@ void FishSchool::BuildMesh() {
 }
 
 bool FishSchool::CreateBuffers(cRenderer& renderer) {
+    // The school's mesh declares the stream by its format.
+    cRefPtr<cVertexFormat> format;
+    format.Attach(renderer.GetVertexFormat(cString(kVertexFormat)));
     return buffers.Create(renderer, kElements, sizeof(Vertex), static_cast<uint32_t>(vertices.size()), vertices.data(),
-                          indices);
+                          indices, format.Get());
 }
 
-FishSchoolNode::FishSchoolNode(std::unique_ptr<FishSchool> school) : c3dNode("FishSchool"), school(std::move(school)) {}
+void FishSchool::SetDissolve(float value) {
+    if (node) node->SetDissolve(value, false);
+}
+
+void FishSchool::Step(float dt, c3dNode* gameCamera) {
+    if (dt == 0.0f || fish.empty()) return;
+    if (!gameCamera) return SetDissolve(0.0f);
+    const cVector3 eye = gameCamera->WorldMatrix().Translation();
+    // A camera exactly at the surface counts as under the water.
+    if (eye.y > 0.0f) return SetDissolve(0.0f);
+    cVector3 leaderWorld = fish[0].position;
+    if (node) TransformPoint(leaderWorld, fish[0].position, node->WorldMatrix());
+    if ((leaderWorld - eye).LengthSquared() > kVisibleRangeSquared) return SetDissolve(0.0f);
+    SetDissolve(1.0f);
+
+    wanderTimer -= dt;
+    if (wanderTimer <= 0.0f) PickWanderDirection();
+    const float k = std::min(1.0f, desc.turnRate * dt);
+    const cVector3 up{0.0f, 1.0f, 0.0f};
+
+    Fish& leader = fish[0];
+    Vec3NormalizeTo(leader.heading, leader.heading + (wanderDirection - leader.heading) * k);
+    leader.position = leader.position + leader.heading * (leader.speed * dt);
+    // The leader's frame: right and up of its heading.
+    cVector3 right;
+    cVector3::Cross(right, up, leader.heading);
+    Vec3NormalizeTo(right, right);
+    cVector3 above;
+    cVector3::Cross(above, leader.heading, right);
+    Vec3NormalizeTo(above, above);
+
+    const float speedRange = desc.maxSpeed - desc.minSpeed;
+    for (size_t i = 1; i < fish.size(); ++i) {
+        Fish& f = fish[i];
+        const cVector3& o = offsets[i];
+        const cVector3 target = leader.position + leader.heading * o.z + right * o.x + above * o.y;
+        const cVector3 toTarget = target - f.position;
+        // Never 0: a fish on its slot keeps a direction.
+        const float distance = toTarget.Length() + 0.005f;
+        const cVector3 direction = toTarget * (1.0f / distance);
+        Vec3NormalizeTo(f.heading, f.heading + (direction - f.heading) * k);
+        const float wanted = std::min(desc.minSpeed + speedRange * distance / 5.0f, desc.maxSpeed);
+        f.speed += (wanted - f.speed) * k;
+        f.position = f.position + f.heading * (f.speed * dt);
+    }
+}
+
+void FishSchool::PickWanderDirection() {
+    const int32_t count = static_cast<int32_t>(fish.size());
+    if (count >= kShuffleMinimum) {
+        // A run of the followers' slots rotates by one place, so the formation mixes slowly.
+        const auto run =
+            static_cast<int32_t>(static_cast<float>(count - 1) * RandomFloat(0, desc.shuffleMin, desc.shuffleMax));
+        const auto start = static_cast<int32_t>(RandomFloat(0, 1.0f, static_cast<float>(count - run)));
+        if (run > 1 && start >= 1 && start + run <= count)
+            std::rotate(offsets.begin() + start, offsets.begin() + start + 1, offsets.begin() + start + run);
+    }
+    wanderTimer = RandomFloat(0, desc.wanderMin, desc.wanderMax);
+    const cVector3& p = fish[0].position;
+    const cVector3& e = desc.extent;
+    if (std::fabs(p.x) <= e.x && std::fabs(p.y) <= e.y && std::fabs(p.z) <= e.z) {
+        const float x = RandomFloat(0, -1.0f, 1.0f);
+        const float z = RandomFloat(0, -1.0f, 1.0f);
+        Vec3NormalizeTo(wanderDirection, {x, 0.0f, z});
+    } else {
+        // Back toward the node's origin.
+        Vec3NormalizeTo(wanderDirection, p * -1.0f);
+    }
+}
+
+void FishSchool::UpdateVertices(const cMatrix4& cameraWorld, cRenderer* renderer) {
+    const cVector3 up{0.0f, 1.0f, 0.0f};
+    const cVector3 viewAxis = cameraWorld.Axis(2);
+    const size_t quads = vertices.size() / 4;
+    for (size_t i = 0; i < quads; ++i) {
+        const Fish& f = fish[i];
+        const cVector3 forward = f.heading * desc.fishLength;
+        cVector3 side;
+        cVector3::Cross(side, up, forward);
+        cVector3::Cross(side, forward, side);
+        Vec3NormalizeTo(side, side);
+        side = side * desc.fishHeight;
+        Vertex* quad = &vertices[4 * i];
+        quad[0].position = f.position;
+        quad[1].position = f.position + forward;
+        quad[2].position = f.position + forward + side;
+        quad[3].position = f.position + side;
+        // 255 for a fish crossing the view side-on, 128 for one swimming along the view axis.
+        const float d = cVector3::Dot(f.heading, viewAxis);
+        const auto shade = static_cast<uint32_t>(static_cast<int32_t>(255.0f - 127.0f * d * d));
+        const uint32_t colour = 0xFF000000u | shade << 16 | shade << 8 | shade;
+        for (int32_t k = 0; k < 4; ++k)
+            quad[k].colour = colour;
+    }
+    if (!renderer || !renderer->HasDevice()) return;
+    if (!buffers.IsCreated()) {
+        CreateBuffers(*renderer);
+        return;
+    }
+    buffers.WriteVertices(*renderer, vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(Vertex)));
+}
+
+DEFINE_CLASS_INFO(FishSchoolNode, c3dObject, "FishSchoolNode")
+
+FishSchoolNode::FishSchoolNode(std::unique_ptr<FishSchool> newSchool)
+    : c3dObject("FishSchool"), school(std::move(newSchool)) {
+    school->SetNode(this);
+    SetBoundingSphere({0.0f, 0.0f, 0.0f, school->BoundingRadius()});
+}
+
+FishSchoolNode::~FishSchoolNode() {
+    school->SetNode(nullptr);
+}
+
+bool FishSchoolNode::BuildDrawMesh() {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->HasDevice()) return false;
+    cD3DVertexBuffer* vertices = school->VertexBuffer();
+    cD3DIndexBuffer* indices = school->IndexBuffer();
+    if (!vertices || !indices || !vertices->GetFormat()) return false;
+    if (!material) {
+        material.Attach(CreateMaterialByName(cString(FishSchool::kShader)));
+        if (!material) return false;
+        if (school->Desc().texture.Length() != 0) {
+            cRefPtr<cTexture> texture;
+            texture.Attach(renderer->GetTexture(school->Desc().texture));
+            material->SetTexture(0, texture.Get());
+        }
+    }
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->SetVertexStream(0, vertices);
+    mesh->SetIndexBuffer(indices);
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    if (!subset) return false;
+    subset->SetPrimitiveType(D3DPT_TRIANGLELIST);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(static_cast<int32_t>(school->Vertices().size()));
+    subset->SetFirstIndex(0);
+    subset->SetPrimitiveCount(school->TriangleCount());
+    subset->BuildVertexDeclaration(mesh.Get());
+    subset->SetMaterial(material.Get());
+    mesh->AddSubset(subset.Get());
+    mesh->SetBoundingSphere(GetLocalBoundingSphere());
+    SetMesh(0, mesh.Get());
+    return true;
+}
+
+void FishSchoolNode::Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) {
+    cCamera* camera = context ? context->camera.Get() : nullptr;
+    if (!camera || camera->GetPassIndex() == 0) return;
+    // The game time since the last step: a second camera of the frame (a reflection) finds no
+    // time left and draws the school where the first left it. A new scene's clock restarts at 0.
+    if (g_World) {
+        const float elapsed = g_World->gameTime - lastGameTime;
+        lastGameTime = g_World->gameTime;
+        if (elapsed > 0.0f) {
+            school->Step(elapsed, g_World->camera.Get());
+            ++steps;
+        }
+    }
+    if (GetDissolve() == 0.0f) return;
+    school->UpdateVertices(camera->WorldMatrix(), cRenderer::Instance());
+    if (!GetMesh()) BuildDrawMesh();
+    c3dObject::Render(context, lodValue, dissolveValue, clipCode);
+}
 
 FishSchoolNode* CreateFishSchool(int32_t kind, const cVector3& position) {
     FishSchoolDesc desc;
