@@ -2,6 +2,7 @@
 // them, and the invulnerability a mission gives a unit.
 #include "bindings/BindingFrame.h"
 #include "units/Ship.h"
+#include "units/naval/LandingShip.h"
 #include "units/buildings/CommandBuilding.h"
 #include "world/entity/Entity.h"
 
@@ -65,6 +66,9 @@ SCRIPT_BINDING(GetCapturePercentage) {
 SCRIPT_BINDING(StartLanding2) {
     auto* ship = dynamic_cast<MShip*>(f.Entity(0));
     if (!ship) return 0;
-    f.PushInt(ship->LaunchLandingShips());
+    if (auto* landingShip = dynamic_cast<MLandingShip*>(ship))
+        f.PushInt(landingShip->StartLanding());
+    else
+        f.PushInt(ship->LaunchLandingShips());
     return f.Results();
 }

@@ -1,4 +1,5 @@
 #include "units/buildings/CommandBuilding.h"
+#include "units/naval/LandingShip.h"
 
 #include "ai/map/AiMap.h"
 #include "core/DebugLog.h"
@@ -410,6 +411,9 @@ void MCommandBuilding::EvaluateCapture() {
                 if (DistanceSquared(entity->GetWorldPosition(), here) > rangeSquared) continue;
                 if (entity->party != 0 && entity->party != 1) continue;
                 if (!entity->CheckStateFlags()) continue;
+                // An open landing ship counts through its landing point, with its landed power.
+                if (const auto* landing = dynamic_cast<const MLandingShip*>(entity); landing && landing->IsOpen())
+                    continue;
                 const auto* ship = dynamic_cast<const MVehicle*>(entity);
                 const auto* cls = ship ? dynamic_cast<const MShipClass*>(ship->VehicleClass()) : nullptr;
                 if (!cls) continue;
@@ -418,6 +422,26 @@ void MCommandBuilding::EvaluateCapture() {
                 const int32_t slot = MNetEntity::RoleOwnerSlot(*entity, 0);
                 if (MNetEntity::IsPlayerSlot(slot)) AddTo(contribution[static_cast<size_t>(slot)], power);
             }
+        for (LandingPoint* point : LandingPoints()) {
+            auto* landing = dynamic_cast<MLandingShip*>(point->GetOccupant());
+            if (!landing || !landing->IsOpen() || !landing->CheckStateFlags()) continue;
+            if (landing->party != 0 && landing->party != 1) continue;
+            const MLandingShipClass* cls = landing->LandingClass();
+            if (!cls) continue;
+            AddTo(landing->party == 0 ? s0 : s1, static_cast<float>(cls->landedCapturePower));
+            const float m = MPowerupManager::GetMultiplierChecked(kCapturePowerup, landing);
+            int32_t slot = MNetEntity::RoleOwnerSlot(*landing, 0);
+            if (!MNetEntity::IsPlayerSlot(slot)) slot = landing->owner;
+            if (!MNetEntity::IsPlayerSlot(slot)) {
+                slot = landing->landingCommanderPlayer;
+                if (cls->capturePower == 0 && MNetEntity::IsPlayerSlot(slot))
+                    AddTo(commander[static_cast<size_t>(slot)], static_cast<float>(cls->landedCapturePower) * m);
+            }
+            if (MNetEntity::IsPlayerSlot(slot)) {
+                AddTo(contribution[static_cast<size_t>(slot)], static_cast<float>(cls->capturePower) * m);
+                landed[static_cast<size_t>(slot)] = true;
+            }
+        }
     }
     if (captureProgress == 0.0f)
         if (WarningManager* warnings = GetWarningManager()) {
