@@ -19,8 +19,8 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
-#include "world/OrderTarget.h"
 #include "world/ObjectIds.h"
+#include "world/OrderTarget.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -137,7 +137,8 @@ void MLandingShip::Load() {
             ReadFloat(reader, "lastTalaj", lastTalaj);
             ReadFloat(reader, "nyitzarTimer", nyitzarTimer);
             if (horgony) {
-                reader.ReadOr("horgonyPont", cTypedRef::Vector3(&horgonyPont), cTypedValue::Pointer(kTypeVector3, &horgonyPont));
+                reader.ReadOr("horgonyPont", cTypedRef::Vector3(&horgonyPont),
+                              cTypedValue::Pointer(kTypeVector3, &horgonyPont));
                 reader.ReadOr("horgonyMatrix", cTypedRef::Matrix4(&horgonyMatrix),
                               cTypedValue::Pointer(kTypeMatrix4, &horgonyMatrix));
             }
