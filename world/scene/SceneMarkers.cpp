@@ -123,6 +123,15 @@ SEntity* LandingPoint::GetCommandBuilding() const {
     return commandBuildingId ? GetObjectById(commandBuildingId) : nullptr;
 }
 
+cVector3& LandingPoint::GetApproachPoint(cVector3& out, const cVector3& from, int32_t layerKey, float distance) {
+    std::lock_guard<std::mutex> guard(approachLock);
+    const cVector3 d = FlatForward(GetWorldMatrix());
+    const cVector3 position = GetWorldPosition();
+    if (!approach.keyed || approach.key != layerKey) approach.Compute(position, d, layerKey, GetShoreLayers());
+    out = approach.ApproachPoint(d, from, distance);
+    return out;
+}
+
 void LandingPoint::SetCommandBuilding(SEntity* building) {
     commandBuildingId = building ? building->Id() : 0;
 }

@@ -5,8 +5,10 @@
 // Each game-entity marker joins the world's list of its own type code beside list 1.
 #include "world/entity/GameEntity.h"
 #include "world/paths/PathBase.h"
+#include "world/scene/LandingApproach.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class CPropTree;
@@ -118,6 +120,12 @@ public:
     // The command building that collected the point, or null.
     SEntity* GetCommandBuilding() const;
     void SetCommandBuilding(SEntity* building);
+    // The landing ship using the point (its occupant).
+    SEntity* GetLandingShip() const { return GetOccupant(); }
+    void SetLandingShip(SEntity* ship) { SetOccupant(ship); }
+    // The steering point for a ship at from in the AI-map layer of the key (Compute once per new
+    // key, under the point's lock: navigators of many ships ask at once).
+    cVector3& GetApproachPoint(cVector3& out, const cVector3& from, int32_t layerKey, float distance);
 
     std::vector<sLandingPath> landingPaths;
     int32_t state = -99;
@@ -126,6 +134,8 @@ public:
 private:
     uint16_t occupantId = 0;
     uint16_t commandBuildingId = 0;
+    std::mutex approachLock;
+    LandingApproachData approach;
 };
 
 // A place where players' units enter a multiplayer game (77), with its stocks.
