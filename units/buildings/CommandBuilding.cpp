@@ -198,6 +198,7 @@ void MCommandBuilding::CollectAttachments() {
                 : spawn;
         if (DistanceSquared(reference->GetWorldPosition(), here) > inferiorSquared) continue;
         spawnPoints.push_back(spawn);
+        spawn->SetCommandBuilding(this);
     }
     const float landingSquared = static_cast<float>(landingPointRange) * static_cast<float>(landingPointRange);
     for (SEntity* entity : world->TypeList(LandingPoint::kTypeCode)) {
