@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -96,7 +97,9 @@ MCommandBuilding::MCommandBuilding(int32_t wantedId) : MLandFort(true, wantedId)
     captureTimeLeft = -RandomFloat(1, 0.0f, 1.0f);
 }
 
-MCommandBuilding::~MCommandBuilding() = default;
+MCommandBuilding::~MCommandBuilding() {
+    ReleasePowerupBinding();
+}
 
 const MCommandBuildingClass* MCommandBuilding::BuildingClass() const {
     return dynamic_cast<const MCommandBuildingClass*>(VehicleClass());
@@ -110,6 +113,7 @@ void MCommandBuilding::JoinWorldList() {
 }
 
 void MCommandBuilding::LeaveWorldList() {
+    ReleasePowerupBinding();
     MLandFort::LeaveWorldList();
     if (!world || !inBuildingList) return;
     world->LeaveTypeList(kTypeCode, this);
@@ -145,6 +149,48 @@ void MCommandBuilding::Activate() {
     const int32_t mode = g_World ? g_World->GetGameMode() : 8;
     islandCaptureMode = mode >= 0 && mode <= 3;
     ApplyLevelFactors();
+    if (tree && PropRead::Has(*tree, "PowerupClassID")) ReadPowerupBinding(PropRead::Text(*tree, "PowerupClassID"));
+}
+
+// --- Power-up ----------------------------------------------------------------------------------
+
+void MCommandBuilding::ReadPowerupBinding(const cString& selection) {
+    powerupBinding.building = this;
+    powerupBinding.powerupClass = nullptr;
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (IsClient() || !manager) return;
+    const auto grant = [&](const std::string& name) {
+        powerupBinding.powerupClass = manager->FindClass(cString(name.c_str()));
+        if (powerupBinding.powerupClass) manager->GrantFromBinding(&powerupBinding);
+    };
+    const std::string text = selection.CStr();
+    const size_t bracket = text.find('[');
+    if (bracket == std::string::npos || bracket == 0) {
+        grant(text);
+        return;
+    }
+    // Pieces end at each "]"; what follows the last one is ignored.
+    size_t start = 0;
+    for (size_t end = text.find(']'); end != std::string::npos; start = end + 1, end = text.find(']', start)) {
+        std::string piece = text.substr(start, end - start);
+        const size_t first = piece.find_first_not_of(" \t|");
+        const size_t last = piece.find_last_not_of(" \t|");
+        if (first == std::string::npos) continue;
+        piece = piece.substr(first, last - first + 1);
+        grant(manager->ResolveClassSpec(cString(piece.c_str())).CStr());
+    }
+}
+
+void MCommandBuilding::MovePowerupBinding() {
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (!manager || !powerupBinding.powerupClass) return;
+    manager->RemoveBinding(&powerupBinding);
+    manager->GrantFromBinding(&powerupBinding);
+}
+
+void MCommandBuilding::ReleasePowerupBinding() {
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (manager && powerupBinding.powerupClass) manager->RemoveBinding(&powerupBinding);
 }
 
 void MCommandBuilding::Load() {
@@ -538,6 +584,9 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
         entity->SetPartyAndRace(newParty, entity->race, nullptr);
         if (auto* unit = dynamic_cast<SGameEntity*>(entity)) unit->SetOwner(player);
     }
+    // The power-up follows the building's owner slot, as an owner change by message sets it.
+    ownerSlot = player;
+    MovePowerupBinding();
     if (!silent && localParty >= 0 && localParty == party) queuedTitles.emplace_back("globals.cbcaptured_you");
     DebugPrintf("MCommandBuilding %s: owner party %d -> %d", GetName(), fromParty, party);
     if (!IsClient()) PostSetLevel(0, 0);
