@@ -224,6 +224,16 @@ TEST_F(LandingShipTest, FlickeringGroundContactNeverOpensTheShip) {
         s.StepLanding(kStep, now, step % 40 == 0);
     EXPECT_FALSE(s.nyitva);
     EXPECT_EQ(s.rampaElfordulas, 0.0f);
+    // A touch once a second keeps a ship on the ground: the countdown of its first touch runs on
+    // and it opens two seconds after it (steps of 0.25 s, exact in single precision).
+    MLandingShip& bumping = LandingShip(1, {-50.0f, 0.0f, 0.0f});
+    bumping.SetLandingTarget(building->LandingPoints()[0], building);
+    int32_t opened = 0;
+    for (int32_t step = 0; step <= 16 && !opened; ++step) {
+        bumping.StepLanding(0.25f, 200.0f + 0.25f * static_cast<float>(step), step % 4 == 0);
+        if (bumping.nyitva) opened = step;
+    }
+    EXPECT_EQ(opened, 8);
     // A ship never on the ground runs no countdown.
     MLandingShip& afloat = LandingShip(1, {50.0f, 0.0f, 0.0f});
     afloat.SetLandingTarget(building->LandingPoints()[0], building);
