@@ -1,9 +1,13 @@
-// Script functions of command buildings (level, owner, capture) and of the landings that take
-// them, and the invulnerability a mission gives a unit.
+// Script functions of command buildings (level, owner, capture), of the landings that take them
+// and of their spawn points, and the invulnerability a mission gives a unit.
 #include "bindings/BindingFrame.h"
+#include "net/messages/GroundMsgs.h"
 #include "units/Ship.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/naval/LandingShip.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <cmath>
 
@@ -65,6 +69,38 @@ SCRIPT_BINDING(GetCapturePercentage) {
 SCRIPT_BINDING(StartLanding2) {
     auto* ship = dynamic_cast<MShip*>(f.Entity(0));
     if (!ship) return 0;
-    f.PushInt(ship->LaunchLandingShips());
+    if (auto* landingShip = dynamic_cast<MLandingShip*>(ship))
+        f.PushInt(landingShip->StartLanding());
+    else
+        f.PushInt(ship->LaunchLandingShips());
     return f.Results();
+}
+
+namespace {
+
+// Given only the spawn point: its own flag. Given a player slot too: that player's flag, on every
+// machine.
+int32_t SetSpawnPointActive(cBindingFrame& f, bool active) {
+    SEntity* entity = f.Entity(0);
+    auto* spawn = entity && entity->IsType(SpawnPoint::kTypeCode) ? dynamic_cast<SpawnPoint*>(entity) : nullptr;
+    if (!spawn) return 0;
+    if (f.Count() < 2) {
+        spawn->SetActive(active);
+        return 0;
+    }
+    MPlayerSpawnPointSetActiveMsg message(f.Integer(1), active);
+    message.entityId = spawn->Id();
+    MNetEntity::PostMessage(spawn, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    return 0;
+}
+
+} // namespace
+
+SCRIPT_BINDING(ActivateSpawnpoint) {
+    return SetSpawnPointActive(f, true);
+}
+
+SCRIPT_BINDING(DeactivateSpawnpoint) {
+    return SetSpawnPointActive(f, false);
 }

@@ -35,9 +35,13 @@ constexpr float kBarrierHalfHeight = 500.0f;
 
 } // namespace
 
-AiMap::AiMap() = default;
+AiMap::AiMap() {
+    SetShoreLayers(this);
+}
 
 AiMap::~AiMap() {
+    // A map made beside the shared one hands the landing points back to it.
+    if (GetShoreLayers() == this) SetShoreLayers(Instance() != this ? Instance() : nullptr);
     // At process end the physics scene may be gone already; its bodies went with it.
     if (!g_World || g_World->physicsScene != bodyScene) {
         bodies.clear();
@@ -171,6 +175,30 @@ ZoneGroup* AiMap::GetOrCreateGroup(int32_t depth) {
                                [](const std::unique_ptr<ZoneGroup>& g, int32_t d) { return g->GetDepth() < d; });
     if (at != groups.end() && (*at)->GetDepth() == depth) return at->get();
     return groups.insert(at, std::make_unique<ZoneGroup>(depth))->get();
+}
+
+const ZoneGroup* AiMap::LayerAtOrBelow(int32_t key) const {
+    const ZoneGroup* group = FindGroup(key);
+    return group && group->GetDepth() <= key ? group : nullptr;
+}
+
+bool AiMap::FindLayer(int32_t key) const {
+    return LayerAtOrBelow(key) != nullptr;
+}
+
+bool AiMap::AreaEdgeHit(int32_t key, const cVector2& from, const cVector2& to, cVector2& hit, bool& inside) const {
+    inside = false;
+    const ZoneGroup* group = LayerAtOrBelow(key);
+    ZoneOutline* area = group ? group->FindZoneContaining(from) : nullptr;
+    if (!area) return false;
+    inside = true;
+    int32_t edge = -1;
+    return area->ClipSegment(from, to, hit, edge);
+}
+
+bool AiMap::EdgeHit(int32_t key, const cVector2& from, const cVector2& to, cVector2& hit) const {
+    const ZoneGroup* group = LayerAtOrBelow(key);
+    return group && group->SegmentHit(from, to, hit);
 }
 
 ZoneGroup* AiMap::FindGroup(int32_t depth) const {

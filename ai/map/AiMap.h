@@ -9,6 +9,7 @@
 #include "ai/map/ZoneGroup.h"
 #include "core/RecursiveLock.h"
 #include "core/Singleton.h"
+#include "world/scene/LandingApproach.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ class Scene;
 struct ConvexMeshHolder;
 } // namespace Dyn
 
-class AiMap : public cSingleton<AiMap> {
+class AiMap : public cSingleton<AiMap>, public cShoreLayers {
 public:
     // The collision bits of the classes that get barrier bodies, with the row of their first depth
     // value in the tuning's depth block.
@@ -74,10 +75,18 @@ public:
     const std::vector<Dyn::Body*>& GetBodies() const { return bodies; }
     cRecursiveLock& GetLock() { return lock; }
 
+    // The landing points' view (lent while the map exists): a layer is the group of the key or the
+    // deepest below it, never a shallower one.
+    bool FindLayer(int32_t key) const override;
+    bool AreaEdgeHit(int32_t key, const cVector2& from, const cVector2& to, cVector2& hit, bool& inside) const override;
+    bool EdgeHit(int32_t key, const cVector2& from, const cVector2& to, cVector2& hit) const override;
+
     // The depth a zone entity's name gives; false for a name that is no zone's.
     static bool DepthFromName(const char* name, int32_t& depth);
 
 private:
+    const ZoneGroup* LayerAtOrBelow(int32_t key) const;
+
     cRecursiveLock lock;
     // Ascending depth, no two alike.
     std::vector<std::unique_ptr<ZoneGroup>> groups;

@@ -1,4 +1,5 @@
 #include "units/buildings/CommandBuilding.h"
+#include "units/naval/LandingShip.h"
 
 #include "ai/map/AiMap.h"
 #include "core/DebugLog.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -95,7 +97,9 @@ MCommandBuilding::MCommandBuilding(int32_t wantedId) : MLandFort(true, wantedId)
     captureTimeLeft = -RandomFloat(1, 0.0f, 1.0f);
 }
 
-MCommandBuilding::~MCommandBuilding() = default;
+MCommandBuilding::~MCommandBuilding() {
+    ReleasePowerupBinding();
+}
 
 const MCommandBuildingClass* MCommandBuilding::BuildingClass() const {
     return dynamic_cast<const MCommandBuildingClass*>(VehicleClass());
@@ -109,6 +113,7 @@ void MCommandBuilding::JoinWorldList() {
 }
 
 void MCommandBuilding::LeaveWorldList() {
+    ReleasePowerupBinding();
     MLandFort::LeaveWorldList();
     if (!world || !inBuildingList) return;
     world->LeaveTypeList(kTypeCode, this);
@@ -144,6 +149,48 @@ void MCommandBuilding::Activate() {
     const int32_t mode = g_World ? g_World->GetGameMode() : 8;
     islandCaptureMode = mode >= 0 && mode <= 3;
     ApplyLevelFactors();
+    if (tree && PropRead::Has(*tree, "PowerupClassID")) ReadPowerupBinding(PropRead::Text(*tree, "PowerupClassID"));
+}
+
+// --- Power-up ----------------------------------------------------------------------------------
+
+void MCommandBuilding::ReadPowerupBinding(const cString& selection) {
+    powerupBinding.building = this;
+    powerupBinding.powerupClass = nullptr;
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (IsClient() || !manager) return;
+    const auto grant = [&](const std::string& name) {
+        powerupBinding.powerupClass = manager->FindClass(cString(name.c_str()));
+        if (powerupBinding.powerupClass) manager->GrantFromBinding(&powerupBinding);
+    };
+    const std::string text = selection.CStr();
+    const size_t bracket = text.find('[');
+    if (bracket == std::string::npos || bracket == 0) {
+        grant(text);
+        return;
+    }
+    // Pieces end at each "]"; what follows the last one is ignored.
+    size_t start = 0;
+    for (size_t end = text.find(']'); end != std::string::npos; start = end + 1, end = text.find(']', start)) {
+        std::string piece = text.substr(start, end - start);
+        const size_t first = piece.find_first_not_of(" \t|");
+        const size_t last = piece.find_last_not_of(" \t|");
+        if (first == std::string::npos) continue;
+        piece = piece.substr(first, last - first + 1);
+        grant(manager->ResolveClassSpec(cString(piece.c_str())).CStr());
+    }
+}
+
+void MCommandBuilding::MovePowerupBinding() {
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (!manager || !powerupBinding.powerupClass) return;
+    manager->RemoveBinding(&powerupBinding);
+    manager->GrantFromBinding(&powerupBinding);
+}
+
+void MCommandBuilding::ReleasePowerupBinding() {
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (manager && powerupBinding.powerupClass) manager->RemoveBinding(&powerupBinding);
 }
 
 void MCommandBuilding::Load() {
@@ -197,6 +244,7 @@ void MCommandBuilding::CollectAttachments() {
                 : spawn;
         if (DistanceSquared(reference->GetWorldPosition(), here) > inferiorSquared) continue;
         spawnPoints.push_back(spawn);
+        spawn->SetCommandBuilding(this);
     }
     const float landingSquared = static_cast<float>(landingPointRange) * static_cast<float>(landingPointRange);
     for (SEntity* entity : world->TypeList(LandingPoint::kTypeCode)) {
@@ -410,6 +458,9 @@ void MCommandBuilding::EvaluateCapture() {
                 if (DistanceSquared(entity->GetWorldPosition(), here) > rangeSquared) continue;
                 if (entity->party != 0 && entity->party != 1) continue;
                 if (!entity->CheckStateFlags()) continue;
+                // An open landing ship counts through its landing point, with its landed power.
+                if (const auto* landing = dynamic_cast<const MLandingShip*>(entity); landing && landing->IsOpen())
+                    continue;
                 const auto* ship = dynamic_cast<const MVehicle*>(entity);
                 const auto* cls = ship ? dynamic_cast<const MShipClass*>(ship->VehicleClass()) : nullptr;
                 if (!cls) continue;
@@ -418,6 +469,26 @@ void MCommandBuilding::EvaluateCapture() {
                 const int32_t slot = MNetEntity::RoleOwnerSlot(*entity, 0);
                 if (MNetEntity::IsPlayerSlot(slot)) AddTo(contribution[static_cast<size_t>(slot)], power);
             }
+        for (LandingPoint* point : LandingPoints()) {
+            auto* landing = dynamic_cast<MLandingShip*>(point->GetOccupant());
+            if (!landing || !landing->IsOpen() || !landing->CheckStateFlags()) continue;
+            if (landing->party != 0 && landing->party != 1) continue;
+            const MLandingShipClass* cls = landing->LandingClass();
+            if (!cls) continue;
+            AddTo(landing->party == 0 ? s0 : s1, static_cast<float>(cls->landedCapturePower));
+            const float m = MPowerupManager::GetMultiplierChecked(kCapturePowerup, landing);
+            int32_t slot = MNetEntity::RoleOwnerSlot(*landing, 0);
+            if (!MNetEntity::IsPlayerSlot(slot)) slot = landing->owner;
+            if (!MNetEntity::IsPlayerSlot(slot)) {
+                slot = landing->landingCommanderPlayer;
+                if (cls->capturePower == 0 && MNetEntity::IsPlayerSlot(slot))
+                    AddTo(commander[static_cast<size_t>(slot)], static_cast<float>(cls->landedCapturePower) * m);
+            }
+            if (MNetEntity::IsPlayerSlot(slot)) {
+                AddTo(contribution[static_cast<size_t>(slot)], static_cast<float>(cls->capturePower) * m);
+                landed[static_cast<size_t>(slot)] = true;
+            }
+        }
     }
     if (captureProgress == 0.0f)
         if (WarningManager* warnings = GetWarningManager()) {
@@ -513,6 +584,9 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
         entity->SetPartyAndRace(newParty, entity->race, nullptr);
         if (auto* unit = dynamic_cast<SGameEntity*>(entity)) unit->SetOwner(player);
     }
+    // The power-up follows the building's owner slot, as an owner change by message sets it.
+    ownerSlot = player;
+    MovePowerupBinding();
     if (!silent && localParty >= 0 && localParty == party) queuedTitles.emplace_back("globals.cbcaptured_you");
     DebugPrintf("MCommandBuilding %s: owner party %d -> %d", GetName(), fromParty, party);
     if (!IsClient()) PostSetLevel(0, 0);

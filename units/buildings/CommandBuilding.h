@@ -12,6 +12,7 @@
 #include "core/math/Vector3.h"
 #include "script/proptree/PropTree.h"
 #include "units/LandFort.h"
+#include "world/PowerupManager.h"
 #include "world/update/PriorityList.h"
 
 #include <array>
@@ -169,6 +170,17 @@ public:
     std::vector<LandingPoint*> LandingPoints() const;
     void AddLandingPoint(LandingPoint* point);
     const std::vector<SpawnPoint*>& SpawnPoints() const { return spawnPoints; }
+    // --- Power-up ---
+    // The class the "PowerupClassID" selection text names (several "[...]" pieces grant each class
+    // they name; the last one stays the building's), each granted to the building's owner. A
+    // session client holds none.
+    void ReadPowerupBinding(const cString& selection);
+    // The building's power-up moves to its new owner.
+    void MovePowerupBinding();
+    // Whoever holds the building's power-up loses it (the building leaves the world).
+    void ReleasePowerupBinding();
+    const MPowerupBinding& PowerupBinding() const { return powerupBinding; }
+
     // Held while landing points are reserved and while the capture reads them.
     cRecursiveLock& Lock() { return lock; }
 
@@ -216,6 +228,7 @@ private:
     void LogCaptureFraction();
 
     cRecursiveLock lock;
+    MPowerupBinding powerupBinding;
     std::vector<MInferiorRecord> inferiors;
     std::vector<uint16_t> landingPointIds;
     std::vector<SpawnPoint*> spawnPoints;

@@ -1,6 +1,7 @@
 #include "units/classes/ShipClass.h"
 
 #include "ai/map/AiMap.h"
+#include "units/naval/LandingShip.h"
 #include "units/naval/Mothership.h"
 #include "units/naval/Submarine.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -577,7 +579,20 @@ MShip* MMothershipClass::MakeShip(int32_t wantedId) {
 void MLandingShipClass::LoadClass(const cScriptValue& entry) {
     MShipClass::LoadClass(entry);
     bigLandingShip = entry.Field("BigLandingShip").ToBoolOr(false);
+    landedDamage = entry.Field("LandedDamage").ToIntOr(0);
+    landedCapturePower = entry.Field("LandedCapturePower").ToIntOr(0);
+    landingTroopType = entry.Field("LandingTroopType").ToIntOr(1);
+    rocketer = entry.Field("Rocketer").ToBoolOr(false);
     TakeAvoidZoneRow(bigLandingShip ? MShipGlobals::kRowLargeLandingShip : MShipGlobals::kRowSmallLandingShip);
+    const cScriptValue subType = entry.Field("SubType");
+    const char* text = subType.IsString() ? subType.ToString() : nullptr;
+    isLcvp = text && std::strcmp(text, "LCVP") == 0;
+    isLsm = text && std::strcmp(text, "LSM") == 0;
+    isOtherSubType = !isLcvp && !isLsm;
+}
+
+MShip* MLandingShipClass::MakeShip(int32_t wantedId) {
+    return new MLandingShip(true, wantedId);
 }
 
 MShipClass* CreateShipClassOfKind(VehicleKind kind) {

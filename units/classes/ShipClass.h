@@ -305,7 +305,21 @@ class MLandingShipClass : public MShipClass {
 public:
     MLandingShipClass() : MShipClass(VehicleKind::LandingShip) {}
     void LoadClass(const cScriptValue& entry) override;
+    MShip* MakeShip(int32_t wantedId) override;
+    // For this kind: whether the ship may land troops (a rocket ship may not).
+    bool HasLandingShips() const override { return !rocketer; }
     bool bigLandingShip = false;
+    bool rocketer = false;
+    // Damage per second to the building it lies open at, before the building's armour.
+    int32_t landedDamage = 0;
+    // Capture power for its party while it lies open at a building.
+    int32_t landedCapturePower = 0;
+    // Entry of the scripts' "LandingTroopClass" table: the troops it lands.
+    int32_t landingTroopType = 1;
+    // "SubType" "LCVP", "LSM" (exact case) or anything else.
+    bool isLcvp = false;
+    bool isLsm = false;
+    bool isOtherSubType = true;
 };
 
 // The class of a ship kind (reference count 1): the kind's own class, or the plain ship class.

@@ -77,6 +77,7 @@ void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) 
         if (other && other != owner && other->ship) owner->periscopeStruck = true;
     }
     if (report.otherShape->GetGroupBits() == MShipHull::kHitMarkShapeKind) owner->ship->hitThisFrame = true;
+    if (report.otherShape->GetKind() == Dyn::kShapeTerrain) owner->terrainTouched = true;
 }
 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
@@ -436,7 +437,7 @@ void MTorpedoBoatHull::Step(float dt) {
 }
 
 void MLandingShipHull::Step(float dt) {
-    if (haltRequest && body) {
+    if ((haltRequest || anchored) && body) {
         body->SetLinearVelocity({});
         body->SetAngularVelocity({});
         haltRequest = false;

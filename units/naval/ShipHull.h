@@ -127,6 +127,8 @@ public:
     // The periscope touched another ship in the last physics step. The contact report is no place
     // to change the body's shapes (the step still walks their contacts): the next hull step breaks it.
     bool periscopeStruck = false;
+    // The hull touched the terrain in the last physics step; the landing ship reads and clears it.
+    bool terrainTouched = false;
     Dyn::Vec3 forceSum;
     Dyn::Vec3 torqueSum;
 
@@ -162,12 +164,13 @@ public:
     void Step(float dt) override;
 };
 
-// A landing ship's body can be halted for one step.
+// A landing ship's body can be halted for one step, or held still for good once anchored.
 class MLandingShipHull : public MShipHull {
 public:
     using MShipHull::MShipHull;
     void Step(float dt) override;
     bool haltRequest = false;
+    bool anchored = false;
 };
 
 // The exponent term of the water forces: e^k, with the usual powers computed exactly.

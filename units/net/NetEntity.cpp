@@ -19,6 +19,7 @@
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/scene/SceneMarkers.h"
 #include "world/ScoringEvents.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/HitRecord.h"
@@ -310,6 +311,8 @@ void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
         path->HandleMessage(message);
     else if (auto* bomb = MBombEntity::FromEntity(entity))
         bomb->HandleMessage(message);
+    else if (auto* spawn = dynamic_cast<SpawnPoint*>(entity))
+        spawn->HandleMessage(message);
 }
 
 void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {

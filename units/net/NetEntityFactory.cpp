@@ -15,6 +15,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/naval/LandingShip.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetTableSyncEntity.h"
 #include "units/weapons/BombEntity.h"
@@ -188,6 +189,8 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
     std::unique_ptr<SEntity> entity = CreateStandardEntity(message);
     if (const auto* shipMessage = dynamic_cast<const MShipCreateMsg*>(&message))
         if (MShip* ship = entity ? MShip::FromEntity(entity.get()) : nullptr) ship->ApplyCreateMessage(*shipMessage);
+    if (const auto* landingMessage = dynamic_cast<const MLandingShipCreateMsg*>(&message))
+        if (auto* landingShip = dynamic_cast<MLandingShip*>(entity.get())) landingShip->ApplyLandingCreate(*landingMessage);
     if (const auto* fortMessage = dynamic_cast<const MLandFortCreateMsg*>(&message))
         if (auto* fort = dynamic_cast<MLandFort*>(entity.get())) fort->ApplyCreateMessage(*fortMessage);
     if (const auto* fieldMessage = dynamic_cast<const MAirfieldCreateMsg*>(&message))

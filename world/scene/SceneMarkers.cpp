@@ -1,5 +1,7 @@
 #include "world/scene/SceneMarkers.h"
 
+#include "net/messages/GroundMsgs.h"
+
 #include "world/ObjectIds.h"
 
 #include "core/DebugLog.h"
@@ -123,6 +125,15 @@ SEntity* LandingPoint::GetCommandBuilding() const {
     return commandBuildingId ? GetObjectById(commandBuildingId) : nullptr;
 }
 
+cVector3& LandingPoint::GetApproachPoint(cVector3& out, const cVector3& from, int32_t layerKey, float distance) {
+    std::lock_guard<std::mutex> guard(approachLock);
+    const cVector3 d = FlatForward(GetWorldMatrix());
+    const cVector3 position = GetWorldPosition();
+    if (!approach.keyed || approach.key != layerKey) approach.Compute(position, d, layerKey, GetShoreLayers());
+    out = approach.ApproachPoint(d, from, distance);
+    return out;
+}
+
 void LandingPoint::SetCommandBuilding(SEntity* building) {
     commandBuildingId = building ? building->Id() : 0;
 }
@@ -150,7 +161,8 @@ void SpawnPoint::Activate() {
                 std::snprintf(key, sizeof key, "Stock %d", n);
                 const CPropTree* stock = PropRead::Table(*stocks, key);
                 if (!stock) break;
-                if (PropRead::Int(*stock, "Count") == 0) continue;
+                // A stock without a class or a count offers nothing, but keeps its number.
+                if (!PropRead::Has(*stock, "Type") || PropRead::Int(*stock, "Count") == 0) continue;
                 sStock record;
                 record.type = PropRead::Int(*stock, "Type");
                 record.count = PropRead::Int(*stock, "Count");
@@ -160,5 +172,36 @@ void SpawnPoint::Activate() {
             }
         }
     }
+    commandBuildingId = 0;
     busy = false;
+}
+
+bool SpawnPoint::HandleMessage(const MNetEntMsg& message) {
+    if (message.type != MT_PLAYERSPAWNPOINT_SETACTIVE) return false;
+    const auto* set = dynamic_cast<const MPlayerSpawnPointSetActiveMsg*>(&message);
+    // Only the player slots 0..7 have a flag: a peer could grow the map with any other number.
+    if (set && set->value >= 0 && set->value < 8) enabledPlayers[set->value] = set->active;
+    return true;
+}
+
+bool SpawnPoint::IsAvailableFor(int32_t slot) {
+    if (!spActive) return false;
+    if (const auto found = enabledPlayers.find(slot); found != enabledPlayers.end() && !found->second) return false;
+    if (parent && parent->GetHpFraction() <= 0.0f) return false;
+    return true;
+}
+
+int32_t SpawnPoint::GetSquadSize(int32_t classIndex) const {
+    for (const auto* list : {&alliedStocks, &japanStocks})
+        for (const sStock& stock : *list)
+            if (stock.type == classIndex) return stock.squadSize;
+    return kDefaultSquadSize;
+}
+
+SEntity* SpawnPoint::GetCommandBuilding() const {
+    return commandBuildingId ? GetObjectById(commandBuildingId) : nullptr;
+}
+
+void SpawnPoint::SetCommandBuilding(SEntity* building) {
+    commandBuildingId = building ? building->Id() : 0;
 }

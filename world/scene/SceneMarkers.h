@@ -5,10 +5,14 @@
 // Each game-entity marker joins the world's list of its own type code beside list 1.
 #include "world/entity/GameEntity.h"
 #include "world/paths/PathBase.h"
+#include "world/scene/LandingApproach.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <vector>
 
+class MNetEntMsg;
 class CPropTree;
 
 // A game entity that also keeps itself in the world's list of its type code (and, as a network
@@ -118,6 +122,12 @@ public:
     // The command building that collected the point, or null.
     SEntity* GetCommandBuilding() const;
     void SetCommandBuilding(SEntity* building);
+    // The landing ship using the point (its occupant).
+    SEntity* GetLandingShip() const { return GetOccupant(); }
+    void SetLandingShip(SEntity* ship) { SetOccupant(ship); }
+    // The steering point for a ship at from in the AI-map layer of the key (Compute once per new
+    // key, under the point's lock: navigators of many ships ask at once).
+    cVector3& GetApproachPoint(cVector3& out, const cVector3& from, int32_t layerKey, float distance);
 
     std::vector<sLandingPath> landingPaths;
     int32_t state = -99;
@@ -126,6 +136,8 @@ public:
 private:
     uint16_t occupantId = 0;
     uint16_t commandBuildingId = 0;
+    std::mutex approachLock;
+    LandingApproachData approach;
 };
 
 // A place where players' units enter a multiplayer game (77), with its stocks.
@@ -137,9 +149,26 @@ public:
         int32_t squadSize = 3;
     };
 
-    SpawnPoint() : SSceneMarker(77, true) {}
+    static constexpr int32_t kTypeCode = 77;
+    static constexpr int32_t kDefaultSquadSize = 3;
+
+    SpawnPoint() : SSceneMarker(kTypeCode, true) {}
     const char* GetClassName() const override { return "SpawnPoint"; }
+    // Reads the limits, the angle, the active flag and the two stock lists (numbered on from the
+    // Japanese list into the allied one); an entry without "Type" or with "Count" 0 is left out
+    // but keeps its number.
     void Activate() override;
+
+    void SetActive(bool value) { spActive = value ? 1 : 0; }
+    // MT_PLAYERSPAWNPOINT_SETACTIVE: the player slot's enabled flag; slots beyond 0..7 are refused.
+    bool HandleMessage(const MNetEntMsg& message);
+    // Active, not switched off for the slot, and its parent (when it has one) not destroyed.
+    bool IsAvailableFor(int32_t slot);
+    // The squad size of the class's first allied entry, else its first Japanese one, else 3.
+    int32_t GetSquadSize(int32_t classIndex) const;
+    // The command building the point belongs to, or null.
+    SEntity* GetCommandBuilding() const;
+    void SetCommandBuilding(SEntity* building);
 
     std::vector<sStock> japanStocks;
     std::vector<sStock> alliedStocks;
@@ -148,4 +177,9 @@ public:
     int32_t angle = 230;
     int32_t spActive = 1;
     bool busy = true;
+    // Player slot -> enabled, for the slots a message switched.
+    std::map<int32_t, bool> enabledPlayers;
+
+private:
+    uint16_t commandBuildingId = 0;
 };

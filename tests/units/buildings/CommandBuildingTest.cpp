@@ -4,12 +4,14 @@
 
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
+#include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/ShipFixture.h"
+#include "world/PowerupManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"
@@ -391,4 +393,53 @@ TEST_F(CommandBuildingTest, AnOwnedBuildingRepairsAndLevelsUpAsItsTimerRunsOut) 
     EXPECT_FLOAT_EQ(building.invincibleTime, 1.0f);
     building.Step(2.0f);
     EXPECT_EQ(building.invincibleTime, 0.0f);
+}
+
+namespace {
+
+int32_t OwnerSlotOf(const SEntity* entity) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+    return vehicle ? vehicle->ownerSlot : 8;
+}
+int32_t SideZero(int32_t) {
+    return 0;
+}
+
+} // namespace
+
+TEST_F(CommandBuildingTest, ItsPowerupGoesToItsOwnerMovesWithACaptureAndLeavesWithIt) {
+    MPowerupManager::SetGameLookups(&OwnerSlotOf, &SideZero);
+    MPowerupManager& manager = *GetPowerupManager();
+    manager.Clear();
+    ASSERT_TRUE(script.Run("PowerupClasses = {[3] = {Command = {\n"
+                           "  School = {targetType = 4, multipliers = {[8] = 1.25}},\n"
+                           "  Twice = {targetType = 4, multipliers = {[7] = 0.8}}}}}"));
+    manager.ReadClasses(script.Context().Globals().Field("PowerupClasses"));
+    MCommandBuilding& building = Building(0);
+    building.ownerSlot = 1;
+    building.ReadPowerupBinding(cString("School"));
+    ASSERT_EQ(manager.Held(1).size(), 1u);
+    EXPECT_EQ(manager.Held(1)[0]->binding, &building.PowerupBinding());
+    // Captured by slot 2: the power-up moves with it.
+    building.SetOwnerPlayer(2, true);
+    EXPECT_TRUE(manager.Held(1).empty());
+    ASSERT_EQ(manager.Held(2).size(), 1u);
+    // Gone from the world: nobody holds it.
+    building.LeaveWorldList();
+    EXPECT_TRUE(manager.Held(2).empty());
+
+    // Two pieces grant both classes; the last one stays the building's. A name of no class
+    // grants nothing.
+    MCommandBuilding& second = Building(1);
+    second.ownerSlot = 4;
+    second.ReadPowerupBinding(cString("S[School] | S[Twice]"));
+    EXPECT_EQ(manager.Held(4).size(), 2u);
+    EXPECT_EQ(second.PowerupBinding().powerupClass, manager.FindClass(cString("Twice")));
+    MCommandBuilding& third = Building(1);
+    third.ownerSlot = 5;
+    third.ReadPowerupBinding(cString("Nothing"));
+    EXPECT_TRUE(manager.Held(5).empty());
+    EXPECT_EQ(third.PowerupBinding().powerupClass, nullptr);
+    manager.Clear();
+    MPowerupManager::SetGameLookups(nullptr, nullptr);
 }

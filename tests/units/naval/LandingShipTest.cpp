@@ -1,0 +1,321 @@
+// A landing ship: its class keys, the choice of its landing point, the ground contact that opens
+// it, its ramp, what it does to its building while it lies open, and the ids its messages carry.
+#include "units/naval/LandingShip.h"
+
+#include "net/messages/CreateMsgs.h"
+#include "net/messages/ShipMsgs.h"
+#include "support/GameScript.h"
+#include "units/LandFort.h"
+#include "units/buildings/CommandBuilding.h"
+#include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneMarkers.h"
+
+#include "ShipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 0.05f;
+
+class LandingShipTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        landingClass.Attach(new MLandingShipClass());
+        MLandingShipClass& c = *landingClass.Get();
+        c.length = 60.0f;
+        c.width = 10.0f;
+        c.height = 6.0f;
+        c.mass = 500000.0f;
+        c.maxSpeed = 8.0f;
+        c.maxAccel = 0.5f;
+        c.retardation = 1.0f;
+        c.maxRotAngle = 0.1f;
+        c.maxRotAngleChangeRatio = 0.05f;
+        c.hullSegments = 2;
+        c.BuildBuoyancyPoints({{0, 3, -30}, {0, 3, 30}}, {{0, -3, 30}, {0, -3, -30}}, 0.5f);
+        c.landedDamage = 30;
+        c.landedCapturePower = 50;
+        c.capturePower = 20;
+        ASSERT_TRUE(c.Validate());
+    }
+    void TearDown() override {
+        landingShips.clear();
+        buildings.clear();
+        forts.clear();
+        points.clear();
+        ResetVehicleClasses();
+        ShipFixture::TearDown();
+    }
+
+    MLandingShip& LandingShip(int32_t party, const cVector3& at) {
+        landingShips.push_back(std::make_unique<MLandingShip>());
+        MLandingShip& s = *landingShips.back();
+        s.SetVehicleClass(landingClass.Get());
+        s.party = party;
+        s.active = true;
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        s.AddToScene(nullptr, &world, pose);
+        s.InitLandingParts(nullptr);
+        return s;
+    }
+    // A building of the party at the point with a landing range and landing points 20 m south of
+    // it, 10 m apart.
+    MCommandBuilding& Building(int32_t party, const cVector3& at, int32_t range, int32_t pointCount) {
+        buildings.push_back(std::make_unique<MCommandBuilding>());
+        MCommandBuilding& b = *buildings.back();
+        b.party = party;
+        b.active = true;
+        b.landingRange = range;
+        for (int32_t i = 0; i < pointCount; ++i)
+            b.AddLandingPoint(&Point(at + cVector3{static_cast<float>(10 * i), 0.0f, -20.0f}));
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        b.AddToScene(nullptr, &world, pose);
+        return b;
+    }
+    LandingPoint& Point(const cVector3& at) {
+        points.push_back(std::make_unique<LandingPoint>());
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        points.back()->AddToScene(nullptr, &world, pose);
+        return *points.back();
+    }
+    // A ship on its way to the first landing point of a foreign building.
+    MLandingShip& Approaching(MCommandBuilding*& building) {
+        building = &Building(0, {0.0f, 0.0f, 300.0f}, 500, 1);
+        MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+        EXPECT_EQ(s.StartLanding(), MLandingShip::kStarted);
+        return s;
+    }
+
+    cGameScript script;
+    WorldOperator world;
+    cRefPtr<MLandingShipClass> landingClass;
+    std::vector<std::unique_ptr<LandingPoint>> points;
+    std::vector<std::unique_ptr<MCommandBuilding>> buildings;
+    std::vector<std::unique_ptr<MLandFort>> forts;
+    std::vector<std::unique_ptr<MLandingShip>> landingShips;
+};
+
+} // namespace
+
+TEST_F(LandingShipTest, TheClassReadsItsKeysWithExactSubTypes) {
+    ASSERT_TRUE(script.Run("VehicleClass = {\n"
+                           "  [40] = {Type = 'LandingShip', SubType = 'LCVP', LandedDamage = 7,\n"
+                           "          LandedCapturePower = 45, LandingTroopType = 3},\n"
+                           "  [41] = {Type = 'LandingShip', SubType = 'lcvp', Rocketer = true},\n"
+                           "  [42] = {Type = 'LandingShip', SubType = 'LSM'}}"));
+    const auto* lcvp = dynamic_cast<const MLandingShipClass*>(GetVehicleClass(40, false));
+    const auto* lower = dynamic_cast<const MLandingShipClass*>(GetVehicleClass(41, false));
+    const auto* lsm = dynamic_cast<const MLandingShipClass*>(GetVehicleClass(42, false));
+    ASSERT_TRUE(lcvp && lower && lsm);
+    EXPECT_TRUE(lcvp->isLcvp && !lcvp->isLsm && !lcvp->isOtherSubType);
+    EXPECT_EQ(lcvp->landedDamage, 7);
+    EXPECT_EQ(lcvp->landedCapturePower, 45);
+    EXPECT_EQ(lcvp->landingTroopType, 3);
+    EXPECT_TRUE(lcvp->HasLandingShips());
+    // The sub-type is compared with its case; a rocket ship may not land troops.
+    EXPECT_TRUE(!lower->isLcvp && lower->isOtherSubType);
+    EXPECT_FALSE(lower->HasLandingShips());
+    EXPECT_EQ(lower->landingTroopType, 1);
+    EXPECT_TRUE(lsm->isLsm && !lsm->isOtherSubType);
+    // The weapon rule: 8 weapons with 4 rockets is none, with 5 it is; 7 rockets alone are too few.
+    EXPECT_FALSE(MLandingShip::CountsAsRocketShip(8, 4));
+    EXPECT_TRUE(MLandingShip::CountsAsRocketShip(8, 5));
+    EXPECT_FALSE(MLandingShip::CountsAsRocketShip(7, 7));
+}
+
+TEST_F(LandingShipTest, StartLandingPicksTheNearestFreePointOrTellsWhyNot) {
+    MLandingShip& first = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(first.StartLanding(), MLandingShip::kNoBuilding);
+    Building(1, {0.0f, 0.0f, 100.0f}, 500, 2);
+    EXPECT_EQ(first.StartLanding(), MLandingShip::kOnlyOwnBuildings);
+    // 600 m off with a range of 500: out of range; at exactly 500 it qualifies.
+    MCommandBuilding& foreign = Building(0, {0.0f, 0.0f, 600.0f}, 500, 0);
+    EXPECT_EQ(first.StartLanding(), MLandingShip::kNoneInRange);
+    EXPECT_FALSE(first.CanStartLanding());
+    foreign.SetLocalMatrix([] {
+        cMatrix4 m;
+        m.SetTranslation({0.0f, 0.0f, 500.0f});
+        return m;
+    }());
+    foreign.UpdateWorldMatrix();
+    EXPECT_EQ(first.StartLanding(), MLandingShip::kNoFreeLandingPoint);
+    EXPECT_EQ(first.GetLandingPoint(), nullptr);
+
+    // Two free points, the second nearer to the first ship.
+    LandingPoint& west = Point({-100.0f, 0.0f, 480.0f});
+    LandingPoint& east = Point({10.0f, 0.0f, 480.0f});
+    foreign.AddLandingPoint(&west);
+    foreign.AddLandingPoint(&east);
+    EXPECT_TRUE(first.CanStartLanding());
+    EXPECT_EQ(first.StartLanding(), MLandingShip::kStarted);
+    EXPECT_EQ(first.GetLandingPoint(), &east);
+    EXPECT_EQ(first.GetCommandBuilding(), &foreign);
+    EXPECT_EQ(east.GetOccupant(), &first);
+    EXPECT_EQ(first.StartLanding(), MLandingShip::kAlreadyLanding);
+    EXPECT_FALSE(first.CanStartLanding());
+    MLandingShip& second = LandingShip(1, {0.0f, 0.0f, 10.0f});
+    EXPECT_EQ(second.StartLanding(), MLandingShip::kStarted);
+    EXPECT_EQ(second.GetLandingPoint(), &west);
+    MLandingShip& third = LandingShip(1, {0.0f, 0.0f, 20.0f});
+    EXPECT_EQ(third.StartLanding(), MLandingShip::kNoFreeLandingPoint);
+    EXPECT_EQ(third.GetLandingPoint(), nullptr);
+}
+
+TEST_F(LandingShipTest, TheLandingDelayFollowsTheSpawnPhase) {
+    MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 1);
+    MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    s.spawnPhase = 2;
+    float low = 10.0f;
+    float high = 0.0f;
+    for (int32_t i = 0; i < 200; ++i) {
+        s.SetLandingTarget(building.LandingPoints()[0], &building);
+        low = std::min(low, s.GetLandingDelay());
+        high = std::max(high, s.GetLandingDelay());
+    }
+    EXPECT_GE(low, 3.0f);
+    EXPECT_LE(high, 4.125f);
+    // The draws spread over the range rather than sitting at one end.
+    EXPECT_LT(low, 3.3f);
+    EXPECT_GT(high, 3.8f);
+}
+
+TEST_F(LandingShipTest, EachTwoSecondCountdownEndsInItsFortyFirstStep) {
+    MCommandBuilding* building = nullptr;
+    MLandingShip& s = Approaching(building);
+    float now = 100.0f;
+    int32_t opened = 0;
+    int32_t rampOpen = 0;
+    int32_t landed = 0;
+    for (int32_t step = 1; step <= 120 && !landed; ++step, now += kStep) {
+        s.StepLanding(kStep, now, true);
+        if (s.nyitva && !opened) opened = step;
+        if (s.rampaElfordulas == 1.0f && !rampOpen) rampOpen = step;
+        if (s.partraszalltunk) landed = step;
+    }
+    // The first touch starts the 2 s countdown; 0.05 s steps in single precision end it in its
+    // 41st step, and the ramp's 2 s the same; the troops land in the step after.
+    EXPECT_EQ(opened, 1 + 41);
+    EXPECT_EQ(rampOpen, opened + 40);
+    EXPECT_EQ(landed, rampOpen + 1);
+    EXPECT_TRUE(s.horgony);
+    EXPECT_TRUE(s.gyorsPartraszallas);
+    EXPECT_EQ(s.rampaElfordulas, 1.0f);
+    // Without a ramp part the troops leave from the ship itself.
+    EXPECT_EQ(s.horgonyPont.z, s.GetWorldPosition().z);
+}
+
+TEST_F(LandingShipTest, FlickeringGroundContactNeverOpensTheShip) {
+    MCommandBuilding* building = nullptr;
+    MLandingShip& s = Approaching(building);
+    float now = 100.0f;
+    // A touch every other second: on the ground for a second, then afloat for one; each change
+    // restarts the 2 s countdown.
+    for (int32_t step = 0; step < 400; ++step, now += kStep)
+        s.StepLanding(kStep, now, step % 40 == 0);
+    EXPECT_FALSE(s.nyitva);
+    EXPECT_EQ(s.rampaElfordulas, 0.0f);
+    // A touch once a second keeps a ship on the ground: the countdown of its first touch runs on
+    // and it opens two seconds after it (steps of 0.25 s, exact in single precision).
+    MLandingShip& bumping = LandingShip(1, {-50.0f, 0.0f, 0.0f});
+    bumping.SetLandingTarget(building->LandingPoints()[0], building);
+    int32_t opened = 0;
+    for (int32_t step = 0; step <= 16 && !opened; ++step) {
+        bumping.StepLanding(0.25f, 200.0f + 0.25f * static_cast<float>(step), step % 4 == 0);
+        if (bumping.nyitva) opened = step;
+    }
+    EXPECT_EQ(opened, 8);
+    // A ship never on the ground runs no countdown.
+    MLandingShip& afloat = LandingShip(1, {50.0f, 0.0f, 0.0f});
+    afloat.SetLandingTarget(building->LandingPoints()[0], building);
+    for (int32_t step = 0; step < 100; ++step, now += kStep)
+        afloat.StepLanding(kStep, now, false);
+    EXPECT_FALSE(afloat.nyitva);
+    EXPECT_EQ(afloat.nyitzarTimer, 0.0f);
+}
+
+TEST_F(LandingShipTest, AnOpenShipWearsItsBuildingDownBeyondTheArmourAndLeavesOnceItIsTaken) {
+    MCommandBuilding* building = nullptr;
+    MLandingShip& s = Approaching(building);
+    building->maxHP = building->hp = 1000.0f;
+    building->armour = 40.0f;
+    s.UpdateLanded(kStep);
+    EXPECT_EQ(building->hp, 1000.0f);
+    s.OpenAndAnchor();
+    // Armour 40 against 30: nothing.
+    s.UpdateLanded(kStep);
+    EXPECT_EQ(building->hp, 1000.0f);
+    // Armour 10: 20 per second, 1.0 per step.
+    building->armour = 10.0f;
+    s.UpdateLanded(kStep);
+    EXPECT_FLOAT_EQ(building->hp, 999.0f);
+    EXPECT_FALSE(s.removalPending);
+    // The building becomes the ship's party: the ship goes.
+    building->party = s.party;
+    s.UpdateLanded(kStep);
+    EXPECT_TRUE(s.removedAfterLanding);
+}
+
+TEST_F(LandingShipTest, AnOpenShipCountsItsLandedPowerThroughItsLandingPointOnly) {
+    MCommandBuilding& building = Building(2, {0.0f, 0.0f, 200.0f}, 500, 1);
+    building.captureRange = 500;
+    building.captureValue = 1000;
+    building.captureDecay = 0.0f;
+    MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    s.landingCommanderPlayer = 3;
+    // Afloat in range it is a ship like any other: its capture power.
+    building.EvaluateCapture();
+    EXPECT_EQ(building.captureProgress, -20.0f);
+    ASSERT_EQ(s.StartLanding(), MLandingShip::kStarted);
+    s.OpenAndAnchor();
+    // Open at its point: the landed power, not the ship's power as well.
+    building.EvaluateCapture();
+    EXPECT_EQ(building.captureProgress, -70.0f);
+    // An open ship of another building's point counts nothing here.
+    building.LandingPoints()[0]->SetOccupant(nullptr);
+    building.EvaluateCapture();
+    EXPECT_EQ(building.captureProgress, -70.0f);
+}
+
+TEST_F(LandingShipTest, MessagesNamingAnythingButALandingPointAndABuildingStartNothing) {
+    MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 1);
+    MLandingShip& s = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    LandingPoint* point = building.LandingPoints()[0];
+    // A fort where the landing point should be, and the landing point where the building should be.
+    MLandFort& fort = *forts.emplace_back(std::make_unique<MLandFort>());
+    fort.AddToScene(nullptr, &world, cMatrix4{});
+    MLandingShipStartLandingMsg start;
+    start.entityId = s.Id();
+    start.firstId = fort.Id();
+    start.secondId = building.Id();
+    EXPECT_TRUE(s.HandleMessage(start));
+    start.firstId = point->Id();
+    start.secondId = point->Id();
+    EXPECT_TRUE(s.HandleMessage(start));
+    EXPECT_EQ(s.GetLandingPoint(), nullptr);
+    EXPECT_EQ(point->GetOccupant(), nullptr);
+    // The right pair starts the landing and frees the ship's roles.
+    s.roleAvailable[0] = 2;
+    start.secondId = building.Id();
+    EXPECT_TRUE(s.HandleMessage(start));
+    EXPECT_EQ(s.GetLandingPoint(), point);
+    EXPECT_EQ(point->GetOccupant(), &s);
+    EXPECT_EQ(s.roleAvailable[0], 8);
+
+    // The creation message carries the target and the spawn phase.
+    s.spawnPhase = 3;
+    MLandingShipCreateMsg create;
+    s.FillCreateMessage(create);
+    EXPECT_EQ(create.firstId, point->Id());
+    EXPECT_EQ(create.secondId, building.Id());
+    EXPECT_EQ(create.value, 3);
+}
