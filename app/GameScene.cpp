@@ -393,7 +393,9 @@ void GGame::SetPostMissionMovie(const cString& path, bool endScene) {
     postMission->endScene = endScene;
 }
 
-// Minimal: the scene-start screen is shown and removed; the in-game interfaces are not set up.
+// Minimal: the scene-start screen is shown and removed and a session's player gets its recon, party
+// lists and first unit; the input requester levels of a session's start, the dialog box's focus and
+// the intro movie's first-play check are not set.
 void GGame::SetSceneStartScreen(bool on) {
     if (!g_InGameView) return;
     if (on) {
@@ -411,6 +413,15 @@ void GGame::SetSceneStartScreen(bool on) {
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
         atlases->UnloadAtlas("interface/textures/allbutingame.ats");
     GetBackgroundsScreen()->LoadSet(3, true);
+    // Single play selected its unit when the scene was loaded; a session's slots are settled now.
+    if (!world.session.IsRunning()) return;
+    if (PlayerRecord* local = LocalPlayerRecord()) {
+        local->recon = GetPartyRecon(local->party);
+        if (local->recon) local->recon->Update();
+    }
+    world.partyListsValid = false;
+    BuildPartyLists();
+    if (g_InGameView->selector) g_InGameView->selector->SelectNextUnit();
 }
 
 void GGame::HandleCloseRequest() {
