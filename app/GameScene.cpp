@@ -38,6 +38,7 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "units/PartyRecon.h"
+#include "units/PlayerUnit.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/markers/MarkerClass.h"
 #include "world/PowerupManager.h"
@@ -299,6 +300,9 @@ void GGame::DeleteSceneObjects() {
         if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
         delete powerups;
     }
+    // The world deletes its entities without telling their observers: the controlled unit goes first.
+    if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetControlledUnit(nullptr);
+    SetPlayerUnit(nullptr);
     world.worldObjects.reset();
     if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
     // The scene's own effects go with it; the next scene fetches its list again.
@@ -466,7 +470,7 @@ void GGame::StartSceneMovie() {
         return;
     }
     engineMovie->Start();
-    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface);
+    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface, nullptr);
 }
 
 void GGame::UpdateEngineMovie(float time) {

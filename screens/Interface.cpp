@@ -15,9 +15,9 @@ void GInterface::Create() {
 
 namespace {
 
-// The log names every change of a screen's shown state.
+// The log names every change of a numbered screen's shown state.
 void ReportShown(int32_t id, bool wasShown, bool shown) {
-    if (wasShown != shown) DebugPrintf(shown ? "GInterface::Show %d" : "GInterface::Hide %d", id);
+    if (id >= 0 && wasShown != shown) DebugPrintf(shown ? "GInterface::Show %d" : "GInterface::Hide %d", id);
 }
 
 } // namespace
