@@ -326,6 +326,8 @@ void GGame::RunHeldBackStart() {
     }
     --loadingState;
     if (music) music->SetPaused(false);
+    // The mission's own units replace the cut-scene's: the first of them becomes the controlled one.
+    if (g_InGameView && g_InGameView->selector) g_InGameView->selector->ApplySelection();
 }
 
 void GGame::LoadDataTables() {
@@ -583,6 +585,9 @@ void GGame::LoadScene() {
         }
         world.partyListsValid = false;
         BuildPartyLists();
+        // The first unit of the selector's list becomes the controlled one; its view comes up
+        // when the scene starts.
+        if (g_InGameView->selector) g_InGameView->selector->ApplySelection();
     }
     // 20
     AddSceneTextTables(textTables);

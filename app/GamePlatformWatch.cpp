@@ -153,6 +153,8 @@ void GGame::MultiInterfaceUpdate() {
     }
 
     if (state == kStateInGame) {
+        // A unit handed to another player leaves the local selection.
+        if (g_InGameView && g_InGameView->selector) g_InGameView->selector->CheckControlledUnit();
         UpdateUnitOwnership();
         if (const PlayerRecord* local = LocalPlayerRecord(); local && local->count > 0 && !respawnMark) {
             HidePleaseWait();
@@ -290,8 +292,7 @@ void GGame::HandlePlatformMessages() {
     }
     if (state < kStateTitle || !online->invitationPending) return;
     const sOnlineInvitation& invitation = online->invitation;
-    const bool invitedIsActive =
-        online->IsSignedIn() && invitation.invitedUserIndex == online->GetActiveUserIndex();
+    const bool invitedIsActive = online->IsSignedIn() && invitation.invitedUserIndex == online->GetActiveUserIndex();
     if (!sceneLoadFlag && invitedIsActive && world.session.Mode() != MMultiPlayer::kModeNone &&
         invitation.sessionId == online->currentSessionId)
         return;

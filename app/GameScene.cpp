@@ -38,6 +38,7 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "units/PartyRecon.h"
+#include "units/PlayerUnit.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/markers/MarkerClass.h"
 #include "world/PowerupManager.h"
@@ -299,6 +300,9 @@ void GGame::DeleteSceneObjects() {
         if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
         delete powerups;
     }
+    // The world deletes its entities without telling their observers: the controlled unit goes first.
+    if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetControlledUnit(nullptr);
+    SetPlayerUnit(nullptr);
     world.worldObjects.reset();
     if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
     // The scene's own effects go with it; the next scene fetches its list again.
@@ -393,7 +397,9 @@ void GGame::SetPostMissionMovie(const cString& path, bool endScene) {
     postMission->endScene = endScene;
 }
 
-// Minimal: the scene-start screen is shown and removed; the in-game interfaces are not set up.
+// Minimal: the scene-start screen is shown and removed and a session's player gets its recon, party
+// lists and first unit; the input requester levels of a session's start, the dialog box's focus and
+// the intro movie's first-play check are not set.
 void GGame::SetSceneStartScreen(bool on) {
     if (!g_InGameView) return;
     if (on) {
@@ -411,6 +417,15 @@ void GGame::SetSceneStartScreen(bool on) {
     if (cTextureAtlasManager* atlases = cTextureAtlasManager::Instance())
         atlases->UnloadAtlas("interface/textures/allbutingame.ats");
     GetBackgroundsScreen()->LoadSet(3, true);
+    // Single play selected its unit when the scene was loaded; a session's slots are settled now.
+    if (!world.session.IsRunning()) return;
+    if (PlayerRecord* local = LocalPlayerRecord()) {
+        local->recon = GetPartyRecon(local->party);
+        if (local->recon) local->recon->Update();
+    }
+    world.partyListsValid = false;
+    BuildPartyLists();
+    if (g_InGameView->selector) g_InGameView->selector->SelectNextUnit();
 }
 
 void GGame::HandleCloseRequest() {
@@ -455,7 +470,7 @@ void GGame::StartSceneMovie() {
         return;
     }
     engineMovie->Start();
-    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface);
+    if (g_InGameView) g_InGameView->SelectInterface(kEngineMovieInterface, nullptr);
 }
 
 void GGame::UpdateEngineMovie(float time) {

@@ -109,7 +109,11 @@ void GGame::ProcessStateRequests() {
         if (request == kStateInGame) break;
     }
 
-    if (state == kStateInGame && GetInputManager()->IsActionDown(kSwitchSideAction)) DeveloperSwitchSide();
+    if (state == kStateInGame && GetInputManager()->IsActionDown(kSwitchSideAction)) {
+        DeveloperSwitchSide();
+        // The units of the old side are no longer the player's: the selector moves on.
+        if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SelectNextUnit();
+    }
     if (state == kStateInGame && GetInputManager()->IsActionDown(kEndSceneAction)) {
         EndScene(false);
     } else if (state == kStateTerminate) {

@@ -2,9 +2,9 @@
 
 #include "app/Checkpoint.h"
 #include "app/Game.h"
-#include "world/update/WorldClock.h"
 #include "files/SaveData.h"
 #include "mission/ScoreRecord.h"
+#include "screens/views/InGameView.h"
 #include "script/SaveScriptState.h"
 #include "script/SaveTree.h"
 #include "script/ScriptContext.h"
@@ -13,10 +13,12 @@
 #include "script/ScriptTableText.h"
 #include "script/ScriptTextTarget.h"
 #include "script/ScriptTextWriter.h"
-#include "world/entity/IdAllocator.h"
+#include "units/PlayerUnit.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/IdAllocator.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 extern "C" {
 #include <lua.h>
@@ -73,9 +75,10 @@ void MMissionSave::Save() {
     writer.BeginTable(GetSaveDataTableName());
     writer.WriteField("playerSlot", cTypedValue::Text(g_Game->Profile().StorageName().CStr()));
     writer.WriteField("missionID", cTypedValue::Text(g_Game->missionKey.CStr()));
-    writer.WriteField("actSceneFile", cTypedValue::Text(g_World->currentScene ? g_World->currentScene->path.CStr() : ""));
+    writer.WriteField("actSceneFile",
+                      cTypedValue::Text(g_World->currentScene ? g_World->currentScene->path.CStr() : ""));
     writer.WriteField("gameTime", cTypedValue::Float(GetWorldClock().worldTime));
-    writer.WriteField("actUnitID", cTypedValue::Entity(nullptr));
+    writer.WriteField("actUnitID", cTypedValue::Entity(GetControlledEntity()));
     writer.BeginTable(GetScoringTableName());
     if (MScoreRecord* record = g_Game->GetActivePlayerRecord()) record->Write(writer);
     writer.EndTable();
@@ -241,15 +244,22 @@ void MMissionSave::FinishRestore() {
     MScoreRecord* record = g_Game->GetActivePlayerRecord();
     // Without a script state there is no saved text to read, but the mission still goes on at the
     // record's difficulty from world time 0.
-    if (L && record) {
+    void* controlled = nullptr;
+    if (L) {
         const cScriptValue globals(game, cScriptValue::kKindGlobals, 0, false);
         cScriptTableVisitor reader(globals.Field(GetSaveDataTableName()));
-        reader.EnterTable(GetScoringTableName());
-        record->Read(reader, 2);
-        reader.LeaveTable();
+        if (record) {
+            reader.EnterTable(GetScoringTableName());
+            record->Read(reader, 2);
+            reader.LeaveTable();
+        }
+        reader.ReadOr("actUnitID", cTypedRef::Entity(&controlled), cTypedValue::Entity(nullptr));
     }
     if (record) g_Game->Profile().difficulty = record->difficulty;
     SetWorldTime(0.0f);
+    // The player goes on with the unit it controlled when the game was saved.
+    if (controlled && g_InGameView && g_InGameView->selector)
+        g_InGameView->selector->SetSelectedUnit(static_cast<SEntity*>(controlled));
     if (!L) return;
     SaveTree::CollectFunctionNames(L);
     SaveTree::Restore(L);

@@ -52,6 +52,8 @@ struct PlayerRecord {
     bool done = false;
     bool joined = false;
     bool eliminated = false;
+    // The player has no unit of its own to take and watches (the game sets it each frame).
+    bool spectating = false;
     int32_t slotIndex = 0;
     // The slot whose active record this is; -1 for none.
     int32_t boundSlot = -1;

@@ -1,5 +1,6 @@
 #include "screens/Interface.h"
 
+#include "core/DebugLog.h"
 #include "screens/ScreenTable.h"
 
 GInterface::~GInterface() {
@@ -12,7 +13,17 @@ void GInterface::Create() {
     if (cScreenTable* table = cScreenTable::GetOrCreate()) registered = table->Register(this);
 }
 
+namespace {
+
+// The log names every change of a numbered screen's shown state.
+void ReportShown(int32_t id, bool wasShown, bool shown) {
+    if (id >= 0 && wasShown != shown) DebugPrintf(shown ? "GInterface::Show %d" : "GInterface::Hide %d", id);
+}
+
+} // namespace
+
 void GInterface::Show() {
+    ReportShown(id, isShown, true);
     shouldBeVisible = true;
     isShown = true;
     ApplyShownState();
@@ -21,6 +32,7 @@ void GInterface::Show() {
 
 void GInterface::Hide() {
     if (shouldBeVisible) OnHide();
+    ReportShown(id, isShown, false);
     shouldBeVisible = false;
     isShown = false;
     ApplyShownState();
@@ -28,6 +40,7 @@ void GInterface::Hide() {
 
 void GInterface::HideNow() {
     if (isShown) OnHide();
+    ReportShown(id, isShown, false);
     shouldBeVisible = false;
     isShown = false;
     ApplyShownState();

@@ -3,18 +3,26 @@
 #include "camera/CameraEntity.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "screens/ScreenTable.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 std::unique_ptr<GVInGame> g_InGameView;
 
 void GVInGame::Init() {
     freeCameraController = std::make_unique<FreeCamera>();
     freeCameraController->Place(FreeCamera::StartFrame());
+    selector = std::make_unique<GISelector>(*this);
+    selector->Create();
+    selector->SetCrewToggleState(0);
+    targetInfo = std::make_unique<GITargetInfo>();
+    targetInfo->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -98,6 +106,99 @@ bool GVInGame::IsCameraInterface() const {
            shownInterface == INTF_MOVIECAMERANEW || shownInterface == INTF_ENGINEMOVIECAMERA;
 }
 
+namespace {
+
+// Screen numbers of the layer-1 sets.
+enum : int32_t {
+    kBomb = 36,
+    kBomber = 37,
+    kCameraControl = 38,
+    kCaptain = 39,
+    kCommandBuilding = 47,
+    kMinimap = 53,
+    kShipCommon = 69,
+    kShipCaptain = 70,
+    kSubmarine = 71,
+    kSubAlt = 72,
+    kTorpedoBoatHelmsman = 74,
+};
+
+} // namespace
+
+bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
+    // The base set of the unit interfaces (the command handler and the scene view have no number
+    // yet).
+    const std::vector<int32_t> base = {GITargetInfo::GIID_TARGETINFO, GISelector::GIID_SELECTOR, kCaptain};
+    const auto with = [&base](std::initializer_list<int32_t> more) {
+        std::vector<int32_t> all = base;
+        all.insert(all.end(), more);
+        return all;
+    };
+    switch (id) {
+    case INTF_PLANE:
+        ids = with({kMinimap, GIWarnings::GIID_WARNINGS});
+        return true;
+    case INTF_PLANEBOMBER:
+        ids = with({kBomber, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        return true;
+    case INTF_CAPTAIN:
+        ids = with({kShipCommon, kShipCaptain, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        return true;
+    case INTF_TBOATHELMSMAN:
+        ids = with({kShipCommon, kTorpedoBoatHelmsman, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        return true;
+    case INTF_SUBMARINE:
+        ids = with({kShipCommon, kSubmarine, kSubAlt, kMinimap, GIWarnings::GIID_WARNINGS});
+        return true;
+    case INTF_COMMANDBUILDING:
+        ids = with({kCommandBuilding, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        return true;
+    case INTF_PLANESPAWN:
+        ids = {GISelector::GIID_SELECTOR, kCaptain, GIWarnings::GIID_WARNINGS, kMinimap};
+        return true;
+    case INTF_BOMBVIEW:
+        ids = {kCaptain, kBomb};
+        return true;
+    case INTF_LAUNCHLANDING:
+        ids = with({kMinimap});
+        return true;
+    case INTF_IDLECAMERA:
+        ids = {GITargetInfo::GIID_TARGETINFO};
+        return true;
+    case INTF_SCENE3D:
+        // Single play without a unit.
+        ids = {GITargetInfo::GIID_TARGETINFO, GISelector::GIID_SELECTOR, kMinimap};
+        return true;
+    case INTF_AIRFIELD:
+    case INTF_SHIPYARD_STAREDUMB:
+    case INTF_SHIPYARD:
+    case INTF_AIRBASE:
+    case INTF_SUPPORTMANAGER:
+        return false;
+    default:
+        // The camera and limbo views show their own screen only; the map and the front end none.
+        ids.clear();
+        return true;
+    }
+}
+
+void GVInGame::ShowLayerOne() {
+    std::vector<int32_t> ids;
+    if (!LayerOneScreens(shownInterface, ids)) return;
+    SetInterfaceLayer1(ids);
+    const auto place = [&ids](GInterface* screen) {
+        if (!screen) return;
+        if (std::find(ids.begin(), ids.end(), screen->Id()) != ids.end()) {
+            if (!screen->IsShown()) screen->Show();
+        } else if (screen->IsShown()) {
+            screen->Hide();
+        }
+    };
+    place(selector.get());
+    place(warnings.get());
+    place(targetInfo.get());
+}
+
 std::vector<int32_t> GVInGame::UnitActionList(const SEntity* unit) {
     if (unit && unit->IsType(EntityType::kSubmarine)) return {7, 4, 17, 18, 12, 11};
     return {6, 4, 17, 18, 12, 11};
@@ -142,19 +243,22 @@ void GVInGame::SwitchInterface() {
     SEntity* entity = RequestedEntity();
     shownInterface = ResolveInterface(requestedInterface, entity, inSession);
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
+    if (selector) selector->OnInterfaceSelected(shownInterface, entity);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
+    ShowLayerOne();
 }
 
 void GVInGame::Update(float time) {
-    if (!IsSettled()) SwitchInterface();
+    // The scene-start screen covers the view: the interfaces switch once the scene runs.
+    if (!sceneStartScreen && !IsSettled()) SwitchInterface();
     messages->Update(time);
     if (movieCameraScreen) movieCameraScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;
     }
-    // The panel stands with every unit interface; until the layers show screens it runs here.
-    warnings->Update(time);
+    // The screen pass updates the registered screens; the panel is the view's own.
+    if (warnings->IsShown()) warnings->Update(time);
     if (cAutomation* automation = cAutomation::Instance(); automation && active)
         automation->OnScreenEvent(cAutomation::kEventInGame);
 }

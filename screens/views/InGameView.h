@@ -1,10 +1,10 @@
 #pragma once
 // Minimal: the view's flags, its interface requests with the entity they are about and the switch
 // that turns a unit view into the unit kind's interface, its scene-start, support-manager, messages,
-// warnings and movie-camera screens; it lacks the other in-game screens and the screen sets each
-// interface puts on the layers, and the unit cameras (its camera is the free camera, which starts at
-// the scene's "FreeCamPos" and moves only when a script places it, unless a script has started the
-// movie camera).
+// warnings, selector and movie-camera screens and the layer-1 screen sets; it lacks the other
+// in-game screens (their numbers stay on the layer, nothing shows them), and the unit cameras (its camera is the free
+// camera, which starts at the scene's "FreeCamPos" and moves only when a script places it, unless a script has started
+// the movie camera).
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
@@ -18,6 +18,8 @@
 #include "screens/SupportManager.h"
 #include "screens/View.h"
 #include "screens/Warnings.h"
+#include "screens/hud/Selector.h"
+#include "screens/hud/TargetInfo.h"
 #include "screens/views/InterfaceIds.h"
 #include "world/entity/ClearingEntityLink.h"
 
@@ -37,7 +39,7 @@ public:
     // The scene-start screen's update while it is up, else the view's report to the automation.
     void Update(float time) override;
 
-    // Makes the free camera, at the start frame of the scene just loaded.
+    // Makes the free camera, at the start frame of the scene just loaded, and the unit selector.
     void Init() override;
 
     using GView::SelectInterface;
@@ -55,6 +57,9 @@ public:
     static int32_t ResolveInterface(int32_t id, SEntity*& entity, bool inSession);
     // The view shows a free, movie or in-engine movie camera.
     bool IsCameraInterface() const;
+    // The screens an interface puts on layer 1 (only screens with a number so far); false for the
+    // interfaces that leave the layer as it is.
+    static bool LayerOneScreens(int32_t id, std::vector<int32_t>& ids);
     // Input action list 1 of a unit view: the submarine's, else the surface units'.
     static std::vector<int32_t> UnitActionList(const SEntity* unit);
 
@@ -85,6 +90,9 @@ public:
     // The messages screen (the warnings' display while the view exists) and the warnings panel.
     std::unique_ptr<GIMessages> messages = std::make_unique<GIMessages>();
     std::unique_ptr<GIWarnings> warnings = std::make_unique<GIWarnings>();
+    // The unit selector and the target information, made by Init.
+    std::unique_ptr<GISelector> selector;
+    std::unique_ptr<GITargetInfo> targetInfo;
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
     // The movie-camera screen, made by the first movie-camera request of the scene.
@@ -98,6 +106,8 @@ public:
 private:
     // Carries the request out: resolves it, shows the interface and reports it.
     void SwitchInterface();
+    // Shows the view's screens of layer 1 and hides its others.
+    void ShowLayerOne();
 
     // The request that was carried out last; the shown interface is what it resolved to.
     int32_t carriedInterface = INTF_NONE;

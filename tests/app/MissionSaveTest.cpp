@@ -1,12 +1,15 @@
 #include "app/MissionSave.h"
 
 #include "app/Game.h"
-#include "world/update/WorldClock.h"
 #include "mission/Scoring.h"
+#include "screens/views/InGameView.h"
 #include "support/ProfileStorage.h"
+#include "units/PlayerUnit.h"
+#include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +227,26 @@ TEST_F(MissionSaveTest, DamagedSavesAreRefused) {
         EXPECT_EQ(script.Text("Mission.f"), "nil") << text;
         script.Game().missionKey = "M03";
     }
+}
+
+TEST_F(MissionSaveTest, ARestoredSaveControlsTheUnitItWasSavedWith) {
+    GGame& game = script.Game();
+    game.world.localPlayer = 0;
+    game.world.players[0]->party = Party::kAllied;
+    auto* escort = new MVehicle(true, 20);
+    escort->AddToScene(nullptr, game.world.worldObjects.get(), cMatrix4::Identity());
+    escort->active = true;
+    escort->party = Party::kAllied;
+    SetPlayerUnit(escort);
+    const std::string text = SaveMission();
+    EXPECT_NE(text.find("\t[\"actUnitID\"] = 20,\n"), std::string::npos) << text;
+    SetPlayerUnit(nullptr);
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->selector = std::make_unique<GISelector>(*g_InGameView);
+    EXPECT_TRUE(Restore());
+    EXPECT_EQ(GetControlledEntity(), escort);
+    EXPECT_EQ(g_InGameView->RequestedInterface(), INTF_SCENE3D);
+    EXPECT_EQ(g_InGameView->RequestedEntity(), escort);
+    SetPlayerUnit(nullptr);
+    g_InGameView.reset();
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -130,12 +131,14 @@ TEST_F(InGameViewTest, TheUpdateCarriesARequestOutOnce) {
     EXPECT_EQ(view.ShownInterface(), INTF_SUBMARINE);
     EXPECT_EQ(view.RequestedEntity(), submarine);
     view.Update(0.0f);
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{"GVInGame::interface 37 escort", "GVInGame::interface 40 shadow"}));
+    // The warnings panel comes up with the first unit interface and stays with the second.
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"GVInGame::interface 37 escort", "GInterface::Show 80",
+                                                     "GVInGame::interface 40 shadow"}));
     EXPECT_FALSE(view.IsCameraInterface());
     view.SelectInterface(INTF_FREECAMERA, nullptr);
     view.Update(0.0f);
     EXPECT_TRUE(view.IsCameraInterface());
+    EXPECT_EQ(log.Lines().back(), "GInterface::Hide 80") << "a camera view shows its own screen only";
     EXPECT_EQ(view.ShownEntity(), nullptr);
 
     EXPECT_EQ(GVInGame::UnitActionList(submarine), (std::vector<int32_t>{7, 4, 17, 18, 12, 11}));
@@ -167,5 +170,30 @@ TEST(InGameViewListenerTest, TheListenerMovesWithTheUnitOrAtMost100WithTheCamera
         EXPECT_NEAR(v.x, c.expected.x, 1e-3f) << c.what;
         EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.what;
         EXPECT_NEAR(v.z, c.expected.z, 1e-3f) << c.what;
+    }
+}
+
+TEST(InGameViewLayerTest, EachInterfacePutsItsScreenSetOnLayerOne) {
+    const struct {
+        int32_t id;
+        bool changes;
+        bool selector, warnings;
+    } cases[] = {
+        {INTF_CAPTAIN, true, true, true},      {INTF_SUBMARINE, true, true, true},
+        {INTF_PLANE, true, true, true},        {INTF_PLANESPAWN, true, true, true},
+        {INTF_BOMBVIEW, true, false, false},   {INTF_IDLECAMERA, true, false, false},
+        {INTF_SCENE3D, true, true, false},     {INTF_LIMBO, true, false, false},
+        {INTF_FREECAMERA, true, false, false}, {INTF_MAP, true, false, false},
+        {INTF_AIRFIELD, false, false, false},  {INTF_SUPPORTMANAGER, false, false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> ids = {-1};
+        EXPECT_EQ(GVInGame::LayerOneScreens(c.id, ids), c.changes) << c.id;
+        if (!c.changes) {
+            EXPECT_EQ(ids, std::vector<int32_t>{-1}) << c.id << " leaves the layer";
+            continue;
+        }
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), GISelector::GIID_SELECTOR), c.selector ? 1 : 0) << c.id;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), GIWarnings::GIID_WARNINGS), c.warnings ? 1 : 0) << c.id;
     }
 }

@@ -1,9 +1,9 @@
 #include "units/weapons/SideSwitch.h"
 
-#include "world/GameWorld.h"
-#include "world/PlayerRecord.h"
 #include "units/PartyRecon.h"
 #include "units/Vehicle.h"
+#include "world/GameWorld.h"
+#include "world/PlayerRecord.h"
 #include "world/entity/WorldOperator.h"
 
 #include <vector>
@@ -28,7 +28,7 @@ int32_t DeveloperSwitchSide() {
             unit->OnSideChange(side, unit->SideValue(side));
         }
     }
-    // The game's party lists (the player's view) were marked stale above for the new side; there is
-    // no unit selector yet to move on to the next unit.
+    // The game's party lists (the player's view) were marked stale above for the new side; the
+    // game moves the unit selector on.
     return side;
 }

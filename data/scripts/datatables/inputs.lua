@@ -17,6 +17,7 @@ local UP, DOWN, LEFT, RIGHT, PAUSE = 200, 208, 203, 205, 197
 local LSHIFT, LCONTROL = 42, 29
 local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
 local COMMA, PERIOD, F9 = 51, 52, 67
+local N, B, LBRACKET, RBRACKET = 49, 48, 26, 27
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
 local HOME, END, INSERT = 199, 207, 210
 
@@ -93,6 +94,11 @@ Inputs = {
 	[132] = { groups = PLAY, helper = true, inputs = { { press = { KEY, HOME } } } },
 	[133] = { groups = PLAY, helper = true, inputs = { { press = { KEY, END } } } },
 	[134] = { groups = PLAY, helper = true, inputs = { { press = { KEY, INSERT } } } },
+	-- Next and previous unit, previous and next formation member.
+	[140] = { groups = PLAY, inputs = { { press = { KEY, N } }, { press = { PAD, PAD_RIGHT } } } },
+	[141] = { groups = PLAY, inputs = { { press = { KEY, B } }, { press = { PAD, PAD_LEFT } } } },
+	[142] = { groups = PLAY, inputs = { { press = { KEY, LBRACKET } }, { press = { PAD, PAD_UP } } } },
+	[143] = { groups = PLAY, inputs = { { press = { KEY, RBRACKET } }, { press = { PAD, PAD_DOWN } } } },
 	-- Throttle and rudder.
 	[147] = { groups = PLAY, inputs = {
 		{ press = { KEY, W } }, { press = { KEY, S }, mul = -1 },

@@ -1,0 +1,349 @@
+#include "screens/hud/Selector.h"
+
+#include "core/link/LinkRegistry.h"
+#include "media/InputActionMap.h"
+#include "mission/Achievements.h"
+#include "net/MultiPlayer.h"
+#include "screens/views/InGameView.h"
+#include "units/Formation.h"
+#include "units/GameUnit.h"
+#include "units/PlayerUnit.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/UnitOrderType.h"
+#include "units/UnitView.h"
+#include "units/Vehicle.h"
+#include "world/GameWorld.h"
+#include "world/entity/ClearingEntityLink.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t LocalPlayer() {
+    return g_World ? g_World->localPlayer : -1;
+}
+
+PlayerRecord* RecordOf(int32_t player) {
+    if (!g_World || player < 0 || player >= static_cast<int32_t>(g_World->players.size())) return nullptr;
+    return g_World->players[static_cast<size_t>(player)];
+}
+
+bool InSession() {
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+}
+
+// The first slot of the unit's controller table; 8 (nobody) for an entity without one.
+int32_t FirstController(SEntity* entity) {
+    const SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr;
+    return unit ? unit->roleAvailable[0] : SGameEntity::kRoleClosed;
+}
+
+// A formation member the local player may be handed: open to anyone or to the local player.
+bool OpenToLocalPlayer(SEntity* entity) {
+    const int32_t first = FirstController(entity);
+    return first == SGameEntity::kRoleOpen || first == LocalPlayer();
+}
+
+bool IsFollower(SEntity* unit) {
+    return unit && IsFormationFollower(unit);
+}
+
+MVehicle* AsVehicle(SEntity* entity) {
+    return entity && entity->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(entity) : nullptr;
+}
+
+} // namespace
+
+bool IsUnitSelectableForPlayer(SEntity* entity, int32_t player, bool allowOthers) {
+    if (g_World && !g_World->spectatorEnabled) allowOthers = false;
+    if (!entity || !entity->CheckStateFlags()) return false;
+    const PlayerRecord* record = RecordOf(player);
+    if (!record || entity->party != record->party) return false;
+    // Planes, shipyards and airfields are never taken over directly. (Every unit is a vehicle, and
+    // IsLiveUnit asks for one.)
+    for (int32_t code : {EntityType::kPlane, EntityType::kBomb, EntityType::kShipyard, EntityType::kAirfield})
+        if (entity->IsType(code)) return false;
+    if (!IsLiveUnit(entity)) return false;
+    const SGameEntity* unit = entity->AsGameEntity();
+    if (!unit) return false;
+    for (int32_t slot : unit->roleAvailable)
+        if (slot == player || slot == SGameEntity::kRoleOpen) return true;
+    return allowOthers && record->spectating && unit->roleAvailable[0] != SGameEntity::kRoleClosed;
+}
+
+bool IsUnitSelectable(SEntity* entity, bool allowOthers) {
+    return IsUnitSelectableForPlayer(entity, LocalPlayer(), allowOthers);
+}
+
+bool IsUnitSelectableOrOwnSide(SEntity* entity) {
+    if (InSession()) {
+        const PlayerRecord* record = RecordOf(LocalPlayer());
+        return entity && record && entity->party == record->party;
+    }
+    return IsUnitSelectableForPlayer(entity, LocalPlayer(), true);
+}
+
+GISelector::GISelector(GVInGame& view) : GInterface(GIID_SELECTOR), view(view) {}
+
+// The observer's own teardown drops the link to the controlled unit.
+GISelector::~GISelector() = default;
+
+void GISelector::Create() {
+    selectionChanged = false;
+    crewToggleState = 0;
+    lastInterfaceId = 0;
+    GInterface::Create();
+    lastInterfaceEntity.reset();
+}
+
+SEntity* GISelector::GetControlledUnit() const {
+    return GetControlledEntity();
+}
+
+SEntity* GISelector::LastInterfaceEntity() const {
+    return lastInterfaceEntity ? lastInterfaceEntity->Target() : nullptr;
+}
+
+void GISelector::ReleaseControlled() {
+    if (!linked) return;
+    if (cLinkRegistry* registry = cLinkRegistry::Instance()) registry->ReleaseIfLinked(linked, this);
+    linked = nullptr;
+}
+
+void GISelector::SetControlledUnit(SEntity* unit) {
+    crewToggleState = 0;
+    if (!IsUnitSelectableForPlayer(unit, LocalPlayer(), true)) unit = nullptr;
+    SEntity* current = GetControlledUnit();
+    // Selecting the controlled unit again refreshes the focus node.
+    if (unit == current) SetPlayerUnit(unit);
+    if (current) {
+        if (linked == current) ReleaseControlled();
+        if (MVehicle* vehicle = AsVehicle(current)) vehicle->playerControl = false;
+    }
+    SetPlayerUnit(unit);
+    if (unit) {
+        GetLinkRegistry()->Acquire(unit, this);
+        linked = unit;
+        if (MVehicle* vehicle = AsVehicle(unit)) vehicle->playerControl = true;
+    }
+}
+
+void GISelector::EnterUnitView() {
+    view.SelectInterface(INTF_SCENE3D, GetViewEntity(GetControlledUnit()));
+}
+
+void GISelector::LeaveUnitView(bool idleFromLimbo) {
+    if (!view.IsSettled()) return;
+    view.SelectInterface(
+        idleFromLimbo && view.ShownInterface() == INTF_LIMBO && InSession() ? INTF_IDLECAMERA : INTF_LIMBO, nullptr);
+}
+
+void GISelector::SetSelectedUnit(SEntity* unit) {
+    if (!IsUnitSelectableForPlayer(unit, LocalPlayer(), true)) return;
+    SetControlledUnit(unit);
+    if (GetControlledUnit())
+        EnterUnitView();
+    else
+        LeaveUnitView(false);
+}
+
+void GISelector::ApplySelection() {
+    selectionChanged = false;
+    RebuildUnitLists();
+    ValidateSelection();
+    if (!mainList.empty()) {
+        SetControlledUnit(GetSelectedEntry());
+        if (GetControlledUnit()) EnterUnitView();
+        return;
+    }
+    SetControlledUnit(nullptr);
+    LeaveUnitView(true);
+}
+
+void GISelector::SelectNextUnit() {
+    selectionChanged = false;
+    RebuildUnitLists();
+    HandleSelectionInput(true, false, false, false);
+    ApplySelection();
+}
+
+void GISelector::CheckControlledUnit() {
+    const PlayerRecord* record = RecordOf(LocalPlayer());
+    SEntity* controlled = GetControlledUnit();
+    if (record && !record->spectating && controlled && InSession() &&
+        !IsUnitSelectableForPlayer(controlled, LocalPlayer(), true))
+        ApplySelection();
+}
+
+void GISelector::OnInterfaceSelected(int32_t id, SEntity* entity) {
+    if (crewToggleState != 0) return;
+    lastInterfaceId = id;
+    if (entity != LastInterfaceEntity())
+        lastInterfaceEntity = entity ? std::make_unique<cClearingEntityLink>(entity) : nullptr;
+}
+
+SEntity* GISelector::GetSelectedEntry() const {
+    if (position.index < 0) return nullptr;
+    const std::vector<SEntity*>& list = position.inFormation ? formationList : mainList;
+    return position.index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(position.index)] : nullptr;
+}
+
+GISelector::sPosition GISelector::FindInMainList(SEntity* unit) const {
+    // A follower stands in the main list through its leader.
+    if (IsFollower(unit)) unit = GetFormationLeader(unit);
+    const auto at = std::find(mainList.begin(), mainList.end(), unit);
+    if (!unit || at == mainList.end()) return {};
+    return {false, static_cast<int32_t>(at - mainList.begin())};
+}
+
+GISelector::sPosition GISelector::FindInFormationList(SEntity* unit) const {
+    if (unit && IsFormationLeader(unit)) return FindInMainList(unit);
+    if (IsFollower(unit)) {
+        const auto at = std::find(formationList.begin(), formationList.end(), unit);
+        if (at != formationList.end())
+            return {formationList.size() > 1, static_cast<int32_t>(at - formationList.begin())};
+    }
+    return {};
+}
+
+void GISelector::RebuildUnitLists() {
+    SEntity* controlled = GetControlledUnit();
+    const bool refindPosition =
+        position.inFormation ? !IsFollower(controlled) : IsFollower(controlled) && formationList.size() > 1;
+    mainList.clear();
+    formationList.clear();
+    const int32_t local = LocalPlayer();
+    const WorldOperator* objects = g_World ? g_World->worldObjects.get() : nullptr;
+    for (SEntity* e = objects ? objects->FirstEntity() : nullptr; e; e = e->nextInWorld) {
+        if (!IsUnitSelectableForPlayer(e, local, true)) continue;
+        if (IsFollower(e)) {
+            // A follower is listed itself only when its leader cannot be taken.
+            MVehicle* leader = GetFormationLeader(e);
+            if (!leader || IsUnitSelectableForPlayer(leader, local, true)) continue;
+        }
+        mainList.push_back(e);
+    }
+    if (MVehicle* leader = controlled ? GetFormationLeader(controlled) : nullptr) {
+        if (OpenToLocalPlayer(leader)) formationList.push_back(leader);
+        if (const MFormation* formation = leader->formation)
+            for (int32_t i = 0; i < formation->Count(); ++i) {
+                MVehicle* member = formation->Unit(i);
+                if (member && member != leader && OpenToLocalPlayer(member)) formationList.push_back(member);
+            }
+    }
+    if (refindPosition && controlled && GetSelectedEntry() == controlled) {
+        position = FindInFormationList(controlled);
+        if (position.index == -1) position = FindInMainList(controlled);
+    }
+    ValidateSelection();
+    if (selectionChanged) ApplySelection();
+}
+
+void GISelector::ValidateSelection() {
+    const int32_t mainCount = static_cast<int32_t>(mainList.size());
+    if (position.index == -1 && mainCount > 0) position = {false, 0};
+    const size_t activeCount = (position.inFormation ? formationList : mainList).size();
+    if (mainCount > 0 && static_cast<size_t>(position.index) >= activeCount) position = {false, 0};
+    SEntity* entry = GetSelectedEntry();
+    if (!entry)
+        position = {false, -1};
+    else if (!IsUnitSelectableForPlayer(entry, LocalPlayer(), true))
+        position = {false, mainCount > 1 ? 0 : -1};
+}
+
+void GISelector::HandleSelectionInput(bool next, bool previous, bool previousMember, bool nextMember) {
+    SEntity* controlled = GetControlledUnit();
+    const int32_t requested = view.RequestedInterface();
+    // The base screens use these inputs themselves. (No map screen exists yet, so the map is never
+    // shown.)
+    if ((requested == INTF_AIRBASE || requested == INTF_SHIPYARD) && controlled) return;
+
+    const int32_t mainCount = static_cast<int32_t>(mainList.size());
+    if (mainCount > 1 || (controlled && !IsLiveUnit(controlled))) {
+        if (next || previous) {
+            if (position.inFormation) position = FindInMainList(GetSelectedEntry());
+            if (next)
+                position.index = position.index + 1 >= mainCount ? 0 : position.index + 1;
+            else
+                position.index = position.index - 1 < 0 ? mainCount - 1 : position.index - 1;
+            position.inFormation = false;
+            selectionChanged = true;
+        }
+    }
+
+    const int32_t memberCount = static_cast<int32_t>(formationList.size());
+    if (memberCount > 1 && !selectionChanged && (nextMember || previousMember)) {
+        int32_t index;
+        if (nextMember)
+            index = !position.inFormation ? 1 : (position.index + 1 >= memberCount ? 0 : position.index + 1);
+        else
+            index = !position.inFormation ? memberCount - 1
+                                          : (position.index - 1 < 0 ? memberCount - 1 : position.index - 1);
+        if (index == 0)
+            position = FindInMainList(formationList[0]);
+        else
+            position = {true, index};
+        selectionChanged = true;
+    }
+}
+
+void GISelector::Update(float time) {
+    if (!isShown) return;
+    panel.StepAwards(time);
+    SEntity* controlled = GetControlledUnit();
+    position = FindInFormationList(controlled);
+    if (position.index == -1) position = FindInMainList(controlled);
+    HandleSelectionInput(InputIsActionDown(kNextUnit), InputIsActionDown(kPreviousUnit),
+                         InputIsActionDown(kPreviousMember), InputIsActionDown(kNextMember));
+    UpdateUnitPanel();
+}
+
+void GISelector::ShowAward(const char* code) {
+    MAchievements* achievements = GetAchievements();
+    if (!achievements || !code) return;
+    const cString key(code);
+    panel.QueueAward(achievements->GetName(key).CStr(), achievements->GetTexture(key).CStr());
+}
+
+void GISelector::UpdateUnitPanel() {
+    RebuildUnitLists();
+    SEntity* controlled = GetControlledUnit();
+    SEntity* unit = controlled ? controlled : GetSelectedEntry();
+    shownUnit = unit;
+    // Without a plane HUD or a gun-control screen no weapon is active.
+    weaponText = "ingame.selector_noweapon";
+    if (!unit) return;
+    const MGameUnit* command = GetCommandComponent(unit);
+    const UnitOrderType* order = command ? command->GetCurrentOrder() : nullptr;
+    commandFrame = cUnitPanel::CommandIconFrame(order ? order->GetName() : "", false);
+    if (controlled) ownSideFlag = controlled->party == Party::kAllied;
+    const float health = unit->GetHpFraction();
+    if (MShip* ship = MShip::FromEntity(unit)) {
+        const MShipDamageControl& damage = ship->damageControl;
+        const MShipGlobals* globals = GetShipGlobals();
+        const int32_t priority = damage.GetRepairPriority();
+        const float pump = priority == MShipDamageControl::kLeak && globals ? globals->pumpRepairMultiplier : 1.0f;
+        const float fire = priority == MShipDamageControl::kFire && globals ? globals->fireRepairMultiplier : 1.0f;
+        const bool leakOrFire = damage.GetLeak() != 0.0f || damage.GetFire() != 0.0f;
+        panel.SetShipHealth(health, leakOrFire,
+                            cUnitPanel::PredictedShipHealth(health, damage.GetLeakDamageRate(), damage.GetLeak(), pump,
+                                                            damage.GetFireDamageRate(), damage.GetFire(), fire,
+                                                            ship->maxHP));
+    } else if (unit->IsType(EntityType::kVehicle)) {
+        panel.SetVehicleHealth(health);
+    }
+}
+
+void GISelector::OnSubjectDeleted(cLinkHandle* subject) {
+    if (!linked || subject != static_cast<cLinkHandle*>(linked)) return;
+    SEntity* unit = linked;
+    linked = nullptr;
+    GetLinkRegistry()->Release(unit, this);
+    crewToggleState = 0;
+    // The controlled entity's own link may have let go first.
+    if (GetControlledUnit() == unit) SetPlayerUnit(nullptr);
+    position = {};
+}

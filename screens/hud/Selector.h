@@ -1,0 +1,133 @@
+#pragma once
+// Minimal: the selection (the lists, the position, the inputs, the controlled unit and its link,
+// the view switches, the crew position's interface memory) and the unit panel's state; it lacks
+// the panel's layouts, the weapon text of planes and of the gun-control screen (neither the plane
+// HUD's ordnance mode nor that screen exists: the text stays "no weapon"), the payload frame, the
+// power-up icons, the crew toggle, the ship's binocular view and
+// gun rest aims on a hand-over, the command handler's reset, the squadron's forced-gunner mode and
+// the multiplayer selection by network id.
+//
+// The unit selector (screen 68): it alone changes the controlled unit during play. It keeps the
+// local player's selectable units in a main list, and the members of the controlled unit's
+// formation in a second list, steps through them on the next and previous inputs and asks the
+// in-game view for the unit view of the unit it makes the controlled one.
+#include "core/link/LinkObserver.h"
+#include "screens/Interface.h"
+#include "screens/hud/UnitPanel.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GVInGame;
+class SEntity;
+class cClearingEntityLink;
+
+// Whether the player (0-7) may take control of the entity. With allowOthers a spectating player
+// may also take a unit of the own party that somebody plays, when the world admits spectators.
+bool IsUnitSelectableForPlayer(SEntity* entity, int32_t player, bool allowOthers);
+// The same for the local player.
+bool IsUnitSelectable(SEntity* entity, bool allowOthers);
+// Whether markers draw the entity as the player's own: in a session the own party, in single play
+// a unit the player may take.
+bool IsUnitSelectableOrOwnSide(SEntity* entity);
+
+class GISelector : public GInterface, public cLinkObserver {
+public:
+    static constexpr int32_t GIID_SELECTOR = 68;
+    // The inputs: next and previous unit, previous and next formation member.
+    static constexpr int32_t kNextUnit = 140;
+    static constexpr int32_t kPreviousUnit = 141;
+    static constexpr int32_t kPreviousMember = 142;
+    static constexpr int32_t kNextMember = 143;
+
+    // An entry of one of the two lists; index -1 is no entry.
+    struct sPosition {
+        bool inFormation = false;
+        int32_t index = -1;
+        bool operator==(const sPosition&) const = default;
+    };
+
+    // The view the selector switches; it outlives the selector.
+    explicit GISelector(GVInGame& view);
+    ~GISelector() override;
+
+    // Registers the screen with its state cleared.
+    void Create() override;
+    // The selection steps of a shown selector; a hidden one waits.
+    void Update(float time) override;
+
+    SEntity* GetControlledUnit() const;
+    // Makes the unit (when the local player may take it; else none) the controlled unit.
+    void SetControlledUnit(SEntity* unit);
+    // Controls the unit and shows its view; an unselectable unit changes nothing.
+    void SetSelectedUnit(SEntity* unit);
+    // Rebuilds the lists and controls the selected entry (none: limbo or the idle camera).
+    void ApplySelection();
+    // Steps to the next unit of the main list and controls it.
+    void SelectNextUnit();
+    // Asks the view for the controlled unit's unit view.
+    void EnterUnitView();
+    // A session's hand-over: a controlled unit the local player may no longer take is replaced.
+    void CheckControlledUnit();
+    void SetCrewToggleState(int32_t state) { crewToggleState = state; }
+    int32_t CrewToggleState() const { return crewToggleState; }
+    // Told by the view of each switch: remembered while the crew position is the first one.
+    void OnInterfaceSelected(int32_t id, SEntity* entity);
+    int32_t LastInterfaceId() const { return lastInterfaceId; }
+    SEntity* LastInterfaceEntity() const;
+
+    // Steps the position by the four inputs' presses (true: pressed this frame).
+    void HandleSelectionInput(bool next, bool previous, bool previousMember, bool nextMember);
+    // Fills both lists from the world's entities and applies a changed selection.
+    void RebuildUnitLists();
+    void ValidateSelection();
+
+    const std::vector<SEntity*>& MainList() const { return mainList; }
+    const std::vector<SEntity*>& FormationList() const { return formationList; }
+    sPosition Position() const { return position; }
+    void SetPosition(sPosition value) { position = value; }
+    bool SelectionChanged() const { return selectionChanged; }
+
+    // Queues the notice of an award code that was granted for the first time.
+    void ShowAward(const char* code);
+    const cUnitPanel& Panel() const { return panel; }
+    // The panel's unit of this frame (the controlled unit, else the selected entry) with its name,
+    // the weapon text and the order icon's frame; the side flag shown (true: party 0's).
+    SEntity* ShownUnit() const { return shownUnit; }
+    const std::string& WeaponText() const { return weaponText; }
+    int32_t CommandFrame() const { return commandFrame; }
+    bool OwnSideFlag() const { return ownSideFlag; }
+    // The panel of this frame: the shown unit, its weapon text, order and health.
+    void UpdateUnitPanel();
+
+    // The removal of the controlled unit leaves no unit controlled.
+    void OnSubjectDeleted(cLinkHandle* subject) override;
+
+private:
+    SEntity* GetSelectedEntry() const;
+    sPosition FindInMainList(SEntity* unit) const;
+    sPosition FindInFormationList(SEntity* unit) const;
+    // The view to limbo (or from limbo to the idle camera in a session) when it is settled.
+    void LeaveUnitView(bool idleFromLimbo);
+    void ReleaseControlled();
+
+    GVInGame& view;
+    std::vector<SEntity*> mainList;
+    std::vector<SEntity*> formationList;
+    sPosition position;
+    bool selectionChanged = false;
+    int32_t crewToggleState = 0;
+    int32_t lastInterfaceId = 0;
+    std::unique_ptr<cClearingEntityLink> lastInterfaceEntity;
+    // The unit the selector holds a link to: the controlled unit it made.
+    SEntity* linked = nullptr;
+
+    cUnitPanel panel;
+    // Only compared with the next frame's unit, never followed.
+    SEntity* shownUnit = nullptr;
+    std::string weaponText;
+    int32_t commandFrame = 0;
+    bool ownSideFlag = false;
+};

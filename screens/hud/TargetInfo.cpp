@@ -1,0 +1,40 @@
+#include "screens/hud/TargetInfo.h"
+
+#include "units/GameUnit.h"
+#include "units/PlaneSquadron.h"
+#include "units/PlayerUnit.h"
+#include "world/entity/Entity.h"
+
+namespace {
+
+// Active and neither dead, killed nor removed; a squadron also needs its leading plane so.
+bool IsLiveTarget(SEntity* entity) {
+    if (!entity || !entity->CheckStateFlags()) return false;
+    if (!entity->IsType(EntityType::kPlaneSquadron)) return true;
+    const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity);
+    SEntity* leader = squadron ? squadron->Plane(0) : nullptr;
+    return leader && leader->CheckStateFlags();
+}
+
+} // namespace
+
+SEntity* GITargetInfo::GetLinkedEntity(SEntity* unit) {
+    MGameUnit* command = unit ? GetCommandComponent(unit) : nullptr;
+    return command ? command->GetCurrentTarget().GetEntity() : nullptr;
+}
+
+void GITargetInfo::Choose(bool handlerShown, SEntity* handlerTarget, SEntity* controlled) {
+    target = nullptr;
+    if (!handlerShown) return;
+    SEntity* candidate = controlled ? GetLinkedEntity(controlled) : nullptr;
+    // Every unit is a vehicle.
+    if (candidate && !candidate->IsType(EntityType::kVehicle)) candidate = nullptr;
+    if (handlerTarget && handlerTarget->CheckStateFlags() && handlerTarget != controlled) candidate = handlerTarget;
+    if (candidate == controlled) candidate = nullptr;
+    target = IsLiveTarget(candidate) ? candidate : nullptr;
+}
+
+void GITargetInfo::Update(float) {
+    if (!isShown) return;
+    Choose(false, nullptr, GetControlledEntity());
+}

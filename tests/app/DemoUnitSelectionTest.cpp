@@ -1,0 +1,33 @@
+// The demo mission played from its units: when the scene starts the selector makes the first unit
+// of its list, the escort, the controlled one and the view shows the captain interface with the
+// selector and warnings screens; the next-unit key steps to the submarine.
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace program_run;
+
+TEST(DemoUnitSelectionTest, TheSceneStartsOnTheEscortAndTheNextUnitKeyStepsToTheSubmarine) {
+    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/next_unit.txt";
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_INPUT_SCRIPT", input.c_str()},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 180 term frames 10 quit"}},
+        data);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t start = log.find("GGame::state 13\n");
+    ASSERT_NE(start, std::string::npos) << log;
+    // The selector and warnings screens come with the captain interface; nothing is switched before
+    // the scene starts.
+    const size_t escort = log.find("GVInGame::interface 37 escort\n");
+    ASSERT_NE(escort, std::string::npos) << log;
+    EXPECT_GT(escort, start);
+    EXPECT_NE(log.find("GInterface::Show 68\n", start), std::string::npos) << log;
+    EXPECT_NE(log.find("GInterface::Show 80\n", start), std::string::npos) << log;
+    EXPECT_NE(log.find("GVInGame::interface 40 shadow\n", escort), std::string::npos) << log;
+}

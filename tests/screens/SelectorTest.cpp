@@ -1,0 +1,269 @@
+// The unit selector: which units the local player may take, the main and formation lists, the
+// stepping inputs with their wraps, and the view switches of a selection.
+#include "screens/hud/Selector.h"
+
+#include "core/SingletonRegistry.h"
+#include "screens/views/InGameView.h"
+#include "support/DebugLogCapture.h"
+#include "units/Formation.h"
+#include "units/PlayerUnit.h"
+#include "units/Vehicle.h"
+#include "world/GameWorld.h"
+#include "world/entity/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A vehicle of a type code that also answers the broader codes it is given.
+class cUnit : public MVehicle {
+public:
+    cUnit(int32_t code, std::initializer_list<int32_t> broader) : broader(broader) { type = code; }
+    bool IsType(int32_t code) const override {
+        for (int32_t b : broader)
+            if (b == code) return true;
+        return MVehicle::IsType(code);
+    }
+    std::vector<int32_t> broader;
+};
+
+class SelectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.worldObjects = std::make_unique<WorldOperator>();
+        world.localPlayer = 0;
+        world.players[0]->party = Party::kAllied;
+        world.players[1]->party = Party::kAllied;
+    }
+    // The selector and the view let go of their units before the world deletes them.
+    void TearDown() override {
+        SetPlayerUnit(nullptr);
+        view.selector.reset();
+        world.worldObjects.reset();
+        DestroySingletons();
+    }
+
+    cUnit* Unit(const char* name, int32_t code = EntityType::kShip, std::initializer_list<int32_t> broader = {}) {
+        auto* unit = new cUnit(code, broader);
+        unit->SetName(name);
+        unit->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+        unit->active = true;
+        unit->party = Party::kAllied;
+        return unit;
+    }
+
+    GISelector& Selector() {
+        if (!view.selector) {
+            view.selector = std::make_unique<GISelector>(view);
+            view.selector->Create();
+        }
+        return *view.selector;
+    }
+
+    GameWorld world;
+    GVInGame view;
+};
+
+} // namespace
+
+TEST_F(SelectorTest, OnlyLiveUnitsOfThePlayersPartyThatTheControllerTableAdmitsAreSelectable) {
+    cUnit* open = Unit("open");
+    cUnit* mine = Unit("mine");
+    mine->SetRoleAvailability(SGameEntity::kAllRoles, 0);
+    cUnit* others = Unit("others");
+    others->SetRoleAvailability(SGameEntity::kAllRoles, 1);
+    cUnit* nobodys = Unit("nobodys");
+    nobodys->SetRoleAvailability(SGameEntity::kAllRoles, SGameEntity::kRoleClosed);
+    // Slot 0 names player 1; a later slot open to anyone still admits player 0.
+    cUnit* laterOpen = Unit("later open");
+    laterOpen->SetRoleAvailability(SGameEntity::kAllRoles, 1);
+    laterOpen->SetRoleAvailability(1 << 8, SGameEntity::kRoleOpen);
+    cUnit* enemy = Unit("enemy");
+    enemy->party = Party::kAxis;
+    cUnit* dead = Unit("dead");
+    dead->deadMeat = true;
+    cUnit* killed = Unit("killed");
+    killed->killed = true;
+    cUnit* inactive = Unit("inactive");
+    inactive->active = false;
+    struct {
+        const char* what;
+        SEntity* unit;
+        bool plain;
+        bool spectating;
+    } cases[] = {
+        {"open to anyone", open, true, true},
+        {"the player's own slot", mine, true, true},
+        {"another player's", others, false, true},
+        {"nobody's (slot 8)", nobodys, false, false},
+        {"a later slot open", laterOpen, true, true},
+        {"another party", enemy, false, false},
+        {"dead meat", dead, false, false},
+        {"killed", killed, false, false},
+        {"inactive", inactive, false, false},
+        {"plane", Unit("plane", EntityType::kPlane), false, false},
+        {"bomb code", Unit("bomb", EntityType::kBomb), false, false},
+        {"airfield", Unit("airfield", EntityType::kAirfield), false, false},
+        {"shipyard", Unit("shipyard", EntityType::kShipyard), false, false},
+        {"none", nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        world.players[0]->spectating = false;
+        EXPECT_EQ(IsUnitSelectableForPlayer(c.unit, 0, true), c.plain) << c.what;
+        world.players[0]->spectating = true;
+        EXPECT_EQ(IsUnitSelectableForPlayer(c.unit, 0, true), c.spectating) << c.what << ", spectating";
+        EXPECT_EQ(IsUnitSelectableForPlayer(c.unit, 0, false), c.plain) << c.what << ", others not allowed";
+    }
+    // A world without spectators admits no others.
+    world.spectatorEnabled = false;
+    EXPECT_FALSE(IsUnitSelectableForPlayer(others, 0, true));
+    // Player 1 may take its own unit; a player without a record nothing.
+    EXPECT_TRUE(IsUnitSelectableForPlayer(others, 1, false));
+    EXPECT_FALSE(IsUnitSelectableForPlayer(open, 8, false));
+    EXPECT_FALSE(IsUnitSelectableForPlayer(open, -1, false));
+    // Single play draws the selectable units as the player's own, a session the whole party.
+    EXPECT_FALSE(IsUnitSelectableOrOwnSide(others));
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    EXPECT_TRUE(IsUnitSelectableOrOwnSide(others));
+    EXPECT_FALSE(IsUnitSelectableOrOwnSide(enemy));
+    world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(SelectorTest, TheInputsStepThroughTheMainListAndWrapAtBothEnds) {
+    cDebugLogCapture log;
+    cUnit* escort = Unit("escort");
+    cUnit* shadow = Unit("shadow", EntityType::kSubmarine, {EntityType::kShip});
+    cUnit* raider = Unit("raider");
+    raider->party = Party::kAxis;
+    cUnit* carrier = Unit("carrier");
+    GISelector& selector = Selector();
+    selector.ApplySelection();
+    ASSERT_EQ(selector.MainList(), (std::vector<SEntity*>{escort, shadow, carrier}));
+    EXPECT_EQ(GetControlledEntity(), escort);
+    EXPECT_TRUE(escort->playerControl);
+    EXPECT_EQ(view.RequestedInterface(), INTF_SCENE3D);
+    EXPECT_EQ(view.RequestedEntity(), escort);
+
+    const struct {
+        bool next, previous;
+        int32_t index;
+        SEntity* controlled;
+    } steps[] = {
+        {true, false, 1, shadow},  {true, false, 2, carrier}, {true, false, 0, escort},
+        {false, true, 2, carrier}, {false, true, 1, shadow},  {true, true, 2, carrier}, // next wins
+    };
+    for (const auto& s : steps) {
+        selector.HandleSelectionInput(s.next, s.previous, false, false);
+        EXPECT_TRUE(selector.SelectionChanged());
+        EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, s.index}));
+        selector.RebuildUnitLists();
+        EXPECT_FALSE(selector.SelectionChanged());
+        EXPECT_EQ(GetControlledEntity(), s.controlled) << s.index;
+    }
+    EXPECT_FALSE(escort->playerControl) << "the unit left behind is no longer the player's";
+    EXPECT_TRUE(carrier->playerControl);
+    // The view turns each request into the unit kind's interface.
+    selector.SetSelectedUnit(shadow);
+    selector.Show();
+    view.Update(0.0f);
+    EXPECT_EQ(view.ShownInterface(), INTF_SUBMARINE);
+    EXPECT_EQ(selector.LastInterfaceId(), INTF_SUBMARINE);
+    EXPECT_EQ(selector.LastInterfaceEntity(), shadow);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"GInterface::Show 68", "GVInGame::interface 40 shadow",
+                                                     "GInterface::Show 80"}));
+}
+
+TEST_F(SelectorTest, OneUnitIgnoresTheInputsAndNoUnitSendsTheViewToLimbo) {
+    cUnit* only = Unit("only");
+    GISelector& selector = Selector();
+    selector.ApplySelection();
+    selector.HandleSelectionInput(true, false, false, false);
+    EXPECT_FALSE(selector.SelectionChanged());
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, 0}));
+    view.Update(0.0f);
+    ASSERT_TRUE(view.IsSettled());
+    // The only unit sinks: nothing is left to control, and the settled view goes to limbo.
+    only->deadMeat = true;
+    selector.ApplySelection();
+    EXPECT_EQ(GetControlledEntity(), nullptr);
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, -1}));
+    EXPECT_EQ(view.RequestedInterface(), INTF_LIMBO);
+    view.Update(0.0f);
+    // From limbo a session goes on to the idle camera; single play stays.
+    selector.ApplySelection();
+    EXPECT_EQ(view.RequestedInterface(), INTF_LIMBO);
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    selector.ApplySelection();
+    EXPECT_EQ(view.RequestedInterface(), INTF_IDLECAMERA);
+    world.session.SetMode(MMultiPlayer::kModeNone);
+    // An unselectable unit changes nothing.
+    selector.SetSelectedUnit(only);
+    EXPECT_EQ(view.RequestedInterface(), INTF_IDLECAMERA);
+}
+
+TEST_F(SelectorTest, FormationMembersStepInTheirOwnListAndTheLeaderStandsForThemInTheMain) {
+    cUnit* leader = Unit("leader");
+    cUnit* first = Unit("first");
+    cUnit* second = Unit("second");
+    cUnit* lone = Unit("lone");
+    MFormation* formation = MFormation::Create(leader);
+    ASSERT_TRUE(formation->AddUnit(first));
+    ASSERT_TRUE(formation->AddUnit(second));
+    GISelector& selector = Selector();
+    selector.SetSelectedUnit(leader);
+    selector.RebuildUnitLists();
+    // Followers are not listed while their leader can be taken.
+    EXPECT_EQ(selector.MainList(), (std::vector<SEntity*>{leader, lone}));
+    EXPECT_EQ(selector.FormationList(), (std::vector<SEntity*>{leader, first, second}));
+
+    const struct {
+        bool previousMember, nextMember;
+        GISelector::sPosition position;
+        SEntity* controlled;
+    } steps[] = {
+        {false, true, {true, 1}, first},   // from the main list: the first follower
+        {false, true, {true, 2}, second},  //
+        {false, true, {false, 0}, leader}, // past the last: the leader's place in the main list
+        {true, false, {true, 2}, second},  // from the main list backwards: the last member
+        {true, false, {true, 1}, first},   //
+        {true, false, {false, 0}, leader}, //
+    };
+    for (const auto& s : steps) {
+        selector.HandleSelectionInput(false, false, s.previousMember, s.nextMember);
+        EXPECT_EQ(selector.Position(), s.position);
+        selector.RebuildUnitLists();
+        EXPECT_EQ(GetControlledEntity(), s.controlled);
+    }
+    // From a follower, the next unit goes through the leader's place in the main list.
+    selector.SetSelectedUnit(second);
+    selector.SetPosition({true, 2});
+    selector.HandleSelectionInput(true, false, false, false);
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, 1}));
+    selector.RebuildUnitLists();
+    EXPECT_EQ(GetControlledEntity(), lone);
+    // A follower whose leader cannot be taken is listed itself.
+    leader->party = Party::kAxis;
+    selector.RebuildUnitLists();
+    EXPECT_EQ(selector.MainList(), (std::vector<SEntity*>{first, second, lone}));
+}
+
+TEST_F(SelectorTest, TheControlledUnitsRemovalLeavesNoUnitControlled) {
+    cUnit* escort = Unit("escort");
+    Unit("shadow");
+    GISelector& selector = Selector();
+    selector.SetCrewToggleState(1);
+    selector.SetSelectedUnit(escort);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    selector.SetControlledUnit(escort); // again: the same single link
+    escort->Remove(KillReason::kSoft);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(GetControlledEntity(), nullptr);
+    EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, -1}));
+    selector.ApplySelection();
+    EXPECT_STREQ(GetControlledEntity()->GetName(), "shadow");
+}
