@@ -475,10 +475,8 @@ public:
     int32_t duelClass = 0;
     // Set by the switch "localport:".
     int32_t localPort = 0;
-    // Client link: 3 kicked, 4 lost; the connection stage reaches 8 once connected and in game.
+    // Client link: 3 kicked, 4 lost, 7 connected, 8 in game.
     int32_t clientLinkState = 0;
-    int32_t clientStage = 0;
-    int32_t hostLinkState = 0;
     // The calls of Update and Step.
     cCallCounter updates;
     cCallCounter steps;
