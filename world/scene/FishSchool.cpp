@@ -189,38 +189,9 @@ FishSchoolNode::~FishSchoolNode() {
 }
 
 bool FishSchoolNode::BuildDrawMesh() {
-    cRenderer* renderer = cRenderer::Instance();
-    if (!renderer || !renderer->HasDevice()) return false;
-    cD3DVertexBuffer* vertices = school->VertexBuffer();
-    cD3DIndexBuffer* indices = school->IndexBuffer();
-    if (!vertices || !indices || !vertices->GetFormat()) return false;
-    if (!material) {
-        material.Attach(CreateMaterialByName(cString(FishSchool::kShader)));
-        if (!material) return false;
-        if (school->Desc().texture.Length() != 0) {
-            cRefPtr<cTexture> texture;
-            texture.Attach(renderer->GetTexture(school->Desc().texture));
-            material->SetTexture(0, texture.Get());
-        }
-    }
-    cRefPtr<cMesh> mesh;
-    mesh.Attach(new cMesh);
-    mesh->SetVertexStream(0, vertices);
-    mesh->SetIndexBuffer(indices);
-    cRefPtr<cMeshSubset> subset;
-    subset.Attach(CreateDrawBatch());
-    if (!subset) return false;
-    subset->SetPrimitiveType(D3DPT_TRIANGLELIST);
-    subset->SetFirstVertex(0);
-    subset->SetVertexCount(static_cast<int32_t>(school->Vertices().size()));
-    subset->SetFirstIndex(0);
-    subset->SetPrimitiveCount(school->TriangleCount());
-    subset->BuildVertexDeclaration(mesh.Get());
-    subset->SetMaterial(material.Get());
-    mesh->AddSubset(subset.Get());
-    mesh->SetBoundingSphere(GetLocalBoundingSphere());
-    SetMesh(0, mesh.Get());
-    return true;
+    return cSceneMeshBuffers::AttachMesh(*this, material, FishSchool::kShader, school->Desc().texture,
+                                         school->VertexBuffer(), school->IndexBuffer(),
+                                         static_cast<int32_t>(school->Vertices().size()), school->TriangleCount());
 }
 
 void FishSchoolNode::Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) {

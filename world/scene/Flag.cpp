@@ -34,38 +34,9 @@ void MFlag::Attach(const FlagDesc& newDesc) {
 }
 
 bool MFlag::BuildMesh() {
-    cRenderer* renderer = cRenderer::Instance();
-    if (!cloth || !renderer || !renderer->HasDevice()) return false;
-    cD3DVertexBuffer* vertices = cloth->VertexBuffer();
-    cD3DIndexBuffer* indices = cloth->IndexBuffer();
-    if (!vertices || !indices || !vertices->GetFormat()) return false;
-    if (!material) {
-        material.Attach(CreateMaterialByName(cString(kShader)));
-        if (!material) return false;
-        if (desc.texture.Length() != 0) {
-            cRefPtr<cTexture> texture;
-            texture.Attach(renderer->GetTexture(desc.texture));
-            material->SetTexture(0, texture.Get());
-        }
-    }
-    cRefPtr<cMesh> mesh;
-    mesh.Attach(new cMesh);
-    mesh->SetVertexStream(0, vertices);
-    mesh->SetIndexBuffer(indices);
-    cRefPtr<cMeshSubset> subset;
-    subset.Attach(CreateDrawBatch());
-    if (!subset) return false;
-    subset->SetPrimitiveType(D3DPT_TRIANGLELIST);
-    subset->SetFirstVertex(0);
-    subset->SetVertexCount(subsetVertices);
-    subset->SetFirstIndex(0);
-    subset->SetPrimitiveCount(subsetTriangles);
-    subset->BuildVertexDeclaration(mesh.Get());
-    subset->SetMaterial(material.Get());
-    mesh->AddSubset(subset.Get());
-    mesh->SetBoundingSphere(GetLocalBoundingSphere());
-    SetMesh(0, mesh.Get());
-    return true;
+    if (!cloth) return false;
+    return cSceneMeshBuffers::AttachMesh(*this, material, kShader, desc.texture, cloth->VertexBuffer(),
+                                         cloth->IndexBuffer(), subsetVertices, subsetTriangles);
 }
 
 float MFlag::FadeFactor(float lodValue) {

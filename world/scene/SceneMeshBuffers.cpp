@@ -1,7 +1,14 @@
 #include "world/scene/SceneMeshBuffers.h"
 
+#include "core/String.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/PixelFormat.h"
+#include "render/Material.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
 
 #include <cstring>
 
@@ -71,4 +78,39 @@ bool cSceneMeshBuffers::WriteVertices(cRenderer& renderer, const void* data, uin
 void cSceneMeshBuffers::Release() {
     vertices.Reset();
     indices.Reset();
+}
+
+bool cSceneMeshBuffers::AttachMesh(c3dObject& object, cRefPtr<cMaterial>& material, const char* shader,
+                                   const cString& texture, cD3DVertexBuffer* vertices, cD3DIndexBuffer* indices,
+                                   int32_t vertexCount, int32_t triangleCount) {
+    cRenderer* renderer = cRenderer::Instance();
+    if (!renderer || !renderer->HasDevice()) return false;
+    if (!vertices || !indices || !vertices->GetFormat()) return false;
+    if (!material) {
+        material.Attach(CreateMaterialByName(cString(shader)));
+        if (!material) return false;
+        if (texture.Length() != 0) {
+            cRefPtr<cTexture> image;
+            image.Attach(renderer->GetTexture(texture));
+            material->SetTexture(0, image.Get());
+        }
+    }
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    mesh->SetVertexStream(0, vertices);
+    mesh->SetIndexBuffer(indices);
+    cRefPtr<cMeshSubset> subset;
+    subset.Attach(CreateDrawBatch());
+    if (!subset) return false;
+    subset->SetPrimitiveType(D3DPT_TRIANGLELIST);
+    subset->SetFirstVertex(0);
+    subset->SetVertexCount(vertexCount);
+    subset->SetFirstIndex(0);
+    subset->SetPrimitiveCount(triangleCount);
+    subset->BuildVertexDeclaration(mesh.Get());
+    subset->SetMaterial(material.Get());
+    mesh->AddSubset(subset.Get());
+    mesh->SetBoundingSphere(object.GetLocalBoundingSphere());
+    object.SetMesh(0, mesh.Get());
+    return true;
 }

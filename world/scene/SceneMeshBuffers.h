@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <span>
 
+class c3dObject;
+class cMaterial;
 class cRenderer;
+class cString;
 
 class cSceneMeshBuffers {
 public:
@@ -25,6 +28,14 @@ public:
     // buffer or when the data is longer than the buffer.
     bool WriteVertices(cRenderer& renderer, const void* data, uint32_t bytes);
     void Release();
+
+    // Gives the object its mesh over a code-built mesh's buffers: one triangle-list subset of
+    // vertexCount vertices and triangleCount triangles with the material, which is made from the
+    // shader on first use with the texture (when one is named) on stage 0. False, and no mesh,
+    // without a device, either buffer, a vertex format or the material.
+    static bool AttachMesh(c3dObject& object, cRefPtr<cMaterial>& material, const char* shader, const cString& texture,
+                           cD3DVertexBuffer* vertices, cD3DIndexBuffer* indices, int32_t vertexCount,
+                           int32_t triangleCount);
 
     bool IsCreated() const { return vertices.Get() != nullptr; }
     cD3DVertexBuffer* Vertices() const { return vertices.Get(); }
