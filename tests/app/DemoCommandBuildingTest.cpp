@@ -37,6 +37,8 @@ std::vector<float> CaptureLines() {
 TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheNeutralHeadquarters) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    // The escort sails its loop (in range of the building for part of it) by the mission's order.
+    ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     auto* building = dynamic_cast<MCommandBuilding*>(FindEntity("cb_island"));

@@ -41,6 +41,7 @@ protected:
 
 TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
 
     MShip* escort = FindShip("escort");
     ASSERT_NE(escort, nullptr);

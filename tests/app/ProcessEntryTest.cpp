@@ -131,8 +131,9 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     // The strike raises the mission's hit event about the raider.
     EXPECT_NE(run.errors.find("event hit raider ", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
-    // The escort's path order starts and reaches the mission's "command" listener.
-    at = run.errors.find("event command escort harbour_path moveonpath start\n");
+    // The fighters' path order starts and reaches the mission's "command" listener. (The escort is
+    // the player's unit from the start: it keeps the player's course, not the mission's.)
+    at = run.errors.find("event command fighters air_path moveonpath start\n");
     EXPECT_NE(at, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("listener demo01Command\n", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;

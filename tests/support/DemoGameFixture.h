@@ -9,6 +9,7 @@
 #include "core/window/Win32Window.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
+#include "screens/views/InGameView.h"
 #include "support/InputDriver.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -69,6 +70,16 @@ protected:
         if (!g_Game->engineMovie) return;
         g_Game->engineMovie->Finish();
         g_Game->engineMovie.reset();
+    }
+    // The player hands the unit the selector gave it (the escort) back to its crew and controls
+    // nothing, and the crew sails the escort round the island as the mission orders it: while the
+    // player held the ship it kept the player's course and the mission's order went. For the tests
+    // of what the escort's own orders make it do.
+    static void SailEscortOnItsLoop() {
+        if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetControlledUnit(nullptr);
+        ASSERT_EQ(g_Game->Context().DoString(
+                      "NavigatorMoveOnPath(FindEntity(\"escort\"), FindEntity(\"harbour_path\"), 3, 5)\n"),
+                  0);
     }
     // The world's first entity of the name, or null.
     static SEntity* FindEntity(const char* name) {

@@ -247,6 +247,10 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
         // A building's owner, level, capture and installations are the host's to decide (the
         // mission's scripts and the capture run there): a client cannot capture by message.
         return Mode() != MMultiPlayer::kModeHost || !message.sender;
+    case MT_PLAYERSPAWNPOINT_SETACTIVE:
+        // Which players may start at a spawn point is the mission's (its scripts run on the host):
+        // a client cannot open or close one for anybody.
+        return Mode() != MMultiPlayer::kModeHost || !message.sender;
     case MT_FORMATION_SET: {
         const auto& set = static_cast<MFormationSetMsg&>(message);
         const MShipGlobals* globals = GetShipGlobals();

@@ -4,7 +4,8 @@ function luaPrecacheUnits()
 	demo01Stages = (demo01Stages or "") .. "precache;"
 end
 
--- The escort's orders as they start and finish; nothing shows them, the event log notes each call.
+-- The fighters' orders as they start and finish; nothing shows them, the event log notes each call.
+-- (The escort is the player's first unit: under the player's hand it keeps the player's course.)
 function demo01Command(unit, target, command, status)
 	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
 end
@@ -48,9 +49,9 @@ function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
 	-- The mission's own radio messages.
 	LoadMessageMap("demo01", 1)
-	local escortUnit = FindEntity("escort")
-	if escortUnit then
-		AddListener("command", "demo01Command", {callback = "demo01Command", entity = {escortUnit}, target = {},
+	local fightersUnit = FindEntity("fighters")
+	if fightersUnit then
+		AddListener("command", "demo01Command", {callback = "demo01Command", entity = {fightersUnit}, target = {},
 			command = {}, status = {}})
 	end
 	-- A school of fish under the water off the island.
@@ -61,7 +62,8 @@ function luaStageInit()
 		AddDamage(escort, 100)
 		-- The movie camera's shot of the escort, run by a script entity's think functions.
 		CreateScript("demo01CameraWatch")
-		-- The escort sails the loop round the island (follow mode 3), from the point ahead of it.
+		-- The escort's loop round the island (follow mode 3), from the point ahead of it. The player
+		-- starts on the escort, which then keeps the player's course instead.
 		NavigatorMoveOnPath(escort, FindEntity("harbour_path"), 3, 5)
 		-- One shell of the escort's main gun (class 40), from clear of its hull, at the raider's
 		-- hull amidships; both points are in the raider's frame.

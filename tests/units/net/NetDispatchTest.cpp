@@ -342,12 +342,15 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
         MNetEntity::DispatchNetMessage(sold, result);
         EXPECT_EQ(unit.GetNetEntity()->removalTime != 0.0f, owner == 1) << "owner " << owner;
     }
-    // A command building's owner, level, capture and installations come only from the host.
+    // A command building's owner, level, capture and installations, and a spawn point's players,
+    // come only from the host.
     MCommandBuildingSetOwnerMsg owner;
     MCommandBuildingSetLevelMsg level;
     MCommandBuildingUpdateCaptureMsg capture;
     MCommandBuildingInferiorListMsg inferiors;
-    for (MNetEntMsg* message : std::initializer_list<MNetEntMsg*>{&owner, &level, &capture, &inferiors}) {
+    MPlayerSpawnPointSetActiveMsg spawnPoint;
+    for (MNetEntMsg* message :
+         std::initializer_list<MNetEntMsg*>{&owner, &level, &capture, &inferiors, &spawnPoint}) {
         for (MNetworkPeer* sender : {guest, static_cast<MNetworkPeer*>(nullptr)}) {
             message->sender = sender;
             message->tick = kNow;
