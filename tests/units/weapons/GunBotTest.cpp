@@ -82,6 +82,7 @@ TEST_F(GunBotTest, ATargetBeyondTheShellsReachIsNotAimedAt) {
     bot.Update(0.05f);
     EXPECT_FALSE(bot.delayedFire);
     EXPECT_FLOAT_EQ(gun->targetHorz, 0.0f);
+    EXPECT_FLOAT_EQ(gun->control.aimPoint.x, 0.0f) << "no aim point handed to the gun";
 }
 
 TEST_F(GunBotTest, TheGunSavesAndLoadsItsGunnersSection) {
@@ -201,6 +202,13 @@ TEST_F(FireDirectionTest, ShotsShrinkTheRadiusAndQuietGrowsItAfterTheDelay) {
     direction.Update();
     EXPECT_FLOAT_EQ(direction.radius, 100.0f);
     EXPECT_NEAR(direction.offset.Length(), 100.0f, 1e-3f);
+    // Nearer, at 1,000 (ratio 0.25), a shot narrows more: approach 0.3 + 0.3 x 0.25 = 0.375.
+    MovingTarget near(0.0f, 0.0f, 1000.0f);
+    FireDirection nearer(&unit, &near);
+    const float nearStart = nearer.radius;
+    nearer.shotObserved = true;
+    nearer.Update();
+    EXPECT_NEAR(nearer.radius, nearStart * 0.375f, 1e-3f);
 }
 
 TEST_F(FireDirectionTest, AReferenceRangeOfZeroCountsAsTheFullRatio) {

@@ -272,6 +272,12 @@ TEST_F(UnitHelperBotTest, TorpedoTubesTakeShipsButNeverTorpedoBoats) {
     } ship(10, 500.0f), shipBoat(14, 500.0f);
     EXPECT_TRUE(director.IsTargetPermitted(kTorpedo, &ship));
     EXPECT_FALSE(director.IsTargetPermitted(kTorpedo, &shipBoat));
+    // A kind that answers the torpedo boat's type under a type code the tubes would take.
+    struct cBoatKind : cShip {
+        using cShip::cShip;
+        bool IsType(int32_t code) const override { return code == 14 || cShip::IsType(code); }
+    } boatKind(10, 500.0f);
+    EXPECT_FALSE(director.IsTargetPermitted(kTorpedo, &boatKind));
     // The tubes' switch clears their fire flag as well.
     director.SetTorpedoesEnabled(false);
     EXPECT_FALSE(director.IsTargetAllowed(kTorpedo, &ship));
@@ -328,6 +334,9 @@ TEST_F(UnitHelperBotTest, TargetEnableRefusesRowsAndTypesOutsideItsTable) {
     EXPECT_TRUE(director.SetTargetEnable(-5, 7, false));
     for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row) EXPECT_FALSE(director.IsTargetEnabled(row, 7));
     EXPECT_TRUE(director.IsTargetEnabled(2, 8));
+    // Row -1, the script's "every row", likewise.
+    EXPECT_TRUE(director.SetTargetEnable(-1, 9, false));
+    for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row) EXPECT_FALSE(director.IsTargetEnabled(row, 9));
 }
 
 TEST_F(UnitHelperBotTest, TwoHundredCandidatesKeepTheEightyBest) {
