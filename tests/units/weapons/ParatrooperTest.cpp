@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,7 +56,7 @@ protected:
 
         MSoldierGlobals* globals = GetSoldierGlobals();
         globals->parachuteOpenAltitudeMin = globals->parachuteOpenAltitudeMax = 100.0f;
-        globals->maxParatrooperGradient = 30.0f * 3.1415927f / 180.0f;
+        globals->maxParatrooperGradient = 40.0f * 3.1415927f / 180.0f;
         cls = std::make_unique<MParatrooper>(0, cString("Para"));
         cls->captureDuration = 5.0f;
         cls->capturePower = 30.0f;
@@ -199,6 +201,10 @@ TEST_F(ParatrooperTest, TheChuteOpensAtTheDrawnHeightAboveTheGroundOrTheSea) {
         // Open from here on: the opened drag (0) and the fall's speed so far.
         EXPECT_FLOAT_EQ(trooper.openFraction, 1.0f) << c.what;
     }
+    // Half a metre above the ground at rest it is still in the air.
+    Paratrooper& hovering = Trooper({-100.0f, 10.5f, 0.0f});
+    hovering.Step(kStep);
+    EXPECT_FALSE(hovering.landed);
     // Dropped below its opening height, it opens at the first flight update.
     Paratrooper& low = Trooper({-100.0f, 60.0f, 0.0f});
     low.FlightUpdate(kStep);
@@ -263,7 +269,7 @@ TEST_F(ParatrooperTest, TheSeaASteepSlopeAndNoForeignBuildingEndTheTrooperOnceIt
     };
     const Case cases[] = {
         {"the sea", {400.0f, 30.0f, 0.0f}, 2, {380.0f, 0.0f, 0.0f}, true, false},
-        {"a 63 degree slope", {100.0f, 240.0f, 0.0f}, 2, {80.0f, 170.0f, 0.0f}, false, true},
+        {"a 63 degree slope against 40", {100.0f, 240.0f, 0.0f}, 2, {80.0f, 170.0f, 0.0f}, false, true},
         {"its own party's building", {-100.0f, 30.0f, 0.0f}, 1, {-60.0f, 10.0f, 0.0f}, false, false},
         {"a building out of range", {-100.0f, 30.0f, 0.0f}, 2, {-100.0f, 10.0f, 201.0f}, false, false},
     };
@@ -272,6 +278,8 @@ TEST_F(ParatrooperTest, TheSeaASteepSlopeAndNoForeignBuildingEndTheTrooperOnceIt
         Paratrooper& trooper = Trooper(c.at);
         Settle(trooper);
         EXPECT_EQ(trooper.inWater, c.water) << c.what;
+        // In the sea from the moment it is under the surface (a step or two of its fall since).
+        if (c.water) EXPECT_GT(trooper.GetWorldPosition().y, -10.0f) << c.what;
         EXPECT_EQ(trooper.tooSteep, c.steep) << c.what;
         EXPECT_FALSE(trooper.removalPending) << c.what;
         trooper.Step(kStep);
@@ -329,4 +337,35 @@ TEST_F(ParatrooperTest, ItsMessagesCarryTheLandingPointAndPointsThatAreNoPlaceAr
     copy.SetLandingPoint({-50.0f, 0.0f, 0.0f});
     copy.ApplyCreateMessage(*paraCreate);
     EXPECT_FLOAT_EQ(copy.LandingPoint().x, -50.0f);
+}
+
+TEST_F(ParatrooperTest, EachDrawsItsOpeningHeightInTheTuningsBandAndTheBuildingListKeepsTheOthers) {
+    MSoldierGlobals* globals = GetSoldierGlobals();
+    globals->parachuteOpenAltitudeMin = 50.0f;
+    globals->parachuteOpenAltitudeMax = 150.0f;
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int32_t i = 0; i < 20; ++i) {
+        const float drawn = Trooper({-100.0f, 300.0f, 0.0f}).openAltitude;
+        lowest = std::min(lowest, drawn);
+        highest = std::max(highest, drawn);
+    }
+    EXPECT_GE(lowest, 50.0f);
+    EXPECT_LE(highest, 150.0f);
+    EXPECT_GT(highest - lowest, 10.0f);
+
+    // Removing the first of three moves the last into its place; an absent one changes nothing.
+    MCommandBuilding& building = Building(2, {-60.0f, 10.0f, 0.0f});
+    Paratrooper& a = Trooper({-100.0f, 300.0f, 0.0f});
+    Paratrooper& b = Trooper({-100.0f, 300.0f, 0.0f});
+    Paratrooper& c = Trooper({-100.0f, 300.0f, 0.0f});
+    for (Paratrooper* trooper : {&a, &b, &c})
+        building.AddParatrooper(trooper);
+    building.RemoveParatrooper(&a);
+    EXPECT_EQ(building.Paratroopers(), (std::vector<Paratrooper*>{&c, &b}));
+    building.RemoveParatrooper(&a);
+    EXPECT_EQ(building.Paratroopers().size(), 2u);
+    building.RemoveParatrooper(&c);
+    building.RemoveParatrooper(&b);
+    EXPECT_TRUE(building.Paratroopers().empty());
 }
