@@ -148,6 +148,7 @@ TEST_F(ParatrooperTest, SteeringWaitsTwoSecondsAndNeverRaisesASpeedAboveTheGlide
         {"a third of a near offset", 0.0f, 3.0f, -10.0f, 1.0f, 5.0f, 0.05f},
         {"closed glide caps at 3", 2.9f, 300.0f, -10.0f, 0.0f, 5.0f, 3.0f},
         {"open glide lets it pass", 2.9f, 300.0f, -10.0f, 1.0f, 5.0f, 3.025f},
+        {"open glide caps at 18", 17.9f, 300.0f, -10.0f, 1.0f, 5.0f, 18.0f},
         {"a faster one is not raised", 8.0f, 300.0f, -10.0f, 0.0f, 5.0f, 8.0f},
         {"nor braked beyond the steering", 8.0f, -300.0f, -10.0f, 0.0f, 5.0f, 7.75f},
         {"the glide follows the fall speed", 0.0f, 300.0f, -0.1f, 0.0f, 5.0f, 0.03f},
