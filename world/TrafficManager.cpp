@@ -65,3 +65,20 @@ void TrafficManager::UnregisterUnit(const SEntity* unit) {
 bool TrafficManager::IsRegistered(const SEntity* unit) const {
     return unit && std::find(deckShips.begin(), deckShips.end(), unit) != deckShips.end();
 }
+
+void TrafficManager::RestartPath(const PathBase* path, int32_t) {
+    if (!path || IsPathRunning(path)) return;
+    runningPaths.push_back(path);
+}
+
+void TrafficManager::DetachPath(const PathBase* path) {
+    runningPaths.erase(std::remove(runningPaths.begin(), runningPaths.end(), path), runningPaths.end());
+}
+
+bool TrafficManager::IsPathRunning(const PathBase* path) const {
+    return std::find(runningPaths.begin(), runningPaths.end(), path) != runningPaths.end();
+}
+
+void TrafficManager::CountLanding(const void* pathSet, int32_t) {
+    if (pathSet) ++landings;
+}

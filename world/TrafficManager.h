@@ -1,9 +1,10 @@
 #pragma once
 // Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
 // scripts' temporary items under their tags and notes the debris bursts and the deck-crew releases
-// asked of it, and the ships that carry deck traffic; the traffic
-// groups, their paths and figures, the deck items, the debris bursts themselves (their pieces and
-// their flight), and the buoys and animated objects of the temporary items are not there yet.
+// asked of it, the ships that carry deck traffic, and the landing paths it is told to run or
+// let go and the landings counted on them; the traffic groups, their paths and figures, the deck items, the debris
+// bursts themselves (their pieces and their flight), and the buoys and animated objects of the temporary items are not
+// there yet.
 //
 // The ambient traffic of a scene (the game's manager slot 11).
 #include "core/String.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class PathBase;
 class cScriptContext;
 class SEntity;
 
@@ -93,8 +95,20 @@ public:
     // The pointers are compared, never followed: a registered ship may be gone.
     bool IsRegistered(const SEntity* unit) const;
 
+    // --- Landing troops ---
+    // The troops' walk along a landing point's path starts again (the flag is kept); the path is
+    // kept as running until DetachPath lets it go. Pointers are compared, never followed.
+    void RestartPath(const PathBase* path, int32_t flag);
+    void DetachPath(const PathBase* path);
+    bool IsPathRunning(const PathBase* path) const;
+    // A landing ship put troops ashore on one of a landing point's path sets.
+    void CountLanding(const void* pathSet, int32_t flag);
+    int32_t LandingCount() const { return landings; }
+
 private:
     float time = 0.0f;
+    std::vector<const PathBase*> runningPaths;
+    int32_t landings = 0;
     std::vector<const SEntity*> deckShips;
     int32_t crewReleases = 0;
     CrewRelease lastCrewRelease;

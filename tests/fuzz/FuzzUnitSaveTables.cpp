@@ -1,11 +1,13 @@
 // Runs the input as saved text in the game's script state and reads what it left as the unit
 // framework reads outside data: the id allocators' "entIDcont" sections of a mission save, the
 // "MarkerClasses" table, from the strings of "Nodes", model node names as damage variants, and the
-// saved sections of a catapult ("Catapult"), a deck lift ("Elevator") and a target drogue
-// ("Drogue"), each of which then steps.
+// saved sections of a catapult ("Catapult"), a deck lift ("Elevator"), a target drogue ("Drogue")
+// and two landing ships ("_landingship" of "LandingShip" and "LandingShip2"), each of which then
+// steps.
 #include "FuzzGame.h"
 #include "app/Game.h"
 #include "scene/3dNode.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
@@ -15,10 +17,10 @@
 #include "units/devices/CatapultMount.h"
 #include "units/devices/DeviceKinds.h"
 #include "units/markers/MarkerClass.h"
+#include "units/naval/LandingShip.h"
 #include "units/weapons/CargoElevator.h"
 #include "units/weapons/DummyTargetVehicle.h"
 #include "world/entity/IdAllocator.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "world/scene/EntityModel.h"
 
 #include <cstddef>
@@ -98,6 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MDummyTargetVehicle drogue;
         drogue.ReadSaveRecord(globals.Field("Drogue"));
         drogue.Step(0.05f);
+
+        // A ramp to turn, and the landing step's timers and ramp run from what was read.
+        cRefPtr<c3dNode> ramp;
+        ramp.Attach(new c3dNode(cString("rampa1")));
+        for (const char* name : {"LandingShip", "LandingShip2"}) {
+            MLandingShip landingShip;
+            landingShip.active = true;
+            landingShip.rampParts.push_back({ramp.Get(), ramp->GetLocalMatrix(), 0.0f, -1.5707964f});
+            landingShip.ReadSaveRecord(globals.Field(name).Field("_landingship"));
+            for (int32_t i = 0; i < 4; ++i)
+                landingShip.StepLanding(0.05f, 0.05f * static_cast<float>(i), i % 2 == 0);
+        }
     }
     return 0;
 }

@@ -579,6 +579,21 @@ def unit_save_tables():
         '  cont1 = { used = { [0] = 12, [1] = 8192, [2] = 1e300 } } }\n'
         'MarkerClasses = { a = {}, A = { Mesh = 5 }, [1] = 7 }\n'
         'Nodes = { "damage999999", "damage99999999999999999999", "damage", "damage0", "damage-3", "damage64", "damage65" }\n')
+    # A landing ship saved lying open at its landing point, as its save writes the record.
+    put('FuzzUnitSaveTables', 'landingship.lua',
+        'LandingShip = { _landingship = { nyitva = true, horgony = true, partraszallas = false,\n'
+        '  gyorsPartraszallas = true, partraszalltunk = true, rampaElfordulas = 0.6, lastTalaj = 41.5,\n'
+        '  nyitzarTimer = 0.75, horgonyPont = { 120, 0.5, -340 },\n'
+        '  horgonyMatrix = { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 120, 0, -340, 1 } } } }\n')
+    # Ramp angles and timers out of range or no numbers, flags that are text, anchors that are no
+    # place, a matrix with rows missing.
+    put('FuzzUnitSaveTables', 'landingship-hostile.lua',
+        'LandingShip = { _landingship = { nyitva = "yes", horgony = 1 == 1, partraszallas = 7,\n'
+        '  rampaElfordulas = 1e30, lastTalaj = 0/0, nyitzarTimer = 1/0,\n'
+        '  horgonyPont = { 0/0, "up", -1/0 },\n'
+        '  horgonyMatrix = { { 1e39, 0, 0 }, "row", { 0, 0, 1, 0 } } } }\n'
+        'LandingShip2 = { _landingship = { horgony = true, rampaElfordulas = -5, nyitzarTimer = -1e30,\n'
+        '  horgonyMatrix = { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0/0, 0, 0, 1 } } } }\n')
 
 
 def pilot_commands():

@@ -15,6 +15,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/Paratrooper.h"
 #include "world/CaptureWarnings.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
@@ -447,7 +448,7 @@ void MCommandBuilding::EvaluateCapture() {
     std::array<int32_t, kPlayerSlots> contribution{};
     std::array<int32_t, kPlayerSlots> commander{};
     std::array<bool, kPlayerSlots> landed{};
-    std::array<bool, kPlayerSlots> paratroopers{};
+    std::array<bool, kPlayerSlots> dropped{};
     const float before = captureProgress;
     const cVector3 here = GetWorldPosition();
     const float rangeSquared = GetCaptureRangeSquared();
@@ -489,6 +490,23 @@ void MCommandBuilding::EvaluateCapture() {
                 landed[static_cast<size_t>(slot)] = true;
             }
         }
+        for (Paratrooper* trooper : paratroopers) {
+            if (trooper->party != 0 && trooper->party != 1) continue;
+            const float power = trooper->CapturePower();
+            AddTo(trooper->party == 0 ? s0 : s1, power);
+            // The plane that dropped it is credited, with its power-ups; else its own slot.
+            float m = 1.0f;
+            int32_t slot = trooper->ownerPlayer;
+            if (const SEntity* carrier = trooper->Carrier()) {
+                const SGameEntity* unit = carrier->AsGameEntity();
+                slot = unit ? unit->owner : kNeutralPlayer;
+                if (carrier->IsType(2)) m = MPowerupManager::GetMultiplierChecked(kCapturePowerup, carrier);
+            }
+            if (MNetEntity::IsPlayerSlot(slot)) {
+                AddTo(contribution[static_cast<size_t>(slot)], power * m);
+                dropped[static_cast<size_t>(slot)] = true;
+            }
+        }
     }
     if (captureProgress == 0.0f)
         if (WarningManager* warnings = GetWarningManager()) {
@@ -514,7 +532,7 @@ void MCommandBuilding::EvaluateCapture() {
         if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) {
             const bool slot = MNetEntity::IsPlayerSlot(chosen);
             scoring->OnCommandBuildingCaptured(chosen, slot && landed[static_cast<size_t>(chosen)] ? 12 : 55,
-                                               slot && paratroopers[static_cast<size_t>(chosen)] ? 49 : 55);
+                                               slot && dropped[static_cast<size_t>(chosen)] ? 49 : 55);
         }
     }
     leadingParty = leader;
@@ -767,6 +785,24 @@ bool MCommandBuilding::HasFreeLandingPoint() {
     for (LandingPoint* point : LandingPoints())
         if (!point->GetOccupant()) return true;
     return false;
+}
+
+void MCommandBuilding::AddParatrooper(Paratrooper* trooper) {
+    cLockGuard guard(lock);
+    paratroopers.push_back(trooper);
+}
+
+void MCommandBuilding::RemoveParatrooper(Paratrooper* trooper) {
+    cLockGuard guard(lock);
+    const auto found = std::find(paratroopers.begin(), paratroopers.end(), trooper);
+    if (found == paratroopers.end()) return;
+    *found = paratroopers.back();
+    paratroopers.pop_back();
+}
+
+std::vector<Paratrooper*> MCommandBuilding::Paratroopers() {
+    cLockGuard guard(lock);
+    return paratroopers;
 }
 
 cVector3 MCommandBuilding::GetLandingApproachPosition(const cVector3& from, int32_t clearanceClass) {

@@ -23,6 +23,7 @@
 class LandingPoint;
 class MCommandBuildingClass;
 class MCommandBuildingInferiorListMsg;
+class Paratrooper;
 class SpawnPoint;
 class WorldOperator;
 struct PlayerRecord;
@@ -170,6 +171,14 @@ public:
     std::vector<LandingPoint*> LandingPoints() const;
     void AddLandingPoint(LandingPoint* point);
     const std::vector<SpawnPoint*>& SpawnPoints() const { return spawnPoints; }
+
+    // --- Paratroopers ---
+    // A paratrooper that landed in range now counts for the capture (under the lock).
+    void AddParatrooper(Paratrooper* trooper);
+    // Its first entry goes, the last entry taking its place; nothing when absent (under the lock).
+    void RemoveParatrooper(Paratrooper* trooper);
+    // A copy of the list, taken under the lock.
+    std::vector<Paratrooper*> Paratroopers();
     // --- Power-up ---
     // The class the "PowerupClassID" selection text names (several "[...]" pieces grant each class
     // they name; the last one stays the building's), each granted to the building's owner. A
@@ -232,6 +241,7 @@ private:
     std::vector<MInferiorRecord> inferiors;
     std::vector<uint16_t> landingPointIds;
     std::vector<SpawnPoint*> spawnPoints;
+    std::vector<Paratrooper*> paratroopers;
     float loggedFraction = 0.0f;
     bool inBuildingList = false;
     StepNode stepNode{*this};

@@ -1,6 +1,7 @@
 #include "units/naval/LandingShip.h"
 
 #include "core/LockGuard.h"
+#include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -43,14 +45,10 @@ template <class T> const T* As(const MNetEntMsg& message) {
     return dynamic_cast<const T*>(&message);
 }
 
-void ReadFloat(cPropertyVisitor& visitor, const char* key, float& field) {
-    float value = field;
-    visitor.ReadOr(key, cTypedRef::Float(&value), cTypedValue::Float(field));
+// A number that is finite replaces the field; anything else leaves it.
+void ReadFloat(const cScriptValue& record, const char* key, float& field) {
+    const float value = record.Field(key).ToFloatOr(field);
     if (std::isfinite(value)) field = value;
-}
-
-void ReadBool(cPropertyVisitor& visitor, const char* key, bool& field) {
-    visitor.ReadOr(key, cTypedRef::Bool(&field), cTypedValue::Bool(field));
 }
 
 // The landing point of the id, or null when the id names anything else.
@@ -123,27 +121,7 @@ void MLandingShip::Load() {
     MShip::Load();
     const SEntityPropertySource* source = PropertySource();
     const int32_t kind = source ? source->Kind() : 0;
-    if (kind == SEntityPropertySource::kKindSaved) {
-        const cScriptValue saved = GetSaveTable().Field("_landingship");
-        if (saved.IsTable()) {
-            cScriptTableReader reader(saved);
-            ReadBool(reader, "nyitva", nyitva);
-            ReadBool(reader, "horgony", horgony);
-            ReadBool(reader, "partraszallas", partraszallas);
-            ReadBool(reader, "gyorsPartraszallas", gyorsPartraszallas);
-            ReadBool(reader, "partraszalltunk", partraszalltunk);
-            ReadFloat(reader, "rampaElfordulas", rampaElfordulas);
-            rampaElfordulas = std::clamp(rampaElfordulas, 0.0f, 1.0f);
-            ReadFloat(reader, "lastTalaj", lastTalaj);
-            ReadFloat(reader, "nyitzarTimer", nyitzarTimer);
-            if (horgony) {
-                reader.ReadOr("horgonyPont", cTypedRef::Vector3(&horgonyPont),
-                              cTypedValue::Pointer(kTypeVector3, &horgonyPont));
-                reader.ReadOr("horgonyMatrix", cTypedRef::Matrix4(&horgonyMatrix),
-                              cTypedValue::Pointer(kTypeMatrix4, &horgonyMatrix));
-            }
-        }
-    }
+    if (kind == SEntityPropertySource::kKindSaved) ReadSaveRecord(GetSaveTable().Field("_landingship"));
     if (kind == SEntityPropertySource::kKindNetwork) {
         if (createPointId && createBuildingId)
             SetLandingTarget(GetObjectById(createPointId), GetObjectById(createBuildingId));
@@ -161,6 +139,40 @@ void MLandingShip::Load() {
     if (PropRead::Has(*tree, "LandingPoint") && PropRead::Has(*tree, "CommandBuilding"))
         SetLandingTarget(GetObjectById(static_cast<uint16_t>(PropRead::Int(*tree, "LandingPoint"))),
                          GetObjectById(static_cast<uint16_t>(PropRead::Int(*tree, "CommandBuilding"))));
+}
+
+void MLandingShip::ReadSaveRecord(const cScriptValue& saved) {
+    if (!saved.IsTable()) return;
+    for (auto [key, field] : {std::pair<const char*, bool*>{"nyitva", &nyitva},
+                              {"horgony", &horgony},
+                              {"partraszallas", &partraszallas},
+                              {"gyorsPartraszallas", &gyorsPartraszallas},
+                              {"partraszalltunk", &partraszalltunk}})
+        *field = saved.Field(key).ToBoolOr(*field);
+    ReadFloat(saved, "rampaElfordulas", rampaElfordulas);
+    rampaElfordulas = std::clamp(rampaElfordulas, 0.0f, 1.0f);
+    ReadFloat(saved, "lastTalaj", lastTalaj);
+    ReadFloat(saved, "nyitzarTimer", nyitzarTimer);
+    // The timer only ever counts down from its start: a larger one would keep the ramp shut.
+    nyitzarTimer = std::min(nyitzarTimer, nyitzarTimerStart);
+    if (!horgony) return;
+    cScriptTableReader reader(saved);
+    cVector3 point = horgonyPont;
+    cMatrix4 matrix = horgonyMatrix;
+    reader.ReadOr("horgonyPont", cTypedRef::Vector3(&point), cTypedValue::Pointer(kTypeVector3, &point));
+    reader.ReadOr("horgonyMatrix", cTypedRef::Matrix4(&matrix), cTypedValue::Pointer(kTypeMatrix4, &matrix));
+    bool finite = IsFinite(point);
+    for (const auto& row : matrix.m)
+        for (const float value : row)
+            finite = finite && std::isfinite(value);
+    if (finite) {
+        horgonyPont = point;
+        horgonyMatrix = matrix;
+    } else {
+        // An anchor that is no place holds the ship where it lies.
+        horgonyPont = GetWorldPosition();
+        horgonyMatrix = localMatrix;
+    }
 }
 
 void MLandingShip::Save(cPropertySink& visitor) const {
@@ -329,6 +341,15 @@ void MLandingShip::TurnRamp() {
 
 void MLandingShip::StartTroopLanding() {
     gyorsPartraszallas = true;
+    if (LandingPoint* point = GetLandingPoint()) {
+        // The troops walk ashore from the bow.
+        const cMatrix4& frame = GetWorldMatrix();
+        const MLandingShipClass* cls = LandingClass();
+        const float halfLength = cls ? cls->length * 0.5f : 0.0f;
+        point->AttachPathsTo(frame.Translation() + frame.Axis(2) * halfLength);
+        if (cls && !cls->bigLandingShip && modelRoot)
+            if (c3dNode* soldiers = modelRoot->FindChild(cString("soldiers"), true)) soldiers->SetDissolve(0.0f, true);
+    }
     SetScriptFlag(*this, "LandingStarted");
     FinishLanding();
 }

@@ -16,6 +16,7 @@ class LandingPoint;
 class MCommandBuilding;
 class MLandingShipClass;
 class MLandingShipCreateMsg;
+class cScriptValue;
 
 class MLandingShip : public MShip {
 public:
@@ -53,6 +54,10 @@ public:
     // the creation message.
     void Load() override;
     void Save(cPropertySink& visitor) const override;
+    // Reads "_landingship" as Save wrote it: values that are absent or no numbers keep theirs, the
+    // ramp angle is clamped to 0..1, the close timer to its start, and an anchor that is not finite
+    // becomes the ship's present place.
+    void ReadSaveRecord(const cScriptValue& saved);
     // MT_LANDINGSHIP_CREATE in place of the ship's creation message.
     void AnnounceUnitTo(PlayerRecord* player) override;
     void FillCreateMessage(MLandingShipCreateMsg& message) const;

@@ -16,10 +16,11 @@
 #include "units/devices/DeviceKinds.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/BombEntity.h"
+#include "units/weapons/Paratrooper.h"
 #include "units/weapons/RocketClass.h"
 #include "world/GameWorld.h"
-#include "world/WarningManager.h"
 #include "world/ObjectIds.h"
+#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +115,8 @@ MBombEntity* MBombPlatformEntity::MakeBomb(const cMatrix4& local, int32_t slot) 
     MBulletClass* cls = BulletClass();
     SEntity* unit = parent;
     // A class that makes no bomb (none, or a kind without a body) leaves the platform empty.
-    MBulletBase* made = cls ? cls->CreateProjectile(0, unit ? unit->party : party, cVector3{}, cVector3{0.0f, 0.0f, 1.0f},
-                                                  false, false, nullptr)
+    MBulletBase* made = cls ? cls->CreateProjectile(0, unit ? unit->party : party, cVector3{},
+                                                    cVector3{0.0f, 0.0f, 1.0f}, false, false, nullptr)
                             : nullptr;
     MBombEntity* bomb = made ? MBombEntity::FromEntity(&made->Entity()) : nullptr;
     if (!bomb) {
@@ -252,7 +253,11 @@ void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt)
         lastBombVelocity = bomb->part.velocity;
         lastBombDrift = drift;
         if (fireTargetSet && bomb->IsType(kParatrooperType)) {
-            // The landing point goes to the paratrooper once it has one to take.
+            // Each paratrooper of the stick lands near the aim point, which then moves on.
+            if (Paratrooper* trooper = Paratrooper::FromEntity(bomb))
+                trooper->SetLandingPoint(fireTargetPoint + cVector3{RandomFloat(1, -kLandingScatter, kLandingScatter),
+                                                                    0.0f,
+                                                                    RandomFloat(1, -kLandingScatter, kLandingScatter)});
             fireTargetPoint = fireTargetPoint + fireTargetStep * toRepeatTime;
         }
         if (parent) bomb->part.playerIndex = MNetEntity::RoleOwnerSlot(*parent, 0);
@@ -287,8 +292,8 @@ bool MBombPlatformEntity::Fire() {
         MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
     StartSlotReload(lastBombSlot);
     const MBullet* bomb = MBullet::FromEntity(GetObjectById(lastBombId));
-    const char* name = bomb && bomb->bulletClass && bomb->bulletClass->Name().CStr() ? bomb->bulletClass->Name().CStr()
-                                                                                     : "unnamed";
+    const char* name =
+        bomb && bomb->bulletClass && bomb->bulletClass->Name().CStr() ? bomb->bulletClass->Name().CStr() : "unnamed";
     DebugPrintf("MBombPlatform::Fire: fire msg sent, (%s)", name);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/DepthChargeClass.h"
 #include "units/weapons/DummyObject.h"
+#include "units/weapons/ParatrooperClass.h"
 #include "units/weapons/RocketClass.h"
 #include "units/weapons/TorpedoClass.h"
 #include "units/weapons/WaterMineClass.h"
@@ -45,6 +46,8 @@ MBulletClass* MBulletClassRegistry::Get(int32_t index) {
         built = std::make_unique<MKamikazePlane>(index, cString(""));
     else if (type == ProjectileType::kDepthCharge)
         built = std::make_unique<MDepthCharge>(index, cString(""));
+    else if (type == ProjectileType::kParatrooper)
+        built = std::make_unique<MParatrooper>(index, cString(""));
     else if (type == ProjectileType::kWaterMine)
         built = std::make_unique<MWaterMine>(index, cString(""));
     else

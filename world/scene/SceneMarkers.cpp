@@ -9,8 +9,10 @@
 #include "script/proptree/PropTree.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
+#include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 #include "world/scene/PropRead.h"
 #include "world/scene/SceneLoader.h"
 #include "world/scene/SceneUnitSource.h"
@@ -110,6 +112,45 @@ void LandingPoint::Load() {
         SEntity* path = named(*set, "Path");
         if (!path || path->TypeCode() != 71) continue;
         landingPaths.push_back({path, named(*set, "PathEndZ"), named(*set, "PathEnemy"), named(*set, "PathEnemyEndZ")});
+    }
+}
+
+namespace {
+
+// The path object of a set: its path's, else its enemy path's; null with neither.
+PathBase* SetPath(const LandingPoint::sLandingPath& set) {
+    SEntity* entity = set.path ? set.path : set.enemy;
+    return entity ? GetEntityPath(entity) : nullptr;
+}
+
+} // namespace
+
+void LandingPoint::EnablePaths() {
+    TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr;
+    if (!traffic) return;
+    for (const sLandingPath& set : landingPaths)
+        if (PathBase* path = SetPath(set)) traffic->RestartPath(path, 0);
+}
+
+void LandingPoint::DisablePaths() {
+    TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr;
+    if (!traffic) return;
+    for (const sLandingPath& set : landingPaths)
+        if (PathBase* path = SetPath(set)) traffic->DetachPath(path);
+}
+
+void LandingPoint::AttachPathsTo(const cVector3& point) {
+    TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr;
+    for (const sLandingPath& set : landingPaths) {
+        PathBase* path = set.path ? GetEntityPath(set.path) : nullptr;
+        if (!path) continue;
+        // The rows of the rotation are orthonormal: its inverse is its transpose.
+        const cMatrix4& frame = set.path->GetWorldMatrix();
+        const cVector3 local{cVector3::Dot(point, frame.Axis(0)), cVector3::Dot(point, frame.Axis(1)),
+                             cVector3::Dot(point, frame.Axis(2))};
+        path->SetPoint(0, local);
+        path->RebuildSegments();
+        if (traffic) traffic->CountLanding(&set, 1);
     }
 }
 

@@ -128,6 +128,13 @@ public:
     // The steering point for a ship at from in the AI-map layer of the key (Compute once per new
     // key, under the point's lock: navigators of many ships ask at once).
     cVector3& GetApproachPoint(cVector3& out, const cVector3& from, int32_t layerKey, float distance);
+    // With the game's traffic manager: each path set's path (its enemy path when it has none) runs
+    // again, or is let go.
+    void EnablePaths();
+    void DisablePaths();
+    // The world point becomes the first point of each set's path, turned into the path entity's
+    // frame by the inverse of its rotation, and the traffic manager counts a landing on the set.
+    void AttachPathsTo(const cVector3& point);
 
     std::vector<sLandingPath> landingPaths;
     int32_t state = -99;

@@ -4,6 +4,7 @@
 
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/ShipMsgs.h"
+#include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "units/LandFort.h"
 #include "units/buildings/CommandBuilding.h"
@@ -192,6 +193,12 @@ TEST_F(LandingShipTest, TheLandingDelayFollowsTheSpawnPhase) {
 TEST_F(LandingShipTest, EachTwoSecondCountdownEndsInItsFortyFirstStep) {
     MCommandBuilding* building = nullptr;
     MLandingShip& s = Approaching(building);
+    // The landing point's troops walk a path from wherever the ship's bow comes to lie.
+    GamePath trail;
+    trail.AddToScene(nullptr, &world, cMatrix4{});
+    trail.path.AddPoint({0.0f, 0.0f, 400.0f});
+    trail.path.AddPoint({0.0f, 0.0f, 500.0f});
+    building->LandingPoints()[0]->landingPaths.push_back({&trail, nullptr, nullptr, nullptr});
     float now = 100.0f;
     int32_t opened = 0;
     int32_t rampOpen = 0;
@@ -212,6 +219,10 @@ TEST_F(LandingShipTest, EachTwoSecondCountdownEndsInItsFortyFirstStep) {
     EXPECT_EQ(s.rampaElfordulas, 1.0f);
     // Without a ramp part the troops leave from the ship itself.
     EXPECT_EQ(s.horgonyPont.z, s.GetWorldPosition().z);
+    // The path starts at the bow: half the 60 m length ahead of the ship.
+    EXPECT_FLOAT_EQ(trail.path.GetPoint(0).z, 30.0f);
+    EXPECT_FLOAT_EQ(trail.path.GetPoint(1).z, 500.0f);
+    building->LandingPoints()[0]->landingPaths.clear();
 }
 
 TEST_F(LandingShipTest, FlickeringGroundContactNeverOpensTheShip) {
@@ -318,4 +329,48 @@ TEST_F(LandingShipTest, MessagesNamingAnythingButALandingPointAndABuildingStartN
     EXPECT_EQ(create.firstId, point->Id());
     EXPECT_EQ(create.secondId, building.Id());
     EXPECT_EQ(create.value, 3);
+}
+
+TEST_F(LandingShipTest, ASavedRecordIsReadBackAndABadOneIsClampedOrRefused) {
+    ASSERT_TRUE(script.Run("Good = { nyitva = true, horgony = true, partraszalltunk = true, rampaElfordulas = 0.6,\n"
+                           "  lastTalaj = 41.5, nyitzarTimer = 0.75, horgonyPont = { 120, 0.5, -340 },\n"
+                           "  horgonyMatrix = { {0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {120, 0, -340, 1} } }\n"
+                           "Bad = { nyitva = 'yes', horgony = true, partraszallas = 7, rampaElfordulas = 1e30,\n"
+                           "  lastTalaj = 0/0, nyitzarTimer = 1e30, horgonyPont = { 0/0, 0, 0 } }\n"
+                           "Low = { rampaElfordulas = -5, nyitzarTimer = 'soon' }"));
+    const cScriptValue globals = script.Context().Globals();
+    MLandingShip& good = LandingShip(1, {5.0f, 0.0f, 6.0f});
+    good.ReadSaveRecord(globals.Field("Good"));
+    EXPECT_TRUE(good.nyitva && good.horgony && good.partraszalltunk);
+    EXPECT_FALSE(good.partraszallas || good.gyorsPartraszallas);
+    EXPECT_FLOAT_EQ(good.rampaElfordulas, 0.6f);
+    EXPECT_FLOAT_EQ(good.lastTalaj, 41.5f);
+    EXPECT_FLOAT_EQ(good.nyitzarTimer, 0.75f);
+    EXPECT_FLOAT_EQ(good.horgonyPont.x, 120.0f);
+    EXPECT_FLOAT_EQ(good.horgonyPont.z, -340.0f);
+    EXPECT_FLOAT_EQ(good.horgonyMatrix.m[0][2], 1.0f);
+    EXPECT_FLOAT_EQ(good.horgonyMatrix.m[3][2], -340.0f);
+
+    // Text for a flag and no numbers keep what the ship had; the ramp stops at open, the timer at
+    // its start, and an anchor that is no place holds the ship where it lies.
+    MLandingShip& bad = LandingShip(1, {5.0f, 0.0f, 6.0f});
+    cMatrix4 pose;
+    pose.SetTranslation({5.0f, 0.0f, 6.0f});
+    bad.SetLocalMatrix(pose);
+    bad.ReadSaveRecord(globals.Field("Bad"));
+    EXPECT_FALSE(bad.nyitva);
+    EXPECT_FALSE(bad.partraszallas);
+    EXPECT_TRUE(bad.horgony);
+    EXPECT_FLOAT_EQ(bad.rampaElfordulas, 1.0f);
+    EXPECT_FLOAT_EQ(bad.lastTalaj, -1e10f);
+    EXPECT_FLOAT_EQ(bad.nyitzarTimer, 2.0f);
+    EXPECT_FLOAT_EQ(bad.horgonyPont.x, 5.0f);
+    EXPECT_FLOAT_EQ(bad.horgonyPont.z, 6.0f);
+    EXPECT_FLOAT_EQ(bad.horgonyMatrix.m[3][2], 6.0f);
+
+    MLandingShip& low = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    low.nyitzarTimer = 1.25f;
+    low.ReadSaveRecord(globals.Field("Low"));
+    EXPECT_FLOAT_EQ(low.rampaElfordulas, 0.0f);
+    EXPECT_FLOAT_EQ(low.nyitzarTimer, 1.25f);
 }

@@ -1,0 +1,83 @@
+// A landing point's path sets: the traffic runs or lets go of each set's path (its enemy path when
+// it has none), and a landing ship's bow point becomes the first point of each set's path in the
+// path's own turned frame, with a landing counted for every set.
+#include "world/scene/SceneMarkers.h"
+
+#include "app/Game.h"
+#include "world/TrafficManager.h"
+#include "world/entity/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class LandingPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.world.worldObjects = std::make_unique<WorldOperator>();
+        game.world.traffic = std::make_unique<TrafficManager>();
+    }
+    void TearDown() override { game.world.worldObjects.reset(); }
+
+    // A path of three points along +x, its entity turned by the rows given.
+    GamePath& Path(const cMatrix4& pose = cMatrix4{}) {
+        auto* path = new GamePath();
+        path->AddToScene(nullptr, game.world.worldObjects.get(), pose);
+        for (float x : {0.0f, 10.0f, 20.0f})
+            path->path.AddPoint({x, 0.0f, 0.0f});
+        return *path;
+    }
+
+    GGame game{""};
+    LandingPoint point;
+};
+
+} // namespace
+
+TEST_F(LandingPathsTest, EachSetRunsItsPathOrElseItsEnemyPath) {
+    GamePath& own = Path();
+    GamePath& enemy = Path();
+    GamePath& unused = Path();
+    point.landingPaths.push_back({&own, nullptr, &unused, nullptr});
+    point.landingPaths.push_back({nullptr, nullptr, &enemy, nullptr});
+    point.landingPaths.push_back({});
+    TrafficManager& traffic = *game.world.traffic;
+    point.EnablePaths();
+    EXPECT_TRUE(traffic.IsPathRunning(&own.path));
+    EXPECT_TRUE(traffic.IsPathRunning(&enemy.path));
+    EXPECT_FALSE(traffic.IsPathRunning(&unused.path));
+    point.DisablePaths();
+    EXPECT_FALSE(traffic.IsPathRunning(&own.path));
+    EXPECT_FALSE(traffic.IsPathRunning(&enemy.path));
+    // Without a traffic manager nothing is asked.
+    game.world.traffic.reset();
+    point.EnablePaths();
+    point.DisablePaths();
+}
+
+TEST_F(LandingPathsTest, TheBowPointBecomesEachPathsFirstPointInItsTurnedFrame) {
+    GamePath& straight = Path();
+    // Turned a quarter about y: its x axis points along world -z, its z axis along world +x.
+    cMatrix4 turned;
+    turned.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    turned.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    GamePath& quarter = Path(turned);
+    point.landingPaths.push_back({&straight, nullptr, nullptr, nullptr});
+    point.landingPaths.push_back({&quarter, nullptr, nullptr, nullptr});
+    point.AttachPathsTo({5.0f, 1.0f, 7.0f});
+    const cVector3 first = straight.path.GetPoint(0);
+    EXPECT_FLOAT_EQ(first.x, 5.0f);
+    EXPECT_FLOAT_EQ(first.y, 1.0f);
+    EXPECT_FLOAT_EQ(first.z, 7.0f);
+    // World (5, 1, 7) in the turned frame: x = -7, z = 5.
+    const cVector3 turnedFirst = quarter.path.GetPoint(0);
+    EXPECT_FLOAT_EQ(turnedFirst.x, -7.0f);
+    EXPECT_FLOAT_EQ(turnedFirst.y, 1.0f);
+    EXPECT_FLOAT_EQ(turnedFirst.z, 5.0f);
+    // The other points stay; each set counts one landing.
+    EXPECT_FLOAT_EQ(straight.path.GetPoint(1).x, 10.0f);
+    EXPECT_EQ(game.world.traffic->LandingCount(), 2);
+}
