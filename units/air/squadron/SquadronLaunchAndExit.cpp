@@ -131,3 +131,19 @@ void MPlaneSquadron::OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const Ma
     }
     plane->Remove(KillReason::kExitZone);
 }
+
+void MPlaneSquadron::OnPlaneEnteredBase(MAirBase* base, MPlane* plane) {
+    if (!plane || IndexOfPlane(plane) < 0) return;
+    if (plane == Leader()) landingFlagNext = true;
+    if (base && base->Owner()) {
+        homeBaseId = base->Owner()->Id();
+        base->AddStock(PlaneClass(), 1);
+    }
+    if (Count() == 1) {
+        DeactivateTree(false);
+        // The base takes the squadron as landed: its slots come back to the hangar.
+        if (base && !IsSessionClient()) base->OnSquadronLanded(this);
+    }
+    plane->Remove(KillReason::kLanded);
+    RemovePlane(plane, true);
+}
