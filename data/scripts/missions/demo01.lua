@@ -97,30 +97,9 @@ function luaStageInit()
 		SetInvincible(raiderUnit, 0.5)
 		SetThink(raiderUnit, "demo01WatchCapture")
 	end
-	-- The island's airfield sends its first slot's fighters up from its runway: they take off, fly
-	-- the loop round the island once and come back to land.
+	-- The island's airfield sends its first slot's fighters up.
 	local airfield = FindEntity("airfield_island")
 	if airfield then
-		local wing = LaunchAirBaseSlot(airfield, 1)
-		if wing then
-			SetThink(wing, "demo01WingOut")
-		end
+		LaunchAirBaseSlot(airfield, 1, true)
 	end
-end
-
--- The airfield's fighters: the loop once (follow mode 0), ordered while they still wait on the
--- ground, so that the leader turns onto it as soon as it is up. The loop takes them about three
--- minutes after their take-off; then they are called home to the airfield.
-function demo01WingOut(wing)
-	PilotMoveOnPath(wing, FindEntity("air_path"), 0, 5)
-	SetThink(wing, "demo01WingHome")
-	SetWait(wing, 210)
-end
-
-function demo01WingHome(wing)
-	local airfield = FindEntity("airfield_island")
-	if airfield then
-		PilotLand(wing, airfield)
-	end
-	ClearThink(wing)
 end

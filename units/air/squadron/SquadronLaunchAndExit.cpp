@@ -9,6 +9,7 @@
 #include "units/air/PlaneSession.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/paths/PathCursor.h"
 #include "world/OrderTarget.h"

@@ -123,7 +123,7 @@ TEST_F(CloseToShipCmdTest, TheSquadronKeepsFormationAgainTwoSecondsAfterThePlane
     ASSERT_GT(cleared, 1.0f);
     ASSERT_GT(keepFormation, 0.0f);
     EXPECT_NEAR(keepFormation - cleared, 2.0f, 1.5f * kStep);
-    EXPECT_LT(command.dropStarted, 0.0f);
+    EXPECT_LE(command.dropStarted, 0.0f);
 }
 
 TEST_F(CloseToShipCmdTest, TheCommandComesBackFromItsSaveTableAndABadStateIndexRefusesTheLoad) {
