@@ -4,6 +4,7 @@
 #include "net/messages/PlaneMsgs.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/OrderTarget.h"
 
@@ -42,6 +43,35 @@ SCRIPT_BINDING(PilotLand) {
     message.entityId = squadron->Id();
     MNetEntity::PostMessage(squadron, message, 0);
     return 0;
+}
+
+SCRIPT_BINDING(PilotCloseToShip) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    if (!squadron) return 0;
+    OrderTarget target;
+    f.Target(1, target);
+    if (f.Failed() || !target.GetEntity()) return 0;
+    MGameUnitSetCmdMsg message;
+    message.orderId = static_cast<uint32_t>(g_orderKinds.closetoship.Id());
+    message.target = target;
+    message.value = target.Value();
+    message.entityId = squadron->Id();
+    MNetEntity::PostMessage(squadron, message, 0);
+    return 0;
+}
+
+// PilotCloseToShipDrop (squadron): the planes circling the ship let their ordnance go; only while
+// the squadron flies the "closetoship" order.
+static int32_t Body_PilotCloseToShipDrop(cBindingFrame& f) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
+    if (!unit || f.Failed() || unit->GetCurrentOrder() != &g_orderKinds.closetoship) return 0;
+    squadron->RaiseAttackMode(2);
+    return 0;
+}
+
+int luaQK_PilotCloseToShip_Drop(lua_State* state) {
+    return RunBinding(state, "PilotCloseToShipDrop", Body_PilotCloseToShipDrop);
 }
 
 SCRIPT_BINDING(PilotStartAttackRun) {

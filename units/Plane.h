@@ -207,6 +207,8 @@ public:
     bool HandleMessage(const MNetEntMsg& message) override;
     cPriorityList* GetUpdateCallback() override { return &updateNode; }
     void EnterInside();
+    // MT_PLANE_DISAPPEAR: inside, and its squadron takes it into the base.
+    void OnDisappearMessage(SEntity* base);
     void EnterLocked();
     void EnterRunway(bool onPath);
     void RefreshRunwayState();
@@ -573,6 +575,9 @@ public:
     // the hand-over until it is cleared. A role-owner message for the pilot seat sets it when the
     // seat is taken and clears it when the seat is released.
     bool seatTransfer = false;
+    // Set, with the plane hidden, when its pilot parks it for good at its base; the late step turns
+    // it into MT_PLANE_DISAPPEAR and clears it.
+    bool parkedHidden = false;
     static constexpr uint32_t kPilotSeatRole = 2;
     void OnPilotSeatMessage(const MNetEntMsg& message);
     // MT_UNITEXITED: the plane left through the border zone of the party value. Its script table

@@ -99,6 +99,10 @@ public:
     // Takes the plane out, counts its removal reason ("landed" when landed) and closes the gap;
     // the squadron goes with its last plane. True when that happened and the plane had not landed.
     bool RemovePlane(MPlane* plane, bool landed);
+    // A plane of the squadron went into the base after landing: the base becomes the home base and
+    // has the plane back in its stock; the last one's landing ends the squadron there (host and
+    // single play: the base takes the squadron as landed). The plane leaves as landed.
+    void OnPlaneEnteredBase(MAirBase* base, MPlane* plane);
     // Leader slot 0; each follower the lowest free slot, keeping its side within a row.
     void AssignFormationSlots();
     // For 0 < i < Count() moves plane i to the front; anything else does nothing.
@@ -261,6 +265,12 @@ public:
         newTravelAlt = true;
         enableAltRandom = false;
     }
+    // The pilots' attack altitude ("maxattackalt"), chosen like the travel altitude: a script's
+    // stays while held, fresh or just set ("newattackalt").
+    float attackAltitude = 0.0f;
+    bool attackAltHold = false;
+    float attackAltTimer = -1.0f;
+    bool newAttackAlt = false;
     // The game id of the home base, 0 for none.
     int32_t homeBaseId = 0;
 

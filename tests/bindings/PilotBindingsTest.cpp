@@ -1,7 +1,10 @@
 // The squadron's avoidance switches: each script function sets or clears its own bit of the
-// avoidance mask the squadron's pilots read; the travel altitude a script gives the pilots.
+// avoidance mask the squadron's pilots read; the travel altitude a script gives the pilots; the
+// ship approach and its drop.
 #include "bindings/BindingGame.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +57,24 @@ TEST(PilotBindingsTest, TheTravelAltitudeIsFreshForHalfASecondKeptOnlyByAThirdAr
     }
     script.Run("SquadronSetTravelAlt(nil, 100)");
     EXPECT_FLOAT_EQ(squadron->travelAltitude, 650.0f);
+}
+
+TEST(PilotBindingsTest, TheShipApproachIsOrderedAndItsDropOnlyRaisesTheAttackRunOfThatOrder) {
+    cBindingGame script;
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "patrol", EntityType::kPlaneSquadron, {0, 400, 0});
+    squadron->Activate();
+    ASSERT_NE(squadron->GameUnit(), nullptr);
+    script.Adopt(new SGameEntity(true, 0), "escort", EntityType::kShip, {0, 0, 3000});
+    squadron->SetAttackMode(0);
+    // Not yet ordered: the drop changes nothing.
+    ASSERT_TRUE(script.Run("PilotCloseToShipDrop(patrol)")) << script.lastError;
+    EXPECT_EQ(squadron->AttackMode(), 0);
+    ASSERT_TRUE(script.Run("PilotCloseToShip(patrol, escort)")) << script.lastError;
+    EXPECT_EQ(squadron->GameUnit()->GetCurrentOrder(), &g_orderKinds.closetoship);
+    ASSERT_TRUE(script.Run("PilotCloseToShipDrop(patrol)")) << script.lastError;
+    EXPECT_EQ(squadron->AttackMode(), 2);
+    // A higher stage stays.
+    squadron->SetAttackMode(3);
+    ASSERT_TRUE(script.Run("PilotCloseToShipDrop(patrol)")) << script.lastError;
+    EXPECT_EQ(squadron->AttackMode(), 3);
 }

@@ -29,7 +29,9 @@ void MPartAnim::Setup(const MPlanePartAnimDef& def) {
 
 void MPartAnim::SetTarget(int32_t state) {
     targetState = state != 0 ? 1 : 0;
-    moving = true;
+    // A part already where it is sent does not move: asked again at every step (the runway
+    // step's wings), it would otherwise stay "moving" once its channel has gone to rest.
+    moving = currentState != static_cast<float>(targetState);
 }
 
 void MPartAnim::Jump(int32_t state) {

@@ -12,6 +12,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneMath.h"
+#include "units/air/bot/CloseToShipCmd.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
@@ -157,6 +158,10 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
     if (order == &k.land) {
         MAirBase* base = MAirBase::FromEntity(target, true);
         if (base && base->AcceptsSquadron(squadron)) return std::make_unique<LandCmd>(this, base);
+        return nullptr;
+    }
+    if (order == &k.closetoship) {
+        if (target && target->IsType(EntityType::kShip)) return std::make_unique<CloseToShipCmd>(this, target);
         return nullptr;
     }
     if (order == &k.rocket) {

@@ -7,6 +7,8 @@
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
+#include "net/messages/PlaneMsgs.h"
+#include "units/AirBaseRunway.h"
 #include "units/BulletClass.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/DamageSmoke.h"
@@ -16,6 +18,7 @@
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/classes/PlaneClass.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "world/GameWorld.h"
 #include "world/ScoringEvents.h"
@@ -161,6 +164,16 @@ void MPlane::LateStep(float dt) {
     }
     if (decides && deadMeat && (flight.planestate < 4 || flight.planestate > 7)) pendingCrash = 2;
     if (decides && flight.planelanded && (flight.planestate == 6 || flight.planestate == 7)) flight.planelanded = false;
+    // Parked for good by its pilot: every machine sees it go into the base it stands on.
+    if (!replayingSync && !formationFlight && parkedHidden) {
+        parkedHidden = false;
+        SEntity* base = baseEntity ? baseEntity->BaseEntity() : nullptr;
+        MPlaneDisappearMsg message;
+        message.entityId = Id();
+        message.otherId = static_cast<uint16_t>(base ? base->Id() & 0xFFF : 0);
+        MNetEntity::PostMessage(this, message, MNetEntity::kDeliverLocal | MNetEntity::kDeliverToObservers);
+        if (destroyed) return;
+    }
     if (!replayingSync && !formationFlight && pendingCrash != 0) {
         const uint8_t crash = pendingCrash;
         pendingCrash = 0;

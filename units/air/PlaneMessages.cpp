@@ -2,11 +2,13 @@
 #include "units/Plane.h"
 
 #include "core/LockGuard.h"
+#include "net/NetObjects.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
+#include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
@@ -107,7 +109,7 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         OnTakeoffMessage(static_cast<const MPlaneTakeoffMsg&>(message).flag);
         break;
     case MT_PLANE_DISAPPEAR:
-        EnterInside();
+        OnDisappearMessage(FindNetObject(static_cast<const MPlaneDisappearMsg&>(message).otherId));
         break;
     case MT_PLANE_DEADMEATROT:
         dynamics->deathSpin = static_cast<const MPlaneDeadMeatRotMsg&>(message).rotation;
@@ -153,6 +155,12 @@ void MPlane::EnterInside() {
         landingCheckTimer = -1.0f;
         ApplyStateEffects(false);
     }
+}
+
+void MPlane::OnDisappearMessage(SEntity* base) {
+    EnterInside();
+    if (MPlaneSquadron* wing = MPlaneSquadron::FromEntity(Squadron()))
+        wing->OnPlaneEnteredBase(MAirBase::FromEntity(base), this);
 }
 
 void MPlane::EnterLocked() {

@@ -6,12 +6,12 @@
 #include "core/math/MatrixAngles.h"
 #include "scene/3dNode.h"
 #include "scene/ModelResource.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "support/ModelFiles.h"
 #include "tools/model/DemoModels.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneControlEstimator.h"
 #include "units/air/RotorManager.h"
-#include "scene/resources/SceneGeometryInstance.h"
 #include "world/scene/EntityModel.h"
 
 #include <memory>
@@ -175,6 +175,12 @@ TEST(PlanePartAnimsTest, FramesOrderAndRates) {
     anims.Update(0.0f, 2.0f);
     EXPECT_FLOAT_EQ(anims.gears.currentState, 1.0f);
     EXPECT_FALSE(anims.IsActive());
+    // Sent again where it already is (the runway step asks for the wings out at every step), the
+    // part at rest stays at rest; sent back it moves.
+    anims.gears.SetTarget(1);
+    EXPECT_FALSE(anims.gears.moving);
+    anims.gears.SetTarget(0);
+    EXPECT_TRUE(anims.gears.moving);
     // Wings first: the gear moves from the step after the wings are out.
     MPartAnims both;
     both.Setup(gears, wings, none);

@@ -216,6 +216,14 @@ private:
     LandCmd& command;
 };
 
+// At its spot on the apron the plane is hidden and parked for good: its late step takes it into
+// the base.
+static void StopAtSpot(MPlane& plane) {
+    if (plane.parkedHidden || plane.State() != PlaneState::kRunwayOnPath) return;
+    plane.SetVisible(false);
+    plane.parkedHidden = true;
+}
+
 // "land/park": the roll-out and the taxi to the parking spot.
 class LandCmd::ParkState : public BotState {
 public:
@@ -289,11 +297,18 @@ public:
             wantTaxi = a >= dz;
         }
         taxiing = wantTaxi;
+        // On an airfield the plane leaves the strip along the apron path to its spot.
+        const bool onPath = plane->State() == PlaneState::kRunwayOnPath;
+        if (!carrier && wantTaxi != onPath)
+            plane->SetStateLocal(wantTaxi ? PlaneState::kRunwayOnPath : PlaneState::kRunway);
         float sx = 0.0f;
         float sz = dz;
         if (taxiing) {
             sx = std::clamp(dx, -15.0f, 15.0f);
-            if (std::fabs(dx) < 3.0f) target = 0.0f;
+            if (std::fabs(dx) < 3.0f) {
+                target = 0.0f;
+                StopAtSpot(*plane);
+            }
         } else if (speed <= 1.5f * baseSpeed) {
             if (!carrier) {
                 const float half = 0.5f * (strip->Width() - cls->width);

@@ -82,6 +82,7 @@ void PilotBotCmd::Step(float dt) {
     gunAim.ReleaseFire();
     Update(dt);
     if (plane && plane->hasPilotGuns) gunAim.ComputeLead(dt);
+    rocketAttack.Update(dt);
 }
 
 void PilotBotCmd::LeaveState() {

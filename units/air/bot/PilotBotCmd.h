@@ -7,6 +7,7 @@
 #include "units/air/bot/PilotControls.h"
 
 #include "units/air/bot/PilotGunAim.h"
+#include "units/air/bot/PilotRocketAttack.h"
 #include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
@@ -187,6 +188,9 @@ public:
     // The command's gun aim: set up from the pilot's skill record, run after each update while
     // the plane has guns that its pilot fires.
     PilotGunAim gunAim{this};
+    // The command's rockets: run after the gun aim at each decision; they fire only at a target
+    // the command gave them.
+    PilotRocketAttack rocketAttack{this};
     // The gun avoidance's clock: above 0 the plane avoids, below gunAvoidFloor it looks again.
     float gunAvoidTimer = 0.0f;
     float gunAvoidFloor = -1.0f;

@@ -1,6 +1,7 @@
 #include "units/air/bot/PilotBotCmdFactory.h"
 
 #include "units/air/bot/BarrelRollCmd.h"
+#include "units/air/bot/CloseToShipCmd.h"
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
@@ -20,7 +21,7 @@ const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
     static const PilotBotCmdFactory* const nodes[] = {
         &MoveToCmd::factory,       &MoveOnPathCmd::factory, &StopCmd::factory,      &ImmelmannCmd::factory,
         &GainAltitudeCmd::factory, &FlikFlakCmd::factory,   &TightTurnCmd::factory, &LeaveAloneCmd::factory,
-        &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,
+        &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,      &CloseToShipCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)

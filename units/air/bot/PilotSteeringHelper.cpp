@@ -65,7 +65,7 @@ PilotSteeringHelper::PilotSteeringHelper(MPlane* flown, float referenceSpeed) : 
 void PilotSteeringHelper::Bind(PilotBotCmd& command) {
     controls = &command.controls;
     gunAim = &command.gunAim;
-    rocketAttack = nullptr;
+    rocketAttack = &command.rocketAttack;
     // A command of a plane without a squadron of its own serves the one it was given.
     if (!squadron) squadron = command.Squadron();
 }

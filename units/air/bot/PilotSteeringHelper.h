@@ -70,7 +70,7 @@ public:
     const PilotBotParams* skill = nullptr;
     PilotControls* controls = nullptr;
     PilotGunAim* gunAim = nullptr;
-    // The rocket attack of commands that fire rockets; none of the bound commands do yet.
+    // The bound command's rocket attack.
     PilotRocketAttack* rocketAttack = nullptr;
     float speedFactor = 1.0f;
     float flightLevelWeight = -1.0f;

@@ -9,6 +9,7 @@
 #include "units/air/PlaneSession.h"
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/paths/PathCursor.h"
 #include "world/OrderTarget.h"
@@ -130,4 +131,20 @@ void MPlaneSquadron::OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const Ma
         }
     }
     plane->Remove(KillReason::kExitZone);
+}
+
+void MPlaneSquadron::OnPlaneEnteredBase(MAirBase* base, MPlane* plane) {
+    if (!plane || IndexOfPlane(plane) < 0) return;
+    if (plane == Leader()) landingFlagNext = true;
+    if (base && base->Owner()) {
+        homeBaseId = base->Owner()->Id();
+        base->AddStock(PlaneClass(), 1);
+    }
+    if (Count() == 1) {
+        DeactivateTree(false);
+        // The base takes the squadron as landed: its slots come back to the hangar.
+        if (base && !IsSessionClient()) base->OnSquadronLanded(this);
+    }
+    plane->Remove(KillReason::kLanded);
+    RemovePlane(plane, true);
 }

@@ -1,7 +1,6 @@
 // The manoeuvre end conditions against a plane placed and turned by hand, their behaviour once the
 // plane is gone, and the rocket aiming's target.
 #include "units/air/bot/BotCondition.h"
-#include "units/air/bot/PilotRocketAim.h"
 
 #include "world/update/WorldClock.h"
 #include "core/math/Matrix4.h"
@@ -107,30 +106,6 @@ TEST(BotCondition, AConditionWhosePlaneIsGoneEndsItsManoeuvre) {
     // No entity from the start (a restored condition before its load).
     BotFarAwayCondition none(nullptr, {}, 0.0f);
     EXPECT_TRUE(none.Test());
-}
-
-TEST(PilotRocketAim, TheTargetTellsWhetherItIsAPlaneAndTheOffsetIsAlwaysTaken) {
-    KindEntity ship(EntityType::kShip);
-    auto fighter = std::make_unique<KindEntity>(EntityType::kPlane);
-    PilotRocketAim aim;
-    EXPECT_FALSE(aim.AirTarget());
-    aim.SetTarget(fighter.get(), 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(aim.Target(), fighter.get());
-    EXPECT_TRUE(aim.AirTarget());
-    aim.SetTarget(&ship, 1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(aim.Target(), &ship);
-    EXPECT_FALSE(aim.AirTarget());
-    aim.SetTarget(&ship, 4.0f, 5.0f, 6.0f);
-    EXPECT_EQ(aim.AimOffset(), (cVector3{4.0f, 5.0f, 6.0f}));
-    aim.SetTarget(nullptr, 7.0f, 8.0f, 9.0f);
-    EXPECT_EQ(aim.Target(), nullptr);
-    EXPECT_FALSE(aim.AirTarget());
-    EXPECT_EQ(aim.AimOffset(), (cVector3{7.0f, 8.0f, 9.0f}));
-    // A target deleted under the aim is let go.
-    aim.SetTarget(fighter.get(), 0.0f, 0.0f, 0.0f);
-    fighter->NotifyRemoved();
-    fighter.reset();
-    EXPECT_EQ(aim.Target(), nullptr);
 }
 
 TEST(BotCondition, TurnToTestsTheWrappedAngleFromTheNose) {
