@@ -399,9 +399,6 @@ void GGame::SetPostMissionMovie(const cString& path, bool endScene) {
     postMission->endScene = endScene;
 }
 
-// Minimal: the scene-start screen is shown and removed and a session's player gets its recon, party
-// lists and first unit; the input requester levels of a session's start, the dialog box's focus and
-// the intro movie's first-play check are not set.
 void GGame::SetSceneStartScreen(bool on) {
     if (!g_InGameView) return;
     if (on) {
@@ -410,6 +407,11 @@ void GGame::SetSceneStartScreen(bool on) {
             g_InGameView->sceneStartScreen->Create();
         }
         g_InGameView->sceneStartScreen->isShown = true;
+        // A session's players wait for the others: their input rests until the scene starts.
+        if (world.session.IsRunning()) {
+            if (GIDialogBox* dialog = GIDialogBox::Instance()) dialog->focus = false;
+            GetInputManager()->SetLayerLevel(kSceneStartRequester, kBlockedLevel);
+        }
         return;
     }
     if (g_InGameView->sceneStartScreen) {
@@ -421,6 +423,7 @@ void GGame::SetSceneStartScreen(bool on) {
     GetBackgroundsScreen()->LoadSet(3, true);
     // Single play selected its unit when the scene was loaded; a session's slots are settled now.
     if (!world.session.IsRunning()) return;
+    GetInputManager()->SetLayerLevel(kSceneStartRequester, 0);
     if (PlayerRecord* local = LocalPlayerRecord()) {
         local->recon = GetPartyRecon(local->party);
         if (local->recon) local->recon->Update();
