@@ -30,7 +30,8 @@ void cGuiSoundPlayer::Init() {
     category = system ? system->FindCategory(cString(kCategory)) : -1;
     cSoundContainer* container = cSoundContainer::Instance();
     for (int32_t index = 0; index < kSounds; ++index)
-        sound[static_cast<size_t>(index)] = container ? container->Find(cString(kSoundFiles[index])) : nullptr;
+        sound[static_cast<size_t>(index)] =
+            container ? container->Find(cString(kSoundFiles[index])) : cRefPtr<cSoundResource>();
 }
 
 void cGuiSoundPlayer::OnElementEvent(bool changed, bool pressed) {

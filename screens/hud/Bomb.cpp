@@ -20,8 +20,9 @@ void SetPlaneBlur(const cVector3& velocity) {
     cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
     if (!pipeline) return;
     const MPlaneGlobals* globals = GetPlaneGlobals();
-    pipeline->SetFakeMotionBlur(globals->turboMotionBlurMinSpeed, globals->turboMotionBlurMaxSpeed,
-                                globals->turboMotionBlurMaxBlur, velocity.x, velocity.y, velocity.z);
+    pipeline->SetFakeMotionBlur(globals->planeCamera.turboMotionBlurMinSpeed,
+                                globals->planeCamera.turboMotionBlurMaxSpeed,
+                                globals->planeCamera.turboMotionBlurMaxBlur, velocity.x, velocity.y, velocity.z);
 }
 
 float GameTime() {
