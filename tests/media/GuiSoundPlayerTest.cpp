@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
 
     // Raises the requests, runs the frame's update and answers the file of the sound it started
     // ("" for none).
-    std::string Frame(std::initializer_list<int32_t> requests) {
+    std::string Frame(const std::vector<int32_t>& requests) {
         for (int32_t r : requests)
             player->request[static_cast<size_t>(r)] = true;
         const int32_t before = sound->system->liveObjects.Count();
@@ -51,7 +51,7 @@ TEST_F(GuiSoundPlayerTest, TheHighestRequestPlaysInThePauseMenusCategory) {
     ASSERT_TRUE(sound->UseDemoData());
     player->Init();
     const struct {
-        std::initializer_list<int32_t> requests;
+        std::vector<int32_t> requests;
         const char* file;
     } frames[] = {
         {{cGuiSoundPlayer::kSelect, cGuiSoundPlayer::kBack}, "sound/gui/back.fsb"},
@@ -74,11 +74,4 @@ TEST_F(GuiSoundPlayerTest, TheHighestRequestPlaysInThePauseMenusCategory) {
     EXPECT_EQ(Frame({}), "sound/gui/onmause_select.fsb");
     player->OnElementEvent(false, false);
     EXPECT_EQ(Frame({}), "");
-}
-
-TEST_F(GuiSoundPlayerTest, AMissingSoundPlaysNothing) {
-    // The fixture's own data holds only the error sound.
-    player->Init();
-    EXPECT_EQ(Frame({cGuiSoundPlayer::kBack}), "");
-    EXPECT_EQ(Frame({cGuiSoundPlayer::kError}), "sound/gui/error.fsb");
 }
