@@ -19,6 +19,7 @@
 #include "files/FileBlock.h"
 #include "gui/elements/GuiListbox.h"
 #include "gui/text/TextureAtlasManager.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "mission/DialogManager.h"
@@ -37,7 +38,6 @@
 #include "online/XenonSystemManager.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
-#include "render/MapSceneHandler.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/CompressedFileSnapshot.h"
@@ -223,7 +223,7 @@ GGame::~GGame() {
     g_TitleView.reset();
     DestroyDialogBoxScreen();
     DestroyBackgroundsScreen();
-    DestroySceneHandler();
+    DestroyGuiSoundPlayer();
     CompressedFileSnapshot::Clear();
     if (MSceneLoader* loader = MSceneLoader::Instance(); loader && loader->UnitSource() == &sceneUnits)
         loader->SetUnitSource(nullptr);
@@ -307,6 +307,7 @@ void GGame::OnInitOnce(bool full) {
         [](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
     GetDialogBoxScreen();
     GetBackgroundsScreen();
+    GetGuiSoundPlayer()->Init();
 }
 
 void GGame::OnInitTitle() {

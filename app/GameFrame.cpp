@@ -22,6 +22,7 @@
 #include "core/Profiler.h"
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiManager.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "mission/HintSystem.h"
 #include "online/MetricsSystem.h"
@@ -229,6 +230,7 @@ void GGame::OnMove(float time) {
         }
     }
     UpdateGuiInput();
+    GetGuiSoundPlayer()->Update();
     profiler->EndSection(cProfiler::PERF_GAME_ONMOVE);
     profiler->BeginSection(cProfiler::PERF_GAME_RENDER);
     Render();
@@ -277,6 +279,16 @@ bool GGame::IsActionTriggered(int32_t action) {
             g_ActionRepeatTimes[action] = world.gameTime + kNextRepeat;
             triggered = true;
         }
+    }
+    // The menus' sounds: back, start and select moves.
+    if (triggered) {
+        cGuiSoundPlayer* sounds = GetGuiSoundPlayer();
+        if (action == 75)
+            sounds->request[cGuiSoundPlayer::kBack] = true;
+        else if (action == 74 || (action >= 78 && action <= 85))
+            sounds->request[cGuiSoundPlayer::kStart] = true;
+        else if (action == 70 || action == 71 || action == 76 || action == 77 || action == 87 || action == 88)
+            sounds->request[cGuiSoundPlayer::kSelect] = true;
     }
     return triggered;
 }

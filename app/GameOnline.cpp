@@ -402,10 +402,8 @@ uint32_t GGame::PollLeaderboardRead() {
             leaderboardEntries.push_back(std::move(entry));
         }
     } else {
-        sDialogRequest request;
-        request.key = cString("FE_pc.xsm_requireslive");
-        request.optionSet = sDialogRequest::kAcknowledge;
-        GetDialogBoxScreen()->ShowRequest(request);
+        GetDialogBoxScreen()->ShowRequest(2, cString("FE_pc.xsm_requireslive"), sDialogRequest::kAcknowledge, nullptr,
+                                          cString());
     }
     return 0;
 }

@@ -61,19 +61,17 @@ bool IsSceneState(int32_t state) {
     return state == GGame::kStateSceneLoaded || state == GGame::kStateInGame;
 }
 
-void ShowDialog(const char* key, int32_t optionSet, void (*callback)(int32_t)) {
-    sDialogRequest request;
-    request.key = cString(key);
-    request.optionSet = optionSet;
-    request.callback = callback;
-    GetDialogBoxScreen()->ShowRequest(request);
+// The dialog box's slots of the session's notices and of the platform's.
+constexpr int32_t kSessionSlot = 1;
+constexpr int32_t kPlatformSlot = 2;
+
+void ShowDialog(int32_t slot, const char* key, int32_t optionSet, void (*callback)(int32_t)) {
+    GetDialogBoxScreen()->ShowRequest(slot, cString(key), optionSet, callback, cString());
 }
 
-// The dialog box shows what waits in its slots.
+// The dialog box lets go of its open requests.
 void EnqueueDialogSlots() {
-    GIDialogBox* dialog = GetDialogBoxScreen();
-    for (int32_t slot = 0; slot < GIDialogBox::kSlotCount; ++slot)
-        dialog->EnqueueSlot(slot);
+    GetDialogBoxScreen()->EnqueueAllSlots();
 }
 
 // The multiplayer menu goes back to its anchor and, unless the player has already answered a
@@ -110,7 +108,8 @@ void GGame::MultiInterfaceUpdate() {
             // The dialog stays up until the player answers; the loss counts as handled only then,
             // so that the answer (g_MultiError 2) is seen here and ends the scene.
             if (client) {
-                ShowDialog(sessionEndReason == kEndedByHost ? "FE.multi_terminated_client"
+                ShowDialog(kSessionSlot,
+                           sessionEndReason == kEndedByHost ? "FE.multi_terminated_client"
                                                             : "ingame.multi_gameclosed_xbox",
                            sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
                 world.connectionLost = true;
@@ -118,8 +117,9 @@ void GGame::MultiInterfaceUpdate() {
                 HidePleaseWait();
                 g_MultiError = kErrorShown;
             } else if (state == kStateInGame) {
-                GetDialogBoxScreen()->holdsPause = true;
-                ShowDialog("FE.multi_terminated", sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
+                GetDialogBoxScreen()->SetHoldsPause(true);
+                ShowDialog(kSessionSlot, "FE.multi_terminated", sDialogRequest::kAcknowledge,
+                           &GGame::OnSessionLostConfirmed);
                 g_MultiError = kErrorShown;
             }
             // A host still waiting in state 12 tells nobody yet.
@@ -179,7 +179,7 @@ void GGame::ShowSessionLost(bool kicked) {
     SetPause(true, false, true);
     HidePleaseWait();
     g_MultiError = kErrorShown;
-    ShowDialog(key, sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
+    ShowDialog(kSessionSlot, key, sDialogRequest::kAcknowledge, &GGame::OnSessionLostConfirmed);
 }
 
 void GGame::OnSessionLostConfirmed(int32_t /*option*/) {
@@ -195,14 +195,14 @@ void GGame::OnSessionLostConfirmed(int32_t /*option*/) {
 void GGame::ShowGameClosed(bool quiet) {
     world.connectionLost = true;
     SetPause(true, false, true);
-    if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->IsSlotUsed(kInGameMultiSlot))
+    if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->IsSlotOccupied(kInGameMultiSlot))
         dialog->EnqueueSlot(kInGameMultiSlot);
     if (quiet) {
         g_MultiError = kErrorAnswered;
         return;
     }
     g_MultiError = kErrorShown;
-    ShowDialog("ingame.multi_gameclosed", sDialogRequest::kAcknowledge, &GGame::OnGameClosedConfirmed);
+    ShowDialog(kSessionSlot, "ingame.multi_gameclosed", sDialogRequest::kAcknowledge, &GGame::OnGameClosedConfirmed);
 }
 
 void GGame::OnGameClosedConfirmed(int32_t /*option*/) {
@@ -279,7 +279,7 @@ void GGame::HandlePlatformMessages() {
             LeaveToTitle();
         else
             ReturnToTitleScreen();
-        ShowDialog(kProfileChangedText, sDialogRequest::kAcknowledge, nullptr);
+        ShowDialog(kPlatformSlot, kProfileChangedText, sDialogRequest::kAcknowledge, nullptr);
         // The change is answered: the sign-in starts again at the title.
         online->ChangeState();
         return;
@@ -288,7 +288,7 @@ void GGame::HandlePlatformMessages() {
     if (online->storageRemoved && !(saveData && !saveData->IsSettled())) {
         // The save storage starts again with the next device the player picks.
         online->storageRemoved = false;
-        ShowDialog(kStorageRemovedText, sDialogRequest::kAcknowledge, nullptr);
+        ShowDialog(kPlatformSlot, kStorageRemovedText, sDialogRequest::kAcknowledge, nullptr);
     }
     if (state < kStateTitle || !online->invitationPending) return;
     const sOnlineInvitation& invitation = online->invitation;
@@ -301,11 +301,11 @@ void GGame::HandlePlatformMessages() {
     EnqueueDialogSlots();
     if (invitation.titleId != kVardeckTitleId) return;
     if (invitation.platformAnswer == kOnlineSuccess && invitation.inviterPlatform != kPcPlatform) {
-        ShowDialog("FE.crossplatform_notsupported", sDialogRequest::kAcknowledge, nullptr);
+        ShowDialog(kPlatformSlot, "FE.crossplatform_notsupported", sDialogRequest::kAcknowledge, nullptr);
         return;
     }
     if (invitation.sameProfileCheck != 1) {
-        ShowDialog("FE_xbox.xsm_invitesameconsole", sDialogRequest::kAcknowledge, nullptr);
+        ShowDialog(kPlatformSlot, "FE_xbox.xsm_invitesameconsole", sDialogRequest::kAcknowledge, nullptr);
         return;
     }
     if (state == kStateTitle) {
@@ -316,14 +316,11 @@ void GGame::HandlePlatformMessages() {
         cString text("FE_xbox.xsm_joinwarning|.\n|");
         if (WillQuitEndSession()) text.Append(cString("globals.willendsession|.\n|"));
         text.Append(cString("globals.areyousure"));
-        sDialogRequest request;
-        request.key = text;
-        request.optionSet = sDialogRequest::kYesNo;
-        request.callback = &GGame::OnInviteConfirmedLeaveHost;
-        GetDialogBoxScreen()->ShowRequest(request);
+        GetDialogBoxScreen()->ShowRequest(kPlatformSlot, text, sDialogRequest::kYesNo,
+                                          &GGame::OnInviteConfirmedLeaveHost, cString());
         return;
     }
-    ShowDialog(invitation.joinRequest ? "FE_xbox.xsm_joinotherplayer" : "FE_xbox.xsm_inviteotherplayer",
+    ShowDialog(kPlatformSlot, invitation.joinRequest ? "FE_xbox.xsm_joinotherplayer" : "FE_xbox.xsm_inviteotherplayer",
                sDialogRequest::kYesNo, &GGame::OnInviteConfirmed);
 }
 

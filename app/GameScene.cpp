@@ -277,6 +277,8 @@ void GGame::SceneTerm() {
     // Whatever the scene's objects did not take out of the physics scene goes now.
     if (world.physicsScene) world.physicsScene->RemoveAllBodies();
     ReleaseMissionFunctions();
+    // The box that the deletion of the scene's objects put up comes down with the termination.
+    HidePleaseWait();
 }
 
 void GGame::DeleteSceneObjects() {
@@ -342,8 +344,8 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
     if (pause && world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish && g_InGameView &&
         !world.connectionLost)
         return;
-    if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->holdsPause) {
-        dialog->pauseToRestore = pause;
+    if (GIDialogBox* dialog = GIDialogBox::Instance(); dialog && dialog->HoldsPause()) {
+        dialog->SetSavedPause(pause);
         return;
     }
     if (pause != paused) {
@@ -397,9 +399,6 @@ void GGame::SetPostMissionMovie(const cString& path, bool endScene) {
     postMission->endScene = endScene;
 }
 
-// Minimal: the scene-start screen is shown and removed and a session's player gets its recon, party
-// lists and first unit; the input requester levels of a session's start, the dialog box's focus and
-// the intro movie's first-play check are not set.
 void GGame::SetSceneStartScreen(bool on) {
     if (!g_InGameView) return;
     if (on) {
@@ -408,6 +407,11 @@ void GGame::SetSceneStartScreen(bool on) {
             g_InGameView->sceneStartScreen->Create();
         }
         g_InGameView->sceneStartScreen->isShown = true;
+        // A session's players wait for the others: their input rests until the scene starts.
+        if (world.session.IsRunning()) {
+            if (GIDialogBox* dialog = GIDialogBox::Instance()) dialog->focus = false;
+            GetInputManager()->SetLayerLevel(kSceneStartRequester, kBlockedLevel);
+        }
         return;
     }
     if (g_InGameView->sceneStartScreen) {
@@ -419,6 +423,7 @@ void GGame::SetSceneStartScreen(bool on) {
     GetBackgroundsScreen()->LoadSet(3, true);
     // Single play selected its unit when the scene was loaded; a session's slots are settled now.
     if (!world.session.IsRunning()) return;
+    GetInputManager()->SetLayerLevel(kSceneStartRequester, 0);
     if (PlayerRecord* local = LocalPlayerRecord()) {
         local->recon = GetPartyRecon(local->party);
         if (local->recon) local->recon->Update();
@@ -437,14 +442,9 @@ void GGame::HandleCloseRequest() {
         g_QuitRequested = true;
         return;
     }
-    sDialogRequest request;
-    request.key = "FE_pc.main_quit_confirm";
-    request.optionSet = sDialogRequest::kYesNo;
-    request.callback = &GGame::OnQuitConfirmed;
-    request.timeout = 0;
     GIDialogBox* dialog = GetDialogBoxScreen();
-    dialog->PutInSlot(kQuitSlot, request);
-    dialog->EnqueueSlot(kQuitSlot);
+    dialog->ShowRequest(kQuitSlot, cString("FE_pc.main_quit_confirm"), sDialogRequest::kYesNo, &GGame::OnQuitConfirmed,
+                        cString());
     dialog->SelectLastOption();
 }
 
@@ -453,10 +453,17 @@ void GGame::OnQuitConfirmed(int32_t answer) {
     if (answer == 1) g_QuitRequested = true;
 }
 
-// Minimal: the online overlay's reduced update is not built; every screen is updated.
+// Minimal: the online overlay's reduced update is not built.
 void GGame::UpdateScreens() {
-    const GIDialogBox* dialog = GIDialogBox::Instance();
-    if (!(dialog && dialog->holdsPause)) UpdateInterfaces(stepWhilePaused ? frameTime : gameFrameTime);
+    GIDialogBox* dialog = GIDialogBox::Instance();
+    if (dialog && dialog->HoldsPause()) {
+        // A question that holds the game paused leaves only its own box and the please-wait box
+        // running.
+        for (GInterface* screen : {static_cast<GInterface*>(dialog), static_cast<GInterface*>(pleaseWait.get())})
+            if (screen && screen->IsShown()) screen->Update(gameFrameTime);
+    } else {
+        UpdateInterfaces(stepWhilePaused ? frameTime : gameFrameTime);
+    }
     loadingScreenGone = false;
 }
 

@@ -194,13 +194,8 @@ void VornApp::ReattachMouse() {
 
 void VornApp::ShowDialog(const cString& key, int32_t optionSet, void (*callback)(int32_t answer),
                          const cString& secondText, int32_t timeout) {
-    sDialogRequest request;
-    request.key = key;
-    request.optionSet = optionSet;
-    request.callback = callback;
-    request.secondText = secondText;
-    request.timeout = timeout;
-    GetDialogBoxScreen()->ShowRequest(request);
+    // The storage's questions and notices take the slot of the option and profile screens.
+    GetDialogBoxScreen()->ShowRequest(0, key, optionSet, callback, secondText, static_cast<float>(timeout));
 }
 
 void VornApp::EnqueueDialogSlot(int32_t slot) {

@@ -1,51 +1,331 @@
 #include "screens/DialogBox.h"
 
+#include "core/Automation.h"
+#include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
+#include "media/InputSetup.h"
+#include "media/PlayerSettings.h"
+#include "net/MultiPlayer.h"
+#include "screens/views/InGameView.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
 
-#include <algorithm>
+#include <cmath>
+#include <utility>
 
-void GIDialogBox::ShowRequest(const sDialogRequest& request) {
-    for (int32_t slot = 0; slot < kSlotCount; ++slot)
-        EnqueueSlot(slot);
-    shown.erase(std::remove_if(shown.begin(), shown.end(),
-                               [](const sDialogRequest& open) { return open.optionSet == sDialogRequest::kNotice; }),
-                shown.end());
-    shown.push_back(request);
-    selectedOption = 0;
+extern "C" {
+#include <lua.h>
 }
 
-void GIDialogBox::PutInSlot(int32_t slot, const sDialogRequest& request) {
-    // Slots are numbered by the callers; one outside the seven would write past them.
-    if (slot < 0 || slot >= kSlotCount) {
+namespace {
+
+// Inputs of the box: the no, accept, checkpoint and yes buttons of the controller, the menu's
+// accept and back, and the list's up and down.
+constexpr int32_t kInputCheckpoint = 245;
+constexpr int32_t kInputYes = 246;
+constexpr int32_t kInputNo = 247;
+constexpr int32_t kInputAccept = 248;
+constexpr int32_t kMenuAccept = 74;
+constexpr int32_t kMenuBack = 75;
+constexpr int32_t kListUp = 76;
+constexpr int32_t kListDown = 77;
+constexpr int32_t kBoxInputLevel = 5;
+
+bool IsBlockingSet(int32_t optionSet) {
+    return optionSet == sDialogRequest::kYesNo || optionSet == sDialogRequest::kAcknowledge ||
+           optionSet == sDialogRequest::kCheckpoint;
+}
+
+void SetRequesterLevel(int32_t level) {
+    if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(GIDialogBox::kInputRequester, level);
+}
+
+bool Triggered(int32_t action) {
+    if (cActionTriggerSource* source = cActionTriggerSource::Current()) return source->IsActionTriggered(action);
+    return InputIsActionDown(action);
+}
+
+cTimeValue ClockNow() {
+    const cClock* clock = cClock::Instance();
+    return clock ? clock->Now() : cTimeValue();
+}
+
+// The answer of each option label.
+constexpr int32_t kOptionAnswer[GIDialogBox::kOptionCount] = {GIDialogBox::kAnswerYes, GIDialogBox::kAnswerNo,
+                                                              GIDialogBox::kAnswerAccept, GIDialogBox::kAnswerRestart};
+
+} // namespace
+
+const std::array<const char*, 7>& GIDialogBox::LabelSet(int32_t mode) {
+    static const std::array<const char*, 7> keyboard = {
+        "globals.yes",        "globals.no",       "globals.accept", "globals.restartmission",
+        "globals.exittomenu", "globals.exitgame", "globals.back"};
+    static const std::array<const char*, 7> controller = {"globals.dialog_yes",        "globals.dialog_no",
+                                                          "globals.dialog_accept",     "globals.dialog_restartmission",
+                                                          "globals.dialog_exittomenu", "globals.dialog_exitgame",
+                                                          "globals.dialog_back"};
+    return mode == 1 ? controller : keyboard;
+}
+
+GIDialogBox::GIDialogBox() : GInterface(GIID_DIALOGBOX) {
+    Create();
+}
+
+GIDialogBox::~GIDialogBox() = default;
+
+bool GIDialogBox::IsSlotOccupied(int32_t slot) const {
+    return ValidSlot(slot) && slots[static_cast<size_t>(slot)].optionSet != sDialogRequest::kNone;
+}
+
+const sDialogRequest* GIDialogBox::Current() const {
+    return activeSlot >= 0 ? &slots[static_cast<size_t>(activeSlot)] : nullptr;
+}
+
+void GIDialogBox::ShowRequest(int32_t slot, const cString& message, int32_t optionSet, void (*callback)(int32_t answer),
+                              const cString& caption, float timeout, int32_t timeoutAnswer, cString countdownVariable,
+                              bool dropWhenDisplaced) {
+    // Callers name their slot; one outside the seven would write past them.
+    if (!ValidSlot(slot)) {
         DebugPrintf("GIDialogBox: request for slot %d refused", slot);
         return;
     }
-    slots[slot] = request;
+    // The displaced requests wait in the queue until the box is free again: refiling one of them
+    // while this request is being filed would show it over this one, or lose it under this one
+    // when both name the same slot.
+    ++filing;
+    EnqueueAllSlots();
+    --filing;
+    sDialogRequest& record = slots[static_cast<size_t>(slot)];
+    record.slotIndex = slot;
+    record.key = message;
+    record.optionSet = optionSet;
+    record.callback = callback;
+    record.secondText = caption;
+    record.hasTimeout = timeout != 0.0f;
+    record.timeout = timeout;
+    record.timeoutAnswer = timeoutAnswer;
+    record.countdownVariable = std::move(countdownVariable);
+    record.dropWhenDisplaced = dropWhenDisplaced;
+    Refresh();
+}
+
+void GIDialogBox::ShowRequest(const sDialogRequest& request) {
+    ShowRequest(request.slotIndex, request.key, request.optionSet, request.callback, request.secondText,
+                request.timeout, request.timeoutAnswer, request.countdownVariable, request.dropWhenDisplaced);
 }
 
 void GIDialogBox::EnqueueSlot(int32_t slot) {
-    if (!IsSlotUsed(slot)) return;
-    shown.push_back(std::move(*slots[slot]));
-    slots[slot].reset();
+    if (!IsSlotOccupied(slot)) return;
+    sDialogRequest& record = slots[static_cast<size_t>(slot)];
+    void (*dropped)(int32_t) = nullptr;
+    if (!record.dropWhenDisplaced)
+        queue.push_back(record);
+    else if (record.optionSet != sDialogRequest::kNotice)
+        dropped = record.callback;
+    record = sDialogRequest();
+    if (dropped) dropped(kAnswerAccept);
+    if (filing == 0) Refresh();
 }
 
-void GIDialogBox::Answer(int32_t answer) {
-    if (shown.empty()) return;
-    // The dialog is closed before its callback runs, which may open the next one.
-    const sDialogRequest closed = std::move(shown.front());
-    shown.pop_front();
-    if (closed.callback) closed.callback(answer);
+void GIDialogBox::EnqueueAllSlots() {
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+        EnqueueSlot(slot);
+}
+
+void GIDialogBox::Refresh() {
+    if (IsShown()) listInput = false;
+    cGameFlow* flow = GetGameFlow();
+    if (!blocking) savedPause = flow && flow->IsPaused();
+
+    activeSlot = -1;
+    for (int32_t slot = kSlotCount - 1; slot >= 0; --slot)
+        if (IsSlotOccupied(slot)) {
+            activeSlot = slot;
+            break;
+        }
+    blocking = false;
+    for (int32_t slot = 0; slot <= activeSlot; ++slot)
+        if (IsBlockingSet(slots[static_cast<size_t>(slot)].optionSet)) blocking = true;
+
+    const bool singlePlay = g_World && g_World->session.Mode() == MMultiPlayer::kModeNone;
+    if (flow && singlePlay && g_InGameView) {
+        if (blocking) {
+            // The game defers its pause requests to the box while the box holds the pause: this one
+            // is the box's own, so it goes through before the box takes the hold.
+            holdsPause = false;
+            flow->SetPause(true, false, true);
+            holdsPause = true;
+        } else {
+            holdsPause = false;
+            if (savedPause != flow->IsPaused()) flow->SetPause(savedPause, false, true);
+        }
+    } else if (!blocking) {
+        holdsPause = false;
+    }
+
+    if (activeSlot < 0) {
+        if (!queue.empty()) {
+            sDialogRequest next = std::move(queue.front());
+            queue.pop_front();
+            ShowRequest(next);
+            return;
+        }
+        SetRequesterLevel(0);
+        HideNow();
+        return;
+    }
+
+    SetRequesterLevel(kBoxInputLevel);
+    Show();
+    sDialogRequest& request = slots[static_cast<size_t>(activeSlot)];
+    request.shownAt = ClockNow();
+    FillOptions(request);
+}
+
+void GIDialogBox::FillOptions(const sDialogRequest& request) {
+    const int32_t set = request.optionSet;
+    enabled[kYes] = set == sDialogRequest::kYesNo || set == sDialogRequest::kCheckpoint;
+    enabled[kNo] = enabled[kYes];
+    enabled[kAccept] = set == sDialogRequest::kAcknowledge;
+    enabled[kCheckpointOption] = set == sDialogRequest::kCheckpoint;
+
+    const auto& texts = LabelSet(controllerMode);
+    if (activeSlot == 6) {
+        labels[kYes] = texts[kLabelExitGame];
+        labels[kNo] = texts[kLabelBack];
+    } else {
+        labels[kYes] = texts[kLabelYes];
+        labels[kNo] = texts[set == sDialogRequest::kCheckpoint ? kLabelExitToMenu : kLabelNo];
+    }
+    labels[kAccept] = texts[kLabelAccept];
+    labels[kCheckpointOption] = texts[kLabelRestart];
+
+    itemOptions.clear();
+    itemTexts.clear();
+    selectedItem = -1;
+    if (controllerMode != 0) return;
+    for (int32_t option : {kYes, kAccept, kCheckpointOption, kNo}) {
+        if (!enabled[static_cast<size_t>(option)]) continue;
+        // A caller's own label replaces the next label inserted.
+        if (!customLabels.empty()) {
+            labels[static_cast<size_t>(option)] = customLabels.back();
+            customLabels.pop_back();
+        }
+        itemOptions.push_back(option);
+        itemTexts.push_back(labels[static_cast<size_t>(option)]);
+    }
+    customLabels.clear();
+    const int32_t count = static_cast<int32_t>(itemOptions.size());
+    if (preselectIndex >= 0 && preselectIndex < count) {
+        selectedItem = preselectIndex;
+        preselectIndex = -1;
+    } else {
+        selectedItem = count - 1;
+    }
+    listInput = true;
+}
+
+void GIDialogBox::SelectFirstOption() {
+    if (controllerMode == 0 && !itemOptions.empty()) selectedItem = 0;
+}
+
+void GIDialogBox::SelectLastOption() {
+    if (controllerMode == 0 && !itemOptions.empty()) selectedItem = static_cast<int32_t>(itemOptions.size()) - 1;
+}
+
+void GIDialogBox::ChooseOption(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(itemOptions.size())) return;
+    Answer(kOptionAnswer[static_cast<size_t>(itemOptions[static_cast<size_t>(item)])]);
+}
+
+void GIDialogBox::Answer(int32_t code) {
+    if (activeSlot < 0) return;
+    sDialogRequest& request = slots[static_cast<size_t>(activeSlot)];
+    void (*callback)(int32_t) = request.callback;
+    request.callback = nullptr;
+    request.dropWhenDisplaced = true;
+    EnqueueSlot(activeSlot);
+    if (callback) callback(code);
+    // The press that answered must not act again on what comes next.
+    if (cInputActionMap* input = cInputActionMap::Instance()) input->Update(0.0f);
+}
+
+void GIDialogBox::UpdateCountdown(const sDialogRequest& request, float secondsLeft) {
+    if (request.countdownVariable.Length() == 0) return;
+    cScriptContext* context = GetGameScriptContext();
+    lua_State* state = context ? context->State() : nullptr;
+    if (!state) return;
+    lua_pushinteger(state, static_cast<lua_Integer>(std::floor(secondsLeft)));
+    lua_setfield(state, LUA_GLOBALSINDEX, request.countdownVariable.CStr());
+}
+
+void GIDialogBox::Update(float /*time*/) {
+    if (activeSlot < 0) return;
+    farPlaneShown = dimBackground;
+    const sDialogRequest& request = slots[static_cast<size_t>(activeSlot)];
+    if (request.hasTimeout) {
+        const float elapsed = ClockNow().Difference(request.shownAt).ToSeconds();
+        if (elapsed > request.timeout) {
+            Answer(request.timeoutAnswer);
+            return;
+        }
+        UpdateCountdown(request, request.timeout - elapsed);
+    }
+
+    if (enabled[kNo] && (InputIsActionDown(kInputNo) || InputIsActionDown(kMenuBack))) {
+        Answer(kAnswerNo);
+        return;
+    }
+    if (enabled[kAccept] &&
+        (InputIsActionDown(kInputAccept) || InputIsActionDown(kMenuAccept) || InputIsActionDown(kMenuBack))) {
+        Answer(kAnswerAccept);
+        return;
+    }
+    if (enabled[kCheckpointOption] && InputIsActionDown(kInputCheckpoint)) {
+        Answer(kAnswerRestart);
+        return;
+    }
+    if (controllerMode != 0 && enabled[kYes] && (InputIsActionDown(kInputYes) || InputIsActionDown(kMenuAccept))) {
+        Answer(kAnswerYes);
+        return;
+    }
+
+    // Keyboard and mouse: the option list moves its highlight and chooses the highlighted item.
+    if (listInput && !itemOptions.empty()) {
+        const int32_t count = static_cast<int32_t>(itemOptions.size());
+        if (Triggered(kListUp) && selectedItem > 0) --selectedItem;
+        if (Triggered(kListDown) && selectedItem < count - 1) ++selectedItem;
+        if (Triggered(kMenuAccept) && selectedItem >= 0) {
+            ChooseOption(selectedItem);
+            return;
+        }
+    }
+
+    if (cAutomation* automation = cAutomation::Instance())
+        automation->OnScreenEvent(cAutomation::kEventDialogBox, this);
+}
+
+void GIDialogBox::OnShow() {
+    farPlaneShown = dimBackground;
+    backgroundIconShown = showBackgroundIcon;
+    showBackgroundIcon = false;
+    controllerMode = sPlayerSettings::Current().XboxCompatibilityMode ? 1 : 0;
+}
+
+void GIDialogBox::OnHide() {
+    farPlaneShown = false;
+    listInput = false;
+    showBackgroundIcon = false;
+    preselectIndex = -1;
 }
 
 GIDialogBox* GetDialogBoxScreen() {
     return GIDialogBox::GetOrCreate();
-}
-
-void GIDialogBox::SelectLastOption() {
-    if (const sDialogRequest* current = Current())
-        selectedOption = current->optionSet == sDialogRequest::kYesNo ? 1 : 0;
 }
 
 void DestroyDialogBoxScreen() {

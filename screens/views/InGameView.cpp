@@ -23,6 +23,10 @@ void GVInGame::Init() {
     selector->SetCrewToggleState(0);
     targetInfo = std::make_unique<GITargetInfo>();
     targetInfo->Create();
+    captain = std::make_unique<GICaptain>();
+    captain->Create();
+    bomb = std::make_unique<GIBomb>();
+    bomb->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -197,6 +201,8 @@ void GVInGame::ShowLayerOne() {
     place(selector.get());
     place(warnings.get());
     place(targetInfo.get());
+    place(captain.get());
+    place(bomb.get());
 }
 
 std::vector<int32_t> GVInGame::UnitActionList(const SEntity* unit) {
@@ -245,7 +251,15 @@ void GVInGame::SwitchInterface() {
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
     if (selector) selector->OnInterfaceSelected(shownInterface, entity);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
+    // The bomb view follows the dropped object from the controlled unit.
+    if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
     ShowLayerOne();
+}
+
+bool GVInGame::CarryOutPendingSwitch() {
+    if (sceneStartScreen || IsSettled()) return false;
+    SwitchInterface();
+    return true;
 }
 
 void GVInGame::Update(float time) {

@@ -18,6 +18,8 @@
 #include "screens/SupportManager.h"
 #include "screens/View.h"
 #include "screens/Warnings.h"
+#include "screens/hud/Bomb.h"
+#include "screens/hud/Captain.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/views/InterfaceIds.h"
@@ -93,6 +95,10 @@ public:
     // The unit selector and the target information, made by Init.
     std::unique_ptr<GISelector> selector;
     std::unique_ptr<GITargetInfo> targetInfo;
+    // The captain screen, which holds the local player's command role in a session; made by Init.
+    std::unique_ptr<GICaptain> captain;
+    // The bomb view's chase camera screen; made by Init.
+    std::unique_ptr<GIBomb> bomb;
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
     // The movie-camera screen, made by the first movie-camera request of the scene.
@@ -102,6 +108,9 @@ public:
 
     // The last request has been carried out (interface and entity alike).
     bool IsSettled() const;
+    // Carries out a request that is not carried out yet (not while the scene-start screen is up);
+    // true when it did.
+    bool CarryOutPendingSwitch();
 
 private:
     // Carries the request out: resolves it, shows the interface and reports it.

@@ -1,6 +1,7 @@
 // The demo mission played from its units: when the scene starts the selector makes the first unit
 // of its list, the escort, the controlled one and the view shows the captain interface with the
-// selector and warnings screens; the next-unit key steps to the submarine.
+// selector and warnings screens; the next-unit key steps to the submarine; the termination shows the
+// please-wait box.
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -29,5 +30,13 @@ TEST(DemoUnitSelectionTest, TheSceneStartsOnTheEscortAndTheNextUnitKeyStepsToThe
     EXPECT_GT(escort, start);
     EXPECT_NE(log.find("GInterface::Show 68\n", start), std::string::npos) << log;
     EXPECT_NE(log.find("GInterface::Show 80\n", start), std::string::npos) << log;
-    EXPECT_NE(log.find("GVInGame::interface 40 shadow\n", escort), std::string::npos) << log;
+    const size_t shadow = log.find("GVInGame::interface 40 shadow\n", escort);
+    EXPECT_NE(shadow, std::string::npos) << log;
+    // The scene's termination puts the please-wait box up while it deletes the scene's objects and
+    // takes it down at its end.
+    const size_t wait = log.find("GInterface::Show 83\n", start);
+    ASSERT_NE(wait, std::string::npos) << log;
+    EXPECT_GT(wait, shadow);
+    EXPECT_LT(wait, log.find("After scene term", start));
+    EXPECT_NE(log.find("GInterface::Hide 83\n", wait), std::string::npos) << log;
 }

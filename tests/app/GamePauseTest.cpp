@@ -6,6 +6,8 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "media/Vibration.h"
+#include "screens/DialogBox.h"
+#include "screens/views/InGameView.h"
 #include "support/InputDriver.h"
 #include "support/SoundFixture.h"
 
@@ -18,6 +20,8 @@ namespace {
 class GamePauseTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        g_InGameView.reset();
+        DestroyDialogBoxScreen();
         game.reset();
         sound.reset();
         SetVibrationEnabled(true);
@@ -64,4 +68,37 @@ TEST_F(GamePauseTest, PauseSilencesTheGameAndResumeKeepsAnEndingScenesSoundsPaus
         EXPECT_EQ(music->paused, s.music) << s.what;
         EXPECT_EQ(IsVibrationEnabled(), s.vibration) << s.what;
     }
+}
+
+TEST_F(GamePauseTest, AnOpenQuestionHoldsSinglePlayPausedAndOtherPauseRequestsWaitForItsAnswer) {
+    g_InGameView = std::make_unique<GVInGame>();
+    GIDialogBox* box = GetDialogBoxScreen();
+    const struct {
+        const char* what;
+        bool pauseMeanwhile;
+        bool pausedAfter;
+    } cases[] = {
+        {"another screen pauses meanwhile", true, true},
+        {"another screen resumes meanwhile", false, false},
+    };
+    for (const auto& c : cases) {
+        box->ShowRequest(4, cString("ingame.restart"), sDialogRequest::kYesNo, nullptr, cString());
+        EXPECT_TRUE(game->paused) << c.what;
+        EXPECT_TRUE(Paused("InGameGUI")) << c.what;
+        game->SetPause(c.pauseMeanwhile, false, true);
+        EXPECT_TRUE(game->paused) << c.what;
+        box->Answer(0);
+        EXPECT_EQ(game->paused, c.pausedAfter) << c.what;
+        EXPECT_FALSE(box->HoldsPause()) << c.what;
+    }
+    // A notice without options asks nothing: play goes on.
+    box->ShowRequest(0, cString("globals.saving_pc"), sDialogRequest::kNotice, nullptr, cString());
+    EXPECT_FALSE(game->paused);
+    box->EnqueueAllSlots();
+    // A session's player is not paused by a question.
+    game->world.session.SetMode(MMultiPlayer::kModeClient);
+    box->ShowRequest(1, cString("FE.multi_conlost"), sDialogRequest::kAcknowledge, nullptr, cString());
+    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(box->HoldsPause());
+    game->world.session.SetMode(MMultiPlayer::kModeNone);
 }

@@ -49,10 +49,10 @@ protected:
         const auto& requests = game->StateRequests();
         return std::find(requests.begin(), requests.end(), GGame::kStateTerminate) != requests.end();
     }
-    static sDialogRequest Notice(const char* key) {
-        sDialogRequest request;
-        request.key = cString(key);
-        return request;
+    // A notice that waits out a newer request instead of being dropped by it.
+    static void ShowKeptNotice(int32_t slot, const char* key) {
+        GetDialogBoxScreen()->ShowRequest(slot, cString(key), sDialogRequest::kAcknowledge, nullptr, cString(), 0.0f, 0,
+                                          cString(), false);
     }
     static const char* ShownKey() {
         const sDialogRequest* shown = GetDialogBoxScreen()->Current();
@@ -104,7 +104,7 @@ TEST_F(GamePlatformWatchTest, AHostWaitingInState12ShowsTheEndOnlyOnceTheGameRun
     game->state = GGame::kStateInGame;
     game->MultiInterfaceUpdate();
     EXPECT_STREQ(ShownKey(), "FE.multi_terminated");
-    EXPECT_TRUE(GetDialogBoxScreen()->holdsPause);
+    EXPECT_TRUE(GetDialogBoxScreen()->HoldsPause());
     // The host's answer ends the scene: its session ends the game for everybody.
     GetDialogBoxScreen()->Answer(0);
     EXPECT_TRUE(game->world.session.pendingTermination);
@@ -300,7 +300,7 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
         record->party = slot < 4 ? 0 : 1;
         record->present = true;
     }
-    GetDialogBoxScreen()->PutInSlot(2, Notice("pending.notice"));
+    ShowKeptNotice(2, "pending.notice");
     game->CheckNotEnoughPlayers();
     EXPECT_FALSE(log.Has("event surrender 1"));
     // Side 1's last player is out: side 0 still counts players, so side 1 gave up.
@@ -401,15 +401,18 @@ TEST_F(GamePlatformWatchTest, AnInvitationToTheSessionAlreadyJoinedIsIgnored) {
     online->SetSignedInUser(cString("Ann"));
     online->currentSessionId = 77;
     Session(MMultiPlayer::kModeClient, GGame::kStateFrontEnd);
-    GetDialogBoxScreen()->PutInSlot(1, Notice("waiting"));
+    ShowKeptNotice(1, "waiting");
     online->invitationPending = true;
     online->invitation.sessionId = 77;
     game->HandlePlatformMessages();
-    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
-    // Another session's invitation first brings the waiting dialogs up.
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
+    EXPECT_STREQ(ShownKey(), "waiting");
+    // Another session's invitation asks over the open notice, which comes back after the answer.
     online->invitation.sessionId = 78;
     game->HandlePlatformMessages();
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 2);
+    EXPECT_STRNE(ShownKey(), "waiting");
+    GetDialogBoxScreen()->Answer(0);
     EXPECT_STREQ(ShownKey(), "waiting");
 }
 

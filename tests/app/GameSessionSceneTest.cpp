@@ -1,12 +1,14 @@
 // The game's share of a session's scene: the not-enough-players check at the start of a match,
 // the lobby settings a mission's script state gives the session, and the please-wait box's age
 // that holds the match start.
-#include "app/Game.h"
 #include "app/GameSessionScene.h"
+#include "app/Game.h"
 #include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
 #include "screens/PleaseWait.h"
+#include "screens/views/InGameView.h"
 #include "script/ScriptContext.h"
 #include "world/update/WorldClock.h"
 
@@ -23,6 +25,7 @@ protected:
         GetWorldClock().worldTime = 0.0f;
     }
     void TearDown() override {
+        g_InGameView.reset();
         game.reset();
         DestroyDialogBoxScreen();
         DestroySingletons();
@@ -121,11 +124,11 @@ TEST_F(GameSessionSceneTest, TheHostTellsTheOnlineSessionWhichPlayersCountAndTha
     LoadedSceneWithOneSide(MMultiPlayer::kModeHost);
     auto* manager = new CSessionManager(nullptr);
     const sScenePlayer players[] = {
-        {0, true, true, true, true},    // ready and confirmed: counted
-        {1, true, false, false, true},  // not ready: counted
-        {2, true, true, true, false},   // ready, not confirmed: left out, and noticed
-        {3, false, false, true, true},  // absent: left out
-        {5, true, false, true, false},  // not ready: counted; not confirmed either
+        {0, true, true, true, true},   // ready and confirmed: counted
+        {1, true, false, false, true}, // not ready: counted
+        {2, true, true, true, false},  // ready, not confirmed: left out, and noticed
+        {3, false, false, true, true}, // absent: left out
+        {5, true, false, true, false}, // not ready: counted; not confirmed either
     };
     const auto seat = [&] {
         manager->unconfirmedSlots = 0;
@@ -180,4 +183,21 @@ TEST_F(GameSessionSceneTest, TheNamesOfPlayersWhoLeftAreForgottenWhenTheSceneEnd
     game->state = GGame::kStateInGame;
     game->SceneTerm();
     EXPECT_TRUE(LeftPlayerNames().empty());
+}
+
+TEST_F(GameSessionSceneTest, ASessionsPlayersRestTheirInputWhileTheSceneWaitsForItsStart) {
+    constexpr int32_t kSceneStartRequester = 30;
+    for (const int32_t mode : {MMultiPlayer::kModeNone, MMultiPlayer::kModeHost}) {
+        const bool session = mode != MMultiPlayer::kModeNone;
+        game->world.session.SetMode(mode);
+        g_InGameView = std::make_unique<GVInGame>();
+        GetDialogBoxScreen()->focus = true;
+        game->SetSceneStartScreen(true);
+        EXPECT_EQ(GetInputManager()->GetLayerLevel(kSceneStartRequester), session ? 5 : 0) << mode;
+        EXPECT_EQ(GetDialogBoxScreen()->focus, !session) << mode;
+        game->SetSceneStartScreen(false);
+        EXPECT_EQ(GetInputManager()->GetLayerLevel(kSceneStartRequester), 0) << mode;
+        g_InGameView.reset();
+    }
+    game->world.session.SetMode(MMultiPlayer::kModeNone);
 }

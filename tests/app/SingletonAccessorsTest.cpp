@@ -5,7 +5,7 @@
 #include "app/GameHelper.h"
 #include "core/SingletonRegistry.h"
 #include "environment/EffectLibrary.h"
-#include "render/MapSceneHandler.h"
+#include "media/GuiSoundPlayer.h"
 #include "units/PlaneGlobals.h"
 #include "world/TerrainGrid.h"
 
@@ -43,7 +43,7 @@ TEST_F(SingletonAccessorsTest, EveryAccessorReturnsOneRegisteredObject) {
     ExpectSameObjectRegisteredOnce(&GetTerrainGrid);
     ExpectSameObjectRegisteredOnce(&GetHighLvlAI);
     ExpectSameObjectRegisteredOnce(&GetGameHelper);
-    ExpectSameObjectRegisteredOnce(&GetSceneHandler);
+    ExpectSameObjectRegisteredOnce(&GetGuiSoundPlayer);
     ExpectSameObjectRegisteredOnce(&GetPlaneGlobals);
 }
 
@@ -66,8 +66,8 @@ TEST_F(SingletonAccessorsTest, DestroyersUnregisterAndTheNextCallMakesANewObject
         void (*destroy)();
     };
     const sCase cases[] = {
-        {[]() -> cSingletonBase* { return GetSceneHandler(); },
-         []() -> cSingletonBase* { return cMapSceneHandler::Instance(); }, &DestroySceneHandler},
+        {[]() -> cSingletonBase* { return GetGuiSoundPlayer(); },
+         []() -> cSingletonBase* { return cGuiSoundPlayer::Instance(); }, &DestroyGuiSoundPlayer},
         {[]() -> cSingletonBase* { return GetPlaneGlobals(); },
          []() -> cSingletonBase* { return MPlaneGlobals::Instance(); }, &DestroyPlaneGlobals},
     };

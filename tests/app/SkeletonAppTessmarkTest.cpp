@@ -579,10 +579,9 @@ TEST_F(SkeletonAppTessmarkTest, TheSaveWaitShowsItsMessagesInTheDialogBoxAndDraw
     WaitForSaveData(KeepStatus);
     EXPECT_EQ(g_stepStatus, cSaveData::kStatusReadyForText);
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), frames + 1);
+    // The saving notice was drawn once; the finished step lets go of it.
     GIDialogBox* box = GetDialogBoxScreen();
-    ASSERT_NE(box->Current(), nullptr);
-    EXPECT_STREQ(box->Current()->key.CStr(), "globals.saving_pc");
-    EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kNotice);
+    EXPECT_EQ(box->Current(), nullptr);
     for (const char* text : {"Save = 1", "PlayerProfile = {}"}) {
         saves->AppendText(text);
         WaitForSaveData(KeepStatus);

@@ -366,6 +366,12 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'data'), 'sound')
     write(folder, 'gui/error.fsb', bank([(RATE, 1, chirp(1200, 400, 0.25, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
+    # The menus' short clicks: a soft tick for pointing at an item, a brighter one for a select, a
+    # rising blip for a start and a falling one for a back.
+    write(folder, 'gui/onmause_select.fsb', bank([(RATE, 1, tone(1400, 0.03, 0.25), 0, 0, False)]), '2D\nVol 1.0\n')
+    write(folder, 'gui/select.fsb', bank([(RATE, 1, tone(1800, 0.05, 0.4), 0, 0, False)]), '2D\nVol 1.0\n')
+    write(folder, 'gui/start.fsb', bank([(RATE, 1, chirp(600, 1600, 0.12, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
+    write(folder, 'gui/back.fsb', bank([(RATE, 1, chirp(1600, 600, 0.12, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
     # The objective sounds: a rising pair of notes for a new objective, a bright rising sweep for a
     # completed one and a falling sweep for a failed one.
     write(folder, 'gui/objective_new.fsb',
