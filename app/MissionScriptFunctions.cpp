@@ -5,6 +5,7 @@
 #include "app/EndSceneAnswer.h"
 #include "app/Game.h"
 #include "bindings/BindingFrame.h"
+#include "environment/EffectRegistry.h"
 #include "mission/CaptionDisplay.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogForward.h"
@@ -17,8 +18,10 @@
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "screens/DialogBox.h"
+#include "screens/PleaseWait.h"
 #include "script/ScriptArgList.h"
 #include "script/ScriptState.h"
+#include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -496,4 +499,17 @@ SCRIPT_BINDING(Scoring_GetTotalMissionScore) {
     const MScoreRecord* record = g_Game && g_Game->scoring ? g_Game->scoring->GetRecord(player) : nullptr;
     f.PushInt(record ? record->totals[MScoreRecord::kTotalAll] : 0);
     return 1;
+}
+
+// --- Loading screen ---
+
+// Outside a scene's loading: the warnings go, the game pauses, the running effects are brought to
+// the camera once and the please-wait box shows.
+SCRIPT_BINDING(Loading_Start) {
+    if (!g_Game || g_Game->LoadingDepth() > 0) return 0;
+    if (WarningManager* warnings = g_Game->managers.Warnings()) warnings->ClearQueue();
+    g_Game->SetPause(true, false, true);
+    if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(0.0f, g_Game->world.camera.Get());
+    if (g_Game->pleaseWait) g_Game->pleaseWait->Show();
+    return 0;
 }

@@ -1,6 +1,7 @@
 // The mission's script functions on a game with its managers: narrative titles, the countdown,
 // objectives by party and slot, the player list, the score record's entries and the border zones.
 #include "BindingGame.h"
+#include "bindings/PerfTimings.h"
 #include "mission/CaptionSequence.h"
 #include "mission/Objectives.h"
 #include "mission/Scoring.h"
@@ -328,4 +329,23 @@ TEST_F(MissionBindingsTest, EndSceneAsksOnlyWhenTheMissionIsNotWon) {
     EXPECT_TRUE(game.endSceneDone);
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
     DestroyDialogBoxScreen();
+}
+
+// A bracket's timer lives while its depth is above 0; an unbalanced end holds the next start back.
+TEST_F(MissionBindingsTest, PerfTimingBracketsNest) {
+    const struct {
+        const char* call;
+        int32_t depth;
+        bool timer;
+    } steps[] = {
+        {"PerfTimingStart('a')", 1, true}, {"PerfTimingStart('a')", 2, true}, {"PerfTimingEnd('a')", 1, true},
+        {"PerfTimingEnd('a')", 0, false},  {"PerfTimingEnd('a')", -1, false}, {"PerfTimingStart('a')", 0, false},
+        {"PerfTimingStart('a')", 1, true},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(script.Run(step.call)) << script.lastError;
+        EXPECT_EQ(GetPerfTimings()->Depth(cString("a")), step.depth) << step.call;
+        EXPECT_EQ(GetPerfTimings()->HasTimer(cString("a")), step.timer) << step.call;
+    }
+    EXPECT_FALSE(GetPerfTimings()->HasTimer(cString("A")));
 }
