@@ -88,6 +88,10 @@ TEST_F(MissionBindingsTest, NarrativeQueueAndItsCallbacks) {
     for (int i = 0; i < 200 && captions->Count() > 0; ++i)
         captions->Update(0.1f, 0.0f);
     EXPECT_EQ(script.Text("Got"), "5");
+    ASSERT_TRUE(script.Run("function OnPlain() Plain = (Plain or 0) + 1 end MissionNarrative('two', 'OnPlain')"));
+    for (int i = 0; i < 200 && captions->Count() > 0; ++i)
+        captions->Update(0.1f, 0.0f);
+    EXPECT_EQ(script.Text("Plain"), "1");
 
     ASSERT_TRUE(
         script.Run("MissionNarrativeEnqueue('a') MissionNarrativeUrgent('u', 'cb') MissionNarrativeUrgent('U', 'CB')"));

@@ -89,6 +89,15 @@ TEST(CaptionSequenceAdd, DropsOnlyARepeatOfTheMostRecentEntry) {
         captions.Add(cString(c.key), cString(c.second), nullptr);
         EXPECT_EQ(captions.Entries().size(), c.countAfter) << c.key << "/" << c.second;
     }
+    // With nothing waiting, the entry on screen is the most recent one.
+    captions.SetSkipTest([] { return false; });
+    captions.Clear();
+    captions.Add(cString("notice"), cString(), nullptr);
+    captions.Update(0.1f, 0.0f);
+    captions.Add(cString("notice"), cString(), nullptr);
+    EXPECT_EQ(captions.Entries().size(), 0u);
+    captions.Add(cString("other"), cString(), nullptr);
+    EXPECT_EQ(captions.Entries().size(), 1u);
 }
 
 // The queue operations: urgent goes first unless the front is the same (no case), override keeps
