@@ -24,13 +24,15 @@ protected:
         captions->SetSkipTest([] { return false; });
         game.scoring = std::make_unique<MScoring>();
         // Slots 0 and 1 humans of party 0, slot 2 a computer player of party 0, slot 3 a human of
-        // party 1, slot 4 unused of party 1; the local player sits in slot 0.
+        // party 1, slot 4 unused of party 1, slots 5 to 7 unused computer slots of party 2; the
+        // local player sits in slot 0.
         const struct {
             bool used;
             bool computer;
             int32_t party;
-        } seats[] = {{true, false, 0}, {true, false, 0}, {true, true, 0}, {true, false, 1}, {false, false, 1}};
-        for (size_t slot = 0; slot < 5; ++slot) {
+        } seats[] = {{true, false, 0},  {true, false, 0},  {true, true, 0},  {true, false, 1},
+                     {false, false, 1}, {false, true, 2}, {false, true, 2}, {false, true, 2}};
+        for (size_t slot = 0; slot < records.size(); ++slot) {
             records[slot].used = seats[slot].used;
             records[slot].computer = seats[slot].computer;
             records[slot].party = seats[slot].party;
@@ -43,7 +45,7 @@ protected:
             game.managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot, captions);
     }
     void TearDown() override {
-        script.game.world.players.fill(nullptr);
+        script.game.world.ResetPlayerSlots();
         script.game.world.localPlayer = -1;
     }
 
@@ -72,9 +74,10 @@ protected:
         return slots;
     }
 
+    // The records outlive the game that points at them.
+    std::array<PlayerRecord, 8> records{};
     cBindingGame script;
     MCaptionSequence* captions = nullptr;
-    std::array<PlayerRecord, 5> records{};
 };
 
 } // namespace
@@ -173,7 +176,7 @@ TEST_F(MissionBindingsTest, ObjectivesSelectSlotsByPartyAndSlot) {
         const char* slots;
     } results[] = {
         {"Objectives_Completed(0, 1, 'P0')", "p0", MObjective::kCompleted, "1"},
-        {"Objectives_Failed(0, 2, 'P0')", "p0", MObjective::kFailed, "02"},
+        {"Objectives_Failed(0, 2, 'P0')", "p0", MObjective::kFailed, "012"},
         {"Objectives_Completed(1, 3, 'p1')", "p1", MObjective::kCompleted, "3"},
         {"Objectives_Completed(1, 4, 'p1')", "p1", MObjective::kCompleted, "34"},
         {"Objectives_Completed(nil, 9, 's4')", "s4", MObjective::kCompleted, ""},
