@@ -164,7 +164,9 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     const size_t total = run.errors.find("MScoring: end of game, player 0 total ");
     ASSERT_NE(total, std::string::npos);
     EXPECT_GT(std::atoi(run.errors.c_str() + total + 38), 0) << run.errors;
-    for (const char* absent : {"term", "script error", "stack traceback"})
+    // The scene ended by itself: the command line holds no "term".
+    EXPECT_NE(run.errors.find("LoadWaitQuit:training,1 demo02.scn frames 900 quit\n"), std::string::npos) << run.errors;
+    for (const char* absent : {"script error", "stack traceback"})
         EXPECT_EQ(run.errors.find(absent), std::string::npos) << absent << run.errors;
 }
 
