@@ -281,13 +281,15 @@ TEST_F(MissionBindingsTest, ShotDownCountsEnemyPlanesOfTheSlot) {
 // each lying 50 to 950 units outside its edge.
 TEST_F(MissionBindingsTest, BorderZones) {
     script.game.world.playfield.Setup(9, {}, 3000.0f, 3000.0f);
+    // Crossings are computed in single precision: they are compared to the nearest unit.
+    ASSERT_TRUE(script.Run("function R(v) return math.floor(v + 0.5) end"));
     script.Add("Heading", EntityType::kGameEntity, {0, 0, 100});
     const struct {
         const char* expression;
         const char* result;
     } cases[] = {
         {"A, B = GetBorderZone() return A.x .. ' ' .. A.z .. ' ' .. B.x .. ' ' .. B.z", "-1500 1500 1500 -1500"},
-        {"return tostring(IsInBorderZone(DoVector3(1500, 0, 0)))", "nil"},
+        {"return select('#', IsInBorderZone(DoVector3(1500, 0, 0)))", "0"},
         {"return IsInBorderZone(DoVector3(1600, 0, 0))", "2"},
         {"SetBorderZoneParty(DoVector3(1600, 0, 0), 1) return IsInBorderZone(DoVector3(1600, 0, 0))", "1"},
         {"return IsInBorderZone(DoVector3(1600, 0, 1200))", "2"},
@@ -300,9 +302,9 @@ TEST_F(MissionBindingsTest, BorderZones) {
         {"local p = GetClosestBorderZone(DoVector3(1400, 7, 0), 'x') return p.x", "2050"},
         // From inside the zone: straight out of the side.
         {"local p = GetClosestBorderZone(DoVector3(2000, 0, 100)) return p.x .. ' ' .. p.z", "2050 100"},
-        {"local p = GetBorderCross(DoVector3(0, 9, 0), 0) return p.x .. ' ' .. p.y .. ' ' .. p.z", "0 0 1500"},
-        {"local p = GetBorderCross(DoVector3(0, 9, 0), 90) return p.x .. ' ' .. p.z", "-1500 0"},
-        {"local p = GetBorderCross(DoVector3(2000, 5, 0), 90) return p.x .. ' ' .. p.z", "1500 0"},
+        {"local p = GetBorderCross(DoVector3(0, 9, 0), 0) return R(p.x) .. ' ' .. p.y .. ' ' .. R(p.z)", "0 0 1500"},
+        {"local p = GetBorderCross(DoVector3(0, 9, 0), 90) return R(p.x) .. ' ' .. R(p.z)", "-1500 0"},
+        {"local p = GetBorderCross(DoVector3(2000, 5, 0), 90) return R(p.x) .. ' ' .. R(p.z)", "1500 0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(script.Text("(function() " + std::string(c.expression) + " end)()"), c.result) << c.expression;
@@ -313,8 +315,9 @@ TEST_F(MissionBindingsTest, BorderZones) {
     m.SetAxis(0, {-1, 0, 0});
     m.SetAxis(2, {0, 0, -1});
     heading->SetWorldMatrix(m);
-    EXPECT_EQ(script.Text("(function() local p = GetBorderCross(South, 0) return p.x .. ' ' .. p.z end)()"), "0 -1500");
-    EXPECT_EQ(script.Text("(function() local p = GetBorderCross(South, 90) return p.x .. ' ' .. p.z end)()"),
+    EXPECT_EQ(script.Text("(function() local p = GetBorderCross(South, 0) return R(p.x) .. ' ' .. R(p.z) end)()"),
+              "0 -1500");
+    EXPECT_EQ(script.Text("(function() local p = GetBorderCross(South, 90) return R(p.x) .. ' ' .. R(p.z) end)()"),
               "1500 100");
 }
 

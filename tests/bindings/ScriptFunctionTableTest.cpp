@@ -101,22 +101,22 @@ TEST(ScriptFunctionRegistration, ThePreludeAlreadySeesTheFunctions) {
 }
 
 // The mission functions' answers to hostile calls: slots outside 0..7 and values of the wrong kind
-// select nothing, and the queries answer their empty values.
+// select nothing and return no value, and the queries answer their empty values.
 TEST_F(ScriptFunctionTableTest, MissionFunctionsAnswerHostileCallsAsDefined) {
     const struct {
         const char* expression;
         const char* result;
     } cases[] = {
-        {"MissionNarrativePlayer(8, 't')", "nil"},
-        {"MissionNarrativePlayer(-1, 't')", "nil"},
+        {"select('#', MissionNarrativePlayer(8, 't'))", "0"},
+        {"select('#', MissionNarrativePlayer(-1, 't'))", "0"},
         {"MissionNarrativeSize()", "0"},
         {"CountdownCancel()", "0"},
         {"CountdownTimeLeft()", "0"},
-        {"Objectives_Add(nil, 9, 'id', 'text', 'primary', {x = 1, y = 2, z = 3})", "nil"},
-        {"Objectives_Completed(9, 9, 'id', 'text', 'quiet')", "nil"},
-        {"Objectives_RemoveUnit({}, {}, {}, {})", "nil"},
-        {"IsInBorderZone(DoVector3(0, 0, 0))", "nil"},
-        {"GetClosestBorderZone(DoVector3(0, 0, 0), 'far')", "nil"},
+        {"select('#', Objectives_Add(nil, 9, 'id', 'text', 'primary', {x = 1, y = 2, z = 3}))", "0"},
+        {"select('#', Objectives_Completed(9, 9, 'id', 'text', 'quiet'))", "0"},
+        {"select('#', Objectives_RemoveUnit({}, {}, {}, {}))", "0"},
+        {"select('#', IsInBorderZone(DoVector3(0, 0, 0)))", "0"},
+        {"select('#', GetClosestBorderZone(DoVector3(0, 0, 0), 'far'))", "0"},
         {"Scoring_GetPlayerShotDown(99)", "0"},
         {"Scoring_GetPlayerShotDown(-1)", "0"},
         {"Scoring_GetTotalMissionScore()", "0"},
@@ -124,8 +124,8 @@ TEST_F(ScriptFunctionTableTest, MissionFunctionsAnswerHostileCallsAsDefined) {
         {"#GetActDialogIDs()", "0"},
         {"type(Multi_GetPlayers())", "table"},
         {"type(GetPlayerDetails())", "table"},
-        {"EndSCore()", "nil"},
-        {"DestroyEffect({})", "nil"},
+        {"select('#', EndSCore())", "0"},
+        {"select('#', DestroyEffect({}))", "0"},
         {"Scoring_RealPlayTimeRunning({})", "true"},
     };
     for (const auto& c : cases)
