@@ -22,6 +22,7 @@
 #include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
+#include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
@@ -394,6 +395,10 @@ void GGame::OnInit() {
             managers.messages->LoadMessageMap(manage.name, manage.value);
         else
             managers.messages->UnloadMessageMap(manage.name, manage.value);
+    });
+    // A title the host sent to this player joins the narrative queue.
+    world.session.SetKindHandler(MT_MISSIONINFO, [this](MMultiMsg& message, int32_t&) {
+        if (managers.captions) managers.captions->Enqueue(static_cast<const MMissionInfoMsg&>(message).text, cString());
     });
     // A host's hints show on its clients too.
     world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {

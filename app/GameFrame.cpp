@@ -24,6 +24,7 @@
 #include "gui/core/GuiManager.h"
 #include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
+#include "mission/CaptionSequence.h"
 #include "mission/HintSystem.h"
 #include "online/MetricsSystem.h"
 #include "render/RenderBatchManager.h"
@@ -187,6 +188,8 @@ void GGame::OnMove(float time) {
                 hints->RunTriggers();
             }
             if (scoring) scoring->Update(gameFrameTime);
+            // The narrative titles and the countdown (no screen drives them yet).
+            if (managers.captions) managers.captions->Update(gameFrameTime, world.gameTime);
             // Effects end and classes become ready by this machine's clock.
             if (MPowerupManager* powerups = MPowerupManager::Instance()) powerups->Update();
             if (engineMovieDue) StartSceneMovie();

@@ -3,6 +3,8 @@
 #include "app/Game.h"
 
 #include "core/DebugLog.h"
+#include "mission/CaptionDisplay.h"
+#include "mission/CaptionSequence.h"
 #include "mission/Scoring.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/PlayerInfoMsgs.h"
@@ -114,6 +116,19 @@ void GGame::ShowSessionMessage(MMultiMsg& message) {
                              static_cast<int32_t>(chat->chatMode));
     } else if (const auto* hint = dynamic_cast<const MHintMsg*>(&message)) {
         DebugPrintf("hint: %s", hint->hint.CStr());
+    } else if (const auto* countdown = dynamic_cast<const MCountdownMsg*>(&message)) {
+        // The host's countdown runs here too, without a callback: the host's script ends it.
+        MCaptionSequence* captions = managers.captions.get();
+        if (!captions) return;
+        cCaptionDisplay* display = captions->Display();
+        if (countdown->stop) {
+            if (display) display->HideCountdownLine();
+            captions->StopCountdown(world.gameTime);
+        } else {
+            if (display) display->ShowCountdownLine(countdown->text);
+            captions->StartCountdown(countdown->text, countdown->value, countdown->value2, cString(), nullptr,
+                                     world.gameTime);
+        }
     } else {
         DebugPrintf("session message %s", GetMessageTypeName(message.type));
     }

@@ -4,9 +4,16 @@
 #include "app/Game.h"
 #include "bindings/BindingFrame.h"
 #include "mission/Scoring.h"
+#include "net/PlayerRecord.h"
 #include "world/entity/GameEntity.h"
 
 namespace {
+
+// The kill trace's relation of enemies, and its plane categories (level, dive and torpedo bomber,
+// fighter, recon plane, kamikaze).
+constexpr int32_t kRelationEnemy = 1;
+constexpr int32_t kFirstPlaneCategory = 7;
+constexpr int32_t kLastPlaneCategory = 12;
 
 MScoring* Scoring() {
     return g_Game ? g_Game->scoring.get() : nullptr;
@@ -42,6 +49,9 @@ int32_t SetScoreOf(cBindingFrame& f, MScoreRecord::ScoreMapIndex map, bool add) 
     MScoring* scoring = Scoring();
     int32_t next = 0;
     const int32_t player = PlayerOf(f, next);
+    // Outside a session the action, ship, plane and command setters also take a leading slot,
+    // which is ignored: with exactly three arguments, entry and value are the second and third.
+    if (map != MScoreRecord::kMission && !IsMultiplayer() && f.Count() == 3) next = 1;
     if (scoring) scoring->SetScore(map, player, f.String(next), f.Integer(next + 1), add);
     return 0;
 }
@@ -50,7 +60,9 @@ int32_t SetMedalOf(cBindingFrame& f, bool action) {
     MScoring* scoring = Scoring();
     int32_t next = 0;
     MScoreRecord* record = scoring ? scoring->GetRecord(PlayerOf(f, next)) : nullptr;
-    if (record) (action ? record->actionMedals : record->missionMedals)[f.String(next)] = f.Bool(next + 1) ? 1 : 0;
+    // Awarded unless a flag says otherwise.
+    const bool awarded = !f.Has(next + 1) || f.Bool(next + 1);
+    if (record) (action ? record->actionMedals : record->missionMedals)[f.String(next)] = awarded ? 1 : 0;
     return 0;
 }
 
@@ -62,8 +74,10 @@ SCRIPT_BINDING(Scoring_SetFinalScoringFunctionName) {
 }
 
 SCRIPT_BINDING(Scoring_RealPlayTimeRunning) {
-    if (MScoring* scoring = Scoring()) scoring->SetRealPlayTimeRunning(f.Bool(0));
-    return 0;
+    const bool running = f.Bool(0);
+    if (MScoring* scoring = Scoring()) scoring->SetRealPlayTimeRunning(running);
+    f.PushBool(running);
+    return 1;
 }
 
 SCRIPT_BINDING(Scoring_GetRealPlayTime) {
@@ -156,15 +170,59 @@ SCRIPT_BINDING(Scoring_SetConditionMessage) {
     return 0;
 }
 
+// Both texts go to every human player: a remote one's to his machine, the others' into the active
+// record.
 SCRIPT_BINDING(Scoring_SetVictoryMessage) {
     MScoring* scoring = Scoring();
-    int32_t next = 0;
-    const int32_t player = PlayerOf(f, next);
-    if (scoring) {
-        scoring->SetPlayerText(player, 22, f.String(next));
-        scoring->SetPlayerText(player, 23, f.String(next + 1));
+    const cString first = f.String(0);
+    const cString second = f.String(1);
+    if (!scoring) return 0;
+    if (!IsMultiplayer()) {
+        scoring->SetPlayerText(LocalSlot(), 22, first);
+        scoring->SetPlayerText(LocalSlot(), 23, second);
+        return 0;
+    }
+    for (int32_t slot = 0; slot < MScoring::kPlayerCount; ++slot) {
+        const PlayerRecord* player = g_World->players[static_cast<size_t>(slot)];
+        if (!player || player->computer) continue;
+        scoring->SetPlayerText(slot, 22, first);
+        scoring->SetPlayerText(slot, 23, second);
     }
     return 0;
+}
+
+// The enemy planes in the slot's kill trace; the slot is the one argument when it is alone and an
+// integer, else slot 0.
+SCRIPT_BINDING(Scoring_GetPlayerShotDown) {
+    MScoring* scoring = Scoring();
+    const int32_t slot = f.Count() == 1 && f.At(0).IsNumber() && f.At(0).IsInteger() ? f.Integer(0) : 0;
+    const MScoreRecord* record = scoring ? scoring->GetRecord(slot) : nullptr;
+    int32_t sum = 0;
+    if (record) {
+        const auto enemy = record->playerKills.find(kRelationEnemy);
+        if (enemy != record->playerKills.end())
+            for (const auto& [killer, destroyed] : enemy->second)
+                for (const auto& [category, count] : destroyed)
+                    if (category >= kFirstPlaneCategory && category <= kLastPlaneCategory) sum += count;
+    }
+    f.PushInt(sum);
+    return 1;
+}
+
+// The count of the unit type in the local player's allied (true) or enemy losses.
+SCRIPT_BINDING(Scoring_GetUnitTypeShotDown) {
+    MScoring* scoring = Scoring();
+    const bool allied = f.Bool(0);
+    const cString name = f.String(1);
+    int32_t count = 0;
+    if (scoring) {
+        const auto& losses =
+            allied ? scoring->GetActiveRecord().alliedLosses : scoring->GetActiveRecord().japaneseLosses;
+        const auto found = losses.find(name);
+        if (found != losses.end()) count = found->second;
+    }
+    f.PushInt(count);
+    return 1;
 }
 
 SCRIPT_BINDING(Scoring_IgnorePlayersPartyLosses) {

@@ -1,6 +1,7 @@
 // Debugging aids that scripts call (most of them do nothing), the random number source, the
 // distance unit, the depth-of-field settings and the game-flow functions of the debug menu.
 #include "bindings/DebugBindings.h"
+#include "bindings/PerfTimings.h"
 
 #include "ai/AIDebugSwitches.h"
 #include "bindings/BindingFrame.h"
@@ -198,4 +199,14 @@ SCRIPT_BINDING(NetworkLog) {
     const bool host = g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
     f.PushBool(statistics && statistics->OpenNetLogFiles(host));
     return f.Results();
+}
+
+SCRIPT_BINDING(PerfTimingStart) {
+    GetPerfTimings()->Start(f.String(0));
+    return 0;
+}
+
+SCRIPT_BINDING(PerfTimingEnd) {
+    GetPerfTimings()->End(f.String(0));
+    return 0;
 }

@@ -49,3 +49,23 @@ SCRIPT_BINDING(StopEffect) {
     }
     return 0;
 }
+
+// Kills the registered effect the handle names, or every live effect when there is no handle (a
+// value that is no light userdata counts as none). A handle of an effect that is gone kills
+// nothing.
+SCRIPT_BINDING(DestroyEffect) {
+    cEffectRegistry* registry = cEffectRegistry::Instance();
+    if (!registry) return 0;
+    const cScriptValue handle = f.Has(0) ? f.At(0) : cScriptValue();
+    if (!f.Has(0) || !handle.IsLightUserdata()) {
+        registry->KillEffects(nullptr);
+        return 0;
+    }
+    const void* pointer = handle.ToUserdata();
+    for (int32_t i = 0; i < registry->EffectCount(); ++i)
+        if (cEffect* effect = registry->EffectAt(i); effect == pointer) {
+            registry->KillEffects(effect);
+            break;
+        }
+    return 0;
+}

@@ -2,6 +2,7 @@
 #include "bindings/BindingFrame.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/Ship.h"
+#include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -32,5 +33,11 @@ SCRIPT_BINDING(NavigatorMoveOnPath) {
         settings->pathSpeed = std::max(speed, 0.0f);
         settings->pathSpeedTime = g_World ? g_World->WorldTime() : 0.0f;
     }
+    return 0;
+}
+
+// While set, the ship navigators steer clear of every other ship.
+SCRIPT_BINDING(NavigatorSetAvoidAllShipCollision) {
+    GetShipGlobals()->avoidAllShipCollision = f.Bool(0);
     return 0;
 }

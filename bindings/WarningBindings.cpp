@@ -1,5 +1,7 @@
 // Script functions that report warnings to the player and switch them on and off.
 #include "bindings/BindingFrame.h"
+#include "net/PlayerRecord.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
 
@@ -46,8 +48,17 @@ SCRIPT_BINDING(DisplayMessage) {
     SEntity* a = f.Count() > first + 1 ? f.OptionalEntity(first + 1) : nullptr;
     SEntity* b = f.Count() > first + 2 ? f.OptionalEntity(first + 2) : nullptr;
     const int32_t local = g_World ? g_World->LocalPosition() : -1;
-    // Another player's voice-over goes to that player's machine, which the session does not reach yet.
-    if (playerIndex == local) GetWarningManager()->DisplayMessage(ids, a, b);
+    if (playerIndex == local) {
+        GetWarningManager()->DisplayMessage(ids, a, b);
+        return 0;
+    }
+    // Another player's voice-over goes to that player's machine: the first text alone, to a human
+    // player in use with a connection. Slots outside 0..7 and an empty list send nothing.
+    if (!g_World || ids.empty() || playerIndex < 0 || playerIndex >= GameWorld::kSlots) return 0;
+    const PlayerRecord* player = g_World->players[static_cast<size_t>(playerIndex)];
+    if (!player || !player->IsHuman() || !player->peer) return 0;
+    MVoiceOverMsg message(ids.front());
+    g_World->session.SendToPeer(player->peer, message);
     return 0;
 }
 

@@ -173,6 +173,7 @@ void MScoring::StartMission() {
     reCalcCountdown = rules.GetReCalcInterval();
     scoreUpdateCountdown = rules.GetScoreUpdateInterval();
     realPlayTimeRunning = false;
+    sessionScoreEnded = false;
     endOfGameHandled = false;
     playerQuit = false;
     scoringActive = true;
@@ -763,6 +764,13 @@ void MScoring::CountGeneratedUnit(int32_t player, SEntity* unit, bool other) {
     if (!IsSlot(player) || !unit) return;
     MScoreRecord& record = records[player];
     (other ? record.generatedGroups : record.supportGroups)[CategoryOf(unit)] += 1;
+}
+
+void MScoring::SetMissionCompleted(int32_t player, bool completed, float now) {
+    MScoreRecord* record = GetRecord(player);
+    if (!record) return;
+    if (record->missionCompleted == 0 && completed) record->completionTime = now;
+    record->missionCompleted = completed ? 1 : 0;
 }
 
 void MScoring::SetPlayerText(int32_t player, int32_t kind, const cString& text) {

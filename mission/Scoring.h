@@ -77,6 +77,12 @@ public:
     // runs, the award evaluations every "ReCalcTimeInterval", and the play time.
     void Update(float frameTime);
     void SetRealPlayTimeRunning(bool running) { realPlayTimeRunning = running; }
+    bool IsRealPlayTimeRunning() const { return realPlayTimeRunning; }
+    // The player's record is marked completed or not; the completion time is stamped with now only
+    // on the first change from not completed to completed. Slots outside 0..7 are ignored.
+    void SetMissionCompleted(int32_t player, bool completed, float now);
+    // True the first time in a scene: the host's end of the session's scoring runs once.
+    bool TakeSessionScoreEnd() { return !std::exchange(sessionScoreEnded, true); }
     // Recomputes the player's totals and rebuilds the script table "scoring" from the record.
     // Slots outside 0..7 are ignored.
     void RefreshTable(int32_t player);
@@ -242,6 +248,7 @@ private:
     float playTime = 0.0f;
     bool realPlayTimeRunning = false;
     bool endOfGameHandled = false;
+    bool sessionScoreEnded = false;
     bool scoreCleared[kPlayerCount] = {};
     bool playerQuit = false;
     bool scoreDisplayStale = false;

@@ -56,9 +56,10 @@ TEST_F(DemoObjectivesTest, APrimaryObjectiveOnTheEscortIsAnnouncedAndCompleted) 
     EXPECT_EQ(sounds.Plays(1), 1);
     EXPECT_EQ(Count("objective new escort"), 1);
     EXPECT_EQ(Count("objective completed escort"), 1);
+    // The new objective's title has been shown by the frames since; the completed one waits.
+    EXPECT_EQ(Count("narrative demo.obj_escort"), 1);
     const auto& titles = g_Game->managers.captions->Entries();
-    ASSERT_GE(titles.size(), 2u);
-    EXPECT_STREQ(titles[titles.size() - 2].key.CStr(), "demo.obj_escort");
+    ASSERT_FALSE(titles.empty());
     EXPECT_STREQ(titles.back().key.CStr(), "demo.obj_escort_done");
 }
 

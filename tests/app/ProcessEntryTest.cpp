@@ -11,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "support/Tools.h"
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,35 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_NE(run.errors.find("listener demo01Command\n", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
+}
+
+TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
+    // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
+    // countdown runs out, the primary; it then wins the mission and ends the scene itself (no
+    // "term"), and the front end quits.
+    const sRunResult run =
+        RunProgram({{"VARDECK_HEADLESS", "1"},
+                    {"VARDECK_LOG", "1"},
+                    {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo02.scn frames 900 quit"}},
+                   kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    size_t at = 0;
+    for (const char* line :
+         {"GGame::state 13\n", "objective new demo02_escort\n", "objective new demo02_fighters\n",
+          "narrative demo02.title\n", "objective completed demo02_fighters\n", "objective completed demo02_escort\n",
+          "MScoring: end of game, player 0 total ", "GGame::state 16\n", "GGame::state 5\n"}) {
+        at = run.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << run.errors;
+        if (at == std::string::npos) break;
+    }
+    // The mission's final scoring entry counts in the total.
+    const size_t total = run.errors.find("MScoring: end of game, player 0 total ");
+    ASSERT_NE(total, std::string::npos);
+    EXPECT_GT(std::atoi(run.errors.c_str() + total + 38), 0) << run.errors;
+    // The scene ended by itself: the command line holds no "term".
+    EXPECT_NE(run.errors.find("LoadWaitQuit:training,1 demo02.scn frames 900 quit\n"), std::string::npos) << run.errors;
+    for (const char* absent : {"script error", "stack traceback"})
+        EXPECT_EQ(run.errors.find(absent), std::string::npos) << absent << run.errors;
 }
 
 TEST(VardeckProcessTest, ASecondCopyReportsTheFirstAndExitsZero) {

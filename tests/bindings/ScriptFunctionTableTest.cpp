@@ -99,3 +99,35 @@ TEST(ScriptFunctionRegistration, ThePreludeAlreadySeesTheFunctions) {
     cBindingGame script;
     EXPECT_EQ(script.Text("Origin.x + Origin.y * 10 + Origin.z * 100"), "321");
 }
+
+// The mission functions' answers to hostile calls: slots outside 0..7 and values of the wrong kind
+// select nothing and return no value, and the queries answer their empty values.
+TEST_F(ScriptFunctionTableTest, MissionFunctionsAnswerHostileCallsAsDefined) {
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"select('#', MissionNarrativePlayer(8, 't'))", "0"},
+        {"select('#', MissionNarrativePlayer(-1, 't'))", "0"},
+        {"MissionNarrativeSize()", "0"},
+        {"CountdownCancel()", "0"},
+        {"CountdownTimeLeft()", "0"},
+        {"select('#', Objectives_Add(nil, 9, 'id', 'text', 'primary', {x = 1, y = 2, z = 3}))", "0"},
+        {"select('#', Objectives_Completed(9, 9, 'id', 'text', 'quiet'))", "0"},
+        {"select('#', Objectives_RemoveUnit({}, {}, {}, {}))", "0"},
+        {"select('#', IsInBorderZone(DoVector3(0, 0, 0)))", "0"},
+        {"select('#', GetClosestBorderZone(DoVector3(0, 0, 0), 'far'))", "0"},
+        {"Scoring_GetPlayerShotDown(99)", "0"},
+        {"Scoring_GetPlayerShotDown(-1)", "0"},
+        {"Scoring_GetTotalMissionScore()", "0"},
+        {"Scoring_GetUnitTypeShotDown({}, {})", "0"},
+        {"#GetActDialogIDs()", "0"},
+        {"type(Multi_GetPlayers())", "table"},
+        {"type(GetPlayerDetails())", "table"},
+        {"select('#', EndSCore())", "0"},
+        {"select('#', DestroyEffect({}))", "0"},
+        {"Scoring_RealPlayTimeRunning({})", "true"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(script.Text(c.expression), c.result) << c.expression;
+}

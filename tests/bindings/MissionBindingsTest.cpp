@@ -1,0 +1,361 @@
+// The mission's script functions on a game with its managers: narrative titles, the countdown,
+// objectives by party and slot, the player list, the score record's entries and the border zones.
+#include "BindingGame.h"
+#include "bindings/PerfTimings.h"
+#include "mission/CaptionSequence.h"
+#include "mission/Objectives.h"
+#include "mission/Scoring.h"
+#include "net/PlayerRecord.h"
+#include "screens/DialogBox.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+class MissionBindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GGame& game = script.game;
+        game.managers.captions = std::make_unique<MCaptionSequence>();
+        captions = game.managers.captions.get();
+        captions->SetSkipTest([] { return false; });
+        game.scoring = std::make_unique<MScoring>();
+        // Slots 0 and 1 humans of party 0, slot 2 a computer player of party 0, slot 3 a human of
+        // party 1, slot 4 unused of party 1, slots 5 to 7 unused computer slots of party 2; the
+        // local player sits in slot 0.
+        const struct {
+            bool used;
+            bool computer;
+            int32_t party;
+        } seats[] = {{true, false, 0},  {true, false, 0},  {true, true, 0},  {true, false, 1},
+                     {false, false, 1}, {false, true, 2}, {false, true, 2}, {false, true, 2}};
+        for (size_t slot = 0; slot < records.size(); ++slot) {
+            records[slot].used = seats[slot].used;
+            records[slot].computer = seats[slot].computer;
+            records[slot].party = seats[slot].party;
+            records[slot].position = static_cast<int32_t>(slot) + 10;
+            game.world.players[slot] = &records[slot];
+        }
+        std::snprintf(records[3].name, sizeof records[3].name, "Third");
+        game.world.localPlayer = 0;
+        for (int32_t slot = 0; slot < 8; ++slot)
+            game.managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot, captions);
+    }
+    void TearDown() override {
+        script.game.world.ResetPlayerSlots();
+        script.game.world.localPlayer = -1;
+    }
+
+    // The objective's state in the slot's list; -1 when the list has no such objective.
+    int32_t StateOf(int32_t slot, const char* id) const {
+        for (const auto& record : script.game.managers.objectives[static_cast<size_t>(slot)]->Objectives())
+            if (record->HasId(cString(id))) return record->state;
+        return -1;
+    }
+    size_t PlacesOf(int32_t slot, const char* id) const {
+        for (const auto& record : script.game.managers.objectives[static_cast<size_t>(slot)]->Objectives())
+            if (record->HasId(cString(id))) return record->positions.size();
+        return 0;
+    }
+    // The slots whose list holds the objective, as digits.
+    std::string SlotsWith(const char* id) const {
+        std::string slots;
+        for (int32_t slot = 0; slot < 8; ++slot)
+            if (StateOf(slot, id) >= 0) slots += static_cast<char>('0' + slot);
+        return slots;
+    }
+    std::string SlotsInState(const char* id, int32_t state) const {
+        std::string slots;
+        for (int32_t slot = 0; slot < 8; ++slot)
+            if (StateOf(slot, id) == state) slots += static_cast<char>('0' + slot);
+        return slots;
+    }
+
+    // The records outlive the game that points at them.
+    std::array<PlayerRecord, 8> records{};
+    cBindingGame script;
+    MCaptionSequence* captions = nullptr;
+};
+
+} // namespace
+
+// Narrative titles run their script callbacks with the arguments copied from the call (tables
+// included); urgent twice queues one, override keeps what is shown, clear empties everything.
+TEST_F(MissionBindingsTest, NarrativeQueueAndItsCallbacks) {
+    ASSERT_TRUE(script.Run("function OnTitle(n, t) Got = (Got or 0) + n + t.x end")) << script.lastError;
+    ASSERT_TRUE(script.Run("MissionNarrative('one', 'OnTitle', 2, {x = 3})")) << script.lastError;
+    EXPECT_EQ(script.Text("MissionNarrativeSize()"), "1");
+    for (int i = 0; i < 200 && captions->Count() > 0; ++i)
+        captions->Update(0.1f, 0.0f);
+    EXPECT_EQ(script.Text("Got"), "5");
+    ASSERT_TRUE(script.Run("function OnPlain() Plain = (Plain or 0) + 1 end MissionNarrative('two', 'OnPlain')"));
+    for (int i = 0; i < 200 && captions->Count() > 0; ++i)
+        captions->Update(0.1f, 0.0f);
+    EXPECT_EQ(script.Text("Plain"), "1");
+
+    ASSERT_TRUE(
+        script.Run("MissionNarrativeEnqueue('a') MissionNarrativeUrgent('u', 'cb') MissionNarrativeUrgent('U', 'CB')"));
+    EXPECT_EQ(script.Text("MissionNarrativeSize()"), "2");
+    captions->Update(0.1f, 0.0f);
+    ASSERT_TRUE(script.Run("MissionNarrativeOverride('o')"));
+    EXPECT_STREQ(captions->Shown().text.CStr(), "u");
+    ASSERT_EQ(captions->Entries().size(), 1u);
+    EXPECT_STREQ(captions->Entries()[0].key.CStr(), "o");
+    EXPECT_EQ(script.Text("MissionNarrativeSize()"), "2");
+    ASSERT_TRUE(script.Run("MissionNarrativeClear()"));
+    EXPECT_EQ(script.Text("MissionNarrativeSize()"), "0");
+
+    // Titles for a party and a player are queued here only for the local player's.
+    const struct {
+        const char* call;
+        int32_t size;
+    } cases[] = {{"MissionNarrativeParty(1, 't')", 0},  {"MissionNarrativeParty(0, 't')", 1},
+                 {"MissionNarrativePlayer(3, 't')", 0}, {"MissionNarrativePlayer(0, 't')", 1},
+                 {"MissionNarrativePlayer(8, 't')", 0}, {"MissionNarrativePlayer(-8, 't')", 0}};
+    for (const auto& c : cases) {
+        captions->Clear();
+        ASSERT_TRUE(script.Run(c.call)) << script.lastError;
+        EXPECT_EQ(captions->Count(), c.size) << c.call;
+    }
+}
+
+// The countdown calls its callback with its arguments when the game time runs out; a second one
+// replaces the first; the cancel answers the time left.
+TEST_F(MissionBindingsTest, CountdownCallsBackOnceAndCancels) {
+    GGame& game = script.game;
+    ASSERT_TRUE(script.Run("function OnZero(tag) Zero = (Zero or '') .. tag end")) << script.lastError;
+    game.world.gameTime = 10.0f;
+    ASSERT_TRUE(script.Run("Countdown('label', 1, 30, 'OnZero', 'first')"));
+    ASSERT_TRUE(script.Run("Countdown('label', 1, 20, 'OnZero', 'second')"));
+    game.world.gameTime = 25.0f;
+    EXPECT_EQ(script.Text("CountdownTimeLeft()"), "5");
+    captions->Update(0.05f, game.world.gameTime);
+    game.world.gameTime = 30.0f;
+    captions->Update(0.05f, game.world.gameTime);
+    game.world.gameTime = 60.0f;
+    captions->Update(0.05f, game.world.gameTime);
+    EXPECT_EQ(script.Text("Zero"), "second");
+    EXPECT_EQ(script.Text("CountdownTimeLeft()"), "0");
+
+    ASSERT_TRUE(script.Run("Countdown('label', 1, 30)"));
+    game.world.gameTime = 72.5f;
+    EXPECT_EQ(script.Text("CountdownCancel()"), "17.5");
+    EXPECT_FALSE(captions->GetCountdown().active);
+}
+
+// Objectives by party and by slot: Objectives_Add takes any slot number, the others only a human's
+// slot in use; a sixth argument that is no boolean is the first target.
+TEST_F(MissionBindingsTest, ObjectivesSelectSlotsByPartyAndSlot) {
+    script.Add("Ship", EntityType::kGameEntity, {1, 0, 2});
+    const struct {
+        const char* call;
+        const char* id;
+        const char* slots;
+    } adds[] = {
+        {"Objectives_Add(0, nil, 'p0', 'text', 'primary')", "p0", "012"},
+        {"Objectives_Add(1, 'x', 'p1', 'text', 'secondary')", "p1", "34"},
+        {"Objectives_Add(1, 4, 's4', 'text', 'primary')", "s4", "4"},
+        {"Objectives_Add(nil, 2, 's2', 'text', 'primary')", "s2", "2"},
+        {"Objectives_Add(nil, 8, 'none', 'text', 'primary')", "none", ""},
+        {"Objectives_Add(nil, nil, 'none2', 'text', 'primary')", "none2", ""},
+        {"Objectives_Add(0.5, nil, 'none3', 'text', 'primary')", "none3", ""},
+    };
+    for (const auto& c : adds) {
+        ASSERT_TRUE(script.Run(c.call)) << script.lastError;
+        EXPECT_EQ(SlotsWith(c.id), c.slots) << c.call;
+    }
+
+    // Slot 3 is a human in use: it alone; slot 2 is a computer player and slot 4 unused: the party.
+    const struct {
+        const char* call;
+        const char* id;
+        int32_t state;
+        const char* slots;
+    } results[] = {
+        {"Objectives_Completed(0, 1, 'P0')", "p0", MObjective::kCompleted, "1"},
+        {"Objectives_Failed(0, 2, 'P0')", "p0", MObjective::kFailed, "012"},
+        {"Objectives_Completed(1, 3, 'p1')", "p1", MObjective::kCompleted, "3"},
+        {"Objectives_Completed(1, 4, 'p1')", "p1", MObjective::kCompleted, "34"},
+        {"Objectives_Completed(nil, 9, 's4')", "s4", MObjective::kCompleted, ""},
+    };
+    for (const auto& c : results) {
+        ASSERT_TRUE(script.Run(c.call)) << script.lastError;
+        EXPECT_EQ(SlotsInState(c.id, c.state), c.slots) << c.call;
+    }
+
+    // A unit table as the sixth argument is a target, a table of places and units gives each, a
+    // vector table is one place.
+    ASSERT_TRUE(script.Run("Objectives_Add(nil, 1, 't', 'text', 'primary', Ship, {Ship, {x = 1, y = 2, z = 3}}, "
+                           "{X = 4, y = 5, z = 6})"))
+        << script.lastError;
+    // A plain game entity is no unit: only the two places are attached.
+    const auto& record = *script.game.managers.objectives[1]->Objectives().back();
+    ASSERT_EQ(record.positions.size(), 2u);
+    EXPECT_EQ(record.positions[0].pos.x, 1.0f);
+    EXPECT_EQ(record.positions[1].pos.x, 4.0f);
+    // A quiet flag is no target.
+    ASSERT_TRUE(script.Run("Objectives_Add(nil, 1, 'q', 'text', 'primary', true, {x = 7, y = 0, z = 0})"));
+    EXPECT_TRUE(script.game.managers.objectives[1]->Objectives().back()->quiet);
+    EXPECT_EQ(script.game.managers.objectives[1]->Objectives().back()->positions.size(), 1u);
+    // Objectives_AddUnit with slot 2 (a computer player) falls back to party 0; RemoveUnit detaches.
+    ASSERT_TRUE(script.Run("Objectives_AddUnit(0, 2, 'p0', {x = 9, y = 0, z = 9})"));
+    EXPECT_EQ(PlacesOf(0, "p0"), 1u);
+    EXPECT_EQ(PlacesOf(1, "p0"), 1u);
+    EXPECT_EQ(PlacesOf(2, "p0"), 1u);
+    ASSERT_TRUE(script.Run("Objectives_RemoveUnit(nil, 1, 'p0', {x = 9, y = 0, z = 9})"));
+    EXPECT_EQ(PlacesOf(0, "p0"), 1u);
+    EXPECT_EQ(PlacesOf(1, "p0"), 0u);
+}
+
+// The player lists are keyed by slot from 0: every non-computer slot (used or not) with its party,
+// and the details of the humans in use.
+TEST_F(MissionBindingsTest, PlayerListsAreKeyedBySlot) {
+    ASSERT_TRUE(script.Run("P = Multi_GetPlayers() n = 0 for k, v in pairs(P) do n = n + 1 end"));
+    EXPECT_EQ(script.Text("n"), "4");
+    EXPECT_EQ(script.Text("P[0] .. P[1] .. tostring(P[2]) .. P[3] .. P[4]"), "00nil11");
+    ASSERT_TRUE(script.Run("D = GetPlayerDetails() n = 0 for k, v in pairs(D) do n = n + 1 end"));
+    EXPECT_EQ(script.Text("n"), "3");
+    EXPECT_EQ(script.Text("D[3].party .. tostring(D[3].ai) .. D[3].playerindex .. D[3].playerslot .. D[3].playerName"),
+              "1false133Third");
+    EXPECT_EQ(script.Text("tostring(D[2]) .. tostring(D[4])"), "nilnil");
+}
+
+// Outside a session: the action setters take an ignored leading slot with exactly three arguments,
+// the mission setter never; medals default to awarded; completion is stamped on its first change.
+TEST_F(MissionBindingsTest, ScoreEntriesMedalsAndCompletion) {
+    MScoreRecord& record = script.game.scoring->GetActiveRecord();
+    ASSERT_TRUE(script.Run("Scoring_SetActionScore('a', 5) Scoring_SetActionScore(3, 'b', 6) "
+                           "Scoring_AddShipScore(3, 'b', 2) Scoring_AddShipScore(3, 'b', 2)"));
+    EXPECT_EQ(record.scoreMaps[MScoreRecord::kAction][cString("a")], 5);
+    EXPECT_EQ(record.scoreMaps[MScoreRecord::kAction][cString("b")], 6);
+    EXPECT_EQ(record.scoreMaps[MScoreRecord::kShip][cString("b")], 4);
+    EXPECT_EQ(script.Text("Scoring_GetActionScore('b')"), "6");
+    EXPECT_EQ(script.Text("Scoring_GetActionScore(3, 'b')"), "0");
+    ASSERT_TRUE(script.Run("Scoring_SetMissionScore(3, 'm', 5)"));
+    EXPECT_EQ(record.scoreMaps[MScoreRecord::kMission][cString("3")], 0);
+
+    ASSERT_TRUE(script.Run("Scoring_SetMissionMedal('gold') Scoring_SetActionMedal('silver', false)"));
+    EXPECT_EQ(record.missionMedals[cString("gold")], 1);
+    EXPECT_EQ(record.actionMedals[cString("silver")], 0);
+    EXPECT_EQ(script.Text("Scoring_RealPlayTimeRunning(true)"), "true");
+
+    script.game.world.gameTime = 12.0f;
+    ASSERT_TRUE(script.Run("Scoring_SetMissionCompleted()"));
+    EXPECT_EQ(record.missionCompleted, 1);
+    EXPECT_EQ(record.completionTime, 12.0f);
+    script.game.world.gameTime = 20.0f;
+    ASSERT_TRUE(script.Run("Scoring_SetMissionCompleted(true)"));
+    EXPECT_EQ(record.completionTime, 12.0f);
+    ASSERT_TRUE(script.Run("Scoring_SetMissionCompleted(false) Scoring_SetMissionCompleted(true)"));
+    EXPECT_EQ(record.completionTime, 20.0f);
+    ASSERT_TRUE(script.Run("Scoring_SetRanking(4)"));
+    EXPECT_EQ(record.ranking, 4);
+}
+
+// Enemy planes of every killer category count; other relations and categories do not; the slot is
+// the one integer argument, else 0.
+TEST_F(MissionBindingsTest, ShotDownCountsEnemyPlanesOfTheSlot) {
+    MScoreRecord& zero = *script.game.scoring->GetRecord(0);
+    zero.playerKills[1][3][7] = 2;
+    zero.playerKills[1][20][12] = 3;
+    zero.playerKills[1][3][6] = 100;
+    zero.playerKills[1][3][13] = 100;
+    zero.playerKills[0][3][10] = 100;
+    script.game.scoring->GetRecord(2)->playerKills[1][3][10] = 4;
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {{"Scoring_GetPlayerShotDown()", "5"},     {"Scoring_GetPlayerShotDown(2)", "4"},
+                 {"Scoring_GetPlayerShotDown(2, 1)", "5"}, {"Scoring_GetPlayerShotDown(2.5)", "5"},
+                 {"Scoring_GetPlayerShotDown(9)", "0"},    {"Scoring_GetUnitTypeShotDown(true, 'x')", "0"}};
+    script.game.scoring->GetActiveRecord().japaneseLosses[cString("Zero")] = 6;
+    for (const auto& c : cases)
+        EXPECT_EQ(script.Text(c.call), c.result) << c.call;
+    EXPECT_EQ(script.Text("Scoring_GetUnitTypeShotDown(false, 'zero')"), "6");
+}
+
+// The border zones of a 3,000-unit square centred on the origin: three zones of 1,000 units a side,
+// each lying 50 to 950 units outside its edge.
+TEST_F(MissionBindingsTest, BorderZones) {
+    script.game.world.playfield.Setup(9, {}, 3000.0f, 3000.0f);
+    // Crossings are computed in single precision: they are compared to the nearest unit.
+    ASSERT_TRUE(script.Run("function R(v) return math.floor(v + 0.5) end"));
+    script.Add("Heading", EntityType::kGameEntity, {0, 0, 100});
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"A, B = GetBorderZone() return A.x .. ' ' .. A.z .. ' ' .. B.x .. ' ' .. B.z", "-1500 1500 1500 -1500"},
+        {"return select('#', IsInBorderZone(DoVector3(1500, 0, 0)))", "0"},
+        {"return IsInBorderZone(DoVector3(1600, 0, 0))", "2"},
+        {"SetBorderZoneParty(DoVector3(1600, 0, 0), 1) return IsInBorderZone(DoVector3(1600, 0, 0))", "1"},
+        {"return IsInBorderZone(DoVector3(1600, 0, 1200))", "2"},
+        {"SetBorderZoneParty(DoVector3(0, 0, 0), 1) return IsInBorderZone(DoVector3(1600, 0, 1200))", "2"},
+        // 100 units inside the east edge: 500 beyond the zone's inner edge on the line out.
+        {"local p = GetClosestBorderZone(DoVector3(1400, 7, 0)) return p.x .. ' ' .. p.y .. ' ' .. p.z", "2050 7 0"},
+        {"local p = GetClosestBorderZone(DoVector3(1400, 7, 0), 0) return p.x .. ' ' .. p.z", "1550 0"},
+        {"local p = GetClosestBorderZone(DoVector3(1400, 7, 0), 100) return p.x .. ' ' .. p.z", "1650 0"},
+        {"local p = GetClosestBorderZone(DoVector3(1400, 7, 0), 100, 1) return p.x", "2050"},
+        {"local p = GetClosestBorderZone(DoVector3(1400, 7, 0), 'x') return p.x", "2050"},
+        // From inside the zone: straight out of the side.
+        {"local p = GetClosestBorderZone(DoVector3(2000, 0, 100)) return p.x .. ' ' .. p.z", "2050 100"},
+        {"local p = GetBorderCross(DoVector3(0, 9, 0), 0) return R(p.x) .. ' ' .. p.y .. ' ' .. R(p.z)", "0 0 1500"},
+        {"local p = GetBorderCross(DoVector3(0, 9, 0), 90) return R(p.x) .. ' ' .. R(p.z)", "-1500 0"},
+        {"local p = GetBorderCross(DoVector3(2000, 5, 0), 90) return R(p.x) .. ' ' .. R(p.z)", "1500 0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(script.Text("(function() " + std::string(c.expression) + " end)()"), c.result) << c.expression;
+
+    // An entity heading south: angle 0 follows its heading.
+    SEntity* heading = script.Add("South", EntityType::kGameEntity, {0, 0, 100});
+    cMatrix4 m = heading->GetWorldMatrix();
+    m.SetAxis(0, {-1, 0, 0});
+    m.SetAxis(2, {0, 0, -1});
+    heading->SetWorldMatrix(m);
+    EXPECT_EQ(script.Text("(function() local p = GetBorderCross(South, 0) return R(p.x) .. ' ' .. R(p.z) end)()"),
+              "0 -1500");
+    EXPECT_EQ(script.Text("(function() local p = GetBorderCross(South, 90) return R(p.x) .. ' ' .. R(p.z) end)()"),
+              "1500 100");
+}
+
+// Single play: a completed mission ends at once; otherwise the player is asked whether to restart,
+// from the checkpoint when the profile holds one.
+TEST_F(MissionBindingsTest, EndSceneAsksOnlyWhenTheMissionIsNotWon) {
+    GGame& game = script.game;
+    DestroyDialogBoxScreen();
+    ASSERT_TRUE(script.Run("EndScene()"));
+    GIDialogBox* box = GetDialogBoxScreen();
+    ASSERT_EQ(box->ShownCount(), 1);
+    EXPECT_STREQ(box->Current()->key.CStr(),
+                 "globals.restartmission|.\n|FE_xbox.ingame_quitting|.\n|globals.areyousure");
+    EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kYesNo);
+    EXPECT_FALSE(game.endSceneDone);
+    DestroyDialogBoxScreen();
+
+    ASSERT_TRUE(script.Run("Scoring_SetMissionCompleted() EndScene()"));
+    EXPECT_TRUE(game.endSceneDone);
+    EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
+    DestroyDialogBoxScreen();
+}
+
+// A bracket's timer lives while its depth is above 0; an unbalanced end holds the next start back.
+TEST_F(MissionBindingsTest, PerfTimingBracketsNest) {
+    const struct {
+        const char* call;
+        int32_t depth;
+        bool timer;
+    } steps[] = {
+        {"PerfTimingStart('a')", 1, true}, {"PerfTimingStart('a')", 2, true}, {"PerfTimingEnd('a')", 1, true},
+        {"PerfTimingEnd('a')", 0, false},  {"PerfTimingEnd('a')", -1, false}, {"PerfTimingStart('a')", 0, false},
+        {"PerfTimingStart('a')", 1, true},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(script.Run(step.call)) << script.lastError;
+        EXPECT_EQ(GetPerfTimings()->Depth(cString("a")), step.depth) << step.call;
+        EXPECT_EQ(GetPerfTimings()->HasTimer(cString("a")), step.timer) << step.call;
+    }
+    EXPECT_FALSE(GetPerfTimings()->HasTimer(cString("A")));
+}

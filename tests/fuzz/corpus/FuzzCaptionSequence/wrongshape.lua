@@ -1,0 +1,1 @@
+Saved = {title = "shown", status = 5, titleList = {[1] = true, [2] = {text = "x"}}}
