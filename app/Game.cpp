@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "app/SessionScreens.h"
 
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
@@ -394,6 +395,7 @@ void GGame::OnInit() {
         else
             managers.messages->UnloadMessageMap(manage.name, manage.value);
     });
+    RegisterSessionScreenHandlers(world.session);
     // A host's hints show on its clients too.
     world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {
         if (world.session.Mode() != MMultiPlayer::kModeHost)
