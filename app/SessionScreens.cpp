@@ -9,6 +9,7 @@
 #include "screens/Counters.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
+#include "screens/views/InGameView.h"
 #include "world/ObjectIds.h"
 
 namespace {
@@ -27,6 +28,11 @@ MovieCamera* Camera() {
 bool ApplySessionScreenMessage(MMultiMsg& message) {
     if (const auto* counter = dynamic_cast<const MCounterMsg*>(&message)) {
         if (GICounters* screen = GICounters::Get()) screen->ApplyCounter(*counter);
+        return true;
+    }
+    if (const auto* fade = dynamic_cast<const MBlackoutMsg*>(&message)) {
+        if (g_InGameView && g_InGameView->messages)
+            g_InGameView->messages->StartBlackout(fade->first, fade->second, cString());
         return true;
     }
     if (const auto* bars = dynamic_cast<const MMovCamBlackBarMsg*>(&message)) {

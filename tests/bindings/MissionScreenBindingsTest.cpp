@@ -330,6 +330,48 @@ TEST_F(MissionScreenBindingsTest, UnknownGuiPathsAndHintsOffScreenAnswerNothing)
     EXPECT_EQ(script.Text("IsGUIActive('NoScreen')"), "false");
     EXPECT_EQ(script.Text("select('#', IsHintActive('AnyHint'))"), "0");
     EXPECT_EQ(script.Text("select('#', IsHintActive())"), "0");
+    EXPECT_EQ(script.Text("select('#', IsHintActive(''))"), "0");
     EXPECT_EQ(script.Text("GetVisibilityTerrainNode('Island')"), "false");
     EXPECT_EQ(script.Text("GetTargetInfoTarget()"), "nil");
+}
+
+TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
+    GIMessages& messages = *g_InGameView->messages;
+    Run("Calls = 0 function Done() Calls = Calls + 1 end");
+    // Off fades to 0 whatever the level says; true as the time ends it in its first step.
+    Run("Blackout(false, 'Done', true, 0.7)");
+    EXPECT_EQ(messages.blackout.level, 0.0f);
+    EXPECT_EQ(script.Text("Calls"), "1");
+
+    Run("Blackout(true, 'Done', 2, 0.5)");
+    messages.StepFaders(1.0f);
+    EXPECT_NEAR(messages.blackout.level, 0.25f, 1e-4f);
+    EXPECT_EQ(script.Text("Calls"), "1");
+    messages.StepFaders(1.01f);
+    EXPECT_EQ(messages.blackout.level, 0.5f);
+    EXPECT_EQ(script.Text("Calls"), "2");
+    messages.StepFaders(1.0f);
+    EXPECT_EQ(script.Text("Calls"), "2");
+    // A fade started over a running one replaces it, and its callback with it.
+    Run("Blackout(true, 'Done', 2) Blackout(false, '', 1)");
+    messages.StepFaders(1.5f);
+    EXPECT_EQ(messages.blackout.level, 0.0f);
+    EXPECT_EQ(script.Text("Calls"), "2");
+
+    // The sound fade takes the square of its change over the duration.
+    const struct {
+        float from, to, duration, seconds;
+    } kFades[] = {{1.0f, 0.0f, 2.0f, 0.5f}, {1.0f, 0.5f, 1.0f, 0.25f}, {0.5f, 1.0f, 0.25f, 1.0f}};
+    for (const auto& c : kFades) {
+        messages.soundFade.level = c.from;
+        Run("Calls = 0 SoundFade(" + std::to_string(c.to) + ", 'Done', " + std::to_string(c.duration) + ")");
+        messages.StepFaders(c.seconds * 0.9f);
+        EXPECT_EQ(script.Text("Calls"), "0") << c.seconds;
+        messages.StepFaders(c.seconds * 0.1f + 0.001f);
+        EXPECT_EQ(messages.soundFade.level, c.to) << c.seconds;
+        EXPECT_EQ(script.Text("Calls"), "1") << c.seconds;
+    }
+    // Toward the level it has: done in the first step.
+    Run("Calls = 0 SoundFade(" + std::to_string(messages.soundFade.level) + ", 'Done', 3)");
+    EXPECT_EQ(script.Text("Calls"), "1");
 }
