@@ -1,6 +1,6 @@
 // Script functions that point at parts of the screen: whether a GUI element is shown, its raw
-// text, the units the map always draws direction arrows for, and the fades of the picture and the
-// sound.
+// text, its highlight, the units the map always draws direction arrows for, and the fades of the
+// picture and the sound.
 #include "bindings/BindingFrame.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
@@ -11,6 +11,7 @@
 #include "screens/Map.h"
 #include "screens/Messages.h"
 #include "screens/views/InGameView.h"
+#include "units/markers/MarkerManager.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 
@@ -41,6 +42,20 @@ SCRIPT_BINDING(IsGUIActive) {
     const cGuiElement* element = ResolveGuiPath(f.Text(0));
     f.PushBool(element && element->IsShown());
     return 1;
+}
+
+SCRIPT_BINDING(SetGUIHighlight) {
+    cGuiElement* element = ResolveGuiPath(f.Text(0));
+    MMarkerManager* markers = GetMarkerManager();
+    if (!element || !markers) return 0;
+    const bool on = f.Bool(1);
+    const bool recursive = f.Count() >= 3 && f.Bool(2);
+    const bool third = f.Count() >= 4 && f.Bool(3);
+    if (on)
+        markers->AddGuiHighlight(element, recursive, third);
+    else
+        markers->RemoveGuiHighlight(element);
+    return 0;
 }
 
 SCRIPT_BINDING(GetRawText) {

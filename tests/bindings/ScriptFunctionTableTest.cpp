@@ -132,6 +132,7 @@ TEST_F(ScriptFunctionTableTest, MissionScreenRowsAnswerHostileCallsWithTheirDefi
         {"GetTargetInfoTarget()", "nil"},
         {"GetRawText('NoScreen.Child')", "nil"},
         {"IsGUIActive('..')", "false"},
+        {"select('#', SetGUIHighlight('NoScreen.Child', true, true, true))", "0"},
         {"select('#', ForceArrows(nil, true))", "0"},
         {"select('#', IsHintActive('NoHint'))", "0"},
         {"select('#', IsHintActive())", "0"},
