@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "app/SessionScreens.h"
 
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
@@ -400,6 +401,7 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_MISSIONINFO, [this](MMultiMsg& message, int32_t&) {
         if (managers.captions) managers.captions->Enqueue(static_cast<const MMissionInfoMsg&>(message).text, cString());
     });
+    RegisterSessionScreenHandlers(world.session);
     // A host's hints show on its clients too.
     world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {
         if (world.session.Mode() != MMultiPlayer::kModeHost)

@@ -1,6 +1,7 @@
 // The game's side of the multiplayer session: its scene list as the host offers it and a client
 // receives it, the scene start that the host's message triggers, and the notices of the lobby.
 #include "app/Game.h"
+#include "app/SessionScreens.h"
 
 #include "core/DebugLog.h"
 #include "mission/CaptionDisplay.h"
@@ -109,6 +110,7 @@ void GGame::OnPlayerEvent(int32_t position, const char* event) {
 // Minimal: the chat, hint, counters, countdown, in-game messages and movie-camera screens do not
 // exist yet; what a message would show is logged by its type and, for chat and hints, its text.
 void GGame::ShowSessionMessage(MMultiMsg& message) {
+    if (ApplySessionScreenMessage(message)) return;
     if (const auto* chat = dynamic_cast<const MChatMsg*>(&message)) {
         DebugPrintf("chat %u %s: %s", chat->chatMode, chat->senderName.CStr(), chat->text.CStr());
         if (WarningManager* warnings = managers.Warnings())

@@ -37,6 +37,15 @@ namespace {
 // this file, so it is made first).
 [[maybe_unused]] const bool g_settingsRegistered = (sPlayerSettings::SetCurrent(&g_Options), true);
 
+// A script's change of the stick flags reaches the input setup and the profile at once.
+void StoreChangedOptions() {
+    if (g_Game)
+        g_Game->SetInputOptions(g_Options.swapSticks, g_Options.invertCameraY, g_Options.invertPlaneY,
+                                g_Options.swapMapSticks);
+    g_Options.SaveToProfile(nullptr);
+}
+[[maybe_unused]] const bool g_storeRegistered = (sPlayerSettings::SetStore(StoreChangedOptions), true);
+
 const cString kEmpty;
 
 float ClampVolume(float volume) {

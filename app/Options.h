@@ -30,8 +30,9 @@ struct LanguageEntry {
 // The process-wide language table, in the order of the sorted listing of the language files.
 std::vector<LanguageEntry>& GetLanguageTable();
 
-// The values the layers below read (imperial, cameraShake, waterDrops, XboxCompatibilityMode) are
-// the sPlayerSettings part; g_Options registers it as the process's.
+// The values the layers below read (imperial, cameraShake, waterDrops, XboxCompatibilityMode and
+// the stick flags) are the sPlayerSettings part; g_Options registers it as the process's, and
+// stores and applies itself when a script changes the stick flags.
 class MOptions : public sPlayerSettings {
 public:
     // 40 degrees in radians.
@@ -100,10 +101,6 @@ public:
     float speechVol = 0.5f;
     float viewAngle = kDefaultViewAngle;
     bool rumbleOff = false;
-    bool swapSticks = true;
-    bool invertCameraY = false;
-    bool invertPlaneY = false;
-    bool swapMapSticks = true;
     bool TargetIndicator = true;
     int32_t objectDetail = 2;
     int32_t antialias = 0;

@@ -2,6 +2,8 @@
 #include "bindings/BindingFrame.h"
 #include "mission/HintSystem.h"
 #include "net/messages/SessionMsgs.h"
+#include "screens/HintSystem.h"
+#include "screens/ScreenTable.h"
 #include "world/GameWorld.h"
 
 SCRIPT_BINDING(ShowHint) {
@@ -38,5 +40,24 @@ SCRIPT_BINDING(IsHintStored) {
 
 SCRIPT_BINDING(IsHintCritical) {
     f.PushBool(GetHintSystem()->IsHintCritical(f.String(0)));
+    return 1;
+}
+
+SCRIPT_BINDING(IsHintActive) {
+    const MHintSystem* system = MHintSystem::Instance();
+    const cString active = system ? system->GetActiveHintId() : cString();
+    cScreenTable* screens = cScreenTable::Instance();
+    const auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr;
+    const float timeLeft = panel ? panel->timeLeft : 0.0f;
+    // A hint that is not on screen answers no value at all, not false.
+    if (f.Count() >= 1) {
+        if (active.Length() == 0 || !active.EqualsNoCase(f.String(0).CStr())) return 0;
+        f.PushFloat(timeLeft);
+        return 1;
+    }
+    if (active.Length() == 0) return 0;
+    const cScriptValue table = f.NewTable();
+    table.SetFieldString("HintID", active);
+    table.SetFieldFloat("duration", timeLeft);
     return 1;
 }

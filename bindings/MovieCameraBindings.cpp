@@ -3,14 +3,26 @@
 // makes the camera and switches the view to it.
 #include "bindings/BindingFrame.h"
 #include "camera/MovieCamera.h"
+#include "camera/MovieCameraAngles.h"
 #include "camera/MovieCameraInterpolator.h"
+#include "camera/MovieCameraNew.h"
+#include "core/math/MathHelpers.h"
+#include "core/random/RandomThreads.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/MissionMsgs.h"
 #include "screens/MovieCamera.h"
+#include "screens/MovieCameraNew.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "world/GameWorld.h"
+#include "world/paths/PathBase.h"
 
 #include <strings.h>
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,11 +31,22 @@ MovieCamera* Camera() {
     return screen ? screen->GetCamera() : nullptr;
 }
 
+// The settings are the screen's: changing them neither switches the view nor makes the camera.
 MovieCameraSettings* Settings() {
     GIMovieCamera* screen = GIMovieCamera::Get();
-    if (!screen) return nullptr;
-    screen->GetCamera();
-    return &screen->Settings();
+    return screen ? &screen->Settings() : nullptr;
+}
+
+// A host's camera commands are replayed by its clients (the session sends only on a host).
+void Forward(MMultiMsg& message) {
+    if (g_World) g_World->session.SendMovieCamera(message);
+}
+
+// The id a camera message carries for an entity: 0 for none; false when the id does not fit the
+// message's 12 bits (it would name another entity there).
+bool WireId(SEntity* entity, uint16_t& id) {
+    id = entity ? entity->Id() : 0;
+    return id < 4096;
 }
 
 // An optional entity: only an entity table counts; anything else gives none.
@@ -59,6 +82,10 @@ SCRIPT_BINDING(MovCam_HandMode_Targeted) {
     const bool first = OptionalBool(f, 1, true);
     const bool second = OptionalBool(f, 2, true);
     if (MovieCamera* camera = Camera()) camera->SetHandModeTargeted(target, first, second);
+    MMovCamHandModeTargetedMsg message;
+    message.first = first;
+    message.second = second;
+    if (WireId(target, message.unitId)) Forward(message);
     return 0;
 }
 
@@ -107,6 +134,11 @@ SCRIPT_BINDING(MovCam_RefPos_Polar) {
     const float pitch = f.Number(3);
     const sTrailing t = Trailing(f, 4);
     if (MovieCamera* camera = Camera()) camera->SetRefPosPolar(entity, radius, yaw, pitch, t.cut, t.time, t.event);
+    MMovCamRefPosModePolarMsg message;
+    message.polar = {radius, yaw, pitch};
+    message.flag = t.cut;
+    message.value = t.time;
+    if (WireId(entity, message.unitId)) Forward(message);
     return 0;
 }
 
@@ -115,6 +147,11 @@ SCRIPT_BINDING(MovCam_RefPos_Radius) {
     const float radius = f.Number(1);
     const sTrailing t = Trailing(f, 2);
     if (MovieCamera* camera = Camera()) camera->SetRefPosRadius(entity, radius, t.cut, t.time, t.event);
+    MMovCamRefPosModeRadiusMsg message;
+    message.radius = radius;
+    message.flag = t.cut;
+    message.value = t.time;
+    if (WireId(entity, message.unitId)) Forward(message);
     return 0;
 }
 
@@ -180,6 +217,123 @@ SCRIPT_BINDING(MovCam_AddInterpolator) {
     MovieCameraInterpolator interpolator;
     interpolator.InitByName(channel.CStr(), f.Number(1), f.Number(2), f.Number(3), f.Number(4));
     if (MovieCamera* camera = Camera()) camera->AddInterpolator(interpolator);
+    MMovCamAddInterpolatorMsg message;
+    message.kind = static_cast<uint32_t>(interpolator.kind);
+    message.values = {interpolator.from, interpolator.to, interpolator.delay, interpolator.duration};
+    Forward(message);
+    return 0;
+}
+
+SCRIPT_BINDING(MovCam_PathWalk) {
+    SEntity* entity = OptionalEntity(f, 0);
+    const int32_t first = f.Integer(1);
+    const int32_t last = f.Integer(2);
+    const sTrailing t = Trailing(f, 4);
+    const PathBase* path = entity ? GetEntityPath(entity) : nullptr;
+    if (!path || path->GetPointCount() == 0) return 0;
+    const int32_t lastIndex = path->GetPointCount() - 1;
+    const int32_t from = first == 0 ? 0 : first - 1;
+    const int32_t to = last == 0 ? lastIndex : last - 1;
+    // A point beyond the path's would only size the walk's point list to match.
+    if (from < 0 || from > lastIndex || to < 0 || to > lastIndex) return 0;
+    if (MovieCamera* camera = Camera()) camera->StartPathWalk(*path, from, to, t.time, t.cut, t.event);
+    return 0;
+}
+
+SCRIPT_BINDING(MovCam_PathWalkPathPointPropertyPotlekokkal) {
+    const cScriptValue table = f.At(0);
+    const float speed = f.Number(1);
+    const sTrailing t = Trailing(f, 2);
+    MMovCamPathWalkPathPointPropertyMsg message;
+    // A key outside 1..256 refuses the whole table.
+    if (!table.IsTable() || !MovieCamera::ReadPathPointTable(table, message.points)) return 0;
+    if (MovieCamera* camera = Camera()) camera->StartPathWalkFromRecords(message.points, t.time, t.cut, t.event);
+    message.speed = speed;
+    message.cut = t.cut;
+    message.time = t.time;
+    if (message.points.size() <= static_cast<size_t>(MMovCamPathWalkPathPointPropertyMsg::kMaxPoints)) Forward(message);
+    return 0;
+}
+
+namespace {
+
+// The score of a deck position for the shot at the target: a random share, 42 when the target
+// lies in the position's view ranges, less the angle between the ranges' middle and the target.
+float DeckScore(const MMovieCameraPosition& deck, const cMatrix4& unitWorld, SEntity* target, float random) {
+    float score = random;
+    if (!target) return score;
+    cMatrix4 world;
+    deck.frame.Multiply(unitWorld, world);
+    cMatrix4 inverse;
+    MatrixInverseRigid(inverse, world);
+    cVector3 local;
+    TransformPoint(local, target->GetWorldPosition(), inverse);
+    const float length = local.Length();
+    const cVector3 direction = length > 0.0f ? local * (1.0f / length) : cVector3{0.0f, 0.0f, 1.0f};
+    const float heading = std::atan2(direction.x, direction.z);
+    const float pitch = SafeAsin(direction.y);
+    const MovieCameraAngleLimits limits{deck.minHorzAngle, deck.maxHorzAngle, deck.minVertAngle, deck.maxVertAngle};
+    if (limits.Contains(heading, pitch)) score += 42.0f;
+    const float middleHeading = 0.5f * (deck.minHorzAngle + deck.maxHorzAngle);
+    const float middlePitch = 0.5f * (deck.minVertAngle + deck.maxVertAngle);
+    const float dh = std::remainder(heading - middleHeading, 2.0f * kPi);
+    const float dp = pitch - middlePitch;
+    return score - std::sqrt(dh * dh + dp * dp);
+}
+
+} // namespace
+
+SCRIPT_BINDING(MovCam_PickSnittDeckPosition) {
+    const cString group = f.String(0);
+    SEntity* unit = OptionalEntity(f, 1);
+    SEntity* target = OptionalEntity(f, 2);
+    int32_t index = -1;
+    auto* vehicle = dynamic_cast<MVehicle*>(unit);
+    const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
+    const MMovieCameraPositions* deck = vehicleClass ? vehicleClass->movieCameraPositions.get() : nullptr;
+    const auto listed =
+        deck ? deck->snittPositions.find(group.CStr()) : std::map<std::string, std::vector<int32_t>>::const_iterator{};
+    if (deck && listed != deck->snittPositions.end()) {
+        const cMatrix4 unitWorld = vehicle->GetWorldMatrix();
+        float best = -10000000000.0f;
+        for (const int32_t candidate : listed->second) {
+            if (candidate < 0 || candidate >= static_cast<int32_t>(deck->positions.size())) continue;
+            const float score =
+                DeckScore(deck->positions[static_cast<size_t>(candidate)], unitWorld, target, RandomUnit(0));
+            if (score > best) {
+                best = score;
+                index = candidate;
+            }
+        }
+    }
+    if (MovieCamera* camera = Camera()) {
+        camera->SetHandModeDeck(unit, index);
+        camera->SetSecondaryTarget(target, false);
+    }
+    return 0;
+}
+
+// --- The position-list camera ---
+
+SCRIPT_BINDING(MovCamNew_AddPosition) {
+    const cScriptValue table = f.At(0);
+    GIMovieCameraNew* screen = GIMovieCameraNew::Get();
+    if (MovieCameraNew* camera = screen ? screen->GetCameraObject() : nullptr) camera->AddPositionTable(table);
+    return 0;
+}
+
+SCRIPT_BINDING(MovCamNew_AddPositions) {
+    const cScriptValue table = f.At(0);
+    GIMovieCameraNew* screen = GIMovieCameraNew::Get();
+    if (MovieCameraNew* camera = screen ? screen->GetCameraObject() : nullptr) camera->AddPositionTable(table);
+    return 0;
+}
+
+SCRIPT_BINDING(MovCamNew_SetFOV) {
+    const float degrees = f.Number(0);
+    GIMovieCameraNew* screen = GIMovieCameraNew::Get();
+    if (MovieCameraNew* camera = screen ? screen->GetCameraObject() : nullptr)
+        camera->baseFieldOfView = degrees * kPi / 180.0f;
     return 0;
 }
 
@@ -209,6 +363,9 @@ SCRIPT_BINDING(MovCam_ResetAccelTime) {
 SCRIPT_BINDING(MovCam_SetDeviationFactor) {
     const float factor = f.Number(0);
     if (MovieCameraSettings* settings = Settings()) settings->deviationFactor = factor;
+    MMovCamSetDeviationFactorMsg message;
+    message.factor = factor;
+    Forward(message);
     return 0;
 }
 

@@ -8,15 +8,18 @@
 #include "core/link/LinkRegistry.h"
 #include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
+#include "net/messages/MissionMsgs.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink.h"
+#include "world/entity/EntityScriptIds.h"
 #include "world/paths/PathBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -1156,8 +1159,35 @@ void MovieCamera::StartPathWalk(const PathBase& path, int32_t from, int32_t to, 
     PathWalk(time, snap, callback);
 }
 
-bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, bool snap,
-                                         const std::string& callback) {
+namespace {
+
+// The id of the live entity an entity table names ("Ptr" checked against "ID"), else 0.
+uint16_t LiveEntityId(const cScriptValue& table) {
+    if (!table.IsTable()) return 0;
+    const cScriptValue pointer = table.Field("Ptr");
+    if (!pointer.IsLightUserdata()) return 0;
+    const cScriptValue idValue = table.Field("ID");
+    int32_t id = 0;
+    if (idValue.IsNumber()) {
+        if (!idValue.GetWholeNumber(id)) return 0;
+    } else if (idValue.IsString() && idValue.ToString()) {
+        char* end = nullptr;
+        const long parsed = std::strtol(idValue.ToString(), &end, 10);
+        if (*end != 0 || parsed <= 0 || parsed >= 0x10000) return 0;
+        id = static_cast<int32_t>(parsed);
+    }
+    SEntity* entity = EntityFromGameId(id);
+    return entity && entity == pointer.ToUserdata() ? static_cast<uint16_t>(id) : 0;
+}
+
+cVector3 TableVector(const cScriptValue& v) {
+    return cVector3{v.Field("x").ToFloat(), v.Field("y").ToFloat(), v.Field("z").ToFloat()};
+}
+
+} // namespace
+
+bool MovieCamera::ReadPathPointTable(const cScriptValue& table, std::vector<sMovCamPathPointRecord>& out) {
+    out.clear();
     // Every key first: a key far outside the walk's points would size the array after it.
     cScriptValue key;
     cScriptValue value;
@@ -1165,32 +1195,25 @@ bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, 
         int32_t k = 0;
         if (key.IsNumber() && key.GetWholeNumber(k) && (k < 1 || k > kMaxPathPoints)) return false;
     }
-    ClearPathPoints();
     for (int32_t k = 1; k <= kMaxPathPoints; ++k) {
         const cScriptValue entry = table.Index(k);
         if (!entry.IsTable()) continue;
-        MovieCameraPathPoint& point = PathPointAt(snap ? k - 1 : k + 1);
-        const cScriptValue parentTable = entry.Field("parent");
-        const cScriptValue parentPointer = parentTable.IsTable() ? parentTable.Field("Ptr") : cScriptValue();
-        auto* parent = parentPointer.IsLightUserdata() ? static_cast<SEntity*>(parentPointer.ToUserdata()) : nullptr;
+        sMovCamPathPointRecord& point = out.emplace_back();
+        point.key = static_cast<uint32_t>(k);
+        point.parentId = LiveEntityId(entry.Field("parent"));
         const cScriptValue pos = entry.Field("pos");
-        const cVector3 at = pos.IsTable()
-                                ? cVector3{pos.Field("x").ToFloat(), pos.Field("y").ToFloat(), pos.Field("z").ToFloat()}
-                                : cVector3{};
-        point.place.SetOffset(parent, at);
+        if (pos.IsTable()) point.position = TableVector(pos);
         // The look of the point: the last of these keys wins.
-        const cScriptValue entity = entry.Field("rotRefEntity");
-        const cScriptValue entityPointer = entity.IsTable() ? entity.Field("Ptr") : cScriptValue();
-        if (entityPointer.IsLightUserdata()) {
+        if (const uint16_t id = LiveEntityId(entry.Field("rotRefEntity"))) {
             point.rotationKind = MovieCameraPathPoint::kEntity;
-            point.rotationReference.SetOffset(static_cast<SEntity*>(entityPointer.ToUserdata()), cVector3{});
+            point.rotationEntityId = id;
         }
         const char* const kPointKeys[2] = {"rotRefPosW", "rotRefPosL"};
         for (int32_t i = 0; i < 2; ++i) {
             const cScriptValue v = entry.Field(kPointKeys[i]);
             if (!v.IsTable()) continue;
             point.rotationKind = i == 0 ? MovieCameraPathPoint::kWorldPoint : MovieCameraPathPoint::kLocalPoint;
-            point.lookPoint = cVector3{v.Field("x").ToFloat(), v.Field("y").ToFloat(), v.Field("z").ToFloat()};
+            point.lookPoint = TableVector(v);
         }
         const char* const kAngleKeys[2] = {"rotRefRotW", "rotRefRotL"};
         for (int32_t i = 0; i < 2; ++i) {
@@ -1207,8 +1230,36 @@ bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, 
         const cScriptValue speed = entry.Field("speed");
         if (speed.IsNumber()) point.speed = speed.ToFloat();
     }
-    PathWalk(time, snap, callback);
     return true;
+}
+
+bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, bool snap,
+                                         const std::string& callback) {
+    std::vector<sMovCamPathPointRecord> points;
+    if (!ReadPathPointTable(table, points)) return false;
+    StartPathWalkFromRecords(points, time, snap, callback);
+    return true;
+}
+
+void MovieCamera::StartPathWalkFromRecords(const std::vector<sMovCamPathPointRecord>& points, float time, bool snap,
+                                           const std::string& callback) {
+    ClearPathPoints();
+    for (const sMovCamPathPointRecord& record : points) {
+        const int32_t k = static_cast<int32_t>(record.key);
+        if (k < 1 || k > kMaxPathPoints || record.rotationKind > MovieCameraPathPoint::kLocalAngles) continue;
+        MovieCameraPathPoint& point = PathPointAt(snap ? k - 1 : k + 1);
+        point.place.SetOffset(record.parentId ? EntityFromGameId(record.parentId) : nullptr, record.position);
+        point.rotationKind = static_cast<int32_t>(record.rotationKind);
+        point.rotationReference.SetOffset(record.rotationEntityId ? EntityFromGameId(record.rotationEntityId) : nullptr,
+                                          cVector3{});
+        point.lookPoint = record.lookPoint;
+        point.pitch = record.pitch;
+        point.heading = record.heading;
+        point.sustainBefore = record.sustainBefore;
+        point.sustainAfter = record.sustainAfter;
+        point.speed = record.speed;
+    }
+    PathWalk(time, snap, callback);
 }
 
 void MovieCamera::PathCurveAt(float s, cVector3& point, cVector3& tangent) const {

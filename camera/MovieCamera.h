@@ -22,6 +22,7 @@ class cMovieCameraHost;
 class cMovieCameraLink;
 class cScriptValue;
 struct MovieCameraSettings;
+struct sMovCamPathPointRecord;
 struct sPitchHeading;
 
 // The input block, latched once a step: the buttons stay set from the update they went down in
@@ -164,6 +165,13 @@ public:
     // The points of a script table under the keys 1, 2, ...; false (and no walk) when a key lies
     // outside 1..256.
     bool StartPathWalkFromTable(const cScriptValue& table, float time, bool snap, const std::string& callback);
+    // Reads the points of such a table as they travel to other machines; false (out left empty)
+    // when a key lies outside 1..256. An entity that is not live counts as none.
+    static bool ReadPathPointTable(const cScriptValue& table, std::vector<sMovCamPathPointRecord>& out);
+    // Walks the points of the records, each in the slot of its key; a record whose key lies outside
+    // 1..256 or whose look kind is unknown is skipped.
+    void StartPathWalkFromRecords(const std::vector<sMovCamPathPointRecord>& points, float time, bool snap,
+                                  const std::string& callback);
     void PathWalkStep();
     void ApplyPathPointLook(int32_t index);
     void ClearPathPoints();

@@ -1,8 +1,12 @@
 #include "screens/Messages.h"
 
 #include "core/DebugLog.h"
+#include "media/SoundSystem.h"
 #include "mission/DialogManager.h"
 #include "mission/RadioMessage.h"
+#include "script/ScriptHost.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 
@@ -26,7 +30,46 @@ void GIMessages::SetDialogManager(MDialogManager* manager) {
     if (dialogs) dialogs->SetDisplay(this);
 }
 
+namespace {
+
+void CallScript(const cString& name) {
+    if (name.Length() == 0) return;
+    cGameFlow* flow = GetGameFlow();
+    if (MScriptHost* host = flow ? flow->ScriptHost() : nullptr) host->Call(nullptr, name);
+}
+
+// The sound's fade follows the fader's level; every category takes its volume again.
+void ApplySoundLevel(float level) {
+    if (cSoundSystem* sound = cSoundSystem::Instance()) {
+        sound->sceneFade = level;
+        sound->MarkCategories(0xFFFFFFFFu);
+    }
+}
+
+} // namespace
+
+void GIMessages::StartBlackout(float level, float time, const cString& callback) {
+    CallScript(blackout.Start(level, time, callback));
+}
+
+void GIMessages::StartSoundFade(float target, float pace, const cString& callback) {
+    const cSoundSystem* sound = cSoundSystem::Instance();
+    const float current = sound ? sound->sceneFade : soundFade.level;
+    const cString call = soundFade.Start(current, target, pace, callback);
+    if (soundFade.level != current) ApplySoundLevel(soundFade.level);
+    CallScript(call);
+}
+
+void GIMessages::StepFaders(float frameTime) {
+    CallScript(blackout.Step(frameTime));
+    bool changed = false;
+    const cString call = soundFade.Step(frameTime, changed);
+    if (changed) ApplySoundLevel(soundFade.level);
+    CallScript(call);
+}
+
 void GIMessages::Update(float frameTime) {
+    StepFaders(frameTime);
     warningOnScreen = false;
     if (messagePlaying && speech.Update() == cMessageSpeech::kIdle) {
         messagePlaying = false;

@@ -2,15 +2,18 @@
 // Minimal: it records the warnings it is handed (and the ambient ones with their entity) and holds
 // the one on screen until its next update; of a radio dialogue it records the messages and panels,
 // speaks each message's voice and waits for its end and the pause before it asks the queue for the
-// next step. It lacks the panels' drawing, the subtitles, the portraits, the warnings' speech, the
-// blackout and the sound faders.
+// next step; it runs the blackout and sound faders. It lacks the panels' drawing, the subtitles,
+// the portraits, the warnings' speech, the blackout's picture and the switch back to the unit's
+// view that a finished blackout makes.
 //
 // The messages screen (screen 51): puts the radio traffic on screen. While it exists it is the
 // warning manager's display, and the display of the dialogue queue it is given.
 #include "core/String.h"
 #include "mission/DialogDisplay.h"
 #include "mission/MessageSpeech.h"
+#include "screens/BlackoutFader.h"
 #include "screens/Interface.h"
+#include "screens/SoundFader.h"
 #include "world/WarningDisplay.h"
 #include "world/WarningMessage.h"
 
@@ -98,6 +101,16 @@ public:
 
     // Set by its owner to hold the warnings back as a radio dialogue does.
     bool dialogBusy = false;
+
+    // --- Faders: a fade started while another runs replaces it (its callback is never called);
+    // a finished fade calls its script function once, with no arguments.
+    void StartBlackout(float level, float time, const cString& callback);
+    // From the sound system's scene fade toward target at 1 / pace a second.
+    void StartSoundFade(float target, float pace, const cString& callback);
+    // Both faders' steps of the frame.
+    void StepFaders(float frameTime);
+    cBlackoutFader blackout;
+    cSoundFader soundFade;
 
 private:
     void Keep(ShownWarning warning) {

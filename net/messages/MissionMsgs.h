@@ -64,23 +64,73 @@ public:
     float value = 0.0f;
 };
 
+// One point of a scripted camera walk as it travels: the script table's key, the place (on the
+// parent entity, or in the world with parent id 0) and the look of the point.
+struct sMovCamPathPointRecord {
+    uint32_t key = 1;
+    uint16_t parentId = 0;
+    cVector3 position;
+    // 0 along the path, 1 at an entity, 2 a world point, 3 a point on the parent, 4 world angles,
+    // 5 angles relative to the parent's.
+    uint32_t rotationKind = 0;
+    uint16_t rotationEntityId = 0;
+    cVector3 lookPoint;
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    float sustainBefore = 1.0f / 3.0f;
+    float sustainAfter = 1.0f / 3.0f;
+    float speed = 0.0f;
+
+    template <class S> void Transfer(S& s) {
+        s.UInt(key, 9);
+        s.UInt(parentId, 16);
+        s.Float(position.x);
+        s.Float(position.y);
+        s.Float(position.z);
+        s.UInt(rotationKind, 3);
+        if (rotationKind == 1) s.UInt(rotationEntityId, 16);
+        if (rotationKind == 2 || rotationKind == 3) {
+            s.Float(lookPoint.x);
+            s.Float(lookPoint.y);
+            s.Float(lookPoint.z);
+        }
+        if (rotationKind == 4 || rotationKind == 5) {
+            s.Float(pitch);
+            s.Float(heading);
+        }
+        s.Float(sustainBefore);
+        s.Float(sustainAfter);
+        s.Float(speed);
+    }
+};
+
+// A walk along scripted camera points: the points themselves travel, since the host's script
+// table names nothing on another machine.
 class MMovCamPathWalkPathPointPropertyMsg : public MMultiMsg {
 public:
+    // The most points one message holds: 24 of the largest kind stay within a packet.
+    static constexpr int32_t kMaxPoints = 24;
+    // The smallest point on the wire: key, parent, place, kind, sustains and speed.
+    static constexpr int32_t kMinPointBits = 9 + 16 + 96 + 3 + 96;
+
     MMovCamPathWalkPathPointPropertyMsg() : MMultiMsg(MT_MOVCAM_PATHWALKPATHPOINTPROPERTYP) { channel = 1; }
     MULTIMSG_KINDS_ONLY(MT_MOVCAM_PATHWALKPATHPOINTPROPERTYP)
     MULTIMSG_IO {
         MMultiMsg::Transfer(s);
-        s.Float(point.x);
-        s.Float(point.y);
-        s.Float(point.z);
-        s.Float(first);
-        s.Bool(flag);
-        s.Float(second);
+        s.Float(speed);
+        s.Bool(cut);
+        s.Float(time);
+        int32_t count = static_cast<int32_t>(std::min<size_t>(points.size(), kMaxPoints));
+        if (!s.Count(count, 5, kMaxPoints, kMinPointBits)) return;
+        if constexpr (S::kReading) points.assign(static_cast<size_t>(count), sMovCamPathPointRecord{});
+        // A key outside 1..256 or a kind beyond the six is the receiver's to ignore.
+        for (int32_t i = 0; i < count; ++i)
+            points[static_cast<size_t>(i)].Transfer(s);
     }
-    cVector3 point;
-    float first = 0.0f;
-    bool flag = false;
-    float second = 0.0f;
+    float speed = 0.0f;
+    bool cut = true;
+    float time = 0.0f;
+    std::vector<sMovCamPathPointRecord> points;
 };
 
 // The five words of an interpolator.

@@ -267,6 +267,7 @@ void GVInGame::Update(float time) {
     if (!sceneStartScreen && !IsSettled()) SwitchInterface();
     messages->Update(time);
     if (movieCameraScreen) movieCameraScreen->Update(time);
+    if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

@@ -11,8 +11,11 @@
 #include "camera/FreeCamera.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
+#include "screens/Counters.h"
+#include "screens/Map.h"
 #include "screens/Messages.h"
 #include "screens/MovieCamera.h"
+#include "screens/MovieCameraNew.h"
 #include "screens/OverlayShortcut.h"
 #include "screens/SceneInit.h"
 #include "screens/SupportManager.h"
@@ -103,6 +106,12 @@ public:
     std::unique_ptr<GISupportManager> supportManager;
     // The movie-camera screen, made by the first movie-camera request of the scene.
     std::unique_ptr<GIMovieCamera> movieCameraScreen;
+    // The position-list movie-camera screen, made by the first request of the scene; it asks the
+    // hand-mode screen for input, so it goes first.
+    std::unique_ptr<GIMovieCameraNew> movieCameraNewScreen;
+    // The counters screen and the tactical map, made by their first request of the scene.
+    std::unique_ptr<GICounters> counters;
+    std::unique_ptr<GIMap> map;
     // Set while the view runs inside a multiplayer session (the game object keeps it).
     bool inSession = false;
 

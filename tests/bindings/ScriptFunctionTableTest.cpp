@@ -131,3 +131,46 @@ TEST_F(ScriptFunctionTableTest, MissionFunctionsAnswerHostileCallsAsDefined) {
     for (const auto& c : cases)
         EXPECT_EQ(script.Text(c.expression), c.result) << c.expression;
 }
+
+// The movie-camera, camera and input query, counter, map, GUI path, music and hint rows: outside a
+// running scene, and with arguments no message or list can hold, each answers its defined value.
+TEST_F(ScriptFunctionTableTest, MissionScreenRowsAnswerHostileCallsWithTheirDefinedResult) {
+    script.Add("Live", EntityType::kGameEntity, {10, 0, 20});
+    const struct {
+        const char* expression;
+        const char* expected;
+    } kCases[] = {
+        {"select('#', MovCam_PathWalk(Live, 1000000000, -5, 1, true))", "0"},
+        {"select('#', MovCam_PathWalkPathPointPropertyPotlekokkal({[1000000000] = {pos = {x = 1}}}, 1))", "0"},
+        {"select('#', MovCam_PathWalkPathPointPropertyPotlekokkal('points', 1))", "0"},
+        {"select('#', MovCam_AddInterpolator('zoom', 1, 2, 0, 0))", "0"},
+        {"select('#', MovCam_PickSnittDeckPosition('NoGroup', Live, Live))", "0"},
+        {"select('#', MovCamNew_AddPosition({postype = 3}))", "0"},
+        {"select('#', MovCamNew_SetFOV('wide'))", "0"},
+        {"(GetCameraPosRot())", "nil"},
+        {"(GetCameraState())", "nil"},
+        {"select('#', Camera_Shake(1e30))", "0"},
+        {"GetInputOn(1000000000)", "false"},
+        {"GetInputOn(-7)", "false"},
+        {"select('#', GetInputModifiers())", "3"},
+        {"select('#', SetMouseExclusiveRepairCategory(Live))", "0"},
+        {"select('#', DisplayUnitHP(9, {Live}, 'title'))", "0"},
+        {"select('#', DisplayScores(256, 0, 'a', 'b'))", "0"},
+        {"select('#', DisplayScores(1, -1, 'a', 'b', 9, 9))", "0"},
+        {"select('#', HideScoreDisplay(-1, 8))", "0"},
+        {"(GetMapCursorPos())", "nil"},
+        {"(GetMapZoom())", "nil"},
+        {"GetVisibilityTerrainNode('Island')", "false"},
+        {"GetTargetInfoTarget()", "nil"},
+        {"GetRawText('NoScreen.Child')", "nil"},
+        {"IsGUIActive('..')", "false"},
+        {"select('#', SetGUIHighlight('NoScreen.Child', true, true, true))", "0"},
+        {"select('#', ForceArrows(nil, true))", "0"},
+        {"select('#', IsHintActive('NoHint'))", "0"},
+        {"select('#', IsHintActive())", "0"},
+        {"select('#', Music_Control_SetLevel(1000))", "0"},
+        {"select('#', LoadSelectedPaths())", "0"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(script.Text(c.expression), c.expected) << c.expression;
+}

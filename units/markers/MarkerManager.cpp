@@ -1,8 +1,8 @@
 #include "units/markers/MarkerManager.h"
 
-#include "world/GameWorld.h"
 #include "core/link/LinkRegistry.h"
 #include "gui/core/GuiElement.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>
@@ -34,8 +34,23 @@ bool MMarkerManager::PositionLess::operator()(const cVector3& a, const cVector3&
     return a.z < b.z;
 }
 
+namespace {
+
+MMarkerManager* currentManager = nullptr;
+
+} // namespace
+
+MMarkerManager* GetMarkerManager() {
+    return currentManager;
+}
+
+MMarkerManager::MMarkerManager() {
+    currentManager = this;
+}
+
 // The maps delete their markers; the link base lets go of the entities.
 MMarkerManager::~MMarkerManager() {
+    if (currentManager == this) currentManager = nullptr;
     while (!guiHighlights.empty())
         RemoveGuiHighlight(*guiHighlights.begin());
     while (!recursiveGuiHighlights.empty())

@@ -45,7 +45,8 @@ public:
     // The highlight strength of a plain highlight at the top of its pulse.
     static constexpr float kHighlightStrength = 0.28f;
 
-    MMarkerManager() = default;
+    // The newest manager is the scene's (GetMarkerManager) until it goes.
+    MMarkerManager();
     // Switches every highlight off first, so that the elements are left as they were.
     ~MMarkerManager() override;
     MMarkerManager(const MMarkerManager&) = delete;
@@ -93,6 +94,9 @@ private:
     std::set<cGuiElement*> recursiveGuiHighlights;
     std::set<cGuiElement*> tintedGuiHighlights;
 };
+
+// The running scene's manager, or null.
+MMarkerManager* GetMarkerManager();
 
 // The pulse effect on one element, also used by screens directly: tinted sets the colour's alpha to
 // (pulse ? 0.75 p + 0.25 : 1) x alpha and nothing else; otherwise the highlight strength becomes

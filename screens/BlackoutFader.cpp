@@ -1,0 +1,24 @@
+#include "screens/BlackoutFader.h"
+
+cString cBlackoutFader::Start(float newLevel, float time, const cString& newCallback) {
+    target = newLevel;
+    timeLeft = time + 0.0001f;
+    callback = newCallback;
+    return Step(0.0001f);
+}
+
+cString cBlackoutFader::Step(float dt) {
+    if (timeLeft > 0.0f) {
+        if (dt >= timeLeft) {
+            level = target;
+            timeLeft = 0.0f;
+        } else {
+            level += dt * (target - level) / timeLeft;
+            timeLeft -= dt;
+        }
+    }
+    if (timeLeft > 0.0f || callback.Length() == 0) return cString();
+    cString call = callback;
+    callback = cString();
+    return call;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Minimal: it keeps the displays that the counter messages ask for, the counter timer and the
+// countdown line's text; it lacks the "GUI_counters" layout that draws them and the units' hit
+// points in the display.
+//
+// The counters screen of the in-game view: a hit-point display of chosen units and numbered score
+// displays, each addressed to a player slot. The host (or a single game) builds the MT_COUNTER
+// messages; the slot's own machine applies them.
+#include "core/String.h"
+#include "screens/Interface.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class MCounterMsg;
+class SEntity;
+
+class GICounters : public GInterface {
+public:
+    // The last score display number and the first entity id that a message can carry.
+    static constexpr int32_t kMaxCounter = 255;
+    static constexpr int32_t kEntityIdLimit = 4096;
+
+    struct ScoreDisplay {
+        cString title;
+        cString text;
+        bool hasValues = false;
+        int32_t value1 = 0;
+        int32_t value2 = 0;
+    };
+
+    GICounters() : GInterface(kNoId) {}
+
+    // The screen of the running scene's in-game view, made on the first request; null without a
+    // running scene.
+    static GICounters* Get();
+
+    // --- Senders: each builds its MT_COUNTER and hands it to the session, which applies it here
+    // for the local slot and sends it to another slot's machine. A slot outside 0..7, a counter
+    // outside 0..255 or a unit whose id does not fit the message's 12 bits is refused (false).
+    static bool DisplayUnitHP(int32_t slot, const std::vector<SEntity*>& units, const cString& title);
+    static bool HideUnitHP(int32_t slot);
+    // Values only when extended (each 0..7 on the wire).
+    static bool DisplayScores(int32_t counter, int32_t slot, const cString& title, const cString& text, bool extended,
+                              int32_t value1, int32_t value2);
+    static bool HideScoreDisplay(int32_t counter, int32_t slot);
+
+    // Shows or hides the display the message names.
+    void ApplyCounter(const MCounterMsg& message);
+
+    // The timer's time and its format: 0 at 3600 s and more, 1 at 60 s and more, else 2.
+    void SetCounterTimer(float seconds);
+    static int32_t TimerFormat(float seconds);
+
+    // The hit-point display: shown, its units' ids and its title.
+    bool unitDisplayShown = false;
+    std::vector<uint16_t> unitIds;
+    cString unitTitle;
+    // The shown score displays by counter number.
+    std::map<int32_t, ScoreDisplay> scores;
+    float timerTime = 0.0f;
+    int32_t timerFormat = 2;
+};

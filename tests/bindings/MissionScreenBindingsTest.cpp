@@ -1,0 +1,377 @@
+// The mission script functions of the movie cameras, the camera and input queries, the counters,
+// the map, the GUI paths and the hints, run through real Lua against a game whose in-game view
+// exists, as while a scene runs.
+#include "app/Options.h"
+#include "app/SessionScreens.h"
+#include "bindings/BindingGame.h"
+#include "camera/CameraEntity.h"
+#include "camera/MovieCamera.h"
+#include "camera/MovieCameraNew.h"
+#include "core/math/MathHelpers.h"
+#include "net/messages/MissionMsgs.h"
+#include "scene/Camera.h"
+#include "screens/Counters.h"
+#include "screens/Map.h"
+#include "screens/MovieCamera.h"
+#include "screens/MovieCameraNew.h"
+#include "screens/views/InGameView.h"
+#include "support/MessageFields.h"
+#include "world/GameWorld.h"
+#include "world/paths/PathBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A path entity that scripts reach through its entity table.
+class ScriptPath : public SGameEntity, public PathHolder {
+public:
+    ScriptPath() : SGameEntity(true, 0), path(this) {}
+    PathBase& Path() override { return path; }
+    PathBase path;
+};
+
+class MissionScreenBindingsTest : public ::testing::Test {
+protected:
+    MissionScreenBindingsTest() {
+        g_InGameView = std::make_unique<GVInGame>();
+        script.game.world.SetLocalPosition(0);
+    }
+    ~MissionScreenBindingsTest() override {
+        script.game.world.cameraShake = nullptr;
+        script.game.world.camera.Reset();
+        g_InGameView.reset();
+    }
+
+    // The hand-mode camera, made by the first movie-camera call.
+    MovieCamera* Camera() const {
+        return g_InGameView->movieCameraScreen ? g_InGameView->movieCameraScreen->ExistingCamera() : nullptr;
+    }
+    // The x of each path point of the camera's walk.
+    std::vector<float> WalkXs() const {
+        std::vector<float> xs;
+        for (const auto& point : Camera()->pathPoints)
+            xs.push_back(point->GetPoint(false).x);
+        return xs;
+    }
+    void Run(const std::string& text) { ASSERT_TRUE(script.Run(text)) << script.lastError << "\n" << text; }
+
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(MissionScreenBindingsTest, PathWalksTakeTheirPointsInOrderAndIgnoreIndexesBeyondThePath) {
+    auto* route = script.Adopt(new ScriptPath(), "Route", 72, {});
+    for (float x : {0.0f, 100.0f, 200.0f})
+        route->path.AddPoint({x, 0.0f, 50.0f});
+    const struct {
+        const char* call;
+        int32_t mode;
+        std::vector<float> xs;
+    } kCases[] = {
+        {"MovCam_PathWalk(Route, 3, 1, 10, true)", 5, {200.0f, 100.0f, 0.0f}},
+        {"MovCam_PathWalk(Route, 0, 0, 10, true)", 5, {0.0f, 100.0f, 200.0f}},
+        {"MovCam_PathWalk(Route, 2, 0, 10, true)", 5, {100.0f, 200.0f}},
+        {"MovCam_PathWalk(Route, 4, 1, 10, true)", 0, {}},
+        {"MovCam_PathWalk(Route, 1, 1000000000, 10, true)", 0, {}},
+        {"MovCam_PathWalk(Route, -2, 1, 10, true)", 0, {}},
+        {"MovCam_PathWalk(Live, 1, 2, 10, true)", 0, {}},
+    };
+    script.Add("Live");
+    Run("MovCam_HandMode_Targeted()");
+    ASSERT_NE(Camera(), nullptr);
+    for (const auto& c : kCases) {
+        Camera()->mode = 0;
+        Camera()->ClearPathPoints();
+        Run(c.call);
+        EXPECT_EQ(Camera()->mode, c.mode) << c.call;
+        EXPECT_EQ(WalkXs(), c.xs) << c.call;
+    }
+}
+
+TEST_F(MissionScreenBindingsTest, ATableWalkTravelsAsItsPointsAndAClientWalksTheSame) {
+    SGameEntity* live = script.Add("Live", EntityType::kGameEntity, {5, 0, 5});
+    Run("MovCam_PathWalkPathPointPropertyPotlekokkal({{pos = {x = 10, y = 1, z = 2}}, "
+        "{pos = {x = 30, y = 0, z = 0}, parent = Live, rotRefEntity = Live, sustainBefore = 0.5, speed = 7}}, "
+        "3, true, 2)");
+    ASSERT_NE(Camera(), nullptr);
+    EXPECT_EQ(Camera()->mode, 5);
+    ASSERT_EQ(WalkXs(), (std::vector<float>{10.0f, 35.0f}));
+
+    // Keys outside 1..256 refuse the whole table.
+    for (const char* table : {"{[0] = {pos = {x = 1}}}", "{[257] = {pos = {x = 1}}}", "{[1e9] = {}}"}) {
+        Camera()->mode = 0;
+        Run(std::string("MovCam_PathWalkPathPointPropertyPotlekokkal(") + table + ", 3)");
+        EXPECT_EQ(Camera()->mode, 0) << table;
+    }
+
+    // The host's message carries the points themselves: a client builds the same walk from it.
+    std::vector<sMovCamPathPointRecord> points;
+    ASSERT_TRUE(
+        script.Run("T = {{pos = {x = 10, y = 1, z = 2}}, {pos = {x = 30}, parent = Live, "
+                   "rotRefEntity = Live, sustainBefore = 0.5, speed = 7}, [4] = {rotRefRotW = {x = 0.1, y = 0.2}}}"));
+    ASSERT_TRUE(MovieCamera::ReadPathPointTable(script.game.Context().Globals().Field("T"), points));
+    MMovCamPathWalkPathPointPropertyMsg sent;
+    sent.points = points;
+    sent.cut = false;
+    sent.time = 4.0f;
+    const WrittenBits written = WriteMessage(sent);
+    ASSERT_TRUE(written.written);
+    std::unique_ptr<MMultiMsg> received = ReadMessage(written.bytes);
+    auto* walk = dynamic_cast<MMovCamPathWalkPathPointPropertyMsg*>(received.get());
+    ASSERT_NE(walk, nullptr);
+    ASSERT_EQ(walk->points.size(), 3u);
+    const uint16_t liveId = live->Id();
+    EXPECT_EQ(walk->points[0].parentId, 0u);
+    EXPECT_EQ(walk->points[1].parentId, liveId);
+    EXPECT_EQ(walk->points[1].rotationEntityId, liveId);
+    EXPECT_EQ(walk->points[2].key, 4u);
+    EXPECT_EQ(walk->points[2].rotationKind, 4u);
+    EXPECT_FLOAT_EQ(walk->points[2].heading, 0.2f);
+    EXPECT_FLOAT_EQ(walk->points[1].sustainBefore, 0.5f);
+    EXPECT_FLOAT_EQ(walk->points[1].speed, 7.0f);
+    EXPECT_TRUE(walk->cut == false && walk->time == 4.0f);
+    Camera()->ClearPathPoints();
+    ASSERT_TRUE(ApplySessionScreenMessage(*walk));
+    // Without a cut the two lead-in slots come first; key 4 is slot 5.
+    ASSERT_EQ(Camera()->pathPoints.size(), 6u);
+    EXPECT_FLOAT_EQ(Camera()->pathPoints[2]->GetPoint(false).x, 10.0f);
+    EXPECT_FLOAT_EQ(Camera()->pathPoints[3]->GetPoint(false).x, 35.0f);
+    EXPECT_EQ(Camera()->pathPoints[3]->rotationKind, MovieCameraPathPoint::kEntity);
+    EXPECT_EQ(Camera()->pathPoints[5]->rotationKind, MovieCameraPathPoint::kWorldAngles);
+}
+
+TEST_F(MissionScreenBindingsTest, RampsAndSettingsReachTheCameraAndTheSettingsMakeNoCamera) {
+    Run("MovCam_SetSpeedLimits(30, 2) MovCam_SetAccelTime(4) MovCam_SetDeviationFactor(0.5)");
+    EXPECT_EQ(Camera(), nullptr);
+    const MovieCameraSettings& settings = g_InGameView->movieCameraScreen->Settings();
+    EXPECT_FLOAT_EQ(settings.moveAcceleration, 7.5f);
+    EXPECT_FLOAT_EQ(settings.rotationAcceleration, 0.5f);
+    EXPECT_FLOAT_EQ(settings.deviationFactor, 0.5f);
+
+    Run("MovCam_AddInterpolator('ZOOM', 1, 3, 0.5, 2)");
+    ASSERT_NE(Camera(), nullptr);
+    const MovieCameraInterpolator& ramp = Camera()->interpolators.back();
+    EXPECT_EQ(ramp.kind, MovieCameraInterpolator::kZoom);
+    EXPECT_EQ((std::vector<float>{ramp.from, ramp.to, ramp.delay, ramp.duration}),
+              (std::vector<float>{1.0f, 3.0f, 0.5f, 2.0f}));
+
+    // A client adds the host's ramp by its kind.
+    MMovCamAddInterpolatorMsg message;
+    message.kind = MovieCameraInterpolator::kRotSpeed;
+    message.values = {0.0f, 1.0f, 2.0f, 0.0f};
+    ASSERT_TRUE(ApplySessionScreenMessage(message));
+    EXPECT_EQ(Camera()->interpolators.back().kind, MovieCameraInterpolator::kRotSpeed);
+    EXPECT_FLOAT_EQ(Camera()->interpolators.back().delay, 2.0f);
+}
+
+TEST_F(MissionScreenBindingsTest, TheNewCameraTakesTablesWithAPositionKindAndItsFieldOfViewInDegrees) {
+    Run("MovCamNew_AddPosition({pos = {x = 1}}) MovCamNew_AddPositions(7)");
+    MovieCameraNew* camera = g_InGameView->movieCameraNewScreen->ExistingCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->cameraList.Empty() && camera->targetList.Empty());
+    Run("MovCamNew_AddPosition({postype = 'camera', position = {x = 1, y = 2, z = 3}}) "
+        "MovCamNew_AddPositions({postype = 'target', position = {x = 4, y = 5, z = 6}}) MovCamNew_SetFOV(90)");
+    EXPECT_FALSE(camera->cameraList.Empty());
+    EXPECT_FALSE(camera->targetList.Empty());
+    EXPECT_FLOAT_EQ(camera->baseFieldOfView, 1.5707964f);
+}
+
+TEST_F(MissionScreenBindingsTest, ShakeStaysBetweenItsBaseAndMaximumTheBaseTestedFirst) {
+    MCameraEntity camera;
+    // No current camera: nothing happens.
+    Run("Camera_Shake(1) Camera_SetShakeMax(1) Camera_SetShakeBase(1) Camera_SetShakeDecay(1)");
+    script.game.world.cameraShake = &camera;
+    const struct {
+        const char* call;
+        float level;
+    } kSteps[] = {
+        {"Camera_SetShakeMax(0.5)", 0.0f}, {"Camera_SetShakeBase(0.2)", 0.2f}, {"Camera_Shake(1)", 0.5f},
+        {"Camera_Shake(-1)", 0.2f},        {"Camera_Shake(0.1)", 0.3f},        {"Camera_SetShakeMax(0.1)", 0.1f},
+        {"Camera_Shake(-0.05)", 0.2f},     {"Camera_Shake(0.5)", 0.1f},        {"Camera_SetShakeBase(0.6)", 0.6f},
+    };
+    for (const auto& step : kSteps) {
+        Run(step.call);
+        EXPECT_FLOAT_EQ(camera.ShakeStrength(), step.level) << step.call;
+    }
+}
+
+TEST_F(MissionScreenBindingsTest, CameraQueriesReadTheRenderedCamera) {
+    EXPECT_EQ(script.Text("(GetCameraState())"), "nil");
+    script.Add("Ahead", EntityType::kGameEntity, {0, 0, 100});
+    script.Add("Top", EntityType::kGameEntity, {0, 100 * std::tan(0.5f), 100});
+    script.Add("Side", EntityType::kGameEntity, {30, 0, 0});
+    script.game.world.camera.Attach(new cCamera(cString("Operator")));
+    cCamera& camera = *script.game.world.camera;
+    camera.SetFov(kPi / 3.0f);
+    cMatrix4 m;
+    camera.SetLocalMatrix(m);
+    EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Ahead)")), 0.0f, 1e-6f);
+    // 0.5 radians above the centre of a view pi/3 high: half of it, less a rounding.
+    EXPECT_NEAR(std::stof(script.Text("GetDistFromCrosshair(Top)")), 0.5f / (kPi / 3.0f), 1e-5f);
+    EXPECT_NEAR(std::stof(script.Text("GetCameraState().Zoom")), 1.0f, 1e-6f);
+
+    // Turned -90 degrees about y, at (10, 20, 0): the angles read in [0, 360).
+    MatrixFromEulerAngles(m, 0.0f, -kHalfPi, 0.0f);
+    m.SetTranslation({10.0f, 20.0f, 0.0f});
+    camera.SetLocalMatrix(m);
+    camera.SetFov(kPi / 6.0f);
+    EXPECT_NEAR(std::stof(script.Text("GetCameraState().Rotation.y")), 270.0f, 1e-2f);
+    EXPECT_NEAR(std::stof(script.Text("GetCameraState().Rotation.x")), 0.0f, 1e-2f);
+    EXPECT_NEAR(std::stof(script.Text("GetCameraState().Zoom")), 2.0f, 1e-5f);
+    EXPECT_EQ(script.Text("GetCameraState().Position.y"), "20");
+    EXPECT_EQ(script.Text("GetCameraPosRot().pos.x"), "10");
+    EXPECT_NEAR(std::stof(script.Text("GetCameraPosRot().rot.y")), -kHalfPi, 1e-5f);
+    EXPECT_EQ(script.Text("GetCameraRelPosW(Side).x .. ',' .. GetCameraRelPosW(Side).y"), "-20,20");
+    // The camera in the frame of a unit at (30, 0, 0) without rotation.
+    EXPECT_EQ(script.Text("GetCameraRelPosL(Side).x"), "-20");
+}
+
+TEST_F(MissionScreenBindingsTest, InputModifiersAreThePlayersOptionsAndKeepThePreviousCopy) {
+    const sPlayerSettings saved = g_Options;
+    g_Options.swapSticks = false;
+    g_Options.invertCameraY = true;
+    g_Options.invertPlaneY = true;
+    g_Options.swapMapSticks = false;
+    Run("SetInputModifiers(true, false, false)");
+    EXPECT_EQ(script.Text("table.concat({tostring(select(1, GetInputModifiers())), "
+                          "tostring(select(2, GetInputModifiers())), tostring(select(3, GetInputModifiers()))}, ',')"),
+              "true,false,false");
+    EXPECT_EQ(script.Text("IsSwapSticksEnabled()"), "true");
+    EXPECT_FALSE(g_Options.previousSwapSticks);
+    EXPECT_TRUE(g_Options.previousInvertCameraY && g_Options.previousInvertPlaneY);
+    EXPECT_FALSE(g_Options.previousSwapMapSticks);
+    EXPECT_FALSE(g_Options.swapMapSticks);
+    // An action outside the table is off.
+    EXPECT_EQ(script.Text("GetInputOn(100000)"), "false");
+    EXPECT_EQ(script.Text("GetInputOn(-1)"), "false");
+    static_cast<sPlayerSettings&>(g_Options) = saved;
+}
+
+TEST_F(MissionScreenBindingsTest, CountersReachTheirSlotAndRefuseWhatTheirMessageCannotHold) {
+    script.Add("ShipA");
+    script.Add("ShipB");
+    GICounters* counters = GICounters::Get();
+    Run("DisplayUnitHP({ShipA, ShipB}, 'Escort')");
+    EXPECT_TRUE(counters->unitDisplayShown);
+    EXPECT_EQ(counters->unitIds.size(), 2u);
+    EXPECT_STREQ(counters->unitTitle.CStr(), "Escort");
+    Run("HideUnitHP()");
+    EXPECT_FALSE(counters->unitDisplayShown);
+    Run("DisplayUnitHP('only a title')");
+    EXPECT_TRUE(counters->unitDisplayShown);
+    EXPECT_TRUE(counters->unitIds.empty());
+    EXPECT_STREQ(counters->unitTitle.CStr(), "");
+
+    // Slot 2 is this machine's now; slots outside 0..7 never leave.
+    script.game.world.SetLocalPosition(2);
+    Run("HideUnitHP(2) DisplayUnitHP(2, {ShipA})");
+    EXPECT_TRUE(counters->unitDisplayShown);
+    EXPECT_EQ(counters->unitIds.size(), 1u);
+    EXPECT_STREQ(counters->unitTitle.CStr(), "");
+    EXPECT_FALSE(GICounters::DisplayUnitHP(10, {}, cString()));
+    EXPECT_FALSE(GICounters::HideUnitHP(-6));
+    EXPECT_FALSE(GICounters::DisplayScores(3, 10, cString(), cString(), false, 0, 0));
+    EXPECT_FALSE(GICounters::DisplayScores(256, 2, cString(), cString(), false, 0, 0));
+    EXPECT_FALSE(GICounters::HideScoreDisplay(-1, 2));
+    EXPECT_TRUE(counters->scores.empty());
+
+    Run("DisplayScores(7, 2, 'Kills', 'of', 3, 5) DisplayScores(8, 2, 'Lost', 'none') "
+        "DisplayScores(9, 2, 'Five', 'arguments', 1)");
+    ASSERT_EQ(counters->scores.size(), 2u);
+    const GICounters::ScoreDisplay& kills = counters->scores[7];
+    EXPECT_TRUE(kills.hasValues);
+    EXPECT_EQ(kills.value1, 3);
+    EXPECT_EQ(kills.value2, 5);
+    EXPECT_STREQ(kills.text.CStr(), "of");
+    EXPECT_FALSE(counters->scores[8].hasValues);
+    EXPECT_STREQ(counters->scores[8].title.CStr(), "Lost");
+    Run("HideScoreDisplay(7, 2)");
+    EXPECT_EQ(counters->scores.count(7), 0u);
+    // Another slot's display goes to that slot's machine, none here.
+    Run("DisplayScores(11, 3, 'Other', 'slot')");
+    EXPECT_EQ(counters->scores.count(11), 0u);
+
+    for (const auto& [seconds, format] : {std::pair{59.9f, 2}, {60.0f, 1}, {3599.0f, 1}, {3600.0f, 0}}) {
+        Run("SetCounterTimer(" + std::to_string(seconds) + ")");
+        EXPECT_EQ(counters->timerFormat, format) << seconds;
+    }
+}
+
+TEST_F(MissionScreenBindingsTest, TheMapCursorPinsAndTheArrowsKeepOnlyLiveUnits) {
+    Run("ForceMapCursorPos({x = 5, y = 7, z = 9})");
+    EXPECT_EQ(script.Text("GetMapCursorPos().x .. ',' .. GetMapCursorPos().y .. ',' .. GetMapCursorPos().z"), "5,0,9");
+    Run("ForceMapCursorPos(true)");
+    EXPECT_TRUE(GIMap::Get()->CursorForced());
+    Run("ForceMapCursorPos(false)");
+    EXPECT_FALSE(GIMap::Get()->CursorForced());
+    EXPECT_EQ(script.Text("GetMapZoom()"), "0");
+
+    SGameEntity* doomed = script.Add("Doomed");
+    SGameEntity* kept = script.Add("Kept");
+    Run("ForceArrows(Doomed, true) ForceArrows(Kept, true) ForceArrows(Kept, true) ForceArrows(nil, true) "
+        "ForceArrows({}, true)");
+    EXPECT_EQ(GIMap::Get()->ForcedArrowUnits().size(), 2u);
+    Run("ForceArrows(Kept, false) ForceArrows(Kept, false)");
+    EXPECT_FALSE(GIMap::Get()->HasForcedArrows(kept));
+    delete doomed;
+    EXPECT_TRUE(GIMap::Get()->ForcedArrowUnits().empty());
+}
+
+TEST_F(MissionScreenBindingsTest, UnknownGuiPathsAndHintsOffScreenAnswerNothing) {
+    EXPECT_EQ(script.Text("GetRawText('NoScreen.NoElement')"), "nil");
+    EXPECT_EQ(script.Text("GetRawText()"), "nil");
+    EXPECT_EQ(script.Text("IsGUIActive('NoScreen')"), "false");
+    EXPECT_EQ(script.Text("select('#', IsHintActive('AnyHint'))"), "0");
+    EXPECT_EQ(script.Text("select('#', IsHintActive())"), "0");
+    EXPECT_EQ(script.Text("select('#', IsHintActive(''))"), "0");
+    EXPECT_EQ(script.Text("GetVisibilityTerrainNode('Island')"), "false");
+    EXPECT_EQ(script.Text("GetTargetInfoTarget()"), "nil");
+}
+
+TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
+    GIMessages& messages = *g_InGameView->messages;
+    Run("Calls = 0 function Done() Calls = Calls + 1 end");
+    // Off fades to 0 whatever the level says; true as the time ends it in its first step.
+    Run("Blackout(false, 'Done', true, 0.7)");
+    EXPECT_EQ(messages.blackout.level, 0.0f);
+    EXPECT_EQ(script.Text("Calls"), "1");
+
+    Run("Blackout(true, 'Done', 2, 0.5)");
+    messages.StepFaders(1.0f);
+    EXPECT_NEAR(messages.blackout.level, 0.25f, 1e-4f);
+    EXPECT_EQ(script.Text("Calls"), "1");
+    messages.StepFaders(1.01f);
+    EXPECT_EQ(messages.blackout.level, 0.5f);
+    EXPECT_EQ(script.Text("Calls"), "2");
+    messages.StepFaders(1.0f);
+    EXPECT_EQ(script.Text("Calls"), "2");
+    // A fade started over a running one replaces it, and its callback with it.
+    Run("Blackout(true, 'Done', 2) Blackout(false, '', 1)");
+    messages.StepFaders(1.5f);
+    EXPECT_EQ(messages.blackout.level, 0.0f);
+    EXPECT_EQ(script.Text("Calls"), "2");
+
+    // The sound fade takes the square of its change over the duration.
+    const struct {
+        float from, to, duration, seconds;
+    } kFades[] = {{1.0f, 0.0f, 2.0f, 0.5f}, {1.0f, 0.5f, 1.0f, 0.25f}, {0.5f, 1.0f, 0.25f, 1.0f}};
+    for (const auto& c : kFades) {
+        messages.soundFade.level = c.from;
+        Run("Calls = 0 SoundFade(" + std::to_string(c.to) + ", 'Done', " + std::to_string(c.duration) + ")");
+        messages.StepFaders(c.seconds * 0.9f);
+        EXPECT_EQ(script.Text("Calls"), "0") << c.seconds;
+        messages.StepFaders(c.seconds * 0.1f + 0.001f);
+        EXPECT_EQ(messages.soundFade.level, c.to) << c.seconds;
+        EXPECT_EQ(script.Text("Calls"), "1") << c.seconds;
+    }
+    // Toward the level it has: done in the first step.
+    Run("Calls = 0 SoundFade(" + std::to_string(messages.soundFade.level) + ", 'Done', 3)");
+    EXPECT_EQ(script.Text("Calls"), "1");
+}
