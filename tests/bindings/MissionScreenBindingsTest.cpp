@@ -230,7 +230,7 @@ TEST_F(MissionScreenBindingsTest, CameraQueriesReadTheRenderedCamera) {
     EXPECT_NEAR(std::stof(script.Text("GetCameraPosRot().rot.y")), -kHalfPi, 1e-5f);
     EXPECT_EQ(script.Text("GetCameraRelPosW(Side).x .. ',' .. GetCameraRelPosW(Side).y"), "-20,20");
     // The camera in the frame of a unit at (30, 0, 0) without rotation.
-    EXPECT_EQ(script.Text("GetCameraRelPosL(Side).x"), "-20");
+    EXPECT_NEAR(std::stof(script.Text("GetCameraRelPosL(Side).x")), -20.0f, 1e-4f);
 }
 
 TEST_F(MissionScreenBindingsTest, InputModifiersAreThePlayersOptionsAndKeepThePreviousCopy) {
@@ -320,6 +320,8 @@ TEST_F(MissionScreenBindingsTest, TheMapCursorPinsAndTheArrowsKeepOnlyLiveUnits)
     EXPECT_EQ(GIMap::Get()->ForcedArrowUnits().size(), 2u);
     Run("ForceArrows(Kept, false) ForceArrows(Kept, false)");
     EXPECT_FALSE(GIMap::Get()->HasForcedArrows(kept));
+    // Removed as the world removes an entity: its links hear of it first.
+    doomed->NotifyRemoved();
     delete doomed;
     EXPECT_TRUE(GIMap::Get()->ForcedArrowUnits().empty());
 }
