@@ -29,15 +29,18 @@ SCRIPT_BINDING(PilotMoveOnPath) {
     return 0;
 }
 
-SCRIPT_BINDING(PilotLand) {
+namespace {
+
+// Posts the squadron of argument 0 an order on the target of argument 1; the order names an entity
+// (a base, a ship), so a target without one sends nothing.
+int32_t PostSquadronOrderOnEntity(cBindingFrame& f, const UnitOrderType& order) {
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
     if (!squadron) return 0;
     OrderTarget target;
     f.Target(1, target);
-    // The order names the base: a target without an entity sends nothing.
     if (f.Failed() || !target.GetEntity()) return 0;
     MGameUnitSetCmdMsg message;
-    message.orderId = static_cast<uint32_t>(g_orderKinds.land.Id());
+    message.orderId = static_cast<uint32_t>(order.Id());
     message.target = target;
     message.value = target.Value();
     message.entityId = squadron->Id();
@@ -45,20 +48,11 @@ SCRIPT_BINDING(PilotLand) {
     return 0;
 }
 
-SCRIPT_BINDING(PilotCloseToShip) {
-    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
-    if (!squadron) return 0;
-    OrderTarget target;
-    f.Target(1, target);
-    if (f.Failed() || !target.GetEntity()) return 0;
-    MGameUnitSetCmdMsg message;
-    message.orderId = static_cast<uint32_t>(g_orderKinds.closetoship.Id());
-    message.target = target;
-    message.value = target.Value();
-    message.entityId = squadron->Id();
-    MNetEntity::PostMessage(squadron, message, 0);
-    return 0;
-}
+} // namespace
+
+SCRIPT_BINDING(PilotLand) { return PostSquadronOrderOnEntity(f, g_orderKinds.land); }
+
+SCRIPT_BINDING(PilotCloseToShip) { return PostSquadronOrderOnEntity(f, g_orderKinds.closetoship); }
 
 // PilotCloseToShipDrop (squadron): the planes circling the ship let their ordnance go; only while
 // the squadron flies the "closetoship" order.
