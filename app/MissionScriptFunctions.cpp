@@ -238,10 +238,13 @@ SCRIPT_BINDING(EndScene) {
     sDialogRequest request;
     request.callback = OnEndSceneAnswer;
     if (g_Game->Profile().HasCheckpoint(g_Game->missionKey)) {
+        request.slotIndex = 5;
         request.key = cString("globals.restartfromcheckpoint");
         request.optionSet = kCheckpointOptions;
         box->ShowRequest(request);
+        box->SelectFirstOption();
     } else {
+        request.slotIndex = 4;
         request.key = cString("globals.restartmission|.\n|FE_xbox.ingame_quitting|.\n|globals.areyousure");
         request.optionSet = sDialogRequest::kYesNo;
         box->ShowRequest(request);
