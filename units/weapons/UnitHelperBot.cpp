@@ -89,16 +89,20 @@ cVector3 LineOfSightCache::RaisedPoint(SEntity* entity, float add) {
 }
 
 bool LineOfSightCache::IsVisible(SEntity* entity) {
+    return entity && IsVisible(entity, entity->Id());
+}
+
+bool LineOfSightCache::IsVisible(SEntity* entity, int32_t id) {
     if (!entity) return false;
-    const int32_t id = entity->Id();
-    for (const sEntry& entry : entries)
-        if (entry.id == id) return entry.visible;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), id,
+                                     [](const sEntry& entry, int32_t key) { return entry.id < key; });
+    if (at != entries.end() && at->id == id) return at->visible;
     const MGlobals& tuning = Tuning();
     sEntry entry;
     entry.id = id;
     entry.visible = IsPointVisible(RaisedPoint(entity, tuning.targetHeightAdd));
     entry.timeLeft = RandomFloat(1, 0.8f, 1.2f) * (entry.visible ? tuning.visibleTimeOut : tuning.invisibleTimeOut);
-    entries.push_back(entry);
+    entries.insert(at, entry);
     return entry.visible;
 }
 
@@ -152,6 +156,11 @@ MUnitHelperBot::MUnitHelperBot(MVehicle* owner) : MBot(nullptr), lineOfSight(own
     candidates.reserve(kMaxCandidates);
     extras.reserve(2);
     spotted.reserve(40);
+    // The two lists of engaged targets trade places every think: both get their room now, or the
+    // second think would allocate for the one the first never filled. A gun takes one target, so
+    // the candidate list's room covers any unit.
+    engaged.reserve(kMaxCandidates);
+    engagedBefore.reserve(kMaxCandidates);
     MGameUnit* command = owner ? GetCommandComponent(owner) : nullptr;
     if (command) {
         hasController = true;
@@ -390,7 +399,7 @@ void MUnitHelperBot::ThinkFunction(int32_t f) {
                 if (!IsCandidate(f, entity, candidate.value)) continue;
                 const SGameEntity* game = entity->AsGameEntity();
                 if (game && game->untouchable) continue;
-                if (!lineOfSight.IsVisible(entity)) continue;
+                if (!lineOfSight.IsVisible(entity, game ? game->id : 0)) continue;
                 candidate.priority = PriorityOf(f, entity);
                 InsertOrdered(candidate);
             }

@@ -25,7 +25,9 @@ class SEntity;
 
 // Whether targets are visible from a unit: one ray against the ground per target, whose answer is
 // kept for 0.8 to 1.2 times the visible (or invisible) time-out, so a director asking about the same
-// targets every think casts few rays.
+// targets every think casts few rays. Entries are kept sorted by target id: a director asks about
+// every candidate of every function each think, and a scan of a few hundred entries per question
+// cost more than the rays the cache saves.
 class LineOfSightCache {
 public:
     // The collision kinds the ray tests: the ground (terrain and islands).
@@ -39,8 +41,10 @@ public:
     virtual ~LineOfSightCache() = default;
 
     bool IsVisible(SEntity* entity);
+    // The same for a caller that has the entity's id at hand already.
+    bool IsVisible(SEntity* entity, int32_t id);
     bool IsPointVisible(const cVector3& point);
-    // Ages the eye and every entry; entries whose time runs out go, the others keep their order.
+    // Ages the eye and every entry; entries whose time runs out go.
     void Age(float seconds);
     int32_t Count() const { return static_cast<int32_t>(entries.size()); }
     // The rays cast so far (the benchmark and tests count them).

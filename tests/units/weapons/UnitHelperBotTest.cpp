@@ -407,10 +407,16 @@ TEST(LineOfSightCacheTest, TheGroundHidesTargetsButANearHitStillSees) {
     TargetUnit beside(7, 1000.0f, 400.0f);
     // 10 beyond the wall: the ray hits it 10.x from the aim point, which still counts as seen.
     TargetUnit atWall(7, 510.0f);
+    // Asked out of the order the targets were made in: each is found again whatever the order.
+    EXPECT_TRUE(cache.IsVisible(&atWall));
+    EXPECT_FALSE(cache.IsVisible(&behind));
+    EXPECT_TRUE(cache.IsVisible(&beside));
+    EXPECT_EQ(cache.raysCast, 3);
     EXPECT_FALSE(cache.IsVisible(&behind));
     EXPECT_TRUE(cache.IsVisible(&beside));
     EXPECT_TRUE(cache.IsVisible(&atWall));
     EXPECT_EQ(cache.raysCast, 3);
+    EXPECT_EQ(cache.Count(), 3);
     // Kept: the wall goes, the answer stays until its time runs out (visible 1.6 to 2.4 s,
     // invisible 3.2 to 4.8 s).
     grid.Remove(&item);
