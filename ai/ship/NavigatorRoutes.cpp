@@ -97,8 +97,8 @@ void NavigatorRoutes::Drive(float dt, const Input& input) {
 
 cVector2 NavigatorClearance::TestPoint(const cVector2& position, const cVector2& bow, const cVector2& stern,
                                        float speedRatio, bool astern) {
-    const float share =
-        astern ? LerpClamped(0.1f, 0.0f, 0.4f, 1.0f, speedRatio) : LerpClamped(0.1f, 0.0f, 0.5f, 1.5f, speedRatio);
+    const float share = astern ? LerpClamped(0.1f, 0.0f, 0.4f, 1.0f, speedRatio)
+                               : LerpClamped(0.1f, 0.0f, 0.5f, 1.5f, speedRatio);
     const cVector2 end = astern ? stern : bow;
     return Add2(position, Scale2(Sub2(end, position), share));
 }

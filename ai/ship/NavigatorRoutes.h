@@ -65,8 +65,8 @@ public:
     void Update(float dt, const Input& input);
     // The test point: position moved by a fraction of the way to the bow (ahead) or the stern
     // (astern) that grows with the speed ratio.
-    static cVector2 TestPoint(const cVector2& position, const cVector2& bow, const cVector2& stern, float speedRatio,
-                              bool astern);
+    static cVector2 TestPoint(const cVector2& position, const cVector2& bow, const cVector2& stern,
+                              float speedRatio, bool astern);
 
     int32_t shipDepth = 0;
     int32_t destinationDepth = 0;

@@ -143,8 +143,7 @@ bool ShipBox::LimitTurnToBoxOutline(const cVector2& origin, float reach, float b
     if (disabled1) return false;
     const cVector2 corners[4] = {box2.Corner(1, 1), box2.Corner(-1, 1), box2.Corner(-1, -1), box2.Corner(1, -1)};
     bool allInside = true;
-    for (const cVector2& corner : corners)
-        allInside = allInside && LengthSq2(Sub2(corner, origin)) <= reach * reach;
+    for (const cVector2& corner : corners) allInside = allInside && LengthSq2(Sub2(corner, origin)) <= reach * reach;
     if (allInside || LengthSq2(Sub2(ClosestPoint(origin), origin)) > reach * reach) return false;
     bool limited = false;
     for (int32_t i = 0; i < 4; ++i) {
