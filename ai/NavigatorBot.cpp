@@ -129,7 +129,7 @@ bool MNavigatorBot::GetGoal(cVector3& out) const {
     if (!core) return false;
     const NavigatorGoal& goal = core->steering.goal;
     if (goal.mode != NavigatorGoal::kPoint && goal.mode != NavigatorGoal::kPointWithHeading) return false;
-    out = {goal.point.x, 0.0f, goal.point.z};
+    out = cVector3{goal.point.x, 0.0f, goal.point.y};
     return true;
 }
 
@@ -138,7 +138,7 @@ void MNavigatorBot::TakeOverState(const MNavigatorBot& other, float shiftX, floa
     EnsureCore();
     // The goal, moved by the ships' offset, for this frame and the decided frames after it.
     NavigatorGoal goal = other.core->steering.goal;
-    goal.point = {goal.point.x + shiftX, goal.point.z + shiftZ};
+    goal.point = {goal.point.x + shiftX, goal.point.y + shiftZ};
     core->steering.goal = goal;
     core->steering.CommitGoal();
 }
@@ -213,7 +213,7 @@ void MNavigatorBot::Update(float dt) {
         helm.turnRequest = steering.goal.rudder * kFullRudderError;
         helm.formationFollower = IsFormationFollower(ship);
         if (core->helm.Compute(dt, out)) decisionInterval = 0.0f;
-        core->helm.Output(dt, out);
+        core->helm.Output(dt);
         core->speed.Update(dt, out);
     }
     // The step's dangers set the report switches: a ship ahead sounds the horn, a torpedo the

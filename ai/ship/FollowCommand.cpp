@@ -66,7 +66,7 @@ void FollowCommand::Update(float) {
     const float behind = -Dot2(Sub2(followPoint, at), slotDirection);
     if (far && behind > 0.0f) {
         // A station behind the ship is approached from the side, not by turning round.
-        const cVector2 n{-slotDirection.z, slotDirection.x};
+        const cVector2 n{-slotDirection.y, slotDirection.x};
         const float side = Dot2(n, Sub2(followPoint, at)) < 0.0f ? 1.0f : -1.0f;
         followPoint = Add2(followPoint, Scale2(n, side * 1.5f * std::min(behind, clearance)));
     }

@@ -40,7 +40,7 @@ void KamikazeAttackCommand::Update(float) {
     cVector3 theirs;
     ship->GetVelocity(own);
     target->GetVelocity(theirs);
-    const float closing = (own.x - theirs.x) * dir.x + (own.z - theirs.z) * dir.z;
+    const float closing = (own.x - theirs.x) * dir.x + (own.z - theirs.z) * dir.y;
     const float lead = LeadTime(c, closing);
     const cVector2 aim{there.x + theirs.x * lead, there.z + theirs.z * lead};
     steering.shipAvoidanceClass = ship->party;

@@ -69,7 +69,7 @@ void LandCommand::Update(float dt) {
             steering.shipAvoidanceClass = NavigatorSteering::kAvoidEveryShip;
             const float turnRadius = ship->GetTurnRadiusAt(1.0f);
             const float near = std::max(kNearTest, 2.0f * (std::isfinite(turnRadius) ? turnRadius : 0.0f));
-            const float pointXZ[2] = {point.x, point.z};
+            const float pointXZ[2] = {point.x, point.y};
             if (LengthSq2(Sub2(point, at)) < near * near &&
                 (IsNearRoutePoint(pointXZ) || steering.IsNearGoal(point) || LengthSq2(Sub2(point, at)) < kNearSq))
                 landed = true;
