@@ -177,11 +177,14 @@ NavigatorSteering::ShipState MNavigatorBot::ReadShip() const {
 }
 
 void MNavigatorBot::Update(float dt) {
-    if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient() || ship->playerControl) return;
+    if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient()) return;
     MShipGameUnit* unit = ship->gameUnit.get();
     if (!unit) return;
     EnsureCore();
     if (SyncCommandWithOrder()) decisionInterval = 0.0f;
+    // A player's ship keeps its command in step with its orders, but its controls are the
+    // player's: the navigator writes nothing into them.
+    if (ship->playerControl) return;
     accumulated += dt;
     const bool decide = accumulated >= decisionInterval;
     NavigatorSteering& steering = core->steering;

@@ -84,8 +84,10 @@ void NavigatorSteering::MoveTo(const cVector2& point, bool keepRoute, bool keepF
         }
         needRoute = LengthSq2(Sub2(point, routeRequestPoint)) > kNewRouteSq;
     } else {
+        // A point goal after a heading or rudder goal starts afresh: the ship has not come near it.
         routes.Reset();
         needRoute = !keepRoute;
+        goal.nearGoal = false;
     }
     goal.point = point;
     goal.keep = keepFlag;
