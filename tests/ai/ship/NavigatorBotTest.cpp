@@ -77,6 +77,10 @@ TEST_F(NavigatorBotTest, EachOrderTypeSelectsItsCommand) {
         bot.ChooseCommand(c.order);
         EXPECT_STREQ(bot.GetStateName(), c.command) << (c.order ? c.order->GetName() : "none");
     }
+    // The current command chosen again is kept: not left, entered or logged again.
+    logText.clear();
+    bot.ChooseCommand(&k.settarget);
+    EXPECT_EQ(logText, "");
     // A submarine attacks with its tubes, or rams when its class does damage by ramming.
     EXPECT_STREQ((Submarine(0.0f, 0.0f).navigator->ChooseCommand(&k.artillery), sub->navigator->GetStateName()),
                  "sub_attack");

@@ -79,13 +79,15 @@ TEST(NavigatorThrustTest, TravelModeStopGivesNoThrustAndAStoppedShipNoRudder) {
     NavigatorThrust::Input in = Ahead();
     in.travelMode = NavigatorThrust::kStop;
     in.headingError = 2.0f;
+    in.goalThrottle = 0.8f;
     in.currentThrust = 0.6f;
-    in.currentRudder = 0.3f;
+    in.currentRudder = -0.3f;
     in.forwardSpeed = 0.5f;
     const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
     EXPECT_NEAR(out.thrust, 0.525f, 1e-6f);
-    // Under 0.05 of thrust wanted and 1 m/s of way the rudder goes to 0.
-    EXPECT_NEAR(out.rudder, 0.225f, 1e-6f);
+    // Under 0.05 of thrust wanted and 1 m/s of way the rudder goes to 0 (not hard over for the
+    // heading error).
+    EXPECT_NEAR(out.rudder, -0.225f, 1e-6f);
     // The direct rudder of a rudder goal is kept.
     in.travelMode = NavigatorThrust::kAhead;
     in.goalActive = false;
@@ -93,6 +95,7 @@ TEST(NavigatorThrustTest, TravelModeStopGivesNoThrustAndAStoppedShipNoRudder) {
     in.directRudder = true;
     in.goalRudder = 0.3f;
     in.currentThrust = 0.5f;
+    in.currentRudder = 0.3f;
     EXPECT_NEAR(thrust.Update(0.05f, in, Shipped(), nullptr).rudder, 0.3f, 1e-6f);
 }
 
