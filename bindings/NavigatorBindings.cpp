@@ -3,6 +3,7 @@
 #include "net/messages/EntityControlMsgs.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -10,6 +11,18 @@
 #include "world/OrderTarget.h"
 
 #include <algorithm>
+
+// The ship sails to the target (an entity, which it follows, or a point) and reports the order done
+// there.
+SCRIPT_BINDING(NavigatorMoveToPos) {
+    MShip* ship = MShip::FromEntity(f.Entity(0));
+    if (!ship || !ship->gameUnit) return 0;
+    OrderTarget target;
+    f.Target(1, target);
+    if (f.Failed()) return 0;
+    ship->gameUnit->SetCommand(&g_orderKinds.moveto, target);
+    return 0;
+}
 
 SCRIPT_BINDING(NavigatorMoveOnPath) {
     MShip* ship = MShip::FromEntity(f.Entity(0));

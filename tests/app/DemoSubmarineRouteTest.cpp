@@ -5,6 +5,7 @@
 #include "ai/NavigatorBot.h"
 #include "ai/map/ZoneGroup.h"
 #include "ai/ship/NavigatorCore.h"
+#include "core/DebugLog.h"
 #include "support/DemoGameFixture.h"
 #include "units/Ship.h"
 #include "units/naval/Submarine.h"
@@ -13,15 +14,31 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace {
 
+std::mutex logMutex;
+std::string logText;
+
+void Capture(const char* line) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    logText += line;
+}
+
 class DemoSubmarineRouteTest : public cDemoGameFixture {
 protected:
+    void TearDown() override {
+        SetDebugLogSink(nullptr);
+        cDemoGameFixture::TearDown();
+    }
     void Frame() { cDemoGameFixture::Frame(50000); }
 };
 
 TEST_F(DemoSubmarineRouteTest, TheSubmarineSailsRoundTheIslandToTheCape) {
+    logText.clear();
+    SetDebugLogSink(&Capture);
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     auto* shadow = dynamic_cast<MSubmarine*>(MShip::FromEntity(FindEntity("shadow")));
     ASSERT_NE(shadow, nullptr);
@@ -50,6 +67,12 @@ TEST_F(DemoSubmarineRouteTest, TheSubmarineSailsRoundTheIslandToTheCape) {
     ASSERT_TRUE(arrived);
     const cVector3 p = shadow->GetWorldPosition();
     EXPECT_LT(std::hypot(p.x - c.x, p.z - c.z), 150.0f);
+    // The next decision finds the cape reached and reports the order done.
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    const size_t done = logText.find("MNavigatorBot shadow: order moveto done\n");
+    EXPECT_NE(done, std::string::npos) << logText;
+    EXPECT_LT(logText.find("MNavigatorBot shadow: command movetopos\n"), done);
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+// The navigator bot's command machine on a live destroyer (and a submarine for the attack
+// commands): which command an order selects, the decision intervals, the debug lines of a switch and
+// of a finished order, and the small rules of the commands.
+#include "../../units/naval/ShipFixture.h"
+
+#include "ai/NavigatorBot.h"
+#include "ai/ship/KamikazeAttackCommand.h"
+#include "ai/ship/LandCommand.h"
+#include "ai/ship/NavigatorCommand.h"
+#include "ai/ship/NavigatorCore.h"
+#include "core/DebugLog.h"
+#include "core/thread/Job.h"
+#include "core/thread/WorkerPool.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/Submarine.h"
+#include "world/OrderTarget.h"
+#include "world/entity/WorldOperator.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::mutex logMutex;
+std::string logText;
+
+void Capture(const char* line) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    logText += line;
+}
+
+class NavigatorBotTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        logText.clear();
+        SetDebugLogSink(&Capture);
+    }
+    void TearDown() override {
+        SetDebugLogSink(nullptr);
+        sub.reset();
+        ShipFixture::TearDown();
+    }
+    // A submarine of a class with the kamikaze damages given; it only needs to choose commands.
+    MSubmarine& Submarine(float kamikazeDamage, float blastDamage) {
+        subClass.Attach(new MSubmarineClass());
+        subClass->length = 60.0f;
+        subClass->kamikazeDamage = kamikazeDamage;
+        subClass->kamikazeBlastDamage = blastDamage;
+        sub = std::make_unique<MSubmarine>();
+        sub->SetVehicleClass(subClass.Get());
+        sub->CreateCommandPart();
+        return *sub;
+    }
+
+    cRefPtr<MSubmarineClass> subClass;
+    std::unique_ptr<MSubmarine> sub;
+};
+
+TEST_F(NavigatorBotTest, EachOrderTypeSelectsItsCommand) {
+    MDestroyerShip& s = Launch();
+    MNavigatorBot& bot = *s.navigator;
+    UnitOrderKinds& k = g_orderKinds;
+    const struct {
+        const UnitOrderType* order;
+        const char* command;
+    } cases[] = {
+        {&k.moveto, "movetopos"}, {&k.land, "land"},
+        {&k.stop, "stop"},        {&k.moveonpath, "moveonpath"},
+        {&k.follow, "follow"},    {&k.attackmove, "attackmove"},
+        {&k.cruise, "cruise"},    {&k.artillery, "attackmove"},
+        {&k.settarget, "stop"},   {&k.moveto, "movetopos"},
+        {nullptr, "stop"},
+    };
+    for (const auto& c : cases) {
+        bot.ChooseCommand(c.order);
+        EXPECT_STREQ(bot.GetStateName(), c.command) << (c.order ? c.order->GetName() : "none");
+    }
+    // The current command chosen again is kept: not left, entered or logged again.
+    logText.clear();
+    bot.ChooseCommand(&k.settarget);
+    EXPECT_EQ(logText, "");
+    // A submarine attacks with its tubes, or rams when its class does damage by ramming.
+    EXPECT_STREQ((Submarine(0.0f, 0.0f).navigator->ChooseCommand(&k.artillery), sub->navigator->GetStateName()),
+                 "sub_attack");
+    EXPECT_STREQ((Submarine(0.0f, 5.0f).navigator->ChooseCommand(&k.attackmove), sub->navigator->GetStateName()),
+                 "kamikaze_attack");
+    EXPECT_STREQ((Submarine(5.0f, 0.0f).navigator->ChooseCommand(&k.attackmove), sub->navigator->GetStateName()),
+                 "kamikaze_attack");
+    EXPECT_TRUE(sub->navigator->CurrentCommand()->KeepsSubmerged());
+}
+
+TEST_F(NavigatorBotTest, ANewBotDecidesAtOnceAndThenAtItsCommandsInterval) {
+    MDestroyerShip& s = Launch();
+    MNavigatorBot& bot = *s.navigator;
+    EXPECT_STREQ(bot.GetStateName(), "");
+    Run(kStep);
+    EXPECT_STREQ(bot.GetStateName(), "stop");
+    EXPECT_NEAR(bot.DecisionInterval(), 0.25f, 1e-6f);
+    bot.ChooseCommand(&g_orderKinds.cruise);
+    EXPECT_EQ(bot.CurrentCommand()->GetDecisionSteps(), 2);
+    s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 3000.0f}));
+    Run(kStep);
+    EXPECT_STREQ(bot.GetStateName(), "movetopos");
+    EXPECT_EQ(bot.CurrentCommand()->GetDecisionSteps(), 5);
+    // The switches were logged, once each.
+    EXPECT_NE(logText.find(": command movetopos\n"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find("command movetopos"), logText.rfind("command movetopos")) << logText;
+}
+
+TEST_F(NavigatorBotTest, MoveToPosFinishesOnArrivalAndReportsTheOrderDone) {
+    MDestroyerShip& s = Launch();
+    // A point 40 m ahead lies inside the 100 m ship's arrival radius: done at the first decision.
+    s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 40.0f}));
+    Run(0.5f);
+    EXPECT_NE(logText.find(": order moveto done\n"), std::string::npos) << logText;
+    EXPECT_NE(s.gameUnit->GetCurrentOrder(), &g_orderKinds.moveto);
+
+    // A point 2 km off is not reached in a second, and the ship gets under way towards it.
+    logText.clear();
+    s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 2000.0f}));
+    Run(3.0f);
+    EXPECT_EQ(logText.find("order moveto done"), std::string::npos) << logText;
+    EXPECT_STREQ(s.navigator->GetStateName(), "movetopos");
+    EXPECT_GT(s.helm.Written().thrust, 0.5f);
+}
+
+// Eight destroyers 40 m apart in two columns, stepped as the world steps them: each ship's navigator
+// in a job of its own on the worker pool. Each job also hands every other ship a crossing contact
+// from this ship, which reads that ship's close-ship records while that ship's own job ages them;
+// every other step is long enough that all records expire and are dropped, then made again.
+class NavigatorFormationContactTest : public ShipFixture {
+protected:
+    struct StepJob : cJob {
+        void Run(uintptr_t i) override {
+            MShip* me = ships->at(i).get();
+            me->navigator->Update(dt);
+            for (const auto& other : *ships)
+                if (other.get() != me) other->navigator->OnShipContact(me, 1 + static_cast<int32_t>(i % 2));
+        }
+        std::vector<std::unique_ptr<MDestroyerShip>>* ships = nullptr;
+        float dt = 0.05f;
+    };
+
+    void TearDown() override {
+        ships.clear();
+        ShipFixture::TearDown();
+    }
+
+    WorldOperator world;
+    std::vector<std::unique_ptr<MDestroyerShip>> ships;
+};
+
+TEST_F(NavigatorFormationContactTest, ContactsWhileRecordsExpireOnTheWorkerPool) {
+    for (int32_t i = 0; i < 8; ++i) {
+        auto s = std::make_unique<MDestroyerShip>();
+        s->SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation({40.0f * static_cast<float>(i % 2), -0.5f, -40.0f * static_cast<float>(i / 2)});
+        s->SetLocalMatrix(pose);
+        s->maxSpeed = shipClass->maxSpeed;
+        s->maxHP = s->hp = 1000.0f;
+        s->active = true;
+        s->CreateHull(scene.get());
+        s->CreateCommandPart();
+        s->StoreTransform();
+        s->AddToScene(nullptr, &world, pose);
+        ships.push_back(std::move(s));
+    }
+    cWorkerPool pool(4);
+    StepJob job;
+    job.ships = &ships;
+    size_t most = 0;
+    for (int32_t step = 0; step < 120; ++step) {
+        job.dt = step % 2 ? 4.0f : 0.05f;
+        for (uintptr_t i = 0; i < ships.size(); ++i)
+            pool.Push(&job, i);
+        pool.Run(true);
+        for (const auto& s : ships) {
+            ASSERT_NE(s->navigator->Core(), nullptr);
+            most = std::max(most, s->navigator->Core()->steering.nearbyShips.size());
+        }
+    }
+    // The scans found the neighbours: at most the seven others.
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, 7u);
+}
+
+TEST(NavigatorCommandRulesTest, KamikazeLeadIsAtMostTwelveSecondsWithAClosingSpeedOfAtLeastFourTenths) {
+    const struct {
+        float distance, closing, lead;
+    } cases[] = {
+        {100.0f, 20.0f, 3.0f},  // 100 / 20 - 2
+        {300.0f, 10.0f, 12.0f}, // 28 s capped
+        {10.0f, 20.0f, 0.0f},   // negative: none
+        {2.0f, 0.1f, 3.0f},     // 2 / 0.4 - 2
+        {2.0f, -5.0f, 3.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(KamikazeAttackCommand::LeadTime(c.distance, c.closing), c.lead, 1e-5f)
+            << c.distance << " m at " << c.closing;
+}
+
+TEST(NavigatorCommandRulesTest, TheBeachingRunIsAtFullSpeedTo15DegreesAndHalfFrom45) {
+    constexpr float kDeg = 0.017453292f;
+    const struct {
+        float errorDeg, throttle;
+    } cases[] = {{0.0f, 1.0f}, {15.0f, 1.0f}, {30.0f, 0.75f}, {-30.0f, 0.75f}, {45.0f, 0.5f}, {90.0f, 0.5f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(LandCommand::BeachingThrottle(c.errorDeg * kDeg), c.throttle, 1e-5f) << c.errorDeg;
+}
+
+TEST(NavigatorCommandRulesTest, APointIsNearTheGoalWithin50MetresAndNearTheRouteEndWithin80) {
+    NavigatorSteering steering;
+    steering.MoveTo({1000.0f, 0.0f}, false, true);
+    // Not near before the ship came near its goal.
+    EXPECT_FALSE(steering.IsNearGoal({1000.0f, 0.0f}));
+    steering.goal.nearGoal = true;
+    steering.routeEndNear = true;
+    steering.routeEnd = {1000.0f, 0.0f};
+    EXPECT_TRUE(steering.IsNearGoal({1049.0f, 0.0f}));
+    EXPECT_TRUE(steering.IsNearRouteEnd({1079.0f, 0.0f}));
+    EXPECT_TRUE(steering.goal.nearGoal);
+    EXPECT_TRUE(steering.routeEndNear);
+    // Beyond, the flags are forgotten: even the goal point itself is no longer near.
+    EXPECT_FALSE(steering.IsNearGoal({1051.0f, 0.0f}));
+    EXPECT_FALSE(steering.IsNearGoal({1000.0f, 0.0f}));
+    EXPECT_FALSE(steering.IsNearRouteEnd({1081.0f, 0.0f}));
+    EXPECT_FALSE(steering.IsNearRouteEnd({1000.0f, 0.0f}));
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The helm's travel mode, its hold, the direction it takes for a point and its distances.
+#include "ai/ship/NavigatorHelm.h"
+
+#include "ai/ship/NavigatorSteering.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kDeg = 0.017453292f;
+
+TEST(NavigatorHelmTest, APointIsApproachedAheadUnlessTheTurnIsTooLargeForTheRoomThereIs) {
+    struct Case {
+        float errorDeg, limit, turnSpeed;
+        bool astern;
+        int32_t expected;
+    };
+    // Ahead to 130 degrees of error (120 while astern), or with room to run round: 3 ship lengths
+    // (300 m) or the turning reference if larger, 80 more while astern.
+    const Case cases[] = {
+        {129.0f, 0.0f, 0.0f, false, NavigatorHelm::kAhead},    {131.0f, 0.0f, 0.0f, false, NavigatorHelm::kAstern},
+        {-131.0f, 0.0f, 0.0f, false, NavigatorHelm::kAstern},  {119.0f, 0.0f, 0.0f, true, NavigatorHelm::kAhead},
+        {121.0f, 0.0f, 0.0f, true, NavigatorHelm::kAstern},    {131.0f, 300.0f, 0.0f, false, NavigatorHelm::kAhead},
+        {131.0f, 299.0f, 0.0f, false, NavigatorHelm::kAstern}, {121.0f, 379.0f, 0.0f, true, NavigatorHelm::kAstern},
+        {121.0f, 380.0f, 0.0f, true, NavigatorHelm::kAhead},   {131.0f, 400.0f, 500.0f, false, NavigatorHelm::kAstern},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NavigatorHelm::ChooseDirection(c.errorDeg * kDeg, c.limit, 100.0f, c.turnSpeed, c.astern), c.expected)
+            << c.errorDeg << " deg, limit " << c.limit << (c.astern ? " astern" : " ahead");
+}
+
+TEST(NavigatorHelmTest, AStoppedShipNeedsItsLengthPlusItsStoppingRun) {
+    EXPECT_FLOAT_EQ(NavigatorHelm::StoppingDistance(0.0f, 2.0f, 100.0f), 100.0f);
+    // 10 m/s at 2 m/s^2: 100 / 4 = 25 m.
+    EXPECT_FLOAT_EQ(NavigatorHelm::StoppingDistance(10.0f, 2.0f, 100.0f), 125.0f);
+    EXPECT_FLOAT_EQ(NavigatorHelm::StoppingDistance(-10.0f, 2.0f, 100.0f), 125.0f);
+}
+
+class HelmFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NavigatorSteering::ShipState state;
+        state.length = 100.0f;
+        steering.BeginStep(state);
+        helm.retardation = 2.0f;
+    }
+    // One frame with a heading goal and the throttle.
+    bool Frame(float throttle) {
+        steering.HoldHeading(0.3f);
+        steering.SetThrottle(throttle);
+        return helm.Compute(kFrame, NavigatorSteering::Output{});
+    }
+    // A frame time that counts the hold down exactly.
+    static constexpr float kFrame = 0.0625f;
+
+    NavigatorSteering steering;
+    NavigatorHelm helm{steering, nullptr};
+};
+
+TEST_F(HelmFixture, AThrottleOfAtMostFiveHundredthsStopsAndANewStartWaitsForTheHold) {
+    EXPECT_TRUE(Frame(0.06f));
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+    EXPECT_FLOAT_EQ(helm.desiredHeading, 0.3f);
+    // Stop at once, the throttle taken as 0; at rest the ship needs only its length.
+    EXPECT_TRUE(Frame(0.04f));
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kStop);
+    EXPECT_EQ(steering.goal.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(helm.distanceToRun, 100.0f);
+    EXPECT_FLOAT_EQ(helm.distanceLimit, 100.0f);
+    // Ahead again only once the hold of 1 s from the first start has run out: 16 frames of 1/16 s
+    // after the start bring it to 0, the 17th below.
+    int32_t calls = 0;
+    do {
+        ++calls;
+    } while (!Frame(0.06f) && calls < 40);
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+    EXPECT_EQ(calls, 16);
+    // Astern is a change too: it waits for the new hold.
+    EXPECT_FALSE(Frame(-0.5f));
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+}
+
+TEST_F(HelmFixture, TheHelmHoldAsksForADecisionEveryFrame) {
+    Frame(0.0f);
+    steering.helmHold = true;
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(helm.Compute(kFrame, NavigatorSteering::Output{}));
+    EXPECT_GE(steering.evasionTimer, 1.0f);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Auto-thrust and the frame's thrust and rudder: the values are worked from the shipped "AutoThrust"
+// tuning (slow: full thrust to 10 degrees, 0.3 at 90; fast: full to 5 degrees, 0.5 at 60; danger
+// multiplies the error by up to 1.5).
+#include "ai/ship/NavigatorThrust.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kDeg = 0.017453292f;
+
+AutoThrustTuning Shipped() {
+    return AutoThrustTuning::FromValues({0.2f, 1.0f, 10.0f, 90.0f, 0.3f, 0.1f, 0.8f, 5.0f, 60.0f, 0.5f, 1.5f});
+}
+
+TEST(NavigatorThrustTest, AutoThrustKeepsThePresentThrustBetweenTheLeastAndTheMostTheErrorAllows) {
+    struct Case {
+        float errorDeg, danger, limit, current;
+        bool astern;
+        float speedLimit, expected;
+    };
+    // 50 degrees: slow share (90-50)/80 = 0.5 gives the least 0.3 + 0.5 x 0.7 = 0.65; fast share
+    // (60-50)/55 gives the most 0.5 + 0.5 x 10/55 = 0.590909. 20 degrees with full danger counts as
+    // 30: least 0.3 + 0.75 x 0.7 = 0.825 (without danger 0.3 + 0.875 x 0.7 = 0.9125).
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f, 0.0f, false, -1.0f, 1.0f},
+        {50.0f, 0.0f, 1.0f, 0.0f, false, -1.0f, 0.65f},
+        {50.0f, 0.0f, 1.0f, 0.9f, false, -1.0f, 0.590909f},
+        {-50.0f, 0.0f, 1.0f, 0.0f, false, -1.0f, 0.65f},
+        {20.0f, 1.0f, 1.0f, 0.0f, false, -1.0f, 0.825f},
+        {20.0f, 0.0f, 1.0f, 0.0f, false, -1.0f, 0.9125f},
+        {0.0f, 0.0f, 0.8f, 0.0f, false, -1.0f, 0.8f},
+        // Astern: minus the thrust, never below -0.625.
+        {0.0f, 0.0f, 1.0f, 0.0f, true, -1.0f, -0.625f},
+        {80.0f, 0.0f, 1.0f, 0.0f, true, -1.0f, -0.3875f},
+        // A speed limit of half the reference speed.
+        {0.0f, 0.0f, 1.0f, 0.0f, false, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(NavigatorThrust::AutoThrust(Shipped(), c.errorDeg * kDeg, c.danger, c.limit, c.current, c.astern,
+                                                c.speedLimit),
+                    c.expected, 1e-4f)
+            << c.errorDeg << " deg, danger " << c.danger << ", current " << c.current;
+}
+
+NavigatorThrust::Input Ahead() {
+    NavigatorThrust::Input in;
+    in.travelMode = NavigatorThrust::kAhead;
+    in.goalActive = true;
+    in.forwardSpeed = 5.0f;
+    return in;
+}
+
+TEST(NavigatorThrustTest, ThrustAndRudderChangeByAtMostOneAndAHalfPerSecond) {
+    NavigatorThrust thrust;
+    NavigatorThrust::Input in = Ahead();
+    in.headingError = 10.0f * kDeg;
+    int32_t frames = 0;
+    while (in.currentThrust < 1.0f && frames < 100) {
+        const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
+        if (frames == 0) {
+            EXPECT_NEAR(out.thrust, 0.075f, 1e-6f);
+            // The rudder curve asks for -10/20 (full over at 0.35 rad); one frame gives 0.075 of it.
+            EXPECT_NEAR(out.rudder, -0.075f, 1e-6f);
+        }
+        in.currentThrust = out.thrust;
+        in.currentRudder = out.rudder;
+        ++frames;
+    }
+    // 0 to 1 at 1.5 per second: 14 frames of 0.05 s (13 reach only 0.975).
+    EXPECT_EQ(frames, 14);
+    EXPECT_NEAR(in.currentRudder, -10.0f * kDeg / 0.35f, 1e-5f);
+}
+
+TEST(NavigatorThrustTest, TravelModeStopGivesNoThrustAndAStoppedShipNoRudder) {
+    NavigatorThrust thrust;
+    NavigatorThrust::Input in = Ahead();
+    in.travelMode = NavigatorThrust::kStop;
+    in.headingError = 2.0f;
+    in.goalThrottle = 0.8f;
+    in.currentThrust = 0.6f;
+    in.currentRudder = -0.3f;
+    in.forwardSpeed = 0.5f;
+    const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
+    EXPECT_NEAR(out.thrust, 0.525f, 1e-6f);
+    // Under 0.05 of thrust wanted and 1 m/s of way the rudder goes to 0 (not hard over for the
+    // heading error).
+    EXPECT_NEAR(out.rudder, -0.225f, 1e-6f);
+    // The direct rudder of a rudder goal is kept.
+    in.travelMode = NavigatorThrust::kAhead;
+    in.goalActive = false;
+    in.goalThrottle = 0.5f;
+    in.directRudder = true;
+    in.goalRudder = 0.3f;
+    in.currentThrust = 0.5f;
+    in.currentRudder = 0.3f;
+    EXPECT_NEAR(thrust.Update(0.05f, in, Shipped(), nullptr).rudder, 0.3f, 1e-6f);
+}
+
+TEST(NavigatorThrustTest, TheStuckTimerHoldsTheHelmAndABlockedTurnBacksTheShipOff) {
+    NavigatorThrust thrust;
+    thrust.stuckTimer = 0.12f;
+    thrust.stuckAccumulator = 4.0f;
+    NavigatorThrust::Input in = Ahead();
+    EXPECT_EQ(thrust.Update(0.05f, in, Shipped(), nullptr).hold, 3);
+    thrust.Update(0.05f, in, Shipped(), nullptr);
+    EXPECT_EQ(thrust.Update(0.05f, in, Shipped(), nullptr).hold, 3);
+    EXPECT_EQ(thrust.stuckTimer, -1.0f);
+    EXPECT_EQ(thrust.stuckAccumulator, 0.0f);
+    EXPECT_EQ(thrust.Update(0.05f, in, Shipped(), nullptr).hold, 0);
+
+    // A turn the way-clear check reports blocked: the ship, still under 0.4 m/s astern, starts
+    // backing off, and the flip holds for 1 s.
+    in.blockedLevel = 1;
+    in.forwardSpeed = 0.0f;
+    const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
+    EXPECT_TRUE(thrust.reversing);
+    EXPECT_GE(out.evasion1, 0.5f);
+    EXPECT_GE(out.evasion2, 0.5f);
+    EXPECT_NEAR(thrust.reversingHold, 1.0f, 1e-6f);
+    // Backing off, no forward thrust is given.
+    in.currentThrust = 0.0f;
+    EXPECT_LE(thrust.Update(0.05f, in, Shipped(), nullptr).thrust, 0.0f);
+}
+
+TEST(NavigatorThrustTest, DangerRisesAfterHalfASecondAndRaisesTheFirstEvasionValue) {
+    NavigatorThrust thrust;
+    NavigatorThrust::Input in = Ahead();
+    // A clearance of one beam is full danger.
+    in.clearance = 10.0f;
+    in.beam = 10.0f;
+    for (int32_t i = 0; i < 9; ++i)
+        thrust.Update(0.05f, in, Shipped(), nullptr);
+    EXPECT_EQ(thrust.dangerLevel, 0.0f);
+    thrust.Update(0.05f, in, Shipped(), nullptr);
+    const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
+    // The rise timer reached 1 in the tenth frame; from then the level climbs 2 per second.
+    EXPECT_NEAR(thrust.dangerLevel, 0.2f, 1e-5f);
+    EXPECT_NEAR(out.evasion1, 0.4f, 1e-5f);
+}
+
+} // namespace

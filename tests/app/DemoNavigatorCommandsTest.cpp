@@ -1,0 +1,87 @@
+// The demo's ships under their navigators: run headless with the log on, each navigator names the
+// command it takes for its ship's order; in this process, the escort handed back to its crew sails
+// its loop under "moveonpath", and a script's move order turns the raider's navigator to
+// "movetopos".
+#include "ai/NavigatorBot.h"
+#include "core/DebugLog.h"
+#include "support/DemoGameFixture.h"
+#include "support/ProgramRun.h"
+#include "units/GameUnit.h"
+#include "units/Ship.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/ShipGameUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+using namespace program_run;
+
+TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrderOnce) {
+    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1200 term frames 10 quit"}},
+        data);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const auto count = [&run](const std::string& line) {
+        int n = 0;
+        for (size_t at = run.errors.find(line); at != std::string::npos; at = run.errors.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    // The submarine's scene order "moveto" to the cape; the raider and the carrier without orders
+    // are given "stop" by their units.
+    for (const char* line : {"MNavigatorBot shadow: command movetopos\n", "MNavigatorBot raider: command stop\n",
+                             "MNavigatorBot carrier: command stop\n"})
+        EXPECT_EQ(count(line), 1) << line << run.errors;
+    EXPECT_LT(run.errors.find("event command shadow nav_cape moveto start"),
+              run.errors.find("MNavigatorBot shadow: command movetopos\n"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/crash.log"));
+}
+
+namespace {
+
+std::mutex logMutex;
+std::string logText;
+
+void Capture(const char* line) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    logText += line;
+}
+
+class DemoNavigatorTest : public cDemoGameFixture {
+protected:
+    void TearDown() override {
+        SetDebugLogSink(nullptr);
+        cDemoGameFixture::TearDown();
+    }
+    void Seconds(int32_t seconds) {
+        for (int32_t i = 0; i < seconds * 20; ++i)
+            Frame(50000);
+    }
+};
+
+} // namespace
+
+TEST_F(DemoNavigatorTest, TheEscortSailsItsLoopAndAScriptMoveTurnsTheRaider) {
+    logText.clear();
+    SetDebugLogSink(&Capture);
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    SailEscortOnItsLoop();
+    Seconds(3);
+    EXPECT_NE(logText.find("MNavigatorBot escort: command moveonpath\n"), std::string::npos) << logText;
+
+    MShip* raider = MShip::FromEntity(FindEntity("raider"));
+    ASSERT_NE(raider, nullptr);
+    ASSERT_EQ(g_Game->Context().DoString("NavigatorMoveToPos(FindEntity(\"raider\"), FindEntity(\"nav_cape\"))\n"), 0);
+    Seconds(1);
+    ASSERT_NE(raider->gameUnit, nullptr);
+    EXPECT_EQ(raider->gameUnit->GetCurrentOrder(), &g_orderKinds.moveto);
+    EXPECT_EQ(raider->gameUnit->GetCurrentTarget().GetEntity(), FindEntity("nav_cape"));
+    EXPECT_STREQ(raider->navigator->GetStateName(), "movetopos");
+    EXPECT_NE(logText.find("MNavigatorBot raider: command movetopos\n"), std::string::npos) << logText;
+}
