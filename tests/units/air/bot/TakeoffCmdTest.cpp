@@ -278,6 +278,10 @@ TEST_F(TakeoffRouteTest, APlaneOutOfTheHangarTaxiesTheRouteThenTakesTheRunway) {
     takeoff.Update(kStep);
     EXPECT_FLOAT_EQ(takeoff.controls.desiredSpeed, 0.0f);
     traffic->mayMove = true;
+    // 5.5 m short of the first point it still steers for it, straight ahead.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 14.5f}));
+    takeoff.Update(kStep);
+    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kEps);
     // 4.5 m short of the first point counts as there: on to the second, 8 m right and 4 m ahead,
     // atan2(8, 4) = 1.1071487 off: full right rudder and 5 x (1 - 0.8 x 0.784869) m/s.
     plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {2.0f, 10.0f, 16.0f}));
