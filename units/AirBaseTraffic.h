@@ -66,6 +66,9 @@ public:
     bool HasPlane(const MPlane* plane) const;
     // Where the plane's take-off run starts, in the owner's frame.
     virtual cVector3 TakeOffStartPoint(MPlane* plane) const = 0;
+    // The ground route a plane that came out onto the base follows to the start of its take-off
+    // run, in the owner's frame; empty where planes come out on the runway itself (a deck).
+    virtual std::vector<cVector3> TaxiRoute(MPlane* plane) const { return {}; }
     virtual bool IsRunwayFree() const = 0;
     // Whether the plane may move on; holdShort, x and z tell where it would hold.
     virtual bool CanMove(MPlane* plane, bool holdShort, float x, float z) const;

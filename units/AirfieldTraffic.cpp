@@ -64,6 +64,14 @@ cVector3 MAirfieldTraffic::TakeOffStartPoint(MPlane* plane) const {
     return plane ? ToAirfield(plane->GetWorldMatrix().Translation()) : cVector3{};
 }
 
+std::vector<cVector3> MAirfieldTraffic::TaxiRoute(MPlane* plane) const {
+    std::vector<cVector3> route;
+    if (PathBase* path = airfield.TakeOffPath())
+        for (int32_t i = 0; i < path->GetPointCount(); ++i)
+            route.push_back(ToAirfield(path->GetWorldPoint(i)));
+    return route;
+}
+
 cVector3 MAirfieldTraffic::LandingEndPoint() const {
     if (PathBase* path = airfield.LandingPath(); path && path->GetPointCount() > 0)
         return ToAirfield(path->GetWorldPoint(0));

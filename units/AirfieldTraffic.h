@@ -16,6 +16,8 @@ public:
     bool IsFirstInLine(MPlane* plane) const override { return true; }
     // The end of the take-off path; without one, where the plane stands.
     cVector3 TakeOffStartPoint(MPlane* plane) const override;
+    // The take-off path's points, from the hangar's door to the start of the run.
+    std::vector<cVector3> TaxiRoute(MPlane* plane) const override;
     bool IsRunwayFree() const override { return true; }
     // A landed plane told to hold short of (x, z) waits while another plane lands near z; then the
     // common rule.

@@ -371,6 +371,12 @@ TEST_F(AirfieldTest, TheApronParksAtTheLandingPathAndHoldsShortForLandingPlanes)
     ExpectNear(parked.Axis(1), {0.0f, 1.0f, 0.0f}, "upright");
     ExpectNear(traffic->LandingEndPoint(), {-40.0f, 0.0f, 150.0f}, "the landing path's first point");
     ExpectNear(traffic->TakeOffStartPoint(nullptr), {0.0f, 0.0f, -60.0f}, "the exit path's last point");
+    // The way there: the exit path's points in order, in the field's frame.
+    const std::vector<cVector3> route = traffic->TaxiRoute(nullptr);
+    ASSERT_EQ(route.size(), 3u);
+    ExpectNear(route[0], {50.0f, 0.0f, -90.0f}, "out of the hangar");
+    ExpectNear(route[1], {0.0f, 0.0f, -90.0f}, "along the apron");
+    ExpectNear(route[2], {0.0f, 0.0f, -60.0f}, "onto the runway");
 
     std::unique_ptr<MPlane> third = CreatePlaneOfKind(VehicleKind::Fighter, 0);
     third->squadronIndex = 3;

@@ -97,9 +97,47 @@ function luaStageInit()
 		SetInvincible(raiderUnit, 0.5)
 		SetThink(raiderUnit, "demo01WatchCapture")
 	end
-	-- The island's airfield sends its first slot's fighters up.
-	local airfield = FindEntity("airfield_island")
-	if airfield then
-		LaunchAirBaseSlot(airfield, 1, true)
+	-- The island's airfield changes hands with the headquarters; its new owner then sends three
+	-- fighters up from the ground.
+	if FindEntity("airfield_island") and FindEntity("cb_island") then
+		CreateScript("demo01AirfieldWatch")
 	end
+end
+
+-- The airfield's watch, once a second: after the capture (its progress has run and is back at 0)
+-- slot 1 takes three fighters from the store and launches them on the ground; they take off, fly
+-- "air_path" once and, 150 s after the launch, are ordered to land on the airfield again.
+function demo01AirfieldWatch(self)
+	SetThink(self, "demo01AirfieldCapture")
+	SetWait(self, 1)
+end
+
+function demo01AirfieldCapture(self)
+	SetWait(self, 1)
+	if GetCapturePercentage(FindEntity("cb_island")) > 0 then
+		demo01AirfieldCaptured = true
+	elseif demo01AirfieldCaptured then
+		local airfield = FindEntity("airfield_island")
+		SetAirBaseSlot(airfield, 1, 20, 3)
+		LaunchAirBaseSlot(airfield, 1)
+		SetThink(self, "demo01AirfieldLaunched")
+	end
+end
+
+-- The launched squadron carries the fighter class's short name.
+function demo01AirfieldLaunched(self)
+	SetWait(self, 1)
+	local squadron = FindEntity("Fighter")
+	if squadron then
+		demo01Squadron = squadron
+		PilotMoveOnPath(squadron, FindEntity("air_path"), 0, 5)
+		SetThink(self, "demo01AirfieldLand")
+		SetWait(self, 150)
+	end
+end
+
+function demo01AirfieldLand(self)
+	PilotLand(demo01Squadron, FindEntity("airfield_island"))
+	ClearThink(self)
+	DeleteScript(self)
 end

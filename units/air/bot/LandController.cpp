@@ -1,6 +1,7 @@
 #include "units/air/bot/LandController.h"
 
 #include "core/helpers/Interpolation.h"
+#include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -177,9 +178,16 @@ void LandController::RefreshRequest() {
     request.status = got.state;
 }
 
+void LandController::ApproachAt(float t) {
+    strip->GetApproachPoint(t, approachPoint, approachHeading);
+    // The runway gives its heading the way entities report theirs (turning towards +x negative);
+    // the pilot steers by the plane's own compass heading (towards +x positive).
+    approachHeading = AngleDiff(0.0f, approachHeading);
+}
+
 void LandController::UpdateApproach(bool withLead) {
     if (!strip || !plane) return;
-    strip->GetApproachPoint(0.0f, approachPoint, approachHeading);
+    ApproachAt(0.0f);
     const cVector3 local = strip->ToTouchdownLocal(planePos);
     if (local.z > 0.0f) {
         approachPos = {local.x, local.y, -std::max(local.z, 1.0f)};
@@ -193,7 +201,7 @@ void LandController::UpdateApproach(bool withLead) {
         const float turnIn = std::min(0.5f * cls->turnCircleRadius * off, 0.18f * approachDist);
         const float speed = std::max(plane->GetSpeed(), 1.0f);
         const float lead = std::min((turnIn + approachDist) / speed, 10.0f);
-        strip->GetApproachPoint(lead, approachPoint, approachHeading);
+        ApproachAt(lead);
         approachDist = std::max(FlatDistance(planePos, approachPoint), 1.0f);
     }
     approachDist = std::max(approachDist, 1.0f);

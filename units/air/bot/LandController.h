@@ -88,6 +88,8 @@ public:
     void Tick(bool onFinal, float dt);
     // The approach point and the plane's place in the approach frame.
     void UpdateApproach(bool withLead);
+    // The runway's approach point and heading (the plane's compass sense) t seconds ahead.
+    void ApproachAt(float t);
     // One glide-path step at the pilot's running clock.
     GlideOutput GlidePath(float botTime) const;
     float LandingSpeed() const;

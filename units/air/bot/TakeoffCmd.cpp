@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,14 @@ bool IsLarge(MPlane& plane) {
 // A compass bearing (from +z towards +x) of the direction.
 float Bearing(float x, float z) {
     return std::atan2(x, z);
+}
+
+// Between the runway's two ground states the plane switches at once, on its own machine: from its
+// path onto the runway to roll, or back onto the path to taxi. No other state is touched.
+void SwitchRunwayPath(MPlane& plane, bool onPath) {
+    const int32_t state = plane.State();
+    if (state != PlaneState::kRunway && state != PlaneState::kRunwayOnPath) return;
+    plane.SetStateLocal(onPath ? PlaneState::kRunwayOnPath : PlaneState::kRunway);
 }
 
 const MPlaneGlobals& Globals() {
@@ -179,22 +188,72 @@ public:
     void OnEnter() override {
         clock = 0.0f;
         runIn = -1.0f;
-        // Only a plane at its base is asked onto its runway.
-        if (MPlane* plane = command.plane;
-            plane && plane->State() != PlaneState::kFlying && TakeoffSlot::Of(*plane).Exists())
-            plane->RequestRunwayState(false);
+        route.clear();
+        next = 0;
+        // Only a plane at its base is asked onto its runway. One that has just come out onto an
+        // airfield's apron first taxies along the base's route to the start of the run, still on
+        // its path (off the strip a plane on the runway would count as crashed).
+        MPlane* plane = command.plane;
+        if (!plane || plane->State() == PlaneState::kFlying) return;
+        const TakeoffSlot slot = TakeoffSlot::Of(*plane);
+        if (!slot.Exists()) return;
+        if (plane->State() == PlaneState::kRunwayOnPath) route = slot.TaxiRoute(*plane);
+        if (route.empty()) plane->RequestRunwayState(false);
     }
 
     void Update(float dt) override;
 
+    // The index of the route point the plane taxies to; the route's size once it is done.
+    size_t NextRoutePoint() const { return next; }
+    bool Taxiing() const { return next < route.size(); }
+
+    // A route point counts as reached this close (metres, horizontally).
+    static constexpr float kRoutePointReach = 5.0f;
+
 private:
     // The most any unit ahead on the run slows the lift.
     float Obstacles(MPlane& plane, const SEntity* base) const;
+    // One step along the ground route; false once the route is done (the plane is then on the
+    // runway, at the start of its run).
+    bool Taxi(MPlane& plane, const TakeoffSlot& slot);
 
     TakeoffCmd& command;
     float clock = 0.0f;
     float runIn = -1.0f;
+    std::vector<cVector3> route;
+    size_t next = 0;
 };
+
+bool TakeoffCmd::RollState::Taxi(MPlane& plane, const TakeoffSlot& slot) {
+    const cVector3 local = slot.ToBaseFrame(plane.GetWorldPosition());
+    while (next < route.size()) {
+        const float dx = route[next].x - local.x;
+        const float dz = route[next].z - local.z;
+        if (dx * dx + dz * dz >= kRoutePointReach * kRoutePointReach) break;
+        ++next;
+    }
+    if (next >= route.size()) {
+        SwitchRunwayPath(plane, false);
+        return false;
+    }
+    const MPlaneClass* cls = plane.Class();
+    PilotControls& controls = command.controls;
+    command.context.avoidMask = 0;
+    const cVector3 d = route[next] - local;
+    const float q = AngleDiff(Bearing(d.x, d.z), slot.HeadingInBaseFrame(plane));
+    // On a long straight the plane taxies as fast as it would to its parking spot.
+    const float fast = cls ? 0.55f * cls->GetStallLimitSpeed() : 0.0f;
+    float s = TakeoffContext::RouteSpeed(Globals().airField.moveSpd, fast, q, std::sqrt(d.x * d.x + d.z * d.z));
+    // The apron's traffic rules: wait behind a plane ahead.
+    if (!slot.MayRoll(plane, false, local.x, local.z)) s = 0.0f;
+    if (!WingsUnfolded(plane)) UnfoldWings(plane);
+    const float yawSpd = cls ? cls->yawSpd : 0.0f;
+    controls.SetBank(0.0f);
+    controls.SetPitch(0.0f);
+    SetRudder(controls, yawSpd > 0.0f ? LerpClamped(-0.5f * yawSpd, -1.0f, 0.5f * yawSpd, 1.0f, q) : 0.0f);
+    controls.SetSpeed(s);
+    return true;
+}
 
 float TakeoffCmd::RollState::Obstacles(MPlane& plane, const SEntity* base) const {
     float c = 0.0f;
@@ -255,6 +314,8 @@ void TakeoffCmd::RollState::Update(float dt) {
             return;
         }
     }
+    // Out of the hangar, along the ground route to the start of the run first.
+    if (hasSlot && Taxiing() && Taxi(*plane, slot)) return;
     // 5.
     if (flying) p = std::max(p, plane->pitch - 0.05235988f);
     // 6. Low over the ground a landplane runs straight at full power.
@@ -285,7 +346,7 @@ void TakeoffCmd::RollState::Update(float dt) {
     // 10. The run-in towards the far end, in the runway's frame.
     cVector3 far = slot.ToFarEnd(position);
     if (carrier && far.x > 0.0f) far.x = std::max(far.x - 3.0f, 0.0f);
-    const float runwayHeading = slot.runway ? AngleDiff(plane->heading, slot.runway->Heading()) : plane->heading;
+    const float runwayHeading = slot.HeadingInBaseFrame(*plane);
     const float lineError = std::fabs(AngleDiff(Bearing(far.x, far.z), runwayHeading));
     // 11-12. The lane.
     const float w = slot.RunwayReferencePoint(*plane).z + 40.0f;
@@ -310,7 +371,7 @@ void TakeoffCmd::RollState::Update(float dt) {
     // 17. The run.
     if (WingsUnfolded(*plane) && linedUp) {
         clock += dt;
-        if (plane->State() == PlaneState::kRunwayOnPath) plane->RequestRunwayState(false);
+        SwitchRunwayPath(*plane, false);
         cVector3 baseVelocity;
         slot.baseEntity->GetVelocity(baseVelocity);
         const cVector3 forward = slot.baseEntity->GetWorldMatrix().Axis(2);
@@ -353,7 +414,7 @@ void TakeoffCmd::ParkingState::Update(float dt) {
         return;
     }
     if (slot.BaseEntityLost()) {
-        plane->RequestRunwayState(false);
+        SwitchRunwayPath(*plane, false);
         return;
     }
     PilotControls& controls = command.controls;
@@ -380,7 +441,7 @@ void TakeoffCmd::ParkingState::Update(float dt) {
             onPath = dz <= j;
         }
     }
-    plane->RequestRunwayState(onPath);
+    SwitchRunwayPath(*plane, onPath);
     const bool stillOnPath = plane->State() == PlaneState::kRunwayOnPath;
     // 6. Where to aim.
     float offset = 0.0f;
@@ -399,7 +460,7 @@ void TakeoffCmd::ParkingState::Update(float dt) {
     // 7.
     if (!stillOnPath && !slot.MayRoll(*plane, true, local.x, local.z)) s = 0.0f;
     // 8. Slow for a heading error.
-    const float heading = slot.baseEntity ? AngleDiff(plane->heading, slot.baseEntity->GetYaw()) : plane->heading;
+    const float heading = slot.HeadingInBaseFrame(*plane);
     const float q = AngleDiff(Bearing(offset, along), heading);
     s *= LerpClamped(0.05235988f, 1.0f, std::min(30.0f + 5.0f * std::fabs(offset), 80.0f) * kPi / 180.0f, 0.1f,
                      std::fabs(q));

@@ -46,6 +46,13 @@ cVector3 TakeoffSlot::ToBaseFrame(const cVector3& world) const {
     return {cVector3::Dot(d, frame.Axis(0)), cVector3::Dot(d, frame.Axis(1)), cVector3::Dot(d, frame.Axis(2))};
 }
 
+float TakeoffSlot::HeadingInBaseFrame(MPlane& plane) const {
+    const cVector3 forward = plane.GetWorldMatrix().Axis(2);
+    if (!baseEntity) return std::atan2(forward.x, forward.z);
+    const cMatrix4& frame = baseEntity->GetWorldMatrix();
+    return std::atan2(cVector3::Dot(forward, frame.Axis(0)), cVector3::Dot(forward, frame.Axis(2)));
+}
+
 cVector3 TakeoffSlot::ToFarEnd(const cVector3& world) const {
     return runway ? runway->ToFarEnd(world) : world;
 }
@@ -72,6 +79,10 @@ cVector3 TakeoffSlot::ParkingSpot(MPlane& plane) const {
 
 cVector3 TakeoffSlot::RunwayReferencePoint(MPlane& plane) const {
     return traffic ? traffic->TakeOffStartPoint(&plane) : cVector3{};
+}
+
+std::vector<cVector3> TakeoffSlot::TaxiRoute(MPlane& plane) const {
+    return traffic ? traffic->TaxiRoute(&plane) : std::vector<cVector3>{};
 }
 
 TakeoffContext::TakeoffContext(MPlane* flown, float start)
@@ -156,6 +167,13 @@ float TakeoffContext::TaxiSpeed(bool carrier, float headingError, float moveSpd,
     const float s = LerpClamped(0.1745329f, moveSpd, 0.4363323f, 0.6f * limit1, headingError) *
                     LerpClamped(0.5235988f, 1.0f, 1.3962635f, 0.2f, headingError);
     return std::max(s, 0.8333334f);
+}
+
+float TakeoffContext::RouteSpeed(float moveSpd, float fastSpd, float headingError, float distanceToNext) {
+    const float straight =
+        LerpClamped(5.0f * moveSpd, moveSpd, 20.0f * moveSpd, std::max(moveSpd, fastSpd), distanceToNext);
+    const float turning = LerpClamped(0.05235988f, 1.0f, 1.3962635f, 0.2f, std::fabs(headingError));
+    return std::max(straight * turning, 0.8333334f);
 }
 
 float TakeoffContext::CirclingRate(float prepareTime, float magnitudeDraw, float signDraw) {

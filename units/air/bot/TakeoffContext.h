@@ -6,6 +6,7 @@
 #include "units/air/bot/PilotSteeringHelper.h"
 
 #include <cstdint>
+#include <vector>
 
 class AirBaseRunway;
 class MAirBase;
@@ -33,6 +34,9 @@ struct TakeoffSlot {
     bool BaseEntityLost() const;
     // The point in the base entity's frame (x right, z ahead).
     cVector3 ToBaseFrame(const cVector3& world) const;
+    // The plane's compass heading in the base entity's frame (from +z towards +x); its world
+    // heading without a base entity.
+    float HeadingInBaseFrame(MPlane& plane) const;
     // The vector from the point to the centre of the runway's far end, in runway coordinates
     // (x across, z along); the point itself without a runway.
     cVector3 ToFarEnd(const cVector3& world) const;
@@ -46,6 +50,9 @@ struct TakeoffSlot {
     bool GrantsLaunch(MPlane& plane) const;
     cVector3 ParkingSpot(MPlane& plane) const;
     cVector3 RunwayReferencePoint(MPlane& plane) const;
+    // The ground route from where the plane came out to the start of its run (base frame; empty
+    // without one).
+    std::vector<cVector3> TaxiRoute(MPlane& plane) const;
 };
 
 class TakeoffContext : public PilotSteeringHelper {
@@ -88,6 +95,10 @@ public:
     static float LookAhead(bool carrier, bool large, float speed, float excess, float& runIn, float draw);
     // The rudder's full-deflection angle at the speed.
     static float RudderGain(float speed, float yawSpd, float minTurnSpd, float yawTurnMul, float limit1, float limit2);
+    // The speed along the ground route: the taxi speed near the next point (within 5 taxi speeds'
+    // worth of metres), rising to the fast taxi speed from 20 taxi speeds' worth out; slowed for a
+    // heading error (radians); never below walking pace.
+    static float RouteSpeed(float moveSpd, float fastSpd, float headingError, float distanceToNext);
     // The take-off throttle, 0.4..1. q: the flight model's value that a heavy start lacks.
     static float Throttle(bool carrier, float carrierSpeed, bool large, bool armed, float q, float clock,
                           float deckLeft, float speed);

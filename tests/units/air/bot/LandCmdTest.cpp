@@ -200,6 +200,26 @@ TEST_F(LandCmdTest, TheFirstStateFollowsTheGroundAndTheLeadAndTheFirstDecisionAs
     EXPECT_FALSE(lead.DropOrdnance());
 }
 
+// A field turned to land eastwards: a plane 2 km west of the touchdown point, on the strip's line,
+// lies 2 km before it on the approach, not behind it.
+TEST_F(LandCmdTest, OnAStripRunningEastThePlaneWestOfItIsBeforeTheTouchdown) {
+    cMatrix4 east;
+    east.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    east.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    east.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    field->SetLocalMatrix(east);
+    field->InvalidateWorldMatrix();
+    Base().Runway()->UpdateFrame();
+    const cVector3 touchdown = Base().Runway()->GetTouchdownWorld();
+    MakeLandingPair();
+    Turn(leader, kHalfPi, 0.0f, 0.0f);
+    leader->SetLocalMatrix(PlaneMatrixFromAngles({kHalfPi, 0.0f, 0.0f}, {touchdown.x - 2000.0f, 300.0f, touchdown.z}));
+    LandCmd lead(leader->PilotBot(), &Base());
+    lead.Controller().UpdateApproach(false);
+    EXPECT_NEAR(lead.Controller().approachPos.z, 2000.0f, 1.0f);
+    EXPECT_NEAR(lead.Controller().approachPos.x, 0.0f, 1.0f);
+}
+
 TEST_F(LandCmdTest, TheQueueStatusChoosesTheStateAndAWingmanLinesUpInsteadOfCircling) {
     MakeLandingPair();
     struct Case {

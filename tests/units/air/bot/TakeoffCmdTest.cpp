@@ -2,6 +2,10 @@
 // throttle and the taxi speeds), and the command's states on fighters and a bomber of the demo.
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "units/AirBase.h"
+#include "units/AirBaseRunway.h"
+#include "units/AirBaseTraffic.h"
+#include "units/Airfield.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/bot/TakeoffContext.h"
@@ -173,7 +177,135 @@ TEST(TakeoffRules, ThrottleRudderAndTaxiSpeeds) {
     EXPECT_NEAR(TakeoffContext::CirclingRate(1.0f, 1.0f, 0.7f), -0.95f * 1.5f / kTwoPi, kEps);
 }
 
+TEST(TakeoffRules, TheGroundRouteSpeedRisesOnTheStraightAndFallsForTheTurn) {
+    struct Case {
+        float moveSpd, fastSpd, headingError, distance, expected;
+    };
+    const Case cases[] = {
+        // Within 5 taxi speeds' worth (25 m) of the next point: the taxi speed.
+        {5.0f, 22.0f, 0.0f, 10.0f, 5.0f},
+        // From 20 taxi speeds' worth (100 m) out the fast speed; half-way between, half of each.
+        {5.0f, 22.0f, 0.0f, 100.0f, 22.0f},
+        {5.0f, 22.0f, 0.0f, 62.5f, 13.5f},
+        // A fast speed under the taxi speed is no faster.
+        {5.0f, 2.0f, 0.0f, 100.0f, 5.0f},
+        // 80 degrees off, either way: a fifth of it.
+        {5.0f, 22.0f, 1.3962635f, 100.0f, 4.4f},
+        {5.0f, 22.0f, -1.3962635f, 100.0f, 4.4f},
+        // Never under walking pace.
+        {1.0f, 1.0f, 1.3962635f, 0.0f, 0.8333334f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(TakeoffContext::RouteSpeed(c.moveSpd, c.fastSpd, c.headingError, c.distance), c.expected, kEps)
+            << c.headingError << " " << c.distance;
+}
+
 class TakeoffCmdTest : public PilotBotTest {};
+
+// The apron of a test airfield: a fixed ground route out of the hangar; planes may move unless
+// told otherwise.
+class RouteTraffic : public MAirBaseTraffic {
+public:
+    explicit RouteTraffic(MAirBase& base) : base(base) {}
+    void Step(float) override {}
+    void AppearReadyPlane(MPlane*) override {}
+    bool IsFirstInLine(MPlane*) const override { return true; }
+    cVector3 TakeOffStartPoint(MPlane*) const override { return route.empty() ? cVector3{} : route.back(); }
+    std::vector<cVector3> TaxiRoute(MPlane*) const override { return route; }
+    bool IsRunwayFree() const override { return true; }
+    bool CanMove(MPlane*, bool, float, float) const override { return mayMove; }
+    cMatrix4 ParkingFrame(MPlane*) const override { return {}; }
+    cVector3 LandingEndPoint() const override { return {}; }
+    MAirBase& GetAirBase() const override { return base; }
+
+    std::vector<cVector3> route;
+    bool mayMove = true;
+
+private:
+    MAirBase& base;
+};
+
+class TakeoffRouteTest : public PilotBotTest {
+protected:
+    void SetUp() override {
+        PilotBotTest::SetUp();
+        field = std::make_unique<MAirfield>();
+        field->AirBasePart().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
+        auto station = std::make_unique<RouteTraffic>(field->AirBasePart());
+        traffic = station.get();
+        field->AirBasePart().SetTraffic(std::move(station));
+    }
+    // Three fighters of the field's squadron standing at the origin's side, facing along +z.
+    void StandThree() {
+        for (int32_t i = 0; i < 3; ++i) {
+            MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
+            plane->launchTimer = -1.0f;
+            plane->Dynamics().speed = 0.0f;
+        }
+        MakeSquadron({planes[0].get(), planes[1].get(), planes[2].get()}, nullptr);
+        squadron->homeBaseId = field->Id();
+    }
+    MPlane* Plane(size_t i, int32_t state) {
+        planes[i]->flight.planestate = state;
+        return planes[i].get();
+    }
+
+    std::unique_ptr<MAirfield> field;
+    RouteTraffic* traffic = nullptr;
+};
+
+// Out of the hangar (on its path) the plane taxies from point to point of the route, still on its
+// path, and asks for the runway once it reaches the last; a plane already on the runway, or a base
+// without a route, goes straight to the runway's rules.
+TEST_F(TakeoffRouteTest, APlaneOutOfTheHangarTaxiesTheRouteThenTakesTheRunway) {
+    traffic->route = {{0.0f, 0.0f, 20.0f}, {10.0f, 0.0f, 20.0f}};
+    StandThree();
+    MPlane* plane = Plane(0, PlaneState::kRunwayOnPath);
+    TakeoffCmd takeoff(plane->PilotBot(), false);
+    ASSERT_STREQ(takeoff.GetStateName(), "takeoff/Takeoff");
+    EXPECT_EQ(plane->State(), PlaneState::kRunwayOnPath);
+    // 20 m straight ahead: the taxi speed, rudder centred.
+    takeoff.Update(kStep);
+    EXPECT_EQ(plane->State(), PlaneState::kRunwayOnPath);
+    EXPECT_EQ(takeoff.controls.speedMode, 1);
+    EXPECT_FLOAT_EQ(takeoff.controls.desiredSpeed, 5.0f);
+    EXPECT_EQ(takeoff.controls.yawMode, 0);
+    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kEps);
+    EXPECT_EQ(takeoff.controls.verticalMode, 0) << "the stick held level, no nose request";
+    EXPECT_EQ(takeoff.avoidFlags, 0);
+    // Held by the apron's traffic: no speed.
+    traffic->mayMove = false;
+    takeoff.Update(kStep);
+    EXPECT_FLOAT_EQ(takeoff.controls.desiredSpeed, 0.0f);
+    traffic->mayMove = true;
+    // 5.5 m short of the first point it still steers for it, straight ahead.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 14.5f}));
+    takeoff.Update(kStep);
+    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kEps);
+    // 4.5 m short of the first point counts as there: on to the second, 8 m right and 4 m ahead,
+    // atan2(8, 4) = 1.1071487 off: full right rudder and 5 x (1 - 0.8 x 0.784869) m/s.
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {2.0f, 10.0f, 16.0f}));
+    takeoff.Update(kStep);
+    EXPECT_EQ(plane->State(), PlaneState::kRunwayOnPath);
+    EXPECT_NEAR(takeoff.controls.desiredSpeed, 1.860525f, 1e-4f);
+    EXPECT_FLOAT_EQ(takeoff.controls.yaw.target, 1.0f);
+    // At the last point: the runway, and the run's own rules (bank mode, nose request).
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {9.0f, 10.0f, 21.0f}));
+    takeoff.Update(kStep);
+    EXPECT_EQ(plane->State(), PlaneState::kRunway);
+    EXPECT_EQ(takeoff.controls.lateralMode, 1);
+    EXPECT_EQ(takeoff.controls.verticalMode, 1);
+
+    MPlane* rolling = Plane(1, PlaneState::kRunway);
+    TakeoffCmd onRunway(rolling->PilotBot(), false);
+    onRunway.Update(kStep);
+    EXPECT_EQ(onRunway.controls.verticalMode, 1) << "no route for a plane on the runway";
+
+    traffic->route.clear();
+    MPlane* deck = Plane(2, PlaneState::kRunwayOnPath);
+    TakeoffCmd noRoute(deck->PilotBot(), false);
+    EXPECT_EQ(deck->State(), PlaneState::kRunway);
+}
 
 TEST_F(TakeoffCmdTest, ABombersSafeAltitudeIs25MetresAboveItsStartAFightersIs15) {
     MPlane* fighter = AddFighter({0.0f, 10.0f, 0.0f});
@@ -269,6 +401,21 @@ TEST_F(TakeoffCmdTest, WithoutASlotTheRollRunsAtFullPowerWingsLevelAndLiftsTheNo
     EXPECT_NEAR(takeoff.controls.desiredPitch, 0.05f + 0.5f * (ch - 0.05f), 1e-4f);
     EXPECT_EQ(takeoff.controls.yawMode, 0);
     EXPECT_FLOAT_EQ(takeoff.controls.yaw.target, 0.0f);
+}
+
+// A field whose runway runs east: a plane lined up on its centre line, nose east, rolls with the
+// rudder centred (its heading counts in the field's frame, not against the runway's own angle).
+TEST_F(TakeoffRouteTest, OnARunwayRunningEastAPlaneNoseEastHoldsItsRudderCentred) {
+    field->SetLocalMatrix(PlaneMatrixFromAngles({kHalfPi, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    field->InvalidateWorldMatrix();
+    field->AirBasePart().Runway()->UpdateFrame();
+    StandThree();
+    // 100 m into the runway's near half, on the centre line: world (-100, 10, 0).
+    MPlane* plane = Plane(0, PlaneState::kRunway);
+    plane->SetLocalMatrix(PlaneMatrixFromAngles({kHalfPi, 0.0f, 0.0f}, {-100.0f, 10.0f, 0.0f}));
+    TakeoffCmd takeoff(plane->PilotBot(), false);
+    takeoff.Update(kStep);
+    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, 1e-3f);
 }
 
 } // namespace
