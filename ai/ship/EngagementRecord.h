@@ -2,6 +2,7 @@
 // A target as a unit's firing evaluation sees it: its distance, size, hit points, armour, the
 // heading it is met on, and which weapon kinds may be used on it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct EngagementRecord {
