@@ -1,9 +1,11 @@
 #include "ai/NavigatorBot.h"
 
+#include "ai/ship/NavigatorCommand.h"
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/NavigatorSteering.h"
 #include "ai/ship/NavigatorSupport.h"
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -14,49 +16,149 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
-#include "units/paths/PathCursor.h"
 
 #include <algorithm>
 #include <cmath>
 
-MNavigatorBot::MNavigatorBot(MShip* ship) : cPriorityListItem(ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {
-    SetPriority(2);
+namespace {
+
+// A submarine's type code.
+constexpr int32_t kSubmarineType = 8;
+
+} // namespace
+
+std::unique_ptr<MNavigatorBot> CreateNavigatorBot(MShip* ship) {
+    if (!ship) return nullptr;
+    return std::make_unique<MNavigatorBot>(ship);
 }
 
-MNavigatorBot::~MNavigatorBot() = default;
+MNavigatorBot::MNavigatorBot(MShip* ship) : cPriorityListItem(ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {
+    SetPriority(2);
+    // The tactical weights come from the ship tuning when the ship's AI is set up.
+    MShipGameUnit* unit = ship ? ship->gameUnit.get() : nullptr;
+    if (const MShipGlobals* tuning = GetShipGlobals(); unit && tuning) {
+        MNavigatorSettings& settings = unit->NavigatorSettings();
+        const auto& amd = tuning->attackMoveDirector;
+        settings.myDamageWeight = amd.myDamageWeight;
+        settings.idealDistWeight = amd.idealDistWeight;
+        settings.nearbyEnemyWeight = amd.nearbyEnemyWeight;
+        settings.nearbyEnemyReference = amd.nearbyEnemyReference;
+        settings.nearestMoveDirWeight = amd.nearestMoveDirWeight;
+        settings.prevMoveDirWeight = amd.prevMoveDirWeight;
+        settings.prevMoveDirRange = amd.prevMoveDirRange;
+    }
+}
+
+MNavigatorBot::~MNavigatorBot() {
+    if (current) current->OnLeave();
+}
+
+void MNavigatorBot::EnsureCore() {
+    if (core) return;
+    // The core and its nine commands are built with the bot's first step, when the ship's class
+    // and the tuning are there; the bot starts in "cruise".
+    core = std::make_unique<NavigatorCore>(ship);
+    core->skillLevel = skillLevel;
+    current = core->Command(NavigatorCommandId::kCruise);
+    current->OnEnter();
+    decisionInterval = 0.0f;
+    accumulated = 0.0f;
+}
+
+void MNavigatorBot::SetSkillLevel(int32_t level) {
+    skillLevel = level;
+    if (core) core->skillLevel = level;
+}
 
 float MNavigatorBot::RudderFor(float heading, float bearing) {
     // The hull turns the heading down for a positive rudder order.
     return std::clamp(-AngleDiff(bearing, heading) / kFullRudderError, -1.0f, 1.0f);
 }
 
-bool MNavigatorBot::GetTargetPoint(cVector3& out) const {
-    MShipGameUnit* command = ship ? ship->gameUnit.get() : nullptr;
-    UnitOrderType* order = command ? command->GetCurrentOrder() : nullptr;
-    if (!order) return false;
-    UnitOrderKinds& k = g_orderKinds;
-    if (order == &k.moveonpath) {
-        PathCursor& cursor = command->GetPathCursor(0);
-        if (cursor.IsEmpty()) return false;
-        cursor.GetPoint(out, -1);
-        return true;
-    }
-    if (order == &k.moveto || order == &k.attackmove || order == &k.follow) {
-        out = command->GetCurrentTarget().GetPosition();
-        return true;
-    }
-    return false;
+const char* MNavigatorBot::GetStateName() const {
+    return core ? core->CommandName(current) : "";
 }
 
-void MNavigatorBot::Steer(const cVector3& point, float thrust) {
-    const cVector3 position = ship->GetWorldPosition();
-    const float bearing = std::atan2(point.x - position.x, point.z - position.z);
-    ship->SetAiToTurn(RudderFor(ship->heading, bearing));
-    ship->SetAiThrust(thrust);
+int32_t MNavigatorBot::GetRoutePointIndex() const {
+    return core ? core->steering.routeProgress[0] : -1;
 }
 
-void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
-    NavigatorSteering* steering = &core->steering;
+bool MNavigatorBot::IsNearRoutePoint(const float point[2]) {
+    return current && current->IsNearRoutePoint(point);
+}
+
+void MNavigatorBot::ChooseCommand(const UnitOrderType* orderType) {
+    EnsureCore();
+    const UnitOrderKinds& k = g_orderKinds;
+    NavigatorCommandId id = NavigatorCommandId::kStop;
+    if (orderType == &k.moveto)
+        id = NavigatorCommandId::kMoveToPos;
+    else if (orderType == &k.land)
+        id = NavigatorCommandId::kLand;
+    else if (orderType == &k.moveonpath)
+        id = NavigatorCommandId::kMoveOnPath;
+    else if (orderType == &k.follow)
+        id = NavigatorCommandId::kFollow;
+    else if (orderType == &k.cruise)
+        id = NavigatorCommandId::kCruise;
+    else if (orderType == &k.attackmove || orderType == &k.artillery) {
+        id = NavigatorCommandId::kAttackMove;
+        if (ship && ship->IsType(kSubmarineType)) {
+            const MShipClass* cls = ship->ShipClass();
+            id = cls && cls->HasKamikazeDamage() ? NavigatorCommandId::kKamikazeAttack : NavigatorCommandId::kSubAttack;
+        }
+    }
+    NavigatorCommand* chosen = core->Command(id);
+    if (chosen == current) return;
+    if (current) current->OnLeave();
+    current = chosen;
+    DebugPrintLine("MNavigatorBot %s: command %s", ship ? ship->GetName() : "", GetStateName());
+    current->OnEnter();
+}
+
+bool MNavigatorBot::SyncCommandWithOrder() {
+    MShipGameUnit* unit = ship ? ship->gameUnit.get() : nullptr;
+    const UnitOrderType* type = unit ? unit->GetCurrentOrder() : nullptr;
+    if (!type) return false;
+    if (current && type == current->GetOrderType()) return false;
+    ChooseCommand(type);
+    return true;
+}
+
+bool MNavigatorBot::GetGoal(cVector3& out) const {
+    if (!core) return false;
+    const NavigatorGoal& goal = core->steering.goal;
+    if (goal.mode != NavigatorGoal::kPoint && goal.mode != NavigatorGoal::kPointWithHeading) return false;
+    out = cVector3{goal.point.x, 0.0f, goal.point.y};
+    return true;
+}
+
+void MNavigatorBot::TakeOverState(const MNavigatorBot& other, float shiftX, float shiftZ) {
+    if (!other.core) return;
+    EnsureCore();
+    // The goal, moved by the ships' offset, for this frame and the decided frames after it.
+    NavigatorGoal goal = other.core->steering.goal;
+    goal.point = {goal.point.x + shiftX, goal.point.y + shiftZ};
+    core->steering.goal = goal;
+    core->steering.CommitGoal();
+}
+
+void MNavigatorBot::Plan(float elapsed) {
+    if (core) core->Plan(elapsed);
+}
+
+void MNavigatorBot::OnShipContact(MShip* other, int32_t side) {
+    NavigatorCore* theirs = other && other->navigator ? other->navigator->Core() : nullptr;
+    if (!core || !theirs) return;
+    // The other ship's job ages and drops its records while ours reads them: both cores' locks,
+    // always taken in the order of the entity ids so that two contacts never wait on each other.
+    const bool oursFirst = ship->Id() <= other->Id();
+    cLockGuard first(oursFirst ? core->Lock() : theirs->Lock());
+    cLockGuard second(oursFirst ? theirs->Lock() : core->Lock());
+    core->OnShipContact(other, side);
+}
+
+NavigatorSteering::ShipState MNavigatorBot::ReadShip() const {
     const MShipClass* cls = ship->ShipClass();
     const cVector3 at = ship->GetWorldPosition();
     NavigatorSteering::ShipState state;
@@ -71,25 +173,71 @@ void MNavigatorBot::SteerRouted(const cVector3& point, float thrust, float dt) {
     state.classDepth = submarine ? submarine->GetAvoidZoneClass() : cls ? cls->avoidZoneGeneral : 0;
     state.lowestDepth = state.classDepth;
     state.helmOrder = &ship->helmOrder;
-    steering->BeginStep(state);
-    steering->SetOrderTarget(&ship->gameUnit->GetCurrentTarget());
-    steering->MoveTo({point.x, point.z}, false, false);
-    steering->goal.throttle = thrust;
-    NavigatorSteering::Output out = steering->Step(dt);
-    Evade(out, dt);
-    if (out.steerHeading)
-        ship->helmOrder.SetHeading(out.heading, ship->heading, state.forwardSpeed);
-    else
-        ship->SetAiToTurn(out.rudder);
-    ship->SetAiThrust(out.throttle);
+    return state;
 }
 
-void MNavigatorBot::Plan(float elapsed) {
-    if (core) core->Plan(elapsed);
+void MNavigatorBot::Update(float dt) {
+    if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient() || ship->playerControl) return;
+    MShipGameUnit* unit = ship->gameUnit.get();
+    if (!unit) return;
+    EnsureCore();
+    if (SyncCommandWithOrder()) decisionInterval = 0.0f;
+    accumulated += dt;
+    const bool decide = accumulated >= decisionInterval;
+    NavigatorSteering& steering = core->steering;
+    steering.BeginStep(ReadShip());
+    steering.SetOrderTarget(&unit->GetCurrentTarget());
+    core->reportTorpedo = false;
+    core->reportShip = false;
+    steering.shipAhead = false;
+    steering.torpedoAhead = false;
+    if (decide) {
+        core->Plan(accumulated);
+        current->Update(accumulated);
+        accumulated = 0.0f;
+        decisionInterval = static_cast<float>(current->GetDecisionSteps()) * NavigatorCommand::kStepTime;
+        steering.CommitGoal();
+    } else {
+        steering.RestoreGoal();
+    }
+    AgeNearbyShips(dt);
+    if (steering.followerSpacing && IsFormationFollower(ship) && !core->stationFar) {
+        KeepStation();
+    } else {
+        NavigatorSteering::Output out = steering.Step(dt);
+        Evade(out, dt);
+        NavigatorHelm& helm = core->helm;
+        const MShipClass* cls = ship->ShipClass();
+        helm.retardation = ship->GetRetardation();
+        helm.turnSpeed = cls ? cls->GetTurnRadius() : 0.0f;
+        helm.turnRequest = steering.goal.rudder * kFullRudderError;
+        helm.formationFollower = IsFormationFollower(ship);
+        if (core->helm.Compute(dt, out)) decisionInterval = 0.0f;
+        core->helm.Output(dt);
+        core->speed.Update(dt, out);
+    }
+    // The step's dangers set the report switches: a ship ahead sounds the horn, a torpedo the
+    // player's warning.
+    core->reportTorpedo = steering.torpedoAhead;
+    core->reportShip = steering.shipAhead;
+    core->ReportTick(dt);
 }
 
-void MNavigatorBot::OnShipContact(MShip* other, int32_t side) {
-    if (core) core->OnShipContact(other, side);
+void MNavigatorBot::KeepStation() {
+    MVehicle* leader = ship->formation->Leader();
+    FormationSlotPose pose;
+    ship->formation->GetSlotPose(ship, pose, 1.0f, 1.0f);
+    const cVector3 at = ship->GetWorldPosition();
+    // Steer for a point ahead of the station on the leader's course, which brings the ship onto the
+    // station's line; the engine holds the leader's speed, corrected by the distance to go along it.
+    const float bearing =
+        std::atan2(pose.x + pose.dirX * kStationLookAhead - at.x, pose.z + pose.dirZ * kStationLookAhead - at.z);
+    ship->SetAiToTurn(RudderFor(ship->heading, bearing));
+    const float toGo = (pose.x - at.x) * pose.dirX + (pose.z - at.z) * pose.dirZ;
+    const float leaderSpeed = leader ? leader->GetSpeed() : 0.0f;
+    const float top = ship->GetMaxSpeed();
+    const float wanted = leaderSpeed + kStationGain * toGo;
+    ship->SetAiThrust(top > 0.0f ? std::clamp(wanted / top, -0.5f, 1.0f) : 0.0f);
 }
 
 void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
@@ -172,80 +320,9 @@ bool MNavigatorBot::EvasionAllowed() const {
     return core->steering.torpedoEvasion && (!command || command->torpedoAvoidance);
 }
 
-void MNavigatorBot::Update(float dt) {
-    if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient() || ship->playerControl) return;
-    MShipGameUnit* command = ship->gameUnit.get();
-    if (!command) return;
-    if (!core) {
-        core = std::make_unique<NavigatorCore>(ship);
-        core->skillLevel = skillLevel;
-    }
-    core->reportTorpedo = false;
-    core->reportShip = false;
-    core->steering.shipAhead = false;
-    core->steering.torpedoAhead = false;
-    core->Plan(dt);
-    AgeNearbyShips(dt);
-    UnitOrderType* order = command->GetCurrentOrder();
-    if (order != loggedOrder) {
-        loggedOrder = order;
-        DebugPrintLine("MNavigatorBot %s: %s", ship->GetName(), order ? order->GetName() : "none");
-    }
-    UnitOrderKinds& k = g_orderKinds;
-    const MNavigatorSettings& settings = command->NavigatorSettings();
-    float thrust = 1.0f;
-    if (order == &k.moveonpath && settings.pathSpeedTime >= 0.0f && ship->GetMaxSpeed() > 0.0f)
-        thrust = std::clamp(settings.pathSpeed / ship->GetMaxSpeed(), 0.0f, 1.0f);
-    cVector3 point;
-    if (IsFormationFollower(ship) && (!order || order == &k.follow)) {
-        KeepStation();
-    } else if (GetTargetPoint(point)) {
-        goal = point;
-        hasGoal = true;
-        if (order == &k.moveto || order == &k.attackmove)
-            SteerRouted(point, thrust, dt);
-        else
-            Steer(point, thrust);
-    } else if (order == &k.cruise) {
-        const float rudder = command->CruiseIsHeading() ? RudderFor(ship->heading, command->CruiseSteerOrHeading())
-                                                        : command->CruiseSteerOrHeading();
-        ship->SetAiToTurn(rudder);
-        ship->SetAiThrust(command->CruiseThrust());
-    } else if (order == &k.stop) {
-        ship->SetAiToTurn(0.0f);
-        ship->SetAiThrust(0.0f);
-    }
-    // The step's dangers set the report switches: a ship ahead sounds the horn, a torpedo the
-    // player's warning.
-    core->reportTorpedo = core->steering.torpedoAhead;
-    core->reportShip = core->steering.shipAhead;
-    core->ReportTick(dt);
-}
-
-void MNavigatorBot::TakeOverState(const MNavigatorBot& other, float shiftX, float shiftZ) {
-    goal = other.goal;
-    goal.x += shiftX;
-    goal.z += shiftZ;
-    hasGoal = other.hasGoal;
-}
-
-void MNavigatorBot::KeepStation() {
-    MVehicle* leader = ship->formation->Leader();
-    FormationSlotPose pose;
-    ship->formation->GetSlotPose(ship, pose, 1.0f, 1.0f);
-    const cVector3 at = ship->GetWorldPosition();
-    // Steer for a point ahead of the station on the leader's course, which brings the ship onto the
-    // station's line; the engine holds the leader's speed, corrected by the distance to go along it.
-    const cVector3 aim{pose.x + pose.dirX * kStationLookAhead, 0.0f, pose.z + pose.dirZ * kStationLookAhead};
-    Steer(aim, 0.0f);
-    const float toGo = (pose.x - at.x) * pose.dirX + (pose.z - at.z) * pose.dirZ;
-    const float leaderSpeed = leader ? leader->GetSpeed() : 0.0f;
-    const float top = ship->GetMaxSpeed();
-    const float wanted = leaderSpeed + kStationGain * toGo;
-    ship->SetAiThrust(top > 0.0f ? std::clamp(wanted / top, -0.5f, 1.0f) : 0.0f);
-}
-
 void MNavigatorBot::AgeNearbyShips(float dt) {
+    // Other ships' jobs read these records in their crossing contacts.
+    cLockGuard guard(core->Lock());
     auto& list = core->steering.nearbyShips;
     const MShipClass* cls = ship->ShipClass();
     const MShipGlobals* globals = GetShipGlobals();

@@ -1,19 +1,39 @@
 #pragma once
-// Minimal: only the path speed and the engagement stamp that the ship's orders read and write; the
-// avoidance, attack and depth settings of the ship AI are not there yet.
-//
-// The settings of a ship's navigator, owned by the ship's command part.
+// The settings of a ship's navigator, owned by the ship's command part: the tactical weights of the
+// attack manoeuvres (from the ship tuning's "AttackMoveDirector" table when the ship's AI is set
+// up), the scripted engagement range, the depth and keep-distance switches and an optional speed
+// limit. The navigator only reads them; scripts and the ship's orders write them.
+#include <cstdint>
+
 class MShipGameUnit;
 
 struct MNavigatorSettings {
     explicit MNavigatorSettings(MShipGameUnit* owner) : owner(owner) {}
 
     MShipGameUnit* owner;
+    // The tactical weights ("MyDamageWeight" .. "PrevMoveDirRange").
+    float myDamageWeight = 10.0f;
+    float idealDistWeight = 4.0f;
+    float nearbyEnemyWeight = 3.0f;
+    float nearbyEnemyReference = 1000.0f;
+    float nearestMoveDirWeight = 1.0f;
+    float prevMoveDirWeight = 0.25f;
+    float prevMoveDirRange = 1.0471976f;
+    // The scripted engagement range; negative for none.
+    float engagementRange = -1.0f;
+    // A submarine may go down to its deepest level.
+    bool allowMaxDepth = false;
+    // The ship stops short of ships crowding its goal; forcing the move close to the target
+    // clears it.
+    bool keepDistance = true;
+    // The speed limit (m/s) while speedLimitIndex is not negative.
+    float speedLimit = 0.0f;
+    int32_t speedLimitIndex = -1;
+    bool HasSpeedLimit() const { return speedLimitIndex >= 0; }
+
     // The speed a path is driven at while pathSpeedTime is not negative.
     float pathSpeed = 0.0f;
     float pathSpeedTime = -1.0f;
     // The game time (whole seconds) of the last engagement, -1 for none.
     float engagementTime = -1.0f;
-    bool allowMaxDepth = false;
-    bool forceMoveCloseToTarget = false;
 };

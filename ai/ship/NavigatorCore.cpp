@@ -3,6 +3,7 @@
 #include "ai/NavigatorBot.h"
 #include "ai/ship/NavigatorBotParams.h"
 #include "ai/ship/NavigatorSupport.h"
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
 #include "units/Bullet.h"
@@ -10,6 +11,7 @@
 #include "units/PartyRecon.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
@@ -51,6 +53,16 @@ NavigatorCore::NavigatorCore(MShip* owner) : steering(owner ? owner->GetName() :
     reconCountdown = -RandomFloat(kStream, 0.0f, reconPeriod);
     if (auto* submarine = dynamic_cast<MSubmarine*>(owner))
         depthHelper = std::make_unique<SubmarineDepthHelper>(submarine);
+    for (size_t i = 0; i < commands.size(); ++i)
+        commands[i] = MakeNavigatorCommand(static_cast<NavigatorCommandId>(i), *this);
+}
+
+NavigatorCore::~NavigatorCore() = default;
+
+const char* NavigatorCore::CommandName(const NavigatorCommand* command) const {
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (command && commands[i].get() == command) return kCommandNames[i];
+    return "";
 }
 
 void NavigatorCore::Plan(float elapsed) {
@@ -230,4 +242,13 @@ float NavigatorCore::DistanceToLastKnownTarget() const {
     const float dz = lastKnownTarget.z - at.z;
     const float d2 = dx * dx + dz * dz;
     return d2 > 1e-10f ? std::sqrt(d2) : 0.0f;
+}
+
+void NavigatorCore::ReportOrderDone(UnitOrderType* type) {
+    MShipGameUnit* unit = ship ? ship->gameUnit.get() : nullptr;
+    if (!unit || !type) return;
+    DebugPrintLine("MNavigatorBot %s: order %s done", ship->GetName(), type->GetName());
+    if (WarningManager* warnings = WarningManager::Instance())
+        warnings->OnCommand(ship, nullptr, type->GetName(), "finished");
+    unit->ReportCommandDone(type, true);
 }

@@ -5,7 +5,9 @@
 //
 // What a ship's navigator knows of its ship, its target and its surroundings; its planner refreshes
 // the torpedo threats and close ships that the steering and the evasion use every step.
+#include "ai/ship/NavigatorCommand.h"
 #include "ai/ship/NavigatorHelm.h"
+#include "ai/ship/NavigatorSpeed.h"
 #include "ai/ship/NavigatorSteering.h"
 #include "ai/ship/SubmarineDepthHelper.h"
 #include "ai/ship/TargetHolder.h"
@@ -18,6 +20,7 @@
 
 class MShip;
 class SEntity;
+class UnitOrderType;
 
 class NavigatorCore {
 public:
@@ -28,7 +31,13 @@ public:
     // Ships whose heights differ by this much never meet.
     static constexpr float kHeightSeparation = 15.0f;
 
+    // Builds the nine commands of the table.
     explicit NavigatorCore(MShip* ship);
+    ~NavigatorCore();
+
+    NavigatorCommand* Command(NavigatorCommandId id) const { return commands[static_cast<size_t>(id)].get(); }
+    // The table name of a command of this core; the empty text for none.
+    const char* CommandName(const NavigatorCommand* command) const;
 
     // The planner of a decision (elapsed: the time since the last one): the target's last known
     // point, the threat and ship scans on their countdowns and the steering switches' defaults.
@@ -44,10 +53,18 @@ public:
     // or a side outside 0..2 changes nothing.
     void OnShipContact(MShip* other, int32_t side);
     float DistanceToLastKnownTarget() const;
+    // Guards the close-ship list against the other ships' jobs (crossing contacts).
+    cRecursiveLock& Lock() { return lock; }
+    // A command has finished its order: the debug line, the warning manager's "finished" event and
+    // the unit's report that the order is done.
+    void ReportOrderDone(UnitOrderType* type);
 
     NavigatorSteering steering;
     MShip* ship;
     NavigatorHelm helm{steering, ship};
+    NavigatorSpeed speed{*this};
+    // A formation follower far from its station runs for it along a route; near it, it keeps it.
+    bool stationFar = false;
     // Created for a submarine only.
     std::unique_ptr<SubmarineDepthHelper> depthHelper;
     // The current order's target; its entity, and that entity when it is a unit (seen by recon).
@@ -59,6 +76,10 @@ public:
     // The crew skill level whose NavigatorBot record the torpedo planning reads.
     int32_t skillLevel = 1;
     float speedFactor = 1.0f;
+    // The ship's own controls stay in effect (a player steers it, or it holds its controls).
+    bool passThrough = false;
+    // The avoidance switch that only the bot reads (set while a player steers the ship).
+    bool playerSteers = false;
     // Set by a command when its decision's speed must not be capped by speedFactor; the planner
     // clears it at every decision.
     bool ignoreSpeedFactor = false;
@@ -75,6 +96,8 @@ public:
     float reconCountdown = 0.0f;
 
 private:
+    std::array<std::unique_ptr<NavigatorCommand>, kCommandNames.size()> commands;
+
     void ScanTorpedoes();
     void ScanShips();
 

@@ -1,9 +1,14 @@
 #include "ai/ship/NavigatorHelm.h"
 
 #include "ai/ship/NavigatorSteering.h"
+#include "core/math/Scalar.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHelmOrder.h"
+
+#include <algorithm>
+#include <cmath>
 
 bool NavigatorHelm::AvoidsParty(int32_t party) const {
     const int32_t avoidanceClass = steering.shipAvoidanceClass;
@@ -12,4 +17,109 @@ bool NavigatorHelm::AvoidsParty(int32_t party) const {
     if (command && !command->shipCollisionAvoidance) return false;
     if (!GetShipGlobals()->avoidAllShipCollision) return false;
     return party == kAnyParty || avoidanceClass == NavigatorSteering::kAvoidEveryShip || avoidanceClass == party;
+}
+
+float NavigatorHelm::StoppingDistance(float v, float retardation, float length) {
+    return (retardation > 0.0f ? v * v / (2.0f * retardation) : 0.0f) + length;
+}
+
+int32_t NavigatorHelm::ChooseDirection(float headingError, float distanceLimit, float length, float turnSpeed,
+                                       bool astern) {
+    const float limit = astern ? kAheadErrorAstern : kAheadError;
+    const float room = std::max(3.0f * length, turnSpeed) + (astern ? 80.0f : 0.0f);
+    return std::fabs(headingError) <= limit || distanceLimit >= room ? kAhead : kAstern;
+}
+
+bool NavigatorHelm::RequestTravelMode(int32_t wanted) {
+    if (wanted == travelMode) return false;
+    if (wanted != kStop) {
+        if (holdTimer >= 0.0f) return false;
+        holdTimer = kHold;
+    }
+    travelMode = wanted;
+    return true;
+}
+
+bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
+    NavigatorGoal& goal = steering.goal;
+    const NavigatorSteering::ShipState& own = steering.ship;
+    if (ship) ship->helmOrder.Advance(dt);
+    if (holdTimer >= 0.0f) holdTimer -= dt;
+    speedMultiplier = 1.0f;
+    distanceLimit = 0.0f;
+    if (!formationFollower) steering.followerSpacing = false;
+
+    bool decide = false;
+    const bool pointGoal = goal.mode == NavigatorGoal::kPoint;
+    const float v = own.forwardSpeed;
+    const float bow = travelMode == kAstern ? AngleSum(own.heading, kPi) : own.heading;
+    if (!pointGoal) {
+        int32_t wanted = travelMode;
+        if (!goal.active) {
+            if (std::fabs(goal.throttle) <= kStopThrottle) {
+                goal.throttle = 0.0f;
+                wanted = kStop;
+            } else {
+                wanted = goal.throttle > 0.0f ? kAhead : kAstern;
+            }
+        } else if (goal.direction != 0) {
+            wanted = goal.direction;
+        }
+        decide |= RequestTravelMode(wanted);
+        if (travelMode == kStop) {
+            distanceToRun = distanceLimit = StoppingDistance(v, retardation, own.length);
+        } else {
+            distanceToRun = std::sqrt(LengthSq2(Sub2(goal.point, own.position)));
+            distanceLimit = distanceToRun + kLimitBeyond;
+        }
+        if (goal.mode == NavigatorGoal::kRudder) {
+            desiredHeading = AngleSum(bow, -turnRequest);
+            steering.evasionTimer = std::max(steering.evasionTimer, 2.0f);
+        } else {
+            desiredHeading = goal.mode == NavigatorGoal::kHeading ? goal.heading : out.heading;
+        }
+    } else {
+        desiredHeading = out.heading;
+        distanceToRun = std::sqrt(LengthSq2(Sub2(goal.point, own.position)));
+        distanceLimit = distanceToRun + (travelMode == kStop ? 0.0f : kLimitBeyond);
+    }
+    if (steering.helmHold) {
+        steering.evasionTimer = std::max(steering.evasionTimer, 1.0f);
+        return true;
+    }
+    if (!pointGoal) return decide;
+
+    // A point: start when there is room to run, stop on arrival; the direction by the turn the
+    // ship would have to make.
+    const float arrival = std::max(1.5f * own.maxSpeed, 0.4f * own.length);
+    const float start = 1.5f * arrival;
+    const bool arrived = goal.nearGoal || (out.throttle == 0.0f && !goal.active);
+    if (travelMode == kStop) {
+        if (!arrived && distanceToRun > start) {
+            const int32_t direction = goal.direction != 0
+                                          ? goal.direction
+                                          : ChooseDirection(AngleDiff(desiredHeading, own.heading), distanceToRun,
+                                                            own.length, turnSpeed, false);
+            decide |= RequestTravelMode(direction);
+        }
+    } else if (arrived || distanceToRun < arrival) {
+        if (holdTimer < 0.0f) decide |= RequestTravelMode(kStop);
+    } else if (holdTimer < 0.0f) {
+        const int32_t direction = goal.direction != 0 ? goal.direction
+                                                      : ChooseDirection(AngleDiff(desiredHeading, bow), distanceLimit,
+                                                                        own.length, turnSpeed, travelMode == kAstern);
+        decide |= RequestTravelMode(direction);
+    }
+    return decide;
+}
+
+void NavigatorHelm::Output(float) {
+    obstacleDistance = -1.0f;
+    if (!ship) return;
+    ShipHelmOrder& record = ship->helmOrder;
+    record.SetHeading(desiredHeading, ship->heading, steering.ship.forwardSpeed);
+    ShipHelmOrderCopy& written = record.Written();
+    written.distanceToRun = distanceToRun;
+    written.distanceLimit = distanceLimit;
+    written.changed = true;
 }

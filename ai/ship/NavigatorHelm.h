@@ -1,19 +1,34 @@
 #pragma once
-// Minimal: only the party test of the ship avoidance; the heading, the travel mode, the distances,
-// the speed limit and the helm order the commands' helm computes are not there yet.
+// The helm of a ship's navigator: every frame it turns the steering goal and the steering's wanted
+// heading into a travel mode (stop, ahead, astern), a desired heading and the distances to run,
+// and writes them into the ship's helm record, which the ship's step turns into its rudder.
 //
-// The helm of a ship's navigator: turns the steering goal and the avoidance into the ship's orders.
+// A change of travel mode into ahead or astern waits for the hold of 1 s that every such change
+// starts, so that the engine is not thrown back and forth.
+#include "ai/ship/NavigatorSteering.h"
+
 #include <cstdint>
 
 class MShip;
-class NavigatorSteering;
 
 class NavigatorHelm {
 public:
     // The party value that asks whether any ship is avoided.
     static constexpr int32_t kAnyParty = 3;
+    static constexpr int32_t kStop = 0;
+    static constexpr int32_t kAhead = 1;
+    static constexpr int32_t kAstern = 2;
+    // The hold after a change of travel mode (s).
+    static constexpr float kHold = 1.0f;
+    // A throttle of at most this magnitude stops the ship.
+    static constexpr float kStopThrottle = 0.05f;
+    // Ahead while the heading error is at most 130 degrees (120 while astern).
+    static constexpr float kAheadError = 2.2689280f;
+    static constexpr float kAheadErrorAstern = 2.0943952f;
+    // Moving, the distance limit reaches this far beyond the distance to run.
+    static constexpr float kLimitBeyond = 2000.0f;
 
-    NavigatorHelm(const NavigatorSteering& steering, const MShip* ship) : steering(steering), ship(ship) {}
+    NavigatorHelm(NavigatorSteering& steering, MShip* ship) : steering(steering), ship(ship) {}
 
     // Whether ships of the party are avoided: never while the command's avoidance class is
     // negative, the unit's ship avoidance is off or the ship tuning switched ship avoidance off;
@@ -21,7 +36,39 @@ public:
     // only the class's own party.
     bool AvoidsParty(int32_t party) const;
 
+    // One frame: the travel mode, the distances and the desired heading (out.heading is the
+    // steering's wanted heading of a point goal). True asks for a decision next frame.
+    bool Compute(float dt, const NavigatorSteering::Output& out);
+    // Writes the helm record of the step: the desired heading (at most 45 degrees off the present
+    // course), the distance to run and its limit.
+    void Output(float dt);
+
+    // A travel mode wish: stop at once, ahead or astern only once the hold has run out. True when
+    // the mode changed.
+    bool RequestTravelMode(int32_t wanted);
+    // The direction for a point: ahead unless the heading error is too large to turn through and
+    // the point too close to run round to.
+    static int32_t ChooseDirection(float headingError, float distanceLimit, float length, float turnSpeed, bool astern);
+    // The stopping distance: the run at the retardation from speed v, plus the ship's length.
+    static float StoppingDistance(float v, float retardation, float length);
+
+    // What Compute reads of the ship besides the steering object.
+    float retardation = 1.0f;
+    float turnSpeed = 0.0f;
+    float turnRequest = 0.0f;
+    bool formationFollower = false;
+
+    int32_t travelMode = kStop;
+    float holdTimer = -1.0f;
+    float desiredHeading = 0.0f;
+    float distanceToRun = 0.0f;
+    float distanceLimit = 0.0f;
+    float speedMultiplier = 1.0f;
+    float obstacleDistance = -1.0f;
+    int32_t blockedLevel = 0;
+    float clearance = 10000.0f;
+
 private:
-    const NavigatorSteering& steering;
-    const MShip* ship;
+    NavigatorSteering& steering;
+    MShip* ship;
 };

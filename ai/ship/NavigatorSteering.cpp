@@ -158,10 +158,13 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     clearance.Update(dt, depths);
 
     const float toGoal = Distance(ship.position, goal.point);
-    if (toGoal < std::max(kArrivalDistance, ship.length)) {
+    const float arrival = arrivalRadiusSq > 0.0f ? std::sqrt(arrivalRadiusSq) : std::max(kArrivalDistance, ship.length);
+    if (toGoal < arrival) {
         if (!goal.nearGoal)
             DebugPrintf("NavigatorSteering %s: goal reached at %.0f m", name.c_str(), static_cast<double>(toGoal));
         goal.nearGoal = true;
+        routeEndNear = true;
+        routeEnd = goal.point;
     }
     if (goal.nearGoal && goal.mode == NavigatorGoal::kPoint) {
         // Arrived: hold the course and stop.
@@ -193,6 +196,18 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
         out.heading = clearance.escapeDirection.Heading();
     if (goal.mode == NavigatorGoal::kPointWithHeading && toGoal < 2.0f * ship.length) out.heading = goal.heading;
     return out;
+}
+
+bool NavigatorSteering::IsNearGoal(const cVector2& point) {
+    if (goal.nearGoal && LengthSq2(Sub2(point, goal.point)) < kNearResetSq) return true;
+    goal.nearGoal = false;
+    return false;
+}
+
+bool NavigatorSteering::IsNearRouteEnd(const cVector2& point) {
+    if (routeEndNear && LengthSq2(Sub2(point, routeEnd)) < kRouteEndRadiusSq) return true;
+    routeEndNear = false;
+    return false;
 }
 
 NearbyShip* NavigatorSteering::FindNearbyShip(const MShip* other) const {

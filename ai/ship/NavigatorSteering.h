@@ -55,6 +55,8 @@ public:
     // second from where the route was asked for needs a new route.
     static constexpr float kNearResetSq = 2500.0f;
     static constexpr float kNewRouteSq = 6400.0f;
+    // A point this close (squared, 80 m) to the route's end is its end.
+    static constexpr float kRouteEndRadiusSq = 6400.0f;
     // A goal point closer than this (or the ship's length) counts as reached.
     static constexpr float kArrivalDistance = 50.0f;
 
@@ -105,6 +107,12 @@ public:
     void SetOrderTarget(OrderTarget* target);
     // Runs the zone depths and the routes and gives the helm's order.
     Output Step(float dt);
+    // Whether the ship has come near its goal and the point lies within 50 m of the goal point;
+    // otherwise the near flag is cleared.
+    bool IsNearGoal(const cVector2& point);
+    // Whether the ship has come near its route's end and the point lies within 80 m of it;
+    // otherwise the route point is forgotten.
+    bool IsNearRouteEnd(const cVector2& point);
 
     // What CorrectDesiredHeading reads of the ship in one step.
     struct Correction {
@@ -200,6 +208,13 @@ public:
     bool helmHold = false;
     // A formation follower keeps 2.5 beams of lateral room (a command sets it each decision).
     bool followerSpacing = false;
+
+    // The arrival radius (squared) a command asks for; 0 keeps the default of the ship's length,
+    // at least kArrivalDistance.
+    float arrivalRadiusSq = 0.0f;
+    // The end of the route the ship has come near to (set with the goal's near flag).
+    bool routeEndNear = false;
+    cVector2 routeEnd;
 
     NavigatorGoal goal;
     NavigatorGoal committed;

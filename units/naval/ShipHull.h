@@ -91,6 +91,10 @@ public:
     bool BreakInTwo();
     // Takes every shape of the body out of collisions.
     void DisableCollision();
+    // The landing-mode value a landing run sets (0 while running for the beach). The hull has no
+    // collision shape of its own yet, so no collision class follows from it.
+    void SetLandingMode(int32_t value) { landingMode = value; }
+    int32_t GetLandingMode() const { return landingMode; }
 
     // Shape kinds (the shapes' group bits) and the periscope's collision flags (its mask).
     static constexpr uint32_t kPeriscopeShapeKind = 2u;
@@ -155,6 +159,7 @@ private:
     // The class's number of buoyancy points, and whether its last one is among waterPoints.
     size_t classPointCount = 0;
     bool lastPointKept = false;
+    int32_t landingMode = 0;
 };
 
 // The torpedo boat banks while it turns.

@@ -196,7 +196,7 @@ void MShip::UseCatapult(float wantedHeading, int32_t player) {
 }
 
 void MShip::CreateBots() {
-    if (!navigator) navigator = std::make_unique<MNavigatorBot>(this);
+    if (!navigator) navigator = CreateNavigatorBot(this);
     if (!navigatorSettings && gameUnit) navigatorSettings = &gameUnit->NavigatorSettings();
     if (!helperBot) helperBot = std::make_unique<MUnitHelperBot>(this);
     SetCrewSkill(skillLevel);

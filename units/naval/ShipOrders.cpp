@@ -47,7 +47,7 @@ void MShip::CreateCommandPart() {
     if (gameUnit) return;
     gameUnit = std::make_unique<MShipGameUnit>(this);
     navigatorSettings = &gameUnit->NavigatorSettings();
-    navigator = std::make_unique<MNavigatorBot>(this);
+    navigator = CreateNavigatorBot(this);
 }
 
 bool MShip::HasWorkingMount(std::initializer_list<int32_t> accuracyClasses) const {
