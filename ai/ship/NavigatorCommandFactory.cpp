@@ -1,4 +1,5 @@
 // The nine commands of a navigator's table, one case each.
+#include "ai/ship/AttackMoveCommand.h"
 #include "ai/ship/CruiseCommand.h"
 #include "ai/ship/FollowCommand.h"
 #include "ai/ship/KamikazeAttackCommand.h"
@@ -8,29 +9,8 @@
 #include "ai/ship/NavigatorCommand.h"
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/StopCommand.h"
+#include "ai/ship/SubAttackCommand.h"
 #include "units/UnitOrderType.h"
-
-namespace {
-
-// Minimal: the surface attack and the submarine attack have no manoeuvres of their own yet; both
-// steer for the target's last known point along a route round the land.
-class AttackPursuitCommand : public NavigatorMoveCommand {
-public:
-    AttackPursuitCommand(NavigatorCore& core, bool submerged) : NavigatorMoveCommand(core), submerged(submerged) {}
-
-    void Update(float) override {
-        const cVector3& point = core.lastKnownTarget;
-        core.steering.MoveTo({point.x, point.z}, false, false);
-    }
-    const UnitOrderType* GetOrderType() const override { return &g_orderKinds.attackmove; }
-    bool KeepsSubmerged() const override { return submerged; }
-    bool IsNearRoutePoint(const float[2]) override { return false; }
-
-private:
-    bool submerged;
-};
-
-} // namespace
 
 std::unique_ptr<NavigatorCommand> MakeNavigatorCommand(NavigatorCommandId id, NavigatorCore& core) {
     switch (id) {
@@ -47,9 +27,9 @@ std::unique_ptr<NavigatorCommand> MakeNavigatorCommand(NavigatorCommandId id, Na
     case NavigatorCommandId::kMoveOnPath:
         return std::make_unique<MoveOnPathCommand>(core);
     case NavigatorCommandId::kAttackMove:
-        return std::make_unique<AttackPursuitCommand>(core, false);
+        return std::make_unique<AttackMoveCommand>(core);
     case NavigatorCommandId::kSubAttack:
-        return std::make_unique<AttackPursuitCommand>(core, true);
+        return std::make_unique<SubAttackCommand>(core);
     case NavigatorCommandId::kKamikazeAttack:
         return std::make_unique<KamikazeAttackCommand>(core);
     }

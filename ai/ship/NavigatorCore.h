@@ -11,6 +11,7 @@
 #include "ai/ship/NavigatorSteering.h"
 #include "ai/ship/SubmarineDepthHelper.h"
 #include "ai/ship/TargetHolder.h"
+#include "ai/ship/TorpedoTubes.h"
 #include "core/RecursiveLock.h"
 #include "core/math/Vector3.h"
 
@@ -67,6 +68,8 @@ public:
     bool stationFar = false;
     // Created for a submarine only.
     std::unique_ptr<SubmarineDepthHelper> depthHelper;
+    // The torpedo tubes by side, listed on the first question.
+    TorpedoTubes tubes{ship};
     // The current order's target; its entity, and that entity when it is a unit (seen by recon).
     TargetHolder targetHolder;
     SEntity* targetEntity = nullptr;

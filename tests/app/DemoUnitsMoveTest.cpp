@@ -50,11 +50,13 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     ASSERT_GT(maxSpeed, 0.0f);
     const uint16_t escortId = escort->Id();
     // The raider's artillery stays silent: the test watches the escort's hull settle under way,
-    // which the raider's shell holes would flood.
+    // which the raider's shell holes would flood. It lies still instead of attack-moving on the
+    // escort, whose loop it would cross.
     MShip* raider = FindShip("raider");
     ASSERT_NE(raider, nullptr);
     ASSERT_NE(raider->gameUnit, nullptr);
     raider->gameUnit->artilleryEnabled = false;
+    raider->gameUnit->ClearCommands();
     // The escort is drawn: its model's node tree stands in the game's scene.
     c3dNode* model = escort->GetSceneNode();
     ASSERT_NE(model, nullptr);

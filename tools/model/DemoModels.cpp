@@ -640,6 +640,9 @@ std::vector<uint8_t> BuildSubmarine() {
     PointList(w, "wave", 0, {{0, 3, 37}, {0, -3, 37}});
     PointList(w, "wave_stern", 0, {{0, 3, -37}, {0, -3, -37}});
     PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // The stern tubes (platform 1) at the deck's after end, pointing astern; the bow tubes keep
+    // the class's default mount.
+    PointList(w, "slot", 1, {{0, 3.5f, -36}, {-1, 3.5f, -36}, {0, 3.5f, -37}});
     w.End();
     // The periscope rests inside the tower; it rises out of it at periscope depth.
     w.Hierarchy({{-1, "submarine", {}, {}, 0, {}},

@@ -138,9 +138,10 @@ VehicleClass = {
 		ReconClass = 2,
 		Platforms = {
 			[0] = { Name = "Bow tubes", Gun = { 60 } },
+			[1] = { Name = "Stern tubes", Gun = { 60 } },
 		},
 		Equipments = {
-			{ [0] = { 60, 12, 45 } },
+			{ [0] = { 60, 12, 45 }, [1] = { 60, 4, 45 } },
 		},
 		DefaultEquipment = 1,
 		Flags = {

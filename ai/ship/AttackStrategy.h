@@ -1,0 +1,136 @@
+#pragma once
+// How a surface ship manoeuvres against its target: every decision it works out its situation
+// (what kind of target, which range it wants, which stance), scores 60 candidate headings by range,
+// bearing, wander, guns and the escape from nearby enemy guns, keeps the headings whose water is
+// open, and steers the best one with a throttle limit.
+#include "ai/ship/EngagementRecord.h"
+#include "ai/ship/GunThreat.h"
+#include "ai/ship/ManoeuvreSector.h"
+#include "core/math/Vector3.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class NavigatorCore;
+class ZoneGroup;
+
+class AttackStrategy {
+public:
+    using HitCurve = std::array<float, 60>;
+
+    static constexpr int32_t kModeNormal = 0;
+    static constexpr int32_t kModeSubmarineHunt = 1;
+    static constexpr int32_t kModeFriendlyBuilding = 2;
+    static constexpr int32_t kModeLanding = 3;
+    static constexpr int32_t kModeBuildingApproach = 4;
+    static constexpr float kNoRange = -1000.0f;
+    static constexpr float kUnsetLimit = 9999.0f;
+    static constexpr int32_t kNoWanderSector = 60;
+    // The range candidates of the gun band: 50, 75, ..., 3000.
+    static constexpr int32_t kRangeCandidates = 119;
+    static constexpr float kFirstCandidate = 50.0f;
+    static constexpr float kCandidateStep = 25.0f;
+    // After this long of wandering the reference turns away from the target sector.
+    static constexpr float kWanderTurnTime = 40.0f;
+
+    // The navigator's tactical weights.
+    struct Weights {
+        float gun = 10.0f;              // A
+        float range = 4.0f;             // B
+        float bearing = 1.0f;           // C
+        float wander = 0.25f;           // D
+        float wanderRange = 1.0471976f; // E
+        float nearbyEnemy = 3.0f;
+        float nearbyEnemyReference = 1000.0f;
+        // Negative: none.
+        float scriptedRange = -1.0f;
+    };
+    // What the decision reads of the ship and its target (filled by the situation step).
+    struct Facts {
+        cVector2 position;
+        float heading = 0.0f;
+        float length = 100.0f;
+        float rangeValue = 1000.0f;
+        float gunReach = 1000.0f;
+        float turnRadius = 300.0f;
+        // The ship's hold timer (-1 idle).
+        float holdTimer = -1.0f;
+        bool formationLeader = false;
+        bool hasTorpedoes = false;
+        bool canCapture = false;
+        // The target is a submarine the class cannot attack.
+        bool unattackableSubmarine = false;
+        // The target is a command building, with its "LandingRange" and "CaptureRange".
+        bool buildingTarget = false;
+        float landingRange = 0.0f;
+        float captureRange = 500.0f;
+        // The order's target point, for the reverse test.
+        cVector2 orderPoint;
+    };
+
+    AttackStrategy();
+    ~AttackStrategy();
+
+    // The 60 sectors (their terms cleared and free water unchecked) and no gun threat.
+    void ResetField();
+
+    // The desired range of the situation (kNoRange for none); also sets the stance in rangeMode.
+    void ComputeDesiredRange();
+    // The range term of every sector around routeHeading for the desired range.
+    void ScoreRange();
+    // The best gun range of the two hit curves: the candidate with the smallest cost.
+    float BestGunRange() const;
+    void ComputeThrottleLimit();
+    void ScoreBearingAndWander(float dt);
+    // All sector terms cleared; in the attack modes each sector's gun term from the evaluator,
+    // normalised by the largest (at least 1) and weighted; in mode 4 the broadside term.
+    void ScoreGuns();
+    // The escape term of every sector.
+    void ScoreEscape(float heading, float weight);
+    void ChooseHeading(float dt);
+    void ChooseTurn(float heading);
+
+    // A hit curve's value at a distance, between its entries (0 before the first).
+    static float CurveAt(const HitCurve& curve, float distance);
+    // 50 x (i + 1) for the last positive entry, 0 when none is.
+    static float HitCurveReach(const HitCurve& curve);
+    static void HitCurveClear(HitCurve& curve) { curve.fill(0.0f); }
+
+    std::array<ManoeuvreSector, ManoeuvreSector::kCount> sectors;
+    Weights weights;
+    Facts facts;
+    // The zones of the class's depth for the free-water rays; none: open water.
+    const ZoneGroup* zones = nullptr;
+    // The gun value of a heading (the gunner's evaluation); none: no gun term.
+    std::function<float(float heading)> gunValue;
+    // The gun value can be had at all (sight, reach and the gunner's fire check).
+    bool gunsReady = false;
+
+    int32_t mode = kModeNormal;
+    bool noLeft = false;
+    bool noRight = false;
+    bool rangeMode = false;
+    bool reverse = false;
+    float currentRange = 0.0f;
+    float desiredRange = kNoRange;
+    float routeHeading = 0.0f;
+    float ownHeading = 0.0f;
+    int32_t ownSector = 0;
+    float freeWaterLength = 1000.0f;
+    float chosenHeading = 0.0f;
+    float finalHeading = 0.0f;
+    float throttleLimit = kUnsetLimit + 1.0f;
+    int32_t stance = 0;
+    float wanderTimer = -1.0f;
+    int32_t wanderSector = kNoWanderSector;
+    float torpedoRange = 0.0f;
+    bool torpedoRangeValid = false;
+    // The gun-range band's cost reference and its curves (A ours, B the enemy's).
+    float referenceValue = 100.0f;
+    HitCurve curveA{};
+    HitCurve curveB{};
+
+    std::vector<std::unique_ptr<GunThreat>> threats;
+};

@@ -1,0 +1,61 @@
+// The tube lists of the demo's ships as the mission loads them: the submarine's bow tubes point
+// ahead and its stern tubes astern; a carrier has none.
+#include "ai/ship/TorpedoTubes.h"
+
+#include "support/DemoGameFixture.h"
+#include "units/Ship.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
+#include "units/weapons/TorpedoClass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TorpedoTubesTest : public cDemoGameFixture {};
+
+TEST_F(TorpedoTubesTest, BowAndSternTubesOfTheSubmarine) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    MShip* shadow = MShip::FromEntity(FindEntity("shadow"));
+    ASSERT_NE(shadow, nullptr);
+    // The demo's class carries no reserve: two torpedoes go into the empty tubes, which load them.
+    shadow->SetTorpedoStock(2);
+    TorpedoTubes tubes(shadow);
+    tubes.ListTubes();
+    ASSERT_EQ(tubes.fore.size(), 1u);
+    ASSERT_EQ(tubes.aft.size(), 1u);
+    EXPECT_EQ(tubes.FirstTube(), tubes.fore.front());
+    const float loading = tubes.fore.front()->ShortestLoadTime();
+    ASSERT_GT(loading, 0.0f);
+    EXPECT_FLOAT_EQ(tubes.MinReloadFore(), loading);
+    EXPECT_EQ(tubes.CountReadyFore(0.0f), 0);
+    EXPECT_EQ(tubes.CountReadyFore(loading), 1);
+    tubes.aft.front()->SetReloadTime(0, 0.0f, false);
+    EXPECT_EQ(tubes.CountReadyAft(0.0f), 1);
+    EXPECT_EQ(tubes.CountReady(0.0f), 1);
+
+    const MDeviceClass* deviceClass = tubes.fore.front()->DeviceClass();
+    ASSERT_NE(deviceClass, nullptr);
+    const MTorpedo* torpedo = AsTorpedoClass(deviceClass->GetDefaultBulletClass());
+    ASSERT_NE(torpedo, nullptr);
+    const float speed = torpedo->waterTravelSpeed;
+    ASSERT_GT(speed, 0.0f);
+    EXPECT_FLOAT_EQ(tubes.SlowestTorpedoSpeed(), speed);
+    // Against a target of the torpedo's own speed the range halves.
+    EXPECT_NEAR(tubes.TorpedoRange(speed), 0.5f * deviceClass->GetDefaultBulletMaxRange(), 0.01f);
+}
+
+TEST_F(TorpedoTubesTest, AShipWithoutTubes) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    MShip* carrier = MShip::FromEntity(FindEntity("carrier"));
+    ASSERT_NE(carrier, nullptr);
+    TorpedoTubes tubes(carrier);
+    EXPECT_EQ(tubes.FirstTube(), nullptr);
+    EXPECT_FLOAT_EQ(tubes.TorpedoRange(10.0f), 500.0f);
+    EXPECT_FLOAT_EQ(tubes.SlowestTorpedoSpeed(), TorpedoTubes::kNoTorpedo);
+    EXPECT_FLOAT_EQ(tubes.MinReloadAft(), TorpedoTubes::kNoReload);
+}
+
+} // namespace
