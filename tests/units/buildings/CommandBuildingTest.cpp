@@ -545,6 +545,7 @@ TEST_F(CommandBuildingTest, CaptureWarningsSpeakInAMatchOfTheLocalPlayersShipsOn
     enemy.inferiorRange = 200;
     enemy.CollectAttachments();
     enemy.SetOwner(1);
+    enemy.party = 1;
     enemy.lastOwnerParty = 1;
     SetPlayerUnit(&ours);
     enemy.SetOwnerPlayer(MCommandBuilding::kExhaustedPlayer, false);

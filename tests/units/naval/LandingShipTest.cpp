@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -425,25 +426,27 @@ TEST_F(LandingShipTest, AnIdleShipThatCouldLandWarnsItsLocalPlayerInAMatch) {
         manager->ClearQueue();
         ship.StepLanding(kStep, 10.0f, false);
         const std::vector<cString> ids = manager->WaitingIds();
-        return ids.size() == 1 && ids[0] == cString("captureshiprange");
+        return ids.size() == 1 && std::string(ids[0].CStr()) == "captureshiprange";
     };
     MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 1);
     MLandingShip& ship = LandingShip(1, {0.0f, 0.0f, 0.0f});
-    ship.SetOwner(0);
+    // The owner slot alone (SetOwner would give the ship the slot's party too).
+    ship.owner = 0;
     ship.CreateCommandPart();
     ship.gameUnit->SetCommand(&g_orderKinds.stop, OrderTarget(cVector3{}));
     ASSERT_EQ(ship.GetActiveOrder(), &g_orderKinds.stop);
     // Single play: no word.
     EXPECT_FALSE(warned(ship));
     g_World->session.SetMode(MMultiPlayer::kModeHost);
+    g_World->SetLocalPlayerSlot(0);
     EXPECT_TRUE(warned(ship));
     // Another player's ship, an order with a target, no free landing point: none.
-    ship.SetOwner(3);
+    ship.owner = 3;
     EXPECT_FALSE(warned(ship));
-    ship.SetOwner(0);
+    ship.owner = 0;
     EXPECT_TRUE(warned(ship));
     MLandingShip& moving = LandingShip(1, {10.0f, 0.0f, 0.0f});
-    moving.SetOwner(0);
+    moving.owner = 0;
     moving.CreateCommandPart();
     moving.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 800.0f}));
     ASSERT_EQ(moving.GetActiveOrder(), &g_orderKinds.moveto);

@@ -379,8 +379,10 @@ TEST_F(ParatrooperTest, TheCaptureCreditsTheDroppingPlanesPlayerWithThePlanesPow
     MCommandBuilding& building = Building(2, {-60.0f, 10.0f, 0.0f});
     building.captureValue = 60;
     building.captureDecay = 0.0f;
-    for (int32_t slot : {5, 6})
+    for (int32_t slot : {5, 6}) {
         g_World->SlotRecord(slot)->party = 1;
+        g_World->OwnPositionRecord(slot)->party = 1;
+    }
     // The unit that dropped one trooper belongs to player 6; the other trooper is player 5's own.
     MCommandBuilding& carrier = Building(1, {4000.0f, 0.0f, 0.0f});
     carrier.SetOwner(6);
