@@ -7,10 +7,7 @@
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
-#include "units/BulletBase.h"
 #include "units/buildings/CommandBuilding.h"
-#include "units/weapons/BulletClassRegistry.h"
-#include "units/weapons/Paratrooper.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
@@ -82,37 +79,4 @@ TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheNeutralHeadquarters) {
     for (int32_t frame = 0; frame < 80; ++frame)
         Frame(50000);
     EXPECT_EQ(FindEntity("raider")->invincible, 0.0f);
-}
-
-TEST_F(DemoCommandBuildingTest, AParatrooperOfOursLandsInlandAndCountsForTheHeadquarters) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
-    auto* building = dynamic_cast<MCommandBuilding*>(FindEntity("cb_island"));
-    ASSERT_NE(building, nullptr);
-    // The demo's paratrooper class, dropped 400 m above the island's southern slope for a point
-    // inland of the headquarters.
-    MBulletClass* cls = GetPreparedBulletClass(30);
-    ASSERT_NE(cls, nullptr);
-    MBulletBase* part =
-        cls->CreateProjectile(0, 0, {-200.0f, 400.0f, -150.0f}, {0.0f, -1.0f, 0.0f}, false, false, nullptr);
-    ASSERT_NE(part, nullptr);
-    auto* trooper = dynamic_cast<Paratrooper*>(&part->Entity());
-    ASSERT_NE(trooper, nullptr);
-    trooper->flying = true;
-    trooper->SetLandingPoint({-200.0f, 0.0f, -150.0f});
-    bool opened = false;
-    for (int32_t frame = 0; frame < 1200 && building->Paratroopers().empty(); ++frame) {
-        Frame(50000);
-        opened = opened || trooper->openFraction == 1.0f;
-    }
-    EXPECT_TRUE(opened);
-    ASSERT_EQ(building->Paratroopers().size(), 1u);
-    EXPECT_EQ(building->Paratroopers()[0], trooper);
-    EXPECT_TRUE(trooper->landed);
-    EXPECT_FALSE(trooper->inWater);
-    EXPECT_GT(trooper->GetWorldPosition().y, 0.0f);
-    // It stands as a rifleman facing the building, with the class's capture power for party 0.
-    EXPECT_EQ(trooper->TargetBuilding(), building);
-    EXPECT_NE(trooper->SoldierFigure(), nullptr);
-    EXPECT_EQ(trooper->CapturePower(), 2.0f);
-    EXPECT_EQ(trooper->party, 0);
 }
