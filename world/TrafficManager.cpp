@@ -82,3 +82,26 @@ bool TrafficManager::IsPathRunning(const PathBase* path) const {
 void TrafficManager::CountLanding(const void* pathSet, int32_t) {
     if (pathSet) ++landings;
 }
+
+void TrafficManager::RegisterLanding(const TroopLanding& landing) {
+    if (!landing.point || !landing.ship) return;
+    std::lock_guard<std::mutex> hold(landingLock);
+    std::erase_if(troopLandings,
+                  [&](const TroopLanding& e) { return e.point == landing.point || e.ship == landing.ship; });
+    troopLandings.push_back(landing);
+}
+
+void TrafficManager::WithdrawLanding(const SEntity* point) {
+    std::lock_guard<std::mutex> hold(landingLock);
+    std::erase_if(troopLandings, [&](const TroopLanding& e) { return e.point == point; });
+}
+
+bool TrafficManager::FindLanding(const SEntity* point, TroopLanding& out) const {
+    std::lock_guard<std::mutex> hold(landingLock);
+    for (const TroopLanding& e : troopLandings)
+        if (e.point == point) {
+            out = e;
+            return true;
+        }
+    return false;
+}

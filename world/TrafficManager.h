@@ -1,8 +1,9 @@
 #pragma once
 // Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
 // scripts' temporary items under their tags and notes the debris bursts and the deck-crew releases
-// asked of it, the ships that carry deck traffic, and the landing paths it is told to run or
-// let go and the landings counted on them; the traffic groups, their paths and figures, the deck items, the debris
+// asked of it, the ships that carry deck traffic, the landing paths it is told to run or let go,
+// the landings counted on them and the landing ships' troop landings registered and withdrawn; the
+// traffic groups, the landing troops themselves, their paths and figures, the deck items, the debris
 // bursts themselves (their pieces and their flight), and the buoys and animated objects of the temporary items are not
 // there yet.
 //
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -104,11 +106,28 @@ public:
     // A landing ship put troops ashore on one of a landing point's path sets.
     void CountLanding(const void* pathSet, int32_t flag);
     int32_t LandingCount() const { return landings; }
+    // A landing ship took a landing point of a command building: its troops of the type would
+    // gather at the point. One entry per point and per ship: a new one replaces the entries of
+    // either. Pointers are compared, never followed.
+    struct TroopLanding {
+        const SEntity* point = nullptr;
+        const SEntity* building = nullptr;
+        const SEntity* ship = nullptr;
+        int32_t troopType = 0;
+    };
+    void RegisterLanding(const TroopLanding& landing);
+    // The troops of the point's landing go back (its ship sank): the entry goes; nothing when none.
+    void WithdrawLanding(const SEntity* point);
+    // A copy of the point's entry; false when there is none.
+    bool FindLanding(const SEntity* point, TroopLanding& out) const;
 
 private:
     float time = 0.0f;
     std::vector<const PathBase*> runningPaths;
     int32_t landings = 0;
+    // Landing ships register from message handlers and withdraw from the death pass.
+    mutable std::mutex landingLock;
+    std::vector<TroopLanding> troopLandings;
     std::vector<const SEntity*> deckShips;
     int32_t crewReleases = 0;
     CrewRelease lastCrewRelease;

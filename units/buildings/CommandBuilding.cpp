@@ -10,6 +10,7 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
 #include "units/Airfield.h"
+#include "units/PlayerUnit.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "units/classes/ShipClass.h"
@@ -77,6 +78,47 @@ int32_t PartyOfSlot(int32_t slot) {
 int32_t LocalParty() {
     const PlayerRecord* record = g_World ? g_World->LocalPlayerRecord() : nullptr;
     return record ? record->party : -1;
+}
+
+int32_t LocalPlayer() {
+    return g_World ? g_World->LocalPosition() : -1;
+}
+
+// A ship of the local player strictly inside the building's capture radius; landing ships count
+// through their landing points, not here.
+bool LocalShipInRadius(MCommandBuilding& building) {
+    if (!building.world) return false;
+    const int32_t local = LocalPlayer();
+    const cVector3 here = building.GetWorldPosition();
+    const float radiusSquared = building.GetCaptureRangeSquared();
+    for (SEntity* entity : building.world->TypeList(EntityType::kShip)) {
+        if (entity->IsType(MLandingShip::kTypeCode)) continue;
+        const SGameEntity* unit = entity->AsGameEntity();
+        if (!unit || unit->owner != local) continue;
+        if (DistanceSquared(entity->GetWorldPosition(), here) < radiusSquared) return true;
+    }
+    return false;
+}
+
+// How many command buildings of the building's world the player owns.
+int32_t BuildingsOwnedBy(MCommandBuilding& building, int32_t player) {
+    if (!building.world) return 0;
+    int32_t count = 0;
+    for (SEntity* entity : building.world->TypeList(MCommandBuilding::kTypeCode))
+        if (const SGameEntity* unit = entity->AsGameEntity(); unit && unit->owner == player) ++count;
+    return count;
+}
+
+// The building may be under capture: what the range warning needs to know of it.
+void WarnOfCapture(MCommandBuilding& building) {
+    WarningManager* warnings = GetWarningManager();
+    if (!warnings) return;
+    CaptureRange range;
+    range.building = &building;
+    range.base = !building.SpawnPoints().empty();
+    range.knockoutPartyIsLocal = building.lastOwnerParty == LocalParty();
+    range.localShipInRadius = LocalShipInRadius(building);
+    OnCapture(*warnings, range, Mode() != MMultiPlayer::kModeNone);
 }
 
 } // namespace
@@ -508,13 +550,7 @@ void MCommandBuilding::EvaluateCapture() {
             }
         }
     }
-    if (captureProgress == 0.0f)
-        if (WarningManager* warnings = GetWarningManager()) {
-            CaptureRange range;
-            range.building = this;
-            range.knockoutPartyIsLocal = lastOwnerParty == LocalParty();
-            OnCapture(*warnings, range, Mode() != MMultiPlayer::kModeNone);
-        }
+    if (captureProgress == 0.0f) WarnOfCapture(*this);
     const int32_t leader = LeadingParty(s0, s1);
     captureProgress = AdvanceProgress(captureProgress, s0, s1, captureDecay);
     if (captureProgress != before) {
@@ -548,12 +584,7 @@ void MCommandBuilding::LogCaptureFraction() {
 void MCommandBuilding::OnCaptureUpdate(int32_t value, float progress, int32_t leader) {
     if (!std::isfinite(progress)) return;
     if (leader == LocalParty() && captureProgress == 0.0f && progress != 0.0f && party == kNeutralParty)
-        if (WarningManager* warnings = GetWarningManager()) {
-            CaptureRange range;
-            range.building = this;
-            range.knockoutPartyIsLocal = lastOwnerParty == LocalParty();
-            OnCapture(*warnings, range, Mode() != MMultiPlayer::kModeNone);
-        }
+        WarnOfCapture(*this);
     leadingParty = leader;
     captureProgress = progress;
     captureValue = value;
@@ -616,6 +647,12 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
         change.partyBefore = partyBefore;
         change.ownerBefore = ownerBefore;
         change.owner = player;
+        change.base = !spawnPoints.empty();
+        SEntity* playerUnit = GetPlayerUnit();
+        change.playerShipInRange =
+            playerUnit && playerUnit->IsType(EntityType::kShip) &&
+            DistanceSquared(playerUnit->GetWorldPosition(), GetWorldPosition()) < GetCaptureRangeSquared();
+        change.localBuildings = BuildingsOwnedBy(*this, LocalPlayer());
         OnCaptureChange(*warnings, change, Mode() != MMultiPlayer::kModeNone);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
+#include "net/MultiPlayer.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "scene/3dNode.h"
@@ -20,8 +21,11 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
+#include "world/CaptureWarnings.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/OrderTarget.h"
+#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -257,6 +261,10 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
     landingPointId = point->Id();
     building->MoveReservation(this, point);
     landingDelay = (RandomFloat(0, 0.0f, 0.75f) + static_cast<float>(spawnPhase)) * 1.5f;
+    if (TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr) {
+        const MLandingShipClass* cls = LandingClass();
+        traffic->RegisterLanding({point, building, this, cls ? cls->landingTroopType : 0});
+    }
     if (IsSessionClient()) return;
     OrderTarget target(point->GetWorldMatrix().Translation(), 0);
     MNetEntity::PostCommand(this, &g_orderKinds.land, target, 1);
@@ -278,6 +286,24 @@ void MLandingShip::FinishLanding() {
     SetScriptFlag(*this, "LandingFinished");
     partraszalltunk = true;
     if (WarningManager* warnings = GetWarningManager()) warnings->OnShipLanded(this);
+}
+
+void MLandingShip::WarnIfIdle() {
+    if (nyitva || landingPointId) return;
+    const UnitOrderType* order = GetActiveOrder();
+    if (!order || order->NeedsTarget() || !CanStartLanding()) return;
+    WarningManager* warnings = GetWarningManager();
+    if (!warnings) return;
+    CaptureRange range;
+    range.unit = this;
+    range.unitOfLocalPlayer = g_World && owner == g_World->LocalPosition();
+    OnCapture(*warnings, range, g_World && g_World->session.Mode() != MMultiPlayer::kModeNone);
+}
+
+void MLandingShip::OnDeath() {
+    if (LandingPoint* point = GetLandingPoint())
+        if (TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr) traffic->WithdrawLanding(point);
+    MShip::OnDeath();
 }
 
 void MLandingShip::Step(float dt) {
@@ -317,6 +343,7 @@ void MLandingShip::StepLanding(float dt, float now, bool touchedGround) {
             }
         }
     }
+    WarnIfIdle();
     const float before = rampaElfordulas;
     if (!nyitva && rampaElfordulas > 0.0f)
         rampaElfordulas = std::max(0.0f, rampaElfordulas - dt / rampOpenTime);

@@ -76,6 +76,11 @@ public:
     void SetLandingTarget(SEntity* point, SEntity* building);
     void OpenAndAnchor();
     void FinishLanding();
+    // A free ship that could land but sails an order without a target tells the warning manager,
+    // which warns the local player's ship that it lies in landing range.
+    void WarnIfIdle();
+    // The troops of its landing point withdraw, then the ship dies as any ship.
+    void OnDeath() override;
     // The ship's step, then the anchor and the landing step.
     void Step(float dt) override;
     // One landing step at the simulated time now with the ground contact of the last physics step.

@@ -32,6 +32,11 @@ int32_t SessionMode() {
     return g_World ? g_World->session.Mode() : MMultiPlayer::kModeNone;
 }
 
+// A host leaving its session for the front end no longer tells its observers anything.
+bool IsActiveHost() {
+    return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost && !g_World->session.deferredLeave;
+}
+
 float GroundHeight(const WorldOperator* world, float x, float z) {
     float height = -1000.0f;
     const float point[3] = {x, 0.0f, z};
@@ -285,7 +290,7 @@ void Paratrooper::SetLandingPoint(const cVector3& point) {
     // A point that is no place would steer the paratrooper nowhere.
     if (!IsFinite(point)) return;
     landingPoint = {point.x, GroundHeight(world, point.x, point.z), point.z};
-    if (SessionMode() != MMultiPlayer::kModeHost) return;
+    if (!IsActiveHost()) return;
     MParatrooperLandingPosMsg message;
     message.entityId = Id();
     message.landing = landingPoint;

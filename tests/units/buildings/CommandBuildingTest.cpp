@@ -2,19 +2,27 @@
 // landing points, the capture rule and the hostile values its messages can carry.
 #include "units/buildings/CommandBuilding.h"
 
+#include "core/SingletonRegistry.h"
+#include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/PlayerUnit.h"
+#include "units/WarningUnits.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/LandingShip.h"
 #include "units/naval/ShipFixture.h"
+#include "world/GameWorld.h"
 #include "world/PowerupManager.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -442,4 +450,114 @@ TEST_F(CommandBuildingTest, ItsPowerupGoesToItsOwnerMovesWithACaptureAndLeavesWi
     EXPECT_EQ(third.PowerupBinding().powerupClass, nullptr);
     manager.Clear();
     MPowerupManager::SetGameLookups(nullptr, nullptr);
+}
+
+TEST_F(CommandBuildingTest, CaptureWarningsSpeakInAMatchOfTheLocalPlayersShipsOnly) {
+    const auto At = [](const cVector3& point) {
+        cMatrix4 pose;
+        pose.SetTranslation(point);
+        return pose;
+    };
+    GameWorld game;
+    game.SetLocalPlayerSlot(0);
+    game.OwnPositionRecord(0)->party = 0;
+    game.SlotRecord(0)->party = 0;
+    game.SlotRecord(1)->party = 1;
+    SetWarningUnitInfo(GetWarningUnits());
+    WarningManager* manager = GetWarningManager();
+    for (const char* id :
+         {"captureshipsupplynmy", "captureshipbaseown", "capturecommandbuildingcapneutownbaseplayer",
+          "capturecommandbuildingneutralizeownbaseoneleft", "capturecommandbuildingneutralizenmybaseplayer"})
+        manager->Texts().messages[cString(id)] = {cString("m")};
+    GetWorldClock().worldTime = 10.0f;
+    const auto reported = [&] {
+        std::vector<cString> ids = manager->WaitingIds();
+        manager->ClearQueue();
+        return ids.empty() ? std::string() : std::string(ids.back().CStr());
+    };
+
+    MCommandBuilding& supply = Building(2);
+    supply.captureRange = 500;
+    supply.captureDecay = 0.0f;
+    // Our ship exactly at the range counts for the capture but is not inside the radius; nor are a
+    // landing ship of ours and another player's ship close in.
+    MDestroyerShip& ours = Ship(0, {300.0f, 0.0f, 400.0f});
+    ours.SetOwner(0);
+    Ship(0, {0.0f, 0.0f, 50.0f}).SetOwner(3);
+    MLandingShip landing;
+    landing.SetVehicleClass(shipClass.Get());
+    landing.party = 0;
+    landing.active = true;
+    landing.SetOwner(0);
+    landing.AddToScene(nullptr, &world, cMatrix4{});
+    const auto evaluateFromZero = [](MCommandBuilding& building) {
+        building.captureProgress = 0.0f;
+        building.EvaluateCapture();
+    };
+    // Single play: nothing, even with our ship well inside.
+    ours.SetLocalMatrix(At({0.0f, 0.0f, 100.0f}));
+    evaluateFromZero(supply);
+    EXPECT_EQ(reported(), "");
+    supply.SetOwnerPlayer(0, false);
+    EXPECT_EQ(reported(), "");
+    supply.SetOwnerPlayer(MCommandBuilding::kNeutralPlayer, true);
+
+    game.session.SetMode(MMultiPlayer::kModeHost);
+    ours.SetLocalMatrix(At({300.0f, 0.0f, 400.0f}));
+    evaluateFromZero(supply);
+    EXPECT_GT(supply.captureProgress, 0.0f);
+    EXPECT_EQ(reported(), "");
+    // A metre inside: a building without spawn points is a supply point; it was never knocked out.
+    ours.SetLocalMatrix(At({300.0f, 0.0f, 399.0f}));
+    evaluateFromZero(supply);
+    EXPECT_EQ(reported(), "captureshipsupplynmy");
+    // Only from a standing start.
+    supply.EvaluateCapture();
+    EXPECT_EQ(reported(), "");
+
+    // A base (a spawn point in its installation range) that we held before it was knocked out.
+    MCommandBuilding& base = Building(2);
+    base.captureRange = 500;
+    base.inferiorRange = 200;
+    SpawnPoint spawn;
+    spawn.AddToScene(nullptr, &world, At({100.0f, 0.0f, 0.0f}));
+    base.CollectAttachments();
+    ASSERT_EQ(base.SpawnPoints().size(), 1u);
+    base.lastOwnerParty = 0;
+    evaluateFromZero(base);
+    EXPECT_EQ(reported(), "captureshipbaseown");
+
+    // Taken by the local player from neutral.
+    base.lastOwnerParty = 2;
+    base.SetOwnerPlayer(0, false);
+    EXPECT_EQ(base.party, 0);
+    EXPECT_EQ(reported(), "capturecommandbuildingcapneutownbaseplayer");
+    // Knocked out while ours, with one other building of ours left (and one of player 1's).
+    MCommandBuilding& other = Building(0);
+    other.SetOwner(0);
+    Building(1).SetOwner(1);
+    base.lastOwnerParty = 0;
+    base.SetOwnerPlayer(MCommandBuilding::kExhaustedPlayer, false);
+    EXPECT_EQ(reported(), "capturecommandbuildingneutralizeownbaseoneleft");
+    // An enemy base knocked out with the player's ship inside its radius.
+    MCommandBuilding& enemy = Building(1);
+    enemy.captureRange = 500;
+    enemy.inferiorRange = 200;
+    enemy.CollectAttachments();
+    enemy.SetOwner(1);
+    enemy.party = 1;
+    enemy.lastOwnerParty = 1;
+    SetPlayerUnit(&ours);
+    enemy.SetOwnerPlayer(MCommandBuilding::kExhaustedPlayer, false);
+    EXPECT_EQ(reported(), "capturecommandbuildingneutralizenmybaseplayer");
+
+    SetPlayerUnit(nullptr);
+    game.session.SetMode(MMultiPlayer::kModeNone);
+    cSingletonRegistry* registry = FindSingletonRegistry();
+    if (registry && registry->Contains(manager)) {
+        registry->Remove(manager);
+        delete manager;
+    }
+    SetWarningUnitInfo(nullptr);
+    GetWorldClock().worldTime = 0.0f;
 }

@@ -2,22 +2,33 @@
 // it, its ramp, what it does to its building while it lies open, and the ids its messages carry.
 #include "units/naval/LandingShip.h"
 
+#include "core/SingletonRegistry.h"
+#include "net/MultiPlayer.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/ShipMsgs.h"
+#include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
+#include "units/GameUnit.h"
 #include "units/LandFort.h"
+#include "units/UnitOrderType.h"
+#include "units/WarningUnits.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "world/GameWorld.h"
+#include "world/TrafficManager.h"
+#include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/update/WorldClock.h"
 
 #include "ShipFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -373,4 +384,103 @@ TEST_F(LandingShipTest, ASavedRecordIsReadBackAndABadOneIsClampedOrRefused) {
     low.ReadSaveRecord(globals.Field("Low"));
     EXPECT_FLOAT_EQ(low.rampaElfordulas, 0.0f);
     EXPECT_FLOAT_EQ(low.nyitzarTimer, 1.25f);
+}
+
+TEST_F(LandingShipTest, ItsTroopsAreRegisteredAtTheirPointAndWithdrawWhenItSinks) {
+    g_World->traffic = std::make_unique<TrafficManager>();
+    TrafficManager& traffic = *g_World->traffic;
+    landingClass->landingTroopType = 3;
+    MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 2);
+    MLandingShip& first = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    MLandingShip& second = LandingShip(1, {30.0f, 0.0f, 0.0f});
+    ASSERT_EQ(first.StartLanding(), MLandingShip::kStarted);
+    ASSERT_EQ(second.StartLanding(), MLandingShip::kStarted);
+    TrafficManager::TroopLanding entry;
+    ASSERT_TRUE(traffic.FindLanding(first.GetLandingPoint(), entry));
+    EXPECT_EQ(entry.ship, &first);
+    EXPECT_EQ(entry.building, &building);
+    EXPECT_EQ(entry.troopType, 3);
+    // Moved to the other ship's point, the first ship's landing replaces the entries of both.
+    LandingPoint* secondPoint = second.GetLandingPoint();
+    LandingPoint* firstPoint = first.GetLandingPoint();
+    first.SetLandingTarget(secondPoint, &building);
+    ASSERT_TRUE(traffic.FindLanding(secondPoint, entry));
+    EXPECT_EQ(entry.ship, &first);
+    EXPECT_FALSE(traffic.FindLanding(firstPoint, entry));
+    second.SetLandingTarget(firstPoint, &building);
+    // The sunk ship's troops go back; the other's stay.
+    first.OnKilled();
+    EXPECT_FALSE(traffic.FindLanding(secondPoint, entry));
+    ASSERT_TRUE(traffic.FindLanding(firstPoint, entry));
+    EXPECT_EQ(entry.ship, &second);
+    g_World->traffic.reset();
+}
+
+TEST_F(LandingShipTest, AnIdleShipThatCouldLandWarnsItsLocalPlayerInAMatch) {
+    g_World->SetLocalPlayerSlot(0);
+    SetWarningUnitInfo(GetWarningUnits());
+    WarningManager* manager = GetWarningManager();
+    manager->Texts().messages[cString("captureshiprange")] = {cString("m")};
+    GetWorldClock().worldTime = 10.0f;
+    const auto warned = [&](MLandingShip& ship) {
+        manager->ClearQueue();
+        ship.StepLanding(kStep, 10.0f, false);
+        const std::vector<cString> ids = manager->WaitingIds();
+        return ids.size() == 1 && std::string(ids[0].CStr()) == "captureshiprange";
+    };
+    MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 1);
+    MLandingShip& ship = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    // The owner slot alone (SetOwner would give the ship the slot's party too).
+    ship.owner = 0;
+    ship.CreateCommandPart();
+    ship.gameUnit->SetCommand(&g_orderKinds.stop, OrderTarget(cVector3{}));
+    ASSERT_EQ(ship.GetActiveOrder(), &g_orderKinds.stop);
+    // Single play: no word.
+    EXPECT_FALSE(warned(ship));
+    g_World->session.SetMode(MMultiPlayer::kModeHost);
+    g_World->SetLocalPlayerSlot(0);
+    EXPECT_TRUE(warned(ship));
+    // Another player's ship, an order with a target, no free landing point: none.
+    ship.owner = 3;
+    EXPECT_FALSE(warned(ship));
+    ship.owner = 0;
+    EXPECT_TRUE(warned(ship));
+    MLandingShip& moving = LandingShip(1, {10.0f, 0.0f, 0.0f});
+    moving.owner = 0;
+    moving.CreateCommandPart();
+    moving.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 800.0f}));
+    ASSERT_EQ(moving.GetActiveOrder(), &g_orderKinds.moveto);
+    EXPECT_FALSE(warned(moving));
+    building.ReserveNearestLandingPoint(&building);
+    EXPECT_FALSE(warned(ship));
+
+    g_World->session.SetMode(MMultiPlayer::kModeNone);
+    cSingletonRegistry* registry = FindSingletonRegistry();
+    if (registry && registry->Contains(manager)) {
+        registry->Remove(manager);
+        delete manager;
+    }
+    SetWarningUnitInfo(nullptr);
+    GetWorldClock().worldTime = 0.0f;
+}
+
+TEST_F(LandingShipTest, ASmallShipHidesItsSoldiersAsTheTroopsLandAndABigOneKeepsThem) {
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big);
+        landingClass->bigLandingShip = big;
+        MCommandBuilding& building = Building(0, {big ? 1000.0f : 0.0f, 0.0f, 300.0f}, 500, 1);
+        MLandingShip& s = LandingShip(1, {big ? 1000.0f : 0.0f, 0.0f, 0.0f});
+        ASSERT_EQ(s.StartLanding(), MLandingShip::kStarted);
+        ASSERT_EQ(s.GetCommandBuilding(), &building);
+        cRefPtr<c3dNode> root(new c3dNode(cString("hull")));
+        c3dNode* soldiers = new c3dNode(cString("soldiers"));
+        root->AddChild(soldiers);
+        s.modelRoot = root.Get();
+        float now = 100.0f;
+        for (int32_t step = 0; step < 200 && !s.partraszalltunk; ++step, now += kStep)
+            s.StepLanding(kStep, now, true);
+        ASSERT_TRUE(s.partraszalltunk);
+        EXPECT_EQ(soldiers->GetDissolve(), big ? 1.0f : 0.0f);
+        s.modelRoot = nullptr;
+    }
 }

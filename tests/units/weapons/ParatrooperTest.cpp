@@ -7,6 +7,8 @@
 #include "ai/map/AiMap.h"
 #include "ai/map/ZoneGroup.h"
 #include "environment/terrain/Terrain.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/WeaponMsgs.h"
 #include "support/GameScript.h"
@@ -14,6 +16,8 @@
 #include "units/buildings/CommandBuilding.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/ParatrooperClass.h"
+#include "world/GameWorld.h"
+#include "world/PowerupManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 #include "world/update/StepTicker.h"
@@ -369,4 +373,64 @@ TEST_F(ParatrooperTest, EachDrawsItsOpeningHeightInTheTuningsBandAndTheBuildingL
     building.RemoveParatrooper(&c);
     building.RemoveParatrooper(&b);
     EXPECT_TRUE(building.Paratroopers().empty());
+}
+
+TEST_F(ParatrooperTest, TheCaptureCreditsTheDroppingPlanesPlayerWithThePlanesPowerups) {
+    MCommandBuilding& building = Building(2, {-60.0f, 10.0f, 0.0f});
+    building.captureValue = 60;
+    building.captureDecay = 0.0f;
+    for (int32_t slot : {5, 6}) {
+        g_World->SlotRecord(slot)->party = 1;
+        g_World->OwnPositionRecord(slot)->party = 1;
+    }
+    // The unit that dropped one trooper belongs to player 6; the other trooper is player 5's own.
+    MCommandBuilding& carrier = Building(1, {4000.0f, 0.0f, 0.0f});
+    carrier.SetOwner(6);
+    ASSERT_NE(carrier.Id(), 0);
+    Paratrooper& dropped = Trooper({-100.0f, 300.0f, 0.0f});
+    dropped.part.SetOwner(&carrier);
+    Paratrooper& own = Trooper({-90.0f, 300.0f, 0.0f});
+    own.ownerPlayer = 5;
+    building.AddParatrooper(&dropped);
+    building.AddParatrooper(&own);
+    // 30 each: the tie goes to the first slot.
+    building.EvaluateCapture();
+    EXPECT_EQ(building.party, 1);
+    EXPECT_EQ(building.owner, 5);
+
+    // A capture power-up of 2 on the plane doubles player 6's share, not the party's total.
+    building.SetOwnerPlayer(MCommandBuilding::kNeutralPlayer, true);
+    building.invincibleTime = 0.0f;
+    building.captureValue = 100;
+    MPowerupManager& powerups = *GetPowerupManager();
+    MPowerupEffect effect;
+    effect.kind = MCommandBuilding::kCapturePowerup;
+    effect.unit = carrier.Id();
+    effect.value = 2.0f;
+    powerups.InsertEffect(effect);
+    building.EvaluateCapture();
+    EXPECT_FLOAT_EQ(building.captureProgress, -60.0f);
+    building.EvaluateCapture();
+    EXPECT_EQ(building.owner, 6);
+    powerups.Clear();
+}
+
+TEST_F(ParatrooperTest, OnlyAnActiveHostTellsTheLandingPointAndTakesTheCarriersPlayer) {
+    MCommandBuilding& carrier = Building(1, {4000.0f, 0.0f, 0.0f});
+    carrier.SetOwner(6);
+    Paratrooper& trooper = Trooper({-100.0f, 300.0f, 0.0f});
+    trooper.part.SetOwner(&carrier);
+    trooper.SetLandingPoint({-90.0f, 0.0f, 0.0f});
+    EXPECT_EQ(trooper.ownerPlayer, Paratrooper::kNoPlayer);
+    MMultiPlayer& session = g_World->session;
+    session.SetMode(MMultiPlayer::kModeHost);
+    // On its way back to the front end the host tells nobody anything more.
+    session.deferredLeave = true;
+    trooper.SetLandingPoint({-80.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(trooper.LandingPoint().x, -80.0f);
+    EXPECT_EQ(trooper.ownerPlayer, Paratrooper::kNoPlayer);
+    session.deferredLeave = false;
+    trooper.SetLandingPoint({-70.0f, 0.0f, 0.0f});
+    EXPECT_EQ(trooper.ownerPlayer, 6);
+    session.SetMode(MMultiPlayer::kModeNone);
 }

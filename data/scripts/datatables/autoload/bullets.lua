@@ -63,6 +63,15 @@ Bullets = {
 		DiveSpeed = 3, DiveMinDepth = 20, DiveMaxDepth = 60, MaxWaterHitVel = 40, MaxFall = 60,
 		Blast = { BlastRange = 25, BlastDamageMin = 250, BlastDamageMax = 350 },
 	},
+	-- A paratrooper: dropped from a plane, it falls, opens its chute between the soldier tuning's
+	-- heights (about 11 m/s under it), steers to its landing point and, within a foreign command
+	-- building's installation range, stands as a rifleman that adds CapturePower to its party's
+	-- capture for CaptureDuration seconds after its chute has closed.
+	[30] = {
+		Type = "Paratrooper", Name = "Paratrooper",
+		V0 = 0, FlyTime = 180, SlowFactorClosed = 0.05, SlowFactorOpened = 0.9, OpenDuration = 1.5, CloseDuration = 1.5,
+		CaptureDuration = 90, SoldierClass = "Rifleman", SoldierAnim = "stand", Damage = 0, CapturePower = 2,
+	},
 	-- A moored mine: it floats 3 m down, arms once it has settled and bursts when a hull comes
 	-- within TriggerRadius. It never times out. Armed, its Mesh shows and projectiles strike it.
 	[21] = {
