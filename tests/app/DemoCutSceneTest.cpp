@@ -63,6 +63,7 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     cDebugLogCapture log;
     Start();
     // The cut-scene started nearly black (0.99), and its first frame began lifting that over 1.5 s.
+    Frame(kTicks);
     EXPECT_EQ(Blackout().target, 0.0f);
     EXPECT_GT(Blackout().level, 0.9f);
     EXPECT_LT(Blackout().level, 0.99f);
