@@ -302,9 +302,11 @@ void GGame::CallScriptHookDirect(const char* name) {
     scriptHost->CallNow(nullptr, cString(name), nullptr, 0, 0, nullptr, false);
 }
 
-// Minimal: the scene has no node groups whose bounds to refresh, and the class pools keep their
-// empty blocks (compacting them needs every other thread to stay away from them, which a running
-// scene's workers do not promise).
+// Minimal: the scene loader's hand-over from the cut-scene's world to the mission's (its rebuild
+// for the game) is not run: only the game mode changes, and the cut-scene's entities stay. The two
+// screen elements the end hides are not there, the scene has no node groups whose bounds to
+// refresh, and the class pools keep their empty blocks (compacting them needs every other thread
+// to stay away from them, which a running scene's workers do not promise).
 void GGame::RunHeldBackStart() {
     cMusicManager* music = cMusicManager::Instance();
     if (music) music->SetPaused(true);
