@@ -66,10 +66,10 @@ bool FiredBy(MGun& gun, int32_t kind, int32_t platform) {
 } // namespace
 
 void cGameMovieHost::OnMovieStart() {
-    // The cut-scene opens nearly black (its own blackout action lifts it) while the scene's sound
-    // comes up.
+    // The cut-scene opens nearly black at once (its own blackout action lifts it) while the scene's
+    // sound comes up. The fader applies a time of 0 at once; a negative one it would not apply.
     if (GIMessages* messages = MessagesScreen()) {
-        messages->StartBlackout(kStartBlackout, -0.01f, cString());
+        messages->StartBlackout(kStartBlackout, 0.0f, cString());
         messages->StartSoundFade(1.0f, kSoundFadePace, cString());
     }
 }

@@ -7,6 +7,7 @@
 #include "world/GameWorld.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
 #include "world/entity/HitRecord.h"
 #include "world/scene/Landscape.h"
 #include "world/update/WorldUpdate.h"
@@ -252,6 +253,9 @@ void WorldOperator::SaveInterpolators(cPropertySink& writer) const {
     writer.BeginTable("matrixInterpolators");
     int32_t index = 0;
     for (const MatrixInterpolator& record : interpolators) {
+        // A record whose entity has gone (its id no longer names it) waits for its update to drop
+        // it: the entity's address must not be read, and a load could not find it anyway.
+        if (record.entityId == 0 || EntityFromGameId(record.entityId) != record.entity) continue;
         writer.BeginTable(cPropertyKey::Index(index++));
         writer.WriteField("entity", cTypedValue::Entity(record.entity));
         writer.WriteField("translation", cTypedValue::Pointer(kTypeVector3, &record.translation));

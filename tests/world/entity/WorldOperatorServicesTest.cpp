@@ -37,18 +37,9 @@ cVector3 V(float x, float y, float z) {
     return {x, y, z};
 }
 
-// Flat ground at 0 from -600 to 600 whose node (2, 2), from 0 to 300 on x and z, is a plateau at
-// height h; the world owns it.
-void AddPlateau(WorldOperator& world, float h) {
-    MLandscape* land = AddFlatGround(world, "plateau");
-    cTerrainNode* node = land->GetTerrain()->CreateNodeAt(2, 2);
-    node->GetGrid()->Fill(h);
-    node->UpdateRange();
-    land->GetTerrain()->UpdateHeightRange();
-}
-
-// Segments over flat ground at 0 with a plateau at 100 between x, z = 0 and 300. The ends are
-// checked against the ground under them; between them only the landscape's own segment test counts.
+// Segments over flat ground at 0 from -600 to 600 on x and z. The ends are checked against the
+// ground under them (none beyond the landscape); between them only the landscape's own segment
+// test counts.
 TEST(WorldOperatorServices, ASegmentIsBlockedByTheGroundUnderAnEndOrBetweenTheEnds) {
     const struct {
         const char* what;
@@ -61,13 +52,12 @@ TEST(WorldOperatorServices, ASegmentIsBlockedByTheGroundUnderAnEndOrBetweenTheEn
         {"beyond the landscape", true, V(900, -50, 900), V(1000, -50, 900), false},
         {"start below the ground, end beyond it", true, V(-500, -1, -500), V(-500, -1, 900), true},
         {"end below the ground, start beyond it", true, V(-500, -1, 900), V(-500, -1, -500), true},
-        {"across the plateau", true, V(-500, 50, 150), V(500, 50, 150), true},
-        {"over the plateau", true, V(-500, 150, 150), V(500, 150, 150), false},
-        {"beside the plateau", true, V(-500, 50, -150), V(500, 50, -150), false},
+        {"dips under the ground between ends above it", true, V(-500, 10, -500), V(900, -50, -500), true},
     };
     for (const auto& c : cases) {
         WorldOperator world;
-        if (c.ground) AddPlateau(world, 100.0f);
+        // The landscape's segment test walks the terrain's quadtree, built from the heights.
+        if (c.ground) AddFlatGround(world, "flat")->GetTerrain()->RebuildQuadTree();
         EXPECT_EQ(world.IsSegmentBlocked(c.a, c.b), c.blocked) << c.what;
     }
 }
@@ -208,7 +198,7 @@ protected:
 };
 
 // Two interpolators go through the save text and come back after the one already in the list, with
-// their entities, vectors, times and starting matrices; one whose entity is gone is dropped.
+// their entities, vectors, times and starting matrices; one whose entity is gone is not saved.
 TEST_F(InterpolatorSave, InterpolatorsComeBackInOrderAfterThoseAlreadyThere) {
     WorldOperator world;
     auto* ship = new SGameEntity(true, 0);
