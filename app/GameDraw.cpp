@@ -6,6 +6,7 @@
 // covers the scene's layer. Its two jobs, the sound listener and the scene drawing, go to the worker
 // pool's batch; the scene drawing runs on the calling thread, which owns the drawing context.
 #include "app/Game.h"
+#include "app/SoundListenerPlacement.h"
 
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
@@ -41,21 +42,6 @@ constexpr uint32_t kClearColour = 0xFF000000;
 constexpr int32_t kCaptureAction = 29;
 constexpr int32_t kShipyardInterface = 49;
 constexpr int32_t kAirbaseInterface = 50;
-
-// Hands the camera to the sound system as the 3-D listener: while a scene runs the in-game view
-// chooses it (GVInGame::GetListener); otherwise the camera entity that moves the game camera, with
-// its velocity, when there is one, else the origin with no rotation.
-void PlaceSoundListener() {
-    cMatrix4 matrix;
-    cVector3 velocity;
-    if (g_InGameView) {
-        g_InGameView->GetListener(matrix, velocity);
-    } else if (MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr) {
-        matrix = mover->GetWorldMatrix();
-        mover->GetVelocity(velocity);
-    }
-    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(matrix, velocity);
-}
 
 bool IsActiveView(const GView* view) {
     return view && view->IsActive();
@@ -198,4 +184,16 @@ void GGame::UpdateMousePointer() {
 
 bool GGame::StartCaptureFolder() {
     return cFrameCapture::Get().StartFolder();
+}
+
+void PlaceSoundListener() {
+    cMatrix4 matrix;
+    cVector3 velocity;
+    if (g_InGameView) {
+        g_InGameView->GetListener(matrix, velocity);
+    } else if (MCameraEntity* mover = g_Game ? g_Game->CameraMover() : nullptr) {
+        matrix = mover->GetWorldMatrix();
+        mover->GetVelocity(velocity);
+    }
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->Update(matrix, velocity);
 }

@@ -9,6 +9,7 @@
 // selected, and the selection fills the player slots from the scene's header.
 #include "app/Game.h"
 #include "app/GameSessionScene.h"
+#include "app/SoundListenerPlacement.h"
 
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
@@ -38,6 +39,7 @@
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
 #include "media/MusicManager.h"
+#include "media/SoundSystem.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
 #include "mission/MessageManager.h"
@@ -300,14 +302,21 @@ void GGame::CallScriptHookDirect(const char* name) {
     scriptHost->CallNow(nullptr, cString(name), nullptr, 0, 0, nullptr, false);
 }
 
-// Minimal: the scene loader's pass that removes the entities the cut-scene added, the listener's
-// move to the view, the two screen elements it hides and the node groups' bounds and class pools
-// are not there yet, and the scene fade is left alone (the messages screen's fader that would
-// raise it again is not there either); the rest runs in its order.
+// Minimal: the scene loader's hand-over from the cut-scene's world to the mission's (its rebuild
+// for the game) is not run: only the game mode changes, and the cut-scene's entities stay. The two
+// screen elements the end hides are not there, the scene has no node groups whose bounds to
+// refresh, and the class pools keep their empty blocks (compacting them needs every other thread
+// to stay away from them, which a running scene's workers do not promise).
 void GGame::RunHeldBackStart() {
     cMusicManager* music = cMusicManager::Instance();
     if (music) music->SetPaused(true);
+    // The cut-scene's sound stops at once; unloading the cut-scene fades the scene's sound back in.
+    if (cSoundSystem* sound = cSoundSystem::Instance(); sound && sound->sceneFade != 0.0f) {
+        sound->sceneFade = 0.0f;
+        sound->SetMasterVolume(sound->MasterVolume());
+    }
     if (music) music->Update(0.0f);
+    PlaceSoundListener();
     const bool loader = MSceneLoader::Instance() != nullptr;
     // The scene runs as a single game from now on.
     if (loader) SetGameMode(8, false);

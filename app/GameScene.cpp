@@ -483,7 +483,11 @@ void GGame::StartSceneMovie() {
 void GGame::UpdateEngineMovie(float time) {
     if (!engineMovie || (paused && !stepWhilePaused)) return;
     if (GIDialogBox* dialog = GIDialogBox::Instance()) dialog->focus = false;
-    if (engineMovie->State() == EngineMovie::kStateEnd) return;
+    if (engineMovie->State() == EngineMovie::kStateEnd) {
+        // An ended cut-scene goes once its camera screen has given way to the mission's.
+        if (!g_InGameView || g_InGameView->ShownInterface() != kEngineMovieInterface) engineMovie.reset();
+        return;
+    }
     const cInputActionMap* input = cInputActionMap::Instance();
     const cInputAction* skip = input ? input->GetAction(kSkipMovieAction) : nullptr;
     if (skip && skip->IsActive() && !skip->WasActive()) {

@@ -491,8 +491,7 @@ SCRIPT_BINDING(Scoring_SetMissionCompleted) {
 SCRIPT_BINDING(Scoring_SetRanking) {
     int32_t next = 0;
     const int32_t player = PlayerArgument(f, next);
-    MScoreRecord* record = g_Game && g_Game->scoring ? g_Game->scoring->GetRecord(player) : nullptr;
-    if (record) record->ranking = f.Integer(next);
+    if (g_Game && g_Game->scoring) g_Game->scoring->SetRanking(player, f.Integer(next));
     return 0;
 }
 

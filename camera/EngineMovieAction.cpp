@@ -137,20 +137,20 @@ public:
     void Execute(EngineMovie& movie, SEntity& entity) override {
         if (!entity.IsType(kTypeUnit)) return;
         cEngineMovieHost* host = HostOf(movie);
-        uint8_t* mask = host ? host->FireDisabledMask(entity) : nullptr;
+        uint32_t* mask = host ? host->WeaponHoldMask(entity) : nullptr;
         if (!mask) return;
         const bool disable = Kind == kActSetGunFireDisabled;
         if (EnumIs("All")) {
-            *mask = disable ? 0xFF : 0;
+            *mask = disable ? 0xFFu : 0u;
             return;
         }
         static constexpr struct {
             const char* word;
-            uint8_t bit;
+            uint32_t bit;
         } kBits[] = {{"AA_Flak", 1}, {"Artillery", 2}, {"Torpedo", 4}, {"DC", 8}};
         for (const auto& entry : kBits)
             if (EnumIs(entry.word)) {
-                *mask = static_cast<uint8_t>(disable ? *mask | entry.bit : *mask & ~entry.bit);
+                *mask = disable ? *mask | entry.bit : *mask & ~entry.bit;
                 return;
             }
     }
@@ -161,8 +161,7 @@ public:
     explicit TargetOnlyAction(float time) : EngineMovieAction(kActSetGunFireTargetOnly, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
         if (!entity.IsType(kTypeUnit)) return;
-        cEngineMovieHost* host = HostOf(movie);
-        if (bool* flag = host ? host->TargetOnlyFlag(entity) : nullptr) *flag = EnumIs("TargetOnly");
+        if (cEngineMovieHost* host = HostOf(movie)) host->SetTargetOnly(entity, EnumIs("TargetOnly"));
     }
 };
 

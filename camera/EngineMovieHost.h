@@ -41,10 +41,11 @@ public:
     virtual void SetGunFireMode(SEntity& entity, int8_t mode) {}
     virtual void SetPeriscopeRaised(SEntity& submarine, bool raised) {}
     virtual void SetFireTarget(SEntity& entity, SEntity* target) {}
-    // The unit's fire-disabled mask byte, or null.
-    virtual uint8_t* FireDisabledMask(SEntity& unit) { return nullptr; }
-    // The target-only flag of the unit's fire control, or null without one.
-    virtual bool* TargetOnlyFlag(SEntity& unit) { return nullptr; }
+    // The unit's weapon hold mask (bit 1 anti-aircraft, 2 artillery, 4 torpedoes, 8 depth
+    // charges: held while set), or null for an entity without one.
+    virtual uint32_t* WeaponHoldMask(SEntity& unit) { return nullptr; }
+    // The unit's fire control fires at its target only, or at every enemy; nothing without one.
+    virtual void SetTargetOnly(SEntity& unit, bool targetOnly) {}
     // Fires the unit's devices of an action kind (depth charges 6, torpedoes 11, flak 17) that
     // match the platform number (0 matches every one).
     virtual void FireDevices(SEntity& unit, int32_t kind, int32_t platform) {}

@@ -81,6 +81,10 @@ public:
     // The player's record is marked completed or not; the completion time is stamped with now only
     // on the first change from not completed to completed. Slots outside 0..7 are ignored.
     void SetMissionCompleted(int32_t player, bool completed, float now);
+    // The ranking of the player's record; slots outside 0..7 are ignored.
+    void SetRanking(int32_t player, int32_t value) {
+        if (MScoreRecord* record = GetRecord(player)) record->ranking = value;
+    }
     // True the first time in a scene: the host's end of the session's scoring runs once.
     bool TakeSessionScoreEnd() { return !std::exchange(sessionScoreEnded, true); }
     // Recomputes the player's totals and rebuilds the script table "scoring" from the record.

@@ -20,6 +20,12 @@ void OrderTarget::SetEntity(SEntity* target, int32_t argument) {
     SetArgument(argument);
 }
 
+SEntity* OrderTarget::AsGun(SEntity* entity) {
+    // The type code of the gun devices (units/ names it; the world only tests it).
+    constexpr int32_t kGunType = 32;
+    return entity && entity->IsType(kGunType) ? entity : nullptr;
+}
+
 void OrderTarget::SetEntityOffset(SEntity* target, const cVector3& offset, int32_t argument) {
     hasEntity = target != nullptr;
     entity = target;

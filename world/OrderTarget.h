@@ -41,4 +41,7 @@ struct OrderTarget : OrderTargetFields {
     bool IsSamePlace(OrderTarget& other);
     // A world point or an entity that is not a path.
     bool IsPlace();
+
+    // The entity when it is a gun device (type 32), else null.
+    static SEntity* AsGun(SEntity* entity);
 };

@@ -1,11 +1,21 @@
 // The demo mission opens with its in-engine cut-scene (universe/scenes/demo01.ema): the mission's
-// stage hooks wait for it, the cut-scene's camera drives the view while it plays, and skipping it
-// or playing it to its end runs the held-back start exactly once.
+// stage hooks wait for it, the cut-scene's camera drives the view while it plays, it opens from
+// black between wide bars, and skipping it or playing it to its end runs the held-back start
+// exactly once, silences the scene and brings its sound back as the cut-scene goes. The game's side
+// of the actions reaches the demo's own units.
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieCameraAnimation.h"
+#include "core/text/TextLexer.h"
+#include "media/SoundSystem.h"
 #include "scene/Camera.h"
+#include "screens/Messages.h"
+#include "screens/MovieCameraNew.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
+#include "units/GameUnit.h"
+#include "units/Ship.h"
+#include "units/devices/TurningGun.h"
+#include "units/naval/WeaponGameUnit.h"
 
 #include <algorithm>
 
@@ -43,17 +53,27 @@ protected:
         return -1;
     }
 
+    static float SceneFade() { return cSoundSystem::Instance()->sceneFade; }
+    static const cBlackoutFader& Blackout() { return g_InGameView->messages->blackout; }
+
     static constexpr int64_t kTicks = 50000;
 };
 
 TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     cDebugLogCapture log;
     Start();
-    EXPECT_GE(LineOf(log, "EngineMovie::Load universe/scenes/demo01.ema: 2 animations, 3 actions"), 0);
+    // The cut-scene started nearly black (0.99), and its first frame began lifting that over 1.5 s.
+    Frame(kTicks);
+    EXPECT_EQ(Blackout().target, 0.0f);
+    EXPECT_GT(Blackout().level, 0.9f);
+    EXPECT_LT(Blackout().level, 0.99f);
+    EXPECT_GE(LineOf(log, "EngineMovie::Load universe/scenes/demo01.ema: 2 animations, 6 actions"), 0);
     while (g_Game->engineMovie && g_Game->engineMovie->Time() < 1.0f)
         Frame(kTicks);
     ASSERT_NE(g_Game->engineMovie, nullptr);
     EXPECT_EQ(Global("demo01Stages"), "nil");
+    ASSERT_NE(GIMovieCameraNew::Get(), nullptr);
+    EXPECT_TRUE(GIMovieCameraNew::Get()->BarsIn());
     input.HoldAction(3, true);
     Frame(kTicks);
     input.HoldAction(3, false);
@@ -63,8 +83,16 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     const int64_t finish = LineOf(log, "EngineMovie::Finish");
     ASSERT_GE(finish, 0);
     EXPECT_GT(LineOf(log, "AddDamage escort 100.0: hp 1200.0 -> 1100.0"), finish);
-    for (int i = 0; i < 40; ++i)
+    // The end silenced the scene; the skipped cut-scene is gone and the sound comes back at one
+    // level a second, while the blackout goes on lifting.
+    EXPECT_LT(SceneFade(), 0.1f);
+    for (int i = 0; i < 10; ++i)
         Frame(kTicks);
+    EXPECT_NEAR(SceneFade(), 0.5f, 0.11f);
+    for (int i = 0; i < 30; ++i)
+        Frame(kTicks);
+    EXPECT_EQ(SceneFade(), 1.0f);
+    EXPECT_EQ(Blackout().level, 0.0f);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
 }
 
@@ -91,13 +119,72 @@ TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
         Frame(kTicks);
     EXPECT_EQ(g_Game->engineMovie->State(), EngineMovie::kStateEnd);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+    // The bars went out at 7 s; the end silenced the scene.
+    EXPECT_FALSE(GIMovieCameraNew::Get()->BarsIn());
+    EXPECT_EQ(SceneFade(), 0.0f);
+    // The mission's view replaces the cut-scene's camera: the ended cut-scene goes with it, and
+    // the scene's sound comes back.
+    Frame(kTicks);
+    EXPECT_EQ(g_Game->engineMovie, nullptr);
     for (int i = 0; i < 20; ++i)
         Frame(kTicks);
+    EXPECT_GT(SceneFade(), 0.9f);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     // Ending the scene does not run it again.
     g_Game->EndScene(true);
     Frame(kTicks);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+}
+
+// A cut-scene of the escort's actions, run against the demo's own escort after the mission started:
+// the hold mask, the fire target, the fire control, one gun turned and one fired by its platform,
+// and the escort handed over to the animation.
+TEST_F(DemoCutSceneTest, TheActionsReachTheDemosEscort) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    auto* escort = dynamic_cast<MShip*>(FindEntity("escort"));
+    SEntity* raider = FindEntity("raider");
+    ASSERT_NE(escort, nullptr);
+    ASSERT_NE(raider, nullptr);
+    auto* command = dynamic_cast<MWeaponGameUnit*>(GetCommandComponent(escort));
+    ASSERT_NE(command, nullptr);
+    // The escort's single turning guns by platform: 0 forward, 3 the light flak.
+    MSTGunEntity* guns[4] = {};
+    for (SEntity* child = escort->firstChild; child; child = child->nextSibling)
+        if (auto* gun = dynamic_cast<MSTGunEntity*>(child); gun && gun->platformIndex < 4)
+            guns[gun->platformIndex] = gun;
+    ASSERT_NE(guns[0], nullptr);
+    ASSERT_NE(guns[3], nullptr);
+    escort->weaponHoldMask = 0x5A;
+    command->SetFreeFire(false);
+    command->SetFireTargetLocal(nullptr, true);
+    const float forwardHeading = guns[0]->targetHorz;
+    guns[0]->fireRequested = false;
+    guns[3]->fireRequested = false;
+    const std::string text =
+        "Animations { Movielen: 5 AspectR: \"\"\n"
+        "Animation { Entitypath: \"escort\" PointList { } ActionList {\n"
+        "Action { Type: aSetGunFireEnabled ActivateTime: 0.1 Comment: \"\" Enum: All }\n"
+        "Action { Type: aSetGunFireDisabled ActivateTime: 0.2 Comment: \"\" Enum: Torpedo }\n"
+        "Action { Type: sForceArtilleryTarget ActivateTime: 0.3 Comment: \"\" ReferPath: \"raider\" }\n"
+        "Action { Type: aSetGunFireTargetOnly ActivateTime: 0.4 Comment: \"\" Enum: AllEnemy }\n"
+        "Action { Type: aTurnGun ActivateTime: 0.5 Comment: \"\" Num1: 3 Num2: 0.5 Num3: 0.2 }\n"
+        "Action { Type: sForceAAFlak ActivateTime: 0.6 Comment: \"\" Num1: 3 }\n"
+        "} } }\n";
+    EngineMovie movie(&g_Game->movieHost);
+    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
+    movie.Read(lexer);
+    movie.SetTime(1.0f);
+    EXPECT_EQ(escort->weaponHoldMask, 4u);
+    EXPECT_TRUE(command->freeFire);
+    EXPECT_FLOAT_EQ(guns[3]->targetHorz, 0.5f);
+    EXPECT_FLOAT_EQ(guns[3]->targetVert, 0.2f);
+    EXPECT_EQ(guns[0]->targetHorz, forwardHeading);
+    EXPECT_TRUE(guns[3]->fireRequested);
+    EXPECT_FALSE(guns[0]->fireRequested);
+    EXPECT_TRUE(escort->externallyDriven);
+    // The fire target travels as the unit's message: it holds once the frame delivered it.
+    Frame(kTicks);
+    EXPECT_EQ(command->GetFireTarget(), raider);
 }
 
 } // namespace

@@ -46,7 +46,8 @@ public:
         calls.push_back(raised ? "periscope out" : "periscope in");
     }
     void SetFireTarget(SEntity&, SEntity*) override { calls.push_back("fire target"); }
-    uint8_t* FireDisabledMask(SEntity&) override { return &mask; }
+    uint32_t* WeaponHoldMask(SEntity&) override { return &mask; }
+    void SetTargetOnly(SEntity&, bool on) override { calls.push_back(on ? "target only" : "every enemy"); }
     void FireDevices(SEntity&, int32_t kind, int32_t platform) override {
         calls.push_back("fire " + std::to_string(kind) + " " + std::to_string(platform));
     }
@@ -67,7 +68,7 @@ public:
     std::vector<float> effectSteps;
     SEntity* commandTarget = nullptr;
     float launchDirection = -1.0f;
-    uint8_t mask = 0x5A;
+    uint32_t mask = 0x5A;
     bool unitHidden = false;
 };
 
@@ -543,6 +544,9 @@ TEST_F(EngineMovieFixture, ActionsApplyOnlyToTheirKindOfEntity) {
         {"Type: uSetDepth ActivateTime: 0 Comment: \"\" Enum: Deep", {8}, {}},
         {"Type: uForceTorpedo ActivateTime: 0 Comment: \"\" Num1: 3", {}, {"fire 11 0"}},
         {"Type: sForceAAFlak ActivateTime: 0 Comment: \"\" Num1: 3", {}, {"fire 17 3"}},
+        {"Type: aSetGunFireTargetOnly ActivateTime: 0 Comment: \"\" Enum: targetonly", {5}, {"target only"}},
+        {"Type: aSetGunFireTargetOnly ActivateTime: 0 Comment: \"\" Enum: AllEnemy", {5}, {"every enemy"}},
+        {"Type: aSetGunFireTargetOnly ActivateTime: 0 Comment: \"\" Enum: TargetOnly", {15}, {}},
         {"Type: sSetTarget ActivateTime: 0 Comment: \"\" ReferPath: target", {6}, {"command attackmove"}},
         {"Type: sSetTarget ActivateTime: 0 Comment: \"\" ReferPath: target", {15}, {"command settarget"}},
         {"Type: sSetTarget ActivateTime: 0 Comment: \"\" ReferPath: nobody", {6}, {}},

@@ -2,8 +2,15 @@
 
 #include "world/update/WorldClock.h"
 
+#include "core/properties/PropertySink.h"
+#include "core/properties/PropertyVisitor.h"
+#include "world/GameWorld.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
+#include "world/entity/HitRecord.h"
 #include "world/scene/Landscape.h"
+#include "world/update/WorldUpdate.h"
 
 #include <algorithm>
 
@@ -17,6 +24,10 @@ bool HasAncestorDue(const SEntity* entity) {
     return false;
 }
 
+const cSpatialGridItem* GridItemOf(SEntity* entity) {
+    return entity ? static_cast<const cSpatialGridItem*>(entity->GetGridItem()) : nullptr;
+}
+
 } // namespace
 
 WorldOperator::~WorldOperator() {
@@ -26,6 +37,11 @@ WorldOperator::~WorldOperator() {
     for (std::vector<SEntity*>& array : typeArrays)
         array.clear();
     countedRoots.clear();
+    ClearObjects();
+}
+
+void WorldOperator::ClearObjects() {
+    // The head's whole tree goes at once: a child alone would leave its parent pointing at it.
     while (SEntity* entity = first) {
         while (entity->parent)
             entity = entity->parent;
@@ -170,6 +186,45 @@ bool WorldOperator::GetSurfaceNormalAt(const float point[3], float normal[3]) co
     return true;
 }
 
+bool WorldOperator::IsSegmentBlocked(const cVector3& a, const cVector3& b) const {
+    const float pa[3] = {a.x, a.y, a.z};
+    const float pb[3] = {b.x, b.y, b.z};
+    float ground = kNoGround;
+    GetHeightAt(pa, ground);
+    if (ground > a.y) return true;
+    GetHeightAt(pb, ground);
+    if (ground > b.y) return true;
+    const cVector3 along = b - a;
+    const float length = along.Length();
+    if (!(length > 0.0f)) return false;
+    const cEntitySegment segment{a, along * (1.0f / length), length};
+    for (SEntity* entity : TypeList(EntityType::kLandscape)) {
+        HitRecord hit;
+        if (entity->TestSegment(segment, hit)) return true;
+    }
+    return false;
+}
+
+bool WorldOperator::QuerySegment(const cVector3& a, const cVector3& b, HitRecord& hit, SEntity* skip, int32_t type) {
+    cSpatialGrid* grid = cSpatialGrid::Instance();
+    return grid && grid->QuerySegment(a, b, GridItemOf(skip), hit, type);
+}
+
+bool WorldOperator::QuerySphere(std::vector<HitRecord>& hits, const cVector3& centre, float radius, bool flag,
+                                SEntity* source, SEntity* skip) {
+    cSpatialGrid* grid = cSpatialGrid::Instance();
+    if (!grid) return false;
+    const size_t before = hits.size();
+    const bool found = grid->QuerySphere(centre, radius, GridItemOf(skip), hits);
+    for (size_t i = before; i < hits.size(); ++i) {
+        hits[i].sourceEntity = source;
+        hits[i].centre = centre;
+        hits[i].range = radius;
+        hits[i].fullDamageInRange = flag;
+    }
+    return found;
+}
+
 void WorldOperator::Update(float frameTime) {
     for (SEntity* entity = first; entity; entity = entity->nextInWorld)
         if (entity->active) entity->UpdateFrame(frameTime);
@@ -192,6 +247,73 @@ void WorldOperator::AddMatrixInterpolator(SEntity* entity, const cVector3& trans
 void WorldOperator::UpdateInterpolators(float now) {
     for (auto it = interpolators.begin(); it != interpolators.end();)
         it = it->Update(now) ? std::next(it) : interpolators.erase(it);
+}
+
+void WorldOperator::SaveInterpolators(cPropertySink& writer) const {
+    writer.BeginTable("matrixInterpolators");
+    int32_t index = 0;
+    for (const MatrixInterpolator& record : interpolators) {
+        // A record whose entity has gone (its id no longer names it) waits for its update to drop
+        // it: the entity's address must not be read, and a load could not find it anyway.
+        if (record.entityId == 0 || EntityFromGameId(record.entityId) != record.entity) continue;
+        writer.BeginTable(cPropertyKey::Index(index++));
+        writer.WriteField("entity", cTypedValue::Entity(record.entity));
+        writer.WriteField("translation", cTypedValue::Pointer(kTypeVector3, &record.translation));
+        writer.WriteField("rotation", cTypedValue::Pointer(kTypeVector3, &record.rotation));
+        writer.WriteField("time", cTypedValue::Float(record.time));
+        writer.WriteField("initialMatrix", cTypedValue::Pointer(kTypeMatrix4, &record.initialMatrix));
+        writer.WriteField("initialTime", cTypedValue::Float(record.initialTime));
+        writer.EndTable();
+    }
+    writer.EndTable();
+}
+
+void WorldOperator::LoadInterpolators(cPropertyVisitor& reader) {
+    if (!reader.HasField("matrixInterpolators")) return;
+    reader.EnterTable("matrixInterpolators");
+    for (int32_t index = 0; reader.HasField(cPropertyKey::Index(index)); ++index) {
+        reader.EnterTable(cPropertyKey::Index(index));
+        MatrixInterpolator record;
+        void* entity = nullptr;
+        reader.ReadOr("entity", cTypedRef::Entity(&entity), cTypedValue::Entity(nullptr));
+        reader.ReadOr("translation", cTypedRef::Vector3(&record.translation),
+                      cTypedValue::Pointer(kTypeVector3, &record.translation));
+        reader.ReadOr("rotation", cTypedRef::Vector3(&record.rotation),
+                      cTypedValue::Pointer(kTypeVector3, &record.rotation));
+        reader.ReadOr("time", cTypedRef::Float(&record.time), cTypedValue::Float(0.0f));
+        reader.ReadOr("initialMatrix", cTypedRef::Matrix4(&record.initialMatrix),
+                      cTypedValue::Pointer(kTypeMatrix4, &record.initialMatrix));
+        reader.ReadOr("initialTime", cTypedRef::Float(&record.initialTime), cTypedValue::Float(0.0f));
+        reader.LeaveTable();
+        // An interpolator without its entity would only end at its first update.
+        record.entity = static_cast<SEntity*>(entity);
+        if (!record.entity) continue;
+        record.entityId = record.entity->Id();
+        interpolators.push_back(record);
+    }
+    reader.LeaveTable();
+}
+
+void WorldOperator::Teardown() {
+    running = false;
+    // Frozen trees stay out of the removal, as out of every wholesale removal.
+    for (SEntity* root = firstRoot; root;) {
+        SEntity* next = root->nextSibling;
+        if (!root->frozen) root->Remove(KillReason::kSoftRemove);
+        root = next;
+    }
+    InitNewEntities(false);
+    // Frozen trees are out of the removals; they are deactivated from their topmost frozen entity.
+    for (SEntity* entity = first; entity; entity = entity->nextInWorld)
+        if (entity->frozen && entity->active && (!entity->parent || !entity->parent->frozen))
+            entity->DeactivateTree(false);
+    MarkDeadForDeletion();
+    InitNewEntities(false);
+    for (int32_t i = 0; i < 3; ++i) {
+        Update(0.0f);
+        InitNewEntities(false);
+    }
+    interpolators.clear();
 }
 
 void WorldOperator::MarkDeadForDeletion() {

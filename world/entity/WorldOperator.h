@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the entity lists, the ground-height query, the per-frame entity update and the deferred
-// deletion; it lacks the scripted matrix interpolators and the teardown steps of a world.
-//
 // The container of the entities of the running world: the list of all entities and the list of
 // roots (both intrusive: the entities link themselves through their own world and sibling links),
 // the list of counted roots (roots whose subtree counter A is not 0) and one list per type code,
@@ -18,7 +15,11 @@
 #include <list>
 #include <vector>
 
+class HitRecord;
 class SEntity;
+class cPropertySink;
+class cPropertyVisitor;
+struct cVector3;
 
 class WorldOperator {
 public:
@@ -27,7 +28,7 @@ public:
     static constexpr float kNoGround = -1000.0f;
 
     WorldOperator() = default;
-    // Deletes every entity still listed, whole trees at a time.
+    // Deletes every entity still listed (ClearObjects).
     ~WorldOperator();
     WorldOperator(const WorldOperator&) = delete;
     WorldOperator& operator=(const WorldOperator&) = delete;
@@ -37,7 +38,10 @@ public:
 
     // The list of all entities.
     void Append(SEntity* entity);
+    // Takes the entity off the list; an entity that is not on it is left alone.
     void Unlink(SEntity* entity);
+    // Deletes every listed entity, whole trees at a time, until the list is empty.
+    void ClearObjects();
     SEntity* FirstEntity() const { return first; }
     int32_t EntityCount() const { return count; }
 
@@ -71,6 +75,20 @@ public:
     // The ground normal of that landscape into normal; false (normal untouched) without one.
     bool GetSurfaceNormalAt(const float point[3], float normal[3]) const;
 
+    // True when the ground under either end stands above that end, or a landscape's ground cuts the
+    // segment between them (line of sight).
+    bool IsSegmentBlocked(const cVector3& a, const cVector3& b) const;
+    // The spatial grid's nearest hit along the segment, skipping the entity's own grid item; a type
+    // code above 0 keeps only entities of that type. False without a grid.
+    static bool QuerySegment(const cVector3& a, const cVector3& b, HitRecord& hit, SEntity* skip, int32_t type);
+    static bool QuerySegment(int32_t type, const cVector3& a, const cVector3& b, HitRecord& hit, SEntity* skip) {
+        return QuerySegment(a, b, hit, skip, type);
+    }
+    // The spatial grid's records of everything the sphere touches (skipping the entity's grid item),
+    // each stamped with the source, the centre, the radius and the flag (full damage in range).
+    static bool QuerySphere(std::vector<HitRecord>& hits, const cVector3& centre, float radius, bool flag,
+                            SEntity* source, SEntity* skip);
+
     // The per-frame operation of every active entity, in list order; then the matrix interpolators.
     void Update(float frameTime);
     // Appends an interpolator that starts from the entity's local matrix at the world time now.
@@ -78,6 +96,17 @@ public:
     // Runs every interpolator at the world time now, dropping those that end.
     void UpdateInterpolators(float now);
     int32_t InterpolatorCount() const { return static_cast<int32_t>(interpolators.size()); }
+    const std::list<MatrixInterpolator>& Interpolators() const { return interpolators; }
+    // The table "matrixInterpolators" with one table per interpolator, by index from 0.
+    void SaveInterpolators(cPropertySink& writer) const;
+    // Appends one interpolator per indexed table found, from 0 up while the index exists. A record
+    // whose entity does not resolve is dropped.
+    void LoadInterpolators(cPropertyVisitor& reader);
+    // Takes the running world down while its entities still work: every root removed, the removals
+    // flushed, the frozen trees deactivated, three more empty frames for whatever the removals
+    // started, and the interpolators dropped. What is left is deleted with the operator. Only for
+    // the running world's operator (the flushes run on it).
+    void Teardown();
     // Marks each detached, unmarked entity whose parent is absent or not detached, with its subtree.
     void MarkDeadForDeletion();
     // Counts every marked entity's countdown up and deletes the entities whose countdown reaches 3.

@@ -4,6 +4,7 @@
 #include "screens/Loading.h"
 #include "script/proptree/PropTree.h"
 #include "units/ShipGlobals.h"
+#include "world/OrderTarget.h"
 #include "world/PowerupManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
@@ -336,6 +337,13 @@ TEST(EntityTypes, TargetingFollowsTheKindAndTheDepth) {
     EXPECT_TRUE(SEntity::IsAirUnit(&plane));
     EXPECT_EQ(SEntity::AsSubmarine(&submarine), &submarine);
     EXPECT_EQ(SEntity::AsLandFort(&cargo), nullptr);
+    // The gun cast answers for type 32 alone; a device of another kind (30) is no gun.
+    cTypedEntity gun(32, {30});
+    cTypedEntity device(30);
+    EXPECT_EQ(OrderTarget::AsGun(&gun), &gun);
+    EXPECT_EQ(OrderTarget::AsGun(&device), nullptr);
+    EXPECT_EQ(OrderTarget::AsGun(&submarine), nullptr);
+    EXPECT_EQ(OrderTarget::AsGun(nullptr), nullptr);
     EXPECT_TRUE(SEntity::IsOfKind(&submarine, 6));
     EXPECT_FALSE(SEntity::IsOfKind(nullptr, 0));
 }

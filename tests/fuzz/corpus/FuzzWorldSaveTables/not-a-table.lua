@@ -1,0 +1,1 @@
+Save = { matrixInterpolators = "none" }
