@@ -1,5 +1,6 @@
 // The demo's ships under their navigators: run headless with the log on, each navigator names the
-// command it takes for its ship's order; in this process, the escort handed back to its crew sails
+// command it takes for its ship's order (the enemy destroyer's scene order "attackmove" on the escort
+// with the inner state it picks); in this process, the escort handed back to its crew sails
 // its loop under "moveonpath", and a script's move order turns the raider's navigator to
 // "movetopos".
 #include "ai/NavigatorBot.h"
@@ -33,13 +34,22 @@ TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrder
             ++n;
         return n;
     };
-    // The submarine's scene order "moveto" to the cape; the raider and the carrier without orders
-    // are given "stop" by their units.
-    for (const char* line : {"MNavigatorBot shadow: command movetopos\n", "MNavigatorBot raider: command stop\n",
+    // The submarine's scene order "moveto" to the cape; the raider's "attackmove" on the escort; the
+    // carrier without orders is given "stop" by its unit.
+    for (const char* line : {"MNavigatorBot shadow: command movetopos\n", "MNavigatorBot raider: command attackmove\n",
                              "MNavigatorBot carrier: command stop\n"})
         EXPECT_EQ(count(line), 1) << line << run.errors;
     EXPECT_LT(run.errors.find("event command shadow nav_cape moveto start"),
               run.errors.find("MNavigatorBot shadow: command movetopos\n"));
+    // The attack-move command picks an inner state for the escort it fights: the escort is a
+    // destroyer on the surface, so the first choice manoeuvres against it.
+    const std::string& log = run.errors;
+    const size_t command = log.find("MNavigatorBot raider: command attackmove\n");
+    ASSERT_NE(command, std::string::npos) << log;
+    const size_t state = log.find("AttackMoveCommand raider: ", command);
+    ASSERT_NE(state, std::string::npos) << log;
+    const std::string name = log.substr(state + 26, log.find('\n', state) - state - 26);
+    EXPECT_EQ(name, " move");
     EXPECT_FALSE(std::filesystem::exists(data + "/crash.log"));
 }
 

@@ -84,7 +84,9 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     cVector3 last = escort->GetWorldPosition();
     // The height the hull settles at under way, taken once it has settled.
     float waterline = 0.0f;
-    for (int32_t second = 1; second <= 400; ++second) {
+    // 600 s: the escort starts heading away from its first point, and at that point (reached from
+    // the north) turns through 150 degrees onto the loop's next leg, a full turning circle beyond it.
+    for (int32_t second = 1; second <= 600; ++second) {
         for (int frame = 0; frame < 20; ++frame)
             Frame();
         ASSERT_EQ(GetObjectById(escortId), escort) << "the escort went at " << second << " s";
