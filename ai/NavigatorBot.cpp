@@ -38,14 +38,7 @@ MNavigatorBot::MNavigatorBot(MShip* ship) : cPriorityListItem(ship ? ship->GetUp
     MShipGameUnit* unit = ship ? ship->gameUnit.get() : nullptr;
     if (const MShipGlobals* tuning = GetShipGlobals(); unit && tuning) {
         MNavigatorSettings& settings = unit->NavigatorSettings();
-        const auto& amd = tuning->attackMoveDirector;
-        settings.myDamageWeight = amd.myDamageWeight;
-        settings.idealDistWeight = amd.idealDistWeight;
-        settings.nearbyEnemyWeight = amd.nearbyEnemyWeight;
-        settings.nearbyEnemyReference = amd.nearbyEnemyReference;
-        settings.nearestMoveDirWeight = amd.nearestMoveDirWeight;
-        settings.prevMoveDirWeight = amd.prevMoveDirWeight;
-        settings.prevMoveDirRange = amd.prevMoveDirRange;
+        settings.attackMove = tuning->attackMoveDirector;
     }
 }
 

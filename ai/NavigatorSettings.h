@@ -3,6 +3,8 @@
 // attack manoeuvres (from the ship tuning's "AttackMoveDirector" table when the ship's AI is set
 // up), the scripted engagement range, the depth and keep-distance switches and an optional speed
 // limit. The navigator only reads them; scripts and the ship's orders write them.
+#include "units/AttackMoveWeights.h"
+
 #include <cstdint>
 
 class MShipGameUnit;
@@ -12,13 +14,7 @@ struct MNavigatorSettings {
 
     MShipGameUnit* owner;
     // The tactical weights ("MyDamageWeight" .. "PrevMoveDirRange").
-    float myDamageWeight = 10.0f;
-    float idealDistWeight = 4.0f;
-    float nearbyEnemyWeight = 3.0f;
-    float nearbyEnemyReference = 1000.0f;
-    float nearestMoveDirWeight = 1.0f;
-    float prevMoveDirWeight = 0.25f;
-    float prevMoveDirRange = 1.0471976f;
+    AttackMoveWeights attackMove;
     // The scripted engagement range; negative for none.
     float engagementRange = -1.0f;
     // A submarine may go down to its deepest level.

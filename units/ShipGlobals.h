@@ -7,6 +7,7 @@
 // The floating debris models are held by name with their cumulative weights; the users load them.
 #include "core/Singleton.h"
 #include "core/String.h"
+#include "units/AttackMoveWeights.h"
 
 #include <array>
 #include <cstdint>
@@ -152,15 +153,7 @@ struct sShipTuning {
     } retreat;
     // Artillery, AA, Torpedo, DepthCharge.
     std::array<WeaponAccuracyTable, 4> accuracy{};
-    struct {
-        float myDamageWeight = 10.0f;
-        float idealDistWeight = 4.0f;
-        float nearbyEnemyWeight = 3.0f;
-        float nearbyEnemyReference = 1000.0f;
-        float nearestMoveDirWeight = 1.0f;
-        float prevMoveDirWeight = 0.25f;
-        float prevMoveDirRange = 1.0471976f;
-    } attackMoveDirector;
+    AttackMoveWeights attackMoveDirector;
     struct {
         // AutoThrust, in key order: the slow five, then the fast five and HdgDiffDangerMul.
         std::array<float, 11> autoThrust{};

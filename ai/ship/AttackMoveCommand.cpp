@@ -13,9 +13,9 @@
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
-#include "units/devices/Gun.h"
 #include "units/VehicleFiring.h"
 #include "units/classes/ShipClass.h"
+#include "units/devices/Gun.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
@@ -206,6 +206,20 @@ void AttackMoveCommand::DecideSituation(float t) {
     SEntity* target = core.targetEntity;
     const cVector3 position = ship->GetWorldPosition();
     s.throttleLimit = AttackStrategy::kUnsetLimit;
+    // The weights and the scripted engagement range are the navigator settings' (the tuning's
+    // values unless a script changed them).
+    if (MShipGameUnit* unit = ship->gameUnit.get()) {
+        const MNavigatorSettings& settings = unit->NavigatorSettings();
+        const AttackMoveWeights& w = settings.attackMove;
+        s.weights.gun = w.myDamageWeight;
+        s.weights.range = w.idealDistWeight;
+        s.weights.bearing = w.nearestMoveDirWeight;
+        s.weights.wander = w.prevMoveDirWeight;
+        s.weights.wanderRange = w.prevMoveDirRange;
+        s.weights.nearbyEnemy = w.nearbyEnemyWeight;
+        s.weights.nearbyEnemyReference = w.nearbyEnemyReference;
+        s.weights.scriptedRange = settings.engagementRange;
+    }
     curveCountdownA -= t;
     curveCountdownB -= t;
     f.position = Flat(position);

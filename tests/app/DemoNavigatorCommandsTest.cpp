@@ -87,6 +87,9 @@ TEST_F(DemoNavigatorTest, TheEscortSailsItsLoopAndAScriptMoveTurnsTheRaider) {
 
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     ASSERT_NE(raider, nullptr);
+    // Its scene order "attackmove" goes first: the script's order would queue behind it.
+    ASSERT_NE(raider->gameUnit, nullptr);
+    raider->gameUnit->ClearCommands();
     ASSERT_EQ(g_Game->Context().DoString("NavigatorMoveToPos(FindEntity(\"raider\"), FindEntity(\"nav_cape\"))\n"), 0);
     Seconds(1);
     ASSERT_NE(raider->gameUnit, nullptr);

@@ -121,7 +121,7 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;
     }
-    // The submarine's torpedo, fired 500 m off the raider's beam, runs in and strikes it below the
+    // The submarine's torpedo, fired 200 m off the raider's beam, runs in and strikes it below the
     // waterline (in the 60 s the scene runs), and the raider's hit points drop again.
     at = run.errors.find("Projectile Torpedo 533mm from shadow\n");
     EXPECT_NE(at, std::string::npos) << run.errors;

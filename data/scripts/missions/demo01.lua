@@ -72,12 +72,13 @@ function luaStageInit()
 			HitTarget(escort, 40, raider, DoVector3(540, 10, 450), DoVector3(0, 2, 0), 790, false)
 		end
 	end
-	-- One torpedo of the submarine's bow tubes (class 60), from 500 m off the raider's beam at the
-	-- torpedo's swim depth, running at its travel speed at the raider amidships.
+	-- One torpedo of the submarine's bow tubes (class 60), from 200 m off the raider's beam at the
+	-- torpedo's swim depth, running at its travel speed at the raider amidships (the raider gets under
+	-- way on its attack on the escort: from farther out the torpedo would run behind it).
 	local shadow = FindEntity("shadow")
 	local target = FindEntity("raider")
 	if shadow and target then
-		HitTarget(shadow, 60, target, DoVector3(500, -2.5, 0), DoVector3(0, -2.5, 0), 22, false)
+		HitTarget(shadow, 60, target, DoVector3(200, -2.5, 0), DoVector3(0, -2.5, 0), 22, false)
 	end
 	-- The fighters fly the loop round the island at 400 m.
 	local fighters = FindEntity("fighters")

@@ -128,6 +128,8 @@ TEST_F(ShipSaveTest, OnlyACamouflageOfTheClassListChangesTheLooks) {
 
 TEST_F(ShipSaveTest, AShipRestoredInMidVoyageSailsOnAsTheOriginal) {
     MShip& s = Launch();
+    // The test's hand is on the helm of both ships: their navigators pass it through.
+    s.playerControl = true;
     s.helm.SetThrustAll(0.8f);
     for (int32_t i = 0; i < 30 * 20; ++i) {
         Step(s);
@@ -142,6 +144,7 @@ TEST_F(ShipSaveTest, AShipRestoredInMidVoyageSailsOnAsTheOriginal) {
     SaveShip(s);
     const cVector3 aside{500.0f, 0.0f, 0.0f};
     std::unique_ptr<MDestroyerShip> copy = Restore(s, aside);
+    copy->playerControl = true;
     EXPECT_NEAR(copy->GetForwardSpeed(), s.GetForwardSpeed(), 1e-3f);
     // Both sail on for 60 s in the same scene, 500 m apart.
     for (int32_t i = 0; i < 60 * 20; ++i) {
