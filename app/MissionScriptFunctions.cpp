@@ -4,6 +4,7 @@
 // other slot does nothing.
 #include "app/EndSceneAnswer.h"
 #include "app/Game.h"
+#include "app/SoundListenerPlacement.h"
 #include "bindings/BindingFrame.h"
 #include "environment/EffectRegistry.h"
 #include "mission/CaptionDisplay.h"
@@ -505,13 +506,14 @@ SCRIPT_BINDING(Scoring_GetTotalMissionScore) {
 
 // --- Loading screen ---
 
-// Outside a scene's loading: the warnings go, the game pauses, the running effects are brought to
-// the camera once and the please-wait box shows.
+// Outside a scene's loading: the warnings go, the game pauses, the running effects and the sound
+// listener are brought to the camera once and the please-wait box shows.
 SCRIPT_BINDING(Loading_Start) {
     if (!g_Game || g_Game->LoadingDepth() > 0) return 0;
     if (WarningManager* warnings = g_Game->managers.Warnings()) warnings->ClearQueue();
     g_Game->SetPause(true, false, true);
     if (cEffectRegistry* effects = cEffectRegistry::Instance()) effects->Update(0.0f, g_Game->world.camera.Get());
+    PlaceSoundListener();
     if (g_Game->pleaseWait) g_Game->pleaseWait->Show();
     return 0;
 }

@@ -3,7 +3,9 @@
 // local player's record is meant and there is no such argument. Slots outside 0..7 change nothing.
 #include "app/Game.h"
 #include "bindings/BindingFrame.h"
+#include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
+#include "mission/ScoringContext.h"
 #include "net/PlayerRecord.h"
 #include "world/entity/GameEntity.h"
 
@@ -144,8 +146,12 @@ SCRIPT_BINDING(Scoring_ClearPlayerScore) {
     return 0;
 }
 
+// The profile's per-mission sums go first, then the scene's records.
 SCRIPT_BINDING(Scoring_ClearAllMissionsScore) {
-    if (MScoring* scoring = Scoring()) scoring->ClearAllMissionsScore();
+    MScoring* scoring = Scoring();
+    if (!scoring) return 0;
+    if (cScoringContext* context = scoring->Context()) context->ScoreFiles().missionScores.clear();
+    scoring->ClearAllMissionsScore();
     return 0;
 }
 

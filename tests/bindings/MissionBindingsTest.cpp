@@ -1,9 +1,12 @@
 // The mission's script functions on a game with its managers: narrative titles, the countdown,
 // objectives by party and slot, the player list, the score record's entries and the border zones.
 #include "BindingGame.h"
+#include "app/GameScoringContext.h"
+#include "app/PlayerProfile.h"
 #include "bindings/PerfTimings.h"
 #include "mission/CaptionSequence.h"
 #include "mission/Objectives.h"
+#include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "net/PlayerRecord.h"
 #include "screens/DialogBox.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,7 +34,7 @@ protected:
             bool used;
             bool computer;
             int32_t party;
-        } seats[] = {{true, false, 0},  {true, false, 0},  {true, true, 0},  {true, false, 1},
+        } seats[] = {{true, false, 0},  {true, false, 0}, {true, true, 0},  {true, false, 1},
                      {false, false, 1}, {false, true, 2}, {false, true, 2}, {false, true, 2}};
         for (size_t slot = 0; slot < records.size(); ++slot) {
             records[slot].used = seats[slot].used;
@@ -200,6 +204,12 @@ TEST_F(MissionBindingsTest, ObjectivesSelectSlotsByPartyAndSlot) {
     ASSERT_TRUE(script.Run("Objectives_Add(nil, 1, 'q', 'text', 'primary', true, {x = 7, y = 0, z = 0})"));
     EXPECT_TRUE(script.game.managers.objectives[1]->Objectives().back()->quiet);
     EXPECT_EQ(script.game.managers.objectives[1]->Objectives().back()->positions.size(), 1u);
+    // A place as the sixth argument is a target, not a quiet flag; a table of two axes is no place.
+    ASSERT_TRUE(script.Run("Objectives_Add(nil, 1, 'v', 'text', 'primary', {x = 5, y = 0, z = 0}, {x = 1, y = 2})"));
+    const auto& placed = *script.game.managers.objectives[1]->Objectives().back();
+    EXPECT_FALSE(placed.quiet);
+    ASSERT_EQ(placed.positions.size(), 1u);
+    EXPECT_EQ(placed.positions[0].pos.x, 5.0f);
     // Objectives_AddUnit with slot 2 (a computer player) falls back to party 0; RemoveUnit detaches.
     ASSERT_TRUE(script.Run("Objectives_AddUnit(0, 2, 'p0', {x = 9, y = 0, z = 9})"));
     EXPECT_EQ(PlacesOf(0, "p0"), 1u);
@@ -253,6 +263,14 @@ TEST_F(MissionBindingsTest, ScoreEntriesMedalsAndCompletion) {
     EXPECT_EQ(record.completionTime, 20.0f);
     ASSERT_TRUE(script.Run("Scoring_SetRanking(4)"));
     EXPECT_EQ(record.ranking, 4);
+
+    // Clearing every mission's score empties the profile's mission sums and the scene's records.
+    if (!script.game.scoring->Context())
+        script.game.scoring->SetContext(std::make_unique<GGameScoringContext>(script.game));
+    script.game.Profile().Scores().missionScores[cString("USN01")].count = 2;
+    ASSERT_TRUE(script.Run("Scoring_ClearAllMissionsScore()"));
+    EXPECT_TRUE(script.game.Profile().Scores().missionScores.empty());
+    EXPECT_EQ(record.ranking, 0);
 }
 
 // Enemy planes of every killer category count; other relations and categories do not; the slot is

@@ -145,6 +145,31 @@ TEST_F(MissionScreenBindingsTest, ATableWalkTravelsAsItsPointsAndAClientWalksThe
     EXPECT_FLOAT_EQ(Camera()->pathPoints[3]->GetPoint(false).x, 35.0f);
     EXPECT_EQ(Camera()->pathPoints[3]->rotationKind, MovieCameraPathPoint::kEntity);
     EXPECT_EQ(Camera()->pathPoints[5]->rotationKind, MovieCameraPathPoint::kWorldAngles);
+
+    // A parent is no look target, and a look target no parent.
+    ASSERT_TRUE(script.Run("U = {{pos = {x = 1}, parent = Live}, {pos = {x = 2}, rotRefEntity = Live}}"));
+    std::vector<sMovCamPathPointRecord> looks;
+    ASSERT_TRUE(MovieCamera::ReadPathPointTable(script.game.Context().Globals().Field("U"), looks));
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[0].parentId, liveId);
+    EXPECT_EQ(looks[0].rotationEntityId, 0u);
+    EXPECT_EQ(looks[0].rotationKind, 0u);
+    EXPECT_EQ(looks[1].parentId, 0u);
+    EXPECT_EQ(looks[1].rotationEntityId, liveId);
+    EXPECT_EQ(looks[1].rotationKind, 1u);
+
+    // A received point of a look kind beyond the last is left out; the last kind is taken.
+    for (const uint32_t kind : {6u, 5u}) {
+        MMovCamPathWalkPathPointPropertyMsg kinds;
+        kinds.cut = true;
+        kinds.points.resize(2);
+        kinds.points[0].rotationKind = kind;
+        kinds.points[1].key = 2;
+        Camera()->ClearPathPoints();
+        ASSERT_TRUE(ApplySessionScreenMessage(kinds));
+        ASSERT_EQ(Camera()->pathPoints.size(), 2u);
+        EXPECT_EQ(Camera()->pathPoints[0]->rotationKind, kind == 6u ? MovieCameraPathPoint::kAlongPath : 5) << kind;
+    }
 }
 
 TEST_F(MissionScreenBindingsTest, RampsAndSettingsReachTheCameraAndTheSettingsMakeNoCamera) {

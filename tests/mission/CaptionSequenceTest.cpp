@@ -162,6 +162,18 @@ TEST_F(CaptionSequenceTest, FadesHoldsAndCallsBackWithItsArguments) {
     EXPECT_EQ(display.hidden, 1);
 }
 
+// The fade out takes its own length: 2 s out falls by a quarter a half second, not by a half.
+TEST_F(CaptionSequenceTest, TheFadeOutTakesItsOwnLength) {
+    display.times = {0.5f, 0.5f, 2.0f};
+    captions.Enqueue(cString("slow"), cString());
+    const std::vector<float> alphas = {1.0f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f};
+    for (size_t frame = 0; frame < alphas.size(); ++frame) {
+        captions.Update(0.5f, 0.0f);
+        EXPECT_FLOAT_EQ(display.alphas.back(), alphas[frame]) << frame;
+    }
+    EXPECT_EQ(display.hidden, 1);
+}
+
 // Without a screen the entry takes the dialogue globals' times: 0.15 s in, 1.5 s + 0.06 s a
 // character, 0.3 s out.
 TEST(CaptionSequenceTiming, WithoutAScreenTheDefaultTimesApply) {
@@ -268,6 +280,18 @@ TEST_F(CaptionSequenceTest, SavedStateComesBackAndHostilePartsAreLeftOut) {
     EXPECT_FLOAT_EQ(restored.GetCountdown().duration, 30.0f);
     EXPECT_FLOAT_EQ(restored.GetCountdown().startTime, 4.0f);
     EXPECT_STREQ(restored.GetCountdown().callback.CStr(), "onZero");
+
+    // A countdown started with the scene (at 0 s) and a fade of no length are restored.
+    ASSERT_EQ(context.DoString("zero = {title = {state = 1, fadeIn = 0, delay = 1, fadeOut = 0, level = 1}, "
+                               "status = {level = 1, time = 5, initTime = 0}}"),
+              0);
+    {
+        cScriptTableReader reader(context.Globals().Field("zero"));
+        restored.Load(reader);
+    }
+    EXPECT_TRUE(restored.Shown().showing);
+    EXPECT_TRUE(restored.GetCountdown().active);
+    EXPECT_FLOAT_EQ(restored.GetCountdown().startTime, 0.0f);
 
     const char* hostile[] = {
         "bad = {title = {state = 3, fadeIn = 1, delay = 1, fadeOut = 1, level = 0}}",
