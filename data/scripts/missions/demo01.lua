@@ -148,7 +148,7 @@ function demo01AirfieldLand(self)
 end
 
 -- The transports' watch, five times a second: once they are within 300 m of the northern outpost
--- (flat distance) both release their sticks, aimed at the ground ahead, and the watch ends.
+-- (flat distance) both are made to release, aimed at the ground ahead, and the watch ends.
 function demo01DropWatch(self)
 	SetThink(self, "demo01DropCheck")
 	SetWait(self, 0.2)
