@@ -1,6 +1,7 @@
 // Script functions that fire weapons: the scripted hit-the-target shot, a mount's forced shot
-// (with its last or a given dispersion), the loading of a unit's torpedo tubes and the reload of a
-// squadron's bomb platforms, and whether a plane is reloading them.
+// (with its last or a given dispersion), the loading of a unit's torpedo tubes, the reload of a
+// squadron's bomb platforms, whether a plane is reloading them, and a forced release of a plane's
+// or a squadron's load.
 #include "bindings/BindingFrame.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -79,6 +80,31 @@ SCRIPT_BINDING(PlaneReloadBombPlatforms) {
     for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
         if (MPlane* plane = squadron->PlaneAt(place)) plane->ReloadAll();
     squadron->membershipChanged = true;
+    return 0;
+}
+
+namespace {
+
+// A plane in flight lets its load go at once; one on the ground, landing or going down keeps it.
+void ReleaseIfReady(MPlane* plane) {
+    if (plane && !plane->IsDead() && plane->State() == PlaneState::kFlying) plane->ForceRelease();
+}
+
+} // namespace
+
+// PlaneForceRelease(plane): the plane releases its armed platforms' load when it is flying.
+SCRIPT_BINDING(PlaneForceRelease) {
+    SEntity* entity = f.Entity(0);
+    ReleaseIfReady(entity && entity->IsType(EntityType::kPlane) ? dynamic_cast<MPlane*>(entity) : nullptr);
+    return 0;
+}
+
+// SquadronForceRelease(squadron): each flying plane of the squadron releases its load.
+SCRIPT_BINDING(SquadronForceRelease) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    if (!squadron) return 0;
+    for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place)
+        ReleaseIfReady(squadron->PlaneAt(place));
     return 0;
 }
 

@@ -446,6 +446,10 @@ void MScoring::SetScore(MScoreRecord::ScoreMapIndex map, int32_t player, const c
     scoreDisplayStale = true;
 }
 
+int32_t MScoring::ScaledScore(int32_t value) const {
+    return static_cast<int32_t>(std::lround(static_cast<float>(value) * GetDifficultyFactor(GetDifficultyIndex())));
+}
+
 void MScoring::AddPartyLoss(int32_t party, const cString& text, int32_t count) {
     if (party != Party::kAllied && party != Party::kAxis) return;
     for (MScoreRecord& record : records)

@@ -85,6 +85,18 @@ public:
     void SetRanking(int32_t player, int32_t value) {
         if (MScoreRecord* record = GetRecord(player)) record->ranking = value;
     }
+    // The value times the mission scores' multiplier (the difficulty's), to the nearest integer.
+    int32_t ScaledScore(int32_t value) const;
+    // The player's map-use seconds grow by the amount; slots outside 0..7 are ignored.
+    void AddToTotal(int32_t player, float amount) {
+        if (MScoreRecord* record = GetRecord(player)) record->mapUsage += amount;
+    }
+    // One more formation order of the player; slots outside 0..7 are ignored.
+    void IncrementCount(int32_t player) {
+        if (MScoreRecord* record = GetRecord(player)) ++record->formationUses;
+    }
+    // Whether the record holds a result: its mission-completed value is not 0.
+    static bool IsSet(const MScoreRecord& record) { return record.missionCompleted != 0; }
     // True the first time in a scene: the host's end of the session's scoring runs once.
     bool TakeSessionScoreEnd() { return !std::exchange(sessionScoreEnded, true); }
     // Recomputes the player's totals and rebuilds the script table "scoring" from the record.

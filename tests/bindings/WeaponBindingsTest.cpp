@@ -161,6 +161,38 @@ TEST(GetPlaneIsReloadingTest, TheSquadronAnswersForItsFirstPlane) {
     wing->RemovePlane(lead.get(), false);
 }
 
+// A forced release counts a drop for each plane in flight: one plane by itself, or every plane of a
+// squadron; a plane on the runway, a shot-down one and anything that is no plane release nothing.
+TEST(ForceReleaseBindingsTest, OnlyPlanesInFlightRelease) {
+    cBindingGame script;
+    auto* wing = script.Adopt(new MPlaneSquadron(), "wing", EntityType::kPlaneSquadron, {});
+    std::vector<std::unique_ptr<MPlane>> planes;
+    for (int32_t i = 0; i < 3; ++i)
+        planes.push_back(CreatePlaneOfKind(VehicleKind::Fighter, 0));
+    planes[1]->flight.planestate = PlaneState::kRunway;
+    planes[2]->flight.dead = true;
+    for (int32_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(wing->AddPlane(planes[static_cast<size_t>(i)].get(), i + 1));
+    MPlane* lone = script.Adopt(CreatePlaneOfKind(VehicleKind::Fighter, 0).release(), "lone", EntityType::kPlane, {});
+    script.Add("boat", EntityType::kVehicle);
+
+    ASSERT_TRUE(script.Run("SquadronForceRelease(wing) SquadronForceRelease(boat) PlaneForceRelease(boat)"))
+        << script.lastError;
+    EXPECT_EQ(planes[0]->numBombsTriggered, 1);
+    EXPECT_EQ(planes[1]->numBombsTriggered, 0);
+    EXPECT_EQ(planes[2]->numBombsTriggered, 0);
+    EXPECT_EQ(lone->numBombsTriggered, 0);
+    ASSERT_TRUE(script.Run("PlaneForceRelease(lone) PlaneForceRelease(lone) PlaneForceRelease(wing)"))
+        << script.lastError;
+    EXPECT_EQ(lone->numBombsTriggered, 2);
+    EXPECT_EQ(planes[0]->numBombsTriggered, 1);
+    lone->flight.planestate = PlaneState::kWater;
+    ASSERT_TRUE(script.Run("PlaneForceRelease(lone)")) << script.lastError;
+    EXPECT_EQ(lone->numBombsTriggered, 2);
+    for (auto& plane : planes)
+        wing->RemovePlane(plane.get(), false);
+}
+
 // A drop from a plane's platform tells the mission's warnings about the plane's squadron (its
 // armament may have changed), with or without a bomb to drop; a plane of no squadron tells nothing.
 TEST(PlatformDropWarningTest, TheDroppingPlanesSquadronRaisesItsAmmunitionEvent) {

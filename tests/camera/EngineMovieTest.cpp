@@ -354,6 +354,14 @@ TEST_F(EngineMovieFixture, PointsSortByTimeAndTheCurveIsHermiteWithCatmullRomRol
     EXPECT_NEAR(half.x, 5.0f, 1e-5f);
     // Rolls 0, 0, 90, 90 at s = 0.5 give a quarter turn's half: pi / 4.
     EXPECT_NEAR(line.Roll, kPi / 4.0f, 1e-5f);
+    // The roll before the segment counts against its start: rolls 90, 0, 0, 0 halfway between the
+    // second and third points give 0.5 (-90 s + 180 s^2 - 90 s^3) degrees = -90 / 16 degrees.
+    EngineMovieAnimation rolled(movie);
+    for (int i = 0; i < 4; ++i)
+        rolled.AddPoint(EngineMoviePoint(1, static_cast<float>(i), cString(), {0, 0, 0}, i == 0 ? 90.0f : 0.0f,
+                                         {0, 0, 0}, {0, 0, 0}));
+    rolled.EvaluatePosition(1.5f, false);
+    EXPECT_NEAR(rolled.Roll, -kPi / 32.0f, 1e-5f);
     // With the default handles the tangents (50, 0, 50) bend the curve off the line: at s = 0.25
     // x = h01 10 + (h10 + h11) (-50)... worked from the Hermite weights.
     EngineMovieAnimation bent(movie);
@@ -576,7 +584,9 @@ TEST_F(EngineMovieFixture, GunFireMasksEffectsAndFlagsFollowTheirEnum) {
     EXPECT_EQ(host.mask, 8);
     run("Action { Type: aSetGunFireDisabled ActivateTime: 0.1 Comment: \"\" Enum: Artillery }\n"
         "Action { Type: aSetGunFireEnabled ActivateTime: 0.2 Comment: \"\" Enum: dc }\n"
-        "Action { Type: aSetGunFireEnabled ActivateTime: 0.3 Comment: \"\" Enum: Everything }\n");
+        "Action { Type: aSetGunFireEnabled ActivateTime: 0.3 Comment: \"\" Enum: Everything }\n"
+        "Action { Type: aSetGunFireEnabled ActivateTime: 0.4 Comment: \"\" Enum: Torpedo }\n");
+    // Enabling a weapon that is not held leaves it free.
     EXPECT_EQ(host.mask, 2);
 
     const struct {

@@ -219,6 +219,38 @@ TEST_F(ScoringTest, ScoreSettersLossesAndClearingKeepToTheEightRecords) {
     EXPECT_EQ(scoring.GetRecord(8), nullptr);
 }
 
+// The screens' small operations: a score scaled by the difficulty's multiplier and rounded (where
+// the mission setter truncates), the map-use total and the order counter of one record, and whether
+// a record holds a result. Players outside the eight change nothing.
+TEST_F(ScoringTest, ScaledScoresRoundAndTheRecordOperationsKeepToTheEightRecords) {
+    const struct {
+        float multiplier;
+        int32_t value;
+        int32_t scaled;
+    } cases[] = {{1.5f, 10, 15}, {1.5f, 3, 5}, {0.5f, 1, 1}, {0.5f, -3, -2}, {0.25f, 1, 0}};
+    for (const auto& c : cases) {
+        globals->scoreMultipliers = {c.multiplier, 1.0f, 1.0f};
+        EXPECT_EQ(scoring.ScaledScore(c.value), c.scaled) << c.multiplier << " " << c.value;
+    }
+    scoring.AddToTotal(3, 2.5f);
+    scoring.AddToTotal(3, 1.25f);
+    scoring.IncrementCount(3);
+    scoring.IncrementCount(3);
+    for (int32_t slot : {-1, 8}) {
+        scoring.AddToTotal(slot, 100.0f);
+        scoring.IncrementCount(slot);
+    }
+    for (int32_t slot = 0; slot < MScoring::kPlayerCount; ++slot) {
+        const MScoreRecord& record = *scoring.GetRecord(slot);
+        EXPECT_FLOAT_EQ(record.mapUsage, slot == 3 ? 3.75f : 0.0f) << slot;
+        EXPECT_EQ(record.formationUses, slot == 3 ? 2 : 0) << slot;
+    }
+    MScoreRecord& record = *scoring.GetRecord(4);
+    EXPECT_FALSE(MScoring::IsSet(record));
+    record.missionCompleted = -1;
+    EXPECT_TRUE(MScoring::IsSet(record));
+}
+
 TEST_F(ScoringTest, ThePeriodicStepComputesTotalsOnlyWhileRealPlayTimeRuns) {
     scoring.StartMission();
     EXPECT_TRUE(scoring.IsScoringActive());

@@ -603,6 +603,100 @@ std::vector<uint8_t> BuildFighter() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildTransport() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    const auto body = Colours(0.45f, 0.45f, 0.38f);
+    const auto dark = Colours(0.2f, 0.2f, 0.2f);
+    // The gear comes down over frames 0..20 at 30 a second (the class's "PartAnims").
+    constexpr float kGearDown = 20.0f / 30.0f;
+    enum {
+        kFuselage,
+        kWing,
+        kAileron,
+        kTail,
+        kRudder,
+        kBlades,
+        kDisc,
+        kGearLeg,
+        kLeftGearAnim,
+        kRightGearAnim,
+    };
+    w.Begin("Resource");
+    // A long, deep fuselage with the jump door on its left side, and a cockpit hump forward.
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.3f, 1.4f, 9.5f});
+                           s.Box({0, 1.5f, 6.5f}, {0.9f, 0.4f, 1.5f});
+                           s.Box({-1.32f, 0, -3.0f}, {0.02f, 0.9f, 0.6f});
+                       },
+                       kChecker, body));
+    // A straight wing of 14 m from its root at the fuselage side, with an engine nacelle 4 m out.
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({7.0f, 0, 0}, {7.0f, 0.15f, 1.8f});
+                           s.Box({4.0f, -0.2f, 1.6f}, {0.6f, 0.6f, 1.8f});
+                       },
+                       kChecker, body));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, -0.3f}, {2.0f, 0.06f, 0.3f}); }, kChecker, dark));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {4.0f, 0.08f, 1.0f}); }, kChecker, body));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 1.4f, -0.6f}, {0.08f, 1.4f, 0.6f}); }, kChecker, body));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.6f, 0.14f, 0.05f});
+                           s.Box({0, 0, 0}, {0.14f, 1.6f, 0.05f});
+                       },
+                       kChecker, dark));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.6f, 1.6f, 0.01f});
+                       },
+                       kGradient, Colours(0.6f, 0.6f, 0.6f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, -0.9f, 0}, {0.1f, 0.9f, 0.1f});
+                           s.Box({0, -1.7f, 0}, {0.15f, 0.4f, 0.4f});
+                       },
+                       kChecker, dark));
+    // The legs swing down from the nacelles.
+    w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, -1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
+    w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
+    // Probe points at the nose, wing tips and fin top; the wheels touch the ground 2.5 m down.
+    PointList(w, "collipos", 0, {{0, 0, 9.6f}});
+    PointList(w, "collipos", 1, {{-15.3f, 0, 0.5f}});
+    PointList(w, "collipos", 2, {{15.3f, 0, 0.5f}});
+    PointList(w, "collipos", 3, {{0, 2.8f, -9.0f}});
+    PointList(w, "contrail", 1, {{-15.3f, 0, 0.2f}});
+    PointList(w, "contrail", 2, {{15.3f, 0, 0.2f}});
+    PointList(w, "wingtip", 1, {{-15.3f, 0, 0.5f}});
+    PointList(w, "wingtip", 2, {{15.3f, 0, 0.5f}});
+    PointList(w, "groundpoint", 0, {{-5.3f, -2.5f, 2.0f}, {5.3f, -2.5f, 2.0f}, {0, -1.5f, -8.8f}});
+    PointList(w, "enginefire", 0, {{-5.3f, 0, 3.5f}, {5.3f, 0, 3.5f}});
+    PointList(w, "cockpitview", 0, {{0, 1.9f, 6.5f}});
+    w.End();
+    cMatrix4 leftWing = At(-1.3f, -0.5f, 1.0f);
+    // The left wing is the right one turned half round about the vertical.
+    leftWing.m[0][0] = -1.0f;
+    leftWing.m[2][2] = -1.0f;
+    w.Hierarchy({{-1, "transport", {}, {}, 0, {}},
+                 {0, "fuselage", {}, {kFuselage}, 0, {}},
+                 {0, "lwing", leftWing, {kWing}, 0, {}},
+                 {2, "aileron_l 20", At(11.0f, 0, 1.8f), {kAileron}, 0, {}},
+                 {0, "rwing", At(1.3f, -0.5f, 1.0f), {kWing}, 0, {}},
+                 {4, "aileron_r 20", At(11.0f, 0, -1.8f), {kAileron}, 0, {}},
+                 {0, "elevator", At(0, 0.3f, -8.8f), {kTail}, 0, {}},
+                 {0, "rudder", At(0, 0.6f, -8.8f), {kRudder}, 0, {}},
+                 {0, "rotor0", At(-5.3f, -0.7f, 4.6f), {kDisc}, 0, {}},
+                 {0, "rotor_still0", At(-5.3f, -0.7f, 4.6f), {kBlades}, 0, {}},
+                 {0, "rotor1", At(5.3f, -0.7f, 4.6f), {kDisc}, 0, {}},
+                 {0, "rotor_still1", At(5.3f, -0.7f, 4.6f), {kBlades}, 0, {}},
+                 {0, "gear_l", At(-5.3f, -0.7f, 2.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
+                 {0, "gear_r", At(5.3f, -0.7f, 2.0f), {kGearLeg, kRightGearAnim}, 0, {}}});
+    w.BoundingBox({-15.3f, -2.6f, -9.5f}, {15.3f, 2.8f, 9.6f});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildSubmarine() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -839,6 +933,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
+    files.push_back({"units/transport/transport.mmod", BuildTransport()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});

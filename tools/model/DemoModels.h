@@ -56,6 +56,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
 // "default", with the plane's named points (collision probes, contrails, wheels).
 std::vector<uint8_t> BuildFighter();
+// The demo transport "units/transport/transport.mmod" that drops paratroopers: a long fuselage with
+// a jump door, straight wings with two engines, tail surfaces and a landing gear, animated through
+// the group "default", with the plane's named points.
+std::vector<uint8_t> BuildTransport();
 // The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
 // resting in the tower, a propeller and a rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildSubmarine();

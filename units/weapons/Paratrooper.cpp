@@ -2,6 +2,7 @@
 
 #include "ai/map/AiMap.h"
 #include "ai/map/ZoneGroup.h"
+#include "core/DebugLog.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "net/MultiPlayer.h"
@@ -141,6 +142,7 @@ void Paratrooper::Step(float dt) {
     if (ground < at.y) return;
     landed = true;
     SetPosition({at.x, ground, at.z});
+    DebugPrintf("Paratrooper %u: landed at %.0f %.0f", static_cast<unsigned>(Id()), at.x, at.z);
     float normal[3] = {0.0f, 1.0f, 0.0f};
     const float point[3] = {at.x, ground, at.z};
     if (world && world->GetSurfaceNormalAt(point, normal) && normal[1] >= -1.0f && normal[1] <= 1.0f) {
@@ -290,6 +292,8 @@ void Paratrooper::SetLandingPoint(const cVector3& point) {
     // A point that is no place would steer the paratrooper nowhere.
     if (!IsFinite(point)) return;
     landingPoint = {point.x, GroundHeight(world, point.x, point.z), point.z};
+    DebugPrintf("Paratrooper %u: dropped, aiming at %.0f %.0f", static_cast<unsigned>(Id()), landingPoint.x,
+                landingPoint.z);
     if (!IsActiveHost()) return;
     MParatrooperLandingPosMsg message;
     message.entityId = Id();
@@ -306,6 +310,7 @@ void Paratrooper::SpawnSoldier() {
     if (!building) return;
     building->AddParatrooper(this);
     inBuildingList = true;
+    DebugPrintf("Paratrooper %u: takes part in the capture of %s", static_cast<unsigned>(Id()), building->GetName());
     if (modelNode) modelNode->SetDissolve(0.0f, true);
     const MParatrooper* cls = TrooperClass();
     if (!cls || !cls->soldierClass || figure) return;

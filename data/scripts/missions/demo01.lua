@@ -98,6 +98,10 @@ function luaStageInit()
 		SetInvincible(raiderUnit, 0.5)
 		SetThink(raiderUnit, "demo01WatchCapture")
 	end
+	-- The transports drop their paratroopers over the northern outpost.
+	if FindEntity("transport") and FindEntity("cb_north") then
+		CreateScript("demo01DropWatch")
+	end
 	-- The island's airfield changes hands with the headquarters; its new owner then sends three
 	-- fighters up from the ground.
 	if FindEntity("airfield_island") and FindEntity("cb_island") then
@@ -141,4 +145,30 @@ function demo01AirfieldLand(self)
 	PilotLand(demo01Squadron, FindEntity("airfield_island"))
 	ClearThink(self)
 	DeleteScript(self)
+end
+
+-- The transports' watch, five times a second: once they are within 300 m of the northern outpost
+-- (flat distance) both are made to release, aimed at the ground ahead, and the watch ends.
+function demo01DropWatch(self)
+	SetThink(self, "demo01DropCheck")
+	SetWait(self, 0.2)
+end
+
+function demo01DropCheck(self)
+	SetWait(self, 0.2)
+	local transport = FindEntity("transport")
+	local outpost = FindEntity("cb_north")
+	if not transport or not outpost then
+		ClearThink(self)
+		DeleteScript(self)
+		return
+	end
+	local at = GetPosition(transport)
+	local goal = GetPosition(outpost)
+	local dx, dz = at.x - goal.x, at.z - goal.z
+	if dx * dx + dz * dz < 300 * 300 then
+		SquadronForceRelease(transport)
+		ClearThink(self)
+		DeleteScript(self)
+	end
 end

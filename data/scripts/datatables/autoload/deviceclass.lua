@@ -47,4 +47,12 @@ DeviceClass = {
 			{ Bullet = 10, ReloadTime = 45, Throw = 0.1, Ammo = 12 },
 		},
 	},
+	-- The transport's jump door: one paratrooper (Bullets[30]) out every 0.8 s until the stick is out.
+	[90] = {
+		Type = "BombPlatform", Function = "BOMBPLATFORM",
+		RepeatTime = 0.8,
+		Bullet = {
+			{ Bullet = 30 },
+		},
+	},
 }

@@ -321,4 +321,37 @@ VehicleClass = {
 			},
 		},
 	},
+	-- A twin-engined transport that drops a stick of six paratroopers from its jump door; flown as
+	-- a level bomber, which aims the stick at the ground ahead.
+	[23] = {
+		Name = "units.transport",
+		Type = "LevelBomber",
+		Race = 1,
+		NumEngines = 2,
+		Mesh = "units/transport/transport.mmod",
+		HP = 300,
+		Width = 30, Length = 19, Height = 5.5, Mass = 11000,
+		Cost = 120,
+		ReconClass = 3,
+		ShortName = "Transport",
+		Accel = 6, StallSpd = 35, MaxSpd = 100, TravelSpeed = 75,
+		YDrag = 1.5, XDrag = 1.5, StallRotAccel = 0.8, WaterRotAccel = 1,
+		AirBrakeDrag = 1.0, WheelBrake = 4, BombControlLimit = 0.9, BombDelay = 0.8,
+		SwimHeight = 0.8, MinWaterSpd = 0, MaxWaterSpd = 20, WaterUnSpring = 0.5,
+		RollSpd = 1.0, PitchSpd = 0.5, YawSpd = 0.3, TurnRollSpd = 0.4,
+		YawLimitAngle = 0.3, PitchLimitAngle = 0.4, YawRollRatio = 0.3, SlideRatio = 0.1,
+		DragPitchRatio = 0.05, NegativePitchRatio = 0.7,
+		TurnRoll = 0.6, TurnRollLeader = 0.5, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
+		TurnCircleRadius = 600, WheelHeight = 2.5, GroundPitch = 0.1, WaterPitch = 0.05, GlideRate = 0.8,
+		EngineEfxes = { 1 },
+		PartAnims = { Gears = { 20, 0, 2.5 } },
+		GearsPullTime = 2.5,
+		Platforms = {
+			[0] = { Name = "Jump door", Gun = { 90 } },
+		},
+		Equipments = {
+			{ [0] = { Platform = 90, Ammo = 6 } },
+		},
+		DefaultEquipment = 1,
+	},
 }
