@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -670,6 +671,8 @@ TEST(LandFortModel, EachFortOfTheModelKeepsItsOwnShadowFactorAndStandsOnTheModel
             centres.push_back(shape->GetLocalPose().translation);
         }
         ASSERT_EQ(centres.size(), 2u);
+        // The body lists its shapes in an order of its own: lowest first here.
+        std::sort(centres.begin(), centres.end(), [](const Dyn::Vec3& a, const Dyn::Vec3& b) { return a.y < b.y; });
         EXPECT_EQ(centres[0].y, 1.5f);
         EXPECT_EQ(centres[1].y, 5.0f);
         EXPECT_EQ(centres[1].z, -4.0f);
