@@ -35,7 +35,8 @@ cMaterial* cMaterial::CopyConstruct(const cMaterial& source) {
 void cMaterial::CopyStateFrom(const cMaterial& source) {
     const int16_t slots = std::max(textureCount, source.textureCount);
     for (int32_t i = 0; i < slots; ++i)
-        SetRef(textures[static_cast<size_t>(i)], i < source.textureCount ? source.textures[static_cast<size_t>(i)] : nullptr);
+        SetRef(textures[static_cast<size_t>(i)],
+               i < source.textureCount ? source.textures[static_cast<size_t>(i)] : nullptr);
     textureCount = source.textureCount;
     drawCallback = source.drawCallback;
     SetColorBlock(source.colors);
@@ -85,11 +86,50 @@ cMaterialConstantBinding* cMaterial::SetConstant(const cString& name, const floa
     return definition->SetConstantHandler(this, existing, name, data, count, isMatrix);
 }
 
+namespace {
+
+// The index of the material's own floats that data points at, or -1.
+template <class Own> int32_t OwnIndexOf(const Own& own, int32_t count, const float* data) {
+    for (int32_t i = 0; i < count; ++i)
+        if (own[static_cast<size_t>(i)].data() == data) return i;
+    return -1;
+}
+
+} // namespace
+
+cMaterialConstantBinding* cMaterial::SetOwnConstantVec4(const char* name, const float values[4]) {
+    if (!definition || !name || !values) return nullptr;
+    const cString key(name);
+    const cMaterialConstantBinding* existing = FindConstantBinding(key);
+    int32_t slot = existing ? OwnIndexOf(ownConstants, ownConstantCount, existing->data) : -1;
+    const bool fresh = slot < 0;
+    if (fresh) {
+        if (ownConstantCount >= kOwnConstants) return nullptr;
+        slot = ownConstantCount;
+    }
+    std::array<float, 4>& own = ownConstants[static_cast<size_t>(slot)];
+    std::copy(values, values + 4, own.begin());
+    cMaterialConstantBinding* binding = SetConstant(key, own.data(), 4, false);
+    // The floats are taken only when the name was bound to them.
+    if (fresh && binding && binding->data == own.data()) ++ownConstantCount;
+    return binding;
+}
+
+const float* cMaterial::FindOwnConstant(const char* name) const {
+    const cMaterialConstantBinding* binding = name ? FindConstantBinding(cString(name)) : nullptr;
+    if (!binding || OwnIndexOf(ownConstants, ownConstantCount, binding->data) < 0) return nullptr;
+    return binding->data;
+}
+
 void cMaterial::CopyConstantsTo(cMaterial* target) const {
     if (!target) return;
     for (int32_t i = 0; i < bindingCount; ++i) {
         const cMaterialConstantBinding& b = *bindings[static_cast<size_t>(i)];
-        target->SetConstant(b.name, b.data, b.count, b.isMatrix);
+        // What this material keeps itself dies with it: the target gets a copy of its own.
+        if (OwnIndexOf(ownConstants, ownConstantCount, b.data) >= 0)
+            target->SetOwnConstantVec4(b.name.CStr(), b.data);
+        else
+            target->SetConstant(b.name, b.data, b.count, b.isMatrix);
     }
 }
 
@@ -118,6 +158,7 @@ void cMaterial::ClearConstantBindings() {
     for (int32_t i = 0; i < bindingCount; ++i)
         bindings[static_cast<size_t>(i)].reset();
     bindingCount = 0;
+    ownConstantCount = 0;
 }
 
 cMaterial* CreateMaterialByName(const cString& shaderFileName) {

@@ -136,7 +136,15 @@ public:
     cMaterialConstantBinding* SetConstantMatrix(const char* name, const float* matrix) {
         return SetConstant(name, matrix, 16, true);
     }
-    // Binds every constant of this material, in order, on the target (same pointers).
+    // Binds the named constant to four floats the material keeps itself, set to the values: a value
+    // of this material alone that no caller keeps alive (the static shadow factor of a placed
+    // model). Binding the name again rewrites the same floats. Null as SetConstant gives it, and
+    // when the material's own floats are all taken.
+    cMaterialConstantBinding* SetOwnConstantVec4(const char* name, const float values[4]);
+    // The material's own floats bound under the name (any case), or null.
+    const float* FindOwnConstant(const char* name) const;
+    // Binds every constant of this material, in order, on the target: the same pointers, except
+    // that the target keeps its own copy of what this material keeps itself.
     void CopyConstantsTo(cMaterial* target) const;
 
     int32_t GetConstantBindingCount() const { return bindingCount; }
@@ -160,6 +168,10 @@ private:
     cShaderDefinition* definition = nullptr;
     std::array<std::unique_ptr<cMaterialConstantBinding>, kMaxConstantBindings> bindings;
     int32_t bindingCount = 0;
+    // The floats of SetOwnConstantVec4, handed out in order; freed with the bindings.
+    static constexpr int32_t kOwnConstants = 4;
+    std::array<std::array<float, 4>, kOwnConstants> ownConstants{};
+    int32_t ownConstantCount = 0;
     int32_t stencilRef = -1;
     int32_t priority = -1;
     bool colorBlockAssigned = false;

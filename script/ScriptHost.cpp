@@ -128,6 +128,10 @@ void MScriptHost::Call(const cString* entityKey, const cString& path, const cScr
     CallNow(entityKey, path, arguments, start, end, nullptr, false);
 }
 
+bool MScriptHost::CallsRunNow() const {
+    return state && !IsMultiplayerClient() && !IsBatchRunning();
+}
+
 void MScriptHost::CallForced(const cString* entityKey, const cString& path, const cScriptValueArray* arguments,
                              int32_t start, int32_t end) {
     CallNow(entityKey, path, arguments, start, end, nullptr, true);

@@ -77,6 +77,10 @@ public:
     // CallNow without results, also on a multiplayer client.
     void CallForced(const cString* entityKey, const cString& path, const cScriptValueArray* arguments = nullptr,
                     int32_t start = 0, int32_t end = 0);
+    // Whether Call runs a call at once: a state, not a multiplayer client, no worker batch running.
+    // A caller with many calls of the same arguments may then push them once and hand each call
+    // copies of them (CallNow's stack range).
+    bool CallsRunNow() const;
     // Runs the queued calls, oldest first. Each is taken off the queue before it runs, so a call
     // that runs the queue again (an entity spawned by a script) never runs itself twice. Nothing
     // runs while a worker batch is still running.

@@ -11,6 +11,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "physics/PhysicsScene.h"
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
@@ -135,6 +136,19 @@ void MLandFort::ApplySceneDamageLevel(int32_t level) {
     for (SEntity* child = firstChild; child; child = child->nextSibling)
         if (child->IsType(kGunType))
             if (auto* mount = dynamic_cast<MFragile*>(child)) mount->ApplyDamagedGFXLevel(level);
+}
+
+void MLandFort::SetShadowFactor(c3dNode* node, float value) {
+    if (!node) return;
+    if (const c3dObject* object = ClassCast<c3dObject>(node); object && object->HasMesh()) {
+        const cMesh* mesh = object->GetMesh();
+        const float factor[4] = {value, value, value, value};
+        for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i)
+            if (cMaterial* material = mesh->GetSubset(i)->GetMaterial())
+                material->SetOwnConstantVec4("cShadowFactor", factor);
+    }
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        SetShadowFactor(child, value);
 }
 
 void MLandFort::CreateBody() {

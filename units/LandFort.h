@@ -93,6 +93,10 @@ public:
     void ApplyTimedEffect(int32_t kind, float duration);
     // The receiving side of a secondary explosion: entry m at point a (0: the node's origin).
     void PlayExplosionAt(int32_t m, int32_t a);
+    // A placed model's static shadow factor: each material of each mesh of the node and of every
+    // node below it binds "cShadowFactor" to four floats of its own, each the value (the shaders
+    // read the fourth). Only a model built with copied materials keeps the value to itself.
+    static void SetShadowFactor(c3dNode* node, float value);
 
     // --- Orders and messages ---
     // "settarget", "clearorders" and "cleartarget", without case.

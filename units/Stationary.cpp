@@ -13,6 +13,7 @@
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "script/proptree/PropTree.h"
+#include "units/LandFort.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/StationaryClass.h"
 #include "units/naval/PlayOutEffect.h"
@@ -85,8 +86,12 @@ void MStationary::Activate() {
     // Every machine applies the scene's damage level itself: the kill sends nothing while loading.
     if (level > 0) Kill(true);
     if (model) model->SelectVariant(level);
-    if (tree && PropRead::Has(*tree, "XStaticShadowFactor"))
+    if (tree && PropRead::Has(*tree, "XStaticShadowFactor")) {
         staticShadowFactor = PropRead::Float(*tree, "XStaticShadowFactor");
+        // The instance has its own materials: the value is this object's alone.
+        if (model && model->Resource())
+            MLandFort::SetShadowFactor(model->Resource()->GetRootNode(), staticShadowFactor);
+    }
     CreateBody();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: lacks the decal list, the node flags of the model tree (ocean reflection and the static
-// mark), the shadow-factor constant of its materials and the activation of every damage node at
-// its destruction (the entity model has no damage-node list yet).
+// mark) and the activation of every damage node at its destruction (the entity model has no
+// damage-node list yet).
 //
 // A stationary object: a fixed model of the scene (a building, a tank, a hut) that is shot at,
 // destroyed and shows its last model variant, without crew, orders or weapons. Every object is

@@ -21,6 +21,7 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/KillEvent.h"
+#include "units/LandFort.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -52,6 +53,9 @@ namespace {
 constexpr int32_t kTypeBuilding = 27;
 constexpr int32_t kTypeAirfield = 69;
 constexpr int32_t kTypeShipyard = 70;
+// The land fort's entity type; the model instance mode that copies the materials.
+constexpr int32_t kLandFortType = MLandFort::kTypeCode;
+constexpr uint32_t kOwnMaterials = 6;
 
 bool IsSinglePlay() {
     return !g_World || g_World->session.Mode() == MMultiPlayer::kModeNone;
@@ -139,12 +143,18 @@ bool MVehicle::AcceptsOrder(const char* orderName, const SEntity* target) const 
 // --- Initialisation -------------------------------------------------------------------------
 
 void MVehicle::InitModel() {
+    const SEntityPropertySource* source = PropertySource();
+    const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
+    const bool shadowFactor = tree && PropRead::Has(*tree, "XStaticShadowFactor");
     if (vehicleClass) {
         InitFromClass(*vehicleClass);
-        // The model instance of the class's mesh, whose damage variants the damage levels show.
+        // The model instance of the class's mesh, whose damage variants the damage levels show. A
+        // land fort's model, and any that takes a shadow factor of its own, gets its own copies of
+        // the materials; the others share the model's.
         if (cSceneGeometryResource* mesh = vehicleClass->Model(); mesh && !EntityModel()) {
+            const bool fort = IsType(kLandFortType);
             cRefPtr<cSceneGeometryInstance> instance;
-            instance.Attach(mesh->BuildInstance(0, 0.0f));
+            instance.Attach(mesh->BuildInstance(fort || shadowFactor ? kOwnMaterials : 0, fort ? 0.95f : 0.0f));
             if (instance && instance->GetRootNode()) {
                 SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
                 ownsModelTree = true;
@@ -166,6 +176,10 @@ void MVehicle::InitModel() {
     else if (modelRoot)
         modelRoot->SetLocalMatrix(GetWorldMatrix());
     if (vehicleClass) SetScriptClass(vehicleClass->ClassIndex(), GetName());
+    if (shadowFactor) {
+        staticShadowFactor = PropRead::Float(*tree, "XStaticShadowFactor");
+        if (ownsModelTree) MLandFort::SetShadowFactor(modelRoot, staticShadowFactor);
+    }
     launchSelected = false;
 }
 

@@ -129,7 +129,7 @@ EventArg EventArg::Boolean(bool value) {
 EventArg EventArg::Text(const char* value) {
     EventArg arg;
     arg.kind = kText;
-    arg.text = cString(value ? value : "");
+    arg.text = value ? value : "";
     return arg;
 }
 
@@ -174,6 +174,18 @@ bool BooleanMatcher::Accept(const EventArg& argument) const {
 
 void BooleanMatcher::Read(const cScriptValue& table, const char* key) {
     ForEachListed(table, key, [this](const cScriptValue& v) { values.insert(v.ToBool()); });
+}
+
+bool TextLessNoCase::operator()(const cString& a, const cString& b) const {
+    return StrCmpNoCaseNull(a.CStr(), b.CStr()) < 0;
+}
+
+bool TextLessNoCase::operator()(const cString& a, const char* b) const {
+    return StrCmpNoCaseNull(a.CStr(), b) < 0;
+}
+
+bool TextLessNoCase::operator()(const char* a, const cString& b) const {
+    return StrCmpNoCaseNull(a, b.CStr()) < 0;
 }
 
 bool TextMatcher::Accept(const EventArg& argument) const {
@@ -223,7 +235,7 @@ std::unique_ptr<LuaListener> LuaListener::Create(const cString& eventName, const
     return listener;
 }
 
-bool LuaListener::Match(const std::vector<EventArg>& arguments) const {
+bool LuaListener::Match(std::span<const EventArg> arguments) const {
     if (arguments.size() != matchers.size()) return false;
     for (size_t i = 0; i < matchers.size(); ++i)
         if (!matchers[i]->Accept(arguments[i])) return false;
@@ -236,8 +248,12 @@ std::vector<int32_t> LuaListener::InputActions() const {
     return {values.begin(), values.end()};
 }
 
-void CollectMatchingCallbacks(const cListenerMap& listeners, const std::vector<EventArg>& arguments,
+void CollectMatchingCallbacks(const cListenerMap& listeners, std::span<const EventArg> arguments,
                               std::vector<cString>& callbacks) {
-    for (const auto& [name, listener] : listeners)
-        if (listener && listener->Match(arguments)) callbacks.push_back(listener->callback);
+    for (const auto& [name, listener] : listeners) {
+        if (!listener || !listener->Match(arguments)) continue;
+        // Room for every listener once the first matches: the list grows no further.
+        if (callbacks.capacity() == 0) callbacks.reserve(listeners.size());
+        callbacks.push_back(listener->callback);
+    }
 }

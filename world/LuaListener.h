@@ -6,15 +6,18 @@
 #include "core/StringNoCaseMap.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 class SEntity;
 class cScriptValue;
 
 // One argument of a raised event. Entities travel as their 16-bit script id (0 for none); the
-// entity pointer is kept only to name it in the log.
+// entity pointer is kept only to name it in the log. A text is the raiser's own and is not copied:
+// an argument lives only as long as the event it is raised with.
 struct EventArg {
     enum Kind : int32_t { kEntity = 0, kInteger = 1, kBoolean = 2, kText = 3, kNumber = 4 };
 
@@ -30,8 +33,16 @@ struct EventArg {
     const SEntity* entity = nullptr;
     int32_t integer = 0;
     bool boolean = false;
-    cString text;
+    const char* text = "";
     float number = 0.0f;
+};
+
+// Orders texts without case; a text list is searched with the raised argument's text as it is.
+struct TextLessNoCase {
+    using is_transparent = void;
+    bool operator()(const cString& a, const cString& b) const;
+    bool operator()(const cString& a, const char* b) const;
+    bool operator()(const char* a, const cString& b) const;
 };
 
 // Accepts or refuses one event argument. A set matcher with no values accepts everything.
@@ -69,7 +80,7 @@ class TextMatcher : public EventMatcher {
 public:
     bool Accept(const EventArg& argument) const override;
     void Read(const cScriptValue& table, const char* key) override;
-    std::set<cString, StringLessNoCase> values;
+    std::set<cString, TextLessNoCase> values;
 };
 
 // Accepts min <= value <= max; NaN never.
@@ -119,7 +130,10 @@ public:
     static std::unique_ptr<LuaListener> Create(const cString& eventName, const cScriptValue& table);
 
     // Each matcher accepts the argument at its place (an argument list of another length: no).
-    bool Match(const std::vector<EventArg>& arguments) const;
+    bool Match(std::span<const EventArg> arguments) const;
+    bool Match(std::initializer_list<EventArg> arguments) const {
+        return Match(std::span<const EventArg>(arguments.begin(), arguments.size()));
+    }
 
     Kind kind = kRecon;
     cString callback;
@@ -132,6 +146,7 @@ public:
 
 using cListenerMap = cStringNoCaseMap<std::unique_ptr<LuaListener>>;
 
-// Appends the callback of each listener that matches, in the map's (name) order.
-void CollectMatchingCallbacks(const cListenerMap& listeners, const std::vector<EventArg>& arguments,
+// Appends the callback of each listener that matches, in the map's (name) order. Nothing is
+// allocated while no listener matches.
+void CollectMatchingCallbacks(const cListenerMap& listeners, std::span<const EventArg> arguments,
                               std::vector<cString>& callbacks);

@@ -14,6 +14,7 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "script/ScriptArg.h"
+#include "script/ScriptCore.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptValueArray.h"
@@ -21,6 +22,7 @@
 #include "world/entity/Entity.h"
 #include "world/update/WorldClock.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -94,13 +96,36 @@ void SetScriptArg(cScriptArg& out, const EventArg& argument) {
     out.SetNil();
 }
 
+// Pushes the argument as its script argument would push itself.
+void PushScriptArg(const cScriptState& state, const EventArg& argument) {
+    lua_State* lua = state.Get();
+    switch (argument.kind) {
+    case EventArg::kEntity:
+        cScriptArg::FromEntityId(argument.entityId).Push(state);
+        return;
+    case EventArg::kInteger:
+        lua_pushnumber(lua, static_cast<float>(argument.integer));
+        return;
+    case EventArg::kBoolean:
+        lua_pushboolean(lua, argument.boolean);
+        return;
+    case EventArg::kText:
+        lua_pushstring(lua, argument.text);
+        return;
+    case EventArg::kNumber:
+        lua_pushnumber(lua, argument.number);
+        return;
+    }
+    lua_pushnil(lua);
+}
+
 } // namespace
 
 WarningManager* GetWarningManager() {
     return WarningManager::GetOrCreate();
 }
 
-void WarningManager::LogEvent(LuaListener::Kind kind, const std::vector<EventArg>& arguments) {
+void WarningManager::LogEvent(LuaListener::Kind kind, std::span<const EventArg> arguments) {
     if (!HasDebugLogSink()) return;
     std::string line = "event ";
     line += LuaListener::KindName(kind);
@@ -126,7 +151,7 @@ void WarningManager::LogEvent(LuaListener::Kind kind, const std::vector<EventArg
             line += argument.boolean ? "true" : "false";
             break;
         case EventArg::kText:
-            line += argument.text.Length() == 0 ? "\"\"" : argument.text.CStr();
+            line += argument.text[0] == '\0' ? "\"\"" : argument.text;
             break;
         case EventArg::kNumber:
             std::snprintf(number, sizeof number, "%.3f", static_cast<double>(argument.number));
@@ -137,9 +162,27 @@ void WarningManager::LogEvent(LuaListener::Kind kind, const std::vector<EventArg
     DebugPrintf("%s", line.c_str());
 }
 
-void WarningManager::CallListeners(const std::vector<cString>& callbacks, const std::vector<EventArg>& arguments) {
+void WarningManager::CallListeners(const std::vector<cString>& callbacks, std::span<const EventArg> arguments) {
     if (callbacks.empty()) return;
     MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
+    const int32_t count = static_cast<int32_t>(arguments.size());
+    if (host && host->CallsRunNow()) {
+        // The arguments go onto the script stack once; each call takes copies of them, so an
+        // entity's table is looked up and a text interned once per event, not once per listener.
+        const cScriptState& state = *host->State();
+        lua_State* lua = state.Get();
+        const int32_t top = lua_gettop(lua);
+        if (lua_checkstack(lua, count + 1)) {
+            for (const EventArg& argument : arguments)
+                PushScriptArg(state, argument);
+            for (const cString& callback : callbacks) {
+                DebugPrintf("listener %s", callback.CStr());
+                host->CallNow(nullptr, callback, nullptr, top + 1, top + count, nullptr, false);
+            }
+            lua_settop(lua, top);
+            return;
+        }
+    }
     // The argument list is built once, and only for an event that some listener heard.
     cScriptValueArray list;
     list.Resize(static_cast<int32_t>(arguments.size()));
@@ -151,7 +194,8 @@ void WarningManager::CallListeners(const std::vector<cString>& callbacks, const 
     }
 }
 
-void WarningManager::Fire(LuaListener::Kind kind, const std::vector<EventArg>& arguments) {
+void WarningManager::Fire(LuaListener::Kind kind, std::initializer_list<EventArg> list) {
+    const std::span<const EventArg> arguments(list.begin(), list.size());
     suppressDefault = false;
     listenerCalled = false;
     LogEvent(kind, arguments);
@@ -160,7 +204,6 @@ void WarningManager::Fire(LuaListener::Kind kind, const std::vector<EventArg>& a
     // Every matching callback is collected before the first runs: a callback that adds or removes
     // listeners changes nothing in the event being raised.
     std::vector<cString> callbacks;
-    callbacks.reserve(listeners.size());
     CollectMatchingCallbacks(listeners, arguments, callbacks);
     if (callbacks.empty()) return;
     CallListeners(callbacks, arguments);
@@ -361,7 +404,7 @@ int32_t WarningManager::OnHpEvent(const SEntity* entity, uint16_t entityId, cons
     ++hpEventCount;
     const cListenerMap& listeners = luaListeners[LuaListener::kHpEvent];
     if (listeners.empty()) return 0;
-    const std::vector<EventArg> arguments = {EventArg::EntityId(entityId, entity), EventArg::Text(reason.CStr())};
+    const std::array<EventArg, 2> arguments = {EventArg::EntityId(entityId, entity), EventArg::Text(reason.CStr())};
     std::vector<cString> callbacks;
     const bool damage = reason.EqualsNoCase("damage");
     const bool repair = reason.EqualsNoCase("repair");
@@ -393,7 +436,8 @@ void WarningManager::PollInputListeners(const cInputActionMap* input) {
             if (input->IsActionDefined(action) && input->IsActionDown(action))
                 presses.push_back({listener->callback, action, input->GetActionValue(action)});
     for (const Press& press : presses)
-        CallListeners({press.callback}, {EventArg::Integer(press.action), EventArg::Number(press.value)});
+        CallListeners({press.callback},
+                      std::array<EventArg, 2>{EventArg::Integer(press.action), EventArg::Number(press.value)});
 }
 
 void WarningManager::Update(float frameTime) {

@@ -256,11 +256,14 @@ public:
 
 private:
     // Fires the event: the listeners of the kind that match the arguments are called with them.
-    // Clears and sets suppressDefault and listenerCalled. The caller holds the lock.
-    void Fire(LuaListener::Kind kind, const std::vector<EventArg>& arguments);
+    // Clears and sets suppressDefault and listenerCalled. The caller holds the lock. An event that
+    // no listener hears allocates nothing.
+    void Fire(LuaListener::Kind kind, std::initializer_list<EventArg> arguments);
     // Calls each callback with the arguments through the script host, logging "listener <name>".
-    void CallListeners(const std::vector<cString>& callbacks, const std::vector<EventArg>& arguments);
-    static void LogEvent(LuaListener::Kind kind, const std::vector<EventArg>& arguments);
+    // When the host runs calls at once the arguments are pushed once and each call takes copies of
+    // them; otherwise (a worker batch runs, a multiplayer client) each call gets the argument list.
+    void CallListeners(const std::vector<cString>& callbacks, std::span<const EventArg> arguments);
+    static void LogEvent(LuaListener::Kind kind, std::span<const EventArg> arguments);
     // When no callback heard a "kill" or "hit" whose attacker is a plane, the listeners are asked
     // once more with the plane's owner unit (its squadron) as the attacker: true when the attacker
     // was replaced and the event is to be fired again.

@@ -1,8 +1,7 @@
 // "hit" events raised through the warning manager with 0, 1, 10 and 100 script listeners, all of
 // them matching or none, against calling the same Lua callbacks by hand with lua_pcall and the same
 // eight arguments. Target: within 2 times the hand-written calls when every listener matches; with
-// none matching, no script argument list is built (the heap allocations per event stay those of
-// the event's own argument list).
+// none matching, no script argument list is built and nothing is allocated (heapAllocsPerEvent 0).
 #include "../support/HeapAllocations.h"
 #include "app/Game.h"
 #include "bindings/ScriptFunctionTable.h"

@@ -6,6 +6,8 @@
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
+#include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/LandConvoy.h"
@@ -40,6 +42,12 @@ TEST_F(DemoGroundUnitsTest, TheFortsGunsKeepFiringAtTheRaider) {
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     auto* fort = dynamic_cast<MLandFort*>(FindEntity("fort_south"));
     ASSERT_NE(fort, nullptr);
+    // The fort stands in the physics scene on its model's two collision parts.
+    ASSERT_NE(fort->Body(), nullptr);
+    int32_t parts = 0;
+    for (const Dyn::Shape* shape = fort->Body()->GetShape(); shape; shape = shape->Next())
+        ++parts;
+    EXPECT_EQ(parts, 2);
     // 25 s of play: two guns at one shot in 4 to 5 s each make ten or so once they bear; a pause
     // that never ends after the first shot leaves one.
     for (int32_t frame = 0; frame < 500 && !fort->deadMeat; ++frame)

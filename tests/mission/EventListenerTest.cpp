@@ -6,6 +6,7 @@
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "script/ScriptHost.h"
 #include "support/DebugLogCapture.h"
 #include "support/FakeInputDevice.h"
 #include "world/update/WorldClock.h"
@@ -275,6 +276,20 @@ TEST_F(EventListenerTest, CallbacksRunInNameOrderAndChangesDuringAnEventWaitForT
     warnings->OnLeak(boat, 1.0f);
     EXPECT_EQ(Calls(), "late;Alpha;");
     EXPECT_EQ(script.Text("tostring(IsListenerActive('leak', 'BETA'))"), "false");
+}
+
+TEST_F(EventListenerTest, AFailingCallbackLeavesTheNextItsArgumentsAndTheStackAsItWas) {
+    ASSERT_TRUE(script.Run("function Broken(unit, duration) error('broken') end\n"
+                           "AddListener('leak', 'a', {callback = 'Broken'})\n"
+                           "AddListener('leak', 'b', {callback = 'Note'})\n"
+                           "AddListener('leak', 'c', {callback = 'Note'})"))
+        << script.lastError;
+    lua_State* lua = script.game.ScriptHost()->State()->Get();
+    const int32_t top = lua_gettop(lua);
+    warnings->OnLeak(boat, 2.5f);
+    warnings->OnLeak(other, 4.0f);
+    EXPECT_EQ(Calls(), "Boat,2.5;Boat,2.5;Other,4;Other,4;");
+    EXPECT_EQ(lua_gettop(lua), top);
 }
 
 TEST_F(EventListenerTest, ZoneListenersRegisterButNothingRaisesThemAndUnknownEventsRegisterNothing) {

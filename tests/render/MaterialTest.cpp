@@ -12,6 +12,8 @@
 
 #include <strings.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,10 @@ cRefPtr<cMaterial> MaterialOn(cShaderDefinition* definition) {
     cRefPtr<cMaterial> material;
     material.Attach(new cMaterial(definition));
     return material;
+}
+
+std::array<float, 4> FactorOf(float value) {
+    return {value, value, value, value};
 }
 
 cRefPtr<cTexture> Texture() {
@@ -236,6 +242,58 @@ TEST(Material, CopiesShareTexturesAndColoursButNotBindings) {
     // Editing the copy's colour leaves the source's alone.
     copy->GetColorBlock()->diffuse[1] = 1.0f;
     EXPECT_EQ(source->GetColorBlock()->diffuse[1], 0.5f);
+}
+
+TEST(Material, OwnConstantsAreTheMaterialsFloatsAndCopiesGetTheirOwn) {
+    auto definition = Definition({"cShadowFactor", "cTint", "c2", "c3", "c4"});
+    auto material = MaterialOn(definition.Get());
+    {
+        // The caller's floats go out of scope at once: the material keeps its own.
+        const float factor[4] = {0.25f, 0.25f, 0.25f, 0.25f};
+        ASSERT_NE(material->SetOwnConstantVec4("cShadowFactor", factor), nullptr);
+    }
+    const float* own = material->FindOwnConstant("CSHADOWFACTOR");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(material->GetConstantBinding(0)->data, own);
+    EXPECT_EQ(own[3], 0.25f);
+    // Again under the name: the same floats are rewritten, no second binding.
+    const float again[4] = {0.0f, 0.0f, 0.0f, 0.75f};
+    material->SetOwnConstantVec4("cshadowfactor", again);
+    EXPECT_EQ(material->GetConstantBindingCount(), 1);
+    EXPECT_EQ(material->FindOwnConstant("cShadowFactor"), own);
+    EXPECT_EQ(own[3], 0.75f);
+    // A name no pass declares binds nothing and takes none of the floats; a caller's binding is
+    // not the material's own.
+    EXPECT_EQ(material->SetOwnConstantVec4("cUnknown", again), nullptr);
+    const float tint[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    material->SetConstantVec4("cTint", tint);
+    EXPECT_EQ(material->FindOwnConstant("cTint"), nullptr);
+    EXPECT_EQ(material->FindOwnConstant(nullptr), nullptr);
+    // Four names of its own at most: the fifth is refused, and the floats of the others stay.
+    EXPECT_NE(material->SetOwnConstantVec4("c2", again), nullptr);
+    EXPECT_NE(material->SetOwnConstantVec4("c3", again), nullptr);
+    EXPECT_NE(material->SetOwnConstantVec4("c4", again), nullptr);
+    EXPECT_EQ(material->SetOwnConstantVec4("cTint", tint), nullptr);
+    EXPECT_EQ(material->FindOwnConstant("cTint"), nullptr);
+    EXPECT_EQ(own[3], 0.75f);
+
+    // A copy gets the caller's pointers but floats of its own for the source's own constants, so
+    // it outlives the source and a change of either leaves the other alone.
+    cRefPtr<cMaterial> copy;
+    copy.Attach(cMaterial::CopyConstruct(*material));
+    material->CopyConstantsTo(copy.Get());
+    const float* copied = copy->FindOwnConstant("cShadowFactor");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, own);
+    EXPECT_EQ(copy->FindConstantBinding(cString("cTint"))->data, tint);
+    material->SetOwnConstantVec4("cShadowFactor", FactorOf(0.5f).data());
+    material.Reset();
+    EXPECT_EQ(copied[3], 0.75f);
+
+    // A new definition drops the bindings and frees the floats.
+    copy->SetShaderDefinition(definition.Get());
+    for (const char* name : {"c2", "c3", "c4", "cTint"})
+        EXPECT_NE(copy->SetOwnConstantVec4(name, again), nullptr) << name;
 }
 
 TEST(Material, ThePassOfACameraPassIndexAboveThirteenIsNone) {

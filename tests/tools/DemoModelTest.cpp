@@ -10,6 +10,8 @@
 #include "scene/Skined3dObject.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/BoneResource.h"
+#include "scene/resources/ConvexObject.h"
+#include "support/ModelChunks.h"
 #include "support/ModelFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("models/terrain/demo_island.mmod"), BuildDemoIsland());
     EXPECT_EQ(ReadData("units/watermine/watermine.mmod"), BuildWaterMine());
     EXPECT_EQ(ReadData("units/carrier/carrier.mmod"), BuildCarrier());
+    EXPECT_EQ(ReadData("units/fort/coastfort.mmod"), BuildCoastFort());
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildCrateModels())
@@ -72,4 +75,27 @@ TEST(DemoModelTest, LoadsAnimatesAndSkins) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->GetTargetNode(), root->FindChild("tower", true));
     root->ReleaseTree();
+}
+
+TEST(DemoModelTest, ConvexPartsAreWrittenInTheLayoutOfTheFilesVersion) {
+    // A box of 2 x 4 x 6 m centred on (1, 2, 3): eight corners.
+    std::vector<cVector3> corners;
+    for (int32_t c = 0; c < 8; ++c)
+        corners.push_back({c & 1 ? 2.0f : 0.0f, c & 2 ? 4.0f : 0.0f, c & 4 ? 6.0f : 0.0f});
+    // From version 12 on the part leads with its value; before, it starts with its vertices.
+    for (const uint32_t version : {11u, 12u}) {
+        bool written = false;
+        cOpenedModelChunk opened(
+            cModelFolder::Build([&](cModelWriter& w) { written = w.ConvexObject(corners, 0x51); }, version));
+        ASSERT_TRUE(written) << version;
+        ASSERT_NE(opened.Object(), nullptr) << version;
+        cRefPtr<MConvexObject> part;
+        part.Attach(MConvexObject::Create(*opened.Object()));
+        ASSERT_TRUE(part) << version;
+        EXPECT_FALSE(opened.Object()->HasRemaining(1)) << version;
+        EXPECT_EQ(part->flags, version >= 12 ? 0x51u : 0u);
+        EXPECT_EQ(part->centre, (cVector3{1.0f, 2.0f, 3.0f})) << version;
+        EXPECT_EQ(part->halfExtents, (cVector3{1.0f, 2.0f, 3.0f})) << version;
+        EXPECT_EQ(part->points.size(), 8u) << version;
+    }
 }

@@ -6,7 +6,16 @@
 #include "environment/EffectRegistry.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/GroundMsgs.h"
+#include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
+#include "render/Material.h"
+#include "scene/3dObject.h"
+#include "scene/resources/MeshResource.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
+#include "support/ModelFiles.h"
 #include "support/ScriptFolder.h"
 #include "units/LandVehicle.h"
 #include "units/Stationary.h"
@@ -19,10 +28,13 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/scene/EntityModel.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -511,4 +523,160 @@ TEST_F(LandFortWorldTest, TheCreationMessageTakesOnlyAnInstallationAsGroup) {
         copy->ApplyCreateMessage(message);
         EXPECT_EQ(copy->Group(), c.group) << c.id;
     }
+}
+
+namespace {
+
+// A definition whose shaders declare "cShadowFactor" and nothing else.
+class cShadowFactorDefinition : public cShaderDefinition {
+public:
+    cMaterialConstantBinding* SetConstantHandler(cMaterial* material, cMaterialConstantBinding* binding,
+                                                 const cString& name, const float* data, int32_t count,
+                                                 bool isMatrix) override {
+        if (!name.EqualsNoCase("cShadowFactor")) return binding;
+        if (!binding) binding = material->AddConstantBinding();
+        if (!binding) return nullptr;
+        binding->name = name;
+        binding->data = data;
+        binding->count = count;
+        binding->isMatrix = isMatrix;
+        return binding;
+    }
+};
+
+// Every material of every mesh below the node, node first.
+void CollectMaterials(c3dNode* node, std::vector<cMaterial*>& out) {
+    if (auto* object = ClassCast<c3dObject>(node); object && object->HasMesh())
+        for (int32_t i = 0; i < object->GetMesh()->GetSubsetCount(); ++i)
+            out.push_back(object->GetMesh()->GetSubset(i)->GetMaterial());
+    for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+        CollectMaterials(child, out);
+}
+
+// The material's own "cShadowFactor" (all four floats must agree), or -1 without one.
+float ShadowFactorOf(const cMaterial* material) {
+    const float* own = material ? material->FindOwnConstant("cShadowFactor") : nullptr;
+    if (!own) return -1.0f;
+    EXPECT_TRUE(own[0] == own[3] && own[1] == own[3] && own[2] == own[3]);
+    return own[3];
+}
+
+// A drawable whose mesh has one subset per material.
+c3dObject* Drawable(const char* name, std::vector<cRefPtr<cMaterial>> materials, c3dNode* parent) {
+    cRefPtr<cMesh> mesh;
+    mesh.Attach(new cMesh);
+    for (const cRefPtr<cMaterial>& material : materials) {
+        cRefPtr<cMeshSubset> subset;
+        subset.Attach(CreateDrawBatch());
+        subset->SetMaterial(material.Get());
+        mesh->AddSubset(subset.Get());
+    }
+    auto* object = new c3dObject(cString(name));
+    object->SetMesh(0, mesh.Get());
+    if (parent) object->SetParent(parent);
+    return object;
+}
+
+} // namespace
+
+TEST(LandFortShadowFactor, EveryMaterialBelowTheNodeBindsTheValueInFloatsOfItsOwn) {
+    cRefPtr<cShadowFactorDefinition> definition;
+    definition.Attach(new cShadowFactorDefinition);
+    const auto material = [&definition] {
+        cRefPtr<cMaterial> made;
+        made.Attach(new cMaterial(definition.Get()));
+        return made;
+    };
+    c3dObject* root = Drawable("root", {material(), material()}, nullptr);
+    auto* plain = new c3dNode(cString("plain"));
+    plain->SetParent(root);
+    c3dObject* deep = Drawable("deep", {material()}, plain);
+    c3dObject* aside = Drawable("aside", {material()}, nullptr);
+    MLandFort::SetShadowFactor(root, 0.4f);
+    std::vector<cMaterial*> below;
+    CollectMaterials(root, below);
+    ASSERT_EQ(below.size(), 3u);
+    for (const cMaterial* m : below)
+        EXPECT_EQ(ShadowFactorOf(m), 0.4f);
+    EXPECT_EQ(ShadowFactorOf(aside->GetMesh()->GetSubset(0)->GetMaterial()), -1.0f);
+    // From the middle of the tree down only; the same binding takes the new value.
+    MLandFort::SetShadowFactor(plain, 0.9f);
+    EXPECT_EQ(ShadowFactorOf(deep->GetMesh()->GetSubset(0)->GetMaterial()), 0.9f);
+    EXPECT_EQ(ShadowFactorOf(below[0]), 0.4f);
+    EXPECT_EQ(deep->GetMesh()->GetSubset(0)->GetMaterial()->GetConstantBindingCount(), 1);
+    MLandFort::SetShadowFactor(nullptr, 1.0f);
+    root->ReleaseTree();
+    aside->ReleaseTree();
+}
+
+TEST(LandFortModel, EachFortOfTheModelKeepsItsOwnShadowFactorAndStandsOnTheModelsParts) {
+    // The coastal fort's model as the model builder writes it.
+    cModelFolder files;
+    const std::vector<uint8_t> model = BuildCoastFort();
+    files.folder.Write("units/fort/coastfort.mmod", std::string(model.begin(), model.end()));
+    cBindingGame game;
+    ASSERT_TRUE(game.Run("VehicleClass = {[41] = {Type = 'LandFort', HP = 500, Mesh = 'units/fort/coastfort.mmod'}}"));
+    auto* fortClass = dynamic_cast<MLandFortClass*>(GetVehicleClass(41, false));
+    ASSERT_NE(fortClass, nullptr);
+    cSceneGeometryResource* resource = fortClass->Model();
+    ASSERT_NE(resource, nullptr);
+    // The model's points: the fire at the first "fakeexplosion", three explosion places.
+    ASSERT_EQ(fortClass->ExplosionPoints().size(), 3u);
+    EXPECT_EQ(fortClass->FirePoint(), (cVector3{0.0f, 6.5f, -4.0f}));
+    // The model's materials draw with shaders that read the factor.
+    cRefPtr<cShadowFactorDefinition> definition;
+    definition.Attach(new cShadowFactorDefinition);
+    int32_t materials = 0;
+    for (cSceneResource* part : resource->Resources())
+        if (auto* mesh = ClassCast<cRenderMeshResource>(part); mesh && mesh->GetMesh())
+            for (int32_t i = 0; i < mesh->GetMesh()->GetSubsetCount(); ++i, ++materials)
+                mesh->GetMesh()->GetSubset(i)->GetMaterial()->SetShaderDefinition(definition.Get());
+    ASSERT_GT(materials, 0);
+
+    const auto place = [&game](const char* name, float factor, const cVector3& at) {
+        std::unique_ptr<SEntity> made = GetVehicleClass(41, false)->CreateInstance(0);
+        auto* fort = static_cast<MLandFort*>(made.release());
+        auto tree = std::make_unique<CPropTree>();
+        if (factor >= 0.0f) tree->SetFloat("XStaticShadowFactor", factor);
+        fort->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        return game.Adopt(fort, name, MLandFort::kTypeCode, at);
+    };
+    MLandFort* west = place("west", 0.3f, {-100.0f, 10.0f, 0.0f});
+    MLandFort* east = place("east", 0.7f, {100.0f, 10.0f, 0.0f});
+    MLandFort* plain = place("plain", -1.0f, {0.0f, 10.0f, 300.0f});
+    const auto factors = [](MLandFort* fort) {
+        std::vector<cMaterial*> found;
+        CollectMaterials(fort->EntityModel()->Resource()->GetRootNode(), found);
+        std::vector<float> values;
+        for (const cMaterial* m : found)
+            values.push_back(ShadowFactorOf(m));
+        return values;
+    };
+    EXPECT_EQ(west->staticShadowFactor, 0.3f);
+    EXPECT_EQ(factors(west), std::vector<float>(static_cast<size_t>(materials), 0.3f));
+    EXPECT_EQ(factors(east), std::vector<float>(static_cast<size_t>(materials), 0.7f));
+    EXPECT_EQ(factors(plain), std::vector<float>(static_cast<size_t>(materials), -1.0f));
+
+    // One static body per fort, a convex shape per collision part of the model at the part's
+    // centre: the bunker and the command post on its roof.
+    for (MLandFort* fort : {west, east}) {
+        Dyn::Body* body = fort->Body();
+        ASSERT_NE(body, nullptr) << fort->GetName();
+        EXPECT_TRUE(body->IsStatic());
+        EXPECT_EQ(body->GetUserData(), fort);
+        EXPECT_EQ(body->GetPosition().x, fort->GetWorldPosition().x);
+        std::vector<Dyn::Vec3> centres;
+        for (const Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next()) {
+            EXPECT_EQ(shape->GetKind(), Dyn::kShapeConvexMesh);
+            centres.push_back(shape->GetLocalPose().translation);
+        }
+        ASSERT_EQ(centres.size(), 2u);
+        // The body lists its shapes in an order of its own: lowest first here.
+        std::sort(centres.begin(), centres.end(), [](const Dyn::Vec3& a, const Dyn::Vec3& b) { return a.y < b.y; });
+        EXPECT_EQ(centres[0].y, 1.5f);
+        EXPECT_EQ(centres[1].y, 5.0f);
+        EXPECT_EQ(centres[1].z, -4.0f);
+    }
+    game.game.world.worldObjects.reset();
+    ResetVehicleClasses();
 }

@@ -814,6 +814,48 @@ std::vector<uint8_t> BuildWaterMine() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildCoastFort() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 12: the convex parts carry their leading value.
+    cModelWriter w(sink.Get(), 12);
+    // The bunker sits a metre into the ground; the command post stands on its landward half.
+    const std::pair<cVector3, cVector3> bunker{{0, 1.5f, 0}, {10, 2.5f, 10}};
+    const std::pair<cVector3, cVector3> post{{0, 5, -4}, {3, 1, 3}};
+    const auto corners = [](const std::pair<cVector3, cVector3>& box) {
+        std::vector<cVector3> points;
+        for (int32_t corner = 0; corner < 8; ++corner)
+            points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
+                              box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
+                              box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
+        return points;
+    };
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [&](sShapeBuilder& s) {
+                           s.Box(bunker.first, bunker.second);
+                           s.Box(post.first, post.second);
+                           // The two gun pits on the seaward half of the roof.
+                           s.Cylinder({-5, 4, 4}, 2, 0.3f, 10);
+                           s.Cylinder({5, 4, 4}, 2, 0.3f, 10);
+                       },
+                       kChecker, Colours(0.55f, 0.52f, 0.45f)));
+    w.ConvexObject(corners(bunker));
+    w.ConvexObject(corners(post));
+    // Each gun's mount faces the sea (+z), with its up along +y.
+    PointList(w, "slot", 0, {{-5, 4.3f, 4}, {-4, 4.3f, 4}, {-5, 4.3f, 5}});
+    PointList(w, "slot", 1, {{5, 4.3f, 4}, {6, 4.3f, 4}, {5, 4.3f, 5}});
+    // The first is where the fire burns and the death explosion shows; all three take secondary
+    // explosions.
+    PointList(w, "fakeexplosion", 1, {{0, 6.5f, -4}});
+    PointList(w, "fakeexplosion", 2, {{-7, 4.5f, -7}});
+    PointList(w, "fakeexplosion", 3, {{7, 4.5f, -7}});
+    w.End();
+    w.Hierarchy({{-1, "coastfort", {}, {}, 0, {}}, {0, "bunker", {}, {0, 1, 2}, 0, {}}});
+    w.BoundingBox({-10, -1, -10}, {10, 6, 10});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildDemoTree() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -937,6 +979,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
+    files.push_back({"units/fort/coastfort.mmod", BuildCoastFort()});
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (auto& debris : BuildFloatingDebrisModels())
         files.push_back(std::move(debris));

@@ -70,6 +70,10 @@ std::vector<uint8_t> BuildCarrier();
 // The moored mine "units/watermine/watermine.mmod": a horned ball on the node "body", whose
 // collision box (the zone "body") is what projectiles strike once the mine is armed.
 std::vector<uint8_t> BuildWaterMine();
+// The demo island's coastal fort "units/fort/coastfort.mmod": a bunker with a command post on its
+// roof, each a convex collision part of the fort's physics body, the mounts of its two guns
+// ("slot" 0 and 1) and the places of its fire and secondary explosions ("fakeexplosion" 1 to 3).
+std::vector<uint8_t> BuildCoastFort();
 // The sky "sky/skybox.mmod": a sphere whose three parts carry the placeholder textures
 // "skyboxdummy_a", "_b" and "_c" (upper sky, horizon band, lower half) for the skybox's sets.
 std::vector<uint8_t> BuildSkybox();

@@ -1,12 +1,22 @@
 #include "tools/model/ModelWriter.h"
 
+#include "tools/physics/ConvexObjectWriter.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
 
-cModelWriter::cModelWriter(cFile* file, uint32_t version) : writer(file) {
+cModelWriter::cModelWriter(cFile* file, uint32_t version) : writer(file), version(version) {
     writer.BeginChunk("Model");
     U32(version);
+}
+
+bool cModelWriter::ConvexObject(const std::vector<cVector3>& cloud, uint32_t value) {
+    std::vector<Dyn::Vec3> points;
+    points.reserve(cloud.size());
+    for (const cVector3& p : cloud)
+        points.push_back({p.x, p.y, p.z});
+    return convexwriter::WriteConvexObject(writer, points, value, version >= 12);
 }
 
 void cModelWriter::Finish() {

@@ -119,12 +119,17 @@ public:
     // A collision geometry ("GeomMesh") in the layout of file version 7 and later: each triangle
     // carries one extra value. Files of an older version skip the chunk when read.
     void GeomMesh(const std::vector<sGeomPart>& parts);
+    // A convex collision hull ("ConvexObject") of the points: the physics body's part that a node
+    // naming it carries. The leading value is written from file version 12 on, as the reader takes
+    // it. False, with nothing written, when the points span no volume.
+    bool ConvexObject(const std::vector<cVector3>& cloud, uint32_t value = 0);
     // The whole "Hierarchy" chunk.
     void Hierarchy(const std::vector<sModelItem>& items);
     void BoundingBox(const cVector3& min, const cVector3& max);
 
 private:
     cChunkWriter writer;
+    uint32_t version = 0;
     int32_t counter = 0;
 };
 

@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-bool WriteConvexObject(cChunkWriter& writer, const std::vector<Dyn::Vec3>& cloud, uint32_t value) {
+bool WriteConvexObject(cChunkWriter& writer, const std::vector<Dyn::Vec3>& cloud, uint32_t value, bool withValue) {
     Dyn::HullRequest request;
     request.pointCount = static_cast<int32_t>(cloud.size());
     request.points = cloud.empty() ? nullptr : &cloud[0].x;
@@ -76,7 +76,7 @@ bool WriteConvexObject(cChunkWriter& writer, const std::vector<Dyn::Vec3>& cloud
 
     writer.BeginChunk("ConvexObject");
     cBodyWriter body(writer);
-    body.Int(static_cast<int32_t>(value));
+    if (withValue) body.Int(static_cast<int32_t>(value));
     body.Int(vertexCount);
     for (int32_t v = 0; v < vertexCount; ++v) {
         body.Vector(hull.vertices[static_cast<uint32_t>(v)]);

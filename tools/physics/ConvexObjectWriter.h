@@ -11,9 +11,10 @@
 
 namespace convexwriter {
 
-// One "ConvexObject" chunk with the leading value (read from file version 12 on); false, and
-// nothing written, when the cloud spans no volume.
-bool WriteConvexObject(cChunkWriter& writer, const std::vector<Dyn::Vec3>& cloud, uint32_t value);
+// One "ConvexObject" chunk, with the leading value when withValue is set (files of version 12 on
+// have it, older ones not); false, and nothing written, when the cloud spans no volume.
+bool WriteConvexObject(cChunkWriter& writer, const std::vector<Dyn::Vec3>& cloud, uint32_t value,
+                       bool withValue = true);
 // A model file of version 12: its "Model" root chunk holds the version and one "ConvexObject".
 bool WriteConvexModel(cFile* file, const std::vector<Dyn::Vec3>& cloud, uint32_t value);
 

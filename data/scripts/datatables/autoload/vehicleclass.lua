@@ -245,10 +245,12 @@ VehicleClass = {
 	},
 	-- The coastal fort on the demo island's south shore: two light guns (device class 40) that its
 	-- weapon director turns on enemy ships. It catches fire when hit, throws secondary explosions
-	-- while it burns and smokes once it has fallen.
+	-- while it burns and smokes once it has fallen. Its model's bunker and command post are the two
+	-- parts of its body in the physics scene.
 	[31] = {
 		Name = "units.coastfort",
 		Type = "LandFort",
+		Mesh = "units/fort/coastfort.mmod",
 		Race = 0,
 		HP = 2500,
 		Armour = 15,
