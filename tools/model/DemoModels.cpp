@@ -290,8 +290,8 @@ std::vector<uint8_t> BuildDemoIsland() {
     w.Begin("Resource");
     // The island's height function meshed on the terrain's lattice (the heightmap samples the same),
     // its ground laid by height and slope from the ground textures.
-    sModelMesh mesh = ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kGroundTextures[0].path,
-                                Colours(1.0f, 1.0f, 1.0f));
+    sModelMesh mesh =
+        ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kGroundTextures[0].path, Colours(1.0f, 1.0f, 1.0f));
     mesh.subsets[0] = GroundSubset(mesh.subsets[0]);
     w.Mesh("Mesh", mesh);
     w.End();
@@ -363,10 +363,16 @@ std::vector<uint8_t> BuildDestroyer() {
                        },
                        kChecker, upper));
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 5.5f, -10}, {2.2f, 0.5f, 5}); }, kChecker, burnt));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f}); }, kChecker,
-                             Colours(0.7f, 0.6f, 0.2f)));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 1.2f, 1}); }, kChecker,
-                             Colours(0.3f, 0.3f, 0.3f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f});
+                       },
+                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {0.1f, 1.2f, 1});
+                       },
+                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
     // The inside of the hull where it tears, shown only once the ship has broken in two.
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, 0}, {5.0f, 4.3f, 0.2f}); }, kChecker, burnt));
     // What shells and torpedoes strike: the bow half holds the fuel tank amidships and the magazine
@@ -436,7 +442,8 @@ static std::vector<uint8_t> BuildDecoration(const char* name, const std::vector<
 
 // One floating piece of a sunken ship, "structures/vizen_lebego_dolgok/<name>.MMOD": a single
 // node of one mesh, lying on its waterline.
-static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
+static std::vector<uint8_t> BuildFloatingDebris(const char* name,
+                                                const std::vector<std::pair<cVector3, cVector3>>& boxes,
                                                 std::array<float, 17> colours) {
     return BuildDecoration(name, boxes, colours, {});
 }
@@ -448,13 +455,15 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
     const auto olive = Colours(0.4f, 0.45f, 0.35f);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     // A burnt-out boat lying on its side, its fire amidships.
-    files.push_back({"wrecks/shore_wreck.mmod",
-                     BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}},
-                                     burnt, {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
+    files.push_back(
+        {"wrecks/shore_wreck.mmod",
+         BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}}, burnt,
+                         {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
     // A red buoy: a float and a mast.
-    files.push_back({"decoration/buoy_red.mmod",
-                     BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}},
-                                     red, {})});
+    files.push_back(
+        {"decoration/buoy_red.mmod",
+         BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}}, red,
+                         {})});
     // A ship's plank and a plane's wing, thrown by explosions and break-ups.
     files.push_back(
         {"debris/ship_plank.mmod", BuildDecoration("ship_plank", {{{0, 0, 0}, {0.15f, 0.05f, 1.6f}}}, grey, {})});
@@ -473,23 +482,24 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisMod
     files.push_back({folder + "borult_csonak.MMOD",
                      BuildFloatingDebris("borult_csonak", {{{0, 0.2f, 0}, {0.9f, 0.4f, 2.8f}}}, grey)});
     files.push_back({folder + "box.MMOD", BuildFloatingDebris("box", {{{0, 0.1f, 0}, {0.5f, 0.5f, 0.5f}}}, wood)});
-    files.push_back({folder + "gumicsonak.MMOD",
-                     BuildFloatingDebris("gumicsonak",
-                                         {{{0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}}, {{-0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
-                                          {{0, 0.05f, 0}, {0.5f, 0.05f, 1.5f}}},
-                                         orange)});
-    files.push_back({folder + "vizihulla_02.MMOD",
-                     BuildFloatingDebris("vizihulla_02", {{{0, 0, 0}, {0.3f, 0.15f, 0.9f}}}, grey)});
-    files.push_back({folder + "debrish_01.MMOD",
-                     BuildFloatingDebris("debrish_01",
-                                         {{{0, 0, 0}, {0.15f, 0.05f, 1.8f}}, {{0.4f, 0, 0.3f}, {0.15f, 0.05f, 1.4f}},
-                                          {{0.2f, 0.1f, 0}, {0.9f, 0.05f, 0.15f}}},
-                                         wood)});
-    files.push_back({folder + "mentoov.MMOD",
-                     BuildFloatingDebris("mentoov",
-                                         {{{0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}}, {{-0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
-                                          {{0, 0, 0.35f}, {0.3f, 0.08f, 0.1f}}, {{0, 0, -0.35f}, {0.3f, 0.08f, 0.1f}}},
-                                         orange)});
+    files.push_back({folder + "gumicsonak.MMOD", BuildFloatingDebris("gumicsonak",
+                                                                     {{{0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
+                                                                      {{-0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
+                                                                      {{0, 0.05f, 0}, {0.5f, 0.05f, 1.5f}}},
+                                                                     orange)});
+    files.push_back(
+        {folder + "vizihulla_02.MMOD", BuildFloatingDebris("vizihulla_02", {{{0, 0, 0}, {0.3f, 0.15f, 0.9f}}}, grey)});
+    files.push_back({folder + "debrish_01.MMOD", BuildFloatingDebris("debrish_01",
+                                                                     {{{0, 0, 0}, {0.15f, 0.05f, 1.8f}},
+                                                                      {{0.4f, 0, 0.3f}, {0.15f, 0.05f, 1.4f}},
+                                                                      {{0.2f, 0.1f, 0}, {0.9f, 0.05f, 0.15f}}},
+                                                                     wood)});
+    files.push_back({folder + "mentoov.MMOD", BuildFloatingDebris("mentoov",
+                                                                  {{{0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
+                                                                   {{-0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
+                                                                   {{0, 0, 0.35f}, {0.3f, 0.08f, 0.1f}},
+                                                                   {{0, 0, -0.35f}, {0.3f, 0.08f, 0.1f}}},
+                                                                  orange)});
     return files;
 }
 
@@ -504,18 +514,24 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels() {
         {"particles/models/crate02.mmod", BuildFloatingDebris("crate02", {{{0, 0, 0}, {0.6f, 0.25f, 0.4f}}}, dark)});
     files.push_back(
         {"particles/models/crate03.mmod", BuildFloatingDebris("crate03", {{{0, 0, 0}, {0.3f, 0.3f, 0.9f}}}, wood)});
-    files.push_back({"particles/models/crate04.mmod",
-                     BuildFloatingDebris("crate04",
-                                         {{{0, 0, 0}, {0.45f, 0.3f, 0.45f}}, {{0.2f, 0.4f, 0}, {0.5f, 0.04f, 0.12f}}},
-                                         dark)});
+    files.push_back(
+        {"particles/models/crate04.mmod",
+         BuildFloatingDebris("crate04", {{{0, 0, 0}, {0.45f, 0.3f, 0.45f}}, {{0.2f, 0.4f, 0}, {0.5f, 0.04f, 0.12f}}},
+                             dark)});
     return files;
 }
 
-std::vector<uint8_t> BuildFighter() {
+namespace {
+
+// The single-engined carrier planes share the fighter's airframe; the bombers differ in paint and
+// in the load slung under the fuselage.
+enum class PlaneLoad { kNone, kTorpedo, kBomb };
+
+std::vector<uint8_t> BuildCarrierPlane(const char* rootName, float r, float g, float b, PlaneLoad load) {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
-    const auto body = Colours(0.42f, 0.48f, 0.4f);
+    const auto body = Colours(r, g, b);
     const auto dark = Colours(0.2f, 0.2f, 0.2f);
     // Model animation frames run at 30 a second: the gear comes down over frames 0..20, the wings
     // fold over frames 20..40 (the class's "PartAnims").
@@ -568,6 +584,11 @@ std::vector<uint8_t> BuildFighter() {
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 0.0f, kGearDown}, {3, -1.4f, kWingsFolded}}}}}});
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, -1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
+    // The torpedo (a long slim case) or the bomb (a short fat one) under the fuselage.
+    if (load == PlaneLoad::kTorpedo)
+        w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.27f, 0.27f, 2.6f}); }, kChecker, dark));
+    else if (load == PlaneLoad::kBomb)
+        w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.3f, 0.3f, 0.9f}); }, kChecker, dark));
     // Probe points at the nose, tail, wing tips and fin top; the contrails and wing-tip vapour
     // leave the wing tips; the main wheels and the tail wheel touch the ground 1.6 m down.
     PointList(w, "collipos", 0, {{0, 0, 4.6f}});
@@ -587,20 +608,36 @@ std::vector<uint8_t> BuildFighter() {
     // The left wing is the right one turned half round about the vertical.
     leftWing.m[0][0] = -1.0f;
     leftWing.m[2][2] = -1.0f;
-    w.Hierarchy({{-1, "fighter", {}, {}, 0, {}},
-                 {0, "fuselage", {}, {kFuselage}, 0, {}},
-                 {0, "lwing", leftWing, {kWing, kLeftWingAnim}, 0, {}},
-                 {2, "aileron_l 20", At(4.2f, 0, 1.0f), {kAileron}, 0, {}},
-                 {0, "rwing", At(0.6f, -0.3f, 0.5f), {kWing, kRightWingAnim}, 0, {}},
-                 {4, "aileron_r 20", At(4.2f, 0, -1.0f), {kAileron}, 0, {}},
-                 {0, "elevator", At(0, 0.2f, -4.2f), {kTail}, 0, {}},
-                 {0, "rudder", At(0, 0.5f, -4.2f), {kRudder}, 0, {}},
-                 {0, "rotor", At(0, 0, 4.6f), {kDisc}, 0, {}},
-                 {0, "rotor_still", At(0, 0, 4.6f), {kBlades}, 0, {}},
-                 {0, "gear_l", At(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
-                 {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}});
+    std::vector<sModelItem> nodes = {{-1, rootName, {}, {}, 0, {}},
+                                     {0, "fuselage", {}, {kFuselage}, 0, {}},
+                                     {0, "lwing", leftWing, {kWing, kLeftWingAnim}, 0, {}},
+                                     {2, "aileron_l 20", At(4.2f, 0, 1.0f), {kAileron}, 0, {}},
+                                     {0, "rwing", At(0.6f, -0.3f, 0.5f), {kWing, kRightWingAnim}, 0, {}},
+                                     {4, "aileron_r 20", At(4.2f, 0, -1.0f), {kAileron}, 0, {}},
+                                     {0, "elevator", At(0, 0.2f, -4.2f), {kTail}, 0, {}},
+                                     {0, "rudder", At(0, 0.5f, -4.2f), {kRudder}, 0, {}},
+                                     {0, "rotor", At(0, 0, 4.6f), {kDisc}, 0, {}},
+                                     {0, "rotor_still", At(0, 0, 4.6f), {kBlades}, 0, {}},
+                                     {0, "gear_l", At(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
+                                     {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}};
+    if (load != PlaneLoad::kNone) nodes.push_back({0, "load", At(0, -0.75f, 0.6f), {kRightGearAnim + 1}, 0, {}});
+    w.Hierarchy(nodes);
     w.BoundingBox({-6.0f, -1.9f, -4.5f}, {6.0f, 1.6f, 4.6f});
     return Finish(sink, w);
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildFighter() {
+    return BuildCarrierPlane("fighter", 0.42f, 0.48f, 0.4f, PlaneLoad::kNone);
+}
+
+std::vector<uint8_t> BuildTorpedoBomber() {
+    return BuildCarrierPlane("torpedobomber", 0.36f, 0.42f, 0.5f, PlaneLoad::kTorpedo);
+}
+
+std::vector<uint8_t> BuildDiveBomber() {
+    return BuildCarrierPlane("divebomber", 0.5f, 0.46f, 0.36f, PlaneLoad::kBomb);
 }
 
 std::vector<uint8_t> BuildSubmarine() {
@@ -661,8 +698,11 @@ std::vector<uint8_t> BuildCarrier() {
     w.Begin("Resource");
     // 0: the hull with its hangar deck, 1: the flight deck with a gap over the elevator, 2: the
     // island, 3: the elevator platform, 4: a propeller, 5: the rudder.
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {12, 6, 100}); }, kChecker,
-                             Colours(0.35f, 0.37f, 0.4f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {12, 6, 100});
+                       },
+                       kChecker, Colours(0.35f, 0.37f, 0.4f)));
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
                            s.Box({0, 11.5f, -22.5f}, {15, 0.5f, 82.5f});
@@ -671,14 +711,26 @@ std::vector<uint8_t> BuildCarrier() {
                            s.Box({10.5f, 11.5f, 66}, {4.5f, 0.5f, 6});
                        },
                        kChecker, Colours(0.45f, 0.4f, 0.3f)));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({13, 18, 10}, {2, 6, 12}); }, kChecker,
-                             Colours(0.38f, 0.4f, 0.43f)));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, -0.2f, 0}, {6, 0.2f, 6}); }, kChecker,
-                             Colours(0.5f, 0.45f, 0.35f)));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.5f, 1.5f, 0.1f}); }, kChecker,
-                             Colours(0.7f, 0.6f, 0.2f)));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 2, 1.5f}); }, kChecker,
-                             Colours(0.3f, 0.3f, 0.3f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({13, 18, 10}, {2, 6, 12});
+                       },
+                       kChecker, Colours(0.38f, 0.4f, 0.43f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, -0.2f, 0}, {6, 0.2f, 6});
+                       },
+                       kChecker, Colours(0.5f, 0.45f, 0.35f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {1.5f, 1.5f, 0.1f});
+                       },
+                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 0, 0}, {0.1f, 2, 1.5f});
+                       },
+                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
     PointList(w, "deckline", 0, {{12, 6, -100}, {12, 6, 0}, {12, 6.5f, 100}});
     PointList(w, "bottomline", 0, {{0, -6, -100}, {0, -6, 80}, {0, -4, 100}});
     PointList(w, "wave", 0, {{0, 5, 99}, {0, -5, 99}});
@@ -825,9 +877,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
         {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
     // What "mktex <pattern> <size> <size> <path> --dxt1 --mips" writes.
     for (const sGroundTexture& texture : kGroundTextures)
-        textures.push_back({texture.path, texturewriter::DdsBytes(texturewriter::MakePattern(
-                                                                     texture.pattern, texture.size, texture.size),
-                                                                 true, true)});
+        textures.push_back(
+            {texture.path, texturewriter::DdsBytes(
+                               texturewriter::MakePattern(texture.pattern, texture.size, texture.size), true, true)});
     return textures;
 }
 
@@ -839,6 +891,8 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
+    files.push_back({"units/torpedobomber/torpedobomber.mmod", BuildTorpedoBomber()});
+    files.push_back({"units/divebomber/divebomber.mmod", BuildDiveBomber()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
