@@ -130,7 +130,8 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_NE(run.errors.find("hpEvent raider damage", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
     // The strike raises the mission's hit event about the raider.
-    EXPECT_NE(run.errors.find("event hit raider ", at == std::string::npos ? 0 : at), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("event hit raider ", at == std::string::npos ? 0 : at), std::string::npos)
+        << run.errors;
     // The fighters' path order starts and reaches the mission's "command" listener. (The escort is
     // the player's unit from the start: it keeps the player's course, not the mission's.)
     at = run.errors.find("event command fighters air_path moveonpath start\n");

@@ -290,8 +290,8 @@ std::vector<uint8_t> BuildDemoIsland() {
     w.Begin("Resource");
     // The island's height function meshed on the terrain's lattice (the heightmap samples the same),
     // its ground laid by height and slope from the ground textures.
-    sModelMesh mesh =
-        ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kGroundTextures[0].path, Colours(1.0f, 1.0f, 1.0f));
+    sModelMesh mesh = ShapeMesh([](sShapeBuilder& s) { IslandMesh(s); }, kGroundTextures[0].path,
+                                Colours(1.0f, 1.0f, 1.0f));
     mesh.subsets[0] = GroundSubset(mesh.subsets[0]);
     w.Mesh("Mesh", mesh);
     w.End();
@@ -363,16 +363,10 @@ std::vector<uint8_t> BuildDestroyer() {
                        },
                        kChecker, upper));
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 5.5f, -10}, {2.2f, 0.5f, 5}); }, kChecker, burnt));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f});
-                       },
-                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {0.1f, 1.2f, 1});
-                       },
-                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.2f, 1.2f, 0.1f}); }, kChecker,
+                             Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 1.2f, 1}); }, kChecker,
+                             Colours(0.3f, 0.3f, 0.3f)));
     // The inside of the hull where it tears, shown only once the ship has broken in two.
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, 0}, {5.0f, 4.3f, 0.2f}); }, kChecker, burnt));
     // What shells and torpedoes strike: the bow half holds the fuel tank amidships and the magazine
@@ -442,8 +436,7 @@ static std::vector<uint8_t> BuildDecoration(const char* name, const std::vector<
 
 // One floating piece of a sunken ship, "structures/vizen_lebego_dolgok/<name>.MMOD": a single
 // node of one mesh, lying on its waterline.
-static std::vector<uint8_t> BuildFloatingDebris(const char* name,
-                                                const std::vector<std::pair<cVector3, cVector3>>& boxes,
+static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vector<std::pair<cVector3, cVector3>>& boxes,
                                                 std::array<float, 17> colours) {
     return BuildDecoration(name, boxes, colours, {});
 }
@@ -455,15 +448,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
     const auto olive = Colours(0.4f, 0.45f, 0.35f);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     // A burnt-out boat lying on its side, its fire amidships.
-    files.push_back(
-        {"wrecks/shore_wreck.mmod",
-         BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}}, burnt,
-                         {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
+    files.push_back({"wrecks/shore_wreck.mmod",
+                     BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}},
+                                     burnt, {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
     // A red buoy: a float and a mast.
-    files.push_back(
-        {"decoration/buoy_red.mmod",
-         BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}}, red,
-                         {})});
+    files.push_back({"decoration/buoy_red.mmod",
+                     BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}},
+                                     red, {})});
     // A ship's plank and a plane's wing, thrown by explosions and break-ups.
     files.push_back(
         {"debris/ship_plank.mmod", BuildDecoration("ship_plank", {{{0, 0, 0}, {0.15f, 0.05f, 1.6f}}}, grey, {})});
@@ -482,24 +473,23 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisMod
     files.push_back({folder + "borult_csonak.MMOD",
                      BuildFloatingDebris("borult_csonak", {{{0, 0.2f, 0}, {0.9f, 0.4f, 2.8f}}}, grey)});
     files.push_back({folder + "box.MMOD", BuildFloatingDebris("box", {{{0, 0.1f, 0}, {0.5f, 0.5f, 0.5f}}}, wood)});
-    files.push_back({folder + "gumicsonak.MMOD", BuildFloatingDebris("gumicsonak",
-                                                                     {{{0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
-                                                                      {{-0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
-                                                                      {{0, 0.05f, 0}, {0.5f, 0.05f, 1.5f}}},
-                                                                     orange)});
-    files.push_back(
-        {folder + "vizihulla_02.MMOD", BuildFloatingDebris("vizihulla_02", {{{0, 0, 0}, {0.3f, 0.15f, 0.9f}}}, grey)});
-    files.push_back({folder + "debrish_01.MMOD", BuildFloatingDebris("debrish_01",
-                                                                     {{{0, 0, 0}, {0.15f, 0.05f, 1.8f}},
-                                                                      {{0.4f, 0, 0.3f}, {0.15f, 0.05f, 1.4f}},
-                                                                      {{0.2f, 0.1f, 0}, {0.9f, 0.05f, 0.15f}}},
-                                                                     wood)});
-    files.push_back({folder + "mentoov.MMOD", BuildFloatingDebris("mentoov",
-                                                                  {{{0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
-                                                                   {{-0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
-                                                                   {{0, 0, 0.35f}, {0.3f, 0.08f, 0.1f}},
-                                                                   {{0, 0, -0.35f}, {0.3f, 0.08f, 0.1f}}},
-                                                                  orange)});
+    files.push_back({folder + "gumicsonak.MMOD",
+                     BuildFloatingDebris("gumicsonak",
+                                         {{{0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}}, {{-0.7f, 0.2f, 0}, {0.25f, 0.25f, 1.6f}},
+                                          {{0, 0.05f, 0}, {0.5f, 0.05f, 1.5f}}},
+                                         orange)});
+    files.push_back({folder + "vizihulla_02.MMOD",
+                     BuildFloatingDebris("vizihulla_02", {{{0, 0, 0}, {0.3f, 0.15f, 0.9f}}}, grey)});
+    files.push_back({folder + "debrish_01.MMOD",
+                     BuildFloatingDebris("debrish_01",
+                                         {{{0, 0, 0}, {0.15f, 0.05f, 1.8f}}, {{0.4f, 0, 0.3f}, {0.15f, 0.05f, 1.4f}},
+                                          {{0.2f, 0.1f, 0}, {0.9f, 0.05f, 0.15f}}},
+                                         wood)});
+    files.push_back({folder + "mentoov.MMOD",
+                     BuildFloatingDebris("mentoov",
+                                         {{{0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}}, {{-0.35f, 0, 0}, {0.1f, 0.08f, 0.3f}},
+                                          {{0, 0, 0.35f}, {0.3f, 0.08f, 0.1f}}, {{0, 0, -0.35f}, {0.3f, 0.08f, 0.1f}}},
+                                         orange)});
     return files;
 }
 
@@ -514,10 +504,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels() {
         {"particles/models/crate02.mmod", BuildFloatingDebris("crate02", {{{0, 0, 0}, {0.6f, 0.25f, 0.4f}}}, dark)});
     files.push_back(
         {"particles/models/crate03.mmod", BuildFloatingDebris("crate03", {{{0, 0, 0}, {0.3f, 0.3f, 0.9f}}}, wood)});
-    files.push_back(
-        {"particles/models/crate04.mmod",
-         BuildFloatingDebris("crate04", {{{0, 0, 0}, {0.45f, 0.3f, 0.45f}}, {{0.2f, 0.4f, 0}, {0.5f, 0.04f, 0.12f}}},
-                             dark)});
+    files.push_back({"particles/models/crate04.mmod",
+                     BuildFloatingDebris("crate04",
+                                         {{{0, 0, 0}, {0.45f, 0.3f, 0.45f}}, {{0.2f, 0.4f, 0}, {0.5f, 0.04f, 0.12f}}},
+                                         dark)});
     return files;
 }
 
@@ -609,17 +599,17 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, float r, float g, f
     leftWing.m[0][0] = -1.0f;
     leftWing.m[2][2] = -1.0f;
     std::vector<sModelItem> nodes = {{-1, rootName, {}, {}, 0, {}},
-                                     {0, "fuselage", {}, {kFuselage}, 0, {}},
-                                     {0, "lwing", leftWing, {kWing, kLeftWingAnim}, 0, {}},
-                                     {2, "aileron_l 20", At(4.2f, 0, 1.0f), {kAileron}, 0, {}},
-                                     {0, "rwing", At(0.6f, -0.3f, 0.5f), {kWing, kRightWingAnim}, 0, {}},
-                                     {4, "aileron_r 20", At(4.2f, 0, -1.0f), {kAileron}, 0, {}},
-                                     {0, "elevator", At(0, 0.2f, -4.2f), {kTail}, 0, {}},
-                                     {0, "rudder", At(0, 0.5f, -4.2f), {kRudder}, 0, {}},
-                                     {0, "rotor", At(0, 0, 4.6f), {kDisc}, 0, {}},
-                                     {0, "rotor_still", At(0, 0, 4.6f), {kBlades}, 0, {}},
-                                     {0, "gear_l", At(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
-                                     {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}};
+                 {0, "fuselage", {}, {kFuselage}, 0, {}},
+                 {0, "lwing", leftWing, {kWing, kLeftWingAnim}, 0, {}},
+                 {2, "aileron_l 20", At(4.2f, 0, 1.0f), {kAileron}, 0, {}},
+                 {0, "rwing", At(0.6f, -0.3f, 0.5f), {kWing, kRightWingAnim}, 0, {}},
+                 {4, "aileron_r 20", At(4.2f, 0, -1.0f), {kAileron}, 0, {}},
+                 {0, "elevator", At(0, 0.2f, -4.2f), {kTail}, 0, {}},
+                 {0, "rudder", At(0, 0.5f, -4.2f), {kRudder}, 0, {}},
+                 {0, "rotor", At(0, 0, 4.6f), {kDisc}, 0, {}},
+                 {0, "rotor_still", At(0, 0, 4.6f), {kBlades}, 0, {}},
+                 {0, "gear_l", At(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
+                 {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}};
     if (load != PlaneLoad::kNone) nodes.push_back({0, "load", At(0, -0.75f, 0.6f), {kRightGearAnim + 1}, 0, {}});
     w.Hierarchy(nodes);
     w.BoundingBox({-6.0f, -1.9f, -4.5f}, {6.0f, 1.6f, 4.6f});
@@ -698,11 +688,8 @@ std::vector<uint8_t> BuildCarrier() {
     w.Begin("Resource");
     // 0: the hull with its hangar deck, 1: the flight deck with a gap over the elevator, 2: the
     // island, 3: the elevator platform, 4: a propeller, 5: the rudder.
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {12, 6, 100});
-                       },
-                       kChecker, Colours(0.35f, 0.37f, 0.4f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {12, 6, 100}); }, kChecker,
+                             Colours(0.35f, 0.37f, 0.4f)));
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
                            s.Box({0, 11.5f, -22.5f}, {15, 0.5f, 82.5f});
@@ -711,26 +698,14 @@ std::vector<uint8_t> BuildCarrier() {
                            s.Box({10.5f, 11.5f, 66}, {4.5f, 0.5f, 6});
                        },
                        kChecker, Colours(0.45f, 0.4f, 0.3f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({13, 18, 10}, {2, 6, 12});
-                       },
-                       kChecker, Colours(0.38f, 0.4f, 0.43f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, -0.2f, 0}, {6, 0.2f, 6});
-                       },
-                       kChecker, Colours(0.5f, 0.45f, 0.35f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {1.5f, 1.5f, 0.1f});
-                       },
-                       kChecker, Colours(0.7f, 0.6f, 0.2f)));
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Box({0, 0, 0}, {0.1f, 2, 1.5f});
-                       },
-                       kChecker, Colours(0.3f, 0.3f, 0.3f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({13, 18, 10}, {2, 6, 12}); }, kChecker,
+                             Colours(0.38f, 0.4f, 0.43f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, -0.2f, 0}, {6, 0.2f, 6}); }, kChecker,
+                             Colours(0.5f, 0.45f, 0.35f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {1.5f, 1.5f, 0.1f}); }, kChecker,
+                             Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 2, 1.5f}); }, kChecker,
+                             Colours(0.3f, 0.3f, 0.3f)));
     PointList(w, "deckline", 0, {{12, 6, -100}, {12, 6, 0}, {12, 6.5f, 100}});
     PointList(w, "bottomline", 0, {{0, -6, -100}, {0, -6, 80}, {0, -4, 100}});
     PointList(w, "wave", 0, {{0, 5, 99}, {0, -5, 99}});
@@ -877,9 +852,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDemoTextures() {
         {kGradient, texturewriter::TgaBytes(texturewriter::MakePattern("gradient", 64, 64))}};
     // What "mktex <pattern> <size> <size> <path> --dxt1 --mips" writes.
     for (const sGroundTexture& texture : kGroundTextures)
-        textures.push_back(
-            {texture.path, texturewriter::DdsBytes(
-                               texturewriter::MakePattern(texture.pattern, texture.size, texture.size), true, true)});
+        textures.push_back({texture.path, texturewriter::DdsBytes(texturewriter::MakePattern(
+                                                                     texture.pattern, texture.size, texture.size),
+                                                                 true, true)});
     return textures;
 }
 
