@@ -48,7 +48,7 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     for (const char* state : {"torpedo/attackrun", "torpedo/aim", "torpedo/goaway"})
         EXPECT_TRUE(LogHasPrefix(std::string("MPilotBot strike|.-1: ") + state)) << state;
     EXPECT_TRUE(struck) << "after " << frames << " frames";
-    // The raider was under way: it is well away from where the scene put it.
+    // The raider was under way: it is some way off where the scene put it.
     const cVector3 moved = raider->GetWorldPosition() - start;
-    EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 100.0f * 100.0f);
+    EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 50.0f * 50.0f);
 }

@@ -119,3 +119,24 @@ TEST(TorpedoContextTest, ReleaseTimeAndDistanceRatio) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TorpedoContextTest, TheFarReleaseDistanceRulesTheFirstFifteenSecondsAndTheDebugLineShowsTheRatio) {
+    TorpedoContext c(nullptr, nullptr);
+    c.nearReleaseDistance = 500.0f;
+    c.farReleaseDistance = 1000.0f;
+    c.distance = 1000.0f;
+    c.steps.planeSector = 4;
+    c.steps.right = 4;
+    c.steps.left = 31;
+    c.elapsed = 14.9f;
+    EXPECT_EQ(c.RelevantReleaseDistance(), 1000.0f);
+    EXPECT_EQ(c.DebugLine(), " dr:1.000000  dir:4 lr:4-31");
+    // From 15 s on the near one: 500 m beyond it counts per 600 m.
+    c.elapsed = 15.0f;
+    EXPECT_EQ(c.RelevantReleaseDistance(), 500.0f);
+    EXPECT_EQ(c.DebugLine(), " dr:1.833333  dir:4 lr:4-31");
+}
+
+} // namespace
