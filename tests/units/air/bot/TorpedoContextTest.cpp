@@ -51,6 +51,14 @@ TEST(TorpedoContextTest, TheScanFindsTheOneClearSectorAndFailsSteepGroundFurther
     };
     EXPECT_EQ(TorpedoContext::ScanSectors(flags, {}, 2000.0f, low), 36);
 
+    // A reef ring from 400 to 440 m blocks every sector from 420 m; from 340 m on the samples
+    // fall inside it and beyond it, on open water: all clear.
+    const TorpedoGroundHeight reef = [](float x, float z) {
+        const float r2 = x * x + z * z;
+        return r2 > 400.0f * 400.0f && r2 < 440.0f * 440.0f ? 10.0f : -50.0f;
+    };
+    EXPECT_EQ(TorpedoContext::ScanSectors(flags, {}, 2000.0f, reef), 36);
+
     // Land all round: the scan comes in to a start of 100 m and still finds nothing.
     const TorpedoGroundHeight island = [](float x, float z) { return x * x + z * z < 1e6f ? 10.0f : -50.0f; };
     EXPECT_EQ(TorpedoContext::ScanSectors(flags, {}, 2000.0f, island), 0);
