@@ -368,6 +368,7 @@ void MPlaneSquadron::Update(float dt) {
         equipmentRatio = ComputeEquipmentRatio();
         membershipChanged = false;
     }
+    PublishEquipment();
     spacing += dt * (1.0f - spacing) * 0.25f;
     // A script's travel altitude stays fresh for its timer unless held.
     if (!travelAltHold && travelAltTimer >= 0.0f) travelAltTimer -= dt;

@@ -158,6 +158,10 @@ public:
     // The share of living planes with ordnance left; 0 without a living plane. (The platforms count
     // a drop as it is made, so a releasing plane's load already lacks the item it let go.)
     float ComputeEquipmentRatio() const;
+    // Notes which places carry ordnance, once a world step: a release reads these for the other
+    // planes (which may be stepping on other workers) and its own plane's load as it is now.
+    void PublishEquipment();
+    float PublishedEquipmentRatio(const MPlane* releasing) const;
     // The script's drop-all percentage, else the pilots' tuning's.
     float DropAllEquipmentPercent() const;
     void SetDropAllEquipmentPercent(float fraction) {
@@ -273,6 +277,10 @@ public:
     bool newAttackAlt = false;
     // The game id of the home base, 0 for none.
     int32_t homeBaseId = 0;
+    // The torpedo attack's release altitude (below 0 until the leading command sets it) and the cap
+    // on the far release distance.
+    float torpedoReleaseAltitude = -1.0f;
+    float torpedoFarDistanceCap = 9999.0f;
 
 private:
     class UpdateNode : public cPriorityList {
@@ -297,6 +305,9 @@ private:
     // while the squadron lives on.
     std::array<int32_t, kPlaces> planeIds{};
     std::array<float, kPlaces> followValues{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    // PublishEquipment's record: the place holds a living plane, and one with ordnance left.
+    std::array<uint8_t, kPlaces> publishedLiving{};
+    std::array<uint8_t, kPlaces> publishedCarrying{};
     float dropAllEquipmentPercent = 0.0f;
     bool dropAllPercentSet = false;
     // Indices into the terrain grid's layers (not pointers: a scene load replaces the layers).

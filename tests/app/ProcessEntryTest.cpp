@@ -141,6 +141,27 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 
+TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndStrikeTheRaider) {
+    // The scene orders the squadron "strike" onto the raider: the leader runs in, the planes line
+    // up, drop their torpedoes (made on their racks when the squadron was) and one strikes.
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 2600 term frames 10 quit"}},
+        kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;
+    size_t at = 0;
+    for (const char* line :
+         {"MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
+          "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "Projectile Torpedo 533mm hits raider\n",
+          "hpEvent raider damage ", "event hit raider - strike"}) {
+        at = run.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << run.errors;
+        if (at == std::string::npos) break;
+    }
+}
+
 TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
     // countdown runs out, the primary; it then wins the mission and ends the scene itself (no

@@ -511,11 +511,17 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels() {
     return files;
 }
 
-std::vector<uint8_t> BuildFighter() {
+namespace {
+
+// The single-engined carrier planes share the fighter's airframe; the bombers differ in paint and
+// in the load slung under the fuselage.
+enum class PlaneLoad { kNone, kTorpedo, kBomb };
+
+std::vector<uint8_t> BuildCarrierPlane(const char* rootName, float r, float g, float b, PlaneLoad load) {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
-    const auto body = Colours(0.42f, 0.48f, 0.4f);
+    const auto body = Colours(r, g, b);
     const auto dark = Colours(0.2f, 0.2f, 0.2f);
     // Model animation frames run at 30 a second: the gear comes down over frames 0..20, the wings
     // fold over frames 20..40 (the class's "PartAnims").
@@ -568,6 +574,11 @@ std::vector<uint8_t> BuildFighter() {
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 0.0f, kGearDown}, {3, -1.4f, kWingsFolded}}}}}});
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, -1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
+    // The torpedo (a long slim case) or the bomb (a short fat one) under the fuselage.
+    if (load == PlaneLoad::kTorpedo)
+        w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.27f, 0.27f, 2.6f}); }, kChecker, dark));
+    else if (load == PlaneLoad::kBomb)
+        w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.3f, 0.3f, 0.9f}); }, kChecker, dark));
     // Probe points at the nose, tail, wing tips and fin top; the contrails and wing-tip vapour
     // leave the wing tips; the main wheels and the tail wheel touch the ground 1.6 m down.
     PointList(w, "collipos", 0, {{0, 0, 4.6f}});
@@ -587,7 +598,7 @@ std::vector<uint8_t> BuildFighter() {
     // The left wing is the right one turned half round about the vertical.
     leftWing.m[0][0] = -1.0f;
     leftWing.m[2][2] = -1.0f;
-    w.Hierarchy({{-1, "fighter", {}, {}, 0, {}},
+    std::vector<sModelItem> nodes = {{-1, rootName, {}, {}, 0, {}},
                  {0, "fuselage", {}, {kFuselage}, 0, {}},
                  {0, "lwing", leftWing, {kWing, kLeftWingAnim}, 0, {}},
                  {2, "aileron_l 20", At(4.2f, 0, 1.0f), {kAileron}, 0, {}},
@@ -598,9 +609,25 @@ std::vector<uint8_t> BuildFighter() {
                  {0, "rotor", At(0, 0, 4.6f), {kDisc}, 0, {}},
                  {0, "rotor_still", At(0, 0, 4.6f), {kBlades}, 0, {}},
                  {0, "gear_l", At(-1.6f, -0.4f, 1.0f), {kGearLeg, kLeftGearAnim}, 0, {}},
-                 {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}});
+                 {0, "gear_r", At(1.6f, -0.4f, 1.0f), {kGearLeg, kRightGearAnim}, 0, {}}};
+    if (load != PlaneLoad::kNone) nodes.push_back({0, "load", At(0, -0.75f, 0.6f), {kRightGearAnim + 1}, 0, {}});
+    w.Hierarchy(nodes);
     w.BoundingBox({-6.0f, -1.9f, -4.5f}, {6.0f, 1.6f, 4.6f});
     return Finish(sink, w);
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildFighter() {
+    return BuildCarrierPlane("fighter", 0.42f, 0.48f, 0.4f, PlaneLoad::kNone);
+}
+
+std::vector<uint8_t> BuildTorpedoBomber() {
+    return BuildCarrierPlane("torpedobomber", 0.36f, 0.42f, 0.5f, PlaneLoad::kTorpedo);
+}
+
+std::vector<uint8_t> BuildDiveBomber() {
+    return BuildCarrierPlane("divebomber", 0.5f, 0.46f, 0.36f, PlaneLoad::kBomb);
 }
 
 std::vector<uint8_t> BuildTransport() {
@@ -976,6 +1003,8 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"units/transport/transport.mmod", BuildTransport()});
+    files.push_back({"units/torpedobomber/torpedobomber.mmod", BuildTorpedoBomber()});
+    files.push_back({"units/divebomber/divebomber.mmod", BuildDiveBomber()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});

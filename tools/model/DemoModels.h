@@ -60,6 +60,11 @@ std::vector<uint8_t> BuildFighter();
 // a jump door, straight wings with two engines, tail surfaces and a landing gear, animated through
 // the group "default", with the plane's named points.
 std::vector<uint8_t> BuildTransport();
+// The demo's torpedo bomber "units/torpedobomber/torpedobomber.mmod" and dive bomber
+// "units/divebomber/divebomber.mmod": the fighter's airframe in their own paint, with the torpedo or
+// the bomb under the fuselage (node "load").
+std::vector<uint8_t> BuildTorpedoBomber();
+std::vector<uint8_t> BuildDiveBomber();
 // The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
 // resting in the tower, a propeller and a rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildSubmarine();

@@ -25,6 +25,7 @@
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/StrafeCmd.h"
 #include "units/air/bot/TakeoffCmd.h"
+#include "units/air/bot/TorpedoCmd.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
@@ -170,6 +171,8 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
         return nullptr;
     }
     if (order == &k.strafe) return target ? std::make_unique<StrafeCmd>(this, target) : nullptr;
+    // The bombing and torpedo attacks.
+    if (order == &k.torpedo) return target ? std::make_unique<TorpedoCmd>(this, target) : nullptr;
     if (order == &k.stop) return std::make_unique<StopCmd>(this);
     return nullptr;
 }

@@ -234,8 +234,9 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
         return ProjectileImpact(scene, blast, projectile, &hit, ProjectileImpactKind::kUnit, hit.hitPoint, d, spread);
     }
     if (!clipped) return ProjectileImpactKind::kNone;
-    if (launcherPlane && !waitsForHost) {
-        // A plane's gun rounds simply end in the sea.
+    const bool dropsIntoWater = cls && (cls->travelsUnderWater || cls->kind == ProjectileType::kTorpedo);
+    if (launcherPlane && !waitsForHost && !dropsIntoWater) {
+        // A plane's gun rounds simply end in the sea; its torpedoes go in and run on.
         EndAt(projectile, ProjectileImpactKind::kWater, cut);
         return ProjectileImpactKind::kWater;
     }

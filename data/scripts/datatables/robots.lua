@@ -118,12 +118,13 @@ Robots.DepthChargeBot.NoTargetTimeUntilRest = 30
 -- chance to use rockets, the distance to attack from, how long an attack may last and how many
 -- rockets go per pass.
 Robots.PilotBot = Levels({
-	TorpReleaseAlt = 30,
+	TorpReleaseAlt = 20,
 	TorpReleaseDistNear = 600,
 	TorpReleaseDistFar = 1200,
 	TorpReleaseDropCloserMul = 0.6,
 	TorpFlikFlakTime = { 2.0, 4.0 },
-	TorpCalcTargetPosError = 40,
+	-- Seconds either way on the time to the release, which sets how far ahead the aim point leads.
+	TorpCalcTargetPosError = 1.0,
 	TorpTargetHError = 20,
 	TorpTargetVError = 5,
 	TorpTargetPointSelectPrec = 0.8,

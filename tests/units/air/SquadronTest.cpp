@@ -345,6 +345,8 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
         if (i >= 2) loadout.Empty(*racks.back());
     }
     EXPECT_FLOAT_EQ(wing.ComputeEquipmentRatio(), 0.4f);
+    // The world step notes who carries; the releases of the step read that for the other planes.
+    wing.PublishEquipment();
     MPlane* fourth = wing.PlaneAt(1);
     const struct {
         bool leaderAutoDrop;
@@ -362,6 +364,19 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
         // Only a plane still armed takes a release request.
         EXPECT_EQ(wing.PlaneAt(2)->forcedDrop, 0);
     }
+    // Within one step another plane's load may change on its worker; a release reads the step's
+    // record for it and its own plane's load as it is: the leader emptied meanwhile still counts.
+    loadout.Empty(*racks[0]);
+    ASSERT_EQ(wing.PlaneAt(0)->GetDropAmmo(), 0);
+    EXPECT_FLOAT_EQ(wing.PublishedEquipmentRatio(fourth), 0.4f);
+    loadout.Empty(*racks[1]);
+    EXPECT_FLOAT_EQ(wing.PublishedEquipmentRatio(fourth), 0.2f);
+    wing.PublishEquipment();
+    EXPECT_FLOAT_EQ(wing.PublishedEquipmentRatio(nullptr), 0.0f);
+    racks[0]->Reload();
+    racks[1]->Reload();
+    wing.PublishEquipment();
+
     // A rocket is no dropped load: the rules are not asked.
     wing.equipmentRatio = 1.0f;
     MPlane* rocketeer = wing.PlaneAt(2);

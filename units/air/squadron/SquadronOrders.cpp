@@ -66,9 +66,34 @@ float MPlaneSquadron::DropAllEquipmentPercent() const {
     return globals ? globals->pilot.general.dropAllEquipmentPercent : 0.0f;
 }
 
+void MPlaneSquadron::PublishEquipment() {
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        MPlane* plane = PlaneAt(place);
+        const bool living = plane && !plane->deadMeat;
+        publishedLiving[static_cast<size_t>(place)] = living ? 1 : 0;
+        publishedCarrying[static_cast<size_t>(place)] = living && plane->GetDropAmmo() > 0 ? 1 : 0;
+    }
+}
+
+float MPlaneSquadron::PublishedEquipmentRatio(const MPlane* releasing) const {
+    int32_t living = 0, carrying = 0;
+    for (int32_t place = 0; place < kPlaces; ++place) {
+        const size_t i = static_cast<size_t>(place);
+        if (releasing && planeIds[i] != 0 && planeIds[i] == releasing->Id()) {
+            // The releasing plane's own load is its worker's to read now.
+            ++living;
+            if (releasing->GetDropAmmo() > 0) ++carrying;
+            continue;
+        }
+        living += publishedLiving[i];
+        carrying += publishedCarrying[i];
+    }
+    return living > 0 ? static_cast<float>(carrying) / static_cast<float>(living) : 0.0f;
+}
+
 void MPlaneSquadron::OnPlaneReleased(MPlane* plane) {
     std::lock_guard<std::mutex> guard(releaseLock);
-    equipmentRatio = ComputeEquipmentRatio();
+    equipmentRatio = PublishedEquipmentRatio(plane);
     membershipChanged = false;
     MPlane* leader = Leader();
     if (equipmentRatio < DropAllEquipmentPercent()) {

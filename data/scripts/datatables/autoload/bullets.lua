@@ -44,13 +44,13 @@ Bullets = {
 		DamageMin = 150, DamageMax = 200,
 		Blast = { BlastRange = 10, BlastDamageMin = 80, BlastDamageMax = 120 },
 	},
-	-- The tubes' torpedo: it leaves the tube at V0 and its motor drives it to WaterTravelSpeed at
+	-- The tubes' torpedo, which the torpedo bomber drops as well: it leaves the tube at V0 and its motor drives it to WaterTravelSpeed at
 	-- its swim depth, turning HeadingTurn degrees a second to its heading. It survives entering the
 	-- water at up to MaxWaterHitVel, sinking no faster than a fall from MaxFall metres; it aims at
 	-- targets within WaterTravelSpeed x FlyTime x 0.6 (1,584 m).
 	[10] = {
 		Type = "Torpedo", Name = "Torpedo 533mm",
-		V0 = 20, WaterTravelSpeed = 22, FlyTime = 120, HeadingTurn = 10, MaxWaterHitVel = 80, MaxFall = 40,
+		V0 = 20, WaterTravelSpeed = 22, FlyTime = 120, HeadingTurn = 10, MaxWaterHitVel = 120, MaxFall = 60,
 		DamageMin = 500, DamageMax = 700,
 		Blast = { BlastRange = 15, BlastDamageMin = 200, BlastDamageMax = 300 },
 	},

@@ -38,6 +38,22 @@ DeviceClass = {
 			{ Bullet = 2, ReloadTime = 0.1, Throw = 0.01, Ammo = 500, TracerRatio = 4 },
 		},
 	},
+	-- The torpedo bomber's rack under the fuselage: one aerial torpedo.
+	[81] = {
+		Type = "BombPlatform", Function = "BOMBPLATFORM",
+		HP = 20, RepeatTime = 0.6,
+		Bullet = {
+			{ Bullet = 10, ReloadTime = 60, Ammo = 1 },
+		},
+	},
+	-- The dive bomber's crutch under the fuselage: one 250 kg bomb.
+	[82] = {
+		Type = "BombPlatform", Function = "BOMBPLATFORM",
+		HP = 20, RepeatTime = 0.6,
+		Bullet = {
+			{ Bullet = 5, ReloadTime = 60, Ammo = 1 },
+		},
+	},
 	-- The submarine's bow tubes (and the torpedo boat's), fixed ahead: their torpedoes fan out by
 	-- Throw radians over the tubes.
 	[60] = {

@@ -220,6 +220,107 @@ VehicleClass = {
 			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
 		},
 	},
+	-- The carrier torpedo bomber: the fighter's airframe, slower, with one aerial torpedo that it
+	-- drops low and slow (the torpedo survives entering the water below 80 m/s).
+	[21] = {
+		Name = "units.torpedobomber",
+		Type = "TorpedoBomber",
+		Race = 1,
+		NumEngines = 1,
+		Mesh = "units/torpedobomber/torpedobomber.mmod",
+		HP = 120,
+		Width = 12, Length = 9, Height = 3.5, Mass = 2600,
+		Cost = 90,
+		ReconClass = 3,
+		SpecRole = "FlyingControll",
+		CockpitCameraPos = { 0, 1.1, -0.4 },
+		-- Flight: speeds in metres per second, rates in radians per second.
+		ShortName = "Torpedo bomber",
+		Accel = 12, StallSpd = 35, MaxSpd = 110, TravelSpeed = 75,
+		YDrag = 1.5, XDrag = 1.5, StallRotAccel = 1.2, WaterRotAccel = 1,
+		AirBrakeDrag = 1.5, WheelBrake = 4, BombControlLimit = 0.8, BombDelay = 0.3,
+		SwimHeight = 0.6, MinWaterSpd = 0, MaxWaterSpd = 30, WaterUnSpring = 0.5,
+		RollSpd = 2.2, PitchSpd = 1.0, YawSpd = 0.5, TurnRollSpd = 0.6,
+		YawLimitAngle = 0.3, PitchLimitAngle = 0.5, YawRollRatio = 0.3, SlideRatio = 0.1,
+		DragPitchRatio = 0.05, NegativePitchRatio = 0.7,
+		TurnRoll = 1.0, TurnRollLeader = 0.8, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
+		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
+		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
+		EngineEfxes = { 1 },
+		WingTipEfx = 2,
+		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
+		GearsPullTime = 2.5,
+		Platforms = {
+			[0] = {
+				Name = "Pilot guns", PilotFires = true, ForwardAim = 0.02, Gun = { 80 },
+				Windows = {
+					{ MinHorzAngle = 0, MaxHorzAngle = 0, MinVertAngle = 0, MaxVertAngle = 0.05 },
+				},
+			},
+			[1] = { Name = "Torpedo rack", Gun = { 81 } },
+		},
+		Equipments = {
+			{ [0] = { Platform = 80, Ammo = 300, ReloadTime = 10 }, [1] = { Platform = 81, Ammo = 1 } },
+		},
+		DefaultEquipment = 1,
+		MovieCameraPositions = {
+			Positions = {
+				[1] = { Name = "Tail", MinHorzAngle = -1, MaxHorzAngle = 1 },
+				[2] = { PureSnitt = true },
+			},
+			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
+		},
+	},
+	-- The carrier dive bomber: the fighter's airframe with one 250 kg bomb.
+	[22] = {
+		Name = "units.divebomber",
+		Type = "DiveBomber",
+		Race = 1,
+		NumEngines = 1,
+		Mesh = "units/divebomber/divebomber.mmod",
+		HP = 120,
+		Width = 12, Length = 9, Height = 3.5, Mass = 2600,
+		Cost = 90,
+		ReconClass = 3,
+		SpecRole = "FlyingControll",
+		CockpitCameraPos = { 0, 1.1, -0.4 },
+		-- Flight: speeds in metres per second, rates in radians per second.
+		ShortName = "Dive bomber",
+		Accel = 13, StallSpd = 38, MaxSpd = 130, TravelSpeed = 90,
+		YDrag = 1.5, XDrag = 1.5, StallRotAccel = 1.2, WaterRotAccel = 1,
+		AirBrakeDrag = 1.5, WheelBrake = 4, BombControlLimit = 0.8, BombDelay = 0.3,
+		SwimHeight = 0.6, MinWaterSpd = 0, MaxWaterSpd = 30, WaterUnSpring = 0.5,
+		RollSpd = 2.2, PitchSpd = 1.0, YawSpd = 0.5, TurnRollSpd = 0.6,
+		YawLimitAngle = 0.3, PitchLimitAngle = 0.5, YawRollRatio = 0.3, SlideRatio = 0.1,
+		DragPitchRatio = 0.05, NegativePitchRatio = 0.7,
+		TurnRoll = 1.0, TurnRollLeader = 0.8, RollMaxforceLimit = 1, PitchMaxforceLimit = 1,
+		TurnCircleRadius = 300, WheelHeight = 1.6, GroundPitch = 0.18, WaterPitch = 0.05, GlideRate = 0.6,
+		CarrierBased = true, DropAngle = 0.5, KamikazeBulletClass = 1,
+		EngineEfxes = { 1 },
+		WingTipEfx = 2,
+		PartAnims = { Gears = { 20, 0, 2.5 }, Wings = { 20, 40, 3 } },
+		GearsPullTime = 2.5,
+		Platforms = {
+			[0] = {
+				Name = "Pilot guns", PilotFires = true, ForwardAim = 0.02, Gun = { 80 },
+				Windows = {
+					{ MinHorzAngle = 0, MaxHorzAngle = 0, MinVertAngle = 0, MaxVertAngle = 0.05 },
+				},
+			},
+			[1] = { Name = "Bomb crutch", Gun = { 82 } },
+		},
+		Equipments = {
+			{ [0] = { Platform = 80, Ammo = 300, ReloadTime = 10 }, [1] = { Platform = 82, Ammo = 1 } },
+		},
+		DefaultEquipment = 1,
+		MovieCameraPositions = {
+			Positions = {
+				[1] = { Name = "Tail", MinHorzAngle = -1, MaxHorzAngle = 1 },
+				[2] = { PureSnitt = true },
+			},
+			SnittPositions = { Chase = { [1] = 1, [2] = 2 } },
+		},
+	},
 	-- The demo island's headquarters: it rules the fort, the airfield and the western spawn point
 	-- round it, repairs them and falls to the party whose ships hold its waters.
 	[28] = {
