@@ -26,8 +26,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
+constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegree = kPi / 180.0f;
 // Plane kinds that bank less in the turn onto the run: bombers and large recon planes.
 constexpr int32_t kBomberType = 16;
@@ -46,10 +45,6 @@ float Compass(float dx, float dz) {
     if (heading < 0.0f) heading += kTwoPi;
     if (heading >= kTwoPi) heading -= kTwoPi;
     return heading;
-}
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
 }
 
 const sPilotTuning::sDepthCharge& Tuning() {
@@ -233,7 +228,7 @@ public:
             squadron->SetFormation(4);
             squadron->AssignFormationSlots();
         }
-        formationScale = 1.0f;
+        SetFormationScale(1.0f);
     }
     void OnLeave() override {
         DepthChargeController& c = command.controller;
@@ -277,7 +272,7 @@ public:
         c.releaseWindow = leader->aiBayDoorState == 2;
         const cVector3 at = leader->GetWorldPosition();
         if (at.y > 400.0f) {
-            formationScale = 1.0f;
+            SetFormationScale(1.0f);
             return;
         }
         const cVector3 aim = c.targetLock.AimPoint();
@@ -286,7 +281,7 @@ public:
         const float turnRadius = c.planeClass ? c.planeClass->turnCircleRadius : 0.0f;
         const float s = (c.speedFactor * Tuning().flyAboveDist + turnRadius) * LerpClamped(0.5f, 1.0f, 1.5f, 0.2f, w);
         const float o = LerpClamped(250.0f, 1.0f, 400.0f, 0.01f, at.y);
-        formationScale = LerpClamped(1.1f, 1.0f, 0.4f, 0.0f, d / std::max(o * s, 1e-3f));
+        SetFormationScale(LerpClamped(1.1f, 1.0f, 0.4f, 0.0f, d / std::max(o * s, 1e-3f)));
     }
 
     float releaseTimer = -1.0f;

@@ -27,8 +27,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
+constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegree = kPi / 180.0f;
 constexpr int32_t kKeepFormation = 0;
 constexpr int32_t kAttackRunMode = 2;
@@ -302,7 +301,7 @@ private:
 
 class DogfightCmd::ManeuverState : public BotState {
 public:
-    explicit ManeuverState(DogfightCmd& command) : command(command), checkCountdown(-Random(0.0f, 1.0f)) {}
+    explicit ManeuverState(DogfightCmd& command) : checkCountdown(-Random(0.0f, 1.0f)), command(command) {}
 
     void SetFollowMode() {
         phase = 0;

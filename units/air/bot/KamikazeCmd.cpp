@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
+constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegree = kPi / 180.0f;
 constexpr int32_t kKamikazeType = 23;
 constexpr int32_t kTorpedoBoatType = 14;

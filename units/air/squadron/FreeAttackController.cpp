@@ -66,7 +66,7 @@ bool LeftPlayOnRetreat(SEntity* target) {
 }
 
 float GuardDistance() {
-    return GetPlaneGlobals()->general.guardDist;
+    return GetPlaneGlobals()->pilot.general.guardDist;
 }
 
 } // namespace
