@@ -143,7 +143,8 @@ FreeAttackController::Stance FreeAttackController::ChooseStance(const StanceInpu
     if (in.gunlessKamikaze) return kFreeFire;
     const UnitOrderKinds& k = g_orderKinds;
     const bool idleOrder = in.headOrder == &k.moveto || in.headOrder == &k.stop || in.headOrder == &k.moveonpath;
-    if (!idleOrder || in.internalOrderDrives) return kHoldFire;
+    // The head order decides, also while an internal order drives the squadron.
+    if (!idleOrder) return kHoldFire;
     if (in.armed && in.freeFire) return in.unrestricted ? kFreeFire : kPatrol;
     return kHoldFire;
 }

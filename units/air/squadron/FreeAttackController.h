@@ -75,7 +75,7 @@ public:
         bool gunlessKamikaze = false;
         // The head of the queue: none is an empty queue.
         const UnitOrderType* headOrder = nullptr;
-        // The internal order drives the squadron.
+        // The internal order drives the squadron (the head order decides all the same).
         bool internalOrderDrives = false;
         // The leader has pilot-aimed guns or a plane carries ordnance.
         bool armed = false;

@@ -125,11 +125,12 @@ TEST(FreeAttackControllerTest, TheStanceFollowsTheHeadOrderTheWeaponsAndTheSwitc
         {{false, &k.moveto, false, true, true, true}, C::kFreeFire},
         {{false, &k.stop, false, true, true, false}, C::kPatrol},
         {{false, &k.moveonpath, false, true, true, false}, C::kPatrol},
-        // Any other head order holds fire, as does an empty queue or an internal order in charge.
+        // Any other head order holds fire, as does an empty queue; the head order decides also
+        // while an internal order drives.
         {{false, &k.divebomb, false, true, true, true}, C::kHoldFire},
-        {{false, &k.dogfight, false, true, true, true}, C::kHoldFire},
+        {{false, &k.dogfight, true, true, true, true}, C::kHoldFire},
         {{false, nullptr, false, true, true, true}, C::kHoldFire},
-        {{false, &k.moveto, true, true, true, true}, C::kHoldFire},
+        {{false, &k.moveto, true, true, true, true}, C::kFreeFire},
         // Nothing to attack with, or no free switch.
         {{false, &k.moveto, false, false, true, true}, C::kHoldFire},
         {{false, &k.moveto, false, true, false, true}, C::kHoldFire},
