@@ -5,6 +5,7 @@
 #include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
+#include "ai/air/EvaluateAttackTarget.h"
 #include "core/random/RandomThreads.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
@@ -444,7 +445,7 @@ public:
     void OnEnter() override {
         DepthChargeController& c = command.controller;
         const int32_t step = g_World ? g_World->WorldStepCount() : 0;
-        side = step % 2 == 0 ? 1.0f : -1.0f;
+        side = step % 2 == 0 ? 1 : -1;
         altitude = c.hasCharges ? c.manoeuvreAltitude : (c.squadron ? c.squadron->travelAltitude : c.manoeuvreAltitude);
         c.releaseWindow = false;
         const float turnRadius = c.planeClass ? c.planeClass->turnCircleRadius : 0.0f;
@@ -459,10 +460,8 @@ public:
         command.controls.SetAirBrake(0.0f);
         c.HoldAltitude(altitude, 1.0f);
         // Away from the aim point to the chosen side, nudged apart from the mates.
-        const cVector3 own = plane->GetWorldPosition();
-        const cVector3 aim = c.targetLock.AimPoint();
-        const float away = Compass(own.x - aim.x, own.z - aim.z) +
-                           side * std::atan2(goAwayDistance, std::max(c.distance, 1.0f));
+        const float away =
+            EvaluateAttackTarget(threats, c.targetLock.AimPoint(), *plane, goAwayDistance, side, c.distance, 1.0f);
         const float p = -SpacingPush(command, {60.0f, 50.0f, 80.0f}, {}).side;
         float d = std::clamp(AngleDiff(away, plane->heading), -25.0f * kDegree, 25.0f * kDegree);
         if (d * p < 0.0f) d += p * kPi / 6.0f;
@@ -481,7 +480,8 @@ public:
 
     float altitude = 0.0f;
     float goAwayDistance = 0.0f;
-    float side = 1.0f;
+    int32_t side = 1;
+    PilotThreatList threats;
 
 private:
     DepthChargeCmd& command;
