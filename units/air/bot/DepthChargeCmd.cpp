@@ -1,11 +1,11 @@
 #include "units/air/bot/DepthChargeCmd.h"
 
+#include "ai/air/EvaluateAttackTarget.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "ai/air/EvaluateAttackTarget.h"
 #include "core/random/RandomThreads.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
@@ -179,8 +179,8 @@ void DepthChargeController::UpdateTarget(float dt) {
         cVector3 velocity;
         plane->GetVelocity(velocity);
         releaseLead = ReleaseLead(FallTime(own.y, velocity.y), aim.y);
-        targetLock.projectionTime = std::clamp(
-            std::min(20.0f, distance / std::max(plane->GetSpeed(), 1.0f)) + timingError, 0.0f, 30.0f);
+        targetLock.projectionTime =
+            std::clamp(std::min(20.0f, distance / std::max(plane->GetSpeed(), 1.0f)) + timingError, 0.0f, 30.0f);
         releasePoint = own + velocity * releaseLead;
         releasePoint.y = 0.0f;
         releaseAngleError =
@@ -360,8 +360,7 @@ public:
     }
     bool Aligned() const {
         const DepthChargeController& c = command.controller;
-        return std::fabs(c.bearingError) <
-               std::max(0.5f, std::fabs(command.controls.CurrentBankHeadingChange()));
+        return std::fabs(c.bearingError) < std::max(0.5f, std::fabs(command.controls.CurrentBankHeadingChange()));
     }
     bool TooClose() const { return command.controller.distance < 0.5f * command.controller.approachDistance; }
 
@@ -510,9 +509,8 @@ private:
 // --- Command ---
 
 const char* const DepthChargeCmd::kStateNames[kStateCount] = {
-    "moveto (DepthCharge)",  "follow (DepthCharge)", "DepthCharge/done",  "DepthCharge/attackrun",
-    "DepthCharge/goaway",    "DepthCharge/aim",      "DepthCharge/prepare", "DepthCharge/leave",
-    "DepthCharge/turnto",
+    "moveto (DepthCharge)", "follow (DepthCharge)", "DepthCharge/done",  "DepthCharge/attackrun", "DepthCharge/goaway",
+    "DepthCharge/aim",      "DepthCharge/prepare",  "DepthCharge/leave", "DepthCharge/turnto",
 };
 
 const PilotBotCmdFactory DepthChargeCmd::factory{"DepthCharge", &LoadPilotBotCmd<DepthChargeCmd>};
@@ -654,7 +652,8 @@ void DepthChargeCmd::OnActivate() {
 
 void DepthChargeCmd::LeaveState() {
     if (plane && plane->HasDepthCharges())
-        for (; controller.pendingReleases > 0; --controller.pendingReleases) plane->ForceRelease();
+        for (; controller.pendingReleases > 0; --controller.pendingReleases)
+            plane->ForceRelease();
     controller.pendingReleases = 0;
     PilotBotCmd::LeaveState();
 }

@@ -175,8 +175,7 @@ void DogfightController::UpdateTarget(float dt) {
     if (TargetPlane()) {
         inAttackRange = InAttackRange(distance, Pilot().dogfight.attackDist * speedFactor, inAttackRange);
         const float muzzle = plane->GetSlowestBulletSpeed();
-        targetLock.projectionTime =
-            inAttackRange && muzzle > 0.0f ? std::clamp(distance / muzzle, 0.0f, 30.0f) : 0.0f;
+        targetLock.projectionTime = inAttackRange && muzzle > 0.0f ? std::clamp(distance / muzzle, 0.0f, 30.0f) : 0.0f;
     } else {
         inAttackRange = false;
         targetLock.projectionTime = 0.0f;
@@ -241,7 +240,8 @@ public:
         const DogfightController& c = command.controller;
         boredom = 0.0f;
         boredomLimit = Random(0.8f, 1.4f) * SkillValue(c.skill, &PilotBotParams::dogfightBoringTime);
-        breakOffDistance = c.speedFactor * Random(0.5f, 0.8f) * SkillValue(c.skill, &PilotBotParams::dogfightFollowDist);
+        breakOffDistance =
+            c.speedFactor * Random(0.5f, 0.8f) * SkillValue(c.skill, &PilotBotParams::dogfightFollowDist);
         breakOff = headOn = false;
     }
     void Update(float dt) override {
@@ -386,8 +386,9 @@ public:
             } else {
                 const float g = own.y - plane->flight.heightAboveSurface;
                 const float stall = c.planeClass ? c.planeClass->stallSpd : 1.0f;
-                const float low = std::max(LerpClamped(400.0f, 0.2f, 900.0f, 1.45f, g),
-                                           LerpClamped(1.0f, 1.45f, 1.8f, 0.2f, plane->GetSpeed() / std::max(stall, 1.0f)));
+                const float low =
+                    std::max(LerpClamped(400.0f, 0.2f, 900.0f, 1.45f, g),
+                             LerpClamped(1.0f, 1.45f, 1.8f, 0.2f, plane->GetSpeed() / std::max(stall, 1.0f)));
                 const float roll = Random(low, LerpClamped(300.0f, 1.5f, 700.0f, 2.0f, g));
                 phase = 1;
                 rollTarget = e < 0.0f ? -roll : roll;
@@ -414,7 +415,8 @@ public:
                 if (size <= 30.0f * kDegree) phase = 0;
             } else {
                 s.SetBank(std::fabs(plane->roll) < 0.5f * kPi ? 0.0f : kPi);
-                if (size < 60.0f * kDegree && std::fabs(AngleDiff(plane->pitch, pitchTarget)) <= 30.0f * kDegree) phase = 0;
+                if (size < 60.0f * kDegree && std::fabs(AngleDiff(plane->pitch, pitchTarget)) <= 30.0f * kDegree)
+                    phase = 0;
             }
         }
         // 8.
@@ -604,8 +606,8 @@ int32_t DogfightCmd::ChooseAvoidState(float rollWeight, float turnWeight, float 
 // --- Command ---
 
 const char* const DogfightCmd::kStateNames[kStateCount] = {
-    "moveto (dogfight)",  "follow (dogfight)",    "dogfight/aim",        "dogfight/prepare",
-    "dogfight/maneuver",  "dogfight/attackrun",   "dogfight/avoid_roll", "dogfight/avoid_turn",
+    "moveto (dogfight)", "follow (dogfight)",  "dogfight/aim",        "dogfight/prepare",
+    "dogfight/maneuver", "dogfight/attackrun", "dogfight/avoid_roll", "dogfight/avoid_turn",
 };
 
 const PilotBotCmdFactory DogfightCmd::factory{"Dogfight", &LoadPilotBotCmd<DogfightCmd>};

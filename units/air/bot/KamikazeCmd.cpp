@@ -293,8 +293,7 @@ const char* const KamikazeCmd::kStateNames[kStateCount] = {
 };
 
 KamikazeCmd::KamikazeCmd(MPilotBot* bot, SEntity* target)
-    : PilotBotCmd(bot, PilotCmdType::kKamikaze),
-      controller(plane, target, KamikazeController::IsTrueKamikaze(plane)) {
+    : PilotBotCmd(bot, PilotCmdType::kKamikaze), controller(plane, target, KamikazeController::IsTrueKamikaze(plane)) {
     states[kGoTowards] = std::make_unique<GoTowardsState>(*this);
     states[kAim] = std::make_unique<AimState>(*this);
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);

@@ -239,7 +239,8 @@ bool FreeAttackController::SkipsCandidate(SEntity* unit) const {
         if (other && other->retreatInProgress) return true;
     }
     if (!FireStance::IsAcceptable(unit)) return true;
-    if (unit->IsType(EntityType::kLandFort) && (unit->IsType(EntityType::kShipyard) || unit->IsType(EntityType::kAirfield)))
+    if (unit->IsType(EntityType::kLandFort) &&
+        (unit->IsType(EntityType::kShipyard) || unit->IsType(EntityType::kAirfield)))
         return true;
     return !current->Accept(unit);
 }
@@ -325,7 +326,8 @@ void FreeAttackController::CheckOrder() {
         if (!target || target->deadMeat || target->killed) finishWhenEnded = true;
         return;
     }
-    if (order->IsAttack() && (!target || !squadron->CanAttackWith(order, target, SEntity::IsTargetable(target), reloads))) {
+    if (order->IsAttack() &&
+        (!target || !squadron->CanAttackWith(order, target, SEntity::IsTargetable(target), reloads))) {
         orderFailed = true;
         return;
     }

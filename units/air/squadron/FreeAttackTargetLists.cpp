@@ -12,10 +12,9 @@ namespace {
 
 // The order the lists are read in; the kinds themselves are numbered as the enum.
 constexpr FreeAttackTargetLists::Kind kReadOrder[] = {
-    FreeAttackTargetLists::kDepthCharge,   FreeAttackTargetLists::kStrike,
-    FreeAttackTargetLists::kDiveBomb,      FreeAttackTargetLists::kLevelBomb,
-    FreeAttackTargetLists::kTorpedoBomb,   FreeAttackTargetLists::kNonFighterGun,
-    FreeAttackTargetLists::kFighterGun,    FreeAttackTargetLists::kKamikaze,
+    FreeAttackTargetLists::kDepthCharge, FreeAttackTargetLists::kStrike,      FreeAttackTargetLists::kDiveBomb,
+    FreeAttackTargetLists::kLevelBomb,   FreeAttackTargetLists::kTorpedoBomb, FreeAttackTargetLists::kNonFighterGun,
+    FreeAttackTargetLists::kFighterGun,  FreeAttackTargetLists::kKamikaze,
 };
 
 constexpr const char* kKeys[FreeAttackTargetLists::kKindCount] = {

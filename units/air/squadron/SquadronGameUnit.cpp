@@ -1,9 +1,9 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 
 #include "units/Plane.h"
-#include "units/air/squadron/FreeAttackController.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/air/squadron/FreeAttackController.h"
 #include "units/classes/PlaneClass.h"
 #include "units/orders/OrderExecutor.h"
 

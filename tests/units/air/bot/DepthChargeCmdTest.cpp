@@ -23,8 +23,7 @@ public:
         active = true;
     }
     bool IsType(int32_t code) const override {
-        return code == 0 || code == EntityType::kVehicle || code == EntityType::kShip ||
-               code == EntityType::kSubmarine;
+        return code == 0 || code == EntityType::kVehicle || code == EntityType::kShip || code == EntityType::kSubmarine;
     }
 };
 
@@ -52,7 +51,8 @@ TEST(DepthChargeControllerTest, TheReleaseLeadIsTheFallTimeWithTheDelayAndTheSin
         {0.0f, 0.0f, 0.0f},         {-5.0f, 3.0f, 0.0f},
     };
     for (const auto& row : falls)
-        EXPECT_NEAR(C::FallTime(row.height, row.verticalSpeed), row.fall, 1e-5f) << row.height << " " << row.verticalSpeed;
+        EXPECT_NEAR(C::FallTime(row.height, row.verticalSpeed), row.fall, 1e-5f)
+            << row.height << " " << row.verticalSpeed;
     // 60 m deep adds 0.15 + 0.02 x 60 = 1.35 s; an aim point above the surface only the delay.
     EXPECT_FLOAT_EQ(C::ReleaseLead(2.0f, -60.0f), 3.35f);
     EXPECT_FLOAT_EQ(C::ReleaseLead(2.0f, 0.0f), 2.15f);

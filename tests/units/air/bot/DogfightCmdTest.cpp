@@ -26,7 +26,8 @@ protected:
     MPlaneSquadron& Enemy(const std::vector<MPlane*>& members) {
         enemy = std::make_unique<MPlaneSquadron>();
         enemy->SetPlaneClass(cls.Get());
-        for (size_t i = 0; i < members.size(); ++i) EXPECT_TRUE(enemy->AddPlane(members[i], static_cast<int32_t>(i)));
+        for (size_t i = 0; i < members.size(); ++i)
+            EXPECT_TRUE(enemy->AddPlane(members[i], static_cast<int32_t>(i)));
         enemy->Activate();
         return *enemy;
     }
@@ -44,19 +45,20 @@ TEST(DogfightControllerTest, ACandidateScoresByDistanceAheadOffTheNoseCrowdingAn
         float sticky;
         float score;
     } rows[] = {
-        {50.0f, {0, 0, 50}, 0, 1.0f, 0.5f},          // below 100 m: half
-        {210.0f, {0, 0, 210}, 0, 1.0f, 0.75f},       // halfway from 100 m to 0.8 R
-        {400.0f, {0, 0, 400}, 0, 1.0f, 1.0f},        // from R on, full up to 1.2 R
-        {840.0f, {0, 0, 840}, 0, 1.0f, 0.625f},      // halfway from 1.2 R to 3 R
+        {50.0f, {0, 0, 50}, 0, 1.0f, 0.5f},     // below 100 m: half
+        {210.0f, {0, 0, 210}, 0, 1.0f, 0.75f},  // halfway from 100 m to 0.8 R
+        {400.0f, {0, 0, 400}, 0, 1.0f, 1.0f},   // from R on, full up to 1.2 R
+        {840.0f, {0, 0, 840}, 0, 1.0f, 0.625f}, // halfway from 1.2 R to 3 R
         {2000.0f, {0, 0, 2000}, 0, 1.0f, 0.25f},
-        {400.0f, {0, 0, -400}, 0, 1.0f, 0.1f},       // behind: a tenth
+        {400.0f, {0, 0, -400}, 0, 1.0f, 0.1f}, // behind: a tenth
         {500.0f, {300, 0, 400}, 0, 1.0f, 0.97916667f * 0.68f},
         {500.0f, {0, -300, 400}, 0, 1.0f, 0.97916667f * 0.68f},
-        {400.0f, {0, 0, 400}, 2, 1.0f, 0.49f},       // two mates on it: 0.7 x 0.7
+        {400.0f, {0, 0, 400}, 2, 1.0f, 0.49f}, // two mates on it: 0.7 x 0.7
         {400.0f, {0, 0, 400}, 1, 0.9f, 0.63f},
     };
     for (const auto& row : rows)
-        EXPECT_NEAR(DogfightController::CandidateScore(row.d, row.local, 500.0f, row.crowd, row.sticky), row.score, 1e-5f)
+        EXPECT_NEAR(DogfightController::CandidateScore(row.d, row.local, 500.0f, row.crowd, row.sticky), row.score,
+                    1e-5f)
             << row.d << " " << row.local.x << " " << row.local.y << " " << row.local.z << " " << row.crowd;
 }
 

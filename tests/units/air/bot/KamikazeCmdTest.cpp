@@ -30,7 +30,8 @@ TEST(KamikazeControllerTest, TheAimPointSinksFrom40MetresAt8SecondsToTheTargetAt
         float time;
         float raise;
     } rows[] = {{12.0f, 40.0f}, {8.0f, 40.0f}, {5.0f, 20.0f}, {3.5f, 10.0f}, {2.0f, 0.0f}, {0.5f, 0.0f}};
-    for (const auto& row : rows) EXPECT_FLOAT_EQ(KamikazeController::AimRaise(row.time), row.raise) << row.time;
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(KamikazeController::AimRaise(row.time), row.raise) << row.time;
 }
 
 TEST(KamikazeControllerTest, APlaneTooCloseForItsHeightTurnsAwayAndTheBoostWindowWidensNearTheTarget) {
@@ -43,9 +44,9 @@ TEST(KamikazeControllerTest, APlaneTooCloseForItsHeightTurnsAwayAndTheBoostWindo
         bool trueKamikaze;
         bool turns;
     } rows[] = {
-        {550.0f, 500.0f, 600.0f, true, true},   {600.0f, 500.0f, 600.0f, true, false},
-        {550.0f, 500.0f, 500.0f, true, false},  {550.0f, 105.0f, 600.0f, true, false}, // h below 0.2 d
-        {350.0f, 500.0f, 600.0f, false, true},  {450.0f, 500.0f, 600.0f, false, false},
+        {550.0f, 500.0f, 600.0f, true, true},  {600.0f, 500.0f, 600.0f, true, false},
+        {550.0f, 500.0f, 500.0f, true, false}, {550.0f, 105.0f, 600.0f, true, false}, // h below 0.2 d
+        {350.0f, 500.0f, 600.0f, false, true}, {450.0f, 500.0f, 600.0f, false, false},
         {50.0f, 100.0f, 600.0f, false, false},
     };
     for (const auto& row : rows)
@@ -55,7 +56,7 @@ TEST(KamikazeControllerTest, APlaneTooCloseForItsHeightTurnsAwayAndTheBoostWindo
         float distance;
         bool gun;
         float window;
-    } windows[] = {{150.0f, true, 0.175f},  {150.0f, false, 0.125f}, {500.0f, false, 0.05f},
+    } windows[] = {{150.0f, true, 0.175f},   {150.0f, false, 0.125f}, {500.0f, false, 0.05f},
                    {1000.0f, false, 0.025f}, {2000.0f, true, 0.035f}, {250.0f, true, 0.14f}};
     for (const auto& row : windows)
         EXPECT_FLOAT_EQ(KamikazeController::BoostWindow(row.distance, row.gun), row.window) << row.distance;

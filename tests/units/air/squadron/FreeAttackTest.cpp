@@ -108,7 +108,8 @@ TEST(FreeAttackTargetListsTest, TheSharedListsComeFromTheShippedFile) {
     ASSERT_NE(lists, nullptr);
     for (int32_t kind = 0; kind < Lists::kKindCount; ++kind) {
         EXPECT_FALSE(lists->List(kind).empty()) << Lists::KindKey(kind);
-        for (int32_t code : lists->List(kind)) EXPECT_GT(code, 0) << Lists::KindKey(kind);
+        for (int32_t code : lists->List(kind))
+            EXPECT_GT(code, 0) << Lists::KindKey(kind);
     }
     EXPECT_EQ(PriorityOf(*lists, Lists::kDepthCharge, 8), 1);
     EXPECT_GT(PriorityOf(*lists, Lists::kTorpedoBomb, 13), PriorityOf(*lists, Lists::kTorpedoBomb, 7));
@@ -138,7 +139,8 @@ TEST(FreeAttackControllerTest, TheStanceFollowsTheHeadOrderTheWeaponsAndTheSwitc
         {{true, &k.divebomb, true, false, false, false}, C::kFreeFire},
     };
     int32_t i = 0;
-    for (const auto& row : rows) EXPECT_EQ(C::ChooseStance(row.in), row.stance) << "row " << i++;
+    for (const auto& row : rows)
+        EXPECT_EQ(C::ChooseStance(row.in), row.stance) << "row " << i++;
 }
 
 TEST(FreeAttackControllerTest, AnAttackOrderSelectsItsListAndTheGunsGoByTheLeadersKind) {
@@ -149,12 +151,18 @@ TEST(FreeAttackControllerTest, AnAttackOrderSelectsItsListAndTheGunsGoByTheLeade
         bool fighterLike;
         int32_t list;
     } rows[] = {
-        {&k.levelbomb, false, Lists::kLevelBomb},   {&k.divebomb, false, Lists::kDiveBomb},
-        {&k.torpedo, false, Lists::kTorpedoBomb},   {&k.depthcharge, false, Lists::kDepthCharge},
-        {&k.kamikaze, false, Lists::kKamikaze},     {&k.dropkamikaze, true, Lists::kKamikaze},
-        {&k.rocket, false, Lists::kStrike},         {&k.dogfight, true, Lists::kFighterGun},
-        {&k.strafe, true, Lists::kFighterGun},      {&k.dogfight, false, Lists::kNonFighterGun},
-        {&k.strafe, false, Lists::kNonFighterGun},  {&k.moveto, true, -1},
+        {&k.levelbomb, false, Lists::kLevelBomb},
+        {&k.divebomb, false, Lists::kDiveBomb},
+        {&k.torpedo, false, Lists::kTorpedoBomb},
+        {&k.depthcharge, false, Lists::kDepthCharge},
+        {&k.kamikaze, false, Lists::kKamikaze},
+        {&k.dropkamikaze, true, Lists::kKamikaze},
+        {&k.rocket, false, Lists::kStrike},
+        {&k.dogfight, true, Lists::kFighterGun},
+        {&k.strafe, true, Lists::kFighterGun},
+        {&k.dogfight, false, Lists::kNonFighterGun},
+        {&k.strafe, false, Lists::kNonFighterGun},
+        {&k.moveto, true, -1},
         {nullptr, true, -1},
     };
     for (const auto& row : rows)
