@@ -6,6 +6,8 @@
 #include "units/air/squadron/FreeAttackTargetLists.h"
 
 #include "TestPaths.h"
+#include "ai/AiGroup.h"
+#include "units/PlaneGlobals.h"
 #include "bindings/BindingGame.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -220,4 +223,48 @@ TEST(FreeAttackControllerTest, TheScriptsStanceValuesSetAndReadTheSquadronsTwoSw
     // A plain entity has no command part: left alone, no answer.
     script.Add("buoy");
     ASSERT_TRUE(script.Run("UnitSetFireStance(buoy, 2); assert(UnitGetFireStance(buoy) == nil)")) << script.lastError;
+}
+
+TEST(FreeAttackControllerTest, ThePatrolGuardsTheHeadOrdersPointAndWeighsTheWayBackToIt) {
+    cBindingGame script;
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "patrol", EntityType::kPlaneSquadron, {0, 400, 0});
+    squadron->Activate();
+    MSquadronGameUnit* unit = squadron->GameUnit();
+    ASSERT_NE(unit, nullptr);
+    GetPlaneGlobals()->pilot.general.guardDist = 800.0f;
+    unit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{1000.0f, 0.0f, 0.0f}));
+    ASSERT_EQ(unit->orders[0].type, &g_orderKinds.moveto);
+    FreeAttackController& controller = unit->FreeAttack();
+    const FireStance& patrol = controller.StanceObject(FreeAttackController::kPatrol);
+    const FireStance& freeFire = controller.StanceObject(FreeAttackController::kFreeFire);
+    const FireStance& holdFire = controller.StanceObject(FreeAttackController::kHoldFire);
+    const struct {
+        float x;
+        bool accepted;
+    } rows[] = {{1500.0f, true}, {1799.0f, true}, {1800.0f, false}, {1900.0f, false}, {400.0f, true}};
+    for (const auto& row : rows) {
+        SEntity* ship = script.Add(("ship" + std::to_string(static_cast<int>(row.x))).c_str(), EntityType::kShip,
+                                   {row.x, 0.0f, 0.0f});
+        EXPECT_EQ(patrol.Accept(ship), row.accepted) << row.x;
+        // Without the guard only the group's exclusion counts.
+        EXPECT_TRUE(freeFire.Accept(ship)) << row.x;
+    }
+    // 1000 across, 400 down, 600 aside: sqrt(1520000) from the squadron, 600 more to the point.
+    SEntity* cruiser = script.Add("cruiser", EntityType::kShip, {1000.0f, 0.0f, 600.0f});
+    const float away = std::sqrt(1520000.0f);
+    EXPECT_NEAR(static_cast<const ListFireStance&>(freeFire).TargetDistance(cruiser), away, 0.01f);
+    EXPECT_NEAR(static_cast<const ListFireStance&>(patrol).TargetDistance(cruiser), away + 300.0f, 0.01f);
+    // A group kept out of free attacks is accepted by no stance.
+    AiGroup group;
+    group.excludedFromAttack = true;
+    cruiser->aiGroup = &group;
+    EXPECT_FALSE(patrol.Accept(cruiser));
+    EXPECT_FALSE(freeFire.Accept(cruiser));
+    EXPECT_FALSE(holdFire.Accept(cruiser));
+    cruiser->aiGroup = nullptr;
+    // Without a head order there is no point to guard: the way back is the way out again.
+    unit->ClearAllOrders();
+    ASSERT_EQ(unit->orders[0].type, nullptr);
+    EXPECT_TRUE(patrol.Accept(script.Add("far", EntityType::kShip, {9000.0f, 0.0f, 0.0f})));
+    EXPECT_NEAR(static_cast<const ListFireStance&>(patrol).TargetDistance(cruiser), 1.5f * away, 0.01f);
 }
