@@ -3,15 +3,15 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 
-#include "world/GameWorld.h"
 #include "core/math/Scalar.h"
-#include "world/WarningManager.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/Formation.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/orders/OrderExecutor.h"
+#include "world/GameWorld.h"
+#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <cmath>
