@@ -129,7 +129,8 @@ void ShipTargetSelector::Scan() {
     if (!ship) return;
     const PartyRecon* recon = GetPartyRecon(ship->party);
     if (!recon) return;
-    for (int32_t id : recon->allList) {
+    // The enemies the party has made out: its own ships and neutrals are no targets.
+    for (int32_t id : recon->enemyList) {
         SEntity* entity = EntityFromGameId(id);
         if (entity && !entity->IsType(UnitType::kDummyTarget)) Consider(entity);
     }

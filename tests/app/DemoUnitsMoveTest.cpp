@@ -1,6 +1,7 @@
 // The demo mission's escort destroyer sails its path and its three fighters fly theirs: the application runs demo01 in
 // this process without display ("fixfps": one 50 ms world step a frame), the mission's script gives the ship the
 // harbour loop, and the test samples its position once a second of game time.
+#include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
 
 #include "scene/3dNode.h"
@@ -51,12 +52,15 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     const uint16_t escortId = escort->Id();
     // The raider's artillery stays silent: the test watches the escort's hull settle under way,
     // which the raider's shell holes would flood. It lies still instead of attack-moving on the
-    // escort, whose loop it would cross.
+    // escort, whose loop it would cross; nor does it choose the escort as its target by itself.
     MShip* raider = FindShip("raider");
     ASSERT_NE(raider, nullptr);
     ASSERT_NE(raider->gameUnit, nullptr);
     raider->gameUnit->artilleryEnabled = false;
     raider->gameUnit->ClearCommands();
+    auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    selector->autoTargeting = false;
     // The escort is drawn: its model's node tree stands in the game's scene.
     c3dNode* model = escort->GetSceneNode();
     ASSERT_NE(model, nullptr);

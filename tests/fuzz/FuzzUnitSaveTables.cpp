@@ -2,8 +2,8 @@
 // framework reads outside data: the id allocators' "entIDcont" sections of a mission save, the
 // "MarkerClasses" table, from the strings of "Nodes", model node names as damage variants, and the
 // saved sections of a catapult ("Catapult"), a deck lift ("Elevator"), a target drogue ("Drogue")
-// and two landing ships ("_landingship" of "LandingShip" and "LandingShip2"), each of which then
-// steps.
+// and two landing ships ("_landingship" and "_ship" of "LandingShip" and "LandingShip2"), each of
+// which then steps.
 #include "FuzzGame.h"
 #include "app/Game.h"
 #include "scene/3dNode.h"
@@ -109,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             landingShip.active = true;
             landingShip.rampParts.push_back({ramp.Get(), ramp->GetLocalMatrix(), 0.0f, -1.5707964f});
             landingShip.ReadSaveRecord(globals.Field(name).Field("_landingship"));
+            // The ship's own section, with its command part's values and head order.
+            landingShip.CreateCommandPart();
+            cScriptTableReader shipReader(globals.Field(name).Field("_ship"));
+            landingShip.ReadSavedShip(shipReader);
             for (int32_t i = 0; i < 4; ++i)
                 landingShip.StepLanding(0.05f, 0.05f * static_cast<float>(i), i % 2 == 0);
         }

@@ -1,16 +1,17 @@
 #include "units/naval/ShipGameUnit.h"
+#include "ai/ship/ShipTargetSelector.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 
-#include "world/GameWorld.h"
 #include "core/math/Scalar.h"
-#include "world/WarningManager.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/Formation.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/orders/OrderExecutor.h"
+#include "world/GameWorld.h"
+#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,10 @@ bool IsHostile(const SEntity* target, const SEntity* unit) {
 } // namespace
 
 MShipGameUnit::MShipGameUnit(MShip* ship)
-    : MWeaponGameUnit(ship, true, ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {}
+    : MWeaponGameUnit(ship, true, ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {
+    // The ship chooses its own targets: the selector is stepped with the orders each world step.
+    aiHelper = std::make_unique<ShipTargetSelector>(this);
+}
 
 MShipGameUnit::~MShipGameUnit() = default;
 
@@ -226,6 +230,16 @@ void MShipGameUnit::SaveState(cPropertySink& visitor) const {
     visitor.WriteField("cruiseIsHeading", cTypedValue::Bool(cruiseIsHeading));
     visitor.WriteField("cruiseSteerOrHeading", cTypedValue::Float(cruiseSteerOrHeading));
     visitor.WriteField("cruiseThrust", cTypedValue::Float(cruiseThrust));
+    // The order at the head of the queue, so that a restored ship sails on under it (a path order
+    // is left out: its path is not saved, and the ship's step ends it).
+    const OrderEntry& head = orders[0];
+    if (commandMode != 1 || !head.type || head.type == &g_orderKinds.moveonpath) return;
+    visitor.WriteField("order", cTypedValue::Int(head.type->Id()));
+    visitor.WriteField("orderState", cTypedValue::Int(primaryState));
+    if (head.target.hasEntity)
+        visitor.WriteField("orderTargetID", cTypedValue::Entity(const_cast<OrderTarget&>(head.target).GetEntity()));
+    if (head.target.hasPoint) visitor.WriteField("orderPoint", cTypedValue::Pointer(kTypeVector3, &head.target.point));
+    visitor.WriteField("orderValue", cTypedValue::Int(head.target.Argument()));
 }
 
 void MShipGameUnit::LoadState(cPropertyVisitor& visitor) {
@@ -241,4 +255,36 @@ void MShipGameUnit::LoadState(cPropertyVisitor& visitor) {
         visitor.ReadOr(key, cTypedRef::Float(&value), cTypedValue::Float(*field));
         if (std::isfinite(value)) *field = value;
     }
+    LoadHeadOrder(visitor);
+}
+
+void MShipGameUnit::LoadHeadOrder(cPropertyVisitor& visitor) {
+    int32_t id = UnitOrderType::kNoOrderId;
+    visitor.ReadOr("order", cTypedRef::Int(&id), cTypedValue::Int(id));
+    UnitOrderType* type = UnitOrderType::FindById(id);
+    if (!type || type == &g_orderKinds.moveonpath || GetOrderCount() > 0) return;
+    int32_t state = kStateRunning;
+    visitor.ReadOr("orderState", cTypedRef::Int(&state), cTypedValue::Int(state));
+    if (state != kStateRunning && state != kStatePartlyDone) return;
+    void* entity = nullptr;
+    visitor.ReadOr("orderTargetID", cTypedRef::Entity(&entity), cTypedValue::Entity(nullptr));
+    cVector3 point;
+    const bool hasPoint = visitor.HasField("orderPoint");
+    if (hasPoint) visitor.ReadOr("orderPoint", cTypedRef::Vector3(&point), cTypedValue::Pointer(kTypeVector3, &point));
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
+    int32_t argument = 0;
+    visitor.ReadOr("orderValue", cTypedRef::Int(&argument), cTypedValue::Int(argument));
+    OrderTarget target;
+    if (entity)
+        target = hasPoint ? OrderTarget(static_cast<SEntity*>(entity), point, argument)
+                          : OrderTarget(static_cast<SEntity*>(entity), argument);
+    else if (hasPoint)
+        target = OrderTarget(point, argument);
+    else
+        target.SetArgument(argument);
+    if (!AddOrder(type, target)) return;
+    // The order runs on where it was: not started again (a start would take the cruise values
+    // afresh from the helm and report the start once more).
+    primaryStarted = true;
+    primaryState = state;
 }

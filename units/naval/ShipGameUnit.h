@@ -53,11 +53,13 @@ public:
     bool shipCollisionAvoidance = true;
     bool landCollisionAvoidance = true;
 
-    // The weapon part's values, then the avoidance switches and the cruise values.
+    // The weapon part's values, then the avoidance switches, the cruise values and the head order.
     void SaveState(cPropertySink& visitor) const override;
     void LoadState(cPropertyVisitor& visitor) override;
 
 private:
+    // The saved head order, queued again as running in its saved state (a done order is not).
+    void LoadHeadOrder(cPropertyVisitor& visitor);
     // The moveonpath head: true when the path's end is reached.
     bool PathEndReached();
     // The last queued entry, or null.

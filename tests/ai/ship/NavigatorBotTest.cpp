@@ -4,6 +4,7 @@
 #include "../../units/naval/ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
+#include "ai/ship/AttackMoveCommand.h"
 #include "ai/ship/KamikazeAttackCommand.h"
 #include "ai/ship/LandCommand.h"
 #include "ai/ship/NavigatorCommand.h"
@@ -124,6 +125,39 @@ TEST_F(NavigatorBotTest, MoveToPosFinishesOnArrivalAndReportsTheOrderDone) {
     EXPECT_EQ(logText.find("order moveto done"), std::string::npos) << logText;
     EXPECT_STREQ(s.navigator->GetStateName(), "movetopos");
     EXPECT_GT(s.helm.Written().thrust, 0.5f);
+}
+
+TEST_F(NavigatorBotTest, TheAttackMoveDecisionTakesTheWeightsAndRangeOfTheShipsSettings) {
+    MDestroyerShip& s = Launch();
+    // An enemy destroyer 1.5 km ahead.
+    MDestroyerShip enemy;
+    enemy.SetVehicleClass(shipClass.Get());
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 1500.0f});
+    enemy.SetLocalMatrix(pose);
+    enemy.maxHP = enemy.hp = 1000.0f;
+    enemy.active = true;
+    enemy.party = 1;
+    enemy.CreateHull(scene.get());
+    enemy.StoreTransform();
+    // A script's weights, each unlike the tuning's and the others, and an engagement range.
+    MNavigatorSettings& settings = s.gameUnit->NavigatorSettings();
+    settings.attackMove = {21.0f, 22.0f, 23.0f, 24.0f, 25.0f, 26.0f, 0.27f};
+    settings.engagementRange = 1234.0f;
+    s.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&enemy)));
+    Run(0.5f);
+    ASSERT_STREQ(s.navigator->GetStateName(), "attackmove");
+    auto& command = static_cast<AttackMoveCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kAttackMove));
+    ASSERT_EQ(command.CurrentState(), AttackMoveChoice::kMove);
+    const AttackStrategy::Weights& w = command.strategy.weights;
+    EXPECT_EQ(w.gun, 21.0f);
+    EXPECT_EQ(w.range, 22.0f);
+    EXPECT_EQ(w.nearbyEnemy, 23.0f);
+    EXPECT_EQ(w.nearbyEnemyReference, 24.0f);
+    EXPECT_EQ(w.bearing, 25.0f);
+    EXPECT_EQ(w.wander, 26.0f);
+    EXPECT_EQ(w.wanderRange, 0.27f);
+    EXPECT_EQ(w.scriptedRange, 1234.0f);
 }
 
 // Eight destroyers 40 m apart in two columns, stepped as the world steps them: each ship's navigator

@@ -5,6 +5,8 @@
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
 #include "units/Formation.h"
+#include "units/UnitOrderType.h"
+#include "world/OrderTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,60 @@ TEST_F(ShipSaveTest, AShipRestoredInMidVoyageSailsOnAsTheOriginal) {
     const cVector3 b = copy->GetWorldPosition() - aside;
     // The yaw rate is not saved: the copy takes a moment to turn as fast, hence the metres.
     EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 10.0f) << a.x << " " << a.z << " / " << b.x << " " << b.z;
+
+    // An unknown order, or one in a state other than running or partly done, leaves the queue empty.
+    SaveShip(s);
+    ASSERT_EQ(script.Text("Saved._ship.gameUnit.order"), std::to_string(g_orderKinds.cruise.Id()));
+    for (const char* bad : {"Saved._ship.gameUnit.order = 999", "Saved._ship.gameUnit.orderState = 2",
+                            "Saved._ship.gameUnit.orderState = -7"}) {
+        SaveShip(s);
+        ASSERT_TRUE(script.Run(bad));
+        EXPECT_EQ(Restore(s)->gameUnit->GetOrderCount(), 0) << bad;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShipSaveTest, ARestoredAiShipSailsOnAsTheOriginal) {
+    MShip& s = Launch();
+    // Under its navigator, a cruise order at 0.8; then the cruise is turned onto a heading 60
+    // degrees to starboard, and the ship is saved half-way round.
+    ASSERT_NE(s.navigator, nullptr);
+    s.helm.SetThrustAll(0.8f);
+    s.gameUnit->SetCommand(&g_orderKinds.cruise, OrderTarget());
+    for (int32_t i = 0; i < 20 * 20; ++i) {
+        if (i == 10 * 20) s.gameUnit->SetCruise(0.0f, 1.0471976f, 0.8f);
+        Step(s);
+        scene->Simulate(kStep);
+    }
+    EXPECT_GT(s.heading, 0.2f);
+    EXPECT_LT(s.heading, 0.9f);
+    s.StepTransform(kStep);
+    SaveShip(s);
+    const cVector3 aside{500.0f, 0.0f, 0.0f};
+    std::unique_ptr<MDestroyerShip> copy = Restore(s, aside);
+    for (int32_t i = 0; i < 60 * 20; ++i) {
+        Step(s);
+        Step(*copy);
+        scene->Simulate(kStep);
+    }
+    s.StepTransform(kStep);
+    copy->StepTransform(kStep);
+    const cVector3 a = s.GetWorldPosition();
+    const cVector3 b = copy->GetWorldPosition() - aside;
+    EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 10.0f) << a.x << " " << a.z << " / " << b.x << " " << b.z;
+
+    // An unknown order, or one in a state other than running or partly done, leaves the queue empty.
+    SaveShip(s);
+    ASSERT_EQ(script.Text("Saved._ship.gameUnit.order"), std::to_string(g_orderKinds.cruise.Id()));
+    for (const char* bad : {"Saved._ship.gameUnit.order = 999", "Saved._ship.gameUnit.orderState = 2",
+                            "Saved._ship.gameUnit.orderState = -7"}) {
+        SaveShip(s);
+        ASSERT_TRUE(script.Run(bad));
+        EXPECT_EQ(Restore(s)->gameUnit->GetOrderCount(), 0) << bad;
+    }
 }
 
 } // namespace
