@@ -215,6 +215,42 @@ TEST_F(AirBaseLandingTest, HoldingPointsStackUpAndBackAndCirclesWidenAsThePatter
     EXPECT_EQ(Base().LandingPlaneCount(), 1u);
 }
 
+// A fighter south of its level-0 holding point (12.5 +- r, 150, -500): bearing north to the point.
+// Right of T (side set) it circles with the heading 90 degrees left of that bearing (west), left of
+// T the other way (east). The heading may be off by 45 degrees at 0.25 r, by 20 at 0.8 r and
+// beyond, and nothing counts past 1.6 r.
+TEST_F(AirBaseLandingTest, APlaneHoldsWhenItCirclesItsPointTheWayItsSideTurns) {
+    MPlaneSquadron& wing = AddSquadron({{12.5f, 150.0f, -900.0f}});
+    Base().EnterLandingQueue(&wing);
+    MPlane* plane = wing.PlaneAt(0);
+    const float r = Base().CircleRadius(plane);
+    constexpr float kDeg = 0.017453292f;
+    struct Case {
+        float side;     // +1 right of T, -1 left
+        float distance; // south of the holding point, in radii
+        float heading;  // degrees
+        bool holding;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 270.0f, true},   {1.0f, 1.0f, 90.0f, false},   {-1.0f, 1.0f, 90.0f, true},
+        {-1.0f, 1.0f, 270.0f, false}, {1.0f, 1.0f, 285.0f, true},   {1.0f, 1.0f, 295.0f, false},
+        {1.0f, 0.25f, 310.0f, true},  {1.0f, 0.25f, 320.0f, false}, {1.0f, 1.5f, 270.0f, true},
+        {1.0f, 1.7f, 270.0f, false},
+    };
+    for (const Case& c : cases) {
+        const float h = c.heading * kDeg;
+        cMatrix4 m;
+        m.SetAxis(0, {std::cos(h), 0.0f, -std::sin(h)});
+        m.SetAxis(1, {0.0f, 1.0f, 0.0f});
+        m.SetAxis(2, {std::sin(h), 0.0f, std::cos(h)});
+        m.SetTranslation({12.5f + c.side * r, 150.0f, -500.0f - c.distance * r});
+        plane->SetLocalMatrix(m);
+        EXPECT_EQ(Base().IsAtHoldingPoint(plane), c.holding) << c.side << " " << c.distance << " " << c.heading;
+    }
+    plane->flight.planelanded = true;
+    EXPECT_FALSE(Base().IsAtHoldingPoint(plane)) << "landed";
+}
+
 TEST_F(AirBaseLandingTest, LandedAndAbortedPlanesHaveFixedDistances) {
     MPlaneSquadron& wing = AddSquadron({{12.5f, 300.0f, -900.0f}, {30.0f, 300.0f, -900.0f}});
     Base().EnterLandingQueue(&wing);
