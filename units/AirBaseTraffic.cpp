@@ -80,20 +80,26 @@ void MAirBaseTraffic::SetReadyPlane(MPlane* plane) {
 
 std::vector<MPlane*> MAirBaseTraffic::Planes() const {
     std::vector<MPlane*> out;
+    std::lock_guard lock(planesLock);
     for (const auto& link : planes)
         if (MPlane* plane = PlaneOf(link)) out.push_back(plane);
     return out;
 }
 
 bool MAirBaseTraffic::HasPlane(const MPlane* plane) const {
+    std::lock_guard lock(planesLock);
     return plane && std::any_of(planes.begin(), planes.end(), [&](const auto& link) { return PlaneOf(link) == plane; });
 }
 
 void MAirBaseTraffic::AddPlane(MPlane* plane) {
-    if (plane && !HasPlane(plane)) planes.push_back(std::make_unique<cClearingEntityLink>(plane));
+    if (!plane) return;
+    std::lock_guard lock(planesLock);
+    if (std::none_of(planes.begin(), planes.end(), [&](const auto& link) { return PlaneOf(link) == plane; }))
+        planes.push_back(std::make_unique<cClearingEntityLink>(plane));
 }
 
 void MAirBaseTraffic::RemovePlane(MPlane* plane) {
+    std::lock_guard lock(planesLock);
     std::erase_if(planes, [&](const auto& link) { return PlaneOf(link) == plane; });
 }
 
@@ -109,6 +115,7 @@ bool MAirBaseTraffic::IsTakeOffRollActive() const {
 
 void MAirBaseTraffic::Purge() {
     const AirBaseRunway* runway = GetAirBase().Runway();
+    std::lock_guard lock(planesLock);
     std::erase_if(planes, [&](const auto& link) {
         MPlane* plane = PlaneOf(link);
         return !plane || plane->baseEntity != runway;
@@ -174,7 +181,10 @@ void MAirBaseTraffic::Load(cPropertyVisitor& visitor) {
     visitor.ReadOr("readyPlane", cTypedRef::Entity(&entity), cTypedValue::Entity(nullptr));
     SetReadyPlane(dynamic_cast<MPlane*>(static_cast<SEntity*>(entity)));
     visitor.ReadOr("lastLandingTime", cTypedRef::Float(&lastLandingTime), cTypedValue::Float(lastLandingTime));
-    planes.clear();
+    {
+        std::lock_guard lock(planesLock);
+        planes.clear();
+    }
     if (!visitor.HasField("planes")) return;
     visitor.EnterTable("planes");
     for (int32_t i = 0; visitor.HasField(cPropertyKey::Index(i)); ++i) {

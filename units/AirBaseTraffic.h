@@ -4,12 +4,14 @@
 // park, taxi, take off and land. Each kind of base has its own: the carrier's brings its planes up
 // and down on a deck elevator, the airfield's out of and into its hangars.
 //
-// Main thread and the world step; it takes no lock of its own.
+// Main thread and the world step. The list of planes has a lock of its own: planes join and leave
+// it from their own steps, which run on the worker threads.
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class AirBaseRunway;
@@ -107,5 +109,6 @@ protected:
     std::unique_ptr<cClearingEntityLink> readyPlane;
     bool purgeNeeded = false;
     std::vector<std::unique_ptr<cClearingEntityLink>> planes;
+    mutable std::mutex planesLock;
     float lastLandingTime;
 };

@@ -50,7 +50,7 @@ void MAirfieldTraffic::AppearReadyPlane(MPlane* plane) {
         ParkingFrame(plane).Multiply(airfield.GetWorldMatrix(), world);
         plane->SetLocalMatrix(world);
         plane->InvalidateWorldMatrix();
-        plane->baseEntity = GetAirBase().Runway();
+        plane->SetBaseEntity(GetAirBase().Runway());
         plane->SetStateLocal(PlaneState::kRunwayOnPath);
         // On the ground at its base: the pilot prepares and takes off.
         if (MPilotBot* bot = plane->PilotBot()) bot->PushTakeoff();

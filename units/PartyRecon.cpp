@@ -454,6 +454,8 @@ void PartyRecon::OnSubjectDeleted(cLinkHandle* subject) {
     // Only entities are linked.
     SEntity* unit = static_cast<SEntity*>(subject);
     bool found = false;
+    // The freed nodes, compared by address below: a group's member list may still hold them.
+    std::vector<const ReconNode*> gone;
     for (int32_t code : ReconTypeLists::kWatched) {
         std::array<ReconNodeList, kTypeCodes>* sides[] = {&own, &enemy, &neutral, &tracked};
         for (int32_t side = 0; side < 4; ++side) {
@@ -466,6 +468,7 @@ void PartyRecon::OnSubjectDeleted(cLinkHandle* subject) {
             if (side == 1 || side == 2) EraseId(unknownList, id);
             EraseId(allList, id);
             list.Remove(node);
+            gone.push_back(node);
             delete node;
             Unlink(unit);
             found = true;
@@ -477,7 +480,9 @@ void PartyRecon::OnSubjectDeleted(cLinkHandle* subject) {
         for (auto* side : {&own, &enemy, &neutral, &tracked})
             for (ReconNode* group = (*side)[code].First(); group; group = ReconNodeList::Next(group))
                 group->members.erase(std::remove_if(group->members.begin(), group->members.end(),
-                                                    [unit](const ReconNode* m) { return m->unit == unit; }),
+                                                    [&gone](const ReconNode* m) {
+                                                        return std::find(gone.begin(), gone.end(), m) != gone.end();
+                                                    }),
                                      group->members.end());
     InvalidateLocalLists();
 }

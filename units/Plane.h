@@ -586,6 +586,9 @@ public:
     int32_t numBombsTriggered = 0;
     // The runway the plane lands on (units/AirBaseRunway.h), null for none.
     AirBaseRunway* baseEntity = nullptr;
+    // Moves the plane to another runway: it leaves the old base's traffic list (that base drops
+    // the planes of other runways at its next step) and joins the new one's.
+    void SetBaseEntity(AirBaseRunway* runway);
     bool baseInRange = false;
     bool onRunway = false;
     float runwayDistance = 1000.0f;

@@ -32,11 +32,13 @@ void ExpectNear(const cVector3& actual, const cVector3& expected, const char* wh
 }
 
 // An airfield at the origin whose 60 x 800 m runway runs north (+z): its touchdown point T is
-// (12.5, 0.5, -365). The pilot tuning is the game's: StandbyDist 800, PosBehind 500, PosAlt 150.
+// (12.5, 0.5, -365). The pilot tuning is the game's (PosBehind 500, PosAlt 150) but for StandbyDist,
+// which the cases set to 800.
 class AirBaseLandingTest : public PlaneTest {
 protected:
     void SetUp() override {
         PlaneTest::SetUp();
+        GetPlaneGlobals()->pilot.landing.standbyDist = 800.0f;
         InstallEntityScriptCallbacks();
         cls.Attach(MakeClass(kFighterKeys));
         field = std::make_unique<MAirfield>();
@@ -213,6 +215,42 @@ TEST_F(AirBaseLandingTest, HoldingPointsStackUpAndBackAndCirclesWidenAsThePatter
     five.PlaneAt(0)->SetLocalMatrix(At({12.5f, 300.0f, -365.0f - 1.3f * 800.0f}));
     EXPECT_EQ(Base().UpdateLandingSquadron(&five), 1.0f);
     EXPECT_EQ(Base().LandingPlaneCount(), 1u);
+}
+
+// A fighter south of its level-0 holding point (12.5 +- r, 150, -500): bearing north to the point.
+// Right of T (side set) it circles with the heading 90 degrees left of that bearing (west), left of
+// T the other way (east). The heading may be off by 45 degrees at 0.25 r, by 20 at 0.8 r and
+// beyond, and nothing counts past 1.6 r.
+TEST_F(AirBaseLandingTest, APlaneHoldsWhenItCirclesItsPointTheWayItsSideTurns) {
+    MPlaneSquadron& wing = AddSquadron({{12.5f, 150.0f, -900.0f}});
+    Base().EnterLandingQueue(&wing);
+    MPlane* plane = wing.PlaneAt(0);
+    const float r = Base().CircleRadius(plane);
+    constexpr float kDeg = 0.017453292f;
+    struct Case {
+        float side;     // +1 right of T, -1 left
+        float distance; // south of the holding point, in radii
+        float heading;  // degrees
+        bool holding;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 270.0f, true},   {1.0f, 1.0f, 90.0f, false},   {-1.0f, 1.0f, 90.0f, true},
+        {-1.0f, 1.0f, 270.0f, false}, {1.0f, 1.0f, 285.0f, true},   {1.0f, 1.0f, 295.0f, false},
+        {1.0f, 0.25f, 310.0f, true},  {1.0f, 0.25f, 320.0f, false}, {1.0f, 1.5f, 270.0f, true},
+        {1.0f, 1.7f, 270.0f, false},
+    };
+    for (const Case& c : cases) {
+        const float h = c.heading * kDeg;
+        cMatrix4 m;
+        m.SetAxis(0, {std::cos(h), 0.0f, -std::sin(h)});
+        m.SetAxis(1, {0.0f, 1.0f, 0.0f});
+        m.SetAxis(2, {std::sin(h), 0.0f, std::cos(h)});
+        m.SetTranslation({12.5f + c.side * r, 150.0f, -500.0f - c.distance * r});
+        plane->SetLocalMatrix(m);
+        EXPECT_EQ(Base().IsAtHoldingPoint(plane), c.holding) << c.side << " " << c.distance << " " << c.heading;
+    }
+    plane->flight.planelanded = true;
+    EXPECT_FALSE(Base().IsAtHoldingPoint(plane)) << "landed";
 }
 
 TEST_F(AirBaseLandingTest, LandedAndAbortedPlanesHaveFixedDistances) {

@@ -389,6 +389,7 @@ TEST_F(AirfieldTest, TheApronParksAtTheLandingPathAndHoldsShortForLandingPlanes)
     EXPECT_EQ(traffic->ReadyPlane(), nullptr);
     ExpectNear(third->GetWorldMatrix().Translation(), World({-40.0f, 0.0f, 149.6f}), "placed in the world");
     EXPECT_EQ(third->State(), PlaneState::kRunwayOnPath);
+    EXPECT_TRUE(traffic->HasPlane(third.get())) << "on the base's runway, in its list";
     MNetEntity::lastPostedType = 0;
     traffic->Step(0.05f);
     EXPECT_EQ(MNetEntity::lastPostedType, 0) << "announced until it appeared";
@@ -424,6 +425,16 @@ TEST_F(AirfieldTest, TheApronParksAtTheLandingPathAndHoldsShortForLandingPlanes)
     MAirBaseTraffic* none = bare->AirBasePart().Traffic();
     EXPECT_EQ(none->ParkingFrame(nullptr), cMatrix4{}) << "no path: the airfield's own frame";
     ExpectNear(none->LandingEndPoint(), {}, "no path: the origin");
+
+    // A plane that turns to another base's runway leaves the first list for the second; with no
+    // runway it is in neither.
+    ASSERT_NE(bare->AirBasePart().Runway(), nullptr);
+    third->SetBaseEntity(bare->AirBasePart().Runway());
+    EXPECT_FALSE(traffic->HasPlane(third.get()));
+    EXPECT_TRUE(none->HasPlane(third.get()));
+    third->SetBaseEntity(nullptr);
+    EXPECT_FALSE(none->HasPlane(third.get()));
+    EXPECT_EQ(third->baseEntity, nullptr);
 }
 
 TEST_F(AirfieldTest, OrdersSetAndClearTheFireTarget) {

@@ -277,6 +277,27 @@ TEST_F(PartyReconTest, ADeletedUnitLeavesEveryListOfEveryPartyAtOnce) {
     EXPECT_EQ(record.ownList, (std::vector<int32_t>{own->Id()}));
 }
 
+// A squadron's member goes away: its node is freed, and the squadron's group drops it without
+// reading the freed node.
+TEST_F(PartyReconTest, ARemovedPlaneLeavesItsSquadronsGroup) {
+    AddObserver(7, 0, {0, 0, 0});
+    auto* squadron = Add<cReconSquadron>(24, 1, {0, 0, 0}, 0, 10);
+    std::vector<cReconPlane*> planes;
+    for (int32_t i = 0; i < 2; ++i) {
+        planes.push_back(Add<cReconPlane>(19, 1, {9000, 0, 0}, 0, 10));
+        squadron->SetPlane(i, planes.back());
+        planes.back()->GetReconState(0).ForceLevel(2);
+    }
+    PartyRecon& record = *GetPartyRecon(0);
+    UpdateReconNow();
+    ASSERT_EQ(record.Enemy(24).Count(), 1);
+    ASSERT_EQ(record.Enemy(24).First()->members.size(), 2u);
+    planes[0]->Remove(KillReason::kSoft);
+    ProcessRemovals();
+    ASSERT_EQ(record.Enemy(24).Count(), 1);
+    EXPECT_EQ(record.Enemy(24).First()->members.size(), 1u);
+}
+
 TEST_F(PartyReconTest, PartiesOutsideTheThreeAreRefused) {
     for (int32_t party : {3, -1, 200}) {
         EXPECT_EQ(GetPartyRecon(party), nullptr) << party;

@@ -3,7 +3,9 @@
 
 #include "environment/WaterEnvironment.h"
 #include "net/messages/PlaneMsgs.h"
+#include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
+#include "units/AirBaseTraffic.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
@@ -81,6 +83,25 @@ bool MPlane::CanTakeContactDamage() const {
     return true;
 }
 
+// The traffic list of the base that owns the runway, while that runway still stands.
+static MAirBaseTraffic* TrafficOf(AirBaseRunway* runway) {
+    if (!runway) return nullptr;
+    const auto& all = AirBaseRunway::All();
+    if (std::find(all.begin(), all.end(), runway) == all.end()) return nullptr;
+    MAirBase* base = runway->AirBase();
+    return base ? base->Traffic() : nullptr;
+}
+
+void MPlane::SetBaseEntity(AirBaseRunway* runway) {
+    if (runway == baseEntity) return;
+    if (MAirBaseTraffic* old = TrafficOf(baseEntity)) {
+        old->RemovePlane(this);
+        old->RequestPurge();
+    }
+    baseEntity = runway;
+    if (MAirBaseTraffic* traffic = TrafficOf(runway)) traffic->AddPlane(this);
+}
+
 void MPlane::UpdateLandingSite(float dt) {
     if (dt > 0.5f)
         landingCheckTimer -= 0.5f;
@@ -91,7 +112,7 @@ void MPlane::UpdateLandingSite(float dt) {
     const cVector3 position = GetWorldMatrix().Translation();
     if (landingCheckTimer < 0.0f && active && !deadMeat && !removalPending && !frozen) {
         float distance = 0.0f;
-        baseEntity = AirBaseRunway::FindLandingStrip(party, this, distance, false, true);
+        SetBaseEntity(AirBaseRunway::FindLandingStrip(party, this, distance, false, true));
         if (baseEntity) {
             baseInRange = distance < 1000.0f;
         } else {

@@ -150,7 +150,7 @@ void MMothershipTraffic::PlaceInHangar(MPlane& plane) {
     plane.Dynamics().Reset();
     plane.SetLocalMatrix(ParkingFrame(&plane));
     plane.InvalidateWorldMatrix();
-    plane.baseEntity = GetAirBase().Runway();
+    plane.SetBaseEntity(GetAirBase().Runway());
     if (plane.State() != PlaneState::kLocked) plane.SetStateLocal(PlaneState::kLocked);
 }
 

@@ -229,9 +229,9 @@ PlaneGlobals = {
 		Landing = {
 			ApproachPitch = -0.1, ApproachAngle = 0.3, ApproachDist = 1200, FollowDistTime = 2,
 			ParkVelocity = 3, TouchDownDist = 60, TakeoffDist = 300, PosBehind = 500, PosAlt = 150,
-			CircleMultiplierMin = 1.2, CircleMultiplierMax = 2.0, StandbyDist = 800, LiftDelay = 2,
+			CircleMultiplierMin = 1.2, CircleMultiplierMax = 2.0, StandbyDist = 1400, LiftDelay = 2,
 			WireRope = 0.4, MaxWireRope = 12, MinFreeRunwayLength = 120, CruisingAlt = 300,
-			RadiusChange = { 0.8, 1.2 }, ReferenceSpeed = 70,
+			RadiusChange = { 2, 6 }, ReferenceSpeed = 70,
 		},
 		TakeOff = { PrepareTime = 3 },
 		Dogfight = { CruisingAlt = 500, AttackDist = 1500, FighterAimMulVersusAI = 1.8, FighterAimMulVersusPlayer = 1.2, ReferenceSpeed = 130 },

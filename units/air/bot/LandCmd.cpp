@@ -120,7 +120,9 @@ public:
         const MPlaneClass* cls = plane->Class();
         if (!cls) return;
         LandController& c = command.controller;
-        const float d = command.steering.FollowCircle(c.request.centre, c.request.circleRadius, c.request.side);
+        // A set side holds to the right of the runway and circles with the heading rising, so
+        // that it leaves the circle along the runway axis; the base's holding test reads it so.
+        const float d = command.steering.FollowCircle(c.request.centre, c.request.circleRadius, !c.request.side);
         const float height = plane->GetWorldPosition().y;
         const float upper = LandController::StandbyCeiling(c.request.centre.y, c.standbyHeightAdd, cls->dropAngle, d);
         const float target = std::clamp(height, c.request.centre.y, std::max(upper, c.request.centre.y));

@@ -2,14 +2,17 @@
 
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
+#include "units/BotClass.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/UnitTypeId.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/FlikFlakCmd.h"
+#include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/TightTurnCmd.h"
@@ -65,6 +68,13 @@ bool NeverEvades(const RocketCmd& command) {
 }
 
 } // namespace
+
+int32_t GetStrikeTargetClass(const SEntity* target) {
+    if (!target || !target->IsType(UnitType::kShip)) return 2;
+    if (target->IsType(UnitType::kMothership) || target->IsType(UnitType::kBattleship)) return 0;
+    if (target->IsType(UnitType::kCargo) || target->IsType(UnitType::kCruiser)) return 1;
+    return 2;
+}
 
 float HeadingFromVector(float dx, float dz) {
     float heading = kPi * 0.5f - std::atan2(dz, dx);
@@ -409,6 +419,12 @@ std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target) {
         const float reference = tuning.strike.referenceSpeed;
         const float ratio = reference > 0.0f ? std::max(1.0f, cls->maxSpd / reference) : 1.0f;
         params.goAwayDistance = ratio * std::min(Random(0.9f, 0.98f) * params.goAwayDistance, 0.8f * params.attackDist);
+        // The pilot's firing distance for the target's strike class, when its skill gives one.
+        const PilotBotParams* skill = nullptr;
+        if (const auto* pilotClass = dynamic_cast<const MPilotBotClass*>(bot.Class()))
+            skill = &pilotClass->Params(bot.level);
+        const float fireDist = skill ? skill->strikeFireDist[static_cast<size_t>(GetStrikeTargetClass(target))] : 0.0f;
+        if (fireDist > 0.0f) params.maxFireDistance = fireDist;
         params.maxFireDistance = ratio * Random(0.9f, 1.1f) * params.maxFireDistance;
         params.minFireDistance = ratio * params.minFireDistance;
     }

@@ -117,5 +117,9 @@ private:
 // tuning ("Pilot.Strike") and the plane's class.
 std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target);
 
+// The strike class of a target, which picks the pilot's firing distance: 0 for carriers and
+// battleships, 1 for cruisers and cargo ships, 2 for other ships and anything that is not a ship.
+int32_t GetStrikeTargetClass(const SEntity* target);
+
 // Turns the offset into a compass heading: pi/2 - atan2(dz, dx), in [0, 2 pi).
 float HeadingFromVector(float dx, float dz);

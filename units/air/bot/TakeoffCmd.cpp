@@ -492,7 +492,9 @@ TakeoffCmd::TakeoffCmd(MPilotBot* bot, bool prepared)
     int32_t first = kStateTakeoff;
     if (plane) {
         const TakeoffSlot slot = TakeoffSlot::Of(*plane);
-        const bool atBase = slot.traffic && slot.traffic->HasPlane(plane);
+        // A plane that came down on the base (not one fresh out of its hangar, which every base
+        // lists as well) taxies back to its spot.
+        const bool atBase = plane->flight.planelanded;
         if (atBase && plane->State() == PlaneState::kRunwayOnPath)
             first = kStateParking;
         else if (prepared)

@@ -262,6 +262,40 @@ TEST_F(LandCmdTest, TheQueueStatusChoosesTheStateAndAWingmanLinesUpInsteadOfCirc
     EXPECT_EQ(lead.controls.speedMode, 0);
 }
 
+// On the holding circle right of the runway (side set) the leader turns with its heading rising:
+// at the circle's south point it flies west, and the point it steers for lies a little further
+// round towards the north. The base counts it as holding only when it circles that way.
+TEST_F(LandCmdTest, OnTheRightHandCircleTheLeaderTurnsTheWayTheBaseCountsAsHolding) {
+    MakeLandingPair();
+    const float radius = Base().CircleRadius(leader);
+    struct Case {
+        bool side;
+        float tangent, turn;
+    };
+    // Side set: west along the circle, the aim turned further round (heading rising); side clear:
+    // east, the aim turned the other way.
+    const Case cases[] = {{true, -kHalfPi, 1.0f}, {false, kHalfPi, -1.0f}};
+    for (const Case& k : cases) {
+        const cVector3 centre = Base().HoldingPoint(leader, k.side);
+        leader->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {centre.x, centre.y, centre.z - radius}));
+        LandCmd lead(leader->PilotBot(), &Base());
+        LandController& c = lead.Controller();
+        c.queueTime = 100.0f;
+        c.request.status = 3;
+        c.request.centre = centre;
+        c.request.circleRadius = radius;
+        c.request.side = k.side;
+        lead.Update(0.1f);
+        ASSERT_STREQ(lead.GetStateName(), "land/standby");
+        const float ahead = k.turn * std::remainder(lead.controls.desiredHeading - k.tangent, 2.0f * kPi);
+        EXPECT_GT(ahead, 0.05f) << k.side;
+        EXPECT_LT(ahead, 0.55f) << k.side;
+        // Flying along the circle that way the plane holds at its point for the base.
+        Turn(leader, k.tangent, 0.0f, 0.0f);
+        EXPECT_TRUE(Base().IsAtHoldingPoint(leader)) << k.side;
+    }
+}
+
 TEST_F(LandCmdTest, TheGlidePathAbortsWhenTooSteepOrTooHighNearTheStrip) {
     // The demo fighter's drop angle 0.5: slope 0.25 (under ApproachAngle 0.3), tan 0.2553419;
     // flat tan(0.18) = 0.1819695. The airfield's scaled length is 0.4 x 800.

@@ -523,3 +523,37 @@ TEST_F(PlaneRocketAttackTest, ARocketTheWorldStepsIgnitesSpeedsUpSteersOntoItsSh
         plane->world = nullptr;
     }
 }
+
+namespace {
+
+// A ship that answers one kind besides the ship group.
+class KindOfShip : public SEntity {
+public:
+    KindOfShip(int32_t kind, bool ship) : kind(kind), ship(ship) {}
+    bool IsType(int32_t code) const override {
+        return code == 0 || (ship && code == EntityType::kShip) || (kind != 0 && code == kind);
+    }
+
+private:
+    int32_t kind;
+    bool ship;
+};
+
+} // namespace
+
+// Carriers and battleships are the far class, cruisers and cargo ships the middle one, every
+// other ship and anything that is no ship the near one.
+TEST(StrikeTargetClassTest, ShipKindsPickTheFiringDistanceClass) {
+    struct Case {
+        int32_t kind;
+        bool ship;
+        int32_t expected;
+    };
+    const Case cases[] = {{9, true, 0}, {13, true, 0}, {11, true, 1}, {10, true, 1}, {7, true, 2},
+                          {8, true, 2}, {0, true, 2},  {9, false, 2}, {69, false, 2}};
+    for (const Case& c : cases) {
+        KindOfShip target(c.kind, c.ship);
+        EXPECT_EQ(GetStrikeTargetClass(&target), c.expected) << c.kind << " " << c.ship;
+    }
+    EXPECT_EQ(GetStrikeTargetClass(nullptr), 2);
+}
