@@ -12,14 +12,12 @@
 #include "screens/MovieCameraNew.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
-#include "units/Fragile.h"
 #include "units/GameUnit.h"
 #include "units/Ship.h"
 #include "units/devices/TurningGun.h"
 #include "units/naval/WeaponGameUnit.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -55,28 +53,6 @@ protected:
         return -1;
     }
 
-    // How many entities of the world carry the name (removed ones not yet deleted among them).
-    static int32_t CountNamed(const char* name) {
-        int32_t count = 0;
-        for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
-            if (std::strcmp(entity->GetName(), name) == 0) ++count;
-        return count;
-    }
-    // After the hand-over the world holds the mission's entities alone: each scene entity once and
-    // alive, the one a name finds, and the one the mission's start damaged. The marker held back
-    // from the cut-scene (made in play only) is there now.
-    static void ExpectMissionWorld() {
-        for (const char* name : {"escort", "raider", "cb_island", "fort_south", "CameraPosition 01", "duel_marker"}) {
-            EXPECT_EQ(CountNamed(name), 1) << name;
-            SEntity* found = SEntity::FindByName(g_World->worldObjects.get(), name);
-            ASSERT_NE(found, nullptr) << name;
-            EXPECT_FALSE(found->removalPending || found->deadMeat) << name;
-        }
-        auto* escort = dynamic_cast<MFragile*>(SEntity::FindByName(g_World->worldObjects.get(), "escort"));
-        ASSERT_NE(escort, nullptr);
-        EXPECT_FLOAT_EQ(escort->hp, 1100.0f);
-    }
-
     static float SceneFade() { return cSoundSystem::Instance()->sceneFade; }
     static const cBlackoutFader& Blackout() { return g_InGameView->messages->blackout; }
 
@@ -96,7 +72,6 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
         Frame(kTicks);
     ASSERT_NE(g_Game->engineMovie, nullptr);
     EXPECT_EQ(Global("demo01Stages"), "nil");
-    EXPECT_EQ(CountNamed("duel_marker"), 0);
     ASSERT_NE(GIMovieCameraNew::Get(), nullptr);
     EXPECT_TRUE(GIMovieCameraNew::Get()->BarsIn());
     input.HoldAction(3, true);
@@ -108,7 +83,6 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     const int64_t finish = LineOf(log, "EngineMovie::Finish");
     ASSERT_GE(finish, 0);
     EXPECT_GT(LineOf(log, "AddDamage escort 100.0: hp 1200.0 -> 1100.0"), finish);
-    ExpectMissionWorld();
     // The end silenced the scene; the skipped cut-scene is gone and the sound comes back at one
     // level a second, while the blackout goes on lifting.
     EXPECT_LT(SceneFade(), 0.1f);
@@ -145,7 +119,6 @@ TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
         Frame(kTicks);
     EXPECT_EQ(g_Game->engineMovie->State(), EngineMovie::kStateEnd);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
-    ExpectMissionWorld();
     // The bars went out at 7 s; the end silenced the scene.
     EXPECT_FALSE(GIMovieCameraNew::Get()->BarsIn());
     EXPECT_EQ(SceneFade(), 0.0f);

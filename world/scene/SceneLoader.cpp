@@ -23,7 +23,6 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneUnitSource.h"
-#include "world/update/WorldUpdate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -776,24 +775,6 @@ void MSceneLoader::DeferCloudAreas(const WorldParams& scene) {
     deferredClouds.push_back(clouds);
 }
 
-namespace {
-
-// Brings the world's entity list up to date after a wholesale removal or creation: removals are
-// carried out, what they left marked for deletion, and three more passes count the marks down far
-// enough that every removed entity is deleted. Only then are the names of the removed entities out
-// of the world's look-ups. With settleOnly the passes take no time and delete nothing.
-void SettleWorld(WorldOperator& world, bool settleOnly) {
-    InitNewEntities(settleOnly);
-    world.MarkDeadForDeletion();
-    InitNewEntities(settleOnly);
-    for (int32_t i = 0; i < 3; ++i) {
-        world.Update(0.0f);
-        InitNewEntities(settleOnly);
-    }
-}
-
-} // namespace
-
 void MSceneLoader::RebuildForGame() {
     WorldOperator* target = World();
     if (target) {
@@ -808,9 +789,6 @@ void MSceneLoader::RebuildForGame() {
         }
         for (SEntity* entity : collected)
             entity->Remove(KillReason::kSoft);
-        // The entities of the records are made under the names of those just removed: the old ones
-        // must be gone before then, or every look-up by name would still find them first.
-        SettleWorld(*target, false);
     }
     if (g_World) g_World->SetGameMode(kGameModeSingle, false);
     for (const auto& record : sceneRecords) {
@@ -825,7 +803,6 @@ void MSceneLoader::RebuildForGame() {
     SEntity::InitAll(false);
     SEntity::InitAll(false);
     ProcessPendingCommands();
-    if (target) SettleWorld(*target, true);
     ClearSceneEntityRecords();
 }
 
