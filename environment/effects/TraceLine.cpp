@@ -308,6 +308,7 @@ bool cTraceLine::BuildMesh() {
 void cTraceLine::Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) {
     cCamera* camera = context ? context->camera.Get() : nullptr;
     if (!camera || camera->GetRenderMode() != 0 || count < 2) return;
+    std::lock_guard<std::mutex> guard(renderLock);
     if (!GetMesh() && !BuildMesh()) return;
     cMesh* mesh = GetMesh();
     cMeshSubset* subset = mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;

@@ -13,6 +13,7 @@
 #include "scene/3dObject.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class cCamera;
@@ -154,5 +155,8 @@ private:
     int32_t nextFrame = 0;
     cMaterial* material = nullptr;
     bool meshFailed = false;
+    // The scene pass and the shadow passes may draw one line on several workers at once: the mesh is
+    // made, and the strip written into it, by one at a time.
+    std::mutex renderLock;
     std::vector<sTraceVertex> vertices;
 };
