@@ -68,6 +68,9 @@ cTraceLine::cTraceLine(const sTraceLineSettings* settings) : c3dObject(cString("
     if (settings->animated) animTime = static_cast<float>(settings->firstFrame);
     currentFrame = settings->firstFrame;
     nextFrame = settings->firstFrame;
+    // A glowing trail casts no shadow; the shadow cascades draw on several workers at once, which
+    // the line's shared strip buffer does not allow.
+    SetPassMask(GetPassMask() & ~(1u << kShadowPass));
 }
 
 cTraceLine::~cTraceLine() {
