@@ -1,1 +1,0 @@
-AttackLists = setmetatable({}, { __index = function(t, k) error("no list " .. tostring(k)) end })
