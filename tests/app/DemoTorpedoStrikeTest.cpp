@@ -3,14 +3,12 @@
 // torpedo inside the release window, and a torpedo of the squadron strikes the raider. The
 // application runs demo01 in this process with "fixfps" and "singlethread", its random streams
 // seeded with fixed values, so the run goes the same way each time.
-#include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/Ship.h"
-#include "units/naval/ShipGameUnit.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +37,6 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     ASSERT_NE(raider, nullptr);
-    // The raider sails its scene order (the attack-move on the escort) without choosing targets of
-    // its own: the fixed seed's run is the one the torpedoes were aimed in.
-    ASSERT_NE(raider->gameUnit, nullptr);
-    auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
-    ASSERT_NE(selector, nullptr);
-    selector->autoTargeting = false;
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;
