@@ -141,9 +141,12 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 
-TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndStrikeTheRaider) {
+TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
     // The scene orders the squadron "strike" onto the raider: the leader runs in, the planes line
-    // up, drop their torpedoes (made on their racks when the squadron was) and one strikes.
+    // up and drop their torpedoes (made on their racks when the squadron was) and turn away. The
+    // raider manoeuvres under its own target choice and its flak, and the workers' order changes
+    // from run to run, so whether a torpedo strikes is not the same in every run: the hit itself is
+    // checked in process on a held course (DemoTorpedoStrikeTest).
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
@@ -152,14 +155,14 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndStrikeTheRaider) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;
     size_t at = 0;
-    for (const char* line :
-         {"MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
-          "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "Projectile Torpedo 533mm hits raider\n",
-          "hpEvent raider damage ", "event hit raider - strike"}) {
+    for (const char* line : {"MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
+                             "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "MPilotBot strike|",
+                             ": torpedo/goaway\n"}) {
         at = run.errors.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;
     }
+    EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 
 TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {

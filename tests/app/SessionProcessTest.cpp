@@ -146,6 +146,13 @@ TEST(SessionProcessTest, TheClientsUnitsFollowTheHost) {
     int duplicates = 0;
     const auto hostAt = TracedPositions(host.errors, duplicates);
     const auto clientAt = TracedPositions(client.errors, duplicates);
+    // A squadron stands where its leader flies: its name is the part of its planes' names before
+    // the '|', and it moves at a plane's speed.
+    std::set<std::string> squadrons;
+    for (const auto& entry : hostAt) {
+        const size_t bar = entry.first.second.find('|');
+        if (bar != std::string::npos) squadrons.insert(entry.first.second.substr(0, bar));
+    }
     size_t compared = 0;
     bool convoyCompared = false;
     for (const auto& [key, at] : clientAt) {
@@ -156,8 +163,7 @@ TEST(SessionProcessTest, TheClientsUnitsFollowTheHost) {
         // lockstep with the host's: at one tick both stand at one place.
         ++compared;
         const sTracedPosition& expected = hostSide->second;
-        const bool plane =
-            key.second.find('|') != std::string::npos || key.second == "fighters" || key.second == "patrol";
+        const bool plane = key.second.find('|') != std::string::npos || squadrons.count(key.second) != 0;
         EXPECT_LT(std::hypot(at.x - expected.x, at.z - expected.z), plane ? kPlaneTolerance : kShipTolerance)
             << key.second << " at tick " << key.first << ": client " << at.x << " " << at.z << ", host " << expected.x
             << " " << expected.z;
