@@ -163,10 +163,7 @@ TEST(GetPlaneIsReloadingTest, TheSquadronAnswersForItsFirstPlane) {
 
 // A forced release counts a drop for each plane in flight: one plane by itself, or every plane of a
 // squadron; a plane on the runway, a shot-down one and anything that is no plane release nothing.
-// Disabled: in this fixture neither path reaches the planes (no release is counted), while the
-// demo's transports release through the same functions (DemoParatroopersTest): the fixture is to be
-// mended.
-TEST(ForceReleaseBindingsTest, DISABLED_OnlyPlanesInFlightRelease) {
+TEST(ForceReleaseBindingsTest, OnlyPlanesInFlightRelease) {
     cBindingGame script;
     auto* wing = script.Adopt(new MPlaneSquadron(), "wing", EntityType::kPlaneSquadron, {});
     std::vector<std::unique_ptr<MPlane>> planes;
