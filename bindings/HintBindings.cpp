@@ -7,6 +7,8 @@
 #include "world/GameWorld.h"
 
 SCRIPT_BINDING(ShowHint) {
+    // Once the scene's end has been asked for (a session breaking up), no new hint comes.
+    if (g_World && g_World->StartOverride() != 0) return 0;
     const cString id = f.String(0);
     GetHintSystem()->ShowHint(id, true);
     // A host's clients see the same hint.

@@ -20,6 +20,7 @@
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/ObjectIds.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
 #include "world/entity/WorldOperator.h"
@@ -29,6 +30,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <string>
 #include <sys/stat.h>
 
@@ -775,6 +777,14 @@ void MScoring::SetMissionCompleted(int32_t player, bool completed, float now) {
     if (!record) return;
     if (record->missionCompleted == 0 && completed) record->completionTime = now;
     record->missionCompleted = completed ? 1 : 0;
+    // The players' units close their usage intervals here, so the time up to the completion counts
+    // in the statistics that go with it.
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    if (!world) return;
+    const std::list<SEntity*>& list = world->TypeList(EntityType::kVehicle);
+    const std::vector<SEntity*> units(list.begin(), list.end());
+    for (SEntity* unit : units)
+        if (SGameEntity* owned = unit->AsGameEntity(); owned && IsSlot(owned->roleOwner[0])) owned->StampOwnerTime();
 }
 
 void MScoring::SetPlayerText(int32_t player, int32_t kind, const cString& text) {

@@ -8,10 +8,12 @@ cString cBlackoutFader::Start(float newLevel, float time, const cString& newCall
 }
 
 cString cBlackoutFader::Step(float dt) {
+    ended = false;
     if (timeLeft > 0.0f) {
         if (dt >= timeLeft) {
             level = target;
             timeLeft = 0.0f;
+            ended = true;
         } else {
             level += dt * (target - level) / timeLeft;
             timeLeft -= dt;

@@ -15,4 +15,6 @@ public:
     float target = 0.0f;
     float timeLeft = 0.0f;
     cString callback;
+    // The last step (or start) brought the fade to its end.
+    bool ended = false;
 };

@@ -5,6 +5,9 @@
 #include "mission/DialogManager.h"
 #include "mission/RadioMessage.h"
 #include "script/ScriptHost.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/InterfaceIds.h"
+#include "units/PlayerUnit.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
@@ -48,8 +51,27 @@ void ApplySoundLevel(float level) {
 
 } // namespace
 
+// A fade that ends on a dark picture hands the view back to the controlled unit (the fade hid the
+// change), unless a free or movie camera shows the scene.
+void GIMessages::AfterBlackoutStep() {
+    if (!blackout.ended || !(blackout.level > 0.0f) || !g_InGameView) return;
+    SEntity* unit = GetControlledEntity();
+    if (!unit) return;
+    switch (g_InGameView->ShownInterface()) {
+    case INTF_FREECAMERA:
+    case INTF_MOVIECAMERA:
+    case INTF_MOVIECAMERANEW:
+    case INTF_ENGINEMOVIECAMERA:
+        return;
+    default:
+        g_InGameView->SelectInterface(INTF_SCENE3D, unit);
+    }
+}
+
 void GIMessages::StartBlackout(float level, float time, const cString& callback) {
-    CallScript(blackout.Start(level, time, callback));
+    const cString call = blackout.Start(level, time, callback);
+    AfterBlackoutStep();
+    CallScript(call);
 }
 
 void GIMessages::StartSoundFade(float target, float pace, const cString& callback) {
@@ -61,7 +83,9 @@ void GIMessages::StartSoundFade(float target, float pace, const cString& callbac
 }
 
 void GIMessages::StepFaders(float frameTime) {
-    CallScript(blackout.Step(frameTime));
+    const cString blackoutCall = blackout.Step(frameTime);
+    AfterBlackoutStep();
+    CallScript(blackoutCall);
     bool changed = false;
     const cString call = soundFade.Step(frameTime, changed);
     if (changed) ApplySoundLevel(soundFade.level);

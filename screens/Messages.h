@@ -113,6 +113,8 @@ public:
     cSoundFader soundFade;
 
 private:
+    // After a blackout step: the switch back to the controlled unit's view.
+    void AfterBlackoutStep();
     void Keep(ShownWarning warning) {
         if (shown.size() >= kKept) shown.erase(shown.begin());
         shown.push_back(std::move(warning));

@@ -10,6 +10,8 @@
 #include "mission/Scoring.h"
 #include "net/PlayerRecord.h"
 #include "screens/DialogBox.h"
+#include "units/Vehicle.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,28 @@ TEST_F(MissionBindingsTest, PlayerListsAreKeyedBySlot) {
     EXPECT_EQ(script.Text("D[3].party .. tostring(D[3].ai) .. D[3].playerindex .. D[3].playerslot .. D[3].playerName"),
               "1false133Third");
     EXPECT_EQ(script.Text("tostring(D[2]) .. tostring(D[4])"), "nilnil");
+}
+
+// Completing the mission closes the usage interval of every unit a player holds: the time since its
+// last stamp counts in its owner's usage and the interval starts again; a unit nobody holds counts
+// nothing and keeps its stamp.
+TEST_F(MissionBindingsTest, CompletionClosesThePlayersUnitUsage) {
+    MScoreRecord& record = script.game.scoring->GetActiveRecord();
+    auto* held = script.Adopt(new MVehicle(), "held", EntityType::kVehicle, {});
+    auto* free = script.Adopt(new MVehicle(), "free", EntityType::kVehicle, {});
+    held->roleOwner[0] = 0;
+    free->roleOwner[0] = SGameEntity::kNoOwner;
+    held->ownerSince = 2.0f;
+    free->ownerSince = 2.0f;
+    SetWorldTime(7.0f);
+    ASSERT_TRUE(script.Run("Scoring_SetMissionCompleted()")) << script.lastError;
+    float total = 0.0f;
+    for (const auto& [category, seconds] : record.unitUsage)
+        total += seconds;
+    EXPECT_FLOAT_EQ(total, 5.0f);
+    EXPECT_FLOAT_EQ(held->ownerSince, 7.0f);
+    EXPECT_FLOAT_EQ(free->ownerSince, 2.0f);
+    SetWorldTime(0.0f);
 }
 
 // Outside a session: the action setters take an ignored leading slot with exactly three arguments,

@@ -8,6 +8,7 @@
 #include "camera/MovieCamera.h"
 #include "camera/MovieCameraNew.h"
 #include "core/math/MathHelpers.h"
+#include "mission/HintSystem.h"
 #include "net/messages/MissionMsgs.h"
 #include "scene/Camera.h"
 #include "screens/Counters.h"
@@ -15,7 +16,10 @@
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
 #include "screens/views/InGameView.h"
+#include "support/FakeHintHost.h"
 #include "support/MessageFields.h"
+#include "support/ScriptFolder.h"
+#include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/paths/PathBase.h"
 
@@ -360,6 +364,67 @@ TEST_F(MissionScreenBindingsTest, UnknownGuiPathsAndHintsOffScreenAnswerNothing)
     EXPECT_EQ(script.Text("select('#', IsHintActive(''))"), "0");
     EXPECT_EQ(script.Text("GetVisibilityTerrainNode('Island')"), "false");
     EXPECT_EQ(script.Text("GetTargetInfoTarget()"), "nil");
+}
+
+// A fade that ends on a dark picture asks for the controlled unit's view (the fade hid the change),
+// in its first step too; a fade still running, one that ends at 0, no controlled unit, or a free or
+// movie camera on the screen ask for nothing.
+TEST_F(MissionScreenBindingsTest, ADarkFadesEndReturnsTheViewToTheControlledUnit) {
+    GIMessages& messages = *g_InGameView->messages;
+    SGameEntity* unit = script.Add("Boat");
+    const auto asked = [] { return g_InGameView->RequestedInterface() == INTF_SCENE3D; };
+    Run("Blackout(true, '', 1, 0.8)");
+    messages.StepFaders(1.0f);
+    EXPECT_FALSE(asked()) << "no controlled unit";
+
+    SetPlayerUnit(unit);
+    Run("Blackout(true, '', 1, 0.8)");
+    messages.StepFaders(0.5f);
+    EXPECT_FALSE(asked()) << "still fading";
+    messages.StepFaders(0.6f);
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(g_InGameView->RequestedEntity(), unit);
+
+    g_InGameView->RequestInterface(INTF_NONE);
+    Run("Blackout(false, '', 1)");
+    messages.StepFaders(1.1f);
+    EXPECT_FALSE(asked()) << "a fade back to the picture";
+    Run("Blackout(true, '', true, 0.5)");
+    EXPECT_TRUE(asked()) << "a fade done at once";
+
+    for (const int32_t camera : {INTF_FREECAMERA, INTF_MOVIECAMERA, INTF_MOVIECAMERANEW, INTF_ENGINEMOVIECAMERA}) {
+        g_InGameView->GView::SelectInterface(camera);
+        Run("Blackout(true, '', true, 0.5)");
+        EXPECT_EQ(g_InGameView->RequestedInterface(), camera);
+    }
+    g_InGameView->GView::SelectInterface(INTF_MAP);
+    Run("Blackout(true, '', true, 0.5)");
+    EXPECT_TRUE(asked()) << "the map";
+    SetPlayerUnit(nullptr);
+}
+
+// A script's hint shows while the scene runs; once the scene's end has been asked for only the
+// forced call shows one.
+TEST_F(MissionScreenBindingsTest, NoScriptHintOnceTheScenesEndIsAsked) {
+    cScriptFolder folder;
+    folder.Write(MHintSystem::kFileName, "HintSystemMessages = { SYSTEM = { Weapon = {"
+                                         " { id = 'tip', Title = 'T', Description = 'd' } } },"
+                                         " OTHER = { Single = {}, Multi = {} } }\n");
+    FakeHintHost host;
+    MHintSystem* hints = GetHintSystem();
+    hints->SetHost(&host);
+    hints->Load();
+    Run("ShowHint('tip')");
+    EXPECT_EQ(host.Take(), "show T/d 12;");
+    hints->ClearActiveHint();
+    script.game.SetStartOverride(3);
+    Run("ShowHint('tip')");
+    EXPECT_EQ(host.Take(), "");
+    Run("ShowHintForced('tip')");
+    EXPECT_EQ(host.Take(), "show T/d 12;");
+    script.game.SetStartOverride(0);
+    hints->ClearActiveHint();
+    hints->SetHost(nullptr);
 }
 
 TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
