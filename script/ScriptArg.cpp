@@ -4,6 +4,7 @@
 #include "script/ScriptEntityCallbacks.h"
 #include "script/ScriptState.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -206,11 +207,12 @@ void cScriptArg::Push(const cScriptState& state) const {
             lua_pushnil(lua);
             break;
         }
+        // The id's decimal text is the entity's key (to_chars: events push several a call).
         char key[16];
-        std::snprintf(key, sizeof key, "%d", static_cast<int32_t>(entityId));
+        const auto written = std::to_chars(key, key + sizeof key, static_cast<int32_t>(entityId));
         lua_pushstring(lua, "thisTable");
         ScriptGetTable(lua, LUA_GLOBALSINDEX);
-        lua_pushstring(lua, key);
+        lua_pushlstring(lua, key, static_cast<size_t>(written.ptr - key));
         ScriptGetTable(lua, -2);
         lua_remove(lua, -2);
         break;
