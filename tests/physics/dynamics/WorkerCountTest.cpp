@@ -1,0 +1,200 @@
+// A scene steps to the same bits whatever number of task threads runs it: contact groups are
+// solved whole and apart, and the narrow phase's results are merged in pair order. The scenes
+// are smaller cousins of the physics benchmarks' (crate pyramid, crate stacks, rocks in a bin,
+// hulls on terrain), run with every stage cut as fine as it goes, so that each worker count splits
+// the pairs and the groups differently, and once with the grains the game uses.
+#include "physics/PhysicsScene.h"
+#include "physics/dynamics/TaskScheduler.h"
+#include "physics/shapes/Shape.h"
+#include "tools/physics/DemoScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSteps = 400;
+
+// A rock: the twelve corners of an icosahedron, stretched differently for each seed.
+std::vector<Dyn::Vec3> RockPoints(uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> stretch(0.25f, 0.45f);
+    const float g = 1.618034f;
+    const Dyn::Vec3 s{stretch(random), stretch(random), stretch(random)};
+    std::vector<Dyn::Vec3> points;
+    for (int i = 0; i < 4; ++i) {
+        const float a = i & 1 ? 1.0f : -1.0f;
+        const float b = i & 2 ? g : -g;
+        points.push_back({0.0f, a, b});
+        points.push_back({a, b, 0.0f});
+        points.push_back({b, 0.0f, a});
+    }
+    for (Dyn::Vec3& p : points)
+        p = {p.x * s.x / g, p.y * s.y / g, p.z * s.z / g};
+    return points;
+}
+
+// One scene on its own scheduler; the hulls and terrain samples outlive its bodies.
+class cWorld {
+public:
+    cWorld(uint32_t workers, int32_t solverMode) {
+        scheduler.Init(workers);
+        scene = std::make_unique<Dyn::Scene>(Dyn::SceneDesc{}, scheduler);
+        scene->SetSolverMode(solverMode);
+    }
+    ~cWorld() {
+        scene.reset();
+        for (Dyn::ConvexMeshHolder& h : holders)
+            h.DeleteHull();
+    }
+
+    void AddStatic(const Dyn::Vec3& at, const Dyn::Vec3& half) {
+        const Dyn::ShapeDesc shape = Dyn::ShapeDesc::Box(half);
+        const Dyn::ShapeDesc* shapes[] = {&shape};
+        Dyn::BodyDesc desc;
+        desc.flags = Dyn::kBodyStatic;
+        desc.transform.translation = at;
+        desc.shapes = shapes;
+        desc.shapeCount = 1;
+        scene->CreateBody(desc);
+    }
+
+    void AddRockBin(int32_t rocks) {
+        for (uint32_t i = 0; i < 8; ++i) {
+            const std::vector<Dyn::Vec3> points = RockPoints(i + 1);
+            holders.emplace_back(static_cast<int32_t>(points.size()), points.data());
+        }
+        AddStatic({0.0f, -0.5f, 0.0f}, {3.5f, 0.5f, 3.5f});
+        for (float side : {-1.0f, 1.0f}) {
+            AddStatic({3.0f * side, 4.0f, 0.0f}, {0.5f, 4.0f, 3.5f});
+            AddStatic({0.0f, 4.0f, 3.0f * side}, {3.5f, 4.0f, 0.5f});
+        }
+        for (int32_t i = 0; i < rocks; ++i) {
+            Dyn::ShapeDesc shape;
+            shape.kind = Dyn::kShapeConvexMesh;
+            shape.hull = &holders[static_cast<size_t>(i % 8)];
+            const Dyn::ShapeDesc* shapes[] = {&shape};
+            Dyn::BodyDesc desc;
+            desc.inertia = {0.1f, 0.1f, 0.1f};
+            desc.transform.translation = {1.1f * static_cast<float>(i % 5) - 2.2f,
+                                          0.6f + 1.1f * static_cast<float>(i / 25),
+                                          1.1f * static_cast<float>((i / 5) % 5) - 2.2f};
+            desc.shapes = shapes;
+            desc.shapeCount = 1;
+            scene->CreateBody(desc);
+        }
+    }
+
+    // Every dynamic body's pose and velocities, in the order the bodies were made.
+    std::vector<uint32_t> Snapshot() const {
+        std::vector<float> values;
+        for (const Dyn::Body* b = scene->FirstDynamicBody(); b != scene->DynamicEnd(); b = Dyn::Scene::Next(b)) {
+            const float* pose = b->GetTransform().Floats();
+            values.insert(values.end(), pose, pose + 12);
+            for (const Dyn::Vec3& v : {b->GetLinearVelocity(), b->GetAngularVelocity()})
+                values.insert(values.end(), {v.x, v.y, v.z});
+        }
+        std::vector<uint32_t> bits(values.size());
+        std::memcpy(bits.data(), values.data(), values.size() * sizeof(float));
+        return bits;
+    }
+
+    Dyn::TaskScheduler scheduler;
+    std::unique_ptr<Dyn::Scene> scene;
+    std::deque<Dyn::ConvexMeshHolder> holders;
+    std::vector<float> samples;
+};
+
+struct cSceneCase {
+    const char* name;
+    std::function<void(cWorld&)> build;
+    int32_t solverMode;
+};
+
+const cSceneCase kScenes[] = {
+    {"Pyramid",
+     [](cWorld& w) {
+         physicsdemo::AddGround(*w.scene, 50.0f);
+         physicsdemo::AddPyramid(*w.scene, 12);
+     },
+     0},
+    {"Stacks",
+     [](cWorld& w) {
+         physicsdemo::AddGround(*w.scene, 50.0f);
+         for (int s = 0; s < 16; ++s)
+             physicsdemo::AddCrateStack(*w.scene, 4.0f * static_cast<float>(s % 4) - 6.0f,
+                                        4.0f * static_cast<float>(s / 4) - 6.0f, 5);
+     },
+     0},
+    {"StacksFourLaneSolver",
+     [](cWorld& w) {
+         physicsdemo::AddGround(*w.scene, 50.0f);
+         for (int s = 0; s < 16; ++s)
+             physicsdemo::AddCrateStack(*w.scene, 4.0f * static_cast<float>(s % 4) - 6.0f,
+                                        4.0f * static_cast<float>(s / 4) - 6.0f, 5);
+     },
+     1},
+    {"CratesAndBalls", [](cWorld& w) { physicsdemo::AddCrates(*w.scene); }, 1},
+    {"RocksInABin", [](cWorld& w) { w.AddRockBin(100); }, 0},
+    {"HullsOnTerrain", [](cWorld& w) { physicsdemo::AddHulls(*w.scene, w.samples, w.holders); }, 0},
+};
+
+// gtest names the case by it instead of dumping the bytes.
+void PrintTo(const cSceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct cRun {
+    std::vector<uint32_t> bits;
+    // Whether the bodies met: a scene that never touched would prove nothing.
+    uint32_t mostManifolds = 0;
+};
+
+cRun StepScene(const cSceneCase& c, uint32_t workers, bool finestGrain) {
+    cWorld world(workers, c.solverMode);
+    c.build(world);
+    if (finestGrain) world.scene->SetTaskGrain(1, 1);
+    cRun run;
+    for (int i = 0; i < kSteps; ++i) {
+        world.scene->Simulate(0.05f);
+        run.mostManifolds = std::max(run.mostManifolds, world.scene->GetCollisionSystem().GetManifoldCount());
+    }
+    run.bits = world.Snapshot();
+    return run;
+}
+
+} // namespace
+
+class PhysicsWorkerCount : public ::testing::TestWithParam<cSceneCase> {};
+
+TEST_P(PhysicsWorkerCount, EveryWorkerCountStepsTheSceneToTheSameBits) {
+    const cSceneCase& c = GetParam();
+    const cRun one = StepScene(c, 1, true);
+    ASSERT_FALSE(one.bits.empty());
+    EXPECT_GT(one.mostManifolds, 4u);
+    for (uint32_t workers : {2u, 4u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const cRun many = StepScene(c, workers, true);
+        ASSERT_EQ(many.bits.size(), one.bits.size());
+        size_t firstDifference = 0;
+        while (firstDifference < one.bits.size() && many.bits[firstDifference] == one.bits[firstDifference])
+            ++firstDifference;
+        EXPECT_EQ(firstDifference, one.bits.size())
+            << "body " << firstDifference / 18 << " value " << firstDifference % 18 << " differs";
+    }
+    // The game's own grains leave light stages on the stepping thread; the bits stay.
+    EXPECT_EQ(StepScene(c, 8, false).bits, one.bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PhysicsWorkerCount, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<cSceneCase>& info) { return std::string(info.param.name); });
