@@ -117,6 +117,9 @@ void DogfightController::SetTarget(SEntity* entity) {
     }
     targetLock.SetTarget(entity);
     targetLock.ResetOffset();
+    // The point moves onto the new plane now: the distance of this very step is measured to it,
+    // not to where the lock pointed before (the enemy squadron's own place at the start).
+    targetLock.Update(0.0f);
     if (rocketAttack) rocketAttack->SetTarget(entity);
 }
 
@@ -674,13 +677,7 @@ UnitOrderType* DogfightCmd::GetOrderType() const {
 }
 
 int32_t DogfightCmd::MatchesOrder() const {
-    MPlaneSquadron* squadron = Squadron();
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
-    if (!unit) return 2;
-    UnitOrderType* order = unit->GetCurrentOrder();
-    if (order != &g_orderKinds.dogfight && order != &g_orderKinds.attackmove) return 0;
-    SEntity* target = unit->GetCurrentTarget().GetEntity();
-    return target && (target == controller.TargetSquadron() || target == controller.TargetPlane()) ? 1 : 0;
+    return MatchesAttackOrder(g_orderKinds.dogfight, {controller.TargetSquadron(), controller.TargetPlane()}, false);
 }
 
 bool DogfightCmd::GetTargetPosition(cVector3& out) const {

@@ -327,13 +327,7 @@ UnitOrderType* KamikazeCmd::GetOrderType() const {
 }
 
 int32_t KamikazeCmd::MatchesOrder() const {
-    MPlaneSquadron* squadron = Squadron();
-    MSquadronGameUnit* unit = squadron ? squadron->GameUnit() : nullptr;
-    if (!unit) return 2;
-    UnitOrderType* order = unit->GetCurrentOrder();
-    if (order != &g_orderKinds.kamikaze && order != &g_orderKinds.attackmove) return 0;
-    SEntity* target = controller.Target();
-    return !target || unit->GetCurrentTarget().GetEntity() == target ? 1 : 0;
+    return MatchesAttackOrder(g_orderKinds.kamikaze, {controller.Target()});
 }
 
 bool KamikazeCmd::GetTargetPosition(cVector3& out) const {

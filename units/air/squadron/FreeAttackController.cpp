@@ -360,7 +360,9 @@ void FreeAttackController::IssueFreeAttack() {
         owner->ClearCommands();
         owner->SetCommand(&g_orderKinds.moveto, OrderTarget(squadron->GetWorldPosition()));
     }
-    owner->SetCommand(chosen, OrderTarget(target));
+    // An internal order: the scripted head order stays queued and drives the squadron again
+    // once the attack ends.
+    owner->PostInternalCommand(chosen, OrderTarget(target));
 }
 
 void FreeAttackController::Update(float) {

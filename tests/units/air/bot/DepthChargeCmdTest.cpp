@@ -23,7 +23,9 @@ public:
         active = true;
     }
     bool IsType(int32_t code) const override {
-        return code == 0 || code == EntityType::kVehicle || code == EntityType::kShip || code == EntityType::kSubmarine;
+        // A unit of the network, as every submarine is: the lock holds on to it.
+        return code == 0 || code == EntityType::kNetEntity || code == EntityType::kVehicle ||
+               code == EntityType::kShip || code == EntityType::kSubmarine;
     }
 };
 

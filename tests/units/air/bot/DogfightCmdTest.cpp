@@ -74,7 +74,7 @@ TEST(DogfightControllerTest, TheAttackRangeHoldsItsTarget150MetresFurtherOnceIn)
             << row.distance << " " << row.wasIn;
 }
 
-TEST(DogfightCmdTest, TheEvasionWeightsFollowPitchHeightAndBankAndTheRollWinsItsShare) {
+TEST(DogfightEvasionTest, TheEvasionWeightsFollowPitchHeightAndBankAndTheRollWinsItsShare) {
     const struct {
         float pitch;
         float height;

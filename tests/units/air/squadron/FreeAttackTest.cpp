@@ -7,11 +7,11 @@
 
 #include "TestPaths.h"
 #include "ai/AiGroup.h"
-#include "units/PlaneGlobals.h"
 #include "bindings/BindingGame.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/ScriptFolder.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -44,9 +44,24 @@ std::string DataFile(const std::string& name) {
     return text.str();
 }
 
+// An entity of the type that is also of the general kinds above it: a ship for the ship types
+// (6 .. 14), a plane for the plane types (15 .. 23).
+class TypedEntity : public SEntity {
+public:
+    explicit TypedEntity(int32_t typeCode) : code(typeCode) {}
+    bool IsType(int32_t asked) const override {
+        if (asked == code) return true;
+        if (asked == EntityType::kShip) return code > 6 && code <= 14;
+        if (asked == EntityType::kPlane) return code > 15 && code <= 23;
+        return false;
+    }
+
+private:
+    int32_t code;
+};
+
 int32_t PriorityOf(const Lists& lists, int32_t kind, int32_t typeCode) {
-    SEntity entity;
-    entity.SetTypeCode(typeCode);
+    TypedEntity entity(typeCode);
     return lists.Priority(kind, &entity);
 }
 
