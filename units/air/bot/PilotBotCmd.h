@@ -133,6 +133,9 @@ public:
     // False only for a command whose attack can no longer be carried out; the squadron asks it
     // before an attack order completes.
     virtual bool IsValid() const { return true; }
+    // Whether the squadron's finished order may complete now as far as this plane goes: the attacks
+    // hold it while they still carry ordnance or have not yet got clear of the target.
+    virtual bool CanEnd() const { return true; }
     // A forced release of the ordnance: for a flying plane of a squadron the plane releases and
     // the answer is true; false without a squadron.
     virtual bool DropOrdnance();

@@ -282,12 +282,12 @@ SEntity* FreeAttackController::PickTarget() {
     return best;
 }
 
-bool FreeAttackController::EveryCommandConsents(bool) const {
+bool FreeAttackController::EveryCommandConsents(bool askEnd) const {
     for (int32_t place = 0; place < MPlaneSquadron::kPlaces; ++place) {
         MPlane* plane = squadron->PlaneAt(place);
         MPilotBot* bot = plane ? plane->PilotBot() : nullptr;
         PilotBotCmd* command = bot ? bot->TopCommand() : nullptr;
-        if (command && !command->IsValid()) return false;
+        if (command && !(askEnd ? command->CanEnd() : command->IsValid())) return false;
     }
     return true;
 }

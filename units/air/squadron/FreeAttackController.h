@@ -127,6 +127,7 @@ private:
     void CheckOrder();
     void CheckRockets();
     void IssueFreeAttack();
+    // Every plane's current command answers CanEnd (askEnd) or IsValid; planes without one agree.
     bool EveryCommandConsents(bool askEnd) const;
     bool AnyPlaneCarriesOrdnance() const;
     bool OrdnanceReloads() const;

@@ -122,3 +122,43 @@ TEST_F(PilotBotCmdTest, AStatesWatchedEntitiesLetGoWhenTheyAreDeletedOrShrunkAwa
         if (owned.get() == first) owned.reset();
     EXPECT_EQ(state.LinkedEntity(0), nullptr);
 }
+
+TEST_F(PilotBotCmdTest, AnAttackCommandServesItsOwnOrderOrAnAttackMoveAtItsTarget) {
+    MPlane* alone = AddFighter({0.0f, 1000.0f, 0.0f});
+    // Two units of the game to aim at (planes serve as well as ships).
+    SEntity& ship = *AddFighter({3000.0f, 0.0f, 0.0f});
+    SEntity& other = *AddFighter({-3000.0f, 0.0f, 0.0f});
+    EXPECT_EQ(PilotBotCmd(alone->PilotBot(), 0).MatchesAttackOrder(g_orderKinds.torpedo, {&ship}), 2);
+
+    MPlane* plane = AddFighter({0.0f, 1000.0f, 500.0f});
+    MSquadronGameUnit* unit = MakeSquadron({plane}, nullptr).GameUnit();
+    PilotBotCmd command(plane->PilotBot(), PilotCmdType::kTorpedo);
+    UnitOrderKinds& k = g_orderKinds;
+    const struct {
+        UnitOrderType* order;
+        const SEntity* first;
+        const SEntity* second;
+        bool untargetedMatches;
+        int32_t answer;
+    } rows[] = {
+        {&k.torpedo, &ship, nullptr, true, 1},
+        {&k.torpedo, &other, nullptr, true, 0},
+        // The second of two targets counts as much as the first.
+        {&k.torpedo, &other, &ship, false, 1},
+        // A command without a target serves any, unless it must name one.
+        {&k.torpedo, nullptr, nullptr, true, 1},
+        {&k.torpedo, nullptr, nullptr, false, 0},
+        {&k.attackmove, &ship, nullptr, true, 1},
+        {&k.attackmove, &other, nullptr, true, 0},
+        {&k.strafe, &ship, nullptr, true, 0},
+        {&k.strafe, nullptr, nullptr, true, 0},
+    };
+    for (const auto& row : rows) {
+        unit->ClearAllOrders();
+        unit->SetCommand(row.order, OrderTarget(&ship));
+        ASSERT_EQ(unit->GetCurrentOrder(), row.order);
+        ASSERT_EQ(unit->GetCurrentTarget().GetEntity(), &ship);
+        EXPECT_EQ(command.MatchesAttackOrder(k.torpedo, {row.first, row.second}, row.untargetedMatches), row.answer)
+            << row.order->GetName() << " " << (row.first == &other);
+    }
+}
