@@ -10,6 +10,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/Ship.h"
+#include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 #include "world/update/WorldClock.h"
 
@@ -47,12 +48,14 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     ASSERT_NE(raider, nullptr);
-    // The raider sails its scene order (the attack-move on the escort) without choosing targets of
-    // its own, so its course is the same in every run.
+    // The raider sails a steady course south, its beam to the bombers coming in from the west,
+    // without choosing targets of its own, so its course is the same in every run.
     ASSERT_NE(raider->gameUnit, nullptr);
     auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
     ASSERT_NE(selector, nullptr);
     selector->autoTargeting = false;
+    raider->gameUnit->ClearCommands();
+    raider->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, -6000.0f}));
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;

@@ -20,6 +20,12 @@ public:
     bool IsFollow() const override { return true; }
 };
 
+// A unit of the network an order can name.
+class NetUnit : public SEntity {
+public:
+    bool IsType(int32_t code) const override { return code == 0 || code == EntityType::kNetEntity; }
+};
+
 } // namespace
 
 class PilotBotCmdTest : public PilotBotTest {
@@ -125,9 +131,8 @@ TEST_F(PilotBotCmdTest, AStatesWatchedEntitiesLetGoWhenTheyAreDeletedOrShrunkAwa
 
 TEST_F(PilotBotCmdTest, AnAttackCommandServesItsOwnOrderOrAnAttackMoveAtItsTarget) {
     MPlane* alone = AddFighter({0.0f, 1000.0f, 0.0f});
-    // Two units of the game to aim at (planes serve as well as ships).
-    SEntity& ship = *AddFighter({3000.0f, 0.0f, 0.0f});
-    SEntity& other = *AddFighter({-3000.0f, 0.0f, 0.0f});
+    NetUnit ship;
+    NetUnit other;
     EXPECT_EQ(PilotBotCmd(alone->PilotBot(), 0).MatchesAttackOrder(g_orderKinds.torpedo, {&ship}), 2);
 
     MPlane* plane = AddFighter({0.0f, 1000.0f, 500.0f});
@@ -154,8 +159,10 @@ TEST_F(PilotBotCmdTest, AnAttackCommandServesItsOwnOrderOrAnAttackMoveAtItsTarge
         {&k.strafe, nullptr, nullptr, true, 0},
     };
     for (const auto& row : rows) {
-        unit->ClearAllOrders();
-        unit->SetCommand(row.order, OrderTarget(&ship));
+        // Put straight at the head of the queue: a fighter squadron would refuse a torpedo order.
+        unit->orders[0].type = row.order;
+        unit->orders[0].target = OrderTarget(&ship, cVector3{});
+        unit->commandMode = 1;
         ASSERT_EQ(unit->GetCurrentOrder(), row.order);
         ASSERT_EQ(unit->GetCurrentTarget().GetEntity(), &ship);
         EXPECT_EQ(command.MatchesAttackOrder(k.torpedo, {row.first, row.second}, row.untargetedMatches), row.answer)
