@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: only the order hook, which keeps the last order a member was given; the members, the
-// group's commands, its upkeep and its queries are not there yet.
+// Minimal: only the order hook, which keeps the last order a member was given, and the flag that
+// keeps the members out of free attacks; the members, the group's commands, its upkeep and its
+// queries are not there yet.
 //
 // A group of units that the strategic AI steers as one.
 #include "world/OrderTarget.h"
@@ -21,4 +22,6 @@ public:
     UnitOrderType* lastOrder = nullptr;
     OrderTarget lastTarget;
     int32_t memberOrders = 0;
+    // The group's units are kept out of the units' own choice of targets.
+    bool excludedFromAttack = false;
 };

@@ -9,6 +9,8 @@
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/GameUnit.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
@@ -292,4 +294,28 @@ SCRIPT_BINDING(EnterPlayerToRole) {
     const int32_t slot = f.Integer(2);
     if (unit) PostRoleOwner(unit, role, slot, true);
     return 0;
+}
+
+// The fire stance of a unit's command part: 0 hold fire, 1 free fire, 2 free fire and attack, 3
+// attack only. Both switches travel as attribute messages; a squadron's hold fire keeps its chase
+// switch, so 0 reads back as 3 there.
+SCRIPT_BINDING(UnitSetFireStance) {
+    MGameUnit* unit = GetCommandComponent(f.Entity(0));
+    if (!unit) return 0;
+    const int32_t stance = f.Integer(1);
+    const bool squadron = dynamic_cast<MSquadronGameUnit*>(unit) != nullptr;
+    unit->PostFreeFire(squadron ? MSquadronGameUnit::StanceFreeFor(stance) : stance == 1 || stance == 2);
+    unit->PostFreeAttack(squadron ? MSquadronGameUnit::StanceChaseFor(stance) : stance == 2 || stance == 3);
+    return 0;
+}
+
+SCRIPT_BINDING(UnitGetFireStance) {
+    MGameUnit* unit = GetCommandComponent(f.Entity(0));
+    if (!unit) return 0;
+    if (const auto* squadron = dynamic_cast<MSquadronGameUnit*>(unit)) {
+        f.PushInt(squadron->FireStanceValue());
+    } else {
+        f.PushInt(unit->freeFire ? 1 + (unit->freeAttack ? 1 : 0) : (unit->freeAttack ? 3 : 0));
+    }
+    return f.Results();
 }

@@ -3,12 +3,15 @@
 // torpedo inside the release window, and a torpedo of the squadron strikes the raider. The
 // application runs demo01 in this process with "fixfps" and "singlethread", its random streams
 // seeded with fixed values, so the run goes the same way each time.
+#include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/Ship.h"
+#include "units/UnitOrderType.h"
+#include "units/naval/ShipGameUnit.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +29,17 @@ bool LogHasPrefix(const std::string& prefix) {
     return false;
 }
 
+int32_t CountLines(const std::string& text) {
+    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+    int32_t count = 0;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line == text || line == text + "\n") ++count;
+    return count;
+}
+
 } // namespace
 
-// Disabled: since ships choose their own targets the raider's course under this seed takes it out
-// of the torpedoes' way (they miss within 3,000 frames); the game's own run of the strike
-// (VardeckProcessTest.TheTorpedoBombersFlyTheirRunAndStrikeTheRaider) still hits. The fixture is to
-// be set up again for the new course.
-TEST_F(DemoTorpedoStrikeTest, DISABLED_TheTorpedoBombersDropLowAndHitTheMovingRaider) {
+TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     InitRandomThreads();
     cDebugLogCapture log;
     cRandomThreadScope mainThread;
@@ -41,6 +48,14 @@ TEST_F(DemoTorpedoStrikeTest, DISABLED_TheTorpedoBombersDropLowAndHitTheMovingRa
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     ASSERT_NE(raider, nullptr);
+    // The raider sails a steady course south, its beam to the bombers coming in from the west,
+    // without choosing targets of its own, so its course is the same in every run.
+    ASSERT_NE(raider->gameUnit, nullptr);
+    auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    selector->autoTargeting = false;
+    raider->gameUnit->ClearCommands();
+    raider->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, -6000.0f}));
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;
@@ -52,6 +67,9 @@ TEST_F(DemoTorpedoStrikeTest, DISABLED_TheTorpedoBombersDropLowAndHitTheMovingRa
     for (const char* state : {"torpedo/attackrun", "torpedo/aim", "torpedo/goaway"})
         EXPECT_TRUE(LogHasPrefix(std::string("MPilotBot strike|.-1: ") + state)) << state;
     EXPECT_TRUE(struck) << "after " << frames << " frames";
+    // No plane swings between lining up and turning away: each turns away a few times at most.
+    for (const char* plane : {"strike|.-1", "strike|.-2", "strike|.-3"})
+        EXPECT_LE(CountLines(std::string("MPilotBot ") + plane + ": torpedo/goaway"), 3) << plane;
     // The raider was under way: it is some way off where the scene put it.
     const cVector3 moved = raider->GetWorldPosition() - start;
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 50.0f * 50.0f);

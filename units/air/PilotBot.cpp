@@ -13,6 +13,9 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/CloseToShipCmd.h"
+#include "units/air/bot/DepthChargeCmd.h"
+#include "units/air/bot/DogfightCmd.h"
+#include "units/air/bot/KamikazeCmd.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
@@ -173,6 +176,12 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
     if (order == &k.strafe) return target ? std::make_unique<StrafeCmd>(this, target) : nullptr;
     // The bombing and torpedo attacks.
     if (order == &k.torpedo) return target ? std::make_unique<TorpedoCmd>(this, target) : nullptr;
+    // The depth-charge, dogfight and kamikaze attacks.
+    if (order == &k.depthcharge)
+        return target && target->IsType(EntityType::kSubmarine) ? std::make_unique<DepthChargeCmd>(this, target) : nullptr;
+    if (order == &k.dogfight) return std::make_unique<DogfightCmd>(this, target);
+    if (order == &k.kamikaze)
+        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<KamikazeCmd>(this, target) : nullptr;
     if (order == &k.stop) return std::make_unique<StopCmd>(this);
     return nullptr;
 }

@@ -67,6 +67,22 @@ int32_t PilotBotCmd::MatchesOrder() const {
     return d.x * d.x + d.y * d.y + d.z * d.z < kOrderTargetTolerance * kOrderTargetTolerance ? 1 : 0;
 }
 
+int32_t PilotBotCmd::MatchesAttackOrder(const UnitOrderType& order, std::initializer_list<const SEntity*> targets,
+                                        bool untargetedMatches) const {
+    MGameUnit* unit = Squadron() ? Squadron()->GameUnit() : nullptr;
+    if (!unit) return 2;
+    const UnitOrderType* current = unit->GetCurrentOrder();
+    if (current != &order && current != &g_orderKinds.attackmove) return 0;
+    const SEntity* orderTarget = unit->GetCurrentTarget().GetEntity();
+    bool untargeted = true;
+    for (const SEntity* target : targets) {
+        if (!target) continue;
+        untargeted = false;
+        if (target == orderTarget) return 1;
+    }
+    return untargeted && untargetedMatches ? 1 : 0;
+}
+
 void PilotBotCmd::Save(cPropertySink& writer) const {
     writer.WriteField("avoidFlags", cTypedValue::Int(avoidFlags));
 }

@@ -11,6 +11,7 @@
 #include "world/entity/ClearingEntityLink.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class BotState;
@@ -96,6 +97,11 @@ public:
     // 1 the command still serves the squadron's current order, 0 it no longer does, 2 there is no
     // squadron or no order type.
     virtual int32_t MatchesOrder() const;
+    // The attack commands' answer: 2 without a squadron's command part; 0 when its current order
+    // is neither `order` nor an attack move; 1 when that order's target is one of `targets` or,
+    // with `untargetedMatches`, when none of them is set; else 0.
+    int32_t MatchesAttackOrder(const UnitOrderType& order, std::initializer_list<const SEntity*> targets,
+                               bool untargetedMatches = true) const;
     // How well the plane keeps its formation slot (0..1) while the command's follow state flies
     // it; -1 otherwise.
     virtual float GetFormationReadiness() const { return -1.0f; }
@@ -127,6 +133,9 @@ public:
     // False only for a command whose attack can no longer be carried out; the squadron asks it
     // before an attack order completes.
     virtual bool IsValid() const { return true; }
+    // Whether the squadron's finished order may complete now as far as this plane goes: the attacks
+    // hold it while they still carry ordnance or have not yet got clear of the target.
+    virtual bool CanEnd() const { return true; }
     // A forced release of the ordnance: for a flying plane of a squadron the plane releases and
     // the answer is true; false without a squadron.
     virtual bool DropOrdnance();

@@ -2,6 +2,8 @@
 
 #include "units/air/bot/BarrelRollCmd.h"
 #include "units/air/bot/CloseToShipCmd.h"
+#include "units/air/bot/DepthChargeCmd.h"
+#include "units/air/bot/DogfightCmd.h"
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
@@ -22,6 +24,8 @@ const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
         &MoveToCmd::factory,       &MoveOnPathCmd::factory, &StopCmd::factory,      &ImmelmannCmd::factory,
         &GainAltitudeCmd::factory, &FlikFlakCmd::factory,   &TightTurnCmd::factory, &LeaveAloneCmd::factory,
         &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,      &CloseToShipCmd::factory,
+        // The depth-charge, dogfight and dummy kamikaze attacks.
+        &DepthChargeCmd::factory, &DogfightCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)

@@ -136,6 +136,9 @@ public:
     bool WingFire() const { return wingFire; }
     // The wingman sits in its slot, pointing the leader's way.
     bool Near() const { return near; }
+    // Scales the slot offsets: the attacks close the wingmen up on the leader near the target.
+    void SetFormationScale(float scale) { formationScale = scale; }
+    float FormationScale() const { return formationScale; }
 
 private:
     // Links the current leader; false when the plane has none to follow.

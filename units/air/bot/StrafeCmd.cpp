@@ -263,13 +263,7 @@ UnitOrderType* StrafeCmd::GetOrderType() const {
 }
 
 int32_t StrafeCmd::MatchesOrder() const {
-    const MPlaneSquadron* squadron = Squadron();
-    if (!squadron) return 2;
-    MGameUnit* unit = squadron->GameUnit();
-    const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
-    if (order != &g_orderKinds.strafe && order != &g_orderKinds.attackmove) return 0;
-    if (!Target()) return 1;
-    return unit->GetCurrentTarget().GetEntity() == Target() ? 1 : 0;
+    return MatchesAttackOrder(g_orderKinds.strafe, {Target()});
 }
 
 bool StrafeCmd::GetTargetPosition(cVector3& out) const {

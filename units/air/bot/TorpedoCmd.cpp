@@ -150,6 +150,7 @@ public:
         command.context.Reaim();
         command.context.aiming = true;
         finished = false;
+        linedUp = false;
         repeaterActive = false;
         repeaterDone = false;
         repeaterTimer = 0.0f;
@@ -215,7 +216,12 @@ public:
             c.AimGunsAlongCourse(0.0f);
             c.avoidMask = dr < 2.0f ? 3 : 255;
         }
-        finished = finished || x > distance - LerpClamped(0.0f, 0.0f, 1.0f, 0.5f * relevant, dr) || std::fabs(e) > dr;
+        // A heading error beyond the distance ratio means the plane has flown past or turned off the
+        // line, but only once it was on it: back from the go-away leg it still points away and
+        // turns round first (finishing at once there sent it straight back to the go-away leg).
+        linedUp = linedUp || std::fabs(e) <= dr;
+        finished = finished || x > distance - LerpClamped(0.0f, 0.0f, 1.0f, 0.5f * relevant, dr) ||
+                   (linedUp && std::fabs(e) > dr);
     }
     // The heading error within which the plane may let go, by the distance ratio.
     static float AngleLimit(float dr) {
@@ -223,6 +229,8 @@ public:
         return LerpClamped(0.8f, kDegrees50, 1.6f, kDegrees15, dr);
     }
     bool finished = false;
+    // The heading error has been within the distance ratio during this pass.
+    bool linedUp = false;
     bool repeaterActive = false;
     bool repeaterDone = false;
     float repeaterTimer = 0.0f;
@@ -366,13 +374,7 @@ UnitOrderType* TorpedoCmd::GetOrderType() const {
 }
 
 int32_t TorpedoCmd::MatchesOrder() const {
-    const MPlaneSquadron* squadron = Squadron();
-    if (!squadron) return 2;
-    MGameUnit* unit = squadron->GameUnit();
-    const UnitOrderType* order = unit ? unit->GetCurrentOrder() : nullptr;
-    if (order != &g_orderKinds.torpedo && order != &g_orderKinds.attackmove) return 0;
-    if (!Target()) return 1;
-    return unit->GetCurrentTarget().GetEntity() == Target() ? 1 : 0;
+    return MatchesAttackOrder(g_orderKinds.torpedo, {Target()});
 }
 
 bool TorpedoCmd::GetTargetPosition(cVector3& out) const {

@@ -39,7 +39,7 @@ public:
 
     // The attack may end: no target or a dead one; never while the squadron reloads or, in an
     // attack state, with torpedoes left; else only from the safe distance on.
-    bool CanEnd() const;
+    bool CanEnd() const override;
     // Engaged: in range, or a target with the squadron's attack run ordered, or a leader within
     // 2.2 engage distances.
     bool Engaged() const;

@@ -3,14 +3,43 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/air/squadron/FreeAttackController.h"
 #include "units/classes/PlaneClass.h"
 #include "units/orders/OrderExecutor.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr int32_t kFighterKind = 19;
+
+} // namespace
+
 MSquadronGameUnit::MSquadronGameUnit(MPlaneSquadron* owner, cPriorityList* host)
-    : MGameUnit(owner, host), squadron(owner) {}
+    : MGameUnit(owner, host), squadron(owner), freeAttack(std::make_unique<FreeAttackController>(this, owner)) {
+    if (!owner) return;
+    const MPlaneClass* cls = owner->PlaneClass();
+    if (owner->behaviour == 0) {
+        fireStanceFree = fireStanceChase = true;
+    } else if (cls && cls->IsKindOf(kFighterKind)) {
+        fireStanceFree = true;
+        fireStanceChase = false;
+    }
+}
+
+MSquadronGameUnit::~MSquadronGameUnit() = default;
+
+void MSquadronGameUnit::ApplyAttribute(int32_t id, int32_t value) {
+    MGameUnit::ApplyAttribute(id, value);
+    if (id == kAttrFreeFire) fireStanceFree = value != 0;
+    if (id == kAttrFreeAttack) fireStanceChase = value != 0;
+}
+
+int32_t MSquadronGameUnit::FireStanceValue() const {
+    if (fireStanceFree) return 1 + (fireStanceChase ? 1 : 0);
+    return fireStanceChase ? 3 : 0;
+}
 
 void MSquadronGameUnit::SetStanceMode(int32_t stance) {
     fireStanceFree = stance != 0;
@@ -18,6 +47,7 @@ void MSquadronGameUnit::SetStanceMode(int32_t stance) {
 }
 
 void MSquadronGameUnit::StepKind() {
+    freeAttack->Update(0.0f);
     MPlane* leader = squadron ? squadron->Leader() : nullptr;
     if (!leader || GetCurrentOrder() != &g_orderKinds.moveonpath) return;
     MOrderExecutor* executor = GetExecutor(0);

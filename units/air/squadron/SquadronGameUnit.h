@@ -6,21 +6,39 @@
 // by the pilots of the squadron's planes.
 #include "units/GameUnit.h"
 
+#include <memory>
+
+class FreeAttackController;
 class MPlaneSquadron;
 
 class MSquadronGameUnit : public MGameUnit {
 public:
-    // Joins the given list (the squadron's own update node).
+    // Joins the given list (the squadron's own update node). The stance switches start from the
+    // squadron: both set for "Behaviour" 0, else the free switch alone for a fighter class and the
+    // chase switch alone for any other.
     MSquadronGameUnit(MPlaneSquadron* squadron, cPriorityList* host);
+    ~MSquadronGameUnit() override;
 
     // Stance 1 (free) sets the free switch and clears the chase switch; stance 0 the reverse.
     void SetStanceMode(int32_t stance);
     // Moves a moveonpath order's cursor on once the leader is within the class's turn circle of
     // the point.
+    // The free attack first (the base runs this only off a session client).
     void StepKind() override;
+    // The stance attributes set the squadron's switches too.
+    void ApplyAttribute(int32_t id, int32_t value) override;
+    // The script's stance value of the switches: 1 + chase when free, else 3 when chasing, else 0.
+    int32_t FireStanceValue() const;
+    // The switches a script's stance value sets: free for 1 and 2, chase for 0, 2 and 3 (so 0 reads
+    // back as 3).
+    static bool StanceFreeFor(int32_t stance) { return stance == 1 || stance == 2; }
+    static bool StanceChaseFor(int32_t stance) { return stance == 0 || stance == 2 || stance == 3; }
+    FreeAttackController& FreeAttack() { return *freeAttack; }
+    // freeFire and unrestricted of the free attack.
     bool fireStanceFree = false;
     bool fireStanceChase = true;
 
 private:
     MPlaneSquadron* squadron;
+    std::unique_ptr<FreeAttackController> freeAttack;
 };

@@ -20,6 +20,12 @@ public:
     bool IsFollow() const override { return true; }
 };
 
+// A unit of the network an order can name.
+class NetUnit : public SEntity {
+public:
+    bool IsType(int32_t code) const override { return code == 0 || code == EntityType::kNetEntity; }
+};
+
 } // namespace
 
 class PilotBotCmdTest : public PilotBotTest {
@@ -121,4 +127,45 @@ TEST_F(PilotBotCmdTest, AStatesWatchedEntitiesLetGoWhenTheyAreDeletedOrShrunkAwa
     for (auto& owned : planes)
         if (owned.get() == first) owned.reset();
     EXPECT_EQ(state.LinkedEntity(0), nullptr);
+}
+
+TEST_F(PilotBotCmdTest, AnAttackCommandServesItsOwnOrderOrAnAttackMoveAtItsTarget) {
+    MPlane* alone = AddFighter({0.0f, 1000.0f, 0.0f});
+    NetUnit ship;
+    NetUnit other;
+    EXPECT_EQ(PilotBotCmd(alone->PilotBot(), 0).MatchesAttackOrder(g_orderKinds.torpedo, {&ship}), 2);
+
+    MPlane* plane = AddFighter({0.0f, 1000.0f, 500.0f});
+    MSquadronGameUnit* unit = MakeSquadron({plane}, nullptr).GameUnit();
+    PilotBotCmd command(plane->PilotBot(), PilotCmdType::kTorpedo);
+    UnitOrderKinds& k = g_orderKinds;
+    const struct {
+        UnitOrderType* order;
+        const SEntity* first;
+        const SEntity* second;
+        bool untargetedMatches;
+        int32_t answer;
+    } rows[] = {
+        {&k.torpedo, &ship, nullptr, true, 1},
+        {&k.torpedo, &other, nullptr, true, 0},
+        // The second of two targets counts as much as the first.
+        {&k.torpedo, &other, &ship, false, 1},
+        // A command without a target serves any, unless it must name one.
+        {&k.torpedo, nullptr, nullptr, true, 1},
+        {&k.torpedo, nullptr, nullptr, false, 0},
+        {&k.attackmove, &ship, nullptr, true, 1},
+        {&k.attackmove, &other, nullptr, true, 0},
+        {&k.strafe, &ship, nullptr, true, 0},
+        {&k.strafe, nullptr, nullptr, true, 0},
+    };
+    for (const auto& row : rows) {
+        // Put straight at the head of the queue: a fighter squadron would refuse a torpedo order.
+        unit->orders[0].type = row.order;
+        unit->orders[0].target = OrderTarget(&ship, cVector3{});
+        unit->commandMode = 1;
+        ASSERT_EQ(unit->GetCurrentOrder(), row.order);
+        ASSERT_EQ(unit->GetCurrentTarget().GetEntity(), &ship);
+        EXPECT_EQ(command.MatchesAttackOrder(k.torpedo, {row.first, row.second}, row.untargetedMatches), row.answer)
+            << row.order->GetName() << " " << (row.first == &other);
+    }
 }

@@ -62,7 +62,7 @@ TEST(PilotBotCmdFactory, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(PilotBotCmdFactory::Find("MOVETO"), moveTo);
     EXPECT_EQ(PilotBotCmdFactory::Find("moveto "), nullptr);
     EXPECT_EQ(PilotBotCmdFactory::Find("movet"), nullptr);
-    EXPECT_EQ(PilotBotCmdFactory::Find("Dogfight"), nullptr);
+    EXPECT_EQ(PilotBotCmdFactory::Find("Kamikaze"), nullptr);
 }
 
 TEST_F(PilotCommandSaveTest, EverySaveableCommandComesBackInItsPlaceWithItsCondition) {
@@ -253,7 +253,7 @@ TEST_F(PilotCommandSaveTest, AConditionThatCanNeverBeMetLeavesItsCommandOutAndAD
                   " [3] = { commandName = 'BarrelRollCmd', condition = { pID = %d, type = 'turnTo',"
                   "         pos = { 0, -1/0, 1 }, angle = 0.1 } },"
                   " [4] = { commandName = 'FlikFlakCmd', condition = deep, left = true, timer = 1 },"
-                  " [5] = { commandName = 'Dogfight' },"
+                  " [5] = { commandName = 'Kamikaze' },"
                   " [6] = { commandName = 'TightTurnCmd', condition = { pID = %d, type = 'turnToHdg', heading = 0.5,"
                   "         angle = 0.2 } } }",
                   plane->Id(), plane->Id(), plane->Id(), plane->Id());

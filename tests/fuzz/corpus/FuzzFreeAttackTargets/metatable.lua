@@ -1,0 +1,1 @@
+AttackLists = setmetatable({}, { __index = function(t, k) error("no list " .. tostring(k)) end })
