@@ -328,6 +328,33 @@ TEST_F(LandCmdTest, TheGlidePathAbortsWhenTooSteepOrTooHighNearTheStrip) {
     EXPECT_TRUE(steep.pathPitch);
     EXPECT_FLOAT_EQ(steep.pitch, -0.5f);
 
+    // Low and slow over the last metres the nose holds the approach pitch instead: under 1.4 x
+    // the demo class's 9 m length, slower than 2.5 x the stall speed once the clock has run 6 s, and
+    // nearer than 3 x the speed. Above 12.6 m the flight path is flown again.
+    cls->length = 9.0f;
+    leader->Dynamics().speed = 70.0f;
+    struct Flare {
+        float y, z, clock;
+        bool pathPitch;
+    };
+    const Flare flares[] = {{12.0f, 60.0f, 20.0f, false},
+                            {13.0f, 60.0f, 20.0f, true},
+                            // 211 m out at 70 m/s is still within 3 s of the strip; 211 m is not.
+                            {12.0f, 209.0f, 20.0f, false},
+                            {12.0f, 211.0f, 20.0f, true},
+                            // 3 s into the clock 1.1 x the stall speed (1.5 x 40 m/s) is slower than 70 m/s.
+                            {12.0f, 60.0f, 3.0f, true}};
+    for (const Flare& f : flares) {
+        c.approachPos = {0.0f, f.y, f.z};
+        c.approachDist = f.z;
+        const GlideOutput out = c.GlidePath(f.clock);
+        EXPECT_EQ(out.pathPitch, f.pathPitch) << f.y << " " << f.z << " " << f.clock;
+        if (!out.pathPitch) {
+            EXPECT_FLOAT_EQ(out.pitch, c.approachPitch);
+        }
+    }
+    EXPECT_GT(c.approachPitch, 0.0f) << "the flare holds the nose up";
+
     // 30 m right of the axis at 100 m the correction turns left (against the offset) by
     // 1.25 asin(2.074732 / R), R = 1.1 x the class's turn radius (close in, r = 0).
     c.approachPos = {30.0f, 20.0f, 100.0f};
@@ -351,11 +378,11 @@ TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefu
     command->Controller().queueTime = 7.5f;
     const float angle = command->Controller().approachAngle;
     const float pitch = command->Controller().approachPitch;
-    // Drawn within 0.9 .. 1.1 of the table's values.
+    // Drawn within 0.9 .. 1.1 of the table's values (the last metres are flown nose up).
     EXPECT_GE(angle, 0.27f - kEps);
     EXPECT_LE(angle, 0.33f + kEps);
-    EXPECT_LE(pitch, -0.09f + kEps);
-    EXPECT_GE(pitch, -0.11f - kEps);
+    EXPECT_GE(pitch, 0.09f - kEps);
+    EXPECT_LE(pitch, 0.11f + kEps);
     bot.PushCommand(std::move(command));
 
     ASSERT_EQ(context.DoString("Saved = {}"), 0);

@@ -32,10 +32,11 @@ TEST(RetreatRules, TheExitPointKeepsOffTheEndsOfAnEdgeAlongXButNotAlongZ) {
     // Margin 500: along z the whole edge, onEdge widened by 500; along x 1000 off each end, onEdge
     // shrunk by 500.
     const Case cases[] = {
-        {&alongZ, 0.0f, 3000.0f, 5000.0f, 2000.0f, false}, {&alongZ, 0.0f, 2400.0f, 5000.0f, 2000.0f, true},
-        {&alongZ, 0.0f, 0.0f, 5000.0f, 0.0f, true},        {&alongZ, 0.0f, -2600.0f, 5000.0f, -2000.0f, false},
-        {&alongX, 2800.0f, 0.0f, 2000.0f, 6000.0f, false}, {&alongX, 2400.0f, 0.0f, 2000.0f, 6000.0f, true},
-        {&alongX, 0.0f, 0.0f, 0.0f, 6000.0f, true},        {&alongX, -2600.0f, 0.0f, -2000.0f, 6000.0f, false},
+        {&alongZ, 0.0f, 3000.0f, 5000.0f, 2000.0f, false},   {&alongZ, 0.0f, 2400.0f, 5000.0f, 2000.0f, true},
+        {&alongZ, 0.0f, 0.0f, 5000.0f, 0.0f, true},          {&alongZ, 0.0f, -2600.0f, 5000.0f, -2000.0f, false},
+        {&alongZ, 0.0f, -2400.0f, 5000.0f, -2000.0f, true},  {&alongX, 2800.0f, 0.0f, 2000.0f, 6000.0f, false},
+        {&alongX, 2400.0f, 0.0f, 2000.0f, 6000.0f, true},    {&alongX, 0.0f, 0.0f, 0.0f, 6000.0f, true},
+        {&alongX, -2600.0f, 0.0f, -2000.0f, 6000.0f, false},
     };
     for (const Case& c : cases) {
         bool onEdge = !c.onEdge;

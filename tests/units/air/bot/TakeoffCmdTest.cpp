@@ -328,18 +328,30 @@ TEST_F(TakeoffCmdTest, TheFirstStateFollowsThePreparationAndTheShipyardLaunch) {
     struct Case {
         bool prepared;
         float launchTimer;
+        int32_t ground;
+        bool landed;
         const char* state;
     };
-    const Case cases[] = {{true, -1.0f, "takeoff/prepare"},
-                          {true, 5.0f, "takeoff/prepare"},
-                          {false, 5.0f, "takeoff/SlowTakeoff"},
-                          {false, -1.0f, "takeoff/Takeoff"}};
+    const Case cases[] = {{true, -1.0f, PlaneState::kRunway, false, "takeoff/prepare"},
+                          {true, 5.0f, PlaneState::kRunway, false, "takeoff/prepare"},
+                          {false, 5.0f, PlaneState::kRunway, false, "takeoff/SlowTakeoff"},
+                          {false, -1.0f, PlaneState::kRunway, false, "takeoff/Takeoff"},
+                          // Down on the base and taxiing on its path: back to its spot, whatever
+                          // else holds.
+                          {true, 5.0f, PlaneState::kRunwayOnPath, true, "takeoff/parking"},
+                          // Fresh out of the hangar on the same path: the take-off goes on.
+                          {true, -1.0f, PlaneState::kRunwayOnPath, false, "takeoff/prepare"},
+                          {false, -1.0f, PlaneState::kRunwayOnPath, false, "takeoff/Takeoff"},
+                          // Landed but still on the runway itself: no taxi back yet.
+                          {false, -1.0f, PlaneState::kRunway, true, "takeoff/Takeoff"}};
     for (const Case& c : cases) {
         MPlane* plane = AddFighter({0.0f, 10.0f, 0.0f});
-        plane->flight.planestate = PlaneState::kRunway;
+        plane->flight.planestate = c.ground;
+        plane->flight.planelanded = c.landed;
         plane->launchTimer = c.launchTimer;
         TakeoffCmd takeoff(plane->PilotBot(), c.prepared);
-        EXPECT_STREQ(takeoff.GetStateName(), c.state) << c.prepared << " " << c.launchTimer;
+        EXPECT_STREQ(takeoff.GetStateName(), c.state)
+            << c.prepared << " " << c.launchTimer << " " << c.ground << " " << c.landed;
     }
 }
 
