@@ -6,6 +6,7 @@
 #include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
+#include "ai/HighLvlAIGlobalsStore.h"
 #include "bindings/ScriptFunctionTable.h"
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
@@ -455,6 +456,7 @@ void GGame::OnInit() {
     Progress(0.30f);
     Progress(0.32f);
     GetShipGlobals();
+    GetHighLvlAIGlobalsStore();
 
     ParseCommandLine();
 }
