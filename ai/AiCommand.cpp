@@ -5,8 +5,9 @@
 namespace {
 
 constexpr const char* kTypeNames[AiCommandType::kCount] = {
-    "NONCONTROL", "IDLE",        "MOVE",   "MOVETO",         "CAUTIOUSMOVE", "REGROUPINGMOVE", "ATTACK",  "MOVETOATTACK",
-    "CAUTIOUSATTACK", "CLOSEATTACK", "DEFEND", "DEFENDPOSITION", "PATROLTO",     "RETREAT",        "SELLING"};
+    "NONCONTROL",     "IDLE",           "MOVE",         "MOVETO",         "CAUTIOUSMOVE",
+    "REGROUPINGMOVE", "ATTACK",         "MOVETOATTACK", "CAUTIOUSATTACK", "CLOSEATTACK",
+    "DEFEND",         "DEFENDPOSITION", "PATROLTO",     "RETREAT",        "SELLING"};
 
 } // namespace
 

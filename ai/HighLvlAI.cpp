@@ -154,7 +154,8 @@ int32_t HighLvlAI::GetUnitOwnerPlayer(const SEntity* unit) {
     if (owner >= 0 && owner <= 7) return owner;
     if (owner == 8) return -1;
     if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeNone) return -1;
-    const PlayerRecord* local = g_World->HasLocalPlayerSlot() ? g_World->players[static_cast<size_t>(g_World->localPlayer)] : nullptr;
+    const PlayerRecord* local =
+        g_World->HasLocalPlayerSlot() ? g_World->players[static_cast<size_t>(g_World->localPlayer)] : nullptr;
     const int32_t localParty = local ? local->party : 0;
     return unit->party == localParty ? 0 : 4;
 }
@@ -188,7 +189,8 @@ bool HighLvlAI::IsShip(const SEntity* entity) {
 }
 
 int32_t HighLvlAI::GetUnitCount(const SEntity* entity) {
-    if (entity && entity->IsType(EntityType::kPlaneSquadron)) return static_cast<const MPlaneSquadron*>(entity)->Count();
+    if (entity && entity->IsType(EntityType::kPlaneSquadron))
+        return static_cast<const MPlaneSquadron*>(entity)->Count();
     return 1;
 }
 

@@ -12,9 +12,13 @@
 #include <cstring>
 #include <iterator>
 
-const char* const HighLvlAIGlobalsStore::kModeTables[kBlockCount] = {
-    "IslandCaptureParams_Rookie", "IslandCaptureParams_Regular", "IslandCaptureParams_Veteran", "DuelParams",
-    "EscortParams",               "SiegeParams",                 "CompetitiveParams"};
+const char* const HighLvlAIGlobalsStore::kModeTables[kBlockCount] = {"IslandCaptureParams_Rookie",
+                                                                     "IslandCaptureParams_Regular",
+                                                                     "IslandCaptureParams_Veteran",
+                                                                     "DuelParams",
+                                                                     "EscortParams",
+                                                                     "SiegeParams",
+                                                                     "CompetitiveParams"};
 
 namespace {
 
@@ -72,10 +76,10 @@ void ReadBlock(const cScriptValue& mode, const char* modeName, int32_t k, AiPara
 
     const cScriptValue weights = Needed(mode, modeName, "UnitWeights");
     static constexpr const char* kWeightKeys[AiParamBlock::kUnitWeightCount] = {
-        "MotherShip",    "BattleShip", "CommandBuilding", "Landfort",        "Cruiser",
-        "Destroyer",     "Submarine",  "LandingShip",     "Cargo",           "TBoat",
-        "LevelBomber",   "KamikazePlane", "TorpedoBomber", "DiveBomber",     "Fighter",
-        "ReconPlaneSmall", "ReconPlaneLarge", "OtherShip", "OtherPlane",      "Other"};
+        "MotherShip",      "BattleShip",      "CommandBuilding", "Landfort",   "Cruiser",
+        "Destroyer",       "Submarine",       "LandingShip",     "Cargo",      "TBoat",
+        "LevelBomber",     "KamikazePlane",   "TorpedoBomber",   "DiveBomber", "Fighter",
+        "ReconPlaneSmall", "ReconPlaneLarge", "OtherShip",       "OtherPlane", "Other"};
     for (size_t i = 0; i < std::size(kWeightKeys); ++i)
         b.unitWeights[i] = Required(weights, kWeightKeys[i]);
 

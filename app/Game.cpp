@@ -1,12 +1,12 @@
 #include "app/Game.h"
 #include "app/SessionScreens.h"
 
+#include "ai/HighLvlAIGlobalsStore.h"
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
 #include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
-#include "ai/HighLvlAIGlobalsStore.h"
 #include "bindings/ScriptFunctionTable.h"
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"

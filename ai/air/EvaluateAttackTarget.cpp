@@ -50,7 +50,8 @@ void Rebuild(PilotThreatList& list, const SEntity& plane, float px, float pz) {
         const cVector3 at = unit->GetWorldPosition();
         const float dx = px - at.x;
         const float dz = pz - at.z;
-        if (std::sqrt(dx * dx + dz * dz) < reach + kReachMargin) list.threats.push_back(std::make_unique<cEntityLink>(unit));
+        if (std::sqrt(dx * dx + dz * dz) < reach + kReachMargin)
+            list.threats.push_back(std::make_unique<cEntityLink>(unit));
     }
 }
 

@@ -249,7 +249,8 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
         withPenalties ? p.composeGroupTargetDontAttackedPenalty * static_cast<float>(untouched) : 0.0f;
     const float repeatPenalty = withPenalties ? p.composeGroupRepeatPenalty * static_cast<float>(repeats) : 0.0f;
     const float result = std::max(0.0f, base + speedBonus - (idlePenalty + untouchedPenalty + repeatPenalty));
-    Append(text, " 2.  attackSum = %.3f  (sum of all attacker unit's attack value against all enemy units)\n", attackSum);
+    Append(text, " 2.  attackSum = %.3f  (sum of all attacker unit's attack value against all enemy units)\n",
+           attackSum);
     Append(text,
            " 3.  attackMaxesSum = %.3f  (sum of all attacker unit's best attack value. One value from one attacker)\n",
            maxesSum);

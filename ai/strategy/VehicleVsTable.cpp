@@ -214,8 +214,7 @@ float PlaneSum(const MVehicleClass* attacker, int32_t equipment, const MVehicleC
         const char* kind = option.kind;
         if (std::strcmp(kind, "kamikaze") == 0) {
             const MPlaneClass* plane = dynamic_cast<const MPlaneClass*>(attacker);
-            const MBulletClass* charge =
-                plane ? GetBulletClass(plane->kamikazeBulletClass) : nullptr;
+            const MBulletClass* charge = plane ? GetBulletClass(plane->kamikazeBulletClass) : nullptr;
             if (!charge) continue;
             sum += HighLvlAI::GetOrdnanceAccuracy(attacker, charge, target) * option.shots *
                    HighLvlAI::ExpectedDamage(charge->blastDamageMin, charge->blastDamageMax, a, h);
@@ -373,7 +372,8 @@ cString GetClassEquipmentName(const MVehicleClass* vehicleClass, int32_t equipme
     cString name = vehicleClass->Name();
     if (equipment != 0) {
         const MEquipment* items = vehicleClass->GetEquipment(equipment);
-        const MDeviceClass* device = items && !items->empty() ? GetDeviceClass(items->front().mountClass, false) : nullptr;
+        const MDeviceClass* device =
+            items && !items->empty() ? GetDeviceClass(items->front().mountClass, false) : nullptr;
         if (device) {
             name.Append(cString(" - "));
             name.Append(device->Name());

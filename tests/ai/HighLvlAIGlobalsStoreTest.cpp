@@ -50,7 +50,8 @@ protected:
     static int32_t MissingLines(const cDebugLogCapture&) {
         int32_t n = 0;
         for (const std::string& line : cDebugLogCapture::Lines())
-            if (line.rfind("HighLvlAIGlobals: ", 0) == 0 && line.find(" missing; read as empty") != std::string::npos) ++n;
+            if (line.rfind("HighLvlAIGlobals: ", 0) == 0 && line.find(" missing; read as empty") != std::string::npos)
+                ++n;
         return n;
     }
 
@@ -97,7 +98,8 @@ TEST_F(HighLvlAIGlobalsStoreTest, BlockFieldsKeepTheirOrderAndDefaults) {
         "  PlaneDistWeight_TravelTime = {5} }, SpawnAgainstTargets = { TravelTimeMul = {0.7, 0.1} },\n"
         "  BulletTypeAccuracy = {}, Constants = { Capture_SpawnDelay = {11, 12}, Capture_SpawnDelayTime = 13 } }\n"
         "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
-        "  IslandCaptureParams_Veteran = m, DuelParams = m, EscortParams = m, SiegeParams = m, CompetitiveParams = m }");
+        "  IslandCaptureParams_Veteran = m, DuelParams = m, EscortParams = m, SiegeParams = m, CompetitiveParams = m "
+        "}");
     const AiParamBlock& rookie = store->Block(0);
     EXPECT_FLOAT_EQ(rookie.shipDistWeightMul2, 0.3f);
     EXPECT_FLOAT_EQ(rookie.shipDistWeightMul1, 0.9f);
@@ -208,8 +210,15 @@ TEST_F(HighLvlAIGlobalsStoreTest, TheGameModeAndTheComputerLevelChooseTheBlock) 
         int32_t level;
         int32_t block;
     } cases[] = {
-        {0, -1, 0, 1}, {2, 3, 5, 2}, {1, 0, 3, 0}, {3, 6, 9, 2}, {0, 2, 1, 0}, {kGameModeDuel, 1, 5, 3},
-        {kGameModeEscort, -1, 0, 4}, {kGameModeSiege, -1, 0, 5}, {kGameModeCompetitive, -1, 0, 6},
+        {0, -1, 0, 1},
+        {2, 3, 5, 2},
+        {1, 0, 3, 0},
+        {3, 6, 9, 2},
+        {0, 2, 1, 0},
+        {kGameModeDuel, 1, 5, 3},
+        {kGameModeEscort, -1, 0, 4},
+        {kGameModeSiege, -1, 0, 5},
+        {kGameModeCompetitive, -1, 0, 6},
         {kGameModeSingle, 1, 5, 0},
     };
     for (const auto& c : cases) {

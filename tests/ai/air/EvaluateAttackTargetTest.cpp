@@ -176,8 +176,7 @@ TEST(EvaluateAttackTargetTest, TheThreatListIsRefilledEveryTwentyFirstCall) {
     EXPECT_NEAR(EvaluateAttackTarget(threats, {0, 0, 0}, plane, 1000.0f, side, 800.0f, 1.0f), 0.0f, 1e-5f);
     w.Place({700, 0, 2000});
     for (int32_t call = 2; call <= 21; ++call)
-        EXPECT_NEAR(EvaluateAttackTarget(threats, {0, 0, 0}, plane, 1000.0f, side, 800.0f, 1.0f), 0.0f, 1e-5f)
-            << call;
+        EXPECT_NEAR(EvaluateAttackTarget(threats, {0, 0, 0}, plane, 1000.0f, side, 800.0f, 1.0f), 0.0f, 1e-5f) << call;
     EXPECT_NEAR(EvaluateAttackTarget(threats, {0, 0, 0}, plane, 1000.0f, side, 800.0f, 1.0f),
                 kHalfPi - std::atan2(1.0f, -3.0f) + kTwoPi, 1e-4f);
     // Units of the plane's own party never threaten.
