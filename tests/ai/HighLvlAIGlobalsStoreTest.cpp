@@ -169,7 +169,8 @@ TEST_F(HighLvlAIGlobalsStoreTest, ReloadingReplacesRulesButAppendsSupportValues)
     HighLvlAIGlobalsStore* store = LoadText(
         "HighLvlAIGlobals = { IslandCaptureParams_Regular = {\n"
         "  SupportValues = { SV01 = {'DESTROYER', 'SUBMARINE', 2}, SV02 = {'destroyer', 'SUBMARINE', 3},\n"
-        "    SV03 = {'FIGHTER', 'TORPEDOBOMBER'}, SV05 = {'FIGHTER', 'FIGHTER', 9} },\n"
+        "    SV03 = {'FIGHTER', 'TORPEDOBOMBER'}, SV04 = {'FIGHTER', 'torpedobomber', 4},\n"
+        "    SV06 = {'FIGHTER', 'FIGHTER', 9} },\n"
         "  ForcedTargetWeightValues = { {'PLANE', 'SHIP', false, 0.5}, {3, 'SUBMARINE', true, 7, 1, false, 0.25},\n"
         "    {'NOSUCHTYPE', 12, false, 1}, {'PLANE', 'SHIP', false, 0.75} } } }");
     ASSERT_EQ(store->SupportValues(1).size(), 2u);
