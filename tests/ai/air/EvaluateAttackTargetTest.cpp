@@ -151,6 +151,17 @@ TEST(EvaluateAttackTargetTest, TheSideFlipsAwayFromTheThreat) {
         {"threat west, turning left", -800.0f, -1, 1, kHalfPi},
         {"threat west, turning right", -800.0f, 1, 1, kHalfPi},
     };
+    // Far out (v = 400) the goal points back south with the weight 4, across the push: (-2, -4).
+    {
+        ThreatWorld w;
+        w.Place({800, 0, 2000});
+        MovingEntity plane({0, 0, 2000}, {0, 0, 0});
+        plane.party = 0;
+        PilotThreatList threats;
+        int32_t side = 1;
+        EXPECT_NEAR(EvaluateAttackTarget(threats, {0, 0, 0}, plane, 1000.0f, side, 1400.0f, 1.0f),
+                    kHalfPi - std::atan2(-4.0f, -2.0f), 1e-4f);
+    }
     for (const auto& c : cases) {
         ThreatWorld w;
         w.Place({c.threatX, 0, 2000});
