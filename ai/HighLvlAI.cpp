@@ -1,5 +1,211 @@
 #include "ai/HighLvlAI.h"
 
+#include "ai/HighLvlAIGlobalsStore.h"
+#include "core/DebugLog.h"
+#include "core/math/Vector3.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptLimitGuard.h"
+#include "script/ScriptValue.h"
+#include "units/BulletClass.h"
+#include "units/PlaneSquadron.h"
+#include "units/Vehicle.h"
+#include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClass.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
+#include "world/entity/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kInitFile = "Scripts\\global\\luaQK_init.lua";
+
+// The "UnitWeights" field of each type; -1 for a type without one.
+int32_t UnitWeightField(int32_t typeId) {
+    static constexpr int32_t kTypes[] = {9, 13, 28, 27, 10, 7, 8, 12, 11, 14, 16, 23, 17, 18, 19, 21, 22, 6, 15};
+    for (size_t i = 0; i < std::size(kTypes); ++i)
+        if (kTypes[i] == typeId) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool IsSmallCraftClass(const MVehicleClass* c) {
+    const MShipClass* ship = c ? c->AsShipClass() : nullptr;
+    return ship && ship->IsSmallCraft();
+}
+
+// The value of a four-value kind by the target class: plane, small craft, other ship, other.
+float ByTarget(const std::array<float, 4>& values, const MVehicleClass* target) {
+    if (target->IsKindOf(EntityType::kPlane)) return values[0];
+    if (IsSmallCraftClass(target)) return values[1];
+    if (target->IsKindOf(EntityType::kShip)) return values[2];
+    return values[3];
+}
+
+} // namespace
+
 HighLvlAI* GetHighLvlAI() {
     return HighLvlAI::GetOrCreate();
+}
+
+void HighLvlAI::LoadGlobals(HighLvlAIGlobalsStore& store) {
+    cScriptContext context;
+    if (!context.Open(cScriptContext::kMaskBaseMath, kDataScriptLimits)) {
+        DebugPrintf("HighLvlAIGlobals: no script state for %s", HighLvlAIGlobalsStore::kFileName);
+        return;
+    }
+    context.RunFileAll(kInitFile, false);
+    context.RunFileAll(HighLvlAIGlobalsStore::kFileName, false);
+    store.Read(context.Globals().Field("HighLvlAIGlobals"));
+}
+
+int32_t HighLvlAI::GetParamSetIndex() {
+    if (!g_World) return 0;
+    const int32_t mode = g_World->GetGameMode();
+    if (mode >= 0 && mode <= 3) {
+        for (int32_t i = 0; i < GameWorld::kSlots; ++i) {
+            const PlayerRecord* player = g_World->players[static_cast<size_t>(i)];
+            if (player && player->IsActiveComputer()) return std::clamp(player->aiSkill - 3, 0, 2);
+        }
+        return 1;
+    }
+    switch (mode) {
+    case kGameModeDuel:
+        return 3;
+    case kGameModeEscort:
+        return 4;
+    case kGameModeSiege:
+        return 5;
+    case kGameModeCompetitive:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+const AiParamBlock& HighLvlAI::GetParams() {
+    return GetHighLvlAIGlobals();
+}
+
+float HighLvlAI::GetUnitTypeWeight(int32_t typeId) {
+    const int32_t field = UnitWeightField(typeId);
+    return field < 0 ? 1.0f : GetParams().unitWeights[static_cast<size_t>(field)];
+}
+
+float HighLvlAI::GetUnitTypeWeight(const SEntity* unit) {
+    if (!unit) return 1.0f;
+    const MVehicle* vehicle = unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit) : nullptr;
+    if (vehicle && vehicle->VehicleClass()) return GetUnitTypeWeight(vehicle->VehicleClass()->GetTypeId());
+    return GetUnitTypeWeight(unit->TypeCode());
+}
+
+float HighLvlAI::GetUnitStoredTypeWeight(const SEntity* unit) {
+    return unit ? GetUnitTypeWeight(unit->TypeCode()) : 1.0f;
+}
+
+float HighLvlAI::GetScaledUnitTypeWeight(const SEntity* unit) {
+    const float weight = GetUnitTypeWeight(unit);
+    if (!unit) return weight;
+    if (unit->IsType(EntityType::kShip)) return weight * 100.0f;
+    if (IsGroundInstallation(unit)) return weight * 0.01f;
+    return weight;
+}
+
+float HighLvlAI::GetOrdnanceAccuracy(const MVehicleClass* attacker, const MBulletClass* ordnance,
+                                     const MVehicleClass* target) {
+    if (!ordnance || !target) return 0.0f;
+    const AiParamBlock& p = GetParams();
+    switch (ordnance->kind) {
+    case ProjectileType::kMachineGun:
+    case ProjectileType::kAAMachineGun:
+        return ByTarget(p.machineGunAccuracy, target);
+    case ProjectileType::kLightArtillery:
+    case ProjectileType::kMediumArtillery:
+    case ProjectileType::kHeavyArtillery:
+        return ByTarget(p.artilleryAccuracy, target);
+    case ProjectileType::kBomb:
+        return ByTarget(p.bombAccuracy, target);
+    case ProjectileType::kDummyKamikazePlane:
+    case ProjectileType::kKamikaze:
+        return ByTarget(p.kamikazeAccuracy, target);
+    case ProjectileType::kFlak:
+        return ByTarget(p.flakAccuracy, target);
+    case ProjectileType::kTorpedo:
+        if (target->IsKindOf(EntityType::kSubmarine)) return p.torpedoAccuracy[1];
+        if (target->IsKindOf(EntityType::kShip) && !IsSmallCraftClass(target)) return p.torpedoAccuracy[0];
+        return 0.0f;
+    case ProjectileType::kDepthCharge:
+        return target->GetTypeId() == EntityType::kSubmarine ? p.depthChargeAccuracy : 0.0f;
+    case ProjectileType::kParatrooper:
+        return target->GetTypeId() == EntityType::kCommandBuilding ? p.paratroopersAccuracy : 0.0f;
+    case ProjectileType::kRocket:
+        // Rockets have no small kind yet: a plane's rockets count as big ones.
+        if (attacker && attacker->IsKindOf(EntityType::kPlane)) return ByTarget(p.bigRocketAccuracy, target);
+        return ByTarget(p.artilleryAccuracy, target);
+    default:
+        return 0.0f;
+    }
+}
+
+int32_t HighLvlAI::GetUnitOwnerPlayer(const SEntity* unit) {
+    if (!unit) return -1;
+    const int32_t owner = unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->ownerSlot : 8;
+    if (owner >= 0 && owner <= 7) return owner;
+    if (owner == 8) return -1;
+    if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeNone) return -1;
+    const PlayerRecord* local =
+        g_World->HasLocalPlayerSlot() ? g_World->players[static_cast<size_t>(g_World->localPlayer)] : nullptr;
+    const int32_t localParty = local ? local->party : 0;
+    return unit->party == localParty ? 0 : 4;
+}
+
+bool HighLvlAI::IsPlayerSlotActive(int32_t index) {
+    if (g_World && g_World->session.Mode() != MMultiPlayer::kModeNone)
+        return g_World->GetGameMode() > 3 || index == 0 || index == 4;
+    if (!g_World) return index != 0;
+    if (index < 0 || index >= GameWorld::kSlots) return false;
+    const PlayerRecord* player = g_World->players[static_cast<size_t>(index)];
+    return player && player->used;
+}
+
+int32_t HighLvlAI::GetPlayerTeam(int32_t index) {
+    if (!g_World || index < 0 || index >= GameWorld::kSlots) return 0;
+    const PlayerRecord* player = g_World->players[static_cast<size_t>(index)];
+    return player ? player->team : 0;
+}
+
+bool HighLvlAI::IsGroundInstallation(const SEntity* entity) {
+    return entity && (entity->IsType(EntityType::kLandFort) || entity->IsType(EntityType::kAirfield) ||
+                      entity->IsType(EntityType::kShipyard));
+}
+
+bool HighLvlAI::IsAirUnit(const SEntity* entity) {
+    return entity && (entity->IsType(EntityType::kPlane) || entity->IsType(EntityType::kPlaneSquadron));
+}
+
+bool HighLvlAI::IsShip(const SEntity* entity) {
+    return entity && entity->IsType(EntityType::kShip);
+}
+
+int32_t HighLvlAI::GetUnitCount(const SEntity* entity) {
+    if (entity && entity->IsType(EntityType::kPlaneSquadron))
+        return static_cast<const MPlaneSquadron*>(entity)->Count();
+    return 1;
+}
+
+float HighLvlAI::ExpectedDamage(float min, float max, float armour, float cap) {
+    float damage;
+    if (max <= armour)
+        damage = 0.0f;
+    else if (armour <= min)
+        damage = (max + min) / 2.0f - armour;
+    else
+        damage = (max - armour) * (max - armour) / (2.0f * (max - min));
+    return std::min(damage, cap);
+}
+
+float HighLvlAI::HorizontalLength(const cVector3& v) {
+    const float square = v.x * v.x + v.z * v.z;
+    return square <= 1e-10f ? 0.0f : std::sqrt(square);
 }

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 #include "app/SessionScreens.h"
 
+#include "ai/HighLvlAIGlobalsStore.h"
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
 #include "app/GameScoringContext.h"
@@ -455,6 +456,7 @@ void GGame::OnInit() {
     Progress(0.30f);
     Progress(0.32f);
     GetShipGlobals();
+    GetHighLvlAIGlobalsStore();
 
     ParseCommandLine();
 }
