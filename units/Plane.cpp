@@ -86,6 +86,9 @@ MPlane::MPlane(bool lowRange, int32_t wantedId)
 }
 
 MPlane::~MPlane() {
+    // The pilot's commands go first, while the parts they hand back on leaving (the wanderer a
+    // final approach switched off) still exist; left to the members' order they would go after them.
+    pilotBot.reset();
     if (shootingListIn) RemoveFromShootingList();
     StopShellEffects();
     StopWingEffects();

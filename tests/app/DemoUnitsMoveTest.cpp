@@ -3,6 +3,7 @@
 // harbour loop, and the test samples its position once a second of game time.
 #include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
+#include "core/random/RandomThreads.h"
 
 #include "scene/3dNode.h"
 #include "support/DemoGameFixture.h"
@@ -21,6 +22,7 @@
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +126,17 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
 }
 
 TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    // One thread and fixed random streams: the pilots' draws then come in one order, so the
+    // followers swing out of their slots by the same amounts in every run.
+    InitRandomThreads();
+    cRandomThreadScope mainThread;
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    for (int32_t stream = 0; stream < kRandomStreams; ++stream)
+        SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
+    // The switch is the process's; the next test runs on the workers again.
+    struct sWorkersAgain {
+        ~sWorkersAgain() { GetWorldClock().multiThreaded = true; }
+    } workersAgain;
     // The ships hold their fire: the raider's flak reaches the path's southern leg, and a pilot
     // evading it leaves its slot. This test watches the formation alone.
     for (const char* name : {"escort", "raider"}) {

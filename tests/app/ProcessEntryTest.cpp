@@ -130,8 +130,7 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_NE(run.errors.find("hpEvent raider damage", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
     // The strike raises the mission's hit event about the raider.
-    EXPECT_NE(run.errors.find("event hit raider ", at == std::string::npos ? 0 : at), std::string::npos)
-        << run.errors;
+    EXPECT_NE(run.errors.find("event hit raider ", at == std::string::npos ? 0 : at), std::string::npos) << run.errors;
     // The fighters' path order starts and reaches the mission's "command" listener. (The escort is
     // the player's unit from the start: it keeps the player's course, not the mission's.)
     at = run.errors.find("event command fighters air_path moveonpath start\n");
@@ -155,9 +154,9 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;
     size_t at = 0;
-    for (const char* line : {"MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
-                             "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "MPilotBot strike|",
-                             ": torpedo/goaway\n"}) {
+    for (const char* line :
+         {"MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
+          "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "MPilotBot strike|", ": torpedo/goaway\n"}) {
         at = run.errors.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;

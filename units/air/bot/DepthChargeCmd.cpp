@@ -13,6 +13,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegree = kPi / 180.0f;
 // Plane kinds that bank less in the turn onto the run: bombers and large recon planes.
 constexpr int32_t kBomberType = 16;
@@ -39,13 +39,6 @@ constexpr int32_t kAttackRunMode = 2;
 
 float Random(float lo, float hi) {
     return RandomFloat(1, lo, hi);
-}
-
-float Compass(float dx, float dz) {
-    float heading = 0.5f * kPi - std::atan2(dz, dx);
-    if (heading < 0.0f) heading += kTwoPi;
-    if (heading >= kTwoPi) heading -= kTwoPi;
-    return heading;
 }
 
 const sPilotTuning::sDepthCharge& Tuning() {
@@ -167,7 +160,7 @@ void DepthChargeController::UpdateTarget(float dt) {
     // 5.
     const cVector3 aim = targetLock.AimPoint();
     distance = FlatDistance(own, aim);
-    targetHeading = Compass(aim.x - own.x, aim.z - own.z);
+    targetHeading = HeadingFromVector(aim.x - own.x, aim.z - own.z);
     bearingError = AngleDiff(targetHeading, plane->heading);
     // 6.
     if (!near)
@@ -184,7 +177,7 @@ void DepthChargeController::UpdateTarget(float dt) {
         releasePoint = own + velocity * releaseLead;
         releasePoint.y = 0.0f;
         releaseAngleError =
-            std::fabs(AngleDiff(plane->heading, Compass(aim.x - releasePoint.x, aim.z - releasePoint.z)));
+            std::fabs(AngleDiff(plane->heading, HeadingFromVector(aim.x - releasePoint.x, aim.z - releasePoint.z)));
         const float d = FlatDistance(releasePoint, aim);
         if (std::max(60.0f, runLength) < d) {
             alongRun = distance;
@@ -277,7 +270,7 @@ public:
             return;
         }
         const cVector3 aim = c.targetLock.AimPoint();
-        const float w = std::fabs(AngleDiff(leader->heading, Compass(aim.x - at.x, aim.z - at.z)));
+        const float w = std::fabs(AngleDiff(leader->heading, HeadingFromVector(aim.x - at.x, aim.z - at.z)));
         const float d = FlatDistance(at, aim);
         const float turnRadius = c.planeClass ? c.planeClass->turnCircleRadius : 0.0f;
         const float s = (c.speedFactor * Tuning().flyAboveDist + turnRadius) * LerpClamped(0.5f, 1.0f, 1.5f, 0.2f, w);

@@ -13,6 +13,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
@@ -27,20 +28,12 @@
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegree = kPi / 180.0f;
 constexpr int32_t kKeepFormation = 0;
 constexpr int32_t kAttackRunMode = 2;
 
 float Random(float lo, float hi) {
     return RandomFloat(1, lo, hi);
-}
-
-float Compass(float dx, float dz) {
-    float heading = 0.5f * kPi - std::atan2(dz, dx);
-    if (heading < 0.0f) heading += kTwoPi;
-    if (heading >= kTwoPi) heading -= kTwoPi;
-    return heading;
 }
 
 cVector3 ToLocal(SEntity& frame, const cVector3& point) {
@@ -216,7 +209,7 @@ public:
                 headingOffset = -push.x * magnitude.x * kPi / 6.0f;
             }
         }
-        command.controls.SetHeading(Compass(aim.x - own.x, aim.z - own.z) + headingOffset);
+        command.controls.SetHeading(HeadingFromVector(aim.x - own.x, aim.z - own.z) + headingOffset);
         const float d = std::min(c.horizontalDistance, 2000.0f);
         const float h = std::max(1400.0f - own.y, 50.0f);
         const float travel = c.squadron ? c.squadron->travelAltitude : own.y;
@@ -335,8 +328,8 @@ public:
         if (SEntity* target = c.TargetPlane()) {
             const cVector3 own = plane->GetWorldPosition();
             const cVector3 at = target->GetWorldPosition();
-            base = TargetThreatens() ? Compass(at.x - own.x, at.z - own.z) + Random(-0.5f, 0.5f)
-                                     : Compass(own.x - at.x, own.z - at.z);
+            base = TargetThreatens() ? HeadingFromVector(at.x - own.x, at.z - own.z) + Random(-0.5f, 0.5f)
+                                     : HeadingFromVector(own.x - at.x, own.z - at.z);
         }
         const float course = base + Random(-0.8f, 0.8f);
         // Compass heading h points along (sin h, cos h) in (x, z).
@@ -374,7 +367,7 @@ public:
         // 3.
         if (!followFlag && command.controls.IsAvoidingGuns()) replanCountdown *= 0.6f;
         // 4.
-        const float desired = Compass(dirX, dirZ);
+        const float desired = HeadingFromVector(dirX, dirZ);
         const float e = AngleDiff(desired, plane->heading);
         const float size = std::fabs(e);
         PilotControls& s = command.controls;

@@ -9,6 +9,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegree = kPi / 180.0f;
 constexpr int32_t kKamikazeType = 23;
 constexpr int32_t kTorpedoBoatType = 14;
@@ -29,13 +29,6 @@ constexpr int32_t kAttackRunMode = 2;
 
 float Random(float lo, float hi) {
     return RandomFloat(1, lo, hi);
-}
-
-float Compass(float dx, float dz) {
-    float heading = 0.5f * kPi - std::atan2(dz, dx);
-    if (heading < 0.0f) heading += kTwoPi;
-    if (heading >= kTwoPi) heading -= kTwoPi;
-    return heading;
 }
 
 const sPilotTuning::sKamikaze& TableOf(bool trueKamikaze) {
@@ -146,7 +139,7 @@ public:
         const cVector3 t = c.TargetPosition();
         // 1.
         distance = std::max((t - own).Length(), 10.0f);
-        const float b = Compass(t.x - own.x, t.z - own.z);
+        const float b = HeadingFromVector(t.x - own.x, t.z - own.z);
         const float e = std::fabs(AngleDiff(b, plane->heading));
         const float h = own.y - t.y;
         // 2.

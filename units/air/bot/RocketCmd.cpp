@@ -76,13 +76,6 @@ int32_t GetStrikeTargetClass(const SEntity* target) {
     return 2;
 }
 
-float HeadingFromVector(float dx, float dz) {
-    float heading = kPi * 0.5f - std::atan2(dz, dx);
-    if (heading < 0.0f) heading += kTwoPi;
-    if (heading >= kTwoPi) heading -= kTwoPi;
-    return heading;
-}
-
 void RocketGuide::UsePlaneRockets(MPlane* owner) {
     planeRockets = PlaneRocketWeapon(owner);
     usePlaneRockets = owner != nullptr;

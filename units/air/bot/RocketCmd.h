@@ -7,6 +7,7 @@
 // others follow; once the squadron's attack run is on, each plane lines up, dives on the aim point
 // firing rockets, breaks away and comes round again.
 #include "units/air/bot/AttackCmd.h"
+#include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PlaneRocketWeapon.h"
 
 #include <functional>
@@ -120,6 +121,3 @@ std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target);
 // The strike class of a target, which picks the pilot's firing distance: 0 for carriers and
 // battleships, 1 for cruisers and cargo ships, 2 for other ships and anything that is not a ship.
 int32_t GetStrikeTargetClass(const SEntity* target);
-
-// Turns the offset into a compass heading: pi/2 - atan2(dz, dx), in [0, 2 pi).
-float HeadingFromVector(float dx, float dz);

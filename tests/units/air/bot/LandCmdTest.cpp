@@ -10,6 +10,7 @@
 #include "units/AirBaseRunway.h"
 #include "units/Airfield.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneWanderer.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LandController.h"
 
@@ -425,6 +426,23 @@ TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefu
     // An angle that is not a number, and a queue timer that never runs, leave the command out.
     EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 4 (Land) is unfit to fly; left out\n"));
     EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 5 (Land) is unfit to fly; left out\n"));
+}
+
+// A plane removed while its pilot flies the final approach (the scene ending under a landing):
+// the command hands the wanderer back as it goes, while the plane's parts still exist.
+TEST_F(LandCmdTest, APlaneDeletedOnItsFinalApproachGoesCleanly) {
+    MakeLandingPair();
+    ASSERT_EQ(context.DoString("Saved = { _bot = {}, [1] = { commandName = 'Land', stateIndex = 5 } }"), 0);
+    MPlane* lone = AddFighter({0.0f, 100.0f, -600.0f});
+    {
+        cScriptTableReader reader(context.Globals().Field("Saved"));
+        lone->PilotBot()->LoadCommands(reader);
+    }
+    ASSERT_EQ(lone->PilotBot()->CommandCount(), 1);
+    ASSERT_STREQ(lone->PilotBot()->CommandAt(0)->GetStateName(), "land/final");
+    EXPECT_FALSE(lone->Wanderer().enabled);
+    // The fixture owns the plane: it goes now, pilot and all (ASan watches the command's exit).
+    std::erase_if(planes, [lone](const std::unique_ptr<MPlane>& plane) { return plane.get() == lone; });
 }
 
 } // namespace
