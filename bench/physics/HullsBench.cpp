@@ -16,6 +16,7 @@
 #include "physics/shapes/Shape.h"
 
 #include "bench/physics/BulletWorld.h"
+#include "tests/support/RockPoints.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHullComputer.h>
@@ -33,25 +34,6 @@ namespace {
 constexpr float kStep = 0.05f;
 constexpr int32_t kTile = 33;
 constexpr int32_t kTiles = 8;
-
-// A rock: the twelve corners of an icosahedron, stretched a little differently for each seed.
-std::vector<Dyn::Vec3> RockPoints(uint32_t seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> stretch(0.25f, 0.45f);
-    const float g = 1.618034f;
-    const Dyn::Vec3 s{stretch(random), stretch(random), stretch(random)};
-    std::vector<Dyn::Vec3> points;
-    for (int i = 0; i < 4; ++i) {
-        const float a = i & 1 ? 1.0f : -1.0f;
-        const float b = i & 2 ? g : -g;
-        points.push_back({0.0f, a, b});
-        points.push_back({a, b, 0.0f});
-        points.push_back({b, 0.0f, a});
-    }
-    for (Dyn::Vec3& p : points)
-        p = {p.x * s.x / g, p.y * s.y / g, p.z * s.z / g};
-    return points;
-}
 
 // A ship-like hull, 10 m long: stations whose sections narrow to a keel and taper to the ends.
 std::vector<Dyn::Vec3> ShipPoints() {

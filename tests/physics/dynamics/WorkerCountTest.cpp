@@ -6,6 +6,7 @@
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/Shape.h"
+#include "support/RockPoints.h"
 #include "tools/physics/DemoScenes.h"
 
 #include <gtest/gtest.h>
@@ -24,25 +25,6 @@
 namespace {
 
 constexpr int kSteps = 400;
-
-// A rock: the twelve corners of an icosahedron, stretched differently for each seed.
-std::vector<Dyn::Vec3> RockPoints(uint32_t seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> stretch(0.25f, 0.45f);
-    const float g = 1.618034f;
-    const Dyn::Vec3 s{stretch(random), stretch(random), stretch(random)};
-    std::vector<Dyn::Vec3> points;
-    for (int i = 0; i < 4; ++i) {
-        const float a = i & 1 ? 1.0f : -1.0f;
-        const float b = i & 2 ? g : -g;
-        points.push_back({0.0f, a, b});
-        points.push_back({a, b, 0.0f});
-        points.push_back({b, 0.0f, a});
-    }
-    for (Dyn::Vec3& p : points)
-        p = {p.x * s.x / g, p.y * s.y / g, p.z * s.z / g};
-    return points;
-}
 
 // One scene on its own scheduler; the hulls and terrain samples outlive its bodies.
 class cWorld {
