@@ -8,4 +8,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
       -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVARDECK_SANITIZE=ON >/dev/null
 cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+    # The failures' output again, where a log cut to its tail still shows it.
+    python3 tools/print-failed-tests.py build/test
+fi
+exit "$status"
