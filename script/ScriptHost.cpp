@@ -213,6 +213,44 @@ void MScriptHost::CallNow(const cString* entityKey, const cString& path, const c
     lua_settop(lua, top);
 }
 
+void MScriptHost::CallEachNow(std::span<const cString* const> paths, int32_t start, int32_t end,
+                              void (*before)(const cString& path)) {
+    if (!state || IsMultiplayerClient() || paths.empty()) return;
+    lua_State* lua = state->Get();
+    const int32_t top = lua_gettop(lua);
+    if (start < 1) start = 1;
+    if (end > top) end = top;
+    const int32_t copies = start <= end ? end - start + 1 : 0;
+    if (!lua_checkstack(lua, 8 + copies)) return;
+
+    const bool plainGlobals = lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0;
+    if (!plainGlobals) lua_pop(lua, 1);
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, handlerName);
+    if (plainGlobals) {
+        lua_rawget(lua, LUA_GLOBALSINDEX);
+    } else {
+        ScriptGetTable(lua, LUA_GLOBALSINDEX);
+    }
+    const int32_t handler = lua_gettop(lua);
+    for (const cString* path : paths) {
+        // As CallNow: a file block a callback left open is closed after it.
+        const cFileBlockGuard guard;
+        if (before) before(*path);
+        // A callback may have set a metatable on the globals; the walk then goes through it.
+        const bool plain = lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0;
+        if (!plain) lua_pop(lua, 1);
+        PushPath(lua, *path, plain);
+        for (int32_t i = 0; i < copies; ++i)
+            lua_pushvalue(lua, start + i);
+        const int32_t height = lua_gettop(lua);
+        if (gameContext) gameContext->AddSlotBase(height);
+        lua_pcall(lua, copies, 0, handler);
+        if (gameContext) gameContext->AddSlotBase(-height);
+        lua_settop(lua, handler);
+    }
+    lua_settop(lua, top);
+}
+
 void MScriptHost::RunQueuedCalls() {
     if (IsBatchRunning()) return;
     for (;;) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 
 class cScriptArgList;
 class cScriptContext;
@@ -79,8 +80,13 @@ public:
                     int32_t start = 0, int32_t end = 0);
     // Whether Call runs a call at once: a state, not a multiplayer client, no worker batch running.
     // A caller with many calls of the same arguments may then push them once and hand each call
-    // copies of them (CallNow's stack range).
+    // copies of them (CallNow's stack range), or use CallEachNow.
     bool CallsRunNow() const;
+    // CallNow of each path in turn, without an entity key or results, each with copies of the stack
+    // values start to end (absolute indexes). The error handler is looked up once for all of them;
+    // before, when given, is told each path just before its call.
+    void CallEachNow(std::span<const cString* const> paths, int32_t start, int32_t end,
+                     void (*before)(const cString& path) = nullptr);
     // Runs the queued calls, oldest first. Each is taken off the queue before it runs, so a call
     // that runs the queue again (an entity spawned by a script) never runs itself twice. Nothing
     // runs while a worker batch is still running.

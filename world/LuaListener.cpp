@@ -249,11 +249,11 @@ std::vector<int32_t> LuaListener::InputActions() const {
 }
 
 void CollectMatchingCallbacks(const cListenerMap& listeners, std::span<const EventArg> arguments,
-                              std::vector<cString>& callbacks) {
+                              std::vector<const cString*>& callbacks) {
     for (const auto& [name, listener] : listeners) {
         if (!listener || !listener->Match(arguments)) continue;
         // Room for every listener once the first matches: the list grows no further.
         if (callbacks.capacity() == 0) callbacks.reserve(listeners.size());
-        callbacks.push_back(listener->callback);
+        callbacks.push_back(&listener->callback);
     }
 }

@@ -147,6 +147,7 @@ public:
 using cListenerMap = cStringNoCaseMap<std::unique_ptr<LuaListener>>;
 
 // Appends the callback of each listener that matches, in the map's (name) order. Nothing is
-// allocated while no listener matches.
+// allocated while no listener matches. The names stay the listeners' own: the caller keeps a
+// listener that is removed or replaced before its call alive until the event is over.
 void CollectMatchingCallbacks(const cListenerMap& listeners, std::span<const EventArg> arguments,
-                              std::vector<cString>& callbacks);
+                              std::vector<const cString*>& callbacks);

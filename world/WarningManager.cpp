@@ -162,8 +162,15 @@ void WarningManager::LogEvent(LuaListener::Kind kind, std::span<const EventArg> 
     DebugPrintf("%s", line.c_str());
 }
 
-void WarningManager::CallListeners(const std::vector<cString>& callbacks, std::span<const EventArg> arguments) {
+void WarningManager::CallListeners(std::span<const cString* const> callbacks, std::span<const EventArg> arguments) {
     if (callbacks.empty()) return;
+    struct RunningEvent {
+        WarningManager& manager;
+        explicit RunningEvent(WarningManager& m) : manager(m) { ++manager.runningEvents; }
+        ~RunningEvent() {
+            if (--manager.runningEvents == 0) manager.retiredListeners.clear();
+        }
+    } running(*this);
     MScriptHost* host = GetGameFlow() ? GetGameFlow()->ScriptHost() : nullptr;
     const int32_t count = static_cast<int32_t>(arguments.size());
     if (host && host->CallsRunNow()) {
@@ -175,10 +182,8 @@ void WarningManager::CallListeners(const std::vector<cString>& callbacks, std::s
         if (lua_checkstack(lua, count + 1)) {
             for (const EventArg& argument : arguments)
                 PushScriptArg(state, argument);
-            for (const cString& callback : callbacks) {
-                DebugPrintf("listener %s", callback.CStr());
-                host->CallNow(nullptr, callback, nullptr, top + 1, top + count, nullptr, false);
-            }
+            host->CallEachNow(callbacks, top + 1, top + count,
+                              [](const cString& callback) { DebugPrintf("listener %s", callback.CStr()); });
             lua_settop(lua, top);
             return;
         }
@@ -188,9 +193,9 @@ void WarningManager::CallListeners(const std::vector<cString>& callbacks, std::s
     list.Resize(static_cast<int32_t>(arguments.size()));
     for (size_t i = 0; i < arguments.size(); ++i)
         SetScriptArg(list[static_cast<int32_t>(i)], arguments[i]);
-    for (const cString& callback : callbacks) {
-        DebugPrintf("listener %s", callback.CStr());
-        if (host) host->Call(nullptr, callback, &list);
+    for (const cString* callback : callbacks) {
+        DebugPrintf("listener %s", callback->CStr());
+        if (host) host->Call(nullptr, *callback, &list);
     }
 }
 
@@ -203,7 +208,7 @@ void WarningManager::Fire(LuaListener::Kind kind, std::initializer_list<EventArg
     if (listeners.empty()) return;
     // Every matching callback is collected before the first runs: a callback that adds or removes
     // listeners changes nothing in the event being raised.
-    std::vector<cString> callbacks;
+    std::vector<const cString*> callbacks;
     CollectMatchingCallbacks(listeners, arguments, callbacks);
     if (callbacks.empty()) return;
     CallListeners(callbacks, arguments);
@@ -405,7 +410,7 @@ int32_t WarningManager::OnHpEvent(const SEntity* entity, uint16_t entityId, cons
     const cListenerMap& listeners = luaListeners[LuaListener::kHpEvent];
     if (listeners.empty()) return 0;
     const std::array<EventArg, 2> arguments = {EventArg::EntityId(entityId, entity), EventArg::Text(reason.CStr())};
-    std::vector<cString> callbacks;
+    std::vector<const cString*> callbacks;
     const bool damage = reason.EqualsNoCase("damage");
     const bool repair = reason.EqualsNoCase("repair");
     for (const auto& [name, listener] : listeners) {
@@ -413,7 +418,7 @@ int32_t WarningManager::OnHpEvent(const SEntity* entity, uint16_t entityId, cons
         const float hp = listener->hp;
         // A crossing is strict: reaching the threshold is not crossing it.
         if ((damage && oldFraction > hp && hp > newFraction) || (repair && oldFraction < hp && hp < newFraction))
-            callbacks.push_back(listener->callback);
+            callbacks.push_back(&listener->callback);
     }
     CallListeners(callbacks, arguments);
     return static_cast<int32_t>(callbacks.size());
@@ -435,9 +440,10 @@ void WarningManager::PollInputListeners(const cInputActionMap* input) {
         for (int32_t action : listener->InputActions())
             if (input->IsActionDefined(action) && input->IsActionDown(action))
                 presses.push_back({listener->callback, action, input->GetActionValue(action)});
-    for (const Press& press : presses)
-        CallListeners({press.callback},
-                      std::array<EventArg, 2>{EventArg::Integer(press.action), EventArg::Number(press.value)});
+    for (const Press& press : presses) {
+        const cString* callback[] = {&press.callback};
+        CallListeners(callback, std::array<EventArg, 2>{EventArg::Integer(press.action), EventArg::Number(press.value)});
+    }
 }
 
 void WarningManager::Update(float frameTime) {
@@ -1120,16 +1126,26 @@ bool WarningManager::AddListener(const cString& eventName, const cString& listen
     }
     const LuaListener::Kind kind = listener->kind;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    // The listener it replaces is deleted here.
-    luaListeners[kind][listenerName] = std::move(listener);
+    std::unique_ptr<LuaListener>& slot = luaListeners[kind][listenerName];
+    RetireListener(std::move(slot));
+    slot = std::move(listener);
     return true;
+}
+
+void WarningManager::RetireListener(std::unique_ptr<LuaListener> listener) {
+    // Outside an event the listener is deleted here.
+    if (listener && runningEvents > 0) retiredListeners.push_back(std::move(listener));
 }
 
 void WarningManager::RemoveListener(const cString& eventName, const cString& listenerName) {
     const int32_t kind = LuaListener::KindOf(eventName);
     if (kind < 0) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    luaListeners[static_cast<size_t>(kind)].erase(listenerName);
+    cListenerMap& listeners = luaListeners[static_cast<size_t>(kind)];
+    const auto found = listeners.find(listenerName);
+    if (found == listeners.end()) return;
+    RetireListener(std::move(found->second));
+    listeners.erase(found);
 }
 
 bool WarningManager::IsListenerActive(const cString& eventName, const cString& listenerName) {

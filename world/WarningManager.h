@@ -262,7 +262,10 @@ private:
     // Calls each callback with the arguments through the script host, logging "listener <name>".
     // When the host runs calls at once the arguments are pushed once and each call takes copies of
     // them; otherwise (a worker batch runs, a multiplayer client) each call gets the argument list.
-    void CallListeners(const std::vector<cString>& callbacks, std::span<const EventArg> arguments);
+    void CallListeners(std::span<const cString* const> callbacks, std::span<const EventArg> arguments);
+    // Keeps a listener that leaves its map while an event's callbacks run (removed or replaced by
+    // one of them) until the event is over: the event still calls it by its own name.
+    void RetireListener(std::unique_ptr<LuaListener> listener);
     static void LogEvent(LuaListener::Kind kind, std::span<const EventArg> arguments);
     // When no callback heard a "kill" or "hit" whose attacker is a plane, the listeners are asked
     // once more with the plane's owner unit (its squadron) as the attacker: true when the attacker
@@ -307,6 +310,10 @@ private:
     // The listeners of each event kind, by listener name: an event finds its own at once, without
     // looking its name up.
     std::array<cListenerMap, LuaListener::kKindCount> luaListeners;
+    // Events whose callbacks are running (a callback may raise another), and the listeners that
+    // left their maps meanwhile.
+    int32_t runningEvents = 0;
+    std::vector<std::unique_ptr<LuaListener>> retiredListeners;
     bool suppressDefault = false;
     bool listenerCalled = false;
     // Per victim, attacking unit and weapon type: the time before which no further hit is handled.

@@ -264,17 +264,21 @@ TEST_F(EventListenerTest, CallbacksRunInNameOrderAndChangesDuringAnEventWaitForT
     ASSERT_TRUE(script.Run("function Alpha(unit) calls = calls .. 'Alpha;'\n"
                            "  RemoveListener('LEAK', 'beta')\n"
                            "  AddListener('leak', 'Aardvark', {callback = 'Late'})\n"
+                           "  AddListener('leak', 'gamma', {callback = 'Late'})\n"
                            "end\n"
                            "function Beta(unit) calls = calls .. 'beta;' end\n"
+                           "function Gamma(unit) calls = calls .. 'gamma;' end\n"
                            "function Late(unit) calls = calls .. 'late;' end\n"
                            "AddListener('leak', 'beta', {callback = 'Beta'})\n"
+                           "AddListener('leak', 'gamma', {callback = 'Gamma'})\n"
                            "AddListener('Leak', 'Alpha', {callback = 'Alpha'})\n"))
         << script.lastError;
     warnings->OnLeak(boat, 1.0f);
-    // beta was removed by Alpha's call but had matched already; Aardvark was added too late.
-    EXPECT_EQ(Calls(), "Alpha;beta;");
+    // beta was removed and gamma replaced by Alpha's call, but both had matched already and are
+    // called as they were; Aardvark was added too late.
+    EXPECT_EQ(Calls(), "Alpha;beta;gamma;");
     warnings->OnLeak(boat, 1.0f);
-    EXPECT_EQ(Calls(), "late;Alpha;");
+    EXPECT_EQ(Calls(), "late;Alpha;late;");
     EXPECT_EQ(script.Text("tostring(IsListenerActive('leak', 'BETA'))"), "false");
 }
 

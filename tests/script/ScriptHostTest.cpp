@@ -317,3 +317,45 @@ TEST_F(ScriptHostTest, CallsWorkUnderAMetatableOnTheGlobals) {
     EXPECT_TRUE(errors.Has("debugtrap", "attempt to call"));
     EXPECT_EQ(Top(), 0);
 }
+
+// One event's callbacks: each path in turn with copies of the same stack values; a failing or
+// missing callback goes to the handler and the next still runs; a callback that sets a metatable
+// on the globals is honoured by the walks after it; a file block left open is closed after its call.
+TEST_F(ScriptHostTest, CallEachNowRunsEveryPathWithCopiesOfTheSameValues) {
+    host.State()->RegisterFunction("OpenFileBlock", OpenFileBlock);
+    Run("function First(a, b, ...) Note('first ' .. a .. b .. select('#', ...)) end\n"
+        "Deep = {Second = function(a, b) Note('second ' .. a .. b) end}\n"
+        "function Fails() error('boom') end\n"
+        "function Aliases(a) Note('alias ' .. a) "
+        "  setmetatable(_G, {__index = function(t, k) if k == 'Alias' then return Deep end end}) end\n"
+        "function Leaves(a) Note('leaves ' .. a) OpenFileBlock() OpenFileBlock() end");
+    cFileSystem* fileSystem = folder.FileSystem();
+    fileSystem->BeginFileBlock("Caller", true);
+    lua_State* lua = host.State()->Get();
+    lua_pushstring(lua, "below");
+    lua_pushstring(lua, "x");
+    lua_pushnumber(lua, 7);
+    const cString names[] = {"First", "Fails", "Missing.fn", "Deep.Second", "Aliases", "Alias.Second", "Leaves"};
+    const cString* paths[] = {&names[0], &names[1], &names[2], &names[3], &names[4], &names[5], &names[6], &names[6]};
+    static std::string told;
+    told.clear();
+    host.CallEachNow(paths, 2, 3, [](const cString& path) { told += std::string(path.CStr()) + ";"; });
+    EXPECT_EQ(Eval("Log"), "first x70 second x7 alias x second x7 leaves x leaves x ");
+    EXPECT_EQ(told, "First;Fails;Missing.fn;Deep.Second;Aliases;Alias.Second;Leaves;Leaves;");
+    EXPECT_EQ(errors.Count(), 2);
+    EXPECT_TRUE(errors.Has("debugtrap", "boom"));
+    EXPECT_EQ(Top(), 3) << "the caller's values stay, nothing is left above them";
+    EXPECT_EQ(fileSystem->BlockDepth(), 3) << "one block is closed after each call, as Call does";
+
+    // An empty range passes no values; a multiplayer client runs nothing.
+    Run("Log = ''");
+    const cString* one[] = {&names[0]};
+    host.CallEachNow(one, 4, 3);
+    EXPECT_TRUE(errors.Has("debugtrap", "concatenate")) << "First got no values";
+    host.SetMultiplayerClient(true);
+    Run("Log = ''");
+    host.CallEachNow(paths, 2, 3);
+    EXPECT_EQ(Eval("Log"), "");
+    host.SetMultiplayerClient(false);
+    EXPECT_EQ(Top(), 3);
+}
