@@ -32,13 +32,17 @@ void ExpectNear(const cVector3& actual, const cVector3& expected, const char* wh
 }
 
 // An airfield at the origin whose 60 x 800 m runway runs north (+z): its touchdown point T is
-// (12.5, 0.5, -365). The pilot tuning is the game's (PosBehind 500, PosAlt 150) but for StandbyDist,
-// which the cases set to 800.
+// (12.5, 0.5, -365). The cases set the pilot tuning they are worked with: PosBehind 500, PosAlt 150,
+// StandbyDist 800, ApproachAngle 0.3.
 class AirBaseLandingTest : public PlaneTest {
 protected:
     void SetUp() override {
         PlaneTest::SetUp();
-        GetPlaneGlobals()->pilot.landing.standbyDist = 800.0f;
+        sPilotTuning::sLanding& landing = GetPlaneGlobals()->pilot.landing;
+        landing.posBehind = 500.0f;
+        landing.posAlt = 150.0f;
+        landing.standbyDist = 800.0f;
+        landing.approachAngle = 0.3f;
         InstallEntityScriptCallbacks();
         cls.Attach(MakeClass(kFighterKeys));
         field = std::make_unique<MAirfield>();

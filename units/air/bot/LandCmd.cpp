@@ -208,7 +208,7 @@ public:
         AirBaseRunway* strip = c.Strip();
         float above = 0.0f;
         if (strip && strip->Contains(plane->GetWorldPosition(), &above) &&
-            (2.0f * cls->wheelHeight > above || c.approachPos.z < -5.0f))
+            LandController::GoRoundOverStrip(above, cls->wheelHeight, -plane->Dynamics().V.y, c.approachPos.z))
             done = true;
     }
     bool done = false;

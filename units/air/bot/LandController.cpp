@@ -136,6 +136,11 @@ float LandController::LineHeight(float ownHeight, float leaderHeight, float stan
     return std::clamp(ownHeight, lower, std::max(lower, upper));
 }
 
+bool LandController::GoRoundOverStrip(float heightAbove, float wheelHeight, float sink, float distanceToGo) {
+    if (heightAbove < 2.0f * wheelHeight) return sink >= kTouchdownSink;
+    return distanceToGo < -5.0f;
+}
+
 bool LandController::StillValid() const {
     SEntity* base = BaseEntity();
     if (!airBase || !base || airBase->IsOwnerGone() || !plane) return false;

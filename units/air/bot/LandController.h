@@ -82,6 +82,12 @@ public:
     static float LandingSpeedOf(float stallSpeed, float baseAlong, float minApproachSpeed);
     // A wingman's target height behind its leader.
     static float LineHeight(float ownHeight, float leaderHeight, float standbyHeight, float distance);
+    // Over the strip on the final: go round? The wheels take the strip only at or under the
+    // wheel height with a sink under kTouchdownSink, so the last metres down to it are no fault;
+    // a plane that comes down that low still sinking faster goes round, and so does one past the
+    // touchdown point by more than 5 m that is still above them.
+    static constexpr float kTouchdownSink = 6.0f;
+    static bool GoRoundOverStrip(float heightAbove, float wheelHeight, float sink, float distanceToGo);
 
     // --- The step ---
     // Validity, the holding height, the approach with lead on the final, the queue timer.

@@ -9,6 +9,7 @@
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
 #include "units/Airfield.h"
+#include "units/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/LandCmd.h"
@@ -146,10 +147,41 @@ TEST(LandRules, TheLateralGainDeadBandAndLandingSpeed) {
     EXPECT_FLOAT_EQ(LandController::LandingSpeedOf(40.0f, -10.0f, 45.0f), 45.0f);
 }
 
+TEST(LandRules, OverTheStripOnlyAHardSinkOrAHighOvershootGoesRound) {
+    struct Case {
+        float height, sink, toGo;
+        bool goRound;
+    };
+    // Wheel height 1.6: the wheels take the strip at 1.6 m or lower with a sink under 6 m/s, so
+    // the band down to it (under 3.2 m) is flown through, unless the plane still sinks that fast.
+    const Case cases[] = {
+        {2.0f, 3.0f, 10.0f, false},
+        {2.0f, 5.9f, 10.0f, false},
+        {2.0f, 6.0f, 10.0f, true},
+        {2.0f, 8.0f, 10.0f, true},
+        {3.19f, 7.0f, 10.0f, true},
+        {3.2f, 7.0f, 10.0f, false},
+        // Past the touchdown point by more than 5 m: round while still above the band, not when
+        // about to touch.
+        {3.3f, 3.0f, -6.0f, true},
+        {3.3f, 3.0f, -4.0f, false},
+        {2.0f, 3.0f, -20.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LandController::GoRoundOverStrip(c.height, 1.6f, c.sink, c.toGo), c.goRound)
+            << c.height << " " << c.sink << " " << c.toGo;
+}
+
 class LandCmdTest : public PilotBotTest {
 protected:
     void SetUp() override {
         PilotBotTest::SetUp();
+        // The tuning the cases are worked with.
+        sPilotTuning::sLanding& landing = GetPlaneGlobals()->pilot.landing;
+        landing.approachAngle = 0.3f;
+        landing.approachPitch = 0.1f;
+        landing.approachDist = 1200.0f;
+        landing.posBehind = 500.0f;
         field = std::make_unique<MAirfield>();
         Base().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
     }
@@ -365,6 +397,39 @@ TEST_F(LandCmdTest, TheGlidePathAbortsWhenTooSteepOrTooHighNearTheStrip) {
     EXPECT_NEAR(AngleDiff(c.GlidePath(20.0f).heading, c.approachHeading), expected, 1e-3f);
     c.approachPos.x = -30.0f;
     EXPECT_NEAR(AngleDiff(c.GlidePath(20.0f).heading, c.approachHeading), -expected, 1e-3f);
+
+    // 200 m right at 1000 m there is no dead band (gain 0): the whole offset counts. The fighter's
+    // speed scale is 160 / 70, so d / scale = 437.5 m: r = 37.5 / 800, R = (1.1 - 0.5 r) x the turn
+    // radius (322.97 m for 300 m).
+    c.approachPos = {200.0f, 100.0f, 1000.0f};
+    c.approachDist = 1000.0f;
+    const float wide = (1.1f - 0.5f * 0.046875f) * leader->Class()->turnCircleRadius;
+    EXPECT_NEAR(AngleDiff(c.GlidePath(20.0f).heading, c.approachHeading), -1.25f * std::asin(200.0f / wide), 1e-3f);
+}
+
+// 2 m over the strip, 15 m before the touchdown point (the runway's start is 35 m before it): a
+// plane sinking 3 m/s flies on to its touchdown, one sinking 8 m/s goes round.
+TEST_F(LandCmdTest, LowOverTheStripOnlyAHardSinkGoesRound) {
+    MakeLandingPair();
+    const cVector3 touchdown = Base().Runway()->GetTouchdownWorld();
+    struct Case {
+        float sink;
+        const char* state;
+    };
+    const Case cases[] = {{3.0f, "land/final"}, {8.0f, "land/abort"}};
+    for (const Case& k : cases) {
+        leader->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {touchdown.x, 2.0f, touchdown.z - 15.0f}));
+        leader->Dynamics().V = {0.0f, -k.sink, 60.0f};
+        LandCmd lead(leader->PilotBot(), &Base());
+        LandController& c = lead.Controller();
+        c.queueTime = 100.0f;
+        c.request.status = 4;
+        lead.Update(0.1f);
+        lead.Update(0.1f);
+        ASSERT_STREQ(lead.GetStateName(), "land/final") << k.sink;
+        lead.Update(0.1f);
+        EXPECT_STREQ(lead.GetStateName(), k.state) << k.sink;
+    }
 }
 
 TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefusesTheLoad) {
