@@ -15,6 +15,7 @@
 #include "units/LandVehicle.h"
 #include "units/Plane.h"
 #include "units/Stationary.h"
+#include "units/classes/LandVehicleClass.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {
 }
 
 // The island's props and the road's vehicles stand on the models the model builder made: each prop
-// in the physics scene on its convex part, each vehicle smoking from its model's exhausts.
+// in the physics scene on its convex part, each vehicle with its model's exhausts (they smoke
+// where the camera is near enough for the effect).
 TEST_F(DemoGroundUnitsTest, ThePropsAndVehiclesStandOnTheirModels) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     for (const char* name : {"fuel_tank", "hut"}) {
@@ -110,11 +112,14 @@ TEST_F(DemoGroundUnitsTest, ThePropsAndVehiclesStandOnTheirModels) {
         EXPECT_EQ(prop->Body()->GetShape()->Next(), nullptr) << name;
     }
     // The armoured car leads with two exhausts; the trucks have one each.
-    const std::pair<const char*, int32_t> exhausts[] = {{"road_convoy-I", 2}, {"road_convoy-II", 1}, {"road_convoy-VI", 1}};
+    const std::pair<const char*, int32_t> exhausts[] = {
+        {"road_convoy-I", 2}, {"road_convoy-II", 1}, {"road_convoy-VI", 1}};
     for (const auto& [name, count] : exhausts) {
         auto* vehicle = dynamic_cast<MLandVehicle*>(FindEntity(name));
         ASSERT_NE(vehicle, nullptr) << name;
         EXPECT_NE(vehicle->GetSceneNode(), nullptr) << name;
-        EXPECT_EQ(vehicle->SmokeCount(), count) << name;
+        const auto* vehicleClass = dynamic_cast<const MLandVehicleClass*>(vehicle->VehicleClass());
+        ASSERT_NE(vehicleClass, nullptr) << name;
+        EXPECT_EQ(vehicleClass->chimneyPoints.size(), static_cast<size_t>(count)) << name;
     }
 }

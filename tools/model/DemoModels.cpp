@@ -454,12 +454,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
                      BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}},
                                      burnt, {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
     // A burnt-out lorry: its chassis, the cab's shell and what is left of the load bed.
-    files.push_back({"wrecks/truck_wreck.mmod",
-                     BuildDecoration("truck_wreck",
-                                     {{{0, 0.5f, 0}, {1.1f, 0.2f, 3.4f}},
-                                      {{0, 1.3f, 2.4f}, {1.2f, 0.6f, 0.9f}},
-                                      {{0, 1.0f, -1.2f}, {1.2f, 0.3f, 2.2f}}},
-                                     burnt, {{0, 1.6f, 0.5f}})});
+    files.push_back({"wrecks/truck_wreck.mmod", BuildDecoration("truck_wreck",
+                                                                {{{0, 0.5f, 0}, {1.1f, 0.2f, 3.4f}},
+                                                                 {{0, 1.3f, 2.4f}, {1.2f, 0.6f, 0.9f}},
+                                                                 {{0, 1.0f, -1.2f}, {1.2f, 0.3f, 2.2f}}},
+                                                                burnt, {{0, 1.6f, 0.5f}})});
     // A red buoy: a float and a mast.
     files.push_back({"decoration/buoy_red.mmod",
                      BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}},
@@ -935,22 +934,24 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels() {
                              s.Cylinder({0, 0, 0}, 5, 8, 16);
                              s.Box({5.2f, 4, 0}, {0.2f, 4, 0.4f});
                          },
-                         [](sShapeBuilder& s) { s.Cylinder({0, 0, 0}, 5, 1.5f, 16); },
+                         [](sShapeBuilder& s) {
+                             s.Cylinder({0, 0, 0}, 5, 1.5f, 16);
+                         },
                          Colours(0.62f, 0.6f, 0.55f), {{{0, 4, 0}, {5, 4, 5}}}, {0, 8, 0}, {-5, 0, -5}, {5.4f, 8, 5})});
     // A shed of 6 x 5 m under a flat roof; its ruin is a heap of boards.
-    files.push_back({"structures/props/hut.mmod",
-                     BuildProp(
-                         "hut",
-                         [](sShapeBuilder& s) {
-                             s.Box({0, 1.5f, 0}, {3, 1.5f, 2.5f});
-                             s.Box({0, 3.25f, 0}, {3.4f, 0.25f, 2.9f});
-                         },
-                         [](sShapeBuilder& s) {
-                             s.Box({-1, 0.3f, 0.5f}, {1.8f, 0.3f, 1.4f});
-                             s.Box({1.2f, 0.5f, -0.6f}, {1.2f, 0.5f, 1.5f});
-                         },
-                         Colours(0.5f, 0.38f, 0.25f), {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}}, {0, 2, 0},
-                         {-3.4f, 0, -2.9f}, {3.4f, 3.5f, 2.9f})});
+    files.push_back(
+        {"structures/props/hut.mmod", BuildProp(
+                                          "hut",
+                                          [](sShapeBuilder& s) {
+                                              s.Box({0, 1.5f, 0}, {3, 1.5f, 2.5f});
+                                              s.Box({0, 3.25f, 0}, {3.4f, 0.25f, 2.9f});
+                                          },
+                                          [](sShapeBuilder& s) {
+                                              s.Box({-1, 0.3f, 0.5f}, {1.8f, 0.3f, 1.4f});
+                                              s.Box({1.2f, 0.5f, -0.6f}, {1.2f, 0.5f, 1.5f});
+                                          },
+                                          Colours(0.5f, 0.38f, 0.25f), {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}},
+                                          {0, 2, 0}, {-3.4f, 0, -2.9f}, {3.4f, 3.5f, 2.9f})});
     return files;
 }
 
@@ -984,29 +985,28 @@ static void Wheels(sShapeBuilder& s, float side, float radius, std::initializer_
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildLandVehicleModels() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     // A lorry: cab ahead, canvas-covered load bed behind, an exhaust stack behind the cab.
-    files.push_back({"units/truck/truck.mmod", BuildLandVehicle(
-                                                   "truck",
-                                                   [](sShapeBuilder& s) {
-                                                       s.Box({0, 0.8f, 0}, {1.1f, 0.2f, 3.4f});
-                                                       s.Box({0, 1.7f, 2.4f}, {1.2f, 0.8f, 0.9f});
-                                                       s.Box({0, 1.9f, -1}, {1.25f, 1.1f, 2.4f});
-                                                       s.Box({0.9f, 2.6f, 1.4f}, {0.08f, 0.4f, 0.08f});
-                                                       Wheels(s, 1.1f, 0.45f, {2.5f, -1.5f, -2.6f});
-                                                   },
-                                                   Colours(0.35f, 0.4f, 0.28f), {{0, 1.5f, 0}, {1.25f, 1.5f, 3.5f}},
-                                                   {{0.9f, 3.0f, 1.4f}})});
+    files.push_back(
+        {"units/truck/truck.mmod",
+         BuildLandVehicle("truck",
+                          [](sShapeBuilder& s) {
+                              s.Box({0, 0.8f, 0}, {1.1f, 0.2f, 3.4f});
+                              s.Box({0, 1.7f, 2.4f}, {1.2f, 0.8f, 0.9f});
+                              s.Box({0, 1.9f, -1}, {1.25f, 1.1f, 2.4f});
+                              s.Box({0.9f, 2.6f, 1.4f}, {0.08f, 0.4f, 0.08f});
+                              Wheels(s, 1.1f, 0.45f, {2.5f, -1.5f, -2.6f});
+                          },
+                          Colours(0.35f, 0.4f, 0.28f), {{0, 1.5f, 0}, {1.25f, 1.5f, 3.5f}}, {{0.9f, 3.0f, 1.4f}})});
     // An armoured car: a low hull with a turret and its gun, two exhausts at the back.
     files.push_back({"units/armouredcar/armouredcar.mmod",
-                     BuildLandVehicle(
-                         "armouredcar",
-                         [](sShapeBuilder& s) {
-                             s.Box({0, 1.1f, 0}, {1.2f, 0.6f, 2.8f});
-                             s.Cylinder({0, 1.7f, -0.3f}, 0.8f, 0.6f, 10);
-                             s.Box({0, 2.0f, 1.3f}, {0.08f, 0.08f, 1.0f});
-                             Wheels(s, 1.1f, 0.5f, {1.8f, -1.8f});
-                         },
-                         Colours(0.3f, 0.33f, 0.3f), {{0, 1.25f, 0}, {1.25f, 1.25f, 3.0f}},
-                         {{0.8f, 1.8f, -2.8f}, {-0.8f, 1.8f, -2.8f}})});
+                     BuildLandVehicle("armouredcar",
+                                      [](sShapeBuilder& s) {
+                                          s.Box({0, 1.1f, 0}, {1.2f, 0.6f, 2.8f});
+                                          s.Cylinder({0, 1.7f, -0.3f}, 0.8f, 0.6f, 10);
+                                          s.Box({0, 2.0f, 1.3f}, {0.08f, 0.08f, 1.0f});
+                                          Wheels(s, 1.1f, 0.5f, {1.8f, -1.8f});
+                                      },
+                                      Colours(0.3f, 0.33f, 0.3f), {{0, 1.25f, 0}, {1.25f, 1.25f, 3.0f}},
+                                      {{0.8f, 1.8f, -2.8f}, {-0.8f, 1.8f, -2.8f}})});
     return files;
 }
 

@@ -77,8 +77,9 @@ std::vector<uint8_t> BuildCarrier();
 // collision box (the zone "body") is what projectiles strike once the mine is armed.
 std::vector<uint8_t> BuildWaterMine();
 // The demo island's coastal fort "units/fort/coastfort.mmod": a bunker with a command post on its
-// roof, each a convex collision part of the fort's physics body and a box of its hit zone "body", the mounts of its two guns
-// ("slot" 0 and 1) and the places of its fire and secondary explosions ("fakeexplosion" 1 to 3).
+// roof, each a convex collision part of the fort's physics body and a box of its hit zone "body",
+// the mounts of its two guns ("slot" 0 and 1) and the places of its fire and secondary explosions
+// ("fakeexplosion" 1 to 3).
 std::vector<uint8_t> BuildCoastFort();
 // The island's props that shots break, as (path below the data folder, bytes):
 // "structures/props/fueltank.mmod" and "structures/props/hut.mmod", each standing as "damage1" with
