@@ -44,6 +44,8 @@ MStationary::MStationary() {
     SetTypeCode(kTypeCode);
     index = static_cast<int32_t>(Objects().size());
     Objects().push_back(this);
+    // The scene loader places the object; its phases (model, damage level, body) run from the queue.
+    QueueForInit();
 }
 
 MStationary::~MStationary() {

@@ -14,6 +14,8 @@
 #include "units/LandFort.h"
 #include "units/LandVehicle.h"
 #include "units/Plane.h"
+#include "units/Stationary.h"
+#include "units/classes/LandVehicleClass.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -94,5 +96,30 @@ TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {
         ASSERT_NE(member, nullptr) << name;
         EXPECT_EQ(member->party, 0) << name;
         EXPECT_EQ(static_cast<const SEntity*>(member->Convoy()), convoy) << name;
+    }
+}
+
+// The island's props and the road's vehicles stand on the models the model builder made: each prop
+// in the physics scene on its convex part, each vehicle with its model's exhausts (they smoke
+// where the camera is near enough for the effect).
+TEST_F(DemoGroundUnitsTest, ThePropsAndVehiclesStandOnTheirModels) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    for (const char* name : {"fuel_tank", "hut"}) {
+        auto* prop = dynamic_cast<MStationary*>(FindEntity(name));
+        ASSERT_NE(prop, nullptr) << name;
+        EXPECT_NE(prop->GetSceneNode(), nullptr) << name;
+        ASSERT_NE(prop->Body(), nullptr) << name;
+        EXPECT_EQ(prop->Body()->GetShape()->Next(), nullptr) << name;
+    }
+    // The armoured car leads with two exhausts; the trucks have one each.
+    const std::pair<const char*, int32_t> exhausts[] = {
+        {"road_convoy-I", 2}, {"road_convoy-II", 1}, {"road_convoy-VI", 1}};
+    for (const auto& [name, count] : exhausts) {
+        auto* vehicle = dynamic_cast<MLandVehicle*>(FindEntity(name));
+        ASSERT_NE(vehicle, nullptr) << name;
+        EXPECT_NE(vehicle->GetSceneNode(), nullptr) << name;
+        const auto* vehicleClass = dynamic_cast<const MLandVehicleClass*>(vehicle->VehicleClass());
+        ASSERT_NE(vehicleClass, nullptr) << name;
+        EXPECT_EQ(vehicleClass->chimneyPoints.size(), static_cast<size_t>(count)) << name;
     }
 }

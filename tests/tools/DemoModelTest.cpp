@@ -38,6 +38,12 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildCrateModels())
         EXPECT_EQ(ReadData(name), bytes) << name;
+    for (const auto& [name, bytes] : BuildPropModels())
+        EXPECT_EQ(ReadData(name), bytes) << name;
+    for (const auto& [name, bytes] : BuildLandVehicleModels())
+        EXPECT_EQ(ReadData(name), bytes) << name;
+    for (const auto& [name, bytes] : BuildDecorationModels())
+        EXPECT_EQ(ReadData(name), bytes) << name;
 }
 
 TEST(DemoModelTest, LoadsAnimatesAndSkins) {

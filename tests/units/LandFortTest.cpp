@@ -22,6 +22,7 @@
 #include "units/UnitOrderType.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/LandFortClass.h"
+#include "units/classes/StationaryClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
@@ -679,4 +680,75 @@ TEST(LandFortModel, EachFortOfTheModelKeepsItsOwnShadowFactorAndStandsOnTheModel
     }
     game.game.world.worldObjects.reset();
     ResetVehicleClasses();
+}
+
+TEST(StationaryModel, EachPropOfTheModelKeepsItsOwnShadowFactorAndStandsOnItsParts) {
+    // The hut as the model builder writes it.
+    cModelFolder files;
+    for (const auto& [name, bytes] : BuildPropModels())
+        files.folder.Write(name, std::string(bytes.begin(), bytes.end()));
+    cBindingGame game;
+    MStationaryClass::ClearRegistry();
+    ASSERT_TRUE(game.Run("StationaryClass = {Hut = {HPBlack = 80, Mesh = 'structures/props/hut.mmod'}}"));
+    MStationaryClass* hutClass = MStationaryClass::Get(cString("Hut"));
+    ASSERT_NE(hutClass, nullptr);
+    ASSERT_TRUE(hutClass->model);
+    // The blast shows at the model's "explosion" point, 2 m up in the shed.
+    EXPECT_EQ(hutClass->explosionPoint, (cVector3{0.0f, 2.0f, 0.0f}));
+    cRefPtr<cShadowFactorDefinition> definition;
+    definition.Attach(new cShadowFactorDefinition);
+    int32_t materials = 0;
+    for (cSceneResource* part : hutClass->model->Resources())
+        if (auto* mesh = ClassCast<cRenderMeshResource>(part); mesh && mesh->GetMesh())
+            for (int32_t i = 0; i < mesh->GetMesh()->GetSubsetCount(); ++i, ++materials)
+                mesh->GetMesh()->GetSubset(i)->GetMaterial()->SetShaderDefinition(definition.Get());
+    // The standing shed and its ruin.
+    ASSERT_EQ(materials, 2);
+
+    const auto place = [&game, hutClass](const char* name, float factor, const cVector3& at) {
+        MStationary* object = hutClass->CreateEntity();
+        auto tree = std::make_unique<CPropTree>();
+        if (factor >= 0.0f) tree->SetFloat("XStaticShadowFactor", factor);
+        object->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        object->SetName(name);
+        cMatrix4 local;
+        local.SetTranslation(at);
+        object->AddToScene(nullptr, game.game.world.worldObjects.get(), local);
+        SEntity::InitOne(object, false);
+        return object;
+    };
+    MStationary* west = place("hut_west", 0.25f, {-50.0f, 4.0f, 0.0f});
+    MStationary* east = place("hut_east", 0.75f, {50.0f, 4.0f, 0.0f});
+    MStationary* plain = place("hut_plain", -1.0f, {0.0f, 4.0f, 80.0f});
+    const auto factors = [](MStationary* object) {
+        std::vector<cMaterial*> found;
+        EXPECT_NE(object->GetSceneNode(), nullptr) << object->GetName();
+        if (object->GetSceneNode()) CollectMaterials(object->GetSceneNode(), found);
+        std::vector<float> values;
+        for (const cMaterial* m : found)
+            values.push_back(ShadowFactorOf(m));
+        return values;
+    };
+    EXPECT_EQ(west->staticShadowFactor, 0.25f);
+    EXPECT_EQ(plain->staticShadowFactor, 0.0f);
+    EXPECT_EQ(factors(west), std::vector<float>(2, 0.25f));
+    EXPECT_EQ(factors(east), std::vector<float>(2, 0.75f));
+    EXPECT_EQ(factors(plain), std::vector<float>(2, -1.0f));
+
+    // Standing, the ruin hidden; one static body on the model's one convex part, 1.75 m up.
+    for (MStationary* object : {west, east}) {
+        ASSERT_NE(object->Model(), nullptr);
+        EXPECT_EQ(object->Model()->GetVariantCount(), 2);
+        EXPECT_EQ(object->Model()->VariantNodes(1).front()->GetDissolve(), 0.0f);
+        Dyn::Body* body = object->Body();
+        ASSERT_NE(body, nullptr) << object->GetName();
+        EXPECT_TRUE(body->IsStatic());
+        EXPECT_EQ(body->GetUserData(), object);
+        EXPECT_EQ(body->GetPosition().x, object->GetWorldPosition().x);
+        ASSERT_NE(body->GetShape(), nullptr);
+        EXPECT_EQ(body->GetShape()->Next(), nullptr);
+        EXPECT_EQ(body->GetShape()->GetLocalPose().translation.y, 1.75f);
+    }
+    game.game.world.worldObjects.reset();
+    MStationaryClass::ClearRegistry();
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 
 bool cByteSink::Seek(int64_t offset, int32_t origin) {
@@ -451,6 +453,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
     files.push_back({"wrecks/shore_wreck.mmod",
                      BuildDecoration("shore_wreck", {{{0, 0.6f, 0}, {1.4f, 0.6f, 4.5f}}, {{0, 1.5f, -1}, {0.6f, 0.4f, 1}}},
                                      burnt, {{0, 1.4f, 0.5f}, {0, 1.4f, -2}})});
+    // A burnt-out lorry: its chassis, the cab's shell and what is left of the load bed.
+    files.push_back({"wrecks/truck_wreck.mmod", BuildDecoration("truck_wreck",
+                                                                {{{0, 0.5f, 0}, {1.1f, 0.2f, 3.4f}},
+                                                                 {{0, 1.3f, 2.4f}, {1.2f, 0.6f, 0.9f}},
+                                                                 {{0, 1.0f, -1.2f}, {1.2f, 0.3f, 2.2f}}},
+                                                                burnt, {{0, 1.6f, 0.5f}})});
     // A red buoy: a float and a mast.
     files.push_back({"decoration/buoy_red.mmod",
                      BuildDecoration("buoy_red", {{{0, 0, 0}, {0.6f, 0.5f, 0.6f}}, {{0, 1.2f, 0}, {0.08f, 0.8f, 0.08f}}},
@@ -841,6 +849,16 @@ std::vector<uint8_t> BuildWaterMine() {
     return Finish(sink, w);
 }
 
+// The eight corners of a box (centre, half size): the point cloud of a convex collision part.
+static std::vector<cVector3> BoxCorners(const std::pair<cVector3, cVector3>& box) {
+    std::vector<cVector3> points;
+    for (int32_t corner = 0; corner < 8; ++corner)
+        points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
+                          box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
+                          box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
+    return points;
+}
+
 std::vector<uint8_t> BuildCoastFort() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -849,14 +867,6 @@ std::vector<uint8_t> BuildCoastFort() {
     // The bunker sits a metre into the ground; the command post stands on its landward half.
     const std::pair<cVector3, cVector3> bunker{{0, 1.5f, 0}, {10, 2.5f, 10}};
     const std::pair<cVector3, cVector3> post{{0, 5, -4}, {3, 1, 3}};
-    const auto corners = [](const std::pair<cVector3, cVector3>& box) {
-        std::vector<cVector3> points;
-        for (int32_t corner = 0; corner < 8; ++corner)
-            points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
-                              box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
-                              box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
-        return points;
-    };
     w.Begin("Resource");
     w.Mesh("Mesh", ShapeMesh(
                        [&](sShapeBuilder& s) {
@@ -867,8 +877,10 @@ std::vector<uint8_t> BuildCoastFort() {
                            s.Cylinder({5, 4, 4}, 2, 0.3f, 10);
                        },
                        kChecker, Colours(0.55f, 0.52f, 0.45f)));
-    w.ConvexObject(corners(bunker));
-    w.ConvexObject(corners(post));
+    w.ConvexObject(BoxCorners(bunker));
+    w.ConvexObject(BoxCorners(post));
+    // What shells strike: the bunker and the command post above the ground.
+    w.GeomMesh({{"body", 0, {{{0, 2, 0}, {10, 2, 10}}, post}}});
     // Each gun's mount faces the sea (+z), with its up along +y.
     PointList(w, "slot", 0, {{-5, 4.3f, 4}, {-4, 4.3f, 4}, {-5, 4.3f, 5}});
     PointList(w, "slot", 1, {{5, 4.3f, 4}, {6, 4.3f, 4}, {5, 4.3f, 5}});
@@ -878,9 +890,124 @@ std::vector<uint8_t> BuildCoastFort() {
     PointList(w, "fakeexplosion", 2, {{-7, 4.5f, -7}});
     PointList(w, "fakeexplosion", 3, {{7, 4.5f, -7}});
     w.End();
-    w.Hierarchy({{-1, "coastfort", {}, {}, 0, {}}, {0, "bunker", {}, {0, 1, 2}, 0, {}}});
+    w.Hierarchy({{-1, "coastfort", {}, {}, 0, {}}, {0, "bunker", {}, {0, 1, 2, 3}, 0, {}}});
     w.BoundingBox({-10, -1, -10}, {10, 6, 10});
     return Finish(sink, w);
+}
+
+// A prop of the island that shots break: the standing model "damage1" with the hit zone "body",
+// the ruin "damage2" it shows once destroyed, its convex collision parts and its "explosion" point.
+static std::vector<uint8_t> BuildProp(const char* name, const std::function<void(sShapeBuilder&)>& standing,
+                                      const std::function<void(sShapeBuilder&)>& ruin, std::array<float, 17> colours,
+                                      const std::vector<std::pair<cVector3, cVector3>>& parts,
+                                      const cVector3& explosion, const cVector3& low, const cVector3& high) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 12);
+    w.Begin("Resource");
+    // 0: the standing model, 1: the ruin, 2: the hit zone, 3...: the convex parts.
+    w.Mesh("Mesh", ShapeMesh(standing, kChecker, colours));
+    w.Mesh("Mesh", ShapeMesh(ruin, kChecker, Colours(0.16f, 0.14f, 0.12f)));
+    w.GeomMesh({{"body", 0, parts}});
+    std::vector<int32_t> convex;
+    for (const auto& part : parts) {
+        convex.push_back(3 + static_cast<int32_t>(convex.size()));
+        w.ConvexObject(BoxCorners(part));
+    }
+    PointList(w, "explosion", 0, {explosion});
+    w.End();
+    w.Hierarchy({{-1, name, {}, {}, 0, {}},
+                 {0, "damage1", {}, {0, 2}, 0, {}},
+                 {0, "damage2", {}, {1}, 0, {}},
+                 {0, "fizika", {}, convex, 0, {}}});
+    w.BoundingBox(low, high);
+    return Finish(sink, w);
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // A fuel tank 10 m across and 8 m high on a ladder's side; its ruin is the torn-open base ring.
+    files.push_back({"structures/props/fueltank.mmod",
+                     BuildProp(
+                         "fueltank",
+                         [](sShapeBuilder& s) {
+                             s.Cylinder({0, 0, 0}, 5, 8, 16);
+                             s.Box({5.2f, 4, 0}, {0.2f, 4, 0.4f});
+                         },
+                         [](sShapeBuilder& s) {
+                             s.Cylinder({0, 0, 0}, 5, 1.5f, 16);
+                         },
+                         Colours(0.62f, 0.6f, 0.55f), {{{0, 4, 0}, {5, 4, 5}}}, {0, 8, 0}, {-5, 0, -5}, {5.4f, 8, 5})});
+    // A shed of 6 x 5 m under a flat roof; its ruin is a heap of boards.
+    files.push_back(
+        {"structures/props/hut.mmod", BuildProp(
+                                          "hut",
+                                          [](sShapeBuilder& s) {
+                                              s.Box({0, 1.5f, 0}, {3, 1.5f, 2.5f});
+                                              s.Box({0, 3.25f, 0}, {3.4f, 0.25f, 2.9f});
+                                          },
+                                          [](sShapeBuilder& s) {
+                                              s.Box({-1, 0.3f, 0.5f}, {1.8f, 0.3f, 1.4f});
+                                              s.Box({1.2f, 0.5f, -0.6f}, {1.2f, 0.5f, 1.5f});
+                                          },
+                                          Colours(0.5f, 0.38f, 0.25f), {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}},
+                                          {0, 2, 0}, {-3.4f, 0, -2.9f}, {3.4f, 3.5f, 2.9f})});
+    return files;
+}
+
+// A land vehicle of the island road, facing +z: its body boxes as one mesh with the hit zone "body"
+// over them, and its exhausts as the chimney points "kemeny" 1, 2, ...
+static std::vector<uint8_t> BuildLandVehicle(const char* name, const std::function<void(sShapeBuilder&)>& shape,
+                                             std::array<float, 17> colours, const std::pair<cVector3, cVector3>& hull,
+                                             const std::vector<cVector3>& exhausts) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 7: the hit geometry is read only from files of version 4 and later.
+    cModelWriter w(sink.Get(), 7);
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(shape, kChecker, colours));
+    w.GeomMesh({{"body", 0, {hull}}});
+    for (size_t i = 0; i < exhausts.size(); ++i)
+        PointList(w, "kemeny", static_cast<int32_t>(i + 1), {exhausts[i]});
+    w.End();
+    w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, "body", {}, {0, 1}, 0, {}}});
+    w.BoundingBox(hull.first - hull.second, hull.first + hull.second);
+    return Finish(sink, w);
+}
+
+// Four wheels of a vehicle, at the given distances ahead and behind, on both sides.
+static void Wheels(sShapeBuilder& s, float side, float radius, std::initializer_list<float> axles) {
+    for (const float z : axles)
+        for (const float x : {-side, side})
+            s.Box({x, radius, z}, {0.15f, radius, radius});
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildLandVehicleModels() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // A lorry: cab ahead, canvas-covered load bed behind, an exhaust stack behind the cab.
+    files.push_back(
+        {"units/truck/truck.mmod",
+         BuildLandVehicle("truck",
+                          [](sShapeBuilder& s) {
+                              s.Box({0, 0.8f, 0}, {1.1f, 0.2f, 3.4f});
+                              s.Box({0, 1.7f, 2.4f}, {1.2f, 0.8f, 0.9f});
+                              s.Box({0, 1.9f, -1}, {1.25f, 1.1f, 2.4f});
+                              s.Box({0.9f, 2.6f, 1.4f}, {0.08f, 0.4f, 0.08f});
+                              Wheels(s, 1.1f, 0.45f, {2.5f, -1.5f, -2.6f});
+                          },
+                          Colours(0.35f, 0.4f, 0.28f), {{0, 1.5f, 0}, {1.25f, 1.5f, 3.5f}}, {{0.9f, 3.0f, 1.4f}})});
+    // An armoured car: a low hull with a turret and its gun, two exhausts at the back.
+    files.push_back({"units/armouredcar/armouredcar.mmod",
+                     BuildLandVehicle("armouredcar",
+                                      [](sShapeBuilder& s) {
+                                          s.Box({0, 1.1f, 0}, {1.2f, 0.6f, 2.8f});
+                                          s.Cylinder({0, 1.7f, -0.3f}, 0.8f, 0.6f, 10);
+                                          s.Box({0, 2.0f, 1.3f}, {0.08f, 0.08f, 1.0f});
+                                          Wheels(s, 1.1f, 0.5f, {1.8f, -1.8f});
+                                      },
+                                      Colours(0.3f, 0.33f, 0.3f), {{0, 1.25f, 0}, {1.25f, 1.25f, 3.0f}},
+                                      {{0.8f, 1.8f, -2.8f}, {-0.8f, 1.8f, -2.8f}})});
+    return files;
 }
 
 std::vector<uint8_t> BuildDemoTree() {
@@ -1009,6 +1136,10 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
     files.push_back({"units/fort/coastfort.mmod", BuildCoastFort()});
+    for (auto& prop : BuildPropModels())
+        files.push_back(std::move(prop));
+    for (auto& vehicle : BuildLandVehicleModels())
+        files.push_back(std::move(vehicle));
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (auto& debris : BuildFloatingDebrisModels())
         files.push_back(std::move(debris));

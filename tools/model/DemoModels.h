@@ -50,7 +50,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisMod
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels();
 // The decoration's models, as (path below the data folder, bytes): the wreck
 // "wrecks/shore_wreck.mmod" with its "fire" points, the buoy "decoration/buoy_red.mmod", the ship
-// part "debris/ship_plank.mmod" and the plane part "debris/plane_wing.mmod".
+// part "debris/ship_plank.mmod", the plane part "debris/plane_wing.mmod" and the lorry's wreck
+// "wrecks/truck_wreck.mmod".
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels();
 // The demo fighter "units/fighter/fighter.mmod": fuselage, folding wings with ailerons, tail
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
@@ -76,9 +77,18 @@ std::vector<uint8_t> BuildCarrier();
 // collision box (the zone "body") is what projectiles strike once the mine is armed.
 std::vector<uint8_t> BuildWaterMine();
 // The demo island's coastal fort "units/fort/coastfort.mmod": a bunker with a command post on its
-// roof, each a convex collision part of the fort's physics body, the mounts of its two guns
-// ("slot" 0 and 1) and the places of its fire and secondary explosions ("fakeexplosion" 1 to 3).
+// roof, each a convex collision part of the fort's physics body and a box of its hit zone "body",
+// the mounts of its two guns ("slot" 0 and 1) and the places of its fire and secondary explosions
+// ("fakeexplosion" 1 to 3).
 std::vector<uint8_t> BuildCoastFort();
+// The island's props that shots break, as (path below the data folder, bytes):
+// "structures/props/fueltank.mmod" and "structures/props/hut.mmod", each standing as "damage1" with
+// the hit zone "body", its ruin "damage2", its convex collision parts and its "explosion" point.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels();
+// The island road's vehicles, as (path below the data folder, bytes): "units/truck/truck.mmod" with
+// one exhaust and "units/armouredcar/armouredcar.mmod" with two (the chimney points "kemeny" 1, 2),
+// each with the hit zone "body".
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildLandVehicleModels();
 // The sky "sky/skybox.mmod": a sphere whose three parts carry the placeholder textures
 // "skyboxdummy_a", "_b" and "_c" (upper sky, horizon band, lower half) for the skybox's sets.
 std::vector<uint8_t> BuildSkybox();

@@ -4,6 +4,7 @@
 StationaryClass = {
 	-- The harbour's fuel tank: it goes up in a large blast and throws debris.
 	FuelTank = {
+		Mesh = "structures/props/fueltank.mmod",
 		HPBlack = 300,
 		Armor = 2,
 		Height = 8,
@@ -12,6 +13,7 @@ StationaryClass = {
 	},
 	-- A shed by the road: one hit of a main gun flattens it.
 	Hut = {
+		Mesh = "structures/props/hut.mmod",
 		HPBlack = 80,
 		Armor = 0,
 		Height = 4,

@@ -10,8 +10,9 @@ WreckClass = {
 		Remain = { TimeMin = 300, TimeMax = 600 },
 	},
 	-- What a destroyed truck or armoured car of the island road leaves (their classes' "Wreck"):
-	-- like the vehicles themselves it has no model file yet, only its fire and smoke.
+	-- a burnt-out lorry that burns, then smokes.
 	TruckWreck = {
+		Mesh = "wrecks/truck_wreck.mmod",
 		Fire = { Chance = 0.6, EmitterEfx = 180, TimeMin = 20, TimeMax = 40 },
 		Smoke = { Chance = 0.8, EmitterEfx = 181, TimeMin = 60, TimeMax = 90 },
 		Remain = { TimeMin = 120, TimeMax = 240 },
