@@ -304,6 +304,7 @@ TEST(AttackStrategyTest, ResetFieldRestoresFreeDistanceAndDropsThreats) {
     s.sectors[4].freeDistance = 12.0f;
     s.sectors[4].hit = true;
     s.threats.push_back(std::make_unique<GunThreat>(nullptr));
+    s.escapeCountdown = 2.5f;
     s.ResetField();
     for (const ManoeuvreSector& sector : s.sectors) {
         EXPECT_FLOAT_EQ(sector.freeDistance, 1000.0f);

@@ -48,6 +48,13 @@ TEST(NavigatorHelmTest, ACrowdedGoalIsWalkedBackOutOfEveryShipsCircle) {
         {"the limit ends the walk", {{{0.0f, 0.0f}, 100.0f}, {{0.0f, -200.0f}, 100.0f}}, 0.0f, 100.0f, 120.0f},
         // The turn widens the first circle by 50; walked 170, it no longer does.
         {"the swing widens the circle", {{{0.0f, 0.0f}, 100.0f}}, 50.0f, 3000.0f, 170.0f},
+        // Widened by 200, the first circle sends the walk to -320; the second, 350 back, is
+        // widened by nothing any more: its foot at -350, 100 and 20 back.
+        {"the swing shrinks as the walk goes on",
+         {{{0.0f, 0.0f}, 100.0f}, {{0.0f, -350.0f}, 100.0f}},
+         200.0f,
+         3000.0f,
+         470.0f},
         {"small ships keep 60: just outside", {{{0.0f, 61.0f}, 10.0f}}, 0.0f, 3000.0f, 0.0f},
         {"small ships keep 60, inside", {{{0.0f, 59.0f}, 10.0f}}, 0.0f, 3000.0f, 20.0f - 59.0f + 60.0f},
     };
