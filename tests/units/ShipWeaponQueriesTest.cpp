@@ -68,6 +68,8 @@ TEST_F(ShipWeaponQueriesTest, ARunningTorpedoThreatensTheShipOnItsCourse) {
     EXPECT_EQ(CountIncomingProjectiles(*shadow), 0) << "its own torpedo";
     escort->SetPosition(behind);
     EXPECT_EQ(CountProjectilesAt(*shadow, *escort), 0) << "running away from it";
+    shadow->SetPosition(ahead);
+    EXPECT_EQ(CountIncomingProjectiles(*shadow), 0) << "its own torpedo, even on its course";
     g_World->worldObjects->LeaveTypeList(EntityType::kTorpedo, torpedo);
 }
 

@@ -143,6 +143,15 @@ TEST_F(SelectorFormationTest, AFollowerWithAnOrderOfItsOwnLeavesInTheSerialPart)
     ASSERT_EQ(follower.gameUnit->GetCurrentOrder(), &g_orderKinds.moveto);
     ASSERT_EQ(follower.formation, formation);
     ASSERT_NO_FATAL_FAILURE(Select(follower));
+    // Ordered back to its station before the serial part: it stays.
+    follower.gameUnit->ClearCommands();
+    follower.gameUnit->SetCommand(&g_orderKinds.follow, OrderTarget(&lead));
+    RunStepTickers(0.05f);
+    EXPECT_EQ(follower.formation, formation) << "following again";
+
+    follower.gameUnit->ClearCommands();
+    follower.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{1500.0f, 0.0f, 1500.0f}));
+    ASSERT_NO_FATAL_FAILURE(Select(follower));
     EXPECT_EQ(follower.formation, formation) << "not inside the selector's own step";
     RunStepTickers(0.05f);
     EXPECT_EQ(follower.formation, nullptr);
