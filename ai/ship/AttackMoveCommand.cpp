@@ -9,18 +9,25 @@
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 #include "units/Formation.h"
+#include "units/PartyRecon.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/ShipWeaponQueries.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/VehicleFiring.h"
 #include "units/classes/ShipClass.h"
 #include "units/devices/Gun.h"
+#include "units/naval/LandingShip.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
+#include "world/entity/EntityScriptIds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 using namespace AttackMoveChoice;
 
@@ -152,7 +159,11 @@ void AttackMoveCommand::EnterState(State state) {
         curveCountdownA = curveCountdownB = -1.0f;
         DecideSituation(0.0f);
         strategy.chosenHeading = strategy.finalHeading = strategy.ownHeading;
-        strategy.rangeMode = false;
+        {
+            // A rocket ship keeps its range band instead of closing in.
+            const auto* landing = dynamic_cast<const MLandingShip*>(core.ship);
+            strategy.rangeMode = landing && landing->IsRocketShip();
+        }
         buildingMessageCountdown = 1.0f;
         break;
     case kKamikaze:
@@ -303,15 +314,63 @@ void AttackMoveCommand::DecideSituation(float t) {
         }
     }
     const MShipGameUnit* unit = ship->gameUnit.get();
-    const bool artillery = !unit || unit->artilleryEnabled;
-    const bool aa = !unit || unit->aaEnabled;
-    const bool torpedoes = (!unit || unit->torpedoEnabled) && shipTarget && f.hasTorpedoes;
-    targetRecord.useFlags = (aa ? EngagementRecord::kUseAa : 0u) | (artillery ? EngagementRecord::kUseArtillery : 0u);
+    const bool aaOn = !unit || unit->aaEnabled;
+    const bool artilleryOn = !unit || unit->artilleryEnabled;
+    const bool torpedoOn = !unit || unit->torpedoEnabled;
+    const bool depthChargeOn = !unit || unit->depthChargeEnabled;
+    MUnitHelperBot* director = ship->WeaponDirector();
+    bool aa = aaOn;
+    bool artillery = artilleryOn;
+    bool torpedoes = torpedoOn;
+    bool depthCharges = depthChargeOn;
+    if (!target) {
+        targetRecord[EngagementRecord::kTorpedoNeed] = torpedoOn ? 5.0f : 0.0f;
+        s.torpedoRange = torpedoOn ? 0.8f * ship->gunRange[7] : 0.0f;
+    } else {
+        aa = aaOn && (!director || director->CanEngageAir(target));
+        artillery = artilleryOn && (!director || director->CanEngageWithGuns(target));
+        depthCharges = shipTarget && depthChargeOn && (!director || director->CanEngageWithDepthCharges(target));
+        torpedoes = shipTarget && torpedoOn && (!director || director->CanEngageWithTorpedoes(target));
+        // A damaged ship wants more torpedoes in the water and fires them from closer.
+        const float k = LerpClamped(0.0f, 3.0f, 0.4f, 1.0f, ship->GetHpFraction());
+        const std::vector<MGun*>* tubes = GetWeaponGroup(*ship, 7);
+        if (torpedoes && vehicle && tubes) {
+            float need = ShotsToDestroy(*vehicle, tubes, 0.0f) * k;
+            const int32_t ready = ReadyTorpedoes(*ship);
+            if (ready >= 1)
+                need = AttackStrategy::UncoveredTorpedoNeed(need, ready, CountProjectilesAt(*ship, *vehicle),
+                                                            CountIncomingProjectiles(*vehicle));
+            targetRecord[EngagementRecord::kTorpedoNeed] = need;
+            if (need <= 0.0f) torpedoes = false;
+        }
+        if (torpedoes && !tubes) torpedoes = false;
+        if (torpedoes) {
+            // The tubes carry no accuracy modifier of their own.
+            const MShipGlobals* globals = GetShipGlobals();
+            const float reach =
+                globals ? AccuracyFactor(*globals, 7, targetRecord[EngagementRecord::kLength], ship->gunRange[7], 1.0f)
+                        : ship->gunRange[7];
+            s.torpedoRange = AttackStrategy::LimitTorpedoRange(reach, AttackStrategy::HitCurveReach(s.curveB), k);
+        }
+    }
+    targetRecord.useFlags = (aa ? EngagementRecord::kUseAa : 0u) | (artillery ? EngagementRecord::kUseArtillery : 0u) |
+                            (torpedoes ? EngagementRecord::kUseTorpedo : 0u) |
+                            (depthCharges ? EngagementRecord::kUseDepthCharge : 0u);
     s.torpedoRangeValid = torpedoes;
-    s.torpedoRange = torpedoes ? 0.8f * ship->gunRange[7] : 0.0f;
-    if (torpedoes) targetRecord.useFlags |= EngagementRecord::kUseTorpedo;
     targetRecord[EngagementRecord::kTorpedoRange] = s.torpedoRange;
     targetRecord.modeFlags = EngagementRecord::kModeSecond;
+    ownRecord = EngagementRecord{};
+    ownRecord[EngagementRecord::kDistance] = s.currentRange;
+    ownRecord[EngagementRecord::kLength] = cls->length;
+    ownRecord[EngagementRecord::kHitPoints] = ship->hp;
+    ownRecord[EngagementRecord::kArmour] = ship->armour;
+    ownRecord[EngagementRecord::kUnderwaterArmour] = cls->GetUnderwaterArmour();
+    ownRecord[EngagementRecord::kHeading] = s.routeHeading;
+    ownRecord[EngagementRecord::kElevation] = 20.0f;
+    ownRecord[EngagementRecord::kSpread] = 30.0f;
+    ownRecord[EngagementRecord::kDamageThreshold] = cls->damageThreshold;
+    ownRecord[EngagementRecord::kTorpedoNeed] = 5.0f;
+    ownRecord.useFlags = EngagementRecord::kUseAll;
 
     if (curveCountdownA < 0.0f && s.mode == AttackStrategy::kModeNormal && !s.rangeMode) {
         FiringCurve(*ship, targetRecord, true, s.curveA);
@@ -319,14 +378,7 @@ void AttackMoveCommand::DecideSituation(float t) {
     }
     if (vehicle) {
         if (s.mode == AttackStrategy::kModeNormal && curveCountdownB < 0.0f) {
-            EngagementRecord ownRecord;
-            ownRecord[EngagementRecord::kDistance] = s.currentRange;
-            ownRecord[EngagementRecord::kLength] = cls->length;
-            ownRecord[EngagementRecord::kHitPoints] = ship->hp;
-            ownRecord[EngagementRecord::kArmour] = ship->armour;
-            ownRecord[EngagementRecord::kUnderwaterArmour] = cls->GetUnderwaterArmour();
-            ownRecord[EngagementRecord::kHeading] = s.routeHeading;
-            ownRecord.useFlags = EngagementRecord::kUseAll;
+            AttackStrategy::HitCurveClear(s.curveB);
             FiringCurve(*vehicle, ownRecord, false, s.curveB);
             curveCountdownB = 2.0f;
         }
@@ -334,6 +386,7 @@ void AttackMoveCommand::DecideSituation(float t) {
         AttackStrategy::HitCurveClear(s.curveB);
         curveCountdownB = -1.0f;
     }
+    if (director) director->SetTorpedoAtDesignatedTarget(torpedoes && s.torpedoRange + 50.0f > s.currentRange);
     s.wanderTimer = (s.mode == AttackStrategy::kModeFriendlyBuilding || s.mode == AttackStrategy::kModeBuildingApproach)
                         ? (s.wanderTimer < 0.0f ? 1.0f : s.wanderTimer)
                         : -1.0f;
@@ -348,6 +401,53 @@ void AttackMoveCommand::DecideSituation(float t) {
     };
 }
 
+void AttackMoveCommand::UpdateEscapeField(float t) {
+    AttackStrategy& s = strategy;
+    MShip* ship = core.ship;
+    if (!ship || s.mode == AttackStrategy::kModeSubmarineHunt || s.mode == AttackStrategy::kModeLanding) {
+        s.ScoreEscape(0.0f, 0.0f);
+        return;
+    }
+    const cVector3 position = ship->GetWorldPosition();
+    s.escapeCountdown -= t;
+    if (s.escapeCountdown < 0.0f) {
+        s.escapeCountdown = RandomFloat(1, 2.0f, 3.0f);
+        if (const PartyRecon* recon = GetPartyRecon(ship->party)) {
+            for (int32_t id : recon->enemyList) {
+                SEntity* entity = EntityFromGameId(id);
+                if (!entity || entity == core.targetEntity || !entity->IsType(UnitType::kVehicle)) continue;
+                if (FlatDistance(entity->GetWorldPosition(), position) >=
+                    static_cast<MVehicle*>(entity)->maxGunRange + 200.0f)
+                    continue;
+                const bool listed = std::any_of(s.threats.begin(), s.threats.end(),
+                                                [entity](const auto& threat) { return threat->Enemy() == entity; });
+                if (!listed) s.threats.push_back(std::make_unique<GunThreat>(entity));
+            }
+        }
+    }
+    ownRecord[EngagementRecord::kSpread] = 30.0f;
+    ownRecord.modeFlags |= EngagementRecord::kModeSecond;
+    const auto evaluate = [](SEntity* enemy, const EngagementRecord& record) {
+        return EvaluateFiring(*static_cast<MVehicle*>(enemy), record);
+    };
+    cVector2 push{0.0f, 0.0f};
+    for (size_t i = 0; i < s.threats.size();) {
+        GunThreat& threat = *s.threats[i];
+        SEntity* enemy = threat.Enemy();
+        if (!enemy || !threat.InRange(position, static_cast<MVehicle*>(enemy)->maxGunRange, 300.0f)) {
+            s.threats.erase(s.threats.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        threat.Update(t, position, ownRecord, evaluate);
+        push = Add2(push, Scale2(threat.direction, threat.factor));
+        ++i;
+    }
+    float heading = 0.0f;
+    float weight = 0.0f;
+    AttackStrategy::EscapeOf(push, s.weights.nearbyEnemyReference, s.weights.nearbyEnemy, heading, weight);
+    s.ScoreEscape(heading, weight);
+}
+
 void AttackMoveCommand::UpdateMove(float t) {
     SEntity* target = core.targetEntity;
     if (!target || target->deadMeat) {
@@ -359,7 +459,7 @@ void AttackMoveCommand::UpdateMove(float t) {
     s.ScoreGuns();
     s.ComputeDesiredRange();
     s.ScoreRange();
-    s.ScoreEscape(0.0f, 0.0f);
+    UpdateEscapeField(t);
     s.ScoreBearingAndWander(t);
     s.ChooseHeading(t);
     s.ComputeThrottleLimit();

@@ -49,6 +49,9 @@ private:
     void UpdateWandering(float t);
     // The situation step of the strategy from the ship and its target.
     void DecideSituation(float t);
+    // Gun threats of nearby enemies (a recon scan every 2 to 3 s) push the escape term of the
+    // sectors away from them.
+    void UpdateEscapeField(float t);
 
     AttackMoveChoice::State current = AttackMoveChoice::kIdle;
     std::unique_ptr<KamikazeAttackCommand> kamikaze;
@@ -61,4 +64,6 @@ private:
     bool wanderReordered = false;
     float curveCountdownA = -1.0f;
     float curveCountdownB = -1.0f;
+    // Our ship as the enemy's guns see it.
+    EngagementRecord ownRecord;
 };

@@ -39,6 +39,7 @@ void AttackStrategy::ResetField() {
     for (ManoeuvreSector& sector : sectors)
         sector.Reset();
     threats.clear();
+    escapeCountdown = -1.0f;
 }
 
 float AttackStrategy::CurveAt(const HitCurve& curve, float distance) {
@@ -49,6 +50,28 @@ float AttackStrategy::CurveAt(const HitCurve& curve, float distance) {
     if (i >= 59) return curve[59];
     const float t = x - static_cast<float>(i);
     return curve[static_cast<size_t>(i)] + (curve[static_cast<size_t>(i) + 1] - curve[static_cast<size_t>(i)]) * t;
+}
+
+float AttackStrategy::UncoveredTorpedoNeed(float need, int32_t ready, int32_t ours, int32_t everyone) {
+    if (ready < 1) return need;
+    float covered = 0.5f * static_cast<float>(ours);
+    if (covered < need) covered = FloatMax(covered, static_cast<float>(everyone) / 5.0f);
+    return need - covered;
+}
+
+float AttackStrategy::LimitTorpedoRange(float accurateReach, float enemyReach, float k) {
+    return FloatMin(accurateReach, FloatMax(300.0f, enemyReach) * k);
+}
+
+void AttackStrategy::EscapeOf(const cVector2& push, float reference, float maxWeight, float& heading, float& weight) {
+    const float lengthSq = LengthSq2(push);
+    if (!(lengthSq > 1.0f)) {
+        heading = 0.0f;
+        weight = 0.0f;
+        return;
+    }
+    heading = push.Heading();
+    weight = LerpClamped(0.0f, 0.0f, reference, maxWeight, std::sqrt(lengthSq));
 }
 
 float AttackStrategy::HitCurveReach(const HitCurve& curve) {

@@ -97,6 +97,15 @@ public:
     // 50 x (i + 1) for the last positive entry, 0 when none is.
     static float HitCurveReach(const HitCurve& curve);
     static void HitCurveClear(HitCurve& curve) { curve.fill(0.0f); }
+    // The torpedo need left over by the torpedoes already running at the target: while one of ours
+    // is ready, half of our own count, or a fifth of everyone's when that is more.
+    static float UncoveredTorpedoNeed(float need, int32_t ready, int32_t ours, int32_t everyone);
+    // The torpedo range: the accurate reach, lowered to k x max(300, the enemy's hit-curve reach)
+    // when that is shorter.
+    static float LimitTorpedoRange(float accurateReach, float enemyReach, float k);
+    // The escape heading (compass, the heading of the push) and its weight, which grows from 0 at
+    // no push to maxWeight at the reference length; a push of length 1 or less gives none.
+    static void EscapeOf(const cVector2& push, float reference, float maxWeight, float& heading, float& weight);
 
     std::array<ManoeuvreSector, ManoeuvreSector::kCount> sectors;
     Weights weights;
@@ -133,4 +142,6 @@ public:
     HitCurve curveB{};
 
     std::vector<std::unique_ptr<GunThreat>> threats;
+    // Until the next scan of the party's recon for new gun threats.
+    float escapeCountdown = -1.0f;
 };

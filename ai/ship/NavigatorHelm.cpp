@@ -4,8 +4,10 @@
 #include "core/math/Scalar.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHelmOrder.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,59 @@ int32_t NavigatorHelm::ChooseDirection(float headingError, float distanceLimit, 
     const float limit = astern ? kAheadErrorAstern : kAheadError;
     const float room = std::max(3.0f * length, turnSpeed) + (astern ? 80.0f : 0.0f);
     return std::fabs(headingError) <= limit || distanceLimit >= room ? kAhead : kAstern;
+}
+
+float NavigatorHelm::CrowdedGoalExtra(const cVector2& goal, const cVector2& direction, float swing, float limit,
+                                      float ownLength, const std::vector<CrowdingShip>& ships) {
+    constexpr float kMinRadius = 60.0f;
+    constexpr float kStepBack = 20.0f;
+    // Every hit moves the point back by more than the step, so the walk ends; the cap only guards
+    // against a limit that is not finite.
+    constexpr int32_t kMaxHits = 10000;
+    float extra = 0.0f;
+    cVector2 p = goal;
+    for (int32_t hits = 0; hits < kMaxHits; ++hits) {
+        bool inside = false;
+        for (const CrowdingShip& other : ships) {
+            const float r = std::max(kMinRadius, 0.5f * (ownLength + other.length)) + std::max(0.0f, swing - extra);
+            if (!(LengthSq2(Sub2(p, other.position)) < r * r)) continue;
+            // Along the line to the centre's foot, then back out of the circle and a step more.
+            const float t = Dot2(Sub2(other.position, p), direction);
+            extra -= t;
+            p = Add2(p, Scale2(direction, t));
+            const float offSq = LengthSq2(Sub2(other.position, p));
+            if (offSq < r * r) {
+                const float s = std::sqrt(r * r - offSq);
+                extra += s;
+                p = Sub2(p, Scale2(direction, s));
+            }
+            p = Sub2(p, Scale2(direction, kStepBack));
+            extra += kStepBack;
+            inside = true;
+            break;
+        }
+        if (!inside || extra >= limit) break;
+    }
+    return extra;
+}
+
+float NavigatorHelm::CrowdedExtraNow() const {
+    if (!ship || steering.nearbyShips.empty() || !(distanceToRun < kCrowdedReach)) return 0.0f;
+    MShipGameUnit* command = ship->gameUnit.get();
+    if (!command || !command->NavigatorSettings().keepDistance || !ship->world) return 0.0f;
+    const NavigatorSteering::ShipState& own = steering.ship;
+    const cVector2 toGoal = Sub2(steering.goal.point, own.position);
+    const float length = std::sqrt(LengthSq2(toGoal));
+    if (!(length > 0.0f)) return 0.0f;
+    std::vector<CrowdingShip> ships;
+    for (SEntity* entity : ship->world->TypeList(EntityType::kShip)) {
+        if (entity == ship || !entity->CheckStateFlags()) continue;
+        const MShip* other = MShip::FromEntity(entity);
+        const MShipClass* otherClass = other ? other->ShipClass() : nullptr;
+        const cVector3 at = entity->GetWorldPosition();
+        ships.push_back({{at.x, at.z}, otherClass ? otherClass->length : 0.0f});
+    }
+    return CrowdedGoalExtra(steering.goal.point, Scale2(toGoal, 1.0f / length), 0.0f, distanceLimit, own.length, ships);
 }
 
 bool NavigatorHelm::RequestTravelMode(int32_t wanted) {
@@ -91,8 +146,10 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
 
     // A point: start when there is room to run, stop on arrival; the direction by the turn the
     // ship would have to make.
-    const float arrival = std::max(1.5f * own.maxSpeed, 0.4f * own.length);
-    const float start = 1.5f * arrival;
+    // Ships crowding the goal move both thresholds out by the walk back from it.
+    crowdedExtra = CrowdedExtraNow();
+    const float arrival = std::max(1.5f * own.maxSpeed, 0.4f * own.length) + crowdedExtra;
+    const float start = 1.5f * std::max(1.5f * own.maxSpeed, 0.4f * own.length) + crowdedExtra;
     const bool arrived = goal.nearGoal || (out.throttle == 0.0f && !goal.active);
     if (travelMode == kStop) {
         if (!arrived && distanceToRun > start) {

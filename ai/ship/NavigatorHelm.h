@@ -8,6 +8,7 @@
 #include "ai/ship/NavigatorSteering.h"
 
 #include <cstdint>
+#include <vector>
 
 class MShip;
 
@@ -49,6 +50,20 @@ public:
     // The direction for a point: ahead unless the heading error is too large to turn through and
     // the point too close to run round to.
     static int32_t ChooseDirection(float headingError, float distanceLimit, float length, float turnSpeed, bool astern);
+    // Another ship near the goal: its position and length.
+    struct CrowdingShip {
+        cVector2 position;
+        float length = 0.0f;
+    };
+    // Below this distance to run a goal crowded by ships is walked back from.
+    static constexpr float kCrowdedReach = 2000.0f;
+    // How far short of the goal the ship must stop so as not to run into the ships round it: a
+    // point walks back from the goal towards the ship (direction: ship to goal, unit length) out
+    // of every ship's circle (radius max(60, half the two lengths) plus what the turn this frame
+    // (`swing`) adds beyond the distance walked), 20 more after each, until it lies in none or
+    // the walk has reached the limit.
+    static float CrowdedGoalExtra(const cVector2& goal, const cVector2& direction, float swing, float limit,
+                                  float ownLength, const std::vector<CrowdingShip>& ships);
     // The stopping distance: the run at the retardation from speed v, plus the ship's length.
     static float StoppingDistance(float v, float retardation, float length);
 
@@ -67,8 +82,14 @@ public:
     float obstacleDistance = -1.0f;
     int32_t blockedLevel = 0;
     float clearance = 10000.0f;
+    // The crowded goal's extra distance of this frame.
+    float crowdedExtra = 0.0f;
 
 private:
+    // The crowded goal's extra for the point goal at the distance to run (0 unless the unit keeps
+    // its distance and ships are close).
+    float CrowdedExtraNow() const;
+
     NavigatorSteering& steering;
     MShip* ship;
 };

@@ -9,6 +9,7 @@
 #include "units/UnitTypeId.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
+#include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityScriptIds.h"
 
@@ -160,13 +161,24 @@ void ShipTargetSelector::Consider(SEntity* candidate) {
     }
 }
 
+bool ShipTargetSelector::LeaveFormationIfOrdered() {
+    if (!IsFormationFollower(ship)) return false;
+    // A follower keeps its station; its own order takes it out of the formation.
+    const UnitOrderType* order = unitPart ? unitPart->GetCurrentOrder() : nullptr;
+    if (order && order != &g_orderKinds.follow) formationExit.Register(false);
+    return true;
+}
+
+void ShipTargetSelector::LeaveFormationNow() {
+    if (!ship || !unitPart || !IsFormationFollower(ship)) return;
+    const UnitOrderType* order = unitPart->GetCurrentOrder();
+    if (order && order != &g_orderKinds.follow) MNetEntity::LeaveFormation(ship, nullptr);
+}
+
 void ShipTargetSelector::Update(float dt) {
     if (!CountdownTick(countdown, kPeriod, dt) || !ship || !unitPart) return;
     auto* part = static_cast<MShipGameUnit*>(unitPart);
-    if (IsFormationFollower(ship)) {
-        // A follower keeps its station; its own order takes it out of the formation.
-        return;
-    }
+    if (LeaveFormationIfOrdered()) return;
     if (!AutoTargetAllowed()) {
         if (part->commandMode == 2) part->RaiseCommandState(MGameUnit::kStateDone);
         return;

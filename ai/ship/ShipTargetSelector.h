@@ -4,6 +4,7 @@
 // search range, the nearer of one kind) and hands the best to its weapons as fire target, and for
 // the kinds it hunts to its navigator as an "attackmove" order.
 #include "ai/ship/UnitHelper.h"
+#include "world/update/StepTicker.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,23 @@ public:
     bool autoTargeting = true;
     bool keepTarget = false;
 
+    // A follower whose own order is no "follow" leaves its formation; true when that was asked.
+    // The leave itself waits for the step's serial part: the selectors run on the worker pool,
+    // and a leave changes every member's formation.
+    bool LeaveFormationIfOrdered();
+    // The serial part of the leave: the follower still has a current order other than "follow".
+    void LeaveFormationNow();
+
 private:
+    class FormationExit : public cStepTicker {
+    public:
+        explicit FormationExit(ShipTargetSelector& selector) : selector(selector) {}
+        void Tick(float) override { selector.LeaveFormationNow(); }
+
+    private:
+        ShipTargetSelector& selector;
+    };
+
     MShip* ship;
+    FormationExit formationExit{*this};
 };

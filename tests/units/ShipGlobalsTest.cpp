@@ -3,6 +3,7 @@
 #include "TestPaths.h"
 #include "support/ScriptFolder.h"
 #include "units/Ship.h"
+#include "units/ShipWeaponQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,17 @@ TEST_F(ShipGlobalsTest, AccuracyClassesChooseTheirTable) {
     EXPECT_FLOAT_EQ(g->GetHitAccuracy(3, 100.0f, 0.5f), 0.0f);
     EXPECT_FLOAT_EQ(g->GetAccuracyRange(12, 100.0f, 800.0f, 0.5f), 800.0f);
     EXPECT_FLOAT_EQ(g->GetAccuracyRange(1, 100.0f, 800.0f, 0.9f), 80.0f);
+}
+
+TEST_F(ShipGlobalsTest, AccuracyFactorScalesTheReachByTheKindsTable) {
+    MShipGlobals* g = LoadText("ShipGlobals = {}\n");
+    WeaponAccuracyTable& table = g->accuracy[MShipGlobals::kTorpedo];
+    table.refSize1 = 50.0f;
+    table.refSize2 = 150.0f;
+    table.acc1.fill(0.8f);
+    table.acc2.fill(0.4f);
+    // Length 100 lies half way between the sizes: 0.6 of the reach; 150 takes the second row.
+    EXPECT_FLOAT_EQ(AccuracyFactor(*g, 7, 100.0f, 2000.0f, 1.0f), 1200.0f);
+    EXPECT_FLOAT_EQ(AccuracyFactor(*g, 7, 150.0f, 2000.0f, 1.0f), 800.0f);
+    EXPECT_FLOAT_EQ(AccuracyFactor(*g, 0, 100.0f, 2000.0f, 1.0f), 2000.0f) << "a kind without a table";
 }

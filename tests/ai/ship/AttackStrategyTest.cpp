@@ -304,6 +304,7 @@ TEST(AttackStrategyTest, ResetFieldRestoresFreeDistanceAndDropsThreats) {
     s.sectors[4].freeDistance = 12.0f;
     s.sectors[4].hit = true;
     s.threats.push_back(std::make_unique<GunThreat>(nullptr));
+    s.escapeCountdown = 2.5f;
     s.ResetField();
     for (const ManoeuvreSector& sector : s.sectors) {
         EXPECT_FLOAT_EQ(sector.freeDistance, 1000.0f);
@@ -312,6 +313,53 @@ TEST(AttackStrategyTest, ResetFieldRestoresFreeDistanceAndDropsThreats) {
         EXPECT_LT(sector.checkTimer, 2.0f);
     }
     EXPECT_TRUE(s.threats.empty());
+    EXPECT_FLOAT_EQ(s.escapeCountdown, -1.0f) << "the first escape update scans the recon";
+}
+
+TEST(AttackStrategyTest, TorpedoNeedLessTheTorpedoesAlreadyRunning) {
+    struct Case {
+        const char* what;
+        float need;
+        int32_t ready, ours, everyone;
+        float left;
+    };
+    const Case cases[] = {
+        {"one shot, two of ours running: covered", 1.0f, 1, 2, 2, 0.0f},
+        {"a fifth of everyone's when more than half of ours", 3.0f, 1, 2, 10, 1.0f},
+        {"half of ours when more than a fifth of everyone's", 3.0f, 1, 2, 4, 2.0f},
+        {"ours cover it: everyone's not asked", 1.0f, 1, 4, 50, -1.0f},
+        {"nothing ready: nothing counted", 3.0f, 0, 4, 20, 3.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(AttackStrategy::UncoveredTorpedoNeed(c.need, c.ready, c.ours, c.everyone), c.left) << c.what;
+}
+
+TEST(AttackStrategyTest, TorpedoRangeLoweredToTheEnemysReach) {
+    EXPECT_FLOAT_EQ(AttackStrategy::LimitTorpedoRange(2000.0f, 800.0f, 1.0f), 800.0f);
+    EXPECT_FLOAT_EQ(AttackStrategy::LimitTorpedoRange(2000.0f, 100.0f, 1.0f), 300.0f) << "at least 300";
+    EXPECT_FLOAT_EQ(AttackStrategy::LimitTorpedoRange(2000.0f, 800.0f, 3.0f), 2000.0f) << "2400 is farther";
+    EXPECT_FLOAT_EQ(AttackStrategy::LimitTorpedoRange(600.0f, 0.0f, 1.5f), 450.0f);
+}
+
+TEST(AttackStrategyTest, EscapeHeadingAndWeightOfThePush) {
+    struct Case {
+        const char* what;
+        cVector2 push;
+        float heading, weight;
+    };
+    // Reference length 1000, full weight 3.
+    const Case cases[] = {
+        {"east, short of the reference", {300.0f, 0.0f}, 1.5707964f, 0.9f},
+        {"south, beyond the reference", {0.0f, -2000.0f}, kPi, 3.0f},
+        {"length 1: none", {1.0f, 0.0f}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float heading = -9.0f;
+        float weight = -9.0f;
+        AttackStrategy::EscapeOf(c.push, 1000.0f, 3.0f, heading, weight);
+        EXPECT_NEAR(heading, c.heading, 1e-5f) << c.what;
+        EXPECT_NEAR(weight, c.weight, 1e-5f) << c.what;
+    }
 }
 
 } // namespace

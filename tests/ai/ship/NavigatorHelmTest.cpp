@@ -29,6 +29,41 @@ TEST(NavigatorHelmTest, APointIsApproachedAheadUnlessTheTurnIsTooLargeForTheRoom
             << c.errorDeg << " deg, limit " << c.limit << (c.astern ? " astern" : " ahead");
 }
 
+TEST(NavigatorHelmTest, ACrowdedGoalIsWalkedBackOutOfEveryShipsCircle) {
+    using Ship = NavigatorHelm::CrowdingShip;
+    struct Case {
+        const char* what;
+        std::vector<Ship> ships;
+        float swing, limit, expected;
+    };
+    // The goal at the origin, approached from the south (the walk goes back along -z); our ship is
+    // 100 long, so two 100 m ships keep 100 apart.
+    const Case cases[] = {
+        {"open water", {{{500.0f, 0.0f}, 100.0f}}, 0.0f, 3000.0f, 0.0f},
+        {"a ship on the goal: its radius and 20", {{{0.0f, 0.0f}, 100.0f}}, 0.0f, 3000.0f, 120.0f},
+        // Radius 80; foot of the centre at -50, then sqrt(80^2 - 60^2) = 52.915 and 20 back.
+        {"a ship beside the line", {{{60.0f, -50.0f}, 60.0f}}, 0.0f, 3000.0f, 122.915f},
+        // Out of the first at -120, which lies in the second: its foot at -200, 100 and 20 back.
+        {"two in a row", {{{0.0f, 0.0f}, 100.0f}, {{0.0f, -200.0f}, 100.0f}}, 0.0f, 3000.0f, 320.0f},
+        {"the limit ends the walk", {{{0.0f, 0.0f}, 100.0f}, {{0.0f, -200.0f}, 100.0f}}, 0.0f, 100.0f, 120.0f},
+        // The turn widens the first circle by 50; walked 170, it no longer does.
+        {"the swing widens the circle", {{{0.0f, 0.0f}, 100.0f}}, 50.0f, 3000.0f, 170.0f},
+        // Widened by 200, the first circle sends the walk to -320; the second, 350 back, is
+        // widened by nothing any more: its foot at -350, 100 and 20 back.
+        {"the swing shrinks as the walk goes on",
+         {{{0.0f, 0.0f}, 100.0f}, {{0.0f, -350.0f}, 100.0f}},
+         200.0f,
+         3000.0f,
+         470.0f},
+        {"small ships keep 60: just outside", {{{0.0f, 61.0f}, 10.0f}}, 0.0f, 3000.0f, 0.0f},
+        {"small ships keep 60, inside", {{{0.0f, 59.0f}, 10.0f}}, 0.0f, 3000.0f, 20.0f - 59.0f + 60.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(NavigatorHelm::CrowdedGoalExtra({0.0f, 0.0f}, {0.0f, 1.0f}, c.swing, c.limit, 100.0f, c.ships),
+                    c.expected, 1e-3f)
+            << c.what;
+}
+
 TEST(NavigatorHelmTest, AStoppedShipNeedsItsLengthPlusItsStoppingRun) {
     EXPECT_FLOAT_EQ(NavigatorHelm::StoppingDistance(0.0f, 2.0f, 100.0f), 100.0f);
     // 10 m/s at 2 m/s^2: 100 / 4 = 25 m.

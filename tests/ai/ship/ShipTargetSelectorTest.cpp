@@ -1,6 +1,12 @@
 #include "ai/ship/ShipTargetSelector.h"
 
+#include "../../units/naval/ShipFixture.h"
+#include "units/Formation.h"
+#include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
+#include "units/naval/ShipGameUnit.h"
+#include "world/OrderTarget.h"
+#include "world/update/StepTicker.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +90,72 @@ TEST(ShipTargetSelectorTest, AcceptanceInsideTheUnitsOwnOrder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShipTargetSelector::Accepts(c.candidate, c.stored), c.accepted) << c.candidate << " vs " << c.stored;
+}
+
+// A follower given an order of its own leaves its formation, but only in the step's serial part:
+// the selector itself runs on the worker pool beside the other members' jobs.
+class SelectorFormationTest : public ShipFixture {
+protected:
+    void TearDown() override {
+        if (ship && ship->formation) ship->formation->RemoveUnit(wing.get());
+        if (ship && ship->formation) ship->formation->RemoveUnit(ship.get());
+        wing.reset();
+        ShipFixture::TearDown();
+    }
+    MDestroyerShip& Wing() {
+        wing = std::make_unique<MDestroyerShip>();
+        wing->SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation({-60.0f, -0.5f, -150.0f});
+        wing->SetLocalMatrix(pose);
+        wing->maxSpeed = shipClass->maxSpeed;
+        wing->maxHP = wing->hp = 1000.0f;
+        wing->active = true;
+        wing->CreateHull(scene.get());
+        wing->CreateCommandPart();
+        wing->StoreTransform();
+        return *wing;
+    }
+    // One period of the wing's selector.
+    static void Select(MDestroyerShip& s) {
+        auto* selector = dynamic_cast<ShipTargetSelector*>(s.gameUnit->aiHelper.get());
+        ASSERT_NE(selector, nullptr);
+        selector->Update(ShipTargetSelector::kPeriod + 1.0f);
+    }
+    std::unique_ptr<MDestroyerShip> wing;
+};
+
+TEST_F(SelectorFormationTest, AFollowerWithAnOrderOfItsOwnLeavesInTheSerialPart) {
+    MDestroyerShip& lead = Launch();
+    MDestroyerShip& follower = Wing();
+    MFormation* formation = MFormation::Create(&lead);
+    ASSERT_TRUE(formation->AddUnit(&follower));
+
+    follower.gameUnit->SetCommand(&g_orderKinds.follow, OrderTarget(&lead));
+    // The head order is current from the unit's first update on.
+    follower.gameUnit->commandMode = 1;
+    ASSERT_NO_FATAL_FAILURE(Select(follower));
+    RunStepTickers(0.05f);
+    EXPECT_EQ(follower.formation, formation) << "following is its station";
+
+    follower.gameUnit->ClearCommands();
+    follower.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{1500.0f, 0.0f, 1500.0f}));
+    ASSERT_EQ(follower.gameUnit->GetCurrentOrder(), &g_orderKinds.moveto);
+    ASSERT_EQ(follower.formation, formation);
+    ASSERT_NO_FATAL_FAILURE(Select(follower));
+    // Ordered back to its station before the serial part: it stays.
+    follower.gameUnit->ClearCommands();
+    follower.gameUnit->SetCommand(&g_orderKinds.follow, OrderTarget(&lead));
+    RunStepTickers(0.05f);
+    EXPECT_EQ(follower.formation, formation) << "following again";
+
+    follower.gameUnit->ClearCommands();
+    follower.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{1500.0f, 0.0f, 1500.0f}));
+    ASSERT_NO_FATAL_FAILURE(Select(follower));
+    EXPECT_EQ(follower.formation, formation) << "not inside the selector's own step";
+    RunStepTickers(0.05f);
+    EXPECT_EQ(follower.formation, nullptr);
+    EXPECT_EQ(lead.formation == nullptr || lead.formation->Count() == 1, true);
 }
 
 } // namespace

@@ -114,6 +114,26 @@ TEST_F(SubFireRunTest, ClosingSpeedFollowsTheBandAndTheTargetsRun) {
     EXPECT_NEAR(order.throttle, 0.3f, 1e-4f);
 }
 
+TEST(SubFireTaskTest, ThrottleFallsWithTheHeadingError) {
+    // Closing at 400 in the band 300..800 asks 0.8; off the wanted heading the throttle is held to
+    // full up to 25 degrees, half from 60 degrees, and between the two on a line.
+    struct Case {
+        float errorDegrees;
+        float throttle;
+    };
+    const Case cases[] = {{20.0f, 0.8f}, {42.5f, 0.75f}, {60.0f, 0.5f}, {90.0f, 0.5f}};
+    for (const Case& c : cases) {
+        SubFireTask::View view = Ahead(400.0f);
+        view.readyFore = 2;
+        view.heading = c.errorDegrees * 0.017453292f;
+        SubFireTask task;
+        task.Enter(view);
+        task.nearEdge = 300.0f;
+        task.farEdge = 800.0f;
+        EXPECT_NEAR(task.Update(0.5f, view).throttle, c.throttle, 1e-4f) << c.errorDegrees;
+    }
+}
+
 TEST_F(SubFireRunTest, DebugLineWhileClosingOnTheForeSide) {
     Start(600.0f);
     task.Update(0.5f, view);
