@@ -8,6 +8,7 @@
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
 #include "units/air/bot/LandCmd.h"
+#include "units/air/bot/LevelBombCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
@@ -26,6 +27,8 @@ const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
         &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,      &CloseToShipCmd::factory,
         // The depth-charge, dogfight and dummy kamikaze attacks.
         &DepthChargeCmd::factory, &DogfightCmd::factory,
+        // The level-bombing attack.
+        &LevelBombCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)
