@@ -43,40 +43,46 @@ protected:
 } // namespace
 
 TEST(DiveBombReleaseTest, TheGlideReleasesOnlyWithTheNoseWithinThirtyDegreesEitherWay) {
-    // Glide height G = 300: the plane at 320 is within 50 m above it. Spacing 10: the next bomb is
-    // due while -30 < y = dT - dI cos E + 15 < 10.
+    // Glide height G = 300: the plane at 320 is within 50 m above it. With the spacing s the next
+    // bomb is due while -3 s < y = dT - dI cos E + s + 5 < s.
     struct Case {
         float error;
         float targetDistance;
         float impactDistance;
         float height;
+        float spacing;
         bool due;
     };
     const Case cases[] = {
         // cos 0.5 = 0.8776: y = 100 - 105.3 + 15 = 9.7, inside the window.
-        {0.5f, 100.0f, 120.0f, 320.0f, true},
-        {-0.5f, 100.0f, 120.0f, 320.0f, true},
+        {0.5f, 100.0f, 120.0f, 320.0f, 10.0f, true},
+        {-0.5f, 100.0f, 120.0f, 320.0f, 10.0f, true},
+        // y = 100 - 96.5 + 15 = 18.5: not yet (head on it would be 5, and due).
+        {0.5f, 100.0f, 110.0f, 320.0f, 10.0f, false},
         // 0.6 rad (34 degrees) off: y = 100 - 107.3 + 15 = 7.7 is inside the window, but the nose
         // is too far off the target, to the left as to the right.
-        {0.6f, 100.0f, 130.0f, 320.0f, false},
-        {-0.6f, 100.0f, 130.0f, 320.0f, false},
-        {2.0f, 100.0f, 120.0f, 320.0f, false},
-        {-2.0f, 100.0f, 120.0f, 320.0f, false},
+        {0.6f, 100.0f, 130.0f, 320.0f, 10.0f, false},
+        {-0.6f, 100.0f, 130.0f, 320.0f, 10.0f, false},
+        {2.0f, 100.0f, 120.0f, 320.0f, 10.0f, false},
+        {-2.0f, 100.0f, 120.0f, 320.0f, 10.0f, false},
         // Head on: y = 100 - 100 + 15 = 15 is not yet below the spacing.
-        {0.0f, 100.0f, 100.0f, 320.0f, false},
-        // y = 100 - 110 + 15 = 5: due; 60 m too high or 120 m apart: not.
-        {0.0f, 100.0f, 110.0f, 320.0f, true},
-        {0.0f, 100.0f, 110.0f, 350.0f, false},
-        {0.0f, 100.0f, 220.0f, 320.0f, false},
-        // y = 100 - 150 + 15 = -35: the bomb is overdue beyond three spacings.
-        {0.0f, 100.0f, 150.0f, 320.0f, false},
-        // y = -25: still within three spacings.
-        {0.0f, 100.0f, 140.0f, 320.0f, true},
+        {0.0f, 100.0f, 100.0f, 320.0f, 10.0f, false},
+        // y = 100 - 110 + 15 = 5: due; 60 m too high: not.
+        {0.0f, 100.0f, 110.0f, 320.0f, 10.0f, true},
+        {0.0f, 100.0f, 110.0f, 350.0f, 10.0f, false},
+        // y = 100 - 150 + 15 = -35: the bomb is overdue beyond three spacings; -25 is within.
+        {0.0f, 100.0f, 150.0f, 320.0f, 10.0f, false},
+        {0.0f, 100.0f, 140.0f, 320.0f, 10.0f, true},
+        // Spacing 50: y = -60 and -70 both lie in the window, but 125 m between the impact and
+        // target distances is too far apart; 115 m is not.
+        {0.0f, 100.0f, 215.0f, 320.0f, 50.0f, true},
+        {0.0f, 100.0f, 225.0f, 320.0f, 50.0f, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DiveBombCmd::GlideReleaseDue(c.error, c.height, 300.0f, c.targetDistance, c.impactDistance, 10.0f),
-                  c.due)
-            << c.error << " " << c.targetDistance << " " << c.impactDistance << " " << c.height;
+        EXPECT_EQ(
+            DiveBombCmd::GlideReleaseDue(c.error, c.height, 300.0f, c.targetDistance, c.impactDistance, c.spacing),
+            c.due)
+            << c.error << " " << c.targetDistance << " " << c.impactDistance << " " << c.height << " " << c.spacing;
 }
 
 TEST(DiveBombReleaseTest, TheDiveReleasesBelowTheReleaseAltitudeWhenTheTimerIsOutAndTheMissSmall) {
@@ -196,4 +202,10 @@ TEST_F(DiveBombCmdTest, AnEngagedPlaneKeepsFormationOrIsDoneAtOnceWithoutBombs) 
     wing.GameUnit()->ClearCommands();
     wing.GameUnit()->SetCommand(&g_orderKinds.divebomb, OrderTarget(&other));
     EXPECT_EQ(lead.MatchesOrder(), 0);
+    // A plane without bombs in a squadron that reloads runs in all the same.
+    wing.reloadEnabled = true;
+    wing.SetAttackMode(2);
+    DiveBombCmd again(leader->PilotBot(), &ship);
+    again.Update(kStep);
+    EXPECT_STREQ(again.GetStateName(), "DiveBomb/attackrun");
 }
