@@ -2,14 +2,20 @@
 // the leader flies the run-in, the squadron lines up low over the water, each plane drops its
 // torpedo inside the release window, and a torpedo of the squadron strikes the raider. The
 // application runs demo01 in this process with "fixfps" and "singlethread", its random streams
-// seeded with fixed values, so the run goes the same way each time.
+// seeded with fixed values, so the run goes the same way each time. A torpedo bomber that comes
+// back for a second pass pointing away from the raider turns round before its aim may end.
 #include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/Ship.h"
+#include "units/air/PilotBot.h"
+#include "units/air/PlaneMath.h"
+#include "units/air/bot/TorpedoCmd.h"
 #include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 #include "world/update/WorldClock.h"
@@ -73,4 +79,45 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     // The raider was under way: it is some way off where the scene put it.
     const cVector3 moved = raider->GetWorldPosition() - start;
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 50.0f * 50.0f);
+}
+
+TEST_F(DemoTorpedoStrikeTest, APlaneBackForASecondPassTurnsRoundBeforeItsAimCanEnd) {
+    InitRandomThreads();
+    cRandomThreadScope mainThread;
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    MShip* raider = MShip::FromEntity(FindEntity("raider"));
+    MPlaneSquadron* strike = MPlaneSquadron::FromEntity(FindEntity("strike"));
+    ASSERT_NE(raider, nullptr);
+    ASSERT_NE(strike, nullptr);
+    MPlane* plane = strike->Leader();
+    ASSERT_NE(plane, nullptr);
+    TorpedoCmd* command = nullptr;
+    for (int32_t frames = 0; frames < 200 && !command; ++frames) {
+        Frame(50000);
+        command = dynamic_cast<TorpedoCmd*>(plane->PilotBot()->TopCommand());
+    }
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(plane->HasTorpedoes());
+    strike->SetAttackMode(2);
+    // 1200 m west of the raider at 100 m, flying west: the way a plane leaves its go-away leg.
+    const cVector3 target = raider->GetWorldPosition();
+    const auto place = [&](float heading) {
+        plane->heading = heading;
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({heading, 0.0f, 0.0f}, target + cVector3{-1200.0f, 100.0f, 0.0f}));
+    };
+    place(1.5f * kPi);
+    command->SwitchState(TorpedoCmd::kAim);
+    for (int32_t i = 0; i < 3; ++i) {
+        command->Update(0.1f);
+        ASSERT_LT(command->Context().Ratio(), kPi - 0.2f);
+        EXPECT_STREQ(command->CurrentStateName(), TorpedoCmd::kAim) << i;
+    }
+    // Nose on the raider: on the line. Turned away again: the pass is over.
+    place(0.5f * kPi);
+    command->Update(0.1f);
+    EXPECT_STREQ(command->CurrentStateName(), TorpedoCmd::kAim);
+    place(1.5f * kPi);
+    command->Update(0.1f);
+    command->Update(0.1f);
+    EXPECT_STREQ(command->CurrentStateName(), TorpedoCmd::kGoAway);
 }

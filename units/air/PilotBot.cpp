@@ -14,10 +14,13 @@
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/CloseToShipCmd.h"
 #include "units/air/bot/DepthChargeCmd.h"
+#include "units/air/bot/DiveBombCmd.h"
 #include "units/air/bot/DogfightCmd.h"
+#include "units/air/bot/DropKamikazeCmd.h"
 #include "units/air/bot/KamikazeCmd.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
+#include "units/air/bot/LevelBombCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/PilotBotCmd.h"
@@ -183,6 +186,15 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
     if (order == &k.kamikaze)
         return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<KamikazeCmd>(this, target) : nullptr;
     if (order == &k.stop) return std::make_unique<StopCmd>(this);
+    // The dive-bombing, level-bombing and dummy kamikaze attacks.
+    if (order == &k.divebomb)
+        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<DiveBombCmd>(this, target) : nullptr;
+    if (order == &k.levelbomb)
+        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<LevelBombCmd>(this, target)
+                                                                : nullptr;
+    if (order == &k.dropkamikaze)
+        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<DropKamikazeCmd>(this, target)
+                                                                : nullptr;
     return nullptr;
 }
 

@@ -4,11 +4,13 @@
 #include "units/air/bot/CloseToShipCmd.h"
 #include "units/air/bot/DepthChargeCmd.h"
 #include "units/air/bot/DogfightCmd.h"
+#include "units/air/bot/DropKamikazeCmd.h"
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/GainAltitudeCmd.h"
 #include "units/air/bot/ImmelmannCmd.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LeaveAloneCmd.h"
+#include "units/air/bot/LevelBombCmd.h"
 #include "units/air/bot/MoveOnPathCmd.h"
 #include "units/air/bot/MoveToCmd.h"
 #include "units/air/bot/SplitSCmd.h"
@@ -26,6 +28,7 @@ const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
         &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,      &CloseToShipCmd::factory,
         // The depth-charge, dogfight and dummy kamikaze attacks.
         &DepthChargeCmd::factory, &DogfightCmd::factory,
+        &DropKamikazeCmd::factory, &LevelBombCmd::factory,
     };
     if (!name) name = "";
     for (const PilotBotCmdFactory* node : nodes)

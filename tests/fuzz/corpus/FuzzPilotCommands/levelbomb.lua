@@ -1,0 +1,11 @@
+Saved = { [1] = { commandName = "LevelBomb", stateIndex = 7 }, [2] = { commandName = "LevelBomb", stateIndex = -1 },
+  [3] = { commandName = "LevelBomb", stateIndex = 4, targetLock = { precision = { 0/0, 1, 1 } } },
+  [4] = { commandName = "levelbomb", stateIndex = 5, targetLock = { vehicle = Plane, projtime = 1e39 }, releaseTime = 2 },
+  [5] = { commandName = "LevelBomb", stateIndex = 6, calcHitPos = { 1/0, 0, 0 }, insideAttackRange = true },
+  [6] = { commandName = "LevelBomb", stateIndex = 3, targetLock = { vehicle = Plane }, startDist = -1/0, attackDist = 0/0 },
+  [7] = { commandName = "LevelBomb", stateIndex = 2, targetLock = { vehicle = Plane, error = { 3, 0, -4 } },
+          releaseTime = 1.5, startDist = 900, releaseError = 0.5, attackDist = 2500, targetDist = 3000,
+          bayDoorState = true, insideAttackRange = false, targetHdg = 1.2, currentAvoidFlag = 3,
+          calcHitPos = { 10, 0, 20 }, _state_moveTo = { target = Plane, minAlt = 700, diffAlt = 800, refDist = 900 } },
+  [8] = { commandName = "LevelBomb", stateIndex = 0, targetLock = "none", calcHitPos = "here" },
+  [9] = { commandName = "DiveBomb", stateIndex = 5 } }

@@ -1,0 +1,211 @@
+// The dive-bomb attack: the release tests of the glide and the dive, the heading a diving plane
+// effectively flies, the half roll onto the back, the range with its hysteresis (and a wingman
+// without bombs held to its leader), the states a plane takes by the squadron's attack mode, and
+// the order that builds the command.
+#include "units/air/bot/PilotBotFixture.h"
+
+#include "units/PlaneGlobals.h"
+#include "units/air/bot/BotState.h"
+#include "units/air/bot/DiveBombCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ShipAt : public SEntity {
+public:
+    explicit ShipAt(const cVector3& at) {
+        cMatrix4 m;
+        m.SetTranslation(at);
+        SetLocalMatrix(m);
+        active = true;
+    }
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == EntityType::kNetEntity || code == EntityType::kVehicle || code == EntityType::kShip;
+    }
+};
+
+class DiveBombCmdTest : public PilotBotTest {
+protected:
+    MPlane* Fighter(const cVector3& at, float heading = 0.0f) {
+        MPlane* plane = AddFighter(at, heading);
+        plane->heading = heading;
+        return plane;
+    }
+    static void MoveTo(MPlane* plane, const cVector3& at) {
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({plane->heading, 0.0f, 0.0f}, at));
+    }
+    ShipAt ship{{0.0f, 0.0f, 0.0f}};
+};
+
+} // namespace
+
+TEST(DiveBombReleaseTest, TheGlideReleasesOnlyWithTheNoseWithinThirtyDegreesEitherWay) {
+    // Glide height G = 300: the plane at 320 is within 50 m above it. With the spacing s the next
+    // bomb is due while -3 s < y = dT - dI cos E + s + 5 < s.
+    struct Case {
+        float error;
+        float targetDistance;
+        float impactDistance;
+        float height;
+        float spacing;
+        bool due;
+    };
+    const Case cases[] = {
+        // cos 0.5 = 0.8776: y = 100 - 105.3 + 15 = 9.7, inside the window.
+        {0.5f, 100.0f, 120.0f, 320.0f, 10.0f, true},
+        {-0.5f, 100.0f, 120.0f, 320.0f, 10.0f, true},
+        // y = 100 - 96.5 + 15 = 18.5: not yet (head on it would be 5, and due).
+        {0.5f, 100.0f, 110.0f, 320.0f, 10.0f, false},
+        // 0.6 rad (34 degrees) off: y = 100 - 107.3 + 15 = 7.7 is inside the window, but the nose
+        // is too far off the target, to the left as to the right.
+        {0.6f, 100.0f, 130.0f, 320.0f, 10.0f, false},
+        {-0.6f, 100.0f, 130.0f, 320.0f, 10.0f, false},
+        {2.0f, 100.0f, 120.0f, 320.0f, 10.0f, false},
+        {-2.0f, 100.0f, 120.0f, 320.0f, 10.0f, false},
+        // Head on: y = 100 - 100 + 15 = 15 is not yet below the spacing.
+        {0.0f, 100.0f, 100.0f, 320.0f, 10.0f, false},
+        // y = 100 - 110 + 15 = 5: due; 60 m too high: not.
+        {0.0f, 100.0f, 110.0f, 320.0f, 10.0f, true},
+        {0.0f, 100.0f, 110.0f, 350.0f, 10.0f, false},
+        // y = 100 - 150 + 15 = -35: the bomb is overdue beyond three spacings; -25 is within.
+        {0.0f, 100.0f, 150.0f, 320.0f, 10.0f, false},
+        {0.0f, 100.0f, 140.0f, 320.0f, 10.0f, true},
+        // Spacing 50: y = -60 and -70 both lie in the window, but 125 m between the impact and
+        // target distances is too far apart; 115 m is not.
+        {0.0f, 100.0f, 215.0f, 320.0f, 50.0f, true},
+        {0.0f, 100.0f, 225.0f, 320.0f, 50.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            DiveBombCmd::GlideReleaseDue(c.error, c.height, 300.0f, c.targetDistance, c.impactDistance, c.spacing),
+            c.due)
+            << c.error << " " << c.targetDistance << " " << c.impactDistance << " " << c.height << " " << c.spacing;
+}
+
+TEST(DiveBombReleaseTest, TheDiveReleasesBelowTheReleaseAltitudeWhenTheTimerIsOutAndTheMissSmall) {
+    // Release altitude 600.
+    EXPECT_FALSE(DiveBombCmd::DiveReleaseDue(600.0f, 700.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(DiveBombCmd::DiveReleaseDue(600.0f, 590.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(DiveBombCmd::DiveReleaseDue(600.0f, 590.0f, -0.1f, -24.0f));
+    EXPECT_FALSE(DiveBombCmd::DiveReleaseDue(600.0f, 590.0f, 0.3f, 0.0f));
+    EXPECT_FALSE(DiveBombCmd::DiveReleaseDue(600.0f, 590.0f, 0.0f, 25.0f));
+    EXPECT_FALSE(DiveBombCmd::DiveReleaseDue(600.0f, 590.0f, 0.0f, -30.0f));
+}
+
+TEST(DiveBombReleaseTest, TheEffectiveHeadingTurnsFromTheNoseToTheUpAxisAsTheDiveSteepens) {
+    // Nose heading 0.2, up axis heading 1.0.
+    EXPECT_NEAR(DiveBombCmd::EffectiveHeading(0.2f, 1.0f, -0.3f, 0.0f), 0.2f, 1e-5f);
+    // Inverted: the nose heading turned round.
+    EXPECT_NEAR(DiveBombCmd::EffectiveHeading(0.2f, 1.0f, -0.3f, 2.0f), 0.2f + kPi, 1e-5f);
+    EXPECT_NEAR(DiveBombCmd::EffectiveHeading(0.2f, 1.0f, -1.2f, 0.0f), 1.0f, 1e-5f);
+    // At 50 degrees of dive half way: 1.0 - 0.5 x (1.0 - 0.2).
+    EXPECT_NEAR(DiveBombCmd::EffectiveHeading(0.2f, 1.0f, -0.87266463f, 0.0f), 0.6f, 1e-4f);
+    // At 45 degrees three quarters of the way to the nose.
+    EXPECT_NEAR(DiveBombCmd::EffectiveHeading(0.2f, 1.0f, -0.7853982f, 0.0f), 0.4f, 1e-4f);
+}
+
+TEST_F(DiveBombCmdTest, TheTurnDownRollsOntoTheBackAndThenPullsByHowNearInvertedThePlaneIs) {
+    MPlane* plane = Fighter({0.0f, 1000.0f, -200.0f});
+    MakeSquadron({plane}, nullptr);
+    DiveBombCmd command(plane->PilotBot(), &ship);
+    command.Enter(DiveBombCmd::kTurnDown);
+    PilotControls& s = command.controls;
+    // Wings near level: the roll stick to the side (0.8 to 1.0 of full) and no pull.
+    plane->roll = 0.1f;
+    plane->pitch = 0.0f;
+    command.CurrentState()->Update(kStep);
+    EXPECT_EQ(s.lateralMode, 0);
+    EXPECT_GE(std::fabs(s.roll.Value()), 0.8f);
+    EXPECT_EQ(s.verticalMode, 0);
+    EXPECT_FLOAT_EQ(s.pitch.Value(), 0.0f);
+    // Past 0.8 rad of roll the bank is held at pi; at 160 degrees the plane counts as rolled.
+    plane->roll = 2.7925268f;
+    command.CurrentState()->Update(kStep);
+    EXPECT_EQ(s.lateralMode, 1);
+    EXPECT_FLOAT_EQ(s.desiredBank, kPi);
+    // Rolled: the pull is 0 at 30 degrees short of inverted, full from 3 degrees, and between
+    // (15 degrees short) (0.5236 - 0.2618) / (0.5236 - 0.05236) = 0.556.
+    const std::pair<float, float> pulls[] = {
+        {kPi - 0.5235988f, 0.0f}, {kPi - 0.2617994f, 0.5556f}, {kPi - 0.0349f, 1.0f}};
+    for (const auto& [roll, pull] : pulls) {
+        plane->roll = roll;
+        command.CurrentState()->Update(kStep);
+        EXPECT_EQ(s.verticalMode, 0);
+        EXPECT_NEAR(s.pitch.Value(), pull, 2e-3f) << roll;
+    }
+}
+
+TEST_F(DiveBombCmdTest, TheRangeHasAHundredMetreBandAndAWingmanWithoutBombsStaysWithItsLeader) {
+    MPlane* leader = Fighter({0.0f, 900.0f, -3000.0f});
+    MPlane* wingman = Fighter({50.0f, 900.0f, -3000.0f});
+    MPlaneSquadron& wing = MakeSquadron({leader, wingman}, nullptr);
+    wing.reloadEnabled = false;
+    DiveBombCmd lead(leader->PilotBot(), &ship);
+    DiveBombCmd follower(wingman->PilotBot(), &ship);
+    lead.context.attackRange = 1000.0f;
+    follower.context.attackRange = 1000.0f;
+    // Leader: in at 950, still in at 1050, out at 1150.
+    const std::pair<float, bool> steps[] = {{-1050.0f, false}, {-950.0f, true}, {-1050.0f, true}, {-1150.0f, false}};
+    for (const auto& [z, in] : steps) {
+        MoveTo(leader, {0.0f, 900.0f, z});
+        lead.context.Refresh(0.0f, false);
+        EXPECT_EQ(lead.context.inRange, in) << z;
+    }
+    // The wingman close by, its leader 2 km off: not in range; the leader at 900 m: in range.
+    MoveTo(wingman, {0.0f, 900.0f, -500.0f});
+    MoveTo(leader, {0.0f, 900.0f, -2000.0f});
+    follower.context.Refresh(0.0f, false);
+    EXPECT_FALSE(follower.context.inRange);
+    MoveTo(leader, {0.0f, 900.0f, -900.0f});
+    follower.context.Refresh(0.0f, false);
+    EXPECT_TRUE(follower.context.inRange);
+    // With reloading the band never closes.
+    wing.reloadEnabled = true;
+    MoveTo(leader, {0.0f, 900.0f, -5000.0f});
+    lead.context.inRange = true;
+    lead.context.Refresh(0.0f, false);
+    EXPECT_TRUE(lead.context.inRange);
+}
+
+TEST_F(DiveBombCmdTest, AnEngagedPlaneKeepsFormationOrIsDoneAtOnceWithoutBombs) {
+    MPlane* leader = Fighter({0.0f, 900.0f, -6000.0f});
+    MPlane* wingman = Fighter({50.0f, 900.0f, -6100.0f});
+    MPlaneSquadron& wing = MakeSquadron({leader, wingman}, nullptr);
+    wing.reloadEnabled = false;
+    DiveBombCmd lead(leader->PilotBot(), &ship);
+    DiveBombCmd follower(wingman->PilotBot(), &ship);
+    EXPECT_STREQ(lead.GetStateName(), "moveto (DiveBomb)");
+    EXPECT_STREQ(follower.GetStateName(), "follow (DiveBomb)");
+    EXPECT_EQ(lead.GetOrderType(), &g_orderKinds.divebomb);
+    EXPECT_EQ(lead.GetFactory(), nullptr);
+    lead.Update(kStep);
+    EXPECT_STREQ(lead.GetStateName(), "moveto (DiveBomb)");
+    // An ordered attack run engages at any distance; the fighters carry no bombs and do not
+    // reload, so they are done at once.
+    wing.SetAttackMode(2);
+    lead.Update(kStep);
+    EXPECT_STREQ(lead.GetStateName(), "DiveBomb/done");
+    // Keeping formation holds the engaged plane in prepare.
+    wing.SetAttackMode(0);
+    lead.Update(kStep);
+    EXPECT_STREQ(lead.GetStateName(), "moveto (DiveBomb)");
+    lead.context.attackRange = 7000.0f;
+    lead.Update(kStep);
+    EXPECT_STREQ(lead.GetStateName(), "DiveBomb/prepare");
+    // The squadron's order on this ship is served, on another it is not.
+    ShipAt other{{500.0f, 0.0f, 0.0f}};
+    wing.GameUnit()->SetCommand(&g_orderKinds.divebomb, OrderTarget(&ship));
+    EXPECT_EQ(lead.MatchesOrder(), 1);
+    wing.GameUnit()->ClearCommands();
+    wing.GameUnit()->SetCommand(&g_orderKinds.divebomb, OrderTarget(&other));
+    EXPECT_EQ(lead.MatchesOrder(), 0);
+    // A plane without bombs in a squadron that reloads runs in all the same.
+    wing.reloadEnabled = true;
+    wing.SetAttackMode(2);
+    DiveBombCmd again(leader->PilotBot(), &ship);
+    again.Update(kStep);
+    EXPECT_STREQ(again.GetStateName(), "DiveBomb/attackrun");
+}
