@@ -348,7 +348,9 @@ TEST_F(LandingShipTest, ASavedRecordIsReadBackAndABadOneIsClampedOrRefused) {
                            "  horgonyMatrix = { {0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {120, 0, -340, 1} } }\n"
                            "Bad = { nyitva = 'yes', horgony = true, partraszallas = 7, rampaElfordulas = 1e30,\n"
                            "  lastTalaj = 0/0, nyitzarTimer = 1e30, horgonyPont = { 0/0, 0, 0 } }\n"
-                           "Low = { rampaElfordulas = -5, nyitzarTimer = 'soon' }"));
+                           "Low = { rampaElfordulas = -5, nyitzarTimer = 'soon' }\n"
+                           "Skewed = { horgony = true, horgonyPont = { 120, 0.5, -340 },\n"
+                           "  horgonyMatrix = { {0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {120, 1/0, -340, 1} } }"));
     const cScriptValue globals = script.Context().Globals();
     MLandingShip& good = LandingShip(1, {5.0f, 0.0f, 6.0f});
     good.ReadSaveRecord(globals.Field("Good"));
@@ -378,6 +380,14 @@ TEST_F(LandingShipTest, ASavedRecordIsReadBackAndABadOneIsClampedOrRefused) {
     EXPECT_FLOAT_EQ(bad.horgonyPont.x, 5.0f);
     EXPECT_FLOAT_EQ(bad.horgonyPont.z, 6.0f);
     EXPECT_FLOAT_EQ(bad.horgonyMatrix.m[3][2], 6.0f);
+
+    // A good place with a matrix that is none is refused as a whole.
+    MLandingShip& skewed = LandingShip(1, {5.0f, 0.0f, 6.0f});
+    skewed.SetLocalMatrix(pose);
+    skewed.ReadSaveRecord(globals.Field("Skewed"));
+    EXPECT_FLOAT_EQ(skewed.horgonyPont.x, 5.0f);
+    EXPECT_FLOAT_EQ(skewed.horgonyMatrix.m[3][0], 5.0f);
+    EXPECT_FLOAT_EQ(skewed.horgonyMatrix.m[3][1], 0.0f);
 
     MLandingShip& low = LandingShip(1, {0.0f, 0.0f, 0.0f});
     low.nyitzarTimer = 1.25f;
