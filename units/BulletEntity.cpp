@@ -1,7 +1,6 @@
 #include "units/BulletEntity.h"
 
 #include "core/DebugLog.h"
-#include "core/LockGuard.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
@@ -69,11 +68,8 @@ void MBulletEntity::Launch(MBulletEntity* bullet, MBulletClass& bulletClass, Wor
                            const cWaterEnvironment* water, int32_t party, const cVector3& position,
                            const cVector3& direction, bool tracer, bool nearPlayer) {
     bullet->bulletClass = &bulletClass;
-    {
-        // Guns fire from the world step's workers; the world's lists are shared.
-        cLockGuard guard(GetEntityLock());
-        bullet->AddToScene(nullptr, world, cMatrix4{});
-    }
+    // Weapons fire from the world step's workers: joining the world takes the entity tree's lock.
+    bullet->AddToScene(nullptr, world, cMatrix4{});
     bullet->party = party;
     bullet->part.lastPosition = position;
     bullet->part.previousPosition = position;

@@ -1,6 +1,5 @@
 #include "units/weapons/BombEntity.h"
 
-#include "core/LockGuard.h"
 #include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
@@ -71,11 +70,8 @@ void MBombEntity::Place(MBulletClass& cls, int32_t newParty, const cVector3& pos
                         WorldOperator* inWorld) {
     party = newParty;
     bulletClass = &cls;
-    {
-        // Weapons create projectiles from the world step's workers; the world's lists are shared.
-        cLockGuard guard(GetEntityLock());
-        AddToScene(nullptr, inWorld, cMatrix4{});
-    }
+    // Weapons fire from the world step's workers: joining the world takes the entity tree's lock.
+    AddToScene(nullptr, inWorld, cMatrix4{});
     part.velocity = direction * cls.v0;
     SetLocalMatrix(FrameAlong(cMatrix4{}, direction, position));
     part.lastPosition = position;

@@ -1,10 +1,12 @@
 #include "world/entity/Entity.h"
 
+#include "core/LockGuard.h"
 #include "core/link/LinkRegistry.h"
 #include "core/text/TextHelpers.h"
 #include "world/DecalList.h"
 #include "world/DecalManager.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/EntityTreeLock.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -28,8 +30,11 @@ SEntity::~SEntity() {
         delete child;
     LeaveQueues();
     // An entity never added to a world has no world links to undo.
-    if (parent || world) UnlinkFromParentOrRoots();
-    if (world) world->Unlink(this);
+    if (parent || world) {
+        cLockGuard guard(GetEntityTreeLock());
+        UnlinkFromParentOrRoots();
+        if (world) world->Unlink(this);
+    }
 }
 
 void SEntity::SetGuiName(const cString& text, int32_t) {
@@ -81,17 +86,20 @@ void SEntity::AddToScene(SEntity* newParent, WorldOperator* newWorld, const cMat
     if (inWorld) return;
     // An entity placed under itself or one of its descendants would make the hierarchy a cycle.
     if (newParent && IsSelfOrAncestorOf(newParent)) newParent = nullptr;
-    // An entity linked under a parent before it joined a world leaves that child list first.
-    if (parent) UnlinkFromParentOrRoots();
-    world = newWorld;
-    if (world) world->Append(this);
-    LinkUnder(newParent);
-    if (subtreeCountA != 0 || subtreeCountB != 0) {
-        const int32_t a = subtreeCountA;
-        const int32_t b = subtreeCountB;
-        subtreeCountA = 0;
-        subtreeCountB = 0;
-        AddSubtreeCounts(a, b);
+    {
+        cLockGuard guard(GetEntityTreeLock());
+        // An entity linked under a parent before it joined a world leaves that child list first.
+        if (parent) UnlinkFromParentOrRoots();
+        world = newWorld;
+        if (world) world->Append(this);
+        LinkUnder(newParent);
+        if (subtreeCountA != 0 || subtreeCountB != 0) {
+            const int32_t a = subtreeCountA;
+            const int32_t b = subtreeCountB;
+            subtreeCountA = 0;
+            subtreeCountB = 0;
+            AddSubtreeCounts(a, b);
+        }
     }
     localMatrix = local;
     InvalidateWorldMatrix();
@@ -107,13 +115,16 @@ void SEntity::Activate() {
 void SEntity::SetParent(SEntity* newParent) {
     if (newParent == parent) return;
     if (newParent && IsSelfOrAncestorOf(newParent)) return;
-    const int32_t a = subtreeCountA;
-    const int32_t b = subtreeCountB;
-    const bool counted = a != 0 || b != 0;
-    if (counted) AddSubtreeCounts(-a, -b);
-    UnlinkFromParentOrRoots();
-    LinkUnder(newParent);
-    if (counted) AddSubtreeCounts(a, b);
+    {
+        cLockGuard guard(GetEntityTreeLock());
+        const int32_t a = subtreeCountA;
+        const int32_t b = subtreeCountB;
+        const bool counted = a != 0 || b != 0;
+        if (counted) AddSubtreeCounts(-a, -b);
+        UnlinkFromParentOrRoots();
+        LinkUnder(newParent);
+        if (counted) AddSubtreeCounts(a, b);
+    }
     // The cached matrices stay, unless the new parent's are out of date: then the subtree's must
     // be too, or a later change of the parent would not reach them.
     if (newParent && !newParent->worldValid) InvalidateSubtree();

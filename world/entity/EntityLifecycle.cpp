@@ -8,6 +8,7 @@
 #include "world/NetEntityServices.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/EntityTreeLock.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
 #include "world/update/ReconStep.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// The four entity locks are lazily created singletons, destroyed in reverse order at exit.
+// The entity locks are lazily created singletons, destroyed in reverse order at exit.
 template <int32_t Which> class cEntityLockHolder : public cSingleton<cEntityLockHolder<Which>> {
 public:
     cRecursiveLock lock;
@@ -63,6 +64,10 @@ cRecursiveLock& GetEntityHitLock() {
 
 cRecursiveLock& GetGameEntityLock() {
     return cEntityLockHolder<3>::GetOrCreate()->lock;
+}
+
+cRecursiveLock& GetEntityTreeLock() {
+    return cEntityLockHolder<4>::GetOrCreate()->lock;
 }
 
 void SEntity::LeaveQueues() {

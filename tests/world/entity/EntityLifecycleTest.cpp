@@ -244,3 +244,66 @@ TEST_F(EntityLifecycleTest, KillsRemovalsAndHitsFromWorkerJobsAreAllProcessed) {
     }
     EXPECT_EQ(SEntity::HitQueueSize(), 0);
 }
+
+namespace {
+
+// What a gun and a bomb bay do from the workers: new roots join the world, and hanging bombs leave
+// their carrier for the root list and a placeholder is hung back under it.
+class cLaunchJob : public cJob {
+public:
+    explicit cLaunchJob(WorldOperator& world) : world(world) {}
+    void Run(uintptr_t argument) override {
+        auto* carrier = reinterpret_cast<SEntity*>(argument);
+        for (int32_t i = 0; i < kLaunches; ++i) {
+            (new SEntity)->Insert(nullptr, &world, cMatrix4::Identity());
+            SEntity* bomb = carrier->firstChild;
+            bomb->SetParent(nullptr);
+            (new SEntity)->Insert(carrier, &world, cMatrix4::Identity());
+        }
+    }
+    static constexpr int32_t kLaunches = 200;
+    WorldOperator& world;
+};
+
+// Walks a sibling list both ways: every link must be answered by its neighbour.
+int32_t CountLinkedSiblings(SEntity* first) {
+    int32_t count = 0;
+    SEntity* previous = nullptr;
+    for (SEntity* e = first; e; e = e->nextSibling) {
+        if (e->prevSibling != previous) return -1;
+        previous = e;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(EntityLifecycleTest, RootsAndReleasesFromWorkerJobsKeepTheWorldsListsWhole) {
+    constexpr int32_t kCarriers = 8;
+    std::vector<SEntity*> carriers;
+    for (int32_t i = 0; i < kCarriers; ++i) {
+        SEntity* carrier = Add("carrier");
+        Add("bomb", carrier);
+        carriers.push_back(carrier);
+    }
+    cWorkerPool pool(4);
+    cLaunchJob job(world);
+    for (SEntity* carrier : carriers)
+        pool.Push(&job, reinterpret_cast<uintptr_t>(carrier));
+    pool.Run(true);
+
+    // Each launch leaves a new root and a released bomb; each carrier keeps one hanging bomb.
+    const int32_t launches = kCarriers * cLaunchJob::kLaunches;
+    EXPECT_EQ(world.RootCount(), kCarriers + 2 * launches);
+    EXPECT_EQ(CountLinkedSiblings(world.FirstRoot()), world.RootCount());
+    EXPECT_EQ(world.EntityCount(), kCarriers * 2 + 2 * launches);
+    int32_t listed = 0;
+    for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
+        ++listed;
+    EXPECT_EQ(listed, world.EntityCount());
+    for (SEntity* carrier : carriers) {
+        EXPECT_EQ(carrier->childCount, 1);
+        EXPECT_EQ(CountLinkedSiblings(carrier->firstChild), 1);
+    }
+}
