@@ -3,15 +3,13 @@
 // go and climb away, and a bomb of the squadron strikes the raider. The application runs demo01 in
 // this process with "fixfps" and "singlethread", its random streams seeded with fixed values, so
 // the run goes the same way each time.
-#include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
+#include "support/SteadyRaider.h"
 #include "units/Ship.h"
-#include "units/UnitOrderType.h"
-#include "units/naval/ShipGameUnit.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +19,6 @@
 namespace {
 
 class DemoDiveBombTest : public cDemoGameFixture {};
-
-bool LogHasPrefix(const std::string& prefix) {
-    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.compare(0, prefix.size(), prefix) == 0) return true;
-    return false;
-}
 
 } // namespace
 
@@ -39,28 +30,22 @@ TEST_F(DemoDiveBombTest, TheDiveBombersGoDownOnTheMovingRaiderAndHitIt) {
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 1234u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
-    ASSERT_NE(raider, nullptr);
-    // The raider sails a steady course south, towards the bombers, without choosing targets of its
-    // own, so its course is the same in every run.
-    ASSERT_NE(raider->gameUnit, nullptr);
-    auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
-    ASSERT_NE(selector, nullptr);
-    selector->autoTargeting = false;
-    raider->gameUnit->ClearCommands();
-    raider->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, -6000.0f}));
+    // The raider sails a steady course south, towards the bombers, its own target choice off.
+    ASSERT_NO_FATAL_FAILURE(SailRaiderSteadilySouth(raider));
     bool struck = false;
     int32_t frames = 0;
     for (; frames < 3000 && !struck; ++frames) {
         Frame(50000);
-        if (frames % 20 == 0) struck = LogHasPrefix("event hit raider - dive|");
+        if (frames % 20 == 0) struck = cDebugLogCapture::HasPrefix("event hit raider - dive|");
     }
     GetWorldClock().multiThreaded = true;
     for (const char* plane : {"dive|.-1", "dive|.-2"}) {
         const std::string prefix = std::string("MPilotBot ") + plane + ": DiveBomb/";
-        EXPECT_TRUE(LogHasPrefix(prefix + "flyabove")) << plane;
-        EXPECT_TRUE(LogHasPrefix(prefix + "aimglide") || LogHasPrefix(prefix + "aimdive")) << plane;
+        EXPECT_TRUE(cDebugLogCapture::HasPrefix(prefix + "flyabove")) << plane;
+        EXPECT_TRUE(cDebugLogCapture::HasPrefix(prefix + "aimglide") || cDebugLogCapture::HasPrefix(prefix + "aimdive"))
+            << plane;
     }
-    EXPECT_TRUE(LogHasPrefix("MPilotBot dive|.-1: moveto (DiveBomb)"));
-    EXPECT_TRUE(LogHasPrefix("MPilotBot dive|.-2: follow (DiveBomb)"));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("MPilotBot dive|.-1: moveto (DiveBomb)"));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("MPilotBot dive|.-2: follow (DiveBomb)"));
     EXPECT_TRUE(struck) << "after " << frames << " frames";
 }

@@ -4,19 +4,19 @@
 // application runs demo01 in this process with "fixfps" and "singlethread", its random streams
 // seeded with fixed values, so the run goes the same way each time. A torpedo bomber that comes
 // back for a second pass pointing away from the raider turns round before its aim may end.
-#include "ai/ship/ShipTargetSelector.h"
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
+#include "support/SteadyRaider.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
+#include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/TorpedoCmd.h"
-#include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 #include "world/update/WorldClock.h"
 
@@ -27,13 +27,6 @@
 namespace {
 
 class DemoTorpedoStrikeTest : public cDemoGameFixture {};
-
-bool LogHasPrefix(const std::string& prefix) {
-    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.compare(0, prefix.size(), prefix) == 0) return true;
-    return false;
-}
 
 int32_t CountLines(const std::string& text) {
     std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
@@ -53,25 +46,19 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
-    ASSERT_NE(raider, nullptr);
     // The raider sails a steady course south, its beam to the bombers coming in from the west,
-    // without choosing targets of its own, so its course is the same in every run.
-    ASSERT_NE(raider->gameUnit, nullptr);
-    auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
-    ASSERT_NE(selector, nullptr);
-    selector->autoTargeting = false;
-    raider->gameUnit->ClearCommands();
-    raider->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, -6000.0f}));
+    // its own target choice off.
+    ASSERT_NO_FATAL_FAILURE(SailRaiderSteadilySouth(raider));
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;
     for (; frames < 3000 && !struck; ++frames) {
         Frame(50000);
-        if (frames % 20 == 0) struck = LogHasPrefix("event hit raider - strike");
+        if (frames % 20 == 0) struck = cDebugLogCapture::HasPrefix("event hit raider - strike");
     }
     GetWorldClock().multiThreaded = true;
     for (const char* state : {"torpedo/attackrun", "torpedo/aim", "torpedo/goaway"})
-        EXPECT_TRUE(LogHasPrefix(std::string("MPilotBot strike|.-1: ") + state)) << state;
+        EXPECT_TRUE(cDebugLogCapture::HasPrefix(std::string("MPilotBot strike|.-1: ") + state)) << state;
     EXPECT_TRUE(struck) << "after " << frames << " frames";
     // No plane swings between lining up and turning away: each turns away a few times at most.
     for (const char* plane : {"strike|.-1", "strike|.-2", "strike|.-3"})

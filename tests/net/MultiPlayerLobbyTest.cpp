@@ -17,12 +17,6 @@
 
 namespace {
 
-bool Logged(const std::string& prefix) {
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
 // A host whose own player sits on position 0 and one joined client (slot 1).
 class LobbyTest : public ::testing::Test {
 protected:
@@ -98,8 +92,8 @@ TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
     Host().slots[0].customisation = {4, 5, 0};
     const int32_t second = pair.AddClient("Second");
     ASSERT_TRUE(pair.Join(second));
-    EXPECT_TRUE(Logged("__ONLINE__ Receive Session Nonce"));
-    EXPECT_TRUE(Logged("Sending PIMPS to new client 2:"));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("__ONLINE__ Receive Session Nonce"));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("Sending PIMPS to new client 2:"));
     EXPECT_EQ(pair.Client(second).game.slots[0].customisation, (std::array<int32_t, 3>{4, 5, 0}));
     EXPECT_EQ(pair.Client(second).game.localPosition, 2);
 }
@@ -263,7 +257,7 @@ TEST_F(LobbyTest, QuittingClientsAreKickedAndTheHostsQuitReachesTheClients) {
 
     cDebugLogCapture log;
     pair.ClientSession().SetMode(MMultiPlayer::kModeNone);
-    EXPECT_TRUE(Logged("--- sent MQuitMsg"));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("--- sent MQuitMsg"));
     pair.Frames(20);
     EXPECT_FALSE(Host().slots[1].used);
     EXPECT_EQ(Host().table[1], &Host().positions[1]);

@@ -33,5 +33,12 @@ public:
             if (l == line) return true;
         return false;
     }
+    // Whether a line begins with the text; safe while the world step's workers still log.
+    static bool HasPrefix(const std::string& prefix) {
+        std::lock_guard<std::mutex> hold(Lock());
+        for (const std::string& l : Lines())
+            if (l.compare(0, prefix.size(), prefix) == 0) return true;
+        return false;
+    }
     void Clear() { Lines().clear(); }
 };
