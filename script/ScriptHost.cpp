@@ -23,6 +23,23 @@ bool IsBatchRunning() {
     return batch && batch->IsBatchRunning();
 }
 
+// Globals without a metatable (the usual case) are read directly.
+bool GlobalsArePlain(lua_State* lua) {
+    if (lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0) return true;
+    lua_pop(lua, 1);
+    return false;
+}
+
+// Pushes the script's error handler, found by the name the registry keeps; answers its index.
+int32_t PushErrorHandler(lua_State* lua, int32_t handlerName, bool plainGlobals) {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, handlerName);
+    if (plainGlobals)
+        lua_rawget(lua, LUA_GLOBALSINDEX);
+    else
+        ScriptGetTable(lua, LUA_GLOBALSINDEX);
+    return lua_gettop(lua);
+}
+
 } // namespace
 
 MScriptHost::MScriptHost() : previous(g_current) {
@@ -177,16 +194,8 @@ void MScriptHost::CallNow(const cString* entityKey, const cString& path, const c
     const int32_t argumentCount = arguments ? arguments->Count() : 0;
     if (!lua_checkstack(lua, 8 + argumentCount + copies)) return;
 
-    // Globals without a metatable (the usual case) are read directly.
-    const bool plainGlobals = lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0;
-    if (!plainGlobals) lua_pop(lua, 1);
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, handlerName);
-    if (plainGlobals) {
-        lua_rawget(lua, LUA_GLOBALSINDEX);
-    } else {
-        ScriptGetTable(lua, LUA_GLOBALSINDEX);
-    }
-    const int32_t handler = lua_gettop(lua);
+    const bool plainGlobals = GlobalsArePlain(lua);
+    const int32_t handler = PushErrorHandler(lua, handlerName, plainGlobals);
     PushPath(lua, path, plainGlobals);
     int32_t count = 0;
     if (entityKey && entityKey->Length() > 0) {
@@ -223,23 +232,13 @@ void MScriptHost::CallEachNow(std::span<const cString* const> paths, int32_t sta
     const int32_t copies = start <= end ? end - start + 1 : 0;
     if (!lua_checkstack(lua, 8 + copies)) return;
 
-    const bool plainGlobals = lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0;
-    if (!plainGlobals) lua_pop(lua, 1);
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, handlerName);
-    if (plainGlobals) {
-        lua_rawget(lua, LUA_GLOBALSINDEX);
-    } else {
-        ScriptGetTable(lua, LUA_GLOBALSINDEX);
-    }
-    const int32_t handler = lua_gettop(lua);
+    const int32_t handler = PushErrorHandler(lua, handlerName, GlobalsArePlain(lua));
     for (const cString* path : paths) {
         // As CallNow: a file block a callback left open is closed after it.
         const cFileBlockGuard guard;
         if (before) before(*path);
         // A callback may have set a metatable on the globals; the walk then goes through it.
-        const bool plain = lua_getmetatable(lua, LUA_GLOBALSINDEX) == 0;
-        if (!plain) lua_pop(lua, 1);
-        PushPath(lua, *path, plain);
+        PushPath(lua, *path, GlobalsArePlain(lua));
         for (int32_t i = 0; i < copies; ++i)
             lua_pushvalue(lua, start + i);
         const int32_t height = lua_gettop(lua);
