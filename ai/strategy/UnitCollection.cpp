@@ -47,22 +47,22 @@ bool MatchesSpawnKind(const MVehicleClass* c, int32_t kind) {
     case AiSpawnKind::kAny:
         return true;
     case AiSpawnKind::kDestroyer:
-        return c->GetTypeId() == kDestroyer;
+        return c->IsKindOf(kDestroyer);
     case AiSpawnKind::kLightCruiser:
     case AiSpawnKind::kHeavyCruiser: {
-        if (c->GetTypeId() != kCruiser) return false;
+        if (!c->IsKindOf(kCruiser)) return false;
         const auto* cruiser = dynamic_cast<const MCruiserClass*>(c);
         const bool heavy = cruiser && cruiser->heavy;
         return heavy == (kind == AiSpawnKind::kHeavyCruiser);
     }
     case AiSpawnKind::kBattleship:
-        return c->GetTypeId() == kBattleship;
+        return c->IsKindOf(kBattleship);
     case AiSpawnKind::kTorpedoBoat:
-        return c->GetTypeId() == kTorpedoBoat;
+        return c->IsKindOf(kTorpedoBoat);
     case AiSpawnKind::kSubmarine:
-        return c->GetTypeId() == EntityType::kSubmarine;
+        return c->IsKindOf(EntityType::kSubmarine);
     case AiSpawnKind::kPlane:
-        return c->GetTypeId() == EntityType::kPlane;
+        return c->IsKindOf(EntityType::kPlane);
     default:
         return false;
     }

@@ -110,3 +110,17 @@ TEST_F(PlaneVehicleValueTest, PlanesAreRatedByTheirOptionsTimesThree) {
         EXPECT_NEAR(BuildVehicleVsTable(attacker, c.equipment, target, c.neutral), c.value, 1e-5f) << c.what;
     }
 }
+
+// Every class in the scene against every other, with each of its equipments, and a command
+// building also as a neutral target: 8 attacker rows (the torpedo bomber twice) x 8 targets.
+TEST_F(PlaneVehicleValueTest, TheFillRatesEveryPairOfTheScenesClasses) {
+    for (int32_t index = 1; index <= 7; ++index)
+        ASSERT_NE(GetVehicleClass(index, false), nullptr) << index;
+    ClearVehicleVsTable();
+    FillVehicleVsTable();
+    EXPECT_EQ(GetVehicleVsTable().size(), 64u);
+    const VehicleVsKey key{GetVehicleClass(2, false), 1, GetVehicleClass(5, false), 0};
+    ASSERT_EQ(GetVehicleVsTable().count(key), 1u);
+    EXPECT_NEAR(GetVehicleVsTable().at(key), 0.48f, 1e-5f);
+    EXPECT_EQ(GetVehicleVsTable().count(VehicleVsKey{GetVehicleClass(1, false), 0, GetVehicleClass(7, false), 1}), 1u);
+}

@@ -18,12 +18,14 @@
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/PowerupManager.h"
 #include "world/entity/Entity.h"
 #include "world/entity/TargetingRules.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,7 @@ protected:
             world.worldObjects->LeaveTypeList(EntityType::kGameEntity, unit.get());
         units.clear();
         ClearVehicleVsTable();
+        ResetVehicleClasses();
         DestroyHighLvlAIGlobalsStore();
         DestroyShipGlobals();
     }
@@ -197,6 +200,54 @@ TEST_F(StrategicWorldTest, APartyCollectsItsShipsAndBases) {
     EXPECT_TRUE(descs[0].hasPosition);
     EXPECT_FLOAT_EQ(descs[0].weight, 3.0f);
     EXPECT_EQ(descs[0].neutral, 0);
+}
+
+// The classes the side's active spawn points still offer, by kind, before the side's units.
+TEST_F(StrategicWorldTest, SpawnPointsOfferTheirClassesByKind) {
+    ASSERT_TRUE(script.Run("VehicleClass = { [3] = {Type = 'Destroyer', HP = 100},\n"
+                           "  [4] = {Type = 'Cruiser', HP = 100, HeavyCruiser = true},\n"
+                           "  [5] = {Type = 'Cruiser', HP = 100}, [6] = {Type = 'Fighter', HP = 100} }"));
+    SpawnPoint allied;
+    allied.party = 0;
+    allied.alliedStocks = {{3, 1, 1}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}, {40, 1, 1}};
+    allied.japanStocks = {{5, 1, 1}};
+    SpawnPoint closed;
+    closed.party = 0;
+    closed.alliedStocks = {{3, 1, 1}};
+    closed.SetActive(false);
+    SpawnPoint japanese;
+    japanese.party = 1;
+    japanese.japanStocks = {{6, 1, 1}};
+    japanese.alliedStocks = {{3, 1, 1}};
+    for (SpawnPoint* point : {&allied, &closed, &japanese})
+        world.worldObjects->JoinTypeList(SpawnPoint::kTypeCode, point);
+    const struct {
+        int32_t side;
+        int32_t kind;
+        std::vector<int32_t> classes;
+    } cases[] = {
+        {0, AiSpawnKind::kAny, {3, 4, 5, 6}}, {0, AiSpawnKind::kDestroyer, {3}}, {0, AiSpawnKind::kHeavyCruiser, {4}},
+        {0, AiSpawnKind::kLightCruiser, {5}}, {0, AiSpawnKind::kPlane, {6}},     {0, AiSpawnKind::kSubmarine, {}},
+        {1, AiSpawnKind::kAny, {6}},
+    };
+    for (const auto& c : cases) {
+        std::vector<AiUnitDesc> descs;
+        CollectSpawnableClasses(c.side, descs, nullptr, c.kind);
+        std::vector<int32_t> classes;
+        for (const AiUnitDesc& d : descs) {
+            classes.push_back(d.vehicleClass->ClassIndex());
+            EXPECT_FALSE(d.hasPosition);
+        }
+        EXPECT_EQ(classes, c.classes) << c.side << " kind " << c.kind;
+    }
+    AddDestroyer(0, {100, 0, 0});
+    std::vector<AiUnitDesc> descs;
+    CollectForSide(0, true, true, descs, nullptr, AiSpawnKind::kDestroyer);
+    ASSERT_EQ(descs.size(), 2u);
+    EXPECT_FALSE(descs[0].hasPosition);
+    EXPECT_TRUE(descs[1].hasPosition);
+    for (SpawnPoint* point : {&allied, &closed, &japanese})
+        world.worldObjects->LeaveTypeList(SpawnPoint::kTypeCode, point);
 }
 
 // Ships move when they are 80 m or more away; land units never.
