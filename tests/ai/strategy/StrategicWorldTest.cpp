@@ -37,7 +37,7 @@
 namespace {
 
 constexpr const char* kParams =
-    "local m = { UnitWeights = { Destroyer = 3, Cargo = 2, Landfort = 4, CommandBuilding = 5 },\n"
+    "local m = { UnitWeights = { Destroyer = 3, Cargo = 2, Landfort = 4, CommandBuilding = 5, TBoat = 1 },\n"
     "  AttackerVSTarget = { ValueRandomMul = {1, 1} },\n"
     "  Constants = { Capture_ArriveToRangeTime = %s } }\n"
     "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m }";
@@ -285,6 +285,8 @@ TEST_F(StrategicWorldTest, GroupsAreValuedByTheirMembers) {
     cargo->SetVehicleClass(cargoClass.Get());
     targets.AddMember(cargo);
     EXPECT_EQ(attackers.MemberCount(), 2);
+    // The world's removal notice, as a deleted unit sends it.
+    gone->NotifyRemoved();
     gone.reset();
     EXPECT_EQ(attackers.MemberCount(), 1);
     // One attacker, one target at 1000 m: sum = maxes = 1 (0.5 x weight 2): base (0.25 + 1) / 10;
@@ -439,4 +441,39 @@ TEST_F(StrategicWorldTest, PowerupSumsCountTheUnitsTheyApplyTo) {
     EXPECT_NEAR(GetPowerupPartyValue(0, powerup), 0.125f * 4.5f, 1e-5f);
     powerup.targetFilter = MPowerupClass::kFilterSubmarines;
     EXPECT_EQ(GetPowerupPartyValue(0, powerup), 0.0f);
+}
+
+// Speed and its companion kind (4, 5) do nothing for small craft fast enough to outrun torpedoes.
+TEST_F(StrategicWorldTest, SpeedPowerupsPassOverFastSmallCraft) {
+    ASSERT_TRUE(script.Run("fast = {HP = 100, MaxSpeed = 9} slow = {HP = 100, MaxSpeed = 8.9}"));
+    const cRefPtr<MVehicleClass> fast = MakeClass(VehicleKind::TorpedoBoat, "fast");
+    const cRefPtr<MVehicleClass> slow = MakeClass(VehicleKind::TorpedoBoat, "slow");
+    StandInUnit boat({14, EntityType::kShip}, 0, {0, 0, 0});
+    for (int32_t kind : {4, 5}) {
+        MPowerupClass powerup;
+        powerup.targetType = 1;
+        powerup.multipliers[static_cast<size_t>(kind)] = 2.0f;
+        boat.SetVehicleClass(fast.Get());
+        EXPECT_EQ(GetPowerupUnitValue(&boat, powerup), 0.0f) << kind;
+        // A torpedo boat weighs 1.
+        boat.SetVehicleClass(slow.Get());
+        EXPECT_FLOAT_EQ(GetPowerupUnitValue(&boat, powerup), 1.0f) << kind;
+    }
+}
+
+// The unit a power-up brings for the group's side against the group: the allied side's class 3
+// takes 0.5 of a destroyer (weight 3): sum = maxes = 1.5, base 0.1875, speed bonus 0.09375. The
+// Japanese side brings nothing here.
+TEST_F(StrategicWorldTest, ABroughtUnitIsRatedAgainstTheGroup) {
+    ASSERT_TRUE(script.Run("VehicleClass = { [3] = {Type = 'Destroyer', HP = 100, MaxSpeed = 10} }"));
+    const MVehicleClass* brought = GetVehicleClass(3, false);
+    ASSERT_NE(brought, nullptr);
+    SetVehicleVsValue(brought, 0, destroyerClass.Get(), 0, 1.5f);
+    MPowerupClass powerup;
+    powerup.sides[0].unitClassIndex = 3;
+    AiGroup group;
+    group.AddMember(AddDestroyer(1, {500, 0, 0}));
+    EXPECT_NEAR(GetPowerupUnitVsGroup(group, powerup), 0.28125f, 1e-5f);
+    group.party = 1;
+    EXPECT_EQ(GetPowerupUnitVsGroup(group, powerup), 0.0f);
 }
