@@ -61,9 +61,9 @@ DeviceClass = {
 local turrets = { [0] = {Gun = {40}}, [1] = {Gun = {40}}, [2] = {Gun = {41}}, [3] = {Gun = {41}},
   [4] = {Gun = {60}}, [5] = {Gun = {40}} }
 local planeGuns = { [0] = {PilotFires = true, Gun = {80}}, [1] = {Gun = {81}}, [2] = {Gun = {82}} }
-function Ship(i) return {HP = 800 + 60 * i, Armour = 5 + i, MaxSpeed = 14 + i, Cost = 500 + 50 * i,
+function Ship(i) return {HP = 800 + 60 * i, Armour = 5 + i, MaxSpeed = 14 + i, Cost = 800 + 60 * i,
   Platforms = turrets} end
-function Plane(i) return {HP = 100 + 10 * i, Armour = i % 3, MaxSpd = 100 + 5 * i, Cost = 300 + 40 * i,
+function Plane(i) return {HP = 100 + 10 * i, Armour = i % 3, MaxSpd = 100 + 5 * i, Cost = 600 + 50 * i,
   Platforms = planeGuns, DefaultEquipment = 1 + i % 2,
   Equipments = { { [0] = {Platform = 80, Ammo = 300}, [1] = {Platform = 81, Ammo = 1} },
                  { [0] = {Platform = 80, Ammo = 300}, [1] = {Platform = 82, Ammo = 1} } } } end
