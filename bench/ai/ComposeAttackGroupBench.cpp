@@ -3,9 +3,9 @@
 // the table emptied before each call, so that every pair is computed again. Target: warm at least
 // 5x faster than cold.
 //
-// The classes carry the weapons a value is dear to compute from: warships with six turrets of three
-// ammunition records each, fighters, torpedo and dive bombers with their equipment; the targets are
-// warships and planes of the same kinds.
+// The classes carry the weapons a value is dear to compute from: warships with twelve mounts (turrets, flak
+// and torpedo tubes) of three ammunition records each, fighters, torpedo and dive bombers with their equipment; the
+// targets are warships and planes of the same kinds.
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/strategy/ComposeAttackGroup.h"
 #include "ai/strategy/VehicleVsTable.h"
@@ -58,8 +58,8 @@ DeviceClass = {
   [80] = {Type = 'Rapid_Fixed_Slave_Gun', Name = 'Guns', Bullet = {{Bullet = 2, ReloadTime = 0.1}}},
   [81] = {Type = 'BombPlatform', Name = 'Torpedo rack', Bullet = {{Bullet = 10, ReloadTime = 60}}},
   [82] = {Type = 'BombPlatform', Name = 'Bomb rack', Bullet = {{Bullet = 5, ReloadTime = 60}}} }
-local turrets = { [0] = {Gun = {40}}, [1] = {Gun = {40}}, [2] = {Gun = {41}}, [3] = {Gun = {41}},
-  [4] = {Gun = {60}}, [5] = {Gun = {40}} }
+local turrets = {}
+for n = 0, 11 do turrets[n] = {Gun = {n % 4 == 3 and 60 or (n % 2 == 0 and 40 or 41)}} end
 local planeGuns = { [0] = {PilotFires = true, Gun = {80}}, [1] = {Gun = {81}}, [2] = {Gun = {82}} }
 function Ship(i) return {HP = 800 + 60 * i, Armour = 5 + i, MaxSpeed = 14 + i, Cost = 800 + 60 * i,
   Platforms = turrets} end
@@ -80,9 +80,10 @@ struct cComposeScene {
         for (int32_t i = 0; i < kShipCandidates; ++i)
             candidates.push_back(Make(i % 2 ? VehicleKind::Cruiser : VehicleKind::Destroyer, "Ship", i));
         for (int32_t i = 0; i < kPlaneCandidates; ++i)
-            candidates.push_back(
-                Make(i % 3 == 0 ? VehicleKind::Fighter : i % 3 == 1 ? VehicleKind::TorpedoBomber : VehicleKind::DiveBomber,
-                     "Plane", i));
+            candidates.push_back(Make(i % 3 == 0   ? VehicleKind::Fighter
+                                      : i % 3 == 1 ? VehicleKind::TorpedoBomber
+                                                   : VehicleKind::DiveBomber,
+                                      "Plane", i));
         for (int32_t j = 0; j < kShipTargets + kPlaneTargets; ++j) {
             const MVehicleClass* c = j < kShipTargets ? Make(VehicleKind::Destroyer, "Ship", j + 3)
                                                       : Make(VehicleKind::TorpedoBomber, "Plane", j);
