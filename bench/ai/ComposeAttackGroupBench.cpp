@@ -3,9 +3,9 @@
 // the table emptied before each call, so that every pair is computed again. Target: warm at least
 // 5x faster than cold.
 //
-// The classes carry the weapons a value is dear to compute from: warships with twelve mounts (turrets, flak
-// and torpedo tubes) of three ammunition records each, fighters, torpedo and dive bombers with their equipment; the
-// targets are warships and planes of the same kinds.
+// The classes carry the weapons a value is dear to compute from: warships with twelve mounts
+// (turrets, flak and torpedo tubes) of three ammunition records each, fighters, torpedo and dive
+// bombers with their equipment; the targets are warships and planes of the same kinds.
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/strategy/ComposeAttackGroup.h"
 #include "ai/strategy/VehicleVsTable.h"
