@@ -1,5 +1,6 @@
 #include "ai/HighLvlAI.h"
 
+#include "ai/AiGroup.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "core/DebugLog.h"
 #include "core/math/Vector3.h"
@@ -47,6 +48,16 @@ float ByTarget(const std::array<float, 4>& values, const MVehicleClass* target) 
 
 HighLvlAI* GetHighLvlAI() {
     return HighLvlAI::GetOrCreate();
+}
+
+void HighLvlAI::RemoveAiGroup(AiGroup* group) {
+    std::erase(groups, group);
+}
+
+AiGroup* HighLvlAI::FindAiGroup(int32_t id) const {
+    for (AiGroup* group : groups)
+        if (group->id == id) return group;
+    return nullptr;
 }
 
 void HighLvlAI::LoadGlobals(HighLvlAIGlobalsStore& store) {

@@ -6,7 +6,9 @@
 #include "core/Singleton.h"
 
 #include <cstdint>
+#include <vector>
 
+class AiGroup;
 class HighLvlAIGlobalsStore;
 class MBulletClass;
 class MVehicleClass;
@@ -22,6 +24,11 @@ public:
     // While banned, no reinforcements are called through the support manager.
     void HandleSpawnBan(bool banned) { spawnBanned = banned; }
     bool IsSpawnBanned() const { return spawnBanned; }
+
+    // The AI groups it knows (not owned), and the one with an id; null for none.
+    void AddAiGroup(AiGroup* group) { groups.push_back(group); }
+    void RemoveAiGroup(AiGroup* group);
+    AiGroup* FindAiGroup(int32_t id) const;
 
     // Runs "Scripts\global\luaQK_init.lua" and "Scripts\datatables\HighLvlAIGlobals.lua" in a Lua
     // state of its own and reads the table "HighLvlAIGlobals" into the store.
@@ -60,6 +67,7 @@ public:
 
 private:
     bool spawnBanned = false;
+    std::vector<AiGroup*> groups;
 };
 
 HighLvlAI* GetHighLvlAI();

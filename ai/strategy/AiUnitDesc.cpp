@@ -5,13 +5,16 @@
 #include "ai/strategy/VehicleVsTable.h"
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
+#include "net/PlayerRecord.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/entity/TargetingRules.h"
 
 #include <algorithm>
 #include <array>
@@ -192,6 +195,45 @@ float UnitVsUnitValueAtDistance(const AiUnitDesc& attacker, const AiUnitDesc& ta
     }
     if (details) details->distMul = distMul;
     return value;
+}
+
+float EntityVsEntityValue(SEntity* attacker, SEntity* target, AiValueDetails* details, bool randomized) {
+    return UnitVsUnitValue(MakeAiUnitDesc(attacker, 1), MakeAiUnitDesc(target, 1), details, randomized);
+}
+
+namespace {
+
+// The player slot whose objectives are those of the party: the local player's when it is of the
+// party, else the first slot with a player of the party.
+int32_t ObjectiveSlotOfParty(int32_t party) {
+    if (!g_World) return -1;
+    if (g_World->HasLocalPlayerSlot()) {
+        const PlayerRecord* local = g_World->players[static_cast<size_t>(g_World->localPlayer)];
+        if (local && local->party == party) return g_World->localPlayer;
+    }
+    for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
+        const PlayerRecord* player = g_World->players[static_cast<size_t>(slot)];
+        if (player && player->party == party) return slot;
+    }
+    return -1;
+}
+
+} // namespace
+
+float AttackPriority(SEntity* attacker, SEntity* target) {
+    if (!attacker || !target) return 0.0f;
+    const AiUnitDesc a = MakeAiUnitDesc(attacker, 1);
+    const AiUnitDesc t = MakeAiUnitDesc(target, 1);
+    float fix = BuildVehicleVsTable(a.vehicleClass, a.equipment, t.vehicleClass, t.neutral);
+    if (a.neutral && a.vehicleClass && a.vehicleClass->IsKindOf(EntityType::kCommandBuilding)) fix = 0.0f;
+    const float base = a.randomFactor * t.randomFactor * fix * t.weight;
+    const float objective =
+        cTargetingRules::IsObjectiveEntity(target, ObjectiveSlotOfParty(attacker->party)) ? 10.0f : 1.0f;
+    const float damage = 2.0f - target->GetHpFraction();
+    float structure = 1.0f;
+    if (HighLvlAI::IsGroundInstallation(target))
+        structure = target->IsType(EntityType::kCommandBuilding) ? 0.1f : 0.01f;
+    return objective * base * damage * structure;
 }
 
 float GetSlowestSpeed(const std::vector<AiUnitDesc>& descs) {

@@ -60,5 +60,11 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
 // The smallest "MaxSpeed" (ships) or "MaxSpd" (planes) of the records' classes; other classes 0;
 // 1e10 for none.
 float GetSlowestSpeed(const std::vector<AiUnitDesc>& descs);
+// UnitVsUnitValue of the two units' records (armed query 1).
+float EntityVsEntityValue(SEntity* attacker, SEntity* target, AiValueDetails* details, bool randomized);
+// How much the attacker should prefer the target: its stable class value, x 10 for an objective of
+// the attacker's side, x (2 - the target's hit-point fraction), x 0.1 for a command building and
+// x 0.01 for another land fort, airfield or shipyard.
+float AttackPriority(SEntity* attacker, SEntity* target);
 // The speed a class travels at: "MaxSpeed" of a ship, "MaxSpd" of a plane, else 0.
 float GetClassSpeed(const MVehicleClass* vehicleClass);

@@ -25,6 +25,13 @@ AiUnitDesc NewMember(const MVehicleClass* c, const ComposeRequest& request, cons
 
 } // namespace
 
+float ClassListCost(const std::vector<const MVehicleClass*>& classes, float x) {
+    float sum = 0.0f;
+    for (const MVehicleClass* c : classes)
+        if (c) sum += static_cast<float>(c->cost);
+    return x * sum;
+}
+
 float GetSupportValue(const MVehicleClass* a, const MVehicleClass* b) {
     if (!a || !b) return 0.0f;
     const int32_t block = HighLvlAI::GetParamSetIndex();

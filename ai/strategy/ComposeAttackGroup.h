@@ -31,6 +31,8 @@ struct ComposeRequest {
 // after the last chosen member, 0 when none was chosen.
 float ComposeSkirmishAttackGroup(std::vector<AiUnitDesc>& attackers, const std::vector<AiUnitDesc>& targets,
                                  const std::vector<const MVehicleClass*>& candidates, const ComposeRequest& request);
+// x times the summed "Cost" of the classes.
+float ClassListCost(const std::vector<const MVehicleClass*>& classes, float x);
 // The value of the first support entry of the active block for a's type supporting b's type; 0
 // without one or outside the island-capture blocks.
 float GetSupportValue(const MVehicleClass* a, const MVehicleClass* b);

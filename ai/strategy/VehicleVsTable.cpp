@@ -4,6 +4,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "units/BulletClass.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
@@ -365,6 +366,19 @@ void SetVehicleVsValue(const MVehicleClass* attacker, int32_t equipment, const M
     if (!attacker || !target) return;
     Table()[VehicleVsKey{attacker, equipment, target, neutral}] =
         Ratio(weight, HighLvlAI::GetUnitTypeWeight(target->GetTypeId()));
+}
+
+void FillVehicleVsTable() {
+    cIdReplacementTable* ids = GetIdReplacementTable();
+    std::vector<const MVehicleClass*> inScene;
+    for (int32_t i = 0; i < ids->ClassSlots().Count(); ++i)
+        if (const MVehicleClass* c = ids->GetClassSlot(i)) inScene.push_back(c);
+    for (const MVehicleClass* attacker : inScene)
+        for (int32_t equipment = 0; equipment <= attacker->GetEquipmentCount(); ++equipment)
+            for (const MVehicleClass* target : inScene) {
+                BuildVehicleVsTable(attacker, equipment, target, 0);
+                if (target->IsKindOf(EntityType::kCommandBuilding)) BuildVehicleVsTable(attacker, equipment, target, 1);
+            }
 }
 
 cString GetClassEquipmentName(const MVehicleClass* vehicleClass, int32_t equipment) {

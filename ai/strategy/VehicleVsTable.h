@@ -51,5 +51,9 @@ const VehicleVsTable& GetVehicleVsTable();
 // weight back.
 void SetVehicleVsValue(const MVehicleClass* attacker, int32_t equipment, const MVehicleClass* target, int32_t neutral,
                        float weight);
+// Computes every key of the classes in use in the current scene: each as attacker with every
+// equipment index from 0 to its equipment count, against each with the enemy flag, and also with
+// the neutral flag against a command building.
+void FillVehicleVsTable();
 // The class name, plus " - " and the device class name of the equipment's first item.
 cString GetClassEquipmentName(const MVehicleClass* vehicleClass, int32_t equipment);

@@ -216,3 +216,40 @@ TEST_F(GroupValueTest, HintWeightsMultiplyAndOnlyKnownSlotsTakeThem) {
     EXPECT_FLOAT_EQ(GetHintWeight(&unit), 1.0f);
     SetCurrentAiPlayerSlot(-1);
 }
+
+// In island capture the rating of a new member is corrected for what the group already cost: with
+// 100 spent, a rating r becomes r x (0.6 + 0.4 x 100 / (cost + 100)). C (cost 10, 0.45 against T1)
+// then beats S: 0.8 x 0.35625 x 0.9636 = 0.2746 against 0.8 x 0.3625 x 0.8222 = 0.2384, though
+// S rates higher uncorrected. When the best class (S) does not fit under the limit, only classes
+// that fit are tried from then on: E (cost 40, 0.25) joins with 0.8 x 0.28125 x 0.8857 = 0.1993.
+TEST_F(GroupValueTest, SpentResourcesFavourCheapClassesAndTheLimitKeepsThoseThatFit) {
+    GameWorld world;
+    world.SetGameMode(0, true);
+    ASSERT_TRUE(script.Run("c = {HP = 100, MaxSpeed = 10, Cost = 10} e = {HP = 100, MaxSpeed = 10, Cost = 40}"));
+    const cRefPtr<MVehicleClass> cheap = Make(VehicleKind::Destroyer, "c");
+    const cRefPtr<MVehicleClass> fits = Make(VehicleKind::Destroyer, "e");
+    SetVehicleVsValue(cheap.Get(), 0, t1.Get(), 0, 0.45f);
+    SetVehicleVsValue(fits.Get(), 0, t1.Get(), 0, 0.25f);
+    const std::vector<AiUnitDesc> targets = {Desc(t1.Get(), 2, 1)};
+    const struct {
+        const char* what;
+        std::vector<const MVehicleClass*> candidates;
+        float limit;
+        const MVehicleClass* second;
+        float result;
+    } cases[] = {
+        {"the cheap class", {d.Get(), s.Get(), cheap.Get()}, 1000.0f, cheap.Get(), 0.35625f},
+        {"the class that fits", {d.Get(), s.Get(), fits.Get()}, 150.0f, fits.Get(), 0.28125f},
+    };
+    for (const auto& c : cases) {
+        std::vector<AiUnitDesc> group;
+        ComposeRequest request;
+        request.resourcePoints = 250.0f;
+        request.resourceLimit = c.limit;
+        const float result = ComposeSkirmishAttackGroup(group, targets, c.candidates, request);
+        ASSERT_GE(group.size(), 2u) << c.what;
+        EXPECT_EQ(group[0].vehicleClass, d.Get()) << c.what;
+        EXPECT_EQ(group[1].vehicleClass, c.second) << c.what;
+        if (group.size() == 2) EXPECT_NEAR(result, c.result, 1e-5f) << c.what;
+    }
+}

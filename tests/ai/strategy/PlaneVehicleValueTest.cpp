@@ -1,0 +1,126 @@
+// The vehicle value table for planes, on a small class set whose numbers are worked by hand:
+// T = 60 s, K = 2. A machine gun (10-20 damage, 0.5 s a shot) on the pilot's platform; a torpedo
+// rack (one torpedo, 300-500); a kamikaze charge (blast 300-500). Accuracy of the machine gun 0.5
+// against planes and 0.2 against ships, of the torpedo 0.4 against ships, of the charge 0.8
+// against ships.
+#include "ai/strategy/VehicleVsTable.h"
+
+#include "ai/HighLvlAIGlobalsStore.h"
+#include "support/GameScript.h"
+#include "support/ScriptFolder.h"
+#include "units/BulletClass.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/weapons/BulletClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kParams =
+    "HighLvlAIGlobals = { IslandCaptureParams_Rookie = {\n"
+    "  AttackerVSTarget = { DamageCalcTime = 60, MaxTargetKillRatio = 2, DogfightEquipmentPenalty = 0.5,\n"
+    "    DogfightParams = {20, 2, 4}, StrafeParams = {30, 2, 4}, TorpedoParams = {60, 2},\n"
+    "    LevelbombParams = {50, 4} },\n"
+    "  BulletTypeAccuracy = { MachineGun = {0.5, 0.3, 0.2, 0.1}, Torpedo = {0.4, 0.6},\n"
+    "    Kamikaze = {0.1, 0.7, 0.8, 0.9} } } }";
+
+constexpr const char* kClasses =
+    "Bullets = { [1] = {Type = 'Kamikaze', Name = 'Charge', Blast = {BlastRange = 30, BlastDamageMin = 300,\n"
+    "    BlastDamageMax = 500}},\n"
+    "  [2] = {Type = 'Bullet', Name = 'MG', DamageMin = 10, DamageMax = 20},\n"
+    "  [10] = {Type = 'Torpedo', Name = 'Torpedo', DamageMin = 300, DamageMax = 500} }\n"
+    "DeviceClass = { [80] = {Type = 'Rapid_Fixed_Slave_Gun', Name = 'Guns', Bullet = {{Bullet = 2, ReloadTime = "
+    "0.5}}},\n"
+    "  [81] = {Type = 'BombPlatform', Name = 'Rack', Bullet = {{Bullet = 10, ReloadTime = 60}}} }\n"
+    "local guns = { [0] = {PilotFires = true, Gun = {80}} }\n"
+    "VehicleClass = {\n"
+    "  [1] = {Type = 'Fighter', Name = 'Fighter', HP = 200, Platforms = guns},\n"
+    "  [2] = {Type = 'TorpedoBomber', Name = 'Torpedo bomber', HP = 200,\n"
+    "    Platforms = { [0] = {PilotFires = true, Gun = {80}}, [1] = {Gun = {81}} },\n"
+    "    Equipments = { { [0] = {Platform = 80, Ammo = 300, ReloadTime = 10}, [1] = {Platform = 81, Ammo = 1} } } },\n"
+    "  [3] = {Type = 'ReconPlane', Name = 'Recon', HP = 100, Platforms = guns},\n"
+    "  [4] = {Type = 'Kamikaze', Name = 'Kamikaze', HP = 100, KamikazeBulletClass = 1},\n"
+    "  [5] = {Type = 'Destroyer', Name = 'Destroyer', HP = 1000, Armour = 5},\n"
+    "  [6] = {Type = 'Submarine', Name = 'Submarine', HP = 500},\n"
+    "  [7] = {Type = 'CommandBuilding', Name = 'HQ', HP = 1000} }";
+
+class PlaneVehicleValueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", kParams);
+        DestroyHighLvlAIGlobalsStore();
+        GetHighLvlAIGlobalsStore();
+        ClearVehicleVsTable();
+        ASSERT_TRUE(script.Run(kClasses));
+    }
+    void TearDown() override {
+        ClearVehicleVsTable();
+        ResetVehicleClasses();
+        ClearDeviceClasses();
+        ClearBulletClasses();
+        DestroyHighLvlAIGlobalsStore();
+        DestroyShipGlobals();
+    }
+
+    cScriptFolder folder;
+    cGameScript script;
+};
+
+} // namespace
+
+TEST_F(PlaneVehicleValueTest, PlanesAreRatedByTheirOptionsTimesThree) {
+    const struct {
+        const char* what;
+        int32_t attacker;
+        int32_t equipment;
+        int32_t target;
+        int32_t neutral;
+        float value;
+    } cases[] = {
+        // Strafe: 60 / 30 x 2 / 0.5 = 8 shots x 0.2 x (15 - 5) = 16, x 3 over 1000.
+        {"fighter strafes a ship", 1, 0, 5, 0, 0.048f},
+        // Dogfight: 60 / 20 x 2 / 0.5 = 12 shots x 0.5 x 15 = 90, x 3 over 200.
+        {"fighter against a fighter", 1, 0, 1, 0, 1.35f},
+        // Without its equipment the torpedo bomber has its guns only.
+        {"torpedo bomber without equipment", 2, 0, 5, 0, 0.048f},
+        // One torpedo: min(1 / (30 + 30), 2 / 60) x 60 = 1 shot x 0.4 x 400 = 160, x 3; no guns.
+        {"torpedo bomber with its torpedo", 2, 1, 5, 0, 0.48f},
+        // A torpedo cannot reach a plane: the guns, at the equipment penalty 0.5.
+        {"torpedo bomber against a fighter", 2, 1, 1, 0, 0.675f},
+        // The torpedo counts against surface ships only: against a submarine the guns strafe, at
+        // the penalty: 8 x 0.2 x 15 x 0.5 = 12, x 3 over 500.
+        {"torpedo bomber against a submarine", 2, 1, 6, 0, 0.072f},
+        {"reconnaissance plane", 3, 0, 5, 0, 0.0f},
+        // One dive with shots 1: 0.8 x (400 - 5) = 316, x 3 over 1000.
+        {"kamikaze into a ship", 4, 0, 5, 0, 0.948f},
+        {"kamikaze against a plane", 4, 0, 1, 0, 0.0f},
+        {"kamikaze against a submarine", 4, 0, 6, 0, 0.0f},
+        // A neutral building is captured, not shot at: no gun pass.
+        {"fighter against a neutral building", 1, 0, 7, 1, 0.0f},
+        {"fighter against an enemy building", 1, 0, 7, 0, 3.0f * 8.0f * 0.1f * 15.0f / 1000.0f},
+    };
+    for (const auto& c : cases) {
+        const MVehicleClass* attacker = GetVehicleClass(c.attacker, false);
+        const MVehicleClass* target = GetVehicleClass(c.target, false);
+        ASSERT_NE(attacker, nullptr) << c.what;
+        ASSERT_NE(target, nullptr) << c.what;
+        EXPECT_NEAR(BuildVehicleVsTable(attacker, c.equipment, target, c.neutral), c.value, 1e-5f) << c.what;
+    }
+}
+
+// Every class in the scene against every other, with each of its equipments, and a command
+// building also as a neutral target: 8 attacker rows (the torpedo bomber twice) x 8 targets.
+TEST_F(PlaneVehicleValueTest, TheFillRatesEveryPairOfTheScenesClasses) {
+    for (int32_t index = 1; index <= 7; ++index)
+        ASSERT_NE(GetVehicleClass(index, false), nullptr) << index;
+    ClearVehicleVsTable();
+    FillVehicleVsTable();
+    EXPECT_EQ(GetVehicleVsTable().size(), 64u);
+    const VehicleVsKey key{GetVehicleClass(2, false), 1, GetVehicleClass(5, false), 0};
+    ASSERT_EQ(GetVehicleVsTable().count(key), 1u);
+    EXPECT_NEAR(GetVehicleVsTable().at(key), 0.48f, 1e-5f);
+    EXPECT_EQ(GetVehicleVsTable().count(VehicleVsKey{GetVehicleClass(1, false), 0, GetVehicleClass(7, false), 1}), 1u);
+}
