@@ -114,7 +114,8 @@ void MLandFort::Activate() {
     const int32_t kind = source ? source->Kind() : 0;
     if (kind == SEntityPropertySource::kKindTree) {
         const CPropTree* tree = source->Tree();
-        if (const MVehicleClass* cls = VehicleClass(); cls && !IsClient()) {
+        // Every machine mounts a scene fort's weapons alike (the same ids everywhere).
+        if (const MVehicleClass* cls = VehicleClass()) {
             const int32_t number =
                 tree && PropRead::IsType(*tree, "Equipment", kPropInt) ? PropRead::Int(*tree, "Equipment") : -1;
             const MEquipment* equipment = cls->GetEquipment(number);

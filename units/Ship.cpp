@@ -127,9 +127,11 @@ void MShip::Activate() {
     ReadCreationProperties();
     // A ship placed by the scene mounts its weapons: the scene's "Equipment" (the class's default
     // for none or one the class does not have), then on every platform still empty its default
-    // gun. A saved ship brings its mounts with it, and a client's come from the host.
+    // gun. Every machine of a session mounts them alike, so the mounts take the same ids
+    // everywhere; a saved ship brings its mounts with it, and those of a ship made from the
+    // network come from the host.
     if (const SEntityPropertySource* source = PropertySource();
-        source && !IsSessionClient() && source->Kind() == SEntityPropertySource::kKindTree && cls) {
+        source && source->Kind() == SEntityPropertySource::kKindTree && cls) {
         const CPropTree* tree = source->Tree();
         const int32_t number =
             tree && PropRead::IsType(*tree, "Equipment", kPropInt) ? PropRead::Int(*tree, "Equipment") : -1;

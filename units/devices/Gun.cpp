@@ -23,6 +23,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
+#include "units/net/NetEntityFactory.h"
 #include "world/update/PriorityList.h"
 #include "world/update/PriorityListItem.h"
 #include "core/random/RandomThreads.h"
@@ -899,9 +900,11 @@ void MGun::ApplyCreateMessage(const MGunCreateMsg& message) {
 }
 
 void MGun::BuildCreateMessage(MGunCreateMsg& message) const {
+    // The common fields of a unit's creation: the mount's unit as its parent, its placement,
+    // party, race and roles.
+    MNetEntityFactory::FillFrom(message, DeviceClass() ? DeviceClass()->RegistryIndex() : 0, const_cast<MGun*>(this),
+                                false);
     message.entityId = static_cast<uint16_t>(Id());
-    message.unitId = static_cast<uint16_t>(Id());
-    message.classId = DeviceClass() ? static_cast<uint32_t>(DeviceClass()->RegistryIndex()) : 0;
     message.gunByte = static_cast<uint32_t>(platformIndex);
     message.firstWord = fireModeStates.size() > 0 ? fireModeStates[0].ammo : 0;
     message.secondWord = fireModeStates.size() > 1 ? fireModeStates[1].ammo : 0;
@@ -910,6 +913,12 @@ void MGun::BuildCreateMessage(MGunCreateMsg& message) const {
     message.firstAngle = WrapAngle(horizontalAngle);
     message.secondAngle = WrapAngle(verticalAngle);
     message.gunFlag = destroyed;
+}
+
+void MGun::AnnounceUnitTo(PlayerRecord* player) {
+    MGunCreateMsg message;
+    BuildCreateMessage(message);
+    MNetEntity::SendToPlayer(this, player, message);
 }
 
 // --- Target priorities ---

@@ -254,6 +254,8 @@ public:
     void ApplyCreateMessage(const MGunCreateMsg& message);
     // The creation message of this gun.
     void BuildCreateMessage(MGunCreateMsg& message) const;
+    // The host's announcement of the mount to a player that now observes it (MT_GUN_CREATE).
+    void AnnounceUnitTo(PlayerRecord* player) override;
 
     MVehicle* Owner() const;
     // The owner unit's skill level, handed to every gunner bot of the mount.

@@ -3,6 +3,7 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
 #include "scene/3dNode.h"
@@ -67,6 +68,9 @@ float LimitTurn(float turn, float maxTurn) {
 float TurretSlowDown(float remaining) {
     return LerpClamped(0.0f, 0.5f, kTenDegrees, 1.0f, std::fabs(remaining));
 }
+
+// The segments of the turret's distance table; a higher one is the map's rotation.
+constexpr int32_t kSyncSegments = 5;
 
 float TurretSyncInterval(float distance) {
     static constexpr float kDistances[] = {0.0f, 300.0f, 800.0f, 2000.0f, FLT_MAX};
@@ -260,6 +264,33 @@ void MTurningGun::UpdateRecoil(float frameTime) {
 bool MTurningGun::IsSyncDue(int32_t ticksSinceLast, float distance) const {
     if (parent && parent->IsType(EntityType::kShip)) return false;
     return static_cast<float>(ticksSinceLast) >= TurretSyncInterval(distance);
+}
+
+bool MTurningGun::IsControlledBySlot(int32_t slot) const {
+    const SGameEntity* unit = parent ? parent->AsGameEntity() : nullptr;
+    if (!unit) return false;
+    return std::find(std::begin(unit->roleOwner), std::end(unit->roleOwner), slot) != std::end(unit->roleOwner);
+}
+
+void MTurningGun::ComputeUnitSync(MNetObserver& observer) {
+    static constexpr MNetEntity::SyncStep kTable[] = {
+        {0.0f, 1}, {300.0f, 3}, {800.0f, 10}, {2000.0f, 20}, {FLT_MAX, 200}};
+    MNetEntity* net = GetNetEntity();
+    // A ship's own state carries its turrets.
+    if (!net || (parent && parent->IsType(EntityType::kShip))) return;
+    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
+    // Every player but the one that aims it sees the turret turn as it turns.
+    MNetEntity::ComputeSyncLevel(*net, observer, !IsControlledBySlot(slot), kTable,
+                                 static_cast<int32_t>(std::size(kTable)));
+}
+
+void MTurningGun::SendUnitSync(MNetObserver& observer, int32_t segment) {
+    // The map's rotation (segment 6) has no use for turret angles.
+    if (!observer.player || segment >= kSyncSegments || (parent && parent->IsType(EntityType::kShip))) return;
+    MTGunTurnSyncMsg message;
+    BuildSync(message, IsControlledBySlot(observer.player->slotIndex));
+    MNetEntity::SendToPlayer(this, observer.player, message);
+    observer.lastSyncTick = MNetEntity::GetCurrentTick();
 }
 
 void MTurningGun::BuildSync(MTGunTurnSyncMsg& message, bool toController) {

@@ -76,6 +76,15 @@ public:
     // Applies a received sync; false when it was dropped.
     bool ApplySync(const MTGunTurnSyncMsg& message);
     bool HandleMessage(const MNetEntMsg& message) override;
+    // The host's replication of a turret that stands on no ship: forced for every player but the
+    // one that controls one of its unit's roles, for whom it is due by the turret's distance
+    // table; the state goes out for the table's segments (not the map's rotation), without angles
+    // to the controlling player.
+    void ComputeUnitSync(MNetObserver& observer) override;
+    void SendUnitSync(MNetObserver& observer, int32_t segment) override;
+    int32_t UnitSyncSlot() const override { return Id() % 12; }
+    // Whether the player's slot (8 for none) controls one of the roles of the gun's unit.
+    bool IsControlledBySlot(int32_t slot) const;
 
     void Save(cPropertySink& visitor) const override;
     void LoadSavedGun(const cScriptValue& entityTable) override;

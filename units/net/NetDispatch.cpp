@@ -352,6 +352,13 @@ void MNetEntity::ProcessPendingCreates() {
         cMatrix4 transform;
         MatrixFromAngles(transform, message->position, message->rotation,
                          cVector3{message->scale, message->scale, message->scale});
+        // The message carries the world placement; under a parent (a weapon mount's unit) it
+        // becomes a local one.
+        if (parent) {
+            cMatrix4 local;
+            transform.Multiply(parent->GetInverseWorldMatrix(), local);
+            transform = local;
+        }
         entity->AddToScene(parent, g_World ? g_World->worldObjects.get() : nullptr, transform);
         MNetEntityFactory::ApplyFormation(*message, *entity);
     }

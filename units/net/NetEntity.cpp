@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <strings.h>
 #include <vector>
 
@@ -58,6 +59,13 @@ namespace {
 std::vector<MNetEntity*>& NetEntityList() {
     static std::vector<MNetEntity*> list;
     return list;
+}
+
+// Projectiles are made and removed from the world step's workers: the list and the new part's
+// session observers change under this lock. The main thread walks the list between steps.
+std::mutex& NetEntityListLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 int32_t SessionMode() {
@@ -74,6 +82,7 @@ MNetEntMsg& Stampable(const MNetEntMsg& message) {
 } // namespace
 
 MNetEntity::MNetEntity(SEntity* owner) : owner(owner), netId(owner ? owner->Id() : 0), creationTick(GetCurrentTick()) {
+    std::lock_guard guard(NetEntityListLock());
     NetEntityList().push_back(this);
     // A scene entity on a client takes its state from the host, which the null player stands for;
     // on the host every player of the session observes every entity.
@@ -90,6 +99,7 @@ MNetEntity::~MNetEntity() {
         for (MNetObserver& observer : observers)
             if (observer.player) Session()->SendToPeer(observer.player->peer, destroy);
     }
+    std::lock_guard guard(NetEntityListLock());
     std::erase(NetEntityList(), this);
 }
 

@@ -3,10 +3,11 @@
 // behind the message being processed; AddPresentPlayers only counts its calls; a sold unit does
 // not send its player to the limbo screen, an entity built from a creation message is not handed
 // to the support manager, and no air base or plane takes its visibility through
-// InheritVisibility yet; paths, projectiles and weapon mounts have no network part of their own.
+// InheritVisibility yet.
 //
-// The network part of every networked entity: its recon data, the players that observe it, and the
-// one road by which its messages leave it (PostMessage). An entity owns its part and answers it
+// The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
+// them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
+// the one road by which its messages leave it (PostMessage). An entity owns its part and answers it
 // from SEntity::GetNetEntity; the part's net id is the entity's object id (1..4095, the first id
 // pool).
 #include "core/helpers/CallCounter.h"

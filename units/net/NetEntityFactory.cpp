@@ -5,6 +5,7 @@
 #include "net/messages/CreateMsgs.h"
 #include "units/AirBase.h"
 #include "units/Airfield.h"
+#include "units/BulletClass.h"
 #include "units/Formation.h"
 #include "units/LandFort.h"
 #include "units/Plane.h"
@@ -18,6 +19,7 @@
 #include "units/naval/LandingShip.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetTableSyncEntity.h"
+#include "units/paths/PathEntities.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/TorpedoEntity.h"
 #include "world/ObjectIds.h"
@@ -153,6 +155,25 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateStandardEntity(const MCreateMs
 std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& message) {
     if (dynamic_cast<const MNetTableSyncEntityCreateMsg*>(&message))
         return std::make_unique<MNetTableSyncEntity>(message.unitId);
+    if (const auto* pathMessage = dynamic_cast<const MPathCreateMsg*>(&message)) {
+        std::unique_ptr<SEntity> path = NetPath::CreateFromMessage(*pathMessage);
+        if (message.hasName) path->SetName(message.name.CStr());
+        return path;
+    }
+    if (const auto* bombMessage = dynamic_cast<const MBombCreateMsg*>(&message)) {
+        // A projectile's class is a bullet class, not a unit class; the bomb is in the world at
+        // once, flying or hanging where the host has it.
+        SEntity* bomb = CreateProjectile(*bombMessage, MNetEntity::GetCurrentTick());
+        if (!bomb) return nullptr;
+        HangUnderParent(*bomb, message.parentId);
+        // Named as its activation would name it: by the message, else by its class.
+        const MBullet* projectile = dynamic_cast<const MBullet*>(bomb);
+        if (message.hasName)
+            bomb->SetName(message.name.CStr());
+        else if (projectile && projectile->bulletClass && projectile->bulletClass->Name().CStr())
+            bomb->SetName(projectile->bulletClass->Name().CStr());
+        return std::unique_ptr<SEntity>(bomb);
+    }
     if (const auto* gunMessage = dynamic_cast<const MGunCreateMsg*>(&message)) {
         MDeviceClass* deviceClass = GetDeviceClass(static_cast<int32_t>(message.classId), false);
         if (!deviceClass) return nullptr;
@@ -202,9 +223,19 @@ std::unique_ptr<SEntity> MNetEntityFactory::CreateEntity(const MCreateMsg& messa
             state.FromRecord(carrierMessage->airBase);
             carrier->AirBasePart().InitFromCreateState(state);
         }
-    if (const auto* bombMessage = dynamic_cast<const MBombCreateMsg*>(&message))
-        if (entity) ApplyToProjectile(*bombMessage, *entity);
     return entity;
+}
+
+void MNetEntityFactory::HangUnderParent(SEntity& projectile, uint16_t parentId) {
+    SEntity* parent = parentId ? GetObjectById(parentId) : nullptr;
+    const MBombEntity* bomb = MBombEntity::FromEntity(&projectile);
+    if (!parent || parent == &projectile || (bomb && bomb->flying)) return;
+    // The message carries the world placement: under the parent it becomes a local one.
+    const cMatrix4 world = projectile.GetWorldMatrix();
+    cMatrix4 local;
+    world.Multiply(parent->GetInverseWorldMatrix(), local);
+    projectile.SetParent(parent);
+    projectile.SetLocalMatrix(local);
 }
 
 void MNetEntityFactory::ApplyToProjectile(const MBombCreateMsg& message, SEntity& projectile) {

@@ -33,6 +33,10 @@ public:
     // by its projectile class and brought to the present tick (currentTick, 16 bits); none when
     // the class index names no prepared bomb-type class.
     static SEntity* CreateProjectile(const MBombCreateMsg& message, int32_t currentTick);
+    // A carried projectile (one that does not fly yet) goes under the parent the message names,
+    // keeping its world placement; a flying one, or one whose parent is missing, stays in the
+    // world's root.
+    static void HangUnderParent(SEntity& projectile, uint16_t parentId);
 
 private:
     // The creation every kind starts with: the class of the class id builds the unit.

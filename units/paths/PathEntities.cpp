@@ -30,7 +30,27 @@ const CPropTree* ScenePropertiesOf(const SEntity& entity) {
     return source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
 }
 
+// A path's network part: its creation message, with every point, for each new observer.
+class cPathNetPart final : public MNetEntity {
+public:
+    explicit cPathNetPart(NetPath* path) : MNetEntity(path), path(path) {}
+    void AnnounceTo(PlayerRecord* player) override { path->SendCreate(player); }
+
+private:
+    NetPath* path;
+};
+
 } // namespace
+
+NetPath::NetPath() : SSceneMarker(73, true), path(this), netPart(std::make_unique<cPathNetPart>(this)) {}
+
+NetPath::NetPath(int32_t wantedId)
+    : SSceneMarker(73, true, wantedId), path(this), netPart(std::make_unique<cPathNetPart>(this)) {}
+
+NetPath::~NetPath() {
+    // The observers learn of the removal while the path's fields are still there.
+    netPart.reset();
+}
 
 void EntityPath::Activate() {
     SEntity::Activate();
@@ -38,7 +58,7 @@ void EntityPath::Activate() {
 }
 
 std::unique_ptr<NetPath> NetPath::CreateFromMessage(const MPathCreateMsg& message) {
-    std::unique_ptr<NetPath> created(new NetPath(message.entityId));
+    std::unique_ptr<NetPath> created(new NetPath(message.unitId));
     created->creationPoints = message.points;
     created->fromNetwork = true;
     return created;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class MNetEntMsg;
+class MNetEntity;
 class MPathCreateMsg;
 struct PlayerRecord;
 
@@ -45,7 +46,8 @@ public:
 // "NetPath" (73): a network entity with a replicated path.
 class NetPath : public SSceneMarker, public PathHolder {
 public:
-    NetPath() : SSceneMarker(73, true), path(this) {}
+    NetPath();
+    ~NetPath() override;
     // The path a creation message from the network announces: it takes the message's id, and
     // its points once it is activated.
     static std::unique_ptr<NetPath> CreateFromMessage(const MPathCreateMsg& message);
@@ -57,6 +59,9 @@ public:
     void FillCreateMessage(MPathCreateMsg& out);
     // The host tells one player's machine about the path.
     void SendCreate(const PlayerRecord* player);
+    // The path's network part: a path the host makes during play is announced to every player
+    // that observes it, its edits reach them and so does its removal.
+    MNetEntity* GetNetEntity() override { return netPart.get(); }
     int32_t GetCategory() const override { return 18; }
     PathBase& Path() override { return path; }
     // The points of a creation message, added directly (the creation already reached everyone);
@@ -70,7 +75,8 @@ public:
     NetPathPoints path;
 
 private:
-    explicit NetPath(int32_t wantedId) : SSceneMarker(73, true, wantedId), path(this) {}
+    explicit NetPath(int32_t wantedId);
+    std::unique_ptr<MNetEntity> netPart;
 
     // The points of the creation message that made the path, until it is activated.
     std::vector<cVector3> creationPoints;

@@ -11,6 +11,7 @@
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/ProjectileSegment.h"
 #include "world/GameWorld.h"
@@ -46,12 +47,30 @@ cMatrix4 FrameAlong(const cMatrix4& current, const cVector3& forward, const cVec
     return frame;
 }
 
+// A bomb's network part: its creation message for each new observer. A bomb sends no state of
+// its own; its flight is the same on every machine from the creation on.
+class cBombNetPart final : public MNetEntity {
+public:
+    explicit cBombNetPart(MBombEntity* bomb) : MNetEntity(bomb), bomb(bomb) {}
+    void AnnounceTo(PlayerRecord* player) override {
+        if (bomb->IsPlaceholder()) return;
+        std::unique_ptr<MBombCreateMsg> message = bomb->MakeCreateMessage();
+        if (message) MNetEntity::SendToPlayer(bomb, player, *message);
+    }
+
+private:
+    MBombEntity* bomb;
+};
+
 } // namespace
 
-MBombEntity::MBombEntity(int32_t wantedId, int32_t typeCode) : MBullet(typeCode, true, wantedId) {}
+MBombEntity::MBombEntity(int32_t wantedId, int32_t typeCode)
+    : MBullet(typeCode, true, wantedId), netPart(std::make_unique<cBombNetPart>(this)) {}
 
 MBombEntity::~MBombEntity() {
     part.ReleaseTrails(localMatrix.Translation());
+    // The observers learn of the removal while the bomb's fields are still there.
+    netPart.reset();
 }
 
 bool MBombEntity::IsType(int32_t code) const {

@@ -19,6 +19,7 @@
 
 class MBombCreateMsg;
 class MKillBulletMsg;
+class MNetEntity;
 class MNetEntMsg;
 class c3dNode;
 class cScriptValue;
@@ -67,6 +68,9 @@ public:
     bool IsVisible() const { return visible; }
 
     // --- Network ---
+    // The bomb's network part: the host announces the bomb to every player that observes it (a
+    // placeholder excepted: every machine hangs its own), and its removal reaches them.
+    MNetEntity* GetNetEntity() override { return netPart.get(); }
     // The bomb's creation message for a machine that starts observing it.
     virtual std::unique_ptr<MBombCreateMsg> MakeCreateMessage() const;
     // Fills the header (id, class, parent, placement, party, race) and the bomb's fields.
@@ -137,6 +141,7 @@ protected:
 
 private:
     bool bombActivated = false;
+    std::unique_ptr<MNetEntity> netPart;
 };
 
 // The class of the "Bomb" kind: its projectiles are MBombEntity.

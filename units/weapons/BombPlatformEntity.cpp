@@ -133,6 +133,8 @@ MBombEntity* MBombPlatformEntity::MakeBomb(const cMatrix4& local, int32_t slot) 
     if (unit) bomb->part.SetOwner(unit);
     bomb->part.lastPosition = bomb->part.previousPosition = bomb->GetWorldPosition();
     bomb->slotIndex = slot;
+    // Only the host hangs bombs: one hung as the scene loads is announced once it has loaded.
+    if (MNetEntity* net = bomb->GetNetEntity(); net && !MNetEntity::announce) net->announceFromScene = true;
     const MBombPlatform* platformClass = PlatformClass();
     if ((platformClass && platformClass->hideAmmo) || bomb->IsType(kParatrooperType)) bomb->SetVisible(false);
     return bomb;

@@ -159,10 +159,11 @@ int32_t ProjectileImpact(ProjectileScene& scene, bool blast, MBullet& projectile
         message.second = static_cast<uint32_t>(surface);
         message.position = point;
         message.vector = flight;
+        // The host has its impact here and now; the observers take it from the message.
         if (scene.postKill)
             scene.postKill(projectile, message);
         else
-            MNetEntity::PostMessage(&projectile, message, 0);
+            MNetEntity::PostMessage(&projectile, message, MNetEntity::kDeliverToObservers);
     }
     if (!projectile.bulletClass || projectile.bulletClass->showsImpactEffect)
         SpawnImpactEffect(ImpactEffectFor(kind, projectile.bulletClass, surface), point, direction);

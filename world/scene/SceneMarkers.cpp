@@ -20,7 +20,7 @@
 #include <cstdio>
 
 SSceneMarker::SSceneMarker(int32_t typeCode, bool networked, int32_t wantedId)
-    : SGameEntity(false, wantedId), networked(networked) {
+    : SGameEntity(networked, wantedId), networked(networked) {
     type = typeCode;
 }
 

@@ -5,11 +5,13 @@
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/WeaponMsgs.h"
 
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +88,40 @@ std::vector<std::pair<std::string, Packet>> Seeds() {
                            destroy.Write(w);
                            destroy.entityId = 4095;
                            destroy.Write(w);
+                       }));
+    seeds.emplace_back("projectile-mount-and-path-creations", Build([](cBitWriter& w) {
+                           // A bomb of no bullet class under a fixture unit, with motion that is no
+                           // number; a torpedo for a target that does not exist.
+                           MBombCreateMsg bomb;
+                           bomb.unitId = 50;
+                           bomb.classId = 1023;
+                           bomb.parentId = 1;
+                           bomb.motion = {std::nanf(""), 0.0f, 1e30f};
+                           bomb.Write(w);
+                           MTorpedoCreateMsg torpedo;
+                           torpedo.unitId = 51;
+                           torpedo.classId = 0;
+                           torpedo.Write(w);
+                           // A mount of no device class on platform 255.
+                           MGunCreateMsg gun;
+                           gun.unitId = 52;
+                           gun.classId = 1023;
+                           gun.parentId = 2;
+                           gun.gunByte = 255;
+                           gun.Write(w);
+                           // A path with points that are no numbers, and one under a fixture unit
+                           // whose id is taken.
+                           MPathCreateMsg path;
+                           path.unitId = 53;
+                           path.parentId = 3;
+                           path.points = {{std::nanf(""), 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f}};
+                           path.Write(w);
+                           path.unitId = 1;
+                           path.Write(w);
+                           MTGunTurnSyncMsg turn;
+                           turn.entityId = 1;
+                           turn.anglesPresent = true;
+                           turn.Write(w);
                        }));
     return seeds;
 }

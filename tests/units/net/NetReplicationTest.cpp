@@ -4,8 +4,13 @@
 #include "net/MultiPlayer.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkPeer.h"
+#include "support/GameScript.h"
 #include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
+#include "units/Vehicle.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
+#include "units/devices/TurningGun.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +212,71 @@ TEST_F(NetReplication, ThePassSendsTheMostUrgentFirstToConnectedPeersOnly) {
     // The sender stamped the observer: due again only after another interval.
     EXPECT_EQ(urgent.Observers().front().lastSyncTick, kNow + 43);
     EXPECT_EQ(MNetEntity::rotationSlot, (kNow + 43) % 12);
+}
+
+// A turret that stands on no ship: every player but the one who aims it gets its angles at every
+// step; the aiming player's updates follow the turret's table (0, 1), (300, 3), (800, 10),
+// (2000, 20), (max, 200). On a ship the ship's own state carries them.
+TEST_F(NetReplication, ATurretOffAShipFollowsItsTableForItsGunnerAndIsForcedForOthers) {
+    ClearDeviceClasses();
+    cGameScript script;
+    ASSERT_TRUE(script.Run("DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                           "  Bullet = {{ReloadTime = 4}}}}"));
+    MDeviceClass* deviceClass = GetDeviceClass(1, false);
+    ASSERT_NE(deviceClass, nullptr);
+    MVehicle unit;
+    cMatrix4 at;
+    at.SetTranslation({0.0f, 0.0f, 550.0f});
+    unit.SetLocalMatrix(at);
+    std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+    auto* gun = dynamic_cast<MTurningGun*>(made.get());
+    ASSERT_NE(gun, nullptr);
+    made.release()->SetParent(&unit);
+    MNetEntity& net = *gun->GetNetEntity();
+    net.AddObserver(&player);
+    MNetObserver& observer = net.Observers().front();
+    MNetSyncQueue& queue = MNetSyncQueue::Get();
+    struct sCase {
+        int32_t controller;
+        int32_t elapsed;
+        int32_t level;
+    };
+    // Player 0 aims by role 2. At 550 (no recent camera report: no angle weight) the interval is
+    // 3 + 250 / 500 x 7 = 6.5 ticks: 7 ticks give floor(8 x 7 / 6.5) - 7 = 1, 13 ticks 9, 6 none.
+    // Another player aiming leaves player 0 forced (64) even right after a message.
+    const sCase cases[] = {{0, 6, 0}, {0, 7, 1}, {0, 13, 9}, {5, 0, 64}, {SGameEntity::kNoOwner, 1, 64}};
+    for (const sCase& c : cases) {
+        unit.roleOwner[2] = c.controller;
+        queue.Clear();
+        observer.lastSyncTick = kNow - c.elapsed;
+        net.ComputeSync(observer);
+        EXPECT_EQ(net.syncLevel, c.level) << c.controller << " " << c.elapsed;
+        EXPECT_EQ(c.level > 0 ? queue.Count(c.level) : 0, c.level > 0 ? 1 : 0) << c.controller << " " << c.elapsed;
+    }
+    // The table's segments send and stamp; the map's rotation (segment 6) does not.
+    observer.lastSyncTick = kNow - 50;
+    net.SendSync(observer, 6);
+    EXPECT_EQ(observer.lastSyncTick, kNow - 50);
+    net.SendSync(observer, 1);
+    EXPECT_EQ(observer.lastSyncTick, kNow);
+
+    // On a ship: never queued, never sent.
+    struct cShip : SGameEntity {
+        cShip() : SGameEntity(true, 0) {}
+        bool IsType(int32_t code) const override { return code == 6 || SGameEntity::IsType(code); }
+    } ship;
+    gun->SetParent(&ship);
+    queue.Clear();
+    net.syncLevel = 0;
+    observer.lastSyncTick = kNow - 1000;
+    net.ComputeSync(observer);
+    EXPECT_EQ(net.syncLevel, 0);
+    EXPECT_EQ(queue.Count(64), 0);
+    net.SendSync(observer, 1);
+    EXPECT_EQ(observer.lastSyncTick, kNow - 1000);
+    gun->SetParent(&unit);
+    deviceClass->Release();
+    ClearDeviceClasses();
 }
 
 } // namespace

@@ -58,18 +58,21 @@ TEST(NetPathTest, TheCreationMessageCarriesEveryPointInOrderAndMakesTheSamePathE
     host.FillCreateMessage(create);
     EXPECT_EQ(create.type, MT_PATH_CREATE);
     EXPECT_EQ(create.entityId, host.Id());
+    // A replicated path's id travels in the 12 bits of every entity message.
+    EXPECT_GE(host.Id(), 1);
+    EXPECT_LE(host.Id(), 4095);
     ASSERT_EQ(create.points.size(), 3u);
     EXPECT_EQ(create.points[1], (cVector3{100, 5, 0}));
     EXPECT_EQ(create.points[2], (cVector3{100, 0, 100}));
     // Sending without a session reaches nobody and harms nothing.
     host.SendCreate(nullptr);
 
-    // The receiving machine: the announced id (of the high range, free here), the points once
+    // The receiving machine: the announced id (of the network range, free here), the points once
     // activated, a point that is not a number left out.
-    create.entityId = 5000;
+    create.unitId = 3000;
     create.points.push_back({0.0f / 0.0f, 0, 0});
     std::unique_ptr<NetPath> copy = NetPath::CreateFromMessage(create);
-    EXPECT_EQ(copy->Id(), 5000);
+    EXPECT_EQ(copy->Id(), 3000);
     EXPECT_EQ(copy->path.GetPointCount(), 0);
     copy->Activate();
     ASSERT_EQ(copy->path.GetPointCount(), 3);

@@ -11,6 +11,7 @@
 #include "units/Vehicle.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceKinds.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
@@ -207,6 +208,23 @@ TEST_F(BombPlatformTest, AnEmptyStockHangsNothingAndStaysAtNought) {
         platform->Reload();
         EXPECT_EQ(platform->CountHanging(), c.hanging) << c.stock;
         EXPECT_EQ(platform->ammo, c.ammo) << c.stock;
+    }
+}
+
+TEST_F(BombPlatformTest, ABombHungWhileTheSceneLoadsIsAnnouncedOnceItHasLoaded) {
+    // Only the host hangs bombs, so the ones it hangs as the scene loads are announced after the
+    // load, unlike the scene's own entities; later ones are announced as they come.
+    for (const bool loading : {true, false}) {
+        auto* platform = Make<MBombPlatformEntity>(1);
+        ASSERT_NE(platform, nullptr);
+        platform->SetAmmo(1);
+        MNetEntity::announce = !loading;
+        platform->GenerateBomb();
+        MNetEntity::announce = true;
+        MBombEntity* bomb = platform->HangingBomb();
+        ASSERT_NE(bomb, nullptr) << loading;
+        ASSERT_NE(bomb->GetNetEntity(), nullptr);
+        EXPECT_EQ(bomb->GetNetEntity()->announceFromScene, loading);
     }
 }
 
