@@ -1,5 +1,6 @@
 #include "units/naval/LandingShip.h"
 
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
@@ -86,6 +87,11 @@ LandingPoint* MLandingShip::GetLandingPoint() const {
 
 MCommandBuilding* MLandingShip::GetCommandBuilding() const {
     return commandBuildingId ? AsCommandBuilding(GetObjectById(commandBuildingId)) : nullptr;
+}
+
+void MLandingShip::AssignLandingPoint(LandingPoint* point, MCommandBuilding* building) {
+    landingPointId = point ? static_cast<uint16_t>(point->Id()) : 0;
+    commandBuildingId = building ? static_cast<uint16_t>(building->Id()) : 0;
 }
 
 // --- Initialisation and save data --------------------------------------------------------------
@@ -260,6 +266,7 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
     commandBuildingId = building->Id();
     landingPointId = point->Id();
     building->MoveReservation(this, point);
+    DebugPrintf("MLandingShip %s: landing at %s of %s", GetName(), point->GetName(), building->GetName());
     landingDelay = (RandomFloat(0, 0.0f, 0.75f) + static_cast<float>(spawnPhase)) * 1.5f;
     if (TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr) {
         const MLandingShipClass* cls = LandingClass();
@@ -271,6 +278,7 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
 }
 
 void MLandingShip::OpenAndAnchor() {
+    if (!nyitva) DebugPrintf("MLandingShip %s: aground, ramp open", GetName());
     nyitva = true;
     horgony = true;
     if (!rampParts.empty() && rampParts.front().node)
