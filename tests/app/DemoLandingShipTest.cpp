@@ -16,16 +16,28 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace {
 
 class DemoLandingShipTest : public cDemoGameFixture {};
+
+// The line was logged, with or without its line end.
+bool Logged(const std::string& text) {
+    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line == text || line == text + "\n") return true;
+    return false;
+}
 
 } // namespace
 
 TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHeadquarters) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    // The escort sails its loop outside the headquarters' capture range by the mission's order.
+    ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     auto* lander = dynamic_cast<MLandingShip*>(FindEntity("lander"));
@@ -43,15 +55,24 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHead
     EXPECT_EQ(lander->GetLandingPoint(), nullptr);
 
     int32_t frames = 0;
-    for (; frames < 12000 && headquarters->party != 0 && lander->CheckStateFlags(); ++frames)
+    for (; frames < 12000 && headquarters->party != 0 && lander->CheckStateFlags(); ++frames) {
         Frame(50000);
+        if (frames % 400 == 0)
+            std::printf("lander %5d: %.0f %.0f\n", frames, lander->GetWorldPosition().x, lander->GetWorldPosition().z);
+    }
     std::printf("lander after %d more frames at %.0f %.0f\n", frames, lander->GetWorldPosition().x,
                 lander->GetWorldPosition().z);
-    EXPECT_TRUE(log.Has("MNavigatorBot lander: command attackmove"));
-    EXPECT_TRUE(log.Has("MLandingShip lander: landing at landing of cb_island"));
-    EXPECT_TRUE(log.Has("MNavigatorBot lander: command land"));
-    EXPECT_TRUE(log.Has("MLandingShip lander: aground, ramp open"));
-    EXPECT_TRUE(log.Has("MCommandBuilding cb_island: owner party 1 -> 0"));
+    {
+        std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+        for (const std::string& line : cDebugLogCapture::Lines())
+            if (line.find("lander") != std::string::npos || line.find("cb_island: owner") != std::string::npos)
+                std::printf("%s\n", line.c_str());
+    }
+    EXPECT_TRUE(Logged("MNavigatorBot lander: command attackmove"));
+    EXPECT_TRUE(Logged("MLandingShip lander: landing at landing of cb_island"));
+    EXPECT_TRUE(Logged("MNavigatorBot lander: command land"));
+    EXPECT_TRUE(Logged("MLandingShip lander: aground, ramp open"));
+    EXPECT_TRUE(Logged("MCommandBuilding cb_island: owner party 1 -> 0"));
     EXPECT_EQ(headquarters->party, 0);
     // It lies open on the beach, not far from the landing point.
     EXPECT_TRUE(lander->IsOpen());

@@ -60,6 +60,8 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     auto* selector = dynamic_cast<ShipTargetSelector*>(raider->gameUnit->aiHelper.get());
     ASSERT_NE(selector, nullptr);
     selector->autoTargeting = false;
+    // Nor does it turn away from the torpedoes it sees coming: the test is of the planes' runs.
+    raider->gameUnit->torpedoAvoidance = false;
     raider->gameUnit->ClearCommands();
     raider->gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, -6000.0f}));
     const cVector3 start = raider->GetWorldPosition();

@@ -20,6 +20,7 @@
 #include "units/UnitOrderType.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
 #include "world/CaptureWarnings.h"
@@ -274,6 +275,9 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
     }
     if (IsSessionClient()) return;
     OrderTarget target(point->GetWorldMatrix().Translation(), 0);
+    // The landing order replaces what the ship was doing (it came here on an attack on the
+    // building, which would otherwise stay ahead of it in the queue for good).
+    if (gameUnit) gameUnit->ClearCommands();
     MNetEntity::PostCommand(this, &g_orderKinds.land, target, 1);
 }
 
