@@ -5,9 +5,11 @@
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/NavigatorSupport.h"
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
+#include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
 #include "units/PartyRecon.h"
 #include "units/Ship.h"
@@ -16,14 +18,18 @@
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/VehicleFiring.h"
+#include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/devices/Gun.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +40,12 @@ using namespace AttackMoveChoice;
 namespace {
 
 constexpr float kWideError = 1.5f;
+// The party that belongs to nobody.
+constexpr int32_t kNeutral = 2;
+// A landing place's approach point lies this far out from it.
+constexpr float kLandingApproach = 200.0f;
+// Ships slower than this share of their top speed may start landing.
+constexpr float kLandingSpeedShare = 0.4f;
 constexpr float kHoldLimit = 1.0f;
 constexpr float kCircleFull = 0.1745329f;
 constexpr float kCircleHalf = 1.0471976f;
@@ -247,7 +259,12 @@ void AttackMoveCommand::DecideSituation(float t) {
     s.currentRange = FlatDistance(position, core.lastKnownTarget);
     s.freeWaterLength = FloatMax(10.0f * cls->maxSpeed, 1.5f * f.turnRadius);
     s.zones = cls->GetAiMapLayer(0);
-    goalPoint = core.lastKnownTarget;
+    s.replanCountdown -= t;
+    if (s.replanCountdown < 0.0f) {
+        s.goalPlanned = false;
+        s.replanCountdown = RandomFloat(1, 2.0f, 3.0f);
+    }
+    s.modeHoldCountdown -= t;
 
     const bool shipTarget = target && target->IsType(UnitType::kShip);
     f.buildingTarget = target && target->IsType(UnitType::kCommandBuilding);
@@ -262,15 +279,31 @@ void AttackMoveCommand::DecideSituation(float t) {
             s.mode = AttackStrategy::kModeNormal;
         }
     } else if (f.buildingTarget) {
-        if (target->party == ship->party) {
-            s.mode = AttackStrategy::kModeFriendlyBuilding;
-        } else if (cls->HasLandingShips()) {
-            s.mode = AttackStrategy::kModeBuildingApproach;
-        } else {
-            s.mode = target->party == 2 ? AttackStrategy::kModeFriendlyBuilding : AttackStrategy::kModeNormal;
+        auto* building = dynamic_cast<MCommandBuilding*>(target);
+        bool freePlace = false;
+        if (building) {
+            cLockGuard guard(building->Lock());
+            freePlace = building->HasFreeLandingPoint();
+        }
+        s.mode = AttackStrategy::BuildingMode(
+            target->party == ship->party, target->party == kNeutral, cls->HasLandingShips(),
+            ship->IsType(UnitType::kLandingShip), freePlace, s.currentRange,
+            building ? static_cast<float>(building->landingRange) : 0.0f, f.turnRadius);
+        if ((s.mode == AttackStrategy::kModeLanding || s.mode == AttackStrategy::kModeBuildingApproach) &&
+            s.modeHoldCountdown < 0.0f) {
+            s.goalPlanned = false;
+            s.replanCountdown = 1.0f;
+            s.modeHoldCountdown = 1.0f;
         }
     } else {
         s.mode = AttackStrategy::kModeNormal;
+    }
+    if (shipTarget) {
+        goalPoint = core.lastKnownTarget;
+    } else if (!s.goalPlanned) {
+        s.goalPlanned = true;
+        s.replanCountdown = FloatMax(s.replanCountdown, 1.0f);
+        PlanGoal(dynamic_cast<MCommandBuilding*>(target));
     }
 
     if (s.mode == AttackStrategy::kModeSubmarineHunt || s.mode == AttackStrategy::kModeLanding) {
@@ -465,7 +498,76 @@ void AttackMoveCommand::UpdateMove(float t) {
     s.ComputeThrottleLimit();
     const float e = Clamp(2.0f * (core.ship->maxGunRange + 500.0f - s.currentRange), 0.0f, 1000.0f);
     core.steering.MoveToWithHeading(s.finalHeading, Flat(goalPoint), static_cast<int32_t>(e));
+    buildingMessageCountdown -= t;
+    if (buildingMessageCountdown < 0.0f) {
+        auto* building = dynamic_cast<MCommandBuilding*>(target);
+        if (building && target->IsType(UnitType::kCommandBuilding) && building->party != core.ship->party) {
+            buildingMessageCountdown = 1.0f;
+            PostLandingStarts(*building);
+        }
+    }
     core.steering.SetThrottle(Clamp(s.throttleLimit, -1.0f, 1.0f));
+}
+
+void AttackMoveCommand::PlanGoal(MCommandBuilding* building) {
+    MShip* ship = core.ship;
+    const MShipClass* cls = ship->ShipClass();
+    const int32_t depth = cls ? cls->avoidZoneGeneral : 0;
+    const cVector3 position = ship->GetWorldPosition();
+    goalPoint = core.lastKnownTarget;
+    if (!building) return;
+    if (strategy.mode == AttackStrategy::kModeBuildingApproach) {
+        goalPoint = building->GetLandingApproachPosition(position, depth);
+        return;
+    }
+    if (strategy.mode != AttackStrategy::kModeLanding) return;
+    LandingPoint* place = nullptr;
+    {
+        cLockGuard guard(building->Lock());
+        building->ReleaseLandingPoints(ship);
+        place = building->ReserveNearestLandingPoint(ship);
+    }
+    if (!place) return;
+    cVector3 approach;
+    goalPoint = place->GetApproachPoint(approach, position, depth, kLandingApproach);
+    if (FlatDistance(goalPoint, position) >= AttackStrategy::LandingStartDistance(strategy.facts.turnRadius)) return;
+    core.steering.landAvoidance = false;
+    const auto* landingShip = dynamic_cast<const MLandingShip*>(ship);
+    if (!landingShip || landingShip->GetLandingPoint()) return;
+    MLandingShipStartLandingMsg message;
+    message.entityId = static_cast<uint16_t>(ship->Id());
+    message.firstId = static_cast<uint16_t>(place->Id());
+    message.secondId = static_cast<uint16_t>(building->Id());
+    MNetEntity::PostMessage(ship, message,
+                            MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+bool AttackMoveCommand::LandingCandidate(MShip& candidate, MCommandBuilding& building) {
+    const MShipClass* cls = candidate.ShipClass();
+    if (!cls || !cls->HasLandingShips() || !candidate.hull) return false;
+    if (!(candidate.hull->GetForwardSpeed() < kLandingSpeedShare * candidate.GetMaxSpeed())) return false;
+    if (!(FlatDistance(candidate.GetWorldPosition(), building.GetWorldPosition()) <=
+          static_cast<float>(building.landingRange)))
+        return false;
+    if (auto* landingShip = dynamic_cast<MLandingShip*>(&candidate)) return landingShip->CanStartLanding();
+    return candidate.CanLaunchLandingShips(&building);
+}
+
+void AttackMoveCommand::PostLandingStarts(MCommandBuilding& building) {
+    MShip* ship = core.ship;
+    std::vector<MShip*> candidates;
+    if (ship->formation && IsFormationLeader(ship)) {
+        for (int32_t i = 0; i < ship->formation->Count(); ++i)
+            if (auto* member = dynamic_cast<MShip*>(ship->formation->Unit(i))) candidates.push_back(member);
+    } else {
+        candidates.push_back(ship);
+    }
+    for (MShip* candidate : candidates) {
+        if (!LandingCandidate(*candidate, building)) continue;
+        MShipStartLandingMsg message;
+        message.entityId = static_cast<uint16_t>(candidate->Id());
+        MNetEntity::PostMessage(candidate, message, MNetEntity::kDeliverToServer);
+    }
 }
 
 void AttackMoveCommand::UpdateSubmerged(float dt) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class KamikazeAttackCommand;
+class MCommandBuilding;
 class MShip;
 
 class AttackMoveCommand : public NavigatorCommand {
@@ -44,6 +45,14 @@ private:
     void LeaveState(AttackMoveChoice::State state);
     void UpdateState(AttackMoveChoice::State state, float dt);
     void UpdateMove(float t);
+    // The goal of a target that is no ship, by mode: a landing ship's landing place (reserved
+    // now; close to it, the landing starts), a building's approach point, else the target.
+    void PlanGoal(MCommandBuilding* building);
+    // Each ship that would land at the building (the formation's members when ours leads one)
+    // asks the server to start landing.
+    void PostLandingStarts(MCommandBuilding& building);
+    // Slow enough, within the building's landing range, and its landing test accepts.
+    static bool LandingCandidate(MShip& candidate, MCommandBuilding& building);
     void UpdateSubmerged(float dt);
     void EnterWandering();
     void UpdateWandering(float t);

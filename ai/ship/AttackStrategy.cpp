@@ -4,6 +4,7 @@
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -324,4 +325,16 @@ void AttackStrategy::ChooseTurn(float h) {
         const float x = AngleDiff(h, ownHeading);
         finalHeading = (x > -0.1f && x < kWidestTurn) ? h : AngleSum(ownHeading, kWidestTurn);
     }
+}
+
+int32_t AttackStrategy::BuildingMode(bool ownParty, bool neutral, bool carriesLandingShips, bool landingShip,
+                                     bool freePlace, float currentRange, float landingRange, float turnRadius) {
+    if (ownParty) return kModeFriendlyBuilding;
+    if (!carriesLandingShips) return neutral ? kModeFriendlyBuilding : kModeNormal;
+    const float reach = landingRange + std::max(2.0f * turnRadius, 300.0f);
+    return landingShip && freePlace && currentRange <= reach ? kModeLanding : kModeBuildingApproach;
+}
+
+float AttackStrategy::LandingStartDistance(float turnRadius) {
+    return std::max(2.5f * turnRadius, 300.0f);
 }

@@ -100,6 +100,14 @@ public:
     // The torpedo need left over by the torpedoes already running at the target: while one of ours
     // is ready, half of our own count, or a fifth of everyone's when that is more.
     static float UncoveredTorpedoNeed(float need, int32_t ready, int32_t ours, int32_t everyone);
+    // The mode against a command building: 2 our own party's; of another party, for a class that
+    // carries landing ships, 3 (landing) for a landing ship while the building has a free landing
+    // place and the ship is within its landing range plus max(2 x turn radius, 300), else 4
+    // (approach); for a class without, 2 at a neutral building, else 0.
+    static int32_t BuildingMode(bool ownParty, bool neutral, bool carriesLandingShips, bool landingShip, bool freePlace,
+                                float currentRange, float landingRange, float turnRadius);
+    // How close (to its landing place's approach point) a landing ship lets its landing begin.
+    static float LandingStartDistance(float turnRadius);
     // The torpedo range: the accurate reach, lowered to k x max(300, the enemy's hit-curve reach)
     // when that is shorter.
     static float LimitTorpedoRange(float accurateReach, float enemyReach, float k);
@@ -140,6 +148,12 @@ public:
     float referenceValue = 100.0f;
     HitCurve curveA{};
     HitCurve curveB{};
+
+    // The goal of a target that is no ship is planned once and kept until the replan countdown
+    // runs out (2 to 3 s); a building's landing or approach mode replans at least each second.
+    bool goalPlanned = false;
+    float replanCountdown = 0.0f;
+    float modeHoldCountdown = 0.0f;
 
     std::vector<std::unique_ptr<GunThreat>> threats;
     // Until the next scan of the party's recon for new gun threats.

@@ -2,6 +2,8 @@
 
 #include "ai/map/AiMap.h"
 #include "ai/ship/NavigatorCore.h"
+#include "ai/ship/NavigatorSupport.h"
+#include "core/helpers/Interpolation.h"
 #include "units/Formation.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
@@ -21,6 +23,17 @@ cVector2 OffLand(const cVector2& p, int32_t depth) {
 }
 
 } // namespace
+
+float FollowCommand::SlotTurnFactor(float turnNow, float turnAtSlot, float speed, float lateral, float behind) {
+    constexpr float kTrackBlend = 400.0f;
+    const float now = TurnOffsetSpeedFactor(turnNow, speed, lateral);
+    const float atSlot = TurnOffsetSpeedFactor(turnAtSlot, speed, lateral);
+    return LerpClamped(0.0f, now, kTrackBlend, atSlot, behind);
+}
+
+float FollowCommand::FollowerSpeedLimit(float maxSpeed, float factor) {
+    return 1.25f * maxSpeed / std::max(factor, 0.25f);
+}
 
 const UnitOrderType* FollowCommand::GetOrderType() const {
     return &g_orderKinds.follow;
@@ -55,7 +68,15 @@ void FollowCommand::Update(float) {
         if (n > 0.0f) slotDirection = Scale2(d, (leaderAhead ? 1.0f : -1.0f) / n);
     }
     followHeading = slotDirection.Heading();
-    followSpeed = leaderSpeed;
+    // The slot's longitudinal offset is negative behind the leader.
+    cVector3 trackPoint;
+    cVector3 trackDirection;
+    float trackTurn = 0.0f;
+    GetShipCoursePoint(*leader, pose.longitudinal, trackPoint, trackDirection, trackTurn);
+    const float factor =
+        SlotTurnFactor(leader->GetCurrentTurnRate(), trackTurn, leaderSpeed, pose.lateral, -pose.longitudinal);
+    followSpeed = leaderSpeed * factor;
+    core.formationSpeedLimit = FollowerSpeedLimit(ship->GetMaxSpeed(), factor);
 
     const cVector3 at3 = ship->GetWorldPosition();
     const cVector2 at{at3.x, at3.z};

@@ -2,13 +2,17 @@
 
 #include "ai/map/AiMap.h"
 #include "ai/ship/NavigatorCore.h"
+#include "core/LockGuard.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
+#include "units/buildings/CommandBuilding.h"
+#include "units/naval/LandingShip.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +28,25 @@ constexpr float kRunOn = 100.0f;
 constexpr float kNearTest = 300.0f;
 constexpr float kNearSq = 12000.0f;
 
+MCommandBuilding* BuildingOf(SEntity* entity) {
+    return entity && entity->IsType(MCommandBuilding::kTypeCode) ? dynamic_cast<MCommandBuilding*>(entity) : nullptr;
+}
+
 } // namespace
+
+LandingPoint* LandCommand::ChooseZoneAgain(MLandingShip& ship, LandingPoint* zone, SEntity* orderTarget) {
+    MCommandBuilding* building = zone ? BuildingOf(zone->GetCommandBuilding()) : nullptr;
+    if (!building) building = BuildingOf(orderTarget);
+    if (!building) return zone;
+    cLockGuard guard(building->Lock());
+    LandingPoint* picked = building->FindLandingPoint(&ship, false);
+    if (!picked) return zone;
+    if (picked != zone) {
+        building->MoveReservation(&ship, picked);
+        ship.AssignLandingPoint(picked, building);
+    }
+    return picked;
+}
 
 const UnitOrderType* LandCommand::GetOrderType() const {
     return &g_orderKinds.land;
@@ -51,9 +73,28 @@ void LandCommand::Update(float dt) {
     const cVector3 at3 = ship->GetWorldPosition();
     const cVector2 at{at3.x, at3.z};
     const bool landingShip = ship->IsType(kLandingShipType);
+    auto* lander = landingShip ? dynamic_cast<MLandingShip*>(ship) : nullptr;
+    LandingPoint* zone = lander ? lander->GetLandingPoint() : nullptr;
+    if (zone && zone->GetLandingShip() && zone->GetLandingShip() != ship) {
+        // Another ship holds it now.
+        lander->AssignLandingPoint(nullptr, nullptr);
+        zone = nullptr;
+    }
     if (!landed) {
         retryTimer -= dt;
-        if (retryTimer < 0.0f) retryTimer = RandomFloat(1, kRetryMin, kRetryMax);
+        if (retryTimer < 0.0f || !zone) {
+            retryTimer = RandomFloat(1, kRetryMin, kRetryMax);
+            if (lander) {
+                LandingPoint* chosen = ChooseZoneAgain(*lander, zone, unit->GetCurrentTarget().GetEntity());
+                if (chosen != zone) headingFixed = false;
+                zone = chosen;
+            }
+        }
+    }
+    if (zone) {
+        cVector3 approach;
+        const cVector3& point = zone->GetApproachPoint(approach, at3, steering.ship.classDepth, kZoneApproach);
+        landingPoint = {point.x, point.z};
     }
     if (landingShip && !landed) {
         const cVector2 to = Sub2(landingPoint, at);

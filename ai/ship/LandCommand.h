@@ -5,6 +5,8 @@
 #include "ai/ship/NavigatorCommand.h"
 
 class LandingPoint;
+class MLandingShip;
+class SEntity;
 
 class LandCommand : public NavigatorMoveCommand {
 public:
@@ -24,6 +26,12 @@ public:
 
     // The throttle on the final run: full up to 15 degrees of heading error, half from 45.
     static float BeachingThrottle(float headingError);
+    // The zone chosen again: the zone's building (else the order's target when it is a command
+    // building) picks the place for the ship, which is assigned when it differs. The zone kept
+    // when no building answers.
+    static LandingPoint* ChooseZoneAgain(MLandingShip& ship, LandingPoint* zone, SEntity* orderTarget);
+    // A landing place's point nearest the ship lies this far out from it.
+    static constexpr float kZoneApproach = 200.0f;
 
     bool landed = false;
     bool headingFixed = false;
@@ -31,6 +39,4 @@ public:
     float throttleTimer = 0.0f;
     float landingHeading = 0.0f;
     cVector2 landingPoint;
-    // The zone the ship's command building gave it (null: the order's point).
-    LandingPoint* zone = nullptr;
 };

@@ -66,6 +66,8 @@ public:
     NavigatorSpeed speed{*this};
     // A formation follower far from its station runs for it along a route; near it, it keeps it.
     bool stationFar = false;
+    // The speed limit "follow" sets for its slot (m/s); negative for none.
+    float formationSpeedLimit = -1.0f;
     // Created for a submarine only.
     std::unique_ptr<SubmarineDepthHelper> depthHelper;
     // The torpedo tubes by side, listed on the first question.

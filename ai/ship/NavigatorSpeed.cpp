@@ -11,6 +11,38 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The follower's allowance above the formation's speed (m/s).
+constexpr float kFollowerSpeedAllowance = 6.7042103f;
+
+float TurnReference(const MShip& ship) {
+    const MShipClass* cls = ship.ShipClass();
+    return cls ? cls->GetTurnRadius() : 0.0f;
+}
+
+} // namespace
+
+NavigatorSpeed::Caps NavigatorSpeed::LeaderCaps(float multiplier, float formationSpeed, float slowestMember,
+                                                float maxSpeed, float ownTurn, float largestOtherTurn) {
+    Caps caps;
+    const float f = std::min(formationSpeed, slowestMember);
+    caps.multiplier = maxSpeed > 0.0f ? std::min(multiplier, f / maxSpeed) : multiplier;
+    caps.cap = std::clamp(ownTurn / (1.2f * std::max(largestOtherTurn, 100.0f)), 0.75f, 1.0f);
+    return caps;
+}
+
+NavigatorSpeed::Caps NavigatorSpeed::FollowerCaps(float multiplier, float formationSpeed, float maxSpeed, float ownTurn,
+                                                  float largestMemberTurn) {
+    Caps caps;
+    const float f =
+        maxSpeed > 0.0f ? std::clamp((formationSpeed + kFollowerSpeedAllowance) / maxSpeed, 1.0f, 1.25f) : 1.0f;
+    caps.multiplier = std::min(multiplier, f);
+    const float wider = ownTurn > 0.0f ? 1.25f * largestMemberTurn / ownTurn : 1.25f;
+    caps.cap = std::clamp(std::min(wider, ownTurn / 200.0f), 1.0f, 1.25f);
+    return caps;
+}
+
 void NavigatorSpeed::Update(float dt, const NavigatorSteering::Output& out) {
     MShip* ship = core.ship;
     if (!ship) return;
@@ -18,14 +50,30 @@ void NavigatorSpeed::Update(float dt, const NavigatorSteering::Output& out) {
     NavigatorSteering& steering = core.steering;
     speedCap = 1.0f;
     if (!core.ignoreSpeedFactor) helm.speedMultiplier = std::min(helm.speedMultiplier, core.speedFactor);
-    if (ship->formation && IsFormationLeader(ship)) {
-        // The leader runs no faster than its slowest ship.
+    if (MFormation* formation = ship->formation; formation && (IsFormationLeader(ship) || IsFormationFollower(ship))) {
         float slowest = ship->GetMaxSpeed();
-        for (int32_t i = 0; i < ship->formation->Count(); ++i)
-            if (const auto* member = dynamic_cast<const MShip*>(ship->formation->Unit(i)))
-                slowest = std::min(slowest, member->GetMaxSpeed());
-        if (ship->GetMaxSpeed() > 0.0f)
-            helm.speedMultiplier = std::min(helm.speedMultiplier, slowest / ship->GetMaxSpeed());
+        float largestOther = 0.0f;
+        float largest = 0.0f;
+        for (int32_t i = 0; i < formation->Count(); ++i) {
+            const auto* member = dynamic_cast<const MShip*>(formation->Unit(i));
+            if (!member || !member->CheckStateFlags()) continue;
+            slowest = std::min(slowest, member->GetMaxSpeed());
+            largest = std::max(largest, TurnReference(*member));
+            if (member != ship) largestOther = std::max(largestOther, TurnReference(*member));
+        }
+        Caps caps;
+        if (IsFormationLeader(ship)) {
+            caps = LeaderCaps(helm.speedMultiplier, formation->GetMaxSpeed(), slowest, ship->GetMaxSpeed(),
+                              TurnReference(*ship), largestOther);
+        } else {
+            // The limit "follow" set for the slot, else the formation's own speed.
+            const float formationSpeed =
+                core.formationSpeedLimit >= 0.0f ? core.formationSpeedLimit : formation->GetMaxSpeed();
+            caps =
+                FollowerCaps(helm.speedMultiplier, formationSpeed, ship->GetMaxSpeed(), TurnReference(*ship), largest);
+        }
+        helm.speedMultiplier = caps.multiplier;
+        speedCap = caps.cap;
     }
 
     NavigatorThrust::Input in;

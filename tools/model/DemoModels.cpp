@@ -783,6 +783,41 @@ std::vector<uint8_t> BuildSubmarine() {
     return Finish(sink, w);
 }
 
+std::vector<uint8_t> BuildLandingShip() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    // 0: the flat-bottomed hull with its well deck, 1: the bridge aft, 2: the bow ramp (hinged at
+    // its lower edge, standing up while shut), 3: a propeller, 4: the rudder.
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {6, 3, 36}); }, kChecker,
+                             Colours(0.4f, 0.42f, 0.38f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 6, -28}, {4, 3, 4}); }, kChecker,
+                             Colours(0.45f, 0.47f, 0.43f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 2.5f, 0.2f}, {5, 2.5f, 0.2f}); }, kChecker,
+                             Colours(0.35f, 0.37f, 0.33f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.8f, 0.8f, 0.1f}); }, kChecker,
+                             Colours(0.7f, 0.6f, 0.2f)));
+    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 1.0f, 0.8f}); }, kChecker,
+                             Colours(0.3f, 0.3f, 0.3f)));
+    PointList(w, "deckline", 0, {{6, 3, -36}, {6, 3, 0}, {6, 3, 36}});
+    PointList(w, "bottomline", 0, {{0, -3, -36}, {0, -3, 0}, {0, -2, 36}});
+    PointList(w, "wave", 0, {{0, 2, 36}, {0, -2, 36}});
+    PointList(w, "wave_stern", 0, {{0, 2, -36}, {0, -2, -36}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // Where the troops stand in the well deck (kind 1) and where they leave over the ramp (kind 2).
+    PointList(w, "soldierbox", 1, {{0, 3, 10}});
+    PointList(w, "soldierbox", 2, {{0, 3, 34}});
+    w.End();
+    w.Hierarchy({{-1, "landingship", {}, {}, 0, {}},
+                 {0, "fizika_00", {}, {0, 1}, 0, {}},
+                 {0, "rampa1", At(0, -1, 36), {2}, 0, {}},
+                 {0, "csavar_1", At(0, -2.5f, -36), {3}, 0, {}},
+                 {0, "rudder", At(0, -2.5f, -37), {4}, 0, {}}});
+    w.BoundingBox({-6, -3, -37}, {6, 9, 37});
+    return Finish(sink, w);
+}
+
 std::vector<uint8_t> BuildCarrier() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -1134,6 +1169,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/divebomber/divebomber.mmod", BuildDiveBomber()});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
+    files.push_back({"units/landingship/landingship.mmod", BuildLandingShip()});
     files.push_back({"units/watermine/watermine.mmod", BuildWaterMine()});
     files.push_back({"units/fort/coastfort.mmod", BuildCoastFort()});
     for (auto& prop : BuildPropModels())

@@ -73,6 +73,8 @@ std::vector<uint8_t> BuildSubmarine();
 // island, the deck elevator "elevator_2" (a 12 m platform resting in the deck), a propeller and a
 // rudder, with the ship's point lists and the deck's "runwaycenter" and "liftexitpoint".
 std::vector<uint8_t> BuildCarrier();
+// The landing ship: a flat-bottomed hull, a bow ramp "rampa1" and the two "soldierbox" points.
+std::vector<uint8_t> BuildLandingShip();
 // The moored mine "units/watermine/watermine.mmod": a horned ball on the node "body", whose
 // collision box (the zone "body") is what projectiles strike once the mine is armed.
 std::vector<uint8_t> BuildWaterMine();

@@ -1,5 +1,6 @@
 #include "units/naval/LandingShip.h"
 
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
@@ -19,6 +20,7 @@
 #include "units/UnitOrderType.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
 #include "world/CaptureWarnings.h"
@@ -86,6 +88,11 @@ LandingPoint* MLandingShip::GetLandingPoint() const {
 
 MCommandBuilding* MLandingShip::GetCommandBuilding() const {
     return commandBuildingId ? AsCommandBuilding(GetObjectById(commandBuildingId)) : nullptr;
+}
+
+void MLandingShip::AssignLandingPoint(LandingPoint* point, MCommandBuilding* building) {
+    landingPointId = point ? static_cast<uint16_t>(point->Id()) : 0;
+    commandBuildingId = building ? static_cast<uint16_t>(building->Id()) : 0;
 }
 
 // --- Initialisation and save data --------------------------------------------------------------
@@ -260,6 +267,7 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
     commandBuildingId = building->Id();
     landingPointId = point->Id();
     building->MoveReservation(this, point);
+    DebugPrintf("MLandingShip %s: landing at %s of %s", GetName(), point->GetName(), building->GetName());
     landingDelay = (RandomFloat(0, 0.0f, 0.75f) + static_cast<float>(spawnPhase)) * 1.5f;
     if (TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr) {
         const MLandingShipClass* cls = LandingClass();
@@ -267,10 +275,14 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
     }
     if (IsSessionClient()) return;
     OrderTarget target(point->GetWorldMatrix().Translation(), 0);
+    // The landing order replaces what the ship was doing (it came here on an attack on the
+    // building, which would otherwise stay ahead of it in the queue for good).
+    if (gameUnit) gameUnit->ClearCommands();
     MNetEntity::PostCommand(this, &g_orderKinds.land, target, 1);
 }
 
 void MLandingShip::OpenAndAnchor() {
+    if (!nyitva) DebugPrintf("MLandingShip %s: aground, ramp open", GetName());
     nyitva = true;
     horgony = true;
     if (!rampParts.empty() && rampParts.front().node)

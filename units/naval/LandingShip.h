@@ -97,6 +97,9 @@ public:
     const cVector3& GetSoldierBoxPoint(bool first) const { return first ? soldierBoxPoint1 : soldierBoxPoint2; }
     LandingPoint* GetLandingPoint() const;
     MCommandBuilding* GetCommandBuilding() const;
+    // The landing place the ship heads for and its building, as the navigator chose them again
+    // (null: none).
+    void AssignLandingPoint(LandingPoint* point, MCommandBuilding* building);
     // The capture power this ship adds at its building: the class's landed power while open.
     bool IsOpen() const { return nyitva; }
 

@@ -289,6 +289,26 @@ void MTorpedoEntity::UpdateFrame(float frameTime) {
     TurnPropeller(frameTime);
 }
 
+MTorpedoEntity::~MTorpedoEntity() {
+    // The base's destructor no longer reaches this class's list.
+    if (inTorpedoList && world) world->LeaveTypeList(EntityType::kTorpedo, this);
+}
+
+void MTorpedoEntity::Load() {
+    MBombEntity::Load();
+    // One removed before its initialisation never joins.
+    if (!world || inTorpedoList || deadMeat || removalPending) return;
+    world->JoinTypeList(EntityType::kTorpedo, this);
+    inTorpedoList = true;
+}
+
+void MTorpedoEntity::LeaveWorldList() {
+    MBombEntity::LeaveWorldList();
+    if (!world || !inTorpedoList) return;
+    world->LeaveTypeList(EntityType::kTorpedo, this);
+    inTorpedoList = false;
+}
+
 void MTorpedoEntity::Save(cPropertySink& visitor) const {
     MBombEntity::Save(visitor);
     visitor.BeginTable("_torpedo");

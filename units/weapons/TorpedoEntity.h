@@ -43,6 +43,7 @@ public:
     static constexpr int32_t kSubmarineType = 8;
 
     explicit MTorpedoEntity(int32_t wantedId = 0);
+    ~MTorpedoEntity() override;
 
     const char* GetClassName() const override { return "Torpedo"; }
     static MTorpedoEntity* FromEntity(SEntity* entity) { return dynamic_cast<MTorpedoEntity*>(entity); }
@@ -93,6 +94,14 @@ public:
     void Advance(float dt) override;
     // Places the bubbles and turns the propeller.
     void UpdateFrame(float frameTime) override;
+
+    // The bomb's state, then the world's torpedo list (43), which the ships' navigators and weapon
+    // queries walk from their step jobs. Joining here, in the serial initialisation that every new
+    // entity passes through, never while those jobs run: the tube fires from one of them.
+    void Load() override;
+    bool InTorpedoList() const { return inTorpedoList; }
+    // The bomb's lists, and the torpedo list when joined (removals and deletion run serially).
+    void LeaveWorldList() override;
 
     // The bomb's tables, then "_torpedo".
     void Save(cPropertySink& visitor) const override;
@@ -156,6 +165,7 @@ protected:
     void ActivateKind() override;
 
 private:
+    bool inTorpedoList = false;
     uint16_t targetNetId = 0;
     uint16_t homingNetId = 0;
     const cWaterEnvironment* water = nullptr;

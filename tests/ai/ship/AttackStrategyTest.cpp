@@ -363,3 +363,32 @@ TEST(AttackStrategyTest, EscapeHeadingAndWeightOfThePush) {
 }
 
 } // namespace
+
+TEST(AttackStrategyTest, ABuildingsModeByPartyLandingShipsFreePlaceAndRange) {
+    using S = AttackStrategy;
+    struct Case {
+        bool own, neutral, carries, landingShip, free;
+        float range, turnRadius;
+        int32_t mode;
+    };
+    // Landing range 500; the reach is 500 + max(2 x turn radius, 300).
+    const Case cases[] = {
+        {true, false, true, true, true, 100.0f, 300.0f, S::kModeFriendlyBuilding},
+        {false, true, false, false, false, 100.0f, 300.0f, S::kModeFriendlyBuilding},
+        {false, false, false, false, false, 100.0f, 300.0f, S::kModeNormal},
+        {false, false, true, true, true, 1100.0f, 300.0f, S::kModeLanding},
+        {false, false, true, true, true, 1101.0f, 300.0f, S::kModeBuildingApproach},
+        {false, false, true, true, false, 100.0f, 300.0f, S::kModeBuildingApproach},
+        {false, true, true, false, true, 100.0f, 300.0f, S::kModeBuildingApproach},
+        // A small turn radius still reaches 300 beyond the landing range.
+        {false, false, true, true, true, 800.0f, 100.0f, S::kModeLanding},
+        {false, false, true, true, true, 850.0f, 100.0f, S::kModeBuildingApproach},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(S::BuildingMode(c.own, c.neutral, c.carries, c.landingShip, c.free, c.range, 500.0f, c.turnRadius),
+                  c.mode)
+            << c.own << c.neutral << c.carries << c.landingShip << c.free << " " << c.range << " " << c.turnRadius;
+    // The landing starts within max(2.5 x turn radius, 300) of the place.
+    EXPECT_FLOAT_EQ(S::LandingStartDistance(100.0f), 300.0f);
+    EXPECT_FLOAT_EQ(S::LandingStartDistance(200.0f), 500.0f);
+}

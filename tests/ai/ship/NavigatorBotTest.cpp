@@ -5,6 +5,7 @@
 
 #include "ai/NavigatorBot.h"
 #include "ai/ship/AttackMoveCommand.h"
+#include "ai/ship/FollowCommand.h"
 #include "ai/ship/KamikazeAttackCommand.h"
 #include "ai/ship/LandCommand.h"
 #include "ai/ship/NavigatorCommand.h"
@@ -234,6 +235,19 @@ TEST(NavigatorCommandRulesTest, KamikazeLeadIsAtMostTwelveSecondsWithAClosingSpe
     for (const auto& c : cases)
         EXPECT_NEAR(KamikazeAttackCommand::LeadTime(c.distance, c.closing), c.lead, 1e-5f)
             << c.distance << " m at " << c.closing;
+}
+
+TEST(NavigatorCommandRulesTest, AFollowersSlotSpeedBlendsTheLeadersTurnIntoItsTracksTurnOver400Metres) {
+    // At 20 m/s, 10 m to the side: the leader's turn of 0.1 rad/s (radius 200) gives 190 / 200,
+    // its track's turn of -0.05 (radius 400) gives 410 / 400.
+    const struct {
+        float behind, factor;
+    } cases[] = {{-100.0f, 0.95f}, {0.0f, 0.95f}, {200.0f, 0.9875f}, {400.0f, 1.025f}, {800.0f, 1.025f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(FollowCommand::SlotTurnFactor(0.1f, -0.05f, 20.0f, 10.0f, c.behind), c.factor, 1e-5f) << c.behind;
+    // 1.25 x the top speed over the factor, which counts as at least a quarter.
+    EXPECT_NEAR(FollowCommand::FollowerSpeedLimit(10.0f, 0.95f), 13.157895f, 1e-4f);
+    EXPECT_NEAR(FollowCommand::FollowerSpeedLimit(10.0f, 0.1f), 50.0f, 1e-4f);
 }
 
 TEST(NavigatorCommandRulesTest, TheBeachingRunIsAtFullSpeedTo15DegreesAndHalfFrom45) {

@@ -1,7 +1,8 @@
-// Auto-thrust and the frame's thrust and rudder: the values are worked from the shipped "AutoThrust"
-// tuning (slow: full thrust to 10 degrees, 0.3 at 90; fast: full to 5 degrees, 0.5 at 60; danger
+// Auto-thrust, the frame's thrust and rudder and its formation caps: the values are worked from the shipped
+// "AutoThrust" tuning (slow: full thrust to 10 degrees, 0.3 at 90; fast: full to 5 degrees, 0.5 at 60; danger
 // multiplies the error by up to 1.5).
 #include "ai/ship/NavigatorThrust.h"
+#include "ai/ship/NavigatorSpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -142,3 +143,50 @@ TEST(NavigatorThrustTest, DangerRisesAfterHalfASecondAndRaisesTheFirstEvasionVal
 }
 
 } // namespace
+
+// The formation caps of a frame, worked by hand.
+TEST(NavigatorSpeedTest, ALeaderKeepsToItsSlowestShipAndItsRudderToWhatTheOthersCanTurnWith) {
+    struct Case {
+        float multiplier, formationSpeed, slowest, maxSpeed, ownTurn, otherTurn;
+        float expectedMultiplier, expectedCap;
+    };
+    const Case cases[] = {
+        // The slowest member's 8 of 16 halves it; 300 over 1.2 x 200 is beyond 1.
+        {1.0f, 12.0f, 8.0f, 16.0f, 300.0f, 200.0f, 0.5f, 1.0f},
+        // The formation's own 6 is lower still; 216 / 240.
+        {1.0f, 6.0f, 8.0f, 16.0f, 216.0f, 200.0f, 0.375f, 0.9f},
+        // A lower command factor stays; 150 / 240 is held at 0.75.
+        {0.3f, 12.0f, 8.0f, 16.0f, 150.0f, 200.0f, 0.3f, 0.75f},
+        // Other members below 100 count as 100: 96 / 120.
+        {1.0f, 20.0f, 20.0f, 16.0f, 96.0f, 50.0f, 1.0f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        const NavigatorSpeed::Caps caps =
+            NavigatorSpeed::LeaderCaps(c.multiplier, c.formationSpeed, c.slowest, c.maxSpeed, c.ownTurn, c.otherTurn);
+        EXPECT_NEAR(caps.multiplier, c.expectedMultiplier, 1e-5f) << c.formationSpeed << " " << c.ownTurn;
+        EXPECT_NEAR(caps.cap, c.expectedCap, 1e-5f) << c.formationSpeed << " " << c.ownTurn;
+    }
+}
+
+TEST(NavigatorSpeedTest, AFollowerMayRunAQuarterBeyondItsTopSpeedAndTurnHarderThanFull) {
+    struct Case {
+        float multiplier, formationSpeed, maxSpeed, ownTurn, largestTurn;
+        float expectedMultiplier, expectedCap;
+    };
+    const Case cases[] = {
+        // (10 + 6.7042103) / 10 is held at 1.25; own 300 of the largest 300: min(1.25, 1.5).
+        {2.0f, 10.0f, 10.0f, 300.0f, 300.0f, 1.25f, 1.25f},
+        // (5 + 6.7042103) / 10; own 220: min(1.25 x 300 / 220, 1.1).
+        {2.0f, 5.0f, 10.0f, 220.0f, 300.0f, 1.17042103f, 1.1f},
+        // (2 + 6.7042103) / 10 is raised to 1, below the frame's own 1.1; a small turn gives 1.
+        {1.1f, 2.0f, 10.0f, 150.0f, 300.0f, 1.0f, 1.0f},
+        // The command's slower wish stays.
+        {0.4f, 10.0f, 10.0f, 300.0f, 300.0f, 0.4f, 1.25f},
+    };
+    for (const Case& c : cases) {
+        const NavigatorSpeed::Caps caps =
+            NavigatorSpeed::FollowerCaps(c.multiplier, c.formationSpeed, c.maxSpeed, c.ownTurn, c.largestTurn);
+        EXPECT_NEAR(caps.multiplier, c.expectedMultiplier, 1e-5f) << c.formationSpeed << " " << c.ownTurn;
+        EXPECT_NEAR(caps.cap, c.expectedCap, 1e-5f) << c.formationSpeed << " " << c.ownTurn;
+    }
+}

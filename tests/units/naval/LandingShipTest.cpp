@@ -1,7 +1,9 @@
-// A landing ship: its class keys, the choice of its landing point, the ground contact that opens
-// it, its ramp, what it does to its building while it lies open, and the ids its messages carry.
+// A landing ship: its class keys, the choice of its landing point (and the navigator's choice of it
+// again), the ground contact that opens it, its ramp, what it does to its building while it lies
+// open, and the ids its messages carry.
 #include "units/naval/LandingShip.h"
 
+#include "ai/ship/LandCommand.h"
 #include "core/SingletonRegistry.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/CreateMsgs.h"
@@ -493,4 +495,35 @@ TEST_F(LandingShipTest, ASmallShipHidesItsSoldiersAsTheTroopsLandAndABigOneKeeps
         EXPECT_EQ(soldiers->GetDissolve(), big ? 1.0f : 0.0f);
         s.modelRoot = nullptr;
     }
+}
+
+TEST_F(LandingShipTest, TheLandCommandChoosesItsZoneAgainFromItsBuilding) {
+    // Points 20 m south of the building at x 0 and 10.
+    MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 2);
+    const std::vector<LandingPoint*> places = building.LandingPoints();
+    ASSERT_EQ(places.size(), 2u);
+    MLandingShip& first = LandingShip(1, {0.0f, 0.0f, 0.0f});
+    MLandingShip& second = LandingShip(1, {20.0f, 0.0f, 0.0f});
+    // Without a zone the order's building picks the nearest free place and assigns it.
+    EXPECT_EQ(LandCommand::ChooseZoneAgain(first, nullptr, &building), places[0]);
+    EXPECT_EQ(first.GetLandingPoint(), places[0]);
+    EXPECT_EQ(first.GetCommandBuilding(), &building);
+    EXPECT_EQ(places[0]->GetOccupant(), &first);
+    // The next ship gets the other one.
+    EXPECT_EQ(LandCommand::ChooseZoneAgain(second, nullptr, &building), places[1]);
+    EXPECT_EQ(places[1]->GetOccupant(), &second);
+    // With a zone its own building answers, and the place the ship holds stays its own.
+    EXPECT_EQ(LandCommand::ChooseZoneAgain(first, places[0], nullptr), places[0]);
+    EXPECT_EQ(places[0]->GetOccupant(), &first);
+    // A ship whose zone was dropped finds none free: it keeps none.
+    MLandingShip& third = LandingShip(1, {0.0f, 0.0f, 10.0f});
+    EXPECT_EQ(LandCommand::ChooseZoneAgain(third, nullptr, &building), nullptr);
+    EXPECT_EQ(third.GetLandingPoint(), nullptr);
+    // An order target that is no building chooses nothing.
+    EXPECT_EQ(LandCommand::ChooseZoneAgain(third, nullptr, &second), nullptr);
+    // Once the first leaves its place, the third moves in.
+    building.MoveReservation(&first, nullptr);
+    first.AssignLandingPoint(nullptr, nullptr);
+    EXPECT_EQ(LandCommand::ChooseZoneAgain(third, nullptr, &building), places[0]);
+    EXPECT_EQ(third.GetLandingPoint(), places[0]);
 }

@@ -172,6 +172,23 @@ VehicleClass = {
 		},
 		DefaultEquipment = 1,
 	},
+	-- A landing ship that runs its flat bow onto a beach, lowers its ramp and lands its troops;
+	-- lying open at a command building it adds LandedCapturePower for its party and wears the
+	-- building down by LandedDamage a second.
+	[16] = {
+		Name = "units.landingship",
+		Type = "LandingShip",
+		Race = 1,
+		Mesh = "units/landingship/landingship.mmod",
+		HP = 600,
+		Armour = 4,
+		Width = 12, Length = 72, Height = 6, Mass = 1500000,
+		Cost = 200,
+		MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04, MaxSpeed = 8, MaxAccel = 0.6, Retardation = 1,
+		Hull = { WaterLineRatio = 0.5, Segments = 8 },
+		ReconClass = 1,
+		LandedCapturePower = 40, LandedDamage = 0, LandingTroopType = 1,
+	},
 	[20] = {
 		Name = "units.fighter",
 		Type = "Fighter",
