@@ -1,15 +1,18 @@
-// The demo's fighters "patrol", set free to attack on their way to the cape: the squadron's free
-// attack picks an enemy and sends the pilots after it as an internal order while the scene's
-// "moveto" stays at the head of the queue, and once the squadron holds fire again the internal
-// order ends and the pilots fly the head order on.
+// The demo's dive bombers "dive", given a plain move by the mission and set free to attack: the
+// squadron's free attack picks the enemy raider and sends the pilots after it as an internal
+// order while the "moveto" stays at the head of the queue, and once the squadron holds fire again
+// the internal order ends and the pilots fly the head order on.
 #include "app/Game.h"
 #include "support/DemoGameFixture.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/ReconData.h"
+#include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "world/OrderTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +22,43 @@ class DemoFreeAttackTest : public cDemoGameFixture {};
 
 } // namespace
 
-TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheSceneOrderQueuedAndItIsFlownAfterwards) {
+TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheHeadOrderQueuedAndItIsFlownAfterwards) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
-    MPlaneSquadron* patrol = MPlaneSquadron::FromEntity(FindEntity("patrol"));
-    ASSERT_NE(patrol, nullptr);
-    MSquadronGameUnit* unit = patrol->GameUnit();
+    MPlaneSquadron* dive = MPlaneSquadron::FromEntity(FindEntity("dive"));
+    SEntity* raider = FindEntity("raider");
+    ASSERT_NE(dive, nullptr);
+    ASSERT_NE(raider, nullptr);
+    MSquadronGameUnit* unit = dive->GameUnit();
     ASSERT_NE(unit, nullptr);
-    int32_t frames = 0;
-    for (; frames < 40 && unit->GetCurrentOrder() != &g_orderKinds.moveto; ++frames)
+    for (int32_t frames = 0; frames < 40 && unit->GetCurrentOrder() != &g_orderKinds.divebomb; ++frames)
         Frame(50000);
+    // Under its scene's "divebomb" the squadron holds fire. A move to the west, free to attack
+    // without a guard, with the raider made known to the party as a script may do (the party's own
+    // lookouts have not identified it this early).
+    unit->ClearCommands();
+    unit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{-3000.0f, 900.0f, -4600.0f}));
     ASSERT_EQ(unit->GetCurrentOrder(), &g_orderKinds.moveto);
-    // Free fire without the guard round the cape.
     unit->fireStanceFree = true;
     unit->fireStanceChase = true;
-    for (frames = 0; frames < 1200 && unit->commandMode != 2; ++frames)
+    ASSERT_NE(GetReconData(raider), nullptr);
+    GetReconData(raider)->GetReconState(dive->party).ForceLevel(DetectionLevel::kIdentified);
+    int32_t frames = 0;
+    for (; frames < 400 && unit->commandMode != 2; ++frames)
         Frame(50000);
     ASSERT_EQ(unit->commandMode, 2) << "after " << frames << " frames";
-    UnitOrderType* attack = unit->GetCurrentOrder();
-    ASSERT_NE(attack, nullptr);
-    EXPECT_TRUE(attack->IsAttack()) << attack->GetName();
-    SEntity* target = unit->GetCurrentTarget().GetEntity();
-    ASSERT_NE(target, nullptr);
-    EXPECT_NE(target->party, patrol->party);
+    EXPECT_EQ(unit->GetCurrentOrder(), &g_orderKinds.divebomb);
+    EXPECT_EQ(unit->GetCurrentTarget().GetEntity(), raider);
     EXPECT_EQ(unit->orders[0].type, &g_orderKinds.moveto);
     EXPECT_EQ(unit->GetOrderCount(), 1);
     // The pilots take the attack up.
-    MPilotBot* lead = patrol->Leader()->PilotBot();
+    MPilotBot* lead = dive->Leader()->PilotBot();
     bool attacking = false;
     for (frames = 0; frames < 40 && !attacking; ++frames) {
         Frame(50000);
-        attacking = lead->TopCommand() && lead->TopCommand()->GetOrderType() == attack;
+        attacking = lead->TopCommand() && lead->TopCommand()->GetOrderType() == &g_orderKinds.divebomb;
     }
     EXPECT_TRUE(attacking);
-    // Holding fire ends the internal order: the scene's order drives the squadron again and the
+    // Holding fire ends the internal order: the head order drives the squadron again and the
     // leader flies it.
     unit->fireStanceFree = false;
     bool resumed = false;

@@ -230,7 +230,7 @@ TEST(SquadronSpacingTest, AGapIsAheadOrBehindByDistanceWithTheLowerNumberInFront
     }
     // The smallest gap on each side counts.
     SquadronGaps both;
-    for (float other : {600.0f, 800.0f, 1250.0f, 1100.0f})
+    for (float other : {800.0f, 600.0f, 1100.0f, 1250.0f})
         both.Add(1000.0f, 5, other, 9);
     EXPECT_FLOAT_EQ(both.ahead, 200.0f);
     EXPECT_FLOAT_EQ(both.behind, 100.0f);
@@ -367,20 +367,30 @@ TEST_F(LevelBombCmdTest, ASpoiledRunGoesRoundUnlessTheSquadronForcesTheRelease) 
     MPlane* plane = Fighter({0.0f, 800.0f, -3000.0f});
     MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
     wing.reloadEnabled = false;
-    for (const bool force : {false, true}) {
-        wing.forceRelease = force;
+    // The impact 400 m from the aim point (0.8 turn circles), the aim point off the nose by more
+    // than the 74 degrees allowed there: without the switch the run goes round; with it, beyond
+    // 1.5 rad the string goes at once, within it the aim carries on.
+    const struct {
+        float offNose;
+        bool force;
+        const char* state;
+    } rows[] = {{0.5f * kPi, false, "LevelBomb/goaway"},
+                {0.5f * kPi, true, "LevelBomb/release"},
+                {1.3962634f, false, "LevelBomb/goaway"},
+                {1.3962634f, true, "LevelBomb/aim"}};
+    for (const auto& row : rows) {
+        wing.forceRelease = row.force;
         LevelBombCmd command(plane->PilotBot(), &ship);
         LevelBombController& c = command.controller;
         c.insideAttackRange = true;
         command.Enter(LevelBombCmd::kAim);
         c.armed = true;
-        // The impact 400 m abeam (0.8 turn circles): the aim point lies 90 degrees off the nose,
-        // beyond the 74 degrees allowed there.
-        c.calcHitPos = c.AimPoint() + cVector3{400.0f, 0.0f, 0.0f};
-        c.targetHdg = 1.5f * kPi;
+        const float from = row.offNose + kPi;
+        c.calcHitPos = c.AimPoint() + cVector3{400.0f * std::sin(from), 0.0f, 400.0f * std::cos(from)};
+        c.targetHdg = row.offNose;
         command.CurrentState()->Update(0.09f);
         command.ChooseState();
-        EXPECT_STREQ(command.GetStateName(), force ? "LevelBomb/release" : "LevelBomb/goaway") << force;
+        EXPECT_STREQ(command.GetStateName(), row.state) << row.offNose << " " << row.force;
     }
 }
 
