@@ -64,8 +64,8 @@ TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheHeadOrderQueue
     bool resumed = false;
     for (frames = 0; frames < 40 && !resumed; ++frames) {
         Frame(50000);
-        resumed = unit->commandMode == 1 && lead->TopCommand() &&
-                  lead->TopCommand()->GetOrderType() == &g_orderKinds.moveto;
+        resumed =
+            unit->commandMode == 1 && lead->TopCommand() && lead->TopCommand()->GetOrderType() == &g_orderKinds.moveto;
     }
     EXPECT_TRUE(resumed);
     EXPECT_EQ(unit->GetCurrentOrder(), &g_orderKinds.moveto);

@@ -8,13 +8,13 @@
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
 #include "units/air/PlaneLoadout.h"
-#include "units/air/squadron/SquadronSpacing.h"
-#include "world/entity/WorldOperator.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/DiveBombCmd.h"
 #include "units/air/bot/DropKamikazeCmd.h"
 #include "units/air/bot/LevelBombCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
+#include "units/air/squadron/SquadronSpacing.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +244,7 @@ TEST(SquadronSpacingTest, TheSlowdownFallsOverTheGapAheadAndEasesForAGapBehind) 
         float behind;
         float slowdown;
     } rows[] = {
-        {0.0f, 0.0f, 0.0f},     {0.0f, 50.0f, 0.0f},     {150.0f, 0.0f, 1.0f},     {300.0f, 0.0f, 0.4545455f},
+        {0.0f, 0.0f, 0.0f},           {0.0f, 50.0f, 0.0f},   {150.0f, 0.0f, 1.0f},  {300.0f, 0.0f, 0.4545455f},
         {300.0f, 100.0f, 0.2462121f}, {100.0f, 10.0f, 0.5f}, {500.0f, 10.0f, 0.0f}, {290.0f, 145.0f, 0.5f},
     };
     for (const auto& row : rows) {
@@ -352,7 +352,8 @@ TEST_F(LevelBombCmdTest, TheGoAwayReachesBeyondTheTargetsGunsUpToALimit) {
         SEntity* target;
         float range;
         float reach;
-    } rows[] = {{&ship, 0.0f, 800.0f}, {target, 500.0f, 800.0f}, {target, 2000.0f, 2000.0f}, {target, 5000.0f, 3500.0f}};
+    } rows[] = {
+        {&ship, 0.0f, 800.0f}, {target, 500.0f, 800.0f}, {target, 2000.0f, 2000.0f}, {target, 5000.0f, 3500.0f}};
     for (const auto& row : rows) {
         target->maxGunRange = row.range;
         LevelBombCmd command(plane->PilotBot(), row.target);
