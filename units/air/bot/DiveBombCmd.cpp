@@ -627,7 +627,7 @@ public:
         // Clear of a large target before turning back to it.
         distance = 2.0f * c.goAwayBase;
         SEntity* target = c.tracker.Target();
-        const auto* vehicle = target && target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target) : nullptr;
+        auto* vehicle = target && target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target) : nullptr;
         if (const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr)
             distance = std::max(distance, std::max({cls->width, cls->length, cls->height}));
         distance *= Random(1.0f, 1.25f);

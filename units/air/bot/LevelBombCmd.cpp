@@ -446,8 +446,8 @@ public:
         // Out of the reach of the target's own guns, within limits.
         float safe = Tuning().safeDist;
         SEntity* target = c.Target();
-        if (const auto* vehicle = target && target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target)
-                                                                                : nullptr)
+        if (const auto* vehicle =
+                target && target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target) : nullptr)
             safe = std::max(safe, vehicle->maxGunRange);
         goAwayDist = Random(1.05f, 1.2f) * c.speedFactor * std::min(safe, 3500.0f);
     }
