@@ -115,3 +115,39 @@ SCRIPT_BINDING(SquadronSetTravelAlt) {
     squadron->SetScriptTravelAltitude(altitude, keep);
     return 0;
 }
+
+// SquadronSetAttackAlt and SquadronSetReleaseAlt (squadron, altitude, keep): as the travel
+// altitude, for the height of the attack run and the highest release.
+SCRIPT_BINDING(SquadronSetAttackAlt) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    const float altitude = f.Number(1);
+    const bool keep = f.Count() == 3 && f.Bool(2);
+    if (!squadron || f.Failed()) return 0;
+    squadron->SetScriptAttackAltitude(altitude, keep);
+    return 0;
+}
+
+SCRIPT_BINDING(SquadronSetReleaseAlt) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    const float altitude = f.Number(1);
+    const bool keep = f.Count() == 3 && f.Bool(2);
+    if (!squadron || f.Failed()) return 0;
+    squadron->SetScriptReleaseAltitude(altitude, keep);
+    return 0;
+}
+
+SCRIPT_BINDING(SquadronSetOldStyleBombing) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    const bool on = f.Bool(1);
+    if (!squadron || f.Failed()) return 0;
+    squadron->oldStyleBombing = on;
+    return 0;
+}
+
+SCRIPT_BINDING(SquadronSetForceRelease) {
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
+    const bool on = f.Bool(1);
+    if (!squadron || f.Failed()) return 0;
+    squadron->forceRelease = on;
+    return 0;
+}

@@ -370,8 +370,10 @@ void MPlaneSquadron::Update(float dt) {
     }
     PublishEquipment();
     spacing += dt * (1.0f - spacing) * 0.25f;
-    // A script's travel altitude stays fresh for its timer unless held.
+    // A script's altitudes stay fresh for their timers unless held.
     if (!travelAltHold && travelAltTimer >= 0.0f) travelAltTimer -= dt;
+    if (!attackAltHold && attackAltTimer >= 0.0f) attackAltTimer -= dt;
+    if (!releaseAltHold && releaseAltTimer >= 0.0f) releaseAltTimer -= dt;
     if (followerCountTimer <= dt) {
         followerCountTimer += followerCountPeriod - dt;
         RecountFollowers();

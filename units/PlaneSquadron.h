@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: no pilot-bot settings beyond the travel speed and altitude.
+// Minimal: the pilot-bot settings have no travel-speed timer and are not saved.
 //
 // A squadron of one to five planes of one class that fly and fight together: the first plane leads,
 // the others hold numbered formation slots behind it. The squadron carries the order queue
@@ -275,6 +275,36 @@ public:
     bool attackAltHold = false;
     float attackAltTimer = -1.0f;
     bool newAttackAlt = false;
+    void SetScriptAttackAltitude(float height, bool hold = false) {
+        attackAltitude = height;
+        attackAltTimer = 0.5f;
+        attackAltHold = hold;
+        newAttackAlt = true;
+        enableAltRandom = false;
+    }
+    // The highest altitude the pilots release from ("maxreleasealt"), chosen like the attack
+    // altitude; below 0 until chosen, read as the pilots' cruising altitude then.
+    float releaseAltitude = -1.0f;
+    bool releaseAltHold = false;
+    float releaseAltTimer = -1.0f;
+    bool newReleaseAlt = false;
+    float MaxReleaseAltitude() const;
+    void SetScriptReleaseAltitude(float height, bool hold = false) {
+        releaseAltitude = height;
+        releaseAltTimer = 0.5f;
+        releaseAltHold = hold;
+        newReleaseAlt = true;
+        enableAltRandom = false;
+    }
+    // A script's choice that the leader may set its own release altitude: none of a held, fresh or
+    // just given one.
+    bool ReleaseAltitudeFree() const { return !releaseAltHold && releaseAltTimer < 0.0f && !newReleaseAlt; }
+    // Dive bombers fly over the target and tip into the dive from above (or commit to a pass),
+    // rather than glide in on the new release (the script's SquadronSetOldStyleBombing).
+    bool oldStyleBombing = false;
+    // Level bombers let their string go from a spoiled run rather than go round
+    // (SquadronSetForceRelease).
+    bool forceRelease = false;
     // The game id of the home base, 0 for none.
     int32_t homeBaseId = 0;
     // The torpedo attack's release altitude (below 0 until the leading command sets it) and the cap

@@ -1,6 +1,6 @@
 // The squadron's avoidance switches: each script function sets or clears its own bit of the
 // avoidance mask the squadron's pilots read; the travel altitude a script gives the pilots; the
-// ship approach and its drop.
+// ship approach and its drop; the attack and release altitudes and the two bombing switches.
 #include "bindings/BindingGame.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
@@ -77,4 +77,51 @@ TEST(PilotBindingsTest, TheShipApproachIsOrderedAndItsDropOnlyRaisesTheAttackRun
     squadron->SetAttackMode(3);
     ASSERT_TRUE(script.Run("PilotCloseToShipDrop(patrol)")) << script.lastError;
     EXPECT_EQ(squadron->AttackMode(), 3);
+}
+
+TEST(PilotBindingsTest, TheAttackAndReleaseAltitudesAreSetLikeTheTravelAltitudeAndTheBombingSwitchesWritten) {
+    cBindingGame script;
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "bombers", EntityType::kPlaneSquadron, {0, 400, 0});
+    const struct {
+        const char* call;
+        float* altitude;
+        bool* hold;
+        float* timer;
+        bool* fresh;
+        float value;
+        bool kept;
+    } rows[] = {
+        {"SquadronSetAttackAlt(bombers, 950)", &squadron->attackAltitude, &squadron->attackAltHold,
+         &squadron->attackAltTimer, &squadron->newAttackAlt, 950.0f, false},
+        {"SquadronSetAttackAlt(bombers, 1100, true)", &squadron->attackAltitude, &squadron->attackAltHold,
+         &squadron->attackAltTimer, &squadron->newAttackAlt, 1100.0f, true},
+        {"SquadronSetReleaseAlt(bombers, 450, true)", &squadron->releaseAltitude, &squadron->releaseAltHold,
+         &squadron->releaseAltTimer, &squadron->newReleaseAlt, 450.0f, true},
+        {"SquadronSetReleaseAlt(bombers, 300, true, 1)", &squadron->releaseAltitude, &squadron->releaseAltHold,
+         &squadron->releaseAltTimer, &squadron->newReleaseAlt, 300.0f, false},
+    };
+    for (const auto& row : rows) {
+        *row.fresh = false;
+        *row.timer = -1.0f;
+        squadron->enableAltRandom = true;
+        script.Run(row.call);
+        EXPECT_FLOAT_EQ(*row.altitude, row.value) << row.call;
+        EXPECT_EQ(*row.hold, row.kept) << row.call;
+        EXPECT_FLOAT_EQ(*row.timer, 0.5f) << row.call;
+        EXPECT_TRUE(*row.fresh) << row.call;
+        EXPECT_FALSE(squadron->enableAltRandom) << row.call;
+    }
+    EXPECT_FLOAT_EQ(squadron->MaxReleaseAltitude(), 300.0f);
+    // A fresh choice goes stale after half a second, a held one never.
+    squadron->Update(0.6f);
+    EXPECT_LT(squadron->releaseAltTimer, 0.0f);
+    EXPECT_FLOAT_EQ(squadron->attackAltTimer, 0.5f);
+    EXPECT_FALSE(squadron->oldStyleBombing);
+    EXPECT_FALSE(squadron->forceRelease);
+    script.Run("SquadronSetOldStyleBombing(bombers, true) SquadronSetForceRelease(bombers, true)");
+    EXPECT_TRUE(squadron->oldStyleBombing);
+    EXPECT_TRUE(squadron->forceRelease);
+    script.Run("SquadronSetForceRelease(bombers, false) SquadronSetOldStyleBombing(nil, false)");
+    EXPECT_FALSE(squadron->forceRelease);
+    EXPECT_TRUE(squadron->oldStyleBombing);
 }

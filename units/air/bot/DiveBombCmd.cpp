@@ -10,6 +10,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
+#include "units/Vehicle.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/BotState.h"
@@ -18,6 +19,7 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/classes/PlaneClass.h"
+#include "units/classes/VehicleClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
@@ -126,9 +128,12 @@ void DiveBombContext::Refresh(float dt, bool steep) {
     // 1.
     elapsed += dt;
     tracker.Update(dt);
-    // 2. The squadron has no release altitude of its own: its cap (9999 until a script sets one)
-    // never lowers the pilot's.
-    if (squadron) attackAlt = squadron->attackAltitude > 0.0f ? squadron->attackAltitude : attackAlt;
+    // 2. The squadron's cap (9999 unless a script chose one) lowers the pilot's release altitude,
+    // and keeps it a twentieth of itself below the cap.
+    if (squadron) {
+        attackAlt = squadron->attackAltitude > 0.0f ? squadron->attackAltitude : attackAlt;
+        releaseAlt = std::min(releaseAlt, squadron->MaxReleaseAltitude() - 0.05f * releaseAlt);
+    }
     // 3.
     hasOrdnance = plane->HasPlainBombs();
     const cVector3 own = plane->GetWorldPosition();
@@ -270,7 +275,7 @@ public:
         const bool divePossible =
             !plane->IsType(UnitType::kReconPlane) && A >= c.diveStartAlt && !(e < c.goAwayBase && h < c.diveStartAlt);
         const bool readyAtStart = diveReady;
-        const bool oldStyle = false;
+        const bool oldStyle = squadron && squadron->oldStyleBombing;
         bool toFive = false;
         // 3.
         if (committed && !divePossible) {
@@ -619,7 +624,13 @@ public:
         weaveTimer = 15.0f;
         weaveClock = 0.0f;
         weaveLength = 0.0f;
-        distance = 2.0f * c.goAwayBase * Random(1.0f, 1.25f);
+        // Clear of a large target before turning back to it.
+        distance = 2.0f * c.goAwayBase;
+        SEntity* target = c.tracker.Target();
+        auto* vehicle = target && target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target) : nullptr;
+        if (const MVehicleClass* cls = vehicle ? vehicle->VehicleClass() : nullptr)
+            distance = std::max(distance, std::max({cls->width, cls->length, cls->height}));
+        distance *= Random(1.0f, 1.25f);
         if (c.SquadronReloading()) distance *= 1.5f;
     }
     void Update(float dt) override {
@@ -808,6 +819,10 @@ bool DiveBombCmd::ReleaseOne() {
     return true;
 }
 
+float DiveBombCmd::GoAwayDistance() const {
+    return static_cast<const GoAwayState*>(states[kGoAway].get())->distance;
+}
+
 void DiveBombCmd::OnActivate() {
     MPlaneSquadron* squadron = Squadron();
     if (squadron && IsSquadronLeader()) {
@@ -818,6 +833,8 @@ void DiveBombCmd::OnActivate() {
         if (!squadron->attackAltHold && squadron->attackAltTimer < 0.0f && !squadron->newAttackAlt)
             squadron->attackAltitude = t.beginAltRange[0] + Random(0.0f, 15.0f);
         squadron->newAttackAlt = false;
+        if (squadron->ReleaseAltitudeFree()) squadron->releaseAltitude = 9999.0f;
+        squadron->newReleaseAlt = false;
     }
     context.attackRange = std::max(context.attackRange, Tuning().attackDist * context.speedFactor);
     context.elapsed = 3600.0f;

@@ -104,6 +104,8 @@ public:
     void SelectState();
     // Lets one bomb go from a flying plane and counts it off the requests.
     bool ReleaseOne();
+    // How far "DiveBomb/goaway" takes the plane out before it may turn back (set as it is entered).
+    float GoAwayDistance() const;
 
     // The glide's release test: the nose within 30 degrees of the target either way, the plane
     // no higher than 50 m over the glide's release height, the impact and target distances within

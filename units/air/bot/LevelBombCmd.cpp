@@ -11,12 +11,14 @@
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/Vehicle.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
+#include "units/air/squadron/SquadronSpacing.h"
 #include "units/classes/PlaneClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -220,6 +222,53 @@ private:
     LevelBombCmd& command;
 };
 
+namespace {
+
+// The gaps to the other squadrons of the party bombing the same point.
+SquadronGaps ScanGaps(LevelBombCmd& command) {
+    MPlaneSquadron* squadron = command.Squadron();
+    return squadron ? ScanSquadronGaps(*squadron, command.controller.AimPoint()) : SquadronGaps{};
+}
+
+} // namespace
+
+// The approach, slowed down behind another squadron bound for the same point.
+class LevelBombCmd::MoveToState : public PilotMoveToState {
+public:
+    MoveToState(LevelBombCmd& command, SEntity* target, float minAlt, float diffAlt, float refDist)
+        : PilotMoveToState(command, target, minAlt, diffAlt, refDist), bomber(command) {}
+    void OnEnter() override {
+        PilotMoveToState::OnEnter();
+        slowdown = 0.0f;
+        threshold = 1.0f;
+        interval = Random(0.4f, 0.7f);
+        timer = 0.0f;
+    }
+    void Update(float dt) override {
+        PilotMoveToState::Update(dt);
+        LevelBombController& c = bomber.controller;
+        MPlane* plane = bomber.Plane();
+        if (!plane) return;
+        const float now = LerpClamped(1.05f * c.maxSpeed, 0.0f, c.StallSpeed(), 1.05f, plane->GetSpeed());
+        timer -= dt;
+        if (timer < 0.0f) {
+            timer += interval;
+            const SquadronGaps gaps = ScanGaps(bomber);
+            slowdown = gaps.Slowdown();
+            if (gaps.hasAhead) threshold = LerpClamped(250.0f, 0.0f, 500.0f, 1.2f, gaps.ahead);
+            if (gaps.hasBehind) threshold = std::min(threshold, LerpClamped(250.0f, 0.0f, 500.0f, 1.2f, gaps.behind));
+        }
+        if (std::fabs(slowdown - now) > threshold) bomber.controls.SetSpeed(bomber.SlowdownSpeed(slowdown));
+    }
+    float slowdown = 0.0f;
+    float threshold = 1.0f;
+    float interval = 0.5f;
+    float timer = 0.0f;
+
+private:
+    LevelBombCmd& bomber;
+};
+
 class LevelBombCmd::AttackRunState : public BotState {
 public:
     explicit AttackRunState(LevelBombCmd& command) : command(command) {}
@@ -237,6 +286,7 @@ public:
         if (timer < 0.0f) {
             timer += interval;
             headingOffset = Crowding(command, {100.0f, 60.0f, 120.0f}, {}) * 0.5235988f;
+            slowdown = ScanGaps(command).Slowdown();
         }
         // 2.
         command.controls.SetHeading(c.targetHdg + headingOffset);
@@ -276,7 +326,8 @@ public:
         const float turnRadius =
             c.planeClass && c.planeClass->turnCircleRadius > 0.0f ? c.planeClass->turnCircleRadius : 1.0f;
         const float v = t / turnRadius;
-        const bool forceRelease = false;
+        const MPlaneSquadron* squadron = command.Squadron();
+        const bool forceRelease = squadron && squadron->forceRelease;
         // 1.
         if (v < 1.4f && std::fabs(N) > LerpClamped(0.1f, 30.0f * kDegree, 2.0f, 150.0f * kDegree, v) && c.armed) {
             if (forceRelease) {
@@ -392,7 +443,13 @@ public:
     void OnEnter() override {
         LevelBombController& c = command.controller;
         side = (g_World ? g_World->WorldStepCount() : 0) % 2 == 0 ? 1 : -1;
-        goAwayDist = Random(1.05f, 1.2f) * c.speedFactor * std::min(Tuning().safeDist, 3500.0f);
+        // Out of the reach of the target's own guns, within limits.
+        float safe = Tuning().safeDist;
+        SEntity* target = c.Target();
+        if (const auto* vehicle =
+                target && target->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(target) : nullptr)
+            safe = std::max(safe, vehicle->maxGunRange);
+        goAwayDist = Random(1.05f, 1.2f) * c.speedFactor * std::min(safe, 3500.0f);
     }
     void Update(float) override {
         LevelBombController& c = command.controller;
@@ -474,7 +531,7 @@ LevelBombCmd::~LevelBombCmd() {
 
 void LevelBombCmd::BuildStates() {
     LevelBombController& c = controller;
-    auto move = std::make_unique<PilotMoveToState>(*this, c.Target(), c.attackAlt - 100.0f, c.attackAlt, c.startDist);
+    auto move = std::make_unique<MoveToState>(*this, c.Target(), c.attackAlt - 100.0f, c.attackAlt, c.startDist);
     moveTo = move.get();
     states[kMoveTo] = std::move(move);
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
@@ -490,6 +547,10 @@ void LevelBombCmd::BuildStates() {
 void LevelBombCmd::Enter(int32_t index) {
     if (index < 0 || index >= kStateCount) return;
     SetState(states[static_cast<size_t>(index)].get());
+}
+
+float LevelBombCmd::GoAwayDistance() const {
+    return static_cast<const GoAwayState*>(states[kGoAway].get())->goAwayDist;
 }
 
 float LevelBombCmd::SlowdownSpeed(float slowdown) const {
@@ -662,7 +723,8 @@ void LevelBombCmd::ChooseState() {
         Enter(kGoAway);
         return;
     }
-    const bool forceRelease = false;
+    const MPlaneSquadron* squadron = Squadron();
+    const bool forceRelease = squadron && squadron->forceRelease;
     switch (StateIndex()) {
     case kPrepare: {
         const auto* prepare = static_cast<const PrepareState*>(states[kPrepare].get());

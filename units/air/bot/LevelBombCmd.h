@@ -98,6 +98,8 @@ public:
     void ChooseState();
     void BeginAttack();
     bool ReleaseOne();
+    // How far "LevelBomb/goaway" takes the plane out before it comes back (set as it is entered).
+    float GoAwayDistance() const;
 
     // The speed of a slowdown: 1.05 x the top speed at 0 down to the stall speed at 1.05.
     float SlowdownSpeed(float slowdown) const;
@@ -105,6 +107,7 @@ public:
     LevelBombController controller;
 
 private:
+    class MoveToState;
     class PrepareState;
     class AttackRunState;
     class AimState;

@@ -66,6 +66,12 @@ float MPlaneSquadron::DropAllEquipmentPercent() const {
     return globals ? globals->pilot.general.dropAllEquipmentPercent : 0.0f;
 }
 
+float MPlaneSquadron::MaxReleaseAltitude() const {
+    if (releaseAltitude >= 0.0f) return releaseAltitude;
+    const MPlaneGlobals* globals = GetPlaneGlobals();
+    return globals ? globals->pilot.general.cruisingAlt : 0.0f;
+}
+
 void MPlaneSquadron::PublishEquipment() {
     for (int32_t place = 0; place < kPlaces; ++place) {
         MPlane* plane = PlaneAt(place);

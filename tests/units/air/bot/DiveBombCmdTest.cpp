@@ -209,3 +209,70 @@ TEST_F(DiveBombCmdTest, AnEngagedPlaneKeepsFormationOrIsDoneAtOnceWithoutBombs) 
     again.Update(kStep);
     EXPECT_STREQ(again.GetStateName(), "DiveBomb/attackrun");
 }
+
+TEST_F(DiveBombCmdTest, TheSquadronsReleaseCapHoldsThePilotATwentiethBelowItUnlessTheLeaderLiftsIt) {
+    MPlane* leader = Fighter({0.0f, 900.0f, -3000.0f});
+    MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+    DiveBombCmd command(leader->PilotBot(), &ship);
+    // The leader's activation lifts a cap no script chose: 500 stays.
+    command.context.releaseAlt = 500.0f;
+    command.OnActivate();
+    EXPECT_FLOAT_EQ(wing.MaxReleaseAltitude(), 9999.0f);
+    EXPECT_FLOAT_EQ(command.context.releaseAlt, 500.0f);
+    // A script's 400: min(500, 400 - 25) = 375, and it stays there (400 - 18.75 is above it).
+    wing.SetScriptReleaseAltitude(400.0f);
+    command.OnActivate();
+    EXPECT_FLOAT_EQ(wing.MaxReleaseAltitude(), 400.0f);
+    EXPECT_FLOAT_EQ(command.context.releaseAlt, 375.0f);
+    command.context.Refresh(0.0f, false);
+    EXPECT_FLOAT_EQ(command.context.releaseAlt, 375.0f);
+    // Once the script's choice is stale the leader lifts the cap again; the pilot keeps its 375.
+    wing.Update(0.6f);
+    command.OnActivate();
+    EXPECT_FLOAT_EQ(wing.MaxReleaseAltitude(), 9999.0f);
+    EXPECT_FLOAT_EQ(command.context.releaseAlt, 375.0f);
+}
+
+TEST_F(DiveBombCmdTest, CloseInFrontOfTheTargetTheNewStyleGlidesInWhileTheOldStyleIsNotReady) {
+    for (const bool oldStyle : {false, true}) {
+        // 1500 m up, heading for the target's closing point 300 m ahead.
+        MPlane* leader = Fighter({0.0f, 1500.0f, -660.0f});
+        MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+        wing.travelAltitude = 1500.0f;
+        wing.reloadEnabled = true;
+        wing.oldStyleBombing = oldStyle;
+        DiveBombCmd command(leader->PilotBot(), &ship);
+        command.context.attackRange = 5000.0f;
+        command.Update(kStep);
+        ASSERT_STREQ(command.GetStateName(), "DiveBomb/flyabove");
+        command.Update(kStep);
+        // Not ready over the old style's first pass, a fighter without bombs goes away.
+        EXPECT_STREQ(command.GetStateName(), oldStyle ? "DiveBomb/goaway" : "DiveBomb/aimglide") << oldStyle;
+    }
+}
+
+TEST_F(DiveBombCmdTest, TheGoAwayClearsALargeTargetBeforeTurningBack) {
+    MPlane* leader = Fighter({0.0f, 900.0f, -3000.0f});
+    MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+    MPlane* target = Fighter({0.0f, 0.0f, 0.0f});
+    // Twice the base of 200 m, raised to the target's largest size, by 1.0 to 1.25; half as far
+    // again while the squadron reloads.
+    const struct {
+        SEntity* target;
+        float length;
+        bool reloads;
+        float reach;
+    } rows[] = {{&ship, 600.0f, false, 400.0f},
+                {target, 100.0f, false, 400.0f},
+                {target, 600.0f, false, 600.0f},
+                {target, 600.0f, true, 900.0f}};
+    for (const auto& row : rows) {
+        cls->length = row.length;
+        wing.reloadEnabled = row.reloads;
+        DiveBombCmd command(leader->PilotBot(), row.target);
+        command.context.goAwayBase = 200.0f;
+        command.Enter(DiveBombCmd::kGoAway);
+        EXPECT_GE(command.GoAwayDistance(), row.reach - 0.01f) << row.length << row.reloads;
+        EXPECT_LE(command.GoAwayDistance(), 1.25f * row.reach + 0.01f) << row.length << row.reloads;
+    }
+}

@@ -6,11 +6,15 @@
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
+#include "support/GameScript.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/DiveBombCmd.h"
 #include "units/air/bot/DropKamikazeCmd.h"
 #include "units/air/bot/LevelBombCmd.h"
 #include "units/air/bot/PilotBotCmdFactory.h"
+#include "units/air/squadron/SquadronSpacing.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -203,4 +207,240 @@ TEST_F(LevelBombCmdTest, TheKamikazeCarrierIsInsideWithinAHundredMetreBandAndAWi
     lead.controller.inside = true;
     lead.controller.UpdateTarget(0.0f);
     EXPECT_TRUE(lead.controller.inside);
+}
+
+// Squadrons of one party on one aim point: the later one slows behind the nearest ahead of it,
+// less so when another presses it from behind.
+TEST(SquadronSpacingTest, AGapIsAheadOrBehindByDistanceWithTheLowerNumberInFrontWithinFifteenMetres) {
+    const struct {
+        float other;
+        int32_t number;
+        bool ahead;
+        float gap;
+    } rows[] = {
+        {1300.0f, 3, false, 300.0f}, {1010.0f, 7, false, 10.0f}, {1010.0f, 3, true, 10.0f},
+        {990.0f, 7, false, 10.0f},   {984.0f, 7, true, 16.0f},   {700.0f, 9, true, 300.0f},
+    };
+    for (const auto& row : rows) {
+        SquadronGaps gaps;
+        gaps.Add(1000.0f, 5, row.other, row.number);
+        EXPECT_EQ(gaps.hasAhead, row.ahead) << row.other << " #" << row.number;
+        EXPECT_EQ(gaps.hasBehind, !row.ahead) << row.other << " #" << row.number;
+        EXPECT_FLOAT_EQ(row.ahead ? gaps.ahead : gaps.behind, row.gap) << row.other << " #" << row.number;
+    }
+    // The smallest gap on each side counts.
+    SquadronGaps both;
+    for (float other : {800.0f, 600.0f, 1100.0f, 1250.0f})
+        both.Add(1000.0f, 5, other, 9);
+    EXPECT_FLOAT_EQ(both.ahead, 200.0f);
+    EXPECT_FLOAT_EQ(both.behind, 100.0f);
+}
+
+TEST(SquadronSpacingTest, TheSlowdownFallsOverTheGapAheadAndEasesForAGapBehind) {
+    // (gap ahead, gap behind; 0 for none) -> slowdown: 1 - (ahead - 180) / 220, minus
+    // 0.5 - 0.5 x (behind / ahead - 0.1) / 0.4, held to 0..1.
+    const struct {
+        float ahead;
+        float behind;
+        float slowdown;
+    } rows[] = {
+        {0.0f, 0.0f, 0.0f},           {0.0f, 50.0f, 0.0f},   {150.0f, 0.0f, 1.0f},  {300.0f, 0.0f, 0.4545455f},
+        {300.0f, 100.0f, 0.2462121f}, {100.0f, 10.0f, 0.5f}, {500.0f, 10.0f, 0.0f}, {290.0f, 145.0f, 0.5f},
+    };
+    for (const auto& row : rows) {
+        SquadronGaps gaps;
+        if (row.ahead > 0.0f) gaps.Add(1000.0f, 5, 1000.0f - row.ahead, 1);
+        if (row.behind > 0.0f) gaps.Add(1000.0f, 5, 1000.0f + row.behind, 9);
+        EXPECT_NEAR(gaps.Slowdown(), row.slowdown, 1e-5f) << row.ahead << " " << row.behind;
+    }
+}
+
+namespace {
+
+// Other squadrons in the world's squadron list, ordered to a point.
+class LevelBombSpacingTest : public LevelBombCmdTest {
+protected:
+    void TearDown() override {
+        for (auto& other : others) {
+            world.LeaveTypeList(MPlaneSquadron::kTypeCode, other.get());
+            other->world = nullptr;
+        }
+        if (squadron) {
+            world.LeaveTypeList(MPlaneSquadron::kTypeCode, squadron.get());
+            squadron->world = nullptr;
+        }
+        LevelBombCmdTest::TearDown();
+    }
+    static void Place(SEntity& entity, const cVector3& at) {
+        cMatrix4 m;
+        m.SetTranslation(at);
+        entity.SetLocalMatrix(m);
+    }
+    void Join(MPlaneSquadron& s, const cVector3& at, int32_t party) {
+        s.party = party;
+        s.active = true;
+        Place(s, at);
+        s.world = &world;
+        world.JoinTypeList(MPlaneSquadron::kTypeCode, &s);
+    }
+    MPlaneSquadron& Other(const cVector3& at, const cVector3& orderPoint, int32_t party = 0) {
+        others.push_back(std::make_unique<MPlaneSquadron>());
+        MPlaneSquadron& s = *others.back();
+        s.Activate();
+        Join(s, at, party);
+        s.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(orderPoint));
+        return s;
+    }
+    WorldOperator world;
+    std::vector<std::unique_ptr<MPlaneSquadron>> others;
+};
+
+} // namespace
+
+TEST_F(LevelBombSpacingTest, TheRunSlowsBehindTheNearestSquadronOfThePartyBoundForTheSameAimPoint) {
+    MPlane* plane = Fighter({0.0f, 800.0f, -1000.0f});
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    Join(wing, {0.0f, 800.0f, -1000.0f}, 0);
+    LevelBombCmd command(plane->PilotBot(), &ship);
+    command.controller.targetLock.SetError({});
+    command.controller.targetLock.ResetOffset();
+    command.controller.Tick(0.0f);
+    const auto runSpeed = [&]() {
+        command.Enter(LevelBombCmd::kMoveTo);
+        command.Enter(LevelBombCmd::kAttackRun);
+        command.CurrentState()->Update(kStep);
+        return command.controls.desiredSpeed;
+    };
+    // Alone: full speed, 1.05 x 160.
+    EXPECT_NEAR(runSpeed(), 168.0f, 0.01f);
+    // 300 m ahead on a point 141 m off this one, 100 m behind on one 250 m off: the slowdown
+    // 0.4545 - 0.2083 = 0.2462 takes 128 x 0.2462 / 1.05 = 30.01 off 168.
+    Other({0.0f, 800.0f, -700.0f}, {100.0f, 0.0f, 100.0f});
+    Other({0.0f, 800.0f, -1100.0f}, {0.0f, 0.0f, 250.0f});
+    // Nearer, but of the other party, bound 310 m off, or without an order: none counts.
+    Other({0.0f, 800.0f, -900.0f}, {0.0f, 0.0f, 0.0f}, 1);
+    Other({0.0f, 800.0f, -950.0f}, {0.0f, 0.0f, 310.0f});
+    Other({0.0f, 800.0f, -960.0f}, {0.0f, 0.0f, 0.0f}).GameUnit()->ClearCommands();
+    MPlaneSquadron& idle = Other({0.0f, 800.0f, -970.0f}, {0.0f, 0.0f, 0.0f});
+    idle.active = false;
+    EXPECT_NEAR(runSpeed(), 137.986f, 0.01f);
+    // The approach keeps its own speed while the slowdown lies within the threshold of the speed
+    // flown (300 m ahead: 0.24), and takes it when the gap ahead closes to 200 m (threshold 0).
+    for (auto& other : others)
+        world.LeaveTypeList(MPlaneSquadron::kTypeCode, other.get());
+    const auto approachSpeed = [&]() {
+        command.Enter(LevelBombCmd::kAttackRun);
+        command.Enter(LevelBombCmd::kMoveTo);
+        command.CurrentState()->Update(kStep);
+        return command.controls.desiredSpeed;
+    };
+    const float own = approachSpeed();
+    world.JoinTypeList(MPlaneSquadron::kTypeCode, others[0].get());
+    EXPECT_FLOAT_EQ(approachSpeed(), own);
+    Place(*others[0], {0.0f, 800.0f, -800.0f});
+    // 1 - 20 / 220 = 0.9091: 168 - 128 x 0.9091 / 1.05 = 57.18.
+    EXPECT_NEAR(approachSpeed(), 57.177f, 0.01f);
+}
+
+TEST_F(LevelBombCmdTest, TheGoAwayReachesBeyondTheTargetsGunsUpToALimit) {
+    MPlane* plane = Fighter({0.0f, 800.0f, -3000.0f});
+    MakeSquadron({plane}, nullptr);
+    MPlane* target = Fighter({0.0f, 0.0f, 0.0f});
+    // "SafeDist" 800 x the speed scale 160 / 100, by 1.05 to 1.2; a vehicle's gun range raises the
+    // 800, the limit is 3500.
+    const struct {
+        SEntity* target;
+        float range;
+        float reach;
+    } rows[] = {
+        {&ship, 0.0f, 800.0f}, {target, 500.0f, 800.0f}, {target, 2000.0f, 2000.0f}, {target, 5000.0f, 3500.0f}};
+    for (const auto& row : rows) {
+        target->maxGunRange = row.range;
+        LevelBombCmd command(plane->PilotBot(), row.target);
+        command.Enter(LevelBombCmd::kGoAway);
+        EXPECT_GE(command.GoAwayDistance(), 1.05f * 1.6f * row.reach - 0.01f) << row.range;
+        EXPECT_LE(command.GoAwayDistance(), 1.2f * 1.6f * row.reach + 0.01f) << row.range;
+    }
+}
+
+TEST_F(LevelBombCmdTest, ASpoiledRunGoesRoundUnlessTheSquadronForcesTheRelease) {
+    cls->turnCircleRadius = 500.0f;
+    MPlane* plane = Fighter({0.0f, 800.0f, -3000.0f});
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    wing.reloadEnabled = false;
+    // The impact 400 m from the aim point (0.8 turn circles), the aim point off the nose by more
+    // than the 74 degrees allowed there: without the switch the run goes round; with it, beyond
+    // 1.5 rad the string goes at once, within it the aim carries on.
+    const struct {
+        float offNose;
+        bool force;
+        const char* state;
+    } rows[] = {{0.5f * kPi, false, "LevelBomb/goaway"},
+                {0.5f * kPi, true, "LevelBomb/release"},
+                {1.3962634f, false, "LevelBomb/goaway"},
+                {1.3962634f, true, "LevelBomb/aim"}};
+    for (const auto& row : rows) {
+        wing.forceRelease = row.force;
+        LevelBombCmd command(plane->PilotBot(), &ship);
+        LevelBombController& c = command.controller;
+        c.insideAttackRange = true;
+        command.Enter(LevelBombCmd::kAim);
+        c.armed = true;
+        const float from = row.offNose + kPi;
+        c.calcHitPos = c.AimPoint() + cVector3{400.0f * std::sin(from), 0.0f, 400.0f * std::cos(from)};
+        c.targetHdg = row.offNose;
+        command.CurrentState()->Update(0.09f);
+        command.ChooseState();
+        EXPECT_STREQ(command.GetStateName(), row.state) << row.offNose << " " << row.force;
+    }
+}
+
+namespace {
+
+// The carrier's wingman holds a real decoy platform.
+class KamikazeCarrierTest : public LevelBombCmdTest {
+protected:
+    void TearDown() override {
+        loadout.reset();
+        LevelBombCmdTest::TearDown();
+    }
+    cGameScript game;
+    std::unique_ptr<PlaneLoadout> loadout = std::make_unique<PlaneLoadout>(game);
+};
+
+} // namespace
+
+TEST_F(KamikazeCarrierTest, AnOfferedDropIsHeldUntilThePlaneFliesLevel) {
+    MPlane* leader = Fighter({0.0f, 1200.0f, -5000.0f});
+    MPlane* wingman = Fighter({50.0f, 1200.0f, -5100.0f});
+    ASSERT_NE(loadout->Mount(*wingman, PlaneLoadout::kDummyKamikaze, 1), nullptr);
+    MPlaneSquadron& wing = MakeSquadron({leader, wingman}, nullptr);
+    wing.reloadEnabled = false;
+    wing.SetAttackMode(0);
+    DropKamikazeCmd command(wingman->PilotBot(), &ship);
+    command.controller.startDist = 9000.0f;
+    command.Update(kStep);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/prepare");
+    ASSERT_TRUE(command.DropOrdnance());
+    ASSERT_EQ(command.controller.pendingReleases, 1);
+    // Banked 20 degrees: wings levelled and the nose held 5 degrees up, the release kept at least
+    // a second away however long it takes.
+    wingman->roll = 0.35f;
+    for (int32_t i = 0; i < 60; ++i)
+        command.CurrentState()->Update(0.1f);
+    EXPECT_EQ(command.controller.pendingReleases, 1);
+    EXPECT_EQ(command.controls.lateralMode, 1);
+    EXPECT_FLOAT_EQ(command.controls.desiredBank, 0.0f);
+    EXPECT_FLOAT_EQ(command.controls.desiredPitch, 0.08726647f);
+    EXPECT_EQ(command.controls.verticalMode, 2);
+    // Pitched 20 degrees down with the wings level: still held.
+    wingman->roll = 0.0f;
+    wingman->pitch = -0.35f;
+    command.CurrentState()->Update(0.1f);
+    EXPECT_EQ(command.controller.pendingReleases, 1);
+    // Within 15 degrees both ways: the load goes.
+    wingman->roll = -0.25f;
+    wingman->pitch = 0.25f;
+    command.CurrentState()->Update(0.1f);
+    EXPECT_EQ(command.controller.pendingReleases, 0);
 }
