@@ -127,6 +127,9 @@ TEST_F(RocketCmdTest, TheLeaderFliesToTheTargetWhileTheOthersFollowUntilItIsInRa
     Tick(follower);
     EXPECT_STREQ(lead.CurrentStateName(), RocketCmd::kGoTowards);
     EXPECT_STREQ(follower.CurrentStateName(), RocketCmd::kGoTowards);
+    // Going towards the target draws the approach speed: 0.8 to 1.1 times the travel speed.
+    EXPECT_GE(lead.Controller().approachSpeed, 0.8f * params.travelSpeed);
+    EXPECT_LE(lead.Controller().approachSpeed, 1.1f * params.travelSpeed);
 }
 
 TEST_F(RocketCmdTest, TheAttackRunLevelDecidesBetweenWaitingAttackingAndTheAttackRun) {
