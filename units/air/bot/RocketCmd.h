@@ -67,6 +67,6 @@ private:
     RocketAttackController controller;
 };
 
-// The rocket attack that the pilot builds for a "rocket" order: the guide's values from the plane
-// tuning ("Pilot.Strike") and the plane's class.
+// The rocket attack that the pilot builds for a "rocket" order: the attack's tuning from the plane
+// tuning ("Pilot.Strike") and the plane's class, its distances from the pilot's strike skill.
 std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target);
