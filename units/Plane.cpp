@@ -483,7 +483,9 @@ void MPlane::Step(float dt) {
     SetGunFire(latchedGunFire);
 
     const bool wasGearTime = flight.planeflown <= 5.0f;
-    if (IsInMotionState()) flight.planeflown += dt;
+    // Only time in the air counts: a plane that has rolled or taxied for a while is not one that
+    // comes down from a flight, and entering the runway would take it for landed.
+    if (flight.planestate == PlaneState::kFlying) flight.planeflown += dt;
     if (flight.dead) flight.deadTime += dt;
 
     rotorManager->Step(dt);

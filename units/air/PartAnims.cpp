@@ -32,6 +32,7 @@ void MPartAnim::SetTarget(int32_t state) {
     // A part already where it is sent does not move: asked again at every step (the runway
     // step's wings), it would otherwise stay "moving" once its channel has gone to rest.
     moving = currentState != static_cast<float>(targetState);
+    if (moving && owner) owner->SetActive();
 }
 
 void MPartAnim::Jump(int32_t state) {
@@ -60,6 +61,10 @@ float MPartAnim::Frame(float worldTime) const {
         s = std::isinf(rate) ? static_cast<float>(targetState) : s + (worldTime - timeStamp) * rate * direction;
     }
     return LerpClamped(0.0f, frameAtState0, 1.0f, frameAtState1, s);
+}
+
+MPartAnims::MPartAnims() {
+    gears.owner = wings.owner = bayDoor.owner = this;
 }
 
 void MPartAnims::Setup(const MPlanePartAnimDef& gearsDef, const MPlanePartAnimDef& wingsDef,

@@ -16,7 +16,11 @@ class cPropertySink;
 class cScriptValue;
 struct MPlanePartAnimDef;
 
+class MPartAnims;
+
 struct MPartAnim {
+    // The controller the part belongs to: sending the part elsewhere wakes it.
+    MPartAnims* owner = nullptr;
     bool present = false;
     int32_t targetState = 0;
     float currentState = 0.0f;
@@ -30,7 +34,8 @@ struct MPartAnim {
     void Setup(const MPlanePartAnimDef& def);
     void Step(float dt, float worldTime);
     float Frame(float worldTime) const;
-    // Sets the target; the part moves from the next update.
+    // Sets the target; the part moves from the next update of its controller, which a part sent
+    // elsewhere wakes.
     void SetTarget(int32_t state);
     // Target and state at once, without animation.
     void Jump(int32_t state);
@@ -38,7 +43,9 @@ struct MPartAnim {
 
 class MPartAnims {
 public:
-    MPartAnims() = default;
+    MPartAnims();
+    MPartAnims(const MPartAnims&) = delete;
+    MPartAnims& operator=(const MPartAnims&) = delete;
     // The parts the class defines (Gears, Wings, BayDoor).
     void Setup(const MPlanePartAnimDef& gearsDef, const MPlanePartAnimDef& wingsDef, const MPlanePartAnimDef& doorDef);
 

@@ -1,6 +1,5 @@
 #include "units/weapons/Rocket.h"
 
-#include "world/GameWorld.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
 #include "environment/Effect.h"
@@ -9,6 +8,7 @@
 #include "units/weapons/AreaBlast.h"
 #include "units/weapons/ProjectileSegment.h"
 #include "units/weapons/RocketClass.h"
+#include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 
 #include <algorithm>
@@ -44,6 +44,11 @@ float MRocket::TimeToDistance(float x, float s0, float vMax, float acceleration)
     if (toTopSpeed < x) return (x - toTopSpeed) / vMax + (vMax - s0) / acceleration;
     const float r = s0 / acceleration;
     return std::sqrt(r * r + 2.0f * x / acceleration) - r;
+}
+
+float MRocket::GetIgnitionDrop() const {
+    const MRocketClass* rocketClass = RocketClass();
+    return rocketClass ? rocketClass->GetDropHeight() : 0.0f;
 }
 
 float MRocket::GetTimeToDistance(float x) {

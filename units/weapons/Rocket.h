@@ -31,6 +31,9 @@ public:
     static MRocket* FromEntity(SEntity* entity) { return dynamic_cast<MRocket*>(entity); }
 
     const MRocketClass* RocketClass() const;
+    // How far the rocket falls before its motor fires: 9.81 x "IgnitionDelay" squared of its class
+    // (0 without one).
+    float GetIgnitionDrop() const;
 
     // Steers for the offset point (in the entity's frame) of a vehicle with the strength; anything
     // else clears the target.

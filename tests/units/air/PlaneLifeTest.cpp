@@ -916,3 +916,39 @@ TEST_F(PlaneLifeTest, TouchdownOnARunwayRollsOnTheWheelsAndBrakesToAStop) {
     EXPECT_NEAR(at.y, wheels, 0.2f);
     EXPECT_NEAR(at.x, 0.0f, 1.0f);
 }
+
+TEST_F(PlaneLifeTest, OnlyTimeInTheAirCountsAsFlownSoATaxiedPlaneRollsOffItsRunwayAndAFlownOneLands) {
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 3000.0f, 60.0f);
+    const float wheels = cls->wheelHeight;
+    // 6 s on its path: still nothing flown, so the switch onto the runway leaves it not landed.
+    auto plane = Flying(wheels, 0.0f);
+    Join(*plane, cls.Get());
+    Place(*plane, {0.0f, wheels, -1400.0f});
+    plane->UpdateLandingSite(-1.0f);
+    plane->SetStateRaw(PlaneState::kRunwayOnPath);
+    for (int i = 0; i < 120; ++i)
+        plane->Step(0.05f);
+    EXPECT_FLOAT_EQ(plane->flight.planeflown, 0.0f);
+    plane->SetStateLocal(PlaneState::kRunway);
+    EXPECT_FALSE(plane->flight.planelanded);
+    // At full power, the stick pulled, it lifts off well before the far end of the strip (z 1500).
+    plane->airBrakeInput = 0.0f;
+    for (int i = 0; i < 2400 && plane->State() == PlaneState::kRunway; ++i) {
+        plane->pwrInput = 1.0f;
+        plane->pitchInput = 0.5f;
+        plane->Step(0.05f);
+        plane->RunwayStep(0.05f);
+    }
+    EXPECT_EQ(plane->State(), PlaneState::kFlying);
+    EXPECT_LT(plane->GetWorldPosition().z, 1500.0f);
+    EXPECT_FALSE(plane->IsDestroyed());
+
+    // 6 s in the air (more than 5) and then onto a runway: that plane has come down landed.
+    auto flown = Flying(400.0f, 100.0f);
+    flown->flight.planeflown = 0.0f;
+    for (int i = 0; i < 120; ++i)
+        flown->Step(0.05f);
+    EXPECT_NEAR(flown->flight.planeflown, 6.0f, 1e-3f);
+    flown->SetStateLocal(PlaneState::kRunway);
+    EXPECT_TRUE(flown->flight.planelanded);
+}

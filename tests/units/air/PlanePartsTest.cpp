@@ -179,8 +179,12 @@ TEST(PlanePartAnimsTest, FramesOrderAndRates) {
     // part at rest stays at rest; sent back it moves.
     anims.gears.SetTarget(1);
     EXPECT_FALSE(anims.gears.moving);
+    EXPECT_FALSE(anims.IsActive());
+    // Sent back it moves, and the controller that had gone to rest wakes for it: the gear the
+    // landing lowers long after it went up.
     anims.gears.SetTarget(0);
     EXPECT_TRUE(anims.gears.moving);
+    EXPECT_TRUE(anims.IsActive());
     // Wings first: the gear moves from the step after the wings are out.
     MPartAnims both;
     both.Setup(gears, wings, none);

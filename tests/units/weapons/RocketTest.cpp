@@ -98,6 +98,9 @@ TEST(Rocket, TheClassReadsItsKeysAndAbsentOnesAreZero) {
     EXPECT_EQ(rocket->party, 1);
     EXPECT_FLOAT_EQ(rocket->part.velocity.z, 80.0f);
     EXPECT_FLOAT_EQ(rocket->localMatrix.Axis(2).z, 1.0f);
+    // It drops 9.81 x 0.5 x 0.5 m before its motor fires; a class without a delay not at all.
+    EXPECT_FLOAT_EQ(rocket->GetIgnitionDrop(), 2.4525f);
+    EXPECT_EQ(bare.CreateEntity(1, {}, {0.0f, 0.0f, 1.0f})->GetIgnitionDrop(), 0.0f);
     EXPECT_FLOAT_EQ(rocket->localMatrix.Translation().y, 400.0f);
 }
 

@@ -69,62 +69,26 @@ bool NeverEvades(const RocketCmd& command) {
 
 } // namespace
 
-int32_t GetStrikeTargetClass(const SEntity* target) {
-    if (!target || !target->IsType(UnitType::kShip)) return 2;
-    if (target->IsType(UnitType::kMothership) || target->IsType(UnitType::kBattleship)) return 0;
-    if (target->IsType(UnitType::kCargo) || target->IsType(UnitType::kCruiser)) return 1;
-    return 2;
-}
-
-void RocketGuide::UsePlaneRockets(MPlane* owner) {
-    planeRockets = PlaneRocketWeapon(owner);
-    usePlaneRockets = owner != nullptr;
-}
-
-void RocketGuide::Think(float dt, SEntity* target, bool squadronReloading) {
-    timeCounter += dt;
-    if (usePlaneRockets) rocketWeapon = planeRockets.Refresh() ? &planeRockets : nullptr;
-    if (target) {
-        aimPoint = target->GetWorldPosition();
-        aimPoint.y += rocketWeapon ? rocketWeapon->HeightOffset() : 0.0f;
-    }
-    const cVector3 d = aimPoint - plane->GetWorldPosition();
-    distance3D = SafeRoot(d.LengthSquared());
-    distanceH = SafeRoot(d.x * d.x + d.z * d.z);
-    thinkTimer -= dt;
-    if (thinkTimer > 0.0f) return;
-    thinkTimer += kThinkPeriod;
-    if (!target || target->deadMeat || target->killed) {
-        inRange = false;
-    } else if (!inRange) {
-        inRange = distanceH < params.attackDist;
-    } else {
-        // Once engaged the plane keeps at it 100 m beyond the attack distance.
-        inRange = squadronReloading || distanceH < params.attackDist + 100.0f;
-    }
-}
-
 class RocketGoTowardsState : public BotState {
 public:
     explicit RocketGoTowardsState(RocketCmd& command) : command(command) {}
     void OnEnter() override {
         aligned = false;
-        RocketGuide& guide = command.guide;
-        guide.desiredSpeed = Random(0.8f, 1.1f) * guide.params.travelSpeed;
+        command.controller.BeginApproach();
     }
     void Update(float) override {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         PilotControls& s = command.controls;
-        s.SetSpeed(guide.desiredSpeed);
+        s.SetSpeed(guide.approachSpeed);
         const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
         const float heading = HeadingFromVector(d.x, d.z);
         s.SetHeading(heading);
         aligned = std::fabs(Wrap(heading - PlaneHeading(guide.plane))) < kDegrees35;
-        // Come down the glide slope, never steeper than it.
+        // Come down the planned attack slope, never steeper than it.
         float drop = -d.y;
-        const float limit = guide.params.glideSlope * guide.distanceH;
+        const float limit = guide.attackSlope * guide.horizontalDistance;
         if (drop <= limit) drop -= std::min(1.5f * drop, (limit - drop) * 0.5f);
-        s.SetClimbAngle(guide.distanceH > 0.0f ? std::atan(-drop / guide.distanceH) : 0.0f);
+        s.SetClimbAngle(guide.horizontalDistance > 0.0f ? std::atan(-drop / guide.horizontalDistance) : 0.0f);
     }
     bool aligned = false;
 
@@ -140,28 +104,28 @@ public:
         fireTimer = Random(0.2f, 1.0f);
     }
     void Update(float dt) override {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         PilotControls& s = command.controls;
         SEntity* plane = guide.plane;
         const cVector3 d = guide.aimPoint - plane->GetWorldPosition();
-        s.SetSpeed(guide.desiredSpeed);
+        s.SetSpeed(guide.approachSpeed);
         s.SetHeading(HeadingFromVector(d.x, d.z));
         s.SetNosePitch(std::atan2(d.y, SafeRoot(d.x * d.x + d.z * d.z)));
         cVector3 local;
         TransformPoint(local, guide.aimPoint, plane->GetInverseWorldMatrix());
         const float length = local.Length();
         const float range = std::max(local.z, 0.75f * length);
-        RocketWeapon* weapon = guide.rocketWeapon;
+        RocketWeapon* weapon = guide.currentRocket;
         guide.flightTime = weapon ? std::clamp(weapon->FlightTime(range), 0.0f, 30.0f) : 0.0f;
         noWeapon = weapon == nullptr;
-        tooClose = local.z < 0.0f || range < guide.params.minFireDistance;
+        tooClose = local.z < 0.0f || range < guide.tooCloseDistance;
         fireTimer -= dt;
         const float offAxis = SafeRoot(local.x * local.x + local.y * local.y);
-        if (fireTimer < 0.0f && range < guide.params.maxFireDistance && weapon && !tooClose &&
+        if (fireTimer < 0.0f && range < guide.fireDistance && weapon && !tooClose &&
             offAxis / range < guide.params.fireAngle) {
             weapon->Launch(command.Target(), guide.aimPoint, guide.params.homingAngle);
             // The break-away that follows may evade at once.
-            guide.timeCounter = 0.0f;
+            guide.attackTimer = 0.0f;
             fireTimer = Random(0.8f, 1.2f) * guide.params.repeatTime;
         }
     }
@@ -181,7 +145,7 @@ public:
         period = 0.4f;
     }
     void Update(float) override {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         PilotControls& s = command.controls;
         const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
         float heading = HeadingFromVector(d.x, d.z) + sideCorrection;
@@ -203,7 +167,7 @@ class RocketGoAwayState : public BotState {
 public:
     explicit RocketGoAwayState(RocketCmd& command) : command(command) {}
     void OnEnter() override {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         turnSign = (breakAwayCounter.fetch_add(1) & 1u) ? -1.0f : 1.0f;
         breakAwayDistance = Random(1.0f, 1.1f) * 0.8f * guide.params.attackDist;
         rollTimer = Random(0.0f, 5.0f);
@@ -213,13 +177,13 @@ public:
         PickRoll();
         PickPitch();
         done = false;
-        if (NeverEvades(command) || !(guide.timeCounter < Random(10.0f, 16.0f))) return;
+        if (NeverEvades(command) || !(guide.attackTimer < Random(10.0f, 16.0f))) return;
         const float attackAltitude = guide.params.cruisingAlt;
         const bool low = guide.plane->GetWorldPosition().y < attackAltitude - 50.0f;
         Evade(low, Random(0.5f, 0.7f) * breakAwayDistance);
     }
     void Update(float dt) override {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         rollTimer -= dt;
         if (rollTimer < 0.0f) {
             rollTimer = Random(2.0f, 5.0f);
@@ -240,14 +204,14 @@ public:
         checkTimer += 1.0f;
         done = false;
         const bool reloading = command.SquadronReloading();
-        if (!(reloading && !guide.rocketWeapon)) {
-            const float away = reloading ? 0.4f * guide.params.goAwayDistance : guide.params.goAwayDistance;
-            done = guide.distanceH > away;
+        if (!(reloading && !guide.currentRocket)) {
+            const float away = reloading ? 0.4f * guide.approachDistance : guide.approachDistance;
+            done = guide.horizontalDistance > away;
         }
-        if (!NeverEvades(command) && guide.timeCounter < 1.0f) {
+        if (!NeverEvades(command) && guide.attackTimer < 1.0f) {
             // No height test here; Evade draws the evasion chance itself.
-            Evade(true, Random(0.5f, 0.7f) * guide.params.goAwayDistance);
-            guide.timeCounter = 25.0f;
+            Evade(true, Random(0.5f, 0.7f) * guide.approachDistance);
+            guide.attackTimer = 25.0f;
         }
     }
 
@@ -263,7 +227,7 @@ private:
     void Evade(bool weave, float farDistance) {
         MPilotBot* bot = command.Bot();
         if (!bot && !command.pushCommand) return;
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         EvasionRequest request;
         if (weave && Random(0.0f, 1.0f) < evasionChance) {
             request.command = "flikflak";
@@ -284,19 +248,19 @@ private:
             bot->PushCommand(std::make_unique<TightTurnCmd>(bot, std::move(request.condition), request.left));
     }
     void PickRoll() {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         const cVector3 d = guide.plane->GetWorldPosition() - guide.aimPoint;
         // Away from the aim point, turned to the chosen side by the break-away distance.
-        const float bearing =
-            HeadingFromVector(d.x, d.z) + turnSign * std::atan2(breakAwayDistance, std::max(guide.distanceH, 1.0f));
+        const float bearing = HeadingFromVector(d.x, d.z) +
+                              turnSign * std::atan2(breakAwayDistance, std::max(guide.horizontalDistance, 1.0f));
         const float e = std::clamp(Wrap(bearing - PlaneHeading(guide.plane)) / kDegrees30, -1.0f, 1.0f);
         roll = -Random(e - 1.0f, e + 1.0f) * kDegrees20;
     }
     void PickPitch() {
-        RocketGuide& guide = command.guide;
+        RocketAttackController& guide = command.controller;
         const float height = guide.plane->GetWorldPosition().y;
         if (command.Target() && height >= 30.0f) {
-            const float a = std::atan2(guide.aimPoint.y - height, std::max(guide.distanceH, 1.0f));
+            const float a = std::atan2(guide.aimPoint.y - height, std::max(guide.horizontalDistance, 1.0f));
             pitch = Random(std::min(a, 0.0f), std::min(guide.params.climbAngle, a + kDegrees10));
         } else {
             pitch = guide.params.climbAngle;
@@ -310,17 +274,17 @@ private:
     float evasionChance = 0.5f;
 };
 
-RocketCmd::RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, const RocketAttackParams& params)
-    : AttackCmd(kTypeId, plane, squadron, target, kStateNames), guide(plane, params) {
-    guide.thinkTimer = Random(-1.0f, 0.0f);
-    SetUpStates(target, params.cruisingAlt, params.cruisingAlt, params.maxFireDistance, kFollowDistance,
+RocketCmd::RocketCmd(MPlane* plane, MPlaneSquadron* squadron, SEntity* target, const RocketAttackParams& params,
+                     const PilotBotParams* skill)
+    : AttackCmd(kTypeId, plane, squadron, target, kStateNames), controller(plane, target, params, skill) {
+    SetUpStates(target, params.cruisingAlt, params.cruisingAlt, controller.fireDistance, kFollowDistance,
                 {std::make_unique<RocketGoTowardsState>(*this), std::make_unique<RocketAimState>(*this),
                  std::make_unique<RocketGoAwayState>(*this), std::make_unique<RocketAttackRunState>(*this)});
     EnterStartState();
 }
 
 RocketCmd::~RocketCmd() {
-    // The states read the guide: they are left while it is still there.
+    // The states read the controller: they are left while it is still there.
     LeaveState();
 }
 
@@ -349,14 +313,14 @@ float RocketCmd::GetLeaderDistance() const {
 void RocketCmd::ChooseApproachState() {
     if (AttackRunLevel() == 0)
         SwitchState(kPrepare);
-    else if (guide.inRange)
+    else if (controller.inRange)
         SwitchState(kGoTowards);
     else
         SwitchState(kAttackRun);
 }
 
 void RocketCmd::SelectState() {
-    const bool engaged = guide.inRange || (AttackRunLevel() == 2 && Target());
+    const bool engaged = controller.inRange || (AttackRunLevel() == 2 && Target());
     if (!engaged) {
         EnterStartState();
         return;
@@ -371,12 +335,12 @@ void RocketCmd::SelectState() {
     } else if (name == kPrepare) {
         ChooseApproachState();
     } else if (name == kAttackRun) {
-        if (guide.inRange) SwitchState(kGoTowards);
+        if (controller.inRange) SwitchState(kGoTowards);
     } else if (name == kGoAway) {
         if (static_cast<RocketGoAwayState*>(currentState)->done) SwitchState(kGoTowards);
     } else if (name == kGoTowards) {
         if (static_cast<RocketGoTowardsState*>(currentState)->aligned &&
-            guide.distance3D < guide.params.maxFireDistance + 2.0f * guide.params.maxSpeed)
+            controller.targetDistance < controller.fireDistance + 2.0f * controller.params.maxSpeed)
             SwitchState(kAim);
     } else if (name == kAim) {
         const auto* aim = static_cast<RocketAimState*>(currentState);
@@ -385,14 +349,14 @@ void RocketCmd::SelectState() {
 }
 
 void RocketCmd::Think() {
-    guide.Think(0.0f, Target(), SquadronReloading());
+    controller.Update(0.0f, Target(), SquadronReloading());
     // The leader engaged raises the squadron's attack run.
-    if (IsSquadronLeader() && guide.inRange && Squadron()) Squadron()->RaiseAttackMode(1);
+    if (IsSquadronLeader() && controller.inRange && Squadron()) Squadron()->RaiseAttackMode(1);
 }
 
 void RocketCmd::Update(float dt) {
-    guide.Think(dt, Target(), SquadronReloading());
-    moveTo->SetAltitudes(guide.params.cruisingAlt, guide.params.cruisingAlt, guide.params.maxFireDistance);
+    controller.Update(dt, Target(), SquadronReloading());
+    moveTo->SetAltitudes(controller.params.cruisingAlt, controller.params.cruisingAlt, controller.fireDistance);
     SelectState();
     if (currentState) currentState->Update(dt);
 }
@@ -410,19 +374,14 @@ std::unique_ptr<RocketCmd> CreateRocketCmd(MPilotBot& bot, SEntity* target) {
         if (cls->travelSpeed > 0.0f) params.travelSpeed = cls->travelSpeed;
         // A fast plane fires and breaks away from further off.
         const float reference = tuning.strike.referenceSpeed;
-        const float ratio = reference > 0.0f ? std::max(1.0f, cls->maxSpd / reference) : 1.0f;
-        params.goAwayDistance = ratio * std::min(Random(0.9f, 0.98f) * params.goAwayDistance, 0.8f * params.attackDist);
-        // The pilot's firing distance for the target's strike class, when its skill gives one.
-        const PilotBotParams* skill = nullptr;
-        if (const auto* pilotClass = dynamic_cast<const MPilotBotClass*>(bot.Class()))
-            skill = &pilotClass->Params(bot.level);
-        const float fireDist = skill ? skill->strikeFireDist[static_cast<size_t>(GetStrikeTargetClass(target))] : 0.0f;
-        if (fireDist > 0.0f) params.maxFireDistance = fireDist;
-        params.maxFireDistance = ratio * Random(0.9f, 1.1f) * params.maxFireDistance;
-        params.minFireDistance = ratio * params.minFireDistance;
+        params.speedScale = reference > 0.0f ? std::max(1.0f, cls->maxSpd / reference) : 1.0f;
     }
-    auto command = std::make_unique<RocketCmd>(plane, bot.Squadron(), target, params);
-    command->Guide().UsePlaneRockets(plane);
+    // The attack's distances come from the pilot's skill.
+    const PilotBotParams* skill = nullptr;
+    if (const auto* pilotClass = dynamic_cast<const MPilotBotClass*>(bot.Class()))
+        skill = &pilotClass->Params(bot.level);
+    auto command = std::make_unique<RocketCmd>(plane, bot.Squadron(), target, params, skill);
+    command->Controller().UsePlaneRockets();
     command->SetBot(&bot);
     return command;
 }

@@ -206,7 +206,7 @@ VehicleClass = {
 		Accel = 15, StallSpd = 40, MaxSpd = 160, TravelSpeed = 120,
 		YDrag = 1.5, XDrag = 1.5, StallRotAccel = 1.2, WaterRotAccel = 1,
 		AirBrakeDrag = 1.5, WheelBrake = 4, BombControlLimit = 0.8, BombDelay = 0.3,
-		SwimHeight = 0.6, MinWaterSpd = 0, MaxWaterSpd = 30, WaterUnSpring = 0.5,
+		SwimHeight = 0.6, MinWaterSpd = 10, MaxWaterSpd = 30, WaterUnSpring = 0.5,
 		RollSpd = 2.2, PitchSpd = 1.0, YawSpd = 0.5, TurnRollSpd = 0.6,
 		YawLimitAngle = 0.3, PitchLimitAngle = 0.5, YawRollRatio = 0.3, SlideRatio = 0.1,
 		DragPitchRatio = 0.05, NegativePitchRatio = 0.7,

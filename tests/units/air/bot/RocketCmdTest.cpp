@@ -127,6 +127,9 @@ TEST_F(RocketCmdTest, TheLeaderFliesToTheTargetWhileTheOthersFollowUntilItIsInRa
     Tick(follower);
     EXPECT_STREQ(lead.CurrentStateName(), RocketCmd::kGoTowards);
     EXPECT_STREQ(follower.CurrentStateName(), RocketCmd::kGoTowards);
+    // Going towards the target draws the approach speed: 0.8 to 1.1 times the travel speed.
+    EXPECT_GE(lead.Controller().approachSpeed, 0.8f * params.travelSpeed);
+    EXPECT_LE(lead.Controller().approachSpeed, 1.1f * params.travelSpeed);
 }
 
 TEST_F(RocketCmdTest, TheAttackRunLevelDecidesBetweenWaitingAttackingAndTheAttackRun) {
@@ -178,16 +181,16 @@ TEST_F(RocketCmdTest, OnceInRangeThePlaneKeepsAttackingUntil100MetresBeyondTheAt
     for (const auto& s : steps) {
         Place(wing.PlaneAt(0), {0.0f, 500.0f, -s.distance}, 0.0f, 0.0f);
         Tick(command);
-        EXPECT_EQ(command.Guide().inRange, s.engaged) << s.distance;
+        EXPECT_EQ(command.Controller().inRange, s.engaged) << s.distance;
         EXPECT_EQ(command.IsAttackState(), s.engaged) << s.distance;
     }
     // A target that is dead is not attacked.
     Place(wing.PlaneAt(0), {0.0f, 500.0f, -1000.0f}, 0.0f, 0.0f);
     Tick(command);
-    EXPECT_TRUE(command.Guide().inRange);
+    EXPECT_TRUE(command.Controller().inRange);
     ship.deadMeat = true;
     Tick(command);
-    EXPECT_FALSE(command.Guide().inRange);
+    EXPECT_FALSE(command.Controller().inRange);
     EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kMoveTo);
 }
 
@@ -198,7 +201,7 @@ TEST_F(RocketCmdTest, RocketsLeaveOnlyAtATargetAheadBetweenTheFireDistancesThenT
     RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
     std::vector<EvasionRequest> evasions;
     command.pushCommand = [&](EvasionRequest request) { evasions.push_back(std::move(request)); };
-    command.Guide().rocketWeapon = &launcher;
+    command.Controller().currentRocket = &launcher;
     MPlane* plane = wing.PlaneAt(0);
     // Lined up 900 m out, 300 m up, nose on the ship.
     const float pitch = std::atan2(-300.0f, 900.0f);
@@ -212,7 +215,7 @@ TEST_F(RocketCmdTest, RocketsLeaveOnlyAtATargetAheadBetweenTheFireDistancesThenT
         command.Update(0.1f);
     EXPECT_GE(launcher.fired, 1);
     EXPECT_EQ(launcher.lastTarget, &ship);
-    EXPECT_NEAR(command.Guide().flightTime, 949.0f / 300.0f, 0.05f);
+    EXPECT_NEAR(command.Controller().flightTime, 949.0f / 300.0f, 0.05f);
     // Turned 30 degrees off: the rockets would miss, none leaves.
     const int32_t fired = launcher.fired;
     Place(plane, {0.0f, 300.0f, -900.0f}, 0.5f, pitch);
@@ -243,12 +246,12 @@ TEST_F(RocketCmdTest, APlaneWithoutRocketsLeavesTheAimAtTheNextUpdate) {
     ShipTarget ship({0.0f, 0.0f, 0.0f});
     CountingLauncher launcher;
     RocketCmd command(wing.PlaneAt(0), &wing, &ship, params);
-    command.Guide().rocketWeapon = &launcher;
+    command.Controller().currentRocket = &launcher;
     Place(wing.PlaneAt(0), {0.0f, 300.0f, -900.0f}, 0.0f, std::atan2(-300.0f, 900.0f));
     Tick(command);
     Tick(command);
     ASSERT_STREQ(command.CurrentStateName(), RocketCmd::kAim);
-    command.Guide().rocketWeapon = nullptr;
+    command.Controller().currentRocket = nullptr;
     command.Update(0.05f);
     command.Update(0.05f);
     EXPECT_STREQ(command.CurrentStateName(), RocketCmd::kGoAway);
@@ -267,7 +270,7 @@ TEST_F(RocketCmdTest, OnAPilotsStackTheBreakAwayPushesItsEvasionOverTheAttack) {
     auto owned = std::make_unique<RocketCmd>(plane, &wing, &ship, params);
     RocketCmd& command = *owned;
     bot.AppendCommand(std::move(owned));
-    command.Guide().rocketWeapon = &launcher;
+    command.Controller().currentRocket = &launcher;
     const float pitch = std::atan2(-300.0f, 900.0f);
     Place(plane, {0.0f, 300.0f, -900.0f}, 0.0f, pitch);
     Tick(command);
