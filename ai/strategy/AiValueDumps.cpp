@@ -8,6 +8,7 @@
 #include "ai/strategy/UnitCollection.h"
 #include "ai/strategy/VehicleVsTable.h"
 #include "core/DebugLog.h"
+#include "core/text/AppendFormat.h"
 #include "core/random/RandomThreads.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,23 +34,6 @@ constexpr int32_t kWeaponPlatform = 32;
 // Type selectors look at the class indices below this.
 constexpr int32_t kSelectableClasses = 256;
 constexpr size_t kNameField = 40;
-
-void Appendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Appendf(std::string& text, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-        const size_t at = text.size();
-        text.resize(at + static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data() + at, static_cast<size_t>(length) + 1, format, args);
-        text.resize(at + static_cast<size_t>(length));
-    }
-    va_end(args);
-}
 
 cScriptValue VehicleClassTable() {
     cScriptContext* context = GetGameScriptContext();
@@ -248,11 +231,11 @@ void ParseClassEquipmentList(const std::string& spec, std::vector<int32_t>& clas
         }
         const MVehicleClass* c = ClassAt(index);
         if (!c) {
-            Appendf(messages, "invalid vehicle class index: %d\n", index);
+            AppendFormat(messages, "invalid vehicle class index: %d\n", index);
             continue;
         }
         if (equipment > c->GetEquipmentCount()) {
-            Appendf(messages, "invalid equipment index: %d for vehicle class: %s (%d)\n", equipment, NameOf(c), index);
+            AppendFormat(messages, "invalid equipment index: %d for vehicle class: %s (%d)\n", equipment, NameOf(c), index);
             continue;
         }
         classes.push_back(index);
@@ -283,19 +266,19 @@ std::string VehicleVsTableText(const std::string& spec) {
     ParseClassEquipmentList(spec, classes, equipments, messages);
     text += messages + "\n";
     for (size_t i = 0; i < classes.size(); ++i)
-        Appendf(text, "%6d-%d : %s\n", classes[i], equipments[i],
+        AppendFormat(text, "%6d-%d : %s\n", classes[i], equipments[i],
                 GetClassEquipmentName(ClassAt(classes[i]), equipments[i]).CStr());
     text += "\n        ";
     for (size_t i = 0; i < classes.size(); ++i)
-        Appendf(text, "%6d-%d", classes[i], equipments[i]);
+        AppendFormat(text, "%6d-%d", classes[i], equipments[i]);
     text += "\n";
     for (size_t i = 0; i < classes.size(); ++i) {
         const MVehicleClass* attacker = ClassAt(classes[i]);
-        Appendf(text, "%6d-%d", classes[i], equipments[i]);
+        AppendFormat(text, "%6d-%d", classes[i], equipments[i]);
         for (size_t j = 0; j < classes.size(); ++j) {
             const MVehicleClass* target = ClassAt(classes[j]);
             for (int32_t flag : TargetFlags(target))
-                Appendf(text, "%8.3f", BuildVehicleVsTable(attacker, equipments[i], target, flag));
+                AppendFormat(text, "%8.3f", BuildVehicleVsTable(attacker, equipments[i], target, flag));
         }
         text += "\n";
     }
@@ -306,9 +289,9 @@ std::string VehicleVsTableToText(const std::string& spec) {
     if (!VehicleClassTable().IsTable()) return {};
     const Selection s = Select(spec);
     std::string text;
-    Appendf(text, "    %s  VS  %s \n", s.attackerText.c_str(), s.targetText.c_str());
+    AppendFormat(text, "    %s  VS  %s \n", s.attackerText.c_str(), s.targetText.c_str());
     for (const MVehicleClass* attacker : s.attackers) {
-        Appendf(text, "\n  %s against: \n", NameOf(attacker));
+        AppendFormat(text, "\n  %s against: \n", NameOf(attacker));
         std::vector<int32_t> columns;
         const int32_t count = attacker->GetEquipmentCount();
         columns.push_back(count > 0 ? attacker->defaultEquipment : 0);
@@ -317,7 +300,7 @@ std::string VehicleVsTableToText(const std::string& spec) {
         if (count > 0) {
             text.append(50, ' ');
             for (int32_t e : columns)
-                Appendf(text, " %16s ", EquipmentColumnName(attacker, e).c_str());
+                AppendFormat(text, " %16s ", EquipmentColumnName(attacker, e).c_str());
             text += "\n";
         }
         std::vector<DumpRow> rows;
@@ -334,9 +317,9 @@ std::string VehicleVsTableToText(const std::string& spec) {
         SortRows(rows);
         for (const DumpRow& row : rows) {
             text += NameField(row.name.c_str());
-            Appendf(text, " %s:   ", row.neutral ? "neutral" : "enemy  ");
+            AppendFormat(text, " %s:   ", row.neutral ? "neutral" : "enemy  ");
             for (size_t k = 0; k < row.values.size(); ++k)
-                Appendf(text, " %6.2f (%6.2f),  ", row.values[k], row.weighted[k]);
+                AppendFormat(text, " %6.2f (%6.2f),  ", row.values[k], row.weighted[k]);
             text += "\n";
         }
     }
@@ -347,11 +330,11 @@ std::string VehicleVsTableFromText(const std::string& spec) {
     if (!VehicleClassTable().IsTable()) return {};
     const Selection s = Select(spec);
     std::string text;
-    Appendf(text, "    %s  VS  %s \n", s.attackerText.c_str(), s.targetText.c_str());
+    AppendFormat(text, "    %s  VS  %s \n", s.attackerText.c_str(), s.targetText.c_str());
     for (const MVehicleClass* target : s.targets) {
         const bool building = target->IsKindOf(EntityType::kCommandBuilding);
         for (int32_t flag : TargetFlags(target)) {
-            Appendf(text, "\n  %s %s target weight from: \n", NameOf(target),
+            AppendFormat(text, "\n  %s %s target weight from: \n", NameOf(target),
                     building ? (flag ? "neutral" : "enemy") : "");
             std::vector<DumpRow> rows;
             for (const MVehicleClass* attacker : s.attackers) {
@@ -361,7 +344,7 @@ std::string VehicleVsTableFromText(const std::string& spec) {
             SortRows(rows);
             for (const DumpRow& row : rows) {
                 text += NameField(row.name.c_str());
-                Appendf(text, ":    %6.2f (%6.2f)\n", row.values[0], row.weighted[0]);
+                AppendFormat(text, ":    %6.2f (%6.2f)\n", row.values[0], row.weighted[0]);
             }
         }
     }
@@ -430,7 +413,7 @@ std::string TestComposeAttackGroup(const std::string& spec) {
     std::vector<const MVehicleClass*> candidates;
     for (int32_t index : available) {
         const MVehicleClass* c = ClassAt(index);
-        Appendf(report, "%d: %s cost: %d\n", index, GetClassEquipmentName(c, 0).CStr(), c->cost);
+        AppendFormat(report, "%d: %s cost: %d\n", index, GetClassEquipmentName(c, 0).CStr(), c->cost);
         candidates.push_back(c);
     }
     report += "- targetClasses:\n";
@@ -438,15 +421,15 @@ std::string TestComposeAttackGroup(const std::string& spec) {
     std::vector<AiUnitDesc> targets;
     for (size_t i = 0; i < targetClasses.size(); ++i) {
         const MVehicleClass* c = ClassAt(targetClasses[i]);
-        Appendf(report, "%d-%d: %s cost: %d\n", targetClasses[i], targetEquipments[i],
+        AppendFormat(report, "%d-%d: %s cost: %d\n", targetClasses[i], targetEquipments[i],
                 GetClassEquipmentName(c, targetEquipments[i]).CStr(), c->cost);
         AiUnitDesc desc;
         SetAiUnitDesc(desc, c, targetEquipments[i], HighLvlAI::GetUnitTypeWeight(c->GetTypeId()), 0,
                       RandomFloat(1, p.valueRandomMul[0], p.valueRandomMul[1]), false, 0.0f, 0.0f);
         targets.push_back(desc);
     }
-    Appendf(report, "- resourceLimit: %g\n", resourceLimit);
-    Appendf(report, "- overWeighFactor: %g\n", overWeigh);
+    AppendFormat(report, "- resourceLimit: %g\n", resourceLimit);
+    AppendFormat(report, "- overWeighFactor: %g\n", overWeigh);
 
     std::vector<AiUnitDesc> group;
     ComposeRequest request;

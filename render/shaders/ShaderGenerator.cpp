@@ -1,6 +1,7 @@
 #include "render/shaders/ShaderGenerator.h"
 
 #include "core/DebugLog.h"
+#include "core/text/AppendFormat.h"
 #include "render/shaders/SystemConstants.h"
 
 #include <algorithm>
@@ -188,16 +189,7 @@ void cShaderGenerator::AppendFormat(const char* format, ...) {
     // Formatted without a length limit: constant blocks and long names are never cut.
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length > 0) {
-        const size_t at = text.size();
-        text.resize(at + static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data() + at, static_cast<size_t>(length) + 1, format, args);
-        text.resize(at + static_cast<size_t>(length));
-    }
+    AppendFormatV(text, format, args);
     va_end(args);
     text += '\n';
 }

@@ -1,6 +1,7 @@
 // The text forms of a tree: the properties text that the reader reads back (children ordered by
 // their names' bytes, so upper case comes first) and the debug dump in table order.
 #include "core/DebugLog.h"
+#include "core/text/AppendFormat.h"
 #include "core/text/TextWriter.h"
 #include "script/proptree/Enum.h"
 #include "script/proptree/PropText.h"
@@ -36,23 +37,6 @@ void WriteFormatted(cTextWriter& stream, const char* format, ...) {
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     stream.Print(buffer);
-}
-
-void AppendFormatted(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void AppendFormatted(std::string& out, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (size > 0) {
-        const size_t start = out.size();
-        out.resize(start + static_cast<size_t>(size) + 1);
-        std::vsnprintf(&out[start], static_cast<size_t>(size) + 1, format, args);
-        out.resize(start + static_cast<size_t>(size));
-    }
-    va_end(args);
 }
 
 // An enumeration or enumerator name between blanks, or between quotes when it holds a blank.
@@ -228,35 +212,35 @@ void CPropTree::Dump(int32_t depth, std::string& out) const {
     out += "PropTree {\n";
     children.ForEach([&](const Children::Entry& entry) {
         const CPropValue& value = *entry.value;
-        AppendFormatted(out, "%s%s [%i]= ", indent.c_str(), entry.name.CStr(), value.Order());
+        AppendFormat(out, "%s%s [%i]= ", indent.c_str(), entry.name.CStr(), value.Order());
         switch (value.Type()) {
         case kPropInt:
-            AppendFormatted(out, "%i;\n", value.GetInt());
+            AppendFormat(out, "%i;\n", value.GetInt());
             break;
         case kPropFloat:
-            AppendFormatted(out, "%f;\n", static_cast<double>(value.GetFloat()));
+            AppendFormat(out, "%f;\n", static_cast<double>(value.GetFloat()));
             break;
         case kPropString:
-            AppendFormatted(out, "\"%s\";\n", value.GetTextData() ? value.GetTextData() : "");
+            AppendFormat(out, "\"%s\";\n", value.GetTextData() ? value.GetTextData() : "");
             break;
         case kPropBool:
             out += value.GetBool() ? "true;\n" : "false;\n";
             break;
         case kPropEnum: {
             const char* enumerator = value.GetString();
-            AppendFormatted(out, "%i, %s:%s;\n", value.GetEnumId(),
+            AppendFormat(out, "%i, %s:%s;\n", value.GetEnumId(),
                             value.GetEnum() ? value.GetEnum()->Name().CStr() : "", enumerator ? enumerator : "");
             break;
         }
         case kPropRef:
-            AppendFormatted(out, "ref [%s];\n", value.GetRefText() ? value.GetRefText() : "");
+            AppendFormat(out, "ref [%s];\n", value.GetRefText() ? value.GetRefText() : "");
             break;
         case kPropTree:
             value.GetTree()->Dump(depth + 1, out);
             break;
         case kPropVector: {
             const cVector3 v = value.GetVector();
-            AppendFormatted(out, "(%.2f, %.2f, %.2f);\n", static_cast<double>(v.x), static_cast<double>(v.y),
+            AppendFormat(out, "(%.2f, %.2f, %.2f);\n", static_cast<double>(v.x), static_cast<double>(v.y),
                             static_cast<double>(v.z));
             break;
         }
@@ -268,7 +252,7 @@ void CPropTree::Dump(int32_t depth, std::string& out) const {
                                                    "intarray %X (count=%u)\n", "vec3array %X (count=%u)\n"};
             const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value.GetArrayData()));
             const uint32_t size = value.Type() == kPropBinary ? value.GetArraySize() : value.GetCount();
-            AppendFormatted(out, kFormats[value.Type() - kPropBinary], address, size);
+            AppendFormat(out, kFormats[value.Type() - kPropBinary], address, size);
             break;
         }
         default:
@@ -276,5 +260,5 @@ void CPropTree::Dump(int32_t depth, std::string& out) const {
             break;
         }
     });
-    AppendFormatted(out, "%s}\n\n", indent.c_str());
+    AppendFormat(out, "%s}\n\n", indent.c_str());
 }
