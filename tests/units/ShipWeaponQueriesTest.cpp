@@ -42,18 +42,14 @@ TEST_F(ShipWeaponQueriesTest, ARunningTorpedoThreatensTheShipOnItsCourse) {
     Frame(50000);
     Frame(50000);
 
-    // The queries walk the world's torpedo list, which a fired torpedo does not join by itself
-    // yet: the test enters the one it fired (the only one without an owner).
+    // The queries walk the world's torpedo list, which the fired torpedo joined in its set-up, credited
+    // to the boat whose tube fired it.
     MBullet* torpedo = nullptr;
-    for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld) {
+    for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kTorpedo)) {
         MBullet* bullet = MBullet::FromEntity(entity);
-        if (bullet && entity->TypeCode() == EntityType::kTorpedo && !bullet->part.Owner()) torpedo = bullet;
+        if (bullet && bullet->part.Owner() == shadow) torpedo = bullet;
     }
     ASSERT_NE(torpedo, nullptr);
-    // A tube's torpedo is credited to no unit yet (the tube finds no vehicle as its parent): the
-    // test names the boat.
-    torpedo->part.SetOwner(shadow);
-    g_World->worldObjects->JoinTypeList(EntityType::kTorpedo, torpedo);
     cVector3 v;
     torpedo->GetVelocity(v);
     const float speed = std::sqrt(v.x * v.x + v.z * v.z);
@@ -70,7 +66,6 @@ TEST_F(ShipWeaponQueriesTest, ARunningTorpedoThreatensTheShipOnItsCourse) {
     EXPECT_EQ(CountProjectilesAt(*shadow, *escort), 0) << "running away from it";
     shadow->SetPosition(ahead);
     EXPECT_EQ(CountIncomingProjectiles(*shadow), 0) << "its own torpedo, even on its course";
-    g_World->worldObjects->LeaveTypeList(EntityType::kTorpedo, torpedo);
 }
 
 } // namespace
