@@ -8,8 +8,8 @@
 #include "ai/strategy/UnitCollection.h"
 #include "ai/strategy/VehicleVsTable.h"
 #include "core/DebugLog.h"
-#include "core/text/AppendFormat.h"
 #include "core/random/RandomThreads.h"
+#include "core/text/AppendFormat.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -59,22 +59,22 @@ bool IsSeparator(char c) {
 
 // The items of a list: the text trimmed of blanks, commas and hyphens at both ends, split at
 // commas, each item with its leading blanks, commas and hyphens skipped.
-std::vector<std::string> SplitItems(const std::string& spec) {
+std::vector<std::string> SplitItems(const std::string& selector) {
     size_t begin = 0;
-    size_t end = spec.size();
-    while (begin < end && IsSeparator(spec[begin]))
+    size_t end = selector.size();
+    while (begin < end && IsSeparator(selector[begin]))
         ++begin;
-    while (end > begin && IsSeparator(spec[end - 1]))
+    while (end > begin && IsSeparator(selector[end - 1]))
         --end;
     std::vector<std::string> items;
     size_t at = begin;
     while (at < end) {
-        size_t comma = spec.find(',', at);
+        size_t comma = selector.find(',', at);
         if (comma == std::string::npos || comma > end) comma = end;
         size_t first = at;
-        while (first < comma && IsSeparator(spec[first]))
+        while (first < comma && IsSeparator(selector[first]))
             ++first;
-        if (first < comma) items.push_back(spec.substr(first, comma - first));
+        if (first < comma) items.push_back(selector.substr(first, comma - first));
         at = comma + 1;
     }
     return items;
@@ -95,10 +95,10 @@ bool ReadNumber(const char*& text, int32_t& out) {
 }
 
 // The words of a selector text: '(', ')' and ',' count as blanks.
-std::vector<std::string> SelectorWords(std::string spec) {
-    for (char& c : spec)
+std::vector<std::string> SelectorWords(std::string selector) {
+    for (char& c : selector)
         if (c == '(' || c == ')' || c == ',') c = ' ';
-    std::istringstream in(spec);
+    std::istringstream in(selector);
     std::vector<std::string> words;
     for (std::string word; in >> word;)
         words.push_back(word);
@@ -190,9 +190,9 @@ struct Selection {
     std::vector<const MVehicleClass*> targets;
 };
 
-Selection Select(const std::string& spec) {
+Selection Select(const std::string& selector) {
     Selection s;
-    const std::vector<std::string> words = SelectorWords(spec);
+    const std::vector<std::string> words = SelectorWords(selector);
     if (words.size() > 0) s.attackerText = words[0];
     if (words.size() > 1) s.targetText = words[1];
     const bool all = words.size() > 2 && words[2].rfind("all", 0) == 0;
@@ -213,9 +213,9 @@ void WriteFile(const std::string& name, const std::string& text) {
 
 } // namespace
 
-void ParseClassEquipmentList(const std::string& spec, std::vector<int32_t>& classes, std::vector<int32_t>& equipments,
-                             std::string& messages) {
-    for (const std::string& item : SplitItems(spec)) {
+void ParseClassEquipmentList(const std::string& selector, std::vector<int32_t>& classes,
+                             std::vector<int32_t>& equipments, std::string& messages) {
+    for (const std::string& item : SplitItems(selector)) {
         const char* text = item.c_str();
         int32_t index = -1;
         if (!ReadNumber(text, index)) {
@@ -235,7 +235,8 @@ void ParseClassEquipmentList(const std::string& spec, std::vector<int32_t>& clas
             continue;
         }
         if (equipment > c->GetEquipmentCount()) {
-            AppendFormat(messages, "invalid equipment index: %d for vehicle class: %s (%d)\n", equipment, NameOf(c), index);
+            AppendFormat(messages, "invalid equipment index: %d for vehicle class: %s (%d)\n", equipment, NameOf(c),
+                         index);
             continue;
         }
         classes.push_back(index);
@@ -243,9 +244,9 @@ void ParseClassEquipmentList(const std::string& spec, std::vector<int32_t>& clas
     }
 }
 
-void ParseClassList(const std::string& spec, std::vector<int32_t>& classes, std::vector<int32_t>& equipments,
+void ParseClassList(const std::string& selector, std::vector<int32_t>& classes, std::vector<int32_t>& equipments,
                     std::string& messages) {
-    for (const std::string& item : SplitItems(spec)) {
+    for (const std::string& item : SplitItems(selector)) {
         const char* text = item.c_str();
         int32_t index = -1;
         const MVehicleClass* c = ReadNumber(text, index) ? ClassAt(index) : nullptr;
@@ -258,16 +259,16 @@ void ParseClassList(const std::string& spec, std::vector<int32_t>& classes, std:
     }
 }
 
-std::string VehicleVsTableText(const std::string& spec) {
-    std::string text = spec + "\n\n";
+std::string VehicleVsTableText(const std::string& selector) {
+    std::string text = selector + "\n\n";
     std::vector<int32_t> classes;
     std::vector<int32_t> equipments;
     std::string messages;
-    ParseClassEquipmentList(spec, classes, equipments, messages);
+    ParseClassEquipmentList(selector, classes, equipments, messages);
     text += messages + "\n";
     for (size_t i = 0; i < classes.size(); ++i)
         AppendFormat(text, "%6d-%d : %s\n", classes[i], equipments[i],
-                GetClassEquipmentName(ClassAt(classes[i]), equipments[i]).CStr());
+                     GetClassEquipmentName(ClassAt(classes[i]), equipments[i]).CStr());
     text += "\n        ";
     for (size_t i = 0; i < classes.size(); ++i)
         AppendFormat(text, "%6d-%d", classes[i], equipments[i]);
@@ -285,9 +286,9 @@ std::string VehicleVsTableText(const std::string& spec) {
     return text;
 }
 
-std::string VehicleVsTableToText(const std::string& spec) {
+std::string VehicleVsTableToText(const std::string& selector) {
     if (!VehicleClassTable().IsTable()) return {};
-    const Selection s = Select(spec);
+    const Selection s = Select(selector);
     std::string text;
     AppendFormat(text, "    %s  VS  %s \n", s.attackerText.c_str(), s.targetText.c_str());
     for (const MVehicleClass* attacker : s.attackers) {
@@ -326,16 +327,16 @@ std::string VehicleVsTableToText(const std::string& spec) {
     return text;
 }
 
-std::string VehicleVsTableFromText(const std::string& spec) {
+std::string VehicleVsTableFromText(const std::string& selector) {
     if (!VehicleClassTable().IsTable()) return {};
-    const Selection s = Select(spec);
+    const Selection s = Select(selector);
     std::string text;
     AppendFormat(text, "    %s  VS  %s \n", s.attackerText.c_str(), s.targetText.c_str());
     for (const MVehicleClass* target : s.targets) {
         const bool building = target->IsKindOf(EntityType::kCommandBuilding);
         for (int32_t flag : TargetFlags(target)) {
             AppendFormat(text, "\n  %s %s target weight from: \n", NameOf(target),
-                    building ? (flag ? "neutral" : "enemy") : "");
+                         building ? (flag ? "neutral" : "enemy") : "");
             std::vector<DumpRow> rows;
             for (const MVehicleClass* attacker : s.attackers) {
                 const float value = BuildVehicleVsTable(attacker, attacker->defaultEquipment, target, flag);
@@ -358,24 +359,24 @@ std::string DumpFileNamePart(const std::string& text) {
     return out;
 }
 
-void DumpVehicleVsTable(const std::string& spec) {
-    WriteFile("aiVStable.txt", VehicleVsTableText(spec));
+void DumpVehicleVsTable(const std::string& selector) {
+    WriteFile("aiVStable.txt", VehicleVsTableText(selector));
 }
 
-void DumpVehicleVsTableTo(const std::string& spec) {
-    const Selection s = Select(spec);
+void DumpVehicleVsTableTo(const std::string& selector) {
+    const Selection s = Select(selector);
     WriteFile("aiVStable_" + DumpFileNamePart(s.attackerText) + "_to_" + DumpFileNamePart(s.targetText) + ".txt",
-              VehicleVsTableToText(spec));
+              VehicleVsTableToText(selector));
 }
 
-void DumpVehicleVsTableFrom(const std::string& spec) {
-    const Selection s = Select(spec);
+void DumpVehicleVsTableFrom(const std::string& selector) {
+    const Selection s = Select(selector);
     WriteFile("aiVStable_" + DumpFileNamePart(s.attackerText) + "_from_" + DumpFileNamePart(s.targetText) + ".txt",
-              VehicleVsTableFromText(spec));
+              VehicleVsTableFromText(selector));
 }
 
-void DumpAiGroupsTargetValue(const std::string& spec) {
-    const std::vector<std::string> words = SelectorWords(spec);
+void DumpAiGroupsTargetValue(const std::string& selector) {
+    const std::vector<std::string> words = SelectorWords(selector);
     if (words.size() < 2) return;
     HighLvlAI* ai = HighLvlAI::Instance();
     if (!ai) return;
@@ -390,11 +391,11 @@ void DumpAiGroupsTargetValue(const std::string& spec) {
     WriteFile("aiGroupsTargetValue.txt", text);
 }
 
-std::string TestComposeAttackGroup(const std::string& spec) {
+std::string TestComposeAttackGroup(const std::string& selector) {
     std::vector<std::string> fields;
     for (size_t at = 0;;) {
-        const size_t semicolon = spec.find(';', at);
-        fields.push_back(spec.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at));
+        const size_t semicolon = selector.find(';', at);
+        fields.push_back(selector.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at));
         if (semicolon == std::string::npos) break;
         at = semicolon + 1;
     }
@@ -422,7 +423,7 @@ std::string TestComposeAttackGroup(const std::string& spec) {
     for (size_t i = 0; i < targetClasses.size(); ++i) {
         const MVehicleClass* c = ClassAt(targetClasses[i]);
         AppendFormat(report, "%d-%d: %s cost: %d\n", targetClasses[i], targetEquipments[i],
-                GetClassEquipmentName(c, targetEquipments[i]).CStr(), c->cost);
+                     GetClassEquipmentName(c, targetEquipments[i]).CStr(), c->cost);
         AiUnitDesc desc;
         SetAiUnitDesc(desc, c, targetEquipments[i], HighLvlAI::GetUnitTypeWeight(c->GetTypeId()), 0,
                       RandomFloat(1, p.valueRandomMul[0], p.valueRandomMul[1]), false, 0.0f, 0.0f);

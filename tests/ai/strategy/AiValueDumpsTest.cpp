@@ -58,7 +58,7 @@ protected:
 
 TEST_F(AiValueDumpsTest, ClassListsAreParsedWithTheirMistakes) {
     const struct {
-        const char* spec;
+        const char* text;
         std::vector<int32_t> classes;
         std::vector<int32_t> equipments;
         const char* messages;
@@ -75,10 +75,10 @@ TEST_F(AiValueDumpsTest, ClassListsAreParsedWithTheirMistakes) {
         std::vector<int32_t> classes;
         std::vector<int32_t> equipments;
         std::string messages;
-        ParseClassEquipmentList(c.spec, classes, equipments, messages);
-        EXPECT_EQ(classes, c.classes) << c.spec;
-        EXPECT_EQ(equipments, c.equipments) << c.spec;
-        EXPECT_EQ(messages, c.messages) << c.spec;
+        ParseClassEquipmentList(c.text, classes, equipments, messages);
+        EXPECT_EQ(classes, c.classes) << c.text;
+        EXPECT_EQ(equipments, c.equipments) << c.text;
+        EXPECT_EQ(messages, c.messages) << c.text;
     }
     std::vector<int32_t> classes;
     std::vector<int32_t> equipments;
