@@ -75,8 +75,12 @@ TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheNeutralHeadquarters) {
     // The installations changed hands with it.
     EXPECT_EQ(FindEntity("fort_south")->party, 1);
     EXPECT_EQ(FindEntity("airfield_island")->party, 1);
-    // The mission's think lets the raider be sunk again once the capture is over.
-    for (int32_t frame = 0; frame < 80; ++frame)
+    // The mission's think lets the raider be sunk again once the capture is over. The bombers and
+    // the fort may sink it within those frames: a raider gone from the world was sinkable too.
+    SEntity* raider = FindEntity("raider");
+    for (int32_t frame = 0; frame < 80 && raider && raider->invincible != 0.0f; ++frame) {
         Frame(50000);
-    EXPECT_EQ(FindEntity("raider")->invincible, 0.0f);
+        raider = FindEntity("raider");
+    }
+    if (raider) EXPECT_EQ(raider->invincible, 0.0f);
 }
