@@ -359,6 +359,18 @@ void c3dNode::SetDissolve(float value, bool recurse) {
             child->SetDissolve(value, true);
 }
 
+void c3dNode::SetFlagsRecursive(uint32_t bits) {
+    passMask |= bits;
+    for (c3dNode* child = firstChild; child; child = child->nextSibling)
+        child->SetFlagsRecursive(bits);
+}
+
+void c3dNode::ClearFlagsRecursive(uint32_t bits) {
+    passMask &= ~bits;
+    for (c3dNode* child = firstChild; child; child = child->nextSibling)
+        child->ClearFlagsRecursive(bits);
+}
+
 void c3dNode::SetBoundingSphere(const cVector4& sphere) {
     localSphere = sphere;
     boundFlags &= ~kWorldSphereValid;

@@ -114,8 +114,14 @@ public:
     void SetBoundingBox(const cBoundingBox& box) { localBox = box; }
     const cBoundingBox& GetWorldBoundingBox() const { return worldBox; }
 
+    // The pass mask is the node's flags word: bit n draws the node for cameras of pass index n
+    // (value 2 the ocean's reflection camera, value 4 the shadow pass); bits no camera uses mark
+    // nodes for their owners.
     uint32_t GetPassMask() const { return passMask; }
     void SetPassMask(uint32_t mask) { passMask = mask; }
+    // Sets (or clears) the bits on the node and every descendant.
+    void SetFlagsRecursive(uint32_t bits);
+    void ClearFlagsRecursive(uint32_t bits);
     float GetLodScale() const { return lodScale; }
     void SetLodScale(float scale) { lodScale = scale; }
     float GetShadowDistance() const { return shadowDistance; }

@@ -75,6 +75,8 @@ void MLandConvoy::Activate() {
     collectedDamage = 0.0f;
     lastHit = -1e10f;
     distanceTraveled = 0.0f;
+    const SEntity* pathOwner = path ? path->GetOwner() : nullptr;
+    pathInOtherFrame = pathOwner && pathOwner->parent != parent;
     BuildScriptTables();
     PlaceMembers();
     previousOffset = layout.offset;
@@ -185,6 +187,9 @@ void MLandConvoy::PlaceMembers() {
     const int32_t columns = layout.Columns();
     if (!path || !(length > 0.0f) || columns <= 0) return;
     const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    // The path's points are in the frame of its owner's parent.
+    SEntity* pathFrame = path->GetOwner() ? path->GetOwner()->parent : nullptr;
+    const float baseHeight = parent ? parent->GetWorldMatrix().Translation().y : 0.0f;
     for (int32_t row = 0; row < layout.Rows(); ++row) {
         bool any = false;
         for (int32_t column = 0; column < columns && !any; ++column)
@@ -211,9 +216,16 @@ void MLandConvoy::PlaceMembers() {
             frame.SetAxis(0, side);
             frame.SetAxis(1, up);
             frame.SetAxis(2, forward);
+            if (pathInOtherFrame) {
+                frame.SetTranslation(at);
+                cMatrix4 placed = frame;
+                if (pathFrame) frame.Multiply(pathFrame->GetWorldMatrix(), placed);
+                member->SetWorldMatrix(placed);
+                continue;
+            }
             if (world && world->GetHeightAt(probe, ground)) {
                 // The vehicle stands on the ground and leans with its slope.
-                at.y = ground;
+                at.y = ground - baseHeight;
                 float normal[3];
                 if (world->GetSurfaceNormalAt(probe, normal)) {
                     frame.SetAxis(1, {normal[0], normal[1], normal[2]});

@@ -53,7 +53,12 @@ public:
     // ids that are not 0; the offset, travel and stop state start afresh.
     void ApplyCreate(const MLandConvoyCreateMsg& message);
 
+    // Takes the path as it is: the members are not placed again, and whether the path lies in
+    // another frame stays as activation found it.
     void SetPath(const PathBase* newPath) { path = newPath; }
+    // The path's owner hangs under another parent than the convoy's: its points are not in the
+    // members' frame, so they are placed by world matrix, level, off the ground.
+    bool PathInOtherFrame() const { return pathInOtherFrame; }
     // Runs again; the log notes the convoy and its members.
     void Start();
     void Stop() { stopped = true; }
@@ -67,7 +72,7 @@ public:
     // Makes the predicted offset the committed one and counts the step's distance.
     void Commit();
     // Each row's frame on the path and each member across it, standing on the ground where there
-    // is some.
+    // is some (a path in another frame: level, at the path's height).
     void PlaceMembers();
 
     // A member's report of damage it was given: with "HP" above 0 the first living member takes
@@ -112,6 +117,7 @@ private:
     std::vector<int32_t> memberIds;
     bool stopped = false;
     bool forwardingDamage = false;
+    bool pathInOtherFrame = false;
     // The offset of the last committed step; predictions start from it.
     float previousOffset = 0.0f;
     // The distance of the step predicted last, counted when it is committed.

@@ -17,6 +17,7 @@
 #include "units/classes/LandFortClass.h"
 #include "units/classes/StationaryClass.h"
 #include "units/naval/PlayOutEffect.h"
+#include "world/DecalManager.h"
 #include "world/GameWorld.h"
 #include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
@@ -34,6 +35,11 @@ std::vector<MStationary*>& Objects() {
     static std::vector<MStationary*> objects;
     return objects;
 }
+
+// Node flags of the model tree: the mark of a stationary object's nodes (no camera draws by it),
+// and the ocean reflection camera's pass.
+constexpr uint32_t kStationaryNodeFlag = 0x40000000u;
+constexpr uint32_t kOceanReflectionFlag = 2u;
 
 constexpr uint32_t kShapeGroup = 1;
 constexpr uint32_t kShapeMask = 13;
@@ -88,12 +94,24 @@ void MStationary::Activate() {
     // Every machine applies the scene's damage level itself: the kill sends nothing while loading.
     if (level > 0) Kill(true);
     if (model) model->SelectVariant(level);
+    if (c3dNode* root = GetSceneNode()) {
+        root->SetFlagsRecursive(kStationaryNodeFlag);
+        if (tree && PropRead::Has(*tree, "XOceanReflect")) {
+            if (PropRead::Bool(*tree, "XOceanReflect"))
+                root->SetFlagsRecursive(kOceanReflectionFlag);
+            else
+                root->ClearFlagsRecursive(kOceanReflectionFlag);
+        }
+    }
     if (tree && PropRead::Has(*tree, "XStaticShadowFactor")) {
         staticShadowFactor = PropRead::Float(*tree, "XStaticShadowFactor");
         // The instance has its own materials: the value is this object's alone.
         if (model && model->Resource())
             MLandFort::SetShadowFactor(model->Resource()->GetRootNode(), staticShadowFactor);
     }
+    // Shells that strike the object leave their marks in its own list.
+    if (cDecalManager* decals = cDecalManager::Instance())
+        if (!DecalList()) SetDecalList(decals->CreateList());
     CreateBody();
 }
 
@@ -178,6 +196,7 @@ void MStationary::OnDeath() {
                          [this](const MDelayedVariantSwitch& s) { return s.model == model.get(); }))
             switches.push_back({model.get(), variantDelay});
     }
+    if (model) model->ActivateAllDamageNodes();
     SEntity::OnDeath();
     const bool loaded = g_World && (!g_World->flow || g_World->flow->LoadingDepth() == 0);
     // An index beyond the message's field would name another object on the clients.

@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: lacks the decal list, the node flags of the model tree (ocean reflection and the static
-// mark) and the activation of every damage node at its destruction (the entity model has no
-// damage-node list yet).
-//
 // A stationary object: a fixed model of the scene (a building, a tank, a hut) that is shot at,
 // destroyed and shows its last model variant, without crew, orders or weapons. Every object is
 // listed at construction; its place in that list addresses it in the save and in the network
@@ -51,7 +47,9 @@ public:
     void InitFromLandFortClass(const MLandFortClass& fortClass);
 
     // The base's, damage 0, the model instance, the scene's "DamageLevel" (above 0 kills the
-    // object; the level's variant is shown), the model in the scene and the collision body.
+    // object; the level's variant is shown), the model in the scene with the stationary mark on
+    // its nodes, "XOceanReflect" (drawn into the ocean's reflection or not), the decal list and
+    // the collision body.
     void Activate() override;
     // The damage beyond armour (the best part of an area hit when the hit has no element);
     // absorbed in every case, ignored once dead.
@@ -59,8 +57,9 @@ public:
     // Caps the damage at hit points x (1 - invincible) while invincible; otherwise full damage
     // destroys and kills the object.
     void CheckDestroyed();
-    // The destruction hook: the last variant after the delay, the network message from a host
-    // once the scene is loaded, and, when destroyed by damage, the explosion and fake explosion.
+    // The destruction hook: the last variant after the delay, every damage node of the model
+    // active, the network message from a host once the scene is loaded, and, when destroyed by
+    // damage, the explosion and fake explosion.
     void OnDeath() override;
     // The scene-end hook: the pending variant switch goes and the model instance with it.
     void OnShutdown();

@@ -159,6 +159,28 @@ TEST_F(NodeTest, FindChildPrefersTheNearestLevelAndCollectGoesDeepestFirst) {
     root->Detach();
 }
 
+TEST_F(NodeTest, FlagsAreSetAndClearedOnTheWholeSubtreeOnly) {
+    // root -> {a -> {deep}, b}; the parent above root is left alone.
+    c3dNode* above = Make("above");
+    c3dNode* root = Make("root");
+    c3dNode* a = Make("a");
+    c3dNode* b = Make("b");
+    c3dNode* deep = Make("deep");
+    root->SetParent(above);
+    a->SetParent(root);
+    b->SetParent(root);
+    deep->SetParent(a);
+    root->SetFlagsRecursive(0x40000000u);
+    root->ClearFlagsRecursive(0x2u);
+    for (c3dNode* node : {root, a, b, deep})
+        EXPECT_EQ(node->GetPassMask(), 0x400ffffdu) << node->GetName().CStr();
+    EXPECT_EQ(above->GetPassMask(), 0xfffffu);
+    a->SetFlagsRecursive(0x2u);
+    EXPECT_EQ(deep->GetPassMask(), 0x400fffffu);
+    EXPECT_EQ(b->GetPassMask(), 0x400ffffdu);
+    above->Detach();
+}
+
 TEST_F(NodeTest, VisibilityChannelAndDissolve) {
     struct sCase {
         float channel;

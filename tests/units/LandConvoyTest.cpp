@@ -377,4 +377,73 @@ TEST_F(LandConvoyTest, MembersStandOnTheGroundAndLeanWithItsSlope) {
     EXPECT_NEAR(frame.Axis(2).x, k, 1e-4f);
     EXPECT_NEAR(frame.Axis(2).y, 0.1f * k, 1e-4f);
     EXPECT_NEAR(frame.Axis(0).z, -1.0f, 1e-4f);
+
+    // Under a raft 5 m up, with its road: the member's height is counted from the raft.
+    SGameEntity* raft = script.Add("Raft", EntityType::kGameEntity, {0.0f, 5.0f, 0.0f});
+    auto* raftRoad = new GamePath();
+    raftRoad->AddToScene(raft, script.game.world.worldObjects.get(), cMatrix4::Identity());
+    SEntity::InitOne(raftRoad, false);
+    Square(raftRoad->Path());
+    auto* raised = new MLandConvoy();
+    raised->SetLayout(layout);
+    raised->SetMember(0, trucks[0]);
+    raised->SetPath(&raftRoad->Path());
+    raised->AddToScene(raft, script.game.world.worldObjects.get(), cMatrix4::Identity());
+    SEntity::InitOne(raised, false);
+    ASSERT_FALSE(raised->PathInOtherFrame());
+    EXPECT_NEAR(trucks[0]->localMatrix.Translation().y, 11.0f, 1e-3f);
+}
+
+TEST_F(LandConvoyTest, APathUnderAnotherParentPlacesTheMembersByWorldMatrix) {
+    // The road hangs under an island turned a quarter (its x along world -z) at (100, 5, 200);
+    // a 1 x 2 convoy at the root takes it at activation.
+    cMatrix4 turned;
+    turned.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    turned.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    turned.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    turned.SetTranslation({100.0f, 5.0f, 200.0f});
+    SGameEntity* island = script.Add("Island");
+    island->SetLocalMatrix(turned);
+    auto* road = new GamePath();
+    road->SetName("Road");
+    road->AddToScene(island, script.game.world.worldObjects.get(), cMatrix4::Identity());
+    SEntity::InitOne(road, false);
+    Square(road->Path());
+    for (const char* name : {"Left", "Right"}) {
+        auto* truck = script.Adopt(new MVehicle(), name, EntityType::kVehicle, {});
+        trucks.push_back(truck);
+    }
+    auto* convoy = new MLandConvoy();
+    LandConvoyLayout layout;
+    layout.SetSize(1, 2);
+    layout.columnGap = 4.0f;
+    layout.offset = 10.0f;
+    convoy->SetLayout(layout);
+    convoy->SetMember(0, trucks[0]);
+    convoy->SetMember(1, trucks[1]);
+    convoy->SetPath(&road->Path());
+    script.Adopt(convoy, "Convoy", MLandConvoy::kTypeCode, {});
+    ASSERT_TRUE(convoy->PathInOtherFrame());
+    // In the island's frame the row stands at (10, 0, 0) heading +x, its columns 2 m to either side
+    // (z = +2 and -2); in the world x = 100 + z, z = 200 - 10, heading -z.
+    ExpectAt(trucks[0], {102.0f, 5.0f, 190.0f}, {0.0f, 0.0f, -1.0f});
+    ExpectAt(trucks[1], {98.0f, 5.0f, 190.0f}, {0.0f, 0.0f, -1.0f});
+    EXPECT_NEAR(trucks[0]->localMatrix.Axis(1).y, 1.0f, 1e-5f);
+
+    // A convoy under the same island as its road stands in the island's frame.
+    auto* local = new MLandConvoy();
+    local->SetLayout(layout);
+    local->SetMember(0, trucks[0]);
+    local->SetMember(1, trucks[1]);
+    local->SetPath(&road->Path());
+    local->SetName("Local");
+    local->AddToScene(island, script.game.world.worldObjects.get(), cMatrix4::Identity());
+    SEntity::InitOne(local, false);
+    EXPECT_FALSE(local->PathInOtherFrame());
+    ExpectAt(trucks[0], {10.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f});
+    // A path given later keeps the frame activation found.
+    PathBase loose(nullptr);
+    Square(loose);
+    convoy->SetPath(&loose);
+    EXPECT_TRUE(convoy->PathInOtherFrame());
 }

@@ -9,6 +9,7 @@
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/Shape.h"
 #include "render/Material.h"
+#include "scene/3dNode.h"
 #include "scene/3dObject.h"
 #include "scene/resources/MeshResource.h"
 #include "scene/resources/SceneGeometryInstance.h"
@@ -29,7 +30,10 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
+#include "world/DecalManager.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/EntityPropertySource.h"
+#include "world/entity/HitRecord.h"
 #include "world/scene/EntityModel.h"
 #include "world/update/WorldClock.h"
 
@@ -749,6 +753,88 @@ TEST(StationaryModel, EachPropOfTheModelKeepsItsOwnShadowFactorAndStandsOnItsPar
         EXPECT_EQ(body->GetShape()->Next(), nullptr);
         EXPECT_EQ(body->GetShape()->GetLocalPose().translation.y, 1.75f);
     }
+    game.game.world.worldObjects.reset();
+    MStationaryClass::ClearRegistry();
+}
+
+TEST(StationaryModel, ADestroyedPropIsStruckOnItsRuinAndItsNodesCarryTheirFlags) {
+    // A shed whose standing form and ruin each carry a hit zone: the ruin's box reaches 1 m further
+    // out (to x = -4) but only 0.6 m up.
+    cModelFolder files;
+    files.Write(
+        "props/shed.mmod",
+        [](cModelWriter& w) {
+            w.Begin("Resource");
+            w.Mesh("Mesh", FanMesh(4));
+            w.Mesh("Mesh", FanMesh(4));
+            w.GeomMesh({{"body", 0, {{{0, 1.5f, 0}, {3, 1.5f, 2.5f}}}}});
+            w.GeomMesh({{"body", 0, {{{0, 0.3f, 0}, {4, 0.3f, 2.5f}}}}});
+            w.End();
+            w.Hierarchy(
+                {{-1, "shed", {}, {}, 0, {}}, {0, "damage1", {}, {0, 2}, 0, {}}, {0, "damage2", {}, {1, 3}, 0, {}}});
+            w.BoundingBox({-4, 0, -2.5f}, {4, 3, 2.5f});
+        },
+        12);
+    cBindingGame game;
+    cDecalManager decals;
+    MStationaryClass::ClearRegistry();
+    ASSERT_TRUE(game.Run("StationaryClass = {Shed = {HPBlack = 50, Mesh = 'props/shed.mmod'}}"));
+    MStationaryClass* shedClass = MStationaryClass::Get(cString("Shed"));
+    ASSERT_NE(shedClass, nullptr);
+    ASSERT_TRUE(shedClass->model);
+    const auto place = [&game, shedClass](const char* name, int32_t reflect, float z) {
+        MStationary* object = shedClass->CreateEntity();
+        auto tree = std::make_unique<CPropTree>();
+        if (reflect >= 0) tree->SetBool("XOceanReflect", reflect != 0);
+        object->SetPropertySource(std::make_unique<SEntityPropertySource>(std::move(tree)));
+        object->SetName(name);
+        cMatrix4 local;
+        local.SetTranslation({0.0f, 0.0f, z});
+        object->AddToScene(nullptr, game.game.world.worldObjects.get(), local);
+        SEntity::InitOne(object, false);
+        return object;
+    };
+    MStationary* shed = place("shed", -1, 0.0f);
+    MStationary* dry = place("dry", 0, 100.0f);
+    MStationary* wet = place("wet", 1, 200.0f);
+    // Every node of each tree carries the stationary mark; "XOceanReflect" false takes the whole
+    // tree out of the ocean's reflection (value 2), true and no value leave it in.
+    const auto masks = [](MStationary* object) {
+        std::vector<c3dNode*> nodes{object->GetSceneNode()};
+        object->GetSceneNode()->CollectByName(nodes, cString());
+        std::vector<uint32_t> found;
+        for (const c3dNode* node : nodes)
+            found.push_back(node->GetPassMask());
+        return found;
+    };
+    for (MStationary* object : {shed, dry, wet}) {
+        ASSERT_NE(object->GetSceneNode(), nullptr);
+        const std::vector<uint32_t> found = masks(object);
+        ASSERT_GE(found.size(), 3u) << object->GetName();
+        const uint32_t expected = object == dry ? (0xfffffu & ~2u) | 0x40000000u : 0xfffffu | 0x40000000u;
+        EXPECT_EQ(found, std::vector<uint32_t>(found.size(), expected)) << object->GetName();
+        // Its own list of decals.
+        EXPECT_NE(object->DecalList(), nullptr) << object->GetName();
+    }
+    EXPECT_NE(shed->DecalList(), dry->DecalList());
+
+    // Standing, a shot 0.3 m up along x strikes the standing wall at x = -3; destroyed, every damage
+    // node is active and the ruin's wall at x = -4 comes first.
+    const auto strike = [] {
+        HitRecord hit;
+        EXPECT_TRUE(GetSpatialGrid()->QuerySegment({-10.0f, 0.3f, 0.0f}, {10.0f, 0.3f, 0.0f}, nullptr, hit));
+        return hit.hitPoint.x;
+    };
+    EXPECT_EQ(shed->Model()->GetShapeCount(), 1);
+    EXPECT_FLOAT_EQ(strike(), -3.0f);
+    HitRecord blow;
+    blow.value = 0;
+    blow.damage = 60.0f;
+    shed->HandleHit(blow);
+    SEntity::ProcessKillsAndRemovals();
+    ASSERT_TRUE(shed->deadMeat);
+    EXPECT_EQ(shed->Model()->GetShapeCount(), 2);
+    EXPECT_FLOAT_EQ(strike(), -4.0f);
     game.game.world.worldObjects.reset();
     MStationaryClass::ClearRegistry();
 }

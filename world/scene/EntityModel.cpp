@@ -241,6 +241,13 @@ void MEntityModel::BuildHitVolumes() {
     if (any) SetLocalBox(low, high);
 }
 
+void MEntityModel::ActivateAllDamageNodes() {
+    ClearShapes();
+    for (std::list<cModelCollisionShape>* list : {&permanentVolumes, &variantVolumes})
+        for (cModelCollisionShape& shape : *list)
+            if (GetShapeCount() < kMaxShapes) AddShape(&shape);
+}
+
 MEntityModel* MEntityModel::FindParentGridItem() const {
     if (!entity || !entity->IsType(kMountedDevice)) return nullptr;
     for (SEntity* ancestor = entity->GetAncestor(1); ancestor; ancestor = ancestor->GetAncestor(1)) {

@@ -92,6 +92,10 @@ public:
     MEntityModel* FindParentGridItem() const;
     const std::list<cModelCollisionShape>& PermanentVolumes() const { return permanentVolumes; }
     const std::list<cModelCollisionShape>& VariantVolumes() const { return variantVolumes; }
+    // The grid's shapes are the model's active damage nodes: the permanent volumes at first. This
+    // makes every volume active, the permanent ones and then those of the later variants, as many
+    // as the grid entry holds, so that a destroyed unit is also struck on its ruin.
+    void ActivateAllDamageNodes();
 
     // --- Animated parts ---
     int32_t GetPartCount() const { return static_cast<int32_t>(parts.size()); }

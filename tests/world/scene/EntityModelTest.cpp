@@ -169,6 +169,41 @@ TEST_F(EntityModelTest, GeometryOfLaterVariantsIsNoPermanentVolumeAndTheModelJoi
     ship->SetEntityModel(nullptr);
 }
 
+TEST_F(EntityModelTest, ActivatingEveryDamageNodeHandsTheGridAllVolumesAsFarAsItHoldsThem) {
+    // A hull wall and the second variant's walls: one at x = 4 ahead of the hull, ten behind it.
+    TestModelTree model({"damage1", "damage2", "hull"});
+    cRefPtr<MGeomMesh> hull = WallMesh(5.0f);
+    model.AddGeometry(hull, model.Node("hull"));
+    std::vector<cRefPtr<MGeomMesh>> ruin{WallMesh(4.0f)};
+    for (int32_t i = 0; i < 10; ++i)
+        ruin.push_back(WallMesh(6.0f + static_cast<float>(i)));
+    for (const cRefPtr<MGeomMesh>& wall : ruin)
+        model.AddGeometry(wall, model.Node("damage2"));
+    auto* fort = new cUnit(27);
+    fort->Insert(nullptr, &world, cMatrix4::Identity());
+    fort->SetEntityModel(std::make_unique<MEntityModel>(fort, model.instance.Get()));
+    MEntityModel* entityModel = fort->EntityModel();
+    ASSERT_EQ(entityModel->GetShapeCount(), 1);
+    HitRecord before;
+    ASSERT_TRUE(GetSpatialGrid()->QuerySegment({0, 0, 0}, {20, 0, 0}, nullptr, before));
+    EXPECT_FLOAT_EQ(before.hitPoint.x, 5.0f);
+
+    // The permanent volume first, then the later variants' in order, ten in all.
+    entityModel->ActivateAllDamageNodes();
+    ASSERT_EQ(entityModel->GetShapeCount(), cSpatialGridItem::kMaxShapes);
+    EXPECT_EQ(static_cast<cModelCollisionShape*>(entityModel->GetShape(0))->Mesh(), hull.Get());
+    for (int32_t i = 1; i < cSpatialGridItem::kMaxShapes; ++i)
+        EXPECT_EQ(static_cast<cModelCollisionShape*>(entityModel->GetShape(i))->Mesh(),
+                  ruin[static_cast<size_t>(i - 1)].Get());
+    HitRecord after;
+    ASSERT_TRUE(GetSpatialGrid()->QuerySegment({0, 0, 0}, {20, 0, 0}, nullptr, after));
+    EXPECT_FLOAT_EQ(after.hitPoint.x, 4.0f);
+    // Again: the same ten, not twenty.
+    entityModel->ActivateAllDamageNodes();
+    EXPECT_EQ(entityModel->GetShapeCount(), cSpatialGridItem::kMaxShapes);
+    fort->SetEntityModel(nullptr);
+}
+
 TEST_F(EntityModelTest, AModelWithoutGeometryKeepsTheInitialBoxAndStaysOutOfTheGrid) {
     TestModelTree model({"hull"});
     auto* fort = new cUnit(27);
