@@ -149,16 +149,15 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
     OrderTarget& orderTarget = unit->GetCurrentTarget();
     SEntity* target = orderTarget.GetEntity();
     if (order == &k.attackmove) {
-        // The squadron picks the attack that fits the target; one whose command cannot be built
-        // here is flown as a move to the target.
+        // The squadron picks the attack that fits the target and its planes' loads; when none
+        // fits, or the target lacks what the attack needs, the plane flies to the target.
         if (!target) return nullptr;
-        UnitOrderType* attack = squadron->ChooseAttackOrder(target, true, true);
-        if (attack == &k.rocket && target->IsType(EntityType::kNetEntity) &&
-            !target->IsType(EntityType::kPlaneSquadron))
-            return CreateRocketCmd(*this, target);
-        if (attack == &k.strafe) return std::make_unique<StrafeCmd>(this, target);
+        std::unique_ptr<PilotBotCmd> attack =
+            BuildAttackCommand(squadron->ChooseAttackOrder(target, true, true), target);
+        if (attack) return attack;
         return std::make_unique<AttackMoveCmd>(this, orderTarget);
     }
+    if (std::unique_ptr<PilotBotCmd> attack = BuildAttackCommand(order, target)) return attack;
     if (order == &k.moveto) return std::make_unique<MoveToCmd>(this, orderTarget);
     if (order == &k.moveonpath) return std::make_unique<MoveOnPathCmd>(this);
     if (order == &k.retreat) return std::make_unique<RetreatCmd>(this);
@@ -171,30 +170,29 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
         if (target && target->IsType(EntityType::kShip)) return std::make_unique<CloseToShipCmd>(this, target);
         return nullptr;
     }
-    if (order == &k.rocket) {
-        if (target && target->IsType(EntityType::kNetEntity) && !target->IsType(EntityType::kPlaneSquadron))
-            return CreateRocketCmd(*this, target);
-        return nullptr;
-    }
-    if (order == &k.strafe) return target ? std::make_unique<StrafeCmd>(this, target) : nullptr;
-    // The bombing and torpedo attacks.
-    if (order == &k.torpedo) return target ? std::make_unique<TorpedoCmd>(this, target) : nullptr;
-    // The depth-charge, dogfight and kamikaze attacks.
-    if (order == &k.depthcharge)
-        return target && target->IsType(EntityType::kSubmarine) ? std::make_unique<DepthChargeCmd>(this, target) : nullptr;
-    if (order == &k.dogfight) return std::make_unique<DogfightCmd>(this, target);
-    if (order == &k.kamikaze)
-        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<KamikazeCmd>(this, target) : nullptr;
     if (order == &k.stop) return std::make_unique<StopCmd>(this);
-    // The dive-bombing, level-bombing and dummy kamikaze attacks.
-    if (order == &k.divebomb)
-        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<DiveBombCmd>(this, target) : nullptr;
-    if (order == &k.levelbomb)
-        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<LevelBombCmd>(this, target)
-                                                                : nullptr;
-    if (order == &k.dropkamikaze)
-        return target && target->IsType(EntityType::kNetEntity) ? std::make_unique<DropKamikazeCmd>(this, target)
-                                                                : nullptr;
+    return nullptr;
+}
+
+std::unique_ptr<PilotBotCmd> MPilotBot::BuildAttackCommand(const UnitOrderType* order, SEntity* target) {
+    const UnitOrderKinds& k = g_orderKinds;
+    if (!order) return nullptr;
+    // Every attack but the dogfight (which picks its own planes) needs a target of the right kind.
+    if (order == &k.dogfight) return std::make_unique<DogfightCmd>(this, target);
+    if (!target) return nullptr;
+    const bool netEntity = target->IsType(EntityType::kNetEntity);
+    if (order == &k.strafe) return std::make_unique<StrafeCmd>(this, target);
+    if (order == &k.rocket)
+        return netEntity && !target->IsType(EntityType::kPlaneSquadron) ? CreateRocketCmd(*this, target) : nullptr;
+    // The bombing and torpedo attacks.
+    if (order == &k.torpedo) return std::make_unique<TorpedoCmd>(this, target);
+    if (order == &k.divebomb) return netEntity ? std::make_unique<DiveBombCmd>(this, target) : nullptr;
+    if (order == &k.levelbomb) return netEntity ? std::make_unique<LevelBombCmd>(this, target) : nullptr;
+    if (order == &k.dropkamikaze) return netEntity ? std::make_unique<DropKamikazeCmd>(this, target) : nullptr;
+    // The depth-charge and kamikaze attacks.
+    if (order == &k.depthcharge)
+        return target->IsType(EntityType::kSubmarine) ? std::make_unique<DepthChargeCmd>(this, target) : nullptr;
+    if (order == &k.kamikaze) return netEntity ? std::make_unique<KamikazeCmd>(this, target) : nullptr;
     return nullptr;
 }
 

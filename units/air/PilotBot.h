@@ -1,13 +1,14 @@
 #pragma once
-// Minimal: of the commands that serve the squadron's orders "moveto", "moveonpath", "attackmove",
-// "rocket", "strafe" and "stop" are built; while the stack is empty (no squadron, no order, or an
-// order whose command is not there yet) the pilot holds its wings level at its altitude and its
-// class's travel speed.
+// Minimal: "returntobase" (and "land" without a target) builds no command yet, the plane's hits are
+// not offered to its commands, and a change of the top command leaves the squadron's speed request
+// as it is.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
 // from the squadron's order when the stack is empty, runs the top one and hands the plane the
-// control record its controls build, which the plane applies in its own step.
+// control record its controls build, which the plane applies in its own step. While the stack is
+// empty (no squadron, no order, or an order whose target lacks what its command needs) the pilot
+// holds its wings level at its altitude and its class's travel speed.
 #include "core/math/Vector3.h"
 #include "units/Bot.h"
 
@@ -22,6 +23,7 @@ class MPlaneAwareness;
 class MPlaneSquadron;
 class PilotBotCmd;
 class PilotControls;
+class UnitOrderType;
 class SEntity;
 class cClearingEntityLink;
 struct PlaneNetControlRecord;
@@ -153,6 +155,9 @@ private:
     void FlyPlain(float dt);
     // The command that serves the order, or none.
     std::unique_ptr<PilotBotCmd> BuildCommandForOrder();
+    // The command of an attack order on the target (an attack move's chosen attack, too); none
+    // for another order or a target the attack cannot take.
+    std::unique_ptr<PilotBotCmd> BuildAttackCommand(const UnitOrderType* order, SEntity* target);
 
     MPlane* plane;
     float targetAltitude = 0.0f;

@@ -7,6 +7,8 @@
 #include "core/BitWriter.h"
 #include "core/math/Scalar.h"
 #include "core/properties/TypedValue.h"
+#include "core/thread/Job.h"
+#include "core/thread/WorkerPool.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -399,6 +401,66 @@ TEST_F(SquadronTest, WhenTooFewPlanesCarryOrdnanceEveryPlaneReleasesEverything) 
         racks[static_cast<size_t>(i)]->Reload();
     wing.RestoreLeaderAutoDrop();
     EXPECT_TRUE(wing.leaderAutoDrop);
+}
+
+namespace {
+
+// One plane's part of a world step on a worker: it releases its bomb and its platform steps, so
+// the bomb leaves and the plane no longer carries while the other planes' releases still run.
+class ReleaseJob : public cJob {
+public:
+    std::vector<MPlane*> planes;
+    std::vector<MBombPlatformEntity*> racks;
+    void Run(uintptr_t i) override {
+        EXPECT_TRUE(planes[i]->DropAll());
+        racks[i]->StepPlatform(kStep);
+    }
+};
+
+} // namespace
+
+TEST_F(SquadronTest, ThreePlanesReleasingInOneStepOnTheWorkerPoolReadTheStepsRecordOfTheOthers) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    // Below four in five carrying, every plane would be told to drop everything.
+    wing.SetDropAllEquipmentPercent(0.8f);
+    wing.attackMode = 2;
+    cGameScript game;
+    PlaneLoadout loadout(game);
+    ReleaseJob job;
+    for (int32_t i = 0; i < 3; ++i)
+        job.planes.push_back(wing.PlaneAt(i));
+    job.racks.resize(3);
+    cWorkerPool pool(4);
+    // A plane takes eight racks: one round each.
+    for (int32_t round = 0; round < 8; ++round) {
+        // A fresh rack with one bomb under each plane (the emptied ones stay, empty).
+        for (size_t i = 0; i < 3; ++i) {
+            job.racks[i] = loadout.Mount(*job.planes[i], PlaneLoadout::kBombs, 1);
+            ASSERT_NE(job.racks[i], nullptr);
+        }
+        // The step's record: all three carry. Each release counts the other two as the record
+        // has them, whether their bombs already left on other workers or not, so the ratio each
+        // writes is 1 and nobody is told to drop everything (counted live, a plane released after
+        // another's bomb left would see 2 of 3 and order a release of everything).
+        wing.PublishEquipment();
+        std::vector<MBombEntity*> hanging;
+        for (MBombPlatformEntity* rack : job.racks)
+            hanging.push_back(rack->HangingBomb());
+        for (uintptr_t i = 0; i < 3; ++i)
+            pool.Push(&job, i);
+        pool.Run(true);
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_NE(hanging[i], nullptr);
+            ASSERT_NE(hanging[i]->parent, job.racks[i]) << "round " << round << " plane " << i;
+            loadout.dropped.emplace_back(hanging[i]);
+            EXPECT_EQ(job.planes[i]->GetDropAmmo(), 0);
+            EXPECT_EQ(job.planes[i]->forcedDrop, 0) << "round " << round << " plane " << i;
+        }
+        EXPECT_FLOAT_EQ(wing.equipmentRatio, 1.0f) << "round " << round;
+        // The next step's record: nobody carries.
+        wing.PublishEquipment();
+        EXPECT_FLOAT_EQ(wing.PublishedEquipmentRatio(nullptr), 0.0f);
+    }
 }
 
 TEST_F(SquadronTest, APlayersLeaderReleasingOutsideAnAttackRunHasEachWingmanReleaseOne) {

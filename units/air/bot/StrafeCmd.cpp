@@ -2,9 +2,11 @@
 
 #include "units/air/bot/PilotSteeringHelper.h"
 
+#include "core/helpers/Interpolation.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
+#include "units/BotClass.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
@@ -13,6 +15,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/FlikFlakCmd.h"
+#include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/RocketCmd.h"
@@ -31,6 +34,7 @@ constexpr float kLinedUp = 0.6108652f;
 constexpr float kDegrees10 = 0.17453294f;
 constexpr float kDegrees20 = 0.34906587f;
 constexpr float kDegrees30 = 0.5235988f;
+constexpr float kDegrees50 = 0.87266463f;
 constexpr int32_t kBomberUnitType = 16;
 constexpr int32_t kLargeReconUnitType = 22;
 
@@ -68,7 +72,11 @@ public:
         s.SetSpeed(command.strafeSpeed);
         const cVector3 d = command.TargetPoint() - plane->GetWorldPosition();
         const float run = Flat(d);
-        s.SetHeading(HeadingFromVector(d.x, d.z));
+        // Wide of the planes beside it, so that the squadron's passes run side by side.
+        cVector3 balance;
+        const float crowding = command.CrowdingTerm({150.0f, 150.0f, 500.0f}, &balance);
+        const float offset = std::fabs(balance.x) > 0.05f && std::fabs(crowding) > 0.1f ? crowding * kDegrees50 : 0.0f;
+        s.SetHeading(AngleSum(HeadingFromVector(d.x, d.z), offset));
         linedUp = std::fabs(AngleDiff(s.desiredHeading, PlaneHeading(plane))) < kLinedUp;
         distance = d.Length();
         float h = -d.y;
@@ -115,21 +123,41 @@ private:
     StrafeCmd& command;
 };
 
-// Out of range with the attack run ordered: full power towards the target at the line's height.
+// Out of range with the attack run ordered: at nearly full power towards the target, clear of the
+// planes beside it, climbing or sinking to the attack line's start height ahead.
 class StrafeAttackRunState : public BotState {
 public:
     explicit StrafeAttackRunState(StrafeCmd& command) : command(command) {}
-    void Update(float) override {
+    void OnEnter() override {
+        correction = 0.0f;
+        timer = -Random(0.0f, 1.0f);
+    }
+    void Update(float dt) override {
         PilotControls& s = command.controls;
         MPlane* plane = command.Plane();
+        timer -= dt;
+        if (timer < 0.0f) {
+            timer += kInterval;
+            correction = command.CrowdingTerm({100.0f, 60.0f, 120.0f}) * kDegrees30;
+        }
         const cVector3 position = plane->GetWorldPosition();
         const cVector3 target = command.TargetPoint();
+        const cVector3 d = target - position;
+        s.SetHeading(AngleSum(HeadingFromVector(d.x, d.z), correction));
+        const float distance = Flat(d);
+        const MPlaneGlobals& globals = *GetPlaneGlobals();
+        const float room = std::clamp(0.9f * globals.dynamics.ceiling - position.y, 0.0f, 400.0f);
+        const float reach = std::max(std::min(globals.pilot.strafe.attackDist, distance), 1.0f);
+        const float rate = LerpClamped(0.1f, 0.3f, 0.5f, 1.0f, room / reach);
         PilotSteeringHelper steer(plane, 0.0f);
         steer.Bind(command);
-        steer.TurnToPosition(target);
-        s.ClimbTowards(target.y + command.aimAlt, position.y, plane->GetSpeed());
+        steer.HoldAltitudeAhead(target.y + command.aimAlt, command.shootDist, distance, rate);
         s.SetThrottle(0.98f);
+        s.SetAirBrake(0.0f);
     }
+    static constexpr float kInterval = 0.4f;
+    float correction = 0.0f;
+    float timer = 0.0f;
 
 private:
     StrafeCmd& command;
@@ -210,6 +238,24 @@ private:
     float climb = 0.0f;
 };
 
+StrafeParams StrafeParams::OfPilot(const MPilotBot* bot) {
+    StrafeParams params;
+    const auto* pilotClass = bot ? dynamic_cast<const MPilotBotClass*>(bot->Class()) : nullptr;
+    if (!pilotClass) return params;
+    // A level the robots table did not fill reads 0 for these: those keep the defaults.
+    const PilotBotParams& skill = pilotClass->Params(bot->level);
+    const auto take = [](float& value, float fromSkill) {
+        if (fromSkill > 0.0f) value = fromSkill;
+    };
+    take(params.goAwayDistance, skill.strafeGoAwayDistance);
+    take(params.shootDistance, skill.aimShootDistance);
+    take(params.tooCloseDistance, skill.strafeTooCloseDistance);
+    take(params.attackAngle, skill.strafeAttackAngle);
+    return params;
+}
+
+StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target) : StrafeCmd(bot, target, StrafeParams::OfPilot(bot)) {}
+
 StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params)
     : AttackCmd(kTypeId, bot ? bot->Plane() : nullptr, bot ? bot->Squadron() : nullptr, target, kStateNames),
       params(params) {
@@ -256,6 +302,14 @@ void StrafeCmd::DrawAttackLine() {
 cVector3 StrafeCmd::TargetPoint() const {
     SEntity* target = Target();
     return target ? target->GetWorldPosition() : (plane ? plane->GetWorldPosition() : cVector3{});
+}
+
+float StrafeCmd::CrowdingTerm(const cVector3& box, cVector3* balanceOut) const {
+    cVector3 balance, peak;
+    const MPlaneSquadron* squadron = Squadron();
+    if (squadron && plane) squadron->GetSeparation(plane, box, {}, balance, peak, false);
+    if (balanceOut) *balanceOut = balance;
+    return -balance.x * peak.y * peak.z;
 }
 
 UnitOrderType* StrafeCmd::GetOrderType() const {

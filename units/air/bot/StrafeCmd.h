@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the pilot's skill values are fixed (StrafeParams), the neighbour crowding that shifts
-// the approach headings, the aim point tracker and the gun aim are not there yet: the plane steers
+// Minimal: the aim point tracker, the gun aim and the rockets are not there yet: the plane steers
 // at the target's position and fires its guns whenever the target lies in the strafing cone within
 // the shoot distance.
 //
@@ -15,6 +14,10 @@ struct StrafeParams {
     float shootDistance = 600.0f;
     float tooCloseDistance = 200.0f;
     float attackAngle = 0.3f;
+
+    // "StrafeGoAwayDistance", "AimShootDistance", "StrafeTooCloseDistance" and "StrafeAttackAngle"
+    // of the pilot's skill level; the values above where its level has none.
+    static StrafeParams OfPilot(const MPilotBot* bot);
 };
 
 class StrafeCmd : public AttackCmd {
@@ -31,7 +34,9 @@ public:
     // Level bombers and large recon planes fly longer attack lines and never weave.
     static constexpr float kLargePlaneFactor = 1.4f;
 
-    StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params = {});
+    // With the pilot's skill values, or with the given ones.
+    StrafeCmd(MPilotBot* bot, SEntity* target);
+    StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params);
     ~StrafeCmd() override;
 
     const char* GetClassName() const override { return "Strafe"; }
@@ -50,6 +55,9 @@ public:
     float TooCloseDist() const { return tooCloseDist; }
     float AimAlt() const { return aimAlt; }
     bool LargePlane() const;
+    // The sideways push of the squadron's other planes inside the box round this one:
+    // -balance.x x peak.y x peak.z (0 alone).
+    float CrowdingTerm(const cVector3& box, cVector3* balance = nullptr) const;
 
 private:
     friend class StrafeGoTowardsState;

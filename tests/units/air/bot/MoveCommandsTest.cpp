@@ -8,8 +8,10 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "support/DebugLogCapture.h"
+#include "support/GameScript.h"
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
+#include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/MoveOnPathCmd.h"
@@ -44,6 +46,20 @@ public:
 
 private:
     bool squadron;
+};
+
+// A submarine of the network below periscope depth.
+class NetSubmarine : public SEntity {
+public:
+    explicit NetSubmarine(const cVector3& at) {
+        cMatrix4 m;
+        m.SetTranslation(at);
+        SetLocalMatrix(m);
+    }
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == EntityType::kNetEntity || code == EntityType::kVehicle ||
+               code == EntityType::kShip || code == EntityType::kSubmarine;
+    }
 };
 
 } // namespace
@@ -100,6 +116,49 @@ TEST_F(MoveCommandsTest, EachOrderBuildsItsCommandAndTheRestBuildNothing) {
     bot.CreateCommandFromOrder();
     ASSERT_EQ(bot.CommandCount(), 1);
     EXPECT_EQ(bot.TopCommand()->MatchesOrder(), 1);
+}
+
+TEST_F(MoveCommandsTest, AnAttackMoveFliesTheAttackThatTheSquadronPicksForItsLoadAndTarget) {
+    cGameScript game;
+    PlaneLoadout loadout(game);
+    NetShip ship({0.0f, 0.0f, 8000.0f});
+    ship.party = 1;
+    NetShip neutral({0.0f, 0.0f, 8000.0f});
+    NetSubmarine submarine({0.0f, -40.0f, 8000.0f});
+    submarine.party = 1;
+    struct Case {
+        int32_t load;
+        SEntity* target;
+        const char* built;
+    };
+    const Case cases[] = {
+        {PlaneLoadout::kBombs, &ship, "DiveBomb"},
+        {PlaneLoadout::kTorpedo, &ship, "Torpedo"},
+        {PlaneLoadout::kDepthCharge, &submarine, "DepthCharge"},
+        {PlaneLoadout::kDummyKamikaze, &ship, "DropKamikaze"},
+        {PlaneLoadout::kRockets, &ship, "Rocket"},
+        // A target no attack may take (of no party) is flown to.
+        {PlaneLoadout::kBombs, &neutral, "MoveTo"},
+    };
+    // Each plane leads a squadron of its own; the squadrons go before the planes.
+    std::vector<std::unique_ptr<MPlaneSquadron>> wings;
+    for (const Case& c : cases) {
+        MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+        ASSERT_NE(loadout.Mount(*plane, c.load, 2), nullptr) << c.built;
+        wings.push_back(std::make_unique<MPlaneSquadron>());
+        MPlaneSquadron& wing = *wings.back();
+        wing.SetPlaneClass(cls.Get());
+        ASSERT_TRUE(wing.AddPlane(plane, 0));
+        wing.Activate();
+        wing.party = 0;
+        wing.GameUnit()->SetCommand(&g_orderKinds.attackmove, OrderTarget(c.target, {}));
+        MPilotBot& bot = *plane->PilotBot();
+        bot.CreateCommandFromOrder();
+        ASSERT_EQ(bot.CommandCount(), 1) << c.built;
+        EXPECT_STREQ(bot.TopCommand()->GetClassName(), c.built);
+        // The attack serves the attack move (or has no order of its own), so it stays.
+        EXPECT_NE(bot.TopCommand()->MatchesOrder(), 0) << c.built;
+    }
 }
 
 TEST_F(MoveCommandsTest, TheMoveStillServesItsOrderOnlyWithinAHundredMetres) {
