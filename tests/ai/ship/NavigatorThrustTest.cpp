@@ -264,6 +264,11 @@ TEST_F(SectorFixture, LandInTheWayHoldsTheThrustToWhatTheTurnRoundItAllowsAndASh
     astern.travelMode = NavigatorThrust::kAstern;
     astern.forwardSpeed = -3.0f;
     EXPECT_EQ(open.Update(1.0f, astern, Shipped(), nullptr).hold, 3);
+    // So it is for a ship bound ahead that still makes way astern.
+    NavigatorThrust drifting;
+    NavigatorThrust::Input back = Frame();
+    back.forwardSpeed = -3.0f;
+    EXPECT_EQ(drifting.Update(1.0f, back, Shipped(), nullptr).hold, 3);
     // All four inner sectors ahead shut while the ship still runs at them: no thrust ahead, and it
     // starts backing off.
     NavigatorThrust shut;

@@ -45,6 +45,8 @@ TEST(StationKeepingTest, TheSpeedRatioIsTheLeadersBeyondItsDeadBandPlusTheAlongE
         {30.0f, 0.0f, 120.0f, 1.0f},
         // Within the dead band, 3 behind the zone: -0.04, below 0.05: none.
         {1.0f, -53.0f, 120.0f, 0.0f},
+        // Deep in the band (0.05) the leader's speed is none at all, not 0.05 short of the band.
+        {0.75f, 0.0f, 120.0f, 0.0f},
         // Just beyond the band: 0.16 -> 0.0667 counts, 0.1067 -> 0.0074 does not.
         {2.4f, 0.0f, 120.0f, 0.0666667f},
         {1.6f, 0.0f, 120.0f, 0.0f},
