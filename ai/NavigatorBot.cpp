@@ -1,5 +1,6 @@
 #include "ai/NavigatorBot.h"
 
+#include "ai/ship/NavigatorBotParams.h"
 #include "ai/ship/NavigatorCommand.h"
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/NavigatorSteering.h"
@@ -32,8 +33,9 @@ std::unique_ptr<MNavigatorBot> CreateNavigatorBot(MShip* ship) {
     return std::make_unique<MNavigatorBot>(ship);
 }
 
-MNavigatorBot::MNavigatorBot(MShip* ship) : cPriorityListItem(ship ? ship->GetUpdateCallback() : nullptr), ship(ship) {
-    SetPriority(2);
+MNavigatorBot::MNavigatorBot(MShip* ship) : MBot(GetNavigatorBotParams()), ship(ship) {
+    SetPriority(kPriority);
+    if (ship) AttachTo(ship->GetUpdateCallback());
     // The tactical weights come from the ship tuning when the ship's AI is set up.
     MShipGameUnit* unit = ship ? ship->gameUnit.get() : nullptr;
     if (const MShipGlobals* tuning = GetShipGlobals(); unit && tuning) {
@@ -51,16 +53,16 @@ void MNavigatorBot::EnsureCore() {
     // The core and its nine commands are built with the bot's first step, when the ship's class
     // and the tuning are there; the bot starts in "cruise".
     core = std::make_unique<NavigatorCore>(ship);
-    core->skillLevel = skillLevel;
+    core->skillLevel = level;
     current = core->Command(NavigatorCommandId::kCruise);
     current->OnEnter();
     decisionInterval = 0.0f;
     accumulated = 0.0f;
 }
 
-void MNavigatorBot::SetSkillLevel(int32_t level) {
-    skillLevel = level;
-    if (core) core->skillLevel = level;
+void MNavigatorBot::SetLevel(int32_t value) {
+    MBot::SetLevel(value);
+    if (core) core->skillLevel = value;
 }
 
 float MNavigatorBot::RudderFor(float heading, float bearing) {
@@ -198,7 +200,7 @@ void MNavigatorBot::Update(float dt) {
     }
     AgeNearbyShips(dt);
     if (steering.followerSpacing && IsFormationFollower(ship) && !core->stationFar) {
-        KeepStation();
+        KeepStation(dt);
     } else {
         NavigatorSteering::Output out = steering.Step(dt);
         Evade(out, dt);
@@ -219,21 +221,39 @@ void MNavigatorBot::Update(float dt) {
     core->ReportTick(dt);
 }
 
-void MNavigatorBot::KeepStation() {
-    MVehicle* leader = ship->formation->Leader();
-    FormationSlotPose pose;
-    ship->formation->GetSlotPose(ship, pose, 1.0f, 1.0f);
-    const cVector3 at = ship->GetWorldPosition();
-    // Steer for a point ahead of the station on the leader's course, which brings the ship onto the
-    // station's line; the engine holds the leader's speed, corrected by the distance to go along it.
-    const float bearing =
-        std::atan2(pose.x + pose.dirX * kStationLookAhead - at.x, pose.z + pose.dirZ * kStationLookAhead - at.z);
-    ship->SetAiToTurn(RudderFor(ship->heading, bearing));
-    const float toGo = (pose.x - at.x) * pose.dirX + (pose.z - at.z) * pose.dirZ;
-    const float leaderSpeed = leader ? leader->GetSpeed() : 0.0f;
+void MNavigatorBot::KeepStation(float dt) {
+    const NavigatorSteering& steering = core->steering;
+    const NavigatorCore::Station& station = core->station;
+    const MShipClass* cls = ship->ShipClass();
+    StationKeeping::Input in;
+    in.station = steering.goal.point;
+    in.leaderHeading = station.heading;
+    in.leaderDirection = station.direction;
+    in.leaderSpeed = station.speed;
+    in.ahead = station.ahead;
+    in.position = steering.ship.position;
+    in.heading = ship->heading;
+    in.length = steering.ship.length;
+    in.beam = cls && cls->width > 0.0f ? cls->width : 10.0f;
+    in.turnSpeed = cls ? cls->GetTurnRadius() : 0.0f;
+    in.referenceSpeed = std::max(1.4f, ship->GetMaxSpeed());
+    in.retardation = ship->GetRetardation();
+    NavigatorHelm& helm = core->helm;
+    if (helm.KeepStation(dt, in)) decisionInterval = 0.0f;
+    helm.Output(dt);
+    // The heading reaches the rudder through the helm record; the engine runs at the station's
+    // speed ratio, no faster than the formation lets a follower run, changing by at most 1.5/s.
+    const float formationSpeed = core->formationSpeedLimit >= 0.0f ? core->formationSpeedLimit
+                                 : ship->formation                 ? ship->formation->GetMaxSpeed()
+                                                                   : ship->GetMaxSpeed();
+    const float magnitude =
+        NavigatorSpeed::FollowerCaps(std::fabs(helm.stationRatio), formationSpeed, ship->GetMaxSpeed(), 0.0f, 0.0f)
+            .multiplier;
     const float top = ship->GetMaxSpeed();
-    const float wanted = leaderSpeed + kStationGain * toGo;
-    ship->SetAiThrust(top > 0.0f ? std::clamp(wanted / top, -0.5f, 1.0f) : 0.0f);
+    const float wanted = top > 0.0f ? std::copysign(magnitude, helm.stationRatio) * in.referenceSpeed / top : 0.0f;
+    const float current = ship->helm.Written().thrust;
+    const float step = NavigatorThrust::kRate * dt;
+    ship->SetAiThrust(current + std::clamp(wanted - current, -step, step));
 }
 
 void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
@@ -351,6 +371,7 @@ void MNavigatorBot::AgeNearbyShips(float dt) {
         NearbyShip& record = *list[i];
         record.timeToLive -= dt;
         if (record.timeToLive < 0.0f) {
+            core->steering.feelers.Forget(&record);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

@@ -6,7 +6,7 @@
 // evasion, the helm and the thrust, which write the ship's helm record and its engine and rudder.
 #include "ai/ship/NavigatorSteering.h"
 #include "core/math/Vector3.h"
-#include "world/update/PriorityListItem.h"
+#include "units/Bot.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,20 +16,16 @@ class NavigatorCommand;
 class NavigatorCore;
 class UnitOrderType;
 
-class MNavigatorBot : public cPriorityListItem {
+class MNavigatorBot : public MBot {
 public:
     // Heading error (radians) at which the rudder is full over.
     static constexpr float kFullRudderError = 0.35f;
-    // How far ahead of its station a formation follower aims, and how fast (m/s per m) it closes
-    // the distance to its station along the course.
-    static constexpr float kStationLookAhead = 80.0f;
-    static constexpr float kStationGain = 0.2f;
     // The torpedo boat's type code, and the depth below which a submarine leaves torpedoes alone.
     static constexpr int32_t kTorpedoBoatType = 14;
     static constexpr float kDeepestEvasion = 15.0f;
 
-    // Joins the ship's component list behind its command part; starts in "cruise" with a decision
-    // due at the first update.
+    // A bot of the "NavigatorBot" class: joins the ship's update list and takes the ship's skill
+    // level; starts in "cruise" with a decision due at the first update.
     explicit MNavigatorBot(MShip* ship);
     ~MNavigatorBot() override;
 
@@ -65,8 +61,9 @@ public:
     void OnShipContact(MShip* other, int32_t side);
 
     bool enabled = true;
-    void SetSkillLevel(int32_t level);
-    int32_t skillLevel = 1;
+    // The crew's skill level, also the core's.
+    void SetLevel(int32_t value) override;
+    const char* GetDebugName() const override { return GetStateName(); }
 
 private:
     void EnsureCore();
@@ -75,9 +72,9 @@ private:
     bool EvasionAllowed() const;
     // The close-ship records aged (under the core's lock) and their meeting points predicted.
     void AgeNearbyShips(float dt);
-    // A formation follower near its station holds it: a point ahead of the station on the leader's
-    // course, at the leader's speed corrected by the distance to go.
-    void KeepStation();
+    // A formation follower near its station holds it (the helm's station keeping), its engine at
+    // the station's speed ratio.
+    void KeepStation(float dt);
     NavigatorSteering::ShipState ReadShip() const;
 
     MShip* ship;

@@ -95,6 +95,7 @@ void FollowCommand::Update(float) {
     steering.MoveTo(followPoint, false, true);
     steering.followerSpacing = true;
     core.stationFar = far;
+    if (!far) core.station = {slotDirection, followHeading, followSpeed, leaderAhead};
     steering.goal.throttle = leader->GetMaxSpeed() > 0.0f && ship->GetMaxSpeed() > 0.0f
                                  ? std::clamp(followSpeed / ship->GetMaxSpeed(), -1.0f, 1.0f)
                                  : 0.0f;

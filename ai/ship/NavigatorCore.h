@@ -68,6 +68,15 @@ public:
     bool stationFar = false;
     // The speed limit "follow" sets for its slot (m/s); negative for none.
     float formationSpeedLimit = -1.0f;
+    // What "follow" hands the helm for keeping the station once near it: the slot's course
+    // (direction and heading), the speed wanted there and whether the formation goes ahead.
+    struct Station {
+        cVector2 direction{0.0f, 1.0f};
+        float heading = 0.0f;
+        float speed = 0.0f;
+        bool ahead = true;
+    };
+    Station station;
     // Created for a submarine only.
     std::unique_ptr<SubmarineDepthHelper> depthHelper;
     // The torpedo tubes by side, listed on the first question.

@@ -161,3 +161,8 @@ void NavigatorFeelers::Update(const FeelerWorld& world, float length) {
     }
     counter = (counter + 1) % 4;
 }
+
+void NavigatorFeelers::Forget(const NearbyShip* record) {
+    for (Feeler& feeler : feelers)
+        if (feeler.blocker == record) feeler.blocker = nullptr;
+}

@@ -63,6 +63,8 @@ public:
     void Prepare(float probeLength, float beam, float r);
     // Gives the next group of three its new length (FeelerLength) and evaluates it.
     void Update(const FeelerWorld& world, float length);
+    // A close-ship record going away: no feeler keeps it as its blocker.
+    void Forget(const NearbyShip* record);
 
     std::array<Feeler, 12> feelers{};
     // Which group the next Update refreshes (0..3).

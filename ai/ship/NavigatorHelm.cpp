@@ -25,6 +25,11 @@ float NavigatorHelm::StoppingDistance(float v, float retardation, float length) 
     return (retardation > 0.0f ? v * v / (2.0f * retardation) : 0.0f) + length;
 }
 
+float NavigatorHelm::ArrivalSpeedMultiplier(float distanceLimit, float referenceSpeed, float retardation) {
+    const float run = retardation > 0.0f ? referenceSpeed * referenceSpeed / (2.0f * retardation) : 0.0f;
+    return run > 0.0f ? std::clamp(distanceLimit / run, 0.25f, 1.0f) : 1.0f;
+}
+
 int32_t NavigatorHelm::ChooseDirection(float headingError, float distanceLimit, float length, float turnSpeed,
                                        bool astern) {
     const float limit = astern ? kAheadErrorAstern : kAheadError;
@@ -148,6 +153,8 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
     // ship would have to make.
     // Ships crowding the goal move both thresholds out by the walk back from it.
     crowdedExtra = CrowdedExtraNow();
+    if (goal.keep && steering.routeFinalPoint)
+        speedMultiplier = ArrivalSpeedMultiplier(distanceLimit, std::max(1.4f, own.maxSpeed), retardation);
     const float arrival = std::max(1.5f * own.maxSpeed, 0.4f * own.length) + crowdedExtra;
     const float start = 1.5f * std::max(1.5f * own.maxSpeed, 0.4f * own.length) + crowdedExtra;
     const bool arrived = goal.nearGoal || (out.throttle == 0.0f && !goal.active);
@@ -167,6 +174,19 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
                                                                         own.length, turnSpeed, travelMode == kAstern);
         decide |= RequestTravelMode(direction);
     }
+    return decide;
+}
+
+bool NavigatorHelm::KeepStation(float dt, const StationKeeping::Input& in) {
+    if (ship) ship->helmOrder.Advance(dt);
+    if (holdTimer >= 0.0f) holdTimer -= dt;
+    speedMultiplier = 1.0f;
+    distanceLimit = 0.0f;
+    const StationKeeping::Output out = station.Step(in);
+    const bool decide = RequestTravelMode(out.travelMode);
+    desiredHeading = out.desiredHeading;
+    stationRatio = out.ratio;
+    distanceToRun = StationKeeping::kDistanceToRun;
     return decide;
 }
 

@@ -6,6 +6,7 @@
 // A change of travel mode into ahead or astern waits for the hold of 1 s that every such change
 // starts, so that the engine is not thrown back and forth.
 #include "ai/ship/NavigatorSteering.h"
+#include "ai/ship/StationKeeping.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // One frame: the travel mode, the distances and the desired heading (out.heading is the
     // steering's wanted heading of a point goal). True asks for a decision next frame.
     bool Compute(float dt, const NavigatorSteering::Output& out);
+    // One frame of a formation follower keeping its station instead of Compute: the travel mode
+    // of the formation (once the hold has run out), the heading towards the station line and the
+    // speed ratio (stationRatio); the distance to run is 1500. True asks for a decision.
+    bool KeepStation(float dt, const StationKeeping::Input& in);
     // Writes the helm record of the step: the desired heading (at most 45 degrees off the present
     // course), the distance to run and its limit.
     void Output(float dt);
@@ -66,6 +71,9 @@ public:
                                   float ownLength, const std::vector<CrowdingShip>& ships);
     // The stopping distance: the run at the retardation from speed v, plus the ship's length.
     static float StoppingDistance(float v, float retardation, float length);
+    // The speed multiplier on the last leg to a goal the ship keeps: the distance limit over the
+    // run it takes to stop from the reference speed, within [0.25, 1].
+    static float ArrivalSpeedMultiplier(float distanceLimit, float referenceSpeed, float retardation);
 
     // What Compute reads of the ship besides the steering object.
     float retardation = 1.0f;
@@ -84,6 +92,9 @@ public:
     float clearance = 10000.0f;
     // The crowded goal's extra distance of this frame.
     float crowdedExtra = 0.0f;
+    // Station keeping's state and the speed ratio of its last frame.
+    StationKeeping station;
+    float stationRatio = 0.0f;
 
 private:
     // The crowded goal's extra for the point goal at the distance to run (0 unless the unit keeps

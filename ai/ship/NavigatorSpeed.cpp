@@ -99,6 +99,21 @@ void NavigatorSpeed::Update(float dt, const NavigatorSteering::Output& out) {
         unit && unit->NavigatorSettings().HasSpeedLimit() && steering.ship.maxSpeed > 0.0f)
         in.speedLimitRatio = unit->NavigatorSettings().speedLimit / steering.ship.maxSpeed;
     in.noObstacleEdge = helm.obstacleDistance < 0.0f;
+    // The feelers are the sectors: six ahead and six astern, from hard to port to hard to starboard.
+    NavigatorThrust::SectorTable sectors;
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        const Feeler& feeler = steering.feelers.feelers[i];
+        NavigatorThrust::Sector& sector = sectors[i];
+        sector.blocked = feeler.hit;
+        sector.heading = feeler.escapeHeading;
+        const MShip* other = feeler.hit && feeler.blocker ? feeler.blocker->Other() : nullptr;
+        if (other && other->CheckStateFlags()) {
+            sector.obstacle = other;
+            sector.obstacleSpeed = std::fabs(other->GetForwardSpeed());
+        }
+    }
+    in.sectors = &sectors;
+    in.travelHeading = bow;
     const NavigatorThrust::Output result = thrust.Update(
         dt, in, AutoThrustTuning::FromValues(GetShipGlobals()->navigator.autoThrust), &steering.speedVotes);
     ship->SetAiThrust(result.thrust);

@@ -114,12 +114,14 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
     NavRouteSearch& route = routes.Current();
     passesRight = false;
     passesLeft = false;
+    routeFinalPoint = true;
     if (route.state >= NavRouteSearch::kSettled && route.HoldsRoute()) {
         passesRight = route.PassesRight();
         passesLeft = route.PassesLeft();
         NavRouteQuery query;
         query.position = position;
         route.NextSteeringPoint(query);
+        routeFinalPoint = query.lastLeg;
         const cVector2 to = Sub2(query.steeringPoint, position);
         return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
     }

@@ -212,6 +212,8 @@ public:
     // The arrival radius (squared) a command asks for; 0 keeps the default of the ship's length,
     // at least kArrivalDistance.
     float arrivalRadiusSq = 0.0f;
+    // The point RouteHeading last steered for is the goal's: no route, or the route's last leg.
+    bool routeFinalPoint = true;
     // The end of the route the ship has come near to (set with the goal's near flag).
     bool routeEndNear = false;
     cVector2 routeEnd;

@@ -2,6 +2,7 @@
 
 #include "ai/ship/SpeedVotes.h"
 #include "core/helpers/Interpolation.h"
+#include "core/math/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,68 @@ void NavigatorThrust::SmoothDanger(float dt, float x) {
     }
 }
 
+int32_t NavigatorThrust::RudderSector(float rudder, bool movingAhead) {
+    const int32_t sector = rudder > 0.65f ? 0 : rudder > 0.25f ? 1 : rudder > -0.25f ? 2 : rudder > -0.65f ? 3 : 4;
+    return movingAhead ? sector : 4 - sector;
+}
+
+bool NavigatorThrust::CheckSectors(const Input& in, const AutoThrustTuning& tuning, SpeedVotes* votes, bool movingAhead,
+                                   bool movingAstern, float& thrust, float& rudder, Output& out) {
+    const SectorTable& sectors = *in.sectors;
+    const bool astern = in.travelMode == kAstern;
+    // The astern feelers while the ship goes astern, or means to (astern without backing off).
+    const size_t row = !movingAhead || (movingAstern && astern && !reversing) ? 6 : 0;
+    const auto choose = [votes](float& value, float low, float high) {
+        if (votes)
+            votes->ChooseNear(value, low, high);
+        else
+            value = std::clamp(value, low, high);
+    };
+    const int32_t sector = RudderSector(rudder, movingAhead);
+    const Sector& first = sectors[row + static_cast<size_t>(sector)];
+    const Sector& second = sectors[row + static_cast<size_t>(sector) + 1];
+    if (first.blocked || second.blocked) {
+        out.hold = std::max(out.hold, 3);
+        out.evasion1 = std::max(out.evasion1, 1.5f);
+        out.evasion2 = std::max(out.evasion2, 1.5f);
+        const int32_t index = first.blocked ? sector : sector + 1;
+        const Sector& blocked = first.blocked ? first : second;
+        const float error = AngleDiff(blocked.heading, in.travelHeading);
+        rudder = RudderCurve(error);
+        if (in.travelMode != kStop) {
+            if (blocked.obstacle &&
+                (blocked.obstacle != lastObstacle || index != lastObstacleSector || blocked.fastTraffic)) {
+                stuckTimer = 1.0f;
+                if (blocked.obstacleSpeed < 2.0f) stuckAccumulator += 2.0f - blocked.obstacleSpeed;
+            }
+            if (stuckTimer > 0.0f) {
+                choose(thrust, -1.0f, 0.0f);
+            } else {
+                const float j = AutoThrust(tuning, error, 1.0f, 1.0f, in.currentThrust, astern, in.speedLimitRatio);
+                if (j < 0.0f)
+                    choose(thrust, j, 0.5f);
+                else
+                    choose(thrust, -0.5f, j);
+            }
+        } else if (movingAhead && !movingAstern) {
+            thrust = std::clamp(thrust, -1.0f, 0.0f);
+        } else if (movingAstern && !movingAhead) {
+            thrust = std::clamp(thrust, 0.0f, 1.0f);
+        }
+        lastObstacle = blocked.obstacle;
+        lastObstacleSector = blocked.obstacle ? index : -1;
+    } else {
+        lastObstacle = nullptr;
+        lastObstacleSector = -1;
+    }
+    for (size_t i = 1; i <= 4; ++i)
+        if (!sectors[row + i].blocked) return false;
+    // The way is shut: no thrust into it.
+    out.evasion2 = std::max(out.evasion2, 1.5f);
+    if (row == 6 ? thrust < 0.0f : thrust > 0.0f) thrust = 0.0f;
+    return row == 6 ? movingAstern && !movingAhead : movingAhead && !movingAstern;
+}
+
 NavigatorThrust::Output NavigatorThrust::Update(float dt, const Input& in, const AutoThrustTuning& tuning,
                                                 SpeedVotes* votes) {
     Output out;
@@ -111,12 +174,16 @@ NavigatorThrust::Output NavigatorThrust::Update(float dt, const Input& in, const
     float rudder = in.directRudder ? in.goalRudder : RudderCurve(in.headingError);
     const bool withTravel = in.travelMode == kStop || (astern ? movingAstern : movingAhead);
     if (withTravel && reversing == astern && in.noObstacleEdge) rudder = std::clamp(rudder, -in.speedCap, in.speedCap);
+    const bool intoShutWay =
+        in.sectors && CheckSectors(in, tuning, votes, movingAhead, movingAstern, thrust, rudder, out);
 
     // Backing off: a way-clear report of a blocked turn, or a ship stuck on an obstacle that has
     // lost its way, turns the engine round for a while.
     if (in.travelMode != kStop && (stuckTimer < 0.0f || stuckAccumulator > kStuckLimit)) {
         const bool inTravel = astern ? movingAstern : movingAhead;
         bool backOff = inTravel && stuckAccumulator >= kStuckLimit && std::fabs(v) < kMovingSpeed;
+        // A shut way the ship still moves towards.
+        if (intoShutWay) backOff = true;
         if (in.blockedLevel == 1 || in.blockedLevel == 3 || stuckAccumulator > kStuckLimit) {
             backOff = true;
             out.evasion1 = std::max(out.evasion1, 0.5f);

@@ -33,6 +33,19 @@ public:
     static constexpr int32_t kAhead = 1;
     static constexpr int32_t kAstern = 2;
 
+    // One rudder sector of a feeler row (six ahead, six astern, from hard to port to hard to
+    // starboard): whether its feeler met something, the heading that gets round it, and the
+    // close ship it met (null for land or nothing) with that ship's speed.
+    struct Sector {
+        bool blocked = false;
+        float heading = 0.0f;
+        const void* obstacle = nullptr;
+        float obstacleSpeed = 0.0f;
+        // The obstacle is ambient traffic faster than 0.75 x our reference speed.
+        bool fastTraffic = false;
+    };
+    using SectorTable = std::array<Sector, 12>;
+
     // What one frame reads.
     struct Input {
         int32_t travelMode = kAhead;
@@ -58,6 +71,10 @@ public:
         float speedLimitRatio = -1.0f;
         // No obstacle edge clamped the heading this frame.
         bool noObstacleEdge = true;
+        // The feelers' sectors (null: none) and the heading they are measured from (the current
+        // heading, reversed astern).
+        const SectorTable* sectors = nullptr;
+        float travelHeading = 0.0f;
     };
     struct Output {
         float thrust = 0.0f;
@@ -79,6 +96,10 @@ public:
 
     Output Update(float dt, const Input& in, const AutoThrustTuning& tuning, SpeedVotes* votes);
 
+    // The sector of a rudder value: 0 above 0.65 (hard to port) .. 4 below -0.65, counted from the
+    // other side when the ship is not moving ahead. The sector and the next one are the rudder's.
+    static int32_t RudderSector(float rudder, bool movingAhead);
+
     // Smoothed danger and its timers.
     float dangerLevel = 0.0f;
     float riseTimer = 0.0f;
@@ -88,7 +109,15 @@ public:
     float stuckAccumulator = 0.0f;
     bool reversing = false;
     float reversingHold = -1.0f;
+    // The obstacle of the last blocked sector and that sector's index (-1 none).
+    const void* lastObstacle = nullptr;
+    int32_t lastObstacleSector = -1;
 
 private:
     void SmoothDanger(float dt, float x);
+    // The rudder's two sectors: when one is blocked, the rudder turns for its way round and the
+    // thrust keeps off the obstacle; a slow obstacle met afresh makes the ship count as stuck.
+    // True when the row's four inner sectors are all blocked and the ship still moves towards them.
+    bool CheckSectors(const Input& in, const AutoThrustTuning& tuning, SpeedVotes* votes, bool movingAhead,
+                      bool movingAstern, float& thrust, float& rudder, Output& out);
 };

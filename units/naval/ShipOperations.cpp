@@ -203,7 +203,7 @@ void MShip::CreateBots() {
 }
 
 void MShip::SetCrewSkill(int32_t skill) {
-    if (navigator) navigator->SetSkillLevel(skill);
+    if (navigator) navigator->SetLevel(skill);
     if (deadMeat) return;
     MVehicle::SetSkillLevel(skill);
     if (helperBot) helperBot->SetSkillLevel(skill);

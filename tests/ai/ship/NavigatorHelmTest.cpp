@@ -115,6 +115,26 @@ TEST_F(HelmFixture, AThrottleOfAtMostFiveHundredthsStopsAndANewStartWaitsForTheH
     EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
 }
 
+TEST(NavigatorHelmTest, OnTheLastLegTheSpeedFollowsTheDistanceLimitOverTheStoppingRun) {
+    // From 20 m/s at 1 m/s^2 the ship needs 200 m to stop.
+    EXPECT_FLOAT_EQ(NavigatorHelm::ArrivalSpeedMultiplier(100.0f, 20.0f, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(NavigatorHelm::ArrivalSpeedMultiplier(10.0f, 20.0f, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(NavigatorHelm::ArrivalSpeedMultiplier(500.0f, 20.0f, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(NavigatorHelm::ArrivalSpeedMultiplier(100.0f, 20.0f, 0.0f), 1.0f);
+}
+
+TEST_F(HelmFixture, AKeptPointWithoutARouteSlowsTheShipWithinItsStoppingRun) {
+    // At rest 20 m from the point, the distance limit is 20; from the reference speed 10 at 2 m/s^2
+    // the ship needs 25 m: 0.8. A point the ship need not keep leaves the multiplier at 1.
+    steering.MoveTo({0.0f, 20.0f}, false, true);
+    helm.Compute(kFrame, NavigatorSteering::Output{});
+    EXPECT_FLOAT_EQ(helm.distanceLimit, 20.0f);
+    EXPECT_FLOAT_EQ(helm.speedMultiplier, 0.8f);
+    steering.MoveTo({0.0f, 20.0f}, false, false);
+    helm.Compute(kFrame, NavigatorSteering::Output{});
+    EXPECT_FLOAT_EQ(helm.speedMultiplier, 1.0f);
+}
+
 TEST_F(HelmFixture, TheHelmHoldAsksForADecisionEveryFrame) {
     Frame(0.0f);
     steering.helmHold = true;

@@ -190,3 +190,95 @@ TEST(NavigatorSpeedTest, AFollowerMayRunAQuarterBeyondItsTopSpeedAndTurnHarderTh
         EXPECT_NEAR(caps.cap, c.expectedCap, 1e-5f) << c.formationSpeed << " " << c.ownTurn;
     }
 }
+
+namespace {
+
+TEST(NavigatorThrustTest, TheRudderFallsIntoOneOfFiveSectorsCountedFromTheOtherSideGoingAstern) {
+    struct Case {
+        float rudder;
+        bool ahead;
+        int32_t sector;
+    } cases[] = {{0.7f, true, 0},   {0.65f, true, 1},  {0.3f, true, 1},  {0.25f, true, 2}, {0.0f, true, 2},
+                 {-0.25f, true, 3}, {-0.65f, true, 4}, {0.7f, false, 4}, {-0.3f, false, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NavigatorThrust::RudderSector(c.rudder, c.ahead), c.sector) << c.rudder << " " << c.ahead;
+}
+
+// A ship ahead at 5 m/s on course (rudder 0: sectors 2 and 3 of a row); frames of 1 s, so that the
+// rate limit lets the wanted values through.
+struct SectorFixture : ::testing::Test {
+    NavigatorThrust::Input Frame() {
+        NavigatorThrust::Input in = Ahead();
+        in.sectors = &sectors;
+        return in;
+    }
+    NavigatorThrust thrust;
+    NavigatorThrust::SectorTable sectors{};
+    const int ship1 = 0;
+    const int ship2 = 0;
+};
+
+TEST_F(SectorFixture, ABlockedSectorTurnsForItsWayRoundAndASlowShipMetAfreshCountsAsStuck) {
+    // The ahead row's sector 3 holds a ship of 0.5 m/s whose way round lies 0.2 rad to starboard.
+    sectors[3] = {true, 0.2f, &ship1, 0.5f, false};
+    NavigatorThrust::Output out = thrust.Update(1.0f, Frame(), Shipped(), nullptr);
+    EXPECT_NEAR(out.rudder, -0.2f / 0.35f, 1e-6f);
+    EXPECT_EQ(out.hold, 3);
+    EXPECT_FLOAT_EQ(out.evasion1, 1.5f);
+    EXPECT_FLOAT_EQ(out.evasion2, 1.5f);
+    // Stuck for 1 s: no thrust ahead; the accumulator grows by 2 - 0.5.
+    EXPECT_FLOAT_EQ(thrust.stuckTimer, 1.0f);
+    EXPECT_FLOAT_EQ(thrust.stuckAccumulator, 1.5f);
+    EXPECT_FLOAT_EQ(out.thrust, 0.0f);
+    // The same ship in the same sector adds nothing; in the next sector it is met afresh.
+    thrust.Update(0.05f, Frame(), Shipped(), nullptr);
+    EXPECT_FLOAT_EQ(thrust.stuckAccumulator, 1.5f);
+    sectors[3] = {};
+    sectors[2] = {true, 0.2f, &ship1, 0.5f, false};
+    thrust.Update(0.05f, Frame(), Shipped(), nullptr);
+    EXPECT_FLOAT_EQ(thrust.stuckAccumulator, 3.0f);
+    // A ship of 3 m/s sets the timer but adds nothing.
+    sectors[2] = {true, 0.2f, &ship2, 3.0f, false};
+    thrust.stuckTimer = 0.5f;
+    thrust.Update(0.05f, Frame(), Shipped(), nullptr);
+    EXPECT_FLOAT_EQ(thrust.stuckTimer, 1.0f);
+    EXPECT_FLOAT_EQ(thrust.stuckAccumulator, 3.0f);
+}
+
+TEST_F(SectorFixture, LandInTheWayHoldsTheThrustToWhatTheTurnRoundItAllowsAndAShutWayBacksOff) {
+    // Land in sector 2, its way round 50 degrees off: at full danger that counts as 75, whose least
+    // thrust is 0.3 + 0.7 x 15/80 = 0.43125; the rudder hard over to starboard.
+    sectors[2] = {true, 50.0f * kDeg, nullptr, 0.0f, false};
+    NavigatorThrust::Output out = thrust.Update(1.0f, Frame(), Shipped(), nullptr);
+    EXPECT_NEAR(out.thrust, 0.43125f, 1e-5f);
+    EXPECT_FLOAT_EQ(out.rudder, -1.0f);
+    EXPECT_FLOAT_EQ(thrust.stuckTimer, -1.0f);
+    EXPECT_FALSE(thrust.reversing);
+    // The astern row is not the one of a ship moving ahead.
+    NavigatorThrust open;
+    sectors = {};
+    sectors[8] = {true, 50.0f * kDeg, nullptr, 0.0f, false};
+    EXPECT_EQ(open.Update(1.0f, Frame(), Shipped(), nullptr).hold, 0);
+    // Going astern at 3 m/s it is: sector 4 - 2 of the astern row, so feelers 8 and 9.
+    NavigatorThrust::Input astern = Frame();
+    astern.travelMode = NavigatorThrust::kAstern;
+    astern.forwardSpeed = -3.0f;
+    EXPECT_EQ(open.Update(1.0f, astern, Shipped(), nullptr).hold, 3);
+    // So it is for a ship bound ahead that still makes way astern.
+    NavigatorThrust drifting;
+    NavigatorThrust::Input back = Frame();
+    back.forwardSpeed = -3.0f;
+    EXPECT_EQ(drifting.Update(1.0f, back, Shipped(), nullptr).hold, 3);
+    // All four inner sectors ahead shut while the ship still runs at them: no thrust ahead, and it
+    // starts backing off.
+    NavigatorThrust shut;
+    sectors = {};
+    for (size_t i = 1; i <= 4; ++i)
+        sectors[i] = {true, 0.0f, nullptr, 0.0f, false};
+    out = shut.Update(1.0f, Frame(), Shipped(), nullptr);
+    EXPECT_FLOAT_EQ(out.thrust, 0.0f);
+    EXPECT_FLOAT_EQ(out.evasion2, 1.5f);
+    EXPECT_TRUE(shut.reversing);
+}
+
+} // namespace

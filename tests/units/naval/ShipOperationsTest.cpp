@@ -252,7 +252,7 @@ TEST_F(ShipUnitOperationsTest, CreatedBotsTakeTheStoredCrewSkill) {
     ASSERT_NE(s.navigator, nullptr);
     ASSERT_NE(s.helperBot, nullptr);
     EXPECT_EQ(s.navigatorSettings, &s.gameUnit->NavigatorSettings());
-    EXPECT_EQ(s.navigator->skillLevel, 3);
+    EXPECT_EQ(s.navigator->Level(), 3);
     EXPECT_EQ(s.helperBot->SkillLevel(), 3);
     // Existing bots are kept; a dead ship's crew keeps its skill.
     MUnitHelperBot* bot = s.helperBot.get();

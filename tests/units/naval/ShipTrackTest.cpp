@@ -222,7 +222,9 @@ TEST_F(ShipFormationTest, AFollowerKeepsStationThroughANinetyDegreeTurn) {
         turned = std::fabs(AngleDiff(lead.heading, start)) > kHalfPi;
     }
     ASSERT_TRUE(turned);
-    for (int32_t i = 0; i < 60 * 20; ++i) {
+    // Along the course the station's speed follows the along-track error only beyond a dead zone:
+    // the last metres close slowly.
+    for (int32_t i = 0; i < 90 * 20; ++i) {
         lead.helm.SetToTurnAll(0.0f);
         StepBoth();
         worst = std::max(worst, StationError());
