@@ -223,10 +223,11 @@ void OurHullScene(benchmark::State& state) {
     scheduler.Init(static_cast<uint32_t>(state.range(1)));
     cOurScene our(layout, scheduler);
     Dyn::Profiler profiler;
-    uint64_t intersectTicks = 0, solveTicks = 0;
+    uint64_t broadPhaseTicks = 0, intersectTicks = 0, solveTicks = 0;
     double pairs = 0.0, manifolds = 0.0;
     for (auto _ : state) {
         our.scene.Simulate(kStep);
+        if (const Dyn::ProfileSection* s = profiler.Section(4)) broadPhaseTicks += s->Total();
         if (const Dyn::ProfileSection* s = profiler.Section(15)) intersectTicks += s->Total();
         if (const Dyn::ProfileSection* s = profiler.Section(24)) solveTicks += s->Total();
         pairs += our.scene.GetCollisionSystem().CandidateCount();
@@ -234,6 +235,9 @@ void OurHullScene(benchmark::State& state) {
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+    // The broad phase's update runs on the stepping thread alone: whatever the workers gain, a
+    // step takes at least this long.
+    state.counters["broadphase_us"] = Dyn::TicksToSeconds(broadPhaseTicks) * 1e6 / steps;
     state.counters["intersect_us"] = Dyn::TicksToSeconds(intersectTicks) * 1e6 / steps;
     state.counters["solve_us"] = Dyn::TicksToSeconds(solveTicks) * 1e6 / steps;
     state.counters["pairs"] = pairs / steps;
