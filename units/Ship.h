@@ -15,6 +15,7 @@
 #include "units/naval/ShipHelm.h"
 #include "units/naval/ShipHelmOrder.h"
 #include "units/naval/ShipTrack.h"
+#include "world/entity/AimPointSource.h"
 #include "world/update/PriorityList.h"
 
 #include <array>
@@ -93,7 +94,7 @@ namespace Dyn {
 class Scene;
 }
 
-class MShip : public MVehicle {
+class MShip : public MVehicle, public cAimPointSource {
 public:
     // The family codes every ship answers besides its own.
     static constexpr int32_t kFamilyCodes[] = {2, 4, 5, 6};
@@ -351,6 +352,13 @@ public:
     // (extents as fractions of the half sizes about the centre) narrowing toward the ends.
     cVector3 GetAimPoint(const cVector3& extents, const cVector3& centre, float chance, float engineWeight,
                          float magazineWeight, float fuelWeight) const;
+    // The attackers' pick: the precision spans the hull box about the bullet hint, the selector is
+    // the chance of a vital section, the weights are the engine room's, magazine's and fuel tank's.
+    cVector3 PickAimPoint(const cVector3& precision, const cVector3& bulletHint, float selector, float weight1,
+                          float weight2, float weight3) override {
+        return GetAimPoint(precision, bulletHint, selector, weight1, weight2, weight3);
+    }
+    bool IsAimPointValid(const cVector3&) override { return true; }
     // The class lists deck traffic or idle deck crew.
     bool HasDeckTraffic() const;
     // A hull section has exploded (the deck traffic keeps off).

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
+#include "core/random/RandomThreads.h"
 #include "environment/WaterEnvironment.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptValue.h"
@@ -333,6 +334,20 @@ SEntity* MShipyard::GetFirstLivingHangarObject() const {
 void MShipyard::CollectLivingHangars(std::vector<ShipyardHangar>& list) const {
     for (const ShipyardHangar& hangar : hangars)
         if (IsHangarLiving(hangar)) list.push_back(hangar);
+}
+
+cVector3 MShipyard::PickAimPoint(const cVector3&, const cVector3&, float, float, float, float) {
+    std::vector<ShipyardHangar> living;
+    CollectLivingHangars(living);
+    if (living.empty()) return cVector3{};
+    size_t pick = 0;
+    if (living.size() >= 2)
+        pick = std::min(static_cast<size_t>(RandomFloat(1, 0.0f, static_cast<float>(living.size() - 1))),
+                        living.size() - 1);
+    SEntity* building = GetObjectById(living[pick].object);
+    cVector3 local;
+    TransformPoint(local, building->GetWorldPosition(), GetInverseWorldMatrix());
+    return local;
 }
 
 int32_t MShipyard::FindFreeHangar() const {

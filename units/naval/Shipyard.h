@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: no aim point, script "stock" property, inferior-failure record or skill from the scene
-// yet; the manager camera is kept but no screen reads it.
+// Minimal: no script "stock" property, inferior-failure record or skill from the scene yet; the
+// manager camera is kept but no screen reads it.
 //
 // A stationary base that builds ships, submarines and seaplanes from a limited stock and launches
 // them. The owner assigns stock classes to build slots and orders a slot launched; the yard then
@@ -14,6 +14,7 @@
 #include "core/math/Matrix4.h"
 #include "units/OrderTargetReceiver.h"
 #include "units/Vehicle.h"
+#include "world/entity/AimPointSource.h"
 #include "world/update/PriorityList.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ struct ShipyardSlot {
     uint16_t fireTarget = 0;
 };
 
-class MShipyard : public MVehicle, public MOrderTargetReceiver {
+class MShipyard : public MVehicle, public MOrderTargetReceiver, public cAimPointSource {
 public:
     static constexpr int32_t kTypeCode = 70;
     static constexpr int32_t kMaxStockEntries = 12;
@@ -130,6 +131,11 @@ public:
     SEntity* GetFirstLivingHangarObject() const;
     // Appends every hangar whose building lives (ships keeping a launch area clear, objectives).
     void CollectLivingHangars(std::vector<ShipyardHangar>& list) const;
+    // Attackers aim at one of the living hangar buildings (the yard's own origin without one); the
+    // attacker's precision and weights play no part.
+    cVector3 PickAimPoint(const cVector3& precision, const cVector3& bulletHint, float selector, float weight1,
+                          float weight2, float weight3) override;
+    bool IsAimPointValid(const cVector3&) override { return true; }
     MWeaponGameUnit* GetGameUnit() const { return gameUnitPart.get(); }
 
     // --- Slots (the messages' handlers) ---

@@ -6,6 +6,7 @@
 #include "support/HitGeometry.h"
 #include "units/Bullet.h"
 #include "units/Ship.h"
+#include "units/air/bot/PilotTargetTracker.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/ShipClass.h"
 #include "units/devices/CatapultMount.h"
@@ -42,6 +43,26 @@ TEST_F(ShipAimPointTest, WithoutChanceAPointOfTheHullBoxNarrowingTowardTheEnds) 
         ASSERT_LE(std::fabs(p.x), taper * 5.0f + 1e-4f) << p.z;
         ASSERT_GE(p.y, 2.0f);
         ASSERT_LE(p.y, 2.0f + 9.0f / 4.0f + 1e-5f);
+    }
+}
+
+// A plane's target tracker takes its point from the ship: the selector is the chance of a vital
+// section and the weights are the engine room's, the magazine's and the fuel tank's, in that order.
+TEST_F(ShipAimPointTest, APlanesTrackerAimsAtTheSectionItsWeightsChoose) {
+    MDestroyerShip& s = Launch();
+    const std::array<cVector3, 3> points = {{{1, 3, 10}, {2, 2, -5}, {3, 1, -30}}};
+    for (size_t i = 0; i < 3; ++i)
+        s.aimPoints[i] = {points[i], true};
+    const std::pair<std::array<float, 3>, size_t> cases[] = {
+        {{1, 0, 0}, MShip::kAimEngineRoom}, {{0, 1, 0}, MShip::kAimMagazine}, {{0, 0, 1}, MShip::kAimFuelTank}};
+    for (const auto& [weights, section] : cases) {
+        PilotTargetTracker tracker;
+        tracker.selector = 1.0f;
+        for (size_t k = 0; k < 3; ++k)
+            tracker.weights[k] = weights[k];
+        tracker.SetTarget(&s);
+        EXPECT_EQ(tracker.Offset().x, points[section].x) << section;
+        EXPECT_EQ(tracker.Offset().z, points[section].z) << section;
     }
 }
 

@@ -2,22 +2,22 @@
 // the yard's own slots and hangars), its scene set-up and its "_shipyard" table.
 #include "units/naval/Shipyard.h"
 
-#include "units/classes/IdReplacementTable.h"
 #include "core/link/LinkRegistry.h"
 #include "core/text/TextLexer.h"
-#include "world/WarningManager.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/Ship.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/ObjectIds.h"
+#include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/GameEntity.h"
 #include "world/scene/SceneLoader.h"
@@ -178,6 +178,37 @@ TEST_F(ShipyardTest, QueriesCopySlotsAndStockAndListOnlyLivingHangars) {
     EXPECT_STREQ(yard->GetGuiName(), "units.boat");
     yard->SetGuiName(cString("North yard"), 0);
     EXPECT_STREQ(yard->GetGuiName(), "North yard");
+}
+
+// Attackers aim at a living hangar building, given in the yard's own frame: of two the first is
+// drawn (the draw's integer part lies below the count less one), a dead one is passed over, and
+// with none left they aim at the yard's origin.
+TEST_F(ShipyardTest, AttackersAimAtALivingHangarInTheYardsFrame) {
+    HangarBuilding second;
+    cMatrix4 at;
+    at.SetTranslation({30.0f, 5.0f, -20.0f});
+    building.SetLocalMatrix(at);
+    at.SetTranslation({-70.0f, 0.0f, 40.0f});
+    second.SetLocalMatrix(at);
+    at.SetTranslation({100.0f, 0.0f, 200.0f});
+    yard->SetLocalMatrix(at);
+    yard->hangars.push_back({static_cast<uint16_t>(second.Id()), static_cast<uint16_t>(path.Id()), 0});
+    cAimPointSource& source = *yard;
+    for (int32_t i = 0; i < 20; ++i) {
+        const cVector3 p = source.PickAimPoint({1, 1, 1}, {}, 1.0f, 1.0f, 1.0f, 1.0f);
+        EXPECT_NEAR(p.x, -70.0f, 1e-3f);
+        EXPECT_NEAR(p.y, 5.0f, 1e-3f);
+        EXPECT_NEAR(p.z, -220.0f, 1e-3f);
+    }
+    building.deadMeat = true;
+    const cVector3 p = source.PickAimPoint({}, {}, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(p.x, -170.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, -160.0f, 1e-3f);
+    second.deadMeat = true;
+    const cVector3 none = source.PickAimPoint({1, 1, 1}, {}, 1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(none.LengthSquared(), 0.0f);
+    EXPECT_TRUE(source.IsAimPointValid({}));
 }
 
 // Orders reach the yard's weapons: a target to fire at, and the orders that clear it.

@@ -266,7 +266,10 @@ void PilotControls::Output(float dt) {
             if ((v.flightState == 4 || v.flightState == 5) && v.onShipBase && v.baseShipForwardSpeed < 0.0f)
                 speed -= v.baseShipForwardSpeed;
             const float e = desiredSpeed - speed - 20.0f * v.speedChange * t;
-            float p = power.Value();
+            // The throttle as SetThrottle splits it: power above zero, air brake below. Read from
+            // the power alone it could never go below zero for more than one step's change, and
+            // a plane too fast (rolling out towards its parking spot, say) never braked.
+            float p = power.Value() - airBrake.Value();
             const float ratio = desiredSpeed / std::fabs(speed);
             if (std::fabs(e) > 0.8333334f || speed < 1.0f || ratio > 1.5f || ratio < 0.5f) {
                 float c = LerpClamped(-6.944445f, -2.0f, 6.944445f, 2.0f, e);

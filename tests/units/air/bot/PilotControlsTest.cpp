@@ -307,6 +307,27 @@ TEST_F(PilotControlsTest, TheSpeedChannelMovesTheThrottleOnlyWhenFarOffAndBrakes
         EXPECT_NEAR(controls.power.target, c.power, 1e-5f) << c.wanted << " at " << c.airspeed;
         EXPECT_NEAR(controls.airBrake.target, c.brake, 1e-5f) << c.wanted << " at " << c.airspeed;
     }
+    // The throttle is power less air brake: a plane already braking brakes harder while still too
+    // fast (0.001 - 0.5 - 1.2 x 0.1), and too slow it eases the brake before it opens the throttle
+    // (0.001 - 0.5 + 2 x 0.1).
+    const struct {
+        float airspeed;
+        float brake;
+    } braking[] = {{80.0f, 0.619f}, {20.0f, 0.299f}};
+    for (const auto& c : braking) {
+        controls.view.airspeed = c.airspeed;
+        controls.view.speedChange = 0.0f;
+        controls.view.pitch = controls.view.pathClimb = 0.0f;
+        controls.view.powerInput = 0.001f;
+        controls.view.airBrakeInput = 0.5f;
+        controls.climbMul = 1.0f;
+        controls.Reset();
+        controls.SetSpeed(30.0f, true);
+        controls.Output(0.1f);
+        EXPECT_NEAR(controls.power.target, 0.001f, 1e-5f) << c.airspeed;
+        EXPECT_NEAR(controls.airBrake.target, c.brake, 1e-5f) << c.airspeed;
+    }
+    controls.view.airBrakeInput = 0.0f;
     // The dive correction decays by TrgSpeedCorrMulDecay x dt once level again.
     controls.view.pitch = controls.view.pathClimb = 0.0f;
     controls.climbMul = 1.5f;
