@@ -46,9 +46,11 @@
 namespace {
 
 constexpr float kLoadTimeCap = 3600.0f;
-// Scene-node flags of the model: casts shadows, drawn into reflections.
-constexpr uint32_t kShadowFlag = 1u << 4;
-constexpr uint32_t kReflectionFlag = 1u << 2;
+// Pass-mask bits of the model's nodes: a camera of pass index n draws the nodes with bit 1 << n.
+// The shadow cameras use pass 2 (value 4) and the ocean's reflection camera pass 1 (value 2), the
+// same bit the stationary objects' "XOceanReflect" sets.
+constexpr uint32_t kShadowFlag = 1u << 2;
+constexpr uint32_t kReflectionFlag = 1u << 1;
 
 bool IsDestroyedName(const char* name) {
     return name && strcasecmp(name, "destroyed") == 0;

@@ -9,6 +9,7 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
 #include "scene/3dNode.h"
+#include "scene/Camera.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
 #include "support/ReceivedMessage.h"
@@ -278,6 +279,56 @@ TEST_F(GunTest, BarrelFrontsNeedABarrelAndRecoilAndMoveOnTurningGunsOnly) {
     EXPECT_TRUE(gun->recoil.empty());
     gun->modelNode = nullptr;
     bare.Detach()->ReleaseTree();
+}
+
+// The model's nodes follow the class's switches into the shadow cameras (pass 2) and the ocean's
+// reflection camera (pass 1); the main view (0) and the refraction view (4) keep what the model had.
+TEST_F(GunTest, TheModelIsInTheShadowAndReflectionPassesItsClassAsksFor) {
+    ASSERT_TRUE(script.Run("DeviceClass[4] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                           "  ShadowCastEnable = false, ReflectionEnable = true}\n"
+                           "DeviceClass[5] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                           "  ReflectionEnable = true}\n"
+                           "DeviceClass[6] = {Type = 'Single_Turning_Gun', Function = 'LIGHTARTILLERY',"
+                           "  ShadowCastEnable = false}"));
+    const auto cameraOf = [](int32_t pass) {
+        cRefPtr<cCamera> camera;
+        camera.Attach(new cCamera(cString("view")));
+        camera->SetPassIndex(pass);
+        return camera;
+    };
+    const cRefPtr<cCamera> mainView = cameraOf(0), reflection = cameraOf(1), shadow = cameraOf(2),
+                           refraction = cameraOf(4);
+    struct sCase {
+        int32_t classIndex; // 1 has the defaults: casts shadows, no reflection
+        bool shadows, reflected;
+    };
+    for (const sCase& c :
+         {sCase{1, true, false}, sCase{4, false, true}, sCase{5, true, true}, sCase{6, false, false}}) {
+        // A fresh model is in every pass; one drawn by the main view alone gains the two bits too.
+        for (const uint32_t start : {0xfffffu, 1u}) {
+            MGun* mount = c.classIndex == 1 ? gun : MakeGun(c.classIndex);
+            ASSERT_NE(mount, nullptr);
+            GunModel model;
+            std::vector<c3dNode*> nodes{model.root.Get()};
+            model.root->CollectByName(nodes, cString());
+            for (c3dNode* node : nodes)
+                node->SetPassMask(start);
+            mount->modelNode = model.root.Get();
+            mount->UpdateVisibilityFlags();
+            mount->modelNode = nullptr;
+            for (const c3dNode* node : nodes) {
+                const auto drawnBy = [node](const cRefPtr<cCamera>& camera) {
+                    return (node->GetPassMask() & camera->GetCameraPassMask()) != 0;
+                };
+                SCOPED_TRACE(testing::Message() << "class " << c.classIndex << ", start mask " << start << ", node "
+                                                << node->GetName().CStr());
+                EXPECT_EQ(drawnBy(shadow), c.shadows);
+                EXPECT_EQ(drawnBy(reflection), c.reflected);
+                EXPECT_TRUE(drawnBy(mainView));
+                EXPECT_EQ(drawnBy(refraction), start == 0xfffffu);
+            }
+        }
+    }
 }
 
 // A line test that answers what it is told and counts its runs.
