@@ -1,8 +1,9 @@
 // The demo's landing ship "lander" (party 0), attack-moving on the island's headquarters: once the
 // raider has taken the headquarters for party 1, the ship closes in, reserves the beach's landing
-// point, is ordered to land there, runs aground, opens its ramp and, lying open, takes the
-// headquarters back for party 0. The application runs demo01 headless in this process with
-// "fixfps" (one 50 ms world step a frame); the random streams start from a fixed seed.
+// point, is ordered to land there, runs aground, opens its ramp and lands its troops; its class
+// does the building no harm, so the raider's side keeps it. The application runs demo01 headless
+// in this process with "fixfps" (one 50 ms world step a frame); the random streams start from a
+// fixed seed.
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
@@ -33,7 +34,7 @@ bool Logged(const std::string& text) {
 
 } // namespace
 
-TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHeadquarters) {
+TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndLandsItsTroops) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     // The escort sails its loop outside the headquarters' capture range by the mission's order.
@@ -55,7 +56,7 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHead
     EXPECT_EQ(lander->GetLandingPoint(), nullptr);
 
     int32_t frames = 0;
-    for (; frames < 12000 && headquarters->party != 0 && lander->CheckStateFlags(); ++frames) {
+    for (; frames < 12000 && !lander->partraszalltunk && lander->CheckStateFlags(); ++frames) {
         Frame(50000);
         if (frames % 400 == 0)
             std::printf("lander %5d: %.0f %.0f\n", frames, lander->GetWorldPosition().x, lander->GetWorldPosition().z);
@@ -72,8 +73,10 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHead
     EXPECT_TRUE(Logged("MLandingShip lander: landing at landing of cb_island"));
     EXPECT_TRUE(Logged("MNavigatorBot lander: command land"));
     EXPECT_TRUE(Logged("MLandingShip lander: aground, ramp open"));
-    EXPECT_TRUE(Logged("MCommandBuilding cb_island: owner party 1 -> 0"));
-    EXPECT_EQ(headquarters->party, 0);
+    EXPECT_TRUE(Logged("event shipLanded lander"));
+    EXPECT_TRUE(lander->partraszalltunk);
+    // Its class does the building no harm: the raider's side keeps it.
+    EXPECT_EQ(headquarters->party, 1);
     // It lies open on the beach, not far from the landing point.
     EXPECT_TRUE(lander->IsOpen());
     const cVector3 at = lander->GetWorldPosition();
