@@ -73,15 +73,18 @@ TEST_F(DemoParatroopersTest, TheTransportsDropTheirSticksAndTheTroopersTakeTheOu
     EXPECT_EQ(outpost->party, 0);
     EXPECT_TRUE(log.Has("MCommandBuilding cb_north: owner party 2 -> 0"));
     const sTrooperLines lines = TrooperLines();
-    // The release lets one trooper of each transport go.
-    EXPECT_EQ(lines.drops, 2);
-    ASSERT_EQ(lines.landings.size(), 2u);
-    // Those that joined the capture landed within the outpost's 400 m (it stands at 230, 150).
+    // The release lets each transport's whole stick of six go, one trooper a repeat time.
+    EXPECT_EQ(lines.drops, 12);
+    // Those that joined the capture landed within the outpost's 400 m (it stands at 230, 150); the
+    // outpost falls before the last of the stick are down.
+    ASSERT_GE(lines.landings.size(), 2u);
     int32_t near = 0;
     for (const sLanding& landing : lines.landings)
         if (std::hypot(landing.x - 230.0f, landing.z - 150.0f) <= 400.0f) ++near;
-    EXPECT_EQ(near, 2);
-    EXPECT_EQ(lines.captures, 2);
+    // A trooper joins in the step after it is down: the last one to land may not have yet.
+    EXPECT_GE(lines.captures, 2);
+    EXPECT_LE(lines.captures, near);
+    EXPECT_GE(lines.captures, near - 1);
     // The progress runs towards party 0 (positive), one line per tenth of the way.
     ASSERT_GE(lines.fractions.size(), 5u);
     for (size_t i = 1; i < lines.fractions.size(); ++i)

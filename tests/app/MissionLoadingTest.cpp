@@ -114,13 +114,14 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
     // The loading screen's frame, then the loading frame's own.
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(), presented + 2);
-    // The scene's destroyer and submarine, the island's airfield, the carrier, the fighters, the torpedo
-    // bombers, the dive bombers and the transports load their classes in blocks of their own; the
+    // The scene's destroyer, landing ship and submarine, the island's airfield, the carrier, the fighters,
+    // the torpedo bombers, the dive bombers and the transports load their classes in blocks of their own; the
     // mission's message map loads in its own block too.
-    EXPECT_EQ(blocks.begun, (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO",
-                                                      "Class_3", "Class_12", "Class_69", "Class_9", "Class_enemy_20",
-                                                      "Class_enemy_21", "Class_enemy_22", "Class_enemy_23", "GvSpace_Init",
-                                                      "3_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
+    EXPECT_EQ(blocks.begun,
+              (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO", "Class_3",
+                                        "Class_16", "Class_12", "Class_69", "Class_9", "Class_enemy_20",
+                                        "Class_enemy_21", "Class_enemy_22", "Class_enemy_23", "GvSpace_Init",
+                                        "3_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
     // The demo opens with its cut-scene: the stage hooks (and the message map the mission's start
     // loads) wait for its end.
     EXPECT_EQ(g_Game->GetGameMode(), 9);

@@ -34,6 +34,7 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("units/watermine/watermine.mmod"), BuildWaterMine());
     EXPECT_EQ(ReadData("units/carrier/carrier.mmod"), BuildCarrier());
     EXPECT_EQ(ReadData("units/fort/coastfort.mmod"), BuildCoastFort());
+    EXPECT_EQ(ReadData("units/landingship/landingship.mmod"), BuildLandingShip());
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildCrateModels())

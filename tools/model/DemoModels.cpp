@@ -783,14 +783,27 @@ std::vector<uint8_t> BuildSubmarine() {
     return Finish(sink, w);
 }
 
+// The eight corners of a box (centre, half size): the point cloud of a convex collision part.
+static std::vector<cVector3> BoxCorners(const std::pair<cVector3, cVector3>& box) {
+    std::vector<cVector3> points;
+    for (int32_t corner = 0; corner < 8; ++corner)
+        points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
+                          box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
+                          box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
+    return points;
+}
+
 std::vector<uint8_t> BuildLandingShip() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 1);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hull{{0, 0, 0}, {6, 3, 36}};
     w.Begin("Resource");
     // 0: the flat-bottomed hull with its well deck, 1: the bridge aft, 2: the bow ramp (hinged at
-    // its lower edge, standing up while shut), 3: a propeller, 4: the rudder.
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {6, 3, 36}); }, kChecker,
+    // its lower edge, standing up while shut), 3: a propeller, 4: the rudder, 5: the hull's convex
+    // collision part, on the root, which touches the beach when the ship runs aground.
+    w.Mesh("Mesh", ShapeMesh([&](sShapeBuilder& s) { s.Box(hull.first, hull.second); }, kChecker,
                              Colours(0.4f, 0.42f, 0.38f)));
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 6, -28}, {4, 3, 4}); }, kChecker,
                              Colours(0.45f, 0.47f, 0.43f)));
@@ -800,6 +813,7 @@ std::vector<uint8_t> BuildLandingShip() {
                              Colours(0.7f, 0.6f, 0.2f)));
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 1.0f, 0.8f}); }, kChecker,
                              Colours(0.3f, 0.3f, 0.3f)));
+    w.ConvexObject(BoxCorners(hull));
     PointList(w, "deckline", 0, {{6, 3, -36}, {6, 3, 0}, {6, 3, 36}});
     PointList(w, "bottomline", 0, {{0, -3, -36}, {0, -3, 0}, {0, -2, 36}});
     PointList(w, "wave", 0, {{0, 2, 36}, {0, -2, 36}});
@@ -809,8 +823,10 @@ std::vector<uint8_t> BuildLandingShip() {
     PointList(w, "soldierbox", 1, {{0, 3, 10}});
     PointList(w, "soldierbox", 2, {{0, 3, 34}});
     w.End();
-    w.Hierarchy({{-1, "landingship", {}, {}, 0, {}},
-                 {0, "fizika_00", {}, {0, 1}, 0, {}},
+    // The hull stands as section 0's intact part ("ep_"): a plain "fizika_00" node is a loose
+    // part the section throws, hidden until then.
+    w.Hierarchy({{-1, "landingship", {}, {5}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0, 1}, 0, {}},
                  {0, "rampa1", At(0, -1, 36), {2}, 0, {}},
                  {0, "csavar_1", At(0, -2.5f, -36), {3}, 0, {}},
                  {0, "rudder", At(0, -2.5f, -37), {4}, 0, {}}});
@@ -882,16 +898,6 @@ std::vector<uint8_t> BuildWaterMine() {
     w.Hierarchy({{-1, "watermine", {}, {}, 0, {}}, {0, "body", {}, {0, 1}, 0, {}}});
     w.BoundingBox({-0.6f, -0.6f, -0.6f}, {0.6f, 0.67f, 0.6f});
     return Finish(sink, w);
-}
-
-// The eight corners of a box (centre, half size): the point cloud of a convex collision part.
-static std::vector<cVector3> BoxCorners(const std::pair<cVector3, cVector3>& box) {
-    std::vector<cVector3> points;
-    for (int32_t corner = 0; corner < 8; ++corner)
-        points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
-                          box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
-                          box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
-    return points;
 }
 
 std::vector<uint8_t> BuildCoastFort() {

@@ -8,6 +8,7 @@
 #include "scene/3dNode.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/classes/CruiserClass.h"
 #include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
 #include "scene/resources/ConvexObject.h"
@@ -53,7 +54,51 @@ const MConvexObject* ConvexAttachedTo(const MShip& ship, const c3dNode* node) {
     return nullptr;
 }
 
+// The model's collision hulls that make the ship's own body: those attached to the part
+// "firstnode", to the model's root or to the two halves "front" and "back", in the model's order.
+std::vector<const MConvexObject*> HullShapesOf(const MShip& ship, const c3dNode* front, const c3dNode* back) {
+    std::vector<const MConvexObject*> found;
+    const MEntityModel* model = ship.EntityModel();
+    const cSceneGeometryInstance* instance = model ? model->Resource() : nullptr;
+    c3dNode* root = ship.modelRoot;
+    if (!instance || !root) return found;
+    const c3dNode* first = root->FindChild(cString("firstnode"), true);
+    for (const auto& pair : instance->ConvexObjects()) {
+        if (!pair.object || !pair.object->hull.hull || !pair.node) continue;
+        if (pair.node == root || pair.node == first || pair.node == front || pair.node == back)
+            found.push_back(pair.object);
+    }
+    return found;
+}
+
 } // namespace
+
+uint32_t HullCategoryBit(const MShip& ship) {
+    switch (ship.TypeCode()) {
+    case 7:
+        return 64u;
+    case 8:
+        return 8192u;
+    case 9:
+        return 32u;
+    case 10: {
+        const auto* cruiser = dynamic_cast<const MCruiserClass*>(ship.ShipClass());
+        return cruiser && cruiser->heavy ? 4096u : 2048u;
+    }
+    case 11:
+        return 1024u;
+    case 12: {
+        const auto* landing = dynamic_cast<const MLandingShipClass*>(ship.ShipClass());
+        return landing && landing->bigLandingShip ? 512u : 256u;
+    }
+    case 13:
+        return 16u;
+    case 14:
+        return 128u;
+    default:
+        return 0u;
+    }
+}
 
 float HullExponent(float e, float k) {
     if (k == 1.0f) return e;
@@ -136,10 +181,27 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
                     m / 12.0f * (dx * dx + dz * dz) * set.nyomatekSzorzo[1],
                     m / 12.0f * (dx * dx + dy * dy) * set.nyomatekSzorzo[2]};
 
+    // The hull's own shapes, unturned, where the model has them: they meet other ships and the
+    // ground (the terrain's tiles are of group 8), which is how a landing ship knows it lies on
+    // the beach.
+    hullShapes = HullShapesOf(*ship, sections.frontNode, sections.backNode);
+    std::vector<Dyn::ShapeDesc> descs(hullShapes.size() + 1);
+    for (size_t i = 0; i < hullShapes.size(); ++i) {
+        Dyn::ShapeDesc& shape = descs[i];
+        shape.kind = Dyn::kShapeConvexMesh;
+        shape.hull = &hullShapes[i]->hull;
+        shape.groupBits = kHullShapeKind;
+        shape.maskBits = HullCollisionFlags(*ship);
+        shape.friction = set.friction;
+        shape.restitution = 0.0f;
+        shape.localPose.translation = ToDyn(hullShapes[i]->centre);
+    }
     // The periscope's hull, turned as its part and placed where the model has it. A kamikaze
     // boat has no periscope to break.
-    Dyn::ShapeDesc periscope;
-    const Dyn::ShapeDesc* shapes[] = {&periscope};
+    Dyn::ShapeDesc& periscope = descs.back();
+    std::vector<const Dyn::ShapeDesc*> shapes;
+    for (size_t i = 0; i < hullShapes.size(); ++i)
+        shapes.push_back(&descs[i]);
     c3dNode* periscopeNode = ship->modelRoot ? ship->modelRoot->FindChild(cString("periszkop"), true) : nullptr;
     if (!cls->HasKamikazeDamage()) periscopeShape = ConvexAttachedTo(*ship, periscopeNode);
     if (periscopeShape) {
@@ -150,9 +212,10 @@ void MShipHull::BuildBody(Dyn::Scene* scene) {
         periscope.localPose = Dyn::FromMatrix44(periscopeNode->GetLocalMatrix());
         periscope.localPose.translation = ToDyn(periscopeShape->centre);
         periscopeHeight = periscopeShape->centre.y;
-        desc.shapes = shapes;
-        desc.shapeCount = 1;
+        shapes.push_back(&periscope);
     }
+    desc.shapes = shapes.data();
+    desc.shapeCount = static_cast<int32_t>(shapes.size());
     body = scene->CreateBody(desc);
     FitBounds();
 }

@@ -5,7 +5,8 @@
 // body's forward speed and yaw rate from the ship's engine and rudder orders. A remote ship's path
 // is bent toward its last network sync.
 //
-// The hull has no collision shape of its own yet; a submarine's body carries its periscope's.
+// The body carries the model's collision hulls of the ship's root, "firstnode", "front" and
+// "back" (kind 1), and a submarine's its periscope's (kind 2).
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "physics/Vec3.h"
@@ -91,12 +92,15 @@ public:
     bool BreakInTwo();
     // Takes every shape of the body out of collisions.
     void DisableCollision();
-    // The landing-mode value a landing run sets (0 while running for the beach). The hull has no
-    // collision shape of its own yet, so no collision class follows from it.
+    // The landing-mode value a landing run sets (0 while running for the beach). No collision
+    // class follows from it yet.
     void SetLandingMode(int32_t value) { landingMode = value; }
     int32_t GetLandingMode() const { return landingMode; }
 
-    // Shape kinds (the shapes' group bits) and the periscope's collision flags (its mask).
+    // Shape kinds (the shapes' group bits) and the collision flags (their masks): a hull shape
+    // meets hull shapes, periscopes and the ground (1, 4, 8) and the ships of its category bit.
+    static constexpr uint32_t kHullShapeKind = 1u;
+    static constexpr uint32_t kHullCollisionFlags = 13u;
     static constexpr uint32_t kPeriscopeShapeKind = 2u;
     static constexpr uint32_t kHitMarkShapeKind = 8u;
     static constexpr uint32_t kPeriscopeCollisionFlags = 5u;
@@ -124,6 +128,8 @@ public:
     float reserveBuoyancy = 0.0f;
     // The sinking hull has spilled its floating debris.
     bool debrisSpilled = false;
+    // The model's collision hulls that the body carries as its hull shapes.
+    std::vector<const MConvexObject*> hullShapes;
     // The model's collision hull attached to the "periszkop" part, which the body carries as its
     // periscope shape (none for a kamikaze class), and the height of its place in the ship.
     const MConvexObject* periscopeShape = nullptr;
@@ -177,6 +183,13 @@ public:
     bool haltRequest = false;
     bool anchored = false;
 };
+
+// The category bit of the ship's kind in its hull shapes' collision flags (0 for kinds without).
+uint32_t HullCategoryBit(const MShip& ship);
+// The collision flags of the ship's hull shapes: kHullCollisionFlags plus its category bit.
+inline uint32_t HullCollisionFlags(const MShip& ship) {
+    return MShipHull::kHullCollisionFlags | HullCategoryBit(ship);
+}
 
 // The exponent term of the water forces: e^k, with the usual powers computed exactly.
 float HullExponent(float e, float k);

@@ -1,0 +1,85 @@
+// The demo's landing ship "lander" (party 0), attack-moving on the island's headquarters: once the
+// raider has taken the headquarters for party 1, the ship closes in, reserves the beach's landing
+// point, is ordered to land there, runs aground, opens its ramp and lands its troops; its class
+// does the building no harm, so the raider's side keeps it. The application runs demo01 headless
+// in this process with "fixfps" (one 50 ms world step a frame); the random streams start from a
+// fixed seed.
+#include "app/Game.h"
+
+#include "core/random/RandomThreads.h"
+#include "support/DebugLogCapture.h"
+#include "support/DemoGameFixture.h"
+#include "units/buildings/CommandBuilding.h"
+#include "units/naval/LandingShip.h"
+#include "world/scene/SceneMarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace {
+
+class DemoLandingShipTest : public cDemoGameFixture {};
+
+// The line was logged, with or without its line end.
+bool Logged(const std::string& text) {
+    std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line == text || line == text + "\n") return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndLandsItsTroops) {
+    cDebugLogCapture log;
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    // The escort sails its loop outside the headquarters' capture range by the mission's order.
+    ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
+    for (int32_t stream = 0; stream < kRandomStreams; ++stream)
+        SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
+    auto* lander = dynamic_cast<MLandingShip*>(FindEntity("lander"));
+    ASSERT_NE(lander, nullptr);
+    auto* headquarters = dynamic_cast<MCommandBuilding*>(FindEntity("cb_island"));
+    ASSERT_NE(headquarters, nullptr);
+    auto* landing = dynamic_cast<LandingPoint*>(FindEntity("landing"));
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(lander->party, 0);
+
+    // The raider takes the headquarters first; the landing ship is still far out.
+    for (int32_t frame = 0; frame < 1200 && headquarters->party != 1; ++frame)
+        Frame(50000);
+    ASSERT_EQ(headquarters->party, 1);
+    EXPECT_EQ(lander->GetLandingPoint(), nullptr);
+
+    int32_t frames = 0;
+    for (; frames < 12000 && !lander->partraszalltunk && lander->CheckStateFlags(); ++frames) {
+        Frame(50000);
+        if (frames % 400 == 0)
+            std::printf("lander %5d: %.0f %.0f\n", frames, lander->GetWorldPosition().x, lander->GetWorldPosition().z);
+    }
+    std::printf("lander after %d more frames at %.0f %.0f\n", frames, lander->GetWorldPosition().x,
+                lander->GetWorldPosition().z);
+    {
+        std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
+        for (const std::string& line : cDebugLogCapture::Lines())
+            if (line.find("lander") != std::string::npos || line.find("cb_island: owner") != std::string::npos)
+                std::printf("%s\n", line.c_str());
+    }
+    EXPECT_TRUE(Logged("MNavigatorBot lander: command attackmove"));
+    EXPECT_TRUE(Logged("MLandingShip lander: landing at landing of cb_island"));
+    EXPECT_TRUE(Logged("MNavigatorBot lander: command land"));
+    EXPECT_TRUE(Logged("MLandingShip lander: aground, ramp open"));
+    EXPECT_TRUE(Logged("event shipLanded lander"));
+    EXPECT_TRUE(lander->partraszalltunk);
+    // Its class does the building no harm: the raider's side keeps it.
+    EXPECT_EQ(headquarters->party, 1);
+    // It lies open on the beach, not far from the landing point.
+    EXPECT_TRUE(lander->IsOpen());
+    const cVector3 at = lander->GetWorldPosition();
+    const cVector3 point = landing->GetWorldPosition();
+    EXPECT_LT(std::hypot(at.x - point.x, at.z - point.z), 400.0f);
+}
