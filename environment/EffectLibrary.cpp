@@ -1,16 +1,23 @@
 #include "environment/EffectLibrary.h"
 
+#include "core/LockGuard.h"
 #include "environment/EffectDef.h"
 #include "script/ClassTableRelease.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
 
 #include <new>
 
+// Units start their effects from the world step's workers: the index and the script state it
+// reads from are shared, so every use of either holds the script lock.
 cEffectDef* cEffectLibrary::GetEffect(int32_t id, bool force) {
     if (id <= 0) return nullptr;
-    if (const auto found = definitions.find(id); found != definitions.end()) {
+    cLockGuard guard(GetScriptLock());
+    // A definition whose last reference went on another thread waits in its destructor for this
+    // lock to leave the index: it is not handed out again, a new one takes its place.
+    if (const auto found = definitions.find(id); found != definitions.end() && found->second->RefCount() > 0) {
         found->second->AddRef();
         return found->second;
     }
@@ -32,6 +39,7 @@ cEffectDef* cEffectLibrary::GetEffect(int32_t id, bool force) {
 }
 
 int32_t cEffectLibrary::FindByName(const cString& name) {
+    cLockGuard guard(GetScriptLock());
     if (!namesRead) {
         namesRead = true;
         cScriptContext* context = GetGameScriptContext();
@@ -51,6 +59,7 @@ int32_t cEffectLibrary::FindByName(const cString& name) {
 }
 
 void cEffectLibrary::Remove(const cEffectDef* definition) {
+    cLockGuard guard(GetScriptLock());
     const auto found = definitions.find(definition->Id());
     if (found != definitions.end() && found->second == definition) definitions.erase(found);
 }
