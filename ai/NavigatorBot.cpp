@@ -251,9 +251,7 @@ void MNavigatorBot::KeepStation(float dt) {
             .multiplier;
     const float top = ship->GetMaxSpeed();
     const float wanted = top > 0.0f ? std::copysign(magnitude, helm.stationRatio) * in.referenceSpeed / top : 0.0f;
-    const float current = ship->helm.Written().thrust;
-    const float step = NavigatorThrust::kRate * dt;
-    ship->SetAiThrust(current + std::clamp(wanted - current, -step, step));
+    ship->SetAiThrust(NavigatorThrust::RateLimited(ship->helm.Written().thrust, wanted, dt));
 }
 
 void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {

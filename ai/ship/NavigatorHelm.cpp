@@ -26,7 +26,7 @@ float NavigatorHelm::StoppingDistance(float v, float retardation, float length) 
 }
 
 float NavigatorHelm::ArrivalSpeedMultiplier(float distanceLimit, float referenceSpeed, float retardation) {
-    const float run = retardation > 0.0f ? referenceSpeed * referenceSpeed / (2.0f * retardation) : 0.0f;
+    const float run = StoppingDistance(referenceSpeed, retardation, 0.0f);
     return run > 0.0f ? std::clamp(distanceLimit / run, 0.25f, 1.0f) : 1.0f;
 }
 

@@ -21,10 +21,6 @@ float Approach(float value, float target, float step) {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
 
-float Slew(float from, float to, float step) {
-    return std::clamp(to, from - step, from + step);
-}
-
 } // namespace
 
 AutoThrustTuning AutoThrustTuning::FromValues(const std::array<float, 11>& v) {
@@ -71,6 +67,11 @@ void NavigatorThrust::SmoothDanger(float dt, float x) {
         riseTimer = std::max(riseTimer - dt, 0.0f);
         fallTimer = std::max(fallTimer - dt, 0.0f);
     }
+}
+
+float NavigatorThrust::RateLimited(float current, float wanted, float dt) {
+    const float step = kRate * dt;
+    return std::clamp(wanted, current - step, current + step);
 }
 
 int32_t NavigatorThrust::RudderSector(float rudder, bool movingAhead) {
@@ -208,7 +209,7 @@ NavigatorThrust::Output NavigatorThrust::Update(float dt, const Input& in, const
         }
     }
     if (std::fabs(thrust) < 0.05f && std::fabs(v) < 1.0f) rudder = 0.0f;
-    out.rudder = Slew(in.currentRudder, rudder, kRate * dt);
-    out.thrust = Slew(in.currentThrust, thrust, kRate * dt);
+    out.rudder = RateLimited(in.currentRudder, rudder, dt);
+    out.thrust = RateLimited(in.currentThrust, thrust, dt);
     return out;
 }

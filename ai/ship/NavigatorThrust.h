@@ -99,6 +99,8 @@ public:
     // The sector of a rudder value: 0 above 0.65 (hard to port) .. 4 below -0.65, counted from the
     // other side when the ship is not moving ahead. The sector and the next one are the rudder's.
     static int32_t RudderSector(float rudder, bool movingAhead);
+    // The engine or rudder setting one frame nearer the wanted one, at most kRate a second.
+    static float RateLimited(float current, float wanted, float dt);
 
     // Smoothed danger and its timers.
     float dangerLevel = 0.0f;
