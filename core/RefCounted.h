@@ -18,6 +18,16 @@ public:
     virtual ~cRefCounted() = default;
 
     void AddRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
+    // Takes a reference only while another is still held: false once the count has reached zero
+    // (the object is on its way to destruction on another thread). For registries that hand out
+    // objects whose last holder may release them while the registry is being searched.
+    bool TryAddRef() {
+        int32_t held = refCount.load(std::memory_order_relaxed);
+        while (held > 0)
+            if (refCount.compare_exchange_weak(held, held + 1, std::memory_order_acquire, std::memory_order_relaxed))
+                return true;
+        return false;
+    }
     // Drops one reference and destroys the object at zero; returns the references left. Prefer
     // ReleaseRef on a handle.
     int32_t Release() {

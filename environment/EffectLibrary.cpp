@@ -16,11 +16,10 @@ cEffectDef* cEffectLibrary::GetEffect(int32_t id, bool force) {
     if (id <= 0) return nullptr;
     cLockGuard guard(GetScriptLock());
     // A definition whose last reference went on another thread waits in its destructor for this
-    // lock to leave the index: it is not handed out again, a new one takes its place.
-    if (const auto found = definitions.find(id); found != definitions.end() && found->second->RefCount() > 0) {
-        found->second->AddRef();
+    // lock to leave the index: it is not handed out again, a new one takes its place. The count
+    // can reach zero between a check and an increment, so the two are one step.
+    if (const auto found = definitions.find(id); found != definitions.end() && found->second->TryAddRef())
         return found->second;
-    }
     cScriptContext* context = GetGameScriptContext();
     cScriptValue entry;
     if (context) entry = context->Globals().Field("Effects").Index(id);

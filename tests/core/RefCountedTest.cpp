@@ -121,3 +121,26 @@ TEST(RefCounted, DropEntityRefEmptiesTheHandleAndReleaseTellsWhatIsLeft) {
     EXPECT_EQ(object->Release(), 0);
     EXPECT_EQ(g_log, "e");
 }
+
+namespace {
+
+// Keeps itself alive at zero so the test can look at a count that has run out.
+class cKeptAtZero : public cRefCounted {
+public:
+    void Destroy() override { destroyed = true; }
+    bool destroyed = false;
+};
+
+} // namespace
+
+TEST(RefCounted, TryAddRefTakesAReferenceOnlyWhileOneIsHeld) {
+    cKeptAtZero object;
+    EXPECT_TRUE(object.TryAddRef());
+    EXPECT_EQ(object.RefCount(), 2);
+    EXPECT_EQ(object.Release(), 1);
+    EXPECT_EQ(object.Release(), 0);
+    EXPECT_TRUE(object.destroyed);
+    // On its way out: no new holder, and the count is left at zero.
+    EXPECT_FALSE(object.TryAddRef());
+    EXPECT_EQ(object.RefCount(), 0);
+}
