@@ -7,20 +7,14 @@
 #include "camera/MovieCameraInterpolator.h"
 #include "camera/MovieCameraNew.h"
 #include "core/math/MathHelpers.h"
-#include "core/random/RandomThreads.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/MissionMsgs.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
-#include "units/Vehicle.h"
-#include "units/classes/VehicleClass.h"
 #include "world/GameWorld.h"
 #include "world/paths/PathBase.h"
 
-#include <strings.h>
-
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -91,23 +85,15 @@ SCRIPT_BINDING(MovCam_HandMode_Targeted) {
 
 SCRIPT_BINDING(MovCam_HandMode_Deck) {
     SEntity* unit = OptionalEntity(f, 0);
+    MovieCamera* camera = Camera();
+    if (!camera) return 0;
     int32_t index = 0;
     if (f.Has(1) && f.At(1).IsNumber()) {
         index = f.Integer(1) - 1;
     } else if (f.Has(1) && f.At(1).IsString()) {
-        // The class's deck position of that name (compared without case), -1 when there is none.
-        index = -1;
-        const auto* vehicle = dynamic_cast<MVehicle*>(unit);
-        const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
-        const MMovieCameraPositions* deck = vehicleClass ? vehicleClass->movieCameraPositions.get() : nullptr;
-        const char* name = f.Text(1);
-        for (size_t i = 0; deck && name && i < deck->positions.size(); ++i)
-            if (strcasecmp(deck->positions[i].name.CStr(), name) == 0) {
-                index = static_cast<int32_t>(i);
-                break;
-            }
+        index = camera->FindDeckPosition(unit, f.Text(1));
     }
-    if (MovieCamera* camera = Camera()) camera->SetHandModeDeck(unit, index);
+    camera->SetHandModeDeck(unit, index);
     return 0;
 }
 
@@ -255,61 +241,11 @@ SCRIPT_BINDING(MovCam_PathWalkPathPointPropertyPotlekokkal) {
     return 0;
 }
 
-namespace {
-
-// The score of a deck position for the shot at the target: a random share, 42 when the target
-// lies in the position's view ranges, less the angle between the ranges' middle and the target.
-float DeckScore(const MMovieCameraPosition& deck, const cMatrix4& unitWorld, SEntity* target, float random) {
-    float score = random;
-    if (!target) return score;
-    cMatrix4 world;
-    deck.frame.Multiply(unitWorld, world);
-    cMatrix4 inverse;
-    MatrixInverseRigid(inverse, world);
-    cVector3 local;
-    TransformPoint(local, target->GetWorldPosition(), inverse);
-    const float length = local.Length();
-    const cVector3 direction = length > 0.0f ? local * (1.0f / length) : cVector3{0.0f, 0.0f, 1.0f};
-    const float heading = std::atan2(direction.x, direction.z);
-    const float pitch = SafeAsin(direction.y);
-    const MovieCameraAngleLimits limits{deck.minHorzAngle, deck.maxHorzAngle, deck.minVertAngle, deck.maxVertAngle};
-    if (limits.Contains(heading, pitch)) score += 42.0f;
-    const float middleHeading = 0.5f * (deck.minHorzAngle + deck.maxHorzAngle);
-    const float middlePitch = 0.5f * (deck.minVertAngle + deck.maxVertAngle);
-    const float dh = std::remainder(heading - middleHeading, 2.0f * kPi);
-    const float dp = pitch - middlePitch;
-    return score - std::sqrt(dh * dh + dp * dp);
-}
-
-} // namespace
-
 SCRIPT_BINDING(MovCam_PickSnittDeckPosition) {
     const cString group = f.String(0);
     SEntity* unit = OptionalEntity(f, 1);
-    SEntity* target = OptionalEntity(f, 2);
-    int32_t index = -1;
-    auto* vehicle = dynamic_cast<MVehicle*>(unit);
-    const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
-    const MMovieCameraPositions* deck = vehicleClass ? vehicleClass->movieCameraPositions.get() : nullptr;
-    const auto listed =
-        deck ? deck->snittPositions.find(group.CStr()) : std::map<std::string, std::vector<int32_t>>::const_iterator{};
-    if (deck && listed != deck->snittPositions.end()) {
-        const cMatrix4 unitWorld = vehicle->GetWorldMatrix();
-        float best = -10000000000.0f;
-        for (const int32_t candidate : listed->second) {
-            if (candidate < 0 || candidate >= static_cast<int32_t>(deck->positions.size())) continue;
-            const float score =
-                DeckScore(deck->positions[static_cast<size_t>(candidate)], unitWorld, target, RandomUnit(0));
-            if (score > best) {
-                best = score;
-                index = candidate;
-            }
-        }
-    }
-    if (MovieCamera* camera = Camera()) {
-        camera->SetHandModeDeck(unit, index);
-        camera->SetSecondaryTarget(target, false);
-    }
+    SEntity* other = OptionalEntity(f, 2);
+    if (MovieCamera* camera = Camera()) camera->PickCutDeckPosition(group.CStr(), unit, other);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/link/LinkRegistry.h"
 #include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
+#include "core/random/RandomThreads.h"
 #include "net/messages/MissionMsgs.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
@@ -16,7 +17,10 @@
 #include "world/entity/EntityScriptIds.h"
 #include "world/paths/PathBase.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,9 +126,16 @@ float WrapSigned(float angle) {
     return AngleSum(angle, 0.0f);
 }
 
-// Whether the entity lies within the view ranges of the deck position on the unit: the direction
-// from the deck point to it, in the unit's frame, as the camera's heading and pitch there.
-bool DeckSees(SEntity* unit, const sMovieCameraDeck& deck, SEntity* entity) {
+// The middle of a view range; a range whose maximum is not above its minimum wraps past pi, so its
+// middle lies on the far side.
+float RangeMiddle(float minimum, float maximum) {
+    return 0.5f * (minimum + maximum) + (maximum <= minimum ? kPi : 0.0f);
+}
+
+// The entity seen from the deck position's deck point on the unit: the direction to it in the
+// unit's frame as the heading and pitch the camera would take there, against the middle of the
+// position's view ranges.
+MovieCamera::sDeckAim AimFromDeck(SEntity* unit, const sMovieCameraDeck& deck, SEntity* entity) {
     const cMatrix4& world = unit->GetWorldMatrix();
     cVector3 deckPoint;
     TransformPoint(deckPoint, deck.frame.Translation(), world);
@@ -132,8 +143,29 @@ bool DeckSees(SEntity* unit, const sMovieCameraDeck& deck, SEntity* entity) {
     const cVector3 local{cVector3::Dot(d, world.Axis(0)), cVector3::Dot(d, world.Axis(1)),
                          cVector3::Dot(d, world.Axis(2))};
     const cVector3 unit3 = Unit(local);
-    return deck.limits.Contains(-std::atan2(unit3.x, unit3.z), SafeAsin(unit3.y));
+    const float heading = -std::atan2(unit3.x, unit3.z);
+    const float pitch = SafeAsin(unit3.y);
+    const MovieCameraAngleLimits& limits = deck.limits;
+    MovieCamera::sDeckAim aim;
+    aim.vertical = std::fabs(AngleDiff(pitch, RangeMiddle(limits.minPitch, limits.maxPitch)));
+    aim.horizontal = std::fabs(AngleDiff(heading, RangeMiddle(limits.minHeading, limits.maxHeading)));
+    aim.within = limits.Contains(heading, pitch);
+    return aim;
 }
+
+// Whether the entity lies within the view ranges of the deck position on the unit.
+bool DeckSees(SEntity* unit, const sMovieCameraDeck& deck, SEntity* entity) {
+    return AimFromDeck(unit, deck, entity).within;
+}
+
+// A score for a deck position's view of the entity: a random share in [0, 1] from stream 0 (the
+// stream a position-list shot seeds, so replays choose alike), 42 within the view ranges, less
+// the aim error.
+float DeckScore(const MovieCamera::sDeckAim& aim) {
+    return RandomFloat(0, 0.0f, 1.0f) + (aim.within ? 42.0f : 0.0f) - Length2(aim.vertical, aim.horizontal);
+}
+
+constexpr float kNoScore = -1e10f;
 
 } // namespace
 
@@ -856,10 +888,10 @@ void MovieCamera::Steer(float dt) {
     liveInput.ClearButtons();
     const sMovieCameraInput& in = latchedInput;
 
-    // Target cycling and the secondary-target choice need the local player's unit lists, which
-    // the camera cannot reach yet: the buttons only start their cooldown and sub-mode.
+    if (in.previousTarget || in.nextTarget) CycleTarget(in.previousTarget);
     if (in.pickSecondary && secondaryCooldown <= 0.0f && (mode == 1 || mode == 2)) {
         secondaryCooldown = 1.0f;
+        ChooseSecondaryTarget();
         if (mode == 1 && modeArg % 2 == 0) modeArg += 1;
     } else if (GetSecondaryTarget() && (mode == 1 || mode == 2) && (in.lookX != 0.0f || in.lookY != 0.0f)) {
         SetSecondaryTarget(nullptr, false);
@@ -1465,6 +1497,153 @@ void MovieCamera::NavigateDeck() {
     SEntity* secondary = GetSecondaryTarget();
     if (secondary && !DeckSees(target, decks[static_cast<size_t>(found)], secondary))
         SetSecondaryTarget(nullptr, false);
+}
+
+MovieCamera::sDeckAim MovieCamera::DeckAimError(int32_t index, SEntity* entity) {
+    SEntity* target = GetTarget();
+    if (!target || !entity || index < 0) return {};
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    if (index >= static_cast<int32_t>(decks.size())) return {};
+    return AimFromDeck(target, decks[static_cast<size_t>(index)], entity);
+}
+
+int32_t MovieCamera::ChooseDeckForEntity(SEntity* entity) {
+    SEntity* target = GetTarget();
+    std::vector<sMovieCameraDeck> decks;
+    if (target) host.DeckPositions(target, decks);
+    if (decks.empty()) return -1;
+    int32_t best = -1;
+    float bestScore = kNoScore;
+    for (int32_t i = 0; i < static_cast<int32_t>(decks.size()); ++i) {
+        const float score = DeckScore(DeckAimError(i, entity));
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    if (best >= 0) SelectDeckPosition(best);
+    return best;
+}
+
+int32_t MovieCamera::ChooseDeckInGroup(const std::string& group) {
+    SEntity* target = GetTarget();
+    if (!target || !target->IsType(5)) return -1;
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    std::vector<int32_t> members;
+    host.DeckGroup(target, group, members);
+    if (decks.empty() || members.empty()) return -1;
+    SEntity* secondary = GetSecondaryTarget();
+    int32_t best = -1;
+    float bestScore = kNoScore;
+    for (const int32_t i : members) {
+        const float score = secondary ? DeckScore(DeckAimError(i, secondary)) : RandomFloat(0, 0.0f, 1.0f);
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void MovieCamera::PickCutDeckPosition(const std::string& group, SEntity* entity, SEntity* other) {
+    SetTarget(entity);
+    SetSecondaryTarget(other, false);
+    mode = 2;
+    modeArg = ChooseDeckInGroup(group);
+    ApplyMode(false);
+    LogMode();
+}
+
+int32_t MovieCamera::FindDeckPosition(SEntity* entity, const std::string& name) {
+    if (!entity || !entity->IsType(5)) return -1;
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(entity, decks);
+    for (size_t i = 0; i < decks.size(); ++i)
+        if (strcasecmp(decks[i].name.c_str(), name.c_str()) == 0) return static_cast<int32_t>(i);
+    return -1;
+}
+
+// --- Target choice ---
+
+void MovieCamera::CycleTarget(bool backwards) {
+    std::array<std::vector<SEntity*>, 3> lists;
+    host.LocalUnitLists(lists);
+    std::vector<SEntity*> units;
+    for (const auto& list : lists)
+        units.insert(units.end(), list.begin(), list.end());
+    const auto isUnit = [](SEntity* entity) { return entity && entity->IsType(5); };
+    SEntity* current = GetTarget();
+    SEntity* chosen = nullptr;
+    if (!current) {
+        // The first unit of the first list that has entries.
+        for (const auto& list : lists)
+            if (!list.empty()) {
+                const auto found = std::find_if(list.begin(), list.end(), isUnit);
+                if (found != list.end()) chosen = *found;
+                break;
+            }
+    } else {
+        const int32_t n = static_cast<int32_t>(units.size());
+        const auto at = std::find(units.begin(), units.end(), current);
+        int32_t index = at == units.end() ? -1 : static_cast<int32_t>(at - units.begin());
+        for (int32_t steps = 0; steps < n; ++steps) {
+            index += backwards ? -1 : 1;
+            if (index >= n) index = 0;
+            if (index < 0) index = n - 1;
+            if (isUnit(units[static_cast<size_t>(index)])) {
+                chosen = units[static_cast<size_t>(index)];
+                break;
+            }
+        }
+    }
+    SetTarget(chosen);
+}
+
+void MovieCamera::ChooseSecondaryTarget() {
+    SEntity* target = GetTarget();
+    std::array<std::vector<SEntity*>, 3> lists;
+    host.LocalUnitLists(lists);
+    // The enemies of the player's own target, the player's own units for any other.
+    const bool ownTarget = target && target->party == host.LocalParty();
+    std::vector<SEntity*> candidates;
+    for (SEntity* entity : lists[ownTarget ? 1 : 0])
+        if (entity && entity->IsType(5)) candidates.push_back(entity);
+    SEntity* secondary = GetSecondaryTarget();
+    SEntity* chosen = nullptr;
+    if (candidates.empty()) {
+        chosen = nullptr;
+    } else if (secondary) {
+        if (candidates.size() > 1) {
+            const auto at = std::find(candidates.begin(), candidates.end(), secondary);
+            chosen = (at == candidates.end() || at + 1 == candidates.end()) ? candidates.front() : *(at + 1);
+        }
+    } else if (candidates.size() == 1) {
+        chosen = candidates.front();
+    } else {
+        std::vector<sMovieCameraDeck> decks;
+        if (target) host.DeckPositions(target, decks);
+        const bool byDeck = mode == 2 && !decks.empty();
+        const cVector3 from = EntityPosition(target);
+        float bestScore = kNoScore;
+        for (SEntity* candidate : candidates) {
+            float score = -(candidate->GetWorldPosition() - from).Length();
+            if (byDeck) {
+                const sDeckAim aim = DeckAimError(modeArg, candidate);
+                score -= 42.0f * Length2(aim.vertical, aim.horizontal);
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                chosen = candidate;
+            }
+        }
+    }
+    SetSecondaryTarget(chosen, false);
+    if (!chosen || mode != 2 || !target) return;
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    if (!decks.empty() && !DeckAimError(modeArg, chosen).within) ChooseDeckForEntity(chosen);
 }
 
 void MovieCamera::CaptureDeckLimit() {

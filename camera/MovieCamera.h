@@ -1,7 +1,5 @@
 #pragma once
-// Minimal: the hand modes without target cycling, the secondary-target choice and the deck choice
-// by score (they need the local player's unit lists and random streams), and without the
-// editor's markers; callbacks are called without arguments.
+// Minimal: the hand modes without the editor's markers; callbacks are called without arguments.
 //
 // The hand-mode movie camera (type 85) of the movie-camera screen. Scripts pick its mode and
 // targets; every fixed step of 0.05 s it is advanced, its state is kept for placing it between
@@ -190,6 +188,33 @@ public:
     void NavigateDeck();
     // The editor's capture of one angle limit of the current deck position by the first stick.
     void CaptureDeckLimit();
+    // How far the entity lies from the middle of the view ranges of deck position index, seen from
+    // its deck point on the target: (vertical, horizontal), and whether it lies within both
+    // ranges. Zero errors (not within) without a target or for an index past the list.
+    struct sDeckAim {
+        float vertical = 0.0f;
+        float horizontal = 0.0f;
+        bool within = false;
+    };
+    sDeckAim DeckAimError(int32_t index, SEntity* entity);
+    // The deck position with the best view of the entity (a random share, 42 within the view
+    // ranges, less the aim error), selected; -1 for a class without deck positions.
+    int32_t ChooseDeckForEntity(SEntity* entity);
+    // The same choice among the named cut group's positions, toward the secondary target (by the
+    // random share alone without one); not selected. -1 when the target is not a unit, its class
+    // has no deck positions or the group is empty.
+    int32_t ChooseDeckInGroup(const std::string& group);
+    // A cut to a deck position of the group on the entity, looking at the other.
+    void PickCutDeckPosition(const std::string& group, SEntity* entity, SEntity* other);
+    // The index of the entity's deck position of that name (compared without case), -1 when none.
+    int32_t FindDeckPosition(SEntity* entity, const std::string& name);
+
+    // --- Target choice ---
+    // The next (previous) unit of the local player's three lists taken as one sequence.
+    void CycleTarget(bool backwards);
+    // A secondary target for the current one: enemies of the player's own target, else the
+    // player's own units; the next one in turn when one is set.
+    void ChooseSecondaryTarget();
 
     // --- Motion primitives ---
     void LookAt(const cVector3& point);

@@ -5,6 +5,7 @@
 #include "camera/MovieCameraAngles.h"
 #include "core/math/Matrix4.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ public:
     virtual float RealFrameTime() = 0;
     // Calls the mission script's function of that name (a callback of a finished move).
     virtual void CallScript(const std::string& name) = 0;
+    // The deck indexes of the named cut group ("SnittPositions") of the entity's class, none
+    // without such a group.
+    virtual void DeckGroup(SEntity* entity, const std::string& group, std::vector<int32_t>& out) { out.clear(); }
+    // The local player's three unit lists in their order (its party's own, enemy and neutral units)
+    // and its party; no units and -1 without a local player.
+    virtual void LocalUnitLists(std::array<std::vector<SEntity*>, 3>& out) {
+        for (auto& list : out)
+            list.clear();
+    }
+    virtual int32_t LocalParty() { return -1; }
     // The offset a position record that wanders with its parent takes off the parent's frame (a
     // ship's waterline, a plane's camera offset); false for none.
     virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }

@@ -4,11 +4,13 @@
 #include "media/InputActionMap.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptHost.h"
+#include "units/PartyRecon.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
 GIMovieCamera::~GIMovieCamera() {
@@ -81,6 +83,39 @@ void GIMovieCamera::DeckPositions(SEntity* entity, std::vector<sMovieCameraDeck>
         deck.limits = {position.minHorzAngle, position.maxHorzAngle, position.minVertAngle, position.maxVertAngle};
         deck.cutOnly = position.pureSnitt;
     }
+}
+
+void GIMovieCamera::DeckGroup(SEntity* entity, const std::string& group, std::vector<int32_t>& out) {
+    out.clear();
+    const MVehicleClass* vehicleClass = ClassOf(entity);
+    if (!vehicleClass || !vehicleClass->movieCameraPositions) return;
+    const auto& groups = vehicleClass->movieCameraPositions->snittPositions;
+    if (const auto found = groups.find(group); found != groups.end()) out = found->second;
+}
+
+namespace {
+
+const PlayerRecord* LocalRecord() {
+    return g_World && g_World->HasLocalPlayerSlot() ? g_World->LocalPlayerRecord() : nullptr;
+}
+
+} // namespace
+
+void GIMovieCamera::LocalUnitLists(std::array<std::vector<SEntity*>, 3>& out) {
+    for (auto& list : out)
+        list.clear();
+    const PlayerRecord* local = LocalRecord();
+    const PartyRecon* recon = local ? GetPartyRecon(local->party) : nullptr;
+    if (!recon) return;
+    const std::vector<int32_t>* ids[] = {&recon->ownList, &recon->enemyList, &recon->neutralList};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (const int32_t id : *ids[i])
+            if (SEntity* unit = EntityFromGameId(id)) out[i].push_back(unit);
+}
+
+int32_t GIMovieCamera::LocalParty() {
+    const PlayerRecord* local = LocalRecord();
+    return local ? local->party : -1;
 }
 
 void GIMovieCamera::StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) {

@@ -36,6 +36,9 @@ public:
     std::string ClassName(SEntity* entity) override;
     void DeckPositions(SEntity* entity, std::vector<sMovieCameraDeck>& out) override;
     void StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) override;
+    void DeckGroup(SEntity* entity, const std::string& group, std::vector<int32_t>& out) override;
+    void LocalUnitLists(std::array<std::vector<SEntity*>, 3>& out) override;
+    int32_t LocalParty() override;
     bool GroundHeight(const float point[3], float& height) override;
     bool IsPaused() override;
     bool ActionDown(int32_t action) override;

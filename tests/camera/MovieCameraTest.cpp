@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,11 @@ public:
     float BaseFov() override { return 1.0f; }
     float RealFrameTime() override { return realFrameTime; }
     void CallScript(const std::string& name) override { calls.push_back(name); }
+    void DeckGroup(SEntity*, const std::string& group, std::vector<int32_t>& out) override {
+        out = groups.count(group) ? groups[group] : std::vector<int32_t>{};
+    }
+    void LocalUnitLists(std::array<std::vector<SEntity*>, 3>& out) override { out = lists; }
+    int32_t LocalParty() override { return party; }
 
     cMatrix4 gameCamera;
     std::map<SEntity*, float> lengths;
@@ -59,6 +65,9 @@ public:
     float width = 0.0f;
     std::vector<sMovieCameraDeck> decks;
     std::vector<std::vector<float>> stored;
+    std::map<std::string, std::vector<int32_t>> groups;
+    std::array<std::vector<SEntity*>, 3> lists;
+    int32_t party = -1;
 };
 
 sMovieCameraDeck Deck(const char* name, float x, float z, bool cutOnly = false) {
@@ -66,6 +75,14 @@ sMovieCameraDeck Deck(const char* name, float x, float z, bool cutOnly = false) 
     deck.name = name;
     deck.frame.SetTranslation({x, 2.0f, z});
     deck.cutOnly = cutOnly;
+    return deck;
+}
+
+// A deck position at (0, 2, 0) whose horizontal view range is [minHeading, maxHeading] and whose
+// vertical one is [-0.5, 0.5].
+sMovieCameraDeck DeckLooking(const char* name, float minHeading, float maxHeading) {
+    sMovieCameraDeck deck = Deck(name, 0.0f, 0.0f);
+    deck.limits = {minHeading, maxHeading, -0.5f, 0.5f};
     return deck;
 }
 
@@ -684,4 +701,170 @@ TEST_F(MovieCameraTest, ReferenceModesPlaceTheCameraAndLostEntitiesLeaveTheirLas
     camera.SetHandModeDeck(&ship, 0);
     ship.NotifyRemoved();
     EXPECT_EQ(camera.mode, 0);
+}
+
+TEST_F(MovieCameraTest, TheDeckAimErrorMeasuresFromTheMiddleOfTheViewRangesInTheCamerasAngles) {
+    Unit ship("ship", {});
+    // Port looks to the left (middle heading 1.5), starboard to the right (-1.5), the stern's range
+    // wraps past pi (middle pi).
+    host.decks = {DeckLooking("Port", 0.5f, 2.5f), DeckLooking("Starboard", -2.5f, -0.5f),
+                  DeckLooking("Stern", 2.5f, -2.5f)};
+    camera.SetHandModeDeck(&ship, 0);
+    struct Case {
+        cVector3 at;
+        int32_t deck;
+        float vertical, horizontal;
+        bool within;
+    };
+    // A camera looking along +x has the heading -pi/2; 45 degrees up is the pitch pi/4.
+    const Case cases[] = {
+        {{100, 2, 0}, 1, 0.0f, kHalfPi - 1.5f, true},
+        {{100, 2, 0}, 0, 0.0f, kPi - (kHalfPi - 1.5f), false},
+        {{100, 102, 0}, 1, kPi / 4.0f, kHalfPi - 1.5f, false},
+        {{0, 2, -100}, 2, 0.0f, 0.0f, true},
+        {{0, 2, 100}, 2, 0.0f, kPi, false},
+        {{0, 2, 100}, 3, 0.0f, 0.0f, false},
+        {{0, 2, 100}, -1, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        Unit other("other", c.at);
+        const MovieCamera::sDeckAim aim = camera.DeckAimError(c.deck, &other);
+        EXPECT_NEAR(aim.vertical, c.vertical, kEps) << c.deck << " " << c.at.x << " " << c.at.z;
+        EXPECT_NEAR(aim.horizontal, c.horizontal, kEps) << c.deck << " " << c.at.x << " " << c.at.z;
+        EXPECT_EQ(aim.within, c.within) << c.deck << " " << c.at.x << " " << c.at.z;
+    }
+    // Without a target nothing is measured.
+    MovieCamera idle(host, settings);
+    Unit other("other", {100, 2, 0});
+    EXPECT_EQ(idle.DeckAimError(1, &other).horizontal, 0.0f);
+}
+
+TEST_F(MovieCameraTest, ADeckPositionIsChosenForTheViewItGivesAndCutsChooseWithinTheirGroup) {
+    Unit ship("ship", {});
+    host.decks = {DeckLooking("Port", 0.5f, 2.5f), DeckLooking("Starboard", -2.5f, -0.5f),
+                  DeckLooking("Stern", 2.5f, -2.5f)};
+    Unit right("right", {100, 2, 0});
+    Unit astern("astern", {0, 2, -100});
+    camera.SetHandModeDeck(&ship, 0);
+    // Being within a range outweighs any random share.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(camera.ChooseDeckForEntity(&right), 1);
+        EXPECT_EQ(camera.ChooseDeckForEntity(&astern), 2);
+    }
+    EXPECT_EQ(camera.modeArg, 2);
+    EXPECT_EQ(settings.positionName, "Stern");
+    // Within a wide range far off its middle (error 1.4) beats outside a narrow one (error 0.2).
+    host.decks.push_back(DeckLooking("Wide", -3.0f, 0.0f));
+    host.decks.push_back(DeckLooking("Narrow", 0.0f, 0.2f));
+    Unit offBow("offBow", {100.0f * std::sin(0.1f), 2, 100.0f * std::cos(0.1f)});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(camera.ChooseDeckForEntity(&offBow), 3);
+    host.decks.resize(3);
+
+    // The cut to a group's position looks at the other entity from the best of the group.
+    host.groups["Chase"] = {0, 1};
+    for (int i = 0; i < 8; ++i) {
+        camera.PickCutDeckPosition("Chase", &ship, &right);
+        EXPECT_EQ(camera.modeArg, 1);
+    }
+    EXPECT_EQ(camera.mode, 2);
+    EXPECT_EQ(camera.GetSecondaryTarget(), &right);
+    EXPECT_EQ(settings.positionName, "Starboard");
+    // Astern lies in neither of the group's ranges: the smaller error (port's and starboard's
+    // are equal) or the random share decides, but never the stern outside the group.
+    camera.PickCutDeckPosition("Chase", &ship, &astern);
+    EXPECT_TRUE(camera.modeArg == 0 || camera.modeArg == 1) << camera.modeArg;
+    // An unknown group gives index -1: the placement a class length above the unit.
+    camera.PickCutDeckPosition("None", &ship, &right);
+    EXPECT_EQ(camera.modeArg, -1);
+    // A class without deck positions chooses none.
+    host.decks.clear();
+    EXPECT_EQ(camera.ChooseDeckForEntity(&right), -1);
+    EXPECT_EQ(camera.FindDeckPosition(&ship, "port"), -1);
+    host.decks = {DeckLooking("Port", 0.5f, 2.5f), DeckLooking("Starboard", -2.5f, -0.5f)};
+    EXPECT_EQ(camera.FindDeckPosition(&ship, "STARBOARD"), 1);
+}
+
+TEST_F(MovieCameraTest, TargetCyclingRunsThroughThePlayersThreeListsAsOneSequence) {
+    Unit ownA("ownA", {0, 0, 0});
+    Unit ownB("ownB", {10, 0, 0});
+    SEntity notAUnit;
+    Unit enemyC("enemyC", {20, 0, 0});
+    Unit neutralD("neutralD", {30, 0, 0});
+    host.lists = {std::vector<SEntity*>{&ownA, &ownB}, std::vector<SEntity*>{&notAUnit, &enemyC},
+                  std::vector<SEntity*>{&neutralD}};
+    camera.CycleTarget(false);
+    EXPECT_EQ(camera.GetTarget(), &ownA);
+    EXPECT_EQ(camera.mode, 1);
+    const char* forward[] = {"ownB", "enemyC", "neutralD", "ownA"};
+    for (const char* name : forward) {
+        camera.CycleTarget(false);
+        ASSERT_NE(camera.GetTarget(), nullptr);
+        EXPECT_STREQ(camera.GetTarget()->GetName(), name);
+    }
+    camera.CycleTarget(true);
+    EXPECT_EQ(camera.GetTarget(), &neutralD);
+    // The buttons do the same from the steering step.
+    camera.liveInput.nextTarget = true;
+    camera.Steer(MovieCamera::kStep);
+    EXPECT_EQ(camera.GetTarget(), &ownA);
+    camera.liveInput.previousTarget = true;
+    camera.Steer(MovieCamera::kStep);
+    EXPECT_EQ(camera.GetTarget(), &neutralD);
+    // Without a target and an empty first list the second list's first unit is taken.
+    MovieCamera fresh(host, settings);
+    host.lists[0].clear();
+    fresh.CycleTarget(false);
+    EXPECT_EQ(fresh.GetTarget(), &enemyC);
+}
+
+TEST_F(MovieCameraTest, ASecondaryTargetIsTheNearestEnemyOfAnOwnTargetThenTheNextInTurn) {
+    host.party = 0;
+    Unit own("own", {0, 0, 0});
+    own.party = 0;
+    Unit far("far", {0, 0, 500});
+    Unit near("near", {0, 0, 100});
+    far.party = near.party = 1;
+    Unit ownOther("ownOther", {0, 0, 50});
+    ownOther.party = 0;
+    host.lists = {std::vector<SEntity*>{&own, &ownOther}, std::vector<SEntity*>{&far, &near}, std::vector<SEntity*>{}};
+    camera.SetHandModeTargeted(&own, true, true);
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), &near);
+    // Then the next candidate after it, wrapping to the first.
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), &far);
+    // An enemy target takes its candidates from the player's own units.
+    camera.SetTarget(&far);
+    camera.SetSecondaryTarget(nullptr, false);
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), &ownOther);
+    // A single candidate with a secondary target set drops it.
+    host.lists[0] = {&ownOther};
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), nullptr);
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), &ownOther);
+}
+
+TEST_F(MovieCameraTest, OnDeckTheSecondaryTargetWeighsTheAimAndMovesToAPositionThatSeesIt) {
+    host.party = 0;
+    Unit own("own", {0, 0, 0});
+    own.party = 0;
+    host.decks = {DeckLooking("Port", 0.5f, 2.5f), DeckLooking("Starboard", -2.5f, -0.5f)};
+    // Nearer but to port, against farther and dead on the starboard middle (heading -1.5): 42 x
+    // port's aim error of pi/2 + 1.5 outweighs the 100 m.
+    Unit port("port", {-100, 2, 0});
+    Unit starboard("starboard", {200 * std::sin(1.5f), 2, 200 * std::cos(1.5f)});
+    port.party = starboard.party = 1;
+    host.lists = {std::vector<SEntity*>{&own}, std::vector<SEntity*>{&port, &starboard}, std::vector<SEntity*>{}};
+    camera.SetHandModeDeck(&own, 1);
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), &starboard);
+    EXPECT_EQ(camera.modeArg, 1);
+    // Next in turn is the port one, which starboard cannot see: the deck moves to port.
+    camera.ChooseSecondaryTarget();
+    EXPECT_EQ(camera.GetSecondaryTarget(), &port);
+    EXPECT_EQ(camera.modeArg, 0);
+    EXPECT_EQ(settings.positionName, "Port");
 }
