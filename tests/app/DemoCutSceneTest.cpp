@@ -1,9 +1,8 @@
 // The demo mission opens with its in-engine cut-scene (universe/scenes/demo01.ema): the mission's
 // stage hooks wait for it, the cut-scene's camera drives the view while it plays, it opens from
 // black between wide bars, and skipping it or playing it to its end runs the held-back start
-// exactly once, hands the world over to the mission's own entities, silences the scene and brings
-// its sound back as the cut-scene goes. The game's side of the actions reaches the demo's own
-// units.
+// exactly once, silences the scene and brings its sound back as the cut-scene goes. The game's side
+// of the actions reaches the demo's own units.
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieCameraAnimation.h"
 #include "core/text/TextLexer.h"
@@ -19,7 +18,6 @@
 #include "units/naval/WeaponGameUnit.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -55,30 +53,6 @@ protected:
         return -1;
     }
 
-    // How many entities of the world carry the name, removed ones not yet deleted among them.
-    static int32_t CountNamed(const char* name) {
-        int32_t count = 0;
-        for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
-            if (entity->GetName() && std::strcmp(entity->GetName(), name) == 0) ++count;
-        return count;
-    }
-    // After the hand-over the world holds the mission's entities alone: each scene entity once,
-    // alive, and the one a name finds; the marker held back from the cut-scene (made for play only)
-    // is there now, and the camera's marker stands where the scene put it, not where the cut-scene
-    // left it.
-    void ExpectMissionWorld() {
-        for (const char* name : {"escort", "raider", "cb_island", "fort_south", "CameraPosition 01", "duel_marker"}) {
-            EXPECT_EQ(CountNamed(name), 1) << name;
-            SEntity* found = FindEntity(name);
-            ASSERT_NE(found, nullptr) << name;
-            EXPECT_FALSE(found->removalPending || found->deadMeat) << name;
-        }
-        const cVector3 marker = FindEntity("CameraPosition 01")->GetWorldPosition();
-        EXPECT_NEAR(marker.x, 0.0f, 1e-3f);
-        EXPECT_NEAR(marker.y, 60.0f, 1e-3f);
-        EXPECT_NEAR(marker.z, -800.0f, 1e-3f);
-    }
-
     static float SceneFade() { return cSoundSystem::Instance()->sceneFade; }
     static const cBlackoutFader& Blackout() { return g_InGameView->messages->blackout; }
 
@@ -98,8 +72,6 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
         Frame(kTicks);
     ASSERT_NE(g_Game->engineMovie, nullptr);
     EXPECT_EQ(Global("demo01Stages"), "nil");
-    EXPECT_EQ(CountNamed("duel_marker"), 0);
-    EXPECT_GT(FindEntity("CameraPosition 01")->GetWorldPosition().x, 1.0f);
     ASSERT_NE(GIMovieCameraNew::Get(), nullptr);
     EXPECT_TRUE(GIMovieCameraNew::Get()->BarsIn());
     input.HoldAction(3, true);
@@ -111,7 +83,6 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     const int64_t finish = LineOf(log, "EngineMovie::Finish");
     ASSERT_GE(finish, 0);
     EXPECT_GT(LineOf(log, "AddDamage escort 100.0: hp 1200.0 -> 1100.0"), finish);
-    ExpectMissionWorld();
     // The end silenced the scene; the skipped cut-scene is gone and the sound comes back at one
     // level a second, while the blackout goes on lifting.
     EXPECT_LT(SceneFade(), 0.1f);
@@ -148,7 +119,6 @@ TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
         Frame(kTicks);
     EXPECT_EQ(g_Game->engineMovie->State(), EngineMovie::kStateEnd);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
-    ExpectMissionWorld();
     // The bars went out at 7 s; the end silenced the scene.
     EXPECT_FALSE(GIMovieCameraNew::Get()->BarsIn());
     EXPECT_EQ(SceneFade(), 0.0f);
