@@ -23,6 +23,7 @@
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneUnitSource.h"
+#include "world/update/WorldUpdate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -775,6 +776,24 @@ void MSceneLoader::DeferCloudAreas(const WorldParams& scene) {
     deferredClouds.push_back(clouds);
 }
 
+namespace {
+
+// The frames of an empty world step: new entities join and initialise, removals are carried out,
+// the finished entities are marked, and the frames that follow count the marks down until they are
+// deleted, so nothing of the old world is left to be found by name. With settleOnly the frames take
+// no time and delete nothing.
+void SettleWorld(WorldOperator& target, bool settleOnly) {
+    InitNewEntities(settleOnly);
+    target.MarkDeadForDeletion();
+    InitNewEntities(settleOnly);
+    for (int32_t i = 0; i < 3; ++i) {
+        target.Update(0.0f);
+        InitNewEntities(settleOnly);
+    }
+}
+
+} // namespace
+
 void MSceneLoader::RebuildForGame() {
     WorldOperator* target = World();
     if (target) {
@@ -789,6 +808,7 @@ void MSceneLoader::RebuildForGame() {
         }
         for (SEntity* entity : collected)
             entity->Remove(KillReason::kSoft);
+        SettleWorld(*target, false);
     }
     if (g_World) g_World->SetGameMode(kGameModeSingle, false);
     for (const auto& record : sceneRecords) {
@@ -803,6 +823,7 @@ void MSceneLoader::RebuildForGame() {
     SEntity::InitAll(false);
     SEntity::InitAll(false);
     ProcessPendingCommands();
+    if (target) SettleWorld(*target, true);
     ClearSceneEntityRecords();
 }
 

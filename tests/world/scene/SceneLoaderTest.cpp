@@ -17,6 +17,8 @@
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -345,26 +347,46 @@ TEST_F(SceneLoaderModeTest, APrecachedChildIsPlacedThroughItsParentsFrame) {
     EXPECT_EQ(Prepared(), (std::vector<int32_t>{12, 13}));
 }
 
+// The hand-over runs on the game's own world, whose empty frames delete what the movie leaves.
 TEST_F(SceneLoaderModeTest, TheMovieHandsOverToPlayWithTheEntitiesItLeftOut) {
+    game->world.worldObjects = std::make_unique<WorldOperator>();
+    WorldOperator& running = *game->world.worldObjects;
+    running.Init(0);
+    loader->SetWorld(&running);
     game->SetGameMode(kGameModeEngineMovie, true);
     ASSERT_TRUE(
-        LoadText("entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } } "
+        LoadText("entity plain (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } "
+                 "entity child (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 7 1; properties { } } } "
                  "entity path (Path) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { MultiType { } } } "
                  "entity movie (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
                  "MultiType { } GenerateInGame = B true; } } "
                  "entity never (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { "
                  "MultiType { } } }"));
-    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "path"}));
-    SEntity* moviePlain = SEntity::FindByName(&world, "plain");
-    SEntity* path = SEntity::FindByName(&world, "path");
+    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "child", "path"}));
+    SEntity* path = SEntity::FindByName(&running, "path");
+    // Something the cut-scene spawned goes with its world.
+    auto* spawned = new SEntity();
+    spawned->AddToScene(nullptr, &running, cMatrix4::Identity());
+    spawned->SetName("spawned");
     Created().clear();
     loader->RebuildForGame();
     EXPECT_EQ(game->GetGameMode(), kGameModeSingle);
-    // The movie's own entities go; the kept path stays; play gets every entity of its records.
-    EXPECT_TRUE(moviePlain->removalPending || moviePlain->killed);
+    // Play gets every entity of its records, under their parents; the kept path stays.
+    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "child", "movie"}));
+    EXPECT_EQ(FindCreated("child")->parent, "plain");
     EXPECT_FALSE(path->removalPending || path->killed);
-    EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "movie"}));
     EXPECT_TRUE(loader->SceneEntityRecords().empty());
+    // The movie's own entities are deleted, so a name finds the new entity and only that one.
+    std::vector<std::string> names;
+    for (SEntity* e = running.FirstEntity(); e; e = e->nextInWorld)
+        names.push_back(e->GetName() ? e->GetName() : "");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"child", "movie", "path", "plain"}));
+    SEntity* plain = SEntity::FindByName(&running, "plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->removalPending || plain->detached);
+    loader->SetWorld(&world);
+    game->world.worldObjects.reset();
 }
 
 TEST_F(SceneLoaderTest, HiddenEntitiesSpawnAtAPositionKeepingOrTurningTheirRotation) {
