@@ -1,9 +1,8 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; AddPresentPlayers only counts its calls; a sold unit does
-// not send its player to the limbo screen, an entity built from a creation message is not handed
-// to the support manager, and no air base or plane takes its visibility through
-// InheritVisibility yet.
+// behind the message being processed; a sold unit does not send its player to the limbo screen, an
+// entity built from a creation message is not handed to the support manager, and no air base or
+// plane takes its visibility through InheritVisibility yet.
 //
 // The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
 // them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
@@ -202,7 +201,7 @@ public:
     static void CreatePendingEntities();
     static inline cCallCounter pendingCreations;
 
-    // Adds the present players to the entity's replication lists (network role 1).
+    // On the host: every used player slot that does not observe the entity yet starts to.
     static void AddPresentPlayers(SEntity* entity);
     static inline cCallCounter presentPlayerAdds;
     // The network entity's damage handling of a dispatched hit.
