@@ -129,10 +129,15 @@ TEST_F(NetUnitReplication, AClientSteersTheShipWhoseHelmItsPlayerHoldsThroughThe
         result = MMultiPlayer::kDone;
     });
 
-    // The host's own helm input stays on the host.
+    // The host's own helm input stays on the host and only enters the helm's newest entry, even
+    // while nobody holds the helm role.
+    ship.roleAvailable[1] = SGameEntity::kNoOwner;
     ship.SetHelm(1.0f, 0.5f, false);
     pair.Frames(10);
     EXPECT_TRUE(atHost.empty());
+    EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 1.0f);
+    EXPECT_FLOAT_EQ(ship.helm.Current().thrust, 0.0f) << "not taken as a network input";
+    ship.roleAvailable[1] = 1;
 
     // The client applies its input at once and asks the host, which steers the ship by it; the
     // orders are clamped to their limits of 2.
@@ -186,6 +191,22 @@ TEST_F(NetUnitReplication, TheHostsKillReachesTheClientOnceAndKillsItsCopyThere)
     EXPECT_EQ(dead.entityId, ship.Id());
     EXPECT_TRUE(dead.flag);
     EXPECT_EQ(dead.deathReason, static_cast<uint32_t>(KillReason::kExitZone));
+
+    // A death the host hears of by message is told on once too, though its kill follows.
+    MDestroyerShip heard;
+    heard.SetVehicleClass(shipClass.Get());
+    heard.active = true;
+    heard.initialised = true;
+    heard.GetNetEntity()->AddObserver(&guest);
+    MDeadMeatMsg report;
+    report.entityId = heard.Id();
+    report.tick = MNetEntity::GetCurrentTick();
+    int32_t heardResult = 0;
+    MNetEntity::DispatchNetMessage(report, heardResult);
+    EXPECT_TRUE(heard.killed);
+    pair.Frames(10);
+    ASSERT_EQ(atClient.size(), 2u);
+    EXPECT_EQ(static_cast<MDeadMeatMsg&>(*atClient[1]).entityId, heard.Id());
 
     // The client's copy (another ship here, as host and client share this process) dies by the
     // message with the host's reason, and the client tells nobody.
