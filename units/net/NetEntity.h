@@ -124,6 +124,9 @@ public:
     virtual void ComputeSync(MNetObserver& observer) {}
     // Sends the state to the observer and stamps its last sync tick.
     virtual void SendSync(MNetObserver& observer, int32_t segment) {}
+    // A client's report of a unit its player controls, to the host (the host's observer record,
+    // or none); nothing for a unit that sends no such report.
+    virtual void SendOwnerSync(MNetObserver* observer) {}
     // Applies an accepted state message; the unit's own handler when the part has none.
     virtual void OnSyncMessage(MNetEntMsg& message);
     // Sends the creation message to a new observer.
@@ -144,7 +147,8 @@ public:
     // The creation messages of the entities for the players that observe them since the last call.
     static void AnnounceNewObservers();
     // A client's camera report to the host (MT_CAMERA): the world camera's position, view
-    // direction and field of view; the map flag stays clear (no map screen reports it yet).
+    // direction and field of view; the map flag stays clear (no map screen reports it yet). Then
+    // the plane the local player flies and holds the first role of sends its owner report.
     static void SendCamera();
     // The current tick mod 12, written at the end of each pass.
     static inline int32_t rotationSlot = 0;

@@ -11,7 +11,9 @@
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
+#include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
+#include "units/PlayerUnit.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
@@ -254,6 +256,35 @@ TEST_F(NetUnitReplication, APlayerSeatedAfterAUnitWasMadeObservesItFromItsInitOn
     MNetEntity::AddPresentPlayers(&ship);
     EXPECT_EQ(net.Observers().size(), 2u);
     world.players = {};
+}
+
+TEST_F(NetUnitReplication, AClientsFlownPlaneReportsItselfWhileItsPlayerHoldsItsFirstRole) {
+    GameWorld world;
+    world.SetLocalPlayerSlot(1);
+    cNetTestEntity plane;
+    plane.typeCode = EntityType::kPlane;
+    plane.roleOwner[1] = 1;
+    SetPlayerUnit(&plane);
+    MNetEntity::UseSession(&pair.ClientSession(client));
+    MNetEntity::SendCamera();
+    ASSERT_EQ(plane.ownerSyncs.size(), 1u);
+    EXPECT_EQ(plane.ownerSyncs[0], nullptr) << "no observer yet";
+    plane.AddObserver(nullptr);
+    MNetEntity::SendCamera();
+    ASSERT_EQ(plane.ownerSyncs.size(), 2u);
+    EXPECT_EQ(plane.ownerSyncs[1], &plane.Observers().front()) << "the host's record";
+
+    // Another player's first role, a unit that is no plane, the host: no report.
+    plane.roleOwner[1] = 0;
+    MNetEntity::SendCamera();
+    plane.roleOwner[1] = 1;
+    plane.typeCode = EntityType::kShip;
+    MNetEntity::SendCamera();
+    plane.typeCode = EntityType::kPlane;
+    MNetEntity::UseSession(&pair.HostSession());
+    MNetEntity::SendCamera();
+    EXPECT_EQ(plane.ownerSyncs.size(), 2u);
+    SetPlayerUnit(nullptr);
 }
 
 TEST_F(NetUnitReplication, AHostMadeSceneUnitIsAnnouncedAfterTheLoad) {
