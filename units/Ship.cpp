@@ -6,6 +6,8 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/WaterEnvironment.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/ShipMsgs.h"
 #include "physics/PhysicsScene.h"
 #include "scene/3dNode.h"
 #include "script/proptree/PropTree.h"
@@ -14,6 +16,7 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
+#include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/TrafficManager.h"
@@ -264,6 +267,16 @@ void MShip::SetHelm(float thrust, float toTurn, bool boost) {
     command.toTurn = std::clamp(toTurn, command.toTurnMin, command.toTurnMax);
     command.boost = boost;
     PushHelmInput(command);
+    // A client steers its own copy at once; the host runs the ship and takes the helm only from
+    // the player that holds its helm role.
+    const MMultiPlayer* session = MNetEntity::Session();
+    if (session && session->Mode() == MMultiPlayer::kModeClient) {
+        MShipHelmsmanControlMsg control;
+        control.throttle = command.thrust;
+        control.rudder = command.toTurn;
+        control.flag = command.boost;
+        MNetEntity::PostMessage(this, control, 0);
+    }
 }
 
 void MShip::PushHelmInput(const HelmCommand& command) {

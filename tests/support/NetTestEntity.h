@@ -35,6 +35,7 @@ public:
         SendToPlayer(this, observer.player, state);
         observer.lastSyncTick = GetCurrentTick();
     }
+    void SendOwnerSync(MNetObserver* observer) override { ownerSyncs.push_back(observer); }
     void OnSyncMessage(MNetEntMsg& message) override {
         if (const auto* state = dynamic_cast<const MShipSyncMsg*>(&message)) {
             SetLocalPosition(cVector3{state->x, GetWorldPosition().y, state->z});
@@ -55,4 +56,6 @@ public:
     bool force = false;
     std::vector<sSent> sent;
     int32_t applied = 0;
+    // The observer records that each owner report went to (null: none).
+    std::vector<MNetObserver*> ownerSyncs;
 };

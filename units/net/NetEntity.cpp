@@ -259,8 +259,11 @@ bool MNetEntity::IsRemoteStateRecent() const {
     return age < kRecentSteps;
 }
 
-void MNetEntity::AddPresentPlayers(SEntity*) {
+void MNetEntity::AddPresentPlayers(SEntity* entity) {
     presentPlayerAdds.Record();
+    // The part took the players present when it was made; a player seated since then observes
+    // from here on.
+    if (MNetEntity* net = entity ? entity->GetNetEntity() : nullptr) AddSessionObservers(*net);
 }
 
 void MNetEntity::ApplyHit(SEntity* entity, HitRecord& hit) {

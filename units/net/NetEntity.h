@@ -1,9 +1,8 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; AddPresentPlayers only counts its calls; a sold unit does
-// not send its player to the limbo screen, an entity built from a creation message is not handed
-// to the support manager, and no air base or plane takes its visibility through
-// InheritVisibility yet.
+// behind the message being processed; a sold unit does not send its player to the limbo screen, an
+// entity built from a creation message is not handed to the support manager, and no air base or
+// plane takes its visibility through InheritVisibility yet.
 //
 // The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
 // them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
@@ -125,6 +124,9 @@ public:
     virtual void ComputeSync(MNetObserver& observer) {}
     // Sends the state to the observer and stamps its last sync tick.
     virtual void SendSync(MNetObserver& observer, int32_t segment) {}
+    // A client's report of a unit its player controls, to the host (the host's observer record,
+    // or none); nothing for a unit that sends no such report.
+    virtual void SendOwnerSync(MNetObserver* observer) {}
     // Applies an accepted state message; the unit's own handler when the part has none.
     virtual void OnSyncMessage(MNetEntMsg& message);
     // Sends the creation message to a new observer.
@@ -145,7 +147,8 @@ public:
     // The creation messages of the entities for the players that observe them since the last call.
     static void AnnounceNewObservers();
     // A client's camera report to the host (MT_CAMERA): the world camera's position, view
-    // direction and field of view; the map flag stays clear (no map screen reports it yet).
+    // direction and field of view; the map flag stays clear (no map screen reports it yet). Then
+    // the plane the local player flies and holds the first role of sends its owner report.
     static void SendCamera();
     // The current tick mod 12, written at the end of each pass.
     static inline int32_t rotationSlot = 0;
@@ -202,7 +205,7 @@ public:
     static void CreatePendingEntities();
     static inline cCallCounter pendingCreations;
 
-    // Adds the present players to the entity's replication lists (network role 1).
+    // On the host: every used player slot that does not observe the entity yet starts to.
     static void AddPresentPlayers(SEntity* entity);
     static inline cCallCounter presentPlayerAdds;
     // The network entity's damage handling of a dispatched hit.

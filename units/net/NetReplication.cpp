@@ -11,8 +11,10 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "scene/Camera.h"
+#include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 
 #include <cmath>
 #include <numbers>
@@ -144,14 +146,28 @@ void MNetEntity::AnnounceNewObservers() {
 
 void MNetEntity::SendCamera() {
     MMultiPlayer* session = Session();
-    if (!session || session->Mode() != MMultiPlayer::kModeClient || !g_World || !g_World->camera) return;
-    cCamera& camera = *g_World->camera;
-    const cMatrix4& world = camera.GetWorldMatrix();
-    MCameraMsg message;
-    message.position = world.Translation();
-    const cVector3 forward = world.Axis(2);
-    const float length = std::sqrt(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z);
-    if (length > 1e-6f) message.view = {forward.x / length, forward.y / length, forward.z / length};
-    message.fieldOfView = camera.GetFov();
-    session->SendToServer(message);
+    if (!session || session->Mode() != MMultiPlayer::kModeClient || !g_World) return;
+    if (g_World->camera) {
+        cCamera& camera = *g_World->camera;
+        const cMatrix4& world = camera.GetWorldMatrix();
+        MCameraMsg message;
+        message.position = world.Translation();
+        const cVector3 forward = world.Axis(2);
+        const float length = std::sqrt(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z);
+        if (length > 1e-6f) message.view = {forward.x / length, forward.y / length, forward.z / length};
+        message.fieldOfView = camera.GetFov();
+        session->SendToServer(message);
+    }
+    // The plane the local player flies (itself, or the first of a squadron it commands) reports
+    // its own state while the player holds its first role.
+    SEntity* controlled = GetControlledEntity();
+    SEntity* unit = nullptr;
+    if (controlled && controlled->IsType(EntityType::kPlane))
+        unit = controlled;
+    else if (controlled && controlled->IsType(EntityType::kPlaneSquadron))
+        unit = GetPlayerUnit();
+    const SGameEntity* game = unit ? unit->AsGameEntity() : nullptr;
+    MNetEntity* net = unit ? unit->GetNetEntity() : nullptr;
+    if (game && net && game->IsOwnedByLocalPlayer(1))
+        net->SendOwnerSync(net->observers.empty() ? nullptr : &net->observers.front());
 }

@@ -7,10 +7,13 @@
 
 #include "core/RefCounted.h"
 #include "net/messages/CreateMsgs.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
+#include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
+#include "units/PlayerUnit.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
@@ -102,6 +105,186 @@ TEST_F(NetUnitReplication, AShipAnnouncesItselfAndSendsItsState) {
     EXPECT_EQ(syncs[0].entityId, ship.Id());
     EXPECT_NEAR(syncs[0].x, 600.0f, 0.01f) << "within the quantisation step";
     EXPECT_NEAR(syncs[0].z, -600.0f, 0.01f);
+}
+
+TEST_F(NetUnitReplication, AClientSteersTheShipWhoseHelmItsPlayerHoldsThroughTheHost) {
+    MDestroyerShip ship;
+    ship.SetVehicleClass(shipClass.Get());
+    ship.active = true;
+    // The guest's slot (1) holds the helm role.
+    ship.roleAvailable[1] = 1;
+    struct sHelm {
+        uint16_t entityId;
+        float throttle, rudder;
+        bool boost, relay;
+        int32_t senderSlot;
+    };
+    std::vector<sHelm> atHost;
+    pair.HostSession().SetKindHandler(MT_NETENT, [&](MMultiMsg& m, int32_t& result) {
+        if (auto* helm = dynamic_cast<MShipHelmsmanControlMsg*>(&m)) {
+            atHost.push_back({helm->entityId, helm->throttle, helm->rudder, helm->flag, helm->relay,
+                              m.player ? m.player->slotIndex : 8});
+            // Host and client share the ship here: the host's handling shows on it.
+            ship.helm.Init();
+            ship.HandleMessage(*helm);
+        }
+        result = MMultiPlayer::kDone;
+    });
+
+    // The host's own helm input stays on the host and only enters the helm's newest entry, even
+    // while nobody holds the helm role.
+    ship.roleAvailable[1] = SGameEntity::kNoOwner;
+    ship.SetHelm(1.0f, 0.5f, false);
+    pair.Frames(10);
+    EXPECT_TRUE(atHost.empty());
+    EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 1.0f);
+    EXPECT_FLOAT_EQ(ship.helm.Current().thrust, 0.0f) << "not taken as a network input";
+    ship.roleAvailable[1] = 1;
+
+    // The client applies its input at once and asks the host, which steers the ship by it; the
+    // orders are clamped to their limits of 2.
+    MNetEntity::UseSession(&pair.ClientSession(client));
+    ship.SetHelm(3.0f, -0.75f, true);
+    EXPECT_FLOAT_EQ(ship.helm.lastThrust, 2.0f);
+    EXPECT_FLOAT_EQ(ship.helm.lastToTurn, -0.75f);
+    pair.Frames(10);
+    ASSERT_EQ(atHost.size(), 1u);
+    EXPECT_EQ(atHost[0].entityId, ship.Id());
+    EXPECT_FLOAT_EQ(atHost[0].throttle, 2.0f);
+    EXPECT_FLOAT_EQ(atHost[0].rudder, -0.75f);
+    EXPECT_TRUE(atHost[0].boost);
+    EXPECT_FALSE(atHost[0].relay) << "the host keeps the helm to itself";
+    EXPECT_EQ(atHost[0].senderSlot, 1);
+    EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 2.0f);
+    EXPECT_FLOAT_EQ(ship.helm.Written().toTurn, -0.75f);
+
+    // Once the helm is another player's, the guest's input reaches the host and changes nothing.
+    ship.roleAvailable[1] = 0;
+    ship.SetHelm(-1.0f, 0.25f, false);
+    pair.Frames(10);
+    ASSERT_EQ(atHost.size(), 2u);
+    EXPECT_FLOAT_EQ(atHost[1].throttle, -1.0f);
+    EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 0.0f);
+    EXPECT_FLOAT_EQ(ship.helm.Written().toTurn, 0.0f);
+}
+
+TEST_F(NetUnitReplication, TheHostsKillReachesTheClientOnceAndKillsItsCopyThere) {
+    std::vector<std::unique_ptr<MMultiMsg>> atClient;
+    pair.ClientSession(client).SetKindHandler(MT_NETENT, [&](MMultiMsg& m, int32_t& result) {
+        if (m.type == MT_DEADMEAT) atClient.emplace_back(&m);
+        result = m.type == MT_DEADMEAT ? MMultiPlayer::kTaken : MMultiPlayer::kDone;
+    });
+    std::vector<int32_t> atHost;
+    pair.HostSession().SetKindHandler(MT_NETENT, [&](MMultiMsg& m, int32_t& result) {
+        atHost.push_back(m.type);
+        result = MMultiPlayer::kDone;
+    });
+    PlayerRecord& guest = pair.host->game.slots[1];
+    MDestroyerShip ship;
+    ship.SetVehicleClass(shipClass.Get());
+    ship.active = true;
+    ship.GetNetEntity()->AddObserver(&guest);
+    ship.killReason = KillReason::kExitZone;
+    ship.Kill(true);
+    ship.Kill(true);
+    pair.Frames(10);
+    ASSERT_EQ(atClient.size(), 1u) << "one death, told once";
+    auto& dead = static_cast<MDeadMeatMsg&>(*atClient[0]);
+    EXPECT_EQ(dead.entityId, ship.Id());
+    EXPECT_TRUE(dead.flag);
+    EXPECT_EQ(dead.deathReason, static_cast<uint32_t>(KillReason::kExitZone));
+
+    // A death the host hears of by message is told on once too, though its kill follows.
+    MDestroyerShip heard;
+    heard.SetVehicleClass(shipClass.Get());
+    heard.active = true;
+    heard.initialised = true;
+    heard.GetNetEntity()->AddObserver(&guest);
+    MDeadMeatMsg report;
+    report.entityId = heard.Id();
+    report.tick = MNetEntity::GetCurrentTick();
+    int32_t heardResult = 0;
+    MNetEntity::DispatchNetMessage(report, heardResult);
+    EXPECT_TRUE(heard.killed);
+    pair.Frames(10);
+    ASSERT_EQ(atClient.size(), 2u);
+    EXPECT_EQ(static_cast<MDeadMeatMsg&>(*atClient[1]).entityId, heard.Id());
+
+    // The client's copy (another ship here, as host and client share this process) dies by the
+    // message with the host's reason, and the client tells nobody.
+    MDestroyerShip copy;
+    copy.SetVehicleClass(shipClass.Get());
+    copy.active = true;
+    copy.initialised = true;
+    copy.GetNetEntity()->AddObserver(nullptr);
+    dead.entityId = copy.Id();
+    dead.tick = MNetEntity::GetCurrentTick();
+    MNetEntity::UseSession(&pair.ClientSession(client));
+    int32_t result = 0;
+    MNetEntity::DispatchNetMessage(dead, result);
+    EXPECT_TRUE(copy.killed);
+    EXPECT_EQ(copy.killReason, KillReason::kExitZone);
+    pair.Frames(10);
+    EXPECT_TRUE(atHost.empty());
+}
+
+TEST_F(NetUnitReplication, APlayerSeatedAfterAUnitWasMadeObservesItFromItsInitOnce) {
+    GameWorld world;
+    PlayerRecord& own = pair.host->game.slots[0];
+    PlayerRecord& guest = pair.host->game.slots[1];
+    PlayerRecord& late = pair.host->game.slots[2];
+    own.used = true;
+    world.players[0] = &own;
+    MDestroyerShip ship;
+    MNetEntity& net = *ship.GetNetEntity();
+    ASSERT_EQ(net.Observers().size(), 1u);
+    guest.used = true;
+    world.players[1] = &guest;
+    // A record not in use is no present player.
+    late.used = false;
+    world.players[2] = &late;
+    MNetEntity::AddPresentPlayers(&ship);
+    MNetEntity::AddPresentPlayers(&ship);
+    ASSERT_EQ(net.Observers().size(), 2u);
+    EXPECT_EQ(net.Observers()[0].player, &own);
+    EXPECT_EQ(net.Observers()[1].player, &guest);
+    EXPECT_EQ(net.Observers()[1].lastSyncTick, -999999) << "due at once";
+    EXPECT_EQ(net.PendingAnnouncements(), (std::vector<PlayerRecord*>{&own, &guest}));
+    // Only the host hands its entities to players.
+    late.used = true;
+    MNetEntity::UseSession(&pair.ClientSession(client));
+    MNetEntity::AddPresentPlayers(&ship);
+    EXPECT_EQ(net.Observers().size(), 2u);
+    world.players = {};
+}
+
+TEST_F(NetUnitReplication, AClientsFlownPlaneReportsItselfWhileItsPlayerHoldsItsFirstRole) {
+    GameWorld world;
+    world.SetLocalPlayerSlot(1);
+    cNetTestEntity plane;
+    plane.typeCode = EntityType::kPlane;
+    plane.roleOwner[1] = 1;
+    SetPlayerUnit(&plane);
+    MNetEntity::UseSession(&pair.ClientSession(client));
+    MNetEntity::SendCamera();
+    ASSERT_EQ(plane.ownerSyncs.size(), 1u);
+    EXPECT_EQ(plane.ownerSyncs[0], nullptr) << "no observer yet";
+    plane.AddObserver(nullptr);
+    MNetEntity::SendCamera();
+    ASSERT_EQ(plane.ownerSyncs.size(), 2u);
+    EXPECT_EQ(plane.ownerSyncs[1], &plane.Observers().front()) << "the host's record";
+
+    // Another player's first role, a unit that is no plane, the host: no report.
+    plane.roleOwner[1] = 0;
+    MNetEntity::SendCamera();
+    plane.roleOwner[1] = 1;
+    plane.typeCode = EntityType::kShip;
+    MNetEntity::SendCamera();
+    plane.typeCode = EntityType::kPlane;
+    MNetEntity::UseSession(&pair.HostSession());
+    MNetEntity::SendCamera();
+    EXPECT_EQ(plane.ownerSyncs.size(), 2u);
+    SetPlayerUnit(nullptr);
 }
 
 TEST_F(NetUnitReplication, AHostMadeSceneUnitIsAnnouncedAfterTheLoad) {
