@@ -265,6 +265,11 @@ TEST_F(NavigatorBotTest, ATargetOnLandIsAttackedFromTheNearestWaterWithinGunRang
     const cVector2 goal = s.navigator->Core()->steering.goal.point;
     EXPECT_NEAR(goal.x, 0.0f, 0.01f);
     EXPECT_NEAR(goal.y, 1390.0f, 0.01f);
+    // Entering the move again (as after a ram) leaves the goal to the first decision there.
+    command.OnLeave();
+    command.OnEnter();
+    EXPECT_FALSE(command.strategy.goalPlanned);
+    EXPECT_EQ(command.strategy.replanCountdown, 0.0f);
     s.gameUnit->SetCommand(&g_orderKinds.stop, OrderTarget());
     Run(0.1f);
     GetAiMap()->Reset();
