@@ -75,7 +75,7 @@ const char* MNavigatorBot::GetStateName() const {
 }
 
 int32_t MNavigatorBot::GetRoutePointIndex() const {
-    return core ? core->steering.routeProgress[0] : -1;
+    return routePointIndex.load(std::memory_order_relaxed);
 }
 
 bool MNavigatorBot::IsNearRoutePoint(const float point[2]) {
@@ -139,7 +139,8 @@ void MNavigatorBot::TakeOverState(const MNavigatorBot& other, float shiftX, floa
 }
 
 void MNavigatorBot::Plan(float elapsed) {
-    if (core) core->Plan(elapsed);
+    // The attacks hold a submarine at periscope depth in its attack mode.
+    if (core) core->Plan(elapsed, current && current->KeepsSubmerged());
 }
 
 void MNavigatorBot::OnShipContact(MShip* other, int32_t side) {
@@ -190,7 +191,7 @@ void MNavigatorBot::Update(float dt) {
     steering.shipAhead = false;
     steering.torpedoAhead = false;
     if (decide) {
-        core->Plan(accumulated);
+        Plan(accumulated);
         current->Update(accumulated);
         accumulated = 0.0f;
         decisionInterval = static_cast<float>(current->GetDecisionSteps()) * NavigatorCommand::kStepTime;
@@ -219,6 +220,7 @@ void MNavigatorBot::Update(float dt) {
     core->reportTorpedo = steering.torpedoAhead;
     core->reportShip = steering.shipAhead;
     core->ReportTick(dt);
+    routePointIndex.store(steering.routeProgress[0], std::memory_order_relaxed);
 }
 
 void MNavigatorBot::KeepStation(float dt) {

@@ -8,6 +8,7 @@
 #include "core/math/Vector3.h"
 #include "units/Bot.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -39,7 +40,8 @@ public:
     // The table name of the current command; the empty text without one.
     const char* GetStateName() const;
     NavigatorCommand* CurrentCommand() const { return current; }
-    // The route point the steering heads for; -1 without a route.
+    // The route point the steering heads for; -1 without a route. Other ships' jobs ask it (an
+    // attacker planning its goal), so it is the value the bot published at the end of its step.
     int32_t GetRoutePointIndex() const;
     // Forwards to the current command.
     bool IsNearRoutePoint(const float point[2]);
@@ -82,6 +84,7 @@ private:
     NavigatorCommand* current = nullptr;
     float decisionInterval = 0.0f;
     float accumulated = 0.0f;
+    std::atomic<int32_t> routePointIndex{-1};
 };
 
 // Makes the navigator of a ship (null without a ship).

@@ -1,4 +1,5 @@
 #include "ai/ship/AttackMoveCommand.h"
+#include "ai/NavigatorBot.h"
 
 #include "ai/map/ZoneGroup.h"
 #include "ai/ship/KamikazeAttackCommand.h"
@@ -20,6 +21,7 @@
 #include "units/VehicleFiring.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClass.h"
 #include "units/devices/Gun.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipGameUnit.h"
@@ -29,6 +31,8 @@
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <algorithm>
@@ -170,6 +174,9 @@ void AttackMoveCommand::EnterState(State state) {
         strategy.wanderSector = AttackStrategy::kNoWanderSector;
         curveCountdownA = curveCountdownB = -1.0f;
         DecideSituation(0.0f);
+        // The first decision in the state plans the goal again, from where the ship is then.
+        strategy.replanCountdown = 0.0f;
+        strategy.goalPlanned = false;
         strategy.chosenHeading = strategy.finalHeading = strategy.ownHeading;
         {
             // A rocket ship keeps its range band instead of closing in.
@@ -270,9 +277,18 @@ void AttackMoveCommand::DecideSituation(float t) {
     f.buildingTarget = target && target->IsType(UnitType::kCommandBuilding);
     f.unattackableSubmarine = false;
     if (shipTarget) {
+        // A ship whose own route has not come as deep as ours may lie where we cannot go: the goal
+        // is its position pushed out of our zones, and a hunt does not start over such a detour.
+        goalPoint = core.lastKnownTarget;
+        bool detour = false;
+        const auto* targetShip = static_cast<const MShip*>(target);
+        if (targetShip->navigator && targetShip->navigator->GetRoutePointIndex() < cls->avoidZoneGeneral) {
+            const cVector2 pushed = AttackStrategy::ShipTargetGoal(Flat(core.lastKnownTarget), s.zones, detour);
+            goalPoint = cVector3{pushed.x, 0.0f, pushed.y};
+        }
         const float hunt = f.turnRadius * (s.mode == AttackStrategy::kModeSubmarineHunt ? 2.1f : 1.9f);
-        if (!ship->IsType(UnitType::kSubmarine) && target->IsType(UnitType::kSubmarine) && !cls->IsSmallCraft() &&
-            s.currentRange < hunt) {
+        if (!ship->IsType(UnitType::kSubmarine) && target->IsType(UnitType::kSubmarine) && !detour &&
+            !cls->IsSmallCraft() && s.currentRange < hunt) {
             s.mode = AttackStrategy::kModeSubmarineHunt;
             s.freeWaterLength = FloatMin(s.freeWaterLength, s.currentRange);
         } else {
@@ -298,9 +314,7 @@ void AttackMoveCommand::DecideSituation(float t) {
     } else {
         s.mode = AttackStrategy::kModeNormal;
     }
-    if (shipTarget) {
-        goalPoint = core.lastKnownTarget;
-    } else if (!s.goalPlanned) {
+    if (!shipTarget && !s.goalPlanned) {
         s.goalPlanned = true;
         s.replanCountdown = FloatMax(s.replanCountdown, 1.0f);
         PlanGoal(dynamic_cast<MCommandBuilding*>(target));
@@ -515,6 +529,10 @@ void AttackMoveCommand::PlanGoal(MCommandBuilding* building) {
     const int32_t depth = cls ? cls->avoidZoneGeneral : 0;
     const cVector3 position = ship->GetWorldPosition();
     goalPoint = core.lastKnownTarget;
+    if (strategy.mode == AttackStrategy::kModeNormal || strategy.mode == AttackStrategy::kModeFriendlyBuilding) {
+        PlanFreePoint(building);
+        return;
+    }
     if (!building) return;
     if (strategy.mode == AttackStrategy::kModeBuildingApproach) {
         goalPoint = building->GetLandingApproachPosition(position, depth);
@@ -540,6 +558,31 @@ void AttackMoveCommand::PlanGoal(MCommandBuilding* building) {
     message.secondId = static_cast<uint16_t>(building->Id());
     MNetEntity::PostMessage(ship, message,
                             MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+}
+
+void AttackMoveCommand::PlanFreePoint(MCommandBuilding* building) {
+    // A target on land: the goal is the nearest water it can be fought from.
+    const ZoneGroup* zones = strategy.zones;
+    ZoneOutline* zone = zones ? zones->FindZoneContaining(Flat(goalPoint)) : nullptr;
+    if (!zone) return;
+    MShip* ship = core.ship;
+    SEntity* target = core.targetEntity;
+    float raise = 50.0f;
+    if (target && target->IsType(UnitType::kVehicle))
+        if (const MVehicleClass* cls = static_cast<MVehicle*>(target)->VehicleClass())
+            raise = FloatMax(raise, cls->height);
+    cVector3 from = core.targetHolder.lastPoint;
+    from.y += raise;
+    const bool friendlyBuilding = building && strategy.mode == AttackStrategy::kModeFriendlyBuilding;
+    const float reach = AttackStrategy::FreePointReach(ship->maxGunRange, friendlyBuilding,
+                                                       building ? static_cast<float>(building->captureRange) : 0.0f);
+    const auto blocked = [](const cVector3& a, const cVector3& b) {
+        HitRecord hit;
+        return WorldOperator::QuerySegment(a, b, hit, nullptr, EntityType::kLandscape);
+    };
+    cVector2 free;
+    if (AttackStrategy::FreePointOutsideZone(from, *zone, reach, Flat(ship->GetWorldPosition()), blocked, free))
+        goalPoint = cVector3{free.x, 0.0f, free.y};
 }
 
 bool AttackMoveCommand::LandingCandidate(MShip& candidate, MCommandBuilding& building) {

@@ -48,6 +48,8 @@ private:
     // The goal of a target that is no ship, by mode: a landing ship's landing place (reserved
     // now; close to it, the landing starts), a building's approach point, else the target.
     void PlanGoal(MCommandBuilding* building);
+    // Modes 0 and 2: a target point inside a zone of our depth moves to free water within reach.
+    void PlanFreePoint(MCommandBuilding* building);
     // Each ship that would land at the building (the formation's members when ours leads one)
     // asks the server to start landing.
     void PostLandingStarts(MCommandBuilding& building);

@@ -1,10 +1,13 @@
 #include "ai/ship/AttackStrategy.h"
 
+#include "ai/map/ZoneGroup.h"
+
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -337,4 +340,45 @@ int32_t AttackStrategy::BuildingMode(bool ownParty, bool neutral, bool carriesLa
 
 float AttackStrategy::LandingStartDistance(float turnRadius) {
     return std::max(2.5f * turnRadius, 300.0f);
+}
+
+cVector2 AttackStrategy::ShipTargetGoal(const cVector2& lastKnown, const ZoneGroup* zones, bool& detour) {
+    constexpr float kMargin = 25.0f;
+    const cVector2 goal = zones ? zones->PushOut(lastKnown, kMargin, true) : lastKnown;
+    detour = LengthSq2(Sub2(goal, lastKnown)) > 1.0f;
+    return goal;
+}
+
+float AttackStrategy::FreePointReach(float rangeValue, bool friendlyBuilding, float captureRange) {
+    if (friendlyBuilding) return captureRange - 600.0f;
+    return FloatMax(0.6f * rangeValue, rangeValue - 600.0f);
+}
+
+bool AttackStrategy::FreePointOutsideZone(const cVector3& target, const ZoneOutline& zone, float reach,
+                                          const cVector2& ship, const SegmentBlocked& blocked, cVector2& goal) {
+    // Far enough out that the line starts beyond any zone of the playfield.
+    constexpr float kFar = 100000.0f;
+    constexpr float kCandidateOut = 100.0f;
+    constexpr float kCandidateHeight = 60.0f;
+    constexpr float kGoalOut = 10.0f;
+    const cVector2 p{target.x, target.z};
+    float best = FLT_MAX;
+    bool found = false;
+    for (int32_t i = 0; i < ManoeuvreSector::kCount; ++i) {
+        const float heading = ManoeuvreSector::HeadingOf(i);
+        const cVector2 d{std::sin(heading), std::cos(heading)};
+        // From far out towards the target, the first crossing is the zone's outermost one.
+        cVector2 crossing;
+        int32_t edge = -1;
+        if (!zone.ClipSegment(Add2(p, Scale2(d, kFar)), p, crossing, edge)) continue;
+        const cVector2 q = Add2(crossing, Scale2(d, kCandidateOut));
+        if (blocked && blocked(target, cVector3{q.x, kCandidateHeight, q.y})) continue;
+        if (!(std::sqrt(LengthSq2(Sub2(q, p))) < reach)) continue;
+        const float toShip = std::sqrt(LengthSq2(Sub2(q, ship)));
+        if (!(toShip < best)) continue;
+        best = toShip;
+        goal = Add2(crossing, Scale2(d, kGoalOut));
+        found = true;
+    }
+    return found;
 }

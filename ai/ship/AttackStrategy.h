@@ -15,6 +15,7 @@
 
 class NavigatorCore;
 class ZoneGroup;
+class ZoneOutline;
 
 class AttackStrategy {
 public:
@@ -111,6 +112,22 @@ public:
     // The torpedo range: the accurate reach, lowered to k x max(300, the enemy's hit-curve reach)
     // when that is shorter.
     static float LimitTorpedoRange(float accurateReach, float enemyReach, float k);
+    // The goal against a ship target whose own route has not reached our depth: its last known
+    // position pushed 25 beyond the outline of any zone of our depth it lies in. detour tells
+    // whether the point moved (more than 1 m), which keeps a submarine hunt off.
+    static cVector2 ShipTargetGoal(const cVector2& lastKnown, const ZoneGroup* zones, bool& detour);
+    // How far from the target point a free point outside its zone may lie: 0.6 x the range value
+    // or the range value less 600, whichever is more; a friendly building's capture range less 600.
+    static float FreePointReach(float rangeValue, bool friendlyBuilding, float captureRange);
+    // Whether a segment from the target point to a candidate meets a landscape.
+    using SegmentBlocked = std::function<bool(const cVector3& from, const cVector3& to)>;
+    // A target point inside a zone: for each of the 60 sector directions d the zone's outermost
+    // crossing C on that line; the candidate C + 100 d (at height 60) must be seen from the target
+    // point (raised by the caller), lie within reach of it and be the nearest one to the ship. The
+    // goal is then C + 10 d. False, goal untouched, when no direction qualifies.
+    static bool FreePointOutsideZone(const cVector3& target, const ZoneOutline& zone, float reach, const cVector2& ship,
+                                     const SegmentBlocked& blocked, cVector2& goal);
+
     // The escape heading (compass, the heading of the push) and its weight, which grows from 0 at
     // no push to maxWeight at the reference length; a push of length 1 or less gives none.
     static void EscapeOf(const cVector2& push, float reference, float maxWeight, float& heading, float& weight);

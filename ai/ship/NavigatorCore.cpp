@@ -65,7 +65,7 @@ const char* NavigatorCore::CommandName(const NavigatorCommand* command) const {
     return "";
 }
 
-void NavigatorCore::Plan(float elapsed) {
+void NavigatorCore::Plan(float elapsed, bool keepsSubmerged) {
     speedFactor = 1.0f;
     ignoreSpeedFactor = false;
     steering.followerSpacing = false;
@@ -92,9 +92,7 @@ void NavigatorCore::Plan(float elapsed) {
         if (threats) ScanTorpedoes();
         if (ships) ScanShips();
     }
-    // The commands that would keep a submarine down come with the navigator's command set; until
-    // then none does.
-    if (depthHelper) depthHelper->Update(false);
+    if (depthHelper) depthHelper->Update(keepsSubmerged);
     // The switches' defaults for the coming decision; the command may change them.
     steering.torpedoEvasion = true;
     steering.landAvoidance = true;

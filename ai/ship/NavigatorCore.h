@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: the command table's nine commands are names only (the bot maps the ship's order to a goal
-// itself, no command keeps a submarine down for the depth helper) and the submarine attack's tube
-// lists are not there.
-//
 // What a ship's navigator knows of its ship, its target and its surroundings; its planner refreshes
 // the torpedo threats and close ships that the steering and the evasion use every step.
 #include "ai/ship/NavigatorCommand.h"
@@ -42,7 +38,8 @@ public:
 
     // The planner of a decision (elapsed: the time since the last one): the target's last known
     // point, the threat and ship scans on their countdowns and the steering switches' defaults.
-    void Plan(float elapsed);
+    // keepsSubmerged: the current command keeps a submarine down (the depth helper's input).
+    void Plan(float elapsed, bool keepsSubmerged = false);
     // List insertions of the scans; false when the list is full or the entity is not taken.
     bool AddTorpedoThreat(SEntity* torpedo);
     bool AddNearbyShip(MShip* other);

@@ -3,9 +3,9 @@
 // heading, or a point with a throttle), and the machinery that turns a point into a heading round
 // the land of the ship's depth (the zone depths and the two route searches).
 //
-// Minimal: the commands' helm is not there yet: the bot fills the helm's values itself (ahead, no
-// side restriction, the distance to run is the distance to the goal, the route point is never
-// taken as blocked), and nothing reads the feelers' escapes.
+// Minimal: the heading correction gets from the bot neither the helm's side restriction nor a
+// blocked route point, nor the helm's travel mode and distances (it runs ahead, with the distance to
+// the goal as the distance to run).
 #include "ai/ship/CourseProbe.h"
 #include "ai/ship/NavigatorFeelers.h"
 #include "ai/ship/NavigatorRoutes.h"

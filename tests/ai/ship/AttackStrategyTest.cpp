@@ -362,6 +362,86 @@ TEST(AttackStrategyTest, EscapeHeadingAndWeightOfThePush) {
     }
 }
 
+// The island of the goal tests: 200 m square round the origin, counter-clockwise.
+std::unique_ptr<ZoneOutline> Island() {
+    auto outline = std::make_unique<ZoneOutline>(1);
+    outline->Build({{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}, {-5000, -5000, 5000, 5000});
+    return outline;
+}
+
+TEST(AttackStrategyTest, AShipTargetOnOurLandIsSoughtJustOutsideItAndCountsAsADetour) {
+    ZoneGroup zones(1);
+    zones.AddOutline(Island());
+    bool detour = false;
+    // 10 m inside the north shore: to the shore and 25 beyond along its normal, which at the
+    // shore's middle is blended from its corners' diagonal normals (0.7071 long).
+    cVector2 goal = AttackStrategy::ShipTargetGoal({0.0f, 90.0f}, &zones, detour);
+    EXPECT_NEAR(goal.x, 0.0f, kEps);
+    EXPECT_NEAR(goal.y, 117.6777f, kEps);
+    EXPECT_TRUE(detour);
+    // In open water, or without zones, the point stays and no detour is made.
+    goal = AttackStrategy::ShipTargetGoal({0.0f, 300.0f}, &zones, detour);
+    EXPECT_NEAR(goal.y, 300.0f, kEps);
+    EXPECT_FALSE(detour);
+    goal = AttackStrategy::ShipTargetGoal({0.0f, 90.0f}, nullptr, detour);
+    EXPECT_NEAR(goal.y, 90.0f, kEps);
+    EXPECT_FALSE(detour);
+}
+
+TEST(AttackStrategyTest, ATargetOnLandIsFoughtFromTheNearestSeenWaterWithinReach) {
+    const auto island = Island();
+    // The target in the island's middle, the ship 1 km south.
+    const cVector3 target{0.0f, 50.0f, 0.0f};
+    const cVector2 ship{0.0f, -1000.0f};
+    std::vector<cVector3> asked;
+    const auto open = [&asked](const cVector3& from, const cVector3& to) {
+        asked.push_back(from);
+        asked.push_back(to);
+        return false;
+    };
+    struct Case {
+        float reach;
+        // The south candidate's line of sight is cut.
+        bool southHidden;
+        bool found;
+        float x, y;
+    };
+    // South (sector 30) the shore is 100 m off and its candidate 200 m; the next sectors' candidates
+    // lie 200.55 m off and 800.82 m from the ship, the south one 800 m. With the south one hidden the
+    // first of its two equal neighbours (sector 29, 174 degrees) wins: shore (10.51, -100), goal 10 m
+    // beyond it.
+    const Case cases[] = {
+        {201.0f, false, true, 0.0f, -110.0f},
+        {200.0f, false, false, 7.0f, 7.0f},
+        {1000.0f, true, true, 11.5557f, -109.9452f},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        const auto blocked = [&](const cVector3& from, const cVector3& to) {
+            open(from, to);
+            return c.southHidden && std::fabs(to.x) < 0.01f && to.z < 0.0f;
+        };
+        cVector2 goal{7.0f, 7.0f};
+        EXPECT_EQ(AttackStrategy::FreePointOutsideZone(target, *island, c.reach, ship, blocked, goal), c.found)
+            << c.reach;
+        EXPECT_NEAR(goal.x, c.x, 1e-3f) << c.reach;
+        EXPECT_NEAR(goal.y, c.y, 1e-3f) << c.reach;
+    }
+    // The sight line runs from the raised target to the candidate 60 m up: the south one at 200 m.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_FLOAT_EQ(asked[0].y, 50.0f);
+    const cVector3& south = asked[2 * 30 + 1];
+    EXPECT_NEAR(south.x, 0.0f, kEps);
+    EXPECT_FLOAT_EQ(south.y, 60.0f);
+    EXPECT_NEAR(south.z, -200.0f, kEps);
+}
+
+TEST(AttackStrategyTest, TheFreePointsReachByRangeValueOrCaptureRange) {
+    EXPECT_FLOAT_EQ(AttackStrategy::FreePointReach(2000.0f, false, 0.0f), 1400.0f);
+    EXPECT_FLOAT_EQ(AttackStrategy::FreePointReach(1000.0f, false, 0.0f), 600.0f);
+    EXPECT_FLOAT_EQ(AttackStrategy::FreePointReach(2000.0f, true, 1500.0f), 900.0f);
+}
+
 } // namespace
 
 TEST(AttackStrategyTest, ABuildingsModeByPartyLandingShipsFreePlaceAndRange) {

@@ -4,6 +4,8 @@
 #include "../../units/naval/ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
+#include "ai/map/AiMap.h"
+#include "ai/map/ZoneGroup.h"
 #include "ai/ship/AttackMoveCommand.h"
 #include "ai/ship/FollowCommand.h"
 #include "ai/ship/KamikazeAttackCommand.h"
@@ -93,6 +95,23 @@ TEST_F(NavigatorBotTest, EachOrderTypeSelectsItsCommand) {
     EXPECT_TRUE(sub->navigator->CurrentCommand()->KeepsSubmerged());
 }
 
+TEST_F(NavigatorBotTest, TheAttacksHoldASubmarineAtPeriscopeDepthInItsAttackMode) {
+    MSubmarine& boat = Submarine(0.0f, 0.0f);
+    // At periscope depth: level 1 and within 2.5 m of its height (the boat lies at 0).
+    boat.depthLevel = 1;
+    boat.depthHeights[1] = -2.0f;
+    UnitOrderKinds& k = g_orderKinds;
+    const struct {
+        const UnitOrderType* order;
+        int32_t mode;
+    } cases[] = {{&k.cruise, 0}, {&k.moveto, 0}, {&k.artillery, 1}};
+    for (const auto& c : cases) {
+        boat.navigator->ChooseCommand(c.order);
+        boat.navigator->Plan(0.25f);
+        EXPECT_EQ(boat.attackMode, c.mode) << boat.navigator->GetStateName();
+    }
+}
+
 TEST_F(NavigatorBotTest, ANewBotDecidesAtOnceAndThenAtItsCommandsInterval) {
     MDestroyerShip& s = Launch();
     MNavigatorBot& bot = *s.navigator;
@@ -159,6 +178,101 @@ TEST_F(NavigatorBotTest, TheAttackMoveDecisionTakesTheWeightsAndRangeOfTheShipsS
     EXPECT_EQ(w.wander, 26.0f);
     EXPECT_EQ(w.wanderRange, 0.27f);
     EXPECT_EQ(w.scriptedRange, 1234.0f);
+}
+
+TEST_F(NavigatorBotTest, AnEnemyShipOnLandOfOurDepthIsAttackedFromJustOffTheShore) {
+    // The enemy 1.5 km ahead lies 50 m inside the south shore of a zone of our depth.
+    auto shoal = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
+    shoal->Build({{-100, 1450}, {100, 1450}, {100, 1700}, {-100, 1700}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->Reset();
+    GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(shoal));
+    MDestroyerShip& s = Launch();
+    MDestroyerShip enemy;
+    enemy.SetVehicleClass(shipClass.Get());
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 1500.0f});
+    enemy.SetLocalMatrix(pose);
+    enemy.maxHP = enemy.hp = 1000.0f;
+    enemy.active = true;
+    enemy.party = 1;
+    enemy.CreateHull(scene.get());
+    enemy.StoreTransform();
+    // A navigated enemy whose route has not come to our depth (none yet) may sit where we cannot
+    // follow: the goal is its position pushed out of the zone across the nearer shore, 25 m along
+    // the shore's normal blended from its corners' (0.7071 of it at the shore's middle).
+    enemy.navigator = CreateNavigatorBot(&enemy);
+    s.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&enemy)));
+    Run(0.5f);
+    auto& command = static_cast<AttackMoveCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kAttackMove));
+    ASSERT_EQ(command.CurrentState(), AttackMoveChoice::kMove);
+    const cVector2 goal = s.navigator->Core()->steering.goal.point;
+    EXPECT_NEAR(goal.x, 0.0f, 0.01f);
+    EXPECT_NEAR(goal.y, 1432.3223f, 0.01f);
+    GetAiMap()->Reset();
+}
+
+TEST_F(NavigatorBotTest, ASubmarineHuntDoesNotStartOverADetourRoundOurLand) {
+    MDestroyerShip& s = Launch();
+    MSubmarine& boat = Submarine(0.0f, 0.0f);
+    // On the surface one turning radius ahead: close enough to hunt (below 1.9 of it).
+    const float turn = shipClass->GetTurnRadius();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, 5.0f, turn});
+    boat.SetLocalMatrix(pose);
+    boat.maxHP = boat.hp = 500.0f;
+    boat.active = true;
+    boat.party = 1;
+    boat.StoreTransform();
+    s.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&boat)));
+    Run(0.5f);
+    auto& command = static_cast<AttackMoveCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kAttackMove));
+    ASSERT_EQ(command.CurrentState(), AttackMoveChoice::kMove);
+    EXPECT_EQ(command.strategy.mode, AttackStrategy::kModeSubmarineHunt);
+    // The boat turns out to lie in a shoal of our depth: the goal moves off it, and no hunt.
+    auto shoal = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
+    shoal->Build({{-60, turn - 40}, {60, turn - 40}, {60, turn + 80}, {-60, turn + 80}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->Reset();
+    GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(shoal));
+    Run(0.5f);
+    EXPECT_EQ(command.strategy.mode, AttackStrategy::kModeNormal);
+    EXPECT_LT(s.navigator->Core()->steering.goal.point.y, turn - 40.0f);
+    GetAiMap()->Reset();
+}
+
+TEST_F(NavigatorBotTest, ATargetOnLandIsAttackedFromTheNearestWaterWithinGunRange) {
+    // Something on an island 1.5 km ahead: land from 1400 to 1600 m, 200 m wide.
+    auto island = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
+    island->Build({{-100, 1400}, {100, 1400}, {100, 1600}, {-100, 1600}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->Reset();
+    GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(island));
+    MDestroyerShip& s = Launch();
+    s.maxGunRange = 2000.0f;
+    MVehicle post;
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, 10.0f, 1500.0f});
+    post.SetLocalMatrix(pose);
+    post.party = 1;
+    post.maxHP = post.hp = 100.0f;
+    post.active = true;
+    post.UpdateWorldMatrix();
+    s.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&post)));
+    Run(0.5f);
+    ASSERT_STREQ(s.navigator->GetStateName(), "attackmove");
+    auto& command = static_cast<AttackMoveCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kAttackMove));
+    ASSERT_EQ(command.CurrentState(), AttackMoveChoice::kMove);
+    EXPECT_EQ(command.strategy.mode, AttackStrategy::kModeNormal);
+    // The south shore faces the ship: 10 m off it, straight between the ship and the target.
+    const cVector2 goal = s.navigator->Core()->steering.goal.point;
+    EXPECT_NEAR(goal.x, 0.0f, 0.01f);
+    EXPECT_NEAR(goal.y, 1390.0f, 0.01f);
+    // Entering the move again (as after a ram) leaves the goal to the first decision there.
+    command.OnLeave();
+    command.OnEnter();
+    EXPECT_FALSE(command.strategy.goalPlanned);
+    EXPECT_EQ(command.strategy.replanCountdown, 0.0f);
+    s.gameUnit->SetCommand(&g_orderKinds.stop, OrderTarget());
+    Run(0.1f);
+    GetAiMap()->Reset();
 }
 
 // Eight destroyers 40 m apart in two columns, stepped as the world steps them: each ship's navigator
