@@ -292,15 +292,21 @@ TEST_F(StrafeCmdTest, TheFiringRunLeadsTheSpotByTheBulletsFlightAndBreaksOffATar
     MBulletClass bullet(1, cString("bullet"));
     bullet.v0 = 700.0f;
     GetDeviceClass(1, false)->fireModes.At(0)->bulletClass = &bullet;
+    // Inside the turn radius a target more than 0.75 x m off the nose breaks the run too: one
+    // 0.8 x its forward offset below, at 0.9 x the radius (0.75 x its distance is 0.96 x forward).
+    const float inside = 0.9f * cls->turnRadius;
     const struct {
         float altitude;
         float ahead;
-        // m: the larger of the target's forward offset and 0.75 of its distance; 0 for a break.
+        // m: the larger of the target's forward offset and 0.75 of its distance; 0 when the
+        // target is behind.
         float m;
+        bool breaks;
     } cases[] = {
-        {400.0f, 700.0f, 700.0f},                                     // forward 700 > 0.75 x 806
-        {1000.0f, 800.0f, 0.75f * std::sqrt(800.0f * 800.0f + 1e6f)}, // 0.75 x 1280.6 > 800
-        {400.0f, -300.0f, 0.0f},                                      // behind the plane
+        {400.0f, 700.0f, 700.0f, false},                                     // forward 700 > 0.75 x 806
+        {1000.0f, 800.0f, 0.75f * std::sqrt(800.0f * 800.0f + 1e6f), false}, // 0.75 x 1280.6 > 800
+        {0.8f * inside, inside, inside, true},
+        {400.0f, -300.0f, 0.0f, true}, // behind the plane
     };
     for (const auto& c : cases) {
         NetShip ship({0.0f, 0.0f, c.ahead});
@@ -308,20 +314,20 @@ TEST_F(StrafeCmdTest, TheFiringRunLeadsTheSpotByTheBulletsFlightAndBreaksOffATar
         MakeSquadron({plane}, nullptr);
         squadron->attackMode = 2;
         GetDeviceClass(1, false)->CreateEntity(0).release()->SetParent(plane);
-        StrafeCmd strafe(plane->PilotBot(), &ship);
+        // A short too-close distance, so that the target inside the turn radius is not too close.
+        StrafeParams params;
+        params.tooCloseDistance = 50.0f;
+        StrafeCmd strafe(plane->PilotBot(), &ship, params);
         const float muzzle = 700.0f;
         ASSERT_FLOAT_EQ(plane->GetSlowestBulletSpeed(), muzzle);
-        ASSERT_LT(cls->turnRadius, 960.0f);
+        ASSERT_LT(cls->turnRadius, 700.0f);
+        // Not too close: only the turn-radius test or a target behind can break the run.
+        ASSERT_GT(inside, strafe.TooCloseDist());
         RunState(strafe, StrafeCmd::kAim);
         // The next choice keeps the run or breaks it off at once.
         strafe.Update(kStep);
-        if (c.m > 0.0f) {
-            EXPECT_NEAR(strafe.Tracker().projectionTime, c.m / muzzle, 1e-3f * c.m / muzzle) << c.ahead;
-            EXPECT_STREQ(strafe.CurrentStateName(), StrafeCmd::kAim) << c.ahead;
-        } else {
-            EXPECT_FLOAT_EQ(strafe.Tracker().projectionTime, 0.0f);
-            EXPECT_STREQ(strafe.CurrentStateName(), StrafeCmd::kGoAway);
-        }
+        EXPECT_NEAR(strafe.Tracker().projectionTime, c.m / muzzle, 1e-3f * c.m / muzzle) << c.ahead;
+        EXPECT_STREQ(strafe.CurrentStateName(), c.breaks ? StrafeCmd::kGoAway : StrafeCmd::kAim) << c.ahead;
     }
     // The guns go with their planes, before their class.
     squadron.reset();
@@ -398,6 +404,9 @@ TEST_F(StrafeCmdTest, TheAttackLineRisesAtItsAngleToTheSquadronsHeightAndAnEarly
     squadron->SetScriptAttackAltitude(700.0f);
     strafe.OnActivate();
     EXPECT_FLOAT_EQ(squadron->attackAltitude, 700.0f);
+    // Taken up once, it is still fresh for half a second.
+    strafe.OnActivate();
+    EXPECT_FLOAT_EQ(squadron->attackAltitude, 700.0f);
 
     // Just after the order the break-away starts a weave or a tight turn over the strafe; once the
     // attack has gone on a while it does not.
@@ -418,4 +427,20 @@ TEST_F(StrafeCmdTest, TheAttackLineRisesAtItsAngleToTheSquadronsHeightAndAnEarly
             EXPECT_TRUE(name == "flikflak" || name == "tightturn") << name;
         }
     }
+
+    // A level bomber of the same class never weaves, and flies 1.4 times the attack line.
+    std::unique_ptr<MPlane> bomber = CreatePlaneOfKind(VehicleKind::LevelBomber, 0);
+    bomber->AttachClass(cls.Get());
+    bomber->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 400.0f, 0.0f}));
+    CPropTree properties;
+    bomber->ReadCreationProperties(&properties);
+    bomber->active = true;
+    MPilotBot& bomberBot = *bomber->PilotBot();
+    StrafeCmd heavy(&bomberBot, &ship);
+    EXPECT_NEAR(heavy.AttackDist(), 1.4f * strafe.AttackDist(), 1e-3f);
+    heavy.Reset();
+    heavy.Update(0.0f);
+    heavy.SwitchState(StrafeCmd::kGoTowards);
+    heavy.SwitchState(StrafeCmd::kGoAway);
+    EXPECT_EQ(bomberBot.CommandCount(), 0);
 }
