@@ -611,6 +611,9 @@ public:
     // The deck elevator takes the plane down only once its wings and gear have stopped moving.
     bool IsReadyForElevator() const;
     MPilotBot* PilotBot() const { return pilotBot.get(); }
+    // The pilot's commands hear of the hit first (an attack may break off under fire), then the
+    // plane takes its damage as any vehicle does.
+    bool HandleHit(HitRecord& hit) override;
     const PlaneControlEstimator& ControlEstimator() const { return controlEstimator; }
 
     // --- Fields ---

@@ -109,6 +109,10 @@ void MPlaneSquadron::CreatePlanes(const CPropTree& properties) {
     membershipChanged = true;
 }
 
+void MPlaneSquadron::ResetSpeedRequest() {
+    if (planeClass && !travelSpeedHold) travelSpeed = planeClass->travelSpeed;
+}
+
 void MPlaneSquadron::Activate() {
     MVehicle::Activate();
     attackMode = 1;

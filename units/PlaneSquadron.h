@@ -252,6 +252,10 @@ public:
     float peakCollectedDamage = 0.0f;
     // The pilots' travel speed (m/s) and altitude (m).
     float travelSpeed = 61.111115f;
+    // A travel speed a script holds survives the pilots' change of command.
+    bool travelSpeedHold = false;
+    // A pilot took up another command: the travel speed goes back to the class's, unless held.
+    void ResetSpeedRequest();
     float travelAltitude = 0.0f;
     // Who chose the travel altitude: a height held by a script, or one a script gave that is still
     // fresh (its timer at or above 0) or just set ("newtravelalt"), stays; a height the pilots chose

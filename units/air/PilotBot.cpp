@@ -292,7 +292,8 @@ bool MPilotBot::Decide(float interval) {
     PopFinished();
     PilotBotCmd* top = TopCommand();
     if (top != before) {
-        // A new top runs at this decision.
+        // A new top runs at this decision, at the speed the squadron flies unless told otherwise.
+        if (MPlaneSquadron* own = Squadron()) own->ResetSpeedRequest();
         if (top) top->OnActivate();
         commandDelay = -1.0f;
     }

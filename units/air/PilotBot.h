@@ -1,7 +1,5 @@
 #pragma once
-// Minimal: "returntobase" (and "land" without a target) builds no command yet, the plane's hits are
-// not offered to its commands, and a change of the top command leaves the squadron's speed request
-// as it is.
+// Minimal: "returntobase" (and "land" without a target) builds no command yet.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
@@ -17,6 +15,7 @@
 #include <vector>
 
 class BotState;
+class HitRecord;
 class MBulletClass;
 class MPlane;
 class MPlaneAwareness;
@@ -95,6 +94,8 @@ public:
     float GetThrowMul(const MBulletClass* projectile) const;
     // Some command, from the top down, lost its target.
     bool AnyTargetLost() const;
+    // The plane was hit: the commands hear of it from the top down, until one takes it.
+    bool OfferHit(const HitRecord& hit);
     // The entity the top command engaged at the last decision, as published for the step that
     // reads it (the copy no step writes now); null for none.
     SEntity* GetEngagedEntity() const;

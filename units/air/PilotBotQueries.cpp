@@ -8,8 +8,8 @@
 #include "units/Plane.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/TakeoffCmd.h"
-#include "world/entity/GameEntity.h"
 #include "world/entity/ClearingEntityLink.h"
+#include "world/entity/GameEntity.h"
 #include "world/update/WorldClock.h"
 
 namespace {
@@ -42,6 +42,12 @@ float MPilotBot::GetThrowMul(const MBulletClass* projectile) const {
 bool MPilotBot::AnyTargetLost() const {
     for (const auto& command : commands)
         if (command->IsTargetLost()) return true;
+    return false;
+}
+
+bool MPilotBot::OfferHit(const HitRecord& hit) {
+    for (const auto& command : commands)
+        if (command && command->OnHit(hit)) return true;
     return false;
 }
 

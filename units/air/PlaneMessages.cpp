@@ -12,6 +12,7 @@
 #include "units/AirBaseRunway.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
+#include "units/air/PilotBot.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/PlaneSync.h"
 #include "units/classes/PlaneClass.h"
@@ -47,6 +48,11 @@ void MPlane::PostChangeState(int32_t newState) {
     message.oldState = static_cast<uint32_t>(flight.planestate) & 7u;
     message.newState = static_cast<uint32_t>(newState) & 7u;
     MNetEntity::PostMessage(this, message, kEveryMachine);
+}
+
+bool MPlane::HandleHit(HitRecord& hit) {
+    if (pilotBot) pilotBot->OfferHit(hit);
+    return MVehicle::HandleHit(hit);
 }
 
 bool MPlane::HandleMessage(const MNetEntMsg& message) {

@@ -72,6 +72,9 @@ public:
     // How far (radians) the guns may turn the nose off the aim direction to lay on a target: the
     // steering tolerance of the next update; 0 lets them only fire along it.
     void SetAimCone(float angle) { steeringTolerance = angle > 0.0f ? 1.0f - std::cos(angle) : 0.0f; }
+    // The point the guns aim at while no gun target turns up (a command that asked for a good
+    // target keeps aiming there).
+    void SetAimPoint(const cVector3& point) { aimPoint = point; }
 
     // The per-decision update (see PilotGunAim.cpp).
     void ComputeLead(float dt);

@@ -37,6 +37,11 @@ constexpr float kDegrees30 = 0.5235988f;
 constexpr float kDegrees50 = 0.87266463f;
 constexpr int32_t kBomberUnitType = 16;
 constexpr int32_t kLargeReconUnitType = 22;
+constexpr int32_t kNavPointType = 65;
+// The firing run's gun aim takes only a target scoring this well.
+constexpr float kAimSearchThreshold = 0.6f;
+// The longest lead the tracker gives the bullets' flight (s).
+constexpr float kLongestLead = 30.0f;
 
 float Random(float lo, float hi) {
     return RandomFloat(1, lo, hi);
@@ -56,6 +61,10 @@ bool Alive(SEntity* target) {
     return target && !target->deadMeat && !target->killed;
 }
 
+const sPilotTuning::sAutoStrafeAngle& GunCones() {
+    return GetPlaneGlobals()->pilot.autoStrafeAngle;
+}
+
 } // namespace
 
 // Lines up on the attack line: towards the target, coming down to the line at the attack angle.
@@ -65,6 +74,7 @@ public:
     void OnEnter() override {
         linedUp = false;
         command.DrawAttackLine();
+        command.Reaim();
     }
     void Update(float) override {
         PilotControls& s = command.controls;
@@ -82,7 +92,10 @@ public:
         float h = -d.y;
         const float line = command.tanAngle * run;
         if (h <= line) h -= std::min(1.5f * h, 0.5f * (line - h));
-        s.SetClimbAngle(run > 0.0f ? std::atan(-h / run) : 0.0f);
+        PilotSteeringHelper steer(plane, 0.0f);
+        steer.Bind(command);
+        steer.SetClimbAngle(-h, run);
+        steer.AimGunsAlongCourse(GunCones().angleStrafe);
     }
     bool linedUp = false;
     float distance = 0.0f;
@@ -110,11 +123,19 @@ public:
         const float m = std::max(local.z, 0.75f * local.Length());
         tooClose = command.tooCloseDist > m;
         breakOff = local.z < 0.0f || 0.85f * command.tooCloseDist > m;
-        const float offAxis = m > 0.0f ? std::sqrt(local.x * local.x + local.y * local.y) / m : 1.0f;
-        const MPlaneClass* cls = plane->Class();
-        if (!breakOff && cls && m < cls->turnRadius) breakOff = offAxis > 0.75f;
-        const float cone = GetPlaneGlobals()->pilot.autoStrafeAngle.angleStrafe;
-        s.SetGunFire(!breakOff && m < command.shootDist && offAxis < std::tan(std::max(cone, 0.0f)));
+        if (!breakOff) {
+            // The spot is led by the slowest bullets' flight to it.
+            const float muzzle = plane->GetSlowestBulletSpeed();
+            command.tracker.projectionTime = muzzle > 0.0f ? std::clamp(m / muzzle, 0.0f, kLongestLead) : 0.0f;
+            const MPlaneClass* cls = plane->Class();
+            if (cls && m > 0.0f && m < cls->turnRadius) breakOff = std::hypot(local.x / m, local.y / m) > 0.75f;
+        }
+        PilotGunAim& guns = command.gunAim;
+        guns.SetAimPoint(target);
+        guns.searchThreshold = kAimSearchThreshold;
+        PilotSteeringHelper steer(plane, 0.0f);
+        steer.Bind(command);
+        steer.AimGunsAlongCourse(GunCones().angleStrafe);
     }
     bool tooClose = false;
     bool breakOff = false;
@@ -154,6 +175,7 @@ public:
         steer.HoldAltitudeAhead(target.y + command.aimAlt, command.shootDist, distance, rate);
         s.SetThrottle(0.98f);
         s.SetAirBrake(0.0f);
+        steer.AimGunsAlongCourse(GunCones().angleMoveTo);
     }
     static constexpr float kInterval = 0.4f;
     float correction = 0.0f;
@@ -195,6 +217,9 @@ public:
         s.SetBank(bank);
         s.SetNosePitch(climb);
         s.SetThrottle(1.0f);
+        s.SetAirBrake(0.0f);
+        command.gunAim.SetAimCone(GunCones().angleGoAway);
+        command.gunAim.SetAimAngles(s.desiredHeading, climb);
         checkTimer -= dt;
         if (checkTimer >= 0.0f) return;
         checkTimer += 1.0f;
@@ -220,9 +245,9 @@ private:
         const MPlaneClass* cls = plane->Class();
         const float maxClimb = cls ? cls->reducedClimbAngle : 0.3f;
         const float height = plane->GetWorldPosition().y;
-        if (command.Target() && height >= 30.0f) {
-            const cVector3 d = command.TargetPoint() - plane->GetWorldPosition();
-            const float a = std::atan2(d.y + command.aimAlt, std::max(Flat(d), 1.0f));
+        if (command.AttackedEntity() && height >= 30.0f) {
+            PilotSteeringHelper steer(plane, 0.0f);
+            const float a = steer.PitchForAltitude(command.TargetPoint().y + command.aimAlt);
             climb = Random(std::min(a, 0.0f), std::min(maxClimb, a + kDegrees10));
         } else {
             climb = maxClimb;
@@ -258,8 +283,11 @@ StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target) : StrafeCmd(bot, target, S
 
 StrafeCmd::StrafeCmd(MPilotBot* bot, SEntity* target, const StrafeParams& params)
     : AttackCmd(kTypeId, bot ? bot->Plane() : nullptr, bot ? bot->Squadron() : nullptr, target, kStateNames),
-      params(params) {
+      params(params), tracker(target), linkedTarget(target && target->IsType(kNavPointType)) {
     SetBot(bot);
+    // The guns fire by the pilot's aiming skill.
+    if (const auto* pilotClass = bot ? dynamic_cast<const MPilotBotClass*>(bot->Class()) : nullptr)
+        gunAim.Configure(pilotClass->Params(bot->level));
     const sPilotTuning& tuning = GetPlaneGlobals()->pilot;
     const MPlaneClass* cls = plane ? plane->Class() : nullptr;
     const float reference = tuning.strafe.referenceSpeed;
@@ -288,8 +316,8 @@ bool StrafeCmd::LargePlane() const {
 
 void StrafeCmd::DrawAttackLine() {
     const MPlaneSquadron* squadron = Squadron();
-    const float attackAltitude = squadron && squadron->travelAltitude > 0.0f
-                                     ? squadron->travelAltitude
+    const float attackAltitude = squadron && squadron->attackAltitude > 0.0f
+                                     ? squadron->attackAltitude
                                      : GetPlaneGlobals()->pilot.strafe.cruisingAlt;
     attackAngle =
         Random(0.8f, 1.2f) * std::min(params.attackAngle, std::atan2(attackAltitude, std::max(attackDist, 1.0f)));
@@ -299,9 +327,40 @@ void StrafeCmd::DrawAttackLine() {
     strafeSpeed = Random(0.8f, 1.1f) * (cls ? cls->travelSpeed : 100.0f);
 }
 
+SEntity* StrafeCmd::AttackedEntity() const {
+    return linkedTarget ? Target() : tracker.Target();
+}
+
 cVector3 StrafeCmd::TargetPoint() const {
-    SEntity* target = Target();
-    return target ? target->GetWorldPosition() : (plane ? plane->GetWorldPosition() : cVector3{});
+    if (linkedTarget) {
+        if (SEntity* point = Target()) return point->GetWorldPosition();
+    } else if (tracker.HasTarget()) {
+        return tracker.AimPoint();
+    }
+    return plane ? plane->GetWorldPosition() : cVector3{};
+}
+
+void StrafeCmd::Reaim() {
+    const auto* pilotClass = Bot() ? dynamic_cast<const MPilotBotClass*>(Bot()->Class()) : nullptr;
+    if (pilotClass) {
+        const PilotBotParams& skill = pilotClass->Params(Bot()->level);
+        const float p = skill.strafeTargetPointSelectPrec;
+        tracker.precision = {p, p, p};
+        tracker.PickPoint();
+        tracker.selector = skill.strafeSectionDamageChance;
+        tracker.weights[0] = skill.strafeEngineRoomWeight;
+        tracker.weights[1] = skill.strafeMagazineWeight;
+        tracker.weights[2] = skill.strafeFueltankWeight;
+    }
+    tracker.ResetOffset();
+    rocketAttack.SetTarget(tracker.Target());
+    rocketAttack.aimOffset = tracker.Offset();
+}
+
+void StrafeCmd::LeaveState() {
+    AttackCmd::LeaveState();
+    rocketAttack.SetTarget(nullptr);
+    rocketAttack.aimOffset = {};
 }
 
 float StrafeCmd::CrowdingTerm(const cVector3& box, cVector3* balanceOut) const {
@@ -317,31 +376,45 @@ UnitOrderType* StrafeCmd::GetOrderType() const {
 }
 
 int32_t StrafeCmd::MatchesOrder() const {
-    return MatchesAttackOrder(g_orderKinds.strafe, {Target()});
+    return MatchesAttackOrder(g_orderKinds.strafe, {AttackedEntity()});
 }
 
 bool StrafeCmd::GetTargetPosition(cVector3& out) const {
-    if (!Target()) return false;
+    if (!linkedTarget && !tracker.HasTarget()) return false;
     out = TargetPoint();
     return true;
 }
 
 void StrafeCmd::OnActivate() {
-    if (IsSquadronLeader()) DrawAttackLine();
+    MPlaneSquadron* squadron = Squadron();
+    if (IsSquadronLeader()) {
+        // The strafing height, unless a script chose the squadron's heights.
+        const float cruising = GetPlaneGlobals()->pilot.strafe.cruisingAlt;
+        if (squadron && !squadron->travelAltHold && squadron->travelAltTimer < 0.0f && !squadron->newTravelAlt) {
+            squadron->travelAltitude = cruising;
+            squadron->enableAltRandom = true;
+        }
+        if (squadron && !squadron->attackAltHold && squadron->attackAltTimer < 0.0f && !squadron->newAttackAlt) {
+            squadron->attackAltitude = cruising;
+            squadron->enableAltRandom = true;
+        }
+        if (squadron) squadron->newTravelAlt = squadron->newAttackAlt = false;
+        DrawAttackLine();
+    }
     Refresh(0.0f);
 }
 
 void StrafeCmd::Refresh(float dt) {
+    tracker.Update(dt);
     elapsed += dt;
     checkTimer -= dt;
     if (checkTimer > 0.0f) return;
     checkTimer += 1.0f;
-    SEntity* target = Target();
-    if (!Alive(target) || !plane) {
+    if (!Alive(AttackedEntity()) || !plane) {
         inRange = false;
         return;
     }
-    const cVector3 d = target->GetWorldPosition() - plane->GetWorldPosition();
+    const cVector3 d = TargetPoint() - plane->GetWorldPosition();
     const MPlaneClass* cls = plane->Class();
     const float large = LargePlane() ? kLargePlaneFactor : 1.0f;
     const float reach = std::max(-d.y / tanAngle + 2.0f * (cls ? cls->maxSpd : 0.0f),
@@ -361,7 +434,7 @@ void StrafeCmd::StartAttack() {
 
 void StrafeCmd::SelectState() {
     const int32_t mode = Squadron() ? Squadron()->AttackMode() : 2;
-    const bool attacking = inRange || (mode == 2 && Alive(Target()));
+    const bool attacking = inRange || (mode == 2 && AttackedEntity());
     if (!attacking) {
         EnterStartState();
         return;
@@ -394,8 +467,6 @@ void StrafeCmd::Update(float dt) {
     Refresh(dt);
     moveTo->SetAltitudes(aimAlt, aimAlt, shootDist);
     SelectState();
-    // Only the firing run fires.
-    controls.SetGunFire(false);
     if (currentState) currentState->Update(dt);
     avoidFlags = 255;
 }

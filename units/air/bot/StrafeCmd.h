@@ -1,12 +1,10 @@
 #pragma once
-// Minimal: the aim point tracker, the gun aim and the rockets are not there yet: the plane steers
-// at the target's position and fires its guns whenever the target lies in the strafing cone within
-// the shoot distance.
-//
 // The "strafe" order flown: the squadron leader flies to the target while the others follow; in
-// range each plane lines up on an attack line at a fixed angle, dives along it firing its guns,
-// breaks away with evasive manoeuvres and comes round again, until the squadron's order changes.
+// range each plane lines up on an attack line at a fixed angle, dives along it firing its guns (and
+// its rockets) at a spot the target picks, breaks away with evasive manoeuvres and comes round
+// again, until the squadron's order changes.
 #include "units/air/bot/AttackCmd.h"
+#include "units/air/bot/PilotTargetTracker.h"
 
 // The pilot's skill values the strafing reads.
 struct StrafeParams {
@@ -48,6 +46,8 @@ public:
     void OnActivate() override;
     void Update(float dt) override;
     void Reset() override { elapsed = 0.0f; }
+    // Leaves the state and takes the rockets off the target.
+    void LeaveState() override;
 
     bool InRange() const { return inRange; }
     float AttackDist() const { return attackDist; }
@@ -58,6 +58,10 @@ public:
     // The sideways push of the squadron's other planes inside the box round this one:
     // -balance.x x peak.y x peak.z (0 alone).
     float CrowdingTerm(const cVector3& box, cVector3* balance = nullptr) const;
+    // Where the guns and the attack line aim: a navigation point's position, else the spot the
+    // tracker follows on the target.
+    cVector3 TargetPoint() const;
+    const PilotTargetTracker& Tracker() const { return tracker; }
 
 private:
     friend class StrafeGoTowardsState;
@@ -72,9 +76,15 @@ private:
     void SelectState();
     void StartAttack();
     void PushEvasion(bool weave, float farDistance);
-    cVector3 TargetPoint() const;
+    // A new spot on the target by the pilot's strafing skill, and the rockets aimed at it.
+    void Reaim();
+    // The navigation point flown at, else the target the tracker follows (none once it froze).
+    SEntity* AttackedEntity() const;
 
     StrafeParams params;
+    PilotTargetTracker tracker;
+    // The target is a navigation point: flown at itself, not tracked.
+    bool linkedTarget = false;
     float attackDist = 0.0f;
     float shootDist = 0.0f;
     float tooCloseDist = 0.0f;

@@ -12,6 +12,7 @@
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/StopCmd.h"
 #include "units/air/bot/TightTurnCmd.h"
+#include "world/entity/HitRecord.h"
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
@@ -47,6 +48,10 @@ public:
     int32_t GetBayDoorRequest() const override { return doorRequest; }
     void OnActivate() override { log.push_back(name + " activate"); }
     void LeaveState() override { log.push_back(name + " leave"); }
+    bool OnHit(const HitRecord&) override {
+        ++hits;
+        return takesHits;
+    }
     void Update(float dt) override {
         updates.push_back(dt);
         controls.SetRoll(0.25f);
@@ -61,6 +66,8 @@ public:
     bool poppable = true;
     int32_t matches = 1;
     int32_t doorRequest = 1;
+    bool takesHits = false;
+    int32_t hits = 0;
 };
 
 } // namespace
@@ -175,6 +182,51 @@ TEST_F(PilotBotStackTest, ANewTopIsActivatedAndRunsAtTheSameDecision) {
     EXPECT_EQ(bot.FinishedCount(), 0);
     EXPECT_EQ(log.back(), "top leave");
     (void)top;
+}
+
+TEST_F(PilotBotStackTest, AHitIsOfferedFromTheTopDownUntilOneCommandTakesItAndThePlaneStillTakesTheDamage) {
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPilotBot& bot = *plane->PilotBot();
+    ProbeCmd* bottom = Push(bot, "bottom");
+    ProbeCmd* middle = Push(bot, "middle");
+    ProbeCmd* top = Push(bot, "top");
+    bottom->takesHits = middle->takesHits = true;
+    plane->maxHP = plane->hp = 100.0f;
+    const float hp = plane->hp;
+    HitRecord hit;
+    hit.hitEntity = plane;
+    hit.value = 0;
+    hit.damage = plane->armour + 20.0f;
+    EXPECT_TRUE(plane->HandleHit(hit));
+    EXPECT_EQ(top->hits, 1);
+    EXPECT_EQ(middle->hits, 1);
+    EXPECT_EQ(bottom->hits, 0);
+    EXPECT_LT(plane->hp, hp);
+}
+
+TEST_F(PilotBotStackTest, ANewTopCommandTakesTheSquadronBackToItsClassSpeedUnlessAScriptHoldsIt) {
+    const struct {
+        const char* what;
+        int32_t commands;
+        bool hold;
+        float speed;
+    } cases[] = {
+        {"the top changes", 2, false, -1.0f},
+        {"the top changes under a held speed", 2, true, 30.0f},
+        {"the same top flies on", 1, false, 30.0f},
+    };
+    for (const auto& c : cases) {
+        MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+        MakeSquadron({plane}, nullptr);
+        MPilotBot& bot = *plane->PilotBot();
+        for (int32_t i = 0; i < c.commands; ++i)
+            Push(bot, "probe");
+        squadron->travelSpeed = 30.0f;
+        squadron->travelSpeedHold = c.hold;
+        bot.Update(0.1f);
+        EXPECT_FLOAT_EQ(squadron->travelSpeed, c.speed < 0.0f ? cls->travelSpeed : c.speed) << c.what;
+    }
+    ASSERT_NE(cls->travelSpeed, 30.0f);
 }
 
 TEST_F(PilotBotStackTest, ATightTurnBanksAtOnceAndEndsWhenThePointIsOffTheNose) {
