@@ -501,14 +501,17 @@ TEST_F(PowerupManagerTest, AClientLearnsTheBuildingsClasses) {
     MPowerupBinding northBinding{&north, nullptr}, southBinding{&south, nullptr};
     manager.RegisterBinding(&northBinding);
     manager.RegisterBinding(&southBinding);
+    // A script's power-up of the class, then the building's.
     MPowerupMsg gain;
     gain.position = 1;
     gain.name = cString("School");
     gain.value = -1;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
     gain.secondId = north.Id();
     manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
-    ASSERT_EQ(manager.Held(1).size(), 1u);
-    EXPECT_EQ(manager.Held(1)[0]->binding, &northBinding);
+    ASSERT_EQ(manager.Held(1).size(), 2u);
+    EXPECT_EQ(manager.Held(1)[0]->binding, nullptr);
+    EXPECT_EQ(manager.Held(1)[1]->binding, &northBinding);
     EXPECT_EQ(northBinding.powerupClass, &Class("School"));
     EXPECT_EQ(manager.BindingOf(&north), &northBinding);
     EXPECT_EQ(manager.BindingOf(&unbound), nullptr);
@@ -527,7 +530,7 @@ TEST_F(PowerupManagerTest, AClientLearnsTheBuildingsClasses) {
     gain.position = 0;
     manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
     EXPECT_TRUE(manager.Held(0).empty());
-    EXPECT_EQ(manager.Held(1).size(), 1u);
+    EXPECT_EQ(manager.Held(1).size(), 2u);
 
     // The effect of a building's power-up belongs to the power-up of that building.
     gain.kind = 0;
@@ -546,8 +549,9 @@ TEST_F(PowerupManagerTest, AClientLearnsTheBuildingsClasses) {
     effect.thirdId = 0;
     manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
     ASSERT_EQ(manager.Effects(8).size(), 2u);
-    EXPECT_EQ(manager.Effects(8)[0]->owner, manager.Held(1)[0].get());
-    EXPECT_EQ(manager.Effects(8)[1]->owner, manager.Held(1)[1].get()) << "the last of the class";
+    ASSERT_EQ(manager.Held(1).size(), 3u);
+    EXPECT_EQ(manager.Effects(8)[0]->owner, manager.Held(1)[1].get()) << "the building's";
+    EXPECT_EQ(manager.Effects(8)[1]->owner, manager.Held(1)[2].get()) << "the last of the class";
 
     // On the host a peer's list changes nothing, and the host sends its own.
     world.session.SetMode(MMultiPlayer::kModeNone);
@@ -561,7 +565,7 @@ TEST_F(PowerupManagerTest, AClientLearnsTheBuildingsClasses) {
     EXPECT_EQ(world.session.lastSentToAllType, MT_POWERUP_BINDING);
     manager.UnregisterBinding(&northBinding);
     EXPECT_EQ(manager.BindingOf(&north), nullptr);
-    EXPECT_EQ(manager.Held(1)[0]->binding, nullptr) << "no power-up keeps a binding that went";
+    EXPECT_EQ(manager.Held(1)[1]->binding, nullptr) << "no power-up keeps a binding that went";
     manager.UnregisterBinding(&southBinding);
     world.session.SetMode(MMultiPlayer::kModeNone);
 }
