@@ -3,6 +3,10 @@
 #include "core/SingletonRegistry.h"
 #include "world/entity/Entity.h"
 
+MSupportManager::~MSupportManager() {
+    if (MPowerupManager::SupportSpawner() == this) MPowerupManager::SetSupportSpawner(nullptr);
+}
+
 void MSupportManager::SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target,
                                            int32_t equipmentIndex, const MPowerupSupportContext& context) {
     requests.push_back({player, unitClassIndex, target ? target->Id() : uint16_t{0}, equipmentIndex, context});

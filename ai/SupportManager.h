@@ -30,7 +30,8 @@ public:
     static constexpr double kNeverProcessed = -10000000000.0;
 
     MSupportManager() = default;
-    ~MSupportManager() override = default;
+    // Stops being the power-up manager's spawner, however it goes.
+    ~MSupportManager() override;
 
     // The manager's initial step for a new scene: nothing is pending and nothing was processed.
     void Reset() {

@@ -103,6 +103,10 @@ void MPowerupManager::SetSupportSpawner(cPowerupSupportSpawner* spawner) {
     supportSpawner = spawner;
 }
 
+cPowerupSupportSpawner* MPowerupManager::SupportSpawner() {
+    return supportSpawner;
+}
+
 void MPowerupManager::SetTargetLookups(EntityFn shownTarget, EntityFn controlledUnit) {
     shownTargetOf = shownTarget;
     controlledUnitOf = controlledUnit;

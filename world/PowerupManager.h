@@ -188,6 +188,7 @@ public:
     // The support manager, which calls in support units; without one a support use waits for a
     // unit that never comes.
     static void SetSupportSpawner(cPowerupSupportSpawner* spawner);
+    static cPowerupSupportSpawner* SupportSpawner();
     // The HUD's choice of target (the unit the target information shows, a plane's squadron for
     // a plane; the unit the local player controls); without them the default target is none.
     using EntityFn = SEntity* (*)();

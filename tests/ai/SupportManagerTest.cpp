@@ -67,4 +67,14 @@ TEST(SupportManager, ASupportUseIsARequestWhoseUnitStartsTheCooldownWhenItDies) 
     GetWorldClock().worldTime = 0.0f;
 }
 
+// A support manager that goes without DeleteSupportManager (the singletons' teardown) leaves no
+// spawner behind.
+TEST(SupportManager, ItsEndLeavesNoSpawner) {
+    MSupportManager* support = CreateSupportManager();
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(MPowerupManager::SupportSpawner(), support);
+    Delete(support);
+    EXPECT_EQ(MPowerupManager::SupportSpawner(), nullptr);
+}
+
 } // namespace
