@@ -1,24 +1,37 @@
 #pragma once
-// Minimal: the scene's manager with its processing clock, its count of pending spawn requests and
-// each player's resources; it lacks the requests themselves, their placement, the purchases, the
-// resources the living units use up and the network messages.
+// Minimal: the scene's manager with its processing clock, the support power-ups' spawn requests
+// and each player's resources; it lacks the placement that turns a request into a unit, the
+// purchases, the resources the living units use up and the network messages.
 //
 // The support manager: it turns purchases of reinforcements into units in the world. There is one
 // per loaded mission, from the world set-up of the load (GGame::InitWorld) to the deletion of the
 // scene's objects; everything else reaches it through Instance().
 #include "core/Singleton.h"
+#include "world/PowerupManager.h"
 
 #include <array>
-#include <map>
 #include <cstdint>
+#include <map>
+#include <vector>
 
-class MSupportManager : public cSingleton<MSupportManager> {
+class MSupportManager : public cSingleton<MSupportManager>, public cPowerupSupportSpawner {
 public:
+    // A support squadron asked for by a support power-up's use.
+    struct SpawnRequest {
+        int32_t player = 0;
+        int32_t unitClassIndex = 0;
+        // Network id of the target (the unit may be gone by the time the squadron comes).
+        uint16_t target = 0;
+        int32_t equipmentIndex = 0;
+        MPowerupSupportContext context;
+    };
+
     // The clock value that lets the first request be processed at once.
     static constexpr double kNeverProcessed = -10000000000.0;
 
     MSupportManager() = default;
-    ~MSupportManager() override = default;
+    // Stops being the power-up manager's spawner, however it goes.
+    ~MSupportManager() override;
 
     // The manager's initial step for a new scene: nothing is pending and nothing was processed.
     void Reset() {
@@ -26,8 +39,18 @@ public:
         lastProcessedTime = kNeverProcessed;
     }
     // Drops every pending request (the scene's deletion).
-    void ClearRequests() { pendingCount = 0; }
+    void ClearRequests() {
+        pendingCount = 0;
+        requests.clear();
+    }
     int32_t PendingCount() const { return pendingCount; }
+
+    // Queues the request; the power-up manager hears of the unit through CompleteRequest.
+    void SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target, int32_t equipmentIndex,
+                              const MPowerupSupportContext& context) override;
+    const std::vector<SpawnRequest>& Requests() const { return requests; }
+    // The unit of the request exists: the request goes and the power-up manager links the unit.
+    void CompleteRequest(size_t index, SEntity* unit);
     // Simulated world time of the last processed request.
     double LastProcessedTime() const { return lastProcessedTime; }
 
@@ -51,13 +74,15 @@ public:
     void ForgetUnit(const void* unit) { unitValues.erase(unit); }
 
 private:
+    std::vector<SpawnRequest> requests;
     std::map<const void*, float> unitValues;
     int32_t pendingCount = 0;
     double lastProcessedTime = kNeverProcessed;
     std::array<float, kPlayerSlots> resources{};
 };
 
-// Makes the scene's support manager (the one there is, if any) and resets it.
+// Makes the scene's support manager (the one there is, if any), resets it and makes it the
+// power-up manager's spawner.
 MSupportManager* CreateSupportManager();
 // Empties the manager's requests and deletes it; nothing without one.
 void DeleteSupportManager();

@@ -52,6 +52,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
+#include "screens/hud/TargetInfo.h"
 #include "screens/views/AttractView.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/LogoPlayer.h"
@@ -63,6 +64,7 @@
 #include "units/IngamePrecache.h"
 #include "units/PartyRecon.h"
 #include "units/PlaneGlobals.h"
+#include "units/PlayerUnit.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneBreakUpRules.h"
@@ -160,6 +162,16 @@ int32_t PowerupPlayerSide(int32_t player) {
     return record ? record->party : 0;
 }
 
+// The HUD's default power-up targets: the unit the target information shows and the unit the
+// local player controls.
+SEntity* PowerupShownTarget() {
+    return g_InGameView && g_InGameView->targetInfo ? g_InGameView->targetInfo->GetTarget() : nullptr;
+}
+
+SEntity* PowerupControlledUnit() {
+    return GetControlledEntity();
+}
+
 // The objective messages wait while a scene's world is not initialised.
 bool ObjectiveListsReady() {
     return SlotObjectives(0) != nullptr;
@@ -182,6 +194,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     SetObjectiveListsTest(&ObjectiveListsReady);
     MPowerupManager::SetGameLookups(&PowerupOwnerPlayer, &PowerupPlayerSide);
     MPowerupManager::SetHintRequest(&RequestPowerupHint);
+    MPowerupManager::SetTargetLookups(&PowerupShownTarget, &PowerupControlledUnit);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -239,6 +252,7 @@ GGame::~GGame() {
     SetObjectiveListsTest(nullptr);
     MPowerupManager::SetGameLookups(nullptr, nullptr);
     MPowerupManager::SetHintRequest(nullptr);
+    MPowerupManager::SetTargetLookups(nullptr, nullptr);
     DestroyRecursiveLock(lock);
 }
 
@@ -437,6 +451,10 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_POWERUP_EFFECT, [](MMultiMsg& message, int32_t&) {
         if (MPowerupManager* powerups = MPowerupManager::Instance())
             powerups->OnEffectMessage(static_cast<const MPowerupEffectMsg&>(message));
+    });
+    world.session.SetKindHandler(MT_POWERUP_BINDING, [](MMultiMsg& message, int32_t&) {
+        if (MPowerupManager* powerups = MPowerupManager::Instance())
+            powerups->OnBindingMessage(static_cast<const MPowerupBindingMsg&>(message));
     });
     // Map pings go through the host to every peer.
     world.session.SetKindHandler(MT_PLAYER_PING, [this](MMultiMsg& message, int32_t&) {

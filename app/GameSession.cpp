@@ -26,7 +26,11 @@ constexpr int32_t kHighestRank = 20;
 
 void GGame::RunMatchStartActions() {
     GetWorldClock().worldTime = 0.0f;
-    if (MPowerupManager* powerups = GetPowerupManager()) powerups->Clear();
+    if (MPowerupManager* powerups = GetPowerupManager()) {
+        powerups->Clear();
+        // The clients learn which command buildings give which power-up.
+        powerups->SendBindings();
+    }
 }
 
 namespace {

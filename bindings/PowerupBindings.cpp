@@ -27,13 +27,12 @@ SCRIPT_BINDING(AddPowerup) {
     return 0;
 }
 
-// Looks the class up (which prepares what it needs); only with exactly one argument.
+// Looks the class up (which prepares what it needs; a host tells its clients); only with
+// exactly one argument.
 SCRIPT_BINDING(PreparePowerup) {
     MPowerupManager* powerups = MPowerupManager::Instance();
     if (!powerups || f.Count() != 1 || !f.At(0).IsTable()) return 0;
-    cString name;
-    f.At(0).Field("classID").ToStringOr(name, "");
-    powerups->FindClass(name);
+    powerups->Prepare(f.At(0));
     return 0;
 }
 

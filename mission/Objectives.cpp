@@ -6,11 +6,14 @@
 #include "net/MultiPlayer.h"
 #include "net/NetObjects.h"
 #include "net/messages/ObjectiveMsgs.h"
+#include "units/Airfield.h"
 #include "units/LandConvoy.h"
 #include "units/PlaneSquadron.h"
 #include "units/markers/MarkerManager.h"
+#include "units/naval/Shipyard.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/ObjectIds.h"
 
 #include <algorithm>
 
@@ -79,7 +82,7 @@ void MObjectives::Unlink(SEntity* unit) {
     GetLinkRegistry()->ReleaseIfLinked(unit, this);
 }
 
-// Groups are looked at before the unit test: a squadron or a convoy is a vehicle too.
+// Groups, airfields and shipyards are looked at before the unit test: they are vehicles too.
 template <class Visit> void MObjectives::ForEachUnit(SEntity* entity, Visit visit) {
     if (!entity) return;
     if (entity->IsType(EntityType::kPlaneSquadron)) {
@@ -90,6 +93,21 @@ template <class Visit> void MObjectives::ForEachUnit(SEntity* entity, Visit visi
         const auto* convoy = static_cast<const MLandConvoy*>(entity);
         for (int32_t place = 0; place < convoy->MemberCount(); ++place)
             if (SEntity* member = convoy->Member(place)) visit(member);
+    } else if (entity->IsType(EntityType::kAirfield)) {
+        // An airfield and a shipyard stand for their live buildings.
+        if (const auto* airfield = dynamic_cast<const MAirfield*>(entity)) {
+            std::vector<SEntity*> buildings;
+            airfield->ActiveHangars(buildings);
+            for (SEntity* building : buildings)
+                visit(building);
+        }
+    } else if (entity->IsType(EntityType::kShipyard)) {
+        if (const auto* shipyard = dynamic_cast<const MShipyard*>(entity)) {
+            std::vector<ShipyardHangar> hangars;
+            shipyard->CollectLivingHangars(hangars);
+            for (const ShipyardHangar& hangar : hangars)
+                if (SEntity* building = GetObjectById(hangar.object)) visit(building);
+        }
     } else if (entity->IsType(EntityType::kVehicle)) {
         visit(entity);
     }

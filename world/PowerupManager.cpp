@@ -1,5 +1,6 @@
 #include "world/PowerupManager.h"
 
+#include "core/link/LinkRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/MissionMsgs.h"
@@ -20,6 +21,10 @@ namespace {
 MPowerupManager::OwnerPlayerFn ownerPlayerOf = nullptr;
 MPowerupManager::PlayerSideFn sideOfPlayer = nullptr;
 MPowerupManager::HintRequestFn hintRequest = nullptr;
+cPowerupSupportSpawner* supportSpawner = nullptr;
+MPowerupManager::EntityFn shownTargetOf = nullptr;
+MPowerupManager::EntityFn controlledUnitOf = nullptr;
+MPowerupManager::RefreshFn displayRefresh = nullptr;
 
 float Now() {
     return GetWorldClock().worldTime;
@@ -94,6 +99,28 @@ void MPowerupManager::SetHintRequest(HintRequestFn request) {
     hintRequest = request;
 }
 
+void MPowerupManager::SetSupportSpawner(cPowerupSupportSpawner* spawner) {
+    supportSpawner = spawner;
+}
+
+cPowerupSupportSpawner* MPowerupManager::SupportSpawner() {
+    return supportSpawner;
+}
+
+void MPowerupManager::SetTargetLookups(EntityFn shownTarget, EntityFn controlledUnit) {
+    shownTargetOf = shownTarget;
+    controlledUnitOf = controlledUnit;
+}
+
+void MPowerupManager::SetDisplayRefresh(RefreshFn refresh) {
+    displayRefresh = refresh;
+}
+
+void MPowerupManager::RefreshDisplay() const {
+    if (displayRefresh) displayRefresh();
+}
+
+// The links to the support units go with the observer's own teardown.
 MPowerupManager::~MPowerupManager() = default;
 
 // --- Classes ---
@@ -259,9 +286,36 @@ MOwnedPowerup* MPowerupManager::Add(int32_t player, const cString& classId, int3
     owned->usesLeft = useLimit;
     held[static_cast<size_t>(player)].push_back(std::move(owned));
     ReportGain(player);
+    RefreshDisplay();
     MOwnedPowerup* gained = held[static_cast<size_t>(player)].back().get();
     if (IsHost()) Announce(0, player, *gained, 0);
     return gained;
+}
+
+void MPowerupManager::Prepare(const cScriptValue& table) {
+    const cString name = ScriptString(table, "classID");
+    FindClass(name);
+    if (!IsHost()) return;
+    MPowerupMsg message;
+    message.position = 0;
+    message.name = name;
+    message.value = table.Field("useLimit").ToIntOr(-1);
+    message.kind = 3;
+    g_World->session.SendToAll(message);
+}
+
+bool MPowerupManager::UseLocal(MOwnedPowerup* owned) {
+    if (!owned || !owned->powerupClass || !g_World || !g_World->HasLocalPlayerSlot()) return false;
+    return Use(owned, g_World->localPlayer, DefaultTarget(*owned->powerupClass));
+}
+
+SEntity* MPowerupManager::DefaultTarget(const MPowerupClass& powerupClass) {
+    if (powerupClass.targetType != 1 && powerupClass.targetType != 2) return nullptr;
+    SEntity* shown = shownTargetOf ? shownTargetOf() : nullptr;
+    const int32_t localSide = g_World && g_World->HasLocalPlayerSlot() ? PlayerSide(g_World->localPlayer) : -1;
+    const bool friendly = shown && shown->party == localSide;
+    if (powerupClass.targetType == 1) return friendly ? shown : (controlledUnitOf ? controlledUnitOf() : nullptr);
+    return friendly ? nullptr : shown;
 }
 
 bool MPowerupManager::Use(MOwnedPowerup* owned, int32_t player, SEntity* target) {
@@ -282,8 +336,10 @@ bool MPowerupManager::Use(MOwnedPowerup* owned, int32_t player, SEntity* target)
     if (Cooldown(player, &powerupClass).ReadyTime(now) > now) return false;
     if (!PassesTargetFilter(target, powerupClass)) return false;
     if (powerupClass.category == 1) {
-        // Minimal: calling in the support unit is not there yet; the class waits for a unit
-        // that never comes, as one whose spawn failed.
+        const MPowerupClassSide& side = powerupClass.sides[PlayerSide(player) == 1 ? 1 : 0];
+        if (supportSpawner)
+            supportSpawner->SpawnSupportSquadron(player, side.unitClassIndex, target, side.equipmentIndex,
+                                                 {&powerupClass, owned->usesLeft});
     } else {
         owned->activeEffects = 0;
         bool created = false;
@@ -302,7 +358,82 @@ bool MPowerupManager::Use(MOwnedPowerup* owned, int32_t player, SEntity* target)
         // A timed power-up stays until the last effect of its last use ends.
         if (owned->usesLeft <= 0 && powerupClass.category != 2) RemoveOwned(owned);
     }
+    RefreshDisplay();
     return true;
+}
+
+void MPowerupManager::OnSupportUnitSpawned(int32_t player, SEntity* unit, const MPowerupSupportContext& context) {
+    if (!unit || !ValidPlayer(player) || !context.powerupClass) return;
+    if (IsHost()) {
+        MPowerupMsg message;
+        message.position = player;
+        message.name = context.powerupClass->name;
+        message.value = context.usesLeft;
+        message.kind = 4;
+        message.secondId = NetId(unit);
+        g_World->session.SendToAll(message);
+    }
+    AttachSupportUnit(player, context.powerupClass, unit);
+}
+
+void MPowerupManager::AttachSupportUnit(int32_t player, const MPowerupClass* powerupClass, SEntity* unit) {
+    cLinkRegistry* links = GetLinkRegistry();
+    if (!links->IsLinked(unit, this)) links->Acquire(unit, this);
+    supportPlayers[unit] = player;
+    Cooldown(player, powerupClass).supportUnit = unit;
+}
+
+int32_t MPowerupManager::SupportPlayerOf(const SEntity* unit) const {
+    const auto found = supportPlayers.find(unit);
+    return found == supportPlayers.end() ? -1 : found->second;
+}
+
+void MPowerupManager::ResolvePendingSpawns() {
+    bool changed = false;
+    std::erase_if(pendingSpawns, [&](const MPowerupPendingSpawn& spawn) {
+        SEntity* unit = GetObjectById(spawn.unit);
+        if (!unit) return false;
+        AttachSupportUnit(spawn.player, spawn.powerupClass, unit);
+        changed = true;
+        return true;
+    });
+    if (changed) RefreshDisplay();
+}
+
+void MPowerupManager::OnSubjectFinished(cLinkHandle* subject) {
+    // Only entities are linked.
+    OnEntityDead(static_cast<SEntity*>(subject));
+}
+
+void MPowerupManager::OnSubjectDeleted(cLinkHandle* subject) {
+    OnEntityRemoved(static_cast<SEntity*>(subject));
+}
+
+void MPowerupManager::OnEntityDead(SEntity* entity) {
+    if (MPowerupBinding* binding = BindingOf(entity)) {
+        RemoveBinding(binding);
+        return;
+    }
+    const int32_t player = SupportPlayerOf(entity);
+    if (!ValidPlayer(player)) return;
+    const float now = Now();
+    for (auto& [powerupClass, cooldown] : cooldowns[static_cast<size_t>(player)]) {
+        if (cooldown.supportUnit != entity || !cooldown.pending) continue;
+        cooldown.pending = false;
+        cooldown.cooldownEnd = now + powerupClass->cooldown;
+        cooldown.durationEnd = now + powerupClass->duration;
+    }
+}
+
+void MPowerupManager::OnEntityRemoved(SEntity* entity) {
+    if (MPowerupBinding* binding = BindingOf(entity)) RemoveBinding(binding);
+    // A support unit that leaves the world is no longer followed: no record keeps its address.
+    GetLinkRegistry()->ReleaseIfLinked(entity, this);
+    const int32_t player = SupportPlayerOf(entity);
+    supportPlayers.erase(entity);
+    if (!ValidPlayer(player)) return;
+    for (auto& entry : cooldowns[static_cast<size_t>(player)])
+        if (entry.second.supportUnit == entity) entry.second.supportUnit = nullptr;
 }
 
 void MPowerupManager::StartCooldown(int32_t player, const MPowerupClass& powerupClass) {
@@ -339,6 +470,7 @@ void MPowerupManager::RemoveOwned(MOwnedPowerup* owned) {
             for (auto& effect : kindList)
                 if (effect->owner == owned) effect->owner = nullptr;
         list.erase(std::find_if(list.begin(), list.end(), [owned](const auto& item) { return item.get() == owned; }));
+        RefreshDisplay();
         return;
     }
 }
@@ -372,6 +504,7 @@ void MPowerupManager::GrantFromBinding(MPowerupBinding* binding) {
     MOwnedPowerup* gained = owned.get();
     held[static_cast<size_t>(player)].push_back(std::move(owned));
     Report(player, binding->building->party == 2 ? "pup_lost" : "pup_gain");
+    RefreshDisplay();
     if (IsHost()) Announce(0, player, *gained, NetId(binding->building));
     if (binding->powerupClass->category == 3) Use(gained, player, binding->building);
 }
@@ -383,6 +516,74 @@ void MPowerupManager::RemoveBinding(MPowerupBinding* binding) {
                 RemoveOwned(owned.get());
                 return;
             }
+}
+
+void MPowerupManager::RegisterBinding(MPowerupBinding* binding) {
+    if (binding && std::find(bindings.begin(), bindings.end(), binding) == bindings.end()) bindings.push_back(binding);
+}
+
+void MPowerupManager::UnregisterBinding(MPowerupBinding* binding) {
+    std::erase(bindings, binding);
+    for (auto& list : held)
+        for (const auto& owned : list)
+            if (owned->binding == binding) owned->binding = nullptr;
+}
+
+MPowerupBinding* MPowerupManager::BindingOf(const SEntity* building) const {
+    if (!building) return nullptr;
+    for (MPowerupBinding* binding : bindings)
+        if (binding->building == building) return binding;
+    return nullptr;
+}
+
+// --- Display ---
+
+void MPowerupManager::CollectDisplayList(MPowerupDisplayList& out, bool allPlayers, bool includeEmpty) {
+    out.permanents.clear();
+    out.held.clear();
+    if (!enabled || !g_World || !g_World->HasLocalPlayerSlot()) return;
+    const int32_t local = g_World->localPlayer;
+    const float now = Now();
+    for (int32_t slot = 0; slot < kPlayers; ++slot) {
+        if (!allPlayers && PlayerSide(slot) != PlayerSide(local)) continue;
+        for (const auto& owned : held[static_cast<size_t>(slot)]) {
+            const MPowerupClass& powerupClass = *owned->powerupClass;
+            if (powerupClass.category == 3) {
+                out.permanents.push_back(owned.get());
+                continue;
+            }
+            if (!allPlayers && slot != local) continue;
+            const MPowerupCooldown& cooldown = Cooldown(slot, &powerupClass);
+            const float cooldownEnd = cooldown.pending ? now + powerupClass.cooldown : cooldown.cooldownEnd;
+            const float durationEnd = cooldown.pending ? now + powerupClass.duration : cooldown.durationEnd;
+            for (int32_t use = 0; use < owned->usesLeft; ++use)
+                out.held.push_back({owned.get(), 1, cooldownEnd, durationEnd});
+            if (owned->usesLeft < 0 || (owned->usesLeft == 0 && includeEmpty))
+                out.held.push_back({owned.get(), owned->usesLeft, cooldownEnd, durationEnd});
+        }
+    }
+}
+
+bool MPowerupManager::HasLocalPowerups() const {
+    if (!g_World || !g_World->HasLocalPlayerSlot()) return false;
+    for (const auto& owned : held[static_cast<size_t>(g_World->localPlayer)])
+        if (owned->powerupClass->category == 3 || owned->usesLeft != 0) return true;
+    return false;
+}
+
+bool MOwnedPowerup::AffectsEntity(const SEntity* entity, const MPowerupManager& manager) const {
+    if (!powerupClass || !MPowerupClass::MatchesFilter(entity, *powerupClass)) return false;
+    if (powerupClass->category == 3) {
+        if (!binding || !binding->building) return false;
+        if (powerupClass->targetType == 4) return OwnerPlayer(entity) == OwnerPlayer(binding->building);
+        if (powerupClass->targetType == 5) return entity->party == binding->building->party;
+        return false;
+    }
+    if (powerupClass->category != 2) return false;
+    for (int32_t kind = 0; kind < MPowerupClass::kKinds; ++kind)
+        for (const auto& effect : manager.Effects(kind))
+            if (effect->owner == this && MPowerupManager::AppliesTo(*effect, const_cast<SEntity*>(entity))) return true;
+    return false;
 }
 
 // --- Effects ---
@@ -496,9 +697,14 @@ void MPowerupManager::Clear() {
     activeKinds = 0;
     for (auto& map : cooldowns)
         map.clear();
+    pendingSpawns.clear();
+    for (const auto& entry : supportPlayers)
+        GetLinkRegistry()->ReleaseIfLinked(const_cast<SEntity*>(entry.first), this);
+    supportPlayers.clear();
 }
 
 void MPowerupManager::Update() {
+    ResolvePendingSpawns();
     const float now = Now();
     for (auto& list : effects) {
         std::vector<MPowerupEffect*> expired;
@@ -583,14 +789,30 @@ void MPowerupManager::OnPowerupMessage(const MPowerupMsg& message) {
         auto owned = std::make_unique<MOwnedPowerup>();
         owned->powerupClass = powerupClass;
         owned->usesLeft = message.value;
+        // A building's gain tells the client the building's class as well.
+        if (MPowerupBinding* binding = BindingOf(GetObjectById(message.secondId))) {
+            owned->binding = binding;
+            binding->powerupClass = powerupClass;
+        }
         held[static_cast<size_t>(player)].push_back(std::move(owned));
         ReportGain(player);
+        RefreshDisplay();
         break;
     }
+    case 3:
+        FindClass(message.name);
+        break;
+    case 4:
+        if (MOwnedPowerup* owned = FindNamed(player, message.name, message.value)) {
+            pendingSpawns.push_back({player, owned->powerupClass, message.secondId});
+            RefreshDisplay();
+        }
+        break;
     case 1:
         if (MOwnedPowerup* owned = FindNamed(player, message.name, message.value)) {
             StartCooldown(player, *owned->powerupClass);
             if (owned->usesLeft > 0) --owned->usesLeft;
+            RefreshDisplay();
         }
         break;
     case 2:
@@ -618,10 +840,23 @@ void MPowerupManager::OnEffectMessage(const MPowerupEffectMsg& message) {
         effect.sourcePlayer = message.position;
         effect.name = message.text;
         MPowerupEffect* created = InsertEffect(effect);
-        // The owner is the source player's last power-up of the class; its counters stay.
-        for (const auto& owned : held[static_cast<size_t>(message.position)])
-            if (owned->powerupClass && owned->powerupClass->name.EqualsNoCaseStr(message.text))
+        // The owner is the building's power-up when a building is named, else the source
+        // player's last power-up of the class; its counters stay.
+        const auto sameClass = [&message](const MOwnedPowerup& owned) {
+            return owned.powerupClass && owned.powerupClass->name.EqualsNoCaseStr(message.text);
+        };
+        const MPowerupBinding* binding = BindingOf(GetObjectById(message.thirdId));
+        for (const auto& owned : held[static_cast<size_t>(message.position)]) {
+            if (!sameClass(*owned)) continue;
+            if (binding) {
+                if (owned->binding == binding) {
+                    created->owner = owned.get();
+                    break;
+                }
+            } else {
                 created->owner = owned.get();
+            }
+        }
     } else if (message.kind == 2) {
         for (const auto& effect : effects[static_cast<size_t>(kind)])
             if (effect->value == message.firstValue && effect->unit == message.firstId &&
@@ -631,6 +866,27 @@ void MPowerupManager::OnEffectMessage(const MPowerupEffectMsg& message) {
                 return;
             }
     }
+}
+
+void MPowerupManager::OnBindingMessage(const MPowerupBindingMsg& message) {
+    // Only the host names the buildings' classes.
+    if (!IsClient()) return;
+    for (const MPowerupBindingMsg::Binding& entry : message.bindings) {
+        MPowerupBinding* binding = BindingOf(GetObjectById(entry.entityId));
+        const MPowerupClass* powerupClass = FindClass(entry.name);
+        if (binding && powerupClass) binding->powerupClass = powerupClass;
+    }
+}
+
+void MPowerupManager::SendBindings() const {
+    if (!IsHost()) return;
+    MPowerupBindingMsg message;
+    for (const MPowerupBinding* binding : bindings) {
+        if (!binding->powerupClass || !binding->building) continue;
+        if (static_cast<int32_t>(message.bindings.size()) >= MPowerupBindingMsg::kMaxBindings) break;
+        message.bindings.push_back({binding->building->Id(), binding->powerupClass->name});
+    }
+    g_World->session.SendToAll(message);
 }
 
 MPowerupManager* GetPowerupManager() {

@@ -11,6 +11,7 @@
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "core/StringNoCaseMap.h"
+#include "core/link/LinkObserver.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class MPowerupBindingMsg;
 class MPowerupEffectMsg;
 class MPowerupMsg;
 class SEntity;
@@ -66,6 +68,7 @@ public:
 };
 
 class MPowerupEffect;
+class MPowerupManager;
 struct MPowerupBinding;
 
 // A power-up held by a player.
@@ -79,6 +82,11 @@ struct MOwnedPowerup {
     int32_t usesLeft = -1;
     // The effects of a permanent power-up.
     std::vector<MPowerupEffect*> effects;
+
+    // What the HUD and the map highlight: a unit of the filter's kind that the building's
+    // permanent power-up reaches (target types 4 and 5) or that an effect of the timed one's use
+    // reaches (among the manager's effects).
+    bool AffectsEntity(const SEntity* entity, const MPowerupManager& manager) const;
 };
 
 // One active multiplier effect.
@@ -125,7 +133,42 @@ struct MPowerupBinding {
     const MPowerupClass* powerupClass = nullptr;
 };
 
-class MPowerupManager : public cSingleton<MPowerupManager> {
+// What a support use remembers until its unit exists: the class and the uses left at the use.
+struct MPowerupSupportContext {
+    const MPowerupClass* powerupClass = nullptr;
+    int32_t usesLeft = -1;
+};
+
+// A support unit the host announced whose entity this machine does not know yet.
+struct MPowerupPendingSpawn {
+    int32_t player = 0;
+    const MPowerupClass* powerupClass = nullptr;
+    uint16_t unit = 0;
+};
+
+// Calls in the support unit of a support use; the support manager implements it and hands the
+// new unit to MPowerupManager::OnSupportUnitSpawned with the context.
+class cPowerupSupportSpawner {
+public:
+    virtual ~cPowerupSupportSpawner() = default;
+    virtual void SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target, int32_t equipmentIndex,
+                                      const MPowerupSupportContext& context) = 0;
+};
+
+// The HUD's two lists of power-ups: the permanent ones, and an entry per use of the others.
+struct MPowerupDisplayList {
+    struct Entry {
+        MOwnedPowerup* owned = nullptr;
+        int32_t count = 0;
+        float cooldownEnd = 0.0f;
+        float durationEnd = 0.0f;
+    };
+    std::vector<MOwnedPowerup*> permanents;
+    std::vector<Entry> held;
+};
+
+// Linked to the support units it called in: their death starts their class's cooldown.
+class MPowerupManager : public cSingleton<MPowerupManager>, public cLinkObserver {
 public:
     static constexpr int32_t kPlayers = 8;
     static constexpr int32_t kKinds = MPowerupClass::kKinds;
@@ -142,6 +185,18 @@ public:
     static void SetHintRequest(HintRequestFn request);
     // The hint of a player's gained power-up.
     static constexpr const char* kGainHint = "PUM1STGET";
+    // The support manager, which calls in support units; without one a support use waits for a
+    // unit that never comes.
+    static void SetSupportSpawner(cPowerupSupportSpawner* spawner);
+    static cPowerupSupportSpawner* SupportSpawner();
+    // The HUD's choice of target (the unit the target information shows, a plane's squadron for
+    // a plane; the unit the local player controls); without them the default target is none.
+    using EntityFn = SEntity* (*)();
+    static void SetTargetLookups(EntityFn shownTarget, EntityFn controlledUnit);
+    // Asked to rebuild the power-up display after each change to a held power-up or a pending
+    // spawn.
+    using RefreshFn = void (*)();
+    static void SetDisplayRefresh(RefreshFn refresh);
 
     MPowerupManager() = default;
     ~MPowerupManager() override;
@@ -168,19 +223,44 @@ public:
     MOwnedPowerup* Add(int32_t player, const cString& classId, int32_t useLimit = -1);
     // Add with a script table's "classID" and "useLimit".
     MOwnedPowerup* Add(int32_t player, const cScriptValue& table);
+    // Looks the table's class up (which a later use needs ready); a host tells its clients.
+    void Prepare(const cScriptValue& table);
     // Uses the held power-up of the player on the target. True when the use took place.
     bool Use(MOwnedPowerup* owned, int32_t player, SEntity* target);
+    // The HUD's use: the local player's, on the class's default target.
+    bool UseLocal(MOwnedPowerup* owned);
+    // For target types 1 and 2: the shown unit when friendly (type 1, else the controlled unit)
+    // or hostile (type 2); none for other types.
+    static SEntity* DefaultTarget(const MPowerupClass& powerupClass);
+    // The support manager's answer to a support use: the unit exists.
+    void OnSupportUnitSpawned(int32_t player, SEntity* unit, const MPowerupSupportContext& context);
+    const std::vector<MPowerupPendingSpawn>& PendingSpawns() const { return pendingSpawns; }
+    // The player whose support use called the unit in; -1 for any other unit.
+    int32_t SupportPlayerOf(const SEntity* unit) const;
     void RemoveOwned(MOwnedPowerup* owned);
     const std::vector<std::unique_ptr<MOwnedPowerup>>& Held(int32_t player) const;
     // One ready power-up per class, the last one held.
     void CollectAvailable(int32_t player, std::vector<MOwnedPowerup*>& out);
     MPowerupCooldown& Cooldown(int32_t player, const MPowerupClass* powerupClass);
 
+    // --- Display ---
+    // The permanents of the slots on the local player's side (every slot when allPlayers) and the
+    // local player's other power-ups, one entry per use left (an unlimited one, or with
+    // includeEmpty a used-up one, once with its count).
+    void CollectDisplayList(MPowerupDisplayList& out, bool allPlayers, bool includeEmpty);
+    // The local player holds a permanent power-up or one with uses left.
+    bool HasLocalPowerups() const;
+
     // --- Command buildings ---
     // Gives the building's owner its class (used at once when permanent).
     void GrantFromBinding(MPowerupBinding* binding);
     // Takes the building's power-up back from whoever holds it, with its permanent effects.
     void RemoveBinding(MPowerupBinding* binding);
+    // Every command building's binding, from its activation to its end, so that received
+    // messages find a building's binding and a host can list them.
+    void RegisterBinding(MPowerupBinding* binding);
+    void UnregisterBinding(MPowerupBinding* binding);
+    MPowerupBinding* BindingOf(const SEntity* building) const;
 
     // --- Effects ---
     MPowerupEffect* CreateEffect(int32_t kind, float value, const MPowerupClass& powerupClass, MOwnedPowerup* owned,
@@ -190,7 +270,8 @@ public:
     void RemoveEffect(MPowerupEffect* effect);
     const std::vector<std::unique_ptr<MPowerupEffect>>& Effects(int32_t kind) const;
     static bool AppliesTo(const MPowerupEffect& effect, SEntity* entity);
-    // Drops every held power-up, effect and cooldown (a new match); the classes stay.
+    // Drops every held power-up, effect, cooldown and support unit (a new match); the classes and
+    // the buildings' bindings stay.
     void Clear();
 
     // --- Messages: the host announces, clients follow and send use requests ---
@@ -199,6 +280,16 @@ public:
     void OnPowerupMessage(const MPowerupMsg& message);
     // A client applies the host's created (0) and removed (2) effects.
     void OnEffectMessage(const MPowerupEffectMsg& message);
+    // A client learns the classes of the command buildings.
+    void OnBindingMessage(const MPowerupBindingMsg& message);
+    // A host sends every command building that has a class (at most 127) to its clients.
+    void SendBindings() const;
+
+    // A linked support unit died (its class's cooldown starts) or left the world.
+    void OnSubjectFinished(cLinkHandle* subject) override;
+    void OnSubjectDeleted(cLinkHandle* subject) override;
+    void OnEntityDead(SEntity* entity);
+    void OnEntityRemoved(SEntity* entity);
 
     // Expires effects and marks the local player's classes that became ready.
     void Update();
@@ -224,6 +315,9 @@ private:
     void AnnounceEffect(int32_t action, const MPowerupEffect& effect) const;
     void StartCooldown(int32_t player, const MPowerupClass& powerupClass);
     void NoteKind(int32_t kind);
+    void AttachSupportUnit(int32_t player, const MPowerupClass* powerupClass, SEntity* unit);
+    void ResolvePendingSpawns();
+    void RefreshDisplay() const;
 
     cStringNoCaseMap<std::unique_ptr<MPowerupClass>> classes;
     cStringNoCaseMap<std::vector<cString>> randomLists;
@@ -233,6 +327,10 @@ private:
     // Bit k is set while effects[k] is not empty.
     uint32_t activeKinds = 0;
     std::array<std::map<const MPowerupClass*, MPowerupCooldown>, kPlayers> cooldowns;
+    std::vector<MPowerupPendingSpawn> pendingSpawns;
+    // The support units called in, with the player whose use called each.
+    std::map<const SEntity*, int32_t> supportPlayers;
+    std::vector<MPowerupBinding*> bindings;
 };
 
 MPowerupManager* GetPowerupManager();

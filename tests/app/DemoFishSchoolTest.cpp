@@ -3,6 +3,7 @@
 // The application runs demo01 headless in this process with "fixfps" (one 50 ms step a frame).
 #include "app/Game.h"
 
+#include "camera/CameraEntity.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "support/DemoGameFixture.h"
@@ -10,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
+
+// A camera that stays where it was put: the view of a diver in front of the school.
+class UnderwaterCamera : public MCameraEntity {};
 
 class DemoFishSchoolTest : public cDemoGameFixture {
 protected:
@@ -35,6 +42,43 @@ TEST_F(DemoFishSchoolTest, TheSchoolIsDrawnAndWaitsBelowTheCameraAboveTheWater) 
     EXPECT_EQ(node->Steps(), steps + 10);
     EXPECT_EQ(node->GetDissolve(), 0.0f);
     EXPECT_EQ(node->School().FishStates()[0].position, leader);
+}
+
+// Under the water, 20 units in front of the school, the game camera sees the school swim: it is
+// shown, its leader moves at its speeds (4 to 7 units a second), and the followers with it.
+TEST_F(DemoFishSchoolTest, TheSchoolSwimsInFrontOfAnUnderwaterCamera) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    FishSchoolNode* node = FindSchool();
+    ASSERT_NE(node, nullptr);
+    cMatrix4 place = cMatrix4::Identity();
+    place.SetTranslation({40.0f, -15.0f, 100.0f});
+    auto* camera = new UnderwaterCamera();
+    camera->Insert(nullptr, g_World->worldObjects.get(), place);
+    g_Game->SetCameraMover(camera);
+    Frame(50000);
+    ASSERT_EQ(g_World->CameraMover(), camera);
+    const int32_t steps = node->Steps();
+    const float start = g_World->gameTime;
+    const std::vector<FishSchool::Fish> before = node->School().FishStates();
+    for (int i = 0; i < 10; ++i)
+        Frame(50000);
+    ASSERT_EQ(g_World->CameraMover(), camera);
+    const cVector3 eye = g_World->camera->WorldMatrix().Translation();
+    EXPECT_EQ(eye.y, -15.0f);
+    EXPECT_EQ(node->Steps(), steps + 10);
+    EXPECT_EQ(node->GetDissolve(), 1.0f);
+    const float elapsed = g_World->gameTime - start;
+    ASSERT_GT(elapsed, 0.0f);
+    const std::vector<FishSchool::Fish>& after = node->School().FishStates();
+    ASSERT_EQ(after.size(), before.size());
+    const cVector3 d = after[0].position - before[0].position;
+    const float moved = std::sqrt(cVector3::Dot(d, d));
+    EXPECT_GT(moved, 0.0f);
+    EXPECT_LE(moved, 7.0f * elapsed + 1e-3f);
+    int32_t swimming = 0;
+    for (size_t i = 1; i < after.size(); ++i)
+        if (!(after[i].position == before[i].position)) ++swimming;
+    EXPECT_EQ(swimming, static_cast<int32_t>(after.size()) - 1);
 }
 
 } // namespace

@@ -92,4 +92,32 @@ TEST_F(DemoObjectivesTest, OnlyAClientTakesAnObjectiveMessage) {
     session.SetMode(MMultiPlayer::kModeNone);
 }
 
+// An airfield stands for its live hangar buildings, in the order of its hangars: adding it names
+// both of the demo's hangars, removing it takes both away again.
+TEST_F(DemoObjectivesTest, AnAirfieldStandsForItsHangars) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    MObjectives* list = g_Game->managers.objectives[0].get();
+    ASSERT_NE(list, nullptr);
+    SEntity* airfield = FindEntity("airfield_island");
+    SEntity* nearHangar = FindEntity("hangar_near");
+    SEntity* farHangar = FindEntity("hangar_far");
+    ASSERT_NE(airfield, nullptr);
+    ASSERT_NE(nearHangar, nullptr);
+    ASSERT_NE(farHangar, nullptr);
+    const cString id("field");
+    list->Add(id, cString(), ObjectiveTypeFromName("primary"), true);
+    list->AddEntity(id, airfield);
+    ASSERT_EQ(list->Objectives().size(), 1u);
+    const auto& positions = list->Objectives()[0]->positions;
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0].entity, nearHangar);
+    EXPECT_EQ(positions[1].entity, farHangar);
+    EXPECT_TRUE(list->ContainsEntity(nearHangar));
+    EXPECT_TRUE(list->ContainsEntity(farHangar));
+    EXPECT_FALSE(list->ContainsEntity(airfield));
+    list->RemoveEntity(id, airfield);
+    EXPECT_TRUE(positions.empty());
+    EXPECT_TRUE(list->ObjectiveEntities().empty());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // on units whose values the effects multiply until they expire.
 #include "world/PowerupManager.h"
 
+#include "core/link/LinkRegistry.h"
 #include "net/MultiPlayer.h"
 #include "net/NetworkPeer.h"
 #include "net/messages/MissionMsgs.h"
@@ -11,6 +12,7 @@
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "world/GameWorld.h"
+#include "world/ObjectIds.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +27,11 @@ namespace {
 const char* const kClasses = R"(PowerupClasses = {
     [1] = {
         Escort = {
-            Tug = { targetType = 1, targetFilter = 1, cooldown = 60 },
+            Tug = { targetType = 1, targetFilter = 1, cooldown = 60, duration = 20,
+                    allied = { unitClassIndex = 31, equipmentIndex = 2 }, japanese = { unitClassIndex = 41 } },
             Twice = { targetType = 4 },
         },
-        Cover = { Umbrella = { targetType = 1 } },
+        Cover = { Umbrella = { targetType = 1 }, Strike = { targetType = 2, random = false } },
     },
     [2] = {
         Boost = {
@@ -59,6 +62,23 @@ std::vector<std::string> hintsAsked;
 void AskHint(const char* hint) {
     hintsAsked.emplace_back(hint);
 }
+
+// The support manager's side: the requests it was asked for.
+class RecordingSpawner : public cPowerupSupportSpawner {
+public:
+    struct Request {
+        int32_t player;
+        int32_t unitClassIndex;
+        SEntity* target;
+        int32_t equipmentIndex;
+        MPowerupSupportContext context;
+    };
+    void SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target, int32_t equipmentIndex,
+                              const MPowerupSupportContext& context) override {
+        requests.push_back({player, unitClassIndex, target, equipmentIndex, context});
+    }
+    std::vector<Request> requests;
+};
 
 class PowerupManagerTest : public ::testing::Test {
 protected:
@@ -373,6 +393,276 @@ TEST_F(PowerupManagerTest, AHostTakesTheRequestersSlot) {
     EXPECT_EQ(manager.Cooldown(2, theirs->powerupClass).cooldownEnd, 190.0f);
     world.ownPlayers[2].peer = nullptr;
     world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A support use asks the support manager for the class's unit of the player's side; the unit it
+// calls in keeps the class pending until it dies, and the cooldown runs from its death.
+TEST_F(PowerupManagerTest, ASupportUnitsDeathStartsItsCooldown) {
+    RecordingSpawner spawner;
+    MPowerupManager::SetSupportSpawner(&spawner);
+    MShip target;
+    MOwnedPowerup* allied = manager.Add(2, cString("Tug"), 3);
+    MOwnedPowerup* japanese = manager.Add(5, cString("Tug"));
+    ASSERT_TRUE(manager.Use(allied, 2, &target));
+    ASSERT_TRUE(manager.Use(japanese, 5, &target));
+    // A second class of the player waits for a unit of its own.
+    ASSERT_TRUE(manager.Use(manager.Add(2, cString("Umbrella")), 2, &target));
+    ASSERT_EQ(spawner.requests.size(), 3u);
+    const RecordingSpawner::Request& request = spawner.requests[0];
+    EXPECT_EQ(request.player, 2);
+    EXPECT_EQ(request.unitClassIndex, 31);
+    EXPECT_EQ(request.equipmentIndex, 2);
+    EXPECT_EQ(request.target, &target);
+    EXPECT_EQ(request.context.powerupClass, &Class("Tug"));
+    EXPECT_EQ(request.context.usesLeft, 3) << "the uses left at the use, before the count drops";
+    EXPECT_EQ(allied->usesLeft, 2);
+    EXPECT_EQ(spawner.requests[1].unitClassIndex, 41);
+    EXPECT_EQ(spawner.requests[1].equipmentIndex, 0);
+
+    MShip support;
+    manager.OnSupportUnitSpawned(2, &support, request.context);
+    EXPECT_EQ(manager.SupportPlayerOf(&support), 2);
+    const MPowerupCooldown& cooldown = manager.Cooldown(2, &Class("Tug"));
+    EXPECT_EQ(cooldown.supportUnit, &support);
+    Advance(500.0f);
+    EXPECT_TRUE(cooldown.pending);
+    EXPECT_EQ(cooldown.GetCooldownFraction(GetWorldClock().worldTime), 1.0f);
+    std::vector<MOwnedPowerup*> available;
+    manager.CollectAvailable(2, available);
+    EXPECT_TRUE(available.empty());
+
+    support.NotifyKilled();
+    EXPECT_FALSE(cooldown.pending);
+    EXPECT_EQ(cooldown.cooldownEnd, 660.0f);
+    EXPECT_EQ(cooldown.durationEnd, 620.0f);
+    EXPECT_NEAR(cooldown.GetCooldownFraction(645.0f), 0.25f, 1e-6f);
+    EXPECT_TRUE(manager.Cooldown(5, &Class("Tug")).pending) << "another player's unit is another record";
+    EXPECT_TRUE(manager.Cooldown(2, &Class("Umbrella")).pending) << "another class's unit is another unit";
+    Advance(160.5f);
+    manager.CollectAvailable(2, available);
+    EXPECT_EQ(available, std::vector<MOwnedPowerup*>{allied});
+    MPowerupManager::SetSupportSpawner(nullptr);
+}
+
+// A client hears of a support unit before its entity may exist: the announcement waits until the
+// unit's id names an entity, and a host announces each support unit it attaches.
+TEST_F(PowerupManagerTest, AnAnnouncedSupportUnitWaitsForItsEntity) {
+    GameWorld world;
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    MOwnedPowerup* tug = manager.Add(4, cString("Tug"), 2);
+    MShip support;
+    MPowerupMsg message;
+    message.kind = 4;
+    message.position = 4;
+    message.name = cString("tug");
+    message.value = 2;
+    // An id that no entity holds: 4095 is the largest the field carries.
+    message.secondId = 4095;
+    ASSERT_EQ(GetObjectById(4095), nullptr);
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(message));
+    message.secondId = support.Id();
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(message));
+    // One for a power-up the player does not hold is dropped.
+    message.value = 7;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(message));
+    ASSERT_EQ(manager.PendingSpawns().size(), 2u);
+    EXPECT_EQ(manager.PendingSpawns()[0].powerupClass, tug->powerupClass);
+    manager.Update();
+    ASSERT_EQ(manager.PendingSpawns().size(), 1u);
+    EXPECT_EQ(manager.PendingSpawns()[0].unit, 4095);
+    EXPECT_EQ(manager.Cooldown(4, tug->powerupClass).supportUnit, &support);
+    EXPECT_EQ(manager.SupportPlayerOf(&support), 4);
+
+    world.session.SetMode(MMultiPlayer::kModeNone);
+    world.session.StartHosting();
+    MShip other;
+    const int32_t sent = world.session.sentToAll.Count();
+    manager.OnSupportUnitSpawned(4, &other, {tug->powerupClass, 2});
+    EXPECT_EQ(world.session.sentToAll.Count(), sent + 1);
+    EXPECT_EQ(world.session.lastSentToAllType, MT_POWERUP);
+    // An unknown slot or no unit attaches nothing.
+    manager.OnSupportUnitSpawned(8, &support, {tug->powerupClass, 2});
+    manager.OnSupportUnitSpawned(4, nullptr, {tug->powerupClass, 2});
+    EXPECT_EQ(manager.SupportPlayerOf(&support), 4);
+    EXPECT_EQ(world.session.sentToAll.Count(), sent + 1);
+    // A support unit that leaves the world is no longer followed.
+    other.NotifyRemoved();
+    EXPECT_EQ(manager.SupportPlayerOf(&other), -1);
+    EXPECT_EQ(manager.Cooldown(4, tug->powerupClass).supportUnit, nullptr);
+    world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A client learns the command buildings' classes from a gain the host announces for a building,
+// from the binding list and not from anything else; the host sends that list.
+TEST_F(PowerupManagerTest, AClientLearnsTheBuildingsClasses) {
+    GameWorld world;
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    MVehicle north, south, unbound;
+    MPowerupBinding northBinding{&north, nullptr}, southBinding{&south, nullptr};
+    manager.RegisterBinding(&northBinding);
+    manager.RegisterBinding(&southBinding);
+    // A script's power-up of the class, then the building's.
+    MPowerupMsg gain;
+    gain.position = 1;
+    gain.name = cString("School");
+    gain.value = -1;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    gain.secondId = north.Id();
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    ASSERT_EQ(manager.Held(1).size(), 2u);
+    EXPECT_EQ(manager.Held(1)[0]->binding, nullptr);
+    EXPECT_EQ(manager.Held(1)[1]->binding, &northBinding);
+    EXPECT_EQ(northBinding.powerupClass, &Class("School"));
+    EXPECT_EQ(manager.BindingOf(&north), &northBinding);
+    EXPECT_EQ(manager.BindingOf(&unbound), nullptr);
+
+    // The list: an unknown class and an entity without a binding change nothing.
+    MPowerupBindingMsg list;
+    list.bindings = {{south.Id(), cString("nothing")}, {unbound.Id(), cString("Steam")}};
+    manager.OnBindingMessage(*Received<MPowerupBindingMsg>(list));
+    EXPECT_EQ(southBinding.powerupClass, nullptr);
+    list.bindings = {{south.Id(), cString("steam")}, {south.Id(), cString("nothing")}};
+    manager.OnBindingMessage(*Received<MPowerupBindingMsg>(list));
+    EXPECT_EQ(southBinding.powerupClass, &Class("Steam"));
+
+    // A prepared class is only looked up.
+    gain.kind = 3;
+    gain.position = 0;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    EXPECT_TRUE(manager.Held(0).empty());
+    EXPECT_EQ(manager.Held(1).size(), 2u);
+
+    // The effect of a building's power-up belongs to the power-up of that building.
+    gain.kind = 0;
+    gain.position = 1;
+    gain.secondId = 0;
+    manager.OnPowerupMessage(*Received<MPowerupMsg>(gain));
+    MPowerupEffectMsg effect;
+    effect.effect = 8;
+    effect.firstValue = 1.25f;
+    effect.amount = 1;
+    effect.small = 3;
+    effect.position = 1;
+    effect.thirdId = north.Id();
+    effect.text = cString("School");
+    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
+    effect.thirdId = 0;
+    manager.OnEffectMessage(*Received<MPowerupEffectMsg>(effect));
+    ASSERT_EQ(manager.Effects(8).size(), 2u);
+    ASSERT_EQ(manager.Held(1).size(), 3u);
+    EXPECT_EQ(manager.Effects(8)[0]->owner, manager.Held(1)[1].get()) << "the building's";
+    EXPECT_EQ(manager.Effects(8)[1]->owner, manager.Held(1)[2].get()) << "the last of the class";
+
+    // On the host a peer's list changes nothing, and the host sends its own.
+    world.session.SetMode(MMultiPlayer::kModeNone);
+    world.session.StartHosting();
+    southBinding.powerupClass = nullptr;
+    manager.OnBindingMessage(*Received<MPowerupBindingMsg>(list));
+    EXPECT_EQ(southBinding.powerupClass, nullptr);
+    const int32_t sent = world.session.sentToAll.Count();
+    manager.SendBindings();
+    EXPECT_EQ(world.session.sentToAll.Count(), sent + 1);
+    EXPECT_EQ(world.session.lastSentToAllType, MT_POWERUP_BINDING);
+    manager.UnregisterBinding(&northBinding);
+    EXPECT_EQ(manager.BindingOf(&north), nullptr);
+    EXPECT_EQ(manager.Held(1)[1]->binding, nullptr) << "no power-up keeps a binding that went";
+    manager.UnregisterBinding(&southBinding);
+    world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// The HUD's lists: the permanents of the local player's side, and the local player's other
+// power-ups once per use left (an unlimited one once with its count -1; a used-up one only with
+// includeEmpty).
+TEST_F(PowerupManagerTest, TheDisplayListsAndTheDefaultTarget) {
+    GameWorld world;
+    world.SetLocalPlayerSlot(1);
+    MVehicle building;
+    building.ownerSlot = 2;
+    MPowerupBinding binding{&building, &Class("School")};
+    manager.GrantFromBinding(&binding);
+    MVehicle enemyBuilding;
+    enemyBuilding.ownerSlot = 6;
+    MPowerupBinding enemyBinding{&enemyBuilding, &Class("School")};
+    manager.GrantFromBinding(&enemyBinding);
+    MOwnedPowerup* twice = manager.Add(1, cString("Steam"), 3);
+    MOwnedPowerup* unlimited = manager.Add(1, cString("KindZero"));
+    MOwnedPowerup* empty = manager.Add(1, cString("Around"), 0);
+    manager.Add(3, cString("Steam"));
+    ASSERT_TRUE(manager.Use(twice, 1, nullptr));
+
+    MPowerupDisplayList lists;
+    manager.CollectDisplayList(lists, false, false);
+    ASSERT_EQ(lists.permanents.size(), 1u);
+    EXPECT_EQ(lists.permanents[0]->binding, &binding);
+    // Two uses left: two entries of one.
+    ASSERT_EQ(lists.held.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lists.held[i].owned, twice);
+        EXPECT_EQ(lists.held[i].count, 1);
+        EXPECT_EQ(lists.held[i].cooldownEnd, 190.0f);
+        EXPECT_EQ(lists.held[i].durationEnd, 130.0f);
+    }
+    EXPECT_EQ(lists.held[2].owned, unlimited);
+    EXPECT_EQ(lists.held[2].count, -1);
+    manager.CollectDisplayList(lists, false, true);
+    ASSERT_EQ(lists.held.size(), 4u);
+    EXPECT_EQ(lists.held[3].owned, empty);
+    EXPECT_EQ(lists.held[3].count, 0);
+    manager.CollectDisplayList(lists, true, false);
+    EXPECT_EQ(lists.permanents.size(), 2u);
+    EXPECT_EQ(lists.held.size(), 4u) << "player 3's unlimited power-up too";
+    EXPECT_TRUE(manager.HasLocalPowerups());
+    manager.enabled = false;
+    manager.CollectDisplayList(lists, true, true);
+    EXPECT_TRUE(lists.permanents.empty());
+    EXPECT_TRUE(lists.held.empty());
+    manager.enabled = true;
+
+    // What the HUD highlights: a permanent's units of the building's owner; a timed use's reach.
+    MVehicle own, foreign;
+    own.ownerSlot = 2;
+    foreign.ownerSlot = 1;
+    EXPECT_TRUE(manager.Held(2)[0]->AffectsEntity(&own, manager));
+    EXPECT_FALSE(manager.Held(2)[0]->AffectsEntity(&foreign, manager));
+    EXPECT_TRUE(twice->AffectsEntity(&ship, manager));
+    EXPECT_FALSE(twice->AffectsEntity(&own, manager));
+    EXPECT_FALSE(unlimited->AffectsEntity(&ship, manager)) << "not used: no effect reaches anything";
+    manager.RemoveBinding(&enemyBinding);
+    manager.RemoveBinding(&binding);
+
+    // The default target: the shown unit when friendly (type 1, else the controlled unit) or
+    // hostile (type 2); other types take none.
+    static SEntity* shown = nullptr;
+    static SEntity* controlled = nullptr;
+    MPowerupManager::SetTargetLookups([] { return shown; }, [] { return controlled; });
+    MShip friendly, hostile, mine;
+    friendly.party = 0;
+    hostile.party = 1;
+    controlled = &mine;
+    const struct {
+        SEntity* shown;
+        const char* className;
+        SEntity* expected;
+    } kCases[] = {
+        {&friendly, "Umbrella", &friendly}, {&hostile, "Umbrella", &mine},  {nullptr, "Umbrella", &mine},
+        {&friendly, "Strike", nullptr},     {&hostile, "Strike", &hostile}, {nullptr, "Strike", nullptr},
+        {&hostile, "Steam", nullptr},
+    };
+    for (const auto& c : kCases) {
+        shown = c.shown;
+        EXPECT_EQ(MPowerupManager::DefaultTarget(Class(c.className)), c.expected) << c.className;
+    }
+    // The HUD's use: the local player's, on that target.
+    shown = &friendly;
+    MOwnedPowerup* umbrella = manager.Add(1, cString("Umbrella"));
+    RecordingSpawner spawner;
+    MPowerupManager::SetSupportSpawner(&spawner);
+    EXPECT_TRUE(manager.UseLocal(umbrella));
+    ASSERT_EQ(spawner.requests.size(), 1u);
+    EXPECT_EQ(spawner.requests[0].player, 1);
+    EXPECT_EQ(spawner.requests[0].target, &friendly);
+    MPowerupManager::SetSupportSpawner(nullptr);
+    MPowerupManager::SetTargetLookups(nullptr, nullptr);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "units/buildings/CommandBuilding.h"
+
+#include "core/link/LinkRegistry.h"
 #include "units/naval/LandingShip.h"
 
 #include "ai/map/AiMap.h"
@@ -201,10 +203,17 @@ void MCommandBuilding::ReadPowerupBinding(const cString& selection) {
     powerupBinding.building = this;
     powerupBinding.powerupClass = nullptr;
     MPowerupManager* manager = MPowerupManager::Instance();
-    if (IsClient() || !manager) return;
+    if (!manager) return;
+    // A client learns the class from the host's messages, which find the binding here.
+    manager->RegisterBinding(&powerupBinding);
+    if (IsClient()) return;
     const auto grant = [&](const std::string& name) {
         powerupBinding.powerupClass = manager->FindClass(cString(name.c_str()));
-        if (powerupBinding.powerupClass) manager->GrantFromBinding(&powerupBinding);
+        if (!powerupBinding.powerupClass) return;
+        manager->GrantFromBinding(&powerupBinding);
+        // The manager hears the building's death and removal.
+        cLinkRegistry* links = GetLinkRegistry();
+        if (!links->IsLinked(this, manager)) links->Acquire(this, manager);
     };
     const std::string text = selection.CStr();
     const size_t bracket = text.find('[');
@@ -233,7 +242,10 @@ void MCommandBuilding::MovePowerupBinding() {
 
 void MCommandBuilding::ReleasePowerupBinding() {
     MPowerupManager* manager = MPowerupManager::Instance();
-    if (manager && powerupBinding.powerupClass) manager->RemoveBinding(&powerupBinding);
+    if (!manager) return;
+    if (powerupBinding.powerupClass) manager->RemoveBinding(&powerupBinding);
+    manager->UnregisterBinding(&powerupBinding);
+    GetLinkRegistry()->ReleaseIfLinked(this, manager);
 }
 
 void MCommandBuilding::Load() {

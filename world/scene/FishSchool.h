@@ -125,14 +125,15 @@ private:
 
 // The scene node that draws a school and owns it; the school lives as long as its node. A drawing
 // by any camera but the one of pass 0 steps the school by the game time since the last step (so
-// once a frame however many cameras draw it), then rewrites and draws the quads.
-class FishSchoolNode : public c3dObject, public cPooledObject<FishSchoolNode, 32> {
+// once a frame however many cameras draw it), then rewrites and draws the quads. A scene holds a
+// few schools: the nodes come from a pool of their own in blocks of two.
+class FishSchoolNode : public c3dObject, public cPooledObject<FishSchoolNode, 2> {
     DECLARE_CLASS_INFO()
 
 public:
-    using cPooledObject<FishSchoolNode, 32>::operator new;
-    using cPooledObject<FishSchoolNode, 32>::operator delete;
-    using cPooledObject<FishSchoolNode, 32>::Pool;
+    using cPooledObject<FishSchoolNode, 2>::operator new;
+    using cPooledObject<FishSchoolNode, 2>::operator delete;
+    using cPooledObject<FishSchoolNode, 2>::Pool;
 
     explicit FishSchoolNode(std::unique_ptr<FishSchool> school);
     ~FishSchoolNode() override;

@@ -311,3 +311,27 @@ TEST(FishSchool, DrawingStepsTheSchoolOnceAFrame) {
     EXPECT_EQ(node->Steps(), 2);
     EXPECT_FLOAT_EQ(node->School().WanderTimer(), 9.25f);
 }
+
+namespace {
+
+// Schools are few: their nodes come from blocks of two, so three live nodes hold two blocks
+// (blocks of more slots would hold them in one) and their release leaves no block once the pool
+// gives its empty blocks back.
+TEST(FishSchool, NodesComeFromBlocksOfTwo) {
+    cPoolAllocatorBase& pool = FishSchoolNode::Pool();
+    pool.Compact();
+    ASSERT_EQ(pool.BlockCount(), 0) << "no school is left from another test";
+    {
+        std::vector<cRefPtr<FishSchoolNode>> nodes;
+        for (int i = 0; i < 3; ++i)
+            nodes.push_back(StillLeaderSchool(1));
+        pool.Compact();
+        EXPECT_EQ(pool.BlockCount(), 2);
+        EXPECT_EQ(pool.BlockIndexOf(nodes[0].Get()), pool.BlockIndexOf(nodes[1].Get()));
+        EXPECT_NE(pool.BlockIndexOf(nodes[1].Get()), pool.BlockIndexOf(nodes[2].Get()));
+    }
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 0);
+}
+
+} // namespace
