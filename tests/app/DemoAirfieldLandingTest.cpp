@@ -44,6 +44,7 @@ TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) 
     EXPECT_NE(sent, std::string::npos);
     const size_t from = sent == std::string::npos ? 0 : sent;
     EXPECT_TRUE(run.errors.find("MAirBase airfield_island: slot 1 sent -> returning\n", from) != std::string::npos ||
-                run.errors.find("MAirBase airfield_island: slot 1 in_hangar -> returning\n", from) != std::string::npos);
+                run.errors.find("MAirBase airfield_island: slot 1 in_hangar -> returning\n", from) !=
+                    std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
