@@ -2,7 +2,7 @@
 // 1 sends three fighters up from the ground; they fly their path and, ordered to land, join the
 // field's landing pattern and come down the approach. The run is long (16,000 fixed steps, 800 s):
 // the capture ends 120 to 200 s in, the landing order comes 150 s after the launch, and the first
-// approach follows a few circles later.
+// approach follows a few circles later. The landing ship may take the headquarters back meanwhile.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -37,11 +37,14 @@ TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) 
         if (next == std::string::npos) break;
         at = next;
     }
-    // The slot follows its squadron: out, then back to the field.
+    // The slot follows its squadron: out, then back to the field. When the landing ship retakes the
+    // headquarters while the fighters are out, the field's slots are emptied (back in the hangar)
+    // but keep their squadron, so the slot still comes home with it, from the hangar state.
     const size_t sent = run.errors.find("MAirBase airfield_island: slot 1 queued -> sent\n");
     EXPECT_NE(sent, std::string::npos);
-    EXPECT_NE(
-        run.errors.find("MAirBase airfield_island: slot 1 sent -> returning\n", sent == std::string::npos ? 0 : sent),
-        std::string::npos);
+    const size_t from = sent == std::string::npos ? 0 : sent;
+    EXPECT_TRUE(run.errors.find("MAirBase airfield_island: slot 1 sent -> returning\n", from) != std::string::npos ||
+                run.errors.find("MAirBase airfield_island: slot 1 in_hangar -> returning\n", from) !=
+                    std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }

@@ -1,9 +1,9 @@
 // The demo's landing ship "lander" (party 0), attack-moving on the island's headquarters: once the
 // raider has taken the headquarters for party 1, the ship closes in, reserves the beach's landing
-// point, is ordered to land there, runs aground, opens its ramp and lands its troops; its class
-// does the building no harm, so the raider's side keeps it. The application runs demo01 headless
-// in this process with "fixfps" (one 50 ms world step a frame); the random streams start from a
-// fixed seed.
+// point, is ordered to land there, runs aground, opens its ramp and lands its troops; lying open it
+// wears the headquarters down until nobody holds it and then takes it back for party 0, with the
+// airfield the headquarters owns. The application runs demo01 headless in this process with
+// "fixfps" (one 50 ms world step a frame); the random streams start from a fixed seed.
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
@@ -34,7 +34,7 @@ bool Logged(const std::string& text) {
 
 } // namespace
 
-TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndLandsItsTroops) {
+TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHeadquarters) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     // The escort sails its loop outside the headquarters' capture range by the mission's order.
@@ -47,6 +47,8 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndLandsItsTroops
     ASSERT_NE(headquarters, nullptr);
     auto* landing = dynamic_cast<LandingPoint*>(FindEntity("landing"));
     ASSERT_NE(landing, nullptr);
+    SEntity* airfield = FindEntity("airfield_island");
+    ASSERT_NE(airfield, nullptr);
     EXPECT_EQ(lander->party, 0);
 
     // The raider takes the headquarters first; the landing ship is still far out.
@@ -54,15 +56,22 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndLandsItsTroops
         Frame(50000);
     ASSERT_EQ(headquarters->party, 1);
     EXPECT_EQ(lander->GetLandingPoint(), nullptr);
+    EXPECT_EQ(airfield->party, 1);
 
+    // The ship leaves once its side holds the building again, so it is looked up each frame; what
+    // it was last seen doing is kept.
     int32_t frames = 0;
-    for (; frames < 12000 && !lander->partraszalltunk && lander->CheckStateFlags(); ++frames) {
+    bool open = false;
+    cVector3 at{};
+    for (; frames < 12000 && headquarters->party != 0; ++frames) {
         Frame(50000);
-        if (frames % 400 == 0)
-            std::printf("lander %5d: %.0f %.0f\n", frames, lander->GetWorldPosition().x, lander->GetWorldPosition().z);
+        lander = dynamic_cast<MLandingShip*>(FindEntity("lander"));
+        if (!lander || !lander->CheckStateFlags()) break;
+        open = lander->IsOpen();
+        at = lander->GetWorldPosition();
+        if (frames % 400 == 0) std::printf("lander %5d: %.0f %.0f\n", frames, at.x, at.z);
     }
-    std::printf("lander after %d more frames at %.0f %.0f\n", frames, lander->GetWorldPosition().x,
-                lander->GetWorldPosition().z);
+    std::printf("lander after %d more frames at %.0f %.0f\n", frames, at.x, at.z);
     {
         std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
         for (const std::string& line : cDebugLogCapture::Lines())
@@ -74,12 +83,13 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndLandsItsTroops
     EXPECT_TRUE(Logged("MNavigatorBot lander: command land"));
     EXPECT_TRUE(Logged("MLandingShip lander: aground, ramp open"));
     EXPECT_TRUE(Logged("event shipLanded lander"));
-    EXPECT_TRUE(lander->partraszalltunk);
-    // Its class does the building no harm: the raider's side keeps it.
-    EXPECT_EQ(headquarters->party, 1);
-    // It lies open on the beach, not far from the landing point.
-    EXPECT_TRUE(lander->IsOpen());
-    const cVector3 at = lander->GetWorldPosition();
+    // Worn down to nobody's, then taken by the ship's landed power.
+    EXPECT_TRUE(Logged("MCommandBuilding cb_island: owner party 1 -> 2"));
+    EXPECT_TRUE(Logged("MCommandBuilding cb_island: owner party 1 -> 0"));
+    EXPECT_EQ(headquarters->party, 0);
+    EXPECT_EQ(airfield->party, 0);
+    // It lay open on the beach, not far from the landing point.
+    EXPECT_TRUE(open);
     const cVector3 point = landing->GetWorldPosition();
     EXPECT_LT(std::hypot(at.x - point.x, at.z - point.z), 400.0f);
 }

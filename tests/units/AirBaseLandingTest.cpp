@@ -177,6 +177,32 @@ TEST_F(AirBaseLandingTest, HoldingLevelsAreHandedOutAboveTheHighestAndNeverCompa
     EXPECT_EQ(Base().GetSquadronWaitingPos(&a), 0);
 }
 
+// The field changing hands empties its slots (the hangar's class and count go) but leaves a slot's
+// squadron out linked to it: the next slot step counts its planes again and, once they come home,
+// the slot follows them into the pattern.
+TEST_F(AirBaseLandingTest, ASquadronOutWhenItsFieldChangesHandsStillTakesItsSlotHome) {
+    MPlaneSquadron& out = AddSquadron({{0.0f, 300.0f, -2000.0f}, {20.0f, 300.0f, -2020.0f}});
+    Base().SetSlotCount(2);
+    Base().Slot(0)->SetClass(cls.Get(), 2);
+    Base().Slot(0)->SetSquadron(&out);
+    Base().EnterSlotState(0, kSlotSent);
+    Base().Slot(1)->SetClass(cls.Get(), 3);
+    field->ResetOnCapture();
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Base().Slot(i)->state, kSlotInHangar) << i;
+        EXPECT_EQ(Base().Slot(i)->planeClass, nullptr) << i;
+        EXPECT_EQ(Base().Slot(i)->count, 0) << i;
+    }
+    EXPECT_EQ(Base().Slot(0)->Squadron(), &out);
+    Base().Update(0.05f);
+    EXPECT_EQ(Base().Slot(0)->count, 2);
+    EXPECT_EQ(Base().Slot(0)->state, kSlotInHangar);
+    EXPECT_EQ(Base().Slot(1)->count, 0);
+    Base().EnterLandingQueue(&out);
+    EXPECT_EQ(Base().Slot(0)->state, kSlotReturning);
+    EXPECT_EQ(Base().Slot(1)->state, kSlotInHangar);
+}
+
 TEST_F(AirBaseLandingTest, HoldingPointsStackUpAndBackAndCirclesWidenAsThePatternFills) {
     MPlaneSquadron& first = AddSquadron({{12.5f, 300.0f, -900.0f}});
     MPlaneSquadron& second = AddSquadron({{-200.0f, 300.0f, -900.0f}});

@@ -320,11 +320,22 @@ static void PointList(cModelWriter& w, const char* identifier, int32_t number, c
     w.End();
 }
 
+// The eight corners of a box (centre, half size): the point cloud of a convex collision part.
+static std::vector<cVector3> BoxCorners(const std::pair<cVector3, cVector3>& box) {
+    std::vector<cVector3> points;
+    for (int32_t corner = 0; corner < 8; ++corner)
+        points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
+                          box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
+                          box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
+    return points;
+}
+
 std::vector<uint8_t> BuildDestroyer() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
-    // Version 7: the hit geometry below is read only from files of version 4 and later.
-    cModelWriter w(sink.Get(), 7);
+    // Version 12: the hit geometry is read only from files of version 4 and later, the convex
+    // parts' leading value from version 12.
+    cModelWriter w(sink.Get(), 12);
     const auto hull = Colours(0.45f, 0.5f, 0.55f);
     const auto upper = Colours(0.5f, 0.55f, 0.6f);
     const auto burnt = Colours(0.15f, 0.13f, 0.12f);
@@ -342,12 +353,16 @@ std::vector<uint8_t> BuildDestroyer() {
         kBowGeometry,
         kSternGeometry,
         kBridgeGeometry,
+        kBowHullPart,
+        kSternHullPart,
     };
+    const std::pair<cVector3, cVector3> bowHull{{0, 0.5f, 26.5f}, {5.25f, 4.5f, 26.5f}};
+    const std::pair<cVector3, cVector3> sternHull{{0, 0.5f, -26.5f}, {5.25f, 4.5f, 26.5f}};
     w.Begin("Resource");
     // The hull in two halves that meet amidships: each half is the collision shape of a piece
     // when the ship breaks in two. Both halves' nodes stand at the ship's origin.
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, 26.5f}, {5.25f, 4.5f, 26.5f}); }, kChecker, hull));
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0.5f, -26.5f}, {5.25f, 4.5f, 26.5f}); }, kChecker, hull));
+    w.Mesh("Mesh", ShapeMesh([&](sShapeBuilder& s) { s.Box(bowHull.first, bowHull.second); }, kChecker, hull));
+    w.Mesh("Mesh", ShapeMesh([&](sShapeBuilder& s) { s.Box(sternHull.first, sternHull.second); }, kChecker, hull));
     // Section 0, on the bow half: the bridge, what is left of it, and the plates it throws.
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
@@ -380,6 +395,9 @@ std::vector<uint8_t> BuildDestroyer() {
                 {"engineroom", 0, {{{0, 0.5f, -27.5f}, {5.25f, 4.5f, 17.5f}}}},
                 {"steering", 0, {{{0, 0.5f, -49}, {5.25f, 4.5f, 4}}}}});
     w.GeomMesh({{"fizika", 0, {{{0, 7, 14}, {3, 2, 8}}}}});
+    // The halves' convex collision parts, which meet the ground and other ships.
+    w.ConvexObject(BoxCorners(bowHull));
+    w.ConvexObject(BoxCorners(sternHull));
     // Deck edge and keel from stern to bow, bow and stern waves, the ship's centre.
     PointList(w, "deckline", 0, {{5.25f, 5, -53}, {5.25f, 5, 0}, {5.25f, 6, 53}});
     PointList(w, "bottomline", 0, {{0, -4, -53}, {0, -4, 40}, {0, -2, 53}});
@@ -393,8 +411,8 @@ std::vector<uint8_t> BuildDestroyer() {
     // (hidden until the section blows up), the others the loose parts it throws. Each section
     // hangs under the half it stands on, so that it goes with that half when the hull breaks.
     w.Hierarchy({{-1, "destroyer", {}, {}, 0, {}},
-                 {0, "front", {}, {kBowHull, kBowGeometry}, 0, {}},
-                 {0, "back", {}, {kSternHull, kSternGeometry}, 0, {}},
+                 {0, "front", {}, {kBowHull, kBowGeometry, kBowHullPart}, 0, {}},
+                 {0, "back", {}, {kSternHull, kSternGeometry, kSternHullPart}, 0, {}},
                  {1, "ep_fizika_00", {}, {kBridge, kBridgeGeometry}, 0, {}},
                  {1, "roncs_fizika_00", {}, {kBridgeWreck}, 0, {}},
                  {1, "fizika_00_1", At(1.5f, 9.2f, 11), {kPlate}, 0, {}},
@@ -735,9 +753,12 @@ std::vector<uint8_t> BuildTransport() {
 std::vector<uint8_t> BuildSubmarine() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 1);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hullPart{{0, 0, 0}, {3.1f, 3.5f, 38}};
     w.Begin("Resource");
-    // 0: the hull, 1: the conning tower, 2: the periscope, 3: a propeller, 4: the rudder.
+    // 0: the hull, 1: the conning tower, 2: the periscope, 3: a propeller, 4: the rudder, 5: the
+    // hull's convex collision part, on the root, from bow to stern.
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
                            s.Box({0, 0, 0}, {3.1f, 3.5f, 34});
@@ -764,6 +785,7 @@ std::vector<uint8_t> BuildSubmarine() {
                            s.Box({0, 0, 0}, {0.1f, 1.0f, 0.8f});
                        },
                        kChecker, Colours(0.3f, 0.3f, 0.3f)));
+    w.ConvexObject(BoxCorners(hullPart));
     PointList(w, "deckline", 0, {{3.1f, 3.5f, -38}, {3.1f, 3.5f, 0}, {3.1f, 3.5f, 38}});
     PointList(w, "bottomline", 0, {{0, -3.5f, -38}, {0, -4, 0}, {0, -3.5f, 38}});
     PointList(w, "wave", 0, {{0, 3, 37}, {0, -3, 37}});
@@ -774,23 +796,13 @@ std::vector<uint8_t> BuildSubmarine() {
     PointList(w, "slot", 1, {{0, 3.5f, -36}, {-1, 3.5f, -36}, {0, 3.5f, -37}});
     w.End();
     // The periscope rests inside the tower; it rises out of it at periscope depth.
-    w.Hierarchy({{-1, "submarine", {}, {}, 0, {}},
+    w.Hierarchy({{-1, "submarine", {}, {5}, 0, {}},
                  {0, "fizika_00", {}, {0, 1}, 0, {}},
                  {0, "periszkop", At(0, 1, 6), {2}, 0, {}},
                  {0, "csavar_1", At(0, -2, -37), {3}, 0, {}},
                  {0, "rudder", At(0, -2, -38), {4}, 0, {}}});
     w.BoundingBox({-3.1f, -4, -38}, {3.1f, 7, 38});
     return Finish(sink, w);
-}
-
-// The eight corners of a box (centre, half size): the point cloud of a convex collision part.
-static std::vector<cVector3> BoxCorners(const std::pair<cVector3, cVector3>& box) {
-    std::vector<cVector3> points;
-    for (int32_t corner = 0; corner < 8; ++corner)
-        points.push_back({box.first.x + ((corner & 1) ? box.second.x : -box.second.x),
-                          box.first.y + ((corner & 2) ? box.second.y : -box.second.y),
-                          box.first.z + ((corner & 4) ? box.second.z : -box.second.z)});
-    return points;
 }
 
 std::vector<uint8_t> BuildLandingShip() {
@@ -837,11 +849,14 @@ std::vector<uint8_t> BuildLandingShip() {
 std::vector<uint8_t> BuildCarrier() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 1);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hull{{0, 0, 0}, {12, 6, 100}};
     w.Begin("Resource");
     // 0: the hull with its hangar deck, 1: the flight deck with a gap over the elevator, 2: the
-    // island, 3: the elevator platform, 4: a propeller, 5: the rudder.
-    w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {12, 6, 100}); }, kChecker,
+    // island, 3: the elevator platform, 4: a propeller, 5: the rudder, 6: the hull's convex
+    // collision part, on the root.
+    w.Mesh("Mesh", ShapeMesh([&](sShapeBuilder& s) { s.Box(hull.first, hull.second); }, kChecker,
                              Colours(0.35f, 0.37f, 0.4f)));
     w.Mesh("Mesh", ShapeMesh(
                        [](sShapeBuilder& s) {
@@ -859,6 +874,7 @@ std::vector<uint8_t> BuildCarrier() {
                              Colours(0.7f, 0.6f, 0.2f)));
     w.Mesh("Mesh", ShapeMesh([](sShapeBuilder& s) { s.Box({0, 0, 0}, {0.1f, 2, 1.5f}); }, kChecker,
                              Colours(0.3f, 0.3f, 0.3f)));
+    w.ConvexObject(BoxCorners(hull));
     PointList(w, "deckline", 0, {{12, 6, -100}, {12, 6, 0}, {12, 6.5f, 100}});
     PointList(w, "bottomline", 0, {{0, -6, -100}, {0, -6, 80}, {0, -4, 100}});
     PointList(w, "wave", 0, {{0, 5, 99}, {0, -5, 99}});
@@ -869,7 +885,7 @@ std::vector<uint8_t> BuildCarrier() {
     PointList(w, "runwaycenter", 0, {{0, 12, 0}});
     PointList(w, "liftexitpoint", 0, {{0, 12, 66}});
     w.End();
-    w.Hierarchy({{-1, "carrier", {}, {}, 0, {}},
+    w.Hierarchy({{-1, "carrier", {}, {6}, 0, {}},
                  {0, "fizika_00", {}, {0, 1, 2}, 0, {}},
                  {0, "elevator_2", At(0, 12, 66), {3}, 0, {}},
                  {0, "csavar_1", At(2, -4, -97), {4}, 0, {}},

@@ -6,6 +6,7 @@
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
 #include "physics/shapes/Shape.h"
+#include "scene/resources/ConvexObject.h"
 #include "script/proptree/PropTree.h"
 #include "support/ModelFiles.h"
 #include "units/ShipGlobals.h"
@@ -162,6 +163,65 @@ TEST_F(HullGroundTest, TheLandingShipsHullTouchesTheBeachAndTheShipOpensThere) {
     EXPECT_NEAR(at.x, x, 10.0f);
     EXPECT_LT(at.z + 36.0f, -200.0f);
     EXPECT_GT(at.z, -800.0f + 100.0f);
+}
+
+// The demo's destroyer class ([3]), as far as its hull goes.
+constexpr const char* kDestroyerClass =
+    "VehicleClass[3] = {Type = 'Destroyer', HP = 1200, Armour = 10, Mesh = 'units/destroyer/destroyer.mmod',\n"
+    "  Width = 10.5, Length = 106, Height = 9, Mass = 2100000, MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04,\n"
+    "  MaxSpeed = 16, MaxAccel = 0.8, Retardation = 1.5, Hull = {WaterLineRatio = 0.5, Segments = 10}}";
+
+TEST_F(HullGroundTest, TheDestroyersTwoHalvesAreItsHullAndItsBowMeetsTheBeach) {
+    const std::vector<uint8_t> model = BuildDestroyer();
+    files.folder.Write("units/destroyer/destroyer.mmod", std::string(model.begin(), model.end()));
+    ASSERT_TRUE(game.Run(kDestroyerClass)) << game.lastError;
+    std::unique_ptr<SEntity> made = GetVehicleClass(3, false)->CreateInstance(0);
+    auto* ship = dynamic_cast<MShip*>(made.get());
+    ASSERT_NE(ship, nullptr);
+    made.release();
+    // Deep water 800 m off the southern beach, heading for it.
+    game.Adopt(ship, "escort", MDestroyerShip::kTypeCode, {0.0f, 0.0f, -800.0f});
+    ship->active = true;
+    if (!ship->hull) ship->Activate();
+    ASSERT_NE(ship->hull, nullptr);
+    ship->StoreTransform();
+    const Dyn::Body* body = ship->hull->GetBody();
+    ASSERT_NE(body, nullptr);
+    // One box a half, bow and stern, each 53 m long: kind 1, meeting hulls, periscopes and the
+    // ground (13) and the destroyers' category (64).
+    std::vector<float> centres;
+    for (const Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next()) {
+        EXPECT_EQ(shape->GetKind(), Dyn::kShapeConvexMesh);
+        EXPECT_EQ(shape->GetGroupBits(), 1u);
+        EXPECT_EQ(shape->GetMaskBits(), 13u + 64u);
+    }
+    for (const MConvexObject* part : ship->hull->hullShapes)
+        centres.push_back(part->centre.z);
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_FLOAT_EQ(centres[0], 26.5f);
+    EXPECT_FLOAT_EQ(centres[1], -26.5f);
+
+    ship->helm.SetThrustAll(1.0f);
+    bool touched = false;
+    float touchedAtZ = 0.0f;
+    float keel = 0.0f;
+    for (int32_t step = 0; step < 20 * 180 && !touched; ++step) {
+        ship->StepTransform(kStep);
+        ship->StoreTransform();
+        ship->GetUpdateCallback()->RunCallbacks(kStep);
+        ship->Step(kStep);
+        game.game.world.physicsScene->Simulate(kStep);
+        SetWorldTime(VehicleWorldTime() + kStep);
+        touched = ship->hull->terrainTouched;
+        touchedAtZ = ship->GetWorldPosition().z;
+        keel = ship->GetWorldPosition().y - 4.0f;
+    }
+    // Its keel lies 4 m below its centre (about 5.2 m down as it runs): it sails on through deep
+    // water and touches where the beach under its bow has come up to the keel, short of the shore.
+    ASSERT_TRUE(touched);
+    EXPECT_GT(touchedAtZ, -600.0f);
+    EXPECT_NEAR(GroundAt(0.0f, touchedAtZ + 53.0f), keel, 1.0f);
+    EXPECT_LT(touchedAtZ + 53.0f, -200.0f);
 }
 
 TEST(HullCategory, EachShipKindsHullShapesCarryItsOwnCategoryBit) {

@@ -4,7 +4,9 @@
 #include "world/scene/SceneMarkers.h"
 
 #include "app/Game.h"
+#include "script/proptree/PropTree.h"
 #include "world/TrafficManager.h"
+#include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,9 @@ protected:
     void TearDown() override { game.world.worldObjects.reset(); }
 
     // A path of three points along +x, its entity turned by the rows given.
-    GamePath& Path(const cMatrix4& pose = cMatrix4{}) {
+    GamePath& Path(const cMatrix4& pose = cMatrix4{}, const char* name = nullptr) {
         auto* path = new GamePath();
+        if (name) path->SetName(name);
         path->AddToScene(nullptr, game.world.worldObjects.get(), pose);
         for (float x : {0.0f, 10.0f, 20.0f})
             path->path.AddPoint({x, 0.0f, 0.0f});
@@ -36,6 +39,42 @@ protected:
 };
 
 } // namespace
+
+// A set for each of Paths1..Paths3 that names a path entity; sets naming something else, or a
+// fourth set, are not read.
+TEST_F(LandingPathsTest, OnlyTheFirstThreeSetsWhosePathIsAPathEntityBecomeSets) {
+    GamePath& harbour = Path(cMatrix4{}, "harbour");
+    GamePath& beach = Path(cMatrix4{}, "beach");
+    GamePath& end = Path(cMatrix4{}, "beach_end");
+    auto* marker = new NavPoint();
+    marker->SetName("marker");
+    marker->AddToScene(nullptr, game.world.worldObjects.get(), cMatrix4{});
+    CPropTree tree;
+    auto set = [](std::initializer_list<std::pair<const char*, const char*>> values) {
+        auto subtree = std::make_unique<CPropTree>();
+        for (const auto& [key, name] : values)
+            subtree->SetString(key, name);
+        return subtree;
+    };
+    tree.SetTree("Paths1", set({{"Path", "harbour"}, {"PathEndZ", "beach_end"}, {"PathEnemy", "beach"}}));
+    // A named point is not a path: no set, whatever else it names.
+    tree.SetTree("Paths2", set({{"Path", "marker"}, {"PathEnemy", "beach"}, {"PathEnemyEndZ", "beach_end"}}));
+    tree.SetTree("Paths3", set({{"Path", "beach"}, {"PathEnemyEndZ", "nowhere"}}));
+    tree.SetTree("Paths4", set({{"Path", "harbour"}}));
+    auto* landing = new LandingPoint();
+    landing->SetPropertySource(std::make_unique<SEntityPropertySource>(tree));
+    landing->AddToScene(nullptr, game.world.worldObjects.get(), cMatrix4{});
+    landing->Load();
+    ASSERT_EQ(landing->landingPaths.size(), 2u);
+    EXPECT_EQ(landing->landingPaths[0].path, &harbour);
+    EXPECT_EQ(landing->landingPaths[0].endZone, &end);
+    EXPECT_EQ(landing->landingPaths[0].enemy, &beach);
+    EXPECT_EQ(landing->landingPaths[0].enemyEndZone, nullptr);
+    EXPECT_EQ(landing->landingPaths[1].path, &beach);
+    EXPECT_EQ(landing->landingPaths[1].endZone, nullptr);
+    EXPECT_EQ(landing->landingPaths[1].enemy, nullptr);
+    EXPECT_EQ(landing->landingPaths[1].enemyEndZone, nullptr);
+}
 
 TEST_F(LandingPathsTest, EachSetRunsItsPathOrElseItsEnemyPath) {
     GamePath& own = Path();

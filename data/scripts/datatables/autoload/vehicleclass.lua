@@ -187,7 +187,7 @@ VehicleClass = {
 		MaxRotAngle = 0.08, MaxRotAngleChangeRatio = 0.04, MaxSpeed = 8, MaxAccel = 0.6, Retardation = 1,
 		Hull = { WaterLineRatio = 0.5, Segments = 8 },
 		ReconClass = 1,
-		LandedCapturePower = 40, LandedDamage = 0, LandingTroopType = 1,
+		LandedCapturePower = 40, LandedDamage = 120, LandingTroopType = 1,
 	},
 	[20] = {
 		Name = "units.fighter",
