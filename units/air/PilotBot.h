@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: "returntobase" (and "land" without a target) builds no command yet, the plane's hits are
-// not offered to its commands, and a change of the top command leaves the squadron's speed request
-// as it is.
+// Minimal: the plane's hits are not offered to its commands, and a change of the top command
+// leaves the squadron's speed request as it is. Sent home ("returntobase", or "land" without a
+// base) it turns the order into the squadron's way home first.
 //
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
