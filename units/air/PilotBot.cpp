@@ -32,6 +32,7 @@
 #include "units/air/bot/StrafeCmd.h"
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/bot/TorpedoCmd.h"
+#include "units/air/squadron/HomeBaseTarget.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
@@ -156,6 +157,17 @@ std::unique_ptr<PilotBotCmd> MPilotBot::BuildCommandForOrder() {
             BuildAttackCommand(squadron->ChooseAttackOrder(target, true, true), target);
         if (attack) return attack;
         return std::make_unique<AttackMoveCmd>(this, orderTarget);
+    }
+    if (order == &k.returntobase || (order == &k.land && !target)) {
+        // Home is worked out now and becomes the squadron's order, whose command this plane and
+        // its wingmen then fly; with nowhere to go the plane flies to the order's target.
+        HomeBaseOrder home = GetHomeBaseTarget(*squadron);
+        if (!home.order) return std::make_unique<MoveToCmd>(this, orderTarget);
+        unit->ClearCommands();
+        unit->SetCommand(home.order, home.target);
+        if (unit->GetCurrentOrder() != home.order || (home.order == &k.land && !unit->GetCurrentTarget().GetEntity()))
+            return nullptr;
+        return BuildCommandForOrder();
     }
     if (std::unique_ptr<PilotBotCmd> attack = BuildAttackCommand(order, target)) return attack;
     if (order == &k.moveto) return std::make_unique<MoveToCmd>(this, orderTarget);

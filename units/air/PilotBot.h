@@ -1,12 +1,11 @@
 #pragma once
-// Minimal: "returntobase" (and "land" without a target) builds no command yet.
-//
 // The computer pilot of a plane. It keeps a stack of commands: the one on top flies the plane, those
 // below wait. About ten times a second it decides: it drops the commands that are done, builds one
 // from the squadron's order when the stack is empty, runs the top one and hands the plane the
 // control record its controls build, which the plane applies in its own step. While the stack is
 // empty (no squadron, no order, or an order whose target lacks what its command needs) the pilot
-// holds its wings level at its altitude and its class's travel speed.
+// holds its wings level at its altitude and its class's travel speed. Sent home ("returntobase", or
+// "land" without a base) it turns the order into the squadron's way home first.
 #include "core/math/Vector3.h"
 #include "units/Bot.h"
 

@@ -212,9 +212,16 @@ void MPlane::RefreshRunwayState() {
 
 void MPlane::OnLanded() {
     lastScoringCode = (ownerSlot >= 8 || MNetEntity::GetPlayerSlotFlag(ownerSlot)) ? 4 : 0;
+    // The runway state's own entry work, without its early return: a wheeled plane that flew is
+    // landed from here on, and the press-down of its motion holds it on its wheels while it rolls
+    // out faster than its wings would lift it.
     auto enterRunwayLocally = [&] {
         flight.planestate = 4;
         landingCheckTimer = -1.0f;
+        if (planeClass && planeClass->minWaterSpd != 0.0f) {
+            flight.planelanded = flight.planeflown > 5.0f;
+            runwayCounter = 3;
+        }
         ApplyStateEffects(false);
     };
     if (PlaneSessionMode() == 2) {

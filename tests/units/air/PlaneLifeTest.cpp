@@ -26,6 +26,7 @@
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -915,6 +916,40 @@ TEST_F(PlaneLifeTest, TouchdownOnARunwayRollsOnTheWheelsAndBrakesToAStop) {
     // On its wheels on the strip, not below it.
     EXPECT_NEAR(at.y, wheels, 0.2f);
     EXPECT_NEAR(at.x, 0.0f, 1.0f);
+}
+
+// Above 1.5 x StallSpd (60 m/s) the fighter's wings carry its whole weight, and its nose-up ground
+// pitch (0.18) adds lift (1 + tan 0.18 = 1.18 g at 60 m/s): only the landed press-down, which turns
+// a tenth of the speed downwards every step, keeps it on its wheels. A touchdown makes it landed
+// (it has flown more than 5 s), so it rolls out on the strip and stops without lifting off again.
+TEST_F(PlaneLifeTest, AFlownPlaneTouchingDownFasterThanItsWingsLiftRollsOutOnItsWheels) {
+    Airfield(RunwayFrame({0.0f, 0.0f, 0.0f}, 0.0f), 3000.0f, 60.0f);
+    const float wheels = cls->wheelHeight;
+    for (const float speed : {62.0f, 75.0f}) {
+        auto plane = Flying(wheels, speed);
+        Join(*plane, cls.Get());
+        Place(*plane, {0.0f, wheels, -800.0f});
+        plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, speed});
+        plane->UpdateLandingSite(-1.0f);
+        plane->flight.planeflown = 20.0f;
+        plane->pwrInput = 0.0f;
+        plane->FlightStep(0.05f);
+        ASSERT_EQ(plane->State(), PlaneState::kRunway) << speed;
+        EXPECT_TRUE(plane->flight.planelanded) << speed;
+        float highest = 0.0f;
+        bool stopped = false;
+        for (int i = 0; i < 1600 && !stopped; ++i) {
+            plane->Step(0.05f);
+            plane->RunwayStep(0.05f);
+            ASSERT_EQ(plane->State(), PlaneState::kRunway) << speed << " at step " << i;
+            highest = std::max(highest, plane->GetWorldMatrix().Translation().y);
+            stopped = plane->Dynamics().speed < 0.01f;
+        }
+        EXPECT_TRUE(stopped) << speed;
+        EXPECT_LT(highest, wheels + 0.8f) << speed;
+        EXPECT_NEAR(plane->GetWorldMatrix().Translation().y, wheels, 0.2f) << speed;
+        EXPECT_FALSE(plane->IsDestroyed()) << speed;
+    }
 }
 
 TEST_F(PlaneLifeTest, OnlyTimeInTheAirCountsAsFlownSoATaxiedPlaneRollsOffItsRunwayAndAFlownOneLands) {

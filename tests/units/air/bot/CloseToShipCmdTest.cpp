@@ -126,6 +126,22 @@ TEST_F(CloseToShipCmdTest, TheSquadronKeepsFormationAgainTwoSecondsAfterThePlane
     EXPECT_LE(command.dropStarted, 0.0f);
 }
 
+// A plane that is still armed after a release (a kamikaze always counts as armed) keeps its drop
+// going, so the squadron stays on its attack run.
+TEST_F(CloseToShipCmdTest, APlaneStillArmedAfterItsReleaseKeepsItsDropGoing) {
+    MPlane* plane = Fighter({0.0f, 300.0f, -400.0f}, 0.0f);
+    plane->SetTypeCode(MPlane::kKamikazeTypeCode);
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    wing.attackAltitude = 300.0f;
+    wing.attackMode = CloseToShipCmd::kAttackRun;
+    CloseToShipCmd command(plane->PilotBot(), &ship);
+    for (float t = kStep; t < 8.0f; t += kStep)
+        command.Update(kStep);
+    EXPECT_GT(plane->numBombsTriggered, 0);
+    EXPECT_TRUE(command.controller.dropOrdnance);
+    EXPECT_EQ(wing.AttackMode(), CloseToShipCmd::kAttackRun);
+}
+
 TEST_F(CloseToShipCmdTest, TheCommandComesBackFromItsSaveTableAndABadStateIndexRefusesTheLoad) {
     MPlane* target = Fighter({0.0f, 0.0f, 3000.0f}, 0.0f);
     MPlane* plane = Fighter({0.0f, 300.0f, -1000.0f}, 0.0f);

@@ -14,9 +14,13 @@
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LandController.h"
+#include "units/air/squadron/HomeBaseTarget.h"
+#include "world/GameWorld.h"
+#include "world/Playfield.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -491,6 +495,77 @@ TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefu
     // An angle that is not a number, and a queue timer that never runs, leave the command out.
     EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 4 (Land) is unfit to fly; left out\n"));
     EXPECT_TRUE(log.Has("MPilotBot::LoadCommands: saved command 5 (Land) is unfit to fly; left out\n"));
+}
+
+// Sent home ("returntobase", or "land" without a base) a wheeled squadron lands on its home base
+// while that base is open and takes it; with its home closed on the nearest field of its party
+// when that one is open (the leader, 4 km south of the home field, has a second field 1.5 km
+// nearer); else, and whenever it cannot reload on the ground, it retreats to the middle of its
+// party's border zone: the south side's middle zone of a 2 x 2 km playfield spans z -1050 to
+// -1950 and x -283 to 283 (50 in from its third of the side), so its corners average to
+// (0, 0, -1500). A floatplane squadron and an unspent kamikaze have nowhere to go. The pilot flies
+// the answer: its squadron's order becomes it.
+TEST_F(LandCmdTest, SentHomeASquadronLandsOnItsOpenHomeElseTheNearestOpenFieldElseRetreats) {
+    GameWorld world;
+    std::array<cVector3, 16> corners{};
+    corners[6 * 2] = {-1000.0f, 0.0f, 1000.0f};
+    corners[6 * 2 + 1] = {1000.0f, 0.0f, -1000.0f};
+    world.playfield.Setup(6, corners, 20000.0f, 20000.0f);
+    cls->minWaterSpd = 10.0f;
+    MakeLandingPair();
+    auto other = std::make_unique<MAirfield>();
+    cMatrix4 south;
+    south.SetTranslation({0.0f, 0.0f, -2500.0f});
+    other->SetLocalMatrix(south);
+    other->AirBasePart().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
+    field->party = other->party = squadron->party;
+    world.SetModeFlag(2, 1, squadron->party);
+    squadron->homeBaseId = field->Id();
+
+    HomeBaseOrder home = GetHomeBaseTarget(*squadron);
+    EXPECT_EQ(home.order, &g_orderKinds.land);
+    EXPECT_EQ(home.target.GetEntity(), field.get());
+    Base().runwayFailure = true;
+    home = GetHomeBaseTarget(*squadron);
+    EXPECT_EQ(home.order, &g_orderKinds.land);
+    EXPECT_EQ(home.target.GetEntity(), other.get());
+    other->AirBasePart().hangarFailure = true;
+    home = GetHomeBaseTarget(*squadron);
+    EXPECT_EQ(home.order, &g_orderKinds.retreat);
+    squadron->reloadEnabled = false;
+    Base().runwayFailure = other->AirBasePart().hangarFailure = false;
+    home = GetHomeBaseTarget(*squadron);
+    ASSERT_EQ(home.order, &g_orderKinds.retreat);
+    EXPECT_EQ(home.target.GetEntity(), nullptr);
+    const cVector3 centre = home.target.GetPosition();
+    EXPECT_NEAR(centre.x, 0.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 0.0f, 0.01f);
+    EXPECT_NEAR(centre.z, -1500.0f, 0.01f);
+    squadron->reloadEnabled = true;
+
+    // The pilot of a squadron sent home lands it on its home field, and so does "land" without a
+    // base; the squadron's order names the field from then on.
+    for (UnitOrderType* order : {&g_orderKinds.returntobase, &g_orderKinds.land}) {
+        leader->PilotBot()->ClearCommands();
+        squadron->GameUnit()->ClearCommands();
+        squadron->GameUnit()->SetCommand(order, OrderTarget(cVector3{0.0f, 0.0f, 5000.0f}));
+        ASSERT_EQ(squadron->GameUnit()->GetCurrentOrder(), order);
+        leader->PilotBot()->PopFinished();
+        ASSERT_EQ(squadron->GameUnit()->GetCurrentOrder(), &g_orderKinds.land);
+        ASSERT_NE(leader->PilotBot()->TopCommand(), nullptr) << order->GetName();
+        EXPECT_STREQ(leader->PilotBot()->TopCommand()->GetName(), "LAND") << order->GetName();
+        EXPECT_EQ(squadron->GameUnit()->GetCurrentOrder(), &g_orderKinds.land);
+        EXPECT_EQ(squadron->GameUnit()->GetCurrentTarget().GetEntity(), field.get());
+        EXPECT_EQ(leader->PilotBot()->TopCommand()->MatchesOrder(), 1);
+    }
+
+    // Nowhere to go.
+    cls->minWaterSpd = 0.0f;
+    EXPECT_EQ(GetHomeBaseTarget(*squadron).order, nullptr);
+    cls->minWaterSpd = 10.0f;
+    leader->hasPilotGuns = false;
+    leader->SetTypeCode(MPlane::kKamikazeTypeCode);
+    EXPECT_EQ(GetHomeBaseTarget(*squadron).order, nullptr);
 }
 
 // A plane removed while its pilot flies the final approach (the scene ending under a landing):
