@@ -138,13 +138,11 @@ public:
     // Solver settings 1 to 5; other numbers are ignored (and read as 0).
     void SetSolverSetting(int32_t number, float value);
     float GetSolverSetting(int32_t number) const;
-    // The least work worth a task of its own, in candidate pairs for the collide stage, in
-    // manifolds for the solver and in dynamic proxies for the broad phase; smaller batches run on
-    // fewer tasks, a light one on the stepping thread. The results are the same for any value.
-    void SetTaskGrain(int32_t pairsPerTask, int32_t manifolds,
-                      int32_t moversToShare = CollisionSystem::kDefaultMoversToShare) {
+    // The least work worth a task of its own, in candidate pairs for the collide stage and in
+    // manifolds for the solver; smaller batches run on fewer tasks, a light one on the stepping
+    // thread. The results are the same for any value.
+    void SetTaskGrain(int32_t pairsPerTask, int32_t manifolds) {
         collision->SetPairsPerTask(pairsPerTask);
-        collision->SetMoversToShare(moversToShare);
         manifoldsPerTask = manifolds > 1 ? manifolds : 1;
     }
     void SetMaxStepsPerCall(int32_t steps) { settings.maxStepsPerCall = steps; }

@@ -235,8 +235,8 @@ void OurHullScene(benchmark::State& state) {
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
-    // The broad phase's update: its three axes walk on up to three threads, its pair changes are
-    // made on the stepping thread.
+    // The broad phase's update runs on the stepping thread alone: whatever the workers gain, a
+    // step takes at least this long.
     state.counters["broadphase_us"] = Dyn::TicksToSeconds(broadPhaseTicks) * 1e6 / steps;
     state.counters["intersect_us"] = Dyn::TicksToSeconds(intersectTicks) * 1e6 / steps;
     state.counters["solve_us"] = Dyn::TicksToSeconds(solveTicks) * 1e6 / steps;

@@ -10,7 +10,6 @@
 namespace Dyn {
 
 class Body;
-class TaskScheduler;
 struct SAPEndpoint;
 struct BroadPhasePair;
 
@@ -23,8 +22,7 @@ struct BroadPhaseProxy {
     // Counts proxies as they are made: a pair names the older proxy first, so that pairs and
     // everything built from them come out the same in every run.
     uint64_t serial = 0;
-    // The proxy's place in a sorting manager's array, or in the linked-list manager's list of moving
-    // proxies during a shared update.
+    // The proxy's place in a sorting manager's array.
     uint32_t slot = 0;
     // The places of the proxy's minimum and maximum entries in a sorted-array manager's axis arrays.
     uint16_t minIndex[3] = {};
@@ -66,9 +64,6 @@ public:
     // The caller has written a new box into the proxy.
     virtual void UpdateObject(BroadPhaseProxy*) {}
     virtual void Update() = 0;
-    // Lets Update spread its work over the scheduler's threads once at least minMovers dynamic
-    // proxies are in; fewer run on the calling thread. A manager that cannot share ignores it.
-    virtual void ShareUpdate(TaskScheduler*, int32_t) {}
     virtual int32_t GetPairCount() const = 0;
     virtual BroadPhasePair* GetFirstPair() const = 0;
     virtual BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const = 0;

@@ -1,7 +1,5 @@
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
 
-#include "physics/dynamics/TaskScheduler.h"
-
 namespace Dyn {
 
 namespace {
@@ -77,11 +75,6 @@ void SAPBroadPhaseManager2::Update() {
         return;
     }
     InsertPending();
-    if (scheduler && scheduler->GetThreadCount() > 0 &&
-        dynamicProxies.Count() >= static_cast<uint32_t>(moversToShare)) {
-        UpdateShared();
-        return;
-    }
     for (BroadPhaseProxy* p = dynamicProxies.First(); p != dynamicProxies.End(); p = p->next)
         for (int32_t axis = 0; axis < 3; ++axis)
             UpdateAxis(p, axis);
@@ -92,20 +85,23 @@ bool SAPBroadPhaseManager2::OverlapOnAxis(const BroadPhaseProxy* p, const BroadP
            q->minEndpoint[axis]->value <= p->maxEndpoint[axis]->value;
 }
 
-template <class Overlap, class Change>
-void SAPBroadPhaseManager2::MoveEndpoints(BroadPhaseProxy* p, int32_t axis, const Overlap& overlapsElsewhere,
-                                          const Change& change) {
+void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
     SAPEndpoint* minNode = p->minEndpoint[axis];
     SAPEndpoint* maxNode = p->maxEndpoint[axis];
     minNode->value = BoxMin(p, axis);
     maxNode->value = BoxMax(p, axis);
+    const int32_t b = (axis + 1) % 3;
+    const int32_t c = (axis + 2) % 3;
+    auto overlapsElsewhere = [&](const BroadPhaseProxy* q) {
+        return !(p->isStatic && q->isStatic) && OverlapOnAxis(p, q, b) && OverlapOnAxis(p, q, c);
+    };
     // The interval grows first (minimum down, maximum up: pairs only added), then shrinks (minimum
     // up, maximum down: pairs only removed). A box that jumps farther than its own size thus still
     // passes every endpoint between its old and new place, and the list stays sorted.
     SAPEndpoint* n = minNode->prev;
     if (!IsSentinel(n, axis) && minNode->value < n->value) {
         while (!IsSentinel(n, axis) && minNode->value < n->value) {
-            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) change(n->Proxy(), true);
+            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Add(p, n->Proxy());
             n = n->prev;
         }
         Unlink(minNode);
@@ -114,7 +110,7 @@ void SAPBroadPhaseManager2::MoveEndpoints(BroadPhaseProxy* p, int32_t axis, cons
     n = maxNode->next;
     if (!IsSentinel(n, axis) && maxNode->value > n->value) {
         while (!IsSentinel(n, axis) && maxNode->value > n->value) {
-            if (n->IsMin() && overlapsElsewhere(n->Proxy())) change(n->Proxy(), true);
+            if (n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Add(p, n->Proxy());
             n = n->next;
         }
         Unlink(maxNode);
@@ -123,7 +119,7 @@ void SAPBroadPhaseManager2::MoveEndpoints(BroadPhaseProxy* p, int32_t axis, cons
     n = minNode->next;
     if (!IsSentinel(n, axis) && minNode->value > n->value) {
         while (!IsSentinel(n, axis) && minNode->value > n->value) {
-            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) change(n->Proxy(), false);
+            if (!n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Remove(p, n->Proxy());
             n = n->next;
         }
         Unlink(minNode);
@@ -132,101 +128,11 @@ void SAPBroadPhaseManager2::MoveEndpoints(BroadPhaseProxy* p, int32_t axis, cons
     n = maxNode->prev;
     if (!IsSentinel(n, axis) && maxNode->value < n->value) {
         while (!IsSentinel(n, axis) && maxNode->value < n->value) {
-            if (n->IsMin() && overlapsElsewhere(n->Proxy())) change(n->Proxy(), false);
+            if (n->IsMin() && overlapsElsewhere(n->Proxy())) pairs.Remove(p, n->Proxy());
             n = n->prev;
         }
         Unlink(maxNode);
         LinkAfter(maxNode, n);
-    }
-}
-
-void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
-    const int32_t b = (axis + 1) % 3;
-    const int32_t c = (axis + 2) % 3;
-    MoveEndpoints(
-        p, axis,
-        [&](const BroadPhaseProxy* q) {
-            return !(p->isStatic && q->isStatic) && OverlapOnAxis(p, q, b) && OverlapOnAxis(p, q, c);
-        },
-        [&](BroadPhaseProxy* q, bool add) {
-            if (add)
-                pairs.Add(p, q);
-            else
-                pairs.Remove(p, q);
-        });
-}
-
-float SAPBroadPhaseManager2::SeenValue(const BroadPhaseProxy* q, bool isMin, int32_t b, uint32_t i, int32_t a) const {
-    // No task writes a static proxy's endpoint values.
-    if (q->isStatic) return (isMin ? q->minEndpoint : q->maxEndpoint)[b]->value;
-    const bool moved = q->slot < i || (q->slot == i && b < a);
-    if (moved) return isMin ? BoxMin(q, b) : BoxMax(q, b);
-    const Bounds& before = placed[q->slot];
-    return isMin ? before.min[b] : before.max[b];
-}
-
-void SAPBroadPhaseManager2::RecordAxis(BroadPhaseProxy* p, uint32_t i, int32_t axis) {
-    Array<PairChange>& found = changes[axis];
-    auto overlapOn = [&](const BroadPhaseProxy* q, int32_t b) {
-        return SeenValue(p, true, b, i, axis) <= SeenValue(q, false, b, i, axis) &&
-               SeenValue(q, true, b, i, axis) <= SeenValue(p, false, b, i, axis);
-    };
-    // The mover is dynamic, so every proxy it passes may pair with it.
-    auto overlapsElsewhere = [&](const BroadPhaseProxy* q) {
-        return overlapOn(q, (axis + 1) % 3) && overlapOn(q, (axis + 2) % 3);
-    };
-    auto record = [&](BroadPhaseProxy* q, bool add) { found.PushBack({i, add, q}); };
-    MoveEndpoints(p, axis, overlapsElsewhere, record);
-}
-
-void SAPBroadPhaseManager2::WalkAxis(int32_t axis) {
-    changes[axis].Clear();
-    for (uint32_t i = 0; i < movers.Count(); ++i)
-        RecordAxis(movers[i], i, axis);
-}
-
-void SAPBroadPhaseManager2::UpdateShared() {
-    movers.Clear();
-    placed.Clear();
-    for (BroadPhaseProxy* p = dynamicProxies.First(); p != dynamicProxies.End(); p = p->next) {
-        p->slot = movers.Count();
-        movers.PushBack(p);
-        Bounds before;
-        for (int32_t axis = 0; axis < 3; ++axis) {
-            before.min[axis] = p->minEndpoint[axis]->value;
-            before.max[axis] = p->maxEndpoint[axis]->value;
-        }
-        placed.PushBack(before);
-    }
-    Task* tasks[3];
-    for (int32_t axis = 0; axis < 3; ++axis) {
-        axisTasks[axis].manager = this;
-        axisTasks[axis].axis = axis;
-        tasks[axis] = &axisTasks[axis];
-    }
-    scheduler->RunTasksWithCaller(tasks, 3);
-    MakeRecordedChanges();
-}
-
-void SAPBroadPhaseManager2::MakeRecordedChanges() {
-    // Each axis's changes come mover by mover; a mover's changes go axis by axis, as UpdateAxis
-    // made them.
-    uint32_t at[3] = {};
-    for (;;) {
-        int32_t axis = -1;
-        for (int32_t a = 0; a < 3; ++a)
-            if (at[a] < changes[a].Count() && (axis < 0 || changes[a][at[a]].mover < changes[axis][at[axis]].mover))
-                axis = a;
-        if (axis < 0) return;
-        const Array<PairChange>& list = changes[axis];
-        const uint32_t mover = list[at[axis]].mover;
-        for (; at[axis] < list.Count() && list[at[axis]].mover == mover; ++at[axis]) {
-            const PairChange& change = list[at[axis]];
-            if (change.add)
-                pairs.Add(movers[mover], change.other);
-            else
-                pairs.Remove(movers[mover], change.other);
-        }
     }
 }
 

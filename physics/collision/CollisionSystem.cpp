@@ -54,7 +54,6 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
         pairTable[kind * 6 + kShapeSphere] = general;
         pairTable[kind * 6 + kShapeBox] = general;
     }
-    broadPhase->ShareUpdate(&scheduler, kDefaultMoversToShare);
     rayTable[kShapeSphere] = &SphereRayIntersection::instance;
     rayTable[kShapeBox] = &BoxRayIntersection::instance;
     rayTable[kShapeCylinder] = &ConvexRayIntersection::instance;

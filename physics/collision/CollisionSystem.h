@@ -48,10 +48,6 @@ public:
     };
 
     static constexpr int32_t kDefaultPairsPerTask = 512;
-    // The fewest dynamic proxies whose broad-phase update is shared over the threads: one axis's
-    // walk takes about 0.3 microseconds a proxy on the hull scenes and a round trip to the workers
-    // 20 to 700, so from a few hundred proxies two thirds of the walk are worth handing over.
-    static constexpr int32_t kDefaultMoversToShare = 256;
 
     CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
@@ -60,7 +56,6 @@ public:
     void Collide();
     // The fewest candidate pairs worth a task of their own; fewer run on fewer tasks.
     void SetPairsPerTask(int32_t pairs) { pairsPerTask = pairs > 1 ? pairs : 1; }
-    void SetMoversToShare(int32_t movers) { broadPhase->ShareUpdate(&scheduler, movers); }
     void UpdateManifolds();
     // Tests the candidate pairs first..last into hits.
     void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;

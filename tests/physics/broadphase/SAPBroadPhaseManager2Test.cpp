@@ -1,5 +1,4 @@
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
-#include "physics/dynamics/TaskScheduler.h"
 #include "support/BroadPhasePairs.h"
 
 #include <gtest/gtest.h>
@@ -126,68 +125,6 @@ TEST(SAPBroadPhaseManager2, FastMotionAndBulkInsertionKeepExactlyTheOverlappingP
         manager.Update();
         ASSERT_EQ(Pairs(manager), BruteForce(proxies)) << step;
     }
-}
-
-// The pairs in the order the manager hands them on: the narrow phase makes its manifolds in it.
-std::vector<std::pair<uint64_t, uint64_t>> PairsInOrder(const Dyn::BroadPhaseManager& manager) {
-    std::vector<std::pair<uint64_t, uint64_t>> pairs;
-    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p))
-        pairs.emplace_back(p->first->serial, p->second->serial);
-    return pairs;
-}
-
-// An update shared over the axes makes the same pair changes in the same order as the one-by-one
-// update. Crowded boxes that drift and now and then jump pass each other on every axis in one
-// step, so a pair's overlap on the other axes often depends on which of the two moved first, and a
-// mover often gains pairs on two axes at once.
-TEST(SAPBroadPhaseManager2, AnUpdateSharedOverTheAxesKeepsTheOneByOneUpdatesPairsAndTheirOrder) {
-    Dyn::TaskScheduler scheduler;
-    scheduler.Init(4);
-    Dyn::SAPBroadPhaseManager2 alone;
-    Dyn::SAPBroadPhaseManager2 shared;
-    shared.ShareUpdate(&scheduler, 1);
-    std::vector<Dyn::BroadPhaseProxy*> aloneProxies;
-    std::vector<Dyn::BroadPhaseProxy*> sharedProxies;
-    uint32_t seed = 11;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) % 1000) / 1000.0f;
-    };
-    auto add = [&](const Dyn::Bounds& box, bool isStatic) {
-        aloneProxies.push_back(alone.AddObject(nullptr, box, isStatic));
-        sharedProxies.push_back(shared.AddObject(nullptr, box, isStatic));
-    };
-    for (int i = 0; i < 12; ++i)
-        add(Box(2.0f * static_cast<float>(i % 4), 0.0f, 2.0f * static_cast<float>(i / 4), 0.9f), true);
-    for (int i = 0; i < 40; ++i)
-        add(Box(8.0f * next(), 4.0f * next(), 6.0f * next(), 0.3f + 0.4f * next()), false);
-    alone.Update();
-    shared.Update();
-    size_t changedSteps = 0;
-    std::vector<std::pair<uint64_t, uint64_t>> before = PairsInOrder(alone);
-    for (int step = 0; step < 200; ++step) {
-        for (size_t k = 12; k < aloneProxies.size(); ++k) {
-            Dyn::Bounds box = aloneProxies[k]->box;
-            const bool jump = next() < 0.1f;
-            // A pull back to the crowd's middle keeps it crowded.
-            const Dyn::Vec3 drift = (Dyn::Vec3{4.0f, 2.0f, 3.0f} - box.Center()) * 0.1f;
-            const Dyn::Vec3 move =
-                drift + Dyn::Vec3{(next() - 0.5f) * (jump ? 6.0f : 0.8f), (next() - 0.5f) * (jump ? 3.0f : 0.5f),
-                                  (next() - 0.5f) * (jump ? 5.0f : 0.8f)};
-            box.min = box.min + move;
-            box.max = box.max + move;
-            aloneProxies[k]->box = box;
-            sharedProxies[k]->box = box;
-        }
-        alone.Update();
-        shared.Update();
-        const std::vector<std::pair<uint64_t, uint64_t>> expected = PairsInOrder(alone);
-        ASSERT_EQ(PairsInOrder(shared), expected) << "step " << step;
-        if (expected != before) ++changedSteps;
-        before = expected;
-    }
-    EXPECT_GT(changedSteps, 150u);
-    EXPECT_GT(alone.GetPairCount(), 10);
 }
 
 TEST(SAPBroadPhaseManager2, PoolsGrowByBlocksOfAThousand) {

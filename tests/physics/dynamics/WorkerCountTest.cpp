@@ -145,7 +145,7 @@ struct cRun {
 cRun StepScene(const cSceneCase& c, uint32_t workers, bool finestGrain) {
     cWorld world(workers, c.solverMode);
     c.build(world);
-    if (finestGrain) world.scene->SetTaskGrain(1, 1, 1);
+    if (finestGrain) world.scene->SetTaskGrain(1, 1);
     cRun run;
     for (int i = 0; i < kSteps; ++i) {
         world.scene->Simulate(0.05f);
