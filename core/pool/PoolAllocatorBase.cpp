@@ -109,6 +109,7 @@ cPoolAllocatorBase::~cPoolAllocatorBase() {
     for (int32_t i = 0; i < blockCount; ++i)
         std::free(blocks[i]);
     std::free(blocks);
+    std::free(depot);
 }
 
 void cPoolAllocatorBase::ReleaseThreadCache(cSlotCache* cache) {
@@ -223,6 +224,10 @@ void* cPoolAllocatorBase::AllocSlow() {
     // Without memory for a cache the pool still serves, one slot at a time under its lock.
     if (!cache) return AllocShared();
     if (cache->count != 0) return cache->slots[--cache->count];
+    if (PopBatch(cache->slots)) {
+        cache->count = kCacheBatch;
+        return cache->slots[--cache->count];
+    }
     {
         cLockGuard guard(lock);
         cache->count = TakeSlots(cache->slots, kCacheBatch);
@@ -239,8 +244,10 @@ void cPoolAllocatorBase::FreeSlow(void* object) {
     }
     if (cache->count == kCacheCapacity) {
         // The oldest half goes back; the recently freed, likely still in this core's cache, stays.
-        cLockGuard guard(lock);
-        ReturnSlots(cache->slots, kCacheBatch);
+        if (!PushBatch(cache->slots)) {
+            cLockGuard guard(lock);
+            ReturnSlots(cache->slots, kCacheBatch);
+        }
         std::memmove(cache->slots, cache->slots + kCacheBatch, sizeof(void*) * (kCacheCapacity - kCacheBatch));
         cache->count -= kCacheBatch;
     }
@@ -291,6 +298,50 @@ void cPoolAllocatorBase::ReturnSlots(void* const* slots, int32_t count) {
         ReturnSlot(slots[i]);
 }
 
+bool cPoolAllocatorBase::PushBatch(void* const* slots) {
+    if (objectSize < sizeof(void*)) return false;
+    // The links are written before the lock is taken: the slots are free and only ours.
+    for (int32_t i = 0; i < kCacheBatch; ++i) {
+        void* const next = i + 1 < kCacheBatch ? slots[i + 1] : nullptr;
+        std::memcpy(slots[i], &next, sizeof(next));
+    }
+    std::lock_guard<std::mutex> guard(depotLock);
+    if (depotCount == depotCapacity) {
+        const uint32_t capacity = 2 * depotCapacity + 16;
+        auto* grown = static_cast<void**>(std::realloc(depot, sizeof(void*) * capacity));
+        if (!grown) return false;
+        depot = grown;
+        depotCapacity = capacity;
+    }
+    depot[depotCount++] = slots[0];
+    return true;
+}
+
+bool cPoolAllocatorBase::PopBatch(void** out) {
+    void* slot;
+    {
+        std::lock_guard<std::mutex> guard(depotLock);
+        if (depotCount == 0) return false;
+        slot = depot[--depotCount];
+    }
+    for (int32_t i = 0; i < kCacheBatch; ++i) {
+        out[i] = slot;
+        std::memcpy(&slot, slot, sizeof(slot));
+    }
+    return true;
+}
+
+template <class Visit> void cPoolAllocatorBase::ForEachDepotSlot(const Visit& visit) const {
+    std::lock_guard<std::mutex> guard(depotLock);
+    for (uint32_t b = 0; b < depotCount; ++b)
+        for (void* slot = depot[b]; slot;) {
+            void* next;
+            std::memcpy(&next, slot, sizeof(next));
+            visit(slot);
+            slot = next;
+        }
+}
+
 void* cPoolAllocatorBase::AllocShared() {
     cLockGuard guard(lock);
     void* slot = nullptr;
@@ -317,6 +368,15 @@ void cPoolAllocatorBase::ReturnAllCachedSlots() {
         ReturnSlots(cache->slots, cache->count);
         cache->count = 0;
     }
+    std::lock_guard<std::mutex> guard(depotLock);
+    for (uint32_t b = 0; b < depotCount; ++b)
+        for (void* slot = depot[b]; slot;) {
+            void* next;
+            std::memcpy(&next, slot, sizeof(next));
+            ReturnSlot(slot);
+            slot = next;
+        }
+    depotCount = 0;
 }
 
 void cPoolAllocatorBase::Compact() {
@@ -346,6 +406,7 @@ int32_t cPoolAllocatorBase::FreeCount(int32_t block) const {
     for (const cSlotCache* cache = caches; cache; cache = cache->nextOfPool)
         for (int32_t i = 0; i < cache->count; ++i)
             if (BlockIndexOf(cache->slots[i]) == block) ++count;
+    ForEachDepotSlot([&](const void* slot) { count += BlockIndexOf(slot) == block ? 1 : 0; });
     return count;
 }
 
@@ -355,6 +416,7 @@ uint32_t cPoolAllocatorBase::FirstFree() const {
     for (const cSlotCache* cache = caches; cache; cache = cache->nextOfPool)
         for (int32_t i = 0; i < cache->count; ++i)
             lowest = std::min(lowest, static_cast<uint32_t>(BlockIndexOf(cache->slots[i])));
+    ForEachDepotSlot([&](const void* slot) { lowest = std::min(lowest, static_cast<uint32_t>(BlockIndexOf(slot))); });
     return lowest;
 }
 

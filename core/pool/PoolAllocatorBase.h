@@ -1,29 +1,38 @@
 #pragma once
 // A pool of equal-sized object slots for one class. Each thread keeps a small cache of free slots
 // per pool, so the common allocation and release touch only the calling thread's memory and take
-// no lock; the cache is refilled from the pool's blocks, and drained back to them, in batches under
-// the pool's lock. A slot freed on another thread than the one that took it simply joins that
-// thread's cache, and goes back to its block with the next batch.
+// no lock. A full cache hands its oldest batch of free slots to the pool's depot, a stack of whole
+// batches, and an empty cache takes a batch from there: handing a batch over costs a pointer under
+// a lock held for a few instructions, so threads that free what other threads allocate never queue
+// behind each other. Only an empty depot sends a refill to the pool's blocks, in one batch under
+// the pool's lock; only a depot that cannot grow (or a pool whose objects are too small to hold a
+// link) sends a drain there. A slot freed on another thread than the one that took it simply joins
+// that thread's cache.
 //
-// The figures the pool reports (FirstFree, FreeCount) count a cached slot as free, so they read as
-// if every release had gone straight to its block. Compact first returns every thread's cached
-// slots. Both run while no other thread allocates from or releases to the pool: they read and empty
-// the other threads' caches. A thread's caches go back to their pools when the thread ends.
+// The figures the pool reports (FirstFree, FreeCount) count a cached slot, and a slot in the
+// depot, as free, so they read as if every release had gone straight to its block. Compact first
+// returns every thread's cached slots and the depot's. Both run while no other thread allocates
+// from or releases to the pool: they read and empty the other threads' caches. A thread's caches go
+// back to their pools' blocks when the thread ends.
 //
 // Slots live in blocks of N. Each slot holds the object followed by the index of its block, so a
 // release finds the block without a search; each block keeps a stack of its free slot indices and
-// their count. Allocation always serves the lowest block that has a free slot (firstFree; every
-// block below it is full), which packs live objects into the first blocks so that Compact can give
-// the later, empty ones back. Compact never moves an object: it moves a block pointer into the
-// hole and rewrites the block index stored in that block's slots.
+// their count. A refill from the blocks always serves the lowest block that has a free slot
+// (firstFree; every block below it is full), which packs live objects into the first blocks so
+// that Compact can give the later, empty ones back; slots that pass through the depot are reused
+// wherever they lie, and a new block is made only when neither the depot nor any block has a free
+// slot. Compact never moves an object: it moves a block pointer into the hole and rewrites the
+// block index stored in that block's slots.
 //
 // Block layout: N slots of `slotStride` bytes (object at 0, int32 block index at `indexOffset`),
 // then N uint16 free-stack entries, then the uint16 free count. Slots are aligned for the class.
+// A batch in the depot is a chain of its slots linked through their first pointer-sized bytes.
 #include "core/RecursiveLock.h"
 #include "core/pool/AllocatorListElem.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 class cPoolAllocatorBase : public Vorn::allocator_list_elem {
 public:
@@ -71,6 +80,13 @@ private:
     int32_t TakeSlots(void** out, int32_t count);
     // Under the lock: returns slots to their blocks, the last of the array first.
     void ReturnSlots(void* const* slots, int32_t count);
+    // Hands a full batch (kCacheBatch slots, oldest first) to the depot; false when the pool's
+    // objects are too small to link or the depot cannot grow.
+    bool PushBatch(void* const* slots);
+    // Takes the newest batch from the depot into out; false when the depot is empty.
+    bool PopBatch(void** out);
+    // Calls visit(slot) for every slot in the depot, under its lock.
+    template <class Visit> void ForEachDepotSlot(const Visit& visit) const;
     void* AllocShared();
     void FreeShared(void* object);
     // Under the lock: pushes one slot back on its block's free stack.
@@ -94,6 +110,11 @@ private:
     // The pool's place in every thread's cache table, and the caches that threads made for it.
     uint32_t cacheId = 0;
     cSlotCache* caches = nullptr;
+    // The depot: the first slot of each batch, newest last.
+    mutable std::mutex depotLock;
+    void** depot = nullptr;
+    uint32_t depotCount = 0;
+    uint32_t depotCapacity = 0;
 
     size_t objectSize;
     int32_t slotsPerBlock;

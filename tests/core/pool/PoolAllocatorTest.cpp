@@ -296,3 +296,71 @@ TEST(PoolAllocator, CompactReturnsTheCachedSlotsOfAThreadStillRunning) {
     for (size_t i = 0; i < objects.size(); ++i)
         if (i < 8 || i >= 16) pool.Free(objects[i]);
 }
+
+// A thread's full cache hands its oldest batch to the pool's depot, and another thread's empty
+// cache takes the newest batch from there before touching a block. Freeing 200 objects in order:
+// frees 1-64 leave at the 129th free, 65-128 at the 193rd, 129-200 stay cached; the other thread
+// then gets back free 128 first, down to free 65, and no block is made.
+TEST(PoolAllocator, AFullCachesBatchGoesToTheDepotAndAnotherThreadTakesItBack) {
+    cPool56x8 pool;
+    std::vector<void*> objects;
+    for (int i = 0; i < 200; ++i)
+        objects.push_back(pool.Alloc());
+    const int32_t blocks = pool.BlockCount();
+    for (void* object : objects)
+        pool.Free(object);
+    int32_t freeSlots = 0;
+    for (int32_t b = 0; b < blocks; ++b)
+        freeSlots += pool.FreeCount(b);
+    EXPECT_EQ(freeSlots, blocks * 8); // cached and depot slots count as free
+    EXPECT_EQ(pool.FirstFree(), 0u);
+
+    std::vector<void*> taken;
+    std::thread other([&] {
+        for (int i = 0; i < 64; ++i)
+            taken.push_back(pool.Alloc());
+        for (void* object : taken)
+            pool.Free(object);
+    });
+    other.join();
+    ASSERT_EQ(taken.size(), 64u);
+    for (size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], objects[127 - i]) << i;
+    EXPECT_EQ(pool.BlockCount(), blocks);
+
+    // Compact empties the depot too: its slots lay in the blocks it deletes.
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 0);
+    std::thread fresh([&] { pool.Free(pool.Alloc()); });
+    fresh.join();
+    EXPECT_EQ(pool.BlockCount(), 1);
+    EXPECT_EQ(pool.FreeCount(0), 8);
+}
+
+// Objects smaller than a pointer leave no room for the depot's links (the block index follows the
+// object at once): their batches go straight back to the blocks, whose indices stay intact.
+TEST(PoolAllocator, ObjectsTooSmallForALinkDrainToTheBlocks) {
+    Vorn::cPoolAllocator<4, 16, 4> pool;
+    ASSERT_EQ(pool.SlotStride(), 8u);
+    std::vector<void*> objects;
+    for (int i = 0; i < 200; ++i)
+        objects.push_back(pool.Alloc());
+    for (void* object : objects)
+        pool.Free(object);
+    for (void* object : objects)
+        EXPECT_LT(pool.BlockIndexOf(object), pool.BlockCount());
+    std::thread other([&] {
+        std::vector<void*> taken;
+        for (int i = 0; i < 64; ++i)
+            taken.push_back(pool.Alloc());
+        for (void* object : taken)
+            pool.Free(object);
+    });
+    other.join();
+    int32_t freeSlots = 0;
+    for (int32_t b = 0; b < pool.BlockCount(); ++b)
+        freeSlots += pool.FreeCount(b);
+    EXPECT_EQ(freeSlots, pool.BlockCount() * 16);
+    pool.Compact();
+    EXPECT_EQ(pool.BlockCount(), 0);
+}
