@@ -529,7 +529,12 @@ void AttackMoveCommand::PlanGoal(MCommandBuilding* building) {
     const int32_t depth = cls ? cls->avoidZoneGeneral : 0;
     const cVector3 position = ship->GetWorldPosition();
     goalPoint = core.lastKnownTarget;
-    if (strategy.mode == AttackStrategy::kModeNormal || strategy.mode == AttackStrategy::kModeFriendlyBuilding) {
+    // A ship that lands (a landing ship, or one carrying landing craft) heads for an enemy building
+    // itself: fought from the water at gun range it would never come within its landing range.
+    const bool lands = cls && (cls->HasLandingShips() || ship->IsType(UnitType::kLandingShip));
+    const bool landingRun = building && lands && strategy.mode == AttackStrategy::kModeNormal;
+    if ((strategy.mode == AttackStrategy::kModeNormal || strategy.mode == AttackStrategy::kModeFriendlyBuilding) &&
+        !landingRun) {
         PlanFreePoint(building);
         return;
     }

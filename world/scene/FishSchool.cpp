@@ -197,6 +197,7 @@ bool FishSchoolNode::BuildDrawMesh() {
 void FishSchoolNode::Render(cRenderContext* context, float lodValue, float dissolveValue, int32_t clipCode) {
     cCamera* camera = context ? context->camera.Get() : nullptr;
     if (!camera || camera->GetPassIndex() == 0) return;
+    std::lock_guard<std::mutex> guard(renderLock);
     // The game time since the last step: a second camera of the frame (a reflection) finds no
     // time left and draws the school where the first left it. A new scene's clock restarts at 0.
     if (g_World) {

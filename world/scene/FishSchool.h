@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class cRenderer;
@@ -149,6 +150,9 @@ private:
     cRefPtr<cMaterial> material;
     float lastGameTime = 0.0f;
     int32_t steps = 0;
+    // The cameras of a frame draw on the render workers at once (the shadow cascades), and each
+    // steps the school and writes its one vertex buffer: one at a time.
+    std::mutex renderLock;
 };
 
 // The school of the script function "InsertFishSchool": the default description at the position,

@@ -58,6 +58,19 @@ protected:
         return *sub;
     }
 
+    // An enemy destroyer of the fixture's class 1.5 km ahead, with its hull in the scene.
+    void PlaceEnemy(MDestroyerShip& enemy) {
+        enemy.SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, -0.5f, 1500.0f});
+        enemy.SetLocalMatrix(pose);
+        enemy.maxHP = enemy.hp = 1000.0f;
+        enemy.active = true;
+        enemy.party = 1;
+        enemy.CreateHull(scene.get());
+        enemy.StoreTransform();
+    }
+
     cRefPtr<MSubmarineClass> subClass;
     std::unique_ptr<MSubmarine> sub;
 };
@@ -151,15 +164,7 @@ TEST_F(NavigatorBotTest, TheAttackMoveDecisionTakesTheWeightsAndRangeOfTheShipsS
     MDestroyerShip& s = Launch();
     // An enemy destroyer 1.5 km ahead.
     MDestroyerShip enemy;
-    enemy.SetVehicleClass(shipClass.Get());
-    cMatrix4 pose;
-    pose.SetTranslation({0.0f, -0.5f, 1500.0f});
-    enemy.SetLocalMatrix(pose);
-    enemy.maxHP = enemy.hp = 1000.0f;
-    enemy.active = true;
-    enemy.party = 1;
-    enemy.CreateHull(scene.get());
-    enemy.StoreTransform();
+    PlaceEnemy(enemy);
     // A script's weights, each unlike the tuning's and the others, and an engagement range.
     MNavigatorSettings& settings = s.gameUnit->NavigatorSettings();
     settings.attackMove = {21.0f, 22.0f, 23.0f, 24.0f, 25.0f, 26.0f, 0.27f};
@@ -188,15 +193,7 @@ TEST_F(NavigatorBotTest, AnEnemyShipOnLandOfOurDepthIsAttackedFromJustOffTheShor
     GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(shoal));
     MDestroyerShip& s = Launch();
     MDestroyerShip enemy;
-    enemy.SetVehicleClass(shipClass.Get());
-    cMatrix4 pose;
-    pose.SetTranslation({0.0f, -0.5f, 1500.0f});
-    enemy.SetLocalMatrix(pose);
-    enemy.maxHP = enemy.hp = 1000.0f;
-    enemy.active = true;
-    enemy.party = 1;
-    enemy.CreateHull(scene.get());
-    enemy.StoreTransform();
+    PlaceEnemy(enemy);
     // A navigated enemy whose route has not come to our depth (none yet) may sit where we cannot
     // follow: the goal is its position pushed out of the zone across the nearer shore, 25 m along
     // the shore's normal blended from its corners' (0.7071 of it at the shore's middle).
