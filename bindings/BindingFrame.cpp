@@ -1,6 +1,8 @@
 #include "bindings/BindingFrame.h"
 
+#include "script/ScriptArgList.h"
 #include "script/ScriptArgReaders.h"
+#include "script/ScriptState.h"
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
@@ -47,6 +49,18 @@ const char* cBindingFrame::Text(int32_t n) const {
 cString cBindingFrame::String(int32_t n) const {
     const char* text = Text(n);
     return cString(text ? text : "");
+}
+
+void cBindingFrame::CopyArguments(int32_t first, cScriptValueArray& out) const {
+    out.Clear();
+    if (first < 0 || Count() <= first) return;
+    // Tables deeper than this are cut off: a callback's values are small, and a table that holds
+    // itself would otherwise be copied without end.
+    constexpr int32_t kDepth = 4;
+    cScriptState stack(State());
+    cScriptArgList list(&stack);
+    list.ReadRange(first + 1, Count(), kDepth);
+    out = list.Values();
 }
 
 SEntity* cBindingFrame::LiveEntityOf(const cScriptValue& table) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class SEntity;
+class cScriptValueArray;
 struct OrderTarget;
 struct lua_State;
 
@@ -60,6 +61,9 @@ public:
     void Target(int32_t n, OrderTarget& target);
     // Every value of the table read as an entity, nulls included, in iteration order.
     void EntityList(int32_t n, std::vector<SEntity*>& entities);
+    // Copies of the arguments from position first to the last, tables to a depth of 4, for a call
+    // made later; out is left empty when there are none.
+    void CopyArguments(int32_t first, cScriptValueArray& out) const;
     // Marks argument n failed; returns 0 so a body can end with `return frame.Fail(n);`.
     int32_t Fail(int32_t n);
     bool Failed() const { return failedArgument >= 0; }

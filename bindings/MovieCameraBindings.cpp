@@ -49,18 +49,20 @@ SEntity* OptionalEntity(cBindingFrame& f, int32_t n) {
 }
 
 // The common trailing group from position k: cut (a boolean, default true), time (a number,
-// default 0) and the event's name (a string, default empty).
+// default 0), the event's name (a string, default empty) and every value after it as the event's
+// arguments.
 struct sTrailing {
     bool cut = true;
     float time = 0.0f;
-    std::string event;
+    sMovieCameraCallback event;
 };
 
 sTrailing Trailing(cBindingFrame& f, int32_t k) {
     sTrailing t;
     if (f.Has(k) && f.At(k).IsBool()) t.cut = f.Bool(k);
     if (f.Has(k + 1) && f.At(k + 1).IsNumber()) t.time = f.Number(k + 1);
-    if (f.Has(k + 2) && f.At(k + 2).IsString()) t.event = f.Text(k + 2);
+    if (f.Has(k + 2) && f.At(k + 2).IsString()) t.event.name = f.Text(k + 2);
+    f.CopyArguments(k + 3, t.event.arguments);
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "camera/MovieCameraAngles.h"
 #include "camera/MovieCameraHost.h"
+#include "camera/MovieCameraLimitGrid.h"
 #include "camera/MovieCameraLog.h"
 #include "camera/MovieCameraSettings.h"
 #include "core/DebugLog.h"
@@ -751,8 +752,13 @@ void MovieCamera::SetSecondaryTarget(SEntity* entity, bool snap) {
     }
 }
 
-void MovieCamera::SetSecondaryTargetWithCallback(SEntity* entity, bool snap, float time, const std::string& name) {
-    if (!name.empty()) secondaryName = name;
+void MovieCamera::SetSecondaryTargetWithCallback(SEntity* entity, bool snap, float time,
+                                                 const sMovieCameraCallback& callback) {
+    // An empty name keeps the earlier callback with its values; the new values are dropped.
+    if (!callback.name.empty()) {
+        secondaryName = callback.name;
+        secondaryArgs = callback.arguments;
+    }
     SetSecondaryTarget(entity, snap);
     if (!snap && time > 0.0f && entity) {
         const sPitchHeading angles = AnglesTo(entity, -1.0f);
@@ -760,8 +766,10 @@ void MovieCamera::SetSecondaryTargetWithCallback(SEntity* entity, bool snap, flo
     }
 }
 
-void MovieCamera::StoreCallback(const std::string& name) {
-    if (!name.empty()) finishName = name;
+void MovieCamera::StoreCallback(const sMovieCameraCallback& callback) {
+    if (callback.name.empty()) return;
+    finishName = callback.name;
+    finishArgs = callback.arguments;
 }
 
 void MovieCamera::SpeedFromTime(bool snap, float time) {
@@ -785,7 +793,7 @@ void MovieCamera::SetHandModeDeck(SEntity* entity, int32_t index) {
     LogMode();
 }
 
-void MovieCamera::SetHandModeOverview(SEntity* entity, bool snap, float time, const std::string& callback) {
+void MovieCamera::SetHandModeOverview(SEntity* entity, bool snap, float time, const sMovieCameraCallback& callback) {
     StoreCallback(callback);
     mode = 3;
     SetTarget(entity);
@@ -795,7 +803,7 @@ void MovieCamera::SetHandModeOverview(SEntity* entity, bool snap, float time, co
 }
 
 void MovieCamera::SetRefPos(SEntity* entity, const cVector3& offset, bool snap, float time,
-                            const std::string& callback) {
+                            const sMovieCameraCallback& callback) {
     StoreCallback(callback);
     mode = 4;
     SetTarget(entity);
@@ -806,13 +814,14 @@ void MovieCamera::SetRefPos(SEntity* entity, const cVector3& offset, bool snap, 
 }
 
 void MovieCamera::SetRefPosPolar(SEntity* entity, float radius, float headingAngle, float elevation, bool snap,
-                                 float time, const std::string& callback) {
+                                 float time, const sMovieCameraCallback& callback) {
     const cVector3 offset{-std::sin(headingAngle) * radius * std::cos(elevation), radius * std::sin(elevation),
                           std::cos(headingAngle) * radius * std::cos(elevation)};
     SetRefPos(entity, offset, snap, time, callback);
 }
 
-void MovieCamera::SetRefPosRadius(SEntity* entity, float radius, bool snap, float time, const std::string& callback) {
+void MovieCamera::SetRefPosRadius(SEntity* entity, float radius, bool snap, float time,
+                                  const sMovieCameraCallback& callback) {
     StoreCallback(callback);
     mode = 4;
     SetTarget(entity);
@@ -823,7 +832,7 @@ void MovieCamera::SetRefPosRadius(SEntity* entity, float radius, bool snap, floa
 }
 
 void MovieCamera::SetOskemMode(SEntity* entity, SEntity* other, float distance, float height, bool snap, float time,
-                               const std::string& callback) {
+                               const sMovieCameraCallback& callback) {
     StoreCallback(callback);
     oskemDistance = distance;
     oskemHeight = height;
@@ -838,7 +847,7 @@ void MovieCamera::SetOskemMode(SEntity* entity, SEntity* other, float distance, 
 }
 
 void MovieCamera::SetPirraModeWeak(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint,
-                                   bool snap, float time, const std::string& callback) {
+                                   bool snap, float time, const sMovieCameraCallback& callback) {
     StoreCallback(callback);
     mode = 0;
     SetTarget(nullptr);
@@ -870,7 +879,8 @@ void MovieCamera::CheckFinish(const cVector3& point, float radius) {
     if (finishName.empty() || (point - position).Length() >= radius) return;
     // Taken out first: the callback runs once even when it starts a new move.
     const std::string name = std::exchange(finishName, std::string());
-    host.CallScript(name);
+    const cScriptValueArray arguments = std::exchange(finishArgs, cScriptValueArray());
+    host.CallScript(name, &arguments);
 }
 
 void MovieCamera::CheckSecondaryArrival(SEntity* entity, float threshold) {
@@ -878,7 +888,8 @@ void MovieCamera::CheckSecondaryArrival(SEntity* entity, float threshold) {
     const sPitchHeading angles = AnglesTo(entity, -1.0f);
     if (Length2(angles.pitch, angles.heading) >= threshold) return;
     const std::string name = std::exchange(secondaryName, std::string());
-    host.CallScript(name);
+    const cScriptValueArray arguments = std::exchange(secondaryArgs, cScriptValueArray());
+    host.CallScript(name, &arguments);
 }
 
 // --- The steering step ---
@@ -906,8 +917,10 @@ void MovieCamera::Steer(float dt) {
         ApplyMode(false);
         LogMode();
     }
+    const bool editorBefore = limitEditor;
     if (in.toggleLimitEditor) limitEditor = !limitEditor;
     if (mode != 2) limitEditor = false;
+    if (limitEditor != editorBefore) host.ShowLimitEditor(limitEditor);
 
     SEntity* target = GetTarget();
     if (mode == 1) {
@@ -930,6 +943,8 @@ void MovieCamera::Steer(float dt) {
             modeArg -= 1;
         }
     }
+
+    if (limitEditor) DrawDeckPositions();
 
     for (auto it = interpolators.begin(); it != interpolators.end();) {
         it->elapsed += dt;
@@ -1121,7 +1136,7 @@ void MovieCamera::ClearPathPoints() {
     pathPoints.clear();
 }
 
-void MovieCamera::PathWalk(float time, bool snap, const std::string& callback) {
+void MovieCamera::PathWalk(float time, bool snap, const sMovieCameraCallback& callback) {
     StoreCallback(callback);
     mode = 5;
     if (!snap) {
@@ -1163,7 +1178,7 @@ void MovieCamera::PathWalk(float time, bool snap, const std::string& callback) {
 }
 
 void MovieCamera::StartPathWalk(const PathBase& path, int32_t from, int32_t to, float time, bool snap,
-                                const std::string& callback) {
+                                const sMovieCameraCallback& callback) {
     ClearPathPoints();
     SEntity* owner = path.GetOwner();
     SEntity* parent = owner ? owner->GetAncestor(1) : nullptr;
@@ -1266,7 +1281,7 @@ bool MovieCamera::ReadPathPointTable(const cScriptValue& table, std::vector<sMov
 }
 
 bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, bool snap,
-                                         const std::string& callback) {
+                                         const sMovieCameraCallback& callback) {
     std::vector<sMovCamPathPointRecord> points;
     if (!ReadPathPointTable(table, points)) return false;
     StartPathWalkFromRecords(points, time, snap, callback);
@@ -1274,7 +1289,7 @@ bool MovieCamera::StartPathWalkFromTable(const cScriptValue& table, float time, 
 }
 
 void MovieCamera::StartPathWalkFromRecords(const std::vector<sMovCamPathPointRecord>& points, float time, bool snap,
-                                           const std::string& callback) {
+                                           const sMovieCameraCallback& callback) {
     ClearPathPoints();
     for (const sMovCamPathPointRecord& record : points) {
         const int32_t k = static_cast<int32_t>(record.key);
@@ -1659,20 +1674,38 @@ void MovieCamera::CaptureDeckLimit() {
     const char* name = nullptr;
     int32_t limit = 0;
     float value = 0.0f;
+    int32_t quarterTurns = 0;
     if (acrossOut) {
         name = in.moveX < 0.0f ? "MaxHorzAngle" : "MinHorzAngle";
         limit = in.moveX < 0.0f ? 1 : 0;
         value = heading;
+        quarterTurns = in.moveX < 0.0f ? 1 : 3;
     } else {
         name = in.moveY > 0.0f ? "MaxVertAngle" : "MinVertAngle";
         limit = in.moveY > 0.0f ? 3 : 2;
         value = pitch;
+        quarterTurns = in.moveY > 0.0f ? 0 : 2;
     }
     host.StoreDeckLimit(target, modeArg, limit, value);
+    host.ShowEditArrow(quarterTurns);
     char number[64];
     std::snprintf(number, sizeof(number), "%f", static_cast<double>(value));
     AppendMovieCameraLog(host.ClassName(target) + "; mov.cam.pos.: [" + std::to_string(modeArg + 1) + "]\n\t\t\t\t[\"" +
                          name + "\"] = " + number + ",");
+}
+
+void MovieCamera::DrawDeckPositions() {
+    SEntity* target = GetTarget();
+    if (!target) return;
+    std::vector<sMovieCameraDeck> decks;
+    host.DeckPositions(target, decks);
+    const cMatrix4 world = target->GetWorldMatrix();
+    for (size_t i = 0; i < decks.size(); ++i) {
+        const auto channel = [i](size_t bit) { return (i >> bit) & 1u ? 1.0f : 0.5f; };
+        const MovieCameraAngleLimits& limits = decks[i].limits;
+        DrawAngleLimitGrid(decks[i].frame.Translation(), limits.minHeading, limits.maxHeading, limits.minPitch,
+                           limits.maxPitch, world, {channel(2), channel(1), channel(0), 1.0f});
+    }
 }
 
 void MovieCamera::SteerDeckMode(float dt) {
@@ -1682,6 +1715,14 @@ void MovieCamera::SteerDeckMode(float dt) {
     if (!target) return;
     std::vector<sMovieCameraDeck> decks;
     host.DeckPositions(target, decks);
+    // The editor's marker: whether the view now lies within the position's ranges.
+    const bool onDeck = modeArg >= 0 && modeArg < static_cast<int32_t>(decks.size());
+    if (!limitEditor)
+        host.SetEditorMarkerColour({1.0f, 1.0f, 0.0f, 1.0f});
+    else if (onDeck && decks[static_cast<size_t>(modeArg)].limits.Contains(heading, pitch))
+        host.SetEditorMarkerColour({0.0f, 1.0f, 0.0f, 1.0f});
+    else
+        host.SetEditorMarkerColour({1.0f, 0.0f, 0.0f, 1.0f});
     const bool centred = in.moveX == 0.0f && in.moveY == 0.0f;
     if (centred) deckStickLatch = false;
     if (!deckStickLatch && (std::fabs(in.moveX) > 0.5f || std::fabs(in.moveY) > 0.5f) && decks.size() >= 2) {

@@ -1,11 +1,10 @@
 #pragma once
-// Minimal: the hand modes without the editor's markers; callbacks are called without arguments.
-//
 // The hand-mode movie camera (type 85) of the movie-camera screen. Scripts pick its mode and
 // targets; every fixed step of 0.05 s it is advanced, its state is kept for placing it between
 // steps, and the steering step turns the sticks and the mode into requests to its motion
 // primitives, which move and turn it under the speed and acceleration limits of its settings.
 #include "camera/CameraEntity.h"
+#include "camera/MovieCameraCallback.h"
 #include "camera/MovieCameraInterpolator.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
@@ -136,40 +135,41 @@ public:
     void ApplyMode(bool snap);
     void SetTarget(SEntity* entity);
     void SetSecondaryTarget(SEntity* entity, bool snap);
-    // Stores the callback when name is not empty, then sets the secondary target; without snap
-    // and with time > 0 the rotation speed limit lets the turn take that time.
-    void SetSecondaryTargetWithCallback(SEntity* entity, bool snap, float time, const std::string& name);
+    // Stores the callback (its name and values) when the name is not empty, then sets the secondary target; without
+    // snap and with time > 0 the rotation speed limit lets the turn take that time.
+    void SetSecondaryTargetWithCallback(SEntity* entity, bool snap, float time, const sMovieCameraCallback& callback);
     void SetHandModeTargeted(SEntity* entity, bool follow, bool lookAtTarget);
     void SetHandModeDeck(SEntity* entity, int32_t index);
-    void SetHandModeOverview(SEntity* entity, bool snap, float time, const std::string& callback);
-    void SetRefPos(SEntity* entity, const cVector3& offset, bool snap, float time, const std::string& callback);
+    void SetHandModeOverview(SEntity* entity, bool snap, float time, const sMovieCameraCallback& callback);
+    void SetRefPos(SEntity* entity, const cVector3& offset, bool snap, float time,
+                   const sMovieCameraCallback& callback);
     void SetRefPosPolar(SEntity* entity, float radius, float heading, float elevation, bool snap, float time,
-                        const std::string& callback);
-    void SetRefPosRadius(SEntity* entity, float radius, bool snap, float time, const std::string& callback);
+                        const sMovieCameraCallback& callback);
+    void SetRefPosRadius(SEntity* entity, float radius, bool snap, float time, const sMovieCameraCallback& callback);
     void SetOskemMode(SEntity* entity, SEntity* other, float distance, float height, bool snap, float time,
-                      const std::string& callback);
+                      const sMovieCameraCallback& callback);
     void SetPirraModeWeak(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint, bool snap,
-                          float time, const std::string& callback);
+                          float time, const sMovieCameraCallback& callback);
     void SetPirraMode(SEntity* entity, const cVector3& point, SEntity* other, const cVector3& lookPoint);
     void AddInterpolator(const MovieCameraInterpolator& interpolator) { interpolators.push_back(interpolator); }
     void SetZoom(float z);
     // --- Path walks (mode 5) ---
     // Walks the curve through the path points in time seconds (at the set speeds with time 0);
     // without snap the walk starts with two points that lead in from the camera's own motion.
-    void PathWalk(float time, bool snap, const std::string& callback);
+    void PathWalk(float time, bool snap, const sMovieCameraCallback& callback);
     // The points from..to of a path (counting down when to < from).
     void StartPathWalk(const PathBase& path, int32_t from, int32_t to, float time, bool snap,
-                       const std::string& callback);
+                       const sMovieCameraCallback& callback);
     // The points of a script table under the keys 1, 2, ...; false (and no walk) when a key lies
     // outside 1..256.
-    bool StartPathWalkFromTable(const cScriptValue& table, float time, bool snap, const std::string& callback);
+    bool StartPathWalkFromTable(const cScriptValue& table, float time, bool snap, const sMovieCameraCallback& callback);
     // Reads the points of such a table as they travel to other machines; false (out left empty)
     // when a key lies outside 1..256. An entity that is not live counts as none.
     static bool ReadPathPointTable(const cScriptValue& table, std::vector<sMovCamPathPointRecord>& out);
     // Walks the points of the records, each in the slot of its key; a record whose key lies outside
     // 1..256 or whose look kind is unknown is skipped.
     void StartPathWalkFromRecords(const std::vector<sMovCamPathPointRecord>& points, float time, bool snap,
-                                  const std::string& callback);
+                                  const sMovieCameraCallback& callback);
     void PathWalkStep();
     void ApplyPathPointLook(int32_t index);
     void ClearPathPoints();
@@ -188,6 +188,9 @@ public:
     void NavigateDeck();
     // The editor's capture of one angle limit of the current deck position by the first stick.
     void CaptureDeckLimit();
+    // The editor's marker of every deck position of the target's class: its view ranges drawn
+    // around its deck point, each position in a colour of its own.
+    void DrawDeckPositions();
     // How far the entity lies from the middle of the view ranges of deck position index, seen from
     // its deck point on the target: (vertical, horizontal), and whether it lies within both
     // ranges. Zero errors (not within) without a target or for an index past the list.
@@ -274,7 +277,9 @@ public:
     float secondaryCooldown = 0.0f;
     float followCooldown = 0.0f;
     std::string finishName;
+    cScriptValueArray finishArgs;
     std::string secondaryName;
+    cScriptValueArray secondaryArgs;
     bool hasLookOffset = false;
     cVector3 lookOffset;
     cVector3 cameraOffset;
@@ -295,7 +300,7 @@ private:
     void TakeGameCameraPlacement();
     void SetLocal(const cMatrix4& local);
     void SetFov(float fov);
-    void StoreCallback(const std::string& name);
+    void StoreCallback(const sMovieCameraCallback& callback);
     void SpeedFromTime(bool snap, float time);
     void LogMode() const;
     void ReadInput();

@@ -41,5 +41,5 @@ bool cMovieCameraEvent::Check() {
 
 void cMovieCameraEvent::Fire() {
     fired = true;
-    if (!function.empty() && host) host->CallScript(function);
+    if (!function.empty() && host) host->CallScript(function, nullptr);
 }

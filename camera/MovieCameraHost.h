@@ -4,6 +4,7 @@
 // screen implements it; the camera layer cannot look at the units or the screens.
 #include "camera/MovieCameraAngles.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Vector4.h"
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class SEntity;
+class cScriptValueArray;
 
 // A deck position of a vehicle class: its place in the unit's frame (the fourth row is the deck
 // point), its view ranges and whether only cuts use it.
@@ -47,8 +49,9 @@ public:
     virtual float BaseFov() = 0;
     // The game's real frame time, which drives the camera's steps while the game is paused.
     virtual float RealFrameTime() = 0;
-    // Calls the mission script's function of that name (a callback of a finished move).
-    virtual void CallScript(const std::string& name) = 0;
+    // Calls the mission script's function of that name (a callback of a finished move) with the
+    // values, none for null.
+    virtual void CallScript(const std::string& name, const cScriptValueArray* arguments) = 0;
     // The deck indexes of the named cut group ("SnittPositions") of the entity's class, none
     // without such a group.
     virtual void DeckGroup(SEntity* entity, const std::string& group, std::vector<int32_t>& out) { out.clear(); }
@@ -59,6 +62,12 @@ public:
             list.clear();
     }
     virtual int32_t LocalParty() { return -1; }
+    // The deck-position editor's display on the screen: shown while the editor is on, its marker's
+    // colour (green within the position's view ranges, red outside, yellow outside the editor),
+    // and the arrow that shows for a moment which limit was just recorded, turned by quarter turns.
+    virtual void ShowLimitEditor(bool shown) {}
+    virtual void SetEditorMarkerColour(const cVector4& colour) {}
+    virtual void ShowEditArrow(int32_t quarterTurns) {}
     // The offset a position record that wanders with its parent takes off the parent's frame (a
     // ship's waterline, a plane's camera offset); false for none.
     virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }

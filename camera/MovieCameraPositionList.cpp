@@ -141,7 +141,7 @@ bool MovieCameraPositionList::Update(MovieCameraPosition& record) {
     record.evaluatedZoom = record.zoom;
     if (record.modifier) UpdateModifier(record, owner, time - record.startTime);
     if (record.listState == MovieCameraPosition::kStarted && time >= record.startTime + record.blendTime) {
-        if (!record.finishScript.empty() && owner.Host()) owner.Host()->CallScript(record.finishScript);
+        if (!record.finishScript.empty() && owner.Host()) owner.Host()->CallScript(record.finishScript, nullptr);
         record.listState = MovieCameraPosition::kFinished;
     }
     return true;

@@ -13,6 +13,8 @@
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
 
+#include <algorithm>
+
 GIMovieCamera::~GIMovieCamera() {
     // The camera goes first: it still asks its host while its links let go.
     camera.reset();
@@ -35,7 +37,14 @@ MovieCamera* GIMovieCamera::GetCamera() {
 
 void GIMovieCamera::Update(float time) {
     frameTime = time;
+    // The arrow counts down in real time: the editor runs while the game is paused.
+    editArrowTimeLeft = std::max(0.0f, editArrowTimeLeft - time);
     if (camera) camera->UpdateFrame(time);
+}
+
+void GIMovieCamera::ShowEditArrow(int32_t quarterTurns) {
+    editArrowQuarterTurns = quarterTurns;
+    editArrowTimeLeft = kEditArrowSeconds;
 }
 
 void GIMovieCamera::Tick(float dt) {
@@ -150,7 +159,7 @@ float GIMovieCamera::BaseFov() {
     return MGlobals::kBaseFieldOfView;
 }
 
-void GIMovieCamera::CallScript(const std::string& name) {
+void GIMovieCamera::CallScript(const std::string& name, const cScriptValueArray* arguments) {
     cGameFlow* flow = GetGameFlow();
-    if (MScriptHost* host = flow ? flow->ScriptHost() : nullptr) host->Call(nullptr, cString(name.c_str()));
+    if (MScriptHost* host = flow ? flow->ScriptHost() : nullptr) host->Call(nullptr, cString(name.c_str()), arguments);
 }

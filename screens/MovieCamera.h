@@ -1,7 +1,8 @@
 #pragma once
 // Minimal: it holds the movie camera's limits with built-in defaults and makes the camera; it
-// lacks the limits' data table, the editor's debug layout, the input layer of the screen, and
-// making the camera the world's camera mover (the view still shows the free camera).
+// lacks the limits' data table, the editor's debug layout (its state is kept here, nothing draws
+// it), the input layer of the screen, and making the camera the world's camera mover (the view
+// still shows the free camera).
 //
 // The movie-camera screen (screen 54) of the in-game view: it owns the scene's one hand-mode
 // movie camera, creates it on the first request and runs its fixed steps with the world's.
@@ -45,7 +46,18 @@ public:
     float ActionValue(int32_t action) override;
     float BaseFov() override;
     float RealFrameTime() override { return frameTime; }
-    void CallScript(const std::string& name) override;
+    void CallScript(const std::string& name, const cScriptValueArray* arguments) override;
+    void ShowLimitEditor(bool shown) override { limitEditorShown = shown; }
+    void SetEditorMarkerColour(const cVector4& colour) override { editorMarkerColour = colour; }
+    void ShowEditArrow(int32_t quarterTurns) override;
+
+    // The deck-position editor's display: whether it shows, its marker's colour, and the arrow of
+    // the limit last recorded (shown for 1.5 s, turned by quarter turns).
+    bool limitEditorShown = false;
+    cVector4 editorMarkerColour{1.0f, 1.0f, 0.0f, 1.0f};
+    int32_t editArrowQuarterTurns = 0;
+    float editArrowTimeLeft = 0.0f;
+    static constexpr float kEditArrowSeconds = 1.5f;
 
 private:
     // One world step: the camera's advance, its kept state and its steering.

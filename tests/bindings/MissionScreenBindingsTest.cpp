@@ -99,6 +99,24 @@ TEST_F(MissionScreenBindingsTest, PathWalksTakeTheirPointsInOrderAndIgnoreIndexe
     }
 }
 
+// The values after a move's event name reach the event when the camera arrives, copied when the
+// move was asked (a table changed afterwards arrives as it was); a later move without a name
+// keeps the event and its values.
+TEST_F(MissionScreenBindingsTest, AMovesEventGetsTheValuesGivenAfterItsName) {
+    script.Add("Unit");
+    Run("Got = '' function Arrived(n, s, t) Got = tostring(n) .. ' ' .. s .. ' ' .. t.k .. ' ' .. t.inner[1] end");
+    Run("T = {k = 'dock', inner = {5}} MovCam_HandMode_Overview(Unit, true, 0, 'Arrived', 7, 'west', T) T.k = 'later'");
+    ASSERT_NE(Camera(), nullptr);
+    Run("MovCam_RefPos(Unit, {x = 0, y = 10, z = 0}, true, 0, '', 99)");
+    Camera()->CheckFinish(Camera()->position, 1.0f);
+    EXPECT_EQ(script.Text("Got"), "7 west dock 5");
+    // Without values the event is called with none.
+    Run("Got = '' function Bare(...) Got = tostring(select('#', ...)) end");
+    Run("MovCam_RefPos(Unit, {x = 0, y = 10, z = 0}, true, 0, 'Bare')");
+    Camera()->CheckFinish(Camera()->position, 1.0f);
+    EXPECT_EQ(script.Text("Got"), "0");
+}
+
 TEST_F(MissionScreenBindingsTest, ATableWalkTravelsAsItsPointsAndAClientWalksTheSame) {
     SGameEntity* live = script.Add("Live", EntityType::kGameEntity, {5, 0, 5});
     Run("MovCam_PathWalkPathPointPropertyPotlekokkal({{pos = {x = 10, y = 1, z = 2}}, "

@@ -47,7 +47,7 @@ public:
     float ActionValue(int32_t action) override { return values.count(action) ? values[action] : 0.0f; }
     float BaseFov() override { return 1.0f; }
     float RealFrameTime() override { return realFrameTime; }
-    void CallScript(const std::string& name) override { calls.push_back(name); }
+    void CallScript(const std::string& name, const cScriptValueArray*) override { calls.push_back(name); }
 
     bool hasGround = false;
     float hill = 0.0f;

@@ -5,8 +5,10 @@
 #include "camera/MovieCameraAngles.h"
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraInterpolator.h"
+#include "camera/MovieCameraLimitGrid.h"
 #include "camera/MovieCameraLog.h"
 #include "camera/MovieCameraSettings.h"
+#include "core/DebugDraw.h"
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "script/ScriptContext.h"
@@ -34,6 +36,9 @@ public:
     float ClassWidth(SEntity*) override { return width; }
     std::string ClassName(SEntity*) override { return "MDestroyer"; }
     void DeckPositions(SEntity*, std::vector<sMovieCameraDeck>& out) override { out = decks; }
+    void ShowLimitEditor(bool shown) override { editorShown.push_back(shown); }
+    void SetEditorMarkerColour(const cVector4& colour) override { markerColour = colour; }
+    void ShowEditArrow(int32_t quarterTurns) override { arrows.push_back(quarterTurns); }
     void StoreDeckLimit(SEntity*, int32_t index, int32_t limit, float value) override {
         stored.push_back({static_cast<float>(index), static_cast<float>(limit), value});
     }
@@ -46,13 +51,20 @@ public:
     float ActionValue(int32_t action) override { return values.count(action) ? values[action] : 0.0f; }
     float BaseFov() override { return 1.0f; }
     float RealFrameTime() override { return realFrameTime; }
-    void CallScript(const std::string& name) override { calls.push_back(name); }
+    void CallScript(const std::string& name, const cScriptValueArray* arguments) override {
+        calls.push_back(name);
+        callArguments.push_back(arguments ? *arguments : cScriptValueArray());
+    }
     void DeckGroup(SEntity*, const std::string& group, std::vector<int32_t>& out) override {
         out = groups.count(group) ? groups[group] : std::vector<int32_t>{};
     }
     void LocalUnitLists(std::array<std::vector<SEntity*>, 3>& out) override { out = lists; }
     int32_t LocalParty() override { return party; }
 
+    std::vector<cScriptValueArray> callArguments;
+    std::vector<bool> editorShown;
+    cVector4 markerColour;
+    std::vector<int32_t> arrows;
     cMatrix4 gameCamera;
     std::map<SEntity*, float> lengths;
     bool hasGround = false;
@@ -519,6 +531,37 @@ TEST_F(MovieCameraTest, CallbacksRunOnceByName) {
     EXPECT_EQ(host.calls[1], "inView");
 }
 
+// A script's callback values travel with its name; a later move without a name keeps both, a
+// later name replaces both, and the values are copies the call receives once.
+TEST_F(MovieCameraTest, ACallbackKeepsItsValuesUntilANewNameReplacesThem) {
+    Unit escort("escort", {0.0f, 0.0f, 100.0f});
+    cScriptValueArray values;
+    values.Add(cScriptArg::FromNumber(7));
+    values.Add(cScriptArg::FromString("dock"));
+    camera.SetHandModeOverview(&escort, true, 0.0f, sMovieCameraCallback("arrived", values));
+    values.Clear();
+    values.Add(cScriptArg::FromNumber(9));
+    camera.SetRefPos(&escort, {0.0f, 10.0f, 0.0f}, true, 0.0f, sMovieCameraCallback("", values));
+    EXPECT_EQ(camera.finishName, "arrived");
+    camera.CheckFinish(camera.position, 1.0f);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0], "arrived");
+    const cScriptValueArray& got = host.callArguments[0];
+    ASSERT_EQ(got.Count(), 2);
+    EXPECT_EQ(got[0].Type(), cScriptArg::kTypeNumber);
+    EXPECT_FLOAT_EQ(got[0].Number(), 7.0f);
+    EXPECT_STREQ(got[1].String().CStr(), "dock");
+    EXPECT_EQ(camera.finishArgs.Count(), 0);
+
+    // A new name brings its own values; the secondary target's callback keeps its own.
+    camera.SetRefPos(&escort, {0.0f, 10.0f, 0.0f}, true, 0.0f, sMovieCameraCallback("second", values));
+    camera.SetSecondaryTargetWithCallback(&escort, true, 0.0f, sMovieCameraCallback("seen", cScriptValueArray()));
+    camera.CheckFinish(camera.position, 1.0f);
+    ASSERT_EQ(host.calls.size(), 2u);
+    ASSERT_EQ(host.callArguments[1].Count(), 1);
+    EXPECT_FLOAT_EQ(host.callArguments[1][0].Number(), 9.0f);
+}
+
 TEST_F(MovieCameraTest, ASecondaryTargetThatIsAlreadySetChangesNothing) {
     Unit escort("escort", {0.0f, 0.0f, 100.0f});
     Unit other("other", {100.0f, 0.0f, 0.0f});
@@ -645,19 +688,23 @@ TEST_F(MovieCameraTest, CapturingALimitNeedsExactlyOneAxisAndLogsIt) {
         float x, y;
         int32_t limit;
         const char* name;
+        int32_t quarterTurns;
     };
-    for (const Case& c : {Case{0.8f, -0.8f, -1, nullptr}, Case{0.3f, 0.0f, -1, nullptr},
-                          Case{-0.8f, 0.0f, 1, "MaxHorzAngle"}, Case{0.8f, 0.0f, 0, "MinHorzAngle"},
-                          Case{0.0f, 0.8f, 3, "MaxVertAngle"}, Case{0.0f, -0.8f, 2, "MinVertAngle"}}) {
+    for (const Case& c : {Case{0.8f, -0.8f, -1, nullptr, -1}, Case{0.3f, 0.0f, -1, nullptr, -1},
+                          Case{-0.8f, 0.0f, 1, "MaxHorzAngle", 1}, Case{0.8f, 0.0f, 0, "MinHorzAngle", 3},
+                          Case{0.0f, 0.8f, 3, "MaxVertAngle", 0}, Case{0.0f, -0.8f, 2, "MinVertAngle", 2}}) {
         host.stored.clear();
+        host.arrows.clear();
         camera.latchedInput.moveX = c.x;
         camera.latchedInput.moveY = c.y;
         const std::string text = WithLogFile([this] { camera.CaptureDeckLimit(); });
         if (!c.name) {
             EXPECT_TRUE(host.stored.empty()) << c.x << " " << c.y;
+            EXPECT_TRUE(host.arrows.empty()) << c.x << " " << c.y;
             EXPECT_EQ(text, "");
             continue;
         }
+        EXPECT_EQ(host.arrows, std::vector<int32_t>{c.quarterTurns}) << c.name;
         ASSERT_EQ(host.stored.size(), 1u) << c.name;
         EXPECT_EQ(host.stored[0][0], 1.0f);
         EXPECT_EQ(host.stored[0][1], static_cast<float>(c.limit));
@@ -666,6 +713,94 @@ TEST_F(MovieCameraTest, CapturingALimitNeedsExactlyOneAxisAndLogsIt) {
         EXPECT_EQ(text, std::string("********\nMDestroyer; mov.cam.pos.: [2]\n\t\t\t\t[\"") + c.name +
                             "\"] = " + (c.limit < 2 ? "0.500000" : "-0.250000") + ",\n");
     }
+}
+
+// The editor's display follows the toggle only in deck mode; its marker is green while the view
+// lies within the position's ranges, red outside, yellow with the editor off; and every deck
+// position is drawn in its own colour while the editor is on.
+TEST_F(MovieCameraTest, TheDeckEditorShowsWhetherTheViewLiesWithinThePositionsRanges) {
+    Unit ship("ship", {});
+    sMovieCameraDeck narrow = Deck("Bridge", 0.0f, 0.0f);
+    narrow.limits = {-0.2f, 0.2f, -0.1f, 0.1f};
+    host.decks = {narrow, Deck("Stern", 0.0f, -20.0f)};
+    camera.SetHandModeDeck(&ship, 0);
+    TakeDebugLines();
+    TakeDebugBoxes();
+
+    camera.liveInput.toggleLimitEditor = true;
+    camera.Steer(0.05f);
+    EXPECT_TRUE(camera.limitEditor);
+    EXPECT_EQ(host.editorShown, std::vector<bool>{true});
+    // One marker and 40 lines for each of the two positions, the second in (0.5, 0.5, 1).
+    EXPECT_EQ(TakeDebugBoxes().size(), 2u);
+    const std::vector<cDebugLine> lines = TakeDebugLines();
+    ASSERT_EQ(lines.size(), 80u);
+    EXPECT_EQ(lines[0].colour, (cVector4{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(lines[40].colour, (cVector4{0.5f, 0.5f, 1.0f, 1.0f}));
+
+    const struct {
+        float heading, pitch;
+        bool editor;
+        cVector4 colour;
+    } kCases[] = {
+        {0.1f, 0.05f, true, {0.0f, 1.0f, 0.0f, 1.0f}},
+        {0.3f, 0.05f, true, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {0.1f, -0.15f, true, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {0.1f, 0.05f, false, {1.0f, 1.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& c : kCases) {
+        camera.limitEditor = c.editor;
+        camera.heading = c.heading;
+        camera.pitch = c.pitch;
+        camera.Steer(0.05f);
+        EXPECT_EQ(host.markerColour, c.colour) << c.heading << " " << c.pitch << " " << c.editor;
+    }
+
+    // Outside deck mode the editor goes off, and the display with it.
+    camera.limitEditor = true;
+    camera.SetHandModeTargeted(&ship, true, true);
+    camera.Steer(0.05f);
+    EXPECT_FALSE(camera.limitEditor);
+    EXPECT_EQ(host.editorShown, (std::vector<bool>{true, false}));
+    TakeDebugLines();
+    TakeDebugBoxes();
+}
+
+// The view range's patch: rays from the deck point to the four corners 4 units out (a positive
+// heading turns toward -x, a positive pitch up), borders in eight steps, a range that wraps runs
+// through the back, and the cross marks the middle.
+TEST_F(MovieCameraTest, TheLimitGridDrawsTheRangeAroundTheDeckPointInTheShipsFrame) {
+    TakeDebugLines();
+    TakeDebugBoxes();
+    cMatrix4 ship;
+    ship.SetTranslation({10.0f, 0.0f, 0.0f});
+    const cVector4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    DrawAngleLimitGrid({0.0f, 2.0f, 0.0f}, -0.5f, 0.5f, -0.25f, 0.25f, ship, white);
+    const std::vector<cDebugBox> boxes = TakeDebugBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NEAR(boxes[0].centre.x, 10.0f, kEps);
+    EXPECT_NEAR(boxes[0].centre.y, 2.0f, kEps);
+    std::vector<cDebugLine> lines = TakeDebugLines();
+    ASSERT_EQ(lines.size(), 40u);
+    // The fourth ray: heading 0.5, pitch 0.25.
+    const float c = std::cos(0.25f) * 4.0f;
+    EXPECT_NEAR(lines[3].to.x, 10.0f - c * std::sin(0.5f), kEps);
+    EXPECT_NEAR(lines[3].to.y, 2.0f + 4.0f * std::sin(0.25f), kEps);
+    EXPECT_NEAR(lines[3].to.z, c * std::cos(0.5f), kEps);
+
+    // From heading 3 to -3 the border runs the short way round behind, through pi.
+    DrawAngleLimitGrid({}, 3.0f, -3.0f, 0.0f, 0.0f, cMatrix4::Identity(), white);
+    TakeDebugBoxes();
+    lines = TakeDebugLines();
+    ASSERT_EQ(lines.size(), 40u);
+    // The border at the first pitch: segments 4, 8, 12 ... (after the four rays) end at -3 + 2 pi.
+    const cDebugLine& last = lines[4 + 4 * 7];
+    EXPECT_NEAR(last.to.x, -4.0f * std::sin(-3.0f), 1e-3f);
+    EXPECT_NEAR(last.to.z, 4.0f * std::cos(-3.0f), 1e-3f);
+    // The cross's heading arm meets at the middle, straight behind.
+    const cDebugLine& middle = lines[36];
+    EXPECT_NEAR(middle.to.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(middle.to.z, -4.0f, 1e-3f);
 }
 
 TEST_F(MovieCameraTest, ReferenceModesPlaceTheCameraAndLostEntitiesLeaveTheirLastPlace) {
