@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: it holds the movie camera's limits with built-in defaults and makes the camera; it
 // lacks the limits' data table, the editor's debug layout (its state is kept here, nothing draws
-// it), the input layer of the screen, and making the camera the world's camera mover (the view
-// still shows the free camera).
+// it), the input layer of the screen, and making the camera the world's camera mover (the in-game
+// view places the scene camera from it instead).
 //
 // The movie-camera screen (screen 54) of the in-game view: it owns the scene's one hand-mode
 // movie camera, creates it on the first request and runs its fixed steps with the world's.
