@@ -16,8 +16,8 @@
 #include "core/DebugLog.h"
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
-#include "units/UnitOrderType.h"
 #include "units/Formation.h"
+#include "units/UnitOrderType.h"
 #include "units/naval/Mothership.h"
 #include "units/naval/Submarine.h"
 #include "world/OrderTarget.h"
@@ -136,9 +136,7 @@ TEST_F(NavigatorBotTest, ASubmarinesGapAndItsDepthRightUnderAShip) {
     NavigatorCore& core = *boat.navigator->Core();
     auto& command = static_cast<SubAttackCommand&>(*core.Command(NavigatorCommandId::kSubAttack));
     EXPECT_EQ(command.TargetGap(), 0.0f);
-    const struct {
-        float z, gap;
-    } gaps[] = {{500.0f, 420.0f}, {80.0f, 0.0f}, {60.0f, 0.0f}};
+    const struct { float z, gap; } gaps[] = {{500.0f, 420.0f}, {80.0f, 0.0f}, {60.0f, 0.0f}};
     for (const auto& g : gaps) {
         MDestroyerShip& target = Launch({0.0f, 0.0f, g.z});
         core.targetEntity = &target;
