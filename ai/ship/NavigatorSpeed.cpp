@@ -117,6 +117,10 @@ void NavigatorSpeed::Update(float dt, const NavigatorSteering::Output& out) {
     const NavigatorThrust::Output result = thrust.Update(
         dt, in, AutoThrustTuning::FromValues(GetShipGlobals()->navigator.autoThrust), &steering.speedVotes);
     ship->SetAiThrust(result.thrust);
+    // The evasion values make the hull react harder for a while: the first is the time of its turn
+    // boost, the second that of its stop boost; the ship's step lets both run out.
+    ship->turnBoostTime = std::max(ship->turnBoostTime, result.evasion1);
+    ship->stopBoostTime = std::max(ship->stopBoostTime, result.evasion2);
     // A heading goal reaches the rudder through the helm record; a rudder goal directly.
     if (in.directRudder) ship->SetAiToTurn(result.rudder);
 }

@@ -12,10 +12,13 @@
 #include "ai/ship/LandCommand.h"
 #include "ai/ship/NavigatorCommand.h"
 #include "ai/ship/NavigatorCore.h"
+#include "ai/ship/SubAttackCommand.h"
 #include "core/DebugLog.h"
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
+#include "units/Formation.h"
 #include "units/UnitOrderType.h"
+#include "units/naval/Mothership.h"
 #include "units/naval/Submarine.h"
 #include "world/OrderTarget.h"
 #include "world/entity/WorldOperator.h"
@@ -125,6 +128,34 @@ TEST_F(NavigatorBotTest, TheAttacksHoldASubmarineAtPeriscopeDepthInItsAttackMode
     }
 }
 
+TEST_F(NavigatorBotTest, ASubmarinesGapAndItsDepthRightUnderAShip) {
+    // The 60 m boat at the origin attacking the fixture's 100 m destroyer.
+    MSubmarine& boat = Submarine(0.0f, 0.0f);
+    boat.navigator->ChooseCommand(&g_orderKinds.attackmove);
+    ASSERT_STREQ(boat.navigator->GetStateName(), "sub_attack");
+    NavigatorCore& core = *boat.navigator->Core();
+    auto& command = static_cast<SubAttackCommand&>(*core.Command(NavigatorCommandId::kSubAttack));
+    EXPECT_EQ(command.TargetGap(), 0.0f);
+    const struct { float z, gap; } gaps[] = {{500.0f, 420.0f}, {80.0f, 0.0f}, {60.0f, 0.0f}};
+    for (const auto& g : gaps) {
+        MDestroyerShip& target = Launch({0.0f, 0.0f, g.z});
+        core.targetEntity = &target;
+        EXPECT_NEAR(command.TargetGap(), g.gap, 1e-3f) << g.z;
+    }
+    // 40 m off, inside 50: the fire task is very close and the boat goes deep under the ship, to
+    // its deepest level only when its settings allow it.
+    for (const bool allowed : {false, true}) {
+        MDestroyerShip& target = Launch({0.0f, 0.0f, 40.0f});
+        core.targetEntity = &target;
+        boat.navigatorSettings->allowMaxDepth = allowed;
+        boat.depthLevel = 0;
+        for (int32_t i = 0; i < 3; ++i)
+            command.Update(1.0f);
+        ASSERT_TRUE(command.InFire());
+        EXPECT_EQ(boat.GetDepthLevel(), allowed ? 3 : 2);
+    }
+}
+
 TEST_F(NavigatorBotTest, ANewBotDecidesAtOnceAndThenAtItsCommandsInterval) {
     MDestroyerShip& s = Launch();
     MNavigatorBot& bot = *s.navigator;
@@ -160,6 +191,39 @@ TEST_F(NavigatorBotTest, MoveToPosFinishesOnArrivalAndReportsTheOrderDone) {
     EXPECT_GT(s.helm.Written().thrust, 0.5f);
 }
 
+TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTimes) {
+    MDestroyerShip& s = Launch();
+    s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 3000.0f}));
+    Run(2.0f);
+    NavigatorHelm& helm = s.navigator->Core()->helm;
+    ASSERT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+    ASSERT_EQ(s.turnBoostTime, 0.0f);
+    ASSERT_EQ(s.stopBoostTime, 0.0f);
+    // Land in the turn: the back-off raises both values to 0.5; the ship's step that follows the
+    // navigator's runs them down by one step and starts both boosts (2 per second).
+    helm.blockedLevel = 3;
+    Run(kStep);
+    EXPECT_NEAR(s.turnBoostTime, 0.45f, 1e-5f);
+    EXPECT_NEAR(s.stopBoostTime, 0.45f, 1e-5f);
+    EXPECT_NEAR(s.turnBoost, 0.1f, 1e-5f);
+    EXPECT_NEAR(s.stopBoost, 0.1f, 1e-5f);
+    // A longer time the ship already runs is kept.
+    s.turnBoostTime = 1.2f;
+    Run(kStep);
+    EXPECT_NEAR(s.turnBoostTime, 1.15f, 1e-5f);
+    EXPECT_NEAR(s.stopBoostTime, 0.45f, 1e-5f);
+
+    // Clear of a blocked turn but an obstacle one beam off: the danger level rises to 1 and raises
+    // only the first value, to its most of 1.5; the second runs out.
+    helm.blockedLevel = 0;
+    helm.clearance = s.ShipClass()->width;
+    Run(3.0f);
+    EXPECT_NEAR(s.turnBoostTime, 1.45f, 1e-5f);
+    EXPECT_NEAR(s.turnBoost, 1.0f, 1e-5f);
+    EXPECT_LE(s.stopBoostTime, 0.0f);
+    EXPECT_EQ(s.stopBoost, 0.0f);
+}
+
 TEST_F(NavigatorBotTest, TheAttackMoveDecisionTakesTheWeightsAndRangeOfTheShipsSettings) {
     MDestroyerShip& s = Launch();
     // An enemy destroyer 1.5 km ahead.
@@ -183,6 +247,39 @@ TEST_F(NavigatorBotTest, TheAttackMoveDecisionTakesTheWeightsAndRangeOfTheShipsS
     EXPECT_EQ(w.wander, 26.0f);
     EXPECT_EQ(w.wanderRange, 0.27f);
     EXPECT_EQ(w.scriptedRange, 1234.0f);
+}
+
+TEST_F(NavigatorBotTest, ALoneCarrierFinishesItsAttackMoveAtOnceOneWithAnotherCarrierAttacks) {
+    MDestroyerShip enemy;
+    PlaceEnemy(enemy);
+    MMothership carrier;
+    carrier.SetVehicleClass(shipClass.Get());
+    carrier.CreateCommandPart();
+    MMothership second;
+    second.SetVehicleClass(shipClass.Get());
+    MDestroyerShip& escort = Launch({200.0f, -0.5f, 0.0f});
+    // In a group with a second carrier, with only an escort, alone.
+    MShip* const companions[] = {&second, &escort, nullptr};
+    for (MShip* companion : companions) {
+        if (companion) {
+            MFormation* formation = MFormation::Create(&carrier);
+            ASSERT_TRUE(formation->AddUnit(companion));
+        }
+        const bool alone = companion != &second;
+        logText.clear();
+        carrier.gameUnit->ClearCommands();
+        carrier.gameUnit->SetCommand(&g_orderKinds.attackmove, OrderTarget(static_cast<SEntity*>(&enemy)));
+        carrier.navigator->ChooseCommand(&g_orderKinds.attackmove);
+        NavigatorCommand& command = *carrier.navigator->Core()->Command(NavigatorCommandId::kAttackMove);
+        command.Update(0.25f);
+        EXPECT_EQ(logText.find(": order attackmove done\n") != std::string::npos, alone) << logText;
+        EXPECT_EQ(carrier.gameUnit->GetCurrentOrder() == &g_orderKinds.attackmove, !alone);
+        EXPECT_EQ(logText.find("AttackMoveCommand") != std::string::npos, !alone) << logText;
+        if (companion) {
+            carrier.formation->RemoveUnit(companion);
+            carrier.formation->RemoveUnit(&carrier);
+        }
+    }
 }
 
 TEST_F(NavigatorBotTest, AnEnemyShipOnLandOfOurDepthIsAttackedFromJustOffTheShore) {

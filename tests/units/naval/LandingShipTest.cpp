@@ -3,7 +3,9 @@
 // open, and the ids its messages carry.
 #include "units/naval/LandingShip.h"
 
+#include "ai/NavigatorBot.h"
 #include "ai/ship/LandCommand.h"
+#include "ai/ship/NavigatorCore.h"
 #include "core/SingletonRegistry.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/CreateMsgs.h"
@@ -18,7 +20,9 @@
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/ShipGameUnit.h"
 #include "world/GameWorld.h"
+#include "world/OrderTarget.h"
 #include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
@@ -527,3 +531,42 @@ TEST_F(LandingShipTest, TheLandCommandChoosesItsZoneAgainFromItsBuilding) {
     EXPECT_EQ(LandCommand::ChooseZoneAgain(third, nullptr, &building), places[0]);
     EXPECT_EQ(third.GetLandingPoint(), places[0]);
 }
+
+namespace {
+
+TEST_F(LandingShipTest, TheLandCommandTriesForABetterPlaceOnlyWhenItsRetryTimeRunsOut) {
+    // Two places 2 km north, 10 m apart; the ship lies south-west, so the western one is nearer.
+    MCommandBuilding& building = Building(0, {0.0f, 0.0f, 2000.0f}, 3000, 2);
+    const std::vector<LandingPoint*> places = building.LandingPoints();
+    MLandingShip& other = LandingShip(1, {-500.0f, 0.0f, 10.0f});
+    MLandingShip& s = LandingShip(1, {-500.0f, 0.0f, 0.0f});
+    ASSERT_EQ(LandCommand::ChooseZoneAgain(other, nullptr, &building), places[0]);
+    ASSERT_EQ(LandCommand::ChooseZoneAgain(s, nullptr, &building), places[1]);
+    // The building lets both reservations go (as when it changes hands): the other ship leaves, ours
+    // still heads for the place it was given.
+    building.MoveReservation(&other, nullptr);
+    other.AssignLandingPoint(nullptr, nullptr);
+    building.MoveReservation(&s, nullptr);
+    ASSERT_EQ(places[1]->GetOccupant(), nullptr);
+
+    s.CreateCommandPart();
+    s.gameUnit->SetCommand(&g_orderKinds.land, OrderTarget(static_cast<SEntity*>(&building)));
+    s.navigator->ChooseCommand(&g_orderKinds.land);
+    auto& land = static_cast<LandCommand&>(*s.navigator->Core()->Command(NavigatorCommandId::kLand));
+    // The first second of the entry's timer keeps the place held.
+    land.Update(0.5f);
+    EXPECT_NEAR(land.retryTimer, 0.5f, 1e-6f);
+    EXPECT_EQ(s.GetLandingPoint(), places[1]);
+    // Run out: the building gives the nearer free place, and the next try waits 3 to 5 s.
+    land.Update(0.6f);
+    EXPECT_EQ(s.GetLandingPoint(), places[0]);
+    EXPECT_EQ(places[0]->GetOccupant(), &s);
+    const float wait = land.retryTimer;
+    EXPECT_GE(wait, LandCommand::kRetryMin);
+    EXPECT_LE(wait, LandCommand::kRetryMax);
+    land.Update(2.0f);
+    EXPECT_NEAR(land.retryTimer, wait - 2.0f, 1e-5f);
+    EXPECT_FALSE(land.landed);
+}
+
+} // namespace
