@@ -132,7 +132,7 @@ TEST_F(AiValueDumpsTest, DumpFilesKeepOnlyPlainNameCharacters) {
 }
 
 // Outside the cost modes Fletcher (0.1875 against Maru) joins, and its 100 points spend the
-// over-weighed 1 x 100.
+// over-weighed 1 x 100; over-weighed by 0 the trial has no points to spend.
 TEST_F(AiValueDumpsTest, TheCompositionTrialReportsItsChoice) {
     EXPECT_EQ(TestComposeAttackGroup("3, 9; 4; 500"), "invalid vehicle class index: 9\n"
                                                       "- availableAttackerClasses:\n3: Fletcher cost: 100\n"
@@ -140,4 +140,9 @@ TEST_F(AiValueDumpsTest, TheCompositionTrialReportsItsChoice) {
                                                       "- resourceLimit: 500\n- overWeighFactor: 1\n"
                                                       "+ RESULT: attackerClasses:\nFletcher\n");
     EXPECT_EQ(TestComposeAttackGroup("3; 4"), "invalid parameter sequence");
+    // Over-weighed by 0 there is nothing to spend.
+    EXPECT_EQ(TestComposeAttackGroup("3; 4; 500; 0"), "- availableAttackerClasses:\n3: Fletcher cost: 100\n"
+                                                      "- targetClasses:\n4-0: Maru cost: 50\n"
+                                                      "- resourceLimit: 500\n- overWeighFactor: 0\n"
+                                                      "+ RESULT: attackerClasses:\n");
 }
