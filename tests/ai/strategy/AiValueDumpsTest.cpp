@@ -115,6 +115,12 @@ TEST_F(AiValueDumpsTest, TheTypeDumpsSortTheirRows) {
               "\n  HQ neutral target weight from: \n"
               "  - Fletcher                            :      0.20 (  1.00)\n");
     EXPECT_EQ(VehicleVsTableToText("NOSUCHTYPE cargo"), "    NOSUCHTYPE  VS  cargo \n");
+    // A destroyer class the scene has not loaded counts only with "all"; Fletcher takes nothing of
+    // a destroyer, so its section has no rows.
+    ASSERT_TRUE(script.Run("VehicleClass[8] = {Type = 'Destroyer', Name = 'Sumner', HP = 1000}"));
+    EXPECT_EQ(VehicleVsTableToText("DESTROYER destroyer"), "    DESTROYER  VS  destroyer \n\n  Fletcher against: \n");
+    EXPECT_EQ(VehicleVsTableToText("DESTROYER destroyer all"),
+              "    DESTROYER  VS  destroyer \n\n  Fletcher against: \n\n  Sumner against: \n");
 }
 
 // The selectors name the file; only letters, digits, '_' and '-' of them are kept.
