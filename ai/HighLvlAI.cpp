@@ -8,10 +8,15 @@
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
+#include "units/air/squadron/HomeBaseTarget.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/net/NetEntity.h"
+#include "units/weapons/RocketClass.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -151,12 +156,22 @@ float HighLvlAI::GetOrdnanceAccuracy(const MVehicleClass* attacker, const MBulle
     case ProjectileType::kParatrooper:
         return target->GetTypeId() == EntityType::kCommandBuilding ? p.paratroopersAccuracy : 0.0f;
     case ProjectileType::kRocket:
-        // Rockets have no small kind yet: a plane's rockets count as big ones.
-        if (attacker && attacker->IsKindOf(EntityType::kPlane)) return ByTarget(p.bigRocketAccuracy, target);
-        return ByTarget(p.artilleryAccuracy, target);
+        if (!attacker || !attacker->IsKindOf(EntityType::kPlane)) return ByTarget(p.artilleryAccuracy, target);
+        if (!IsSmallRocket(ordnance)) return ByTarget(p.bigRocketAccuracy, target);
+        return RocketMayHit(ordnance, target) ? ByTarget(p.smallRocketAccuracy, target) : 0.0f;
     default:
         return 0.0f;
     }
+}
+
+bool HighLvlAI::IsSmallRocket(const MBulletClass* ordnance) {
+    const auto* rocket = dynamic_cast<const MRocketClass*>(ordnance);
+    return rocket && !(rocket->guidance > 0.0f);
+}
+
+bool HighLvlAI::RocketMayHit(const MBulletClass* rocket, const MVehicleClass* target) {
+    if (!rocket || !target) return false;
+    return target->IsKindOf(EntityType::kPlane) ? rocket->CanHitAir() : rocket->CanHitGround();
 }
 
 int32_t HighLvlAI::GetUnitOwnerPlayer(const SEntity* unit) {
@@ -199,10 +214,31 @@ bool HighLvlAI::IsShip(const SEntity* entity) {
     return entity && entity->IsType(EntityType::kShip);
 }
 
+bool HighLvlAI::IsShipOrActiveSquadron(const SEntity* entity) {
+    if (entity && entity->IsType(EntityType::kPlaneSquadron)) {
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(const_cast<SEntity*>(entity));
+        return squadron && !squadron->retreatInProgress;
+    }
+    return IsShip(entity);
+}
+
 int32_t HighLvlAI::GetUnitCount(const SEntity* entity) {
     if (entity && entity->IsType(EntityType::kPlaneSquadron))
         return static_cast<const MPlaneSquadron*>(entity)->Count();
     return 1;
+}
+
+bool HighLvlAI::SendUnarmedBombersHome(MPlaneSquadron* squadron) {
+    // While ordnance reloads on its own, or some plane still carries a load, the squadron stays.
+    if (!squadron || MVehicle::deviceReloadEnabled || squadron->ComputeEquipmentRatio() > 0.0f) return false;
+    const MPlane* leader = squadron->Leader();
+    if (!leader || !(leader->IsType(UnitType::kLevelBomber) || leader->IsType(UnitType::kTorpedoBomber) ||
+                     leader->IsType(UnitType::kDiveBomber)))
+        return false;
+    const HomeBaseOrder home = GetHomeBaseTarget(*squadron);
+    if (!home.order) return false;
+    MNetEntity::PostCommand(squadron, home.order, home.target, 1);
+    return true;
 }
 
 float HighLvlAI::ExpectedDamage(float min, float max, float armour, float cap) {

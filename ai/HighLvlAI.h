@@ -11,6 +11,7 @@
 class AiGroup;
 class HighLvlAIGlobalsStore;
 class MBulletClass;
+class MPlaneSquadron;
 class MVehicleClass;
 class SEntity;
 struct AiParamBlock;
@@ -50,6 +51,12 @@ public:
     // The "BulletTypeAccuracy" value of the ordnance's kind against the target class.
     static float GetOrdnanceAccuracy(const MVehicleClass* attacker, const MBulletClass* ordnance,
                                      const MVehicleClass* target);
+    // A rocket that is fired like the guns in an attack pass: an unguided one. The others count as
+    // big rockets.
+    static bool IsSmallRocket(const MBulletClass* ordnance);
+    // Whether a rocket may be aimed at the target: planes by an anti-air rocket, the rest by the
+    // others (both while the world has the rocket kinds merged).
+    static bool RocketMayHit(const MBulletClass* rocket, const MVehicleClass* target);
     // The owner slot 0..7; -1 for 8, and for any other value -1 in a session, else 0 for the
     // local player's party and 4 for the other.
     static int32_t GetUnitOwnerPlayer(const SEntity* unit);
@@ -58,8 +65,13 @@ public:
     static bool IsGroundInstallation(const SEntity* entity);
     static bool IsAirUnit(const SEntity* entity);
     static bool IsShip(const SEntity* entity);
+    // A squadron that is not leaving the map, or a ship.
+    static bool IsShipOrActiveSquadron(const SEntity* entity);
     // A squadron's member count, else 1.
     static int32_t GetUnitCount(const SEntity* entity);
+    // A bomber squadron (led by a level, torpedo or dive bomber) that has dropped everything and
+    // cannot reload in the air is ordered home with argument 1; true when an order went out.
+    static bool SendUnarmedBombersHome(MPlaneSquadron* squadron);
     // The expected damage above armour of a hit uniform in [min, max], at most cap.
     static float ExpectedDamage(float min, float max, float armour, float cap);
     // The length over x and z; 0 when its square is at most 1e-10.

@@ -254,14 +254,18 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
     for (size_t i = 0; i < attackers.size(); ++i) {
         const bool randomized = !(scaleExisting && i + 1 != attackers.size());
         for (size_t j = 0; j < targets.size(); ++j) {
-            if (j == 0) Append(text, "  %s's attack value against: \n", ClassName(attackers[i].vehicleClass));
             AiValueDetails details;
             float v = UnitVsUnitValueAtDistance(attackers[i], targets[j], distance, &details, randomized);
             if (!randomized) v *= std::max(existingMul, 0.001f);
-            Append(text, "        %s,  distance: %d\n", ClassName(targets[j].vehicleClass),
-                   static_cast<int32_t>(Distance(attackers[i], targets[j], distance, 100.0f)));
-            Append(text, "          %.3f  (= fixweight(%.3f) * rnd(%.3f) * distmul(%.3f) * targetweight(%.1f) )\n", v,
-                   details.fixWeight, details.rnd, details.distMul, details.targetWeight);
+            // The trace's names and distances are looked up only when there is a trace: the
+            // composition asks this for every pair of every candidate.
+            if (text) {
+                if (j == 0) Append(text, "  %s's attack value against: \n", ClassName(attackers[i].vehicleClass));
+                Append(text, "        %s,  distance: %d\n", ClassName(targets[j].vehicleClass),
+                       static_cast<int32_t>(Distance(attackers[i], targets[j], distance, 100.0f)));
+                Append(text, "          %.3f  (= fixweight(%.3f) * rnd(%.3f) * distmul(%.3f) * targetweight(%.1f) )\n",
+                       v, details.fixWeight, details.rnd, details.distMul, details.targetWeight);
+            }
             attackSum += v;
             best[i] = std::max(best[i], v);
             bestAgainst[j] = std::max(bestAgainst[j], v);
@@ -291,6 +295,7 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
         withPenalties ? p.composeGroupTargetDontAttackedPenalty * static_cast<float>(untouched) : 0.0f;
     const float repeatPenalty = withPenalties ? p.composeGroupRepeatPenalty * static_cast<float>(repeats) : 0.0f;
     const float result = std::max(0.0f, base + speedBonus - (idlePenalty + untouchedPenalty + repeatPenalty));
+    if (!text) return result;
     Append(text, " 2.  attackSum = %.3f  (sum of all attacker unit's attack value against all enemy units)\n",
            attackSum);
     Append(text,

@@ -8,9 +8,11 @@
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/FireMode.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/DummyObject.h"
 #include "units/weapons/ParatrooperClass.h"
 #include "world/entity/Entity.h"
 
@@ -133,7 +135,18 @@ void BuildPlaneOptions(const MVehicleClass* attacker, int32_t equipment, const M
                 }
                 break;
             case ProjectileType::kRocket:
-                if (!targetPlane && !targetSub) {
+                if (HighLvlAI::IsSmallRocket(ordnance)) {
+                    // Fired in the gun passes: limited as they are, and the guns still count (also
+                    // against a neutral target, where the rockets themselves do not).
+                    if ((targetPlane || !targetSub) && HighLvlAI::RocketMayHit(ordnance, target)) {
+                        const std::array<float, 3>& q = targetPlane ? p.dogfightParams : p.strafeParams;
+                        if (!neutral)
+                            out.options.push_back(
+                                {device, ordnance, "rocket", std::min(Ratio(n, r), Ratio(q[2], q[0])) * t});
+                        out.smallRocket = true;
+                        gunPass = true;
+                    }
+                } else if (!targetPlane && !targetSub) {
                     option = {device, ordnance, "rocket", RateShots(n, r, p.bigRocketParams, t)};
                     made = true;
                 }
@@ -204,6 +217,18 @@ void BuildPlaneOptions(const MVehicleClass* attacker, int32_t equipment, const M
     }
 }
 
+// The charge a kamikaze strike deals: that of the plane a dummy kamikaze plane launches, else the
+// attacker's own.
+const MBulletClass* KamikazeCharge(const MVehicleClass* attacker, const MBulletClass* ordnance) {
+    const MVehicleClass* plane = attacker;
+    if (const auto* dummy = dynamic_cast<const MDummyKamikazePlane*>(ordnance))
+        plane = dummy->openClass                ? dummy->openClass
+                : dummy->vehicleClassIndex >= 0 ? GetVehicleClass(dummy->vehicleClassIndex, false)
+                                                : nullptr;
+    const auto* planeClass = dynamic_cast<const MPlaneClass*>(plane);
+    return planeClass ? GetBulletClass(planeClass->kamikazeBulletClass) : nullptr;
+}
+
 float PlaneSum(const MVehicleClass* attacker, int32_t equipment, const MVehicleClass* target, bool neutral,
                const AiParamBlock& p, float h, float a, float u) {
     if (attacker->IsKindOf(kReconPlane)) return 0.0f;
@@ -214,14 +239,16 @@ float PlaneSum(const MVehicleClass* attacker, int32_t equipment, const MVehicleC
         const float accuracy = HighLvlAI::GetOrdnanceAccuracy(attacker, option.ordnance, target);
         const char* kind = option.kind;
         if (std::strcmp(kind, "kamikaze") == 0) {
-            const MPlaneClass* plane = dynamic_cast<const MPlaneClass*>(attacker);
-            const MBulletClass* charge = plane ? GetBulletClass(plane->kamikazeBulletClass) : nullptr;
+            const MBulletClass* charge = KamikazeCharge(attacker, option.ordnance);
             if (!charge) continue;
             sum += HighLvlAI::GetOrdnanceAccuracy(attacker, charge, target) * option.shots *
                    HighLvlAI::ExpectedDamage(charge->blastDamageMin, charge->blastDamageMax, a, h);
         } else if (option.ordnance && option.ordnance->kind == ProjectileType::kParatrooper) {
-            const auto* troop = static_cast<const MParatrooper*>(option.ordnance);
-            sum += option.shots * p.paratroopersAccuracy * (neutral ? troop->capturePower : troop->damage);
+            // A trooper's damage and capture power count per second of its stay on the ground.
+            const auto* troop = dynamic_cast<const MParatrooper*>(option.ordnance);
+            if (!troop) continue;
+            sum += option.shots * p.paratroopersAccuracy * troop->captureDuration *
+                   (neutral ? troop->capturePower : troop->damage);
         } else if (std::strcmp(kind, "torpedo") == 0 || std::strcmp(kind, "depthcharge") == 0) {
             const MBulletClass* o = option.ordnance;
             sum += accuracy * option.shots *

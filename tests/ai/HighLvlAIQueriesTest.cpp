@@ -1,12 +1,16 @@
 // The strategic AI's unit queries: unit-type weights, ordnance accuracy by target class, the
-// expected damage of a hit above armour and the horizontal length.
+// expected damage of a hit above armour, the horizontal length and the owners of units.
 #include "ai/HighLvlAI.h"
 
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "core/math/Vector3.h"
 #include "support/ScriptFolder.h"
 #include "units/BulletClass.h"
+#include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/weapons/RocketClass.h"
+#include "world/GameWorld.h"
+#include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +101,72 @@ TEST(HighLvlAIQueries, ExpectedDamageAboveArmourIsCapped) {
         EXPECT_FLOAT_EQ(HighLvlAI::ExpectedDamage(c.min, c.max, c.armour, c.cap), c.expected) << c.armour;
     EXPECT_FLOAT_EQ(HighLvlAI::HorizontalLength(cVector3{3, 100, 4}), 5.0f);
     EXPECT_EQ(HighLvlAI::HorizontalLength(cVector3{1e-6f, 5, 0}), 0.0f);
+}
+
+// Single play with the local player in slot 2 on side 1: a unit's own slot 0..7 stands, 8 (no
+// owner) gives -1, any other value the local player's side (0) or the enemy's (4). Slot activity
+// follows the player table, which has no slot 8; without a game object every slot but 0 counts.
+TEST_F(HighLvlAIQueriesTest, OwnersAreTheUnitsSlotElseTheLocalPlayersSideOrTheEnemy) {
+    EXPECT_FALSE(HighLvlAI::IsPlayerSlotActive(0));
+    EXPECT_TRUE(HighLvlAI::IsPlayerSlotActive(5));
+    GameWorld world;
+    for (PlayerRecord& own : world.ownPlayers)
+        own.used = false;
+    world.ownPlayers[2].used = true;
+    world.ownPlayers[2].party = 1;
+    world.SetLocalPlayerSlot(2);
+    const struct {
+        int32_t ownerSlot;
+        int32_t party;
+        int32_t owner;
+    } cases[] = {{3, 0, 3}, {0, 1, 0}, {7, 1, 7}, {8, 1, -1}, {9, 1, 0}, {9, 0, 4}, {-1, 1, 0}, {-1, 2, 4}};
+    for (const auto& c : cases) {
+        MVehicle unit;
+        unit.ownerSlot = c.ownerSlot;
+        unit.party = c.party;
+        EXPECT_EQ(HighLvlAI::GetUnitOwnerPlayer(&unit), c.owner) << c.ownerSlot << " " << c.party;
+    }
+    // A unit that is no vehicle has no owner slot.
+    SEntity marker;
+    EXPECT_EQ(HighLvlAI::GetUnitOwnerPlayer(&marker), -1);
+    EXPECT_TRUE(HighLvlAI::IsPlayerSlotActive(2));
+    EXPECT_FALSE(HighLvlAI::IsPlayerSlotActive(0));
+    EXPECT_FALSE(HighLvlAI::IsPlayerSlotActive(8));
+}
+
+// A plane's unguided rockets take the small-rocket values against what they may be aimed at (an
+// anti-air rocket planes only, any other the rest) and nothing otherwise; its guided ones the big
+// rocket values; any rocket of a ship the artillery values.
+TEST_F(HighLvlAIQueriesTest, RocketAccuracyDependsOnTheLauncherTheGuidanceAndTheAim) {
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { BulletTypeAccuracy = {\n"
+                 "  SmallRocket = {0.11, 0.12, 0.13, 0.14}, BigRocket = {0.21, 0.22, 0.23, 0.24},\n"
+                 "  Artillery = {0.31, 0.32, 0.33, 0.34} } } }");
+    ReloadHighLvlAIGlobals();
+    const cRefPtr<MVehicleClass> fighter = Make(VehicleKind::Fighter);
+    const cRefPtr<MVehicleClass> destroyer = Make(VehicleKind::Destroyer);
+    MRocketClass ground(0, cString("ground"));
+    MRocketClass air(1, cString("air"));
+    air.antiAir = true;
+    MRocketClass guided(2, cString("guided"));
+    guided.guidance = 1.0f;
+    for (MRocketClass* rocket : {&ground, &air, &guided})
+        rocket->kind = ProjectileType::kRocket;
+    const struct {
+        const char* what;
+        const MVehicleClass* attacker;
+        const MBulletClass* rocket;
+        const MVehicleClass* target;
+        float accuracy;
+    } cases[] = {
+        {"unguided / ship", fighter.Get(), &ground, destroyer.Get(), 0.13f},
+        {"unguided / plane", fighter.Get(), &ground, fighter.Get(), 0.0f},
+        {"anti-air / plane", fighter.Get(), &air, fighter.Get(), 0.11f},
+        {"anti-air / ship", fighter.Get(), &air, destroyer.Get(), 0.0f},
+        {"guided / ship", fighter.Get(), &guided, destroyer.Get(), 0.23f},
+        {"guided / plane", fighter.Get(), &guided, fighter.Get(), 0.21f},
+        {"ship's rocket / ship", destroyer.Get(), &air, destroyer.Get(), 0.33f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(HighLvlAI::GetOrdnanceAccuracy(c.attacker, c.rocket, c.target), c.accuracy) << c.what;
 }

@@ -115,6 +115,12 @@ TEST_F(AiValueDumpsTest, TheTypeDumpsSortTheirRows) {
               "\n  HQ neutral target weight from: \n"
               "  - Fletcher                            :      0.20 (  1.00)\n");
     EXPECT_EQ(VehicleVsTableToText("NOSUCHTYPE cargo"), "    NOSUCHTYPE  VS  cargo \n");
+    // A destroyer class the scene has not loaded counts only with "all"; Fletcher takes nothing of
+    // a destroyer, so its section has no rows.
+    ASSERT_TRUE(script.Run("VehicleClass[8] = {Type = 'Destroyer', Name = 'Sumner', HP = 1000}"));
+    EXPECT_EQ(VehicleVsTableToText("DESTROYER destroyer"), "    DESTROYER  VS  destroyer \n\n  Fletcher against: \n");
+    EXPECT_EQ(VehicleVsTableToText("DESTROYER destroyer all"),
+              "    DESTROYER  VS  destroyer \n\n  Fletcher against: \n\n  Sumner against: \n");
 }
 
 // The selectors name the file; only letters, digits, '_' and '-' of them are kept.
@@ -132,7 +138,7 @@ TEST_F(AiValueDumpsTest, DumpFilesKeepOnlyPlainNameCharacters) {
 }
 
 // Outside the cost modes Fletcher (0.1875 against Maru) joins, and its 100 points spend the
-// over-weighed 1 x 100.
+// over-weighed 1 x 100; over-weighed by 0 the trial has no points to spend.
 TEST_F(AiValueDumpsTest, TheCompositionTrialReportsItsChoice) {
     EXPECT_EQ(TestComposeAttackGroup("3, 9; 4; 500"), "invalid vehicle class index: 9\n"
                                                       "- availableAttackerClasses:\n3: Fletcher cost: 100\n"
@@ -140,4 +146,9 @@ TEST_F(AiValueDumpsTest, TheCompositionTrialReportsItsChoice) {
                                                       "- resourceLimit: 500\n- overWeighFactor: 1\n"
                                                       "+ RESULT: attackerClasses:\nFletcher\n");
     EXPECT_EQ(TestComposeAttackGroup("3; 4"), "invalid parameter sequence");
+    // Over-weighed by 0 there is nothing to spend.
+    EXPECT_EQ(TestComposeAttackGroup("3; 4; 500; 0"), "- availableAttackerClasses:\n3: Fletcher cost: 100\n"
+                                                      "- targetClasses:\n4-0: Maru cost: 50\n"
+                                                      "- resourceLimit: 500\n- overWeighFactor: 0\n"
+                                                      "+ RESULT: attackerClasses:\n");
 }

@@ -14,6 +14,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/RocketClass.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,80 @@ TEST_F(PlaneVehicleValueTest, TheFillRatesEveryPairOfTheScenesClasses) {
     ASSERT_EQ(GetVehicleVsTable().count(key), 1u);
     EXPECT_NEAR(GetVehicleVsTable().at(key), 0.48f, 1e-5f);
     EXPECT_EQ(GetVehicleVsTable().count(VehicleVsKey{GetVehicleClass(1, false), 0, GetVehicleClass(7, false), 1}), 1u);
+}
+
+// Carried ordnance with a rating of its own. Troops: 4 aboard, 5 s apart: 4 + 4 / (25 + 5) x
+// (60 - 25) = 8.667 drops x accuracy 0.5 x 20 s on the ground x capture power 3 (neutral) or
+// damage 2 (enemy) = 260 or 173.3, x 3 over 1000. A decoy carrier (one decoy, 30 s) launches the
+// kamikaze plane, whose charge strikes: min(1 / 30, 1 / 50) x 60 = 1.2 strikes x 0.8 x (400 - 5)
+// = 379.2, x 3 over 1000; the carrier has no charge of its own.
+TEST_F(PlaneVehicleValueTest, TroopsCountTheirStayAndADecoyStrikesWithItsPlanesCharge) {
+    ASSERT_TRUE(script.Run(
+        "Bullets[6] = {Type = 'Paratrooper', Name = 'Troops', Damage = 2, CapturePower = 3, CaptureDuration = 20}\n"
+        "Bullets[8] = {Type = 'DummyKamikazePlane', Name = 'Decoy', KamikazePlaneClass = 4}\n"
+        "DeviceClass[82] = {Type = 'BombPlatform', Name = 'Doors', Bullet = {{Bullet = 6, ReloadTime = 5}}}\n"
+        "DeviceClass[83] = {Type = 'BombPlatform', Name = 'Cradle', Bullet = {{Bullet = 8, ReloadTime = 30}}}\n"
+        "VehicleClass[8] = {Type = 'LevelBomber', Name = 'Transport', HP = 300,\n"
+        "  Equipments = { { [0] = {Platform = 82, Ammo = 4, ReloadTime = 5} } } }\n"
+        "VehicleClass[9] = {Type = 'LevelBomber', Name = 'Mother', HP = 300,\n"
+        "  Equipments = { { [0] = {Platform = 83, Ammo = 1, ReloadTime = 30} } } }"));
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = {\n"
+                 "  AttackerVSTarget = { DamageCalcTime = 60, MaxTargetKillRatio = 2, LevelbombParams = {50, 4} },\n"
+                 "  BulletTypeAccuracy = { Paratroopers = 0.5, Kamikaze = {0.1, 0.7, 0.8, 0.9} } } }");
+    ReloadHighLvlAIGlobals();
+    const MVehicleClass* transport = GetVehicleClass(8, false);
+    const MVehicleClass* mother = GetVehicleClass(9, false);
+    const MVehicleClass* building = GetVehicleClass(7, false);
+    const MVehicleClass* destroyer = GetVehicleClass(5, false);
+    ASSERT_NE(transport, nullptr);
+    ASSERT_NE(mother, nullptr);
+    EXPECT_NEAR(BuildVehicleVsTable(transport, 1, building, 1), 0.78f, 1e-4f);
+    EXPECT_NEAR(BuildVehicleVsTable(transport, 1, building, 0), 0.52f, 1e-4f);
+    EXPECT_NEAR(BuildVehicleVsTable(mother, 1, destroyer, 0), 1.1376f, 1e-4f);
+}
+
+// A fighter with eight unguided rockets (2 s apart, 100-140) fires them in its strafing pass:
+// min(8 / 2, 4 / 30) x 60 = 8 rockets x 0.5 x (120 - 5) = 460, and its guns still strafe, without
+// the equipment penalty: 8 x 0.2 x 10 = 16; (460 + 16) x 3 over 1000. The rockets cannot be aimed
+// at a plane: the guns dogfight alone, at the penalty 0.5 (12 x 0.5 x 15 x 0.5 = 45, x 3 over
+// 200); nor at a submarine, which the guns strafe alone (8 x 0.2 x 15 x 0.5 = 12, x 3 over 500).
+// Against a neutral building the rockets count nothing, yet the guns strafe it (8 x 0.1 x
+// 15 = 12, x 3 over 1000). A guided rocket is a big one: the torpedo-like formula, min(8 / (20 + 2),
+// 2 / 40) x 60 = 3 x 0.25 x 115 = 86.25, x 3 over 1000, and no guns.
+TEST_F(PlaneVehicleValueTest, UnguidedRocketsFlyWithTheGunPassAndGuidedOnesOnTheirOwn) {
+    ASSERT_TRUE(script.Run(
+        "Bullets[7] = {Type = 'Rocket', Name = 'Rocket', DamageMin = 100, DamageMax = 140}\n"
+        "DeviceClass[84] = {Type = 'BombPlatform', Name = 'Rails', Bullet = {{Bullet = 7, ReloadTime = 2}}}\n"
+        "VehicleClass[10] = {Type = 'Fighter', Name = 'Rocket fighter', HP = 200,\n"
+        "  Platforms = { [0] = {PilotFires = true, Gun = {80}}, [1] = {Gun = {84}} },\n"
+        "  Equipments = { { [0] = {Platform = 80, Ammo = 300}, [1] = {Platform = 84, Ammo = 8, ReloadTime = 2} } } }"));
+    folder.Write("Scripts/datatables/HighLvlAIGlobals.lua",
+                 "HighLvlAIGlobals = { IslandCaptureParams_Rookie = {\n"
+                 "  AttackerVSTarget = { DamageCalcTime = 60, MaxTargetKillRatio = 2, DogfightEquipmentPenalty = 0.5,\n"
+                 "    DogfightParams = {20, 2, 4}, StrafeParams = {30, 2, 4}, BigRocketParams = {40, 2} },\n"
+                 "  BulletTypeAccuracy = { MachineGun = {0.5, 0.3, 0.2, 0.1}, SmallRocket = {0.9, 0.6, 0.5, 0.4},\n"
+                 "    BigRocket = {0.8, 0.3, 0.25, 0.2} } } }");
+    ReloadHighLvlAIGlobals();
+    const MVehicleClass* fighter = GetVehicleClass(10, false);
+    ASSERT_NE(fighter, nullptr);
+    const struct {
+        const char* what;
+        int32_t target;
+        int32_t neutral;
+        float value;
+    } cases[] = {
+        {"a ship", 5, 0, 1.428f},
+        {"a fighter", 1, 0, 0.675f},
+        {"a submarine", 6, 0, 0.072f},
+        {"a neutral building", 7, 1, 0.036f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(BuildVehicleVsTable(fighter, 1, GetVehicleClass(c.target, false), c.neutral), c.value, 1e-4f)
+            << c.what;
+    auto* rocket = dynamic_cast<MRocketClass*>(GetBulletClass(7));
+    ASSERT_NE(rocket, nullptr);
+    rocket->guidance = 1.0f;
+    ClearVehicleVsTable();
+    EXPECT_NEAR(BuildVehicleVsTable(fighter, 1, GetVehicleClass(5, false), 0), 0.25875f, 1e-4f);
 }
