@@ -27,8 +27,9 @@ GIPleaseWait::~GIPleaseWait() {
 
 void GIPleaseWait::Create() {
     GInterface::Create();
-    if (!root) {
-        root = GetGuiManager()->GetScreen("_PleaseWait", true, false);
+    // Without a GUI (a test of the box's steps alone) the box is kept as state only.
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && !root) {
+        root = gui->GetScreen("_PleaseWait", true, false);
         background = FindInTree(root, "Background_Icon");
     }
     startTime = -1.0f;

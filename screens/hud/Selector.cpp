@@ -136,11 +136,14 @@ void GISelector::Create() {
     lastInterfaceId = 0;
     GInterface::Create();
     lastInterfaceEntity.reset();
-    if (!unitRoot) BuildGui();
+    BuildGui();
 }
 
 void GISelector::BuildGui() {
-    cGuiManager* gui = GetGuiManager();
+    // Without a GUI (a test of the selection alone) the panel has nothing to write to; it is built
+    // once the GUI exists.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (unitRoot || !gui) return;
     powerupRoot = gui->GetScreen("GUI_powerups", true, false);
     powerupIconTemplate = FindIn<cGuiElement>(powerupRoot, "puptemplate_Icon");
     powerupCircleTemplate = FindIn<cGuiElement>(powerupRoot, "circletemplate_Section");
@@ -174,6 +177,10 @@ void GISelector::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GISelector::OnShow() {
+    if (!unitRoot) {
+        BuildGui();
+        ApplyShownState();
+    }
     SetAlpha(weaponInfo, 0.0f);
     SetAlpha(medalIcon, 0.0f);
     SetAlpha(medalText, 0.0f);
@@ -504,4 +511,7 @@ void GISelector::OnSubjectDeleted(cLinkHandle* subject) {
     // The controlled entity's own link may have let go first.
     if (GetControlledUnit() == unit) SetPlayerUnit(nullptr);
     position = {};
+    // The view of a unit that is gone waits in limbo for the next one (a request for the gone unit
+    // is moot).
+    view.SelectInterface(INTF_LIMBO, nullptr);
 }
