@@ -1,13 +1,15 @@
-// The dialog and please-wait boxes on the demo's own layouts: what each shows of a request, where
-// the dialog box puts its option labels and what each hides again.
+// The dialog and please-wait boxes and the warnings panel on the demo's own layouts: what each
+// shows, where the dialog box puts its option labels and what each hides again.
 #include "screens/DialogBox.h"
 #include "screens/PleaseWait.h"
+#include "screens/Warnings.h"
 
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,7 +57,7 @@ protected:
         auto font = std::make_unique<cFont>("Main", 1.0f, 1.0f, false);
         font->ParseGlyphData(data.data(), data.size());
         GetFontManager()->AddFont(std::move(font));
-        for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_PleaseWait"})
+        for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_PleaseWait", "GUI_Warning"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
@@ -149,4 +152,66 @@ TEST_F(ScreenLayoutsTest, ThePleaseWaitBoxShowsItsBackgroundOnlyWhenAsked) {
     wait.Show(false);
     EXPECT_TRUE(wait.Root()->IsShown());
     EXPECT_FALSE(wait.Background()->IsShown());
+}
+
+TEST_F(ScreenLayoutsTest, TheWarningsPanelShowsTheHighestWarningPulsingAndItsOtherLines) {
+    GIWarnings warnings;
+    warnings.BuildGui();
+    ASSERT_NE(warnings.Root(), nullptr);
+    cGuiElement* first = warnings.Root()->FindChild("first_Group");
+    cGuiElement* second = warnings.Root()->FindChild("second_Group");
+    cGuiElement* third = warnings.Root()->FindChild("third_Group");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    auto* line = static_cast<cGuiText*>(first->FindChild("warning_text"));
+    cGuiElement* icon = first->FindChild("warning_1_Icon");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(icon, nullptr);
+    warnings.Show();
+    EXPECT_TRUE(warnings.Root()->IsShown());
+    EXPECT_FALSE(first->IsShown());
+
+    // Stall and exit zone together: the stall (priority 0) is shown; a quarter second into its
+    // pulse the alpha is 0.3 + 0.7 x (sin(pi / 2) + 1) / 2 = 1.0, at three quarters 0.3.
+    const std::array<bool, GIWarnings::kWarnings> both = {true, false, false, true};
+    warnings.Step(0.25f, nullptr, both);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_STREQ(line->GetTextKey().CStr(), "ingame.warning_stall");
+    EXPECT_NEAR(line->GetColor().w, 1.0f, 1e-5f);
+    EXPECT_NEAR(icon->GetColor().w, 1.0f, 1e-5f);
+    warnings.Step(0.5f, nullptr, both);
+    EXPECT_NEAR(line->GetColor().w, 0.3f, 1e-5f);
+    EXPECT_NEAR(icon->GetColor().w, 0.3f, 1e-5f);
+    // Nothing holds any more: after its second the line goes.
+    warnings.Step(1.1f, nullptr, {});
+    EXPECT_FALSE(first->IsShown());
+
+    // The wait notice holds the first line until it is taken down.
+    warnings.ShowWait();
+    warnings.Step(0.1f, nullptr, {});
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_STREQ(line->GetTextKey().CStr(), "ingame.wait");
+    warnings.HideWait();
+    EXPECT_FALSE(first->IsShown());
+
+    // The coloured message and the plain line; showing the screen again hides both.
+    const float red[4] = {1.0f, 0.0f, 0.0f, 0.5f};
+    warnings.ShowMessage(cString("demo.hit"), red, 2);
+    EXPECT_TRUE(second->IsShown());
+    auto* message = static_cast<cGuiText*>(second->FindChild("second_Text"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message->GetTextKey().CStr(), "demo.hit");
+    EXPECT_FLOAT_EQ(message->GetColor().x, 1.0f);
+    EXPECT_FLOAT_EQ(message->GetColor().y, 0.0f);
+    EXPECT_FLOAT_EQ(message->GetColor().w, 0.5f);
+    EXPECT_EQ(static_cast<cGuiIcon*>(second->FindChild("second_2_Icon"))->GetCurrentState(), 2);
+    warnings.SetWarningText(cString("demo.plain"));
+    EXPECT_STREQ(static_cast<cGuiText*>(third->FindChild("warning_2_text"))->GetTextKey().CStr(), "demo.plain");
+    third->SetVisible(true);
+    warnings.Hide();
+    EXPECT_FALSE(warnings.Root()->IsShown());
+    warnings.Show();
+    EXPECT_FALSE(second->IsShown());
+    EXPECT_FALSE(third->IsShown());
 }

@@ -22,6 +22,7 @@
 #include "units/Formation.h"
 #include "units/PlayerUnit.h"
 #include "units/Vehicle.h"
+#include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
 
@@ -331,6 +332,9 @@ TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText)
     cPanelGui gui;
     cUnit* escort = Unit("escort");
     escort->health = 0.75f;
+    cRefPtr<MVehicleClass> destroyer;
+    destroyer.Attach(new MDestroyer());
+    escort->SetVehicleClass(destroyer.Get());
     GISelector& selector = Selector();
     ASSERT_NE(selector.HealthyBar(), nullptr);
     ASSERT_NE(selector.DamageBar(), nullptr);
@@ -363,9 +367,9 @@ TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText)
     EXPECT_FLOAT_EQ(selector.HealthyBar()->GetScaleY(), 1.0f);
     EXPECT_TRUE(selector.FlagIcon(true)->IsShown());
     EXPECT_FALSE(selector.FlagIcon(false)->IsShown());
-    // No order: frame 0; no vehicle class: the payload's "nothing" frame 3.
+    // No order: frame 0; the destroyer's class picture: frame 4.
     EXPECT_EQ(selector.CommandIcon()->GetCurrentState(), 0);
-    EXPECT_EQ(selector.PayloadIcon()->GetCurrentState(), 3);
+    EXPECT_EQ(selector.PayloadIcon()->GetCurrentState(), 4);
 
     // The other side's flag for a unit of party 1.
     world.players[0]->party = Party::kAxis;
@@ -376,6 +380,12 @@ TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText)
     EXPECT_FALSE(selector.FlagIcon(true)->IsShown());
     EXPECT_TRUE(selector.FlagIcon(false)->IsShown());
     EXPECT_FLOAT_EQ(selector.HealthyBar()->GetScaleX(), 0.5f);
+    // With no unit to show the payload icon shows nothing (frame 3).
+    escort->party = Party::kAllied;
+    selector.SetControlledUnit(nullptr);
+    selector.Update(0.02f);
+    EXPECT_EQ(selector.ShownUnit(), nullptr);
+    EXPECT_EQ(selector.PayloadIcon()->GetCurrentState(), 3);
 
     selector.Hide();
     for (cGuiElement* root : roots)
