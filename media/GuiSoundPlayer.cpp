@@ -1,8 +1,10 @@
 #include "media/GuiSoundPlayer.h"
 
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/String.h"
+#include "files/FileSystem.h"
 #include "media/InputDeviceManager.h"
 #include "media/SoundContainer.h"
 #include "media/SoundObject.h"
@@ -29,9 +31,19 @@ void cGuiSoundPlayer::Init() {
     const cSoundSystem* system = cSoundSystem::Instance();
     category = system ? system->FindCategory(cString(kCategory)) : -1;
     cSoundContainer* container = cSoundContainer::Instance();
-    for (int32_t index = 0; index < kSounds; ++index)
-        sound[static_cast<size_t>(index)] =
-            container ? container->Find(cString(kSoundFiles[index])) : cRefPtr<cSoundResource>();
+    cFileSystem* files = GetFileSystem();
+    for (int32_t index = 0; index < kSounds; ++index) {
+        // The container stands its error sound in for a missing file; a missing interface sound
+        // plays nothing instead, so that a plain focus move never sounds like a refusal.
+        sound[static_cast<size_t>(index)] = cRefPtr<cSoundResource>();
+        if (!container) continue;
+        cString found(kSoundFiles[index]);
+        if (files && !files->FindFile(found)) {
+            DebugPrintLine("ERROR: SOUND NOT FOUND:%s", kSoundFiles[index]);
+            continue;
+        }
+        sound[static_cast<size_t>(index)] = container->Find(cString(kSoundFiles[index]));
+    }
 }
 
 void cGuiSoundPlayer::OnElementEvent(bool changed, bool pressed) {

@@ -29,7 +29,8 @@ public:
     cGuiSoundPlayer();
     ~cGuiSoundPlayer() override;
 
-    // Looks up the category and the five sounds (a missing sound stays null and plays nothing).
+    // Looks up the category and the five sounds (a sound whose file is missing stays null and plays
+    // nothing).
     void Init();
     // The GUI elements' callback: a press raises start, a change of the highlighted item select.
     void OnElementEvent(bool changed, bool pressed);

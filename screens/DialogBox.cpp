@@ -5,6 +5,9 @@
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "media/InputSetup.h"
 #include "media/PlayerSettings.h"
@@ -72,11 +75,121 @@ const std::array<const char*, 7>& GIDialogBox::LabelSet(int32_t mode) {
     return mode == 1 ? controller : keyboard;
 }
 
+// The label elements of the four options, in option order.
+constexpr const char* kLabelNames[GIDialogBox::kOptionCount] = {"Yes_Text", "No_Text", "Accept_Text",
+                                                                "Checkpoint_Text"};
+// The labels' order across the box.
+constexpr int32_t kLabelRow[GIDialogBox::kOptionCount] = {GIDialogBox::kYes, GIDialogBox::kAccept,
+                                                          GIDialogBox::kCheckpointOption, GIDialogBox::kNo};
+// Reference screen pixels across the picture.
+constexpr float kReferenceWidth = 960.0f;
+
 GIDialogBox::GIDialogBox() : GInterface(GIID_DIALOGBOX) {
     Create();
+    BuildGui();
 }
 
-GIDialogBox::~GIDialogBox() = default;
+GIDialogBox::~GIDialogBox() {
+    // The manager may have gone first at shut-down; its layers went with it.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui) return;
+    for (cGuiLayer* layer : {root, farPlane})
+        if (layer && gui->FindLayer(layer->GetLayerName()) == layer) gui->DeleteElement(layer);
+}
+
+void GIDialogBox::BuildGui() {
+    // Made before the GUI exists (the platform watch may ask at start-up), the box loads its layouts
+    // with the first request it shows.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (root || !gui) return;
+    root = gui->GetScreen("_DialogueBox", true, false);
+    root->SetVisible(false);
+    frameBox = root->FindChild("dialog_BG_FrameBox");
+    backgroundIcon = root->FindChild("background_Icon");
+    if (frameBox) {
+        gamertagText = ClassCast<cGuiText>(frameBox->FindChild("Gamertag_Text"));
+        messageText = ClassCast<cGuiText>(frameBox->FindChild("Message_Text"));
+        optionList = frameBox->FindChild("Options_Listbox");
+    }
+    for (int32_t option = 0; option < kOptionCount; ++option) {
+        cGuiText* label = optionList ? ClassCast<cGuiText>(optionList->FindChild(kLabelNames[option])) : nullptr;
+        labelTexts[static_cast<size_t>(option)] = label;
+        if (!label) continue;
+        label->SetEventHandler(this, false);
+        label->SetMouseHit(true);
+    }
+    farPlane = gui->GetScreen("_DialogueFarBlackPlane", true, false);
+    farPlane->SetVisible(false);
+}
+
+void GIDialogBox::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(root);
+}
+
+void GIDialogBox::ShowOnElements(const sDialogRequest& request) {
+    if (gamertagText) gamertagText->SetText(request.secondText, true);
+    if (messageText) messageText->SetText(request.key, true);
+    for (int32_t option = 0; option < kOptionCount; ++option) {
+        cGuiText* label = labelTexts[static_cast<size_t>(option)];
+        if (!label) continue;
+        const bool shown = enabled[static_cast<size_t>(option)];
+        label->SetText(labels[static_cast<size_t>(option)], true);
+        label->SetVisible(shown);
+        label->SetAlpha(1.0f);
+    }
+    LayOutLabels();
+    ShowSelection();
+}
+
+void GIDialogBox::LayOutLabels() {
+    if (!frameBox) return;
+    // Equal gaps before, between and after the shown labels.
+    float width = 0.0f;
+    int32_t count = 0;
+    for (int32_t option : kLabelRow) {
+        const cGuiText* label = labelTexts[static_cast<size_t>(option)];
+        if (!label || !enabled[static_cast<size_t>(option)]) continue;
+        width += label->GetTextWidth() / kReferenceWidth;
+        ++count;
+    }
+    if (count == 0) return;
+    const float gap = (frameBox->GetWidth() - width) / static_cast<float>(count + 1);
+    float x = gap;
+    for (int32_t option : kLabelRow) {
+        cGuiText* label = labelTexts[static_cast<size_t>(option)];
+        if (!label || !enabled[static_cast<size_t>(option)]) continue;
+        label->SetPosX(x);
+        x += label->GetTextWidth() / kReferenceWidth + gap;
+    }
+}
+
+void GIDialogBox::ShowSelection() {
+    // The highlighted item in full colour, the others dimmed.
+    for (size_t item = 0; item < itemOptions.size(); ++item) {
+        cGuiText* label = labelTexts[static_cast<size_t>(itemOptions[item])];
+        if (!label) continue;
+        const bool selected = static_cast<int32_t>(item) == selectedItem;
+        label->SetColor(1.0f, selected ? 0.85f : 1.0f, selected ? 0.3f : 1.0f, 1.0f);
+    }
+}
+
+void GIDialogBox::OnPress(cGuiElement* element) {
+    cGuiText* label = ClassCast<cGuiText>(element);
+    if (!label || activeSlot < 0) return;
+    label->SetAlpha(1.0f);
+    if (label == labelTexts[kCheckpointOption] && enabled[kCheckpointOption])
+        Answer(kAnswerRestart);
+    else if (label == labelTexts[kAccept] && enabled[kAccept])
+        Answer(kAnswerAccept);
+    else if (label == labelTexts[kYes] && enabled[kYes])
+        Answer(kAnswerYes);
+    else if (label == labelTexts[kNo] && enabled[kNo])
+        Answer(kAnswerNo);
+}
+
+void GIDialogBox::OnHoverChanged(cGuiElement* element, bool hovered) {
+    if (cGuiText* label = ClassCast<cGuiText>(element)) label->SetAlpha(hovered ? 0.5f : 1.0f);
+}
 
 bool GIDialogBox::IsSlotOccupied(int32_t slot) const {
     return ValidSlot(slot) && slots[static_cast<size_t>(slot)].optionSet != sDialogRequest::kNone;
@@ -181,10 +294,12 @@ void GIDialogBox::Refresh() {
     }
 
     SetRequesterLevel(kBoxInputLevel);
+    BuildGui();
     Show();
     sDialogRequest& request = slots[static_cast<size_t>(activeSlot)];
     request.shownAt = ClockNow();
     FillOptions(request);
+    ShowOnElements(request);
 }
 
 void GIDialogBox::FillOptions(const sDialogRequest& request) {
@@ -267,6 +382,7 @@ void GIDialogBox::UpdateCountdown(const sDialogRequest& request, float secondsLe
 void GIDialogBox::Update(float /*time*/) {
     if (activeSlot < 0) return;
     farPlaneShown = dimBackground;
+    if (farPlane) farPlane->SetVisible(farPlaneShown);
     const sDialogRequest& request = slots[static_cast<size_t>(activeSlot)];
     if (request.hasTimeout) {
         const float elapsed = ClockNow().Difference(request.shownAt).ToSeconds();
@@ -275,6 +391,11 @@ void GIDialogBox::Update(float /*time*/) {
             return;
         }
         UpdateCountdown(request, request.timeout - elapsed);
+        // The message may show the countdown's global: emptied and set again, it is built anew.
+        if (messageText) {
+            messageText->SetText(cString(), false);
+            messageText->SetText(request.key, true);
+        }
     }
 
     if (enabled[kNo] && (InputIsActionDown(kInputNo) || InputIsActionDown(kMenuBack))) {
@@ -298,8 +419,10 @@ void GIDialogBox::Update(float /*time*/) {
     // Keyboard and mouse: the option list moves its highlight and chooses the highlighted item.
     if (listInput && !itemOptions.empty()) {
         const int32_t count = static_cast<int32_t>(itemOptions.size());
+        const int32_t before = selectedItem;
         if (Triggered(kListUp) && selectedItem > 0) --selectedItem;
         if (Triggered(kListDown) && selectedItem < count - 1) ++selectedItem;
+        if (selectedItem != before) ShowSelection();
         if (Triggered(kMenuAccept) && selectedItem >= 0) {
             ChooseOption(selectedItem);
             return;
@@ -312,13 +435,22 @@ void GIDialogBox::Update(float /*time*/) {
 
 void GIDialogBox::OnShow() {
     farPlaneShown = dimBackground;
+    if (farPlane) farPlane->SetVisible(farPlaneShown);
     backgroundIconShown = showBackgroundIcon;
+    if (backgroundIcon) backgroundIcon->SetVisible(backgroundIconShown);
     showBackgroundIcon = false;
+    if (optionList) optionList->SetVisible(true);
     controllerMode = sPlayerSettings::Current().XboxCompatibilityMode ? 1 : 0;
+    if (controllerMode != 0)
+        if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
+    for (cGuiText* label : labelTexts)
+        if (label) label->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void GIDialogBox::OnHide() {
     farPlaneShown = false;
+    if (farPlane) farPlane->SetVisible(false);
+    if (optionList) optionList->SetVisible(false);
     listInput = false;
     showBackgroundIcon = false;
     preselectIndex = -1;

@@ -6,18 +6,24 @@
 // the request's callback. A newer request displaces every open one: dropped (its callback hears 2)
 // or queued to be shown again once the box is free.
 //
-// The box has no drawn layout yet: the option labels are kept as their text keys and the option list
-// as the order of its items, which is what the input, the answers and the automation work on.
+// The layout "_DialogueBox" shows the caption, the message and the enabled option labels in a row;
+// "_DialogueFarBlackPlane" darkens the screen behind it. The option list is kept as the order of its
+// items, which is what the input, the answers and the automation work on; the labels show it.
 #include "core/AutomationScreen.h"
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "core/TimeValue.h"
+#include "gui/core/GuiEventHandler.h"
 #include "screens/Interface.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
+
+class cGuiElement;
+class cGuiLayer;
+class cGuiText;
 
 struct sDialogRequest {
     // Option sets; 0 marks an empty slot.
@@ -47,7 +53,10 @@ struct sDialogRequest {
     int32_t slotIndex = kNoSlot;
 };
 
-class GIDialogBox : public GInterface, public cAutomationScreen, public cSingleton<GIDialogBox> {
+class GIDialogBox : public GInterface,
+                    public cAutomationScreen,
+                    public cGuiEventHandler,
+                    public cSingleton<GIDialogBox> {
 public:
     static constexpr int32_t kSlotCount = 7;
     // Answer codes.
@@ -131,6 +140,22 @@ public:
     static const std::array<const char*, 7>& LabelSet(int32_t mode);
 
     void Update(float time) override;
+    // The box decides its own visibility.
+    bool ManagesOwnVisibility() const override { return true; }
+    // Loads the two layouts (once; without a GUI manager they wait for the first request shown).
+    void BuildGui() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // A click on an option label answers by the label; hovering dims it.
+    void OnPress(cGuiElement* element) override;
+    void OnHoverChanged(cGuiElement* element, bool hovered) override;
+
+    // The elements (null before the layouts are loaded, or when they lack them).
+    cGuiText* MessageText() const { return messageText; }
+    cGuiText* CaptionText() const { return gamertagText; }
+    cGuiText* LabelText(int32_t option) const { return labelTexts[static_cast<size_t>(option)]; }
+    cGuiLayer* Root() const { return root; }
+    cGuiLayer* FarPlane() const { return farPlane; }
 
 protected:
     void OnShow() override;
@@ -142,6 +167,10 @@ private:
     void FillOptions(const sDialogRequest& request);
     void UpdateCountdown(const sDialogRequest& request, float secondsLeft);
     bool ValidSlot(int32_t slot) const { return slot >= 0 && slot < kSlotCount; }
+    // Writes the request's texts and the options to the elements and lays the labels out.
+    void ShowOnElements(const sDialogRequest& request);
+    void LayOutLabels();
+    void ShowSelection();
 
     std::array<sDialogRequest, kSlotCount> slots;
     std::deque<sDialogRequest> queue;
@@ -164,6 +193,15 @@ private:
     bool showBackgroundIcon = false;
     bool backgroundIconShown = false;
     bool farPlaneShown = false;
+
+    cGuiLayer* root = nullptr;
+    cGuiLayer* farPlane = nullptr;
+    cGuiElement* frameBox = nullptr;
+    cGuiElement* backgroundIcon = nullptr;
+    cGuiText* gamertagText = nullptr;
+    cGuiText* messageText = nullptr;
+    cGuiElement* optionList = nullptr;
+    std::array<cGuiText*, kOptionCount> labelTexts{};
 };
 
 // The dialog-box screen, made on first use.

@@ -1,6 +1,7 @@
 #include "screens/Interface.h"
 
 #include "core/DebugLog.h"
+#include "gui/core/GuiElement.h"
 #include "screens/ScreenTable.h"
 
 GInterface::~GInterface() {
@@ -44,4 +45,11 @@ void GInterface::HideNow() {
     shouldBeVisible = false;
     isShown = false;
     ApplyShownState();
+}
+
+void GInterface::ApplyShownState() {
+    std::vector<cGuiElement*> elements;
+    CollectElements(elements);
+    for (cGuiElement* element : elements)
+        if (element) element->SetVisible(isShown);
 }

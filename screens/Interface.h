@@ -1,12 +1,11 @@
 #pragma once
-// Minimal: the screen's id, its two visibility bytes, registration in the live screen table and
-// the show and hide steps; it lacks the GUI layout and elements, so applying the shown state has
-// nothing to change yet.
-//
 // The base of every screen: a screen is created once (Create registers it in the live screen
 // table under its id), updated once per frame by the screen pass, and shown or hidden by the
 // views and the game object.
 #include <cstdint>
+#include <vector>
+
+class cGuiElement;
 
 class GInterface {
 public:
@@ -40,8 +39,15 @@ public:
     GInterface(const GInterface&) = delete;
     GInterface& operator=(const GInterface&) = delete;
 
+    int32_t GetId() const { return id; }
+    // A screen that decides its own visibility is left alone by the interface layers.
+    virtual bool ManagesOwnVisibility() const { return false; }
+    // Whether the screen hides the interface layers below its own while it is up.
+    virtual bool HidesLayersBelow() const { return false; }
     // Registers the screen in the live screen table at its id (a screen without an id stays out).
     virtual void Create();
+    // Loads the screen's layouts and finds its elements.
+    virtual void BuildGui() {}
     // The per-frame update with the frame time of the screen pass.
     virtual void Update(float time) {}
 
@@ -51,8 +57,10 @@ public:
     void Hide();
     // Hides at once: OnHide when shown, both bytes cleared, the hidden state applied.
     void HideNow();
-    // Sets the visibility of the screen's elements to its shown byte.
-    void ApplyShownState() {}
+    // Sets the visibility of the screen's collected elements to its shown byte.
+    void ApplyShownState();
+    // Appends the root elements whose visibility follows the screen's.
+    virtual void CollectElements(std::vector<cGuiElement*>& /*out*/) {}
     bool ShouldBeVisible() const { return shouldBeVisible; }
     bool IsShown() const { return isShown; }
     int32_t Id() const { return id; }

@@ -1,17 +1,26 @@
 #pragma once
-// Minimal: the screen's steps, its start time and the vibration and pointer it stops; it lacks the
-// "_PleaseWait" layout with its background icon and the drawing by the renderer's refresh thread
-// while the main thread is busy.
+// Minimal: it lacks the drawing by the renderer's refresh thread while the main thread is busy and
+// the drawing at once outside the frame (DrawNow): the box is drawn with the frames around the work.
 //
 // The please-wait box (screen 83), shown while the game does blocking work: terminating a scene,
 // loading, changing a session. While it is up, controller vibration is stopped and the mouse
 // pointers are hidden.
 #include "screens/Interface.h"
 
+class cGuiElement;
+class cGuiLayer;
+
 class GIPleaseWait : public GInterface {
 public:
     GIPleaseWait() : GInterface(GIID_PLEASEWAIT) {}
-    ~GIPleaseWait() override = default;
+    ~GIPleaseWait() override;
+
+    bool ManagesOwnVisibility() const override { return true; }
+    // Loads "_PleaseWait" and finds its background.
+    void Create() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+    cGuiLayer* Root() const { return root; }
+    cGuiElement* Background() const { return background; }
 
     // Shows the box, with its background icon when asked.
     void Show(bool withBackground = true);
@@ -27,6 +36,8 @@ protected:
     void OnHide() override;
 
 private:
+    cGuiLayer* root = nullptr;
+    cGuiElement* background = nullptr;
     float startTime = -1.0f;
     bool backgroundShown = false;
 };

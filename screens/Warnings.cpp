@@ -1,5 +1,9 @@
 #include "screens/Warnings.h"
 
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/text/GuiText.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "units/Plane.h"
@@ -38,6 +42,58 @@ GIWarnings::~GIWarnings() {
     if (GetHitTextDisplay() == this) SetHitTextDisplay(nullptr);
     for (int32_t i = 0; i < kWarnings; ++i)
         StopSound(i);
+    // The manager may have gone first at shut-down; its layers went with it.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (gui && root && gui->FindLayer(root->GetLayerName()) == root) gui->DeleteElement(root);
+}
+
+namespace {
+
+cGuiElement* Child(cGuiElement* parent, const char* name) {
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+void SetShown(cGuiElement* element, bool shown) {
+    if (element) element->SetVisible(shown);
+}
+
+void SetText(cGuiElement* element, const cString& key) {
+    if (cGuiText* text = ClassCast<cGuiText>(element)) text->SetText(key, true);
+}
+
+} // namespace
+
+void GIWarnings::BuildGui() {
+    // Without a GUI (a test of the warnings alone) they are kept as state only.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (root || !gui) return;
+    root = gui->GetScreen("GUI_Warning", true, false);
+    firstGroup = Child(root, "first_Group");
+    warningTextElement = Child(firstGroup, "warning_text");
+    warningIcon1 = Child(firstGroup, "warning_1_Icon");
+    warningIcon2 = Child(firstGroup, "warning_2_Icon");
+    secondGroup = Child(root, "second_Group");
+    thirdGroup = Child(root, "third_Group");
+    thirdText = Child(thirdGroup, "warning_2_text");
+    if (thirdText) thirdText->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    // A shown screen's root follows it.
+    if (root) root->SetVisible(IsShown());
+}
+
+void GIWarnings::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(root);
+}
+
+void GIWarnings::ShowFirstLine() {
+    SetShown(firstGroup, firstGroupShown);
+    SetText(warningTextElement, warningText);
+    for (cGuiElement* element : {warningTextElement, warningIcon1, warningIcon2})
+        if (element) element->SetAlpha(warningAlpha);
+}
+
+void GIWarnings::SetWarningText(const cString& text) {
+    plainText = text;
+    SetText(thirdText, text);
 }
 
 std::array<bool, GIWarnings::kWarnings> GIWarnings::Conditions(SEntity* unit) {
@@ -95,6 +151,7 @@ void GIWarnings::Step(float time, const SEntity* controlled, const std::array<bo
         }
     }
     lastControlledUnit = controlled;
+    ShowFirstLine();
 }
 
 void GIWarnings::ShowWarning(int32_t index) {
@@ -128,12 +185,14 @@ void GIWarnings::ShowWait() {
     waitShown = true;
     firstGroupShown = true;
     warningText = "ingame.wait";
+    ShowFirstLine();
 }
 
 void GIWarnings::HideWait() {
     waitShown = false;
     firstGroupShown = false;
     warningText = "";
+    ShowFirstLine();
 }
 
 void GIWarnings::ShowMessage(const cString& text, const float colour[4], int32_t iconFrame) {
@@ -141,15 +200,26 @@ void GIWarnings::ShowMessage(const cString& text, const float colour[4], int32_t
     messageColour = {colour[0], colour[1], colour[2], colour[3]};
     messageIconFrame = iconFrame;
     messageShown = true;
+    if (cGuiText* line = ClassCast<cGuiText>(Child(secondGroup, "second_Text"))) {
+        line->SetColor(colour[0], colour[1], colour[2], colour[3]);
+        line->SetText(text, true);
+    }
+    for (const char* name : {"second_1_Icon", "second_2_Icon"})
+        if (cGuiIcon* icon = ClassCast<cGuiIcon>(Child(secondGroup, name)))
+            icon->ShowState(iconFrame, cGuiIcon::kWhole, 1.0f);
+    SetShown(secondGroup, true);
 }
 
 void GIWarnings::OnShow() {
     firstGroupShown = false;
     messageShown = false;
+    for (cGuiElement* group : {firstGroup, secondGroup, thirdGroup})
+        SetShown(group, false);
 }
 
 void GIWarnings::OnHide() {
     firstGroupShown = false;
+    SetShown(firstGroup, false);
     for (int32_t i = 0; i < kWarnings; ++i)
         StopSound(i);
 }

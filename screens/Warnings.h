@@ -1,8 +1,6 @@
 #pragma once
-// Minimal: the warnings' watch of the controlled unit, their priority, timers, pulse and looping
-// sounds, the "wait" notice, the coloured message and the plain text line are kept as state; it
-// lacks the layout "GUI_Warning" whose elements would show them, and a ship's shallow-water flag
-// (the ship has none yet, so that warning never comes up).
+// Minimal: it lacks a ship's shallow-water flag (the ship has none yet, so that warning never comes
+// up) and the stall hint.
 //
 // The warnings panel of the unit interfaces (screen 80). It shows at most one pulsing warning of
 // the controlled unit with its own looping sound (a stalling squadron, a submarine short of air, a
@@ -20,6 +18,8 @@
 #include <vector>
 
 class SEntity;
+class cGuiElement;
+class cGuiLayer;
 class cSoundResource;
 
 class GIWarnings : public GInterface, public cHitTextDisplay {
@@ -58,6 +58,11 @@ public:
 
     // Watches the controlled unit: the warnings it shows this frame, then Step.
     void Update(float time) override;
+    // Loads "GUI_Warning" and finds its three lines (once; the view does, the screen is its own and
+    // not in the screen pass).
+    void BuildGui() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+    cGuiLayer* Root() const { return root; }
     // Which warnings the unit shows now: a squadron whose leading plane stalls, a submerged
     // submarine with less than a fifth of its air, a unit outside the play area (margin 0).
     static std::array<bool, kWarnings> Conditions(SEntity* unit);
@@ -71,7 +76,7 @@ public:
     // The coloured one-line message with its two icons; its user hides it.
     void ShowMessage(const cString& text, const float colour[4], int32_t iconFrame);
     // The plain text line; its users show and hide it.
-    void SetWarningText(const cString& text) { plainText = text; }
+    void SetWarningText(const cString& text);
 
     // The warning shown by the last step, -1 for none.
     int32_t ShownWarning() const { return shownWarning; }
@@ -95,6 +100,8 @@ private:
     void ShowWarning(int32_t index);
     void PlayWarningSound(int32_t index);
     void StopSound(int32_t index);
+    // Writes the first line's state to its elements.
+    void ShowFirstLine();
 
     std::vector<HitText> hitTexts;
     bool hitTextShown = false;
@@ -119,4 +126,13 @@ private:
     std::array<float, 4> messageColour{};
     int32_t messageIconFrame = 0;
     cString plainText;
+
+    cGuiLayer* root = nullptr;
+    cGuiElement* firstGroup = nullptr;
+    cGuiElement* secondGroup = nullptr;
+    cGuiElement* thirdGroup = nullptr;
+    cGuiElement* warningTextElement = nullptr;
+    cGuiElement* warningIcon1 = nullptr;
+    cGuiElement* warningIcon2 = nullptr;
+    cGuiElement* thirdText = nullptr;
 };

@@ -1,12 +1,19 @@
 #include "screens/hud/Selector.h"
 
 #include "core/link/LinkRegistry.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "net/MultiPlayer.h"
+#include "screens/hud/ClassIconFrame.h"
 #include "screens/views/InGameView.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
@@ -55,6 +62,32 @@ MVehicle* AsVehicle(SEntity* entity) {
     return entity && entity->IsType(EntityType::kVehicle) ? dynamic_cast<MVehicle*>(entity) : nullptr;
 }
 
+// The plane a panel shows for the unit: the plane itself, or a squadron's leading plane.
+MPlane* PanelPlane(SEntity* unit) {
+    if (!unit) return nullptr;
+    if (unit->IsType(EntityType::kPlaneSquadron)) {
+        auto* squadron = dynamic_cast<MPlaneSquadron*>(unit);
+        return squadron ? squadron->Leader() : nullptr;
+    }
+    return unit->IsType(EntityType::kPlane) ? MPlane::FromEntity(unit) : nullptr;
+}
+
+template <class T> T* FindIn(cGuiElement* parent, const char* name) {
+    return parent ? ClassCast<T>(parent->FindChild(name)) : nullptr;
+}
+
+void SetAlpha(cGuiElement* element, float alpha) {
+    if (element) element->SetAlpha(alpha);
+}
+
+void ShowFrame(cGuiIcon* icon, int32_t frame) {
+    if (icon) icon->ShowState(frame, cGuiIcon::kWhole, 1.0f);
+}
+
+void SetBar(cGuiIcon* bar, float fraction) {
+    if (bar) bar->SetScale(fraction, 1.0f);
+}
+
 } // namespace
 
 bool IsUnitSelectableForPlayer(SEntity* entity, int32_t player, bool allowOthers) {
@@ -89,7 +122,13 @@ bool IsUnitSelectableOrOwnSide(SEntity* entity) {
 GISelector::GISelector(GVInGame& view) : GInterface(GIID_SELECTOR), view(view) {}
 
 // The observer's own teardown drops the link to the controlled unit.
-GISelector::~GISelector() = default;
+GISelector::~GISelector() {
+    // The manager may have gone first at shut-down; its layers went with it.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui) return;
+    for (cGuiLayer* layer : {selectorRoot, unitRoot, powerupRoot})
+        if (layer && gui->FindLayer(layer->GetLayerName()) == layer) gui->DeleteElement(layer);
+}
 
 void GISelector::Create() {
     selectionChanged = false;
@@ -97,6 +136,67 @@ void GISelector::Create() {
     lastInterfaceId = 0;
     GInterface::Create();
     lastInterfaceEntity.reset();
+    BuildGui();
+}
+
+void GISelector::BuildGui() {
+    // Without a GUI (a test of the selection alone) the panel has nothing to write to; it is built
+    // once the GUI exists.
+    cGuiManager* gui = cGuiManager::Instance();
+    if (unitRoot || !gui) return;
+    powerupRoot = gui->GetScreen("GUI_powerups", true, false);
+    powerupIconTemplate = FindIn<cGuiElement>(powerupRoot, "puptemplate_Icon");
+    powerupCircleTemplate = FindIn<cGuiElement>(powerupRoot, "circletemplate_Section");
+    for (cGuiElement* element : {powerupIconTemplate, powerupCircleTemplate})
+        if (element) element->SetVisible(false);
+
+    unitRoot = gui->GetScreen("GUI_unit", true, false);
+    unitName = FindIn<cGuiText>(unitRoot, "unit_name_Text");
+    if (unitName) unitName->SetAbsolutePosition(unitName->GetAbsolutePosition() + cVector3(0.006f, -0.005f, 0.0f));
+    flagJp = FindIn<cGuiIcon>(unitRoot, "FlagJP_Icon");
+    flagUs = FindIn<cGuiIcon>(unitRoot, "FlagUS_Icon");
+    payloadIcon = FindIn<cGuiIcon>(unitRoot, "unit_payload_Icon");
+    hpDamageBar = FindIn<cGuiIcon>(unitRoot, "unit_HP_damage_Icon");
+    hpHealthyBar = FindIn<cGuiIcon>(unitRoot, "unit_HP_healthy_Icon");
+    commandIcon = FindIn<cGuiIcon>(unitRoot, "unit_command_Icon");
+
+    selectorRoot = gui->GetScreen("GUI_selector", true, false);
+    selectorRoot->SetVisible(false);
+    unitsGroup = FindIn<cGuiElement>(selectorRoot, "Units_Group");
+    closedUnitHud = FindIn<cGuiElement>(unitsGroup, "ClosedUnitHUD_Group");
+    medalIcon = FindIn<cGuiIcon>(closedUnitHud, "Medal_Icon");
+    medalText = FindIn<cGuiText>(closedUnitHud, "Medal_Text");
+    weaponInfo = FindIn<cGuiText>(selectorRoot, "WeaponInfo_Text");
+    if (closedUnitHud) closedUnitHud->SetVisible(true);
+}
+
+void GISelector::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(selectorRoot);
+    out.push_back(unitRoot);
+    out.push_back(powerupRoot);
+}
+
+void GISelector::OnShow() {
+    if (!unitRoot) {
+        BuildGui();
+        ApplyShownState();
+    }
+    SetAlpha(weaponInfo, 0.0f);
+    SetAlpha(medalIcon, 0.0f);
+    SetAlpha(medalText, 0.0f);
+    gameMode = g_World ? g_World->GetGameMode() : 0;
+    RebuildUnitLists();
+    powerupRefreshCountdown = 0;
+}
+
+void GISelector::OnHide() {
+    lastShownUnit = nullptr;
+    lastWeaponText.clear();
+}
+
+void GISelector::HideWeaponInfo() {
+    if (weaponInfo) weaponInfo->DeleteAnimationTrack(0);
+    SetAlpha(weaponInfo, 0.0f);
 }
 
 SEntity* GISelector::GetControlledUnit() const {
@@ -292,7 +392,8 @@ void GISelector::HandleSelectionInput(bool next, bool previous, bool previousMem
 
 void GISelector::Update(float time) {
     if (!isShown) return;
-    panel.StepAwards(time);
+    if (panel.StepAwards(time)) ShowAwardNotice();
+    if (closedUnitHud) closedUnitHud->SetVisible(true);
     SEntity* controlled = GetControlledUnit();
     position = FindInFormationList(controlled);
     if (position.index == -1) position = FindInMainList(controlled);
@@ -308,18 +409,77 @@ void GISelector::ShowAward(const char* code) {
     panel.QueueAward(achievements->GetName(key).CStr(), achievements->GetTexture(key).CStr());
 }
 
+void GISelector::ShowAwardNotice() {
+    if (medalIcon) {
+        const float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        medalIcon->SetStateTextureName(0, cString(panel.MedalTexture().c_str()), whole);
+        ShowFrame(medalIcon, 0);
+        medalIcon->ReapplyState();
+    }
+    if (medalText) medalText->SetText(cString(panel.MedalText().c_str()), true);
+    SetAlpha(medalIcon, 1.0f);
+    SetAlpha(medalText, 1.0f);
+}
+
+std::string GISelector::ShownWeaponText(SEntity* unit) const {
+    // No plane HUD exists, so a plane is never in its ordnance mode; no gun-control screen
+    // exists, so another unit has no weapon role.
+    if (const MPlane* plane = PanelPlane(unit))
+        return cUnitPanel::PlaneWeaponText(false, cUnitPanel::kNoOrdnance, 0, plane->hasPilotGuns);
+    return "ingame.selector_noweapon";
+}
+
+void GISelector::ShowWeaponText(SEntity* unit, const std::string& text) {
+    const bool changed = unit != lastShownUnit || !cString(text.c_str()).EqualsNoCase(lastWeaponText.c_str());
+    if (changed) {
+        if (unit && (unit->IsType(EntityType::kAirfield) || unit->IsType(EntityType::kShipyard))) {
+            if (weaponInfo) weaponInfo->DeleteAnimationTrack(0);
+            SetAlpha(weaponInfo, 0.0f);
+        } else {
+            SetAlpha(weaponInfo, 1.0f);
+        }
+    }
+    if (weaponInfo) weaponInfo->SetText(cString(text.c_str()), true);
+    lastWeaponText = text;
+}
+
 void GISelector::UpdateUnitPanel() {
     RebuildUnitLists();
     SEntity* controlled = GetControlledUnit();
     SEntity* unit = controlled ? controlled : GetSelectedEntry();
     shownUnit = unit;
-    // Without a plane HUD or a gun-control screen no weapon is active.
-    weaponText = "ingame.selector_noweapon";
-    if (!unit) return;
+    // A squadron without its leading plane has nothing to show.
+    if (unit && unit->IsType(EntityType::kPlaneSquadron) && !PanelPlane(unit)) return;
+    weaponText = ShownWeaponText(unit);
+    ShowWeaponText(unit, weaponText);
+    lastShownUnit = unit;
+    payloadFrame = 3;
+    if (unit) ShowPanelHealth();
+    ShowFrame(payloadIcon, payloadFrame);
+}
+
+void GISelector::ShowPanelHealth() {
+    SEntity* controlled = GetControlledUnit();
+    SEntity* unit = shownUnit;
+    MPlane* plane = PanelPlane(unit);
     const MGameUnit* command = GetCommandComponent(unit);
     const UnitOrderType* order = command ? command->GetCurrentOrder() : nullptr;
     commandFrame = cUnitPanel::CommandIconFrame(order ? order->GetName() : "", false);
-    if (controlled) ownSideFlag = controlled->party == Party::kAllied;
+    ShowFrame(commandIcon, commandFrame);
+    if (unitName) unitName->SetTextWithWidth(cString(unit->GetGuiName()), -1.0f, true);
+    if (controlled) {
+        ownSideFlag = controlled->party == Party::kAllied;
+        if (flagUs) flagUs->SetVisible(ownSideFlag);
+        if (flagJp) flagJp->SetVisible(!ownSideFlag);
+    }
+    if (unit->IsType(EntityType::kCommandBuilding)) {
+        payloadFrame = 0;
+    } else {
+        const MVehicle* vehicle = plane ? plane : AsVehicle(unit);
+        payloadFrame = GetClassIconFrame(vehicle ? vehicle->VehicleClass() : nullptr);
+    }
+    // A squadron shows its leading plane's health.
+    if (plane) unit = plane;
     const float health = unit->GetHpFraction();
     if (MShip* ship = MShip::FromEntity(unit)) {
         const MShipDamageControl& damage = ship->damageControl;
@@ -334,7 +494,12 @@ void GISelector::UpdateUnitPanel() {
                                                             ship->maxHP));
     } else if (unit->IsType(EntityType::kVehicle)) {
         panel.SetVehicleHealth(health);
+    } else {
+        return;
     }
+    if (hpDamageBar) hpDamageBar->SetVisible(true);
+    SetBar(hpDamageBar, panel.DamageBar());
+    SetBar(hpHealthyBar, panel.HealthyBar());
 }
 
 void GISelector::OnSubjectDeleted(cLinkHandle* subject) {
@@ -346,4 +511,7 @@ void GISelector::OnSubjectDeleted(cLinkHandle* subject) {
     // The controlled entity's own link may have let go first.
     if (GetControlledUnit() == unit) SetPlayerUnit(nullptr);
     position = {};
+    // The view of a unit that is gone waits in limbo for the next one (a request for the gone unit
+    // is moot).
+    view.SelectInterface(INTF_LIMBO, nullptr);
 }

@@ -1,11 +1,9 @@
 #pragma once
-// Minimal: the selection (the lists, the position, the inputs, the controlled unit and its link,
-// the view switches, the crew position's interface memory) and the unit panel's state; it lacks
-// the panel's layouts, the weapon text of planes and of the gun-control screen (neither the plane
-// HUD's ordnance mode nor that screen exists: the text stays "no weapon"), the payload frame, the
-// power-up icons, the crew toggle, the ship's binocular view and
-// gun rest aims on a hand-over, the command handler's reset, the squadron's forced-gunner mode and
-// the multiplayer selection by network id.
+// Minimal: it lacks the weapon text of the gun-control screen and of the plane HUD's ordnance mode
+// (neither screen exists: a plane shows its machine gun, another unit "no weapon"), the power-up
+// icons (no power-up manager), the weapon text's flash, the crew toggle, the ship's binocular view
+// and gun rest aims on a hand-over, the command handler's reset, the squadron's forced-gunner mode
+// and the multiplayer selection by network id.
 //
 // The unit selector (screen 68): it alone changes the controlled unit during play. It keeps the
 // local player's selectable units in a main list, and the members of the controlled unit's
@@ -23,6 +21,10 @@
 class GVInGame;
 class SEntity;
 class cClearingEntityLink;
+class cGuiElement;
+class cGuiIcon;
+class cGuiLayer;
+class cGuiText;
 
 // Whether the player (0-7) may take control of the entity. With allowOthers a spectating player
 // may also take a unit of the own party that somebody plays, when the world admits spectators.
@@ -53,8 +55,12 @@ public:
     explicit GISelector(GVInGame& view);
     ~GISelector() override;
 
-    // Registers the screen with its state cleared.
+    // Registers the screen with its state cleared and builds its layouts.
     void Create() override;
+    // Loads "GUI_powerups", "GUI_unit" and "GUI_selector" and finds the panel's elements.
+    void BuildGui() override;
+    // The three layouts' roots: selector, unit, power-ups.
+    void CollectElements(std::vector<cGuiElement*>& out) override;
     // The selection steps of a shown selector; a hidden one waits.
     void Update(float time) override;
 
@@ -101,12 +107,37 @@ public:
     bool OwnSideFlag() const { return ownSideFlag; }
     // The panel of this frame: the shown unit, its weapon text, order and health.
     void UpdateUnitPanel();
+    // Hides the weapon text (a HUD screen that takes its place).
+    void HideWeaponInfo();
+    // The payload icon's frame of this frame (3: none).
+    int32_t PayloadFrame() const { return payloadFrame; }
+    // The panel's elements (null when the layouts lack them).
+    cGuiText* UnitNameText() const { return unitName; }
+    cGuiText* WeaponInfoText() const { return weaponInfo; }
+    cGuiIcon* HealthyBar() const { return hpHealthyBar; }
+    cGuiIcon* DamageBar() const { return hpDamageBar; }
+    cGuiIcon* CommandIcon() const { return commandIcon; }
+    cGuiIcon* PayloadIcon() const { return payloadIcon; }
+    cGuiIcon* FlagIcon(bool ownSide) const { return ownSide ? flagUs : flagJp; }
+    cGuiIcon* MedalIcon() const { return medalIcon; }
+    cGuiText* MedalText() const { return medalText; }
 
     // The removal of the controlled unit leaves no unit controlled.
     void OnSubjectDeleted(cLinkHandle* subject) override;
 
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
 private:
     SEntity* GetSelectedEntry() const;
+    // The weapon text of the shown unit.
+    std::string ShownWeaponText(SEntity* unit) const;
+    // Writes the weapon text when the unit or the text changed.
+    void ShowWeaponText(SEntity* unit, const std::string& text);
+    // Shows the notice the panel took from its queue.
+    void ShowAwardNotice();
+    void ShowPanelHealth();
     sPosition FindInMainList(SEntity* unit) const;
     sPosition FindInFormationList(SEntity* unit) const;
     // The view to limbo (or from limbo to the idle camera in a session) when it is settled.
@@ -129,5 +160,30 @@ private:
     SEntity* shownUnit = nullptr;
     std::string weaponText;
     int32_t commandFrame = 0;
+    int32_t payloadFrame = 3;
     bool ownSideFlag = false;
+
+    // The layouts and their elements.
+    cGuiLayer* selectorRoot = nullptr;
+    cGuiLayer* unitRoot = nullptr;
+    cGuiLayer* powerupRoot = nullptr;
+    cGuiElement* unitsGroup = nullptr;
+    cGuiElement* closedUnitHud = nullptr;
+    cGuiText* unitName = nullptr;
+    cGuiText* weaponInfo = nullptr;
+    cGuiIcon* payloadIcon = nullptr;
+    cGuiIcon* medalIcon = nullptr;
+    cGuiText* medalText = nullptr;
+    cGuiIcon* flagJp = nullptr;
+    cGuiIcon* flagUs = nullptr;
+    cGuiIcon* hpDamageBar = nullptr;
+    cGuiIcon* hpHealthyBar = nullptr;
+    cGuiIcon* commandIcon = nullptr;
+    cGuiElement* powerupIconTemplate = nullptr;
+    cGuiElement* powerupCircleTemplate = nullptr;
+    // Only compared with the shown unit, never followed.
+    SEntity* lastShownUnit = nullptr;
+    std::string lastWeaponText;
+    int32_t gameMode = 0;
+    int32_t powerupRefreshCountdown = 0;
 };

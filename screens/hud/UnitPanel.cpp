@@ -6,13 +6,14 @@ void cUnitPanel::QueueAward(const std::string& name, const std::string& texture)
     awards.push_back({name, texture});
 }
 
-void cUnitPanel::StepAwards(float time) {
+bool cUnitPanel::StepAwards(float time) {
     if (awardTimer > 0.0f) awardTimer -= time;
-    if (awardTimer > 0.0f || awards.empty()) return;
+    if (awardTimer > 0.0f || awards.empty()) return false;
     medalText = awards.front().name;
     medalTexture = FrontEndTexture(std::move(awards.front().texture));
     awards.pop_front();
     awardTimer = kAwardSeconds;
+    return true;
 }
 
 std::string cUnitPanel::FrontEndTexture(std::string path) {

@@ -1,11 +1,7 @@
 #pragma once
-// Minimal: what the unit panel shows, kept as state (the award notice with its timer, the weapon
-// text, the command icon frame, the side flag and the two health bars); it lacks the layouts
-// "GUI_selector", "GUI_unit" and "GUI_powerups" whose elements would show it, the weapon text's
-// flash, the payload frame and the power-up icons.
-//
 // The display half of the unit selector: the unit the player commands with its name, side, health,
-// current order and active weapon, and the award notices, one every seven seconds.
+// current order and active weapon, and the award notices, one every seven seconds. This keeps what
+// the panel shows; the selector writes it to the panel's elements.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -20,8 +16,9 @@ public:
 
     // Queues an award notice (its text key and picture).
     void QueueAward(const std::string& name, const std::string& texture);
-    // Counts the shown notice's time down and, once it is over, shows the oldest waiting one.
-    void StepAwards(float time);
+    // Counts the shown notice's time down and, once it is over, shows the oldest waiting one
+    // (true when it did).
+    bool StepAwards(float time);
     float AwardTimer() const { return awardTimer; }
     size_t AwardsWaiting() const { return awards.size(); }
     const std::string& MedalText() const { return medalText; }

@@ -27,6 +27,7 @@ void GVInGame::Init() {
     captain->Create();
     bomb = std::make_unique<GIBomb>();
     bomb->Create();
+    warnings->BuildGui();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -272,6 +273,10 @@ void GVInGame::Update(float time) {
         sceneStartScreen->Update(time);
         return;
     }
+    // In limbo the player waits for a unit: in single play the selector hands over the next one
+    // as soon as there is one.
+    if (shownInterface == INTF_LIMBO && !inSession && selector && IsSettled() && !GetControlledEntity())
+        selector->ApplySelection();
     // The screen pass updates the registered screens; the panel is the view's own.
     if (warnings->IsShown()) warnings->Update(time);
     if (cAutomation* automation = cAutomation::Instance(); automation && active)

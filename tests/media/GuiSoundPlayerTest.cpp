@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,4 +75,14 @@ TEST_F(GuiSoundPlayerTest, TheHighestRequestPlaysInThePauseMenusCategory) {
     EXPECT_EQ(Frame({}), "sound/gui/onmause_select.fsb");
     player->OnElementEvent(false, false);
     EXPECT_EQ(Frame({}), "");
+}
+
+TEST_F(GuiSoundPlayerTest, ASoundWhoseFileIsMissingPlaysNothingRatherThanTheErrorSound) {
+    ASSERT_TRUE(sound->UseDemoData());
+    ASSERT_TRUE(std::filesystem::remove(sound->folder.Path() + "sound/gui/start.fsb"));
+    player->Init();
+    EXPECT_EQ(Frame({cGuiSoundPlayer::kStart}), "");
+    // The others still play, the error sound among them.
+    EXPECT_EQ(Frame({cGuiSoundPlayer::kBack}), "sound/gui/back.fsb");
+    EXPECT_EQ(Frame({cGuiSoundPlayer::kError}), "sound/gui/error.fsb");
 }

@@ -74,9 +74,15 @@ TEST_F(BombViewTest, ATorpedoOrNothingGetsTheTorpedoCameraAndTheRestTheBombCamer
         MCameraEntity* camera = c.torpedo ? static_cast<MCameraEntity*>(bomb.TorpedoCamera())
                                           : static_cast<MCameraEntity*>(bomb.BombCamera());
         EXPECT_EQ(world.CameraMover(), camera) << c.code;
-        // A second start keeps the camera it has.
+        // A second start keeps the camera it has (and makes no other).
         bomb.Start(Dropped(EntityType::kVehicle), nullptr);
         EXPECT_EQ(bomb.TorpedoCamera() != nullptr, c.torpedo) << c.code;
+        EXPECT_EQ(bomb.BombCamera() != nullptr, !c.torpedo) << c.code;
+        EXPECT_EQ(c.torpedo ? static_cast<MCameraEntity*>(bomb.TorpedoCamera())
+                            : static_cast<MCameraEntity*>(bomb.BombCamera()),
+                  camera)
+            << c.code;
+        EXPECT_EQ(world.CameraMover(), camera) << c.code;
         bomb.Show();
         bomb.Hide();
         EXPECT_EQ(bomb.TorpedoCamera(), nullptr);

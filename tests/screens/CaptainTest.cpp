@@ -91,6 +91,16 @@ TEST_F(CaptainTest, TheCommandRoleIsClaimedWhileWantedAndReleasedOldUnitFirst) {
     EXPECT_EQ(Frame(), Messages{"second release 1"});
     EXPECT_EQ(captain.TrackedUnit(), nullptr);
     EXPECT_EQ(Frame(), Messages{});
+
+    // Leaving a unit whose role another player holds releases nothing of it.
+    MVehicle* third = Unit("third");
+    third->roleOwner[0] = 5;
+    MVehicle* fourth = Unit("fourth");
+    captain.Show();
+    SetPlayerUnit(third);
+    EXPECT_EQ(Frame(), Messages{});
+    SetPlayerUnit(fourth);
+    EXPECT_EQ(Frame(), Messages{"fourth claim 1"});
 }
 
 TEST_F(CaptainTest, SinglePlayClaimsNothing) {

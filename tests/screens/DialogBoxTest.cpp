@@ -199,20 +199,21 @@ TEST_F(DialogBoxTest, ATimeOutCountsTheScriptGlobalDownAndAnswersForThePlayer) {
     context.Attach(state);
     SetGameScriptContext(&context);
     auto* clock = new cAppClock();
-    clock->SetFixedStep(1000);
+    clock->SetFixedStep(500);
     clock->Tick();
 
     box->ShowRequest(2, cString("vote"), sDialogRequest::kYesNo, AnswerOfA, cString(), 10.0f, 1, cString("secs"));
     std::vector<int> counted;
-    for (int second = 0; second < 12 && Answers().empty(); ++second) {
+    for (int half = 0; half < 24 && Answers().empty(); ++half) {
         clock->Tick();
-        box->Update(1.0f);
+        box->Update(0.5f);
         lua_getfield(state, LUA_GLOBALSINDEX, "secs");
         counted.push_back(static_cast<int>(lua_tointeger(state, -1)));
         lua_pop(state, 1);
     }
-    // After 10 s the time is not yet past: the global reads 0; one second later the box answers 1.
-    EXPECT_EQ(counted, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0}));
+    // The whole seconds left, rounded down: 9.5 s left read 9. After 10 s the time is not yet past:
+    // the global reads 0; half a second later the box answers 1.
+    EXPECT_EQ(counted, (std::vector<int>{9, 9, 8, 8, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0, 0}));
     EXPECT_EQ(Answers(), std::vector<std::string>{"a1"});
     SetGameScriptContext(nullptr);
     lua_close(state);

@@ -2,19 +2,36 @@
 // stepping inputs with their wraps, and the view switches of a selection.
 #include "screens/hud/Selector.h"
 
+#include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/text/Font.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/GuiText.h"
+#include "gui/text/LocText.h"
 #include "screens/views/InGameView.h"
 #include "support/DebugLogCapture.h"
+#include "support/ScriptFolder.h"
+#include "support/ScriptedRenderer.h"
+#include "tools/gui/FontWriter.h"
+
+#include "TestPaths.h"
 #include "units/Formation.h"
 #include "units/PlayerUnit.h"
 #include "units/Vehicle.h"
+#include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +46,43 @@ public:
             if (b == code) return true;
         return MVehicle::IsType(code);
     }
+    float GetHealth() override { return health; }
     std::vector<int32_t> broader;
+    float health = 1.0f;
+};
+
+// The GUI of the panel: the demo's selector layouts on the scripted renderer, with a font "Main".
+struct cPanelGui {
+    struct cTestWindow : cWin32Window {
+        using cWindowBase::ApplySize;
+    };
+    cPanelGui() {
+        std::vector<sGlyphRecord> records;
+        for (uint16_t code = 32; code < 127; ++code)
+            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 12, 8});
+        const std::vector<uint8_t> data = GlyphDataBytes(36, records);
+        auto font = std::make_unique<cFont>("Main", 1.0f, 1.0f, false);
+        font->ParseGlyphData(data.data(), data.size());
+        GetFontManager()->AddFont(std::move(font));
+        for (const char* name : {"_Common", "GUI_unit", "GUI_selector", "GUI_powerups"}) {
+            std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
+            std::stringstream text;
+            text << in.rdbuf();
+            folder.Write(std::string("interface/") + name + ".lua", text.str());
+        }
+        folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
+        folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
+        GetGuiManager()->Init();
+    }
+    ~cPanelGui() {
+        DestroyGuiManager();
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete cFontManager::Instance();
+    }
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    cTestWindow window;
+    cLocText texts;
 };
 
 class SelectorTest : public ::testing::Test {
@@ -252,7 +305,7 @@ TEST_F(SelectorTest, FormationMembersStepInTheirOwnListAndTheLeaderStandsForThem
     EXPECT_EQ(selector.MainList(), (std::vector<SEntity*>{first, second, lone}));
 }
 
-TEST_F(SelectorTest, TheControlledUnitsRemovalLeavesNoUnitControlled) {
+TEST_F(SelectorTest, TheControlledUnitsRemovalLeavesNoUnitControlledAndLimboTakesTheNext) {
     cUnit* escort = Unit("escort");
     Unit("shadow");
     GISelector& selector = Selector();
@@ -260,10 +313,83 @@ TEST_F(SelectorTest, TheControlledUnitsRemovalLeavesNoUnitControlled) {
     selector.SetSelectedUnit(escort);
     EXPECT_EQ(selector.CrewToggleState(), 0);
     selector.SetControlledUnit(escort); // again: the same single link
+    view.Update(0.0f);
     escort->Remove(KillReason::kSoft);
     SEntity::ProcessKillsAndRemovals();
     EXPECT_EQ(GetControlledEntity(), nullptr);
     EXPECT_EQ(selector.Position(), (GISelector::sPosition{false, -1}));
-    selector.ApplySelection();
+    // The view goes to limbo, where single play hands the next unit over at its next update.
+    EXPECT_EQ(view.RequestedInterface(), INTF_LIMBO);
+    view.Update(0.0f);
+    EXPECT_EQ(view.ShownInterface(), INTF_LIMBO);
+    view.Update(0.0f);
+    ASSERT_NE(GetControlledEntity(), nullptr);
     EXPECT_STREQ(GetControlledEntity()->GetName(), "shadow");
+    EXPECT_EQ(view.RequestedInterface(), INTF_SCENE3D);
+}
+
+TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText) {
+    cPanelGui gui;
+    cUnit* escort = Unit("escort");
+    escort->health = 0.75f;
+    cRefPtr<MVehicleClass> destroyer;
+    destroyer.Attach(new MDestroyer());
+    escort->SetVehicleClass(destroyer.Get());
+    GISelector& selector = Selector();
+    ASSERT_NE(selector.HealthyBar(), nullptr);
+    ASSERT_NE(selector.DamageBar(), nullptr);
+    ASSERT_NE(selector.UnitNameText(), nullptr);
+    ASSERT_NE(selector.WeaponInfoText(), nullptr);
+    ASSERT_NE(selector.PayloadIcon(), nullptr);
+    ASSERT_NE(selector.FlagIcon(true), nullptr);
+    ASSERT_NE(selector.FlagIcon(false), nullptr);
+    std::vector<cGuiElement*> roots;
+    selector.CollectElements(roots);
+    ASSERT_EQ(roots.size(), 3u);
+    for (cGuiElement* root : roots)
+        EXPECT_FALSE(root->IsShown());
+    // The name moves by (0.006, -0.005) from its layout place.
+    EXPECT_NEAR(selector.UnitNameText()->GetAbsolutePosition().x, 0.024f + 0.006f, 1e-6f);
+    EXPECT_NEAR(selector.UnitNameText()->GetAbsolutePosition().y, 0.855f - 0.005f, 1e-6f);
+
+    selector.SetSelectedUnit(escort);
+    selector.Show();
+    for (cGuiElement* root : roots)
+        EXPECT_TRUE(root->IsShown());
+    EXPECT_FLOAT_EQ(selector.WeaponInfoText()->GetColor().w, 0.0f) << "hidden until the first update";
+    selector.Update(0.02f);
+    EXPECT_STREQ(selector.UnitNameText()->GetTextKey().CStr(), "escort");
+    EXPECT_STREQ(selector.WeaponInfoText()->GetTextKey().CStr(), "ingame.selector_noweapon");
+    EXPECT_FLOAT_EQ(selector.WeaponInfoText()->GetColor().w, 1.0f);
+    // Not a ship: the healthy bar at the health, the damage bar empty.
+    EXPECT_FLOAT_EQ(selector.HealthyBar()->GetScaleX(), 0.75f);
+    EXPECT_FLOAT_EQ(selector.DamageBar()->GetScaleX(), 0.0f);
+    EXPECT_FLOAT_EQ(selector.HealthyBar()->GetScaleY(), 1.0f);
+    EXPECT_TRUE(selector.FlagIcon(true)->IsShown());
+    EXPECT_FALSE(selector.FlagIcon(false)->IsShown());
+    // No order: frame 0; the destroyer's class picture: frame 4.
+    EXPECT_EQ(selector.CommandIcon()->GetCurrentState(), 0);
+    EXPECT_EQ(selector.PayloadIcon()->GetCurrentState(), 4);
+
+    // The other side's flag for a unit of party 1.
+    world.players[0]->party = Party::kAxis;
+    escort->party = Party::kAxis;
+    escort->health = 0.5f;
+    selector.SetSelectedUnit(escort);
+    selector.Update(0.02f);
+    EXPECT_FALSE(selector.FlagIcon(true)->IsShown());
+    EXPECT_TRUE(selector.FlagIcon(false)->IsShown());
+    EXPECT_FLOAT_EQ(selector.HealthyBar()->GetScaleX(), 0.5f);
+    // With no unit to show the payload icon shows nothing (frame 3).
+    escort->party = Party::kAllied;
+    selector.SetControlledUnit(nullptr);
+    selector.Update(0.02f);
+    EXPECT_EQ(selector.ShownUnit(), nullptr);
+    EXPECT_EQ(selector.PayloadIcon()->GetCurrentState(), 3);
+
+    selector.Hide();
+    for (cGuiElement* root : roots)
+        EXPECT_FALSE(root->IsShown());
+    SetPlayerUnit(nullptr);
+    view.selector.reset();
 }

@@ -18,6 +18,7 @@ local LSHIFT, LCONTROL = 42, 29
 local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
 local COMMA, PERIOD, F9 = 51, 52, 67
 local N, B, LBRACKET, RBRACKET = 49, 48, 26, 27
+local V, C = 47, 46
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
 local HOME, END, INSERT = 199, 207, 210
 
@@ -113,10 +114,14 @@ Inputs = {
 	[151] = { groups = PLAY, inputs = { { press = { MOUSE, 9 } }, { press = { PAD, RSTICK_Y } } } },
 	[152] = { groups = PLAY, inputs = { { press = { MOUSE, 8 } }, { press = { PAD, RSTICK_X } } } },
 	[153] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } }, { press = { PAD, RSTICK_Y } } } },
+	-- The bomb view, shown while held.
+	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
 	-- Fire, next target, map.
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
 	[194] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
+	-- The crew toggle.
+	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
 	-- Orders and formation menus, repair.
 	[236] = { groups = PLAY, inputs = { { press = { KEY, O } }, { press = { PAD, PAD_X } } } },
 	[239] = { groups = PLAY, helper = true, inputs = { { press = { KEY, R } }, { press = { PAD, PAD_Y } } } },

@@ -1,0 +1,51 @@
+// The unit pictures' frame of each vehicle class: one per kind, the escort carrier, the
+// battlecruiser and the heavy cruiser their own, anything else (and no class) the plain frame 3.
+#include "screens/hud/ClassIconFrame.h"
+
+#include "units/classes/AirfieldClass.h"
+#include "units/classes/CruiserClass.h"
+#include "units/classes/PlaneClass.h"
+#include "units/classes/ShipClass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(ClassIconFrameTest, EachKindHasItsFrameAndTheVariantsTheirOwn) {
+    auto escortCarrier = std::make_unique<MMothershipClass>();
+    escortCarrier->carrierEscort = true;
+    auto battlecruiser = std::make_unique<MBattleship>();
+    battlecruiser->battlecruiser = true;
+    auto heavyCruiser = std::make_unique<MCruiserClass>();
+    heavyCruiser->heavy = true;
+    const struct {
+        const char* what;
+        std::unique_ptr<MVehicleClass> owned;
+        const MVehicleClass* vehicleClass;
+        int32_t frame;
+    } cases[] = {
+        {"dive bomber", std::make_unique<MPlaneClass>(VehicleKind::DiveBomber), nullptr, 14},
+        {"carrier", std::make_unique<MMothershipClass>(), nullptr, 6},
+        {"escort carrier", nullptr, escortCarrier.get(), 22},
+        {"fighter", std::make_unique<MPlaneClass>(VehicleKind::Fighter), nullptr, 15},
+        {"kamikaze", std::make_unique<MPlaneClass>(VehicleKind::Kamikaze), nullptr, 15},
+        {"level bomber", std::make_unique<MPlaneClass>(VehicleKind::LevelBomber), nullptr, 17},
+        {"torpedo bomber", std::make_unique<MPlaneClass>(VehicleKind::TorpedoBomber), nullptr, 19},
+        {"large recon plane", std::make_unique<MPlaneClass>(VehicleKind::LargeReconPlane), nullptr, 16},
+        {"small recon plane", std::make_unique<MPlaneClass>(VehicleKind::SmallReconPlane), nullptr, 16},
+        {"recon plane of neither size", std::make_unique<MPlaneClass>(VehicleKind::ReconPlane), nullptr, 3},
+        {"torpedo boat", std::make_unique<MTorpedoBoat>(), nullptr, 13},
+        {"destroyer", std::make_unique<MDestroyer>(), nullptr, 4},
+        {"battleship", std::make_unique<MBattleship>(), nullptr, 12},
+        {"battlecruiser", nullptr, battlecruiser.get(), 21},
+        {"cruiser", std::make_unique<MCruiserClass>(), nullptr, 7},
+        {"heavy cruiser", nullptr, heavyCruiser.get(), 8},
+        {"submarine", std::make_unique<MSubmarineClass>(), nullptr, 5},
+        {"cargo", std::make_unique<MCargo>(), nullptr, 9},
+        {"landing ship", std::make_unique<MLandingShipClass>(), nullptr, 11},
+        {"airfield", std::make_unique<MAirfieldClass>(), nullptr, 3},
+        {"no class", nullptr, nullptr, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetClassIconFrame(c.owned ? c.owned.get() : c.vehicleClass), c.frame) << c.what;
+}
