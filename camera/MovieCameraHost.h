@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class MovieCameraPosition;
 class SEntity;
 
 // A deck position of a vehicle class: its place in the unit's frame (the fourth row is the deck
@@ -62,4 +63,7 @@ public:
     // The offset a position record that wanders with its parent takes off the parent's frame (a
     // ship's waterline, a plane's camera offset); false for none.
     virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }
+    // A position record the new movie camera took from a script (not one received from the
+    // network): a session's host hands it on to its players.
+    virtual void PositionInserted(MovieCameraPosition& record) {}
 };

@@ -46,6 +46,8 @@ public:
     float BaseFov() override;
     float RealFrameTime() override { return frameTime; }
     void CallScript(const std::string& name) override;
+    // On a session's host: a copy goes to every player (MT_MOVCAMNEW_ADDPOSITION).
+    void PositionInserted(MovieCameraPosition& record) override;
 
 private:
     // One world step: the camera's advance, its kept state and its steering.
