@@ -5,6 +5,7 @@
 #include "app/PlayerProfile.h"
 #include "bindings/PerfTimings.h"
 #include "mission/CaptionSequence.h"
+#include "mission/MessageManager.h"
 #include "mission/Objectives.h"
 #include "mission/SceneObjectives.h"
 #include "mission/ScoreFiles.h"
@@ -17,6 +18,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Rewards.h"
 #include "support/MessageFields.h"
+#include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
 #include "world/update/WorldClock.h"
 
@@ -522,6 +524,47 @@ TEST_F(MissionBindingsTest, EndSceneAsksOnlyWhenTheMissionIsNotWon) {
     EXPECT_TRUE(game.endSceneDone);
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
     DestroyDialogBoxScreen();
+}
+
+// A listener answers for its event and name pair until it is removed; a message map loads once
+// under its name and number, and a host has its players load and unload the same (a map name
+// that is no plain file name loads nothing and sends nothing).
+TEST_F(MissionBindingsTest, ListenersAndMessageMapsOfTheMission) {
+    ASSERT_TRUE(script.Run("function Killed() end AddListener('kill', 'watch', {callback = 'Killed'})"));
+    EXPECT_EQ(script.Text("IsListenerActive('kill', 'watch')"), "true");
+    EXPECT_EQ(script.Text("IsListenerActive('kill', 'other')"), "false");
+    ASSERT_TRUE(script.Run("RemoveListener('kill', 'watch')"));
+    EXPECT_EQ(script.Text("IsListenerActive('kill', 'watch')"), "false");
+
+    cScriptFolder folder;
+    folder.Write(MMessageManager::kDialogGlobalsFile, "TempWaitBase = 1.5 TempCharWait = 0.1\n");
+    folder.Write(MMessageManager::MessageMapPath(cString("m07")).CStr(),
+                 "Messages = { [3] = { hail = { text = 'hail' } } }\n");
+    script.game.managers.messages = std::make_unique<MMessageManager>();
+    MMessageManager& messages = *script.game.managers.messages;
+    MMultiPlayer& session = script.game.world.session;
+    const struct {
+        int32_t mode;
+        const char* call;
+        bool loaded;
+        int32_t sent;
+    } kSteps[] = {
+        {MMultiPlayer::kModeNone, "LoadMessageMap('m07', 3)", true, 0},
+        {MMultiPlayer::kModeHost, "UnloadMessageMap('m07', 3)", false, 1},
+        {MMultiPlayer::kModeHost, "LoadMessageMap('m07', 3)", true, 1},
+        {MMultiPlayer::kModeHost, "LoadMessageMap('../m07', 3)", true, 0},
+        {MMultiPlayer::kModeClient, "UnloadMessageMap('m07', 3)", false, 0},
+    };
+    for (const auto& step : kSteps) {
+        SetMode(step.mode);
+        const int32_t sent = session.sentToAll.Count();
+        ASSERT_TRUE(script.Run(step.call)) << script.lastError;
+        EXPECT_EQ(messages.IsMapLoaded(cString("m07"), 3), step.loaded) << step.call;
+        EXPECT_EQ(session.sentToAll.Count() - sent, step.sent) << step.call;
+        if (step.sent) EXPECT_EQ(session.lastSentToAllType, MT_MANAGE_MESSAGES) << step.call;
+    }
+    EXPECT_NE(messages.Lookup(cString("hail")), nullptr);
+    SetMode(MMultiPlayer::kModeNone);
 }
 
 // A bracket's timer lives while its depth is above 0; an unbalanced end holds the next start back.
