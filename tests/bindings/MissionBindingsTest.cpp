@@ -366,6 +366,11 @@ TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClient
         EXPECT_EQ(client.bytes[list], table.bytes[list]) << list;
     }
 
+    // A client's table is the one its host sent: a rebuild there keeps it.
+    SetMode(MMultiPlayer::kModeClient);
+    GIRewards::BuildObjectiveResults(table);
+    EXPECT_EQ(Texts(table.texts[0]), "@One CTwo DTwo CTen");
+    SetMode(MMultiPlayer::kModeHost);
     // A host leaving for the menu refreshes nothing.
     session.deferredLeave = true;
     ASSERT_TRUE(script.Run("Mission = 5 Objectives_ClientRefresh()"));
