@@ -366,8 +366,9 @@ TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClient
         EXPECT_EQ(client.bytes[list], table.bytes[list]) << list;
     }
 
-    // A client's table is the one its host sent: a rebuild there keeps it.
+    // A client's table is the one its host sent: a rebuild there keeps it, whatever its script holds.
     SetMode(MMultiPlayer::kModeClient);
+    ASSERT_TRUE(script.Run("Mission = nil"));
     GIRewards::BuildObjectiveResults(table);
     EXPECT_EQ(Texts(table.texts[0]), "@One CTwo DTwo CTen");
     SetMode(MMultiPlayer::kModeHost);
