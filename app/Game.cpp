@@ -52,6 +52,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
+#include "screens/Objectives.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/views/AttractView.h"
 #include "screens/views/InGameView.h"

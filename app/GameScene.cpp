@@ -59,6 +59,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
+#include "screens/Objectives.h"
 #include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
@@ -236,6 +237,7 @@ void GGame::SceneTerm() {
         world.camera.Reset();
     }
     g_InGameView.reset();
+    objectivesScreen.reset();
     // The scene's free-camera start frame goes with it.
     FreeCamera::ClearStartFrame();
     DeleteSceneObjects();

@@ -18,10 +18,12 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
+#include "online/SessionManager.h"
 #include "screens/DialogBox.h"
+#include "screens/Objectives.h"
 #include "screens/PleaseWait.h"
-#include "script/ScriptArgList.h"
-#include "script/ScriptState.h"
+#include "screens/Rewards.h"
+#include "screens/views/InGameView.h"
 #include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 
@@ -35,8 +37,6 @@ namespace {
 constexpr uint32_t kSessionScoreStart = 1;
 // The dialog box's option list of the restart-from-checkpoint question.
 constexpr int32_t kCheckpointOptions = 4;
-// Tables among the callback arguments are copied this deep.
-constexpr int32_t kArgumentDepth = 4;
 
 bool IsSlot(int32_t slot) {
     return slot >= 0 && slot < GGame::kSlots;
@@ -70,10 +70,7 @@ bool IsIntegerArgument(const cBindingFrame& f, int32_t n) {
 // The arguments from position first on, tables copied to depth 4; none when there are none.
 bool ReadArguments(cBindingFrame& f, int32_t first, cScriptValueArray& out) {
     if (f.Count() <= first) return false;
-    cScriptState stack(f.State());
-    cScriptArgList list(&stack);
-    list.ReadRange(first + 1, f.Count(), kArgumentDepth);
-    out = list.Values();
+    f.CopyArguments(first, out);
     return true;
 }
 
@@ -262,6 +259,12 @@ SCRIPT_BINDING(EndSCore) {
     message.step = kSessionScoreStart;
     message.slotIndex = static_cast<uint32_t>(std::max(g_Game->world.LocalSlot(), 0));
     g_Game->world.session.SendToAll(message);
+    int32_t playersLeft = 0;
+    for (int32_t slot = 0; slot < GGame::kSlots; ++slot)
+        if (const PlayerRecord* player = SlotPlayer(slot); player && player->present && player->IsParticipant())
+            ++playersLeft;
+    CSessionManager* online = CSessionManager::Instance();
+    if (playersLeft == 1 && online && online->MayClose()) online->StartClose();
     return 0;
 }
 
@@ -429,6 +432,50 @@ SCRIPT_BINDING(Objectives_Failed) {
     return ObjectiveResult(f, false);
 }
 
+// On a host that is not leaving for the menu: the clients get the rebuilt results of the
+// end-of-mission pages, and the host stores its own player's rows.
+SCRIPT_BINDING(Objectives_ClientRefresh) {
+    if (!IsHost() || g_Game->world.session.deferredLeave || !g_Game->scoring) return 0;
+    GIRewards::BuildObjectiveResults(g_Game->scoring->sceneObjectives);
+    GIRewards::StoreObjectiveResults(g_Game->scoring->sceneObjectives, g_Game->scoring->GetActiveRecord());
+    return 0;
+}
+
+namespace {
+
+// The running scene's objectives overlay, made on the first request; null without a scene.
+GIObjectives* ObjectivesScreen() {
+    if (!g_Game || !g_InGameView) return nullptr;
+    if (!g_Game->objectivesScreen) {
+        g_Game->objectivesScreen = std::make_unique<GIObjectives>();
+        g_Game->objectivesScreen->Create();
+    }
+    return g_Game->objectivesScreen.get();
+}
+
+} // namespace
+
+SCRIPT_BINDING(EnableObjectivesToggle) {
+    const bool enabled = f.Bool(0);
+    if (GIObjectives* screen = ObjectivesScreen()) screen->toggleDisabled = !enabled;
+    return 0;
+}
+
+// Shown, the overlay takes action set 3; hidden, the set is emptied unless the support manager
+// keeps the in-game screens as they are.
+SCRIPT_BINDING(ActivateObjectives) {
+    const bool active = f.Bool(0);
+    GIObjectives* screen = ObjectivesScreen();
+    if (!screen) return 0;
+    const bool supportShown = g_InGameView->supportManager && g_InGameView->supportManager->ShouldBeVisible();
+    if (!screen->Activate(active, supportShown)) return 0;
+    if (active)
+        g_Game->SetActionSet3(GIObjectives::ActionList());
+    else if (!supportShown)
+        g_Game->SetActionSet3({});
+    return 0;
+}
+
 // A ping on the local map alone.
 SCRIPT_BINDING(FakePing) {
     const int32_t kind = f.Integer(0);
@@ -452,8 +499,8 @@ SCRIPT_BINDING(GetPlayerDetails) {
     cScriptValue table = f.NewTable();
     for (int32_t slot = 0; slot < GGame::kSlots; ++slot) {
         const PlayerRecord* player = SlotPlayer(slot);
-        // No slot leads its party's computer players yet: every computer slot is left out.
-        if (!player || !player->used || player->computer) continue;
+        // Of the computer slots only the one that runs its side's AI is listed.
+        if (!player || !player->used || (player->computer && !player->aiLeader)) continue;
         table.SetIndexNewTable(slot);
         const cScriptValue details = table.Index(slot);
         details.SetFieldInt("party", player->party);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class MovieCameraPosition;
 class SEntity;
 class cScriptValueArray;
 
@@ -71,4 +72,7 @@ public:
     // The offset a position record that wanders with its parent takes off the parent's frame (a
     // ship's waterline, a plane's camera offset); false for none.
     virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }
+    // A position record the new movie camera took from a script (not one received from the
+    // network): a session's host hands it on to its players.
+    virtual void PositionInserted(MovieCameraPosition& record) {}
 };

@@ -639,6 +639,12 @@ void MovieCameraNew::ReadTable(MovieCameraPosition& record, const cScriptValue& 
 }
 
 MovieCameraPosition& MovieCameraNew::InsertPosition(std::unique_ptr<MovieCameraPosition> record) {
+    MovieCameraPosition& inserted = PlacePosition(std::move(record));
+    if (host) host->PositionInserted(inserted);
+    return inserted;
+}
+
+MovieCameraPosition& MovieCameraNew::PlacePosition(std::unique_ptr<MovieCameraPosition> record) {
     MovieCameraPositionList& list = record->isCamera ? cameraList : targetList;
     MovieCameraPositionList& other = record->isCamera ? targetList : cameraList;
     MovieCameraPosition& inserted = list.Insert(std::move(record));
@@ -657,7 +663,7 @@ MovieCameraPosition& MovieCameraNew::InsertReceivedPosition(std::unique_ptr<Movi
         }
         MovieCameraPositionList::LinkParent(*record, parent);
     }
-    return InsertPosition(std::move(record));
+    return PlacePosition(std::move(record));
 }
 
 void MovieCameraNew::CreateInitialPositions(const cMatrix4& matrix) {
@@ -669,7 +675,8 @@ void MovieCameraNew::CreateInitialPositions(const cMatrix4& matrix) {
         record->isCamera = isCamera;
         record->keepCurrentPosition = true;
         record->hasParent = false;
-        InsertPosition(std::move(record));
+        // Every machine makes its own.
+        PlacePosition(std::move(record));
     }
 }
 

@@ -63,7 +63,7 @@ public:
     void AddPosition(const cScriptValue& table);
     // Fills a record from a script table; the caller has set isCamera.
     void ReadTable(MovieCameraPosition& record, const cScriptValue& table);
-    // Into the list isCamera selects, paired against the other list.
+    // Into the list isCamera selects, paired against the other list; the host hears of it.
     MovieCameraPosition& InsertPosition(std::unique_ptr<MovieCameraPosition> record);
     // A record from the network: its start moves by the message's age (seconds, not below 0) and
     // its parent is resolved by id; a dead parent leaves its last place as an absolute position.
@@ -113,6 +113,8 @@ public:
     std::vector<std::string> overlay;
 
 private:
+    // InsertPosition without telling the host: received and initial records.
+    MovieCameraPosition& PlacePosition(std::unique_ptr<MovieCameraPosition> record);
     // The lift over the ground while a flying record blends; p is the blended position.
     void UpdateFlyAltitude(const cVector3& p, float dt);
     // The record editor of a paused game (entry, exit and one frame).

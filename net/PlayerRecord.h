@@ -44,6 +44,8 @@ struct PlayerRecord {
     bool used = false;
     bool computer = false;
     bool computerOn = false;
+    // A computer slot that runs its side's high-level AI.
+    bool aiLeader = false;
     bool entryFlag = false;
     bool ready = false;
     bool present = true;

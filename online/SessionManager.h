@@ -2,7 +2,8 @@
 // Minimal: the joining flag, the notices of a changed player list and of an ended single-player
 // game (counted), the mode, game-type and refusal bytes that the session client reads, and what a
 // loading scene tells it (its setting, the counted slots, unconfirmed players) and the names of
-// failed online operations; it lacks the online sessions, searches and match settings.
+// failed online operations, and the start of a close; it lacks the online sessions, searches and
+// match settings.
 //
 // The online session manager: the one object through which the game and the multiplayer session
 // use the online session layer. The game object's initialisation creates it (CreateSessionManager).
@@ -70,6 +71,16 @@ public:
     std::deque<tStatsRecord> statsQueue;
     // The online session's handle with the service; 0 for none.
     int32_t sessionHandle = 0;
+    // Closing the online session: it may begin while no close is running; the close step starts
+    // the close timer.
+    static constexpr float kCloseTime = 60.0f;
+    bool MayClose() const { return !closeRunning; }
+    void StartClose() {
+        closeRunning = true;
+        closeTimer = kCloseTime;
+    }
+    bool closeRunning = false;
+    float closeTimer = 0.0f;
 
     // --- The scene a session loads ---
     // The scene's value for the online session (its unique id), stored by mission loading.

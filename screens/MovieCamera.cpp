@@ -1,7 +1,11 @@
 #include "screens/MovieCamera.h"
 
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
 #include "core/String.h"
 #include "media/InputActionMap.h"
+#include "net/messages/MissionMsgs.h"
+#include "net/messages/MovieCameraPosition.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptHost.h"
 #include "units/PartyRecon.h"
@@ -58,6 +62,9 @@ cMatrix4 GIMovieCamera::GameCameraMatrix() {
 }
 
 namespace {
+
+// A position record's wire form fits a packet: 8,992 bits.
+constexpr int32_t kPositionBytes = 1124;
 
 MVehicleClass* ClassOf(SEntity* entity) {
     const auto* vehicle = dynamic_cast<MVehicle*>(entity);
@@ -157,6 +164,21 @@ float GIMovieCamera::ActionValue(int32_t action) {
 
 float GIMovieCamera::BaseFov() {
     return MGlobals::kBaseFieldOfView;
+}
+
+void GIMovieCamera::PositionInserted(MovieCameraPosition& record) {
+    if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeHost) return;
+    // The copy is the record's wire form read back: what a player receives, nothing of this
+    // machine's own (links, events, callbacks).
+    std::vector<uint8_t> bits(kPositionBytes, 0);
+    cBitWriter writer(bits.data(), kPositionBytes);
+    record.WriteBits(writer);
+    if (writer.HasOverflowed()) return;
+    auto copy = std::make_unique<MovieCameraPosition>();
+    cBitReader reader(bits.data(), writer.GetBytesUsed());
+    if (!copy->ReadBits(reader)) return;
+    MMovCamNewAddPositionMsg message(std::move(copy));
+    g_World->session.SendMovieCamera(message);
 }
 
 void GIMovieCamera::CallScript(const std::string& name, const cScriptValueArray* arguments) {

@@ -50,6 +50,8 @@ public:
     void ShowLimitEditor(bool shown) override { limitEditorShown = shown; }
     void SetEditorMarkerColour(const cVector4& colour) override { editorMarkerColour = colour; }
     void ShowEditArrow(int32_t quarterTurns) override;
+    // On a session's host: a copy goes to every player (MT_MOVCAMNEW_ADDPOSITION).
+    void PositionInserted(MovieCameraPosition& record) override;
 
     // The deck-position editor's display: whether it shows, its marker's colour, and the arrow of
     // the limit last recorded (shown for 1.5 s, turned by quarter turns).

@@ -5,11 +5,20 @@
 #include "app/PlayerProfile.h"
 #include "bindings/PerfTimings.h"
 #include "mission/CaptionSequence.h"
+#include "mission/MessageManager.h"
 #include "mission/Objectives.h"
+#include "mission/SceneObjectives.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
+#include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
+#include "net/messages/MessageTypes.h"
+#include "net/messages/SessionMsgs.h"
+#include "online/SessionManager.h"
 #include "screens/DialogBox.h"
+#include "screens/Rewards.h"
+#include "support/MessageFields.h"
+#include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
 #include "world/update/WorldClock.h"
 
@@ -43,18 +52,36 @@ protected:
             records[slot].computer = seats[slot].computer;
             records[slot].party = seats[slot].party;
             records[slot].position = static_cast<int32_t>(slot) + 10;
-            game.world.players[slot] = &records[slot];
         }
+        SeatRecords();
         std::snprintf(records[3].name, sizeof records[3].name, "Third");
         game.world.localPlayer = 0;
         for (int32_t slot = 0; slot < 8; ++slot)
             game.managers.objectives[static_cast<size_t>(slot)] = std::make_unique<MObjectives>(slot, captions);
+    }
+    // The slots point at the fixture's records again (a change of the session mode seats the
+    // world's own records).
+    void SeatRecords() {
+        for (size_t slot = 0; slot < records.size(); ++slot)
+            script.game.world.players[slot] = &records[slot];
+        script.game.world.localPlayer = 0;
+    }
+    void SetMode(int32_t mode) {
+        script.game.world.session.SetMode(mode);
+        SeatRecords();
     }
     void TearDown() override {
         script.game.world.ResetPlayerSlots();
         script.game.world.localPlayer = -1;
     }
 
+    // The texts joined by blanks.
+    static std::string Texts(const std::vector<cString>& texts) {
+        std::string joined;
+        for (const cString& text : texts)
+            joined += (joined.empty() ? "" : " ") + std::string(text.CStr());
+        return joined;
+    }
     // The objective's state in the slot's list; -1 when the list has no such objective.
     int32_t StateOf(int32_t slot, const char* id) const {
         for (const auto& record : script.game.managers.objectives[static_cast<size_t>(slot)]->Objectives())
@@ -233,6 +260,128 @@ TEST_F(MissionBindingsTest, PlayerListsAreKeyedBySlot) {
     EXPECT_EQ(script.Text("D[3].party .. tostring(D[3].ai) .. D[3].playerindex .. D[3].playerslot .. D[3].playerName"),
               "1false133Third");
     EXPECT_EQ(script.Text("tostring(D[2]) .. tostring(D[4])"), "nilnil");
+
+    // The computer slot that runs its side's AI is listed; an unused leader slot is not.
+    records[2].aiLeader = true;
+    records[5].aiLeader = true;
+    ASSERT_TRUE(script.Run("D = GetPlayerDetails() n = 0 for k, v in pairs(D) do n = n + 1 end"));
+    EXPECT_EQ(script.Text("n"), "4");
+    EXPECT_EQ(script.Text("tostring(D[2].ai) .. D[2].party .. D[2].playerslot .. tostring(D[5])"), "true02nil");
+}
+
+// The host tells its clients once per game that scoring ends; with one player left in the match
+// the online session's close starts.
+TEST_F(MissionBindingsTest, TheScoreEndClosesTheOnlineSessionWhenOnePlayerIsLeft) {
+    GGame& game = script.game;
+    CSessionManager online(&game);
+    MMultiPlayer& session = game.world.session;
+    SetMode(MMultiPlayer::kModeHost);
+    // Three humans present (slot 2's computer player is switched off): no close.
+    int32_t sent = session.sentToAll.Count();
+    ASSERT_TRUE(script.Run("EndSCore()"));
+    EXPECT_EQ(session.sentToAll.Count() - sent, 1);
+    EXPECT_EQ(session.lastSentToAllType, MT_SESSION_MANAGER);
+    EXPECT_FALSE(online.closeRunning);
+    // The second call of the game does nothing, even with one player left.
+    records[1].present = false;
+    records[3].present = false;
+    sent = session.sentToAll.Count();
+    ASSERT_TRUE(script.Run("EndSCore()"));
+    EXPECT_EQ(session.sentToAll.Count() - sent, 0);
+    EXPECT_FALSE(online.closeRunning);
+    // A new game with the one player left: the close starts with its timer.
+    game.scoring = std::make_unique<MScoring>();
+    ASSERT_TRUE(script.Run("EndSCore()"));
+    EXPECT_TRUE(online.closeRunning);
+    EXPECT_FLOAT_EQ(online.closeTimer, 60.0f);
+    // A computer player that is switched on counts as a player left: no close.
+    online.closeRunning = false;
+    records[2].computerOn = true;
+    game.scoring = std::make_unique<MScoring>();
+    ASSERT_TRUE(script.Run("EndSCore()"));
+    EXPECT_FALSE(online.closeRunning);
+    SetMode(MMultiPlayer::kModeNone);
+}
+
+// The host rebuilds the end-of-mission results from the script's objectives (entries by their
+// keys as numbers, only active ones without a rewards exclusion, one row per player the entry is
+// about), stores its own player's rows and brings its clients' tables to the same rows.
+TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClients) {
+    GGame& game = script.game;
+    MSceneObjectives& table = game.scoring->sceneObjectives;
+    ASSERT_TRUE(script.Run(R"(Mission = {Objectives = {
+        primary = {
+            [10] = {Active = true, Text = "Ten", ID = "p10", Success = true, PlayerIndex = 3},
+            [2] = {Active = true, Text = "Two", ID = "p2", Party = 1},
+            [1] = {Active = 1, Text = "One", ID = "p1", Success = "yes"},
+            [3] = {Active = true, HideFromRewards = false, Text = "Hidden", ID = "h"},
+            [4] = {Active = false, Text = "Off", ID = "off"},
+            [5] = {Active = true, PlayerIndex = -1, Text = "Nobody", ID = "n"},
+        },
+        secondary = "not a table",
+        hidden = {{Active = true, Text = "Far", ID = "far", PlayerIndex = 9}},
+    }})"));
+    // Single play and a client rebuild nothing here.
+    for (int32_t mode : {MMultiPlayer::kModeNone, MMultiPlayer::kModeClient}) {
+        SetMode(mode);
+        ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
+        EXPECT_TRUE(table.texts[0].empty()) << mode;
+    }
+    MMultiPlayer& session = game.world.session;
+    SetMode(MMultiPlayer::kModeHost);
+    const int32_t sent = session.sentToAll.Count();
+    ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
+    // Keys 1, 2, 10: the local player (slot 0, '@'), party 1's slots 3 and 4, then slot 3.
+    EXPECT_EQ(Texts(table.texts[0]), "@One CTwo DTwo CTen");
+    EXPECT_EQ(Texts(table.texts[3]), "p1 p2 p2 p10");
+    EXPECT_EQ(table.flags[0], (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(table.bytes[0], (std::vector<uint8_t>{0, 3, 4, 3}));
+    EXPECT_TRUE(table.texts[1].empty());
+    EXPECT_TRUE(table.texts[2].empty());
+    EXPECT_TRUE(table.bytes[2].empty());
+    // The host's own rows: its record played the Japanese side, so they go to the Japanese maps.
+    const MScoreRecord& record = game.scoring->GetActiveRecord();
+    ASSERT_EQ(record.objectives[3].size(), 1u);
+    EXPECT_STREQ(record.objectives[3].at(cString("@One")).state.CStr(), "p1");
+    EXPECT_EQ(record.objectives[3].at(cString("@One")).count, 1);
+    EXPECT_TRUE(record.objectives[0].empty());
+
+    // The emptying step, eight texts and ids, the values: a client that held an older table ends
+    // with the host's rows after they travelled.
+    EXPECT_EQ(session.sentToAll.Count() - sent, 10);
+    MSceneObjectives client;
+    client.texts[0].push_back("old");
+    client.flags[0].push_back(false);
+    for (const auto& message : GIRewards::ClientMessages(table)) {
+        const WrittenBits written = WriteMessage(*message);
+        ASSERT_TRUE(written.written);
+        std::unique_ptr<MMultiMsg> received = ReadMessage(written.bytes);
+        ASSERT_NE(received, nullptr);
+        client.Process(static_cast<const MSceneObjectiveMsg&>(*received));
+    }
+    for (int32_t list = 0; list < MSceneObjectives::kTextLists; ++list)
+        EXPECT_EQ(Texts(client.texts[list]), Texts(table.texts[list])) << list;
+    for (int32_t list = 0; list < MSceneObjectives::kValueLists; ++list) {
+        EXPECT_EQ(client.flags[list], table.flags[list]) << list;
+        EXPECT_EQ(client.bytes[list], table.bytes[list]) << list;
+    }
+
+    // A client's table is the one its host sent: a rebuild there keeps it, whatever its script holds.
+    SetMode(MMultiPlayer::kModeClient);
+    ASSERT_TRUE(script.Run("Mission = nil"));
+    GIRewards::BuildObjectiveResults(table);
+    EXPECT_EQ(Texts(table.texts[0]), "@One CTwo DTwo CTen");
+    SetMode(MMultiPlayer::kModeHost);
+    // A host leaving for the menu refreshes nothing.
+    session.deferredLeave = true;
+    ASSERT_TRUE(script.Run("Mission = 5 Objectives_ClientRefresh()"));
+    EXPECT_EQ(table.texts[0].size(), 4u);
+    session.deferredLeave = false;
+    // Without a mission table the rebuilt table is empty.
+    ASSERT_TRUE(script.Run("Mission = 5 Objectives_ClientRefresh()"));
+    EXPECT_TRUE(table.texts[0].empty());
+    EXPECT_TRUE(table.flags[0].empty());
+    SetMode(MMultiPlayer::kModeNone);
 }
 
 // Completing the mission closes the usage interval of every unit a player holds: the time since its
@@ -381,6 +530,47 @@ TEST_F(MissionBindingsTest, EndSceneAsksOnlyWhenTheMissionIsNotWon) {
     EXPECT_TRUE(game.endSceneDone);
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
     DestroyDialogBoxScreen();
+}
+
+// A listener answers for its event and name pair until it is removed; a message map loads once
+// under its name and number, and a host has its players load and unload the same (a map name
+// that is no plain file name loads nothing and sends nothing).
+TEST_F(MissionBindingsTest, ListenersAndMessageMapsOfTheMission) {
+    ASSERT_TRUE(script.Run("function Killed() end AddListener('kill', 'watch', {callback = 'Killed'})"));
+    EXPECT_EQ(script.Text("IsListenerActive('kill', 'watch')"), "true");
+    EXPECT_EQ(script.Text("IsListenerActive('kill', 'other')"), "false");
+    ASSERT_TRUE(script.Run("RemoveListener('kill', 'watch')"));
+    EXPECT_EQ(script.Text("IsListenerActive('kill', 'watch')"), "false");
+
+    cScriptFolder folder;
+    folder.Write(MMessageManager::kDialogGlobalsFile, "TempWaitBase = 1.5 TempCharWait = 0.1\n");
+    folder.Write(MMessageManager::MessageMapPath(cString("m07")).CStr(),
+                 "Messages = { [3] = { hail = { text = 'hail' } } }\n");
+    script.game.managers.messages = std::make_unique<MMessageManager>();
+    MMessageManager& messages = *script.game.managers.messages;
+    MMultiPlayer& session = script.game.world.session;
+    const struct {
+        int32_t mode;
+        const char* call;
+        bool loaded;
+        int32_t sent;
+    } kSteps[] = {
+        {MMultiPlayer::kModeNone, "LoadMessageMap('m07', 3)", true, 0},
+        {MMultiPlayer::kModeHost, "UnloadMessageMap('m07', 3)", false, 1},
+        {MMultiPlayer::kModeHost, "LoadMessageMap('m07', 3)", true, 1},
+        {MMultiPlayer::kModeHost, "LoadMessageMap('../m07', 3)", true, 0},
+        {MMultiPlayer::kModeClient, "UnloadMessageMap('m07', 3)", false, 0},
+    };
+    for (const auto& step : kSteps) {
+        SetMode(step.mode);
+        const int32_t sent = session.sentToAll.Count();
+        ASSERT_TRUE(script.Run(step.call)) << script.lastError;
+        EXPECT_EQ(messages.IsMapLoaded(cString("m07"), 3), step.loaded) << step.call;
+        EXPECT_EQ(session.sentToAll.Count() - sent, step.sent) << step.call;
+        if (step.sent) EXPECT_EQ(session.lastSentToAllType, MT_MANAGE_MESSAGES) << step.call;
+    }
+    EXPECT_NE(messages.Lookup(cString("hail")), nullptr);
+    SetMode(MMultiPlayer::kModeNone);
 }
 
 // A bracket's timer lives while its depth is above 0; an unbalanced end holds the next start back.

@@ -9,12 +9,17 @@
 #include "camera/MovieCameraNew.h"
 #include "core/math/MathHelpers.h"
 #include "mission/HintSystem.h"
+#include "net/messages/MessageTypes.h"
 #include "net/messages/MissionMsgs.h"
+#include "online/XenonSystemManager.h"
 #include "scene/Camera.h"
 #include "screens/Counters.h"
+#include "screens/DialogBox.h"
 #include "screens/Map.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
+#include "screens/Objectives.h"
+#include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
 #include "support/FakeHintHost.h"
 #include "support/MessageFields.h"
@@ -230,6 +235,28 @@ TEST_F(MissionScreenBindingsTest, TheNewCameraTakesTablesWithAPositionKindAndIts
     EXPECT_FLOAT_EQ(camera->baseFieldOfView, 1.5707964f);
 }
 
+// A host hands each record a script gives the new camera to its players, one message a record (a
+// camera-and-target table makes two); single play and a client send none.
+TEST_F(MissionScreenBindingsTest, AHostSendsEachNewCameraRecordToItsPlayers) {
+    MMultiPlayer& session = script.game.world.session;
+    const struct {
+        int32_t mode;
+        int32_t sent;
+    } kCases[] = {{MMultiPlayer::kModeNone, 0}, {MMultiPlayer::kModeClient, 0}, {MMultiPlayer::kModeHost, 3}};
+    for (const auto& c : kCases) {
+        session.SetMode(c.mode);
+        const int32_t before = session.sentToAll.Count();
+        const int32_t counted = session.cameraPositionsSent;
+        Run("MovCamNew_AddPosition({postype = 'cameraandtarget', position = {x = 1, y = 2, z = 3}}) "
+            "MovCamNew_AddPositions({postype = 'target', position = {x = 4, y = 5, z = 6}}) "
+            "MovCamNew_AddPosition({position = {x = 7}})");
+        EXPECT_EQ(session.sentToAll.Count() - before, c.sent) << c.mode;
+        EXPECT_EQ(session.cameraPositionsSent - counted, c.sent) << c.mode;
+        if (c.sent) EXPECT_EQ(session.lastSentToAllType, MT_MOVCAMNEW_ADDPOSITION);
+    }
+    session.SetMode(MMultiPlayer::kModeNone);
+}
+
 TEST_F(MissionScreenBindingsTest, ShakeStaysBetweenItsBaseAndMaximumTheBaseTestedFirst) {
     MCameraEntity camera;
     // No current camera: nothing happens.
@@ -298,6 +325,46 @@ TEST_F(MissionScreenBindingsTest, InputModifiersAreThePlayersOptionsAndKeepThePr
     // An action outside the table is off.
     EXPECT_EQ(script.Text("GetInputOn(100000)"), "false");
     EXPECT_EQ(script.Text("GetInputOn(-1)"), "false");
+    static_cast<sPlayerSettings&>(g_Options) = saved;
+}
+
+// With pad style and a signed-in online user the save waits for the player's yes; any other answer
+// puts the four flags of before the call back.
+TEST_F(MissionScreenBindingsTest, InputModifiersAskBeforeSavingOnlineWithPadStyle) {
+    const sPlayerSettings saved = g_Options;
+    XenonSystemManager online;
+    online.SetSignedInUser("Ann");
+    g_Options.XboxCompatibilityMode = true;
+    const struct {
+        int32_t answer;
+        const char* modifiers;
+    } kCases[] = {{1, "true,true,false"}, {2, "false,false,true"}, {0, "false,false,true"}};
+    for (const auto& c : kCases) {
+        g_Options.swapSticks = false;
+        g_Options.invertCameraY = false;
+        g_Options.invertPlaneY = true;
+        g_Options.swapMapSticks = true;
+        DestroyDialogBoxScreen();
+        Run("SetInputModifiers(true, true, false)");
+        GIDialogBox* box = GetDialogBoxScreen();
+        ASSERT_NE(box->Current(), nullptr) << c.answer;
+        EXPECT_STREQ(box->Current()->key.CStr(), "FE_xbox.xsm_saveconfirm");
+        EXPECT_EQ(box->Current()->optionSet, sDialogRequest::kYesNo);
+        box->Answer(c.answer);
+        EXPECT_EQ(
+            script.Text("table.concat({tostring(select(1, GetInputModifiers())), "
+                        "tostring(select(2, GetInputModifiers())), tostring(select(3, GetInputModifiers()))}, ',')"),
+            c.modifiers)
+            << c.answer;
+        EXPECT_TRUE(g_Options.swapMapSticks) << c.answer;
+    }
+    // Without pad style the change is saved at once: no question.
+    g_Options.XboxCompatibilityMode = false;
+    DestroyDialogBoxScreen();
+    Run("SetInputModifiers(false, true, true)");
+    EXPECT_EQ(GetDialogBoxScreen()->Current(), nullptr);
+    EXPECT_EQ(script.Text("IsSwapSticksEnabled()"), "false");
+    DestroyDialogBoxScreen();
     static_cast<sPlayerSettings&>(g_Options) = saved;
 }
 
@@ -484,4 +551,47 @@ TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
     // Toward the level it has: done in the first step.
     Run("Calls = 0 SoundFade(" + std::to_string(messages.soundFade.level) + ", 'Done', 3)");
     EXPECT_EQ(script.Text("Calls"), "1");
+}
+
+// The objectives overlay: shown, it is alone on interface layer 3 with its actions as action set 3;
+// hidden, both are emptied unless the support manager is up; a disabled toggle changes nothing.
+TEST_F(MissionScreenBindingsTest, TheObjectivesOverlayTakesLayerThreeUnlessItsToggleIsDisabled) {
+    GGame& game = script.game;
+    const auto layer3 = [] {
+        return cScreenTable::Instance() ? cScreenTable::Instance()->Layer(3) : std::vector<int32_t>{};
+    };
+    const std::vector<int32_t> overlay{GIObjectives::GIID_OBJECTIVES};
+    const std::vector<int32_t> actions{20, 14};
+    const std::vector<int32_t> none;
+
+    Run("ActivateObjectives(true)");
+    ASSERT_NE(game.objectivesScreen, nullptr);
+    EXPECT_TRUE(game.objectivesScreen->IsShown());
+    EXPECT_EQ(layer3(), overlay);
+    EXPECT_EQ(game.actionLists[3], actions);
+    Run("ActivateObjectives(false)");
+    EXPECT_FALSE(game.objectivesScreen->IsShown());
+    EXPECT_EQ(layer3(), none);
+    EXPECT_EQ(game.actionLists[3], none);
+
+    Run("EnableObjectivesToggle(false) ActivateObjectives(true)");
+    EXPECT_FALSE(game.objectivesScreen->IsShown());
+    EXPECT_EQ(layer3(), none);
+    EXPECT_EQ(game.actionLists[3], none);
+    Run("EnableObjectivesToggle(true) ActivateObjectives(true)");
+    EXPECT_TRUE(game.objectivesScreen->IsShown());
+    // Disabled while shown: a hide asked for keeps it shown.
+    Run("EnableObjectivesToggle(false) ActivateObjectives(false)");
+    EXPECT_TRUE(game.objectivesScreen->IsShown());
+    EXPECT_EQ(game.actionLists[3], actions);
+
+    // With the support manager up, hiding the overlay leaves layer 3 and action set 3 to it.
+    g_InGameView->supportManager = std::make_unique<GISupportManager>();
+    g_InGameView->supportManager->shouldBeVisible = true;
+    Run("EnableObjectivesToggle(true) ActivateObjectives(false)");
+    EXPECT_FALSE(game.objectivesScreen->IsShown());
+    EXPECT_EQ(layer3(), overlay);
+    EXPECT_EQ(game.actionLists[3], actions);
+    SetInterfaceLayer3({});
+    game.SetActionSet3({});
 }

@@ -125,6 +125,9 @@ TEST_F(ScriptFunctionTableTest, MissionFunctionsAnswerHostileCallsAsDefined) {
         {"type(Multi_GetPlayers())", "table"},
         {"type(GetPlayerDetails())", "table"},
         {"select('#', EndSCore())", "0"},
+        {"select('#', EnableObjectivesToggle('yes'))", "0"},
+        {"select('#', ActivateObjectives({}))", "0"},
+        {"select('#', Objectives_ClientRefresh(1, 2))", "0"},
         {"select('#', DestroyEffect({}))", "0"},
         {"Scoring_RealPlayTimeRunning({})", "true"},
     };
