@@ -24,6 +24,7 @@
 #include "screens/PleaseWait.h"
 #include "screens/Rewards.h"
 #include "screens/views/InGameView.h"
+#include "script/ScriptValueArray.h"
 #include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 
