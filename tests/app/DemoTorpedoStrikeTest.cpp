@@ -3,7 +3,8 @@
 // torpedo inside the release window, and a torpedo of the squadron strikes the raider. The
 // application runs demo01 in this process with "fixfps" and "singlethread", its random streams
 // seeded with fixed values, so the run goes the same way each time. A torpedo bomber that comes
-// back for a second pass pointing away from the raider turns round before its aim may end.
+// back for a second pass pointing away from the raider turns round before its aim may end; one
+// inside the release window lets go over open water only.
 #include "app/Game.h"
 
 #include "core/random/RandomThreads.h"
@@ -107,4 +108,44 @@ TEST_F(DemoTorpedoStrikeTest, APlaneBackForASecondPassTurnsRoundBeforeItsAimCanE
     command->Update(0.1f);
     command->Update(0.1f);
     EXPECT_STREQ(command->CurrentStateName(), TorpedoCmd::kGoAway);
+}
+
+// Lined up inside the release window, low and level, nose on the raider, a torpedo bomber lets go
+// over open water only: over land (the ground under it 10 m up) it holds its torpedo.
+TEST_F(DemoTorpedoStrikeTest, InsideTheReleaseWindowThePlaneLetsGoOverOpenWaterButNotOverLand) {
+    InitRandomThreads();
+    cRandomThreadScope mainThread;
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    MShip* raider = MShip::FromEntity(FindEntity("raider"));
+    MPlaneSquadron* strike = MPlaneSquadron::FromEntity(FindEntity("strike"));
+    ASSERT_NE(raider, nullptr);
+    ASSERT_NE(strike, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SailRaiderSteadilySouth(raider));
+    MPlane* plane = strike->Leader();
+    ASSERT_NE(plane, nullptr);
+    TorpedoCmd* command = nullptr;
+    for (int32_t frames = 0; frames < 200 && !command; ++frames) {
+        Frame(50000);
+        command = dynamic_cast<TorpedoCmd*>(plane->PilotBot()->TopCommand());
+    }
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(plane->HasTorpedoes());
+    strike->SetAttackMode(2);
+    TorpedoContext& c = command->Context();
+    for (const float ground : {10.0f, -50.0f}) {
+        c.ground = [ground](float, float) { return ground; };
+        // West of the raider at 0.8 of the release distance, 20 m up, flying east at it across its
+        // southward course.
+        const float reach = 0.8f * c.RelevantReleaseDistance();
+        plane->heading = 0.5f * kPi;
+        plane->pitch = 0.0f;
+        plane->roll = 0.0f;
+        plane->SetLocalMatrix(PlaneMatrixFromAngles({0.5f * kPi, 0.0f, 0.0f},
+                                                    raider->GetWorldPosition() + cVector3{-reach, 20.0f, 0.0f}));
+        command->SwitchState(TorpedoCmd::kAim);
+        const int32_t triggered = plane->numBombsTriggered;
+        for (int32_t i = 0; i < 10; ++i)
+            command->Update(0.1f);
+        EXPECT_EQ(plane->numBombsTriggered > triggered, ground < 0.0f) << ground;
+    }
 }

@@ -284,6 +284,10 @@ public:
                 std::max(baseSpeed, 0.6f * cls->stallSpd * GetPlaneGlobals()->dynamics.spd.stallRangeMax);
             target = LerpClamped(5.0f * baseSpeed, baseSpeed, 10.0f * baseSpeed, fast, dz);
             if (dz > 100.0f) target = std::max(target, 0.85f * speed);
+            // The roll-out only sheds speed, down to the taxi speed: asked for the fast roll near
+            // the spot after braking below it, the plane would open its throttle again and come
+            // into the short band before the spot too fast to stop there.
+            target = std::min(target, std::max(speed, baseSpeed));
             nearRow = row.z - p.z < (IsLarge(*plane) ? 28.0f : 20.0f);
         } else if (speed < 1.0f && dz < 10.0f) {
             stopTimer -= dt;

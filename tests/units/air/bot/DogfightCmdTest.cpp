@@ -1,5 +1,5 @@
 // The dogfight: how a candidate plane of the enemy squadron is scored (distance, behind, off the
-// nose, crowded by mates, sticky), the attack range with its margin, the weights of the two
+// nose, crowded by mates, sticky, none in a border zone), the attack range with its margin, the weights of the two
 // evasions and the choice between them, the target picked over a hand-set scene, the states taken
 // by the squadron's mode, and the command through its save table and back.
 #include "units/air/bot/PilotBotFixture.h"
@@ -7,9 +7,12 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "units/air/bot/DogfightCmd.h"
+#include "world/GameWorld.h"
+#include "world/Playfield.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -118,6 +121,27 @@ TEST_F(DogfightCmdTest, ThePlaneAheadIsPickedAndALoneEnemyIsTakenAsItIs) {
     DogfightCmd alone(own->PilotBot(), lone);
     alone.controller.PickTarget();
     EXPECT_EQ(alone.controller.TargetPlane(), lone);
+}
+
+TEST_F(DogfightCmdTest, AnEnemyPlaneInABorderZoneIsPassedOverForOneStillOverThePlayfield) {
+    MPlane* own = Fighter({0.0f, 800.0f, 400.0f}, 0.0f);
+    MakeSquadron({own}, nullptr);
+    // The geometry of the pick above, 600 m further north: the plane ahead is the better target...
+    MPlane* behind = Fighter({0.0f, 800.0f, 50.0f}, 0.0f);
+    MPlane* ahead = Fighter({0.0f, 800.0f, 1100.0f}, 0.0f);
+    Enemy({behind, ahead});
+    DogfightCmd command(own->PilotBot(), enemy.get());
+    command.controller.PickTarget();
+    EXPECT_EQ(command.controller.TargetPlane(), ahead);
+    // ...until the playfield ends at z = 1000 and puts it in the northern border zone.
+    GameWorld world;
+    std::array<cVector3, 16> corners{};
+    corners[6 * 2] = {-1000.0f, 0.0f, 1000.0f};
+    corners[6 * 2 + 1] = {1000.0f, 0.0f, -1000.0f};
+    world.playfield.Setup(6, corners, 20000.0f, 20000.0f);
+    ASSERT_TRUE(world.IsInBorderZone(ahead->GetWorldPosition()));
+    command.controller.PickTarget();
+    EXPECT_EQ(command.controller.TargetPlane(), behind);
 }
 
 TEST_F(DogfightCmdTest, AnAttackRunEngagesAtAnyDistanceAndKeepingFormationHoldsThePlaneInPrepare) {

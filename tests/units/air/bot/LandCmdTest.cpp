@@ -436,6 +436,46 @@ TEST_F(LandCmdTest, LowOverTheStripOnlyAHardSinkGoesRound) {
     }
 }
 
+// The roll-out towards the spot at the strip's far end (400 m up the strip's frame), taxi speed 5:
+// far out it sheds at most 15 % of its speed at a time, from 100 m in it rolls at 0.6 of the class's
+// upper stall speed, 26.4, and over 50 to 25 m it slows to the taxi speed; within the turning
+// distance (1.5 / 2 x 8 = 6 m) plus 30 the taxi band's 8 holds. A plane rolling faster than the
+// taxi speed is never asked to speed up again; a slower one rolls on at the taxi speed.
+TEST_F(LandCmdTest, TheRollOutSlowsTowardsTheSpotAndNeverSpeedsUpAgainBeforeTheTaxi) {
+    MPlaneGlobals& globals = *GetPlaneGlobals();
+    globals.airField.moveSpd = 5.0f;
+    globals.airField.minTurnSpd = 2.0f;
+    globals.dynamics.runwayYawTurnSpdLimit = {8.0f, 8.0f};
+    globals.dynamics.runwayYawTurnSpdMul = 0.6f;
+    globals.dynamics.spd.stallRangeMax = 1.1f;
+    MakeLandingPair();
+    const float z0 = Base().Runway()->ToRunwayFrame({0.0f, 1.0f, 0.0f}).z;
+    struct Case {
+        float dz, speed, target;
+    };
+    const Case cases[] = {
+        {300.0f, 40.0f, 34.0f}, // 0.85 x 40 above the fast roll
+        {300.0f, 21.0f, 21.0f}, // braked below the fast roll: held, not opened to 26.4
+        {75.0f, 21.0f, 21.0f},  // the same inside 100 m
+        {75.0f, 30.0f, 26.4f},  // the fast roll
+        {37.5f, 21.0f, 15.7f},  // half-way down the band
+        {37.5f, 7.0f, 7.0f},    // slower than the band: held
+        {20.0f, 7.0f, 8.0f},    // the taxi band's speed
+        {150.0f, 3.0f, 5.0f},   // nearly stopped short: on at the taxi speed
+    };
+    for (const Case& k : cases) {
+        leader->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 400.0f - k.dz - z0}));
+        leader->flight.planestate = PlaneState::kRunway;
+        leader->Dynamics().V = {0.0f, 0.0f, k.speed};
+        leader->Dynamics().speed = k.speed;
+        LandCmd lead(leader->PilotBot(), &Base());
+        ASSERT_STREQ(lead.GetStateName(), "land/park");
+        lead.Update(0.1f);
+        EXPECT_NEAR(lead.controls.desiredSpeed, k.target, 0.01f) << k.dz << " " << k.speed;
+        EXPECT_EQ(lead.controls.speedMode, 1);
+    }
+}
+
 TEST_F(LandCmdTest, ASavedLandingKeepsItsDrawnAnglesAndAStateOutsideTheTableRefusesTheLoad) {
     MakeLandingPair();
     MPilotBot& bot = *leader->PilotBot();

@@ -1,7 +1,7 @@
 // The level-bombing and dummy-kamikaze drops: where the level bomber predicts its string to land
 // and its range band, a wingman's release on the squadron's request held while the impact lies on
-// the aim point, the kamikaze carrier's drop band and both commands
-// through their save tables (a dive-bomb command above them is never saved).
+// the aim point, the bay doors on the run, a paratrooper load's aim, the kamikaze carrier's drop
+// band and both commands through their save tables (a dive-bomb command above them is never saved).
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "script/ScriptTableReader.h"
@@ -443,4 +443,35 @@ TEST_F(KamikazeCarrierTest, AnOfferedDropIsHeldUntilThePlaneFliesLevel) {
     wingman->pitch = 0.25f;
     command.CurrentState()->Update(0.1f);
     EXPECT_EQ(command.controller.pendingReleases, 0);
+}
+
+TEST_F(KamikazeCarrierTest, TheBayOpensWithin650MetresOfTheAimAndParatroopersAimWhereTheJumpLands) {
+    MPlane* plane = Fighter({0.0f, 560.0f, -3000.0f});
+    ASSERT_NE(loadout->Mount(*plane, PlaneLoadout::kParatroopers, 4), nullptr);
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    wing.reloadEnabled = false;
+    LevelBombCmd command(plane->PilotBot(), &ship);
+    LevelBombController& c = command.controller;
+    c.targetLock.SetError({});
+    c.targetLock.ResetOffset();
+    c.releaseTime = 2.0f;
+    c.Tick(0.0f);
+    EXPECT_TRUE(c.armed);
+    cVector3 velocity;
+    plane->GetVelocity(velocity);
+    ASSERT_GT(velocity.z, 10.0f);
+    // The troops come down 560 / 2.8 = 200 m ahead along the nose, and 2 s of flight on: the bombs'
+    // 11 s fall plays no part.
+    EXPECT_NEAR(c.calcHitPos.z, -3000.0f + 200.0f + 2.0f * velocity.z, 0.5f);
+    EXPECT_NEAR(c.calcHitPos.x, 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(c.calcHitPos.y, c.AimPoint().y);
+    // No preference while travelling; on the run the bay is shut 700 m out and open at 600.
+    EXPECT_EQ(command.GetBayDoorRequest(), 1);
+    command.Enter(LevelBombCmd::kAim);
+    const std::pair<float, int32_t> doors[] = {{700.0f, 0}, {600.0f, 2}};
+    for (const auto& [d, request] : doors) {
+        c.calcHitPos = c.AimPoint() + cVector3{0.0f, 0.0f, -d};
+        command.CurrentState()->Update(0.1f);
+        EXPECT_EQ(command.GetBayDoorRequest(), request) << d;
+    }
 }
