@@ -36,6 +36,7 @@ public:
     // The manager's initial step for a new scene: nothing is pending and nothing was processed.
     void Reset() {
         ClearRequests();
+        registeredUnits.clear();
         lastProcessedTime = kNeverProcessed;
     }
     // Drops every pending request (the scene's deletion).
@@ -73,9 +74,16 @@ public:
     }
     void ForgetUnit(const void* unit) { unitValues.erase(unit); }
 
+    // A unit that a creation message built for a support purchase (its support marker is not 0):
+    // the client's manager knows it as the host's does. Kept by network id, so a unit gone is
+    // never reached through it.
+    void RegisterUnit(uint16_t netId) { registeredUnits.push_back(netId); }
+    const std::vector<uint16_t>& RegisteredUnits() const { return registeredUnits; }
+
 private:
     std::vector<SpawnRequest> requests;
     std::map<const void*, float> unitValues;
+    std::vector<uint16_t> registeredUnits;
     int32_t pendingCount = 0;
     double lastProcessedTime = kNeverProcessed;
     std::array<float, kPlayerSlots> resources{};

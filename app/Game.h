@@ -234,6 +234,8 @@ public:
     void OnEnterGame() override;
     void ResetWorldTime() override;
     void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
+    // A player who left observes no network entity any more.
+    void StopObserving(PlayerRecord& record) override;
     // The profile's nose art: the Allied emblem, the Japanese one, 0.
     void LocalCustomisation(std::array<int32_t, 3>& customisation) const override;
     // The match's session messages (GameSessionHooks.cpp).

@@ -12,6 +12,7 @@
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
+#include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/update/WorldClock.h"
 
@@ -80,6 +81,10 @@ void GGame::ResetWorldTime() {
 // Minimal: the lobby's chat is not built; the notice goes to the debug log.
 void GGame::ShowChatNotice(int32_t kind, const char* name, const char* otherName) {
     DebugPrintf("chat notice %d: %s %s", kind, name ? name : "", otherName ? otherName : "");
+}
+
+void GGame::StopObserving(PlayerRecord& record) {
+    MNetEntity::RemoveObserverFromAll(&record);
 }
 
 namespace {

@@ -7,11 +7,13 @@
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "screens/views/InGameView.h"
+#include "support/NetTestEntity.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -451,4 +453,23 @@ TEST_F(GameSlotsTest, MultiplayerPrivilegeNeedsAnOnlineSignInAndTheRight) {
     EXPECT_TRUE(GGame::HasMultiplayerPrivilege());
     online->multiplayerPrivilege = false;
     EXPECT_FALSE(GGame::HasMultiplayerPrivilege());
+}
+
+TEST_F(GameSlotsTest, APlayerWhoLeavesObservesNoNetworkEntity) {
+    PlayerRecord* leaving = Add("leaving");
+    PlayerRecord* staying = Add("staying");
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_NE(staying, nullptr);
+    cNetTestEntity first, second;
+    for (cNetTestEntity* entity : {&first, &second}) {
+        entity->AddObserver(leaving);
+        entity->AddObserver(staying);
+    }
+    // The session asks the game when it removes the player's slot.
+    static_cast<cSessionOwner&>(*game).StopObserving(*leaving);
+    for (cNetTestEntity* entity : {&first, &second}) {
+        EXPECT_EQ(entity->FindObserver(leaving), nullptr);
+        EXPECT_NE(entity->FindObserver(staying), nullptr);
+        EXPECT_EQ(entity->PendingAnnouncements(), std::vector<PlayerRecord*>{staying});
+    }
 }

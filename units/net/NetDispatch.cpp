@@ -6,6 +6,7 @@
 // a player record only in 0..9 (0..7 a slot), a position only in 0..7, a party only in 0..2.
 #include "units/net/NetEntity.h"
 
+#include "ai/SupportManager.h"
 #include "core/DebugLog.h"
 #include "core/math/Matrix4.h"
 #include "net/MultiPlayer.h"
@@ -20,6 +21,8 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/OrderTargetReceiver.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
@@ -199,23 +202,6 @@ void Relocate(SEntity* entity, const MEntityRelocateMsg& message) {
         }
 }
 
-// MT_COMMAND: the order for the unit's command part, with the target the message names.
-void ApplyCommand(SEntity* entity, MCommandMsg& message) {
-    UnitOrderType* order = MNetEntity::GetCommandOrder(message);
-    MGameUnit* command = GetCommandComponent(entity);
-    if (!order || !command) return;
-    OrderTarget target;
-    static_cast<OrderTargetFields&>(target) = message.target;
-    target.entity = message.target.hasEntity ? GetObjectById(message.target.entityId) : nullptr;
-    command->SetCommand(order, target);
-    // Units whose orders set their fire target act on it where the unit is run; what they do
-    // reaches the other machines as its own message.
-    auto* receiver = dynamic_cast<MOrderTargetReceiver*>(entity);
-    const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
-    if (receiver && vehicle && !IsSessionClient() && vehicle->AcceptsOrder(order->GetName(), target.entity))
-        receiver->ExecuteOrder(order->GetName(), target.entity);
-}
-
 // Whether a message that a peer could have sent with any values names only what exists.
 bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
     switch (message.type) {
@@ -238,8 +224,16 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
         const SGameEntity* unit = entity->AsGameEntity();
         return unit && unit->owner == MNetEntity::SenderSlot(message);
     }
-    case MT_COMMAND:
-        return MNetEntity::GetCommandOrder(message) != nullptr;
+    case MT_COMMAND: {
+        if (!MNetEntity::GetCommandOrder(message)) return false;
+        // A client orders only the units its player owns or may steer: not the other side's, nor
+        // the computer's (its own copies of the scene's initial orders are the host's already).
+        if (Mode() != MMultiPlayer::kModeHost || !message.sender) return true;
+        const SGameEntity* unit = entity->AsGameEntity();
+        const int32_t sender = MNetEntity::SenderSlot(message);
+        return unit && sender >= 0 &&
+               (unit->owner == sender || unit->roleAvailable[0] == sender || unit->roleOwner[0] == sender);
+    }
     case MT_COMMANDBUILDING_SETOWNER:
     case MT_COMMANDBUILDING_SETLEVEL:
     case MT_COMMANDBUILDING_UPDATECAPTURE:
@@ -263,6 +257,35 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
 }
 
 } // namespace
+
+void MNetEntity::OnCommand(SEntity* entity, const MCommandMsg& message) {
+    UnitOrderType* order = GetCommandOrder(message);
+    if (!entity || !order) return;
+    OrderTarget target;
+    static_cast<OrderTargetFields&>(target) = message.target;
+    target.entity = message.target.hasEntity ? GetObjectById(message.target.entityId) : nullptr;
+    target.SetValue(message.value);
+    // A ship reads the order itself: it may clear its queue, set a fire target or change the order.
+    if (MShip* ship = MShip::FromEntity(entity)) {
+        ShipCommandRequest request;
+        request.orderId = order->Id();
+        request.replace = message.argument;
+        request.target = &target;
+        ship->ExecuteCommand(request);
+        return;
+    }
+    MGameUnit* command = GetCommandComponent(entity);
+    if (!command) return;
+    // The argument replaces what the unit was doing.
+    if (message.argument && MPlaneSquadron::FromEntity(entity)) command->ClearCommands();
+    command->SetCommand(order, target);
+    // Units whose orders set their fire target act on it where the unit is run; what they do
+    // reaches the other machines as its own message.
+    auto* receiver = dynamic_cast<MOrderTargetReceiver*>(entity);
+    const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+    if (receiver && vehicle && !IsSessionClient() && vehicle->AcceptsOrder(order->GetName(), target.entity))
+        receiver->ExecuteOrder(order->GetName(), target.entity);
+}
 
 int32_t MNetEntity::SenderSlot(const MMultiMsg& message) {
     if (!message.sender) return -1;
@@ -343,6 +366,9 @@ void MNetEntity::ProcessPendingCreates() {
         }
         SEntity* entity = made.release();
         MNetEntityFactory::ApplyCommonFields(*message, *entity);
+        // A unit of a support purchase belongs to the support manager here as on the host.
+        if (MSupportManager* support = MSupportManager::Instance(); support && message->supportMarker != 0)
+            support->RegisterUnit(entity->Id());
         // The sender's state messages are accepted from now on; on a client the host is the null
         // player.
         if (MNetEntity* net = entity->GetNetEntity())
@@ -415,7 +441,7 @@ void MNetEntity::HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& re
             entity->DeactivateTree(false);
         return;
     case MT_COMMAND:
-        ApplyCommand(entity, static_cast<MCommandMsg&>(message));
+        OnCommand(entity, static_cast<MCommandMsg&>(message));
         return;
     case MT_UNITSOLD:
         if (MNetEntity* net = entity->GetNetEntity()) net->OnUnitSold(message);

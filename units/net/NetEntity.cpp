@@ -1,5 +1,7 @@
 #include "units/net/NetEntity.h"
 
+#include "ai/AiGroup.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 
@@ -318,6 +320,10 @@ void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
         }
         return;
     }
+    if (message.type == MT_COMMAND) {
+        if (const auto* command = dynamic_cast<const MCommandMsg*>(&message)) OnCommand(entity, *command);
+        return;
+    }
     if (auto* fragile = dynamic_cast<MFragile*>(entity))
         fragile->HandleMessage(message);
     else if (auto* path = dynamic_cast<NetPath*>(entity))
@@ -411,14 +417,27 @@ void MNetEntity::AnnounceKill(SEntity* unit, int32_t flag) {
     LeaveFormation(unit, nullptr);
 }
 
-void MNetEntity::PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t) {
+void MNetEntity::PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t argument) {
     postedCommands.Record();
-    // A squadron's pilots fly its scene order from the start, and so does a ship's navigator; the
-    // other units' scene orders wait for their command messages.
-    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(entity);
-    if (squadron && order && squadron->GameUnit()) squadron->GameUnit()->SetCommand(order, target);
-    MShip* ship = squadron ? nullptr : MShip::FromEntity(entity);
-    if (ship && order && ship->gameUnit) ship->gameUnit->SetCommand(order, target);
+    if (!entity || !order) return;
+    OrderTarget aim = target;
+    // A plane stands for its squadron: the order goes against the squadron itself.
+    if (const MPlane* plane = MPlane::FromEntity(aim.GetEntity()))
+        if (SEntity* squadron = plane->Squadron()) {
+            const uint32_t value = aim.valueBits;
+            aim.SetEntity(squadron);
+            aim.valueBits = value;
+        }
+    // The unit's AI group hears of the order at once, unless the unit only follows its leader.
+    if (entity->IsType(EntityType::kGameEntity) && entity->aiGroup && !IsFormationFollower(entity))
+        entity->aiGroup->OnMemberOrder(order, aim);
+    MCommandMsg message;
+    message.orderId = static_cast<uint32_t>(order->Id()) & 0xFFu;
+    message.argument = argument != 0;
+    message.target = aim;
+    message.target.entity = nullptr;
+    message.value = aim.Value();
+    PostMessage(entity, message, 0);
 }
 
 bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {

@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; a sold unit does not send its player to the limbo screen, an
-// entity built from a creation message is not handed to the support manager, and no air base or
-// plane takes its visibility through InheritVisibility yet.
+// behind the message being processed (posts come from the world step's workers too); a sold unit
+// does not send its player to the limbo screen, and no air base or plane takes its visibility
+// through InheritVisibility yet.
 //
 // The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
 // them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
@@ -30,6 +30,7 @@ class HitRecord;
 
 class MNetEntMsg;
 class MRoleOwnerMsg;
+class MCommandMsg;
 class UnitOrderType;
 struct OrderTarget;
 
@@ -238,8 +239,11 @@ public:
     // formation and fit to lead, none leaves the choice to the formation.
     static void LeaveFormationNow(SEntity* unit, SEntity* member);
 
-    // Gives the unit an order (a scene's initial command).
-    static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t flags);
+    // Gives the unit an order: MT_COMMAND on the default routing (the unit's AI group hears of it
+    // at once). A plane target stands for its squadron; argument 1 replaces the unit's orders.
+    static void PostCommand(SEntity* entity, UnitOrderType* order, const OrderTarget& target, int32_t argument);
+    // MT_COMMAND where it is applied: a ship reads the order itself, the other units queue it.
+    static void OnCommand(SEntity* entity, const MCommandMsg& message);
     static inline cCallCounter postedCommands;
 
     // --- Role owner slots ---

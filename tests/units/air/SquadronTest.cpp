@@ -734,3 +734,15 @@ TEST_F(SquadronTest, TheExitMessageTakesAPlaneOutThroughItsSquadron) {
     lone.PlaneAt(0)->OnUnitExited(2);
     EXPECT_TRUE(lone.removalPending);
 }
+
+// A command given to a squadron replaces its orders when its argument says so.
+TEST_F(SquadronTest, ACommandWithItsArgumentReplacesTheSquadronsOrders) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    ASSERT_NE(wing.GameUnit(), nullptr);
+    wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{7000.0f, 400.0f, 7000.0f}));
+    MNetEntity::PostCommand(&wing, &g_orderKinds.moveto, OrderTarget(cVector3{-3000.0f, 400.0f, 0.0f}), 1);
+    EXPECT_EQ(wing.GameUnit()->GetOrderCount(), 1);
+    EXPECT_EQ(wing.GameUnit()->GetCurrentOrder(), &g_orderKinds.moveto);
+    EXPECT_FLOAT_EQ(wing.GameUnit()->GetCurrentTarget().GetPoint().x, -3000.0f);
+}

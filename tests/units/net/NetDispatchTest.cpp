@@ -1,5 +1,7 @@
 #include "units/net/NetEntity.h"
 
+#include "ai/SupportManager.h"
+#include "core/RefCounted.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -10,7 +12,10 @@
 #include "units/Formation.h"
 #include "units/Fragile.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
+#include "units/classes/IdReplacementTable.h"
+#include "units/classes/VehicleClass.h"
 #include "world/ObjectIds.h"
 #include "world/update/WorldClock.h"
 
@@ -300,6 +305,38 @@ TEST_F(NetDispatch, CreationsAreTakenAndBadOnesSkippedWithATrace) {
     EXPECT_EQ(GetObjectById(4001), nullptr);
 }
 
+TEST_F(NetDispatch, ASupportUnitBuiltFromItsCreationBelongsToTheSupportManager) {
+    cIdReplacementTable* table = GetIdReplacementTable();
+    table->ClassSlots().Resize(8);
+    cRefPtr<MVehicleClass> vehicleClass;
+    vehicleClass.Attach(new MVehicleClass(3, "units.tug"));
+    table->ClassSlots().Set(3, vehicleClass.Get());
+    MSupportManager* support = CreateSupportManager();
+    ASSERT_NE(support, nullptr);
+    const uint16_t bought = 4002;
+    const uint16_t placed = 4003;
+    for (const uint16_t id : {bought, placed}) {
+        auto create = std::make_unique<MShipCreateMsg>();
+        create->unitId = id;
+        create->classId = 3;
+        create->supportMarker = id == bought ? 7u : 0u;
+        create->tick = kNow;
+        int32_t result = -1;
+        MNetEntity::DispatchNetMessage(*create, result);
+        ASSERT_EQ(result, MMultiPlayer::kTaken);
+        static_cast<void>(create.release());
+    }
+    MNetEntity::ProcessPendingCreates();
+    EXPECT_EQ(support->RegisteredUnits(), std::vector<uint16_t>{bought});
+    for (const uint16_t id : {bought, placed}) {
+        SEntity* made = GetObjectById(id);
+        ASSERT_NE(made, nullptr) << id;
+        delete made;
+    }
+    DeleteSupportManager();
+    table->ClassSlots().Resize(0);
+}
+
 // The host and a client over loopback: a client's role message is accepted only for itself.
 TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
     cSessionPair pair;
@@ -342,6 +379,34 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
         MNetEntity::DispatchNetMessage(sold, result);
         EXPECT_EQ(unit.GetNetEntity()->removalTime != 0.0f, owner == 1) << "owner " << owner;
     }
+    // An order from the client's machine is taken only for a unit its player owns or steers.
+    struct sOrderCase {
+        int32_t owner, roleOwner, roleController;
+        bool taken;
+    };
+    const sOrderCase orders[] = {
+        {2, SGameEntity::kRoleOpen, SGameEntity::kNoOwner, false},
+        {1, SGameEntity::kRoleOpen, SGameEntity::kNoOwner, true},
+        {2, 1, SGameEntity::kNoOwner, true},
+        {2, SGameEntity::kRoleOpen, 1, true},
+    };
+    for (const sOrderCase& c : orders) {
+        unit.owner = c.owner;
+        unit.roleAvailable[0] = c.roleOwner;
+        unit.roleOwner[0] = c.roleController;
+        MCommandMsg order;
+        order.orderId = static_cast<uint32_t>(g_orderKinds.stop.Id());
+        order.sender = guest;
+        order.tick = kNow;
+        order.entityId = unit.Id();
+        cDebugLogCapture log;
+        int32_t result = -1;
+        MNetEntity::DispatchNetMessage(order, result);
+        const bool refused = log.Has("MNetEntity: MT_COMMAND for " + std::to_string(unit.Id()) + " refused");
+        EXPECT_EQ(!refused, c.taken) << c.owner << " " << c.roleOwner << " " << c.roleController;
+    }
+    unit.roleAvailable[0] = SGameEntity::kRoleOpen;
+    unit.roleOwner[0] = SGameEntity::kNoOwner;
     // A command building's owner, level, capture and installations, and a spawn point's players,
     // come only from the host.
     MCommandBuildingSetOwnerMsg owner;
