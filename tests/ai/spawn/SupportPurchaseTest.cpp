@@ -3,12 +3,14 @@
 // client's copies and notices. The class table holds a destroyer (3, cost 100, length 120), a
 // fighter (20, cost 50, two equipments, travel speed 120) and a dive bomber (21, cost 40, none).
 #include "ai/HighLvlAI.h"
+#include "ai/SpawnBan.h"
 #include "ai/SupportManager.h"
 
 #include "bindings/BindingGame.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "net/NetworkPeer.h"
+#include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MissionMsgs.h"
 #include "script/proptree/PropValue.h"
@@ -278,6 +280,23 @@ TEST_F(SupportPurchaseTest, ABanInADuelSuppliesOnlyThePlayersWithNothing) {
     // Slot 2 now has its purchase pending: a second ban sends nobody.
     GetHighLvlAI()->HandleSpawnBan(true);
     EXPECT_EQ(support->Queue().size(), pending + 1);
+    GetHighLvlAI()->HandleSpawnBan(false);
+}
+
+// The ban is the host's: a ban that reaches the host came from a client and changes nothing.
+TEST_F(SupportPurchaseTest, OnlyAClientTakesABanFromTheNetwork) {
+    struct Case {
+        int32_t mode;
+        bool applied;
+    };
+    for (const Case c : {Case{MMultiPlayer::kModeNone, false}, Case{MMultiPlayer::kModeHost, false},
+                         Case{MMultiPlayer::kModeClient, true}}) {
+        world().session.SetMode(c.mode);
+        GetHighLvlAI()->HandleSpawnBan(false);
+        const MHighLvlAISpawnBannMsg ban(true);
+        EXPECT_EQ(ReceiveSpawnBan(ban), c.applied) << c.mode;
+        EXPECT_EQ(GetHighLvlAI()->IsSpawnBanned(), c.applied) << c.mode;
+    }
     GetHighLvlAI()->HandleSpawnBan(false);
 }
 
