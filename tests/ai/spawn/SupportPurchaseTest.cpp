@@ -169,7 +169,10 @@ TEST_F(SupportPurchaseTest, TheHostBuysForTheSendersSlotAndDropsWhatItCannotChec
     world().session.SetMode(MMultiPlayer::kModeHost);
     world().SetGameMode(0, true);
     std::unique_ptr<MNetworkPeer> peer = MNetworkPeer::Create();
+    std::unique_ptr<MNetworkPeer> otherPeer = MNetworkPeer::Create();
+    std::unique_ptr<MNetworkPeer> strangerPeer = MNetworkPeer::Create();
     world().players[2]->peer = peer.get();
+    world().players[5]->peer = otherPeer.get();
 
     // Slot 2's client buys "for slot 1": the host books it for slot 2.
     auto forOther = Message(1, {kDestroyer}, {}, {});
@@ -186,25 +189,31 @@ TEST_F(SupportPurchaseTest, TheHostBuysForTheSendersSlotAndDropsWhatItCannotChec
         MNetworkPeer* sender;
     };
     Case cases[] = {
-        {"a peer that holds no slot", Message(2, {kDestroyer}, {}, {}), nullptr},
+        {"no sender", Message(2, {kDestroyer}, {}, {}), nullptr},
+        {"a peer that holds no slot", Message(2, {kDestroyer}, {}, {}), strangerPeer.get()},
         {"a class id that names no class", Message(2, {kDestroyer, 999}, {}, {}), peer.get()},
         {"a plane without its wing count", Message(2, {kFighter}, {1}, {}), peer.get()},
         {"a spawn point that names nothing", Message(2, {kDestroyer}, {}, {}), peer.get()},
         {"no classes", Message(2, {}, {}, {}), peer.get()},
     };
-    cases[3].message->second = 4000;
+    cases[4].message->second = 4000;
     for (Case& c : cases) {
         c.message->sender = c.sender;
         EXPECT_FALSE(support->ReceiveSpawnFromRes(*c.message)) << c.what;
         EXPECT_EQ(support->Queue().size(), 1u) << c.what;
     }
-    // A slot outside 0..7, as the 5-bit field can carry it, buys nothing.
-    for (const int32_t slot : {-16, -1, 8, 15}) {
-        auto message = Message(slot, {kDestroyer}, {}, {});
-        EXPECT_FALSE(support->HandleSpawnFromRes(*message, cString(), slot)) << slot;
+    // A slot outside 0..7, as the 5-bit field can carry it, buys nothing: with points to count,
+    // and in the duel, where only the slots 0 to 7 are checked for units in play.
+    for (const int32_t gameMode : {0, 4}) {
+        world().SetGameMode(gameMode, true);
+        for (const int32_t slot : {-16, -1, 8, 15}) {
+            auto message = Message(slot, {kDestroyer}, {}, {});
+            EXPECT_FALSE(support->HandleSpawnFromRes(*message, cString(), slot)) << slot << " in " << gameMode;
+        }
     }
     EXPECT_EQ(support->Queue().size(), 1u);
     world().players[2]->peer = nullptr;
+    world().players[5]->peer = nullptr;
 }
 
 TEST_F(SupportPurchaseTest, AClientKeepsTheHostsCopyUntilTheNoticeThatItSpawned) {
