@@ -2,6 +2,7 @@
 
 #include "ai/AiGroup.h"
 #include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/SpawnBan.h"
 #include "core/DebugLog.h"
 #include "core/math/Vector3.h"
 #include "script/ScriptContext.h"
@@ -53,6 +54,11 @@ float ByTarget(const std::array<float, 4>& values, const MVehicleClass* target) 
 
 HighLvlAI* GetHighLvlAI() {
     return HighLvlAI::GetOrCreate();
+}
+
+void HighLvlAI::HandleSpawnBan(bool banned) {
+    spawnBan = banned;
+    if (banned) SupplyDuelPlayers();
 }
 
 void HighLvlAI::RemoveAiGroup(AiGroup* group) {

@@ -22,9 +22,10 @@ public:
     HighLvlAI() = default;
     ~HighLvlAI() override = default;
 
-    // While banned, no reinforcements are called through the support manager.
-    void HandleSpawnBan(bool banned) { spawnBanned = banned; }
-    bool IsSpawnBanned() const { return spawnBanned; }
+    // While banned, no reinforcements are called through the support manager; in a duel the ban
+    // first supplies every player who has nothing in play (SupplyDuelPlayers).
+    void HandleSpawnBan(bool banned);
+    bool IsSpawnBanned() const { return spawnBan; }
 
     // The AI groups it knows (not owned), and the one with an id; null for none.
     void AddAiGroup(AiGroup* group) { groups.push_back(group); }
@@ -78,7 +79,7 @@ public:
     static float HorizontalLength(const cVector3& v);
 
 private:
-    bool spawnBanned = false;
+    bool spawnBan = false;
     std::vector<AiGroup*> groups;
 };
 

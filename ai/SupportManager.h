@@ -1,18 +1,24 @@
 #pragma once
-// Minimal: the scene's manager with its processing clock, the support power-ups' spawn requests
-// and each player's resources; it lacks the placement that turns a request into a unit, the
-// purchases, the resources the living units use up and the network messages.
+// Minimal: the queue of spawn requests with its per-frame placement, the request ids and the
+// queued points, the power-up squadrons and each player's resources; it lacks the purchases, the
+// resources the living units use up and the network messages.
 //
 // The support manager: it turns purchases of reinforcements into units in the world. There is one
 // per loaded mission, from the world set-up of the load (GGame::InitWorld) to the deletion of the
 // scene's objects; everything else reaches it through Instance().
+#include "ai/spawn/SpawnRequest.h"
 #include "core/Singleton.h"
 #include "world/PowerupManager.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
+
+class MSpawnFromResMsg;
+class MVehicleClass;
+class cScriptValue;
 
 class MSupportManager : public cSingleton<MSupportManager>, public cPowerupSupportSpawner {
 public:
@@ -29,6 +35,9 @@ public:
     // The clock value that lets the first request be processed at once.
     static constexpr double kNeverProcessed = -10000000000.0;
 
+    // Request ids run 1 to this and wrap.
+    static constexpr uint32_t kLastRequestId = 16000;
+
     MSupportManager() = default;
     // Stops being the power-up manager's spawner, however it goes.
     ~MSupportManager() override;
@@ -43,6 +52,7 @@ public:
     void ClearRequests() {
         pendingCount = 0;
         requests.clear();
+        queue.clear();
     }
     int32_t PendingCount() const { return pendingCount; }
 
@@ -52,6 +62,61 @@ public:
     const std::vector<SpawnRequest>& Requests() const { return requests; }
     // The unit of the request exists: the request goes and the power-up manager links the unit.
     void CompleteRequest(size_t index, SEntity* unit);
+    // --- The queue of spawn requests ---
+    // At most one request per "SpawnAttemptDelay" of world time tries to place itself: a human
+    // player's purchase before the rest; one that found no place goes to the back. Nothing runs on
+    // a multiplayer client, which only mirrors the host's requests.
+    void Update(float frameTime);
+    // The next request id: 1 to 16000, then 1 again.
+    static uint32_t TakeRequestId();
+    // Sets the counter (the mission load keeps it across scenes).
+    static void SetNextRequestId(uint32_t id);
+    MSpawnRequest* AddRequest(SpawnRequestRecord&& record);
+    // Removes the first pending request with the id; nothing without one.
+    void RemoveRequest(uint32_t id);
+    // A unit a network creation message made on this client carries the request id (0 for none)
+    // of the request it came from: the pending copy is done.
+    void OnNetworkUnitCreated(uint32_t requestId) {
+        if (requestId != 0) RemoveRequest(requestId);
+    }
+    const std::vector<std::unique_ptr<MSpawnRequest>>& Queue() const { return queue; }
+    // "ResourceUsage" of the slot's members, and of every member of the party's requests.
+    float GetQueuedResource(int32_t slot) const;
+    float GetQueuedPartyResource(int32_t party) const;
+    // A pending request has the id text (same length, case ignored; "" matches the purchases).
+    bool IsIdRequested(const char* idText) const;
+    // Removes every pending request with the id text.
+    void RemoveById(const char* idText);
+    // The script's SpawnNew: a group from its table, placed around the entity its "area"."refPos"
+    // names (none: the position that table gives); false (nothing queued) for a table without its
+    // required keys, with the reason.
+    bool SpawnNew(const cScriptValue& table, SEntity* referenceEntity, cString& error);
+
+    // The support-manager screen hears of the units of its purchases (the screen registers).
+    using SpawnedUnitsReceiver = void (*)(const std::vector<SEntity*>& units);
+    void SetScreenReceiver(SpawnedUnitsReceiver receiver) { screenReceiver = receiver; }
+    void NotifyScreen(const std::vector<SEntity*>& units) const {
+        if (screenReceiver) screenReceiver(units);
+    }
+
+    // --- Purchases ---
+    // One class with its equipment choice and wing count.
+    void PurchaseOne(int32_t player, MVehicleClass* vehicleClass, SEntity* reference, int32_t skill, int32_t equipment,
+                     int32_t wingCount, SEntity* target, const cString& callbackText);
+    // On a client the order goes to the host; else it is handled here at once.
+    void Purchase(int32_t player, const std::vector<MVehicleClass*>& classes, SEntity* reference, int32_t skill,
+                  const std::vector<int32_t>& equipment, const std::vector<int32_t>& wingCounts, SEntity* target,
+                  const cString& callbackText);
+    // A purchase message. On the host (and in single play) the buyer is the slot that sent it
+    // (the local slot for a local order): a slot outside 0..7, a class id that names no class, a
+    // plane without its wing count, a reference that names nothing or a buyer who cannot afford
+    // it drops the purchase (false). On a client it is the host's copy of this player's purchase,
+    // or, with no classes, the host's notice that the request spawned.
+    bool HandleSpawnFromRes(MSpawnFromResMsg& message, const cString& callbackText, int32_t buyer);
+    // A received purchase message: on the host the buyer is the slot whose peer sent it (none for
+    // an unknown peer).
+    bool ReceiveSpawnFromRes(MSpawnFromResMsg& message);
+
     // Simulated world time of the last processed request.
     double LastProcessedTime() const { return lastProcessedTime; }
 
@@ -60,9 +125,10 @@ public:
     void SetResource(int32_t slot, float value) {
         if (slot >= 0 && slot < kPlayerSlots) resources[static_cast<size_t>(slot)] = value;
     }
-    // What the player has to spend: his resources (0 for a slot outside 0..7).
+    // What the player has to spend: his resources less his pending purchases (0 for a slot outside
+    // 0..7).
     float GetFreeResource(int32_t slot) const {
-        return slot >= 0 && slot < kPlayerSlots ? resources[static_cast<size_t>(slot)] : 0.0f;
+        return slot >= 0 && slot < kPlayerSlots ? resources[static_cast<size_t>(slot)] - GetQueuedResource(slot) : 0.0f;
     }
 
     // What a unit is worth in resource points: the price of a bought unit; 0 for a unit that was
@@ -81,6 +147,14 @@ public:
     const std::vector<uint16_t>& RegisteredUnits() const { return registeredUnits; }
 
 private:
+    bool QueuePurchase(const MSpawnFromResMsg& message, SpawnRequestRecord&& record, const cString& callbackText,
+                       int32_t slot, const std::vector<MVehicleClass*>& classes);
+    // Human players' purchases go first.
+    size_t ChooseRequest() const;
+    double WorldTime() const;
+
+    std::vector<std::unique_ptr<MSpawnRequest>> queue;
+    SpawnedUnitsReceiver screenReceiver = nullptr;
     std::vector<SpawnRequest> requests;
     std::map<const void*, float> unitValues;
     std::vector<uint16_t> registeredUnits;

@@ -2,6 +2,8 @@
 #include "app/SessionScreens.h"
 
 #include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/SpawnBan.h"
+#include "ai/SupportManager.h"
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
 #include "app/GameScoringContext.h"
@@ -31,6 +33,7 @@
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
 #include "mission/SceneScoring.h"
+#include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MissionMsgs.h"
 #include "net/messages/ObjectiveMessages.h"
@@ -456,6 +459,15 @@ void GGame::OnInit() {
     world.session.SetKindHandler(MT_POWERUP_BINDING, [](MMultiMsg& message, int32_t&) {
         if (MPowerupManager* powerups = MPowerupManager::Instance())
             powerups->OnBindingMessage(static_cast<const MPowerupBindingMsg&>(message));
+    });
+    // Support purchases and their notices; the host's ban of the support manager.
+    world.session.SetKindHandler(MT_SPAWN_FROM_RES, [](MMultiMsg& message, int32_t&) {
+        MSupportManager* support = MSupportManager::Instance();
+        if (auto* purchase = dynamic_cast<MSpawnFromResMsg*>(&message); purchase && support)
+            support->ReceiveSpawnFromRes(*purchase);
+    });
+    world.session.SetKindHandler(MT_HIGHLVLAI_SPAWNBANN, [](MMultiMsg& message, int32_t&) {
+        if (auto* ban = dynamic_cast<MHighLvlAISpawnBannMsg*>(&message)) ReceiveSpawnBan(*ban);
     });
     // Map pings go through the host to every peer.
     world.session.SetKindHandler(MT_PLAYER_PING, [this](MMultiMsg& message, int32_t&) {

@@ -2,6 +2,7 @@
 // commands, input, the close request, the early states (logos, title, front-end loading) that only
 // update their screens and draw, the state requests, the game time, the in-game update or the
 // screens, and finally the drawing and presenting of the frame.
+#include "ai/SupportManager.h"
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
 #include "world/PowerupManager.h"
@@ -191,6 +192,8 @@ void GGame::OnMove(float time) {
             // The narrative titles and the countdown (no screen drives them yet).
             if (managers.captions) managers.captions->Update(gameFrameTime, world.gameTime);
             // Effects end and classes become ready by this machine's clock.
+            // One spawn request a "SpawnAttemptDelay" finds its place.
+            if (MSupportManager* support = MSupportManager::Instance()) support->Update(gameFrameTime);
             if (MPowerupManager* powerups = MPowerupManager::Instance()) powerups->Update();
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();

@@ -173,6 +173,8 @@ TEST_F(ScriptFunctionTableTest, MissionScreenRowsAnswerHostileCallsWithTheirDefi
         {"select('#', IsHintActive())", "0"},
         {"select('#', Music_Control_SetLevel(1000))", "0"},
         {"select('#', LoadSelectedPaths())", "0"},
+        {"SpawnNewIDIsRequested('group')", "false"},
+        {"select('#', SpawnNewIDRemove('group'))", "0"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(script.Text(c.expression), c.expected) << c.expression;

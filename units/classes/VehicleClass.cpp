@@ -514,3 +514,8 @@ bool IsEntityType16Or22(const SEntity* entity) {
 bool IsNotEntityType16Or22(const SEntity* entity) {
     return !IsEntityType16Or22(entity);
 }
+
+int32_t MVehicleClass::GetDefaultCount() const {
+    const VehicleKindInfo* info = GetVehicleKindInfo(kind);
+    return info && info->family == VehicleFamily::Plane ? 3 : 1;
+}

@@ -167,6 +167,8 @@ public:
     // class's "VehicleClass" entry and the same object afterwards; never null.
     MVehicleModelClass* GetVehicleModelClass();
 
+    // How many units one order of the class brings: a squadron of 3 planes, else 1.
+    int32_t GetDefaultCount() const;
     int32_t GetEquipmentCount() const { return static_cast<int32_t>(equipments.size()); }
     // The equipment of the 1-based number; an out-of-range number other than 0 gives the default
     // equipment when that is valid. Null otherwise.

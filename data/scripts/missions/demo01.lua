@@ -107,6 +107,18 @@ function luaStageInit()
 	if FindEntity("airfield_island") and FindEntity("cb_island") then
 		CreateScript("demo01AirfieldWatch")
 	end
+	-- Reinforcements at run time: the held-back destroyer ahead of the escort at once (beyond the
+	-- raider's reach: a new unit keeps 2000 m from the enemy), and a pair of destroyers that the
+	-- support manager places in the open sea east of the harbour.
+	if escort then
+		Spawn("reserve", 1, escort, 1500, 3000, 0, -45, 45, "reserve")
+	end
+	local harbour = FindEntity("nav_harbour")
+	if harbour then
+		SpawnNew({party = 0, id = "harbour_pair",
+			groupMembers = {{Type = 3, Name = "harbour_pair_1"}, {Type = 3, Name = "harbour_pair_2"}},
+			area = {refPos = harbour, angleRange = {-2.2, -0.9}, distRange = {1500, 3500}}})
+	end
 end
 
 -- The airfield's watch, once a second: after the capture (its progress has run and is back at 0)

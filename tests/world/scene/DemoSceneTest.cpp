@@ -100,8 +100,10 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
         EXPECT_TRUE(landscape->IsTerrainFromModel()) << name;
     }
     EXPECT_EQ(SEntity::FindByName(&world, "beacon_W_Storm"), nullptr);
-    EXPECT_EQ(loader->HiddenEntityCount(), 3);
+    // The three cloud templates and the destroyer "reserve" that the mission spawns.
+    EXPECT_EQ(loader->HiddenEntityCount(), 4);
     EXPECT_TRUE(loader->HasHiddenEntity("cloudmedium"));
+    EXPECT_TRUE(loader->HasHiddenEntity("reserve"));
 
     NavPoint* pier = Find<NavPoint>("nav_pier");
     ASSERT_NE(pier, nullptr);

@@ -1,0 +1,363 @@
+// Support purchases turned into spawn requests: the checks of the buyer and the message on the
+// host (and in single play), the members' spawn properties, the sector at the spawn point, and a
+// client's copies and notices. The class table holds a destroyer (3, cost 100, length 120), a
+// fighter (20, cost 50, two equipments, travel speed 120) and a dive bomber (21, cost 40, none).
+#include "ai/HighLvlAI.h"
+#include "ai/SpawnBan.h"
+#include "ai/SupportManager.h"
+
+#include "bindings/BindingGame.h"
+#include "core/BitReader.h"
+#include "core/BitWriter.h"
+#include "net/NetworkPeer.h"
+#include "net/messages/GroundMsgs.h"
+#include "net/messages/MessageFactory.h"
+#include "net/messages/MissionMsgs.h"
+#include "script/proptree/PropValue.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "world/GameWorld.h"
+#include "world/scene/PropRead.h"
+#include "world/scene/SceneMarkers.h"
+
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kDestroyer = 3;
+constexpr int32_t kFighter = 20;
+constexpr int32_t kBomber = 21;
+
+class SupportPurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(script.Run("VehicleClass = {\n"
+                               "  [3] = {Name = 'units.boat', Type = 'Destroyer', Cost = 100, Length = 120},\n"
+                               "  [20] = {Name = 'units.fighter', Type = 'Fighter', Cost = 50, Length = 10,\n"
+                               "          TravelSpeed = 120, Equipments = {{[0] = 1}, {[0] = 2}}},\n"
+                               "  [21] = {Name = 'units.bomber', Type = 'DiveBomber', Cost = 40},\n"
+                               "}\n"))
+            << script.lastError;
+        ASSERT_NE(GetVehicleClass(kFighter, false), nullptr);
+        base = script.Adopt(new SpawnPoint(), "Base", SpawnPoint::kTypeCode, {100, 0, 200});
+        target = script.Add("Target");
+        support = CreateSupportManager();
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            PlayerRecord& record = *world().players[static_cast<size_t>(slot)];
+            saved[static_cast<size_t>(slot)] = record;
+            record.used = true;
+            record.computer = false;
+            record.party = slot < 4 ? 0 : 1;
+            support->SetResource(slot, 1000.0f);
+        }
+    }
+    void TearDown() override {
+        for (int32_t slot = 0; slot < 8; ++slot)
+            *world().players[static_cast<size_t>(slot)] = saved[static_cast<size_t>(slot)];
+        world().session.SetMode(MMultiPlayer::kModeNone);
+        DeleteSupportManager();
+        ResetVehicleClasses();
+    }
+    GameWorld& world() { return script.game.world; }
+
+    // A purchase message as a client sends it: slot, classes, equipment and wing counts.
+    std::unique_ptr<MSpawnFromResMsg> Message(int32_t slot, std::vector<int16_t> classes,
+                                              std::vector<int16_t> equipment, std::vector<int16_t> wings) {
+        auto message = std::make_unique<MSpawnFromResMsg>();
+        message->first = slot;
+        message->second = base->Id();
+        message->third = -1;
+        message->listA = std::move(classes);
+        message->listB = std::move(equipment);
+        message->listC = std::move(wings);
+        return message;
+    }
+    const MSpawnRequest* Last() const { return support->Queue().empty() ? nullptr : support->Queue().back().get(); }
+    static int32_t Int(const SpawnMember& member, const char* key) {
+        const CPropValue* value = member.Properties().Find(key);
+        return value ? value->GetInt() : -99;
+    }
+
+    cBindingGame script;
+    SEntity* base = nullptr;
+    SEntity* target = nullptr;
+    MSupportManager* support = nullptr;
+    std::array<PlayerRecord, 8> saved{};
+};
+
+TEST_F(SupportPurchaseTest, APurchaseThatCostsExactlyTheFreePointsIsAcceptedOneMoreIsDropped) {
+    support->SetResource(1, 150.0f);
+    MVehicleClass* boat = GetVehicleClass(kDestroyer, false);
+    MVehicleClass* fighter = GetVehicleClass(kFighter, false);
+    support->Purchase(1, {fighter, boat}, base, 2, {2, 0}, {3, 0}, target, cString("[supportmanager]"));
+    ASSERT_EQ(support->Queue().size(), 1u);
+    const MSpawnRequest& request = *Last();
+    EXPECT_EQ(request.Player(), 1);
+    EXPECT_EQ(request.Party(), 0);
+    EXPECT_STREQ(request.CallbackText().CStr(), "[supportmanager]");
+    EXPECT_FLOAT_EQ(support->GetFreeResource(1), 0.0f);
+    // Heaviest first does not apply without masses: the message's order stays.
+    ASSERT_EQ(request.Members().size(), 2u);
+    const SpawnMember& plane = request.Members()[0];
+    const SpawnMember& ship = request.Members()[1];
+    EXPECT_EQ(Int(plane, "Type"), kFighter);
+    EXPECT_EQ(Int(plane, "OwnerPlayer"), 1);
+    EXPECT_EQ(Int(plane, "Skill"), 2);
+    EXPECT_EQ(Int(plane, "WingCount"), 3);
+    EXPECT_EQ(Int(plane, "Equipment"), 2);
+    EXPECT_FLOAT_EQ(PropRead::Float(plane.Properties(), "VelocitySI"), 120.0f);
+    EXPECT_FLOAT_EQ(PropRead::Float(plane.Properties(), "ResourceUsage"), 50.0f);
+    EXPECT_EQ(Int(plane, "AutoAttackTarget"), target->Id());
+    EXPECT_FALSE(PropRead::Has(plane.Properties(), "TorpedoDirector"));
+    EXPECT_TRUE(PropRead::Bool(ship.Properties(), "TorpedoDirector"));
+    EXPECT_EQ(Int(ship, "CamoColor"), 1);
+    EXPECT_FALSE(PropRead::Has(ship.Properties(), "WingCount"));
+    EXPECT_FLOAT_EQ(PropRead::Float(ship.Properties(), "ResourceUsage"), 100.0f);
+    // Race 2 for party 0, the single-play skill replaced, behaviour 1.
+    EXPECT_EQ(Int(ship, "Race"), 2);
+    EXPECT_EQ(Int(ship, "Skill"), 2);
+    EXPECT_EQ(Int(ship, "Behaviour"), 1);
+
+    support->SetResource(2, 149.0f);
+    support->Purchase(2, {fighter, boat}, base, 2, {2, 0}, {3, 0}, nullptr, cString());
+    EXPECT_EQ(support->Queue().size(), 1u);
+}
+
+TEST_F(SupportPurchaseTest, ThePlanesEquipmentFallsBackOnWhetherTheClassHasAny) {
+    auto message = Message(5, {kFighter, kBomber}, {}, {2, 4});
+    ASSERT_TRUE(support->HandleSpawnFromRes(*message, cString(), 5));
+    const MSpawnRequest& request = *Last();
+    EXPECT_EQ(Int(request.Members()[0], "Equipment"), 1);
+    EXPECT_EQ(Int(request.Members()[1], "Equipment"), 0);
+    EXPECT_EQ(Int(request.Members()[1], "WingCount"), 4);
+    EXPECT_EQ(Int(request.Members()[0], "Race"), 1);
+    // The vertical spacing is at least 50 (1.5 x 10 = 15 across).
+    EXPECT_FLOAT_EQ(request.Clearance().ownHorizontal, 15.0f);
+    EXPECT_FLOAT_EQ(request.Clearance().ownVertical, 50.0f);
+    EXPECT_EQ(request.Party(), 1);
+    EXPECT_NE(message->word, 0u);
+    EXPECT_EQ(request.Id(), message->word);
+}
+
+TEST_F(SupportPurchaseTest, TheSectorSpansTheSpawnPointsAngleAroundItsForwardAxis) {
+    auto message = Message(0, {kDestroyer}, {}, {});
+    ASSERT_TRUE(support->HandleSpawnFromRes(*message, cString(), 0));
+    // +-230 / 114.6 rad, 200 to 2500 out, round the spawn point itself.
+    MSpawnRequest& request = *support->Queue().back();
+    EXPECT_NEAR(request.AngleMin(), -2.00698f, 1e-4f);
+    EXPECT_NEAR(request.AngleMax(), 2.00698f, 1e-4f);
+    EXPECT_FLOAT_EQ(request.DistanceMin(), 200.0f);
+    EXPECT_FLOAT_EQ(request.DistanceMax(), 2500.0f);
+    EXPECT_EQ(request.Reference().Entity(), base);
+    // The spacing is 1.5 times the longest class, vertically at least 50.
+    EXPECT_FLOAT_EQ(request.Clearance().ownHorizontal, 180.0f);
+    EXPECT_FLOAT_EQ(request.Clearance().enemyHorizontal, 180.0f);
+    EXPECT_FLOAT_EQ(request.Clearance().enemyHorizontalSquared, 32400.0f);
+    EXPECT_FLOAT_EQ(request.Clearance().ownVertical, 180.0f);
+}
+
+// A client's message names its buyer, its classes and its spawn point; the host trusts none of
+// them beyond what it can check.
+TEST_F(SupportPurchaseTest, TheHostBuysForTheSendersSlotAndDropsWhatItCannotCheck) {
+    world().session.SetMode(MMultiPlayer::kModeHost);
+    world().SetGameMode(0, true);
+    std::unique_ptr<MNetworkPeer> peer = MNetworkPeer::Create();
+    std::unique_ptr<MNetworkPeer> otherPeer = MNetworkPeer::Create();
+    std::unique_ptr<MNetworkPeer> strangerPeer = MNetworkPeer::Create();
+    world().players[2]->peer = peer.get();
+    world().players[5]->peer = otherPeer.get();
+
+    // Slot 2's client buys "for slot 1": the host books it for slot 2.
+    auto forOther = Message(1, {kDestroyer}, {}, {});
+    forOther->sender = peer.get();
+    ASSERT_TRUE(support->ReceiveSpawnFromRes(*forOther));
+    EXPECT_EQ(Last()->Player(), 2);
+    EXPECT_EQ(Int(Last()->Members()[0], "OwnerPlayer"), 2);
+    EXPECT_FLOAT_EQ(support->GetQueuedResource(1), 0.0f);
+    EXPECT_FLOAT_EQ(support->GetQueuedResource(2), 100.0f);
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<MSpawnFromResMsg> message;
+        MNetworkPeer* sender;
+    };
+    Case cases[] = {
+        {"no sender", Message(2, {kDestroyer}, {}, {}), nullptr},
+        {"a peer that holds no slot", Message(2, {kDestroyer}, {}, {}), strangerPeer.get()},
+        {"a class id that names no class", Message(2, {kDestroyer, 999}, {}, {}), peer.get()},
+        {"a plane without its wing count", Message(2, {kFighter}, {1}, {}), peer.get()},
+        {"a spawn point that names nothing", Message(2, {kDestroyer}, {}, {}), peer.get()},
+        {"no classes", Message(2, {}, {}, {}), peer.get()},
+    };
+    cases[4].message->second = 4000;
+    for (Case& c : cases) {
+        c.message->sender = c.sender;
+        EXPECT_FALSE(support->ReceiveSpawnFromRes(*c.message)) << c.what;
+        EXPECT_EQ(support->Queue().size(), 1u) << c.what;
+    }
+    // A slot outside 0..7, as the 5-bit field can carry it, buys nothing: with points to count,
+    // and in the duel, where only the slots 0 to 7 are checked for units in play.
+    for (const int32_t gameMode : {0, 4}) {
+        world().SetGameMode(gameMode, true);
+        for (const int32_t slot : {-16, -1, 8, 15}) {
+            auto message = Message(slot, {kDestroyer}, {}, {});
+            EXPECT_FALSE(support->HandleSpawnFromRes(*message, cString(), slot)) << slot << " in " << gameMode;
+        }
+    }
+    EXPECT_EQ(support->Queue().size(), 1u);
+    world().players[2]->peer = nullptr;
+    world().players[5]->peer = nullptr;
+}
+
+TEST_F(SupportPurchaseTest, AClientKeepsTheHostsCopyUntilTheNoticeThatItSpawned) {
+    world().session.SetMode(MMultiPlayer::kModeClient);
+    // The host's copy: equipment for the first member only; the second stays unset.
+    auto copy = Message(3, {kFighter, kBomber}, {2}, {3, 3});
+    copy->word = 77;
+    ASSERT_TRUE(support->HandleSpawnFromRes(*copy, cString(), -1));
+    ASSERT_EQ(support->Queue().size(), 1u);
+    const MSpawnRequest& request = *Last();
+    EXPECT_EQ(request.Id(), 77u);
+    EXPECT_EQ(Int(request.Members()[0], "Equipment"), 2);
+    EXPECT_FALSE(PropRead::Has(request.Members()[1].Properties(), "Equipment"));
+    // Only the defaults besides: the owner stays nobody's, no wing count or usage is set.
+    EXPECT_EQ(Int(request.Members()[0], "OwnerPlayer"), 9);
+    EXPECT_FALSE(PropRead::Has(request.Members()[0].Properties(), "WingCount"));
+    EXPECT_FALSE(PropRead::Has(request.Members()[0].Properties(), "ResourceUsage"));
+    // The notice of another request leaves it; its own removes it.
+    auto other = Message(3, {}, {}, {});
+    other->word = 78;
+    support->HandleSpawnFromRes(*other, cString(), -1);
+    EXPECT_EQ(support->Queue().size(), 1u);
+    auto notice = Message(3, {}, {}, {});
+    notice->word = 77;
+    support->HandleSpawnFromRes(*notice, cString(), -1);
+    EXPECT_TRUE(support->Queue().empty());
+}
+
+// Banning the support manager in a duel sends a unit to every player in play who has none and
+// none coming: the first class the first spawn point of his party offers him.
+TEST_F(SupportPurchaseTest, ABanInADuelSuppliesOnlyThePlayersWithNothing) {
+    auto* point = static_cast<SpawnPoint*>(base);
+    point->party = 0;
+    point->alliedStocks = {{kDestroyer, 2, 3}, {kFighter, 1, 3}};
+    point->japanStocks = {{kFighter, 1, 3}};
+    // Slots 0, 1 and 3 of party 0 have a purchase pending; slot 2 has nothing. Party 1 has no base.
+    for (const int32_t slot : {0, 1, 3}) {
+        SpawnRequestRecord record;
+        record.members.emplace_back(0, static_cast<MVehicleClass*>(nullptr));
+        record.members.back().Properties().SetInt("OwnerPlayer", slot);
+        record.members.back().Properties().SetFloat("ResourceUsage", 10.0f);
+        support->AddRequest(std::move(record));
+    }
+    const size_t pending = support->Queue().size();
+    struct Case {
+        const char* what;
+        int32_t gameMode;
+        int32_t session;
+        bool ban;
+        size_t added;
+    };
+    const Case cases[] = {
+        {"a permit", 4, MMultiPlayer::kModeNone, false, 0},
+        {"a ban outside a duel", 0, MMultiPlayer::kModeNone, true, 0},
+        {"a ban on a client", 4, MMultiPlayer::kModeClient, true, 0},
+        {"a ban in a duel", 4, MMultiPlayer::kModeNone, true, 1},
+    };
+    for (const Case& c : cases) {
+        world().SetGameMode(c.gameMode, true);
+        world().session.SetMode(c.session);
+        // The mode hands out the slots' parties anew: slots 0 to 3 stay party 0.
+        for (int32_t slot = 0; slot < 8; ++slot)
+            world().players[static_cast<size_t>(slot)]->party = slot < 4 ? 0 : 1;
+        GetHighLvlAI()->HandleSpawnBan(c.ban);
+        EXPECT_EQ(GetHighLvlAI()->IsSpawnBanned(), c.ban) << c.what;
+        EXPECT_EQ(support->Queue().size(), pending + c.added) << c.what;
+    }
+    const MSpawnRequest& request = *Last();
+    EXPECT_EQ(request.Player(), 2);
+    ASSERT_EQ(request.Members().size(), 1u);
+    EXPECT_EQ(request.Members()[0].Class(), GetVehicleClass(kDestroyer, false));
+    EXPECT_EQ(Int(request.Members()[0], "Skill"), 3);
+    // Slot 2 now has its purchase pending: a second ban sends nobody.
+    GetHighLvlAI()->HandleSpawnBan(true);
+    EXPECT_EQ(support->Queue().size(), pending + 1);
+    GetHighLvlAI()->HandleSpawnBan(false);
+}
+
+// The ban is the host's: a ban that reaches the host came from a client and changes nothing.
+TEST_F(SupportPurchaseTest, OnlyAClientTakesABanFromTheNetwork) {
+    struct Case {
+        int32_t mode;
+        bool applied;
+    };
+    for (const Case c : {Case{MMultiPlayer::kModeNone, false}, Case{MMultiPlayer::kModeHost, false},
+                         Case{MMultiPlayer::kModeClient, true}}) {
+        world().session.SetMode(c.mode);
+        GetHighLvlAI()->HandleSpawnBan(false);
+        const MHighLvlAISpawnBannMsg ban(true);
+        EXPECT_EQ(ReceiveSpawnBan(ban), c.applied) << c.mode;
+        EXPECT_EQ(GetHighLvlAI()->IsSpawnBanned(), c.applied) << c.mode;
+    }
+    GetHighLvlAI()->HandleSpawnBan(false);
+}
+
+} // namespace
+
+namespace {
+
+// The hostile purchases above as they come off the wire, as seeds of the fuzz target FuzzMultiMsg.
+// Run by hand with --gtest_also_run_disabled_tests.
+TEST(SupportPurchaseSeeds, DISABLED_WriteHostilePurchaseSeeds) {
+    const std::filesystem::path folder = std::filesystem::path(VARDECK_SOURCE_DIR) / "tests/fuzz/corpus/FuzzMultiMsg";
+    struct Seed {
+        const char* name;
+        int32_t slot;
+        std::vector<int16_t> classes;
+        std::vector<int16_t> equipment;
+        std::vector<int16_t> wings;
+        uint32_t reference;
+    };
+    const Seed seeds[] = {
+        {"MT_SPAWN_FROM_RES_other_slot", 1, {3}, {}, {}, 40},
+        {"MT_SPAWN_FROM_RES_slot_minus16", -16, {3}, {}, {}, 40},
+        {"MT_SPAWN_FROM_RES_slot_15", 15, {3}, {}, {}, 40},
+        {"MT_SPAWN_FROM_RES_unknown_class", 2, {3, 511, -512}, {}, {}, 40},
+        {"MT_SPAWN_FROM_RES_short_lists", 2, {20, 20, 20}, {1}, {3}, 40},
+        {"MT_SPAWN_FROM_RES_no_reference", 2, {3}, {}, {}, 8191},
+    };
+    for (const Seed& seed : seeds) {
+        MSpawnFromResMsg message;
+        message.first = seed.slot;
+        message.second = seed.reference;
+        message.third = -1;
+        message.listA = seed.classes;
+        message.listB = seed.equipment;
+        message.listC = seed.wings;
+        std::vector<uint8_t> bytes(256, 0);
+        int32_t used = 0;
+        {
+            cBitWriter writer(bytes.data(), static_cast<int32_t>(bytes.size()));
+            message.Write(writer);
+            used = writer.GetBytesUsed();
+        }
+        // The seed reads back as the message it was written from.
+        cBitReader reader(bytes.data(), used);
+        std::unique_ptr<MMultiMsg> read = CreateMultiMsg(reader);
+        auto* back = dynamic_cast<MSpawnFromResMsg*>(read.get());
+        ASSERT_NE(back, nullptr) << seed.name;
+        EXPECT_EQ(back->first, seed.slot) << seed.name;
+        EXPECT_EQ(back->listA, seed.classes) << seed.name;
+        std::ofstream(folder / seed.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(used));
+    }
+}
+
+} // namespace
