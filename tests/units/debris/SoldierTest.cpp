@@ -59,6 +59,9 @@ TEST_F(SoldierTest, AFigureAdvancesByDistanceOverItsLoopLength) {
     MoveBy(*soldier, 40.0f);
     soldier->AdvanceAnimation(0.1f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 3.0f - 0.001f);
+    // Forced, the same animation starts over.
+    soldier->PlayGroup("Run", 2, 3.0f, false, true);
+    EXPECT_FLOAT_EQ(soldier->AnimTime(), 0.0f);
 
     // An animation without a loop length runs with the clock, and a looping one wraps.
     soldier->PlayGroup("idle", 1, 1.0f, true, false);
