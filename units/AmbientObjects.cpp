@@ -7,6 +7,7 @@
 #include "units/BuoyClass.h"
 #include "units/VehicleModel.h"
 #include "units/VehicleModelClass.h"
+#include "units/classes/VehicleClass.h"
 #include "world/entity/HitRecord.h"
 
 SBuoy::SBuoy(MBuoyClass* buoyClass) : MSceneObject(buoyClass) {
@@ -27,9 +28,10 @@ void SVehicleModel::Activate() {
 }
 
 bool SVehicleModel::HandleHit(HitRecord& hit) {
-    // Minimal: vehicle classes carry no armour value yet, so the whole margin counts.
-    constexpr float kArmour = 0.0f;
-    AddDamage(hit.parts.empty() ? hit.GetDamageMargin(kArmour) : hit.GetMaxPartDamage(kArmour));
+    MVehicleModelClass* modelClass = static_cast<MVehicleModelClass*>(classRecord);
+    const MVehicleClass* vehicle = modelClass ? modelClass->VehicleClass() : nullptr;
+    const float armour = vehicle ? vehicle->Armour() : 0.0f;
+    AddDamage(hit.parts.empty() ? hit.GetDamageMargin(armour) : hit.GetMaxPartDamage(armour));
     return true;
 }
 

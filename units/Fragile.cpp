@@ -12,7 +12,9 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/NetEntMsg.h"
+#include "scene/3dNode.h"
 #include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValue.h"
@@ -21,6 +23,7 @@
 #include "units/BulletClass.h"
 #include "units/FragileClass.h"
 #include "units/PlayerUnit.h"
+#include "units/debris/SoldierClass.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -77,6 +80,7 @@ MFragile::MFragile(bool lowRange, int32_t wantedId)
 }
 
 MFragile::~MFragile() {
+    DeleteOwnCrewFigures();
     // The base's destructor reaches only its own list.
     if (inDamageableLists && world) LeaveWorldList();
     // The part tells the observers of the removal while the entity's fields still hold.
@@ -262,24 +266,58 @@ void MFragile::Load() {
 }
 
 void MFragile::CreateCrewFigures() {
-    crewFigureCount = 0;
+    DeleteOwnCrewFigures();
     if (!fragileClass || IsType(EntityType::kSubmarine)) return;
     if (parent && parent->IsType(EntityType::kSubmarine)) return;
-    crewFigureCount = static_cast<int32_t>(fragileClass->CrewFigures().size());
+    c3dNode* unitRoot = model && model->Resource() ? model->Resource()->GetRootNode() : nullptr;
+    if (!unitRoot) return;
+    for (const auto& [number, figure] : fragileClass->CrewFigures()) {
+        // A figure whose soldier class names no readable model has nothing to show.
+        cSceneGeometryResource* mesh = MSoldierClass::Get(figure.soldierClass)->Mesh();
+        if (!mesh) continue;
+        sCrewFigure crew;
+        crew.instance.Attach(mesh->BuildInstance(0, 1.0f));
+        if (!crew.instance || !crew.instance->GetRootNode()) continue;
+        crew.root = cRefPtr<c3dNode>(crew.instance->GetRootNode());
+        crew.root->SetParent(unitRoot);
+        crew.root->SetLocalMatrix(figure.localMatrix);
+        crewNodes.push_back(std::move(crew));
+    }
+}
+
+c3dNode* MFragile::CrewFigureNode(int32_t index) const {
+    if (index < 0 || index >= CrewFigureCount()) return nullptr;
+    return crewNodes[static_cast<size_t>(index)].root.Get();
 }
 
 void MFragile::ShowCrewFigures(bool show) {
+    for (const sCrewFigure& crew : crewNodes)
+        if (!crew.root->IsReleased()) crew.root->SetDissolve(show ? 1.0f : 0.0f, false);
     for (SEntity* child = firstChild; child; child = child->nextSibling)
         if (auto* fragile = dynamic_cast<MFragile*>(child)) fragile->ShowCrewFigures(show);
 }
 
 void MFragile::DeleteCrewFigures() {
-    crewFigureCount = 0;
+    DeleteOwnCrewFigures();
     for (SEntity* child = firstChild; child; child = child->nextSibling)
         if (auto* fragile = dynamic_cast<MFragile*>(child)) fragile->DeleteCrewFigures();
 }
 
+void MFragile::DeleteOwnCrewFigures() {
+    // A figure whose unit tree was released already went with it; the reference held its node.
+    for (sCrewFigure& crew : crewNodes)
+        if (!crew.root->IsReleased()) crew.root->Detach();
+    crewNodes.clear();
+}
+
+void MFragile::OnDeactivated(bool viaParent) {
+    ShowCrewFigures(false);
+    SGameEntity::OnDeactivated(viaParent);
+}
+
 void MFragile::SetEntityModel(std::unique_ptr<MEntityModel> newModel) {
+    // The crew figures hang under the model's root: they go before it does.
+    if (newModel.get() != model.get()) DeleteOwnCrewFigures();
     model = std::move(newModel);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// Minimal: the crew figures are counted, not built (there are no soldier classes yet).
-//
 // The entity layer that owns hit points: every unit and every weapon mount derives from it. Damage
 // is decided on the host (and in single play); the host sends the hit-point fraction as one byte
 // whenever it changes, and clients apply it.
+#include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "world/entity/GameEntity.h"
 
@@ -13,6 +12,8 @@
 
 class MEntityModel;
 class MFragileClass;
+class c3dNode;
+class cSceneGeometryInstance;
 class MNetEntity;
 class MNetEntMsg;
 class PlayerRecord;
@@ -136,10 +137,16 @@ public:
     virtual void SpawnAmbientItem(const cVector3& position, const cVector3& velocity, int32_t item);
     // A fake explosion passed on the way down: its ambient item and its effect at the position.
     virtual void FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position);
-    // The crew figures' nodes shown or hidden, here and in every damageable child.
+    // The crew figures' nodes shown or hidden (their own opacity, not their subtrees'), here and in
+    // every damageable child.
     void ShowCrewFigures(bool show);
+    // Takes the crew figures out of the model and deletes them, here and in every damageable child.
     void DeleteCrewFigures();
-    int32_t CrewFigureCount() const { return crewFigureCount; }
+    int32_t CrewFigureCount() const { return static_cast<int32_t>(crewNodes.size()); }
+    // The root node of crew figure i (in the class's key order), or null.
+    c3dNode* CrewFigureNode(int32_t index) const;
+    // Deactivation hides the crew figures.
+    void OnDeactivated(bool viaParent) override;
     // Ambient items this entity set off.
     int32_t spawnedAmbientItems = 0;
 
@@ -172,7 +179,8 @@ public:
     bool alwaysVisible = false;
 
 protected:
-    // The third phase's part: the class's crew figures, unless this or the parent is a submarine.
+    // The third phase's part: an instance of each crew figure's soldier model under the model's
+    // root at the figure's frame, unless this or the parent is a submarine or there is no model.
     void CreateCrewFigures();
 
 private:
@@ -180,7 +188,14 @@ private:
     bool inDamageableLists = false;
     const MFragileClass* fragileClass = nullptr;
     std::vector<const MFragileSection*> sectionPtrs;
-    int32_t crewFigureCount = 0;
+    // One crew figure: its model instance and a reference to its root node, which keeps the node
+    // readable when the unit's tree goes first.
+    struct sCrewFigure {
+        cRefPtr<cSceneGeometryInstance> instance;
+        cRefPtr<c3dNode> root;
+    };
+    void DeleteOwnCrewFigures();
+    std::vector<sCrewFigure> crewNodes;
     cString lastAnimation;
     std::unique_ptr<MEntityModel> model;
     int32_t hullNumber = 0;

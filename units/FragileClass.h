@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: a crew figure keeps its soldier class's name (there are no soldier classes yet).
-//
 // The class object of every damageable kind (unit classes, weapon-mount classes): the part of a
 // class entry that all of them share, and the class's model once it is prepared. Built from one
 // entry of a script class table; reference counted, the count starting at 1.
@@ -51,7 +49,9 @@ struct MFakeExplosionEffect {
     int32_t effectId = 0;
 };
 
-// One crew figure of a class: where it stands on the model and what it is.
+// One crew figure of a class: where it stands on the model and what it is. The soldier class goes
+// by its name: its record is fetched when a unit makes the figure, so that the class registries can
+// be cleared between missions while unit classes stay.
 struct MCrewFigureDef {
     // Identity until the model's "emberke" object of the figure's number sets it.
     cMatrix4 localMatrix;

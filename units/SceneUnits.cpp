@@ -1,9 +1,11 @@
 #include "units/SceneUnits.h"
 
 #include "script/proptree/PropTree.h"
+#include "units/AnimClass.h"
 #include "units/Bullet.h"
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
+#include "units/BuoyClass.h"
 #include "units/ClassRegistries.h"
 #include "units/CloudClass.h"
 #include "units/LandConvoy.h"
@@ -95,6 +97,40 @@ SEntity* CreateWreck(int32_t, const char* name, SEntity* parent, const cMatrix4&
     WorldParams::PlaceEntity(entity, properties, parent, frame);
     entity->SetName(name);
     return entity;
+}
+
+// A decoration of the class the text property names ("BuoyType" for buoys, "AnimType" for animated
+// props) from its kind's class table; none without the text or a class that makes nothing.
+template <MSceneObjectClass* (*GetClass)(const cString&)>
+SEntity* CreateDecoration(const char* classKey, const char* name, SEntity* parent, const cMatrix4& frame,
+                          CPropTree& properties) {
+    if (!GetSceneLoader()->World()) return nullptr;
+    const CPropValue* type = properties.Find(classKey);
+    if (!type || (type->Type() != kPropString && type->Type() != kPropEnum)) return nullptr;
+    cString className;
+    type->GetText(className);
+    SEntity* entity = GetClass(className)->CreateEntity();
+    if (!entity) return nullptr;
+    WorldParams::PlaceEntity(entity, properties, parent, frame);
+    entity->SetName(name);
+    return entity;
+}
+
+MSceneObjectClass* BuoyClassOf(const cString& name) {
+    return GetBuoyClass(name);
+}
+
+MSceneObjectClass* AnimClassOf(const cString& name) {
+    return GetAnimClass(name);
+}
+
+SEntity* CreateBuoy(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties, int32_t) {
+    return CreateDecoration<BuoyClassOf>("BuoyType", name, parent, frame, properties);
+}
+
+SEntity* CreateAnimObject(int32_t, const char* name, SEntity* parent, const cMatrix4& frame, CPropTree& properties,
+                          int32_t) {
+    return CreateDecoration<AnimClassOf>("AnimType", name, parent, frame, properties);
 }
 
 // A land fort; with the scene's "Stationary" set, the fort class's stationary object instead.
@@ -225,6 +261,8 @@ void cSceneUnits::RegisterEntityTypes(MSceneLoader& loader) {
     loader.RegisterEntityType("WaterMine", 52, CreateWaterMine, nullptr);
     loader.RegisterEntityType("Stationary", 54, CreateStationary, nullptr);
     loader.RegisterEntityType("Wreck", 59, CreateWreck, nullptr);
+    loader.RegisterEntityType("Buoy", 60, CreateBuoy, nullptr);
+    loader.RegisterEntityType("AnimObject", 62, CreateAnimObject, nullptr);
     loader.RegisterEntityType("LandConvoy", 26, CreateLandConvoy, PrecacheConvoyTypes);
     loader.RegisterEntityType("LandFort", 27, CreateLandFort, nullptr);
     loader.RegisterEntityType("CommandBuilding", 28, CreateGeneratedUnit, nullptr);

@@ -101,6 +101,9 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_NE(run.errors.find(" entities ", counts), std::string::npos) << run.errors;
     // Among them the wreck on the island's shore, which burns for its three seconds and then smokes.
     EXPECT_NE(run.errors.find(" Wreck 1 ", counts), std::string::npos) << run.errors;
+    // And the harbour's buoy and flag.
+    EXPECT_NE(run.errors.find(" Buoy 1 ", counts), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(" AnimObject 1 ", counts), std::string::npos) << run.errors;
     const size_t burning = run.errors.find("MWreck ShoreWreck: burning\n");
     EXPECT_NE(burning, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("MWreck ShoreWreck: smoking\n", burning == std::string::npos ? 0 : burning),

@@ -4,7 +4,9 @@
 #include "core/math/PlaneSet.h"
 #include "core/random/RandomThreads.h"
 #include "environment/EffectDef.h"
+#include "scene/3dNode.h"
 #include "scene/resources/Aux.h"
+#include "support/DemoDataMount.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/AnimObject.h"
@@ -12,6 +14,9 @@
 #include "units/ClassRegistries.h"
 #include "units/SceneObjectClass.h"
 #include "units/VehicleModel.h"
+#include "units/VehicleModelClass.h"
+#include "units/classes/VehicleClass.h"
+#include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,18 @@
 #include <numbers>
 
 namespace {
+
+// An entity of one type code that shows the given node as its model.
+class cNodeHolder : public SEntity {
+public:
+    cNodeHolder(int32_t code, c3dNode* node) : code(code), node(node) {}
+    bool IsType(int32_t asked) const override { return asked == code || SEntity::IsType(asked); }
+    c3dNode* GetSceneNode() override { return node; }
+
+private:
+    int32_t code;
+    c3dNode* node;
+};
 
 class SceneObjectTest : public ::testing::Test {
 protected:
@@ -226,4 +243,76 @@ TEST_F(SceneObjectTest, VehicleModelsGoOnTheHitThatReachesOneHundred) {
     std::unique_ptr<SEntity> buoy(GetBuoyClass("Red")->CreateEntity());
     EXPECT_TRUE(buoy->IsType(0) && buoy->IsType(55) && buoy->IsType(60));
     EXPECT_FALSE(buoy->IsType(56));
+}
+
+TEST_F(SceneObjectTest, TheModelHangsUnderTheLandscapeOrTheNearestUnitModelAbove) {
+    std::unique_ptr<cFileSystemX86> files(MountDemoData({}));
+    ASSERT_TRUE(script.Run("BuoyClass.Harbour = {Mesh = 'decoration/buoy_red.mmod'}"));
+    ASSERT_NE(GetBuoyClass("Harbour")->Mesh(), nullptr);
+    cRefPtr<c3dNode> ground, hull, mount;
+    ground.Attach(new c3dNode(cString("ground")));
+    hull.Attach(new c3dNode(cString("hull")));
+    mount.Attach(new c3dNode(cString("mount")));
+    cNodeHolder landscape(EntityType::kLandscape, ground.Get());
+    cNodeHolder ship(EntityType::kFragile, hull.Get());
+    cNodeHolder crane(EntityType::kFragile, nullptr);
+    cNodeHolder gun(32, mount.Get());
+    cNodeHolder bare(EntityType::kFragile, nullptr);
+    crane.parent = &ship;
+    bare.parent = &gun;
+
+    struct Case {
+        const char* what;
+        SEntity* parent;
+        c3dNode* expected;
+    };
+    const Case cases[] = {
+        {"a landscape's own node", &landscape, ground.Get()},
+        {"a unit without a model climbs to the unit above", &crane, hull.Get()},
+        {"a unit's model", &ship, hull.Get()},
+        // The climb stops at a unit whose parent is no unit: the main scene (none here).
+        {"no unit with a model", &bare, nullptr},
+        {"a parent of another kind", &gun, nullptr},
+        {"no parent", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MSceneObject> buoy(static_cast<MSceneObject*>(GetBuoyClass("Harbour")->CreateEntity()));
+        buoy->parent = c.parent;
+        buoy->localMatrix.SetTranslation({1, 2, 3});
+        buoy->CreateModel();
+        c3dNode* root = buoy->GetSceneNode();
+        ASSERT_NE(root, nullptr) << c.what;
+        EXPECT_EQ(root->GetParent(), c.expected) << c.what;
+        EXPECT_EQ(root->GetLocalMatrix().Translation(), (cVector3{1, 2, 3})) << c.what;
+        // The model goes with the object.
+        buoy.reset();
+        if (c.expected) EXPECT_EQ(c.expected->GetChildCount(), 0) << c.what;
+    }
+}
+
+TEST_F(SceneObjectTest, VehicleModelHitsCountTheirMarginOverTheClassArmour) {
+    ASSERT_TRUE(script.Run("Lorry = {Armour = 25}"));
+    MVehicleClass lorry(4, "Lorry");
+    lorry.LoadClass(script.Context().Globals().Field("Lorry"));
+    std::unique_ptr<SEntity> made(lorry.GetVehicleModelClass()->CreateEntity());
+    auto* model = static_cast<SVehicleModel*>(made.get());
+    model->Activate();
+    HitRecord hit;
+    // A direct hit: its damage less the armour.
+    hit.damage = 65.0f;
+    EXPECT_TRUE(model->HandleHit(hit));
+    EXPECT_FLOAT_EQ(model->Damage(), 40.0f);
+    // The armour above the damage: the margin is negative and counts nothing.
+    hit.damage = 20.0f;
+    EXPECT_TRUE(model->HandleHit(hit));
+    EXPECT_FLOAT_EQ(model->Damage(), 40.0f);
+    // An area hit counts the part that takes most: (0.5 x 90 - 25) at half the range.
+    HitRecord blast;
+    blast.centre = {0, 0, 0};
+    blast.range = 10.0f;
+    blast.areaDamage = 90.0f;
+    blast.parts = {HitPart{0, 0, 0, 9.0f}, HitPart{0, 0, 0, 5.0f}};
+    EXPECT_TRUE(model->HandleHit(blast));
+    EXPECT_FLOAT_EQ(model->Damage(), 60.0f);
+    ClearVehicleModelClasses();
 }

@@ -406,6 +406,10 @@ std::vector<uint8_t> BuildDestroyer() {
     PointList(w, "orrhullam", 1, {{3, 0.5f, 48}, {3, 1.5f, 48}, {4, 0.5f, 40}});
     PointList(w, "orrhullam", 2, {{-3, 0.5f, 48}, {-3, 1.5f, 48}, {-4, 0.5f, 40}});
     PointList(w, "shipcenter", 0, {{0, 0.5f, 0}});
+    // The two crew figures' frames on deck (position, a point to its right, a point ahead): one by
+    // the forward gun, one on the quarterdeck, both facing the bow.
+    PointList(w, "emberke", 1, {{2.5f, 5, 30}, {3.5f, 5, 30}, {2.5f, 5, 31}});
+    PointList(w, "emberke", 2, {{-2.5f, 5, -35}, {-1.5f, 5, -35}, {-2.5f, 5, -34}});
     w.End();
     // A section's nodes carry "fizika_NN" in their names: "ep_" the intact part, "roncs_" its wreck
     // (hidden until the section blows up), the others the loose parts it throws. Each section
@@ -461,6 +465,74 @@ static std::vector<uint8_t> BuildFloatingDebris(const char* name, const std::vec
     return BuildDecoration(name, boxes, colours, {});
 }
 
+// A soldier figure, "soldiers/sailor.mmod", 1.8 m tall with its feet at the origin and facing +z:
+// the body (torso, head and rifle) with the legs hung from the hip, the rifle's muzzle as its "fire"
+// point. Its animation groups: "idle" (breathing, 2 s), "run" (a bob and the legs' swing, 1 s, two
+// strides), "fire" (the recoil, 0.4 s) and "die" (falling backwards, 1 s).
+static std::vector<uint8_t> BuildSoldierFigure() {
+    enum : int32_t { kBody, kBodyAnim, kLegs, kLegsAnim };
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, 1.25f, 0}, {0.22f, 0.35f, 0.14f});
+                           s.Box({0, 1.7f, 0}, {0.11f, 0.11f, 0.11f});
+                           s.Box({0.25f, 1.35f, 0.35f}, {0.03f, 0.03f, 0.45f});
+                       },
+                       kChecker, Colours(0.25f, 0.3f, 0.45f)));
+    w.Animation({{"idle", {{"Position.Y", 1, 1, {{3, 0.0f, 0.0f}, {3, 0.015f, 1.0f}, {3, 0.0f, 2.0f}}}}},
+                 {"run",
+                  {{"Position.Y",
+                    1,
+                    1,
+                    {{3, 0.0f, 0.0f}, {3, 0.05f, 0.25f}, {3, 0.0f, 0.5f}, {3, 0.05f, 0.75f}, {3, 0.0f, 1.0f}}}}},
+                 {"fire", {{"Position.Z", 1, 1, {{3, 0.0f, 0.0f}, {3, -0.05f, 0.1f}, {3, 0.0f, 0.4f}}}}},
+                 {"die", {{"Rotation.P", 1, 1, {{3, 0.0f, 0.0f}, {3, -1.5707964f, 1.0f}}}}}});
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0, -0.45f, 0}, {0.18f, 0.45f, 0.1f});
+                       },
+                       kChecker, Colours(0.2f, 0.2f, 0.25f)));
+    w.Animation(
+        {{"run", {{"Rotation.P", 1, 1, {{3, 0.0f, 0.0f}, {3, 0.5f, 0.25f}, {3, -0.5f, 0.75f}, {3, 0.0f, 1.0f}}}}}});
+    PointList(w, "fire", 0, {{0.25f, 1.35f, 0.8f}});
+    w.End();
+    w.Hierarchy({{-1, "sailor", {}, {}, 0, {}},
+                 {0, "sailor_body", {}, {kBody, kBodyAnim}, 0, {}},
+                 {1, "sailor_legs", At(0, 0.9f, 0), {kLegs, kLegsAnim}, 0, {}}});
+    w.BoundingBox({-0.25f, 0, -0.15f}, {0.3f, 1.85f, 0.8f});
+    return Finish(sink, w);
+}
+
+// The harbour's flag, "decoration/harbour_flag.mmod": a 7 m pole and its flag, which waves about
+// the pole in its one animation group ("wave", 2 s).
+static std::vector<uint8_t> BuildHarbourFlag() {
+    enum : int32_t { kPole, kFlag, kWave };
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 1);
+    w.Begin("Resource");
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Cylinder({0, 0, 0}, 0.08f, 7, 8);
+                       },
+                       kChecker, Colours(0.85f, 0.85f, 0.8f)));
+    w.Mesh("Mesh", ShapeMesh(
+                       [](sShapeBuilder& s) {
+                           s.Box({0.9f, 0, 0}, {0.9f, 0.5f, 0.02f});
+                       },
+                       kChecker, Colours(0.2f, 0.35f, 0.8f)));
+    w.Animation({{"wave", {{"Rotation.H", 1, 1, {{3, 0.0f, 0.0f}, {3, 0.35f, 1.0f}, {3, 0.0f, 2.0f}}}}}});
+    w.End();
+    w.Hierarchy({{-1, "harbour_flag", {}, {}, 0, {}},
+                 {0, "harbour_flag_pole", {}, {kPole}, 0, {}},
+                 {0, "harbour_flag_cloth", At(0, 6.4f, 0), {kFlag, kWave}, 0, {}}});
+    w.BoundingBox({-0.1f, 0, -0.1f}, {1.8f, 7, 0.1f});
+    return Finish(sink, w);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels() {
     const auto burnt = Colours(0.16f, 0.14f, 0.12f);
     const auto red = Colours(0.8f, 0.15f, 0.1f);
@@ -486,6 +558,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels(
         {"debris/ship_plank.mmod", BuildDecoration("ship_plank", {{{0, 0, 0}, {0.15f, 0.05f, 1.6f}}}, grey, {})});
     files.push_back(
         {"debris/plane_wing.mmod", BuildDecoration("plane_wing", {{{0, 0, 0}, {2.4f, 0.08f, 0.8f}}}, olive, {})});
+    files.push_back({"soldiers/sailor.mmod", BuildSoldierFigure()});
+    files.push_back({"decoration/harbour_flag.mmod", BuildHarbourFlag()});
     return files;
 }
 

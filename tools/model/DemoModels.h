@@ -50,8 +50,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildFloatingDebrisMod
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels();
 // The decoration's models, as (path below the data folder, bytes): the wreck
 // "wrecks/shore_wreck.mmod" with its "fire" points, the buoy "decoration/buoy_red.mmod", the ship
-// part "debris/ship_plank.mmod", the plane part "debris/plane_wing.mmod" and the lorry's wreck
-// "wrecks/truck_wreck.mmod".
+// part "debris/ship_plank.mmod", the plane part "debris/plane_wing.mmod", the lorry's wreck
+// "wrecks/truck_wreck.mmod", the soldier figure "soldiers/sailor.mmod" (groups "idle", "run", "fire",
+// "die" and a "fire" point) and the harbour's waving flag "decoration/harbour_flag.mmod".
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels();
 // The demo fighter "units/fighter/fighter.mmod": fuselage, folding wings with ailerons, tail
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group

@@ -7,6 +7,7 @@
 #include "script/ClassTableRelease.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptValue.h"
+#include "units/SoldierGlobals.h"
 #include "units/debris/SoldierClass.h"
 
 #include <algorithm>
@@ -51,6 +52,13 @@ void MSoldier::Activate() {
     currentAnim = -1;
     hasLoopLengths = soldierClass && soldierClass->HasLoopLengths();
     MSceneObject::Activate();
+    // Beyond the tuning's shadow distance the figure casts none. The figure's meshes hang under the
+    // root, so the first child carries the distance when there is one.
+    const MSoldierGlobals* globals = GetSoldierGlobals();
+    c3dNode* root = GetSceneNode();
+    if (!globals || !root) return;
+    c3dNode* caster = root->GetFirstChild() ? root->GetFirstChild() : root;
+    caster->SetShadowDistance(globals->shadowClipDistance);
 }
 
 void MSoldier::PlayAnim(const cString& name, bool loop, bool force) {

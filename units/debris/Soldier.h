@@ -15,7 +15,8 @@ public:
     explicit MSoldier(MSoldierClass* soldierClass);
 
     bool IsType(int32_t code) const override { return code == kTypeCode || MSceneObject::IsType(code); }
-    // The scene object's activation with the animation state reset.
+    // The scene object's activation with the animation state reset, then the tuning's shadow clip
+    // distance on the model.
     void Activate() override;
     // The animation, then the model's matrix and opacity.
     void UpdateFrame(float frameTime) override {

@@ -82,6 +82,12 @@ void SEntity::SetLocalMatrix(const cMatrix4& matrix) {
     InvalidateWorldMatrix();
 }
 
+const cVector3& SEntity::SetLocalPosition(const cVector3& point) {
+    localMatrix.SetTranslation(point);
+    InvalidateWorldMatrix();
+    return point;
+}
+
 void SEntity::AddToScene(SEntity* newParent, WorldOperator* newWorld, const cMatrix4& local) {
     if (inWorld) return;
     // An entity placed under itself or one of its descendants would make the hierarchy a cycle.

@@ -167,6 +167,9 @@ public:
     virtual void OnMarkedForDeletion() {}
     // Copies the local matrix and marks the cached matrices of the entity and its subtree stale.
     virtual void SetLocalMatrix(const cMatrix4& matrix);
+    // Writes the point into the local matrix's translation row and marks the cached matrices of the
+    // entity and its subtree stale; returns the point.
+    virtual const cVector3& SetLocalPosition(const cVector3& point);
     virtual bool QueryA() { return false; }
     virtual void GetReferenceMatrixA(cMatrix4& out) { out.SetIdentity(); }
     virtual void GetReferenceMatrixB(cMatrix4& out) { out.SetIdentity(); }

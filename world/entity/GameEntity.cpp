@@ -135,11 +135,6 @@ void SGameEntity::Save(cPropertySink& visitor) const {
     visitor.EndTable();
 }
 
-void SGameEntity::SetLocalPosition(const cVector3& point) {
-    localMatrix.SetTranslation(point);
-    InvalidateWorldMatrix();
-}
-
 void SGameEntity::SetLocalHeading(float angle) {
     const cVector3 position = localMatrix.Translation();
     MatrixRotationY(localMatrix, -angle);

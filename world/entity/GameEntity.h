@@ -51,8 +51,6 @@ public:
 
     // --- Operations appended to SEntity's, in slot order ---
     virtual void* GetCommandObject() { return nullptr; }
-    // Writes the local position and marks the cached matrices of the subtree stale.
-    virtual void SetLocalPosition(const cVector3& point);
     // A rotation about the vertical axis by minus the angle, keeping the position; the cached
     // matrices are left as they are.
     virtual void SetLocalHeading(float angle);

@@ -1,7 +1,13 @@
 // Soldier figures advance their animation by the ground they cover, or by the clock.
 #include "units/debris/Soldier.h"
+#include "files/FileSystemX86.h"
+#include "scene/3dNode.h"
+#include "scene/ResourceManager.h"
+#include "scene/resources/AnimationResource.h"
+#include "support/DemoDataMount.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/SoldierGlobals.h"
 #include "units/debris/SoldierClass.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +59,9 @@ TEST_F(SoldierTest, AFigureAdvancesByDistanceOverItsLoopLength) {
     MoveBy(*soldier, 40.0f);
     soldier->AdvanceAnimation(0.1f);
     EXPECT_FLOAT_EQ(soldier->AnimTime(), 3.0f - 0.001f);
+    // Forced, the same animation starts over.
+    soldier->PlayGroup("Run", 2, 3.0f, false, true);
+    EXPECT_FLOAT_EQ(soldier->AnimTime(), 0.0f);
 
     // An animation without a loop length runs with the clock, and a looping one wraps.
     soldier->PlayGroup("idle", 1, 1.0f, true, false);
@@ -84,4 +93,45 @@ TEST_F(SoldierTest, ZeroLengthsAndMissingGroupsLeaveTheTimeAlone) {
     EXPECT_EQ(sentry->CurrentAnim(), -1);
     sentry->AdvanceAnimation(0.5f);
     EXPECT_FLOAT_EQ(sentry->AnimTime(), 0.0f);
+}
+
+TEST_F(SoldierTest, TheShippedFigurePlaysItsGroupsAndCutsItsShadowAtTheTuningDistance) {
+    std::unique_ptr<cFileSystemX86> files(MountDemoData({}));
+    // As the application's start-up does.
+    GetResourceManager()->RegisterFactory(GetAnimationResourceFactory());
+    ASSERT_TRUE(script.Run("SoldierClass.Sailor = {Mesh = 'soldiers/sailor.mmod', LoopLengths = {run = 3.2}}"));
+    GetSoldierGlobals()->shadowClipDistance = 42.0f;
+    auto sailor = Make("Sailor");
+    c3dNode* root = sailor->GetSceneNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetFirstChild(), nullptr);
+    // The meshes below the root carry the distance; the root keeps its own.
+    EXPECT_FLOAT_EQ(root->GetFirstChild()->GetShadowDistance(), 42.0f);
+    EXPECT_NE(root->GetShadowDistance(), 42.0f);
+    EXPECT_TRUE(sailor->ClassRecord()->HasFirePoint());
+
+    // Each of the four groups plays; "run" advances by the ground: 1.6 m of 3.2 is half its loop.
+    std::vector<int32_t> seen;
+    for (const char* group : {"idle", "fire", "die", "run"}) {
+        sailor->PlayAnim(group, false, true);
+        EXPECT_GE(sailor->CurrentAnim(), 0) << group;
+        for (int32_t other : seen)
+            EXPECT_NE(sailor->CurrentAnim(), other) << group;
+        seen.push_back(sailor->CurrentAnim());
+    }
+    EXPECT_FLOAT_EQ(sailor->AnimTime(), 0.0f);
+    MoveBy(*sailor, 1.6f);
+    sailor->AdvanceAnimation(0.1f);
+    EXPECT_FLOAT_EQ(sailor->AnimTime(), 0.5f);
+    // The "die" group lasts a second: far beyond it the fall stops 0.001 short of its end.
+    sailor->PlayAnim("die", false, true);
+    sailor->AdvanceAnimation(5.0f);
+    EXPECT_FLOAT_EQ(sailor->AnimTime(), 1.0f - 0.001f);
+    // A group the model lacks, even forced, changes nothing.
+    const int32_t die = sailor->CurrentAnim();
+    sailor->PlayAnim("swim", true, true);
+    EXPECT_EQ(sailor->CurrentAnim(), die);
+    EXPECT_FALSE(sailor->Looping());
+    sailor.reset();
+    DestroySoldierGlobals();
 }

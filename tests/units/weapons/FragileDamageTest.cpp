@@ -16,6 +16,13 @@
 #include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
+#include "files/FileSystemX86.h"
+#include "scene/3dNode.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "support/DemoDataMount.h"
+#include "units/debris/SoldierClass.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +41,13 @@ public:
     // Gives the class a model of point sets without a file.
     void UseModel(cSceneGeometryResource* model) { SetRef(meshResource, model); }
     float underwaterArmour = 50.0f;
+};
+
+// A damageable entity of a chosen kind that makes its crew figures on request.
+class cCrewedEntity : public MFragile {
+public:
+    explicit cCrewedEntity(int32_t typeCode) { SetTypeCode(typeCode); }
+    void MakeCrew() { CreateCrewFigures(); }
 };
 
 class FragileDamageTest : public ::testing::Test {
@@ -362,4 +376,46 @@ TEST(FragileAttacker, HealingToWithinOnePointOfFullForgetsTheLastAttacker) {
     entity.GetNetEntity()->SetLastAttacker(9);
     entity.SetHP(entity.hp);
     EXPECT_EQ(entity.GetNetEntity()->LastAttackerId(), 9);
+}
+
+TEST_F(FragileDamageTest, CrewFiguresHangUnderTheModelAndNotOnASubmarine) {
+    std::unique_ptr<cFileSystemX86> files(MountDemoData({}));
+    MSoldierClass::ClearAll();
+    ASSERT_TRUE(script.Run("SoldierClass = {Sailor = {Mesh = 'soldiers/sailor.mmod'}}\n"
+                           "Crew = {Emberkek = {[1] = 'Sailor', [2] = 'Nobody', [3] = 'Sailor'}}"));
+    cTestClass crewed;
+    crewed.LoadClass(script.Context().Globals().Field("Crew"));
+    cRefPtr<cSceneGeometryResource> hull;
+    hull.Attach(ToResource(cString("decoration/buoy_red.mmod")));
+    ASSERT_NE(hull.Get(), nullptr);
+
+    for (const int32_t kind : {EntityType::kShip, EntityType::kSubmarine}) {
+        cCrewedEntity unit(kind);
+        unit.InitFromClass(crewed);
+        // Without a model there is nothing to hang them under.
+        unit.MakeCrew();
+        EXPECT_EQ(unit.CrewFigureCount(), 0) << kind;
+        cRefPtr<cSceneGeometryInstance> instance;
+        instance.Attach(hull->BuildInstance(0, 1.0f));
+        unit.SetEntityModel(std::make_unique<MEntityModel>(&unit, instance.Get()));
+        unit.MakeCrew();
+        if (kind == EntityType::kSubmarine) {
+            EXPECT_EQ(unit.CrewFigureCount(), 0);
+        } else {
+            // "Nobody" has no model: the two sailors remain, in key order.
+            ASSERT_EQ(unit.CrewFigureCount(), 2);
+            for (int32_t i = 0; i < 2; ++i)
+                EXPECT_EQ(unit.CrewFigureNode(i)->GetParent(), instance->GetRootNode()) << i;
+            // Made again, the figures are not doubled.
+            unit.MakeCrew();
+            EXPECT_EQ(unit.CrewFigureCount(), 2);
+        }
+        // The model going lets the figures go first; then its own tree goes, as a unit's does.
+        const cRefPtr<c3dNode> first(unit.CrewFigureNode(0));
+        unit.SetEntityModel(nullptr);
+        EXPECT_EQ(unit.CrewFigureCount(), 0);
+        if (first) EXPECT_TRUE(first->IsReleased());
+        instance->GetRootNode()->Detach();
+    }
+    MSoldierClass::ClearAll();
 }

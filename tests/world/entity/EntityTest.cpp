@@ -247,6 +247,20 @@ TEST(Entity, WorldMatricesFollowTheHierarchyLazily) {
     turn.SetTranslation({20, 0, 0});
     root->SetLocalMatrix(turn);
     EXPECT_NEAR(child->GetWorldPosition().x, wanted.m[3][0] + 10.0f, 1e-4f);
+
+    // A new position keeps the root's turn and moves the cached child too; the point comes back.
+    const cVector3 childBefore = child->GetWorldPosition();
+    const cVector3 moved{20, 5, -7};
+    EXPECT_EQ(&root->SetLocalPosition(moved), &moved);
+    EXPECT_EQ(root->GetWorldPosition(), moved);
+    EXPECT_NEAR(root->GetWorldMatrix().m[0][2], turn.m[0][2], 1e-6f);
+    EXPECT_NEAR(child->GetWorldPosition().y, childBefore.y + 5.0f, 1e-4f);
+    EXPECT_NEAR(child->GetWorldPosition().z, childBefore.z - 7.0f, 1e-4f);
+    // The inverse follows as well.
+    cMatrix4 check;
+    child->GetInverseWorldMatrix().Multiply(child->GetWorldMatrix(), check);
+    EXPECT_NEAR(check.m[3][1], 0.0f, 1e-4f);
+    EXPECT_NEAR(check.m[3][2], 0.0f, 1e-4f);
 }
 
 TEST(Entity, PartyAndRaceSkipTheGivenFamily) {

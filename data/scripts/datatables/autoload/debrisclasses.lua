@@ -32,10 +32,16 @@ ShipExplosion = {
 	["1"] = { PartsNum = { 6, 10 }, Part0 = { Class = "Plank", Weight = 1 }, Part1 = { Class = "Plating", Weight = 2 } },
 }
 
--- Soldier figures: the ground one loop of a walking or running animation covers, in metres.
+-- Soldier figures: their model (groups "idle", "run", "fire", "die") and the ground one loop of a
+-- walking or running animation covers, in metres.
 SoldierClass = {
-	Sailor = { LoopLengths = { run = 3.2, walk = 1.6 } },
-	Rifleman = { LoopLengths = { run = 3.4, walk = 1.7 } },
+	Sailor = { Mesh = "soldiers/sailor.mmod", LoopLengths = { run = 3.2, walk = 1.6 } },
+	Rifleman = { Mesh = "soldiers/sailor.mmod", LoopLengths = { run = 3.4, walk = 1.7 } },
+}
+
+-- Animated props that scenes place: the model loops its first animation group.
+AnimClass = {
+	HarbourFlag = { Mesh = "decoration/harbour_flag.mmod", Radius = 2 },
 }
 
 -- Buoys that traffic and scripts set out.

@@ -8,6 +8,8 @@ VehicleClass = {
 		Mesh = "units/destroyer/destroyer.mmod",
 		HP = 1200,
 		Armour = 10,
+		-- The sailors on deck, by the model's "emberke" frames.
+		Emberkek = { [1] = "Sailor", [2] = "Sailor" },
 		-- Decimal text keys: threshold, fake-explosion point, ambient item, effect id.
 		FakeExplosionEffects = {
 			["0"] = { 0.75, 0, -1, 0 },
