@@ -1,42 +1,28 @@
 // The game run without a display draws through SDL's offscreen driver; a scripted F11 in the
 // mission switches continuous screen capture on, and every captured frame carries the frame-rate
 // display's localised text in the top left corner.
-#include "support/ProgramRun.h"
-#include "support/ReferenceImage.h"
-#include "support/TempFolder.h"
+#include "support/DemoCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-using namespace program_run;
 
 namespace {
 
+// A capture with unsigned sizes, as the pixel loops below count.
 struct sPicture {
     std::vector<uint32_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
 };
 
-// Captures are Windows bitmaps of the back buffer, whatever their extension.
 sPicture Read(const std::string& path) {
-    sPicture picture;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> header(26);
-    if (!file.read(reinterpret_cast<char*>(header.data()), 26)) return picture;
-    const uint32_t width = reference_image::Get32(header, 18);
-    const uint32_t height = reference_image::Get32(header, 22);
-    if (width > 8192 || height > 8192) return picture;
-    if (reference_image::Read(path, picture.pixels, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        picture.width = width;
-        picture.height = height;
-    }
-    return picture;
+    demo_capture::sPicture read = demo_capture::Read(path);
+    return {std::move(read.pixels), static_cast<uint32_t>(read.width), static_cast<uint32_t>(read.height)};
 }
 
 // The display's pale yellow text: bright in red and green, well below them in blue (the sky and
@@ -68,36 +54,11 @@ bool SameText(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top,
 } // namespace
 
 TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOnEveryFrame) {
-    // The game reads its data from, and captures into, the folder it runs in: a folder of links
-    // to the demo data keeps the captures out of the checkout.
-    cTempFolder play;
-    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data"))
-        std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
-    cTempFolder home;
-    // F11 (key code 87) pressed for one frame well inside the 100 frames of the mission.
-    home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n");
-    const std::string input = home.Path() + "f11.txt";
-    // SDL and the OpenGL driver keep some allocations to process end; only the pictures matter.
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", nullptr},
-         {"DISPLAY", nullptr},
-         {"WAYLAND_DISPLAY", nullptr},
-         {"SDL_VIDEODRIVER", nullptr},
-         {"HOME", home.Path().c_str()},
-         {"XDG_RUNTIME_DIR", home.Path().c_str()},
-         {"XDG_CONFIG_HOME", home.Path().c_str()},
-         {"ASAN_OPTIONS", "detect_leaks=0"},
-         {"VARDECK_SOUND", "null"},
-         {"VARDECK_INPUT_SCRIPT", input.c_str()},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 100 term frames 2 quit"}},
-        play.Path());
-    ASSERT_EQ(run.status, 0) << run.errors;
-
-    std::vector<std::string> frames;
-    for (const auto& entry : std::filesystem::directory_iterator(play.Path() + "0000"))
-        frames.push_back(entry.path().string());
-    std::sort(frames.begin(), frames.end());
-    ASSERT_GE(frames.size(), 10u) << run.errors;
+    // F11 pressed for one frame well inside the 100 frames of the mission.
+    const demo_capture::cCaptureRun run(100);
+    ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
+    const std::vector<std::string>& frames = run.Frames();
+    ASSERT_GE(frames.size(), 10u) << run.Result().errors;
     EXPECT_EQ(std::filesystem::path(frames.front()).filename(), "scr0000.png");
 
     const sPicture first = Read(frames.front());
@@ -140,8 +101,9 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         share(h * 36 / 100, h * 46 / 100, [](int r, int g, int b) { return b > r + 30 && g > r + 20 && b < 200; }),
         0.9);
     EXPECT_GT(share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > r + 30 && g > b + 20; }), 0.2);
-    EXPECT_GT(share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }),
-              0.01);
+    EXPECT_GT(
+        share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }),
+        0.01);
     // The sun (high on the right, behind the camera) casts the yard block's shadow to its left. The
     // yard's checker wears full red, green, blue and pale green: a lit square, or the blur between
     // two of them, is never a dim pure colour, a shadowed one is.

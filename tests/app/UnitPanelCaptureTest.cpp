@@ -2,50 +2,17 @@
 // screen capture switched on by a scripted F11, the captured frames show the escort, the player's
 // first unit, in the bottom left corner: its name, the own side's flag, its health bar at 0.917
 // after the mission's opening hit (110 of 1,200 hit points), and the weapon text "No weapon" above.
-#include "support/ProgramRun.h"
-#include "support/ReferenceImage.h"
-#include "support/TempFolder.h"
+#include "support/DemoCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
-using namespace program_run;
+using demo_capture::sPicture;
 
 namespace {
-
-struct sPicture {
-    std::vector<uint32_t> pixels;
-    int32_t width = 0;
-    int32_t height = 0;
-
-    uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    // The pixel at GUI coordinates (0 to 1 across the 4:3 picture, 0 at the top).
-    uint32_t AtGui(float x, float y) const {
-        return At(std::clamp(static_cast<int32_t>(x * width), 0, width - 1),
-                  std::clamp(static_cast<int32_t>(y * height), 0, height - 1));
-    }
-};
-
-// Captures are Windows bitmaps of the back buffer, whatever their extension.
-sPicture Read(const std::string& path) {
-    sPicture picture;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> header(26);
-    if (!file.read(reinterpret_cast<char*>(header.data()), 26)) return picture;
-    const auto width = static_cast<int32_t>(reference_image::Get32(header, 18));
-    const auto height = static_cast<int32_t>(reference_image::Get32(header, 22));
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return picture;
-    if (reference_image::Read(path, picture.pixels, width, height)) {
-        picture.width = width;
-        picture.height = height;
-    }
-    return picture;
-}
 
 int R(uint32_t p) {
     return static_cast<int>((p >> 16) & 0xFF);
@@ -87,34 +54,10 @@ int Count(const sPicture& picture, float left, float top, float right, float bot
 } // namespace
 
 TEST(UnitPanelCaptureTest, TheEscortsPanelShowsItsNameFlagHealthAndWeaponText) {
-    cTempFolder play;
-    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data"))
-        std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
-    cTempFolder home;
-    home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n");
-    const std::string input = home.Path() + "f11.txt";
-    // SDL and the OpenGL driver keep some allocations to process end; only the pictures matter.
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", nullptr},
-         {"DISPLAY", nullptr},
-         {"WAYLAND_DISPLAY", nullptr},
-         {"SDL_VIDEODRIVER", nullptr},
-         {"HOME", home.Path().c_str()},
-         {"XDG_RUNTIME_DIR", home.Path().c_str()},
-         {"XDG_CONFIG_HOME", home.Path().c_str()},
-         {"ASAN_OPTIONS", "detect_leaks=0"},
-         {"VARDECK_SOUND", "null"},
-         {"VARDECK_INPUT_SCRIPT", input.c_str()},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 104 term frames 2 quit"}},
-        play.Path());
-    ASSERT_EQ(run.status, 0) << run.errors;
-
-    std::vector<std::string> frames;
-    for (const auto& entry : std::filesystem::directory_iterator(play.Path() + "0000"))
-        frames.push_back(entry.path().string());
-    std::sort(frames.begin(), frames.end());
-    ASSERT_GE(frames.size(), 2u) << run.errors;
-    const sPicture picture = Read(frames.front());
+    const demo_capture::cCaptureRun run(104);
+    ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
+    ASSERT_GE(run.Frames().size(), 2u) << run.Result().errors;
+    const sPicture picture = demo_capture::Read(run.Frames().front());
     ASSERT_GE(picture.width, 640);
     ASSERT_EQ(picture.width * 3, picture.height * 4) << "the panel's places are those of a 4:3 picture";
 

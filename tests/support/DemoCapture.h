@@ -1,0 +1,91 @@
+#pragma once
+// The demo mission run as a separate program without a display: SDL's offscreen driver draws, and
+// a scripted F11 switches continuous screen capture on, so the run leaves one picture of the back
+// buffer per frame in the folder it plays in. The folder is a temporary one of links to the demo's
+// data, so the captures stay out of the checkout.
+#include "support/ProgramRun.h"
+#include "support/ReferenceImage.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace demo_capture {
+
+struct sPicture {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    // The pixel at GUI coordinates (0 to 1 across the picture, 0 at the top).
+    uint32_t AtGui(float x, float y) const {
+        return At(std::clamp(static_cast<int32_t>(x * width), 0, width - 1),
+                  std::clamp(static_cast<int32_t>(y * height), 0, height - 1));
+    }
+};
+
+// Captures are Windows bitmaps of the back buffer, whatever their extension; an unreadable one
+// gives an empty picture.
+inline sPicture Read(const std::string& path) {
+    sPicture picture;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> header(26);
+    if (!file.read(reinterpret_cast<char*>(header.data()), 26)) return picture;
+    const auto width = static_cast<int32_t>(reference_image::Get32(header, 18));
+    const auto height = static_cast<int32_t>(reference_image::Get32(header, 22));
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return picture;
+    if (reference_image::Read(path, picture.pixels, width, height)) {
+        picture.width = width;
+        picture.height = height;
+    }
+    return picture;
+}
+
+// One run: the program's result and the captured frames' paths in order. The folders live as long
+// as the run, so the frames can be read after it.
+class cCaptureRun {
+public:
+    // Plays "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames <frames> term frames 2 quit"
+    // with F11 (key code 87) pressed at frame 100 for one frame.
+    explicit cCaptureRun(int32_t frames) {
+        for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data"))
+            std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
+        home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n");
+        const std::string input = home.Path() + "f11.txt";
+        const std::string commandLine = "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames " +
+                                        std::to_string(frames) + " term frames 2 quit";
+        // SDL and the OpenGL driver keep some allocations to process end; only the pictures matter.
+        result = program_run::RunProgram({{"VARDECK_HEADLESS", nullptr},
+                                          {"DISPLAY", nullptr},
+                                          {"WAYLAND_DISPLAY", nullptr},
+                                          {"SDL_VIDEODRIVER", nullptr},
+                                          {"HOME", home.Path().c_str()},
+                                          {"XDG_RUNTIME_DIR", home.Path().c_str()},
+                                          {"XDG_CONFIG_HOME", home.Path().c_str()},
+                                          {"ASAN_OPTIONS", "detect_leaks=0"},
+                                          {"VARDECK_SOUND", "null"},
+                                          {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                          {"VARDECK_CMDLINE", commandLine.c_str()}},
+                                         play.Path());
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(play.Path() + "0000", missing))
+            framePaths.push_back(entry.path().string());
+        std::sort(framePaths.begin(), framePaths.end());
+    }
+
+    const program_run::sRunResult& Result() const { return result; }
+    const std::vector<std::string>& Frames() const { return framePaths; }
+
+private:
+    cTempFolder play;
+    cTempFolder home;
+    program_run::sRunResult result;
+    std::vector<std::string> framePaths;
+};
+
+} // namespace demo_capture
