@@ -27,7 +27,21 @@
 
 namespace {
 
-class DemoTorpedoStrikeTest : public cDemoGameFixture {};
+class DemoTorpedoStrikeTest : public cDemoGameFixture {
+protected:
+    // The torpedo command of the strike's leader once its pilot flies it (within 200 frames), with
+    // the squadron switched to attack mode 2; null when it never comes or the plane has no torpedo.
+    TorpedoCmd* AwaitTorpedoRun(MPlaneSquadron& strike, MPlane& plane) {
+        TorpedoCmd* command = nullptr;
+        for (int32_t frames = 0; frames < 200 && !command; ++frames) {
+            Frame(50000);
+            command = dynamic_cast<TorpedoCmd*>(plane.PilotBot()->TopCommand());
+        }
+        if (!command || !plane.HasTorpedoes()) return nullptr;
+        strike.SetAttackMode(2);
+        return command;
+    }
+};
 
 int32_t CountLines(const std::string& text) {
     std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
@@ -79,14 +93,8 @@ TEST_F(DemoTorpedoStrikeTest, APlaneBackForASecondPassTurnsRoundBeforeItsAimCanE
     ASSERT_NE(strike, nullptr);
     MPlane* plane = strike->Leader();
     ASSERT_NE(plane, nullptr);
-    TorpedoCmd* command = nullptr;
-    for (int32_t frames = 0; frames < 200 && !command; ++frames) {
-        Frame(50000);
-        command = dynamic_cast<TorpedoCmd*>(plane->PilotBot()->TopCommand());
-    }
-    ASSERT_NE(command, nullptr);
-    ASSERT_TRUE(plane->HasTorpedoes());
-    strike->SetAttackMode(2);
+    TorpedoCmd* command = AwaitTorpedoRun(*strike, *plane);
+    ASSERT_NE(command, nullptr) << "no armed torpedo run";
     // 1200 m west of the raider at 100 m, flying west: the way a plane leaves its go-away leg.
     const cVector3 target = raider->GetWorldPosition();
     const auto place = [&](float heading) {
@@ -123,14 +131,8 @@ TEST_F(DemoTorpedoStrikeTest, InsideTheReleaseWindowThePlaneLetsGoOverOpenWaterB
     ASSERT_NO_FATAL_FAILURE(SailRaiderSteadilySouth(raider));
     MPlane* plane = strike->Leader();
     ASSERT_NE(plane, nullptr);
-    TorpedoCmd* command = nullptr;
-    for (int32_t frames = 0; frames < 200 && !command; ++frames) {
-        Frame(50000);
-        command = dynamic_cast<TorpedoCmd*>(plane->PilotBot()->TopCommand());
-    }
-    ASSERT_NE(command, nullptr);
-    ASSERT_TRUE(plane->HasTorpedoes());
-    strike->SetAttackMode(2);
+    TorpedoCmd* command = AwaitTorpedoRun(*strike, *plane);
+    ASSERT_NE(command, nullptr) << "no armed torpedo run";
     TorpedoContext& c = command->Context();
     for (const float ground : {10.0f, -50.0f}) {
         c.ground = [ground](float, float) { return ground; };
