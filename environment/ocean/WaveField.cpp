@@ -236,9 +236,15 @@ constexpr std::array<uint8_t, kN> kBitReversal = MakeBitReversal();
 // 64 transforms side by side on planar data: element i of lane l is at [i * 64 + l], already in
 // bit-reversed order. The lanes run over contiguous memory, so the compiler vectorises them.
 // Built twice: with AVX where the processor has it (the same operations, eight lanes at once;
-// no fused multiply-adds, so the results stay those of Transform1D), and for the baseline.
-__attribute__((target_clones("avx", "default"))) void PlanarStages(int32_t direction, float* __restrict re,
-                                                                   float* __restrict im) {
+// no fused multiply-adds, so the results stay those of Transform1D), and for the baseline. Under
+// ThreadSanitizer only the baseline: the loader runs the clones' resolver before the sanitizer's
+// runtime is up, and the instrumented resolver crashes the program at start.
+#if defined(__SANITIZE_THREAD__)
+#define VARDECK_AVX_CLONES
+#else
+#define VARDECK_AVX_CLONES __attribute__((target_clones("avx", "default")))
+#endif
+VARDECK_AVX_CLONES void PlanarStages(int32_t direction, float* __restrict re, float* __restrict im) {
     const sTwiddles& twiddles = Twiddles(direction);
     for (int32_t l1 = 1; l1 < kN; l1 <<= 1) {
         const int32_t l2 = l1 << 1;

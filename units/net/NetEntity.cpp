@@ -279,8 +279,8 @@ void MNetEntity::ApplyHit(SEntity* entity, HitRecord& hit) {
 
 void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags) {
     postedMessages.Record();
-    lastPostedType = message.type;
-    lastPostedFlags = flags;
+    lastPostedType.store(message.type, std::memory_order_relaxed);
+    lastPostedFlags.store(flags, std::memory_order_relaxed);
     if (!entity) return;
     const int32_t mode = SessionMode();
     if (flags == 0) flags = mode == MMultiPlayer::kModeClient ? kDeliverToServer : kDeliverLocal;

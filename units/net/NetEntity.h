@@ -15,6 +15,7 @@
 #include "units/ReconData.h"
 #include "world/NetEntityServices.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -218,8 +219,10 @@ public:
     // The entity's own handling of a message delivered here.
     static void HandleLocal(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter postedMessages;
-    static inline int32_t lastPostedType = 0;
-    static inline int32_t lastPostedFlags = 0;
+    // The last message posted and its flags, for the tests; units post from the world step's
+    // workers at once, so these are atomic.
+    static inline std::atomic<int32_t> lastPostedType{0};
+    static inline std::atomic<int32_t> lastPostedFlags{0};
     // Sends the unit's new state on: a client to the host, the host to every observer.
     static void SendUpdate(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter sentUpdates;
