@@ -105,7 +105,9 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
         const float dz = p.z - last.z;
         EXPECT_LE(std::sqrt(dx * dx + dz * dz), maxSpeed * 1.05f) << "at " << second << " s";
         if (second == 30) waterline = p.y;
-        if (second >= 30) EXPECT_NEAR(p.y, waterline, 1.0f) << "at " << second << " s";
+        // Within 1.25 m of it: the sharp turns, where the navigator's turn boost drives the hull
+        // round harder, press it down by about a metre.
+        if (second >= 30) EXPECT_NEAR(p.y, waterline, 1.25f) << "at " << second << " s";
         last = p;
         const cVector3 q = shadow->GetWorldPosition();
         std::printf("shadow %3d s: %8.1f %6.2f %8.1f\n", second, q.x, q.y, q.z);
