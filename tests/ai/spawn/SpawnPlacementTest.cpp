@@ -1,6 +1,7 @@
 // The free-place geometry of new units in a small world: a 10,000-unit square playfield centred on
 // the origin, stand-in vehicles of parties 0 and 1, and ground pieces at chosen heights.
 #include "ai/spawn/SpawnPlacement.h"
+#include "SpawnWorldFixture.h"
 #include "ai/map/AiMap.h"
 #include "ai/map/ZoneGroup.h"
 #include "ai/map/ZoneOutline.h"
@@ -27,31 +28,8 @@
 
 namespace {
 
-class SpawnPlacementTest : public ::testing::Test {
+class SpawnPlacementTest : public SpawnWorldFixture {
 protected:
-    void SetUp() override {
-        world.worldObjects = std::make_unique<WorldOperator>();
-        world.playfield.Setup(kGameModeSingle, {}, 10000.0f, 10000.0f);
-    }
-    void TearDown() override {
-        for (auto& unit : units)
-            world.worldObjects->LeaveTypeList(EntityType::kVehicle, unit.get());
-        units.clear();
-        GetAiMap()->Reset();
-        world.worldObjects.reset();
-    }
-
-    MVehicle* AddUnit(int32_t party, const cVector3& at) {
-        units.push_back(std::make_unique<MVehicle>());
-        MVehicle* unit = units.back().get();
-        unit->party = party;
-        cMatrix4 m = cMatrix4::Identity();
-        m.SetTranslation(at);
-        unit->SetWorldMatrix(m);
-        world.worldObjects->JoinTypeList(EntityType::kVehicle, unit);
-        return unit;
-    }
-
     // Ground of 4 x 4 nodes from (-600, -600) at one height; the world deletes it.
     void AddGround(float height) {
         auto* land = new MLandscape;
@@ -70,8 +48,6 @@ protected:
         land->SetTerrain(terrain.Get());
     }
 
-    GameWorld world;
-    std::vector<std::unique_ptr<MVehicle>> units;
     const SpawnClearance clearance;
 };
 

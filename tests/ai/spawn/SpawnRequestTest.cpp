@@ -1,6 +1,7 @@
 // A spawn request's formation and its search of the sector. The members here have classes of no
 // kind (so nothing is created; the request reports where it would have placed them) or none.
 #include "ai/spawn/SpawnRequest.h"
+#include "SpawnWorldFixture.h"
 
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-class SpawnRequestTest : public ::testing::Test {
+class SpawnRequestTest : public SpawnWorldFixture {
 protected:
-    void SetUp() override {
-        world.worldObjects = std::make_unique<WorldOperator>();
-        world.playfield.Setup(kGameModeSingle, {}, 10000.0f, 10000.0f);
-    }
-    void TearDown() override {
-        for (auto& unit : units)
-            world.worldObjects->LeaveTypeList(EntityType::kVehicle, unit.get());
-    }
-
     MVehicleClass* Class(float mass, float width, float length) {
         classes.push_back(cRefPtr<MVehicleClass>());
         classes.back().Attach(new MVehicleClass(static_cast<int32_t>(classes.size()), cString("c")));
@@ -37,14 +29,6 @@ protected:
         made->width = width;
         made->length = length;
         return made;
-    }
-    void AddFriend(const cVector3& at) {
-        units.push_back(std::make_unique<MVehicle>());
-        units.back()->party = 0;
-        cMatrix4 m = cMatrix4::Identity();
-        m.SetTranslation(at);
-        units.back()->SetWorldMatrix(m);
-        world.worldObjects->JoinTypeList(EntityType::kVehicle, units.back().get());
     }
     // Classless members, straight ahead of a reference at the point, 200 to 450 out.
     static SpawnRequestRecord Ahead(const cVector3& at, int32_t members) {
@@ -59,9 +43,7 @@ protected:
         return record;
     }
 
-    GameWorld world;
     std::vector<cRefPtr<MVehicleClass>> classes;
-    std::vector<std::unique_ptr<MVehicle>> units;
 };
 
 TEST_F(SpawnRequestTest, MembersStandInRowsOfThreeHeaviestFirst) {
@@ -111,11 +93,11 @@ TEST_F(SpawnRequestTest, TheSearchGoesOutRingByRingStraightAhead) {
     EXPECT_TRUE(near.Spawned());
     EXPECT_EQ(near.PlacedAt().Translation(), (cVector3{100, 30, 200}));
     // A friend 200 ahead blocks the first ring; the next is 450 out, and nothing in between.
-    AddFriend({100, 30, 200});
+    AddUnit(0, {100, 30, 200});
     MSpawnRequest far(Ahead({100, 30, 0}, 1));
     ASSERT_TRUE(far.TryPlace());
     EXPECT_EQ(far.PlacedAt().Translation(), (cVector3{100, 30, 450}));
-    AddFriend({100, 30, 450});
+    AddUnit(0, {100, 30, 450});
     MSpawnRequest none(Ahead({100, 30, 0}, 1));
     EXPECT_FALSE(none.TryPlace());
     EXPECT_FALSE(none.Spawned());
@@ -134,7 +116,7 @@ TEST_F(SpawnRequestTest, TheCandidateKeepsTheReferencesOrientationAndTriesBothSi
     record.angleMax = 0.5f;
     record.distanceMin = 1000.0f;
     record.distanceMax = 1000.0f;
-    AddFriend({1000, 0, 0});
+    AddUnit(0, {1000, 0, 0});
     MSpawnRequest request(std::move(record));
     ASSERT_TRUE(request.TryPlace());
     const cMatrix4& at = request.PlacedAt();
@@ -142,7 +124,7 @@ TEST_F(SpawnRequestTest, TheCandidateKeepsTheReferencesOrientationAndTriesBothSi
     EXPECT_NEAR(at.Translation().z, 1000.0f * std::sin(0.25f), 0.05f);
     EXPECT_NEAR(at.Axis(2).x, 1.0f, 1e-5f);
     // With that side blocked too, the mirrored angle is next.
-    AddFriend(at.Translation());
+    AddUnit(0, at.Translation());
     SpawnRequestRecord again = Ahead({0, 0, 0}, 1);
     again.reference = cEntityOrPosition(facing);
     again.angleMin = -0.5f;
