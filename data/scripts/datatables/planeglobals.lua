@@ -143,7 +143,11 @@ PlaneGlobals = {
 		RotorSpeedChange = 0.5,
 	},
 
-	AirField = { TurnMultiplier = 1, MinTurnSpd = 2, MoveSpd = 5, PlayerControlSpd = 20, PlaneSendInterval = 4 },
+	-- MoveSpd is the taxi speed. A landed plane slows to it over the last 10 to 5 times its value in
+	-- metres before its spot and starts its taxi only below 1.5 times it, where the taxi band asks for
+	-- the turn speed (Dynamics RunwayYawTurnSpdLimit, 8): at 5 the wheels could not brake in time
+	-- and 7.5 left the turn speed no room.
+	AirField = { TurnMultiplier = 1, MinTurnSpd = 2, MoveSpd = 8, PlayerControlSpd = 20, PlaneSendInterval = 4 },
 
 	PlaneGUI = {
 		PitchYawZoomControlLimit = 0.5, RollZoomControlLimit = 0.5, AltimeterCeiling = 3000,

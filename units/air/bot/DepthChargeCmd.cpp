@@ -211,9 +211,9 @@ void DepthChargeController::UpdateTarget(float dt) {
 
 // "DepthCharge/prepare" and "DepthCharge/done": formation flight, and a release sequence when the
 // squadron asks for the charges.
-class DepthChargeCmd::FollowReleaseState : public PilotFollowState {
+class DepthChargeFollowState : public PilotFollowState {
 public:
-    explicit FollowReleaseState(DepthChargeCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
+    explicit DepthChargeFollowState(DepthChargeCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
 
     void OnEnter() override {
         releaseTimer = -1.0f;
@@ -302,9 +302,9 @@ static Spacing SpacingPush(DepthChargeCmd& command, const cVector3& box, const c
     return out;
 }
 
-class DepthChargeCmd::AttackRunState : public BotState {
+class DepthChargeAttackRunState : public BotState {
 public:
-    explicit AttackRunState(DepthChargeCmd& command) : command(command), countdown(-Random(0.0f, 1.0f)) {}
+    explicit DepthChargeAttackRunState(DepthChargeCmd& command) : command(command), countdown(-Random(0.0f, 1.0f)) {}
     void OnEnter() override {
         headingOffset = 0.0f;
         interval = 0.4f;
@@ -332,9 +332,9 @@ private:
     float headingOffset = 0.0f;
 };
 
-class DepthChargeCmd::TurnToState : public BotState {
+class DepthChargeTurnToState : public BotState {
 public:
-    explicit TurnToState(DepthChargeCmd& command) : command(command) {}
+    explicit DepthChargeTurnToState(DepthChargeCmd& command) : command(command) {}
     void OnEnter() override {
         DepthChargeController& c = command.controller;
         MPlaneSquadron* squadron = command.Squadron();
@@ -362,9 +362,9 @@ private:
     float rollTarget = 0.0f;
 };
 
-class DepthChargeCmd::AimState : public BotState {
+class DepthChargeAimState : public BotState {
 public:
-    explicit AimState(DepthChargeCmd& command) : command(command) {}
+    explicit DepthChargeAimState(DepthChargeCmd& command) : command(command) {}
     void OnEnter() override {
         overshot = secondFlag = false;
         releaseTimer = 0.0f;
@@ -431,9 +431,9 @@ private:
     DepthChargeCmd& command;
 };
 
-class DepthChargeCmd::GoAwayState : public BotState {
+class DepthChargeGoAwayState : public BotState {
 public:
-    explicit GoAwayState(DepthChargeCmd& command) : command(command) {}
+    explicit DepthChargeGoAwayState(DepthChargeCmd& command) : command(command) {}
     void OnEnter() override {
         DepthChargeController& c = command.controller;
         const int32_t step = g_World ? g_World->WorldStepCount() : 0;
@@ -479,9 +479,9 @@ private:
     DepthChargeCmd& command;
 };
 
-class DepthChargeCmd::LeaveState_ : public BotState {
+class DepthChargeLeaveState : public BotState {
 public:
-    explicit LeaveState_(DepthChargeCmd& command) : command(command) {}
+    explicit DepthChargeLeaveState(DepthChargeCmd& command) : command(command) {}
     void OnEnter() override { timer = Random(4.0f, 7.0f); }
     void Update(float dt) override {
         DepthChargeController& c = command.controller;
@@ -544,13 +544,13 @@ void DepthChargeCmd::BuildStates() {
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kFollow] = std::move(followState);
-    states[kDone] = std::make_unique<FollowReleaseState>(*this);
-    states[kAttackRun] = std::make_unique<AttackRunState>(*this);
-    states[kGoAway] = std::make_unique<GoAwayState>(*this);
-    states[kAim] = std::make_unique<AimState>(*this);
-    states[kPrepare] = std::make_unique<FollowReleaseState>(*this);
-    states[kLeave] = std::make_unique<LeaveState_>(*this);
-    states[kTurnTo] = std::make_unique<TurnToState>(*this);
+    states[kDone] = std::make_unique<DepthChargeFollowState>(*this);
+    states[kAttackRun] = std::make_unique<DepthChargeAttackRunState>(*this);
+    states[kGoAway] = std::make_unique<DepthChargeGoAwayState>(*this);
+    states[kAim] = std::make_unique<DepthChargeAimState>(*this);
+    states[kPrepare] = std::make_unique<DepthChargeFollowState>(*this);
+    states[kLeave] = std::make_unique<DepthChargeLeaveState>(*this);
+    states[kTurnTo] = std::make_unique<DepthChargeTurnToState>(*this);
 }
 
 void DepthChargeCmd::Enter(int32_t index) {
@@ -614,7 +614,7 @@ bool DepthChargeCmd::IsValid() const {
 bool DepthChargeCmd::DropOrdnance() {
     if (controller.hasCharges && plane && plane->HasDepthCharges()) {
         ++controller.pendingReleases;
-        if (StateIndex() == kPrepare) static_cast<FollowReleaseState*>(states[kPrepare].get())->Arm();
+        if (StateIndex() == kPrepare) static_cast<DepthChargeFollowState*>(states[kPrepare].get())->Arm();
     }
     return true;
 }
@@ -722,18 +722,18 @@ void DepthChargeCmd::ChooseState() {
     } else if (index == kAim) {
         if (!controller.hasCharges)
             Enter(kLeave);
-        else if (static_cast<AimState*>(states[kAim].get())->overshot)
+        else if (static_cast<DepthChargeAimState*>(states[kAim].get())->overshot)
             Enter(kGoAway);
     } else if (index == kLeave) {
-        if (static_cast<LeaveState_*>(states[kLeave].get())->timer < 0.0f) Enter(kGoAway);
+        if (static_cast<DepthChargeLeaveState*>(states[kLeave].get())->timer < 0.0f) Enter(kGoAway);
     } else if (index == kTurnTo) {
-        const auto* turn = static_cast<TurnToState*>(states[kTurnTo].get());
+        const auto* turn = static_cast<DepthChargeTurnToState*>(states[kTurnTo].get());
         if (turn->Aligned())
             Enter(kAim);
         else if (turn->TooClose())
             Enter(kGoAway);
     } else if (index == kGoAway) {
-        if (static_cast<GoAwayState*>(states[kGoAway].get())->FarEnough())
+        if (static_cast<DepthChargeGoAwayState*>(states[kGoAway].get())->FarEnough())
             Enter(controller.hasCharges ? kTurnTo : kDone);
     }
 }

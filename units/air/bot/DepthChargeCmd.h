@@ -142,12 +142,12 @@ public:
     DepthChargeController controller;
 
 private:
-    class FollowReleaseState;
-    class AttackRunState;
-    class TurnToState;
-    class AimState;
-    class GoAwayState;
-    class LeaveState_;
+    friend class DepthChargeFollowState;
+    friend class DepthChargeAttackRunState;
+    friend class DepthChargeTurnToState;
+    friend class DepthChargeAimState;
+    friend class DepthChargeGoAwayState;
+    friend class DepthChargeLeaveState;
 
     void BuildStates();
     bool Engaged() const;

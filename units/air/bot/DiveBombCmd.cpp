@@ -175,9 +175,9 @@ void DiveBombContext::Refresh(float dt, bool steep) {
 
 // "DiveBomb/prepare" and "DiveBomb/done": the formation. A release request in prepare gives the
 // plane 5 s to let its bomb go where it is.
-class DiveBombCmd::FormationState : public PilotFollowState {
+class DiveBombFollowState : public PilotFollowState {
 public:
-    explicit FormationState(DiveBombCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
+    explicit DiveBombFollowState(DiveBombCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
     void OnEnter() override {
         timer = -1.0f;
         flag = false;
@@ -197,9 +197,9 @@ private:
 };
 
 // The approach at attack altitude, nudged aside from the wingmen.
-class DiveBombCmd::AttackRunState : public BotState {
+class DiveBombAttackRunState : public BotState {
 public:
-    explicit AttackRunState(DiveBombCmd& command) : command(command) {}
+    explicit DiveBombAttackRunState(DiveBombCmd& command) : command(command) {}
     void OnEnter() override {
         correction = 0.0f;
         timer = -Random(0.0f, 1.0f);
@@ -235,9 +235,9 @@ private:
 };
 
 // Over the target at attack altitude, then the choice: a dive from overhead, or a glide.
-class DiveBombCmd::FlyAboveState : public BotState {
+class DiveBombFlyAboveState : public BotState {
 public:
-    explicit FlyAboveState(DiveBombCmd& command) : command(command) {}
+    explicit DiveBombFlyAboveState(DiveBombCmd& command) : command(command) {}
     void OnEnter() override {
         command.context.Reaim();
         if (MPlane* plane = command.Plane()) plane->Wanderer().enabled = false;
@@ -396,9 +396,9 @@ private:
 };
 
 // The half roll onto the back that starts the dive.
-class DiveBombCmd::TurnDownState : public BotState {
+class DiveBombTurnDownState : public BotState {
 public:
-    explicit TurnDownState(DiveBombCmd& command) : command(command) {}
+    explicit DiveBombTurnDownState(DiveBombCmd& command) : command(command) {}
     void OnEnter() override {
         MPlane* plane = command.Plane();
         if (plane) plane->Wanderer().enabled = false;
@@ -454,9 +454,9 @@ private:
 };
 
 // The dive: nose on the target, brakes out, the bombs released below the release altitude.
-class DiveBombCmd::AimDiveState : public BotState {
+class DiveBombAimDiveState : public BotState {
 public:
-    explicit AimDiveState(DiveBombCmd& command) : command(command) {}
+    explicit DiveBombAimDiveState(DiveBombCmd& command) : command(command) {}
     void OnEnter() override {
         releaseTimer = 0.0f;
         finished = !command.context.hasOrdnance;
@@ -480,7 +480,8 @@ public:
         if (releaseTimer >= 0.0f) releaseTimer -= dt;
         // 2.
         const cVector3 up = m.Axis(1);
-        const float H = EffectiveHeading(plane->heading, HeadingFromVector(up.x, up.z), plane->pitch, plane->roll);
+        const float H =
+            DiveBombCmd::EffectiveHeading(plane->heading, HeadingFromVector(up.x, up.z), plane->pitch, plane->roll);
         const float dT = FlatDistance(own, target);
         const float dI = FlatDistance(c.impactPoint, target);
         const float h = own.y - target.y;
@@ -533,7 +534,7 @@ public:
                 Lerp(0.0f, p ? p->diveBombMinBrakeCtrl : 0.3f, 1.0f, p ? p->diveBombMaxBrakeCtrl : 1.0f, y), 1.0f - k));
         }
         // 8.
-        if (DiveReleaseDue(c.releaseAlt, own.y, releaseTimer, x) && command.ReleaseOne()) {
+        if (DiveBombCmd::DiveReleaseDue(c.releaseAlt, own.y, releaseTimer, x) && command.ReleaseOne()) {
             --c.releaseRequests;
             releaseTimer = Random(0.5f, 1.0f);
         }
@@ -549,9 +550,9 @@ private:
 };
 
 // The shallow glide: the bombs go in a stick, at most two at a time.
-class DiveBombCmd::AimGlideState : public BotState {
+class DiveBombAimGlideState : public BotState {
 public:
-    explicit AimGlideState(DiveBombCmd& command) : command(command) {}
+    explicit DiveBombAimGlideState(DiveBombCmd& command) : command(command) {}
     void OnEnter() override {
         DiveBombContext& c = command.context;
         finished = false;
@@ -568,7 +569,8 @@ public:
         // 1.
         if (releaseTimer >= 0.0f) releaseTimer -= dt;
         const cVector3 up = plane->GetWorldMatrix().Axis(1);
-        const float H = EffectiveHeading(plane->heading, HeadingFromVector(up.x, up.z), plane->pitch, plane->roll);
+        const float H =
+            DiveBombCmd::EffectiveHeading(plane->heading, HeadingFromVector(up.x, up.z), plane->pitch, plane->roll);
         const float dT = FlatDistance(own, target);
         const float dI = FlatDistance(own, c.impactPoint);
         const float miss = FlatDistance(c.impactPoint, target);
@@ -596,7 +598,7 @@ public:
         const PilotBotParams* p = c.skill;
         s.SetThrottle(Lerp(0.8f, p ? p->diveBombMinPowerCtrl : 0.1f, 1.3f, p ? p->diveBombMaxPowerCtrl : 0.6f, ratio));
         // 5.
-        if (releaseTimer < 0.0f && GlideReleaseDue(E, h, G, dT, dI, spacing)) {
+        if (releaseTimer < 0.0f && DiveBombCmd::GlideReleaseDue(E, h, G, dT, dI, spacing)) {
             const int32_t n = std::min(c.BombCount(), 2);
             for (int32_t i = 0; i < n; ++i)
                 if (command.ReleaseOne()) --c.releaseRequests;
@@ -615,9 +617,9 @@ private:
 };
 
 // The climb away, weaving while still near the target, then back for another pass or home.
-class DiveBombCmd::GoAwayState : public BotState {
+class DiveBombGoAwayState : public BotState {
 public:
-    explicit GoAwayState(DiveBombCmd& command) : command(command) {}
+    explicit DiveBombGoAwayState(DiveBombCmd& command) : command(command) {}
     void OnEnter() override {
         DiveBombContext& c = command.context;
         side = (g_World ? g_World->WorldStepCount() : 0) % 2 == 0 ? 1 : -1;
@@ -726,14 +728,14 @@ void DiveBombCmd::BuildStates() {
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kFollow] = std::move(followState);
-    states[kPrepare] = std::make_unique<FormationState>(*this);
-    states[kDone] = std::make_unique<FormationState>(*this);
-    states[kAttackRun] = std::make_unique<AttackRunState>(*this);
-    states[kFlyAbove] = std::make_unique<FlyAboveState>(*this);
-    states[kTurnDown] = std::make_unique<TurnDownState>(*this);
-    states[kAimDive] = std::make_unique<AimDiveState>(*this);
-    states[kAimGlide] = std::make_unique<AimGlideState>(*this);
-    states[kGoAway] = std::make_unique<GoAwayState>(*this);
+    states[kPrepare] = std::make_unique<DiveBombFollowState>(*this);
+    states[kDone] = std::make_unique<DiveBombFollowState>(*this);
+    states[kAttackRun] = std::make_unique<DiveBombAttackRunState>(*this);
+    states[kFlyAbove] = std::make_unique<DiveBombFlyAboveState>(*this);
+    states[kTurnDown] = std::make_unique<DiveBombTurnDownState>(*this);
+    states[kAimDive] = std::make_unique<DiveBombAimDiveState>(*this);
+    states[kAimGlide] = std::make_unique<DiveBombAimGlideState>(*this);
+    states[kGoAway] = std::make_unique<DiveBombGoAwayState>(*this);
 }
 
 bool DiveBombCmd::GlideReleaseDue(float headingError, float height, float glideHeight, float targetDistance,
@@ -808,7 +810,7 @@ bool DiveBombCmd::CanEnd() const {
 bool DiveBombCmd::DropOrdnance() {
     if (context.hasOrdnance && plane && plane->flight.planestate == PlaneState::kFlying) {
         ++context.releaseRequests;
-        if (StateIndex() == kPrepare) static_cast<FormationState*>(states[kPrepare].get())->timer = 5.0f;
+        if (StateIndex() == kPrepare) static_cast<DiveBombFollowState*>(states[kPrepare].get())->timer = 5.0f;
     }
     return true;
 }
@@ -820,7 +822,7 @@ bool DiveBombCmd::ReleaseOne() {
 }
 
 float DiveBombCmd::GoAwayDistance() const {
-    return static_cast<const GoAwayState*>(states[kGoAway].get())->distance;
+    return static_cast<const DiveBombGoAwayState*>(states[kGoAway].get())->distance;
 }
 
 void DiveBombCmd::OnActivate() {
@@ -914,10 +916,10 @@ void DiveBombCmd::SelectState() {
         if (context.inRange) Enter(kFlyAbove);
         break;
     case kFlyAbove: {
-        const auto* above = static_cast<const FlyAboveState*>(states[kFlyAbove].get());
+        const auto* above = static_cast<const DiveBombFlyAboveState*>(states[kFlyAbove].get());
         if (above->diveReady) {
             if (above->overhead) {
-                static_cast<TurnDownState*>(states[kTurnDown].get())->chosenSide = above->turnSide;
+                static_cast<DiveBombTurnDownState*>(states[kTurnDown].get())->chosenSide = above->turnSide;
                 Enter(kTurnDown);
             } else {
                 Enter(kAimGlide);
@@ -931,7 +933,7 @@ void DiveBombCmd::SelectState() {
         if (plane->pitch < -1.3f || (plane->pitch < -1.0f && std::fabs(plane->roll) > kDegrees135)) Enter(kAimDive);
         break;
     case kAimDive: {
-        const auto* dive = static_cast<const AimDiveState*>(states[kAimDive].get());
+        const auto* dive = static_cast<const DiveBombAimDiveState*>(states[kAimDive].get());
         if (!dive->diving)
             Enter(kAimGlide);
         else if (!context.hasOrdnance || dive->finished)
@@ -939,11 +941,11 @@ void DiveBombCmd::SelectState() {
         break;
     }
     case kAimGlide:
-        if (!context.hasOrdnance || static_cast<const AimGlideState*>(states[kAimGlide].get())->finished)
+        if (!context.hasOrdnance || static_cast<const DiveBombAimGlideState*>(states[kAimGlide].get())->finished)
             Enter(kGoAway);
         break;
     case kGoAway:
-        if (static_cast<const GoAwayState*>(states[kGoAway].get())->Done())
+        if (static_cast<const DiveBombGoAwayState*>(states[kGoAway].get())->Done())
             Enter(context.hasOrdnance ? kFlyAbove : kDone);
         break;
     default:

@@ -122,13 +122,13 @@ public:
     DiveBombContext context;
 
 private:
-    class FormationState;
-    class AttackRunState;
-    class FlyAboveState;
-    class TurnDownState;
-    class AimDiveState;
-    class AimGlideState;
-    class GoAwayState;
+    friend class DiveBombFollowState;
+    friend class DiveBombAttackRunState;
+    friend class DiveBombFlyAboveState;
+    friend class DiveBombTurnDownState;
+    friend class DiveBombAimDiveState;
+    friend class DiveBombAimGlideState;
+    friend class DiveBombGoAwayState;
 
     void BuildStates();
     void StartAttack();

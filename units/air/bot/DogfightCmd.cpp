@@ -186,9 +186,9 @@ void DogfightController::UpdateTarget(float dt) {
 
 // --- States ---
 
-class DogfightCmd::AttackRunState : public BotState {
+class DogfightAttackRunState : public BotState {
 public:
-    explicit AttackRunState(DogfightCmd& command) : command(command), countdown(-Random(0.0f, 1.0f)) {}
+    explicit DogfightAttackRunState(DogfightCmd& command) : command(command), countdown(-Random(0.0f, 1.0f)) {}
     void OnEnter() override {
         headingOffset = 0.0f;
         interval = 0.4f;
@@ -229,9 +229,9 @@ private:
     float headingOffset = 0.0f;
 };
 
-class DogfightCmd::AimState : public BotState {
+class DogfightAimState : public BotState {
 public:
-    explicit AimState(DogfightCmd& command) : command(command) {}
+    explicit DogfightAimState(DogfightCmd& command) : command(command) {}
     void OnEnter() override {
         const DogfightController& c = command.controller;
         boredom = 0.0f;
@@ -295,9 +295,9 @@ private:
     DogfightCmd& command;
 };
 
-class DogfightCmd::ManeuverState : public BotState {
+class DogfightManeuverState : public BotState {
 public:
-    explicit ManeuverState(DogfightCmd& command) : checkCountdown(-Random(0.0f, 1.0f)), command(command) {}
+    explicit DogfightManeuverState(DogfightCmd& command) : checkCountdown(-Random(0.0f, 1.0f)), command(command) {}
 
     void SetFollowMode() {
         phase = 0;
@@ -466,9 +466,9 @@ private:
     DogfightCmd& command;
 };
 
-class DogfightCmd::AvoidState : public BotState {
+class DogfightAvoidState : public BotState {
 public:
-    explicit AvoidState(DogfightCmd& command) : command(command) {}
+    explicit DogfightAvoidState(DogfightCmd& command) : command(command) {}
     void OnEnter() override {
         evading = false;
         timeLeft = Random(0.75f, 1.5f) * SkillValue(command.controller.skill, &PilotBotParams::dogfightAvoidTime);
@@ -521,11 +521,11 @@ protected:
     DogfightCmd& command;
 };
 
-class DogfightCmd::AvoidRollState : public AvoidState {
+class DogfightAvoidRollState : public DogfightAvoidState {
 public:
-    using AvoidState::AvoidState;
+    using DogfightAvoidState::DogfightAvoidState;
     void OnEnter() override {
-        AvoidState::OnEnter();
+        DogfightAvoidState::OnEnter();
         MPlane* plane = command.Plane();
         rollValue = plane && plane->roll > 0.0f ? Random(0.8f, 1.0f) : Random(-1.0f, -0.8f);
     }
@@ -546,11 +546,11 @@ public:
     }
 };
 
-class DogfightCmd::AvoidTurnState : public AvoidState {
+class DogfightAvoidTurnState : public DogfightAvoidState {
 public:
-    using AvoidState::AvoidState;
+    using DogfightAvoidState::DogfightAvoidState;
     void OnEnter() override {
-        AvoidState::OnEnter();
+        DogfightAvoidState::OnEnter();
         MPlane* plane = command.Plane();
         pullStrength = Random(0.75f, 1.0f);
         const float size = Random(1.2217305f, 1.7453293f);
@@ -648,16 +648,16 @@ void DogfightCmd::BuildStates() {
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kFollow] = std::move(followState);
-    states[kAim] = std::make_unique<AimState>(*this);
+    states[kAim] = std::make_unique<DogfightAimState>(*this);
     states[kPrepare] = std::make_unique<PilotFollowState>(*this, 100.0f);
-    states[kManeuver] = std::make_unique<ManeuverState>(*this);
-    states[kAttackRun] = std::make_unique<AttackRunState>(*this);
-    states[kAvoidRoll] = std::make_unique<AvoidRollState>(*this);
-    states[kAvoidTurn] = std::make_unique<AvoidTurnState>(*this);
+    states[kManeuver] = std::make_unique<DogfightManeuverState>(*this);
+    states[kAttackRun] = std::make_unique<DogfightAttackRunState>(*this);
+    states[kAvoidRoll] = std::make_unique<DogfightAvoidRollState>(*this);
+    states[kAvoidTurn] = std::make_unique<DogfightAvoidTurnState>(*this);
 }
 
-DogfightCmd::ManeuverState& DogfightCmd::Maneuver() {
-    return *static_cast<ManeuverState*>(states[kManeuver].get());
+DogfightManeuverState& DogfightCmd::Maneuver() {
+    return *static_cast<DogfightManeuverState*>(states[kManeuver].get());
 }
 
 void DogfightCmd::Enter(int32_t index) {
@@ -743,7 +743,7 @@ std::string DogfightCmd::GetDebugText() const {
     std::string text = PilotBotCmd::GetDebugText();
     if (const char* name = GetStateName()) text += name;
     if (StateIndex() == kManeuver)
-        text += static_cast<const ManeuverState*>(states[kManeuver].get())->followFlag ? "_follow" : "_goaway";
+        text += static_cast<const DogfightManeuverState*>(states[kManeuver].get())->followFlag ? "_follow" : "_goaway";
     return text;
 }
 
@@ -796,7 +796,7 @@ void DogfightCmd::ChooseState() {
             Enter(kManeuver);
         }
     } else if (index == kAim) {
-        const auto* aim = static_cast<const AimState*>(states[kAim].get());
+        const auto* aim = static_cast<const DogfightAimState*>(states[kAim].get());
         MPlane* own = plane;
         if (aim->breakOff) {
             Enter(ChooseAvoidState(RollAvoidWeight(own->pitch, own->flight.heightAboveSurface),
@@ -810,7 +810,7 @@ void DogfightCmd::ChooseState() {
     } else if (index == kManeuver) {
         if (Maneuver().CanAim()) Enter(kAim);
     } else if (index == kAvoidRoll || index == kAvoidTurn) {
-        if (static_cast<const AvoidState*>(states[static_cast<size_t>(index)].get())->timeLeft < 0.0f) {
+        if (static_cast<const DogfightAvoidState*>(states[static_cast<size_t>(index)].get())->timeLeft < 0.0f) {
             Maneuver().ChooseMode();
             Enter(kManeuver);
         }

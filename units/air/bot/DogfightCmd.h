@@ -15,6 +15,7 @@
 #include <memory>
 
 class BotState;
+class DogfightManeuverState;
 class MPlaneSquadron;
 class PilotFollowState;
 class PilotMoveToState;
@@ -122,15 +123,15 @@ public:
     DogfightController controller;
 
 private:
-    class AttackRunState;
-    class AimState;
-    class ManeuverState;
-    class AvoidState;
-    class AvoidRollState;
-    class AvoidTurnState;
+    friend class DogfightAttackRunState;
+    friend class DogfightAimState;
+    friend class DogfightManeuverState;
+    friend class DogfightAvoidState;
+    friend class DogfightAvoidRollState;
+    friend class DogfightAvoidTurnState;
 
     void BuildStates();
-    ManeuverState& Maneuver();
+    DogfightManeuverState& Maneuver();
 
     std::array<std::unique_ptr<BotState>, kStateCount> states;
     PilotMoveToState* moveTo = nullptr;

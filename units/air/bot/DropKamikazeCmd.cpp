@@ -96,9 +96,9 @@ void DropKamikazeController::UpdateTarget(float dt) {
 
 // "DropKamikaze/prepare" and "DropKamikaze/done": formation flight; in prepare an offered drop
 // levels the plane off and lets the load go.
-class DropKamikazeCmd::FollowReleaseState : public PilotFollowState {
+class DropKamikazeFollowState : public PilotFollowState {
 public:
-    explicit FollowReleaseState(DropKamikazeCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
+    explicit DropKamikazeFollowState(DropKamikazeCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
     void OnEnter() override {
         released = false;
         releaseTimer = -1.0f;
@@ -158,9 +158,9 @@ private:
     DropKamikazeCmd& command;
 };
 
-class DropKamikazeCmd::AttackRunState : public BotState {
+class DropKamikazeAttackRunState : public BotState {
 public:
-    explicit AttackRunState(DropKamikazeCmd& command) : command(command) {}
+    explicit DropKamikazeAttackRunState(DropKamikazeCmd& command) : command(command) {}
     void Update(float) override {
         DropKamikazeController& c = command.controller;
         MPlane* plane = command.Plane();
@@ -177,9 +177,9 @@ private:
     DropKamikazeCmd& command;
 };
 
-class DropKamikazeCmd::ReleaseState : public BotState {
+class DropKamikazeReleaseState : public BotState {
 public:
-    explicit ReleaseState(DropKamikazeCmd& command) : command(command) {}
+    explicit DropKamikazeReleaseState(DropKamikazeCmd& command) : command(command) {}
     void OnEnter() override {
         MPlane* plane = command.Plane();
         const float stall = command.controller.planeClass ? command.controller.planeClass->stallSpd : 0.0f;
@@ -213,9 +213,9 @@ private:
     DropKamikazeCmd& command;
 };
 
-class DropKamikazeCmd::GoAwayState : public BotState {
+class DropKamikazeGoAwayState : public BotState {
 public:
-    explicit GoAwayState(DropKamikazeCmd& command) : command(command) {}
+    explicit DropKamikazeGoAwayState(DropKamikazeCmd& command) : command(command) {}
     void OnEnter() override { side = (g_World ? g_World->WorldStepCount() : 0) % 2 == 0 ? -1 : 1; }
     void OnLeave() override { command.controls.turnScale = 1.0f; }
     void Update(float) override {
@@ -289,11 +289,11 @@ void DropKamikazeCmd::BuildStates() {
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kFollow] = std::move(followState);
-    states[kDone] = std::make_unique<FollowReleaseState>(*this);
-    states[kGoAway] = std::make_unique<GoAwayState>(*this);
-    states[kAttackRun] = std::make_unique<AttackRunState>(*this);
-    states[kPrepare] = std::make_unique<FollowReleaseState>(*this);
-    states[kRelease] = std::make_unique<ReleaseState>(*this);
+    states[kDone] = std::make_unique<DropKamikazeFollowState>(*this);
+    states[kGoAway] = std::make_unique<DropKamikazeGoAwayState>(*this);
+    states[kAttackRun] = std::make_unique<DropKamikazeAttackRunState>(*this);
+    states[kPrepare] = std::make_unique<DropKamikazeFollowState>(*this);
+    states[kRelease] = std::make_unique<DropKamikazeReleaseState>(*this);
 }
 
 void DropKamikazeCmd::Enter(int32_t index) {
@@ -339,7 +339,7 @@ bool DropKamikazeCmd::CanAttack() const {
 bool DropKamikazeCmd::DropOrdnance() {
     if (controller.hasLoad && controller.HasOrdnance()) {
         ++controller.pendingReleases;
-        if (StateIndex() == kPrepare) static_cast<FollowReleaseState*>(states[kPrepare].get())->Arm();
+        if (StateIndex() == kPrepare) static_cast<DropKamikazeFollowState*>(states[kPrepare].get())->Arm();
     }
     return true;
 }
@@ -442,11 +442,11 @@ void DropKamikazeCmd::ChooseState() {
         else if (controller.SquadronReloads() && controller.hasLoad)
             StartAttack();
     } else if (index == kGoAway) {
-        if (static_cast<const GoAwayState*>(states[kGoAway].get())->goAgain) StartAttack();
+        if (static_cast<const DropKamikazeGoAwayState*>(states[kGoAway].get())->goAgain) StartAttack();
     } else if (CanAttack()) {
         Enter(LeavingState());
     } else if (index == kPrepare) {
-        const auto* prepare = static_cast<const FollowReleaseState*>(states[kPrepare].get());
+        const auto* prepare = static_cast<const DropKamikazeFollowState*>(states[kPrepare].get());
         if (prepare->released)
             Enter(kRelease);
         else if (prepare->releaseTimer <= -0.5f)
@@ -454,7 +454,8 @@ void DropKamikazeCmd::ChooseState() {
     } else if (index == kAttackRun) {
         if (controller.inside) Enter(kRelease);
     } else if (index == kRelease) {
-        if (static_cast<const ReleaseState*>(states[kRelease].get())->releaseTimer < 0.0f) Enter(LeavingState());
+        if (static_cast<const DropKamikazeReleaseState*>(states[kRelease].get())->releaseTimer < 0.0f)
+            Enter(LeavingState());
     }
 }
 

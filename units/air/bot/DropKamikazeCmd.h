@@ -91,10 +91,10 @@ public:
     DropKamikazeController controller;
 
 private:
-    class FollowReleaseState;
-    class AttackRunState;
-    class ReleaseState;
-    class GoAwayState;
+    friend class DropKamikazeFollowState;
+    friend class DropKamikazeAttackRunState;
+    friend class DropKamikazeReleaseState;
+    friend class DropKamikazeGoAwayState;
 
     void BuildStates();
     int32_t AttackMode() const;

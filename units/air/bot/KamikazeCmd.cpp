@@ -121,9 +121,9 @@ void KamikazeController::UpdateTarget(float dt) {
 
 // --- States ---
 
-class KamikazeCmd::GoTowardsState : public BotState {
+class KamikazeGoTowardsState : public BotState {
 public:
-    explicit GoTowardsState(KamikazeCmd& command) : command(command) {}
+    explicit KamikazeGoTowardsState(KamikazeCmd& command) : command(command) {}
     void OnEnter() override {
         aligned = turnAway = false;
         elevation = 0.0f;
@@ -198,9 +198,9 @@ private:
     KamikazeCmd& command;
 };
 
-class KamikazeCmd::AimState : public BotState {
+class KamikazeAimState : public BotState {
 public:
-    explicit AimState(KamikazeCmd& command) : command(command) {}
+    explicit KamikazeAimState(KamikazeCmd& command) : command(command) {}
     void OnEnter() override {
         terminal = false;
         alignedTime = 0.0f;
@@ -287,8 +287,8 @@ const char* const KamikazeCmd::kStateNames[kStateCount] = {
 
 KamikazeCmd::KamikazeCmd(MPilotBot* bot, SEntity* target)
     : PilotBotCmd(bot, PilotCmdType::kKamikaze), controller(plane, target, KamikazeController::IsTrueKamikaze(plane)) {
-    states[kGoTowards] = std::make_unique<GoTowardsState>(*this);
-    states[kAim] = std::make_unique<AimState>(*this);
+    states[kGoTowards] = std::make_unique<KamikazeGoTowardsState>(*this);
+    states[kAim] = std::make_unique<KamikazeAimState>(*this);
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kFollow] = std::move(followState);
@@ -369,7 +369,7 @@ bool KamikazeCmd::AttackPossible() const {
 }
 
 bool KamikazeCmd::ReadyToAim() const {
-    const auto* go = static_cast<const GoTowardsState*>(states[kGoTowards].get());
+    const auto* go = static_cast<const KamikazeGoTowardsState*>(states[kGoTowards].get());
     const auto& t = controller.table;
     return go->aligned && go->distance < controller.attackRange + 2000.0f &&
            (go->distance < t.turboRange || (controller.trueKamikaze && go->elevation > -t.turboAngle));

@@ -83,8 +83,8 @@ public:
     KamikazeController controller;
 
 private:
-    class GoTowardsState;
-    class AimState;
+    friend class KamikazeGoTowardsState;
+    friend class KamikazeAimState;
 
     bool AttackPossible() const;
     bool ReadyToAim() const;

@@ -74,9 +74,9 @@ float GroundRudder(float e, float yawSpd, float deadBand) {
 const PilotBotCmdFactory LandCmd::factory{"Land", &LoadPilotBotCmd<LandCmd>};
 
 // "land/line": a wingman waits in line behind its leader.
-class LandCmd::LineState : public BotState {
+class LandLineState : public BotState {
 public:
-    explicit LineState(LandCmd& command) : command(command) {}
+    explicit LandLineState(LandCmd& command) : command(command) {}
     void Update(float) override {
         MPlane* plane = command.Plane();
         MPlaneSquadron* squadron = command.Squadron();
@@ -112,9 +112,9 @@ private:
 };
 
 // "land/standby": round the holding circle.
-class LandCmd::StandbyState : public BotState {
+class LandStandbyState : public BotState {
 public:
-    explicit StandbyState(LandCmd& command) : command(command) {}
+    explicit LandStandbyState(LandCmd& command) : command(command) {}
     void Update(float) override {
         MPlane* plane = command.Plane();
         const MPlaneClass* cls = plane->Class();
@@ -150,9 +150,9 @@ static bool FlyGlidePath(LandCmd& command) {
 }
 
 // "land/begin": down the glide path towards the strip.
-class LandCmd::BeginState : public BotState {
+class LandBeginState : public BotState {
 public:
-    explicit BeginState(LandCmd& command) : command(command) {}
+    explicit LandBeginState(LandCmd& command) : command(command) {}
     void OnEnter() override {
         done = false;
         command.controller.UpdateApproach(false);
@@ -173,9 +173,9 @@ private:
 };
 
 // "land/final": the last of the glide path, the touchdown and the roll-out braking.
-class LandCmd::FinalState : public BotState {
+class LandFinalState : public BotState {
 public:
-    explicit FinalState(LandCmd& command) : command(command) {}
+    explicit LandFinalState(LandCmd& command) : command(command) {}
     void OnEnter() override {
         done = false;
         touchedDown = false;
@@ -227,9 +227,9 @@ static void StopAtSpot(MPlane& plane) {
 }
 
 // "land/park": the roll-out and the taxi to the parking spot.
-class LandCmd::ParkState : public BotState {
+class LandParkState : public BotState {
 public:
-    explicit ParkState(LandCmd& command) : command(command) {}
+    explicit LandParkState(LandCmd& command) : command(command) {}
     void OnEnter() override {
         done = false;
         stopTimer = 3.0f;
@@ -354,9 +354,9 @@ private:
 };
 
 // "land/abort": go round and climb back to the holding circle.
-class LandCmd::AbortState : public BotState {
+class LandAbortState : public BotState {
 public:
-    explicit AbortState(LandCmd& command) : command(command) {}
+    explicit LandAbortState(LandCmd& command) : command(command) {}
     void OnEnter() override {
         done = false;
         onGround = false;
@@ -447,12 +447,12 @@ void LandCmd::BuildStates() {
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kStateFollow] = std::move(followState);
-    states[kStateLine] = std::make_unique<LineState>(*this);
-    states[kStateStandby] = std::make_unique<StandbyState>(*this);
-    states[kStateBegin] = std::make_unique<BeginState>(*this);
-    states[kStateFinal] = std::make_unique<FinalState>(*this);
-    states[kStatePark] = std::make_unique<ParkState>(*this);
-    states[kStateAbort] = std::make_unique<AbortState>(*this);
+    states[kStateLine] = std::make_unique<LandLineState>(*this);
+    states[kStateStandby] = std::make_unique<LandStandbyState>(*this);
+    states[kStateBegin] = std::make_unique<LandBeginState>(*this);
+    states[kStateFinal] = std::make_unique<LandFinalState>(*this);
+    states[kStatePark] = std::make_unique<LandParkState>(*this);
+    states[kStateAbort] = std::make_unique<LandAbortState>(*this);
 }
 
 void LandCmd::Enter(int32_t index) {
@@ -531,10 +531,10 @@ bool LandCmd::IsOnFinal() const {
 }
 
 void LandCmd::ChooseState() {
-    auto& begin = static_cast<BeginState&>(*states[kStateBegin]);
-    auto& final = static_cast<FinalState&>(*states[kStateFinal]);
-    auto& park = static_cast<ParkState&>(*states[kStatePark]);
-    auto& abort = static_cast<AbortState&>(*states[kStateAbort]);
+    auto& begin = static_cast<LandBeginState&>(*states[kStateBegin]);
+    auto& final = static_cast<LandFinalState&>(*states[kStateFinal]);
+    auto& park = static_cast<LandParkState&>(*states[kStatePark]);
+    auto& abort = static_cast<LandAbortState&>(*states[kStateAbort]);
     if ((InState(kStateBegin) && begin.done) || (InState(kStateFinal) && final.done) ||
         (InState(kStatePark) && park.done)) {
         Enter(kStateAbort);

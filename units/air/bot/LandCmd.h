@@ -76,12 +76,12 @@ public:
     PilotSteeringHelper steering;
 
 private:
-    class LineState;
-    class StandbyState;
-    class BeginState;
-    class FinalState;
-    class ParkState;
-    class AbortState;
+    friend class LandLineState;
+    friend class LandStandbyState;
+    friend class LandBeginState;
+    friend class LandFinalState;
+    friend class LandParkState;
+    friend class LandAbortState;
 
     void BuildStates();
     void ChooseState();

@@ -138,9 +138,9 @@ void LevelBombController::Tick(float dt) {
 
 // "LevelBomb/prepare": the wingmen's formation, closing up as the leader nears the aim point, and
 // a release on the squadron's request.
-class LevelBombCmd::PrepareState : public PilotFollowState {
+class LevelBombPrepareState : public PilotFollowState {
 public:
-    explicit PrepareState(LevelBombCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
+    explicit LevelBombPrepareState(LevelBombCmd& command) : PilotFollowState(command, 100.0f), command(command) {}
     void OnEnter() override {
         released = false;
         countdown = -1.0f;
@@ -233,9 +233,9 @@ SquadronGaps ScanGaps(LevelBombCmd& command) {
 } // namespace
 
 // The approach, slowed down behind another squadron bound for the same point.
-class LevelBombCmd::MoveToState : public PilotMoveToState {
+class LevelBombMoveToState : public PilotMoveToState {
 public:
-    MoveToState(LevelBombCmd& command, SEntity* target, float minAlt, float diffAlt, float refDist)
+    LevelBombMoveToState(LevelBombCmd& command, SEntity* target, float minAlt, float diffAlt, float refDist)
         : PilotMoveToState(command, target, minAlt, diffAlt, refDist), bomber(command) {}
     void OnEnter() override {
         PilotMoveToState::OnEnter();
@@ -269,9 +269,9 @@ private:
     LevelBombCmd& bomber;
 };
 
-class LevelBombCmd::AttackRunState : public BotState {
+class LevelBombAttackRunState : public BotState {
 public:
-    explicit AttackRunState(LevelBombCmd& command) : command(command) {}
+    explicit LevelBombAttackRunState(LevelBombCmd& command) : command(command) {}
     void OnEnter() override {
         timer = 0.0f;
         interval = Random(0.4f, 0.7f);
@@ -307,9 +307,9 @@ private:
     LevelBombCmd& command;
 };
 
-class LevelBombCmd::AimState : public BotState {
+class LevelBombAimState : public BotState {
 public:
-    explicit AimState(LevelBombCmd& command) : command(command) {}
+    explicit LevelBombAimState(LevelBombCmd& command) : command(command) {}
     void OnEnter() override {
         command.controller.RerollAimError();
         passed = goAround = false;
@@ -387,9 +387,9 @@ private:
     LevelBombCmd& command;
 };
 
-class LevelBombCmd::ReleaseState : public BotState {
+class LevelBombReleaseState : public BotState {
 public:
-    explicit ReleaseState(LevelBombCmd& command) : command(command) {}
+    explicit LevelBombReleaseState(LevelBombCmd& command) : command(command) {}
     void OnEnter() override {
         MPlane* plane = command.Plane();
         released = plane && plane->bombing;
@@ -437,9 +437,9 @@ private:
     LevelBombCmd& command;
 };
 
-class LevelBombCmd::GoAwayState : public BotState {
+class LevelBombGoAwayState : public BotState {
 public:
-    explicit GoAwayState(LevelBombCmd& command) : command(command) {}
+    explicit LevelBombGoAwayState(LevelBombCmd& command) : command(command) {}
     void OnEnter() override {
         LevelBombController& c = command.controller;
         side = (g_World ? g_World->WorldStepCount() : 0) % 2 == 0 ? 1 : -1;
@@ -531,17 +531,18 @@ LevelBombCmd::~LevelBombCmd() {
 
 void LevelBombCmd::BuildStates() {
     LevelBombController& c = controller;
-    auto move = std::make_unique<MoveToState>(*this, c.Target(), c.attackAlt - 100.0f, c.attackAlt, c.startDist);
+    auto move =
+        std::make_unique<LevelBombMoveToState>(*this, c.Target(), c.attackAlt - 100.0f, c.attackAlt, c.startDist);
     moveTo = move.get();
     states[kMoveTo] = std::move(move);
     auto followState = std::make_unique<PilotFollowState>(*this, 100.0f);
     follow = followState.get();
     states[kFollow] = std::move(followState);
-    states[kAttackRun] = std::make_unique<AttackRunState>(*this);
-    states[kGoAway] = std::make_unique<GoAwayState>(*this);
-    states[kAim] = std::make_unique<AimState>(*this);
-    states[kPrepare] = std::make_unique<PrepareState>(*this);
-    states[kRelease] = std::make_unique<ReleaseState>(*this);
+    states[kAttackRun] = std::make_unique<LevelBombAttackRunState>(*this);
+    states[kGoAway] = std::make_unique<LevelBombGoAwayState>(*this);
+    states[kAim] = std::make_unique<LevelBombAimState>(*this);
+    states[kPrepare] = std::make_unique<LevelBombPrepareState>(*this);
+    states[kRelease] = std::make_unique<LevelBombReleaseState>(*this);
 }
 
 void LevelBombCmd::Enter(int32_t index) {
@@ -550,7 +551,7 @@ void LevelBombCmd::Enter(int32_t index) {
 }
 
 float LevelBombCmd::GoAwayDistance() const {
-    return static_cast<const GoAwayState*>(states[kGoAway].get())->goAwayDist;
+    return static_cast<const LevelBombGoAwayState*>(states[kGoAway].get())->goAwayDist;
 }
 
 float LevelBombCmd::SlowdownSpeed(float slowdown) const {
@@ -605,7 +606,7 @@ bool LevelBombCmd::CanAttack() const {
 bool LevelBombCmd::DropOrdnance() {
     if (controller.armed && Flying(plane)) {
         ++controller.pendingReleases;
-        if (StateIndex() == kPrepare) static_cast<PrepareState*>(states[kPrepare].get())->StartCountdown();
+        if (StateIndex() == kPrepare) static_cast<LevelBombPrepareState*>(states[kPrepare].get())->StartCountdown();
     }
     return true;
 }
@@ -727,7 +728,7 @@ void LevelBombCmd::ChooseState() {
     const bool forceRelease = squadron && squadron->forceRelease;
     switch (StateIndex()) {
     case kPrepare: {
-        const auto* prepare = static_cast<const PrepareState*>(states[kPrepare].get());
+        const auto* prepare = static_cast<const LevelBombPrepareState*>(states[kPrepare].get());
         if (prepare->released)
             Enter(kRelease);
         else if (IsSquadronLeader() || prepare->countdown <= -0.5f)
@@ -738,7 +739,7 @@ void LevelBombCmd::ChooseState() {
         if (controller.insideAttackRange) Enter(kAim);
         break;
     case kAim: {
-        const auto* aim = static_cast<const AimState*>(states[kAim].get());
+        const auto* aim = static_cast<const LevelBombAimState*>(states[kAim].get());
         if (aim->passed || (aim->goAround && forceRelease))
             Enter(kRelease);
         else if (aim->goAround || !controller.armed)
@@ -746,11 +747,11 @@ void LevelBombCmd::ChooseState() {
         break;
     }
     case kRelease:
-        if (static_cast<const ReleaseState*>(states[kRelease].get())->timer < 0.0f) Enter(kGoAway);
+        if (static_cast<const LevelBombReleaseState*>(states[kRelease].get())->timer < 0.0f) Enter(kGoAway);
         break;
     case kGoAway:
         if (controller.armed &&
-            controller.targetDist > static_cast<const GoAwayState*>(states[kGoAway].get())->goAwayDist)
+            controller.targetDist > static_cast<const LevelBombGoAwayState*>(states[kGoAway].get())->goAwayDist)
             Enter(kAim);
         break;
     default:

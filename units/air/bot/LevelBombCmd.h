@@ -107,12 +107,12 @@ public:
     LevelBombController controller;
 
 private:
-    class MoveToState;
-    class PrepareState;
-    class AttackRunState;
-    class AimState;
-    class ReleaseState;
-    class GoAwayState;
+    friend class LevelBombMoveToState;
+    friend class LevelBombPrepareState;
+    friend class LevelBombAttackRunState;
+    friend class LevelBombAimState;
+    friend class LevelBombReleaseState;
+    friend class LevelBombGoAwayState;
 
     void BuildStates();
     bool Engaged() const;

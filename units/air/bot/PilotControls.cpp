@@ -55,7 +55,11 @@ PilotFlightView CapturePilotFlightView(MPlane& plane) {
     const MPlaneDynamics& dynamics = plane.Dynamics();
     v.speed = dynamics.speed;
     v.airspeed = dynamics.GetAirspeed();
-    v.speedChange = dynamics.speed - dynamics.previousForwardSpeed;
+    // Against the smoothed velocity (a quarter-second lag): a quarter of the acceleration, which
+    // the speed channel turns into a half-second look-ahead. One step's change was a tenth of that
+    // and damped nothing: a plane rolling out braked to a standstill short of its spot, then ran
+    // at it with the throttle wide open.
+    v.speedChange = dynamics.speed - dynamics.smoothedVelocity.Length();
     const cVector3& vel = dynamics.V;
     const float horizontal = std::sqrt(vel.x * vel.x + vel.z * vel.z);
     v.pathClimb = horizontal > 0.0f || vel.y != 0.0f ? std::atan2(vel.y, horizontal) : 0.0f;

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -626,3 +627,56 @@ TEST_F(LandCmdTest, APlaneDeletedOnItsFinalApproachGoesCleanly) {
 }
 
 } // namespace
+
+// The roll-out on the real flight model: a fighter of the demo touching down 250 to 340 m short of
+// its spot (the far end of the strip, 400 m on), at 50 to 62 m/s, brakes, rolls into the taxi band
+// and reaches its spot without passing it and without a go-round; once under the taxi speed it
+// never runs at the spot again faster than the taxi speed allows (1.5 x 8 = 12 m/s).
+TEST_F(LandCmdTest, ALandedFighterRollsOutToItsSpotAndParksThere) {
+    MPlaneGlobals& globals = *GetPlaneGlobals();
+    globals.airField.moveSpd = 8.0f;
+    globals.airField.minTurnSpd = 2.0f;
+    globals.dynamics.runwayYawTurnSpdLimit = {8.0f, 8.0f};
+    globals.dynamics.runwayYawTurnSpdMul = 0.6f;
+    field->party = Party::kNeutral;
+    struct Case {
+        float speed, z;
+    };
+    const Case cases[] = {{50.0f, 60.0f}, {58.0f, 110.0f}, {62.0f, 150.0f}, {62.0f, 60.0f}};
+    for (const Case& c : cases) {
+        squadron.reset();
+        planes.clear();
+        MakeLandingPair();
+        leader->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, cls->groundPitch, 0.0f}, {0.0f, cls->wheelHeight, c.z}));
+        leader->flight.matrix = leader->GetWorldMatrix();
+        leader->flight.planestate = PlaneState::kRunway;
+        leader->flight.planelanded = true;
+        leader->Dynamics().SetWorldVelocity({0.0f, 0.0f, c.speed});
+        leader->UpdateLandingSite(-1.0f);
+        ASSERT_TRUE(leader->onRunway);
+        const float spot = 0.5f * Base().Runway()->Length();
+        bool aborted = false;
+        bool parked = false;
+        bool slowed = false;
+        float fastAfterSlowing = 0.0f;
+        float farthest = -1e9f;
+        for (int i = 0; i < 1200 && !parked && !aborted && leader->PilotBot(); ++i) {
+            leader->Step(kStep);
+            leader->LateStep(kStep);
+            if (leader->deadMeat || !leader->PilotBot()) break;
+            const PilotBotCmd* top = leader->PilotBot()->TopCommand();
+            aborted = top && std::string(top->GetStateName()) == "land/abort";
+            parked = leader->State() != PlaneState::kRunway && leader->State() != PlaneState::kRunwayOnPath;
+            if (parked) break;
+            farthest = std::max(farthest, Base().Runway()->ToRunwayFrame(leader->GetWorldPosition()).z);
+            slowed = slowed || leader->GetSpeed() < 8.0f;
+            if (slowed) fastAfterSlowing = std::max(fastAfterSlowing, leader->GetSpeed());
+        }
+        EXPECT_FALSE(leader->deadMeat) << c.speed << " from " << c.z;
+        EXPECT_FALSE(aborted) << c.speed << " from " << c.z;
+        EXPECT_TRUE(parked) << c.speed << " from " << c.z;
+        EXPECT_LE(farthest, spot) << c.speed << " from " << c.z;
+        EXPECT_GT(farthest, spot - 10.0f) << c.speed << " from " << c.z;
+        EXPECT_LE(fastAfterSlowing, 12.0f) << c.speed << " from " << c.z;
+    }
+}

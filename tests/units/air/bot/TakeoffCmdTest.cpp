@@ -6,6 +6,7 @@
 #include "units/AirBaseRunway.h"
 #include "units/AirBaseTraffic.h"
 #include "units/Airfield.h"
+#include "units/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/bot/TakeoffContext.h"
@@ -258,6 +259,8 @@ protected:
 // path, and asks for the runway once it reaches the last; a plane already on the runway, or a base
 // without a route, goes straight to the runway's rules.
 TEST_F(TakeoffRouteTest, APlaneOutOfTheHangarTaxiesTheRouteThenTakesTheRunway) {
+    // The taxi speed the cases are worked with.
+    GetPlaneGlobals()->airField.moveSpd = 5.0f;
     traffic->route = {{0.0f, 0.0f, 20.0f}, {10.0f, 0.0f, 20.0f}};
     StandThree();
     MPlane* plane = Plane(0, PlaneState::kRunwayOnPath);
