@@ -1,4 +1,4 @@
-#include "world/TrafficParams.h"
+#include "units/traffic/TrafficParams.h"
 
 #include "script/proptree/Enum.h"
 #include "script/proptree/EnumLibrary.h"

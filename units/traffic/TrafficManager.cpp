@@ -1,12 +1,30 @@
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficManager.h"
 
 #include "core/DebugLog.h"
 #include "files/FileSystem.h"
 #include "script/ScriptContext.h"
+#include "units/traffic/TrafficItemList.h"
+#include "world/GameWorld.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+
+TrafficManager* GetTrafficManager() {
+    return g_World ? GetTrafficManager(*g_World) : nullptr;
+}
+
+TrafficManager* GetTrafficManager(const GameWorld& world) {
+    return dynamic_cast<TrafficManager*>(world.traffic.get());
+}
+
+void TrafficManager::ClearSceneSection() {
+    GetTrafficItemList()->Clear();
+}
+
+bool TrafficManager::ReadSceneSection(cLexerBase& lexer) {
+    return GetTrafficItemList()->Read(lexer);
+}
 
 void TrafficManager::Load(cScriptContext& context) {
     cFileSystem* fs = GetFileSystem();

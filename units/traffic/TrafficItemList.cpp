@@ -1,4 +1,4 @@
-#include "world/scene/TrafficItemList.h"
+#include "units/traffic/TrafficItemList.h"
 
 #include "core/DebugLog.h"
 #include "core/text/LexerBase.h"

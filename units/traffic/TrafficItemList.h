@@ -4,7 +4,7 @@
 // The scene loader clears the list when it begins the scene's body and fills it when it meets the
 // section.
 #include "core/Singleton.h"
-#include "world/TrafficParams.h"
+#include "units/traffic/TrafficParams.h"
 
 #include <memory>
 #include <vector>

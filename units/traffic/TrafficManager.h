@@ -10,6 +10,7 @@
 // The ambient traffic of a scene (the game's manager slot 11).
 #include "core/String.h"
 #include "core/math/Vector3.h"
+#include "world/SceneTraffic.h"
 
 #include <cstdint>
 #include <map>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+class GameWorld;
 class PathBase;
+class cLexerBase;
 class cScriptContext;
 class SEntity;
 
@@ -37,7 +40,7 @@ struct AnimObjectDesc {
     cVector3 position;
 };
 
-class TrafficManager {
+class TrafficManager : public cSceneTraffic {
 public:
     // An item a script added and may remove again by its tag.
     struct TempItem {
@@ -49,7 +52,7 @@ public:
     static constexpr const char* kGlobalsFile = "Scripts\\datatables\\TrafficGlobals.lua";
 
     TrafficManager() = default;
-    virtual ~TrafficManager() = default;
+    ~TrafficManager() override = default;
     TrafficManager(const TrafficManager&) = delete;
     TrafficManager& operator=(const TrafficManager&) = delete;
 
@@ -57,6 +60,10 @@ public:
     void Load(cScriptContext& context);
     void Update(float dt) { time += dt; }
     bool Loaded() const { return loaded; }
+
+    // The scene's records of the "traffic" section (TrafficItemList).
+    void ClearSceneSection() override;
+    bool ReadSceneSection(cLexerBase& lexer) override;
 
     // Add the item; with a non-empty tag it is entered under that tag (replacing an item of the
     // same tag), without one it cannot be removed by tag.
@@ -100,11 +107,11 @@ public:
     // --- Landing troops ---
     // The troops' walk along a landing point's path starts again (the flag is kept); the path is
     // kept as running until DetachPath lets it go. Pointers are compared, never followed.
-    void RestartPath(const PathBase* path, int32_t flag);
-    void DetachPath(const PathBase* path);
+    void RestartPath(const PathBase* path, int32_t flag) override;
+    void DetachPath(const PathBase* path) override;
     bool IsPathRunning(const PathBase* path) const;
     // A landing ship put troops ashore on one of a landing point's path sets.
-    void CountLanding(const void* pathSet, int32_t flag);
+    void CountLanding(const void* pathSet, int32_t flag) override;
     int32_t LandingCount() const { return landings; }
     // A landing ship took a landing point of a command building: its troops of the type would
     // gather at the point. One entry per point and per ship: a new one replaces the entries of
@@ -136,3 +143,8 @@ private:
     DebrisRequest lastSpawned;
     std::map<std::string, TempItem> temps;
 };
+
+// The running scene's traffic manager (the world's g_World, or the one given); null without a world
+// or a scene.
+TrafficManager* GetTrafficManager();
+TrafficManager* GetTrafficManager(const GameWorld& world);
