@@ -16,6 +16,10 @@ public:
     // the "traffic" section (the lexer stands after its keyword; false for a damaged section).
     virtual void ClearSceneSection() = 0;
     virtual bool ReadSceneSection(cLexerBase& lexer) = 0;
+    // Once the scene is read: a group for every record that has none yet.
+    virtual void BuildSceneTraffic() = 0;
+    // The debris bursts go (a rebuild of the scene's entities).
+    virtual void ClearDebrisItems() = 0;
 
     // --- Landing points ---
     virtual void RestartPath(const PathBase* path, int32_t flag) = 0;

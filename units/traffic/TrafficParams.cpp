@@ -1,41 +1,106 @@
 #include "units/traffic/TrafficParams.h"
 
+#include "core/DebugLog.h"
 #include "script/proptree/Enum.h"
 #include "script/proptree/EnumLibrary.h"
 #include "script/proptree/PropTree.h"
 #include "script/proptree/PropValue.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/debris/SoldierClass.h"
 
 namespace {
 
-int32_t IntOr(const CPropTree& node, const char* key, int32_t fallback) {
-    const CPropValue* value = node.Find(key);
-    return value ? value->GetInt() : fallback;
+const CEnum* FindEnum(const char* enumeration) {
+    const CEnumLibrary* library = GetEnumLibrary();
+    return library ? library->Find(enumeration) : nullptr;
 }
 
-// A float taken directly, any other value's payload as an integer.
-float AsFloat(const CPropValue& value) {
-    return value.Type() == kPropFloat ? value.GetFloat() : static_cast<float>(value.GetInt());
+// The value's integer word; false (with a log line) for a fraction, a text or a block, which a
+// record must not take as a count or an index.
+bool IntegerOf(const CPropValue& value, const char* key, int32_t& out) {
+    const int32_t type = value.Type();
+    if (type == kPropInt || type == kPropEnum || type == kPropBool) {
+        out = value.GetInt();
+        return true;
+    }
+    DebugPrintf("TrafficParams: \"%s\" is no integer: skipped", key);
+    return false;
+}
+
+// A float taken directly, an integer converted; false (with a log line) for anything else.
+bool FloatOf(const CPropValue& value, const char* key, float& out) {
+    const int32_t type = value.Type();
+    if (type == kPropFloat) {
+        out = value.GetFloat();
+        return true;
+    }
+    if (type == kPropInt || type == kPropEnum || type == kPropBool) {
+        out = static_cast<float>(value.GetInt());
+        return true;
+    }
+    DebugPrintf("TrafficParams: \"%s\" is no number: skipped", key);
+    return false;
+}
+
+int32_t IntOr(const CPropTree& node, const char* key, int32_t fallback) {
+    const CPropValue* value = node.Find(key);
+    int32_t out = fallback;
+    return value && IntegerOf(*value, key, out) ? out : fallback;
 }
 
 float FloatOr(const CPropTree& node, const char* key, float fallback) {
     const CPropValue* value = node.Find(key);
-    return value ? AsFloat(*value) : fallback;
+    float out = fallback;
+    return value && FloatOf(*value, key, out) ? out : fallback;
 }
 
-// The id of the name in the enumeration of that name; false when either is missing.
-bool EnumId(const char* enumeration, const char* name, int32_t& id) {
-    const CEnumLibrary* library = GetEnumLibrary();
-    const CEnum* found = library ? library->Find(enumeration) : nullptr;
-    return found && found->IdOf(name, id);
+const CPropTree* Subtree(const CPropTree& node, const char* key) {
+    const CPropValue* list = node.Find(key);
+    return list && list->Type() == kPropTree ? list->GetTree() : nullptr;
 }
 
 } // namespace
+
+const char* TrafficEnumName(const char* enumeration, int32_t id) {
+    const CEnum* found = FindEnum(enumeration);
+    return found ? found->NameOf(id) : nullptr;
+}
+
+TrafficParams TrafficParams::SceneDefaults() {
+    TrafficParams record;
+    record.startPt = -1;
+    record.endPt = -1;
+    record.columns = 1;
+    record.rowGap = 40.0f;
+    record.columnGap = 10.0f;
+    record.speed = 5.0f;
+    return record;
+}
+
+void TrafficParams::CopyFrom(const TrafficParams& other) {
+    if (&other == this) return;
+    path = other.path;
+    startPt = other.startPt;
+    endPt = other.endPt;
+    cyclic = other.cyclic;
+    rowCount = other.rowCount;
+    columns = other.columns;
+    rowGap = other.rowGap;
+    columnGap = other.columnGap;
+    HP = other.HP;
+    speed = other.speed;
+    randomFactor = other.randomFactor;
+    rowDev = other.rowDev;
+    columnDev = other.columnDev;
+    templates = other.templates;
+    anims = other.anims;
+}
 
 void TrafficParams::ReadProperties(const CPropTree& node) {
     startPt = IntOr(node, "startPt", 0);
     endPt = IntOr(node, "endPt", 0);
     const CPropValue* loops = node.Find("cyclic");
-    cyclic = loops && loops->GetBool();
+    cyclic = loops && loops->Type() == kPropBool ? loops->GetBool() : (loops && IntOr(node, "cyclic", 0) != 0);
     rowCount = IntOr(node, "rowCount", 0);
     columns = IntOr(node, "columns", 1);
     rowGap = FloatOr(node, "rowGap", 40.0f);
@@ -46,15 +111,35 @@ void TrafficParams::ReadProperties(const CPropTree& node) {
     rowDev = FloatOr(node, "rowDev", 0.0f);
     columnDev = FloatOr(node, "columnDev", 0.0f);
 
-    if (const CPropValue* list = node.Find("templates"); list && list->Type() == kPropTree && list->GetTree()) {
-        list->GetTree()->GetChildren().ForEach([&](const auto& entry) {
+    if (const CPropTree* list = Subtree(node, "templates")) {
+        const CEnum* vehicles = FindEnum(kLandVehicleEnum);
+        const CEnum* soldiers = FindEnum(kSoldierTypeEnum);
+        list->GetChildren().ForEach([&](const auto& entry) {
+            const char* name = entry.name.CStr();
+            float weight = 0.0f;
+            if (!FloatOf(*entry.value, name, weight)) return;
             int32_t id = 0;
-            if (!EnumId("LandVehicleclasses", entry.name.CStr(), id) && !EnumId("SoldierTypes", entry.name.CStr(), id))
+            if (vehicles && vehicles->IdOf(name, id)) {
+                GetVehicleClass(id, true);
+            } else if (soldiers && soldiers->IdOf(name, id)) {
+                MSoldierClass::Get(entry.name);
+            } else {
+                DebugPrintf("TrafficParams: template %s is no land vehicle class nor soldier type: skipped", name);
                 return;
-            templates[id] = AsFloat(*entry.value);
+            }
+            templates[id] = weight;
         });
     }
-    if (const CPropValue* list = node.Find("anims"); list && list->Type() == kPropTree && list->GetTree()) {
-        list->GetTree()->GetChildren().ForEach([&](const auto& entry) { anims[entry.name] = AsFloat(*entry.value); });
+    if (const CPropTree* list = Subtree(node, "anims")) {
+        list->GetChildren().ForEach([&](const auto& entry) {
+            float weight = 0.0f;
+            if (FloatOf(*entry.value, entry.name.CStr(), weight)) anims[entry.name] = weight;
+        });
     }
+}
+
+void TrafficParams::ReadScript(const cScriptValue& table) {
+    CPropTree tree;
+    tree.LoadScriptTable(table);
+    ReadProperties(tree);
 }

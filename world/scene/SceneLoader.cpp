@@ -394,6 +394,8 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
             WorldParams::PlaceCloudAreas(clouds.areas.data(), clouds.count);
         deferredClouds.clear();
         ProcessPendingCommands();
+        // The scene's traffic groups, now that their paths and buildings are there.
+        if (cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr) traffic->BuildSceneTraffic();
         std::string counts;
         for (const auto& [name, count] : createdByType)
             counts += " " + name + " " + std::to_string(count);
@@ -816,6 +818,8 @@ void SettleWorld(WorldOperator& target, bool settleOnly) {
 } // namespace
 
 void MSceneLoader::RebuildForGame() {
+    // The debris bursts go with the entities they show.
+    if (cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr) traffic->ClearDebrisItems();
     WorldOperator* target = World();
     if (target) {
         std::vector<SEntity*> collected;

@@ -367,6 +367,7 @@ TEST_F(ShipBreakUpTest, TheTrafficManagerForgetsAShipWithDeckTrafficWhenItBreaks
     game.world.traffic = std::make_unique<TrafficManager>();
     TrafficManager& traffic = *GetTrafficManager(game.world);
     shipClass->deckPaths = {{{0.0f, 2.0f, -10.0f}, {0.0f, 2.0f, 10.0f}}};
+    shipClass->deckTraffic.emplace_back();
 
     LaunchWithModel();
     traffic.RegisterShip(ship.get());
