@@ -2,16 +2,32 @@
 
 #include "camera/CameraEntity.h"
 #include "core/math/BoundingBox.h"
+#include "core/math/PlaneSet.h"
 #include "scene/Camera.h"
 #include "world/GameWorld.h"
 
+namespace {
+
+// The camera the view is seen through: the camera mover's, else the world's scene camera (a run
+// without a camera mover still places that camera every frame).
+cCamera* ViewCamera() {
+    if (!g_World) return nullptr;
+    if (MCameraEntity* mover = g_World->CameraMover())
+        if (cCamera* node = mover->Node()) return node;
+    return g_World->camera.Get();
+}
+
+} // namespace
+
 bool cTrafficView::HasCamera() const {
-    return g_World && g_World->CameraMover();
+    return ViewCamera() != nullptr;
 }
 
 cVector3 cTrafficView::CameraPosition() const {
     MCameraEntity* mover = g_World ? g_World->CameraMover() : nullptr;
-    return mover ? mover->GetWorldPosition() : cVector3{};
+    if (mover) return mover->GetWorldPosition();
+    cCamera* camera = ViewCamera();
+    return camera ? camera->GetWorldMatrix().Translation() : cVector3{};
 }
 
 float cTrafficView::FovValue() const {
@@ -19,7 +35,8 @@ float cTrafficView::FovValue() const {
 }
 
 bool cTrafficView::IsBoxVisible(const cBoundingBox& box) const {
-    return g_World && g_World->IsBoxInCameraMoverView(box);
+    cCamera* camera = ViewCamera();
+    return camera && camera->GetFrustum().TestBox(box) != cPlaneSet::kOutside;
 }
 
 int32_t cTrafficView::LocalParty() const {

@@ -1,7 +1,7 @@
 #pragma once
-// What the traffic asks of the running view: where the camera mover stands, the camera's field of
-// view and whether a world box is in view. The game's view reads the world's camera mover; tests
-// hand the manager a view of their own.
+// What the traffic asks of the running view: where the camera stands, its field of view and whether
+// a world box is in view. The game's view reads the camera mover's camera, or the world's scene
+// camera without a mover; tests hand the manager a view of their own.
 #include "core/math/Vector3.h"
 
 #include <cstdint>
