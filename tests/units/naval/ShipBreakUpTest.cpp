@@ -12,6 +12,7 @@
 #include "scene/Camera.h"
 #include "support/QuietEffectDef.h"
 #include "units/naval/ShipPiece.h"
+#include "units/traffic/TrafficItem.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
@@ -366,17 +367,21 @@ TEST_F(ShipBreakUpTest, TheTrafficManagerForgetsAShipWithDeckTrafficWhenItBreaks
     GGame game{cString("")};
     game.world.traffic = std::make_unique<TrafficManager>();
     TrafficManager& traffic = *GetTrafficManager(game.world);
-    shipClass->deckPaths = {{{0.0f, 2.0f, -10.0f}, {0.0f, 2.0f, 10.0f}}};
-    shipClass->deckTraffic.emplace_back();
+    // An idle crew place: the ship gets an idle group.
+    shipClass->idleCrew.emplace_back();
+    traffic.Load(game.Context());
 
     LaunchWithModel();
     traffic.RegisterShip(ship.get());
+    ASSERT_TRUE(traffic.IsRegistered(ship.get()));
     ship->BreakShip();
     EXPECT_FALSE(traffic.IsRegistered(ship.get()));
+    EXPECT_TRUE(traffic.GetRootItem()->Children().empty()) << "no group is left behind";
     ship.reset();
 
     LaunchWithModel();
     traffic.RegisterShip(ship.get());
+    ASSERT_TRUE(traffic.IsRegistered(ship.get()));
     ship->OnDeath();
     EXPECT_FALSE(traffic.IsRegistered(ship.get()));
 }
