@@ -7,6 +7,7 @@
 #include "units/naval/LandingShip.h"
 #include "units/traffic/LandingShipTrafficGroup.h"
 #include "units/traffic/TrafficTestWorld.h"
+#include "world/scene/Landscape.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,18 @@ TEST_F(ShipTrafficGroupTest, ALandingGroupWithARowGapOfZeroBuildsNoRows) {
     EXPECT_EQ(group.Params().rowCount, 0);
     group.Update(1.0f);
     EXPECT_TRUE(group.Entities().empty());
+}
+
+TEST_F(ShipTrafficGroupTest, LandedWithoutGroundUnderTheRampTheTroopsKeepWaitingOnDeck) {
+    auto& ship = Add(new MLandingShip());
+    // A landscape without terrain: no ground anywhere.
+    auto* land = new MLandscape();
+    land->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
+    LandingShipTrafficGroup group(root.get(), &ship, DeckRecord(ship, 60.0f), manager);
+    ship.nyitva = true;
+    group.Update(1.0f);
+    EXPECT_FALSE(group.Disembarking());
+    EXPECT_EQ(group.BeachPath(), nullptr);
+    EXPECT_FLOAT_EQ(group.Progress(), 0.0f);
+    EXPECT_EQ(group.Entities().size(), 3u) << "still in their rows on deck";
 }
