@@ -11,7 +11,7 @@
 #include "world/update/WorldUpdate.h"
 
 #include "units/markers/MarkerManager.h"
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficManager.h"
 
 #include "environment/EffectRegistry.h"
 #include "environment/particles/ParticleManager.h"
@@ -198,7 +198,7 @@ void GGame::OnMove(float time) {
             if (engineMovieDue) StartSceneMovie();
             HandlePauseInput();
             if (managers.markers) managers.markers->Update(gameFrameTime);
-            if (world.traffic) world.traffic->Update(gameFrameTime);
+            if (TrafficManager* traffic = GetTrafficManager(world)) traffic->Update(gameFrameTime);
             PlaceCameraFromView(*this);
             if (world.sky) {
                 GetRainController().UpdateRain(gameFrameTime, world.camera.Get());

@@ -75,11 +75,11 @@
 #include "units/markers/MarkerManager.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetTableSyncEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/Globals.h"
 #include "world/NoseArt.h"
 #include "world/PowerupManager.h"
 #include "world/TerrainGrid.h"
-#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/WorldLighting.h"
 #include "world/entity/GameEntity.h"
@@ -357,8 +357,9 @@ void GGame::LoadDataTables() {
             effect.Attach(GetEffectByName(name, true));
             world.preloadedEffects.push_back(std::move(effect));
         }
-    world.traffic = std::make_unique<TrafficManager>();
-    world.traffic->Load(scriptContext);
+    auto traffic = std::make_unique<TrafficManager>();
+    traffic->Load(scriptContext);
+    world.traffic = std::move(traffic);
     managers.dialogues = std::make_unique<MDialogManager>();
     managers.dialogues->LoadGlobals();
     GetPowerupManager()->LoadClasses();

@@ -12,8 +12,8 @@
 #include "screens/views/InGameView.h"
 #include "script/ScriptWatchList.h"
 #include "units/markers/MarkerManager.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
-#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 
 cSceneManagers::cSceneManagers(GameWorld& world) : world(world) {}

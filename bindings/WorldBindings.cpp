@@ -10,7 +10,7 @@
 #include "bindings/BindingFrame.h"
 #include "units/Cloud.h"
 #include "units/Vehicle.h"
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
@@ -52,7 +52,7 @@ cString TextField(const cScriptValue& table, const char* name) {
 }
 
 TrafficManager* SceneTraffic() {
-    return g_World ? g_World->traffic.get() : nullptr;
+    return GetTrafficManager();
 }
 
 } // namespace

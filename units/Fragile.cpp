@@ -25,10 +25,10 @@
 #include "units/PlayerUnit.h"
 #include "units/debris/SoldierClass.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/PowerupManager.h"
-#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
@@ -228,7 +228,7 @@ void MFragile::ApplyDamagedGFXLevel(int32_t level) {
 void MFragile::SpawnAmbientItem(const cVector3& position, const cVector3& velocity, int32_t item) {
     if (item < 0) return;
     ++spawnedAmbientItems;
-    if (g_World && g_World->traffic) g_World->traffic->SpawnItem(position, velocity, item);
+    if (TrafficManager* traffic = GetTrafficManager()) traffic->SpawnItem(position, velocity, item);
 }
 
 void MFragile::FireFakeExplosion(const MFakeExplosionEffect& element, const cVector3& position) {

@@ -17,9 +17,9 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameWorld.h"
-#include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/PropRead.h"
@@ -151,7 +151,8 @@ void MShip::Activate() {
     CreateSounds();
     waterclipNode = FindLastNodeContaining(modelRoot, "waterclip");
     StoreTransform();
-    if (CheckStateFlags() && HasDeckTraffic() && g_World && g_World->traffic) g_World->traffic->RegisterShip(this);
+    if (TrafficManager* traffic = CheckStateFlags() && HasDeckTraffic() ? GetTrafficManager() : nullptr)
+        traffic->RegisterShip(this);
     CreateWakeEffects();
 }
 

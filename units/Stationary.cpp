@@ -17,9 +17,9 @@
 #include "units/classes/LandFortClass.h"
 #include "units/classes/StationaryClass.h"
 #include "units/naval/PlayOutEffect.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/DecalManager.h"
 #include "world/GameWorld.h"
-#include "world/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/HitRecord.h"
 #include "world/scene/DebrisManager.h"
@@ -210,8 +210,8 @@ void MStationary::OnDeath() {
     cVector3 point;
     TransformPoint(point, explosionPoint, GetWorldMatrix());
     PlayOutEffectAt(explosionEffect.Get(), point);
-    if (fakeExplosionGroup >= 0 && g_World && g_World->traffic)
-        g_World->traffic->SpawnItem(point, cVector3{}, fakeExplosionGroup);
+    if (TrafficManager* traffic = fakeExplosionGroup >= 0 ? GetTrafficManager() : nullptr)
+        traffic->SpawnItem(point, cVector3{}, fakeExplosionGroup);
 }
 
 void MStationary::OnShutdown() {

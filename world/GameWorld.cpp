@@ -23,7 +23,7 @@
 #include "script/ScriptWatchList.h"
 #include "world/GameModes.h"
 #include "world/ObjectIds.h"
-#include "world/TrafficManager.h"
+#include "world/SceneTraffic.h"
 #include "world/WorldLighting.h"
 #include "world/WorldParams.h"
 #include "world/entity/WorldOperator.h"

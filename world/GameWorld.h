@@ -26,12 +26,12 @@ class MCameraEntity;
 class MDebrisManager;
 class MEnvironment;
 class MGameCamera;
-class TrafficManager;
 class WorldOperator;
 class cCamera;
 class cDirectionalLight;
 class cEffectDef;
 class cScene;
+class cSceneTraffic;
 class cScoringEvents;
 class cScriptWatchList;
 class cSky;
@@ -226,7 +226,7 @@ public:
     // Scene manager slot 10: the script names that the developer menu watches.
     std::unique_ptr<cScriptWatchList> scriptWatches;
     // Scene manager slot 11: the ambient traffic.
-    std::unique_ptr<TrafficManager> traffic;
+    std::unique_ptr<cSceneTraffic> traffic;
     // The camera of the running scene; made when a scene loads.
     std::unique_ptr<MGameCamera> gameCamera;
     // The world's scene graph: the scene "World", its camera "Operator" with its viewport and the

@@ -27,7 +27,7 @@
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"
 #include "units/net/NetEntity.h"
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/scene/FishSchool.h"
 #include "world/scene/Landscape.h"
@@ -588,7 +588,7 @@ TEST_F(WorldBindingsTest, InsertFishSchoolPutsASchoolIntoTheScenesTree) {
 
 TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
     script.game.world.traffic = std::make_unique<TrafficManager>();
-    const TrafficManager& traffic = *script.game.world.traffic;
+    const TrafficManager& traffic = *GetTrafficManager(script.game.world);
     ASSERT_TRUE(script.Run("TempAddFloatsam({topBox = {minCorner = {x = 1, y = 2, z = 3}, maxCorner = {x = 4}},"
                            " buoyClassNames = {'BuoyA', 'BuoyB', nil, 'Ignored'}, buoyTypeWeights = {2, 1},"
                            " buoyGap = 30, buoyDev = 5, tempID = 'harbour'})"));

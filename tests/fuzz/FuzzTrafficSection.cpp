@@ -1,7 +1,7 @@
 // Reads the input as the text of a scene's traffic section (after its keyword) into the traffic
 // item list.
 #include "core/text/TextLexer.h"
-#include "world/scene/TrafficItemList.h"
+#include "units/traffic/TrafficItemList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "units/classes/StationaryClass.h"
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
 
@@ -147,11 +147,11 @@ TEST_F(StationaryTest, DestructionExplodesAtTheWorldPointAndStartsTheFakeGroup) 
     tank->explosionPoint = {1.0f, 3.0f, 0.0f};
     HitRecord hit = Direct(150.0f);
     tank->HandleHit(hit);
-    EXPECT_EQ(game().world.traffic->SpawnedItemCount(), 0);
+    EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 0);
     SEntity::ProcessKillsAndRemovals();
     EXPECT_TRUE(tank->deadMeat);
-    ASSERT_EQ(game().world.traffic->SpawnedItemCount(), 1);
-    const TrafficManager::DebrisRequest& spawned = game().world.traffic->LastSpawnedItem();
+    ASSERT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 1);
+    const TrafficManager::DebrisRequest& spawned = GetTrafficManager(game().world)->LastSpawnedItem();
     EXPECT_EQ(spawned.index, 0);
     EXPECT_EQ(spawned.position, (cVector3{101.0f, 5.0f, -50.0f}));
     EXPECT_EQ(spawned.velocity, cVector3{});
@@ -166,7 +166,7 @@ TEST_F(StationaryTest, DestructionExplodesAtTheWorldPointAndStartsTheFakeGroup) 
     SEntity::ProcessKillsAndRemovals();
     EXPECT_TRUE(other->deadMeat);
     EXPECT_FALSE(other->destroyed);
-    EXPECT_EQ(game().world.traffic->SpawnedItemCount(), 1);
+    EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 1);
 }
 
 TEST_F(StationaryTest, TheDeadMeatMessageReachesOnlyListedObjects) {
@@ -188,10 +188,10 @@ TEST_F(StationaryTest, TheDeadMeatMessageReachesOnlyListedObjects) {
     EXPECT_TRUE(second->destroyed);
     EXPECT_TRUE(second->killed);
     SEntity::ProcessKillsAndRemovals();
-    EXPECT_EQ(game().world.traffic->SpawnedItemCount(), 1);
+    EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 1);
     // Again, once dead: the hook runs directly.
     MStationary::OnSetDeadMeat(message);
-    EXPECT_EQ(game().world.traffic->SpawnedItemCount(), 2);
+    EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 2);
     EXPECT_FALSE(first->killed);
 }
 
@@ -221,7 +221,7 @@ TEST_F(StationaryTest, SavedDamageIsLoadedAndDestroysAgainAtFullDamage) {
     SEntity::ProcessKillsAndRemovals();
     EXPECT_TRUE(wrecked->deadMeat);
     EXPECT_FALSE(worn->killed);
-    EXPECT_EQ(game().world.traffic->SpawnedItemCount(), 1);
+    EXPECT_EQ(GetTrafficManager(game().world)->SpawnedItemCount(), 1);
 }
 
 TEST(StationaryBody, EveryHullPartBecomesAShapeOfOneStaticBody) {

@@ -410,6 +410,12 @@ std::vector<uint8_t> BuildDestroyer() {
     // the forward gun, one on the quarterdeck, both facing the bow.
     PointList(w, "emberke", 1, {{2.5f, 5, 30}, {3.5f, 5, 30}, {2.5f, 5, 31}});
     PointList(w, "emberke", 2, {{-2.5f, 5, -35}, {-1.5f, 5, -35}, {-2.5f, 5, -34}});
+    // The deck traffic's walk along the starboard side, stern to bow, and three idle crew places
+    // (position, a point to its right, a point ahead): by the bridge, by the funnel, on the stern.
+    PointList(w, "path", 1, {{3.5f, 5, -40}, {3.5f, 5, -20}, {3.5f, 5, 0}, {3.5f, 5, 20}});
+    PointList(w, "idle", 1, {{-3, 5, 20}, {-2, 5, 20}, {-3, 5, 21}});
+    PointList(w, "idle", 2, {{-3, 5, -6}, {-2, 5, -6}, {-3, 5, -5}});
+    PointList(w, "idle", 3, {{0, 5, -48}, {1, 5, -48}, {0, 5, -47}});
     w.End();
     // A section's nodes carry "fizika_NN" in their names: "ep_" the intact part, "roncs_" its wreck
     // (hidden until the section blows up), the others the loose parts it throws. Each section
@@ -908,6 +914,8 @@ std::vector<uint8_t> BuildLandingShip() {
     // Where the troops stand in the well deck (kind 1) and where they leave over the ramp (kind 2).
     PointList(w, "soldierbox", 1, {{0, 3, 10}});
     PointList(w, "soldierbox", 2, {{0, 3, 34}});
+    // The troops' walk along the well deck towards the ramp.
+    PointList(w, "path", 1, {{0, 3, -10}, {0, 3, 10}, {0, 3, 30}});
     w.End();
     // The hull stands as section 0's intact part ("ep_"): a plain "fizika_00" node is a loose
     // part the section throws, hidden until then.

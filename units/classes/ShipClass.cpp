@@ -124,6 +124,7 @@ void MShipClass::LoadClass(const cScriptValue& entry) {
 
     ReadEffects(entry);
     ReadLists(entry);
+    ReadDeckTraffic(entry);
 
     const cScriptValue hull = entry.Field("Hull");
     if (hull.IsTable()) {
@@ -219,6 +220,28 @@ void MShipClass::ReadLists(const cScriptValue& entry) {
     smokeEffect = EffectOf(entry.Field("Smoke").ToIntOr(0));
     washEffect = EffectOf(61);
     bubbleEffect = EffectOf(74);
+}
+
+void MShipClass::ReadDeckTraffic(const cScriptValue& entry) {
+    deckTraffic.clear();
+    idleCrew.clear();
+    const cScriptValue traffic = entry.Field("Traffic");
+    if (traffic.IsTable())
+        for (int32_t i = 1;; ++i) {
+            const cScriptValue record = traffic.Index(i);
+            if (!record.IsTable()) break;
+            DeckTraffic& added = deckTraffic.emplace_back();
+            added.params.ReadScript(record);
+            const cScriptValue pathId = record.Field("pathID");
+            added.pathIndex = (pathId.IsInteger() ? pathId.ToInt() : 1) - 1;
+        }
+    const cScriptValue idle = entry.Field("Idle");
+    if (idle.IsTable())
+        for (int32_t i = 1;; ++i) {
+            const cScriptValue position = idle.Index(i);
+            if (!position.IsTable()) break;
+            idleCrew.emplace_back().ReadScript(position);
+        }
 }
 
 void MShipClass::ReadCamos(const cScriptValue& entry) {

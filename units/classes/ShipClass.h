@@ -10,6 +10,7 @@
 #include "core/RefCounted.h"
 #include "core/math/Matrix4.h"
 #include "units/classes/VehicleClass.h"
+#include "units/traffic/TrafficParams.h"
 
 #include <array>
 #include <cstdint>
@@ -196,6 +197,17 @@ public:
     std::vector<cVector3> explosionPoints;
     std::vector<std::vector<cVector3>> deckPaths;
     std::vector<cMatrix4> deckIdleFrames;
+    // "Traffic": the deck processions, each over the deck path of its index ("pathID" minus 1).
+    struct DeckTraffic {
+        TrafficParams params;
+        int32_t pathIndex = 0;
+    };
+    std::vector<DeckTraffic> deckTraffic;
+    // "Idle": what may stand at each idle position (its templates and anims), in position order.
+    std::vector<TrafficParams> idleCrew;
+    // Reads "Traffic" and "Idle" of the class's entry: each list in index order up to its first
+    // entry that is not a table.
+    void ReadDeckTraffic(const cScriptValue& entry);
 
 protected:
     int32_t FamilyTypeId() const override { return 6; }

@@ -10,8 +10,8 @@
 #include "units/classes/ShipClass.h"
 #include "units/naval/PlayOutEffect.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
-#include "world/TrafficManager.h"
 #include "world/scene/DebrisManager.h"
 
 #include <cmath>
@@ -243,7 +243,8 @@ void MHullSections::ExplodePart(int32_t section, const cVector3& direction) {
         HideHullNode(entry.node);
     }
     // The deck crew standing where the section was goes with it.
-    if (ship && g_World && g_World->traffic) g_World->traffic->KillShipCrewInBox(ship, boxMin, boxMax);
+    if (TrafficManager* traffic = ship ? GetTrafficManager() : nullptr)
+        traffic->KillShipCrewInBox(ship, boxMin, boxMax);
     for (c3dNode* rope : ropeNodes) {
         if (!rope || !(rope->GetDissolve() > 0.0f)) continue;
         cVector3 lo, hi;

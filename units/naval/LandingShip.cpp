@@ -23,11 +23,11 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/CaptureWarnings.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/OrderTarget.h"
-#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
@@ -269,7 +269,7 @@ void MLandingShip::SetLandingTarget(SEntity* pointEntity, SEntity* buildingEntit
     building->MoveReservation(this, point);
     DebugPrintf("MLandingShip %s: landing at %s of %s", GetName(), point->GetName(), building->GetName());
     landingDelay = (RandomFloat(0, 0.0f, 0.75f) + static_cast<float>(spawnPhase)) * 1.5f;
-    if (TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr) {
+    if (TrafficManager* traffic = GetTrafficManager()) {
         const MLandingShipClass* cls = LandingClass();
         traffic->RegisterLanding({point, building, this, cls ? cls->landingTroopType : 0});
     }
@@ -314,7 +314,7 @@ void MLandingShip::WarnIfIdle() {
 
 void MLandingShip::OnDeath() {
     if (LandingPoint* point = GetLandingPoint())
-        if (TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr) traffic->WithdrawLanding(point);
+        if (TrafficManager* traffic = GetTrafficManager()) traffic->WithdrawLanding(point);
     MShip::OnDeath();
 }
 

@@ -16,8 +16,8 @@
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
-#include "world/TrafficManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +138,7 @@ void MShip::UpdateDead(float) {
 }
 
 void MShip::RemoveDeckTraffic() {
-    if (HasDeckTraffic() && g_World && g_World->traffic) g_World->traffic->UnregisterUnit(this);
+    if (TrafficManager* traffic = HasDeckTraffic() ? GetTrafficManager() : nullptr) traffic->UnregisterUnit(this);
 }
 
 void MShip::BreakShip() {

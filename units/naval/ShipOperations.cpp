@@ -104,7 +104,7 @@ cVector3 MShip::GetAimPoint(const cVector3& extents, const cVector3& centre, flo
 
 bool MShip::HasDeckTraffic() const {
     const MShipClass* cls = ShipClass();
-    return cls && (!cls->deckPaths.empty() || !cls->deckIdleFrames.empty());
+    return cls && (!cls->deckTraffic.empty() || !cls->idleCrew.empty());
 }
 
 const char* MShip::GetGuiName() const {

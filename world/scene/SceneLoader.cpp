@@ -1,5 +1,4 @@
 #include "world/scene/SceneLoader.h"
-#include "world/scene/TrafficItemList.h"
 
 #include "core/DebugLog.h"
 #include "core/math/FloatToInt.h"
@@ -18,6 +17,7 @@
 #include "world/LoadingProgress.h"
 #include "world/NetEntityServices.h"
 #include "world/OrderTarget.h"
+#include "world/SceneTraffic.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
@@ -37,6 +37,23 @@ constexpr const char* kDescriptorSeparators = "{}(),;:=";
 constexpr int32_t kLoadingStepCount = 2;
 constexpr int32_t kIgnoredClass = 684;
 constexpr float kFullTurn = 6.2831855f;
+
+// Passes over a braced block whose reader is missing (a scene loaded without a traffic manager):
+// up to the matching "}" or the end of the text. Nothing is taken when no "{" follows.
+void SkipBlock(cLexerBase& lexer) {
+    if (!lexer.TryExpect("{")) return;
+    int32_t depth = 1;
+    for (;;) {
+        const char* token = lexer.NextToken();
+        if (token[0] == '\0' && !lexer.IsQuoted()) return;
+        const bool quoted = lexer.IsQuoted();
+        const bool open = !quoted && token[0] == '{' && token[1] == '\0';
+        const bool close = !quoted && token[0] == '}' && token[1] == '\0';
+        lexer.Accept();
+        if (open) ++depth;
+        if (close && --depth <= 0) return;
+    }
+}
 
 namespace Code {
 constexpr int32_t kLandVehicle = 25;
@@ -313,7 +330,8 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
             if (units) units->ExpandClassPreloadRequests();
             expanded = true;
         };
-        GetTrafficItemList()->Clear();
+        cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr;
+        if (traffic) traffic->ClearSceneSection();
         bool initialised = false;
         const auto initOnce = [&] {
             if (initialised) return;
@@ -335,7 +353,10 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
                 }
                 lexer.Accept();
                 initOnce();
-                GetTrafficItemList()->Read(lexer);
+                if (traffic)
+                    traffic->ReadSceneSection(lexer);
+                else
+                    SkipBlock(lexer);
             } else if (SameNoCase(token, "groups")) {
                 if (precache) break;
                 lexer.Accept();
@@ -373,6 +394,8 @@ bool MSceneLoader::Load(const cString& path, int32_t flags, bool full, WorldPara
             WorldParams::PlaceCloudAreas(clouds.areas.data(), clouds.count);
         deferredClouds.clear();
         ProcessPendingCommands();
+        // The scene's traffic groups, now that their paths and buildings are there.
+        if (cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr) traffic->BuildSceneTraffic();
         std::string counts;
         for (const auto& [name, count] : createdByType)
             counts += " " + name + " " + std::to_string(count);
@@ -795,6 +818,8 @@ void SettleWorld(WorldOperator& target, bool settleOnly) {
 } // namespace
 
 void MSceneLoader::RebuildForGame() {
+    // The debris bursts go with the entities they show.
+    if (cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr) traffic->ClearDebrisItems();
     WorldOperator* target = World();
     if (target) {
         std::vector<SEntity*> collected;

@@ -9,7 +9,7 @@
 #include "script/proptree/PropTree.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
-#include "world/TrafficManager.h"
+#include "world/SceneTraffic.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/paths/PathBase.h"
@@ -126,21 +126,21 @@ PathBase* SetPath(const LandingPoint::sLandingPath& set) {
 } // namespace
 
 void LandingPoint::EnablePaths() {
-    TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr;
+    cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr;
     if (!traffic) return;
     for (const sLandingPath& set : landingPaths)
         if (PathBase* path = SetPath(set)) traffic->RestartPath(path, 0);
 }
 
 void LandingPoint::DisablePaths() {
-    TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr;
+    cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr;
     if (!traffic) return;
     for (const sLandingPath& set : landingPaths)
         if (PathBase* path = SetPath(set)) traffic->DetachPath(path);
 }
 
 void LandingPoint::AttachPathsTo(const cVector3& point) {
-    TrafficManager* traffic = g_World ? g_World->traffic.get() : nullptr;
+    cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr;
     for (const sLandingPath& set : landingPaths) {
         PathBase* path = set.path ? GetEntityPath(set.path) : nullptr;
         if (!path) continue;

@@ -21,9 +21,9 @@
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
-#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"
@@ -404,7 +404,7 @@ TEST_F(LandingShipTest, ASavedRecordIsReadBackAndABadOneIsClampedOrRefused) {
 
 TEST_F(LandingShipTest, ItsTroopsAreRegisteredAtTheirPointAndWithdrawWhenItSinks) {
     g_World->traffic = std::make_unique<TrafficManager>();
-    TrafficManager& traffic = *g_World->traffic;
+    TrafficManager& traffic = *GetTrafficManager();
     landingClass->landingTroopType = 3;
     MCommandBuilding& building = Building(0, {0.0f, 0.0f, 300.0f}, 500, 2);
     MLandingShip& first = LandingShip(1, {0.0f, 0.0f, 0.0f});

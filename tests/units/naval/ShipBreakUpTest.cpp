@@ -2,19 +2,20 @@
 // depth.
 #include "ShipFixture.h"
 
-#include "environment/EffectRegistry.h"
 #include "app/Game.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectRegistry.h"
 #include "physics/dynamics/Body.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
+#include "support/QuietEffectDef.h"
 #include "units/naval/ShipPiece.h"
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficItem.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
-#include "support/QuietEffectDef.h"
 
 #include <cmath>
 
@@ -100,7 +101,7 @@ TEST_F(ShipBreakUpTest, TheDeckCrewInsideAnExplodedSectionsIntactPartIsReleased)
     MHullSections& sections = ship->hull->sections;
     ASSERT_GE(sections.PieceIndex(1), 0);
     ship->hull->DamageSection(1, {}, 1e6f);
-    const TrafficManager& traffic = *game.world.traffic;
+    const TrafficManager& traffic = *GetTrafficManager(game.world);
     ASSERT_EQ(traffic.CrewReleaseCount(), 1);
     const TrafficManager::CrewRelease& release = traffic.LastCrewRelease();
     EXPECT_EQ(release.ship, ship.get());
@@ -365,17 +366,22 @@ TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCo
 TEST_F(ShipBreakUpTest, TheTrafficManagerForgetsAShipWithDeckTrafficWhenItBreaksOrDies) {
     GGame game{cString("")};
     game.world.traffic = std::make_unique<TrafficManager>();
-    TrafficManager& traffic = *game.world.traffic;
-    shipClass->deckPaths = {{{0.0f, 2.0f, -10.0f}, {0.0f, 2.0f, 10.0f}}};
+    TrafficManager& traffic = *GetTrafficManager(game.world);
+    // An idle crew place: the ship gets an idle group.
+    shipClass->idleCrew.emplace_back();
+    traffic.Load(game.Context());
 
     LaunchWithModel();
     traffic.RegisterShip(ship.get());
+    ASSERT_TRUE(traffic.IsRegistered(ship.get()));
     ship->BreakShip();
     EXPECT_FALSE(traffic.IsRegistered(ship.get()));
+    EXPECT_TRUE(traffic.GetRootItem()->Children().empty()) << "no group is left behind";
     ship.reset();
 
     LaunchWithModel();
     traffic.RegisterShip(ship.get());
+    ASSERT_TRUE(traffic.IsRegistered(ship.get()));
     ship->OnDeath();
     EXPECT_FALSE(traffic.IsRegistered(ship.get()));
 }

@@ -1,27 +1,27 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "files/FileSystemX86.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
+#include "scene/3dNode.h"
+#include "scene/SceneGeometryFactory.h"
 #include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
+#include "support/DemoDataMount.h"
 #include "support/GameScript.h"
 #include "support/ReceivedMessage.h"
 #include "support/ScriptFolder.h"
 #include "units/Fragile.h"
 #include "units/FragileClass.h"
+#include "units/debris/SoldierClass.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/Globals.h"
-#include "world/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
-#include "files/FileSystemX86.h"
-#include "scene/3dNode.h"
-#include "scene/SceneGeometryFactory.h"
-#include "scene/resources/SceneGeometryInstance.h"
-#include "support/DemoDataMount.h"
-#include "units/debris/SoldierClass.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +223,7 @@ TEST_F(FragileDamageTest, HostileDamageLevelsFromAPeer) {
 
 TEST_F(FragileDamageTest, RisingLevelsSetOffTheExplosionAndAHostTellsTheObservers) {
     script.Game().world.traffic = std::make_unique<TrafficManager>();
-    const TrafficManager& traffic = *script.Game().world.traffic;
+    const TrafficManager& traffic = *GetTrafficManager(script.Game().world);
     entity.SetDamagedGFXLevel(2);
     EXPECT_EQ(entity.spawnedAmbientItems, 1);
     // The scene's traffic manager throws the class's explosion debris from the entity, at rest.

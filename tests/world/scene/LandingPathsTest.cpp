@@ -5,7 +5,7 @@
 
 #include "app/Game.h"
 #include "script/proptree/PropTree.h"
-#include "world/TrafficManager.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 
@@ -83,7 +83,7 @@ TEST_F(LandingPathsTest, EachSetRunsItsPathOrElseItsEnemyPath) {
     point.landingPaths.push_back({&own, nullptr, &unused, nullptr});
     point.landingPaths.push_back({nullptr, nullptr, &enemy, nullptr});
     point.landingPaths.push_back({});
-    TrafficManager& traffic = *game.world.traffic;
+    TrafficManager& traffic = *GetTrafficManager(game.world);
     point.EnablePaths();
     EXPECT_TRUE(traffic.IsPathRunning(&own.path));
     EXPECT_TRUE(traffic.IsPathRunning(&enemy.path));
@@ -118,5 +118,5 @@ TEST_F(LandingPathsTest, TheBowPointBecomesEachPathsFirstPointInItsTurnedFrame) 
     EXPECT_FLOAT_EQ(turnedFirst.z, 5.0f);
     // The other points stay; each set counts one landing.
     EXPECT_FLOAT_EQ(straight.path.GetPoint(1).x, 10.0f);
-    EXPECT_EQ(game.world.traffic->LandingCount(), 2);
+    EXPECT_EQ(GetTrafficManager(game.world)->LandingCount(), 2);
 }

@@ -10,6 +10,17 @@ VehicleClass = {
 		Armour = 10,
 		-- The sailors on deck, by the model's "emberke" frames.
 		Emberkek = { [1] = "Sailor", [2] = "Sailor" },
+		-- Deck hands running along the model's deck path 1, stern to bow, and a sailor at each of
+		-- its three idle places; both show while the camera is near.
+		Traffic = {
+			{ pathID = 1, startPt = 0, endPt = 1, columns = 2, columnGap = 1.2, rowGap = 12, speed = 2,
+			  templates = { Sailor = 1 }, anims = { run = 1 } },
+		},
+		Idle = {
+			{ templates = { Sailor = 1 }, anims = { idle = 1 } },
+			{ templates = { Sailor = 1 }, anims = { idle = 1 } },
+			{ templates = { Sailor = 1 }, anims = { idle = 1 } },
+		},
 		-- Decimal text keys: threshold, fake-explosion point, ambient item, effect id.
 		FakeExplosionEffects = {
 			["0"] = { 0.75, 0, -1, 0 },
@@ -190,6 +201,11 @@ VehicleClass = {
 		Hull = { WaterLineRatio = 0.5, Segments = 8 },
 		ReconClass = 1,
 		LandedCapturePower = 40, LandedDamage = 120, LandingTroopType = 1,
+		-- The troops waiting in the well deck, who walk onto the beach once the ship has landed.
+		Traffic = {
+			{ pathID = 1, startPt = 0, endPt = 1, columns = 3, columnGap = 1.5, rowGap = 4, speed = 1,
+			  randomFactor = 0.1, templates = { Rifleman = 1 }, anims = { run = 1 } },
+		},
 	},
 	[20] = {
 		Name = "units.fighter",

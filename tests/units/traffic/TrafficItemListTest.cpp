@@ -1,4 +1,4 @@
-#include "world/scene/TrafficItemList.h"
+#include "units/traffic/TrafficItemList.h"
 
 #include "core/text/TextLexer.h"
 #include "support/DebugLogCapture.h"

@@ -1,4 +1,4 @@
-#include "world/scene/TrafficItemList.h"
+#include "units/traffic/TrafficItemList.h"
 
 #include "core/DebugLog.h"
 #include "core/text/LexerBase.h"
@@ -37,7 +37,6 @@ bool TrafficItemList::Fail(cLexerBase& lexer, const char* what) {
 }
 
 bool TrafficItemList::Read(cLexerBase& lexer) {
-    // The ambient-traffic manager's post-load step comes with the traffic groups.
     if (!lexer.Expect("{")) return Fail(lexer, "\"{\" expected");
     int32_t depth = 1;
     while (depth > 0) {
@@ -57,23 +56,20 @@ bool TrafficItemList::Read(cLexerBase& lexer) {
 
 bool TrafficItemList::ReadItem(cLexerBase& lexer) {
     if (!lexer.Expect("item")) return Fail(lexer, "\"item\" expected");
-    if (AtEnd(lexer, lexer.NextToken())) return Fail(lexer, "an item is cut");
-    lexer.Accept(); // the item's name
+    const char* nameToken = lexer.NextToken();
+    if (AtEnd(lexer, nameToken)) return Fail(lexer, "an item is cut");
+    const cString itemName(nameToken);
+    lexer.Accept();
     if (!lexer.Expect("{") || !lexer.Expect("path") || !lexer.Expect("="))
         return Fail(lexer, "an item needs \"{ path = name\"");
     const char* pathName = lexer.NextToken();
     if (AtEnd(lexer, pathName)) return Fail(lexer, "an item is cut");
-    auto item = std::make_unique<TrafficParams>();
+    auto item = std::make_unique<TrafficParams>(TrafficParams::SceneDefaults());
     item->path = GetPathByEntityName(pathName);
     lexer.Accept();
-    item->startPt = -1;
-    item->endPt = -1;
-    item->columns = 1;
-    item->rowGap = 40.0f;
-    item->columnGap = 10.0f;
-    item->speed = 5.0f;
     TrafficParams* added = item.get();
     items.push_back(std::move(item));
+    names.push_back(itemName);
     if (lexer.TryExpect("properties")) {
         CPropTree properties;
         if (!properties.Parse(lexer, false, nullptr)) return Fail(lexer, "bad item properties");
@@ -84,5 +80,10 @@ bool TrafficItemList::ReadItem(cLexerBase& lexer) {
 }
 
 void TrafficItemList::Remove(const TrafficParams* item) {
-    std::erase_if(items, [item](const std::unique_ptr<TrafficParams>& own) { return own.get() == item; });
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].get() == item) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }

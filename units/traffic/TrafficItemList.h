@@ -4,7 +4,7 @@
 // The scene loader clears the list when it begins the scene's body and fills it when it meets the
 // section.
 #include "core/Singleton.h"
-#include "world/TrafficParams.h"
+#include "units/traffic/TrafficParams.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,10 @@ class PathBase;
 
 class TrafficItemList : public cSingleton<TrafficItemList> {
 public:
-    void Clear() { items.clear(); }
+    void Clear() {
+        items.clear();
+        names.clear();
+    }
     // Reads the section after its "traffic" keyword: "{" then "item" blocks at any depth, other
     // blocks passed over, up to the matching "}". False (with a "file(line): ..." log line) when the
     // text ends inside the section or an item is cut; the items read before stay.
@@ -26,10 +29,13 @@ public:
 
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
     const TrafficParams& Item(int32_t i) const { return *items[static_cast<size_t>(i)]; }
+    // The name the item was given in the section.
+    const cString& ItemName(int32_t i) const { return names[static_cast<size_t>(i)]; }
 
 private:
     bool Fail(cLexerBase& lexer, const char* what);
     std::vector<std::unique_ptr<TrafficParams>> items;
+    std::vector<cString> names;
 };
 
 TrafficItemList* GetTrafficItemList();

@@ -1,0 +1,96 @@
+#include "units/traffic/SceneTrafficGroup.h"
+
+#include "units/VehicleModelClass.h"
+#include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/debris/SoldierClass.h"
+#include "units/traffic/TrafficManager.h"
+#include "units/traffic/TrafficView.h"
+#include "world/entity/Entity.h"
+#include "world/paths/PathBase.h"
+#include "world/scene/Landscape.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace {
+
+bool SameName(const cString& a, const cString& b) {
+    return a.Length() == b.Length() && strcasecmp(a.CStr(), b.CStr()) == 0;
+}
+
+} // namespace
+
+SceneTrafficGroup::SceneTrafficGroup(TrafficItem* parent, const TrafficParams& record, TrafficManager* manager,
+                                     const char* name)
+    : TrafficGroup(parent, record, manager, name), record(&record) {
+    PathBase* path = params.path;
+    if (path && path->GetPointCount() > 0) {
+        const int32_t last = path->GetPointCount() - 1;
+        const int32_t from = std::clamp(std::min(params.startPt, params.endPt), 0, last);
+        const int32_t to = std::clamp(std::max(params.startPt, params.endPt), 0, last);
+        for (int32_t i = from; i <= to; ++i)
+            box.AddPoint(path->GetWorldPoint(i));
+        box.min = box.min - margin;
+        box.max = box.max + margin;
+    }
+    if (ground && path) {
+        float best = kBuildingRangeSquared;
+        for (SEntity* child = ground->firstChild; child; child = child->nextSibling) {
+            if (!child->IsType(EntityType::kCommandBuilding)) continue;
+            const cVector3 at = child->GetWorldPosition();
+            float d = PathBase::kNoDistance;
+            for (int32_t i = 0; i < path->GetPointCount(); ++i)
+                d = std::min(d, (path->GetWorldPoint(i) - at).LengthSquared());
+            if (d < best) {
+                best = d;
+                building = child;
+            }
+        }
+    }
+    party = 0;
+    ApplyPartyPairs();
+    party = 1;
+    ApplyPartyPairs();
+    party = kNoParty;
+}
+
+bool SceneTrafficGroup::IsActive() {
+    if (!View().IsBoxVisible(box)) return false;
+    if (building) {
+        const int32_t held = building->party;
+        if (held != party) {
+            party = held;
+            ApplyPartyPairs();
+            return false;
+        }
+        return party < 2;
+    }
+    party = View().LocalParty() == 0 ? 1 : 0;
+    ApplyPartyPairs();
+    return true;
+}
+
+void SceneTrafficGroup::ApplyPartyPairs() {
+    if (!manager) return;
+    const bool forward = party == 0;
+    if (soldiers) {
+        for (MSceneObjectClass*& entry : classes)
+            for (const auto& [key, value] : manager->SoldierPairs()) {
+                const cString& wanted = forward ? value : key;
+                const cString& replacement = forward ? key : value;
+                if (!entry || !SameName(entry->Name(), wanted)) continue;
+                if (MSoldierClass* found = MSoldierClass::Get(replacement)) entry = found;
+            }
+        return;
+    }
+    for (MSceneObjectClass*& entry : classes)
+        for (const auto& [key, value] : manager->VehiclePairs()) {
+            const cString& wanted = forward ? value : key;
+            const cString& replacement = forward ? key : value;
+            const auto* model = dynamic_cast<const MVehicleModelClass*>(entry);
+            const MVehicleClass* vehicle = model ? model->VehicleClass() : nullptr;
+            if (!vehicle || !SameName(vehicle->Name(), wanted)) continue;
+            if (MVehicleClass* found = FindVehicleClassByName(replacement)) entry = found->GetVehicleModelClass();
+        }
+}
