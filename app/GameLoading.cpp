@@ -635,6 +635,8 @@ void GGame::LoadScene() {
             cRefPtr<cFileBlock> block = cFileBlock::Open(cString("3_").Concat(shortName));
             if (scriptHost) scriptHost->LoadMission(script.CStr());
         }
+        // The debris still flying from the last mission goes before this one's units are made.
+        if (world.traffic) world.traffic->ClearDebrisItems();
         if (mode == 9) {
             if (IsMissionFunction("luaEngineMovieInit")) {
                 cRefPtr<cFileBlock> block = cFileBlock::Open(cString("5_").Concat(shortName));

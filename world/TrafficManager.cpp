@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 void TrafficManager::Load(cScriptContext& context) {
     cFileSystem* fs = GetFileSystem();
@@ -15,6 +16,15 @@ void TrafficManager::Load(cScriptContext& context) {
     const int top = lua_gettop(lua);
     loaded = context.RunFile(cString(kGlobalsFile), false) == 0;
     lua_settop(lua, top);
+}
+
+void TrafficManager::ClearDebrisItems() {
+    const std::list<TrafficItem*>& items = root->Children();
+    for (auto it = items.begin(); it != items.end();) {
+        TrafficItem* item = *it;
+        it = std::next(it);
+        if (item->Kind() == TrafficItem::kKindPlaneDebris || item->Kind() == TrafficItem::kKindShipDebris) delete item;
+    }
 }
 
 bool TrafficManager::SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index) {

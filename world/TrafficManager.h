@@ -1,18 +1,21 @@
 #pragma once
-// Minimal: it runs the traffic globals' file when the file exists, counts its time and keeps the
-// scripts' temporary items under their tags and notes the debris bursts and the deck-crew releases
-// asked of it, the ships that carry deck traffic, the landing paths it is told to run or let go,
-// the landings counted on them and the landing ships' troop landings registered and withdrawn; the
-// traffic groups, the landing troops themselves, their paths and figures, the deck items, the debris
-// bursts themselves (their pieces and their flight), and the buoys and animated objects of the temporary items are not
-// there yet.
+// Minimal: it runs the traffic globals' file when the file exists, counts its time, steps its item
+// tree (the planes' debris emitters live there), keeps the scripts' temporary items under their
+// tags and notes the ships' debris bursts and the deck-crew releases asked of it, the ships that
+// carry deck traffic, the landing paths it is told to run or let go, the landings counted on them
+// and the landing ships' troop landings registered and withdrawn; the traffic groups, the landing
+// troops themselves, their paths and figures, the deck items, the ships' debris bursts themselves
+// (their pieces and their flight), and the buoys and animated objects of the temporary items are
+// not there yet.
 //
 // The ambient traffic of a scene (the game's manager slot 11).
 #include "core/String.h"
 #include "core/math/Vector3.h"
+#include "world/TrafficItem.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,14 +51,23 @@ public:
 
     static constexpr const char* kGlobalsFile = "Scripts\\datatables\\TrafficGlobals.lua";
 
-    TrafficManager() = default;
+    TrafficManager() : root(std::make_unique<TrafficItem>(nullptr)) {}
+    // The root goes with its whole tree; each item removes the entities it shows.
     virtual ~TrafficManager() = default;
     TrafficManager(const TrafficManager&) = delete;
     TrafficManager& operator=(const TrafficManager&) = delete;
 
     // Runs the globals' file in the context; a missing file is no error (nothing is read).
     void Load(cScriptContext& context);
-    void Update(float dt) { time += dt; }
+    // Counts the time and steps the item tree.
+    void Update(float dt) {
+        time += dt;
+        root->Update(dt);
+    }
+    // The parent of the items made at run time; never null.
+    TrafficItem* GetRootItem() const { return root.get(); }
+    // Deletes the root's children of the debris kinds (planes' and ships' debris), in order.
+    void ClearDebrisItems();
     bool Loaded() const { return loaded; }
 
     // Add the item; with a non-empty tag it is entered under that tag (replacing an item of the
@@ -122,6 +134,7 @@ public:
     bool FindLanding(const SEntity* point, TroopLanding& out) const;
 
 private:
+    std::unique_ptr<TrafficItem> root;
     float time = 0.0f;
     std::vector<const PathBase*> runningPaths;
     int32_t landings = 0;

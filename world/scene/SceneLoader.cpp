@@ -15,6 +15,7 @@
 #include "script/proptree/PropTreeLibrary.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
+#include "world/TrafficManager.h"
 #include "world/LoadingProgress.h"
 #include "world/NetEntityServices.h"
 #include "world/OrderTarget.h"
@@ -795,6 +796,8 @@ void SettleWorld(WorldOperator& target, bool settleOnly) {
 } // namespace
 
 void MSceneLoader::RebuildForGame() {
+    // The cut-scene's debris goes with its world.
+    if (g_World && g_World->traffic) g_World->traffic->ClearDebrisItems();
     WorldOperator* target = World();
     if (target) {
         std::vector<SEntity*> collected;
