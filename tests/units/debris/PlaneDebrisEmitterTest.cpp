@@ -28,6 +28,7 @@ const char* const kDataScript =
     "  Wing = {TimeToLive = {3, 3}, GravityMul = 0},\n"
     "  Tail = {TimeToLive = {3, 3}, GravityMul = 0, StartVelocityAdd = {10, 10}},\n"
     "  Stone = {TimeToLive = {30, 30}, WaterSplashEfx = 5},\n"
+    "  Spark = {TimeToLive = {0.2, 0.2}, GravityMul = 0},\n"
     "}\n";
 
 class cTestPlane : public SEntity {
@@ -273,6 +274,19 @@ TEST_F(PlaneDebrisEmitterTest, AnUnharmedPlaneShedsSinglePartsUntilItGoesWithout
     traffic->Update(2.0f);
     EXPECT_TRUE(traffic->GetRootItem()->Children().empty());
     EXPECT_EQ(activePlaneDebrisCount.load(), 0);
+}
+
+TEST_F(PlaneDebrisEmitterTest, WhileThePlaneFliesTheEmitterOutlivesItsShedParts) {
+    Rules("PlanePartClassWeights = {Spark = {0, 0, 1}}\nSinglePartBornTime = {1, 1}\n");
+    PlaneDebrisEmitter* emitter = CreatePlaneDebris(*traffic, AddPlane(15));
+    traffic->Update(0.01f);
+    traffic->Update(0.5f);
+    // Its one part is gone, but the plane may shed more.
+    ASSERT_EQ(traffic->GetRootItem()->Children(), (std::list<TrafficItem*>{emitter}));
+    ASSERT_EQ(emitter->Pieces().size(), 1u);
+    EXPECT_FALSE(emitter->Pieces()[0].alive);
+    traffic->Update(0.6f);
+    EXPECT_EQ(emitter->Pieces().size(), 2u);
 }
 
 TEST(TrafficItem, ClearingDebrisLeavesTheOtherItemsAndADeletedItemTakesItsSubtree) {

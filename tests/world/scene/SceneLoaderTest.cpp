@@ -13,6 +13,7 @@
 #include "units/net/NetEntity.h"
 #include "units/net/UnitNetServices.h"
 #include "world/GameModes.h"
+#include "world/TrafficManager.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -368,9 +369,19 @@ TEST_F(SceneLoaderModeTest, TheMovieHandsOverToPlayWithTheEntitiesItLeftOut) {
     auto* spawned = new SEntity();
     spawned->AddToScene(nullptr, &running, cMatrix4::Identity());
     spawned->SetName("spawned");
+    // So does the debris flying in it; the traffic's other items stay.
+    class cDebris : public TrafficItem {
+    public:
+        explicit cDebris(TrafficItem* parent) : TrafficItem(parent) { kind = kKindPlaneDebris; }
+    };
+    game->world.traffic = std::make_unique<TrafficManager>();
+    new cDebris(game->world.traffic->GetRootItem());
+    auto* traffic = new TrafficItem(game->world.traffic->GetRootItem());
     Created().clear();
     loader->RebuildForGame();
     EXPECT_EQ(game->GetGameMode(), kGameModeSingle);
+    EXPECT_EQ(game->world.traffic->GetRootItem()->Children(), (std::list<TrafficItem*>{traffic}));
+    game->world.traffic.reset();
     // Play gets every entity of its records, under their parents; the kept path stays.
     EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "child", "movie"}));
     EXPECT_EQ(FindCreated("child")->parent, "plain");
