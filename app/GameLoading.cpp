@@ -302,11 +302,9 @@ void GGame::CallScriptHookDirect(const char* name) {
     scriptHost->CallNow(nullptr, cString(name), nullptr, 0, 0, nullptr, false);
 }
 
-// Minimal: the scene loader's hand-over from the cut-scene's world to the mission's (its rebuild
-// for the game) is not run: only the game mode changes, and the cut-scene's entities stay. The two
-// screen elements the end hides are not there, the scene has no node groups whose bounds to
-// refresh, and the class pools keep their empty blocks (compacting them needs every other thread
-// to stay away from them, which a running scene's workers do not promise).
+// The two screen elements the end hides are not there, the scene has no node groups whose bounds
+// to refresh, and the class pools keep their empty blocks (compacting them needs every other
+// thread to stay away from them, which a running scene's workers do not promise).
 void GGame::RunHeldBackStart() {
     cMusicManager* music = cMusicManager::Instance();
     if (music) music->SetPaused(true);
@@ -317,9 +315,11 @@ void GGame::RunHeldBackStart() {
     }
     if (music) music->Update(0.0f);
     PlaceSoundListener();
-    const bool loader = MSceneLoader::Instance() != nullptr;
-    // The scene runs as a single game from now on.
-    if (loader) SetGameMode(8, false);
+    MSceneLoader* sceneLoader = MSceneLoader::Instance();
+    const bool loader = sceneLoader != nullptr;
+    // The cut-scene's world goes and the scene's entities are made afresh for play, as a single
+    // game from now on.
+    if (loader) sceneLoader->RebuildForGame();
     if (managers.dialogues) managers.dialogues->Clear();
     const cString shortName = world.currentScene ? SceneNameFromPath(world.currentScene->path, false) : cString();
     ++loadingState;
@@ -636,6 +636,8 @@ void GGame::LoadScene() {
             cRefPtr<cFileBlock> block = cFileBlock::Open(cString("3_").Concat(shortName));
             if (scriptHost) scriptHost->LoadMission(script.CStr());
         }
+        // The debris still flying from the last mission goes before this one's units are made.
+        if (world.traffic) world.traffic->ClearDebrisItems();
         if (mode == 9) {
             if (IsMissionFunction("luaEngineMovieInit")) {
                 cRefPtr<cFileBlock> block = cFileBlock::Open(cString("5_").Concat(shortName));

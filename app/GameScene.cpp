@@ -307,6 +307,9 @@ void GGame::DeleteSceneObjects() {
     // The world deletes its entities without telling their observers: the controlled unit goes first.
     if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetControlledUnit(nullptr);
     SetPlayerUnit(nullptr);
+    // The entities leave the world as at any removal (their observers hear of it) before they are
+    // deleted with it.
+    world.worldObjects->Teardown();
     world.worldObjects.reset();
     if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
     // The scene's own effects go with it; the next scene fetches its list again.

@@ -18,6 +18,7 @@
 #include "units/naval/WeaponGameUnit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -74,12 +75,21 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     EXPECT_EQ(Global("demo01Stages"), "nil");
     ASSERT_NE(GIMovieCameraNew::Get(), nullptr);
     EXPECT_TRUE(GIMovieCameraNew::Get()->BarsIn());
+    // The cut-scene's escort takes a hit: the mission's escort, made afresh from the scene when the
+    // cut-scene's world gives way, starts whole (the mission's own hit below finds 1200).
+    ASSERT_EQ(g_Game->Context().DoString("AddDamage(FindEntity(\"escort\"), 300)\n"), 0);
+    EXPECT_GE(LineOf(log, "AddDamage escort 300.0: hp 1200.0 -> 900.0"), 0);
     input.HoldAction(3, true);
     Frame(kTicks);
     input.HoldAction(3, false);
     EXPECT_EQ(g_Game->engineMovie, nullptr);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(g_Game->GetGameMode(), 8);
+    // The world holds the mission's escort alone.
+    int32_t escorts = 0;
+    for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
+        escorts += std::strcmp(entity->GetName(), "escort") == 0 ? 1 : 0;
+    EXPECT_EQ(escorts, 1);
     const int64_t finish = LineOf(log, "EngineMovie::Finish");
     ASSERT_GE(finish, 0);
     EXPECT_GT(LineOf(log, "AddDamage escort 100.0: hp 1200.0 -> 1100.0"), finish);

@@ -28,9 +28,14 @@ TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrder
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1200 term frames 10 quit"}},
         data);
     EXPECT_EQ(run.status, 0) << run.errors;
-    const auto count = [&run](const std::string& line) {
+    // The mission opens with its cut-scene, whose world is made afresh for play when it ends: the
+    // orders that count are those of the mission's own ships, after the cut-scene's end.
+    const size_t finish = run.errors.find("EngineMovie::Finish\n");
+    ASSERT_NE(finish, std::string::npos) << run.errors;
+    const std::string log = run.errors.substr(finish);
+    const auto count = [&log](const std::string& line) {
         int n = 0;
-        for (size_t at = run.errors.find(line); at != std::string::npos; at = run.errors.find(line, at + 1))
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
             ++n;
         return n;
     };
@@ -38,12 +43,11 @@ TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrder
     // carrier without orders is given "stop" by its unit.
     for (const char* line : {"MNavigatorBot shadow: command movetopos\n", "MNavigatorBot raider: command attackmove\n",
                              "MNavigatorBot carrier: command stop\n"})
-        EXPECT_EQ(count(line), 1) << line << run.errors;
-    EXPECT_LT(run.errors.find("event command shadow nav_cape moveto start"),
-              run.errors.find("MNavigatorBot shadow: command movetopos\n"));
+        EXPECT_EQ(count(line), 1) << line << log;
+    EXPECT_LT(log.find("event command shadow nav_cape moveto start"),
+              log.find("MNavigatorBot shadow: command movetopos\n"));
     // The attack-move command picks an inner state for the escort it fights: the escort is a
     // destroyer on the surface, so the first choice manoeuvres against it.
-    const std::string& log = run.errors;
     const size_t command = log.find("MNavigatorBot raider: command attackmove\n");
     ASSERT_NE(command, std::string::npos) << log;
     const size_t state = log.find("AttackMoveCommand raider: ", command);

@@ -34,18 +34,21 @@ TEST(DemoPatrolFlightTest, ThePatrolFliesToTheCapeInFormationAndCirclesThere) {
     EXPECT_EQ(run.status, 0) << run.errors;
     // Each plane names a state once as it enters it: the leader flies to the point, the wingmen
     // follow it, and once there the leader circles. The planes of a squadron of three are named
-    // after it with "|.-" and their number, the leader's 1.
-    const auto count = [&run](const std::string& line) {
+    // after it with "|.-" and their number, the leader's 1. The mission's own squadron is made when
+    // the opening cut-scene ends (the cut-scene's copy flew its first seconds): it counts from there.
+    const size_t finish = run.errors.find("EngineMovie::Finish\n");
+    ASSERT_NE(finish, std::string::npos) << run.errors;
+    const std::string log = run.errors.substr(finish);
+    const auto count = [&log](const std::string& line) {
         int n = 0;
-        for (size_t at = run.errors.find(line); at != std::string::npos; at = run.errors.find(line, at + 1))
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
             ++n;
         return n;
     };
     for (const char* line : {"MPilotBot patrol|.-1: moveto (moveto)\n", "MPilotBot patrol|.-2: follow (moveto)\n",
                              "MPilotBot patrol|.-3: follow (moveto)\n", "MPilotBot patrol|.-1: circle (moveto)\n"})
-        EXPECT_EQ(count(line), 1) << line << run.errors;
-    EXPECT_LT(run.errors.find("MPilotBot patrol|.-1: moveto (moveto)\n"),
-              run.errors.find("MPilotBot patrol|.-1: circle (moveto)\n"));
+        EXPECT_EQ(count(line), 1) << line << log;
+    EXPECT_LT(log.find("MPilotBot patrol|.-1: moveto (moveto)\n"), log.find("MPilotBot patrol|.-1: circle (moveto)\n"));
     EXPECT_FALSE(std::filesystem::exists(data + "/crash.log"));
 }
 

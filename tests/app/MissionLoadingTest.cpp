@@ -6,6 +6,8 @@
 
 #include "ai/SupportManager.h"
 #include "app/SkeletonAppTessmark.h"
+#include "core/link/LinkObserver.h"
+#include "core/link/LinkRegistry.h"
 #include "environment/EffectDef.h"
 #include "environment/Environment.h"
 #include "environment/sky/Sky.h"
@@ -211,6 +213,31 @@ TEST_F(MissionLoadingTest, ASecondLoadAfterTheTerminationBuildsTheWorldAgain) {
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     ASSERT_FALSE(blocks.begun.empty());
     EXPECT_EQ(blocks.begun.front(), "loading_screen_scene");
+}
+
+TEST_F(MissionLoadingTest, TheScenesEndRemovesItsEntitiesBeforeDeletingThem) {
+    // An observer of a unit hears the world's end as at any removal: the unit finishes, then goes.
+    class cWatch : public cLinkObserver {
+    public:
+        void OnSubjectFinished(cLinkHandle*) override { events += "finished;"; }
+        void OnSubjectDeleted(cLinkHandle*) override { events += "deleted;"; }
+        std::string events;
+    };
+    cWatch watch;
+    Start();
+    Frame();
+    Press();
+    SkipCutScene();
+    SEntity* escort = FindEntity("escort");
+    ASSERT_NE(escort, nullptr);
+    GetLinkRegistry()->Acquire(escort, &watch);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(watch.events, "");
+    g_Game->EndScene(true);
+    Frame();
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_EQ(watch.events, "finished;deleted;");
 }
 
 TEST_F(MissionLoadingTest, ReleaseRemovesOnlyFunctionsAddedAfterTheSnapshotWhateverTheirKey) {

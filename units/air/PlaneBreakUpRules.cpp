@@ -1,8 +1,11 @@
 #include "units/air/PlaneBreakUpRules.h"
 
 #include "script/ScriptValue.h"
+#include "units/debris/PlaneDebrisEmitter.h"
 #include "units/debris/PlanePartClass.h"
 #include "units/debris/SeededRandom.h"
+#include "world/GameWorld.h"
+#include "units/traffic/TrafficManager.h"
 
 namespace {
 
@@ -96,6 +99,7 @@ void LoadPlaneBreakUpRules(const cScriptValue& globals) {
 
 bool SpawnFallingPlanePart(const FallingPlanePartSpawn& spawn) {
     if (!spawn.node) return false;
-    fallingPlanePartSpawns.fetch_add(1);
+    TrafficManager* traffic = GetTrafficManager();
+    if (spawn.source && traffic) CreatePlaneDebris(*traffic, spawn.source);
     return true;
 }

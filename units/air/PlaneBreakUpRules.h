@@ -2,8 +2,7 @@
 // The rules by which destroyed planes break up: one process-wide record filled from the global
 // script values when the front end loads. It names the plane-part classes the pieces are drawn
 // from with their weights and maxima, how many pieces a small or a large plane sheds and where,
-// and how likely a destroyed plane is to explode. The falling parts that a plane hands over are
-// only counted: nothing throws or moves them yet.
+// and how likely a destroyed plane is to explode.
 #include "core/math/Vector3.h"
 
 #include <atomic>
@@ -70,7 +69,7 @@ struct FallingPlanePartSpawn {
     float timeToLive = 0.0f;
 };
 
-// Records the spawn (the parts do not fly yet); true when a node was given.
+// A part broke off the source plane: from now on the plane sheds parts, through its debris emitter
+// (made for it in the world's traffic when it has none), until it bursts or goes. True when a node
+// was given.
 bool SpawnFallingPlanePart(const FallingPlanePartSpawn& spawn);
-// The spawns recorded so far.
-inline std::atomic<int32_t> fallingPlanePartSpawns{0};

@@ -8,11 +8,14 @@
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneBreakUpRules.h"
+#include "units/debris/PlaneDebrisEmitter.h"
 #include "units/air/PlaneSession.h"
 #include "units/air/RotorManager.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
+#include "world/GameWorld.h"
+#include "units/traffic/TrafficManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,8 @@ namespace {
 
 // Failure messages reach every machine: handled here, sent to the host and to the observers.
 constexpr int32_t kFailureFlags = 7;
+// A plane destroyed lower than this (sunk) leaves no falling parts.
+constexpr float kLowestBreakUpHeight = -5.0f;
 
 bool NameIs(const char* name, const char* wanted) {
     return name && strcasecmp(name, wanted) == 0;
@@ -179,6 +184,9 @@ void MPlane::OnFailureMessage(const MNetEntMsg& message) {
     } else if (type == MT_EXPLOSIONFAILURE) {
         destroyed = true;
         ++explosionEffects;
+        // Shot down in the air: the plane breaks up into its falling parts before it goes.
+        TrafficManager* traffic = GetTrafficManager();
+        if (GetWorldPosition().y > kLowestBreakUpHeight && traffic) CreatePlaneDebris(*traffic, this)->Burst();
         Remove(1);
         failed = true;
     } else if (type == MT_SPLASHFAILURE) {

@@ -9,6 +9,7 @@
 #include "environment/EffectRegistry.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
+#include "scene/3dNode.h"
 #include "support/FlatGround.h"
 #include "support/QuietEffectDef.h"
 #include "units/AirBase.h"
@@ -21,8 +22,11 @@
 #include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/RotorManager.h"
+#include "units/debris/PlaneDebrisEmitter.h"
+#include "units/debris/PlanePartClass.h"
 #include "units/naval/Mothership.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"
 
@@ -875,6 +879,45 @@ TEST_F(PlaneLifeTest, AKilledPlaneDiesAsAnEntityToo) {
     EXPECT_TRUE(plane->killed);
     EXPECT_FLOAT_EQ(plane->engineFireDelay, 5.0f);
     EXPECT_EQ(plane->PilotBot(), nullptr);
+}
+
+TEST_F(PlaneLifeTest, AnExplodingPlaneBreaksUpIntoItsFallingPartsUnlessItHasSunk) {
+    GGame game("");
+    game.world.worldObjects = std::make_unique<WorldOperator>();
+    game.world.traffic = std::make_unique<TrafficManager>();
+    PlaneBreakUpRules& rules = GetPlaneBreakUpRules();
+    rules.classes = {MPlanePartClass::Get("Wing")};
+    rules.weightsSmall = {1.0f};
+    rules.smallPartCount[0] = rules.smallPartCount[1] = 3;
+    for (const float height : {400.0f, -4.0f, -6.0f}) {
+        auto plane = Flying(height);
+        plane->SetFailure("explosion");
+        ASSERT_TRUE(plane->IsDestroyed());
+        const PlaneDebrisEmitter* debris = FindPlaneDebris(*GetTrafficManager(game.world), plane.get());
+        ASSERT_EQ(debris != nullptr, height > -5.0f) << height;
+        if (!debris) continue;
+        EXPECT_TRUE(debris->Started());
+        EXPECT_EQ(debris->Pieces().size(), 3u);
+        EXPECT_EQ(activePlaneDebrisCount.load(), 1);
+        game.world.traffic->ClearDebrisItems();
+        EXPECT_EQ(activePlaneDebrisCount.load(), 0);
+    }
+    // A part breaking off a flying plane starts its shedding.
+    auto shedding = Flying();
+    cRefPtr<c3dNode> wing;
+    wing.Attach(new c3dNode(cString("wing")));
+    FallingPlanePartSpawn spawn;
+    spawn.node = wing.Get();
+    spawn.source = shedding.get();
+    EXPECT_TRUE(SpawnFallingPlanePart(spawn));
+    const PlaneDebrisEmitter* debris = FindPlaneDebris(*GetTrafficManager(game.world), shedding.get());
+    ASSERT_NE(debris, nullptr);
+    EXPECT_FALSE(debris->Started());
+    spawn.node = nullptr;
+    EXPECT_FALSE(SpawnFallingPlanePart(spawn));
+    game.world.traffic.reset();
+    rules = PlaneBreakUpRules{};
+    MPlanePartClass::ClearAll();
 }
 
 // A fighter touching down at 50 m/s on a 3 km strip with the throttle closed rolls on its wheels

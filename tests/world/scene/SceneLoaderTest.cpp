@@ -13,6 +13,7 @@
 #include "units/net/NetEntity.h"
 #include "units/net/UnitNetServices.h"
 #include "world/GameModes.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -368,9 +369,21 @@ TEST_F(SceneLoaderModeTest, TheMovieHandsOverToPlayWithTheEntitiesItLeftOut) {
     auto* spawned = new SEntity();
     spawned->AddToScene(nullptr, &running, cMatrix4::Identity());
     spawned->SetName("spawned");
+    // So does the debris flying in it; the traffic's other items stay.
+    class cDebris : public TrafficItem {
+    public:
+        explicit cDebris(TrafficItem* parent) : TrafficItem(parent) { kind = kPlaneDebris; }
+    };
+    auto manager = std::make_unique<TrafficManager>();
+    TrafficItem* root = manager->GetRootItem();
+    game->world.traffic = std::move(manager);
+    new cDebris(root);
+    auto* traffic = new TrafficItem(root);
     Created().clear();
     loader->RebuildForGame();
     EXPECT_EQ(game->GetGameMode(), kGameModeSingle);
+    EXPECT_EQ(root->Children(), (std::list<TrafficItem*>{traffic}));
+    game->world.traffic.reset();
     // Play gets every entity of its records, under their parents; the kept path stays.
     EXPECT_EQ(CreatedNames(), (std::vector<std::string>{"plain", "child", "movie"}));
     EXPECT_EQ(FindCreated("child")->parent, "plain");
