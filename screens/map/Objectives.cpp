@@ -1,4 +1,4 @@
-#include "screens/Objectives.h"
+#include "screens/map/Objectives.h"
 
 #include "screens/ScreenTable.h"
 
