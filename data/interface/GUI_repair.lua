@@ -40,7 +40,7 @@ GuiScreen = {
 	repair_back_Icon = {
 		Pos = { 0.37, 0.31, -5 },
 		Size = { 0.26, 0.38 },
-		Color = { 0, 0, 0, 0.45 },
+		Color = { 0.05, 0.08, 0.12, 1 },
 		States = Square,
 	},
 	repair_hl_middle_Icon = Highlight(0.47, 0.46),

@@ -96,7 +96,7 @@ void cRepairPanel::Open(const sRepairFrame& frame) {
     if (hooks.opened) hooks.opened();
     if (elements.root) {
         elements.root->SetVisible(true);
-        elements.root->SetColorRecursive(cVector4{1.0f, 1.0f, 1.0f, 1.0f});
+        elements.root->SetAlphaRecursive(1.0f);
     }
     alpha = 1.0f;
     cursor.Reset();
@@ -133,11 +133,11 @@ void cRepairPanel::Close(float dt) {
     if (closeTimer > 0.5f) alpha -= 2.0f * dt;
     if (alpha <= 0.0f) {
         alpha = 1.0f;
-        if (elements.root) elements.root->SetColorRecursive(WithAlpha(elements.root, 1.0f));
+        if (elements.root) elements.root->SetAlphaRecursive(1.0f);
         ClosePanel();
         return;
     }
-    if (elements.root) elements.root->SetColorRecursive(WithAlpha(elements.root, alpha));
+    if (elements.root) elements.root->SetAlphaRecursive(alpha);
     // The chosen field blinks fast while the panel goes.
     blinkValue += (blinkRising ? 7.0f : -7.0f) * dt;
     if (blinkValue < 0.01f) blinkRising = true;

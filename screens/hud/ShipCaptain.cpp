@@ -142,7 +142,8 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         const MVehicleClass* cls = ship.VehicleClass();
         if (cls && cls->length > 0.0f) camera->distance = 0.65f * cls->length;
     }
-    if (g_World) g_World->SetCameraMover(camera);
+    // The "freecam" switch keeps the view on the free camera.
+    if (g_World && !(g_InGameView && g_InGameView->freeCamera)) g_World->SetCameraMover(camera);
 }
 
 void GIShipCaptain::SetShip(MShip* ship) {

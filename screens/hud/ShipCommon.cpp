@@ -102,6 +102,8 @@ void GIShipCommon::Create() {
     relationFlight = 0.0f;
     hasPlanes = hasTroops = hasBombPlatforms = hasTorpedoes = false;
     WireRepairPanel();
+    // The layouts come up visible; they show with the screen.
+    ApplyShownState();
 }
 
 void GIShipCommon::BuildGui() {
@@ -241,7 +243,7 @@ void GIShipCommon::OnHide() {
     ShowElement(damageLayout, false);
     if (repairLayout) {
         repairLayout->SetVisible(false);
-        repairLayout->SetColorRecursive(cVector4{1.0f, 1.0f, 1.0f, 1.0f});
+        repairLayout->SetAlphaRecursive(1.0f);
     }
     repair.Reset();
 }

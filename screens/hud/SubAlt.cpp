@@ -27,6 +27,8 @@ void GISubAlt::Create() {
     BuildGui();
     warningFalling = false;
     warningAlpha = 0.0f;
+    // The layouts come up visible; they show with the screen.
+    ApplyShownState();
 }
 
 void GISubAlt::BuildGui() {

@@ -29,6 +29,7 @@ void GIObjectives::Create() {
     if (!root && gui) root = gui->GetScreen("GUI_objectives", true, false);
     toggleDisabled = false;
     selectedIndex = 0;
+    ApplyShownState();
 }
 
 void GIObjectives::CollectElements(std::vector<cGuiElement*>& out) {
