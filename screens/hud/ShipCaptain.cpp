@@ -142,8 +142,11 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         const MVehicleClass* cls = ship.VehicleClass();
         if (cls && cls->length > 0.0f) camera->distance = 0.65f * cls->length;
     }
-    // The "freecam" switch keeps the view on the free camera.
-    if (g_World && !(g_InGameView && g_InGameView->freeCamera)) g_World->SetCameraMover(camera);
+    // The "freecam" switch keeps the view on the free camera, and a camera that a script or
+    // another view placed keeps the view until it goes.
+    if (!g_World || (g_InGameView && g_InGameView->freeCamera)) return;
+    if (MCameraEntity* mover = g_World->CameraMover(); mover && mover != camera && !mover->removalPending) return;
+    g_World->SetCameraMover(camera);
 }
 
 void GIShipCaptain::SetShip(MShip* ship) {
@@ -159,6 +162,8 @@ void GIShipCaptain::SetShip(MShip* ship) {
 void GIShipCaptain::Update(float dt) {
     MShip* ship = Ship();
     if (!ShouldBeVisible() || !ship) return;
+    // The view came back from a camera that has gone (a bomb's chase camera): the bridge takes it.
+    if (g_World && !g_World->CameraMover()) AttachCamera(*ship);
     sHelmInput in;
     in.dt = dt;
     in.throttle = InputGetActionValue(kThrottleAction);

@@ -50,7 +50,8 @@ TEST(ShipGaugesTest, DamageSharesAndThePriorityMark) {
 TEST(ShipGaugesTest, TheBridgeSendsQuarterAndSixthSteps) {
     const struct {
         float order, engine;
-    } engine[] = {{0.62f, 0.5f}, {0.63f, 0.75f}, {-0.5f, -0.5f}, {1.0f, 1.0f}, {0.1f, 0.0f}, {-0.2f, -0.25f}};
+    } engine[] = {{0.62f, 0.5f}, {0.63f, 0.75f}, {0.125f, 0.0f}, {-0.5f, -0.5f},
+                  {1.0f, 1.0f},  {0.1f, 0.0f},   {-0.2f, -0.25f}};
     for (const auto& c : engine)
         EXPECT_FLOAT_EQ(QuantiseEngine(c.order), c.engine) << c.order;
     const struct {
