@@ -13,6 +13,7 @@
 
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
+#include "app/AppSwitches.h"
 #include "app/ClassTableSteps.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
@@ -575,6 +576,7 @@ void GGame::LoadScene() {
     CollectSessionSlots(world, CSessionManager::Instance());
     // 18: the in-game view.
     g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->freeCamera = g_AppSwitches.freeCamera;
     world.gameCamera = std::make_unique<MGameCamera>();
     {
         cRefPtr<cFileBlock> block = cFileBlock::Open("GvSpace_Init");

@@ -20,9 +20,9 @@
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
-#include "screens/Objectives.h"
 #include "screens/PleaseWait.h"
 #include "screens/Rewards.h"
+#include "screens/map/Objectives.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptValueArray.h"
 #include "world/WarningManager.h"
@@ -451,6 +451,9 @@ GIObjectives* ObjectivesScreen() {
         g_Game->objectivesScreen = std::make_unique<GIObjectives>();
         g_Game->objectivesScreen->Create();
     }
+    const int32_t local = g_Game->world.localPlayer;
+    if (local >= 0 && local < GGame::kSlots)
+        g_Game->objectivesScreen->SetSource(g_Game->managers.objectives[static_cast<size_t>(local)].get());
     return g_Game->objectivesScreen.get();
 }
 
@@ -469,7 +472,7 @@ SCRIPT_BINDING(ActivateObjectives) {
     GIObjectives* screen = ObjectivesScreen();
     if (!screen) return 0;
     const bool supportShown = g_InGameView->supportManager && g_InGameView->supportManager->ShouldBeVisible();
-    if (!screen->Activate(active, supportShown)) return 0;
+    if (!screen->SetExpanded(active, supportShown)) return 0;
     if (active)
         g_Game->SetActionSet3(GIObjectives::ActionList());
     else if (!supportShown)

@@ -122,6 +122,11 @@ bool cInputActionMap::IsActionActive(int32_t action) const {
     return a && a->IsActive();
 }
 
+bool cInputActionMap::WasReleased(int32_t action) const {
+    const cInputAction* a = Find(action);
+    return a && a->WasReleased();
+}
+
 float cInputActionMap::GetActionValue(int32_t action) const {
     const cInputAction* a = Find(action);
     return a ? a->value : 0.0f;
@@ -388,6 +393,10 @@ bool InputIsActionDown(int32_t action) {
 
 bool InputIsActionActive(int32_t action) {
     return GetInputManager()->IsActionActive(action);
+}
+
+bool InputWasActionReleased(int32_t action) {
+    return GetInputManager()->WasReleased(action);
 }
 
 float InputGetActionValue(int32_t action) {

@@ -85,6 +85,8 @@ struct cInputAction {
 
     bool IsActive() const { return down && value > 0.0f; }
     bool WasActive() const { return previousDown && previousValue > 0.0f; }
+    // Active in the last frame and no longer in this one.
+    bool WasReleased() const { return WasActive() && !IsActive(); }
 };
 
 class cInputActionMap : public cSingleton<cInputActionMap> {
@@ -98,6 +100,8 @@ public:
     // Queries; an action outside the table reads false or 0.
     bool IsActionDown(int32_t action) const;
     bool IsActionActive(int32_t action) const;
+    // The frame in which the action stops being active.
+    bool WasReleased(int32_t action) const;
     float GetActionValue(int32_t action) const;
     bool IsActionDefined(int32_t action) const;
     // The action, or null outside the table.
@@ -169,4 +173,5 @@ cInputActionMap* GetInputManager();
 // The queries as the game and scripts call them.
 bool InputIsActionDown(int32_t action);
 bool InputIsActionActive(int32_t action);
+bool InputWasActionReleased(int32_t action);
 float InputGetActionValue(int32_t action);

@@ -59,6 +59,7 @@ public:
 
     // The host asked (null: none); AdoptHost hands the system one it keeps until the next.
     void SetHost(cHintHost* newHost);
+    cHintHost* Host() const { return host; }
     void AdoptHost(std::unique_ptr<cHintHost> newHost);
 
     // Reads the file's five categories (tables without an "id" are skipped) and rebuilds the known

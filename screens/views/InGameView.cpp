@@ -6,6 +6,7 @@
 #include "screens/ScreenTable.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
+#include "units/Ship.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
@@ -27,6 +28,16 @@ void GVInGame::Init() {
     captain->Create();
     bomb = std::make_unique<GIBomb>();
     bomb->Create();
+    shipCommon = std::make_unique<GIShipCommon>();
+    shipCommon->Create();
+    shipCaptain = std::make_unique<GIShipCaptain>();
+    shipCaptain->Create();
+    subAlt = std::make_unique<GISubAlt>();
+    subAlt->Create();
+    if (!cScreenTable::Instance() || !cScreenTable::Instance()->Get(GInterface::GIID_HINTSYSTEM)) {
+        hintPanel = std::make_unique<GIHintSystem>();
+        hintPanel->Create();
+    }
     warnings->BuildGui();
 }
 
@@ -204,6 +215,9 @@ void GVInGame::ShowLayerOne() {
     place(targetInfo.get());
     place(captain.get());
     place(bomb.get());
+    place(shipCommon.get());
+    place(shipCaptain.get());
+    place(subAlt.get());
 }
 
 std::vector<int32_t> GVInGame::UnitActionList(const SEntity* unit) {
@@ -251,6 +265,8 @@ void GVInGame::SwitchInterface() {
     shownInterface = ResolveInterface(requestedInterface, entity, inSession);
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
     if (selector) selector->OnInterfaceSelected(shownInterface, entity);
+    if (shipCommon) shipCommon->SetShip(entity);
+    if (shipCaptain) shipCaptain->SetShip(MShip::FromEntity(entity));
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());

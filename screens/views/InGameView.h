@@ -12,6 +12,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "screens/Counters.h"
+#include "screens/HintSystem.h"
 #include "screens/Map.h"
 #include "screens/Messages.h"
 #include "screens/MovieCamera.h"
@@ -24,6 +25,9 @@
 #include "screens/hud/Bomb.h"
 #include "screens/hud/Captain.h"
 #include "screens/hud/Selector.h"
+#include "screens/hud/ShipCaptain.h"
+#include "screens/hud/ShipCommon.h"
+#include "screens/hud/SubAlt.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/views/InterfaceIds.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -102,6 +106,13 @@ public:
     std::unique_ptr<GICaptain> captain;
     // The bomb view's chase camera screen; made by Init.
     std::unique_ptr<GIBomb> bomb;
+    // The commanded ship's HUD and its bridge; made by Init, handed every new controlled unit.
+    std::unique_ptr<GIShipCommon> shipCommon;
+    std::unique_ptr<GIShipCaptain> shipCaptain;
+    // The commanded submarine's depth and air gauge; made by Init.
+    std::unique_ptr<GISubAlt> subAlt;
+    // The hint panel while no other screen of the game keeps one: a timed hint ends on it.
+    std::unique_ptr<GIHintSystem> hintPanel;
     // The support-manager screen of the team modes.
     std::unique_ptr<GISupportManager> supportManager;
     // The movie-camera screen, made by the first movie-camera request of the scene.

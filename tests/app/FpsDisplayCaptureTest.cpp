@@ -55,7 +55,8 @@ bool SameText(const sPicture& a, const sPicture& b, uint32_t left, uint32_t top,
 
 TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOnEveryFrame) {
     // F11 pressed for one frame well inside the 100 frames of the mission.
-    const demo_capture::cCaptureRun run(100);
+    // The free camera keeps the view (without the switch the escort's bridge camera takes it).
+    const demo_capture::cCaptureRun run(100, "freecam");
     ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
     const std::vector<std::string>& frames = run.Frames();
     ASSERT_GE(frames.size(), 10u) << run.Result().errors;

@@ -4,7 +4,9 @@
 #include "app/Game.h"
 #include "app/GameHintTriggers.h"
 #include "app/PlayerProfile.h"
+#include "mission/HintSystem.h"
 #include "screens/HintSystem.h"
+#include "support/ScriptFolder.h"
 #include "units/Ship.h"
 #include "units/naval/Submarine.h"
 
@@ -35,8 +37,11 @@ TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
     }
     EXPECT_EQ(host.DisplayTime(), 12);
     EXPECT_GE(screen.timeLeft, 0.0f);
+    // The time is over: the window has closed.
+    EXPECT_FALSE(screen.secondOpen);
 
     // A critical hint opens the main window; closing the last window clears the time.
+    host.ShowHintBox(false, cString("desc"), cString("title"), 12);
     host.ShowHintBox(true, cString("desc"), cString("title"), 8);
     EXPECT_TRUE(screen.mainOpen);
     screen.HideHint();
@@ -74,4 +79,30 @@ TEST(GameHintTriggers, DepthAndEngineDamageAreTheUnitsOwn) {
     ship.damageControl.AddEngineJam(5.0f);
     EXPECT_TRUE(view.EngineDamaged(&ship));
     EXPECT_FALSE(view.EngineDamaged(nullptr));
+}
+
+TEST(GameHintHost, AHintWhoseTimeIsOverIsNoLongerTheActiveHint) {
+    cScriptFolder folder;
+    folder.Write(MHintSystem::kFileName,
+                 "HintSystemMessages = { SYSTEM = { Unit = { { id = 'SHORT', Description = 'd', duration = 2 } } },"
+                 " OTHER = {} }\n");
+    GGame game("");
+    cGameHintHost host(game);
+    GIHintSystem screen;
+    screen.Create();
+    MHintSystem hints;
+    hints.SetHost(&host);
+    hints.Load();
+    hints.ShowHintForced(cString("SHORT"));
+    ASSERT_STREQ(hints.GetActiveHintId().CStr(), "SHORT");
+    screen.Update(1.5f);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "SHORT");
+    screen.Update(0.5f);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
+    EXPECT_FALSE(screen.secondOpen);
+    // A hint without a display time stays until it is hidden.
+    screen.ShowHintPanel(false, 0.0f);
+    screen.Update(100.0f);
+    EXPECT_TRUE(screen.secondOpen);
+    hints.SetHost(nullptr);
 }

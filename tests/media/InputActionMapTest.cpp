@@ -290,3 +290,30 @@ TEST_F(InputActionMapTest, OnlyGroupsAtTheHighestLevelListen) {
     EXPECT_TRUE(map->IsActionActive(10));
     EXPECT_FALSE(map->IsActionDown(10));
 }
+
+TEST_F(InputActionMapTest, AReleaseIsTheOneFrameInWhichAnActiveActionStops) {
+    Bind(20, {Key(19)});
+    Bind(21, {Stick(62)});
+    const struct {
+        float key, stick;
+        bool keyReleased, stickReleased;
+    } frames[] = {
+        {0.0f, 0.0f, false, false},
+        {1.0f, 0.8f, false, false},
+        {1.0f, 0.8f, false, false},
+        // Released this frame, and not again in the next.
+        {0.0f, 0.8f, true, false},
+        {0.0f, 0.8f, false, false},
+        // A stick pushed the other way is not active (its value is below 0): a release.
+        {0.0f, -0.8f, false, true},
+        {0.0f, 0.0f, false, false},
+    };
+    for (const auto& f : frames) {
+        keyboard->values = {{19, f.key}};
+        pad->values = {{62, f.stick}};
+        map->Update(0.016f);
+        EXPECT_EQ(map->WasReleased(20), f.keyReleased) << f.key << " " << f.stick;
+        EXPECT_EQ(InputWasActionReleased(21), f.stickReleased) << f.key << " " << f.stick;
+    }
+    EXPECT_FALSE(map->WasReleased(5000));
+}

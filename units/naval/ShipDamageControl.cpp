@@ -1,5 +1,6 @@
 #include "units/naval/ShipDamageControl.h"
 
+#include "core/DebugLog.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -137,6 +138,7 @@ void MShipDamageControl::AddLeak(float amount) {
 
 void MShipDamageControl::SetRepairPriority(int32_t priority) {
     repairPriority = priority;
+    DebugPrintf("%s repair priority %d", owner ? owner->GetName() : "?", priority);
     if (WarningManager* warnings = WarningManager::Instance()) warnings->OnRepair(owner, priority);
 }
 

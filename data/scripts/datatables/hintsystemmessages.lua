@@ -18,6 +18,10 @@ HintSystemMessages = {
 		Gameplay = {
 			{id = "LEAK", Title = "hints.leak_title", Description = "hints.leak_desc", storingrule = "cooldown",
 				cooldowntime = 120},
+			-- The repair cross: explained at its first use, then a reminder while it is open.
+			{id = "REPAIR1STUSE", Title = "hints.repair1stuse_title", Description = "hints.repair1stuse_desc",
+				storingrule = "unique", duration = 2},
+			{id = "REPPERMANENT", Description = "hints.reppermanent_desc", duration = 0},
 		},
 	},
 	OTHER = {

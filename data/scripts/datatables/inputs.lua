@@ -130,6 +130,14 @@ Inputs = {
 	[283] = { groups = MENU, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
 	-- Help.
 	[288] = { groups = MENU, inputs = { { press = { KEY, F1 } } } },
+	-- The pointing of the repair and order crosses: a direct axis pair (the left stick), relative
+	-- motion (the mouse) and a stick that snaps to the arms (the right stick; down is positive).
+	[260] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_X } } } },
+	[261] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_Y }, mul = -1 } } },
+	[284] = { groups = PLAY, inputs = { { press = { MOUSE, 8 } } } },
+	[285] = { groups = PLAY, inputs = { { press = { MOUSE, 9 } } } },
+	[294] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_X } } } },
+	[295] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_Y }, mul = -1 } } },
 }
 
 -- Every other action of the table exists in the play group without default inputs: the control

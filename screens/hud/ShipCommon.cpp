@@ -1,0 +1,432 @@
+#include "screens/hud/ShipCommon.h"
+
+#include "core/String.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiSection.h"
+#include "gui/text/GuiText.h"
+#include "media/InputActionMap.h"
+#include "mission/HintHost.h"
+#include "mission/HintSystem.h"
+#include "net/messages/ShipMsgs.h"
+#include "screens/HintSystem.h"
+#include "screens/ScreenTable.h"
+#include "screens/hud/ShipGauges.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "units/Formation.h"
+#include "units/PlayerUnit.h"
+#include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "units/classes/VehicleClass.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
+#include "units/naval/Submarine.h"
+#include "units/net/NetEntity.h"
+#include "world/entity/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+namespace {
+
+constexpr float kDegrees = 3.14159265f / 180.0f;
+const char* const kFirstUseHint = "REPAIR1STUSE";
+const char* const kPermanentHint = "REPPERMANENT";
+
+template <class T> T* FindIn(cGuiElement* parent, const char* name) {
+    return parent ? ClassCast<T>(parent->FindChild(name)) : nullptr;
+}
+
+void ShowElement(cGuiElement* element, bool shown) {
+    if (element) element->SetVisible(shown);
+}
+
+MSubmarine* SubmarineOf(SEntity* entity) {
+    return entity && entity->IsType(EntityType::kSubmarine) ? dynamic_cast<MSubmarine*>(entity) : nullptr;
+}
+
+// "NoRepairGUI" of the class's entry in the script table "VehicleClass": only the boolean true
+// hides the damage display and keeps the repair cross shut.
+bool NoRepairGui(const MShip& ship) {
+    const MVehicleClass* cls = ship.VehicleClass();
+    cScriptContext* context = GetGameScriptContext();
+    if (!cls || !context) return false;
+    const cScriptValue table = context->Globals().Field("VehicleClass");
+    if (!table.IsTable()) return false;
+    cScriptValue entry = table.FieldString(cls->Name());
+    if (!entry.IsTable()) entry = table.Index(cls->ClassIndex());
+    if (!entry.IsTable()) return false;
+    const cScriptValue value = entry.Field("NoRepairGUI");
+    return value.IsBool() && value.ToBool();
+}
+
+// The duration of the ship tuning's "EngineJam" failure (names without case); 0 without one.
+float EngineJamDuration() {
+    const MShipGlobals* globals = GetShipGlobals();
+    if (!globals) return 0.0f;
+    for (const ShipFailureDef& failure : globals->failures)
+        if (strcasecmp(failure.failureName.CStr(), "EngineJam") == 0) return failure.failureDuration;
+    return 0.0f;
+}
+
+bool IsTorpedoGun(const MGun& gun) {
+    const MDeviceClass* cls = gun.DeviceClass();
+    return cls && cls->function == DeviceFunction::kTorpedo;
+}
+
+} // namespace
+
+GIShipCommon::~GIShipCommon() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui) return;
+    for (cGuiLayer* layer : {shipLayout, repairLayout, effectsLayout, damageLayout})
+        if (layer && gui->FindLayer(layer->GetLayerName()) == layer) gui->DeleteElement(layer);
+}
+
+void GIShipCommon::Create() {
+    GInterface::Create();
+    BuildGui();
+    if (relationIcon) {
+        const cVector3 home = relationIcon->GetAbsolutePosition();
+        relationHome = {home.x, home.y, home.z};
+    }
+    ShowElement(damageLayout, false);
+    for (cGuiElement* mark : priorityMarks)
+        ShowElement(mark, true);
+    repair.Reset();
+    shipLink.SetSubject(nullptr);
+    relationFlying = false;
+    relationFlight = 0.0f;
+    hasPlanes = hasTroops = hasBombPlatforms = hasTorpedoes = false;
+    WireRepairPanel();
+    // The layouts come up visible; they show with the screen.
+    ApplyShownState();
+}
+
+void GIShipCommon::BuildGui() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (shipLayout || !gui) return;
+    shipLayout = gui->GetScreen("GUI_ship", true, false);
+    repairLayout = gui->GetScreen("GUI_repair", true, false);
+    effectsLayout = gui->GetScreen("GUI_ship_effects", true, false);
+    damageLayout = gui->GetScreen("GUI_ship_damage", true, false);
+    stickIcon = FindIn<cGuiIcon>(shipLayout, "ship_stick_Icon");
+    dirIcon = FindIn<cGuiIcon>(shipLayout, "ship_dir_Icon");
+    reconIcon = FindIn<cGuiIcon>(shipLayout, "ship_recon_Icon");
+    torpedoIcon = FindIn<cGuiIcon>(shipLayout, "ship_torpedo_Icon");
+    relationIcon = FindIn<cGuiIcon>(shipLayout, "ship_relation_Icon");
+    speedDigits = {FindIn<cGuiIcon>(shipLayout, "ship_speed_num1_Icon"),
+                   FindIn<cGuiIcon>(shipLayout, "ship_speed_num2_Icon")};
+    reconDigits = {FindIn<cGuiIcon>(shipLayout, "ship_recon_num1_Icon"),
+                   FindIn<cGuiIcon>(shipLayout, "ship_recon_num2_Icon")};
+    torpedoDigits = {FindIn<cGuiIcon>(shipLayout, "ship_torpedo_num1_Icon"),
+                     FindIn<cGuiIcon>(shipLayout, "ship_torpedo_num2_Icon")};
+    static const char* const iconNames[] = {"Icon_1_Icon", "Icon_2_Icon", "Icon_3_Icon", "Icon_4_Icon", "Icon_5_Icon"};
+    for (size_t i = 0; i < damageIcons.size(); ++i)
+        damageIcons[i] = FindIn<cGuiElement>(damageLayout, iconNames[i]);
+    static const char* const markNames[] = {"Hl_1_Icon", "Hl_2_Icon", "Hl_3_Icon", "Hl_4_Icon"};
+    static const char* const circleNames[] = {"circle_1_Section", "circle_2_Section", "circle_3_Section",
+                                              "circle_4_Section"};
+    for (size_t i = 0; i < 4; ++i) {
+        priorityMarks[i] = FindIn<cGuiElement>(damageLayout, markNames[i]);
+        damageCircles[i] = FindIn<cGuiSection>(damageLayout, circleNames[i]);
+    }
+    ShowElement(damageLayout, true);
+    for (cGuiElement* mark : priorityMarks) {
+        if (!mark) continue;
+        mark->SetVisible(true);
+        mark->SetAlpha(0.0f);
+    }
+    cRepairPanel::sElements panel;
+    panel.root = repairLayout;
+    panel.highlights = {FindIn<cGuiElement>(repairLayout, "repair_hl_middle_Icon"),
+                        FindIn<cGuiElement>(repairLayout, "repair_hl_south_Icon"),
+                        FindIn<cGuiElement>(repairLayout, "repair_hl_west_Icon"),
+                        FindIn<cGuiElement>(repairLayout, "repair_hl_east_Icon"),
+                        FindIn<cGuiElement>(repairLayout, "repair_hl_north_Icon")};
+    panel.periscopeIcon = FindIn<cGuiElement>(repairLayout, "repair_ikons_periscope_Icon");
+    panel.engineIcon = FindIn<cGuiElement>(repairLayout, "repair_ikons_engine_Icon");
+    panel.warnings = {FindIn<cGuiElement>(repairLayout, "repair_warning_west_Icon"),
+                      FindIn<cGuiElement>(repairLayout, "repair_warning_east_Icon"),
+                      FindIn<cGuiElement>(repairLayout, "repair_warning_north_Icon"),
+                      FindIn<cGuiElement>(repairLayout, "repair_warning_south_Icon")};
+    panel.text = FindIn<cGuiText>(repairLayout, "repair_Text");
+    repair.SetElements(panel);
+    if (cGuiElement* top = FindIn<cGuiElement>(effectsLayout, "VillanasFelso_Icon"))
+        hitIndicator.SetElements(top, FindIn<cGuiElement>(effectsLayout, "VillanasAlso_Icon"),
+                                 FindIn<cGuiElement>(effectsLayout, "VillanasBal_Icon"),
+                                 FindIn<cGuiElement>(effectsLayout, "VillanasJobb_Icon"));
+}
+
+void GIShipCommon::WireRepairPanel() {
+    sRepairHooks hooks;
+    hooks.sendPriority = [this](int32_t priority) {
+        MShip* ship = Ship();
+        if (!ship) return;
+        MShipRepairRepairPriorityMsg message;
+        message.priority = priority;
+        MNetEntity::PostMessage(
+            ship, message, MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    };
+    hooks.applyPriority = [this](int32_t priority) {
+        if (MShip* ship = Ship()) ship->damageControl.SetRepairPriority(priority);
+    };
+    hooks.showHint = [](bool firstUse) {
+        MHintSystem* hints = MHintSystem::Instance();
+        if (!hints) return;
+        if (firstUse)
+            hints->ShowHintForced(cString(kFirstUseHint));
+        else
+            hints->ShowHint(cString(kPermanentHint), false);
+    };
+    hooks.closeHint = [] {
+        cScreenTable* screens = cScreenTable::Instance();
+        if (auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr)
+            panel->HideHint();
+        if (MHintSystem* hints = MHintSystem::Instance()) hints->ClearActiveHint();
+    };
+    hooks.opened = [] { SetInterfaceLayer3({GIID_SHIPCOMMON}); };
+    hooks.closed = [] { SetInterfaceLayer3({}); };
+    repair.SetHooks(std::move(hooks));
+}
+
+void GIShipCommon::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(shipLayout);
+    out.push_back(repairLayout);
+    out.push_back(effectsLayout);
+    out.push_back(damageLayout);
+}
+
+MShip* GIShipCommon::Ship() const {
+    return MShip::FromEntity(shipLink.GetSubject());
+}
+
+void GIShipCommon::SetShip(SEntity* ship) {
+    if (ship != shipLink.GetSubject()) {
+        shipChanged = true;
+        for (cGuiSection* circle : damageCircles)
+            if (circle) circle->DeleteAnimationTrack(2);
+    }
+    shipLink.SetSubject(ship);
+    if (IsShown()) RefreshShipInfo();
+}
+
+void GIShipCommon::StartRelationAnimation() {
+    SEntity* ship = shipLink.GetSubject();
+    if (!ship) return;
+    relationFlying = true;
+    relationFlight = 1.0f;
+    if (relationIcon) relationIcon->SetAbsolutePosition(cVector3(0.5f, 0.5f, relationHome[2]));
+    relationShipId = ship->Id();
+}
+
+void GIShipCommon::OnShow() {
+    ShowElement(damageLayout, true);
+    const bool submarine = SubmarineOf(GetControlledEntity()) != nullptr;
+    ShowElement(damageIcons[4], submarine);
+    ShowElement(damageIcons[2], !submarine);
+    for (cGuiElement* highlight : {repairLayout ? repairLayout->FindChild("repair_hl_middle_Icon") : nullptr,
+                                   repairLayout ? repairLayout->FindChild("repair_hl_south_Icon") : nullptr,
+                                   repairLayout ? repairLayout->FindChild("repair_hl_west_Icon") : nullptr,
+                                   repairLayout ? repairLayout->FindChild("repair_hl_east_Icon") : nullptr,
+                                   repairLayout ? repairLayout->FindChild("repair_hl_north_Icon") : nullptr})
+        ShowElement(highlight, false);
+    shipChanged = false;
+    RefreshShipInfo();
+    ShowElement(repairLayout, false);
+}
+
+void GIShipCommon::OnHide() {
+    ShowElement(damageLayout, false);
+    if (repairLayout) {
+        repairLayout->SetVisible(false);
+        repairLayout->SetAlphaRecursive(1.0f);
+    }
+    repair.Reset();
+}
+
+void GIShipCommon::ShowNumber(const std::array<cGuiIcon*, 2>& digits, int32_t value, bool shown) {
+    const int32_t clamped = std::clamp(value, 0, 99);
+    const int32_t parts[2] = {clamped / 10, clamped % 10};
+    for (size_t i = 0; i < 2; ++i) {
+        if (!digits[i]) continue;
+        digits[i]->SetVisible(shown);
+        if (shown) digits[i]->ShowState(parts[i], cGuiIcon::kWhole, 1.0f);
+    }
+}
+
+void GIShipCommon::RefreshShipInfo() {
+    MShip* ship = Ship();
+    if (!ship) return;
+    ShowElement(damageLayout, !NoRepairGui(*ship));
+    if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * kDegrees);
+    if (stickIcon) stickIcon->SetRotate(ship_gauges::TelegraphAngle(ship->helm.thrust) * kDegrees);
+    const MVehicleClass* cls = ship->VehicleClass();
+    hasPlanes = cls && cls->catapultLaunchStock > 0;
+    std::vector<MGun*> guns;
+    ship->CollectGuns(guns);
+    int32_t torpedoAmmo = 0;
+    for (const MGun* gun : guns)
+        if (gun && IsTorpedoGun(*gun))
+            for (const MGunFireModeState& mode : gun->fireModeStates)
+                torpedoAmmo += mode.ammo;
+    hasTorpedoes = torpedoAmmo != 0 || ship->torpedoStock > 0;
+    hasTroops = !hasPlanes && ship->GetCategory() == 22;
+    hasBombPlatforms = false;
+    const bool recon = hasPlanes || hasTroops;
+    if (reconIcon) {
+        reconIcon->SetVisible(recon);
+        if (recon) reconIcon->ShowState(hasTroops ? 1 : 0, cGuiIcon::kWhole, 1.0f);
+    }
+    ShowNumber(reconDigits, 0, recon);
+    if (!recon) {
+        if (MSubmarine* sub = SubmarineOf(ship)) {
+            hasBombPlatforms = sub->CountPlaneMounts() > 0;
+            if (reconIcon && hasBombPlatforms) {
+                reconIcon->SetVisible(true);
+                reconIcon->ShowState(2, cGuiIcon::kWhole, 1.0f);
+            }
+            ShowNumber(reconDigits, 0, hasBombPlatforms);
+        }
+    }
+    ShowElement(torpedoIcon, hasTorpedoes);
+    ShowNumber(torpedoDigits, 0, hasTorpedoes);
+    UpdateRelationIcon();
+}
+
+void GIShipCommon::UpdateRelationIcon() {
+    SEntity* ship = shipLink.GetSubject();
+    if (!ship || !relationIcon) return;
+    const auto* vehicle = dynamic_cast<const MVehicle*>(ship);
+    if (SubmarineOf(ship) || !vehicle || !vehicle->formation) {
+        relationIcon->SetVisible(false);
+        return;
+    }
+    relationIcon->SetVisible(true);
+    relationIcon->ShowState(IsFormationLeader(ship) ? 0 : 1, cGuiIcon::kWhole, 1.0f);
+}
+
+void GIShipCommon::UpdateRelationFlight(float dt) {
+    if (!relationFlying) return;
+    relationFlight -= 3.0f * dt;
+    SEntity* ship = shipLink.GetSubject();
+    if (relationFlight < 0.0f || !ship || ship->Id() != relationShipId) relationFlight = 0.0f;
+    if (!relationIcon) {
+        if (relationFlight <= 0.0f) relationFlying = false;
+        return;
+    }
+    if (relationFlight <= 0.0f) {
+        relationIcon->SetAbsolutePosition(cVector3(relationHome[0], relationHome[1], relationHome[2]));
+        relationFlying = false;
+        return;
+    }
+    const float share = 1.0f - relationFlight;
+    relationIcon->SetAbsolutePosition(
+        cVector3(0.5f + share * (relationHome[0] - 0.5f), 0.5f + share * (relationHome[1] - 0.5f), relationHome[2]));
+}
+
+sRepairFrame GIShipCommon::ReadRepairFrame(MShip& ship, float dt) const {
+    sRepairFrame frame;
+    frame.dt = dt;
+    frame.keyHeld = InputIsActionActive(kRepairAction);
+    frame.keyReleased = InputWasActionReleased(kRepairAction);
+    frame.inputTaken = orderCrossOpen;
+    if (const MHintSystem* hints = MHintSystem::Instance()) {
+        frame.hintLevel = hints->Host() ? hints->Host()->HintsOption() : 0;
+        frame.firstUseHintStored = hints->IsHintStored(cString(kFirstUseHint));
+        const cString active = hints->GetActiveHintId();
+        frame.firstUseHintActive = strcasecmp(active.CStr(), kFirstUseHint) == 0;
+        frame.permanentHintActive = strcasecmp(active.CStr(), kPermanentHint) == 0;
+    }
+    MSubmarine* sub = SubmarineOf(&ship);
+    frame.submarine = sub != nullptr;
+    frame.noRepairGui = NoRepairGui(ship);
+    frame.leak = ship.damageControl.GetLeak();
+    frame.fire = ship.damageControl.GetFire();
+    frame.engineOrPeriscopeBroken =
+        sub ? sub->periscopeState == MSubmarine::kPeriscopeBroken : ship.damageControl.GetEngineJamTime() > 0.0f;
+    std::vector<MGun*> guns;
+    ship.CollectGuns(guns);
+    frame.gunBroken = std::any_of(guns.begin(), guns.end(), [](MGun* gun) { return gun && gun->deadMeat; });
+    frame.pointing = sCrossInput::Read();
+    return frame;
+}
+
+void GIShipCommon::SetCircle(int32_t index, float fraction, bool shown) {
+    cGuiSection* circle = damageCircles[static_cast<size_t>(index)];
+    if (!circle) return;
+    circle->SetVisible(shown);
+    const float value = std::clamp(fraction, 0.0f, 1.0f);
+    if (shipChanged) {
+        circle->SetValues(value, circle->GetStartAngle(), circle->u0, circle->u1);
+        return;
+    }
+    if (auto* fade = static_cast<cGuiSectionValueFade*>(circle->GetAnimationTrack(2))) fade->SetFade(value, 1.0f);
+}
+
+void GIShipCommon::UpdateDamage(MShip& ship, float dt) {
+    MSubmarine* sub = SubmarineOf(&ship);
+    ShowElement(damageIcons[4], sub != nullptr);
+    ShowElement(damageIcons[2], sub == nullptr);
+    priorityMark = ship_gauges::PriorityMark(ship.damageControl.GetRepairPriority(), priorityMark);
+    for (int32_t i = 0; i < 4; ++i) {
+        cGuiElement* mark = priorityMarks[static_cast<size_t>(i)];
+        if (!mark) continue;
+        const float target = i == priorityMark ? 1.0f : 0.0f;
+        const float alpha = mark->GetColor().w;
+        const float step = 2.0f * dt;
+        mark->SetAlpha(alpha < target ? std::min(alpha + step, target) : std::max(alpha - step, target));
+    }
+    if (sub) {
+        const float total = GetShipGlobals() ? GetShipGlobals()->submarine.periscopeRepairTime : 0.0f;
+        const float remaining = std::max(sub->repairEndTime - sub->repairTime, 0.0f);
+        const float fraction = ship_gauges::DamageFraction(total - remaining, total);
+        SetCircle(2, fraction,
+                  sub->periscopeState == MSubmarine::kPeriscopeBroken && fraction > 0.01f && fraction < 0.99f);
+    } else {
+        const float fraction = ship_gauges::DamageFraction(ship.damageControl.GetEngineJamTime(), EngineJamDuration());
+        SetCircle(2, fraction, fraction > 0.01f);
+    }
+    const float leak = ship_gauges::DamageFraction(ship.damageControl.GetLeak(), ship.damageControl.GetLeakPeak());
+    SetCircle(0, leak, leak > 0.01f);
+    const float fire = ship_gauges::DamageFraction(ship.damageControl.GetFire(), ship.damageControl.GetFireTotal());
+    SetCircle(1, fire, fire > 0.01f);
+    std::vector<MGun*> guns;
+    ship.CollectGuns(guns);
+    float worst = 0.0f;
+    for (MGun* gun : guns) {
+        if (!gun || gun->deadMeat) continue;
+        const MDeviceClass* cls = gun->DeviceClass();
+        if (cls && cls->function == DeviceFunction::kAaMachineGun) continue;
+        worst = std::max(worst, 1.0f - gun->GetHpFraction());
+    }
+    SetCircle(3, worst, worst > 0.01f);
+}
+
+void GIShipCommon::Update(float dt) {
+    UpdateRelationFlight(dt);
+    UpdateRelationIcon();
+    // The edge flashes belong to the binocular view, which this HUD does not have yet.
+    hitIndicator.Disable();
+    hitIndicator.Update(dt);
+    MShip* ship = Ship();
+    if (!IsShown() || !ship) return;
+    const float engine = ship->helm.thrust;
+    if (stickIcon) {
+        const float target = ship_gauges::TelegraphAngle(engine) * kDegrees;
+        stickIcon->SetRotate(stickIcon->GetRotate() + 0.1f * (target - stickIcon->GetRotate()));
+    }
+    const MVehicleClass* cls = ship->VehicleClass();
+    if (cls && cls->repairable) {
+        if (!repair.Update(ReadRepairFrame(*ship, dt))) return;
+    }
+    UpdateDamage(*ship, dt);
+    if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * kDegrees);
+    ShowNumber(speedDigits, static_cast<int32_t>(std::lround(ship->GetForwardSpeed() * 1.944f)), true);
+    if (hasTorpedoes) ShowNumber(torpedoDigits, std::max(ship->torpedoStock, 0) + ship->LoadedTorpedoCount(), true);
+    if (hasPlanes && cls) ShowNumber(reconDigits, cls->catapultLaunchStock, true);
+    shipChanged = false;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Minimal: the telegraph stick, rudder needle, speed, recon and torpedo counters (shown at once,
+// not eased), the formation relation with its fly-back, the repair cross, the damage circles and
+// priority marks and the edge flashes; it lacks the hit shock (blur and zoom on hits while aiming:
+// the pipe sight is off in the ship tuning), the launch-and-follow action, the gun-control
+// screen's input switch and the counters' easing.
+//
+// The head-up display of a commanded ship or submarine (screen 69): the ship's instruments, its
+// damage and the repair cross. It reads the ship every frame and changes it only through messages.
+#include "screens/Interface.h"
+#include "screens/hud/EntityListener.h"
+#include "screens/hud/HitDirectionIndicator.h"
+#include "screens/hud/RepairPanel.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class cGuiElement;
+class cGuiIcon;
+class cGuiLayer;
+class cGuiSection;
+class MShip;
+class SEntity;
+
+class GIShipCommon : public GInterface {
+public:
+    static constexpr int32_t GIID_SHIPCOMMON = 69;
+    // The repair key, and the order cross's open state that blocks it.
+    static constexpr int32_t kRepairAction = 239;
+
+    GIShipCommon() : GInterface(GIID_SHIPCOMMON) {}
+    ~GIShipCommon() override;
+
+    void Create() override;
+    void BuildGui() override;
+    void Update(float dt) override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // The controlled unit changed (the in-game view calls it); any entity may come, only ships
+    // show.
+    void SetShip(SEntity* ship);
+    MShip* Ship() const;
+    // A ship that took the follow order: the relation icon flies from the middle to its place.
+    void StartRelationAnimation();
+    void RefreshShipInfo();
+    void UpdateRelationIcon();
+    // The end of the repair cross's fade, also asked by the pause screen: a panel that was still
+    // open applies its selection directly.
+    void ClosePanel() { repair.ClosePanel(); }
+    bool IsRepairActive() const { return repair.IsOpen() || repair.IsClosing(); }
+
+    // Whether the order cross has the input (the repair key then does nothing); the in-game view
+    // keeps it current.
+    bool orderCrossOpen = false;
+
+    cRepairPanel repair;
+    cHitDirectionIndicator hitIndicator;
+
+    // What a frame reads of the screen's elements; null when the layout lacks them.
+    cGuiIcon* StickIcon() const { return stickIcon; }
+    cGuiIcon* RudderIcon() const { return dirIcon; }
+    cGuiIcon* RelationIcon() const { return relationIcon; }
+    cGuiSection* DamageCircle(int32_t i) const { return damageCircles[static_cast<size_t>(i)]; }
+    cGuiElement* PriorityMarkElement(int32_t i) const { return priorityMarks[static_cast<size_t>(i)]; }
+    int32_t ShownPriorityMark() const { return priorityMark; }
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void WireRepairPanel();
+    sRepairFrame ReadRepairFrame(MShip& ship, float dt) const;
+    void UpdateRelationFlight(float dt);
+    void UpdateDamage(MShip& ship, float dt);
+    void SetCircle(int32_t index, float fraction, bool shown);
+    void ShowNumber(const std::array<cGuiIcon*, 2>& digits, int32_t value, bool shown);
+
+    cEntityListener shipLink;
+    cGuiLayer* shipLayout = nullptr;
+    cGuiLayer* repairLayout = nullptr;
+    cGuiLayer* effectsLayout = nullptr;
+    cGuiLayer* damageLayout = nullptr;
+    cGuiIcon* stickIcon = nullptr;
+    cGuiIcon* dirIcon = nullptr;
+    cGuiIcon* reconIcon = nullptr;
+    cGuiIcon* torpedoIcon = nullptr;
+    cGuiIcon* relationIcon = nullptr;
+    std::array<cGuiIcon*, 2> speedDigits{};
+    std::array<cGuiIcon*, 2> reconDigits{};
+    std::array<cGuiIcon*, 2> torpedoDigits{};
+    std::array<cGuiElement*, 5> damageIcons{};
+    std::array<cGuiElement*, 4> priorityMarks{};
+    std::array<cGuiSection*, 4> damageCircles{};
+    std::array<float, 3> relationHome{};
+    float relationFlight = 0.0f;
+    bool relationFlying = false;
+    uint16_t relationShipId = 0;
+    bool hasPlanes = false;
+    bool hasTroops = false;
+    bool hasBombPlatforms = false;
+    bool hasTorpedoes = false;
+    bool shipChanged = false;
+    int32_t priorityMark = -1;
+};

@@ -1,0 +1,178 @@
+#include "screens/map/Objectives.h"
+
+#include "core/String.h"
+#include "core/math/Vector4.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
+#include "media/InputActionMap.h"
+#include "mission/Objective.h"
+#include "mission/Objectives.h"
+#include "screens/ScreenTable.h"
+
+namespace {
+
+template <class T> T* FindIn(cGuiElement* parent, const char* name) {
+    return parent ? ClassCast<T>(parent->FindChild(name)) : nullptr;
+}
+
+} // namespace
+
+GIObjectives::~GIObjectives() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (root && gui && gui->FindLayer(root->GetLayerName()) == root) gui->DeleteElement(root);
+}
+
+void GIObjectives::Create() {
+    GInterface::Create();
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!root && gui) root = gui->GetScreen("GUI_objectives", true, false);
+    toggleDisabled = false;
+    selectedIndex = 0;
+    ApplyShownState();
+}
+
+void GIObjectives::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(root);
+}
+
+void GIObjectives::OnShow() {
+    openGroup = FindIn<cGuiElement>(root, "Open_Group");
+    selectedText = FindIn<cGuiText>(openGroup, "SelectedObjective_Text");
+    primaryLabel = FindIn<cGuiText>(openGroup, "PrimaryNumbers_Text");
+    secondaryLabel = FindIn<cGuiText>(openGroup, "SecondaryNumbers_Text");
+    numberTemplate = FindIn<cGuiText>(openGroup, "ObjectiveNumbersTemplate_Text");
+    marker = FindIn<cGuiElement>(openGroup, "KisPocset_Icon");
+    if (numberTemplate) numberTemplate->SetVisible(false);
+    requested = current = nullptr;
+    RebuildList();
+}
+
+void GIObjectives::SetSource(MObjectives* objectives) {
+    if (objectives == source) return;
+    source = objectives;
+    listBuilt = false;
+}
+
+bool GIObjectives::SetExpanded(bool expand, bool supportManagerShown) {
+    if (toggleDisabled) return false;
+    supportShown = supportManagerShown;
+    if (expand) {
+        if (!IsShown()) Show();
+        expanded = true;
+        SetInterfaceLayer3({GIID_OBJECTIVES});
+    } else {
+        expanded = false;
+        if (IsShown()) Hide();
+        if (!supportManagerShown) SetInterfaceLayer3({});
+    }
+    if (openGroup) openGroup->SetVisible(expanded);
+    return true;
+}
+
+void GIObjectives::RebuildList() {
+    const MObjective* remembered = selectedIndex >= 0 && selectedIndex < static_cast<int32_t>(entries.size())
+                                       ? entries[selectedIndex].objective
+                                       : nullptr;
+    entries.clear();
+    if (source) {
+        for (const bool secondary : {false, true}) {
+            int32_t number = 1;
+            for (const auto& objective : source->Objectives()) {
+                const int32_t wanted = secondary ? MObjective::kSecondary : MObjective::kPrimary;
+                if (objective->type != wanted || !objective->IsVisible()) continue;
+                entries.push_back({objective.get(), number++, secondary});
+            }
+        }
+    }
+    selectedIndex = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].objective == remembered) selectedIndex = static_cast<int32_t>(i);
+    LayOutNumbers();
+    listBuilt = true;
+}
+
+void GIObjectives::LayOutNumbers() {
+    cGuiManager* gui = cGuiManager::Instance();
+    for (cGuiElement* text : numberTexts)
+        if (gui) gui->DeleteElement(text);
+    numberTexts.clear();
+    if (!numberTemplate || !primaryLabel) return;
+    cVector3 at = primaryLabel->GetAbsolutePosition();
+    at.x += primaryLabel->GetTextWidth() / 960.0f;
+    at.y += 0.01f;
+    for (const sEntry& entry : entries) {
+        if (entry.secondary && entry.number == 1 && secondaryLabel) {
+            const cVector3 label = secondaryLabel->GetAbsolutePosition();
+            at.x = label.x + secondaryLabel->GetTextWidth() / 960.0f;
+        }
+        auto* number = ClassCast<cGuiText>(numberTemplate->Clone(openGroup));
+        if (!number) continue;
+        number->SetAbsolutePosition(cVector3(at.x, at.y, -990.0f));
+        number->SetText(cString::FromInt(entry.number), false);
+        number->SetVisible(true);
+        numberTexts.push_back(number);
+        at.x += 0.666f * numberTemplate->GetWidth();
+    }
+}
+
+void GIObjectives::SelectNext() {
+    if (entries.empty()) return;
+    selectedIndex = (selectedIndex + 1) % static_cast<int32_t>(entries.size());
+}
+
+void GIObjectives::ApplySelection() {
+    if (!requested) return;
+    if (requested != current) {
+        // A request for an objective the list does not hold leaves the selection alone.
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].objective != requested) continue;
+            current = requested;
+            selectedIndex = static_cast<int32_t>(i);
+        }
+    }
+    requested = nullptr;
+}
+
+cVector4 GIObjectives::StateColour(int32_t state) {
+    if (state == MObjective::kCompleted) return {0.0f, 0.45f, 0.0f, 1.0f};
+    if (state == MObjective::kFailed) return {0.75f, 0.0f, 0.0f, 1.0f};
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void GIObjectives::Update(float /*dt*/) {
+    if (!IsShown()) return;
+    if (requested) {
+        ApplySelection();
+    } else if (expanded && (InputIsActionDown(kBackAction) || !cScreenTable::Instance() ||
+                            cScreenTable::Instance()->Layer(3).empty())) {
+        // The back key, or another screen that took layer 3 away.
+        SetExpanded(false, supportShown);
+    }
+    if (!IsShown()) return;
+    if (InputIsActionDown(kToggleAction)) SetExpanded(!expanded, supportShown);
+    if (source && source->listChanged) {
+        source->listChanged = false;
+        listBuilt = false;
+    }
+    if (!listBuilt) RebuildList();
+    if (expanded) {
+        if (!entries.empty()) {
+            if (InputIsActionDown(kNextAction)) SelectNext();
+            if (selectedText) selectedText->SetText(entries[selectedIndex].objective->text, true);
+            if (marker && selectedIndex < static_cast<int32_t>(numberTexts.size())) {
+                const cVector3 at = numberTexts[selectedIndex]->GetAbsolutePosition();
+                marker->SetAbsolutePosition(cVector3(at.x, at.y, at.z - 1.0f));
+                marker->SetVisible(true);
+            }
+        } else {
+            if (selectedText) selectedText->SetText(cString("ingame.objgui_noactive"), true);
+            if (marker) marker->SetVisible(false);
+        }
+    }
+    for (size_t i = 0; i < numberTexts.size() && i < entries.size(); ++i) {
+        const cVector4 colour = StateColour(entries[i].objective->state);
+        numberTexts[i]->SetColor(colour.x, colour.y, colour.z, colour.w);
+    }
+    if (openGroup) openGroup->SetVisible(expanded);
+}
