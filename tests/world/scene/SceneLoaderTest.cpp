@@ -13,6 +13,7 @@
 #include "units/net/NetEntity.h"
 #include "units/net/UnitNetServices.h"
 #include "world/GameModes.h"
+#include "units/traffic/TrafficItem.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
