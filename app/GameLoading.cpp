@@ -14,6 +14,7 @@
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
 #include "app/ClassTableSteps.h"
+#include "app/GameMissionLauncher.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "app/Race.h"
@@ -527,6 +528,7 @@ void GGame::LoadScene() {
                            : state == kStateReloadScene ? "loading_screen_reload"
                                                         : "this_will_not_work";
         cRefPtr<cFileBlock> block = cFileBlock::Open(name);
+        GetLoadingScreen()->SetDrawHook(&DrawLoadingFrame);
         GetLoadingScreen()->ShowMode(name);
         // The loading screen's first frame is presented before the load blocks the frame; the
         // frame that runs the load is begun again for the rest of its steps.
@@ -666,6 +668,7 @@ void GGame::LoadScene() {
     g_MultiError = 0;
     // 36
     GetLoadingScreen()->Hide();
+    GetLoadingScreen()->SetDrawHook(nullptr);
     SetSceneStartScreen(true);
     input->Update(0.0f);
     SetWorldTime(0.0f);
