@@ -60,65 +60,70 @@ GIMissionTree::~GIMissionTree() {
 }
 
 void GIMissionTree::Load(const char* file) {
+    cScriptContext loader;
+    if (loader.Open(cScriptContext::kMaskBase, kDataScriptLimits)) {
+        loader.RunFileAll(cString(file), false);
+        Read(loader.Globals().Field("MissionTree"));
+    } else {
+        Read(cScriptValue());
+    }
+    loader.Close();
+}
+
+void GIMissionTree::Read(const cScriptValue& tree) {
     const cString chosen = CurrentMission() ? CurrentMission()->name : cString();
     const cString chosenGroup =
         group >= 0 && group < static_cast<int32_t>(groups.size()) ? groups[static_cast<size_t>(group)].name : cString();
     groups.clear();
-    cScriptContext loader;
-    if (loader.Open(cScriptContext::kMaskBase, kDataScriptLimits)) {
-        loader.RunFileAll(cString(file), false);
-        const cScriptValue tree = loader.Globals().Field("MissionTree");
-        cFileSystem* fs = GetFileSystem();
-        for (int32_t g = 1; tree.IsTable(); ++g) {
-            const cScriptValue entry = tree.Index(g);
-            if (entry.IsNil()) break;
-            if (!entry.IsTable()) {
-                DebugPrintf("GIMissionTree: campaign %d is no table: left out", g);
+    cFileSystem* fs = GetFileSystem();
+    for (int32_t g = 1; tree.IsTable() && g <= kMaxGroups; ++g) {
+        const cScriptValue entry = tree.Index(g);
+        if (entry.IsNil()) break;
+        if (!entry.IsTable()) {
+            DebugPrintf("GIMissionTree: campaign %d is no table: left out", g);
+            continue;
+        }
+        sMissionGroup read;
+        read.name = TextField(entry, "name");
+        read.textKey = TextField(entry, "text");
+        if (!IsKnownCampaign(read.name)) {
+            DebugPrintf("GIMissionTree: campaign %d \"%s\" is not one of training, usa, japan: left out", g,
+                        read.name.CStr());
+            continue;
+        }
+        const cScriptValue list = entry.Field("missions");
+        for (int32_t m = 1; list.IsTable() && m <= kMaxMissions; ++m) {
+            const cScriptValue item = list.Index(m);
+            if (item.IsNil()) break;
+            if (!item.IsTable()) {
+                DebugPrintf("GIMissionTree: mission %d of %s is no table: left out", m, read.name.CStr());
                 continue;
             }
-            sMissionGroup read;
-            read.name = TextField(entry, "name");
-            read.textKey = TextField(entry, "text");
-            if (!IsKnownCampaign(read.name)) {
-                DebugPrintf("GIMissionTree: campaign %d \"%s\" is not one of training, usa, japan: left out", g,
+            sMissionRecord record;
+            record.name = TextField(item, "name");
+            record.nameKey = TextField(item, "nameKey");
+            record.descriptionKey = TextField(item, "description");
+            record.loadingTextKey = TextField(item, "loadingText");
+            record.picture = TextField(item, "picture");
+            record.sceneFile = TextField(item, "sceneFile");
+            const std::string scene = record.sceneFile.CStr();
+            if (record.name.Length() == 0 || !EndsWithScene(scene)) {
+                DebugPrintf("GIMissionTree: mission %d of %s has no name or no .scn scene file: left out", m,
                             read.name.CStr());
                 continue;
             }
-            const cScriptValue list = entry.Field("missions");
-            for (int32_t m = 1; list.IsTable(); ++m) {
-                const cScriptValue item = list.Index(m);
-                if (item.IsNil()) break;
-                if (!item.IsTable()) {
-                    DebugPrintf("GIMissionTree: mission %d of %s is no table: left out", m, read.name.CStr());
-                    continue;
-                }
-                sMissionRecord record;
-                record.name = TextField(item, "name");
-                record.nameKey = TextField(item, "nameKey");
-                record.descriptionKey = TextField(item, "description");
-                record.loadingTextKey = TextField(item, "loadingText");
-                record.picture = TextField(item, "picture");
-                record.sceneFile = TextField(item, "sceneFile");
-                const std::string scene = record.sceneFile.CStr();
-                if (record.name.Length() == 0 || !EndsWithScene(scene)) {
-                    DebugPrintf("GIMissionTree: mission %d of %s has no name or no .scn scene file: left out", m,
-                                read.name.CStr());
-                    continue;
-                }
-                record.sceneExists = fs && fs->FileExists(record.sceneFile);
-                if (!record.sceneExists)
-                    DebugPrintf("GIMissionTree: the scene file %s of mission %s is missing", record.sceneFile.CStr(),
-                                record.name.CStr());
-                read.missions.push_back(std::move(record));
-            }
-            if (read.missions.empty()) {
-                DebugPrintf("GIMissionTree: campaign %s holds no missions: left out", read.name.CStr());
-                continue;
-            }
-            groups.push_back(std::move(read));
+            record.sceneExists = fs && fs->FileExists(record.sceneFile);
+            if (!record.sceneExists)
+                DebugPrintf("GIMissionTree: the scene file %s of mission %s is missing", record.sceneFile.CStr(),
+                            record.name.CStr());
+            read.missions.push_back(std::move(record));
         }
+        if (read.missions.empty()) {
+            DebugPrintf("GIMissionTree: campaign %s holds no missions: left out", read.name.CStr());
+            continue;
+        }
+        groups.push_back(std::move(read));
     }
-    loader.Close();
 
     // The choice stays on the mission it stood on, else on the campaign, else on the first.
     group = 0;

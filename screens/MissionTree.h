@@ -21,6 +21,7 @@
 class cGuiElement;
 class cGuiLayer;
 class cGuiText;
+class cScriptValue;
 
 // One mission of a campaign.
 struct sMissionRecord {
@@ -73,6 +74,11 @@ public:
     // know, a campaign without missions and a record without a name or a ".scn" scene file are left
     // out with a log line. The choice is kept when the chosen mission is still there.
     void Load(const char* file = kTreeFile);
+    // The same from the script table "MissionTree" (any other value gives an empty tree). At most
+    // kMaxGroups campaigns and kMaxMissions missions of each are read.
+    void Read(const cScriptValue& tree);
+    static constexpr int32_t kMaxGroups = 16;
+    static constexpr int32_t kMaxMissions = 256;
     const std::vector<sMissionGroup>& Groups() const { return groups; }
 
     // Registers the screen and loads the layout "_MissionTree" (once the GUI exists).
