@@ -55,10 +55,11 @@ std::vector<uint32_t> Quarter(const demo_capture::sPicture& picture, int32_t& wi
 
 TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackToTheMainMenu) {
     cTempFolder home;
-    // Any key on the title; Enter on "Campaign", on "Training", on the first mission; a key to start
-    // the loaded scene; Escape pauses it; the automation's "term" then leaves it.
-    home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kEnter) + Tap(70, kEnter) + Tap(90, kEnter) + Tap(130, kEnter) +
-                               Tap(250, kEscape));
+    // Any key on the title; Enter on "Campaign", the pad's A on "Training" (the pad is connected
+    // earlier, its buttons up), Enter on the first mission; a key to start the loaded scene; Escape
+    // pauses it; the automation's "term" then leaves it.
+    home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" +
+                               Tap(90, kEnter) + Tap(130, kEnter) + Tap(250, kEscape));
     const std::string input = home.Path() + "keys.txt";
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},

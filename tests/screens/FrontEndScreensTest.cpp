@@ -485,3 +485,34 @@ TEST_F(FrontEndScreensTest, TheTitlesPromptBlinksOverTheFrontEndPicture) {
         EXPECT_EQ(prompt->IsShown(), s.shown) << s.step;
     }
 }
+
+TEST(FrontEndTextsTest, ThePromptAndTheMenuAreInEnglishAndInGerman) {
+    const auto fileOf = [](const std::string& name) {
+        std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/lockit/" + name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    cScriptFolder folder;
+    for (const char* name : {"english.lan", "english.lanx", "german.lan", "german.lanx"})
+        folder.Write(std::string("lockit/") + name, fileOf(name));
+    const struct {
+        const char* language;
+        const char* key;
+        std::u16string text;
+    } cases[] = {
+        {"english", "FE.title_press_any_key", u"Press any key"},
+        {"german", "FE.title_press_any_key", u"Beliebige Taste dr\u00fccken"},
+        {"english", "FE.main_campaign", u"Campaign"},
+        {"german", "FE.main_campaign", u"Kampagne"},
+        {"german", "FE.mission_scene_missing", u"Die Szenendatei der Mission fehlt"},
+    };
+    for (const auto& c : cases) {
+        cLocText texts;
+        texts.SetLanguage(cString(c.language));
+        texts.Load(true);
+        std::u16string text;
+        texts.GetText(text, cString(c.key));
+        EXPECT_EQ(text, c.text) << c.language << " " << c.key;
+    }
+}
