@@ -104,7 +104,8 @@ void GGame::Render() {
 
     const bool sceneHeld =
         world.session.Mode() == MMultiPlayer::kModeHost && world.session.sceneHold && state == kStateInGame;
-    if (sceneHeld || !g_InGameView || moviePlaying) {
+    // The loading screen covers the scene while a load draws it between the frames.
+    if (sceneHeld || !g_InGameView || moviePlaying || IsLoadingScreenShown()) {
         PlaceSoundListener();
     } else if (ResolveInterfaceLayers() == 1) {
         if (cShadowBufferPass* shadow = world.sunLight ? world.sunLight->GetShadowPass() : nullptr) {

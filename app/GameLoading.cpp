@@ -15,6 +15,7 @@
 #include "ai/map/AiMap.h"
 #include "app/AppSwitches.h"
 #include "app/ClassTableSteps.h"
+#include "app/GameMissionLauncher.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "app/Race.h"
@@ -529,6 +530,7 @@ void GGame::LoadScene() {
                            : state == kStateReloadScene ? "loading_screen_reload"
                                                         : "this_will_not_work";
         cRefPtr<cFileBlock> block = cFileBlock::Open(name);
+        GetLoadingScreen()->SetDrawHook(&DrawLoadingFrame);
         GetLoadingScreen()->ShowMode(name);
         // The loading screen's first frame is presented before the load blocks the frame; the
         // frame that runs the load is begun again for the rest of its steps.
@@ -671,6 +673,7 @@ void GGame::LoadScene() {
     g_MultiError = 0;
     // 36
     GetLoadingScreen()->Hide();
+    GetLoadingScreen()->SetDrawHook(nullptr);
     SetSceneStartScreen(true);
     input->Update(0.0f);
     SetWorldTime(0.0f);

@@ -3,6 +3,7 @@
 // actions end in another state directly (4 in 5, 7 in 8, 10 and 11 in 12, 16 in 5, 8 or 17, 20 in
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
+#include "app/GameMissionLauncher.h"
 
 #include "core/DebugLog.h"
 #include "environment/EffectLibrary.h"
@@ -216,6 +217,7 @@ void GGame::LoadFrontEnd() {
         g_MainMenuView = std::make_unique<GVMainMenu>();
         g_MainMenuView->Init();
     }
+    InstallGameMissionLauncher();
     if (!g_MultiMenuView) {
         g_MultiMenuView = std::make_unique<GVMultiMenu>();
         g_MultiMenuView->Init();

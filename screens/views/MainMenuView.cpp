@@ -1,3 +1,313 @@
 #include "screens/views/MainMenuView.h"
 
+#include "core/Automation.h"
+#include "core/DebugLog.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
+#include "screens/Backgrounds.h"
+#include "screens/DialogBox.h"
+#include "screens/Help.h"
+#include "screens/MissionTree.h"
+#include "screens/views/MenuInput.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
+
+#include <algorithm>
+#include <string>
+
 std::unique_ptr<GVMainMenu> g_MainMenuView;
+
+namespace {
+
+constexpr const char* kLayout = "_MainMenu";
+constexpr const char* kEntryKeys[GVMainMenu::kEntryCount] = {"FE.main_campaign", "FE.main_multiplayer",
+                                                             "FE.main_options",  "FE.main_libraries",
+                                                             "FE.main_rewards",  "FE.main_quit"};
+constexpr const char* kEntryNames[GVMainMenu::kEntryCount] = {"Campaign_Text",  "Multiplayer_Text", "Options_Text",
+                                                              "Libraries_Text", "Rewards_Text",     "Quit_Text"};
+constexpr const char* kNotAvailableKey = "FE.main_not_available";
+constexpr const char* kTitleKey = "FE.main_title";
+constexpr const char* kQuitQuestion = "FE_pc.main_quit_confirm";
+
+// What an automation entry stands for: a menu entry and, for "Campaign", the campaign it opens.
+struct sAutomationEntry {
+    int32_t entry;
+    const char* campaign;
+};
+constexpr sAutomationEntry kAutomationEntries[] = {
+    {GVMainMenu::kCampaign, "japan"},
+    {GVMainMenu::kCampaign, "usa"},
+    {-1, ""},
+    {-1, ""},
+    {GVMainMenu::kCampaign, "training"},
+    {GVMainMenu::kMultiplayer, ""},
+    {GVMainMenu::kQuit, ""},
+};
+constexpr int32_t kAutomationEntryCount = static_cast<int32_t>(std::size(kAutomationEntries));
+constexpr int32_t kOpenStep = 4;
+constexpr int32_t kBackStep = 6;
+constexpr int32_t kStartStep = 7;
+
+// Entry colours: normal, highlighted, greyed, greyed and highlighted.
+constexpr float kNormal[4] = {0.75f, 0.78f, 0.82f, 1.0f};
+constexpr float kHighlighted[4] = {1.0f, 0.85f, 0.3f, 1.0f};
+constexpr float kGreyed[4] = {0.38f, 0.4f, 0.44f, 1.0f};
+constexpr float kGreyedHighlighted[4] = {0.55f, 0.5f, 0.36f, 1.0f};
+
+bool IsDialogShown() {
+    const GIDialogBox* dialog = GIDialogBox::Instance();
+    return dialog && dialog->IsShown();
+}
+
+void OnQuitAnswer(int32_t answer) {
+    DebugPrintf("GVMainMenu: quit answered %d", answer);
+    if (answer == GIDialogBox::kAnswerYes && GetGameFlow()) GetGameFlow()->RequestState(cGameFlow::kStateQuit);
+}
+
+} // namespace
+
+GVMainMenu::GVMainMenu() {
+    // Only the campaign's missions and leaving are built; the multiplayer menu, the options pages,
+    // the libraries and the rewards come later and are greyed until then.
+    available[kCampaign] = true;
+    available[kQuit] = true;
+}
+
+GVMainMenu::~GVMainMenu() {
+    if (GIMissionTree* tree = GIMissionTree::Instance()) {
+        tree->SetBackHandler(nullptr);
+        if (tree->IsShown()) tree->HideNow();
+    }
+    cGuiManager* gui = cGuiManager::Instance();
+    if (gui && root && gui->FindLayer(kLayout) == root) gui->DeleteElement(root);
+    if (GIHelp* help = FindHelpLine()) help->Hide();
+    // The view goes when a mission loads: the menus' picture goes with it.
+    if (GIBackgrounds* backgrounds = GIBackgrounds::Instance(); backgrounds && backgrounds->IsShown())
+        backgrounds->Hide();
+}
+
+const char* GVMainMenu::EntryKey(int32_t entry) {
+    return entry >= 0 && entry < kEntryCount ? kEntryKeys[entry] : "";
+}
+
+void GVMainMenu::Init() {
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && !root) {
+        root = gui->GetScreen(kLayout, true, false);
+        root->SetVisible(false);
+        highlight = root->FindChild("Highlight_Icon");
+        for (int32_t entry = 0; entry < kEntryCount; ++entry) {
+            cGuiText* text = ClassCast<cGuiText>(root->FindChild(kEntryNames[entry]));
+            entries[static_cast<size_t>(entry)] = text;
+            if (!text) continue;
+            text->SetText(cString(kEntryKeys[entry]), true);
+            text->SetEventHandler(this, false);
+            text->SetMouseHit(true);
+        }
+    }
+    GIMissionTree* tree = GetMissionTree();
+    tree->Create();
+    tree->SetBackHandler([this] { OnTreeLeft(); });
+    RefreshList();
+}
+
+void GVMainMenu::Activate() {
+    GView::Activate();
+    GIBackgrounds* backgrounds = GetBackgroundsScreen();
+    backgrounds->SelectSet(GIBackgrounds::kFrontEndSet);
+    backgrounds->Select(0, 0, 0, cString(kTitleKey));
+    backgrounds->Show();
+    if (GIHelp* help = FindHelpLine()) {
+        help->SetInGameStyle(false);
+        help->Show();
+    }
+    SelectInterface(shownInterface == INTF_MISSIONTREE ? INTF_MISSIONTREE : INTF_MAINMENU);
+}
+
+void GVMainMenu::Deactivate() {
+    GView::Deactivate();
+    ShowList(false);
+    if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
+    if (GIHelp* help = FindHelpLine()) help->Hide();
+}
+
+void GVMainMenu::SelectInterface(int32_t id) {
+    GView::SelectInterface(id);
+    if (!active) return;
+    GIMissionTree* tree = GetMissionTree();
+    if (id == INTF_MISSIONTREE) {
+        ShowList(false);
+        tree->Open(pendingCampaign);
+        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
+            backgrounds->SetTitleText(cString("FE.main_campaign"));
+    } else {
+        if (tree->IsShown()) tree->Hide();
+        ShowList(id == INTF_MAINMENU);
+        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->SetTitleText(cString(kTitleKey));
+    }
+    skipInput = true;
+    DebugPrintf("GVMainMenu::interface %d", id);
+}
+
+void GVMainMenu::ShowList(bool shown) {
+    if (root) root->SetVisible(shown);
+    if (shown) {
+        RefreshList();
+        RefreshHelp();
+    }
+}
+
+void GVMainMenu::Refresh() {
+    ++refreshCount;
+    RefreshList();
+}
+
+void GVMainMenu::MoveSelection(int32_t step) {
+    Highlight(std::clamp(selected + step, 0, kEntryCount - 1));
+}
+
+void GVMainMenu::Highlight(int32_t entry) {
+    if (entry < 0 || entry >= kEntryCount) return;
+    if (entry != selected) pendingCampaign = cString();
+    selected = entry;
+    RefreshList();
+    RefreshHelp();
+}
+
+void GVMainMenu::Choose() {
+    if (!IsAvailable(selected)) {
+        DebugPrintf("GVMainMenu: %s is not available yet", kEntryKeys[selected]);
+        if (GIHelp* help = FindHelpLine()) help->ShowText(cString(kNotAvailableKey));
+        return;
+    }
+    if (selected == kQuit) {
+        AskQuit();
+        return;
+    }
+    // "Campaign": the mission tree, at the campaign the automation asked for or at its first page.
+    SelectInterface(INTF_MISSIONTREE);
+}
+
+void GVMainMenu::AskQuit() {
+    GIDialogBox* dialog = GetDialogBoxScreen();
+    dialog->ShowRequest(kQuitSlot, cString(kQuitQuestion), sDialogRequest::kYesNo, &OnQuitAnswer,
+                        cString("FE.main_quit"));
+    dialogWasShown = true;
+}
+
+void GVMainMenu::OnTreeLeft() {
+    SelectInterface(INTF_MAINMENU);
+}
+
+void GVMainMenu::Update(float time) {
+    if (requestedInterface != shownInterface) SelectInterface(requestedInterface);
+    if (!active || shownInterface != INTF_MAINMENU) return;
+    // The frame that switched the list in, and the frame the dialog box closed in, carry the press
+    // that did it: it is not the list's.
+    const bool dialogShown = IsDialogShown();
+    const bool blocked = skipInput || dialogShown || dialogWasShown;
+    skipInput = false;
+    dialogWasShown = dialogShown;
+    if (blocked) return;
+    const sMenuInput input = sMenuInput::Read();
+    if (input.back) {
+        AskQuit();
+        return;
+    }
+    if (input.up) MoveSelection(-1);
+    if (input.down) MoveSelection(1);
+    if (input.accept) {
+        Choose();
+        return;
+    }
+    if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(cAutomation::kEventMainMenu, this);
+}
+
+bool GVMainMenu::IsListReady() const {
+    return active && shownInterface == INTF_MAINMENU && root && !IsDialogShown();
+}
+
+int32_t GVMainMenu::CurrentEntry() const {
+    for (int32_t n = 0; n < kAutomationEntryCount; ++n) {
+        const sAutomationEntry& wanted = kAutomationEntries[n];
+        if (wanted.entry != selected) continue;
+        if (selected != kCampaign || pendingCampaign.EqualsNoCaseStr(cString(wanted.campaign))) return n;
+    }
+    return -1;
+}
+
+void GVMainMenu::SelectEntry(int32_t entry) {
+    if (entry < 0 || entry >= kAutomationEntryCount || kAutomationEntries[entry].entry < 0) {
+        DebugPrintf("GVMainMenu: automation entry %d has no entry here", entry);
+        return;
+    }
+    Highlight(kAutomationEntries[entry].entry);
+    pendingCampaign = cString(kAutomationEntries[entry].campaign);
+}
+
+void GVMainMenu::ActivateEntry() {
+    Choose();
+}
+
+void GVMainMenu::AutomationStep(int32_t event) {
+    GIMissionTree* tree = GetMissionTree();
+    if (event == kOpenStep) {
+        Highlight(kCampaign);
+        Choose();
+    } else if (event == kBackStep) {
+        if (shownInterface == INTF_MISSIONTREE) tree->Back();
+    } else if (event == kStartStep) {
+        tree->StartCurrent();
+    }
+}
+
+void GVMainMenu::LeaveStep() {
+    Highlight(kQuit);
+    AskQuit();
+}
+
+void GVMainMenu::StartStep(bool multiplayerCampaign) {
+    // The multiplayer campaign's missions start from the multiplayer menu, which is not built.
+    if (!multiplayerCampaign) GetMissionTree()->StartCurrent();
+}
+
+int32_t GVMainMenu::EntryOf(const cGuiElement* element) const {
+    for (int32_t entry = 0; entry < kEntryCount; ++entry)
+        if (element && entries[static_cast<size_t>(entry)] == element) return entry;
+    return -1;
+}
+
+void GVMainMenu::OnPress(cGuiElement* element) {
+    const int32_t entry = EntryOf(element);
+    if (entry < 0 || !active || shownInterface != INTF_MAINMENU || IsDialogShown()) return;
+    Highlight(entry);
+    Choose();
+}
+
+void GVMainMenu::OnHoverChanged(cGuiElement* element, bool hovered) {
+    const int32_t entry = EntryOf(element);
+    if (entry >= 0 && hovered && shownInterface == INTF_MAINMENU) Highlight(entry);
+}
+
+void GVMainMenu::RefreshList() {
+    for (int32_t entry = 0; entry < kEntryCount; ++entry) {
+        cGuiText* text = entries[static_cast<size_t>(entry)];
+        if (!text) continue;
+        const bool on = entry == selected;
+        const float* colour = IsAvailable(entry) ? (on ? kHighlighted : kNormal) : (on ? kGreyedHighlighted : kGreyed);
+        text->SetColor(colour[0], colour[1], colour[2], colour[3]);
+        if (on && highlight) highlight->SetPosY(text->GetPosition().y - 0.006f);
+    }
+}
+
+void GVMainMenu::RefreshHelp() {
+    if (!active || shownInterface != INTF_MAINMENU) return;
+    GIHelp* help = FindHelpLine();
+    if (!help) return;
+    help->SetButtons({{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
+                       {GIHelp::kGlyphSelect, cString("FE.help_select"), 2},
+                       {GIHelp::kGlyphBack, cString("FE.main_quit"), 2},
+                       {},
+                       {}}});
+    help->ShowText(IsAvailable(selected) ? cString() : cString(kNotAvailableKey));
+}

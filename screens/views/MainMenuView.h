@@ -1,22 +1,86 @@
 #pragma once
-// Minimal: the view's active flag, interface ids and lobby entries; it lacks the main menu's screens
-// and the mission tree.
+// The main-menu view of the front end (state 5): a vertical list of six entries over the front
+// end's background ("Campaign", "Multiplayer", "Options", "Libraries", "Rewards", "Quit"), worked by
+// the keyboard (arrows, Enter, Escape), the mouse (hover, click) and the pad (d-pad or stick, A, B),
+// with the help line naming the buttons. "Campaign" opens the mission tree (interface 2); "Quit"
+// asks through the dialog box. Entries whose screens are not built yet are greyed and say so in the
+// help line when they are chosen.
 //
-// The main-menu view of the front end (state 5).
+// The automation works the same list. Its entry numbers name what it wants of the main menu: 0
+// japan, 1 usa, 2 and 3 the add-on campaigns, 4 training (each the campaign's missions in the
+// mission tree), 5 the multiplayer menu, 6 leaving the game; the view maps them onto its entries.
+#include "core/AutomationScreen.h"
 #include "core/String.h"
+#include "gui/core/GuiEventHandler.h"
 #include "screens/View.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
-class GVMainMenu : public GView {
+class cGuiElement;
+class cGuiLayer;
+class cGuiText;
+
+class GVMainMenu : public GView, public cAutomationScreen, public cGuiEventHandler {
 public:
-    GVMainMenu() = default;
-    ~GVMainMenu() override = default;
+    // Interface ids of the view.
+    static constexpr int32_t INTF_MAINMENU = 1;
+    static constexpr int32_t INTF_MISSIONTREE = 2;
+    // The entries, top to bottom.
+    enum : int32_t { kCampaign, kMultiplayer, kOptions, kLibraries, kRewards, kQuit, kEntryCount };
+    // The dialog box's slot of the quit question.
+    static constexpr int32_t kQuitSlot = 1;
+
+    GVMainMenu();
+    // Takes the view's layout down and hides its screens.
+    ~GVMainMenu() override;
+
+    // Loads the layout "_MainMenu" and makes the mission tree.
+    void Init() override;
+    // Shows the backgrounds, the help line and the shown interface.
+    void Activate() override;
+    void Deactivate() override;
+    // 1 the main menu's list, 2 the mission tree.
+    void SelectInterface(int32_t id) override;
+    // The input of the shown list (none while the dialog box is up or in the frame it closed), the
+    // deferred interface switch and the automation's report.
+    void Update(float time) override;
 
     // Brings the main-menu screen up to date after the front end loaded.
-    void Refresh() { ++refreshCount; }
+    void Refresh();
     int32_t RefreshCount() const { return refreshCount; }
+
+    // The list: the highlighted entry, moving it (without wrapping; greyed entries can be
+    // highlighted, so the help line can say why they are greyed), choosing it.
+    int32_t Selected() const { return selected; }
+    void MoveSelection(int32_t step);
+    void Highlight(int32_t entry);
+    void Choose();
+    // Whether an entry's screen is there to open.
+    bool IsAvailable(int32_t entry) const { return available[static_cast<size_t>(entry)]; }
+    static const char* EntryKey(int32_t entry);
+    // Asks whether to quit (Escape on the list, B, or "Quit").
+    void AskQuit();
+
+    // The automation's steps.
+    bool IsListReady() const override;
+    int32_t CurrentEntry() const override;
+    void SelectEntry(int32_t entry) override;
+    void ActivateEntry() override;
+    // 4 opens the campaign's missions, 6 goes back from them, 7 starts the chosen mission.
+    void AutomationStep(int32_t event) override;
+    void LeaveStep() override;
+    void StartStep(bool multiplayerCampaign) override;
+    // The campaign that "Campaign" opens at (empty: the mission tree's campaigns page).
+    const cString& PendingCampaign() const { return pendingCampaign; }
+
+    // A click on an entry chooses it; hovering highlights it.
+    void OnPress(cGuiElement* element) override;
+    void OnHoverChanged(cGuiElement* element, bool hovered) override;
+
+    cGuiLayer* Root() const { return root; }
+    cGuiText* EntryText(int32_t entry) const { return entries[static_cast<size_t>(entry)]; }
 
     // The front end's own entries of the lobby settings: the name is an option number as decimal
     // text, the text its label. The multiplayer tuning appends them to the lobby's settings.
@@ -27,7 +91,22 @@ public:
     std::vector<sLobbyEntry> lobbyEntries;
 
 private:
+    void ShowList(bool shown);
+    void RefreshList();
+    void RefreshHelp();
+    int32_t EntryOf(const cGuiElement* element) const;
+    // The mission tree was left: the list comes back without taking that frame's input.
+    void OnTreeLeft();
+
+    std::array<bool, kEntryCount> available{};
+    int32_t selected = kCampaign;
+    cString pendingCampaign;
     int32_t refreshCount = 0;
+    bool skipInput = false;
+    bool dialogWasShown = false;
+    cGuiLayer* root = nullptr;
+    std::array<cGuiText*, kEntryCount> entries{};
+    cGuiElement* highlight = nullptr;
 };
 
 extern std::unique_ptr<GVMainMenu> g_MainMenuView;

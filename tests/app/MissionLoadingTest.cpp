@@ -21,6 +21,7 @@
 #include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
+#include "screens/Loading.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
@@ -114,8 +115,10 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     const uint32_t presented = cRenderer::Instance()->FramesPresented();
     Frame();
     ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
-    // The loading screen's frame, then the loading frame's own.
-    EXPECT_EQ(cRenderer::Instance()->FramesPresented(), presented + 2);
+    // The loading screen's frame, then the loading frame's own; between them the frames the loading
+    // screen drew as its bar moved.
+    EXPECT_EQ(cRenderer::Instance()->FramesPresented(),
+              presented + 2 + static_cast<uint32_t>(GetLoadingScreen()->FramesDrawn()));
     // The scene's destroyer, landing ship and submarine, the island's airfield, the carrier, the fighters,
     // the torpedo bombers, the dive bombers and the transports load their classes in blocks of their own; the
     // mission's message map loads in its own block too.

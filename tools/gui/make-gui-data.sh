@@ -1,12 +1,14 @@
 #!/bin/sh
 # Writes the GUI's generated data from the tools built in <build folder>: the English text tables,
-# the pixel font with its glyph file, and the common atlas picture and textures.
+# the pixel font with its glyph file, the common atlas picture and textures, and the front end's
+# German texts, background picture and mission pictures.
 # usage: tools/gui/make-gui-data.sh <build folder>
 set -e
 build=${1:?usage: make-gui-data.sh <build folder>}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 data="$root/data"
 "$build/tools/mklan" "$root/tools/gui/texts/english.txt" "$data/lockit/english.lan"
+"$build/tools/mklan" "$root/tools/gui/texts/german.txt" "$data/lockit/german.lan"
 mkdir -p "$data/fonts"
 "$build/tools/mkfont" "$data/fonts/pixel.tga" "$data/fonts/pixel.fnt" 2
 mkdir -p "$data/interface/textures/common" "$data/data/interface/textures"
@@ -14,3 +16,7 @@ mkdir -p "$data/interface/textures/common" "$data/data/interface/textures"
 "$build/tools/mktex" white 8 8 "$data/data/interface/textures/whiteGui.tga"
 "$build/tools/mktex" clear 8 8 "$data/interface/textures/common/transparent.tga"
 "$build/tools/mktex" white 8 8 "$data/fonts/white.tga"
+mkdir -p "$data/interface/textures/frontend" "$data/interface/textures/missions"
+"$build/tools/mktex" frontend 512 256 "$data/interface/textures/frontend/background.tga"
+"$build/tools/mktex" sky_a 128 128 "$data/interface/textures/missions/demo01.tga"
+"$build/tools/mktex" sky_b 128 128 "$data/interface/textures/missions/demo02.tga"

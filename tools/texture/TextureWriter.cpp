@@ -96,6 +96,35 @@ uint32_t TexelHash(uint32_t x, uint32_t y, uint32_t seed) {
 
 // The old-film textures: noise (grey), and white shapes with an alpha mask on strips of square
 // frames (dust specks, hairs, splotches) or two-texel columns (scratches).
+// The front end's picture: a dusk sky over a calm sea, the horizon a little below the middle, with
+// the long light bands of low swell on the water.
+uint32_t FrontEndPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = width > 1 ? static_cast<float>(x) / static_cast<float>(width - 1) : 0.0f;
+    const float v = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
+    constexpr float kHorizon = 0.58f;
+    float r, g, b;
+    if (v < kHorizon) {
+        // Deep blue above to a warm haze at the horizon.
+        const float t = v / kHorizon;
+        const float haze = t * t * t;
+        r = 12.0f + 150.0f * haze;
+        g = 22.0f + 95.0f * haze;
+        b = 48.0f + 60.0f * haze;
+    } else {
+        // Steel blue at the horizon to a dark sea at the foot, the swell's bands brighter near the
+        // horizon's light and closer together there.
+        const float t = (v - kHorizon) / (1.0f - kHorizon);
+        const float depth = 1.0f - t;
+        const float band = std::sin((1.0f / (t + 0.08f)) * 9.0f + u * 2.0f);
+        const float swell = band > 0.85f ? (band - 0.85f) / 0.15f * 30.0f * depth : 0.0f;
+        r = 20.0f + 40.0f * depth * depth + swell;
+        g = 36.0f + 50.0f * depth * depth + swell;
+        b = 60.0f + 60.0f * depth + swell * 0.8f;
+    }
+    const auto channel = [](float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 255.0f)); };
+    return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
 uint32_t OldFilmPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     if (name == "noise") {
         const uint32_t v = TexelHash(x, y, 1) & 0xFF;
@@ -309,6 +338,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
             } else if (name == "noise" || name == "dust" || name == "hair" || name == "scratches" ||
                        name == "splotch") {
                 p = OldFilmPixel(name, x, y, width, height);
+            } else if (name == "frontend") {
+                p = FrontEndPixel(x, y, width, height);
             } else if (name == "gradient") {
                 const uint32_t r = width > 1 ? x * 255 / (width - 1) : 0;
                 const uint32_t g = height > 1 ? y * 255 / (height - 1) : 0;

@@ -1,0 +1,27 @@
+#include "app/GameMissionLauncher.h"
+
+#include "app/Game.h"
+#include "gui/core/GuiManager.h"
+#include "screens/Loading.h"
+
+void cGameMissionLauncher::StartMission(const sMissionRecord& mission) {
+    if (!g_Game || g_Game->State() != GGame::kStateFrontEnd || !g_Game->StateRequests().empty()) return;
+    g_Game->SetMissionName(mission.name);
+    g_Game->SetMission(mission.sceneFile, cString());
+    GetLoadingScreen()->SetMissionData(mission.loadingTextKey, -1);
+    g_Game->RequestState(GGame::kStateLoadScene);
+}
+
+void InstallGameMissionLauncher() {
+    static cGameMissionLauncher launcher;
+    GetMissionTree()->SetLauncher(&launcher);
+}
+
+void DrawLoadingFrame() {
+    if (!g_Game) return;
+    GetGuiManager()->Update(0.0f);
+    g_Game->BeginRenderFrame();
+    g_Game->Render();
+    g_Game->EndFrame();
+    g_Game->BeginRenderFrame();
+}

@@ -1,0 +1,35 @@
+-- The title: the game's name and its line under it in the upper half of the picture, and the
+-- blinking "press any key" line near the foot.
+local Line = {
+	Font = DefaultFont,
+	Align = "Center",
+	Multiline = false,
+	DefaultShadow = 0,
+}
+
+GuiScreen = {
+	Priority = 300,
+	RenderOrder = 30,
+
+	Name_Text = With(Line, {
+		Pos = { 0, 0.28, -10 },
+		Size = { 1, 0.12 },
+		FontScale = 4,
+		Color = Highlight,
+		DefaultText = "FE.title_name",
+	}),
+	Subtitle_Text = With(Line, {
+		Pos = { 0, 0.42, -10 },
+		Size = { 1, 0.05 },
+		FontScale = 1.5,
+		Color = Grey,
+		DefaultText = "FE.title_subtitle",
+	}),
+	PressAnyKey_Text = With(Line, {
+		Pos = { 0, 0.78, -10 },
+		Size = { 1, 0.05 },
+		FontScale = 2,
+		Color = White,
+		DefaultText = "FE.title_press_any_key",
+	}),
+}

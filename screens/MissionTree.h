@@ -1,0 +1,162 @@
+#pragma once
+// The mission tree (screen 2 of the front end): the single-player campaigns and their missions, read
+// from "Scripts/datatables/MissionTree.lua", and the screen that lists them. Its first page lists
+// the campaigns, its second the missions of one campaign with the chosen mission's picture, name and
+// description. A mission whose scene file is missing stays in the list, greyed, with the reason;
+// starting it does nothing but say why.
+//
+// The tree outlives the menus (it is a singleton): the choice is still there when a mission ends and
+// the front end comes back.
+#include "core/AutomationScreen.h"
+#include "core/Singleton.h"
+#include "core/String.h"
+#include "gui/core/GuiEventHandler.h"
+#include "screens/Interface.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class cGuiElement;
+class cGuiLayer;
+class cGuiText;
+class cScriptValue;
+
+// One mission of a campaign.
+struct sMissionRecord {
+    // The mission's name ("demo01"), which the game and the profile know it by.
+    cString name;
+    // Text keys of its name, its description and the loading screen's text.
+    cString nameKey;
+    cString descriptionKey;
+    cString loadingTextKey;
+    // Its picture (a texture file) and its scene file.
+    cString picture;
+    cString sceneFile;
+    // The scene file was found when the tree was read.
+    bool sceneExists = false;
+};
+
+// A campaign: its name ("training", "usa", "japan"), its text key and its missions in order.
+struct sMissionGroup {
+    cString name;
+    cString textKey;
+    std::vector<sMissionRecord> missions;
+};
+
+// The game's side of a start: loads the mission through the game's state machine.
+class cMissionLauncher {
+public:
+    virtual ~cMissionLauncher() = default;
+    virtual void StartMission(const sMissionRecord& mission) = 0;
+};
+
+class GIMissionTree : public cSingleton<GIMissionTree>,
+                      public GInterface,
+                      public cAutomationScreen,
+                      public cGuiEventHandler {
+public:
+    static constexpr int32_t GIID_MISSIONTREE = 2;
+    static constexpr const char* kTreeFile = "Scripts/datatables/MissionTree.lua";
+    // The campaigns a tree may hold, which the load test names too.
+    static constexpr std::array<const char*, 3> kCampaigns = {"training", "usa", "japan"};
+    // Rows of the list on the screen at once.
+    static constexpr int32_t kRows = 8;
+    // The pages: the campaigns, the missions of one.
+    static constexpr int32_t kPageGroups = 0;
+    static constexpr int32_t kPageMissions = 1;
+
+    GIMissionTree() : GInterface(GIID_MISSIONTREE) {}
+    ~GIMissionTree() override;
+
+    // Reads the tree from the script file (kTreeFile in the game); a campaign the load test does not
+    // know, a campaign without missions and a record without a name or a ".scn" scene file are left
+    // out with a log line. The choice is kept when the chosen mission is still there.
+    void Load(const char* file = kTreeFile);
+    // The same from the script table "MissionTree" (any other value gives an empty tree). At most
+    // kMaxGroups campaigns and kMaxMissions missions of each are read.
+    void Read(const cScriptValue& tree);
+    static constexpr int32_t kMaxGroups = 16;
+    static constexpr int32_t kMaxMissions = 256;
+    const std::vector<sMissionGroup>& Groups() const { return groups; }
+
+    // Registers the screen and loads the layout "_MissionTree" (once the GUI exists).
+    void Create() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+    // The menu input while the screen is shown, and the automation's report.
+    void Update(float time) override;
+
+    // Opens the screen on a page: the missions page of a campaign (by name) or the campaigns page
+    // (an empty name or one the tree does not hold).
+    void Open(const cString& campaign);
+    int32_t Page() const { return page; }
+    int32_t SelectedGroup() const { return group; }
+    int32_t SelectedMission() const { return mission; }
+    // The highlighted campaign's or mission's row.
+    int32_t SelectedRow() const { return page == kPageGroups ? group : mission; }
+    int32_t RowCount() const;
+    // The mission the choice stands on, or null.
+    const sMissionRecord* CurrentMission() const;
+
+    // The list's input: up and down move the highlight (without wrapping), accept opens the
+    // campaign or starts the mission, back returns to the campaigns or leaves the screen.
+    void MoveSelection(int32_t step);
+    void Accept();
+    void Back();
+    // Starts the chosen mission through the launcher; false (and the help line says why) when its
+    // scene file is missing or there is none.
+    bool StartCurrent();
+
+    // What the screen does when it is left and who starts missions.
+    void SetBackHandler(std::function<void()> handler) { onBack = std::move(handler); }
+    void SetLauncher(cMissionLauncher* newLauncher) { launcher = newLauncher; }
+
+    // The automation works the missions of the open campaign.
+    bool IsListReady() const override { return page == kPageMissions && isShown; }
+    int32_t CurrentEntry() const override { return page == kPageMissions ? mission : -1; }
+    void SelectEntry(int32_t entry) override;
+    void ActivateEntry() override;
+    void StartStep(bool) override { StartCurrent(); }
+
+    // A click on a row chooses it; hovering highlights it.
+    void OnPress(cGuiElement* element) override;
+    void OnHoverChanged(cGuiElement* element, bool hovered) override;
+
+    // The elements (null before the layout is loaded, or when it lacks them).
+    cGuiText* RowText(int32_t row) const { return rows[static_cast<size_t>(row)]; }
+    cGuiText* ReasonText() const { return reason; }
+    cGuiLayer* Root() const { return root; }
+    // The first mission or campaign shown in the top row.
+    int32_t FirstShownRow() const { return firstRow; }
+
+protected:
+    void OnShow() override;
+
+private:
+    // Writes the page to the elements and the help line.
+    void Refresh();
+    void RefreshHelp();
+    int32_t RowOf(const cGuiElement* element) const;
+
+    std::vector<sMissionGroup> groups;
+    int32_t page = kPageGroups;
+    int32_t group = 0;
+    int32_t mission = 0;
+    int32_t firstRow = 0;
+    bool skipInput = false;
+    std::function<void()> onBack;
+    cMissionLauncher* launcher = nullptr;
+
+    cGuiLayer* root = nullptr;
+    cGuiText* header = nullptr;
+    std::array<cGuiText*, kRows> rows{};
+    cGuiElement* highlight = nullptr;
+    cGuiElement* picture = nullptr;
+    cGuiText* nameText = nullptr;
+    cGuiText* description = nullptr;
+    cGuiText* reason = nullptr;
+};
+
+// The mission tree, made and read on first use.
+GIMissionTree* GetMissionTree();

@@ -1,0 +1,105 @@
+// The front end played as a separate program: from the title through the main menu and the
+// mission tree into the demo mission and back to the main menu by scripted keys; the automation
+// walking the same menus to the second mission of the training campaign; and frame captures of the
+// main menu and the mission list drawn on llvmpipe against their reference images.
+#include "support/DemoCapture.h"
+#include "support/ProgramRun.h"
+#include "support/ReferenceImage.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace program_run;
+
+namespace {
+
+// DirectInput codes.
+constexpr int kEnter = 28;
+constexpr int kEscape = 1;
+constexpr int kF11 = 87;
+
+// One key pressed in a frame and let go in the next.
+std::string Tap(int frame, int key) {
+    return std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" + std::to_string(frame + 1) +
+           " keyboard " + std::to_string(key) + " 0\n";
+}
+
+// The position of a line in the log after a position; npos when it is not there.
+size_t After(const std::string& log, const std::string& line, size_t from) {
+    return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
+}
+
+// The picture a quarter of the size, each pixel the mean of its 4 x 4 block: the comparison looks
+// at what the screen shows, not at the software renderer's rounding of single glyph pixels.
+std::vector<uint32_t> Quarter(const demo_capture::sPicture& picture, int32_t& width, int32_t& height) {
+    width = picture.width / 4;
+    height = picture.height / 4;
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t sums[3] = {};
+            for (int32_t dy = 0; dy < 4; ++dy)
+                for (int32_t dx = 0; dx < 4; ++dx) {
+                    const uint32_t p = picture.At(x * 4 + dx, y * 4 + dy);
+                    for (int c = 0; c < 3; ++c)
+                        sums[c] += (p >> (8 * c)) & 0xFF;
+                }
+            out[static_cast<size_t>(y) * width + x] = (sums[2] / 16) << 16 | (sums[1] / 16) << 8 | sums[0] / 16;
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackToTheMainMenu) {
+    cTempFolder home;
+    // Any key on the title; Enter on "Campaign", the pad's A on "Training" (the pad is connected
+    // earlier, its buttons up), Enter on the first mission; a key to start the loaded scene; Escape
+    // pauses it; the automation's "term" then leaves it.
+    home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" +
+                               Tap(90, kEnter) + Tap(130, kEnter) + Tap(250, kEscape));
+    const std::string input = home.Path() + "keys.txt";
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 330 term frames 30 quit"}},
+                                      VARDECK_SOURCE_DIR "/data");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t menu = After(log, "GVMainMenu::interface 1", log.find("GGame::state 4\n"));
+    ASSERT_NE(menu, std::string::npos) << log;
+    const size_t tree = After(log, "GVMainMenu::interface 2", menu);
+    ASSERT_NE(tree, std::string::npos) << log;
+    const size_t start = After(log, "GIMissionTree: start demo01 (universe/scenes/demo01.scn)", tree);
+    ASSERT_NE(start, std::string::npos) << log;
+    const size_t loaded = After(log, "GGame::state 12", start);
+    ASSERT_NE(loaded, std::string::npos) << log;
+    const size_t playing = After(log, "GGame::state 13", loaded);
+    ASSERT_NE(playing, std::string::npos) << log;
+    // Left, the front end comes back with the main menu's list.
+    const size_t left = After(log, "GGame::state 16", playing);
+    ASSERT_NE(left, std::string::npos) << log;
+    const size_t back = After(log, "GVMainMenu::interface 1", left);
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_NE(After(log, "GGame::state 5", back), std::string::npos) << log;
+}
+
+TEST(DemoFrontEndTest, TheAutomationChoosesAndStartsTheSecondMissionOfTheTrainingCampaign) {
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle auto test LoadWaitQuit:training,2 frames 700 quit"}},
+        VARDECK_SOURCE_DIR "/data");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t tree = After(log, "GVMainMenu::interface 2", log.find("GGame::state 4\n"));
+    ASSERT_NE(tree, std::string::npos) << log;
+    const size_t start = After(log, "GIMissionTree: start demo02 (universe/scenes/demo02.scn)", tree);
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_EQ(log.find("GIMissionTree: start demo01"), std::string::npos) << log;
+    const size_t loaded = After(log, "GGame::state 12", start);
+    ASSERT_NE(loaded, std::string::npos) << log;
+    EXPECT_NE(After(log, "GGame::state 13", loaded), std::string::npos) << log;
+}

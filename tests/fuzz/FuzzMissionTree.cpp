@@ -1,0 +1,33 @@
+// Runs the input as the front end's mission tree file in a sandbox (instruction and memory limits)
+// and reads its "MissionTree" table; every record kept names a campaign the load test knows, has a
+// name and a ".scn" scene file, and the choice stands inside the tree.
+#include "screens/MissionTree.h"
+#include "script/SavedTextRunner.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    cScriptContext context;
+    if (!context.Open(cScriptContext::kMaskBase)) return 0;
+    cSavedTextRunner runner;
+    runner.SetInstructionLimit(200000);
+    runner.SetMemoryLimit(16u << 20);
+    if (!runner.Run(context.State(), reinterpret_cast<const char*>(data), size, "MissionTree.lua")) return 0;
+    GIMissionTree tree;
+    tree.Read(context.Globals().Field("MissionTree"));
+    if (tree.Groups().size() > static_cast<size_t>(GIMissionTree::kMaxGroups)) __builtin_trap();
+    for (const sMissionGroup& group : tree.Groups()) {
+        if (group.missions.empty()) __builtin_trap();
+        for (const sMissionRecord& mission : group.missions)
+            if (mission.name.Length() == 0 || mission.sceneFile.Length() < 5) __builtin_trap();
+    }
+    if (!tree.Groups().empty() && (tree.SelectedGroup() < 0 || !tree.CurrentMission())) __builtin_trap();
+    tree.Open(cString("training"));
+    tree.MoveSelection(5);
+    tree.Accept();
+    tree.Back();
+    return 0;
+}

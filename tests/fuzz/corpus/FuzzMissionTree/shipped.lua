@@ -1,0 +1,30 @@
+-- The single-player campaigns of the front end's mission tree and their missions in order. A
+-- campaign is one of those the load test knows ("training", "usa", "japan"); a campaign without
+-- missions is not listed. Each mission: its name (the game's and the profile's name of it), the
+-- text keys of its name, description and loading text, its picture (a texture file) and its scene.
+MissionTree = {
+	{
+		name = "training",
+		text = "FE.campaign_training",
+		missions = {
+			{
+				name = "demo01",
+				nameKey = "FE.mission_demo01",
+				description = "FE.mission_demo01_desc",
+				loadingText = "FE.mission_demo01_loading",
+				picture = "interface/textures/missions/demo01.tga",
+				sceneFile = "universe/scenes/demo01.scn",
+			},
+			{
+				name = "demo02",
+				nameKey = "FE.mission_demo02",
+				description = "FE.mission_demo02_desc",
+				loadingText = "FE.mission_demo02_loading",
+				picture = "interface/textures/missions/demo02.tga",
+				sceneFile = "universe/scenes/demo02.scn",
+			},
+		},
+	},
+	{ name = "usa", text = "FE.campaign_usa", missions = {} },
+	{ name = "japan", text = "FE.campaign_japan", missions = {} },
+}
