@@ -25,6 +25,7 @@
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,7 +249,11 @@ bool HighLvlAI::RocketMayHit(const MBulletClass* rocket, const MVehicleClass* ta
 
 int32_t HighLvlAI::GetUnitOwnerPlayer(const SEntity* unit) {
     if (!unit) return -1;
-    const int32_t owner = unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->ownerSlot : 8;
+    int32_t owner = unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->ownerSlot : 8;
+    // A scene unit names its player through the owner the scene gave it ("OwnerPlayer"); the
+    // vehicle's own slot follows only the network's owner messages.
+    const SGameEntity* game = unit->AsGameEntity();
+    if (owner == 8 && game && game->owner >= 0 && game->owner <= 7) owner = game->owner;
     if (owner >= 0 && owner <= 7) return owner;
     if (owner == 8) return -1;
     if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeNone) return -1;

@@ -86,7 +86,8 @@ public:
     // Whether a rocket may be aimed at the target: planes by an anti-air rocket, the rest by the
     // others (both while the world has the rocket kinds merged).
     static bool RocketMayHit(const MBulletClass* rocket, const MVehicleClass* target);
-    // The owner slot 0..7; -1 for 8, and for any other value -1 in a session, else 0 for the
+    // The owner slot 0..7 (a vehicle without one takes the entity's scene owner when that names a
+    // slot); -1 for 8, and for any other value -1 in a session, else 0 for the
     // local player's party and 4 for the other.
     static int32_t GetUnitOwnerPlayer(const SEntity* unit);
     static bool IsPlayerSlotActive(int32_t index);
