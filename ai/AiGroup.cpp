@@ -452,9 +452,13 @@ const std::list<AiGroup*>& AiGroup::OfParty(int32_t p) {
     return PartyList(p);
 }
 
-void AiGroup::DeleteAllForTests() {
+void AiGroup::DeleteAll() {
     while (!Lists().all.empty())
         delete Lists().all.front();
+}
+
+void AiGroup::DeleteAllForTests() {
+    DeleteAll();
     Lists().nextId = 1;
 }
 

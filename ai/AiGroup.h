@@ -108,7 +108,9 @@ public:
     static const std::list<AiGroup*>& All();
     static const std::list<AiGroup*>& OfSlot(int32_t slot);
     static const std::list<AiGroup*>& OfParty(int32_t party);
-    // Deletes every group and restarts the ids (tests).
+    // Deletes every group (the last high-level AI object goes with its scene).
+    static void DeleteAll();
+    // DeleteAll, and the ids restart (tests).
     static void DeleteAllForTests();
 
     int32_t playerIndex = -1;

@@ -60,6 +60,7 @@ float ByTarget(const std::array<float, 4>& values, const MVehicleClass* target) 
 HighLvlAI::HighLvlAI() : stepNode(this) {
     type = kTypeCode;
     instance = this;
+    ++liveObjects;
     HighLvlAIPlayer::ResetSlots();
 }
 
@@ -68,6 +69,9 @@ HighLvlAI::~HighLvlAI() {
     HighLvlAIPlayer::DeleteAll();
     ClearVehicleVsTable();
     ClearGlobalTargetWeightRules();
+    // The groups outlive an object, but not the last one: it goes with its scene, whose units
+    // the groups named, and nothing would step their deletion any more.
+    if (--liveObjects == 0) AiGroup::DeleteAll();
 }
 
 void HighLvlAI::Activate() {

@@ -32,7 +32,7 @@ public:
     // Names itself the newest object and resets the slots' strategic players.
     HighLvlAI();
     // Deletes the strategic players, the target-value cache and the global target-weight rules;
-    // the groups and the slot settings stay.
+    // the slot settings stay, and so do the groups unless this was the last live object.
     ~HighLvlAI() override;
 
     bool IsType(int32_t code) const override { return code == 0 || code == kTypeCode || code == type; }
@@ -120,6 +120,7 @@ private:
     };
 
     static inline bool spawnBan = false;
+    static inline int32_t liveObjects = 0;
     cStepNode stepNode;
 };
 
