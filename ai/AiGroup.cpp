@@ -6,6 +6,7 @@
 #include "ai/HighLvlAIPlayer.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/DebugLog.h"
+#include "core/LockGuard.h"
 #include "core/link/LinkRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "script/ScriptValue.h"
@@ -97,12 +98,29 @@ AiGroup::~AiGroup() {
     PartyList(party).remove(this);
     lists.all.remove(this);
     lists.pendingDeletion.remove(this);
+    // A scene's teardown deletes its entities without notice: only members still linked are there.
     for (SEntity* unit : members) {
+        if (!IsLinkedTo(unit)) continue;
         if (unit->aiGroup == this) unit->aiGroup = nullptr;
         GetLinkRegistry()->ReleaseIfLinked(unit, this);
     }
     members.clear();
     delete command;
+}
+
+bool AiGroup::IsLinkedTo(const SEntity* unit) const {
+    const cLinkHandle* handle = unit;
+    cLockGuard guard(GetLinkRegistry()->Lock());
+    const cLinkArray& links = cLinkObserver::Links();
+    for (int32_t i = 0; i < links.Count(); ++i)
+        if (links[i]->Subject() == handle) return true;
+    return false;
+}
+
+void AiGroup::DropVanishedMembers() {
+    const size_t before = members.size();
+    std::erase_if(members, [this](const SEntity* unit) { return !IsLinkedTo(unit); });
+    if (before != members.size() && members.empty()) QueueForDeletion();
 }
 
 void AiGroup::OnSubjectDeleted(cLinkHandle* subject) {
@@ -223,6 +241,7 @@ AiGroup* AiGroup::SplitOffAirUnits() {
 }
 
 void AiGroup::DropIneligibleMembers() {
+    DropVanishedMembers();
     for (;;) {
         const auto it = std::find_if(members.begin(), members.end(), [this](const SEntity* unit) {
             return !IsEligibleState(unit) || HighLvlAI::GetUnitOwnerPlayer(unit) != playerIndex || unit->party != party;

@@ -128,6 +128,10 @@ public:
 
 private:
     void Register();
+    // Whether the group still holds its link to the unit; the unit is not touched, since an
+    // entity deleted without notice has taken its links with it.
+    bool IsLinkedTo(const SEntity* unit) const;
+    void DropVanishedMembers();
     void QueueForDeletion();
     void TakeOut(size_t index);
     template <class Test> AiGroup* SplitOff(Test test);

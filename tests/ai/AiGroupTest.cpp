@@ -107,7 +107,7 @@ int32_t CommandOf(const SEntity* unit) {
 TEST_F(AiGroupTest, NewShipsAreGroupedByOwnerAndIdleNeighboursMerge) {
     StandInUnit* cargo = Ship(4, {0, 0, 0}, kCargo);
     StandInUnit* destroyer = Ship(4, {600, 0, 0});
-    StandInUnit* far = Ship(4, {0, 0, 700 + 650});
+    StandInUnit* far = Ship(4, {0, 0, 700});
     StandInUnit* human = Ship(0, {10, 0, 0});
     StandInUnit* stray = Ship(8, {20, 0, 0});
     StandInUnit* neutral = Add({kDestroyer, EntityType::kShip}, 2, 2, {30, 0, 0});
@@ -330,4 +330,25 @@ TEST_F(AiGroupTest, CommandsLoadSaveAndClone) {
     AiCommandCloseAttack onEmpty(group, new AiGroup());
     onEmpty.Save(script.Context().Globals().Field("saved"));
     EXPECT_EQ(script.Text("saved.commandType"), "IDLE");
+}
+
+// A scene's teardown deletes its units without notice: the group finds the member gone by its
+// link, never touching it, and a group left empty is deleted.
+TEST_F(AiGroupTest, MembersDeletedWithoutNoticeAreDroppedUntouched) {
+    StandInUnit* stays = Ship(4, {0, 0, 0});
+    StandInUnit* goes = Ship(4, {100, 0, 0});
+    auto* group = new AiGroup(stays);
+    group->AddMember(goes);
+    auto* alone = new AiGroup(Ship(5, {0, 0, 900}));
+    StandInUnit* last = static_cast<StandInUnit*>(alone->GetLeader());
+    for (StandInUnit* unit : {goes, last}) {
+        world.worldObjects->LeaveTypeList(EntityType::kShip, unit);
+        std::erase_if(listed, [unit](const auto& entry) { return entry.second == unit; });
+        std::erase_if(units, [unit](const auto& owned) { return owned.get() == unit; });
+    }
+    AiGroup::UpdateAll();
+    EXPECT_EQ(group->Members(), std::vector<SEntity*>{stays});
+    const int32_t id = alone->id;
+    AiGroup::UpdateAll();
+    EXPECT_EQ(AiGroup::FindById(id), nullptr);
 }
