@@ -107,7 +107,7 @@ int32_t CommandOf(const SEntity* unit) {
 TEST_F(AiGroupTest, NewShipsAreGroupedByOwnerAndIdleNeighboursMerge) {
     StandInUnit* cargo = Ship(4, {0, 0, 0}, kCargo);
     StandInUnit* destroyer = Ship(4, {600, 0, 0});
-    StandInUnit* far = Ship(4, {0, 0, 700});
+    StandInUnit* far = Ship(4, {0, 0, 690});
     StandInUnit* human = Ship(0, {10, 0, 0});
     StandInUnit* stray = Ship(8, {20, 0, 0});
     StandInUnit* neutral = Add({kDestroyer, EntityType::kShip}, 2, 2, {30, 0, 0});

@@ -218,6 +218,9 @@ TEST_F(HighLvlAITest, SpawnedUnitsAreAdoptedByTheirCoordinator) {
     StandInShip* c = Ship(4, {0, 0, 0});
     HighLvlAIPlayer::AdoptSpawnedUnits(cString("[Defend]x"), {c});
     EXPECT_EQ(c->aiGroup->coordinator, player->defend);
+    StandInShip* other = Ship(4, {0, 0, 0});
+    HighLvlAIPlayer::AdoptSpawnedUnits(cString("[capturex]1"), {other});
+    EXPECT_EQ(other->aiGroup->coordinator, nullptr) << "no coordinator's text: placed at the next step";
     StandInShip* orphan = Ship(6, {0, 0, 0});
     HighLvlAIPlayer::AdoptSpawnedUnits(cString("[defend]1"), {orphan});
     EXPECT_EQ(orphan->aiGroup, nullptr);

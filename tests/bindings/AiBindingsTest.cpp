@@ -115,8 +115,9 @@ TEST_F(AiBindingsTest, GroupsAreShapedAndShownByTheirMembers) {
     EXPECT_EQ(script.Text("info.command.commandType .. type(info.reconRatio)"), "IDLEnumber");
     EXPECT_EQ(script.Text("info.unitTypes.other"), "2");
 
-    ASSERT_TRUE(script.Run("AIMergeGroups(a, c)")) << script.lastError;
+    ASSERT_TRUE(script.Run("AIEnableGrouping(a, true); AIMergeGroups(a, c)")) << script.lastError;
     EXPECT_EQ(made->MemberCount(), 2);
+    EXPECT_TRUE(made->autoGrouping) << "a group merged with itself is left as it is";
     ASSERT_TRUE(script.Run("AIEnableGrouping(b, false); AIMergeGroups(b, a)")) << script.lastError;
     EXPECT_EQ(second->MemberCount(), 3);
     EXPECT_TRUE(made->IsEmpty());
