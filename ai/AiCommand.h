@@ -1,10 +1,10 @@
 #pragma once
-// Minimal: the root and the kinds that carry nothing (NONCONTROL, IDLE, DEFENDPOSITION, RETREAT,
-// SELLING); the move and attack kinds, PATROLTO, the loader and the decision steps are not there
-// yet, so Execute does nothing.
-//
 // The standing order of one AI group: the group runs Execute every 2 to 4 seconds of game time and
-// owns the command until it replaces it.
+// owns the command until it replaces it. A command that replaces itself (an attack closing in, an
+// attack whose target group went away) installs its successor on its group as its last action.
+#include "core/link/LinkObserver.h"
+#include "core/math/Vector3.h"
+
 #include <cstdint>
 
 class AiGroup;
@@ -42,6 +42,10 @@ public:
     AiCommand(const AiCommand&) = delete;
     AiCommand& operator=(const AiCommand&) = delete;
 
+    // A new command for the group from its script form ("commandType" without case, then
+    // "targetPos" or "target"); IDLE for an unknown kind and for an attack without a target group.
+    static AiCommand* Load(AiGroup* group, const cScriptValue& table);
+
     virtual int32_t GetType() const = 0;
     // The own kind, and the family base kind (MOVE 2, ATTACK 6, DEFEND 10) where there is one.
     virtual bool IsType(int32_t kind) const = 0;
@@ -54,12 +58,28 @@ public:
     virtual bool CanMergeWith(const AiGroup* other) const { return false; }
     // Writes "commandType" with the kind's name.
     virtual void Save(const cScriptValue& table) const;
-    virtual void DebugDraw() = 0;
-    // A new command of the same kind (and target) for another group.
+    virtual void DebugDraw() {}
+    // A new command of the same kind (and target) for another group; the cautious kinds give
+    // their direct kind.
     virtual AiCommand* CloneForGroup(AiGroup* other) const = 0;
     virtual void OnMemberOrder(UnitOrderType* order, const OrderTarget& target) {}
+    // The point of the move kinds and of PATROLTO; null for the others.
+    virtual const cVector3* TargetPos() const { return nullptr; }
 
     AiGroup* Group() const { return group; }
+
+    // --- Steps the kinds share ---
+    // Members farther than "AutoMerge_LeaveDist" from the leader leave a group that groups itself.
+    void DropStragglers();
+    // Ships join the leader's formation; squadrons are sent to the leader.
+    void FollowLeader();
+    // Gives every free ship or squadron the best target near the centre (members of the target
+    // group count more); true when some member was given one.
+    bool ExecuteForGroup(float rangeFactor, const cVector3& centre, const AiGroup* targetGroup);
+    // Every ship of the group switches its torpedoes on.
+    void EnableShipTorpedoes();
+    // The offset of length 750 toward the strongest enemy presence (or enemy lead) of 12 directions.
+    cVector3 FindThreatDirection(bool dominant) const;
 
 protected:
     AiGroup* group;
@@ -70,8 +90,8 @@ public:
     using AiCommand::AiCommand;
     int32_t GetType() const override { return AiCommandType::kNonControl; }
     bool IsType(int32_t kind) const override { return kind == AiCommandType::kNonControl; }
-    void Execute() override {}
-    void DebugDraw() override {}
+    void Execute() override { DropStragglers(); }
+    bool CanMergeWith(const AiGroup* other) const override;
     AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandNonControl(other); }
 };
 
@@ -80,9 +100,120 @@ public:
     using AiCommand::AiCommand;
     int32_t GetType() const override { return AiCommandType::kIdle; }
     bool IsType(int32_t kind) const override { return kind == AiCommandType::kIdle; }
-    void Execute() override {}
-    void DebugDraw() override {}
+    void Execute() override {
+        DropStragglers();
+        FollowLeader();
+    }
+    bool CanMergeWith(const AiGroup* other) const override;
     AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandIdle(other); }
+};
+
+// The family base of the moving kinds.
+class AiCommandMove : public AiCommand {
+public:
+    AiCommandMove(AiGroup* owner, const cVector3& point) : AiCommand(owner), targetPos(point) {}
+    bool IsType(int32_t kind) const override { return kind == AiCommandType::kMove; }
+    void Save(const cScriptValue& table) const override;
+    const cVector3* TargetPos() const override { return &targetPos; }
+
+    cVector3 targetPos;
+};
+
+class AiCommandMoveTo : public AiCommandMove {
+public:
+    using AiCommandMove::AiCommandMove;
+    int32_t GetType() const override { return AiCommandType::kMoveTo; }
+    bool IsType(int32_t kind) const override { return kind == AiCommandType::kMoveTo || AiCommandMove::IsType(kind); }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandMoveTo(other, targetPos); }
+};
+
+// The leader's path to a destination through the ground the enemy holds least: up to four plans,
+// each with one intermediate point fewer.
+class CautiousPathPlanner {
+public:
+    virtual ~CautiousPathPlanner() = default;
+    virtual void Plan(AiGroup* group, const cVector3& destination);
+    virtual void DebugDraw() {}
+
+    bool pathIssued = false;
+    int32_t legsLeft = 4;
+};
+
+class AiCommandCautiousMove : public AiCommandMove {
+public:
+    using AiCommandMove::AiCommandMove;
+    int32_t GetType() const override { return AiCommandType::kCautiousMove; }
+    bool IsType(int32_t kind) const override {
+        return kind == AiCommandType::kCautiousMove || AiCommandMove::IsType(kind);
+    }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandMoveTo(other, targetPos); }
+
+    CautiousPathPlanner planner;
+};
+
+class AiCommandRegroupingMove : public AiCommandMove {
+public:
+    using AiCommandMove::AiCommandMove;
+    int32_t GetType() const override { return AiCommandType::kRegroupingMove; }
+    bool IsType(int32_t kind) const override {
+        return kind == AiCommandType::kRegroupingMove || AiCommandMove::IsType(kind);
+    }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandRegroupingMove(other, targetPos); }
+};
+
+// The family base of the attacking kinds: it holds a link to the target group and turns IDLE
+// when that group goes away.
+class AiCommandAttack : public AiCommand, public cLinkObserver {
+public:
+    AiCommandAttack(AiGroup* owner, AiGroup* targetGroup);
+    ~AiCommandAttack() override;
+    bool IsType(int32_t kind) const override { return kind == AiCommandType::kAttack; }
+    // "target": the target group leader's table; a target without members is written as IDLE.
+    void Save(const cScriptValue& table) const override;
+    void OnSubjectDeleted(cLinkHandle* subject) override;
+
+    AiGroup* Target() const { return target; }
+
+protected:
+    AiGroup* target;
+};
+
+class AiCommandMoveToAttack : public AiCommandAttack {
+public:
+    using AiCommandAttack::AiCommandAttack;
+    int32_t GetType() const override { return AiCommandType::kMoveToAttack; }
+    bool IsType(int32_t kind) const override {
+        return kind == AiCommandType::kMoveToAttack || AiCommandAttack::IsType(kind);
+    }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandMoveToAttack(other, target); }
+};
+
+class AiCommandCautiousAttack : public AiCommandAttack {
+public:
+    using AiCommandAttack::AiCommandAttack;
+    int32_t GetType() const override { return AiCommandType::kCautiousAttack; }
+    bool IsType(int32_t kind) const override {
+        return kind == AiCommandType::kCautiousAttack || AiCommandAttack::IsType(kind);
+    }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandMoveToAttack(other, target); }
+
+    CautiousPathPlanner planner;
+};
+
+class AiCommandCloseAttack : public AiCommandAttack {
+public:
+    using AiCommandAttack::AiCommandAttack;
+    int32_t GetType() const override { return AiCommandType::kCloseAttack; }
+    bool IsType(int32_t kind) const override {
+        return kind == AiCommandType::kCloseAttack || AiCommandAttack::IsType(kind);
+    }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandCloseAttack(other, target); }
 };
 
 // The family base of the defending kinds; no object of this kind exists.
@@ -99,9 +230,22 @@ public:
     bool IsType(int32_t kind) const override {
         return kind == AiCommandType::kDefendPosition || AiCommandDefend::IsType(kind);
     }
-    void Execute() override {}
-    void DebugDraw() override {}
+    void Execute() override;
     AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandDefendPosition(other); }
+};
+
+class AiCommandPatrolTo : public AiCommandDefend {
+public:
+    AiCommandPatrolTo(AiGroup* owner, const cVector3& point) : AiCommandDefend(owner), targetPos(point) {}
+    int32_t GetType() const override { return AiCommandType::kPatrolTo; }
+    bool IsType(int32_t kind) const override {
+        return kind == AiCommandType::kPatrolTo || AiCommandDefend::IsType(kind);
+    }
+    void Execute() override;
+    AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandPatrolTo(other, targetPos); }
+    const cVector3* TargetPos() const override { return &targetPos; }
+
+    cVector3 targetPos;
 };
 
 class AiCommandRetreat : public AiCommandDefend {
@@ -111,8 +255,7 @@ public:
     bool IsType(int32_t kind) const override {
         return kind == AiCommandType::kRetreat || AiCommandDefend::IsType(kind);
     }
-    void Execute() override {}
-    void DebugDraw() override {}
+    void Execute() override;
     AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandRetreat(other); }
 };
 
@@ -121,7 +264,6 @@ public:
     using AiCommand::AiCommand;
     int32_t GetType() const override { return AiCommandType::kSelling; }
     bool IsType(int32_t kind) const override { return kind == AiCommandType::kSelling; }
-    void Execute() override {}
-    void DebugDraw() override {}
+    void Execute() override;
     AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandSelling(other); }
 };

@@ -1,8 +1,12 @@
 #include "ai/HighLvlAI.h"
 
 #include "ai/AiGroup.h"
+#include "ai/AiSlotSettings.h"
 #include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/HighLvlAIPlayer.h"
 #include "ai/SpawnBan.h"
+#include "ai/strategy/AiUnitDesc.h"
+#include "ai/strategy/VehicleVsTable.h"
 #include "core/DebugLog.h"
 #include "core/math/Vector3.h"
 #include "script/ScriptContext.h"
@@ -21,6 +25,7 @@
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/entity/GameEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +57,63 @@ float ByTarget(const std::array<float, 4>& values, const MVehicleClass* target) 
 
 } // namespace
 
-HighLvlAI* GetHighLvlAI() {
-    return HighLvlAI::GetOrCreate();
+HighLvlAI::HighLvlAI() : stepNode(this) {
+    type = kTypeCode;
+    instance = this;
+    ++liveObjects;
+    HighLvlAIPlayer::ResetSlots();
+}
+
+HighLvlAI::~HighLvlAI() {
+    if (instance == this) instance = nullptr;
+    HighLvlAIPlayer::DeleteAll();
+    ClearVehicleVsTable();
+    ClearGlobalTargetWeightRules();
+    // The groups outlive an object, but not the last one: it goes with its scene, whose units
+    // the groups named, and nothing would step their deletion any more.
+    if (--liveObjects == 0) AiGroup::DeleteAll();
+}
+
+void HighLvlAI::Activate() {
+    SEntity::Activate();
+    SetName("HighLvlAI");
+    if (!g_World) return;
+    const int32_t mode = g_World->GetGameMode();
+    if (mode >= kGameModeIslandCapture1v1 && mode <= kGameModeIslandCapture4v4) {
+        for (int32_t first = 0; first < GameWorld::kSlots; first += 4) {
+            bool human = false;
+            for (int32_t i = first; i < first + 4; ++i) {
+                const PlayerRecord* record = g_World->players[static_cast<size_t>(i)];
+                human = human || (record && record->used && !record->computer);
+            }
+            for (int32_t i = first; i < first + 4; ++i)
+                if (PlayerRecord* record = g_World->players[static_cast<size_t>(i)])
+                    record->aiLeader = !human && i == first;
+        }
+    }
+    for (int32_t i = 0; i < GameWorld::kSlots; ++i) {
+        const PlayerRecord* record = g_World->players[static_cast<size_t>(i)];
+        AiSlotSettings* settings = AiSlotSettings::ForSlot(i);
+        settings->enabled = record && record->used && record->computer && record->aiLeader;
+        if (!settings->enabled) continue;
+        settings->attackRatio = AiSlotSettings::kDefaultRatio;
+        settings->aggressiveRatio = AiSlotSettings::kDefaultRatio;
+        DebugPrintf("HighLvlAI: slot %d enabled", i);
+    }
+    spawnBan = false;
+    if (g_World->gameModeFlag) AiSlotSettings::ForSlot(0)->enabled = true;
+}
+
+void HighLvlAI::Step(float) {
+    AiGroup::UpdateAll();
+    HighLvlAIPlayer::UpdateAll();
+}
+
+HighLvlAI* CreateHighLvlAI() {
+    auto* ai = new HighLvlAI();
+    ai->Insert(nullptr, g_World ? g_World->worldObjects.get() : nullptr, cMatrix4::Identity());
+    ClearHintWeights();
+    return ai;
 }
 
 void HighLvlAI::HandleSpawnBan(bool banned) {
@@ -61,14 +121,25 @@ void HighLvlAI::HandleSpawnBan(bool banned) {
     if (banned) SupplyDuelPlayers();
 }
 
-void HighLvlAI::RemoveAiGroup(AiGroup* group) {
-    std::erase(groups, group);
+bool HighLvlAI::IsAiPlayerSlot(int32_t slot) {
+    if (slot < 0 || slot >= GameWorld::kSlots) return false;
+    if (!g_World) return slot != 0;
+    if (g_World->gameModeFlag) {
+        const int32_t mode = g_World->GetGameMode();
+        return mode > kGameModeIslandCapture4v4 || slot == 0 || slot == 4;
+    }
+    if (g_World->session.Mode() == MMultiPlayer::kModeNone) return slot != 0;
+    const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+    return record && record->used && record->computer;
 }
 
-AiGroup* HighLvlAI::FindAiGroup(int32_t id) const {
-    for (AiGroup* group : groups)
-        if (group->id == id) return group;
-    return nullptr;
+bool HighLvlAI::IsCaptureUnit(const SEntity* unit) {
+    if (IsShip(unit)) return true;
+    if (!unit || !unit->IsType(EntityType::kPlaneSquadron)) return false;
+    const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(const_cast<SEntity*>(unit));
+    const MPlane* leader = squadron ? squadron->Leader() : nullptr;
+    if (!leader) return false;
+    return !(leader->IsType(UnitType::kKamikaze) && squadron->ComputeEquipmentRatio() <= 0.0f);
 }
 
 void HighLvlAI::LoadGlobals(HighLvlAIGlobalsStore& store) {
@@ -182,7 +253,11 @@ bool HighLvlAI::RocketMayHit(const MBulletClass* rocket, const MVehicleClass* ta
 
 int32_t HighLvlAI::GetUnitOwnerPlayer(const SEntity* unit) {
     if (!unit) return -1;
-    const int32_t owner = unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->ownerSlot : 8;
+    int32_t owner = unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->ownerSlot : 8;
+    // A scene unit names its player through the owner the scene gave it ("OwnerPlayer"); the
+    // vehicle's own slot follows only the network's owner messages.
+    const SGameEntity* game = unit->AsGameEntity();
+    if (owner == 8 && game && game->owner >= 0 && game->owner <= 7) owner = game->owner;
     if (owner >= 0 && owner <= 7) return owner;
     if (owner == 8) return -1;
     if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeNone) return -1;
@@ -205,6 +280,12 @@ int32_t HighLvlAI::GetPlayerTeam(int32_t index) {
     if (!g_World || index < 0 || index >= GameWorld::kSlots) return 0;
     const PlayerRecord* player = g_World->players[static_cast<size_t>(index)];
     return player ? player->team : 0;
+}
+
+int32_t HighLvlAI::GetPlayerParty(int32_t index) {
+    if (!g_World || index < 0 || index >= GameWorld::kSlots) return 0;
+    const PlayerRecord* player = g_World->players[static_cast<size_t>(index)];
+    return player ? player->party : 0;
 }
 
 bool HighLvlAI::IsGroundInstallation(const SEntity* entity) {

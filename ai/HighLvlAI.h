@@ -1,14 +1,22 @@
 #pragma once
-// Minimal: the spawn ban, the parameter loader and the strategic AI's unit queries; it lacks the
-// strategic planning of the computer's parties.
-//
-// The strategic AI of the computer-controlled parties, made on first use (GetHighLvlAI).
-#include "core/Singleton.h"
+// The strategic AI of the computer-controlled parties: one scene entity (type 75) that, once per
+// world step, keeps the AI groups in shape and runs the strategic step of the player slots the AI
+// plays. Its late step runs on the main thread, since it posts orders and spawn requests into
+// structures that have no lock. Around it the process-wide state of the strategic AI: the newest
+// live object, the spawn ban and the strategic queries, which keep no state.
+#include "world/entity/Entity.h"
+#include "world/update/PriorityList.h"
 
 #include <cstdint>
-#include <vector>
 
 class AiGroup;
+class HighLvlAIGlobalsStore;
+class MBulletClass;
+class MPlaneSquadron;
+class MVehicleClass;
+struct AiParamBlock;
+struct cVector3;
+
 class HighLvlAIGlobalsStore;
 class MBulletClass;
 class MPlaneSquadron;
@@ -17,20 +25,40 @@ class SEntity;
 struct AiParamBlock;
 struct cVector3;
 
-class HighLvlAI : public cSingleton<HighLvlAI> {
+class HighLvlAI : public SEntity {
 public:
-    HighLvlAI() = default;
-    ~HighLvlAI() override = default;
+    static constexpr int32_t kTypeCode = 75;
+
+    // Names itself the newest object and resets the slots' strategic players.
+    HighLvlAI();
+    // Deletes the strategic players, the target-value cache and the global target-weight rules;
+    // the slot settings stay, and so do the groups unless this was the last live object.
+    ~HighLvlAI() override;
+
+    bool IsType(int32_t code) const override { return code == 0 || code == kTypeCode || code == type; }
+    cPriorityList* GetUpdateCallback() override { return &stepNode; }
+    // Decides which slots the AI plays: in island capture each side's first slot leads its side
+    // unless a human plays on it; a slot is enabled when it is used, a computer's and a leader
+    // (its ratios back to 0.5); the all-AI flag enables slot 0 too. Clears the spawn ban.
+    void Activate() override;
+    // Once per world step: the group maintenance, then the due strategic steps.
+    void Step(float dt);
+
+    // The newest live object; null when none.
+    static inline HighLvlAI* instance = nullptr;
 
     // While banned, no reinforcements are called through the support manager; in a duel the ban
-    // first supplies every player who has nothing in play (SupplyDuelPlayers).
-    void HandleSpawnBan(bool banned);
-    bool IsSpawnBanned() const { return spawnBan; }
+    // first supplies every player who has nothing in play (SupplyDuelPlayers). Process-wide.
+    static void HandleSpawnBan(bool banned);
+    static bool IsSpawnBanned() { return spawnBan; }
 
-    // The AI groups it knows (not owned), and the one with an id; null for none.
-    void AddAiGroup(AiGroup* group) { groups.push_back(group); }
-    void RemoveAiGroup(AiGroup* group);
-    AiGroup* FindAiGroup(int32_t id) const;
+    // Whether the AI plays the slot: in single play every slot but 0; in a session as the slot's
+    // record says; with the all-AI flag slots 0 and 4 in island capture, every slot otherwise.
+    static bool IsAiPlayerSlot(int32_t slot);
+    // The unit's weight in a group's member order: ships lead, fixed installations come last.
+    static float GetUnitSortWeight(const SEntity* unit) { return GetScaledUnitTypeWeight(unit); }
+    // A ship, or a squadron whose lead plane is not a kamikaze plane without ordnance.
+    static bool IsCaptureUnit(const SEntity* unit);
 
     // Runs "Scripts\global\luaQK_init.lua" and "Scripts\datatables\HighLvlAIGlobals.lua" in a Lua
     // state of its own and reads the table "HighLvlAIGlobals" into the store.
@@ -58,11 +86,14 @@ public:
     // Whether a rocket may be aimed at the target: planes by an anti-air rocket, the rest by the
     // others (both while the world has the rocket kinds merged).
     static bool RocketMayHit(const MBulletClass* rocket, const MVehicleClass* target);
-    // The owner slot 0..7; -1 for 8, and for any other value -1 in a session, else 0 for the
+    // The owner slot 0..7 (a vehicle without one takes the entity's scene owner when that names a
+    // slot); -1 for 8, and for any other value -1 in a session, else 0 for the
     // local player's party and 4 for the other.
     static int32_t GetUnitOwnerPlayer(const SEntity* unit);
     static bool IsPlayerSlotActive(int32_t index);
     static int32_t GetPlayerTeam(int32_t index);
+    // The party of the slot's record; 0 without one.
+    static int32_t GetPlayerParty(int32_t index);
     static bool IsGroundInstallation(const SEntity* entity);
     static bool IsAirUnit(const SEntity* entity);
     static bool IsShip(const SEntity* entity);
@@ -79,8 +110,20 @@ public:
     static float HorizontalLength(const cVector3& v);
 
 private:
-    bool spawnBan = false;
-    std::vector<AiGroup*> groups;
+    class cStepNode : public cPriorityList {
+    public:
+        explicit cStepNode(HighLvlAI* owner) : cPriorityList(owner, 0), owner(owner) { lateStepOnMainThread = true; }
+        void AdvanceLate(float dt) override { owner->Step(dt); }
+
+    private:
+        HighLvlAI* owner;
+    };
+
+    static inline bool spawnBan = false;
+    static inline int32_t liveObjects = 0;
+    cStepNode stepNode;
 };
 
-HighLvlAI* GetHighLvlAI();
+// Constructs a new object, inserts and activates it in the game's world and empties the hint
+// weights. Each call makes a further object.
+HighLvlAI* CreateHighLvlAI();

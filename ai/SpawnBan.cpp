@@ -32,7 +32,7 @@ SpawnPoint* FirstBase(int32_t party, int32_t slot) {
 
 bool ReceiveSpawnBan(const MHighLvlAISpawnBannMsg& message) {
     if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeClient) return false;
-    GetHighLvlAI()->HandleSpawnBan(message.banned);
+    HighLvlAI::HandleSpawnBan(message.banned);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/GameSessionScene.h"
 #include "app/SoundListenerPlacement.h"
 
+#include "ai/HighLvlAI.h"
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
 #include "app/AppSwitches.h"
@@ -665,6 +666,14 @@ void GGame::LoadScene() {
     if (world.session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
     // 33
     LoadWarningBanks();
+    // The host of a session, or a game the computer plays alone, brings its own strategic AI when
+    // some slot leads its side; single play leaves it to the mission script.
+    if (world.session.Mode() == MMultiPlayer::kModeHost || world.gameModeFlag) {
+        const bool leader = std::any_of(world.players.begin(), world.players.end(), [](const PlayerRecord* p) {
+            return p && p->used && p->computer && p->aiLeader;
+        });
+        if (leader) CreateHighLvlAI();
+    }
     // 34-35: the online session learns of players it has not confirmed and of the scene; a new
     // scene starts without a pending session-loss dialog.
     NoticeUnconfirmedPlayers(world, CSessionManager::Instance());

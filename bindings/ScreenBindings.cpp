@@ -50,7 +50,7 @@ namespace {
 
 // Bans or permits the support manager here and, on a host, on every peer.
 void SetSpawnBan(bool banned) {
-    GetHighLvlAI()->HandleSpawnBan(banned);
+    HighLvlAI::HandleSpawnBan(banned);
     if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
         MHighLvlAISpawnBannMsg message(banned);
         g_World->session.SendToAll(message);

@@ -1,5 +1,7 @@
 #include "ai/spawn/SpawnRequest.h"
 
+#include "ai/HighLvlAIPlayer.h"
+
 #include "ai/SupportManager.h"
 #include "ai/spawn/SpawnPlacement.h"
 #include "core/math/Matrix4.h"
@@ -211,9 +213,13 @@ void MSpawnRequest::SpawnMembers(const cMatrix4& candidate) {
 void MSpawnRequest::RunCallback() {
     if (callbackText.Length() == 0) return;
     if (callbackText.CStr()[0] == '[') {
-        // The strategic AI's own texts ("[capture]", "[defend]") have no receiver yet.
         MSupportManager* support = MSupportManager::Instance();
-        if (support && strcasecmp(callbackText.CStr(), "[supportmanager]") == 0) support->NotifyScreen(spawnedUnits);
+        if (strcasecmp(callbackText.CStr(), "[supportmanager]") == 0) {
+            if (support) support->NotifyScreen(spawnedUnits);
+        } else if (!spawnedUnits.empty()) {
+            // The strategic AI's own texts ("[capture]<id>", "[defend]<id>", "[duel]" ...).
+            HighLvlAIPlayer::AdoptSpawnedUnits(callbackText, spawnedUnits);
+        }
         return;
     }
     cScriptValueArray arguments;

@@ -378,13 +378,11 @@ void DumpVehicleVsTableFrom(const std::string& selector) {
 void DumpAiGroupsTargetValue(const std::string& selector) {
     const std::vector<std::string> words = SelectorWords(selector);
     if (words.size() < 2) return;
-    HighLvlAI* ai = HighLvlAI::Instance();
-    if (!ai) return;
-    const AiGroup* first = ai->FindAiGroup(std::atoi(words[0].c_str()));
-    const AiGroup* second = ai->FindAiGroup(std::atoi(words[1].c_str()));
+    const AiGroup* first = AiGroup::FindById(std::atoi(words[0].c_str()));
+    const AiGroup* second = AiGroup::FindById(std::atoi(words[1].c_str()));
     if (!first || !second) return;
     const int32_t previous = GetCurrentAiPlayerSlot();
-    SetCurrentAiPlayerSlot(std::max(first->ownerSlot, 0));
+    SetCurrentAiPlayerSlot(std::max(first->playerIndex, 0));
     std::string text;
     AiGroupVsAiGroupValue(*first, *second, false, -1.0f, &text, false, 1.0f);
     SetCurrentAiPlayerSlot(previous);

@@ -1,6 +1,5 @@
 // The accessors that make engine and game services on first use, and the destroyers of those the
 // game deletes before process exit.
-#include "ai/HighLvlAI.h"
 #include "ai/map/AiMap.h"
 #include "app/GameHelper.h"
 #include "core/SingletonRegistry.h"
@@ -41,20 +40,19 @@ TEST_F(SingletonAccessorsTest, EveryAccessorReturnsOneRegisteredObject) {
     ExpectSameObjectRegisteredOnce(&GetEffectLibrary);
     ExpectSameObjectRegisteredOnce(&GetAiMap);
     ExpectSameObjectRegisteredOnce(&GetTerrainGrid);
-    ExpectSameObjectRegisteredOnce(&GetHighLvlAI);
     ExpectSameObjectRegisteredOnce(&GetGameHelper);
     ExpectSameObjectRegisteredOnce(&GetGuiSoundPlayer);
     ExpectSameObjectRegisteredOnce(&GetPlaneGlobals);
 }
 
 TEST_F(SingletonAccessorsTest, ThreadsRacingTheFirstCallGetOneObject) {
-    HighLvlAI* seen[4] = {};
+    TerrainGrid* seen[4] = {};
     std::thread threads[4];
     for (int32_t i = 0; i < 4; ++i)
-        threads[i] = std::thread([&seen, i] { seen[i] = GetHighLvlAI(); });
+        threads[i] = std::thread([&seen, i] { seen[i] = GetTerrainGrid(); });
     for (std::thread& thread : threads)
         thread.join();
-    for (HighLvlAI* object : seen)
+    for (TerrainGrid* object : seen)
         EXPECT_EQ(object, seen[0]);
     EXPECT_EQ(Registered(seen[0]), 1);
 }

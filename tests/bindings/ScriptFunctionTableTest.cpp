@@ -179,3 +179,27 @@ TEST_F(ScriptFunctionTableTest, MissionScreenRowsAnswerHostileCallsWithTheirDefi
     for (const auto& c : kCases)
         EXPECT_EQ(script.Text(c.expression), c.expected) << c.expression;
 }
+
+// The AI functions' answers to calls that name nothing: slots outside 0..7, units without a group
+// (the live entity is no unit), the same group twice and empty lists do nothing; the group query
+// answers an empty table and the target weight of unknown classes is 0.
+TEST_F(ScriptFunctionTableTest, AiFunctionsIgnoreCallsThatNameNothing) {
+    script.Add("Live", EntityType::kGameEntity, {10, 0, 20});
+    const struct {
+        const char* expression;
+        const char* expected;
+    } kCases[] = {
+        {"select('#', AIEnable(8, true, {aggressiveRatio = 1}))", "0"},
+        {"select('#', AIEnable(-1, true))", "0"},
+        {"select('#', AISetQuickSpawnTargetPos(8, true, {x = 1}))", "0"},
+        {"select('#', AIMergeGroups(Live, Live))", "0"},
+        {"select('#', AIEnableGrouping(Live, false))", "0"},
+        {"select('#', AICreateGroup({}))", "0"},
+        {"select('#', AISetCommand(Live, {commandType = 'MOVETO'}))", "0"},
+        {"select('#', AISetHintWeight(Live, 1, 2, 3))", "0"},
+        {"next(AIGetGroupInfo(Live))", "nil"},
+        {"AIGetTargetWeight(-1, 100000)", "0"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(script.Text(c.expression), c.expected) << c.expression;
+}

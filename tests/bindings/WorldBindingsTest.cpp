@@ -342,9 +342,9 @@ TEST_F(WorldBindingsTest, SupportManagerSwitches) {
         session.SetMode(c.mode);
         const int32_t sent = session.sentToAll.Count();
         ASSERT_TRUE(script.Run("BannSupportmanager()"));
-        EXPECT_TRUE(GetHighLvlAI()->IsSpawnBanned());
+        EXPECT_TRUE(HighLvlAI::IsSpawnBanned());
         ASSERT_TRUE(script.Run("PermitSupportmanager()"));
-        EXPECT_FALSE(GetHighLvlAI()->IsSpawnBanned());
+        EXPECT_FALSE(HighLvlAI::IsSpawnBanned());
         EXPECT_EQ(session.sentToAll.Count() - sent, 2 * c.sentEach) << c.mode;
         if (c.sentEach) EXPECT_EQ(session.lastSentToAllType, MT_HIGHLVLAI_SPAWNBANN);
     }

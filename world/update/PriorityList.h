@@ -83,6 +83,9 @@ public:
     // Cycles the node's last run of each pass took, 0 before the first; written by the thread
     // that ran the node, read by the world step to cut the next step's work into chunks.
     uint32_t passCosts[kPassCount] = {};
+    // The late step runs on the main thread, after its list's batch of the same pass: for nodes
+    // whose late step writes main-thread structures that have no lock.
+    bool lateStepOnMainThread = false;
 
 private:
     friend class cPriorityListItem;

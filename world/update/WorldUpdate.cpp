@@ -61,12 +61,21 @@ public:
 struct cPassWork {
     std::vector<cStepItem> items;
     std::vector<cStepChunk> chunks;
+    std::vector<cPriorityList*> mainThreadNodes;
     cChunkJob job;
 };
 
 cPassWork& PassWork() {
     static cPassWork work;
     return work;
+}
+
+constexpr int32_t kLatePassSlot = 2;
+
+// The nodes of a list that step late on the main thread, after the list's batch.
+void RunOnMainThread(cJob& job, const std::vector<cPriorityList*>& nodes) {
+    for (cPriorityList* node : nodes)
+        job.Run(reinterpret_cast<uintptr_t>(node));
 }
 
 // Hands each list's selected nodes to the pool in chunks cut by their measured cost, one batch per
@@ -84,12 +93,19 @@ void RunPass(cJob& job, int32_t slot, bool activatedOnly) {
     for (int32_t i = 0; i < cPriorityList::kListCount; ++i) {
         const cUpdateList& list = GetWorldUpdateList(i);
         work.items.clear();
+        work.mainThreadNodes.clear();
         for (cPriorityList* node = list.First(); node; node = list.Next(node)) {
             const SEntity* owner = node->Owner();
             if (!owner || owner->detached || (activatedOnly && !owner->initialised)) continue;
-            work.items.push_back({node, node->passCosts[slot]});
+            if (slot == kLatePassSlot && node->lateStepOnMainThread)
+                work.mainThreadNodes.push_back(node);
+            else
+                work.items.push_back({node, node->passCosts[slot]});
         }
-        if (work.items.empty()) continue;
+        if (work.items.empty()) {
+            RunOnMainThread(job, work.mainThreadNodes);
+            continue;
+        }
         CutStepChunks(work.items, participants, work.chunks);
         const bool spread = multiThreaded && work.chunks.size() > 1;
         // The pool takes its table from the top down: the first chunk goes in last.
@@ -102,6 +118,7 @@ void RunPass(cJob& job, int32_t slot, bool activatedOnly) {
             }
         }
         if (pushed > 0) pool.Run(spread);
+        RunOnMainThread(job, work.mainThreadNodes);
     }
 }
 

@@ -49,6 +49,9 @@ function luaStageInit()
 	demo01Stages = (demo01Stages or "") .. "init;"
 	-- The mission's own radio messages.
 	LoadMessageMap("demo01", 1)
+	-- The computer plays party 1's first slot.
+	AICreate()
+	AIEnable(4, true)
 	local fightersUnit = FindEntity("fighters")
 	if fightersUnit then
 		AddListener("command", "demo01Command", {callback = "demo01Command", entity = {fightersUnit}, target = {},

@@ -277,8 +277,8 @@ TEST_F(SupportPurchaseTest, ABanInADuelSuppliesOnlyThePlayersWithNothing) {
         // The mode hands out the slots' parties anew: slots 0 to 3 stay party 0.
         for (int32_t slot = 0; slot < 8; ++slot)
             world().players[static_cast<size_t>(slot)]->party = slot < 4 ? 0 : 1;
-        GetHighLvlAI()->HandleSpawnBan(c.ban);
-        EXPECT_EQ(GetHighLvlAI()->IsSpawnBanned(), c.ban) << c.what;
+        HighLvlAI::HandleSpawnBan(c.ban);
+        EXPECT_EQ(HighLvlAI::IsSpawnBanned(), c.ban) << c.what;
         EXPECT_EQ(support->Queue().size(), pending + c.added) << c.what;
     }
     const MSpawnRequest& request = *Last();
@@ -287,9 +287,9 @@ TEST_F(SupportPurchaseTest, ABanInADuelSuppliesOnlyThePlayersWithNothing) {
     EXPECT_EQ(request.Members()[0].Class(), GetVehicleClass(kDestroyer, false));
     EXPECT_EQ(Int(request.Members()[0], "Skill"), 3);
     // Slot 2 now has its purchase pending: a second ban sends nobody.
-    GetHighLvlAI()->HandleSpawnBan(true);
+    HighLvlAI::HandleSpawnBan(true);
     EXPECT_EQ(support->Queue().size(), pending + 1);
-    GetHighLvlAI()->HandleSpawnBan(false);
+    HighLvlAI::HandleSpawnBan(false);
 }
 
 // The ban is the host's: a ban that reaches the host came from a client and changes nothing.
@@ -301,12 +301,12 @@ TEST_F(SupportPurchaseTest, OnlyAClientTakesABanFromTheNetwork) {
     for (const Case c : {Case{MMultiPlayer::kModeNone, false}, Case{MMultiPlayer::kModeHost, false},
                          Case{MMultiPlayer::kModeClient, true}}) {
         world().session.SetMode(c.mode);
-        GetHighLvlAI()->HandleSpawnBan(false);
+        HighLvlAI::HandleSpawnBan(false);
         const MHighLvlAISpawnBannMsg ban(true);
         EXPECT_EQ(ReceiveSpawnBan(ban), c.applied) << c.mode;
-        EXPECT_EQ(GetHighLvlAI()->IsSpawnBanned(), c.applied) << c.mode;
+        EXPECT_EQ(HighLvlAI::IsSpawnBanned(), c.applied) << c.mode;
     }
-    GetHighLvlAI()->HandleSpawnBan(false);
+    HighLvlAI::HandleSpawnBan(false);
 }
 
 } // namespace

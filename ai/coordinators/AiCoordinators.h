@@ -1,0 +1,103 @@
+#pragma once
+// The coordinator kinds. Defend keeps groups at what the party must hold, Capture sends the free
+// groups at the capture points it does not own, Attack sends what Capture cannot use at the best
+// enemy group, Sell takes groups home to be sold; the single modes' coordinators (Duel, Escort,
+// Siege, Competitive) each play their mode's one group and call reinforcements when it is gone.
+#include "ai/AiCoordinator.h"
+
+class DefendCoordinator : public AiCoordinator {
+public:
+    explicit DefendCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Defend") {}
+    int32_t GetKind() const override { return kDefend; }
+    void Update() override;
+    // A group without a capture unit defends where it is; one with one patrols to the object.
+    void AssignTarget(AiGroup* group, SEntity* object);
+};
+
+class CaptureCoordinator : public AiCoordinator {
+public:
+    explicit CaptureCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Capture") {}
+    int32_t GetKind() const override { return kCapture; }
+    void Update() override;
+    // The point's group is attacked; else a group with a fixed unit defends, others patrol there.
+    void AssignTarget(AiGroup* group, SEntity* point);
+
+    float elapsed = 0.0f;
+    float sinceSpawn = 0.0f;
+    float lastUpdateTime = -1.0f;
+};
+
+class AttackCoordinator : public AiCoordinator {
+public:
+    explicit AttackCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Attack") {}
+    int32_t GetKind() const override { return kAttack; }
+    void Update() override;
+    // The enemy group with the best value, nearer and objective-holding groups first.
+    static void AttackBestTarget(AiCoordinator& coordinator, AiGroup* group, float ratio);
+};
+
+class SellCoordinator : public AiCoordinator {
+public:
+    explicit SellCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Sell") {}
+    int32_t GetKind() const override { return kSell; }
+    void Update() override;
+};
+
+// The common frame of the single modes: an empty list calls reinforcements.
+class SingleModeCoordinator : public AiCoordinator {
+public:
+    SingleModeCoordinator(HighLvlAIPlayer* owner, const char* name, const char* callback, bool fromBases)
+        : AiCoordinator(owner, name), callbackText(callback), fromBases(fromBases) {}
+    bool TakeUpdateRequest() override;
+    void Update() override;
+
+protected:
+    virtual void UpdateGroup(AiGroup* group) = 0;
+    virtual int32_t BaseKind() const { return -1; }
+
+private:
+    cString callbackText;
+    bool fromBases;
+};
+
+class DuelCoordinator : public SingleModeCoordinator {
+public:
+    explicit DuelCoordinator(HighLvlAIPlayer* owner) : SingleModeCoordinator(owner, "Duel", "[duel]", true) {}
+    int32_t GetKind() const override { return kDuel; }
+
+protected:
+    void UpdateGroup(AiGroup* group) override;
+};
+
+class EscortCoordinator : public SingleModeCoordinator {
+public:
+    explicit EscortCoordinator(HighLvlAIPlayer* owner) : SingleModeCoordinator(owner, "Escort", "[escort]", false) {}
+    int32_t GetKind() const override { return kEscort; }
+
+protected:
+    void UpdateGroup(AiGroup* group) override;
+};
+
+class SiegeCoordinator : public SingleModeCoordinator {
+public:
+    explicit SiegeCoordinator(HighLvlAIPlayer* owner) : SingleModeCoordinator(owner, "Siege", "[siege]", false) {}
+    int32_t GetKind() const override { return kSiege; }
+
+protected:
+    void UpdateGroup(AiGroup* group) override;
+};
+
+class CompetitiveCoordinator : public SingleModeCoordinator {
+public:
+    explicit CompetitiveCoordinator(HighLvlAIPlayer* owner)
+        : SingleModeCoordinator(owner, "Competitive", "[competitive]", false) {}
+    int32_t GetKind() const override { return kCompetitive; }
+
+protected:
+    void UpdateGroup(AiGroup* group) override;
+};
+
+// The nearest group with members of the party to the point (its squared distance in out, -1 for
+// none), and the strength-weighted centre of the party's groups (the world zero point for none).
+AiGroup* FindNearestPartyGroup(const cVector3& point, int32_t party, float& squareOut);
+cVector3 GetPartyCentroid(int32_t party);
