@@ -2,6 +2,9 @@
 
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,102 @@ TEST_F(ScriptFunctionTableTest, HostileCallsOfEveryRowFailCleanlyOrKeepTheirDefi
         EXPECT_EQ(script.Text("Bad"), "") << entry->name;
         EXPECT_EQ(lua_gettop(script.State()), 0) << entry->name;
     }
+}
+
+// The unit functions given an entity of a kind they do not act on (a plain entity, a squadron, a
+// single plane, a ship that is no submarine): each has no effect and answers no result or its
+// defined default.
+TEST_F(ScriptFunctionTableTest, UnitRowsGivenAnotherKindOfEntityHaveNoEffect) {
+    script.Add("Buoy", EntityType::kGameEntity, {10, 0, 20});
+    script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {0, 400, 0});
+    MShip* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {});
+    const int32_t skill = ship->GetSkillLevel();
+    const struct {
+        const char* expression;
+        const char* result;
+    } kRows[] = {
+        // Damage, failures and unit state.
+        {"select('#', ExplodeToParts(Wing))", "0"},
+        {"select('#', SetFireDamage(Plane, 5))", "0"},
+        {"select('#', SetWaterDamage(Wing, 5, true))", "0"},
+        {"GetHpPercentage(Buoy)", "1"},
+        {"select('#', SetControlFactor(Buoy, 'engine', 0))", "0"},
+        {"GetControlFactor(Buoy, 'engine')", "0"},
+        {"GetControlFactor(Ship, 'flaps', 2)", "0"},
+        {"select('#', SetFailure(Buoy, 'SteeringJam'))", "0"},
+        {"GetFailure(Wing, 'SteeringJam')", "false"},
+        {"select('#', ClearFailure(Buoy, 'InferiorFailure'))", "0"},
+        {"select('#', ClearAllShipFailure(Plane))", "0"},
+        {"select('#', SetDamagedGFXLevel(Buoy, 3))", "0"},
+        {"select('#', GetDamagedGFXLevel(Buoy))", "0"},
+        {"select('#', SetNumbering(Buoy, 7))", "0"},
+        {"IsInvincible(Buoy)", "false"},
+        {"select('#', InferiorIsDisabled(Buoy))", "0"},
+        {"select('#', GetFirepower(Wing))", "0"},
+        {"GetGuiName(Buoy)", "Buoy"},
+        // Ships, submarines and crews.
+        {"select('#', SetShipMaxSpeed(Wing, 9))", "0"},
+        {"select('#', GetShipMaxSpeed(Plane))", "0"},
+        {"select('#', SetShipSpeed(Buoy, 4))", "0"},
+        {"GetShipSpeed(Buoy)", "0"},
+        {"select('#', EnableEngineSound(Wing, false))", "0"},
+        {"select('#', DisablePhysics(Plane))", "0"},
+        {"select('#', BreakShip(Buoy))", "0"},
+        {"select('#', GetWaterLoad(Wing))", "0"},
+        {"select('#', GetLeaks(Plane))", "0"},
+        {"select('#', Sink(Wing, 1))", "0"},
+        {"select('#', SetPump(Buoy, true))", "0"},
+        {"select('#', AddWaterLoad(Wing, 1, 700))", "0"},
+        {"select('#', GetDraught(Plane))", "0"},
+        {"select('#', GetSubmarineAirSupply(Ship))", "0"},
+        {"select('#', SetSubmarineAirSupply(Ship, 0))", "0"},
+        {"select('#', SetUnlimitedAirSupply(Ship, true))", "0"},
+        {"select('#', ForceSubmarinePeriscope(Ship, true))", "0"},
+        {"select('#', SetSubmarineDepthLevel(Ship, 2))", "0"},
+        {"select('#', GetSubmarineDepthLevel(Ship))", "0"},
+        {"select('#', GetSubmarineOnSurface(Ship))", "0"},
+        {"select('#', SubmarineAttack(Ship, Buoy))", "0"},
+        {"IsLandscape({x = 1, y = 0, z = 1})", "nil"},
+        {"IsShip({x = 1, y = 0, z = 1})", "nil"},
+        {"IsAreaEmpty({x = 1, y = 0, z = 1}, 10)", "true"},
+        {"select('#', SetCrewLevel(Buoy, 2))", "0"},
+        {"select('#', GetCrewLevel(Buoy))", "0"},
+        {"select('#', SetSkillLevel(Buoy, 1))", "0"},
+        {"select('#', GetSkillLevel(Buoy))", "0"},
+        // Gears, catapults and shipyards.
+        {"select('#', SetPlaneGears(Ship, 1))", "0"},
+        {"select('#', ForcePlaneGears(Plane, 2))", "0"},
+        {"select('#', GetLastCatapulted(Wing))", "0"},
+        {"GetLastCatapulted(Ship)", "nil"},
+        {"GetNumCatapulted(Plane)", "0"},
+        {"select('#', SetCatapultStock(Buoy, 3))", "0"},
+        {"GetCatapultStock(Buoy)", "0"},
+        {"select('#', AddShipyardStock(Ship, 1, 2))", "0"},
+        {"select('#', RemoveShipyardStock(Wing, 1, 2))", "0"},
+        // Orders, fire targets and stances.
+        {"select('#', Order(Buoy, 'moveto', {x = 1, y = 0, z = 1}))", "0"},
+        {"select('#', Order(Ship, 'no such order', Buoy))", "0"},
+        {"GetFireTarget(Plane)", "nil"},
+        {"select('#', SetFireTarget(Buoy, {x = 1, y = 0, z = 2}))", "0"},
+        {"select('#', UnitFreeAttack(Plane))", "0"},
+        {"select('#', UnitFreeFire(Buoy))", "0"},
+        {"select('#', UnitHoldFire(Plane))", "0"},
+        {"select('#', UnitSetPlayerCommandsEnabled(Buoy, 3))", "0"},
+        {"UnitGetAttackTarget(Plane)", "nil"},
+        {"GetPrimaryTarget(Buoy)", "nil"},
+        {"GetPrimaryTarget(Ship)", "nil"},
+        {"select('#', ArtilleryEnable(Plane, false))", "0"},
+        {"select('#', AAEnable(Buoy, false))", "0"},
+        {"select('#', TorpedoEnable(Plane, false))", "0"},
+        {"select('#', DCEnable(Buoy, false))", "0"},
+    };
+    for (const auto& row : kRows)
+        EXPECT_EQ(script.Text(row.expression), row.result) << row.expression;
+    // The ship that was handed to the submarine and squadron functions kept its state.
+    EXPECT_FALSE(ship->killed);
+    EXPECT_FALSE(ship->steeringJam);
+    EXPECT_EQ(ship->GetSkillLevel(), skill);
 }
 
 TEST(ScriptFunctionRegistration, ThePreludeAlreadySeesTheFunctions) {
