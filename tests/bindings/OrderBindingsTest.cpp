@@ -1,5 +1,6 @@
 // Orders, fire targets, fire stances and weapon groups through real Lua on a ship's and a
 // squadron's command parts: the changes arrive as the parts' own messages.
+#include "ai/NavigatorSettings.h"
 #include "bindings/BindingGame.h"
 #include "units/GameUnit.h"
 #include "units/Plane.h"
@@ -115,4 +116,76 @@ TEST_F(OrderBindingsTest, StancesAndWeaponGroupsArriveAsAttributes) {
     EXPECT_TRUE(unit.artilleryEnabled);
     EXPECT_FALSE(unit.aaEnabled);
     EXPECT_FALSE(unit.depthChargeEnabled);
+}
+
+TEST_F(OrderBindingsTest, TheNavigatorsMovesAreOneOrderAndItsSwitchesReachTheShip) {
+    MGameUnit& unit = *ship->gameUnit;
+    for (const char* name : {"NavigatorMoveToPos", "NavigatorDirectMoveToRange", "NavigatorMoveToRange"}) {
+        ASSERT_TRUE(script.Run("Order(Ship, 'stop')"));
+        ASSERT_TRUE(script.Run(std::string(name) + "(Ship, {x = 7, y = 0, z = 3})")) << script.lastError;
+        ASSERT_EQ(unit.GetCurrentOrder(), &g_orderKinds.moveto) << name;
+        EXPECT_EQ(unit.GetOrderCount(), 1) << name;
+        EXPECT_TRUE(unit.GetCurrentTarget().hasPoint) << name;
+        EXPECT_FLOAT_EQ(unit.GetCurrentTarget().point.x, 7.0f) << name;
+        EXPECT_FLOAT_EQ(unit.GetCurrentTarget().point.z, 3.0f) << name;
+    }
+    ASSERT_TRUE(script.Run("NavigatorAttackMove(Ship, Other)"));
+    EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.attackmove);
+    EXPECT_EQ(unit.GetCurrentTarget().entityId, other->Id());
+    ASSERT_TRUE(script.Run("NavigatorStop(Ship)"));
+    EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.stop);
+    // A path order without a path entity sends nothing.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("NavigatorMoveOnPath(Ship, {x = 1, y = 0, z = 1})"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+
+    MNavigatorSettings& settings = *ship->navigatorSettings;
+    ASSERT_TRUE(script.Run("NavigatorForceMoveCloseToTarget(Ship, true) NavigatorAllowMaxDepth(Ship, true)"));
+    EXPECT_FALSE(settings.keepDistance);
+    EXPECT_TRUE(settings.allowMaxDepth);
+    auto& command = static_cast<MShipGameUnit&>(unit);
+    ASSERT_TRUE(script.Run("NavigatorSetTorpedoEvasion(Ship, false) NavigatorSetAvoidShipCollision(Ship, false)"));
+    EXPECT_FALSE(command.torpedoAvoidance);
+    EXPECT_FALSE(command.shipCollisionAvoidance);
+    EXPECT_TRUE(command.landCollisionAvoidance);
+    ASSERT_TRUE(script.Run("NavigatorSetAvoidLandCollision(Ship, false)"));
+    EXPECT_FALSE(command.landCollisionAvoidance);
+}
+
+TEST_F(OrderBindingsTest, ThePilotsOrdersAreChosenByTheirTargetAndCarryTheRange) {
+    auto* wing = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    auto* enemy = script.Adopt(new MPlaneSquadron(), "Raiders", MPlaneSquadron::kTypeCode, {900, 400, 0});
+    MPlane* raider = script.Adopt(new MPlane(), "Raider", EntityType::kPlane, {900, 400, 0});
+    enemy->SetPlane(0, raider);
+    wing->Activate();
+    MGameUnit& unit = *wing->GameUnit();
+    const struct {
+        const char* call;
+        const UnitOrderType* order;
+        uint16_t targetId;
+    } rows[] = {
+        {"PilotGunFire(Wing, Raider)", &g_orderKinds.dogfight, enemy->Id()},
+        {"PilotGunFire(Wing, Other)", &g_orderKinds.strafe, other->Id()},
+        {"PilotBomb(Wing, Other)", &g_orderKinds.divebomb, other->Id()},
+        {"PilotTorpedo(Wing, Ship)", &g_orderKinds.torpedo, ship->Id()},
+        {"PilotMoveTo(Wing, Other)", &g_orderKinds.moveto, other->Id()},
+        {"PilotStop(Wing)", &g_orderKinds.stop, 0},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(script.Run(row.call)) << script.lastError;
+        ASSERT_EQ(unit.GetCurrentOrder(), row.order) << row.call;
+        EXPECT_EQ(unit.GetOrderCount(), 1) << row.call;
+        EXPECT_EQ(unit.GetCurrentTarget().entityId, row.targetId) << row.call;
+    }
+    ASSERT_TRUE(script.Run("PilotMoveToRange(Wing, Other, 2500)"));
+    EXPECT_FLOAT_EQ(unit.GetCurrentTarget().Range(), 2500.0f);
+    ASSERT_TRUE(script.Run("PilotMoveToRange(Wing, Other)"));
+    EXPECT_FLOAT_EQ(unit.GetCurrentTarget().Range(), 0.0f);
+    // A dead target gets no attack.
+    other->deadMeat = true;
+    ASSERT_TRUE(script.Run("PilotStop(Wing) PilotSetTarget(Wing, Other)"));
+    EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.stop);
+    // Without a border zone of its party there is nowhere to retreat to.
+    ASSERT_TRUE(script.Run("PilotRetreat(Wing)"));
+    EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.stop);
 }

@@ -7,6 +7,7 @@
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/Submarine.h"
+#include "units/weapons/UnitHelperBot.h"
 #include "world/GameModes.h"
 
 #include <gtest/gtest.h>
@@ -176,4 +177,23 @@ TEST_F(ShipBindingsTest, CrewLevelsMapToSkillsByGameModeAndBack) {
     script.game.world.gameModeFlag = false;
     script.game.world.gameMode = kGameModeSingle;
     EXPECT_EQ(script.Text("GetCrewLevel(Ship)"), "2");
+}
+
+TEST_F(ShipBindingsTest, TheWeaponDirectorsTargetTypesChangeInOneGroupOrInAllTwelve) {
+    MShip* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {});
+    ship->helperBot = std::make_unique<MUnitHelperBot>(ship);
+    MUnitHelperBot& director = *ship->helperBot;
+    ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(Ship, 40, true)")) << script.lastError;
+    for (int32_t group = 0; group < 12; ++group)
+        EXPECT_TRUE(director.IsTargetEnabled(group, 40)) << group;
+    ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(Ship, 40, 3, false)"));
+    for (int32_t group = 0; group < 12; ++group)
+        EXPECT_EQ(director.IsTargetEnabled(group, 40), group != 3) << group;
+    // Groups and types outside the table change nothing.
+    ASSERT_TRUE(
+        script.Run("SetWeaponDirectorTargetEnable(Ship, 40, -1, false) "
+                   "SetWeaponDirectorTargetEnable(Ship, 40, 12, false) "
+                   "SetWeaponDirectorTargetEnable(Ship, 97, true) SetWeaponDirectorTargetEnable(Ship, -1, true)"));
+    for (int32_t group = 0; group < 12; ++group)
+        EXPECT_EQ(director.IsTargetEnabled(group, 40), group != 3) << group;
 }
