@@ -70,8 +70,10 @@ TEST_F(OrderBindingsTest, AnOrderAgainstAPlaneGoesAgainstItsSquadron) {
     enemy->deadMeat = true;
     EXPECT_EQ(script.Text("UnitGetAttackTarget(Wing)"), "nil");
     enemy->deadMeat = false;
-    // A move (category 3) attacks nothing.
-    ASSERT_TRUE(script.Run("Order(Wing, 'moveto', {x = 1, y = 400, z = 1})"));
+    // A move (category 3) attacks nothing, not even the squadron it flies to.
+    ASSERT_TRUE(script.Run("Order(Wing, 'moveto', Raiders)"));
+    ASSERT_EQ(unit->GetCurrentOrder(), &g_orderKinds.moveto);
+    ASSERT_EQ(unit->GetCurrentTarget().entityId, enemy->Id());
     EXPECT_EQ(script.Text("UnitGetAttackTarget(Wing)"), "nil");
 }
 

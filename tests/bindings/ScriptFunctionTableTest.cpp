@@ -214,6 +214,34 @@ TEST_F(ScriptFunctionTableTest, UnitRowsGivenAnotherKindOfEntityHaveNoEffect) {
         {"GetEntitySpeed(Buoy)", "0"},
         {"GetDevice(Buoy, 0)", "nil"},
         {"select('#', SetRoleHack(Buoy, 2, 1))", "0"},
+        // Squadrons and planes.
+        {"select('#', GetSquadronPlanes(Ship))", "0"},
+        {"select('#', GetSquadronPlane(Plane, 0))", "0"},
+        {"select('#', GetSquadronPlane(Wing, 0))", "0"},
+        {"select('#', GetPlaneSquadron(Wing))", "0"},
+        {"GetPlaneSquadron(Plane)", "nil"},
+        {"select('#', PlaneBombFallingTime(Wing))", "0"},
+        {"select('#', SquadronSetTravelSpeed(Plane, 90, true))", "0"},
+        {"select('#', SquadronRestoreTravelSpeed(Ship))", "0"},
+        {"select('#', SquadronSetHomeBase(Wing, Buoy))", "0"},
+        {"select('#', SquadronLandAndKill(Ship))", "0"},
+        {"select('#', SquadronSetWandererMul(Ship, 2))", "0"},
+        {"select('#', SquadronSetWandererEnabled(Buoy, false))", "0"},
+        // Recon and roles.
+        {"select('#', SetForcedReconLevel(Buoy, 2, 1))", "0"},
+        {"select('#', ClearForcedReconLevel(Buoy, 1))", "0"},
+        {"select('#', SetRoleAvailable(Ship, 1023, 3))", "0"},
+        {"#GetRoleAvailable(Buoy)", "9"},
+        {"GetValidPlayerInSlot(-1)", "false"},
+        {"GetPlayerIndexBySlot(99)", "0"},
+        // Fire and repair.
+        {"select('#', GetFire(Buoy, 1, 2))", "0"},
+        {"select('#', SetRepairLevel(Wing, 'hull', 2))", "0"},
+        {"select('#', GetRepairLevel(Plane, 'hull'))", "0"},
+        {"select('#', RepairEnable(Buoy, false))", "0"},
+        {"select('#', FailureRepairEnable(Wing, false))", "0"},
+        {"select('#', SetRepairPriority(Plane, 2))", "0"},
+        {"select('#', RepairAddTimeDelay(Buoy, 5))", "0"},
     };
     for (const auto& row : kRows)
         EXPECT_EQ(script.Text(row.expression), row.result) << row.expression;
