@@ -242,6 +242,11 @@ TEST_F(ScriptFunctionTableTest, UnitRowsGivenAnotherKindOfEntityHaveNoEffect) {
         {"select('#', FailureRepairEnable(Wing, false))", "0"},
         {"select('#', SetRepairPriority(Plane, 2))", "0"},
         {"select('#', RepairAddTimeDelay(Buoy, 5))", "0"},
+        // Vehicle classes outside the table.
+        {"select('#', PrepareClass(-1, 2048))", "0"},
+        {"IsClassChanged(-5)", "false"},
+        {"select('#', UnloadClass(4096))", "0"},
+        {"select('#', class_enumeration(-2))", "0"},
     };
     for (const auto& row : kRows)
         EXPECT_EQ(script.Text(row.expression), row.result) << row.expression;
