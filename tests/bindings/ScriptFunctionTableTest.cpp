@@ -247,6 +247,17 @@ TEST_F(ScriptFunctionTableTest, UnitRowsGivenAnotherKindOfEntityHaveNoEffect) {
         {"IsClassChanged(-5)", "false"},
         {"select('#', UnloadClass(4096))", "0"},
         {"select('#', class_enumeration(-2))", "0"},
+        // Input actions outside the map.
+        {"select('#', ForceEnableInput(-1, false))", "0"},
+        {"select('#', HackPressInput(100000, 1, 'holdPress', 1e30))", "0"},
+        {"select('#', GetConfiguredInput(-3))", "2"},
+        {"#GetConfiguredInput(-3)", "0"},
+        // Payloads and guns of units that carry none.
+        {"#GetPayloads(Buoy)", "0"},
+        {"select('#', GetPayload(Ship, 1))", "0"},
+        {"#GetGuns(Wing)", "0"},
+        {"select('#', GetGun(Plane, 1))", "0"},
+        {"select('#', GetGun(Plane, 1, true))", "0"},
     };
     for (const auto& row : kRows)
         EXPECT_EQ(script.Text(row.expression), row.result) << row.expression;
