@@ -49,7 +49,7 @@ TEST(ReconBindingsTest, TheRangeFactorsAndTheNineRoleSlots) {
     EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "3 8 3 8 8 8 8 8 3");
     // Masks beyond the nine roles and slots beyond 8 change nothing; 511 and 8 close every role.
     ASSERT_TRUE(
-        script.Run("SetRoleAvailable(Boat, 512, 1) SetRoleAvailable(Boat, 1, 9) SetRoleAvailable(Boat, 1, -1)"));
+        script.Run("SetRoleAvailable(Boat, 513, 1) SetRoleAvailable(Boat, 1, 9) SetRoleAvailable(Boat, 1, -1)"));
     EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "3 8 3 8 8 8 8 8 3");
     ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 8)"));
     EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "8 8 8 8 8 8 8 8 8");
