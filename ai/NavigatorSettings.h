@@ -26,6 +26,8 @@ struct MNavigatorSettings {
     float speedLimit = 0.0f;
     int32_t speedLimitIndex = -1;
     bool HasSpeedLimit() const { return speedLimitIndex >= 0; }
+    // The game time a script last ordered the speed (its limit), -1 for never.
+    float speedOrderTime = -1.0f;
 
     // The speed a path is driven at while pathSpeedTime is not negative.
     float pathSpeed = 0.0f;

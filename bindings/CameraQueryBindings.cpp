@@ -4,6 +4,7 @@
 #include "camera/CameraEntity.h"
 #include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
+#include "media/ControlSetup.h"
 #include "media/InputActionMap.h"
 #include "media/PlayerSettings.h"
 #include "scene/Camera.h"
@@ -14,6 +15,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -183,5 +185,34 @@ SCRIPT_BINDING(IsSwapSticksEnabled) {
 }
 
 SCRIPT_BINDING(SetMouseExclusiveRepairCategory) {
+    return 0;
+}
+
+// True frees the action, false blocks it: a blocked action never reads as pressed or moved.
+SCRIPT_BINDING(ForceEnableInput) {
+    GetInputManager()->SetInputBlocked(f.Integer(0), !f.Bool(1));
+    return 0;
+}
+
+// The names of the inputs bound to the action, split by the direction of each binding.
+SCRIPT_BINDING(GetConfiguredInput) {
+    std::vector<cString> positive, negative;
+    if (const cControlSetup* setup = cControlSetup::Instance())
+        setup->GetConfiguredInputTexts(f.Integer(0), positive, negative);
+    for (const std::vector<cString>* names : {&positive, &negative}) {
+        cScriptValue table = f.NewTable();
+        for (size_t i = 0; i < names->size(); ++i)
+            table.SetIndexString(static_cast<int32_t>(i) + 1, (*names)[i]);
+    }
+    return f.Results();
+}
+
+// Presses the action for the player: value 1, no press mode and one update unless given.
+SCRIPT_BINDING(HackPressInput) {
+    const int32_t action = f.Integer(0);
+    const float value = f.Count() >= 2 ? f.Number(1) : 1.0f;
+    const cString mode = f.Count() >= 3 ? f.String(2) : cString();
+    const float duration = f.Count() >= 4 ? f.Number(3) : 0.0f;
+    GetInputManager()->HackPress(action, value, mode, duration);
     return 0;
 }

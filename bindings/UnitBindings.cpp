@@ -4,12 +4,12 @@
 #include "core/DebugLog.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/AirBase.h"
+#include "units/GameUnit.h"
 #include "units/LandConvoy.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
-#include "units/GameUnit.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/UnitHelperBot.h"
@@ -195,15 +195,15 @@ SCRIPT_BINDING(RemoveUntouchableUnit) {
 
 // With four arguments the third is the weapon group and the fourth the switch; otherwise the
 // third is the switch and the type changes in all 12 groups. A group or type outside the table is
-// refused by the director.
+// refused (the director reads a negative group as every group, which a script's group never is).
 SCRIPT_BINDING(SetWeaponDirectorTargetEnable) {
     auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
     MUnitHelperBot* director = unit ? unit->WeaponDirector() : nullptr;
     if (!director) return 0;
     const int32_t type = f.Integer(1);
-    if (f.Count() == 4)
-        director->SetTargetEnable(f.Integer(2), type, f.Bool(3));
-    else
+    if (f.Count() == 4) {
+        if (f.Integer(2) >= 0) director->SetTargetEnable(f.Integer(2), type, f.Bool(3));
+    } else
         director->SetTargetEnable(-1, type, f.Bool(2));
     return 0;
 }

@@ -350,8 +350,36 @@ void cInputActionMap::Update(float time) {
         Evaluate(action);
         if (action.pressState) action.pressState->Update(time, action.WasActive(), action.IsActive());
     }
+    ApplyScriptedInput(time);
     forcedUpdate = false;
     if (updateHook) updateHook();
+}
+
+void cInputActionMap::SetInputBlocked(int32_t action, bool blocked) {
+    if (blocked)
+        blockedInputs.insert(action);
+    else
+        blockedInputs.erase(action);
+}
+
+void cInputActionMap::HackPress(int32_t action, float value, const cString& mode, float duration) {
+    hackedInputs[action] = HackedInput{value, scriptedInputClock + duration, mode, false};
+}
+
+void cInputActionMap::ApplyScriptedInput(float time) {
+    scriptedInputClock += time;
+    for (int32_t action : blockedInputs)
+        ResetAction(action);
+    for (auto it = hackedInputs.begin(); it != hackedInputs.end();) {
+        HackedInput& hack = it->second;
+        if (!hack.pressed) {
+            InjectActionPress(it->first, hack.value, hack.mode);
+            hack.pressed = true;
+        } else {
+            ForceActionValue(it->first, hack.value);
+        }
+        it = scriptedInputClock >= hack.endTime ? hackedInputs.erase(it) : std::next(it);
+    }
 }
 
 void cInputActionMap::ResetAction(int32_t action) {

@@ -19,6 +19,8 @@
 #include "media/InputDevice.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 // One input of one device. deviceIdx is the position among the devices assigned to the type.
@@ -146,6 +148,17 @@ public:
     // the press state until the next update.
     void InjectActionPress(int32_t action, float value, const cString& eventName);
 
+    // Scripted input. A blocked action is reset after every poll, so it never reads as pressed or
+    // moved (a set: blocking twice and unblocking once frees it). A hacked press makes the action
+    // read as pressed with the value at the next update (the mode, when not empty, as in
+    // InjectActionPress) and as held at it in the updates after, until the duration has passed on
+    // the updates' clock; a duration of 0 presses for one update. A new press of the action
+    // replaces the last.
+    void SetInputBlocked(int32_t action, bool blocked);
+    bool IsInputBlocked(int32_t action) const { return blockedInputs.count(action) != 0; }
+    void HackPress(int32_t action, float value, const cString& mode, float duration);
+    bool IsInputHacked(int32_t action) const { return hackedInputs.count(action) != 0; }
+
     // Called at the end of every update.
     using UpdateHook = void (*)();
     static void SetInputUpdateHook(UpdateHook hook) { updateHook = hook; }
@@ -162,9 +175,22 @@ private:
     void ApplyLevels(cInputAction& action);
     void Resolve(cInputAction& action);
 
+    // The blocked actions and the hacked presses, applied after every poll.
+    void ApplyScriptedInput(float time);
+    struct HackedInput {
+        float value = 1.0f;
+        float endTime = 0.0f;
+        cString mode;
+        bool pressed = false;
+    };
+
     std::vector<cInputAction> actions;
     std::vector<int32_t> groupLevels;
     int32_t activeLevel = 1;
+    std::set<int32_t> blockedInputs;
+    std::map<int32_t, HackedInput> hackedInputs;
+    // The time the updates have passed, which the hacked presses end by.
+    float scriptedInputClock = 0.0f;
     static inline UpdateHook updateHook = nullptr;
 };
 

@@ -2,6 +2,9 @@
 
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,178 @@ TEST_F(ScriptFunctionTableTest, HostileCallsOfEveryRowFailCleanlyOrKeepTheirDefi
         EXPECT_EQ(script.Text("Bad"), "") << entry->name;
         EXPECT_EQ(lua_gettop(script.State()), 0) << entry->name;
     }
+}
+
+// The unit functions given an entity of a kind they do not act on (a plain entity, a squadron, a
+// single plane, a ship that is no submarine): each has no effect and answers no result or its
+// defined default.
+TEST_F(ScriptFunctionTableTest, UnitRowsGivenAnotherKindOfEntityHaveNoEffect) {
+    script.Add("Buoy", EntityType::kGameEntity, {10, 0, 20});
+    script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {0, 400, 0});
+    MShip* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {});
+    const int32_t skill = ship->GetSkillLevel();
+    const struct {
+        const char* expression;
+        const char* result;
+    } kRows[] = {
+        // Damage, failures and unit state.
+        {"select('#', ExplodeToParts(Wing))", "0"},
+        {"select('#', SetFireDamage(Plane, 5))", "0"},
+        {"select('#', SetWaterDamage(Wing, 5, true))", "0"},
+        {"GetHpPercentage(Buoy)", "1"},
+        {"select('#', SetControlFactor(Buoy, 'engine', 0))", "0"},
+        {"GetControlFactor(Buoy, 'engine')", "0"},
+        {"GetControlFactor(Ship, 'flaps', 2)", "0"},
+        {"select('#', SetFailure(Buoy, 'SteeringJam'))", "0"},
+        {"GetFailure(Wing, 'SteeringJam')", "false"},
+        {"select('#', ClearFailure(Buoy, 'InferiorFailure'))", "0"},
+        {"select('#', ClearAllShipFailure(Plane))", "0"},
+        {"select('#', SetDamagedGFXLevel(Buoy, 3))", "0"},
+        {"select('#', GetDamagedGFXLevel(Buoy))", "0"},
+        {"select('#', SetNumbering(Buoy, 7))", "0"},
+        {"IsInvincible(Buoy)", "false"},
+        {"select('#', InferiorIsDisabled(Buoy))", "0"},
+        {"select('#', GetFirepower(Wing))", "0"},
+        {"GetGuiName(Buoy)", "Buoy"},
+        // Ships, submarines and crews.
+        {"select('#', SetShipMaxSpeed(Wing, 9))", "0"},
+        {"select('#', GetShipMaxSpeed(Plane))", "0"},
+        {"select('#', SetShipSpeed(Buoy, 4))", "0"},
+        {"GetShipSpeed(Buoy)", "0"},
+        {"select('#', EnableEngineSound(Wing, false))", "0"},
+        {"select('#', DisablePhysics(Plane))", "0"},
+        {"select('#', BreakShip(Buoy))", "0"},
+        {"select('#', GetWaterLoad(Wing))", "0"},
+        {"select('#', GetLeaks(Plane))", "0"},
+        {"select('#', Sink(Wing, 1))", "0"},
+        {"select('#', SetPump(Buoy, true))", "0"},
+        {"select('#', AddWaterLoad(Wing, 1, 700))", "0"},
+        {"select('#', GetDraught(Plane))", "0"},
+        {"select('#', GetSubmarineAirSupply(Ship))", "0"},
+        {"select('#', SetSubmarineAirSupply(Ship, 0))", "0"},
+        {"select('#', SetUnlimitedAirSupply(Ship, true))", "0"},
+        {"select('#', ForceSubmarinePeriscope(Ship, true))", "0"},
+        {"select('#', SetSubmarineDepthLevel(Ship, 2))", "0"},
+        {"select('#', GetSubmarineDepthLevel(Ship))", "0"},
+        {"select('#', GetSubmarineOnSurface(Ship))", "0"},
+        {"select('#', SubmarineAttack(Ship, Buoy))", "0"},
+        {"IsLandscape({x = 1, y = 0, z = 1})", "nil"},
+        {"IsShip({x = 1, y = 0, z = 1})", "nil"},
+        {"IsAreaEmpty({x = 1, y = 0, z = 1}, 10)", "true"},
+        {"select('#', SetCrewLevel(Buoy, 2))", "0"},
+        {"select('#', GetCrewLevel(Buoy))", "0"},
+        {"select('#', SetSkillLevel(Buoy, 1))", "0"},
+        {"select('#', GetSkillLevel(Buoy))", "0"},
+        // Gears, catapults and shipyards.
+        {"select('#', SetPlaneGears(Ship, 1))", "0"},
+        {"select('#', ForcePlaneGears(Plane, 2))", "0"},
+        {"select('#', GetLastCatapulted(Wing))", "0"},
+        {"GetLastCatapulted(Ship)", "nil"},
+        {"GetNumCatapulted(Plane)", "0"},
+        {"select('#', SetCatapultStock(Buoy, 3))", "0"},
+        {"GetCatapultStock(Buoy)", "0"},
+        {"select('#', AddShipyardStock(Ship, 1, 2))", "0"},
+        {"select('#', RemoveShipyardStock(Wing, 1, 2))", "0"},
+        // Orders, fire targets and stances.
+        {"select('#', Order(Buoy, 'moveto', {x = 1, y = 0, z = 1}))", "0"},
+        {"select('#', Order(Ship, 'no such order', Buoy))", "0"},
+        {"GetFireTarget(Plane)", "nil"},
+        {"select('#', SetFireTarget(Buoy, {x = 1, y = 0, z = 2}))", "0"},
+        {"select('#', UnitFreeAttack(Plane))", "0"},
+        {"select('#', UnitFreeFire(Buoy))", "0"},
+        {"select('#', UnitHoldFire(Plane))", "0"},
+        {"select('#', UnitSetPlayerCommandsEnabled(Buoy, 3))", "0"},
+        {"UnitGetAttackTarget(Plane)", "nil"},
+        {"GetPrimaryTarget(Buoy)", "nil"},
+        {"GetPrimaryTarget(Ship)", "nil"},
+        {"select('#', ArtilleryEnable(Plane, false))", "0"},
+        {"select('#', AAEnable(Buoy, false))", "0"},
+        {"select('#', TorpedoEnable(Plane, false))", "0"},
+        {"select('#', DCEnable(Buoy, false))", "0"},
+        // Navigator and pilot orders.
+        {"select('#', NavigatorMoveToPos(Wing, {x = 1, y = 0, z = 1}))", "0"},
+        {"select('#', NavigatorDirectMoveToRange(Plane, Buoy))", "0"},
+        {"select('#', NavigatorMoveToRange(Buoy, Buoy))", "0"},
+        {"select('#', NavigatorAttackMove(Wing, Ship))", "0"},
+        {"select('#', NavigatorStop(Plane))", "0"},
+        {"select('#', NavigatorCruise(Wing))", "0"},
+        {"select('#', NavigatorMoveOnPath(Wing, Buoy))", "0"},
+        {"select('#', NavigatorAllowMaxDepth(Plane, true))", "0"},
+        {"select('#', NavigatorForceMoveCloseToTarget(Buoy, true))", "0"},
+        {"select('#', NavigatorSetAvoidShipCollision(Wing, false))", "0"},
+        {"select('#', NavigatorSetAvoidLandCollision(Plane, false))", "0"},
+        {"select('#', NavigatorSetTorpedoEvasion(Buoy, false))", "0"},
+        {"select('#', NavigatorEnable(Wing, false))", "0"},
+        {"select('#', NavigatorForceTorpedo(Plane, true))", "0"},
+        {"select('#', PilotMoveTo(Ship, Buoy))", "0"},
+        {"select('#', PilotMoveToRange(Buoy, Ship, 2500))", "0"},
+        {"select('#', PilotRetreat(Ship))", "0"},
+        {"select('#', PilotSetTarget(Plane, Ship, 2))", "0"},
+        {"select('#', PilotBomb(Ship, Buoy))", "0"},
+        {"select('#', PilotTorpedo(Buoy, Ship))", "0"},
+        {"select('#', PilotGunFire(Plane, Wing))", "0"},
+        {"select('#', PilotStop(Ship))", "0"},
+        {"select('#', PilotClearOrders(Buoy))", "0"},
+        // Hit points and the game-wide switches.
+        {"select('#', SetHP(Buoy, 5))", "0"},
+        {"select('#', OverrideHP(Buoy, 500))", "0"},
+        {"select('#', CheatMaxRepair(Buoy))", "0"},
+        {"select('#', CheatRemoveWater(Wing))", "0"},
+        {"GetEntitySpeed(Buoy)", "0"},
+        {"GetDevice(Buoy, 0)", "nil"},
+        {"select('#', SetRoleHack(Buoy, 2, 1))", "0"},
+        // Squadrons and planes.
+        {"select('#', GetSquadronPlanes(Ship))", "0"},
+        {"select('#', GetSquadronPlane(Plane, 0))", "0"},
+        {"select('#', GetSquadronPlane(Wing, 0))", "0"},
+        {"select('#', GetPlaneSquadron(Wing))", "0"},
+        {"GetPlaneSquadron(Plane)", "nil"},
+        {"select('#', PlaneBombFallingTime(Wing))", "0"},
+        {"select('#', SquadronSetTravelSpeed(Plane, 90, true))", "0"},
+        {"select('#', SquadronRestoreTravelSpeed(Ship))", "0"},
+        {"select('#', SquadronSetHomeBase(Wing, Buoy))", "0"},
+        {"select('#', SquadronLandAndKill(Ship))", "0"},
+        {"select('#', SquadronSetWandererMul(Ship, 2))", "0"},
+        {"select('#', SquadronSetWandererEnabled(Buoy, false))", "0"},
+        // Recon and roles.
+        {"select('#', SetForcedReconLevel(Buoy, 2, 1))", "0"},
+        {"select('#', ClearForcedReconLevel(Buoy, 1))", "0"},
+        {"select('#', SetRoleAvailable(Ship, 1023, 3))", "0"},
+        {"#GetRoleAvailable(Buoy)", "9"},
+        {"GetValidPlayerInSlot(-1)", "false"},
+        {"GetPlayerIndexBySlot(99)", "0"},
+        // Fire and repair.
+        {"select('#', GetFire(Buoy, 1, 2))", "0"},
+        {"select('#', SetRepairLevel(Wing, 'hull', 2))", "0"},
+        {"select('#', GetRepairLevel(Plane, 'hull'))", "0"},
+        {"select('#', RepairEnable(Buoy, false))", "0"},
+        {"select('#', FailureRepairEnable(Wing, false))", "0"},
+        {"select('#', SetRepairPriority(Plane, 2))", "0"},
+        {"select('#', RepairAddTimeDelay(Buoy, 5))", "0"},
+        // Vehicle classes outside the table.
+        {"select('#', PrepareClass(-1, 2048))", "0"},
+        {"IsClassChanged(-5)", "false"},
+        {"select('#', UnloadClass(4096))", "0"},
+        {"select('#', class_enumeration(-2))", "0"},
+        // Input actions outside the map.
+        {"select('#', ForceEnableInput(-1, false))", "0"},
+        {"select('#', HackPressInput(100000, 1, 'holdPress', 1e30))", "0"},
+        {"select('#', GetConfiguredInput(-3))", "2"},
+        {"#GetConfiguredInput(-3)", "0"},
+        // Payloads and guns of units that carry none.
+        {"#GetPayloads(Buoy)", "0"},
+        {"select('#', GetPayload(Ship, 1))", "0"},
+        {"#GetGuns(Wing)", "0"},
+        {"select('#', GetGun(Plane, 1))", "0"},
+        {"select('#', GetGun(Plane, 1, true))", "0"},
+    };
+    for (const auto& row : kRows)
+        EXPECT_EQ(script.Text(row.expression), row.result) << row.expression;
+    // The ship that was handed to the submarine and squadron functions kept its state.
+    EXPECT_FALSE(ship->killed);
+    EXPECT_FALSE(ship->steeringJam);
+    EXPECT_EQ(ship->GetSkillLevel(), skill);
 }
 
 TEST(ScriptFunctionRegistration, ThePreludeAlreadySeesTheFunctions) {

@@ -1,0 +1,79 @@
+// Script functions that list the weapons below a unit: the projectiles its planes carry and its
+// guns, found level by level through the unit's children (a squadron's through its planes').
+#include "bindings/BindingFrame.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "world/entity/Entity.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kProjectileType = 42;
+constexpr int32_t kGunType = 32;
+
+// The start entities (a squadron's planes, at most five, or the unit) and all their descendants,
+// level by level, keeping those of the type.
+std::vector<SEntity*> Below(SEntity* unit, int32_t type) {
+    std::vector<SEntity*> walk;
+    if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit)) {
+        for (int32_t place = 0; place < std::min(squadron->Count(), MPlaneSquadron::kPlaces); ++place)
+            if (SEntity* plane = squadron->PlaneAt(place)) walk.push_back(plane);
+    } else if (unit) {
+        walk.push_back(unit);
+    }
+    std::vector<SEntity*> found;
+    for (size_t i = 0; i < walk.size(); ++i) {
+        for (SEntity* child = walk[i]->firstChild; child; child = child->nextSibling)
+            walk.push_back(child);
+        if (walk[i]->IsType(type)) found.push_back(walk[i]);
+    }
+    return found;
+}
+
+int32_t PushList(cBindingFrame& f, int32_t type) {
+    SEntity* unit = f.Entity(0);
+    if (!unit) return 0;
+    cScriptValue table = f.NewTable();
+    int32_t key = 0;
+    for (SEntity* entity : Below(unit, type)) {
+        cScriptValue entry = entity->GetScriptTable();
+        if (entry.IsTable()) table.SetIndexValue(++key, entry);
+    }
+    return f.Results();
+}
+
+// The n-th from 1; a position of 1 or less gives the first, one beyond the list nothing.
+int32_t PushNth(cBindingFrame& f, int32_t type) {
+    SEntity* unit = f.Entity(0);
+    if (!unit) return 0;
+    const std::vector<SEntity*> found = Below(unit, type);
+    const size_t n = static_cast<size_t>(std::max(f.Integer(1), 1));
+    if (n > found.size()) return 0;
+    f.PushEntity(found[n - 1]);
+    return f.Results();
+}
+
+} // namespace
+
+SCRIPT_BINDING(GetPayloads) {
+    return PushList(f, kProjectileType);
+}
+
+SCRIPT_BINDING(GetPayload) {
+    return PushNth(f, kProjectileType);
+}
+
+SCRIPT_BINDING(GetGuns) {
+    return PushList(f, kGunType);
+}
+
+// By position; the guns carry no number of their own yet, so a choice by number finds none.
+SCRIPT_BINDING(GetGun) {
+    if (f.Count() >= 3 && f.Bool(2)) {
+        f.Entity(0);
+        return 0;
+    }
+    return PushNth(f, kGunType);
+}

@@ -1,0 +1,63 @@
+// Vehicle classes loaded, marked, released and asked after through real Lua on the class registry.
+#include "bindings/BindingGame.h"
+#include "units/classes/IdReplacementTable.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClassBindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(script.Run("VehicleClass = {[3] = {Name = 'units.destroyer', Type = 'Destroyer'},\n"
+                               "  [7] = {Name = 'units.zero', Type = 'Fighter', Race = 1},\n"
+                               "  [9] = {Name = 'units.fort', Type = 'LandFort'}}"));
+    }
+    void TearDown() override {
+        ResetVehicleClasses();
+        cIdReplacementTable::GetOrCreate()->ResetSubstitutions();
+    }
+    static MVehicleClass* Slot(int32_t i) { return cIdReplacementTable::GetOrCreate()->GetClassSlot(i); }
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(ClassBindingsTest, PreparedClassesAreLoadedAndMarkedForTheSideOfTheirRace) {
+    ASSERT_TRUE(script.Run("PrepareClass()")) << script.lastError;
+    EXPECT_EQ(Slot(3), nullptr);
+    ASSERT_TRUE(script.Run("PrepareClass(3, 7)"));
+    ASSERT_NE(Slot(3), nullptr);
+    ASSERT_NE(Slot(7), nullptr);
+    const auto& usage = cIdReplacementTable::GetOrCreate()->UsageFlags();
+    ASSERT_GT(usage.size(), 7u);
+    EXPECT_NE(usage[7][1], 0);
+    EXPECT_EQ(usage[7][0], 0);
+    // Indices outside the table are refused.
+    const int32_t slots = cIdReplacementTable::GetOrCreate()->ClassSlots().Count();
+    ASSERT_TRUE(script.Run("PrepareClass(-1, 4096) UnloadClass(5000, -3)"));
+    EXPECT_EQ(cIdReplacementTable::GetOrCreate()->ClassSlots().Count(), slots);
+}
+
+TEST_F(ClassBindingsTest, ASubstitutionIsSeenFromTheReplacingClassAndUnloadedThroughIt) {
+    EXPECT_EQ(script.Text("IsClassChanged(3) or IsClassChanged(7)"), "false");
+    ASSERT_TRUE(cIdReplacementTable::GetOrCreate()->Replace(3, 7));
+    EXPECT_EQ(script.Text("IsClassChanged(7)"), "true");
+    EXPECT_EQ(script.Text("IsClassChanged(3)"), "false");
+    EXPECT_EQ(script.Text("IsClassChanged(99999)"), "false");
+    // Class 3 is played by class 7: its load fills slot 7, and its unload empties it.
+    ASSERT_TRUE(script.Run("PrepareClass(3)")) << script.lastError;
+    ASSERT_NE(Slot(7), nullptr);
+    ASSERT_TRUE(script.Run("UnloadClass(3)"));
+    EXPECT_EQ(Slot(7), nullptr);
+}
+
+TEST_F(ClassBindingsTest, TheEnumerationLeavesNoClassLoaded) {
+    ASSERT_TRUE(script.Run("class_enumeration()")) << script.lastError;
+    for (int32_t i : {3, 7, 9})
+        EXPECT_EQ(Slot(i), nullptr) << i;
+    ASSERT_TRUE(script.Run("class_enumeration(3)"));
+    EXPECT_EQ(Slot(3), nullptr);
+}

@@ -1,0 +1,56 @@
+// The projectiles and guns below a plane and a squadron, found level by level, through real Lua.
+#include "bindings/BindingGame.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PayloadBindingsTest : public ::testing::Test {
+protected:
+    // A child of the type under the parent, known to scripts by its name.
+    SGameEntity* Child(SEntity* parent, const char* name, int32_t type) {
+        auto* child = new SGameEntity(true, 0);
+        child->SetName(name);
+        child->SetTypeCode(type);
+        child->AddToScene(parent, script.game.world.worldObjects.get(), cMatrix4{});
+        SEntity::InitOne(child, false);
+        script.Run(std::string(name) + " = thisTable['" + child->Key().CStr() + "']");
+        return child;
+    }
+    cBindingGame script;
+};
+
+} // namespace
+
+TEST_F(PayloadBindingsTest, APlanesBombsAreListedAndCountedFromOneAndASquadronsCoverItsPlanes) {
+    MPlane* lead = script.Adopt(new MPlane(), "Lead", EntityType::kPlane, {});
+    MPlane* second = script.Adopt(new MPlane(), "Second", EntityType::kPlane, {});
+    SGameEntity* rack = Child(lead, "Rack", 37);
+    Child(rack, "BombB", 42);
+    Child(lead, "BombA", 42);
+    Child(second, "BombC", 42);
+    Child(second, "Gun", 32);
+    EXPECT_EQ(script.Text("#GetPayloads(Lead)"), "2");
+    // Level by level: the bomb on the plane before the one on its rack.
+    EXPECT_EQ(script.Text("GetPayloads(Lead)[1] == BombA and GetPayloads(Lead)[2] == BombB"), "true");
+    EXPECT_EQ(script.Text("#GetGuns(Lead)"), "0");
+    for (const char* position : {"0", "1", "-5"})
+        EXPECT_EQ(script.Text(std::string("GetPayload(Lead, ") + position + ") == BombA"), "true") << position;
+    EXPECT_EQ(script.Text("GetPayload(Lead, 2) == BombB"), "true");
+    EXPECT_EQ(script.Text("select('#', GetPayload(Lead, 3))"), "0");
+
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {});
+    squadron->SetPlane(0, lead);
+    squadron->SetPlane(1, second);
+    EXPECT_EQ(script.Text("#GetPayloads(Wing)"), "3");
+    // The walk goes level by level over both planes: the second plane's bomb comes before the
+    // one on the first plane's rack.
+    EXPECT_EQ(script.Text("GetPayload(Wing, 1) == BombA and GetPayload(Wing, 2) == BombC"), "true");
+    EXPECT_EQ(script.Text("GetPayload(Wing, 3) == BombB"), "true");
+    EXPECT_EQ(script.Text("GetGun(Wing, 1) == Gun and #GetGuns(Wing) == 1"), "true");
+    EXPECT_EQ(script.Text("select('#', GetGun(Wing, 2))"), "0");
+}

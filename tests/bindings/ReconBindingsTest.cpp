@@ -1,0 +1,60 @@
+// Forced recon levels on a squadron and its planes, the range factors and a unit's role slots
+// through real Lua.
+#include "bindings/BindingGame.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/net/NetEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ReconBindingsTest, AForcedLevelReachesTheSquadronsPlanesForThatPartyAndIsClearedAgain) {
+    cBindingGame script;
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    MPlane* planes[2] = {script.Adopt(new MPlane(), "Lead", EntityType::kPlane, {}),
+                         script.Adopt(new MPlane(), "Second", EntityType::kPlane, {})};
+    squadron->SetPlane(0, planes[0]);
+    squadron->SetPlane(1, planes[1]);
+    ASSERT_NE(squadron->GetNetEntity(), nullptr);
+    ASSERT_TRUE(script.Run("SetForcedReconLevel(Wing, 2, 1)")) << script.lastError;
+    for (SEntity* unit :
+         {static_cast<SEntity*>(squadron), static_cast<SEntity*>(planes[0]), static_cast<SEntity*>(planes[1])}) {
+        EXPECT_EQ(unit->GetNetEntity()->GetReconState(1).EffectiveLevel(), 2) << unit->GetName();
+        EXPECT_FALSE(unit->GetNetEntity()->GetReconState(0).IsForced()) << unit->GetName();
+    }
+    // Parties outside the three entries change nothing.
+    ASSERT_TRUE(
+        script.Run("SetForcedReconLevel(Wing, 1, 3) SetForcedReconLevel(Wing, 1, -1) ClearForcedReconLevel(Wing, 5)"));
+    EXPECT_EQ(planes[1]->GetNetEntity()->GetReconState(1).EffectiveLevel(), 2);
+    ASSERT_TRUE(script.Run("ClearForcedReconLevel(Wing, 1)"));
+    for (SEntity* unit :
+         {static_cast<SEntity*>(squadron), static_cast<SEntity*>(planes[0]), static_cast<SEntity*>(planes[1])}) {
+        EXPECT_FALSE(unit->GetNetEntity()->GetReconState(1).IsForced()) << unit->GetName();
+        EXPECT_EQ(unit->GetNetEntity()->GetReconState(1).EffectiveLevel(), 0) << unit->GetName();
+    }
+}
+
+TEST(ReconBindingsTest, TheRangeFactorsAndTheNineRoleSlots) {
+    cBindingGame script;
+    ASSERT_TRUE(script.Run("SetSimplifiedReconMultiplier(2) SetSimplifiedSonarMultiplier(0.5)")) << script.lastError;
+    EXPECT_EQ(script.Text("GetSimplifiedReconMultiplier() .. ' ' .. GetSimplifiedSonarMultiplier()"), "2 0.5");
+
+    SGameEntity* unit = script.Add("Boat");
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
+        unit->roleAvailable[role] = 8;
+    EXPECT_EQ(script.Text("#GetRoleAvailable(Boat)"), "9");
+    // Roles 0, 2 and 8 (mask 261) to slot 3.
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 261, 3)"));
+    EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "3 8 3 8 8 8 8 8 3");
+    // Masks beyond the nine roles and slots beyond 8 change nothing; 511 and 8 close every role.
+    ASSERT_TRUE(
+        script.Run("SetRoleAvailable(Boat, 513, 1) SetRoleAvailable(Boat, 1, 9) SetRoleAvailable(Boat, 1, -1)"));
+    EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "3 8 3 8 8 8 8 8 3");
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 8)"));
+    EXPECT_EQ(script.Text("table.concat(GetRoleAvailable(Boat), ' ')"), "8 8 8 8 8 8 8 8 8");
+    unit->roleOwner[4] = 2;
+    EXPECT_EQ(script.Text("GetRoleOwner(Boat)[5]"), "2");
+    EXPECT_EQ(script.Text("GetValidPlayerInSlot(9)"), "false");
+    EXPECT_EQ(script.Text("GetPlayerIndexBySlot(-1)"), "0");
+}
