@@ -12,7 +12,6 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "screens/Counters.h"
-#include "screens/Map.h"
 #include "screens/Messages.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
@@ -25,6 +24,8 @@
 #include "screens/hud/Captain.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/TargetInfo.h"
+#include "screens/map/Map.h"
+#include "screens/map/Minimap.h"
 #include "screens/views/InterfaceIds.h"
 #include "world/entity/ClearingEntityLink.h"
 
@@ -112,6 +113,15 @@ public:
     // The counters screen and the tactical map, made by their first request of the scene.
     std::unique_ptr<GICounters> counters;
     std::unique_ptr<GIMap> map;
+    // The minimap, made by Init.
+    std::unique_ptr<GIMinimap> minimap;
+    // The world point under the map's cursor and whether the map wrote it this frame; set while the
+    // map is shown (the command handler then takes its target from the map).
+    cVector3 mapPoint;
+    bool mapPointValid = false;
+    bool mapShown = false;
+    // Opens the map from a unit view (action 200) and closes it again (200 or back, 75).
+    void HandleMapKey();
     // Set while the view runs inside a multiplayer session (the game object keeps it).
     bool inSession = false;
 
