@@ -5,9 +5,13 @@
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "render/Renderer.h"
+#include "render/shadow/ShadowBufferPass.h"
 #include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/lights/DirectionalLight.h"
 #include "screens/hud/Selector.h"
 #include "screens/map/Minimap.h"
 #include "screens/views/InGameView.h"
@@ -480,7 +484,7 @@ bool GIMap::FitPopup(MapUnitMarker& marker) {
         marker.corner = 0;
         return true;
     }
-    marker.corner = marker.ChooseCorner(0.5f, 0.5f);
+    marker.corner = marker.ChooseCorner(centreX, centreZ);
     return false;
 }
 
@@ -630,6 +634,8 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
     const int32_t recon = GetReconLevel(party, unit);
     marker.known = recon != ReconLevel::kUnknown;
     marker.sideIndex = MapUnitMarker::SideIndex(unit->party, recon);
+    marker.worldX = p.x;
+    marker.worldZ = p.z;
     marker.mapX = WorldToMapX(p.x);
     marker.mapY = WorldToMapY(p.z);
     marker.wasOnScreen = marker.onScreen;
@@ -893,6 +899,7 @@ void GIMap::Update(float dt) {
 
     if (InputIsActionDown(kActionFilter)) {
         CycleFilter(now);
+        if (auto* text = ClassCast<cGuiText>(filterText)) text->SetText(kFilterTexts[filterIndex], true);
         if (filterText) filterText->SetAlpha(1.0f);
     }
 
@@ -940,6 +947,18 @@ void GIMap::Update(float dt) {
 }
 
 void GIMap::RenderScene() {
-    if (!GetScene()) return;
+    cCamera* camera = GetCamera();
+    if (!GetScene() || !camera) return;
+    // Straight down, north up, and no perspective: the map's scale is the same everywhere.
+    cMatrix4 view;
+    MatrixLookAt(view, {centreX, 10000.0f, centreZ}, {centreX, 0.0f, centreZ}, {0.0f, 0.0f, 1.0f});
+    camera->SetViewMatrix(view);
+    cMatrix4 projection;
+    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f, viewWidth * 0.5f, -viewHeight * 0.5f, viewHeight * 0.5f, 1.0f,
+                         15000.0f);
+    camera->SetProjectionMatrix(projection);
+    if (cShadowBufferPass* shadow = GetLight() ? GetLight()->GetShadowPass() : nullptr)
+        shadow->QueueBoxShadow(camera, {centreX - viewWidth, 0.0f, centreZ - viewHeight},
+                               {centreX + viewWidth, 4500.0f, centreZ + viewHeight});
     AddRenderBatch();
 }

@@ -120,6 +120,8 @@ public:
     static void GridSize(int32_t n, int32_t& cols, int32_t& rows);
     // Zoom input: in (v < 0) below level 3, out (v > 0) above the first level.
     void Zoom(bool in);
+    // One step of a running zoom: every animated value moves dt / remaining of the way.
+    void StepZoomAnimation(float dt);
     void RenderScene();
 
     // --- State read by tests and the other screens ---
@@ -164,7 +166,6 @@ private:
     void OnHide() override;
     void FindTemplates();
     void BuildScene();
-    void StepZoomAnimation(float dt);
     void ApplyCursorLimits(bool centreMoved);
     void UpdateHighlights();
     void UpdatePopup(MapUnitMarker& marker, float now);

@@ -60,9 +60,9 @@ void EdgeArrow(float x, float y, bool wideScreen, float& outX, float& outY, floa
     if (vx > 0.0f) angle = -angle;
 }
 
-int32_t ChooseCorner(float unitX, float unitY, float centreX, float centreY) {
-    if (centreX > unitX) return unitY > centreY ? 0 : 2;
-    return unitY > centreY ? 1 : 3;
+int32_t ChooseCorner(float unitX, float unitZ, float centreX, float centreZ) {
+    if (centreX > unitX) return unitZ > centreZ ? 0 : 2;
+    return unitZ > centreZ ? 1 : 3;
 }
 
 void CornerOffset(int32_t corner, float w, float h, float& dx, float& dy) {

@@ -47,8 +47,9 @@ bool IsInsideMapScreen(float x, float y, bool wideScreen);
 // [56/720, 664/720]), and the angle that turns the arrow from there towards the point.
 void EdgeArrow(float x, float y, bool wideScreen, float& outX, float& outY, float& angle);
 
-// The corner (0 to 3) that turns a popup from the unit towards the map centre.
-int32_t ChooseCorner(float unitX, float unitY, float centreX, float centreY);
+// The corner (0 to 3) that turns a popup from the unit towards the map centre, both given as world
+// x and z (z grows up the screen).
+int32_t ChooseCorner(float unitX, float unitZ, float centreX, float centreZ);
 // The popup frame's offset from its anchor for a corner, the popup being w x h map units.
 void CornerOffset(int32_t corner, float w, float h, float& dx, float& dy);
 

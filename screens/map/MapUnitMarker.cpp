@@ -75,8 +75,8 @@ bool MapUnitMarker::AnimatePopupSize(bool closing, float now) {
     return done;
 }
 
-int32_t MapUnitMarker::ChooseCorner(float centreX, float centreY) const {
-    return map_geometry::ChooseCorner(mapX, mapY, centreX, centreY);
+int32_t MapUnitMarker::ChooseCorner(float centreX, float centreZ) const {
+    return map_geometry::ChooseCorner(worldX, worldZ, centreX, centreZ);
 }
 
 int32_t MapUnitMarker::SideIndex(int32_t party, int32_t reconLevel) {

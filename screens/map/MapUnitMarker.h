@@ -31,8 +31,8 @@ public:
     void StartRemoval(float now);
     // Sizes and fades popup part 0; true once the size animation has ended.
     bool AnimatePopupSize(bool closing, float now);
-    // The corner that turns the popup towards the map centre.
-    int32_t ChooseCorner(float centreX, float centreY) const;
+    // The corner that turns the popup from the unit towards the map centre (world x and z).
+    int32_t ChooseCorner(float centreX, float centreZ) const;
     // The side-texture index: the party (0 us, 1 jap, 2 neutral), 2 for a unit the local party does
     // not know.
     static int32_t SideIndex(int32_t party, int32_t reconLevel);
@@ -41,7 +41,10 @@ public:
     static void DeleteOwned(cGuiElement*& element);
 
     SEntity* unit;
-    // The unit's map point (x, y) this frame and whether it lies inside the visible map.
+    // The unit's world point (x, z) and map point (x, y) this frame and whether it lies inside the
+    // visible map.
+    float worldX = 0.0f;
+    float worldZ = 0.0f;
     float mapX = 0.0f;
     float mapY = 0.0f;
     bool onScreen = false;

@@ -4,6 +4,8 @@
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
+#include "mission/PingList.h"
 #include "screens/map/MapGeometry.h"
 #include "screens/views/InGameView.h"
 #include "units/PartyRecon.h"
@@ -245,5 +247,22 @@ void GIMinimap::Update(float frameTime) {
         ++it;
     }
     used.fill(-1);
+    // Pings: a marker each, fading out over its last two seconds.
+    if (pingList) {
+        pingList->RemoveExpired();
+        for (const MPingList::MapPing& ping : pingList->Pings()) {
+            cGuiElement* element = GetItem(nullptr)->element;
+            if (!element) continue;
+            const cVector3 at{ping.x, centre.y, ping.z};
+            float x = 0.0f;
+            float y = 0.0f;
+            map_geometry::MinimapPosition(at, centre, range, r, x, y);
+            element->SetPosition(x, y, -10.0f);
+            const bool beyond = (at - centre).LengthSquared() > range * range;
+            if (auto* icon = ClassCast<cGuiIcon>(element))
+                icon->ShowState(map_geometry::PingState(ping.kind, beyond), cGuiIcon::kWhole, 1.0f);
+            element->SetColor(1.0f, 1.0f, 1.0f, map_geometry::PingAlpha(ping.expiry, now));
+        }
+    }
     DeleteUnusedItems();
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class MPingList;
 class SEntity;
 class cGuiElement;
 class cGuiLayer;
@@ -56,6 +57,8 @@ public:
     void Update(float time) override;
     void CollectElements(std::vector<cGuiElement*>& out) override;
 
+    // The scene's map pings, which the minimap marks (and drops once expired).
+    void SetPingList(MPingList* list) { pingList = list; }
     // Shows or hides the direction arrow, the unit icons and the root (the map hides them while up).
     void ShowElements(bool visible);
     // The next unused item of the pool for the entity's kind (markers for none), made when needed.
@@ -116,4 +119,5 @@ private:
     float gaugeElapsed = 0.0f;
     bool gaugeFading = false;
     std::string radarShot;
+    MPingList* pingList = nullptr;
 };

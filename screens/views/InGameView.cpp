@@ -5,6 +5,8 @@
 #include "core/DebugLog.h"
 #include "media/InputActionMap.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Map.h"
+#include "screens/map/Minimap.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
@@ -15,6 +17,10 @@
 #include <initializer_list>
 
 std::unique_ptr<GVInGame> g_InGameView;
+
+// Out of line: the map screens are only declared in the header.
+GVInGame::GVInGame() = default;
+GVInGame::~GVInGame() = default;
 
 void GVInGame::Init() {
     freeCameraController = std::make_unique<FreeCamera>();
@@ -214,6 +220,8 @@ void GVInGame::ShowLayerOne() {
     if (map) {
         const bool onMap = shownInterface == INTF_MAP;
         SetInterfaceLayer2(onMap ? std::vector<int32_t>{GIMap::GIID_MAP} : std::vector<int32_t>{});
+        // The map draws its own scene in place of the world's.
+        if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(onMap ? 2 : 1);
         if (onMap && !map->IsShown())
             map->Show();
         else if (!onMap && map->IsShown())

@@ -24,20 +24,20 @@
 #include "screens/hud/Captain.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/TargetInfo.h"
-#include "screens/map/Map.h"
-#include "screens/map/Minimap.h"
 #include "screens/views/InterfaceIds.h"
 #include "world/entity/ClearingEntityLink.h"
 
 #include <memory>
 #include <vector>
 
+class GIMap;
+class GIMinimap;
 class SEntity;
 
 class GVInGame : public GView {
 public:
-    GVInGame() = default;
-    ~GVInGame() override = default;
+    GVInGame();
+    ~GVInGame() override;
 
     // Hides the support-manager screen when it is to be visible, else shows it (for the unit, or
     // for none); nothing without the screen. No other screen of the view blocks it yet.
