@@ -735,6 +735,17 @@ void GIMap::UpdatePopup(MapUnitMarker& marker, float now) {
         marker.popupParts[2] = CloneTemplate(nameText);
         marker.popupState = 4;
         return;
+    case 4:
+        // The name beside the frame's corner: the unit's name once the side knows it.
+        if (cGuiElement* frame = marker.popupParts[0]; frame && marker.popupParts[2]) {
+            const cVector3 q = frame->GetAbsolutePosition() + cVector3(0.010416667f, 0.013888889f, 0.0f);
+            cGuiElement* name = marker.popupParts[2];
+            name->SetAbsolutePosition({q.x + 0.03f, q.y - 0.002f, q.z - (marker.highlightKind != 0 ? 1.0f : 10.0f)});
+            if (auto* text = ClassCast<cGuiText>(name))
+                text->SetText(GetReconDisplayName(LocalParty(), marker.unit), true);
+            name->SetVisible(marker.onScreen);
+        }
+        return;
     case 5:
         if (!marker.popupParts[0] || marker.AnimatePopupSize(true, now)) marker.popupState = 6;
         return;

@@ -51,11 +51,12 @@ inline sPicture Read(const std::string& path) {
 class cCaptureRun {
 public:
     // Plays "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames <frames> term frames 2 quit"
-    // with F11 (key code 87) pressed at frame 100 for one frame.
-    explicit cCaptureRun(int32_t frames) {
+    // with F11 (key code 87) pressed at frame 100 for one frame, and the input script's further
+    // lines (frame, device, code, value), if any.
+    explicit cCaptureRun(int32_t frames, const std::string& moreInput = std::string()) {
         for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data"))
             std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
-        home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n");
+        home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n" + moreInput);
         const std::string input = home.Path() + "f11.txt";
         const std::string commandLine = "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames " +
                                         std::to_string(frames) + " term frames 2 quit";

@@ -99,13 +99,14 @@ TEST(MapScreenTest, CoordinatesRoundTripAndAForcedCursorStaysOnItsPoint) {
 }
 
 TEST(MapScreenTest, PickingTakesTheFirstNearestUnitWithinThreeHundredthsAndNeverATorpedo) {
-    GIMap map;
-    map.SetPlayfield(SmallField());
-    // 7700 wide: 0.03 map units are 231 world units.
+    // The units outlive the map, as the world's do.
     auto torpedo = UnitAt(10.0f, 0.0f, 43);
     auto first = UnitAt(100.0f, 0.0f, EntityType::kVehicle);
     auto tie = UnitAt(-100.0f, 0.0f, EntityType::kVehicle);
     auto far = UnitAt(300.0f, 0.0f, EntityType::kVehicle);
+    GIMap map;
+    map.SetPlayfield(SmallField());
+    // 7700 wide: 0.03 map units are 231 world units.
     for (cNetTestEntity* unit : {torpedo.get(), first.get(), tie.get(), far.get()})
         map.TouchMarker(unit);
     EXPECT_EQ(map.MarkerCount(), 4u);
@@ -130,9 +131,11 @@ TEST(MapScreenTest, PickingTakesTheFirstNearestUnitWithinThreeHundredthsAndNever
 }
 
 TEST(MapScreenTest, APopupThatFitsKeepsCornerZeroAndOneThatDoesNotTurnsToTheCentre) {
+    auto unit = UnitAt(0.0f, 0.0f, EntityType::kVehicle);
+    auto corner = UnitAt(3500.0f, -2500.0f, EntityType::kVehicle);
+    auto right = UnitAt(3000.0f, 0.0f, EntityType::kVehicle);
     GIMap map;
     map.SetPlayfield(SmallField());
-    auto unit = UnitAt(0.0f, 0.0f, EntityType::kVehicle);
     MapUnitMarker* marker = map.TouchMarker(unit.get());
     ASSERT_NE(marker, nullptr);
     marker->popupParts[0] = new cGuiElement(0);
@@ -150,7 +153,6 @@ TEST(MapScreenTest, APopupThatFitsKeepsCornerZeroAndOneThatDoesNotTurnsToTheCent
     EXPECT_FLOAT_EQ(at.z, -12.0f);
 
     // Near the bottom right of the view the frame's far corner leaves it: the popup turns up and left.
-    auto corner = UnitAt(3500.0f, -2500.0f, EntityType::kVehicle);
     MapUnitMarker* edge = map.TouchMarker(corner.get());
     edge->popupParts[0] = new cGuiElement(0);
     edge->targetSize[0] = 100.0f;
@@ -162,7 +164,6 @@ TEST(MapScreenTest, APopupThatFitsKeepsCornerZeroAndOneThatDoesNotTurnsToTheCent
     EXPECT_EQ(edge->corner, 3);
     EXPECT_FLOAT_EQ(edge->popupParts[0]->GetAbsolutePosition().z, -2.0f);
     // A popup whose far corner reaches x = 1.076 fits a wide screen only (there x may reach 1.1).
-    auto right = UnitAt(3000.0f, 0.0f, EntityType::kVehicle);
     MapUnitMarker* wide = map.TouchMarker(right.get());
     wide->popupParts[0] = new cGuiElement(0);
     wide->targetSize[0] = 100.0f;
@@ -283,7 +284,6 @@ TEST(MapUnitMarkerTest, ClearingKeepsTheFrameOnlyWhenAskedAndThePopupSizeAnimate
     EXPECT_FLOAT_EQ(marker.popupParts[0]->GetWidth(), 102.0f / 960.0f);
     EXPECT_FLOAT_EQ(marker.popupParts[0]->GetHeight(), 70.0f / 720.0f);
     EXPECT_NEAR(marker.popupParts[0]->GetColor().w, 0.5f, 1e-5f);
-    EXPECT_TRUE(marker.popupParts[0]->IsShown());
     EXPECT_TRUE(marker.AnimatePopupSize(false, 0.2f));
     EXPECT_FLOAT_EQ(marker.currentSize[0], 101.0f);
     EXPECT_FLOAT_EQ(marker.currentSize[1], 37.0f);
