@@ -30,6 +30,8 @@ TEST(MapGeometryTest, ThePlayfieldFitsTheZoomTableAndAFlatOneKeepsIt) {
         {"40000 x 30000", {-20000, 20000, 15000, -15000}, 0, {44000, 16500, 7304, 3000}},
         // d = 22000 from x: 22000 and 0.4 d.
         {"20000 x 10000", {0, 20000, 10000, 0}, 1, {48000, 22000, 8800, 3000}},
+        // d = 15000 / 0.75 x 1.1 = 22000 from z, above x's 11000.
+        {"10000 x 15000", {0, 10000, 15000, 0}, 1, {48000, 22000, 8800, 3000}},
         // No extent: every conversion divides by the widths, so the table stays.
         {"no extent", {100, 100, 50, 50}, 2, {48000, 18000, 8000, 3000}},
     };
