@@ -48,10 +48,21 @@ TEST(MapGeometryTest, TheVisibleMapAndTheEdgeArrowBands) {
         float x, y;
         bool wide, inside;
     } points[] = {
-        {0.0604f, 0.5f, false, false}, {0.0605f, 0.5f, false, true}, {0.9395f, 0.5f, false, true},
-        {0.9396f, 0.5f, false, false}, {0.5f, 0.05f, false, false},  {0.5f, 0.051f, false, true},
-        {0.5f, 0.95f, false, false},   {1.09f, 0.5f, true, true},    {1.1f, 0.5f, true, false},
-        {-0.09f, 0.5f, true, true},    {0.0f, 0.5f, false, false},
+        {0.0604f, 0.5f, false, false},
+        {0.0605f, 0.5f, false, true},
+        {0.9395f, 0.5f, false, true},
+        {0.9396f, 0.5f, false, false},
+        {0.5f, 0.05f, false, false},
+        {0.5f, 0.051f, false, true},
+        {0.5f, 0.95f, false, false},
+        {1.09f, 0.5f, true, true},
+        {1.1f, 0.5f, true, false},
+        {-0.09f, 0.5f, true, true},
+        {0.0f, 0.5f, false, false},
+        // The bounds themselves lie outside.
+        {58.0f / 960.0f, 0.5f, false, false},
+        {902.0f / 960.0f, 0.5f, false, false},
+        {-0.1f, 0.5f, true, false},
     };
     for (const auto& p : points)
         EXPECT_EQ(IsInsideMapScreen(p.x, p.y, p.wide), p.inside) << p.x << ", " << p.y << " wide " << p.wide;

@@ -70,6 +70,11 @@ TEST(MapScreenTest, ZoomAboutTheCursorStaysWithinTheTableAndThePlayfield) {
     map.ClampToPlayfield(x, z);
     EXPECT_FLOAT_EQ(x, 4000.0f);
     EXPECT_FLOAT_EQ(z, -3000.0f);
+    x = -10000.0f;
+    z = 10000.0f;
+    map.ClampToPlayfield(x, z);
+    EXPECT_FLOAT_EQ(x, -4000.0f);
+    EXPECT_FLOAT_EQ(z, 3000.0f);
     EXPECT_TRUE(map.IsOutsidePlayfield({3600.0f, 0.0f, 0.0f}, 50.0f));
     EXPECT_FALSE(map.IsOutsidePlayfield({3600.0f, 0.0f, 0.0f}, 100.0f));
     EXPECT_TRUE(map.IsOutsidePlayfield({0.0f, 0.0f, -2600.0f}, 50.0f));
@@ -119,8 +124,11 @@ TEST(MapScreenTest, PickingTakesTheFirstNearestUnitWithinThreeHundredthsAndNever
     map.cursorX = 2000.0f;
     EXPECT_EQ(map.PickUnitNearCursor(false), nullptr);
     EXPECT_EQ(map.HoveredUnit(), nullptr);
+    // 230 away (0.0299 map units) is near enough, 300 away (0.039) is not.
     map.cursorX = 300.0f + 230.0f;
     EXPECT_EQ(map.PickUnitNearCursor(false), far.get());
+    map.cursorX = 300.0f + 300.0f;
+    EXPECT_EQ(map.PickUnitNearCursor(false), nullptr);
 
     // A unit that goes away takes its marker with it.
     map.OnMarkerSubjectGone(far.get());
@@ -144,7 +152,9 @@ TEST(MapScreenTest, APopupThatFitsKeepsCornerZeroAndOneThatDoesNotTurnsToTheCent
     marker->anchor = 1;
     marker->corner = 0;
     map.PlacePopup(*marker);
-    // At the map centre, with corner 0 the popup fits (any corner would).
+    // At the map centre, with corner 0 the popup fits (any corner would): a corner left from before
+    // goes back to 0.
+    marker->corner = 3;
     EXPECT_TRUE(map.FitPopup(*marker));
     EXPECT_EQ(marker->corner, 0);
     const cVector3 at = marker->popupParts[0]->GetAbsolutePosition();
@@ -270,12 +280,12 @@ TEST(MapUnitMarkerTest, ClearingKeepsTheFrameOnlyWhenAskedAndThePopupSizeAnimate
     EXPECT_EQ(marker.popupParts[0], nullptr);
     EXPECT_EQ(marker.popupState, 0);
 
-    // From nothing to 101 x 37 over 0.2 s: halfway is 50.5 x 18.5, laid down to 50 x 18.
+    // From nothing to 103 x 39 over 0.2 s: halfway is 51.5 x 19.5, laid down to even 50 x 18.
     marker.popupParts[0] = new cGuiElement(0);
     marker.onScreen = true;
     marker.startSize[0] = marker.startSize[1] = 0.0f;
-    marker.targetSize[0] = 101.0f;
-    marker.targetSize[1] = 37.0f;
+    marker.targetSize[0] = 103.0f;
+    marker.targetSize[1] = 39.0f;
     marker.startTime = 0.0f;
     marker.endTime = 0.2f;
     EXPECT_FALSE(marker.AnimatePopupSize(false, 0.1f));
@@ -285,8 +295,8 @@ TEST(MapUnitMarkerTest, ClearingKeepsTheFrameOnlyWhenAskedAndThePopupSizeAnimate
     EXPECT_FLOAT_EQ(marker.popupParts[0]->GetHeight(), 70.0f / 720.0f);
     EXPECT_NEAR(marker.popupParts[0]->GetColor().w, 0.5f, 1e-5f);
     EXPECT_TRUE(marker.AnimatePopupSize(false, 0.2f));
-    EXPECT_FLOAT_EQ(marker.currentSize[0], 101.0f);
-    EXPECT_FLOAT_EQ(marker.currentSize[1], 37.0f);
+    EXPECT_FLOAT_EQ(marker.currentSize[0], 103.0f);
+    EXPECT_FLOAT_EQ(marker.currentSize[1], 39.0f);
     // Closing fades out.
     marker.startTime = 0.0f;
     marker.endTime = 1.0f;
