@@ -221,7 +221,6 @@ void GIMap::Create() {
         field = {std::min(nw.x, se.x), std::max(nw.x, se.x), std::max(nw.z, se.z), std::min(nw.z, se.z)};
     }
     SetPlayfield(field);
-    BuildScene();
     if (cGuiManager* gui = cGuiManager::Instance()) {
         mapRoot = gui->GetScreen("GUI_map", true, false);
         classIconsRoot = gui->GetScreen("GUI_classicons", true, false);
@@ -318,6 +317,9 @@ bool GIMap::IsControlled(const SEntity* unit) const {
 
 void GIMap::OnShow() {
     if (!created) Create();
+    // The scene is built when the map first opens: a view that never shows the map holds none of the
+    // renderer's objects (a view left to the process's end would release them after their pools).
+    if (!GetScene()) BuildScene();
     if (g_InGameView && g_InGameView->minimap && GetPlayerUnit()) g_InGameView->minimap->ShowElements(false);
     FindTemplates();
     if (SEntity* unit = GetPlayerUnit()) {
