@@ -30,6 +30,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -119,6 +120,7 @@ void GGame::Render() {
         batch->Run(GetWorldClock().multiThreaded);
     } else {
         PlaceSoundListener();
+        if (g_InGameView->mapShown && g_InGameView->map) g_InGameView->map->RenderScene();
     }
 
     if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();
@@ -166,9 +168,10 @@ void GGame::DrawFrameNow() {
 void GGame::UpdateMousePointer() {
     bool wanted = IsActiveView(g_MainMenuView.get()) || IsActiveView(g_MultiMenuView.get()) ||
                   IsActiveView(g_OptionsView.get()) || state == kStateTitle;
+    const bool mapShown = g_InGameView && g_InGameView->map && g_InGameView->map->IsShown();
     if (g_InGameView) {
         const int32_t requested = g_InGameView->RequestedInterface();
-        if (requested == kShipyardInterface || requested == kAirbaseInterface) wanted = true;
+        if (requested == kShipyardInterface || requested == kAirbaseInterface || mapShown) wanted = true;
         if (moviePlaying) wanted = false;
     }
     const GILoading* loading = GILoading::Instance();
@@ -178,9 +181,10 @@ void GGame::UpdateMousePointer() {
     const bool shown = ((wanted && !loadingShown) || dialogShown) && !IsOverlayOpen();
     cGuiManager* gui = GetGuiManager();
     gui->SetMousePointerEnabled(shown);
-    // The map views' own pointer is not built: the pointer element follows it only while the
-    // pointer is off.
-    if (!shown) gui->ShowMousePointer(false);
+    // The map's pointer (the formation overlay's too, once it exists): the pointer element follows it
+    // while it is on, and is hidden with the pointer otherwise.
+    const bool mapPointer = mapShown && !moviePlaying && !loadingShown && !IsOverlayOpen();
+    if (mapPointer || !shown) gui->ShowMousePointer(mapPointer);
 }
 
 bool GGame::StartCaptureFolder() {

@@ -62,6 +62,7 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "screens/Loading.h"
+#include "screens/map/Minimap.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -588,6 +589,7 @@ void GGame::LoadScene() {
     }
     // The messages screen plays the scene's radio dialogues.
     if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
+    if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);

@@ -7,8 +7,8 @@
 #include "net/MultiPlayer.h"
 #include "net/messages/MissionMsgs.h"
 #include "screens/Counters.h"
-#include "screens/Map.h"
 #include "screens/MovieCameraNew.h"
+#include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 
@@ -80,28 +80,30 @@ SCRIPT_BINDING(ForceMapCursorPos) {
     if (!map || !f.Has(0)) return 0;
     const cScriptValue value = f.At(0);
     if (value.IsTable())
-        map->ForceCursor(f.Vector(0));
+        map->ForceCursorPos(f.Vector(0));
     else if (value.IsBool() && !f.Bool(0))
-        map->ReleaseCursor();
+        map->ClearForcedCursorPos();
     return 0;
 }
 
 SCRIPT_BINDING(GetMapZoom) {
     GIMap* map = GIMap::Get();
     if (!map) return 0;
-    f.PushInt(map->zoomLevel);
+    f.PushInt(map->GetZoom());
     return 1;
 }
 
 SCRIPT_BINDING(MapUnitHighlight) {
     SEntity* unit = f.Entity(0);
     const bool on = f.Bool(1);
-    if (GIMap* map = unit ? GIMap::Get() : nullptr) map->SetHighlight(unit, on);
+    if (GIMap* map = unit ? GIMap::Get() : nullptr) map->SetUnitHighlight(unit, on);
     return 0;
 }
 
 SCRIPT_BINDING(MapHideNodeByName) {
-    // The map has no 3-D scene yet, so it has no nodes to show or hide.
+    const cString name = f.String(0);
+    const bool visible = f.Has(1) && f.Bool(1);
+    if (GIMap* map = GIMap::Get()) map->HideNodeByName(name.CStr(), visible);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "media/SoundSystem.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
-#include "screens/Map.h"
+#include "screens/map/Map.h"
 #include "screens/Messages.h"
 #include "screens/views/InGameView.h"
 #include "units/markers/MarkerManager.h"

@@ -3,7 +3,10 @@
 #include "camera/CameraEntity.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
+#include "media/InputActionMap.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Map.h"
+#include "screens/map/Minimap.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
@@ -15,6 +18,10 @@
 #include <initializer_list>
 
 std::unique_ptr<GVInGame> g_InGameView;
+
+// Out of line: the map screens are only declared in the header.
+GVInGame::GVInGame() = default;
+GVInGame::~GVInGame() = default;
 
 void GVInGame::Init() {
     freeCameraController = std::make_unique<FreeCamera>();
@@ -39,6 +46,10 @@ void GVInGame::Init() {
         hintPanel->Create();
     }
     warnings->BuildGui();
+    minimap = std::make_unique<GIMinimap>();
+    minimap->Create();
+    if (!map) map = std::make_unique<GIMap>();
+    map->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -218,6 +229,34 @@ void GVInGame::ShowLayerOne() {
     place(shipCommon.get());
     place(shipCaptain.get());
     place(subAlt.get());
+    place(minimap.get());
+    // The map stands alone on layer 2 and hides the layers below while it is up.
+    if (map) {
+        const bool onMap = shownInterface == INTF_MAP;
+        SetInterfaceLayer2(onMap ? std::vector<int32_t>{GIMap::GIID_MAP} : std::vector<int32_t>{});
+        // The map draws its own scene in place of the world's.
+        if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(onMap ? 2 : 1);
+        if (onMap && !map->IsShown())
+            map->Show();
+        else if (!onMap && map->IsShown())
+            map->Hide();
+    }
+}
+
+void GVInGame::HandleMapKey() {
+    constexpr int32_t kMapAction = 200;
+    constexpr int32_t kBackAction = 75;
+    if (!map || sceneStartScreen || movieCamera || !IsSettled()) return;
+    if (shownInterface == INTF_MAP) {
+        if (InputIsActionDown(kMapAction) || InputIsActionDown(kBackAction))
+            SelectInterface(INTF_SCENE3D, GetControlledEntity());
+        return;
+    }
+    std::vector<int32_t> ids;
+    // Only a unit view, whose screens include the minimap, opens the map.
+    const bool unitView =
+        LayerOneScreens(shownInterface, ids) && std::find(ids.begin(), ids.end(), GIMinimap::GIID_MINIMAP) != ids.end();
+    if (unitView && InputIsActionDown(kMapAction)) SelectInterface(INTF_MAP, ShownEntity());
 }
 
 std::vector<int32_t> GVInGame::UnitActionList(const SEntity* unit) {
@@ -293,6 +332,7 @@ void GVInGame::Update(float time) {
     // as soon as there is one.
     if (shownInterface == INTF_LIMBO && !inSession && selector && IsSettled() && !GetControlledEntity())
         selector->ApplySelection();
+    HandleMapKey();
     // The screen pass updates the registered screens; the panel is the view's own.
     if (warnings->IsShown()) warnings->Update(time);
     if (cAutomation* automation = cAutomation::Instance(); automation && active)

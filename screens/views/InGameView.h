@@ -13,7 +13,6 @@
 #include "core/math/Vector3.h"
 #include "screens/Counters.h"
 #include "screens/HintSystem.h"
-#include "screens/Map.h"
 #include "screens/Messages.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
@@ -35,12 +34,14 @@
 #include <memory>
 #include <vector>
 
+class GIMap;
+class GIMinimap;
 class SEntity;
 
 class GVInGame : public GView {
 public:
-    GVInGame() = default;
-    ~GVInGame() override = default;
+    GVInGame();
+    ~GVInGame() override;
 
     // Hides the support-manager screen when it is to be visible, else shows it (for the unit, or
     // for none); nothing without the screen. No other screen of the view blocks it yet.
@@ -123,6 +124,15 @@ public:
     // The counters screen and the tactical map, made by their first request of the scene.
     std::unique_ptr<GICounters> counters;
     std::unique_ptr<GIMap> map;
+    // The minimap, made by Init.
+    std::unique_ptr<GIMinimap> minimap;
+    // The world point under the map's cursor and whether the map wrote it this frame; set while the
+    // map is shown (the command handler then takes its target from the map).
+    cVector3 mapPoint;
+    bool mapPointValid = false;
+    bool mapShown = false;
+    // Opens the map from a unit view (action 200) and closes it again (200 or back, 75).
+    void HandleMapKey();
     // Set while the view runs inside a multiplayer session (the game object keeps it).
     bool inSession = false;
 

@@ -15,7 +15,7 @@
 #include "scene/Camera.h"
 #include "screens/Counters.h"
 #include "screens/DialogBox.h"
-#include "screens/Map.h"
+#include "screens/map/Map.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
 #include "screens/ScreenTable.h"

@@ -84,6 +84,16 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
         "shaderfx/ocean/ocean.shfx",
         "shaderfx/ocean/ocean_simple.shfx",
         "shaderfx/ocean/ocean_vertexsampler.shfx",
+        "shaderfx/gui/map_texturednonormal_ocean.shfx",
+        "shaderfx/gui/map_ocean_shadow.shfx",
+        "shaderfx/gui/map_texturednonormal_bordergrid.shfx",
+        "shaderfx/gui/map_cmd_building.shfx",
+        "shaderfx/gui/guialphamul.shfx",
+        "shaderfx/gui/guialphamulborder.shfx",
+        "shaderfx/gui/guialphamuldarken.shfx",
+        "shaderfx/gui/guialphastencildiff.shfx",
+        "shaderfx/gui/guialphawrite.shfx",
+        "shaderfx/gui/guialphawritediff.shfx",
     };
     int passes = 0;
     for (const char* name : shaders)
@@ -112,11 +122,12 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    // Fifteen shaders in two variants: the shadow passes of the lit ones; the depth pre-pass
-    // combiners of the lit ones, of solid, of the terrain's plants and of the ocean surfaces; and the
+    // Twenty-five shaders in two variants: the shadow passes of the lit ones; the depth pre-pass
+    // combiners of the lit ones, of solid, of the terrain's plants and of the ocean surfaces; the
     // combiners for the ocean's mirror view, the view under the waves and the view up through them
-    // (modes 1, 3 and 4): no pass is skipped unnoticed.
-    EXPECT_EQ(passes, 104);
+    // (modes 1, 3 and 4); and the map's ten planes with two passes each (their own camera's mode 7
+    // too): no pass is skipped unnoticed.
+    EXPECT_EQ(passes, 144);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 

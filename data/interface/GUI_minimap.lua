@@ -1,0 +1,65 @@
+-- The minimap in the top right corner: the radar shot turned with the camera, the compass, the
+-- player's direction arrow, the holder of the unit icons, the hidden templates and the colour groups
+-- whose colours the icons take, and the capture gauge.
+local Square = { { Texture = "common/white" } }
+local Ring = { { Texture = "common/circle" } }
+local Item = { Pos = { 0, 0, -1 }, Size = { 0.012, 0.016 }, Color = White, States = Square }
+
+GuiScreen = {
+	Priority = 480,
+	RenderOrder = 48,
+
+	minimap_islandmap_Icon = {
+		Pos = { 0.8, 0.05, 0 },
+		Size = { 0.1667, 0.2222 },
+		WideScreenAlign = "Right",
+		Color = { 0.1, 0.25, 0.3, 0.6 },
+		States = Ring,
+	},
+	minimap_compass_Icon = {
+		Pos = { 0.8, 0.05, -1 },
+		Size = { 0.1667, 0.2222 },
+		WideScreenAlign = "Right",
+		Color = { 1, 1, 1, 0.3 },
+		States = Ring,
+	},
+	minimap_dir_Icon = {
+		Pos = { 0.8773, 0.1511, -3 },
+		Size = { 0.0125, 0.0167 },
+		WideScreenAlign = "Right",
+		Color = { 1, 1, 0.6, 1 },
+		States = Square,
+	},
+	-- The icons sit relative to the minimap's centre.
+	unit_marker_Group = {
+		Pos = { 0.8833, 0.1611, 0 },
+		Size = { 0, 0 },
+		WideScreenAlign = "Right",
+	},
+	minimap_units_white_Group = {
+		Pos = { 0, 0, 0 },
+		Size = { 0, 0 },
+		Visible = false,
+
+		item_ship_Icon = Item,
+		item_plane_Icon = With(Item, { Size = { 0.008, 0.0107 } }),
+		item_sub_Icon = With(Item, { Size = { 0.01, 0.0133 } }),
+		item_building_Icon = With(Item, { Size = { 0.01, 0.0133 } }),
+		item_marker_Icon = With(Item, { Size = { 0.014, 0.0187 }, States = { { Texture = "common/circle" },
+			{ Texture = "common/white" }, { Texture = "common/circle" }, { Texture = "common/circle" } } }),
+	},
+	minimap_units_red_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 1, 0.2, 0.15, 1 } },
+	minimap_units_blue_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 0.3, 0.55, 1, 1 } },
+	minimap_units_grey_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 0.7, 0.7, 0.7, 1 } },
+	minimap_units_yellow_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 1, 0.85, 0.3, 1 } },
+	minimap_units_silver_Group = { Pos = { 0, 0, 0 }, Size = { 0, 0 }, Visible = false, Color = { 0.8, 0.8, 0.85, 1 } },
+	capture_icon_Group = {
+		Pos = { 0.8, 0.05, -4 },
+		Size = { 0.1667, 0.2222 },
+		Visible = false,
+
+		icon_big_item_Icon = { Pos = { 0.06, 0.08, -5 }, Size = { 0.04, 0.0533 }, States = Square },
+		icon_big_item_hit_Icon = { Pos = { 0.06, 0.08, -6 }, Size = { 0.04, 0.0533 }, States = Square },
+		icon_big_Icon = { Pos = { 0.06, 0.08, -4 }, Size = { 0.04, 0.0533 }, States = Ring },
+	},
+}

@@ -1,0 +1,977 @@
+#include "screens/map/Map.h"
+
+#include "core/DebugLog.h"
+#include "core/link/LinkRegistry.h"
+#include "gui/core/GuiElement.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
+#include "media/InputActionMap.h"
+#include "render/Renderer.h"
+#include "render/shadow/ShadowBufferPass.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/lights/DirectionalLight.h"
+#include "screens/hud/Selector.h"
+#include "screens/map/Minimap.h"
+#include "screens/views/InGameView.h"
+#include "units/DerivedConstants.h"
+#include "units/Formation.h"
+#include "units/PartyRecon.h"
+#include "units/PlaneSquadron.h"
+#include "units/PlayerUnit.h"
+#include "units/ReconLevels.h"
+#include "units/Vehicle.h"
+#include "world/GameFlow.h"
+#include "world/GameWorld.h"
+#include "world/Globals.h"
+#include "world/entity/ClearingEntityLink.h"
+#include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+const char* const GIMap::kFilterTexts[kFilterCount] = {"ingame.filters_nofilter", "ingame.filters_health",
+                                                       "ingame.filters_cbinfo", "ingame.filters_powerups",
+                                                       "ingame.filters_failures"};
+
+namespace {
+
+// Input actions of the map.
+constexpr int32_t kActionPanUp = 194;
+constexpr int32_t kActionPanRight = 195;
+constexpr int32_t kActionZoom = 196;
+constexpr int32_t kActionCursorRight = 197;
+constexpr int32_t kActionCursorUp = 198;
+constexpr int32_t kActionSelect = 210;
+constexpr int32_t kActionStickH = 286;
+constexpr int32_t kActionStickV = 287;
+constexpr int32_t kActionFilter = 288;
+
+// Type codes the map tells apart beyond those of EntityType.
+constexpr int32_t kLandVehicle = 25;
+constexpr int32_t kConvoy = 26;
+constexpr int32_t kTorpedo = 43;
+constexpr int32_t kMine = 52;
+
+int32_t LocalParty() {
+    const PlayerRecord* local = g_World && g_World->HasLocalPlayerSlot() ? g_World->LocalPlayerRecord() : nullptr;
+    return local ? local->party : 0;
+}
+
+bool Alive(const SEntity* unit) {
+    return unit && unit->CheckStateFlags();
+}
+
+// The unit that commands another: the leader of the formation it follows.
+SEntity* GetCommandingUnit(SEntity* unit) {
+    return IsFormationFollower(unit) ? GetFormationLeader(unit) : nullptr;
+}
+
+bool IsTorpedoOrMine(const SEntity* unit) {
+    return unit->IsType(kTorpedo) || unit->IsType(kMine);
+}
+
+} // namespace
+
+GIMap::GIMap() : GInterface(GIID_MAP) {}
+
+GIMap::~GIMap() {
+    if (g_InGameView) g_InGameView->mapShown = false;
+    for (auto it = markers.begin(); it != markers.end();)
+        DeleteMarker(it++);
+    if (cGuiManager* gui = cGuiManager::Instance()) {
+        if (mapRoot && gui->FindLayer(mapRoot->GetLayerName()) == mapRoot) gui->DeleteElement(mapRoot);
+        if (classIconsRoot && gui->FindLayer(classIconsRoot->GetLayerName()) == classIconsRoot)
+            gui->DeleteElement(classIconsRoot);
+    }
+}
+
+GIMap* GIMap::Get() {
+    if (!g_InGameView) return nullptr;
+    if (!g_InGameView->map) g_InGameView->map = std::make_unique<GIMap>();
+    return g_InGameView->map.get();
+}
+
+// --- Script rows ---
+
+cVector3 GIMap::CursorPosition() const {
+    if (cursorForced) return {forcedCursor.x, 0.0f, forcedCursor.z};
+    return {cursorX, 0.0f, cursorZ};
+}
+
+void GIMap::ForceCursorPos(const cVector3& point) {
+    cursorForced = true;
+    forcedCursor = point;
+}
+
+void GIMap::SetUnitHighlight(SEntity* unit, bool on) {
+    if (unit) highlights[unit->Id()] = on;
+}
+
+bool GIMap::IsHighlighted(const SEntity* unit) const {
+    const auto found = unit ? highlights.find(unit->Id()) : highlights.end();
+    return found != highlights.end() && found->second;
+}
+
+void GIMap::SetForcedArrows(SEntity* unit, bool on) {
+    if (!unit) return;
+    if (!on) {
+        forcedArrowUnits.erase(unit->Id());
+        return;
+    }
+    std::unique_ptr<cClearingEntityLink>& link = forcedArrowUnits[unit->Id()];
+    if (!link || link->Target() != unit) link = std::make_unique<cClearingEntityLink>(unit);
+}
+
+bool GIMap::HasForcedArrows(const SEntity* unit) const {
+    const auto found = unit ? forcedArrowUnits.find(unit->Id()) : forcedArrowUnits.end();
+    return found != forcedArrowUnits.end() && found->second->Target() == unit;
+}
+
+std::vector<SEntity*> GIMap::ForcedArrowUnits() {
+    std::vector<SEntity*> units;
+    for (auto it = forcedArrowUnits.begin(); it != forcedArrowUnits.end();) {
+        if (SEntity* unit = it->second->Target()) {
+            units.push_back(unit);
+            ++it;
+        } else {
+            it = forcedArrowUnits.erase(it);
+        }
+    }
+    return units;
+}
+
+bool GIMap::NodeNameMatches(const char* nodeName, const char* name) {
+    if (!nodeName || !name) return false;
+    const char* colon = std::strchr(nodeName, ':');
+    const char* tail = colon ? colon + 1 : nodeName;
+    size_t i = 0;
+    for (; tail[i] && name[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    return tail[i] == '\0' && name[i] == '\0';
+}
+
+void GIMap::HideNodeByName(const char* name, bool visible) {
+    for (c3dNode* node : terrainNodes)
+        for (c3dNode* child = node ? node->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
+            if (NodeNameMatches(child->GetName().CStr(), name)) child->SetDissolve(visible ? 1.0f : 0.0f, false);
+}
+
+bool GIMap::NodeVisible(const char* name) const {
+    for (c3dNode* node : terrainNodes)
+        for (c3dNode* child = node ? node->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
+            if (NodeNameMatches(child->GetName().CStr(), name)) return child->GetDissolve() > 0.0f;
+    return false;
+}
+
+// --- Building ---
+
+float GIMap::IconScale(int32_t level) const {
+    const size_t l = static_cast<size_t>(std::clamp(level, 0, 3));
+    return MapZoomRatio[l];
+}
+
+float GIMap::Now() const {
+    return g_World ? g_World->gameTime : 0.0f;
+}
+
+void GIMap::SetPlayfield(const sMapPlayfield& field) {
+    playfield = field;
+    zoomTable = map_geometry::ComputeZoomTable(field, {48000.0f, 18000.0f, 8000.0f, 3000.0f});
+    // The map's widths are the process's zoom distances: the formation overlay reads them too.
+    for (size_t level = 0; level < 3; ++level)
+        MapZoomDistance[level] = zoomTable.widths[level];
+    RecomputeMapZoomRatios();
+    firstZoomLevel = zoomTable.firstLevel;
+    zoomLevel = firstZoomLevel;
+    SetZoomLevel(zoomLevel);
+    smoothZoom = static_cast<float>(zoomLevel + 1);
+    viewWidth = zoomTable.widths[static_cast<size_t>(zoomLevel)];
+    viewHeight = 0.75f * viewWidth;
+    centreX = cursorX = field.CentreX();
+    centreZ = cursorZ = field.CentreZ();
+    zoomRemaining = 0.0f;
+    oldLevelWeight = 0.0f;
+    newLevelWeight = 1.0f;
+    startLevel = static_cast<float>(zoomLevel);
+    unitIconScale = IconScale(zoomLevel) * globalScale;
+    levelFactor = MapZoomFactor[static_cast<size_t>(zoomLevel)];
+    markerSize = MarkerSizeForLevel();
+    anim = {};
+    anim.targetIconScale = anim.markerSize = unitIconScale;
+}
+
+void GIMap::Create() {
+    GInterface::Create();
+    pulse = 1.0f;
+    pulseRising = false;
+    if (const MGlobals* globals = GetGlobals()) {
+        if (globals->mapZoomTime > 0.0f) zoomTime = globals->mapZoomTime;
+        if (globals->mapGlobalScale > 0.0f) globalScale = globals->mapGlobalScale;
+    }
+    sMapPlayfield field;
+    if (g_World) {
+        const cVector3& nw = g_World->playfield.NorthWest();
+        const cVector3& se = g_World->playfield.SouthEast();
+        field = {std::min(nw.x, se.x), std::max(nw.x, se.x), std::max(nw.z, se.z), std::min(nw.z, se.z)};
+    }
+    SetPlayfield(field);
+    if (cGuiManager* gui = cGuiManager::Instance()) {
+        mapRoot = gui->GetScreen("GUI_map", true, false);
+        classIconsRoot = gui->GetScreen("GUI_classicons", true, false);
+    }
+    filterIndex = 0;
+    filterChangedAt = 0.0f;
+    created = true;
+    ApplyShownState();
+}
+
+void GIMap::BuildScene() {
+    // Without a renderer (a test of the map's rules) the map has no scene to fill.
+    if (!cRenderer::Instance()) return;
+    Init();
+    SetMapArea({playfield.minX, 0.0f, playfield.topZ}, {playfield.maxX, 0.0f, playfield.bottomZ});
+    const float w = playfield.maxX - playfield.minX + kOceanMargin;
+    const float d = playfield.topZ - playfield.bottomZ + kOceanMargin;
+    struct sPlane {
+        int32_t kind;
+        const char* shader;
+        float colour[4];
+        float height;
+        int32_t priority;
+    };
+    // The overlay planes that tint the ranges drawn between them (their priorities interleave).
+    static constexpr sPlane kPlanes[] = {
+        {0, "map_texturednonormal_ocean.mshd", {1, 1, 1, 1}, -500.0f, 300},
+        {12, "map_ocean_shadow.mshd", {1, 1, 1, 1}, 1.0f, 300},
+        {1, "guialphastencildiff.mshd", {0, 0, 0, 0.3f}, 1000.0f, 2},
+        {2, "guialphamul.mshd", {1, 1, 1, 0.06f}, 1010.0f, 3},
+        {3, "guialphamul.mshd", {0, 0, 0, 0.2f}, 1020.0f, 5},
+        {4, "guialphamul.mshd", {1, 1, 1, 0.06f}, 1030.0f, 7},
+        {5, "guialphamul.mshd", {1, 1, 1, 0}, 1040.0f, 9},
+        {6, "guialphamul.mshd", {0.392f, 0.921f, 0.509f, 0.16f}, 1050.0f, 11},
+        {7, "guialphamul.mshd", {0.192f, 0.662f, 0.258f, 0.1f}, 1060.0f, 13},
+        {13, "map_texturednonormal_bordergrid.mshd", {1, 1, 1, 1}, 1420.0f, 300},
+        {14, "guialphamulborder.mshd", {1, 1, 1, 1}, 1400.0f, 0},
+        {15, "guialphamuldarken.mshd", {1, 1, 1, 1}, 1410.0f, 0},
+        {16, "guialphawrite.mshd", {1, 1, 1, 0.8f}, 2980.0f, 0},
+        {17, "guialphawrite.mshd", {1, 1, 1, 1}, 2990.0f, 1},
+    };
+    for (const sPlane& plane : kPlanes) {
+        sQuad quad;
+        quad.kind = plane.kind;
+        std::copy(std::begin(plane.colour), std::end(plane.colour), quad.colour);
+        quad.materialName = plane.shader;
+        quad.yOffset = plane.height;
+        quad.width = plane.kind == 16 ? viewWidth : w;
+        quad.depth = plane.kind == 16 ? viewHeight : d;
+        quad.priority = plane.priority;
+        AddQuad(quad);
+    }
+}
+
+void GIMap::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(mapRoot);
+    out.push_back(classIconsRoot);
+}
+
+namespace {
+
+cGuiElement* FindIn(cGuiElement* parent, const char* name) {
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+} // namespace
+
+void GIMap::FindTemplates() {
+    allGroup = FindIn(mapRoot, "All_Group");
+    selectIcon = FindIn(allGroup, "select_Icon");
+    targetIcon = FindIn(allGroup, "target_Icon");
+    radioIcon = FindIn(allGroup, "radio_Icon");
+    popupFrame = FindIn(allGroup, "popup_FrameBox");
+    nameText = FindIn(allGroup, "unit_name_Text");
+    pupTemplate = FindIn(allGroup, "PupTemplate_Icon");
+    filterPanel = FindIn(allGroup, "filter_panel_Icon");
+    filterText = FindIn(allGroup, "filter_Text");
+    classIcon = FindIn(classIconsRoot, "map_class_Icon");
+    // Templates are copied, never drawn themselves.
+    for (cGuiElement* element : {selectIcon, targetIcon, radioIcon, popupFrame, nameText, pupTemplate, classIcon})
+        if (element) element->SetVisible(false);
+}
+
+cGuiElement* GIMap::CloneTemplate(cGuiElement* templ) const {
+    if (!templ) return nullptr;
+    cGuiElement* copy = templ->Clone(templ->GetParent());
+    if (copy) copy->SetVisible(true);
+    return copy;
+}
+
+bool GIMap::IsControlled(const SEntity* unit) const {
+    return unit && unit == GetControlledEntity();
+}
+
+void GIMap::OnShow() {
+    if (!created) Create();
+    // The scene is built when the map first opens: a view that never shows the map holds none of the
+    // renderer's objects (a view left to the process's end would release them after their pools).
+    if (!GetScene()) BuildScene();
+    if (g_InGameView && g_InGameView->minimap && GetPlayerUnit()) g_InGameView->minimap->ShowElements(false);
+    FindTemplates();
+    if (SEntity* unit = GetPlayerUnit()) {
+        const cVector3 at = unit->GetWorldPosition();
+        centreX = at.x;
+        centreZ = at.z;
+        ClampToPlayfield(centreX, centreZ);
+    }
+    cursorX = centreX;
+    cursorZ = centreZ;
+    if (cGuiManager* gui = cGuiManager::Instance()) gui->SetMousePointerPosition(0.5f, 0.5f);
+    if (g_InGameView) g_InGameView->mapShown = true;
+    hoveredUnit = lastHovered = pendingHover = followedUnit = nullptr;
+    UpdateUnitMarkers();
+    DebugPrintf("GIMap markers %d", static_cast<int32_t>(markers.size()));
+    filterChangedAt = 0.0f;
+}
+
+void GIMap::OnHide() {
+    if (g_InGameView && g_InGameView->minimap && GetPlayerUnit()) g_InGameView->minimap->ShowElements(true);
+    pendingPing = nullptr;
+    pendingPingTime = 0.0f;
+    for (auto it = markers.begin(); it != markers.end();) {
+        if (!pendingPing && it->second->HasPingFlash()) {
+            pendingPing = it->first;
+            pendingPingTime = it->second->pingTime;
+        }
+        DeleteMarker(it++);
+    }
+    hoveredUnit = lastHovered = pendingHover = followedUnit = lastSnapped = nullptr;
+    if (g_InGameView) g_InGameView->mapShown = false;
+}
+
+// --- Coordinates ---
+
+bool GIMap::IsOutsidePlayfield(const cVector3& p, float margin) const {
+    return p.x < playfield.minX - margin || p.x > playfield.maxX + margin || p.z > playfield.topZ + margin ||
+           p.z < playfield.bottomZ - margin;
+}
+
+void GIMap::ClampToPlayfield(float& x, float& z) const {
+    x = std::clamp(x, std::min(playfield.minX, playfield.maxX) - 500.0f,
+                   std::max(playfield.minX, playfield.maxX) + 500.0f);
+    z = std::clamp(z, std::min(playfield.topZ, playfield.bottomZ) - 500.0f,
+                   std::max(playfield.topZ, playfield.bottomZ) + 500.0f);
+}
+
+// --- Markers ---
+
+MapUnitMarker* GIMap::FindMarker(const SEntity* unit) const {
+    const auto found = markers.find(const_cast<SEntity*>(unit));
+    return found == markers.end() ? nullptr : found->second.get();
+}
+
+MapUnitMarker* GIMap::FindBaseMarkerOfOwner(const SEntity* entity) const {
+    // Bases list the units they launch through their own lists; none of ours exposes a first live
+    // attached unit yet, so no base owns a unit here.
+    (void)entity;
+    return nullptr;
+}
+
+void GIMap::RefreshMarkerTexture(SEntity* unit) {
+    if (!IsShown()) return;
+    if (MapUnitMarker* marker = FindMarker(unit))
+        marker->sideIndex = MapUnitMarker::SideIndex(unit->party, GetReconLevel(LocalParty(), unit));
+}
+
+void GIMap::DeleteMarker(std::map<SEntity*, std::unique_ptr<MapUnitMarker>>::iterator it) {
+    cLinkRegistry* registry = GetLinkRegistry();
+    if (registry->IsLinked(it->first, this)) registry->Release(it->first, this);
+    markers.erase(it);
+}
+
+void GIMap::OnMarkerSubjectGone(SEntity* unit) {
+    markers.erase(unit);
+    markerSetChanged = true;
+    for (SEntity** slot : {&hoveredUnit, &lastHovered, &pendingHover, &followedUnit, &lastSnapped, &pendingPing})
+        if (*slot == unit) *slot = nullptr;
+}
+
+void GIMap::OnSubjectDeleted(cLinkHandle* subject) {
+    // Only units are linked.
+    OnMarkerSubjectGone(static_cast<SEntity*>(subject));
+}
+
+void GIMap::SetHighlight(SEntity*& unitSlot, SEntity*& previousSlot, int32_t kind) {
+    SEntity* u = unitSlot;
+    if (u && u->IsType(EntityType::kPlaneSquadron) && zoomLevel > 1) {
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(u);
+        if (SEntity* leader = squadron ? squadron->Plane(0) : nullptr) {
+            u = leader;
+            unitSlot = u;
+        }
+    }
+    MapUnitMarker* m = u ? FindMarker(u) : nullptr;
+    if (kind != 0 && u && !m) m = FindBaseMarkerOfOwner(u);
+    if (u != previousSlot || (m && m->popupState == 0)) {
+        if (previousSlot && previousSlot != u) {
+            MapUnitMarker* previous = FindMarker(previousSlot);
+            if (previous && previous->popupState != 0) {
+                MapUnitMarker::DeleteOwned(previous->highlightIcon);
+                previous->StartRemoval(Now());
+            }
+        }
+        if (u && m && m->popupState == 0) {
+            if (!m->highlightIcon) {
+                m->highlightIcon = CloneTemplate(kind == 0 ? selectIcon : targetIcon);
+                m->highlightKind = kind;
+            }
+            m->popupState = 1;
+            m->anchor = kind == 0 ? 0 : 1;
+            m->endTime = Now();
+        }
+    }
+    previousSlot = u;
+}
+
+void GIMap::ClearHighlight() {
+    if (!pendingHover) return;
+    if (MapUnitMarker* marker = FindMarker(pendingHover); marker && marker->popupState != 0) {
+        MapUnitMarker::DeleteOwned(marker->highlightIcon);
+        marker->StartRemoval(Now());
+    }
+    lastHovered = pendingHover;
+    pendingHover = nullptr;
+}
+
+void GIMap::RadioPing(SEntity* unit, SEntity* fallback, bool longFlash) {
+    if (!g_InGameView || !g_InGameView->mapShown) {
+        pendingPing = unit ? unit : fallback;
+        pendingPingTime = Now();
+        return;
+    }
+    MapUnitMarker* m = FindMarker(unit ? unit : fallback);
+    if (!m || m->HasPingFlash()) return;
+    for (cGuiElement*& element : m->pingFlash)
+        element = CloneTemplate(radioIcon);
+    m->pingTime = Now() + (longFlash ? 1.0f : 0.0f);
+}
+
+void GIMap::PlacePopup(MapUnitMarker& marker) {
+    cGuiElement* frame = marker.popupParts[0];
+    if (!frame) return;
+    const float z = marker.highlightKind != 0 ? -2.0f : -12.0f;
+    float ax = marker.mapX;
+    float ay = marker.mapY;
+    if (marker.anchor == 0) {
+        ax = WorldToMapX(cursorX);
+        ay = WorldToMapY(cursorZ);
+    }
+    float dx = 0.0f;
+    float dy = 0.0f;
+    map_geometry::CornerOffset(marker.corner, frame->GetWidth(), frame->GetHeight(), dx, dy);
+    frame->SetAbsolutePosition({ax + dx, ay + dy, z});
+}
+
+bool GIMap::FitPopup(MapUnitMarker& marker) {
+    cGuiElement* frame = marker.popupParts[0];
+    if (!frame) return true;
+    const cVector3 p = frame->GetAbsolutePosition();
+    const float qx = p.x + (marker.targetSize[0] + 60.0f) / map_geometry::kGuiWidth;
+    const float qy = p.y + (marker.targetSize[1] + 60.0f) / map_geometry::kGuiHeight;
+    if (map_geometry::IsInsideMapScreen(p.x, p.y, wideScreen) && map_geometry::IsInsideMapScreen(qx, qy, wideScreen)) {
+        marker.corner = 0;
+        return true;
+    }
+    marker.corner = marker.ChooseCorner(centreX, centreZ);
+    return false;
+}
+
+void GIMap::GetEdgeArrow(const cVector3& worldPoint, cVector3& mapPoint, float& angle) const {
+    map_geometry::EdgeArrow(WorldToMapX(worldPoint.x), WorldToMapY(worldPoint.z), wideScreen, mapPoint.x, mapPoint.y,
+                            angle);
+    mapPoint.z = 110.0f;
+}
+
+SEntity* GIMap::PickUnitNearCursor(bool skipControlledGroup) {
+    hoveredUnit = nullptr;
+    MapUnitMarker* best = nullptr;
+    float bestDistance = 0.0009f;
+    const float cx = WorldToMapX(cursorX);
+    const float cy = WorldToMapY(cursorZ);
+    SEntity* controlled = GetControlledEntity();
+    for (const auto& [unit, marker] : markers) {
+        if (!marker->seen || !unit->IsType(EntityType::kNetEntity)) continue;
+        if (skipControlledGroup && controlled && GetCommandingUnit(unit) == controlled) continue;
+        if (IsTorpedoOrMine(unit)) continue;
+        const float dx = marker->mapX - cx;
+        const float dy = marker->mapY - cy;
+        const float d = dx * dx + dy * dy;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = marker.get();
+        }
+    }
+    if (!best) return nullptr;
+    SEntity* unit = best->unit;
+    hoveredUnit = unit;
+    SEntity* commanding = GetCommandingUnit(unit);
+    if (commanding && commanding != unit && commanding->IsType(EntityType::kNetEntity) && !unit->IsType(kLandVehicle))
+        hoveredUnit = commanding;
+    if (unit->IsType(EntityType::kVehicle)) return unit;
+    if (unit->IsType(EntityType::kPlaneSquadron)) {
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit);
+        return squadron ? squadron->Plane(0) : nullptr;
+    }
+    return nullptr;
+}
+
+void GIMap::SnapCursorByStick() {
+    PickUnitNearCursor(false);
+    int32_t c1 = 0;
+    int32_t c2 = 0;
+    if (!map_geometry::StickCodes(InputGetActionValue(kActionStickV), InputGetActionValue(kActionStickH), c1, c2))
+        return;
+    const float cx = WorldToMapX(cursorX);
+    const float cy = WorldToMapY(cursorZ);
+    MapUnitMarker* best = nullptr;
+    float bestDistance = 1e10f;
+    for (const auto& [unit, marker] : markers) {
+        if (!marker->seen || unit == hoveredUnit || IsTorpedoOrMine(unit) || unit == lastSnapped) continue;
+        const float dx = marker->mapX - cx;
+        const float dy = marker->mapY - cy;
+        const int32_t code = map_geometry::DirectionCode(dx, dy);
+        if ((code == c1 || code == c2) && dx * dx + dy * dy < bestDistance) {
+            bestDistance = dx * dx + dy * dy;
+            best = marker.get();
+        }
+    }
+    if (!best) return;
+    const cVector3 at = best->unit->GetWorldPosition();
+    cursorX = at.x;
+    cursorZ = at.z;
+    stickSnap = true;
+    lastSnapped = best->unit;
+}
+
+bool GIMap::ShownAtZoomRule(const SEntity& unit, int32_t level, bool objective, bool formationFollower,
+                            int32_t detection) {
+    if (unit.IsType(EntityType::kCommandBuilding)) return true;
+    if (objective && level > 0) return true;
+    if (unit.IsType(kLandVehicle) || unit.IsType(EntityType::kLandFort) || unit.IsType(kConvoy) ||
+        unit.IsType(EntityType::kPlane))
+        return level > 1;
+    if (unit.IsType(EntityType::kPlaneSquadron)) return level < 2;
+    if (unit.IsType(EntityType::kShip) && formationFollower) return level > 0;
+    if (!unit.IsType(kTorpedo) && !unit.IsType(kMine)) return true;
+    return level > 1 && detection > 1;
+}
+
+bool GIMap::IsShownAtZoom(SEntity* unit) const {
+    if (!unit) return false;
+    const int32_t level = GetReconLevel(LocalParty(), unit);
+    // Identified units count as detected more than once; an unknown one only as seen.
+    const int32_t detection = level == ReconLevel::kUnknown ? 1 : 2;
+    return ShownAtZoomRule(*unit, zoomLevel, false, IsFormationFollower(unit), detection);
+}
+
+MapUnitMarker* GIMap::TouchMarker(SEntity* entity) {
+    auto found = markers.find(entity);
+    if (found == markers.end()) {
+        found = markers.emplace(entity, std::make_unique<MapUnitMarker>(entity)).first;
+        GetLinkRegistry()->Acquire(entity, this);
+        markerSetChanged = true;
+    }
+    MapUnitMarker& marker = *found->second;
+    marker.seen = true;
+    UpdateMarker(marker);
+    return &marker;
+}
+
+void GIMap::UpdateUnitMarkers() {
+    for (auto& [unit, marker] : markers)
+        marker->seen = false;
+    const PartyRecon* recon = FindPartyRecon(LocalParty());
+    if (recon) {
+        // The party's own units are always on the map; the others as recon and the zoom admit them.
+        for (const int32_t id : recon->ownList)
+            if (SEntity* unit = EntityFromGameId(id); Alive(unit) && unit->IsType(EntityType::kNetEntity))
+                TouchMarker(unit);
+        for (const std::vector<int32_t>* list : {&recon->enemyList, &recon->neutralList, &recon->unknownList})
+            for (const int32_t id : *list) {
+                SEntity* unit = EntityFromGameId(id);
+                if (!Alive(unit) || !IsShownAtZoom(unit)) continue;
+                if (unit->IsType(EntityType::kPlaneSquadron)) {
+                    const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit);
+                    if (!squadron || !Alive(squadron->Plane(0))) continue;
+                }
+                TouchMarker(unit);
+            }
+    }
+    for (auto it = markers.begin(); it != markers.end();) {
+        if (!it->second->seen && zoomRemaining <= 0.0f)
+            DeleteMarker(it++);
+        else if (!it->second->seen)
+            UpdateMarker(*(it++)->second);
+        else
+            ++it;
+    }
+    bool anySet = false;
+    for (const auto& [id, on] : highlights)
+        anySet = anySet || on;
+    if (!anySet) highlights.clear();
+    if (pendingPing) {
+        if (Now() - pendingPingTime < 3.0f) RadioPing(pendingPing, nullptr, false);
+        pendingPing = nullptr;
+    }
+}
+
+void GIMap::UpdateMarker(MapUnitMarker& marker) {
+    SEntity* unit = marker.unit;
+    const cVector3 p = unit->GetWorldPosition();
+    const int32_t party = LocalParty();
+    const int32_t recon = GetReconLevel(party, unit);
+    marker.known = recon != ReconLevel::kUnknown;
+    marker.sideIndex = MapUnitMarker::SideIndex(unit->party, recon);
+    marker.worldX = p.x;
+    marker.worldZ = p.z;
+    marker.mapX = WorldToMapX(p.x);
+    marker.mapY = WorldToMapY(p.z);
+    marker.wasOnScreen = marker.onScreen;
+    marker.onScreen = map_geometry::IsInsideMapScreen(marker.mapX, marker.mapY, wideScreen);
+
+    // Dissolve: during a zoom, units entering fade in with the new level, leaving ones fade out.
+    marker.dissolve = 1.0f;
+    if (zoomRemaining > 0.0f && marker.seen != marker.presentAtZoomStart)
+        marker.dissolve = marker.seen ? newLevelWeight : oldLevelWeight;
+
+    // Colour, from the map's unit colours: us, usAI, jap, japAI, neutral, selected, ..., dead.
+    int32_t colour = 4;
+    if (IsControlled(unit))
+        colour = 5;
+    else if (!Alive(unit))
+        colour = 9;
+    else if (marker.sideIndex == 2)
+        colour = 4;
+    else if (unit->party == party)
+        colour = IsUnitSelectable(unit, false) ? unit->party * 2 : unit->party * 2 + 1;
+    else
+        colour = unit->party == 1 ? 2 : 0;
+    if (const MGlobals* globals = GetGlobals()) {
+        const MGlobals::sColour& c = globals->mapUnitColours[static_cast<size_t>(colour)];
+        marker.colour[0] = c.r;
+        marker.colour[1] = c.g;
+        marker.colour[2] = c.b;
+        marker.colour[3] = c.a;
+    }
+
+    // The radio flash: one ring every half second, each growing and fading.
+    const float now = Now();
+    for (size_t i = 0; i < marker.pingFlash.size(); ++i) {
+        cGuiElement*& ring = marker.pingFlash[i];
+        if (!ring) continue;
+        if (now < marker.pingTime + 0.5f * static_cast<float>(i)) {
+            ring->SetVisible(false);
+            continue;
+        }
+        ring->SetVisible(true);
+        ring->SetAbsolutePosition({marker.mapX, marker.mapY, -90.0f});
+        ring->SetScale(ring->GetScaleX() * 1.01f, ring->GetScaleY() * 1.01f);
+        const float alpha = ring->GetColor().w * 0.9f;
+        ring->SetAlpha(alpha);
+        if (alpha <= 0.01f) MapUnitMarker::DeleteOwned(ring);
+    }
+
+    marker.lastLeader = marker.formationLeader;
+    marker.formationLeader = GetCommandingUnit(unit);
+
+    if (cGuiElement* icon = marker.highlightIcon) {
+        if (marker.onScreen) {
+            const bool target = marker.highlightKind != 0;
+            icon->SetAbsolutePosition({marker.mapX, marker.mapY, target ? -2.0f : -12.0f});
+            icon->SetRotate(0.0f);
+            icon->SetAlpha(0.75f);
+        } else {
+            cVector3 edge;
+            float angle = 0.0f;
+            GetEdgeArrow(p, edge, angle);
+            icon->SetAbsolutePosition(edge);
+            icon->SetRotate(angle);
+            icon->SetAlpha(1.0f);
+        }
+    }
+    if (marker.popupParts[0]) {
+        marker.corner = 0;
+        PlacePopup(marker);
+        if (!FitPopup(marker)) PlacePopup(marker);
+    }
+    UpdatePopup(marker, now);
+}
+
+void GIMap::UpdatePopup(MapUnitMarker& marker, float now) {
+    switch (marker.popupState) {
+    case 1:
+        if (now < marker.endTime) return;
+        marker.popupState = 2;
+        marker.endTime = now + 0.2f;
+        marker.startTime = now;
+        marker.targetSize[0] = 64.0f;
+        marker.targetSize[1] = 10.0f;
+        marker.currentSize[0] = marker.currentSize[1] = 0.0f;
+        marker.startSize[0] = marker.startSize[1] = 0.0f;
+        marker.corner = 0;
+        // The frame is never narrower than 100 pixels, whatever the name.
+        marker.targetSize[0] = std::max(100.0f, marker.targetSize[0]);
+        return;
+    case 2:
+        if (!marker.popupParts[0]) {
+            marker.popupParts[0] = CloneTemplate(popupFrame);
+            if (marker.popupParts[0]) marker.popupParts[0]->SetVisible(false);
+        }
+        if (marker.AnimatePopupSize(false, now)) marker.popupState = 3;
+        return;
+    case 3:
+        marker.popupParts[2] = CloneTemplate(nameText);
+        marker.popupState = 4;
+        return;
+    case 4:
+        // The name beside the frame's corner: the unit's name once the side knows it.
+        if (cGuiElement* frame = marker.popupParts[0]; frame && marker.popupParts[2]) {
+            const cVector3 q = frame->GetAbsolutePosition() + cVector3(0.010416667f, 0.013888889f, 0.0f);
+            cGuiElement* name = marker.popupParts[2];
+            name->SetAbsolutePosition({q.x + 0.03f, q.y - 0.002f, q.z - (marker.highlightKind != 0 ? 1.0f : 10.0f)});
+            if (auto* text = ClassCast<cGuiText>(name))
+                text->SetText(GetReconDisplayName(LocalParty(), marker.unit), true);
+            name->SetVisible(marker.onScreen);
+        }
+        return;
+    case 5:
+        if (!marker.popupParts[0] || marker.AnimatePopupSize(true, now)) marker.popupState = 6;
+        return;
+    case 6:
+        marker.ClearElements(false);
+        return;
+    default:
+        return;
+    }
+}
+
+// --- Helpers ---
+
+float GIMap::MarkerSizeForLevel() const {
+    static constexpr float kFactors[4] = {0.8f, 0.7f, 0.6f, 0.5f};
+    return unitIconScale * kFactors[std::clamp(zoomLevel, 0, 3)];
+}
+
+void GIMap::GridSize(int32_t n, int32_t& cols, int32_t& rows) {
+    if (n <= 0) return;
+    cols = rows = static_cast<int32_t>(std::sqrt(static_cast<double>(n)));
+    if (cols * rows < n) ++cols;
+    if (cols * rows < n) ++rows;
+}
+
+void GIMap::CycleFilter(float now) {
+    filterIndex = (filterIndex + 1) % kFilterCount;
+    filterChangedAt = now;
+}
+
+void GIMap::Zoom(bool in) {
+    if (in ? zoomLevel > 2 : zoomLevel <= firstZoomLevel) return;
+    anim.iconScale = IconScale(zoomLevel) * globalScale;
+    anim.levelFactor = MapZoomFactor[static_cast<size_t>(zoomLevel)];
+    startLevel = static_cast<float>(zoomLevel);
+    anim.startWidth = viewWidth;
+    anim.startHeight = viewHeight;
+    oldLevelWeight = 1.0f;
+    newLevelWeight = 0.0f;
+    zoomLevel += in ? 1 : -1;
+    SetZoomLevel(zoomLevel);
+    zoomingIn = in;
+    zoomingOut = !in;
+    anim.targetIconScale = IconScale(zoomLevel) * globalScale;
+    anim.targetLevelFactor = MapZoomFactor[static_cast<size_t>(zoomLevel)];
+    static constexpr float kFactors[4] = {0.8f, 0.7f, 0.6f, 0.5f};
+    anim.targetMarkerSize = anim.targetIconScale * kFactors[zoomLevel];
+    zoomRemaining = zoomTime;
+    anim.targetWidth = zoomTable.widths[static_cast<size_t>(zoomLevel)];
+    anim.targetHeight = 0.75f * anim.targetWidth;
+    for (auto& [unit, marker] : markers)
+        marker->presentAtZoomStart = true;
+    map_geometry::ZoomCentre(in, viewWidth, anim.targetWidth, viewHeight, centreX, centreZ, cursorX, cursorZ,
+                             anim.targetX, anim.targetZ);
+    ClampToPlayfield(anim.targetX, anim.targetZ);
+}
+
+void GIMap::StepZoomAnimation(float dt) {
+    if (zoomRemaining <= 0.0f) return;
+    if (dt >= zoomRemaining) {
+        viewWidth = anim.targetWidth;
+        viewHeight = anim.targetHeight;
+        centreX = anim.targetX;
+        centreZ = anim.targetZ;
+        anim.iconScale = anim.targetIconScale;
+        anim.levelFactor = anim.targetLevelFactor;
+        anim.markerSize = anim.targetMarkerSize;
+        oldLevelWeight = 0.0f;
+        newLevelWeight = 1.0f;
+        startLevel = static_cast<float>(zoomLevel);
+        zoomRemaining = 0.0f;
+        return;
+    }
+    const float u = dt / zoomRemaining;
+    const auto toward = [u](float& v, float target) { v += u * (target - v); };
+    toward(viewWidth, anim.targetWidth);
+    toward(viewHeight, anim.targetHeight);
+    toward(centreX, anim.targetX);
+    toward(centreZ, anim.targetZ);
+    toward(anim.iconScale, anim.targetIconScale);
+    toward(anim.levelFactor, anim.targetLevelFactor);
+    toward(anim.markerSize, anim.targetMarkerSize);
+    toward(startLevel, static_cast<float>(zoomLevel));
+    oldLevelWeight -= u;
+    newLevelWeight += u;
+    zoomRemaining -= dt;
+}
+
+void GIMap::ApplyCursorLimits(bool centreMoved) {
+    const float left = wideScreen ? -0.1f : 0.05f;
+    const float right = wideScreen ? 1.1f : 0.95f;
+    // Edge scrolling: a cursor pushed past the band takes the centre along.
+    float u = 0.5f + (cursorX - centreX) / viewWidth;
+    float w = 0.5f + (centreZ - cursorZ) / viewHeight;
+    const float cu = std::clamp(u, left, right);
+    const float cw = std::clamp(w, 0.05f, 0.95f);
+    centreX += (u - cu) * viewWidth;
+    centreZ -= (w - cw) * viewHeight;
+    if (followedUnit) {
+        if (Alive(followedUnit)) {
+            const cVector3 at = followedUnit->GetWorldPosition();
+            centreX = cursorX = at.x;
+            centreZ = cursorZ = at.z;
+        } else {
+            followedUnit = nullptr;
+        }
+    }
+    ClampToPlayfield(centreX, centreZ);
+    u = std::clamp(0.5f + (cursorX - centreX) / viewWidth, left, right);
+    w = std::clamp(0.5f + (centreZ - cursorZ) / viewHeight, 0.05f, 0.95f);
+    cursorX = centreX + (u - 0.5f) * viewWidth;
+    cursorZ = centreZ - (w - 0.5f) * viewHeight;
+    if (centreMoved) {
+        cursorX = centreX;
+        cursorZ = centreZ;
+    }
+    if (cursorForced) {
+        cursorX = centreX = forcedCursor.x;
+        cursorZ = centreZ = forcedCursor.z;
+    }
+}
+
+void GIMap::UpdateHighlights() {
+    pendingHover = hoveredUnit;
+    SEntity* hovered = hoveredUnit;
+    SetHighlight(hovered, lastHovered, 0);
+}
+
+void GIMap::Update(float dt) {
+    if (!IsShown()) return;
+    PulseStep(dt);
+    const bool paused = g_World && g_World->flow && g_World->flow->IsPaused();
+    float mx = 0.5f;
+    float my = 0.5f;
+    cGuiManager* gui = cGuiManager::Instance();
+    if (gui && !paused) gui->GetMousePointerPosition(mx, my);
+    cursorX = (mx - 0.5f) * viewWidth + centreX;
+    cursorZ = (0.5f - my) * viewHeight + centreZ;
+
+    StepZoomAnimation(dt);
+    const bool running = zoomRemaining > 0.0f;
+    unitIconScale = running ? anim.iconScale : IconScale(zoomLevel) * globalScale;
+    levelFactor = running ? anim.levelFactor : MapZoomFactor[static_cast<size_t>(zoomLevel)];
+    markerSize = running ? anim.markerSize : MarkerSizeForLevel();
+
+    const float now = Now();
+    if (filterText) filterText->SetAlpha(FilterAlpha(now));
+
+    const float stickV = InputGetActionValue(kActionStickV);
+    const float stickH = InputGetActionValue(kActionStickH);
+    if (stickSnap) {
+        if (std::fabs(stickV) < 0.1f && std::fabs(stickH) < 0.1f) stickSnap = false;
+    } else if (std::max(std::fabs(stickV), std::fabs(stickH)) > 0.5f) {
+        SnapCursorByStick();
+        if (stickSnap) followedUnit = lastSnapped;
+    }
+
+    PickUnitNearCursor(false);
+    if (InputIsActionDown(kActionSelect) && hoveredUnit && IsUnitSelectable(hoveredUnit, false) &&
+        !IsControlled(hoveredUnit) && g_InGameView && g_InGameView->selector)
+        g_InGameView->selector->SetSelectedUnit(hoveredUnit);
+
+    if (InputIsActionDown(kActionFilter)) {
+        CycleFilter(now);
+        if (auto* text = ClassCast<cGuiText>(filterText)) text->SetText(kFilterTexts[filterIndex], true);
+        if (filterText) filterText->SetAlpha(1.0f);
+    }
+
+    if (InputIsActionActive(kActionZoom)) {
+        const float v = InputGetActionValue(kActionZoom);
+        if (v < 0.0f) Zoom(true);
+        if (v > 0.0f) Zoom(false);
+    }
+
+    bool centreMoved = false;
+    if (!InputIsActionActive(kActionZoom)) {
+        const float speed = viewWidth * 0.4f * dt;
+        const float panX = speed * InputGetActionValue(kActionPanRight);
+        const float panZ = -speed * InputGetActionValue(kActionPanUp);
+        if (!stickSnap) {
+            cursorX += speed * InputGetActionValue(kActionCursorRight);
+            cursorZ -= speed * InputGetActionValue(kActionCursorUp);
+        }
+        if (panX != 0.0f || panZ != 0.0f) {
+            centreX += panX;
+            centreZ += panZ;
+            cursorX += panX;
+            cursorZ += panZ;
+            centreMoved = true;
+            followedUnit = nullptr;
+        }
+    }
+    ApplyCursorLimits(centreMoved);
+    if (gui && !paused) gui->SetMousePointerPosition(WorldToMapX(cursorX), WorldToMapY(cursorZ));
+
+    UpdateHighlights();
+    UpdateUnitMarkers();
+    if (g_InGameView) {
+        g_InGameView->mapPoint = {cursorX, 0.0f, cursorZ};
+        g_InGameView->mapPointValid = true;
+    }
+
+    const float level = static_cast<float>(zoomLevel + 1);
+    if (zoomingIn && running) smoothZoom = level - zoomRemaining / zoomTime;
+    if (zoomingOut && running) smoothZoom = zoomRemaining / zoomTime + level;
+    if (running) zoomPulse = std::pow(std::fabs(2.0f * zoomRemaining / zoomTime - 1.0f), 3.0f);
+    if (!running) smoothZoom = level;
+    shadowFade = 1.0f - std::clamp(smoothZoom - 2.0f, 0.0f, 1.0f);
+    zoomWeight = 1.0f - std::pow(1.0f - (smoothZoom - 1.0f) * 0.5f, 3.0f);
+}
+
+void GIMap::RenderScene() {
+    cCamera* camera = GetCamera();
+    if (!GetScene() || !camera) return;
+    // Straight down, north up, and no perspective: the map's scale is the same everywhere.
+    cMatrix4 view;
+    MatrixLookAt(view, {centreX, 10000.0f, centreZ}, {centreX, 0.0f, centreZ}, {0.0f, 0.0f, 1.0f});
+    camera->SetViewMatrix(view);
+    cMatrix4 projection;
+    MatrixOrthoOffCenter(projection, -viewWidth * 0.5f, viewWidth * 0.5f, -viewHeight * 0.5f, viewHeight * 0.5f, 1.0f,
+                         15000.0f);
+    camera->SetProjectionMatrix(projection);
+    if (cShadowBufferPass* shadow = GetLight() ? GetLight()->GetShadowPass() : nullptr)
+        shadow->QueueBoxShadow(camera, {centreX - viewWidth, 0.0f, centreZ - viewHeight},
+                               {centreX + viewWidth, 4500.0f, centreZ + viewHeight});
+    AddRenderBatch();
+}

@@ -1,0 +1,220 @@
+#pragma once
+// The in-game tactical map (screen 76) of the in-game view: the playfield from above in a small 3-D
+// scene of its own, the layouts "GUI_map" and "GUI_classicons" over it, one marker per shown unit,
+// a cursor that the player pans, zooms about and snaps to units with the stick, and the filters.
+// It gives no orders: every frame it publishes the world point under its cursor to the in-game view,
+// and the screens that give orders take that point as their target.
+//
+// The map watches the units it shows through links: a unit that goes away takes its marker with it.
+#include "core/link/LinkObserver.h"
+#include "core/math/Vector3.h"
+#include "render/Simple3dSceneHandler.h"
+#include "screens/Interface.h"
+#include "screens/map/MapGeometry.h"
+#include "screens/map/MapUnitMarker.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class SEntity;
+class cClearingEntityLink;
+class cGuiElement;
+class cGuiLayer;
+
+// The map's scene with the zoom state its shaders read.
+class MapScene : public Simple3dSceneHandler {
+public:
+    // 1 - (1 - (smooth - 1) / 2)^3: how far the smooth level has come from the widest view.
+    float zoomWeight = 0.0f;
+    // |2 remaining / duration - 1|^3 while a zoom runs.
+    float zoomPulse = 0.0f;
+    bool zoomingIn = false;
+    bool zoomingOut = false;
+    float viewWidth = 48000.0f;
+    float viewHeight = 36000.0f;
+};
+
+class GIMap : public GInterface, public MapScene, public cLinkObserver {
+public:
+    static constexpr int32_t GIID_MAP = 76;
+    static constexpr int32_t kFilterCount = 5;
+    // The text keys of the five filters.
+    static const char* const kFilterTexts[kFilterCount];
+
+    GIMap();
+    ~GIMap() override;
+
+    // The screen of the running scene's in-game view, made on the first request; null without a
+    // running scene.
+    static GIMap* Get();
+
+    bool HidesLayersBelow() const override { return true; }
+    void Create() override;
+    void Update(float time) override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // --- Script rows ---
+    // The world point under the cursor (y 0); a forced cursor stays on its point.
+    cVector3 CursorPosition() const;
+    void ForceCursorPos(const cVector3& point);
+    void ClearForcedCursorPos() { cursorForced = false; }
+    bool CursorForced() const { return cursorForced; }
+    // The unit-highlight table of MapUnitHighlight.
+    void SetUnitHighlight(SEntity* unit, bool on);
+    bool IsHighlighted(const SEntity* unit) const;
+    // The units the map always draws arrows for, kept by id through a link that lets go of a
+    // removed unit: a removed unit drops out, and its id given to a new unit does not bring it in.
+    void SetForcedArrows(SEntity* unit, bool on);
+    bool HasForcedArrows(const SEntity* unit) const;
+    // The live units of the set, by id; entries whose unit is gone are dropped on the way.
+    std::vector<SEntity*> ForcedArrowUnits();
+    // Opacity of the terrain nodes whose name (after its first ":") is name, without case.
+    void HideNodeByName(const char* name, bool visible);
+    // Whether a terrain node of that name is shown (false when the map holds none).
+    bool NodeVisible(const char* name) const;
+    // The rule of HideNodeByName: "Island1:Palm" and "Palm" match "palm", "Palm2" does not.
+    static bool NodeNameMatches(const char* nodeName, const char* name);
+
+    // --- Coordinates ---
+    float WorldToMapX(float x) const { return (x - centreX) / viewWidth + 0.5f; }
+    float WorldToMapY(float z) const { return (centreZ - z) / viewHeight + 0.5f; }
+    float MapToWorldX(float mx) const { return (mx - 0.5f) * viewWidth + centreX; }
+    float MapToWorldY(float my) const { return (0.5f - my) * viewHeight + centreZ; }
+    bool IsOutsidePlayfield(const cVector3& point, float margin) const;
+    void ClampToPlayfield(float& x, float& z) const;
+
+    // --- Markers ---
+    MapUnitMarker* FindMarker(const SEntity* unit) const;
+    // The first marker of a shipyard or airfield whose first live attached unit is entity.
+    MapUnitMarker* FindBaseMarkerOfOwner(const SEntity* entity) const;
+    void RefreshMarkerTexture(SEntity* unit);
+    // A linked unit goes away: its marker goes with it.
+    void OnMarkerSubjectGone(SEntity* unit);
+    void OnSubjectDeleted(cLinkHandle* subject) override;
+    size_t MarkerCount() const { return markers.size(); }
+    // Moves the highlight from the unit in previousSlot to the unit in unitSlot (kind 0 hover,
+    // otherwise target) and stores the new unit in previousSlot.
+    void SetHighlight(SEntity*& unitSlot, SEntity*& previousSlot, int32_t kind);
+    void ClearHighlight();
+    // Starts the radio flash on a unit's marker, or remembers the ping while the map is hidden.
+    void RadioPing(SEntity* unit, SEntity* fallback, bool longFlash);
+    void PlacePopup(MapUnitMarker& marker);
+    bool FitPopup(MapUnitMarker& marker);
+    void GetEdgeArrow(const cVector3& worldPoint, cVector3& mapPoint, float& angle) const;
+    // The unit under the cursor (a vehicle, or a squadron's leading plane); sets the hovered unit.
+    SEntity* PickUnitNearCursor(bool skipControlledGroup);
+    void SnapCursorByStick();
+    bool IsShownAtZoom(SEntity* unit) const;
+    // The first matching rule of IsShownAtZoom for a unit of that type at level L.
+    static bool ShownAtZoomRule(const SEntity& unit, int32_t level, bool objective, bool formationFollower,
+                                int32_t detection);
+    void UpdateUnitMarkers();
+    MapUnitMarker* TouchMarker(SEntity* entity);
+    void UpdateMarker(MapUnitMarker& marker);
+
+    // --- Small helpers ---
+    void PulseStep(float frameTime) { map_geometry::PulseStep(pulse, pulseRising, frameTime); }
+    float MarkerSizeForLevel() const;
+    static void GridSize(int32_t n, int32_t& cols, int32_t& rows);
+    // Zoom input: in (v < 0) below level 3, out (v > 0) above the first level.
+    void Zoom(bool in);
+    // One step of a running zoom: every animated value moves dt / remaining of the way.
+    void StepZoomAnimation(float dt);
+    void RenderScene();
+
+    // --- State read by tests and the other screens ---
+    int32_t GetZoom() const { return zoomLevel; }
+    int32_t FirstZoomLevel() const { return firstZoomLevel; }
+    const sMapZoomTable& ZoomTable() const { return zoomTable; }
+    const sMapPlayfield& Playfield() const { return playfield; }
+    // Sets the playfield and builds the zoom table for it (Create does this from the world).
+    void SetPlayfield(const sMapPlayfield& field);
+    int32_t FilterIndex() const { return filterIndex; }
+    // The filter action: the next filter, its text shown from now.
+    void CycleFilter(float now);
+    float FilterAlpha(float now) const { return map_geometry::FilterTextAlpha(now, filterChangedAt, true); }
+    SEntity* HoveredUnit() const { return hoveredUnit; }
+    bool wideScreen = false;
+    float centreX = 0.0f;
+    float centreZ = 0.0f;
+    float cursorX = 0.0f;
+    float cursorZ = 0.0f;
+    float pulse = 1.0f;
+    bool pulseRising = false;
+    // The zoom animation's time left and the duration of one zoom ("MapZoomTime").
+    float zoomRemaining = 0.0f;
+    float zoomTime = 0.5f;
+    float globalScale = 1.0f;
+    float unitIconScale = 1.0f;
+    float levelFactor = 1.0f;
+    float markerSize = 1.0f;
+    float oldLevelWeight = 0.0f;
+    float newLevelWeight = 1.0f;
+    float startLevel = 0.0f;
+
+private:
+    struct sZoomAnimation {
+        float startWidth = 0.0f, startHeight = 0.0f, targetWidth = 0.0f, targetHeight = 0.0f;
+        float targetX = 0.0f, targetZ = 0.0f;
+        float iconScale = 0.0f, targetIconScale = 0.0f;
+        float levelFactor = 0.0f, targetLevelFactor = 0.0f;
+        float markerSize = 0.0f, targetMarkerSize = 0.0f;
+    };
+    void OnShow() override;
+    void OnHide() override;
+    void FindTemplates();
+    void BuildScene();
+    void ApplyCursorLimits(bool centreMoved);
+    void UpdateHighlights();
+    void UpdatePopup(MapUnitMarker& marker, float now);
+    void DeleteMarker(std::map<SEntity*, std::unique_ptr<MapUnitMarker>>::iterator it);
+    float IconScale(int32_t level) const;
+    float Now() const;
+    cGuiElement* CloneTemplate(cGuiElement* templ) const;
+    bool IsControlled(const SEntity* unit) const;
+
+    sMapPlayfield playfield;
+    sMapZoomTable zoomTable;
+    int32_t zoomLevel = 0;
+    int32_t firstZoomLevel = 0;
+    sZoomAnimation anim;
+    bool created = false;
+
+    cGuiLayer* mapRoot = nullptr;
+    cGuiLayer* classIconsRoot = nullptr;
+    cGuiElement* allGroup = nullptr;
+    // Templates, by the names of "GUI_map".
+    cGuiElement* selectIcon = nullptr;
+    cGuiElement* targetIcon = nullptr;
+    cGuiElement* radioIcon = nullptr;
+    cGuiElement* popupFrame = nullptr;
+    cGuiElement* nameText = nullptr;
+    cGuiElement* pupTemplate = nullptr;
+    cGuiElement* filterPanel = nullptr;
+    cGuiElement* filterText = nullptr;
+    cGuiElement* classIcon = nullptr;
+
+    std::map<SEntity*, std::unique_ptr<MapUnitMarker>> markers;
+    bool markerSetChanged = false;
+    SEntity* hoveredUnit = nullptr;
+    SEntity* lastHovered = nullptr;
+    SEntity* pendingHover = nullptr;
+    SEntity* followedUnit = nullptr;
+    SEntity* lastSnapped = nullptr;
+    bool stickSnap = false;
+    // A ping that came while the map was hidden: its unit and time.
+    SEntity* pendingPing = nullptr;
+    float pendingPingTime = 0.0f;
+
+    int32_t filterIndex = 0;
+    float filterChangedAt = 0.0f;
+
+    bool cursorForced = false;
+    cVector3 forcedCursor;
+    std::map<uint16_t, bool> highlights;
+    std::map<uint16_t, std::unique_ptr<cClearingEntityLink>> forcedArrowUnits;
+    // The terrain the map shows (the map's instances of the world's terrain pieces).
+    std::vector<c3dNode*> terrainNodes;
+};

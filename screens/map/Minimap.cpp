@@ -1,0 +1,268 @@
+#include "screens/map/Minimap.h"
+
+#include "core/link/LinkRegistry.h"
+#include "gui/core/GuiElement.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
+#include "mission/PingList.h"
+#include "screens/map/MapGeometry.h"
+#include "screens/views/InGameView.h"
+#include "units/PartyRecon.h"
+#include "units/PlayerUnit.h"
+#include "units/ReconLevels.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
+#include "world/Globals.h"
+#include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
+#include "world/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kQuarterTurn = 1.5707963f;
+
+cGuiElement* FindIn(cGuiElement* parent, const char* name) {
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+void ReadColour(const cGuiElement* element, float (&out)[4]) {
+    if (!element) return;
+    const cVector4 c = element->GetColor();
+    out[0] = c.x;
+    out[1] = c.y;
+    out[2] = c.z;
+    out[3] = c.w;
+}
+
+cGuiElement* CloneUnder(cGuiElement* templ, cGuiElement* parent) {
+    if (!templ) return nullptr;
+    cGuiElement* copy = templ->Clone(parent ? parent : templ->GetParent());
+    if (copy) copy->SetVisible(true);
+    return copy;
+}
+
+} // namespace
+
+MinimapItem::MinimapItem(cGuiElement* templ, cGuiElement* parent) : element(CloneUnder(templ, parent)) {}
+
+MinimapItem::~MinimapItem() {
+    delete element;
+}
+
+MinimapSideItem::MinimapSideItem(SEntity* unit, cGuiElement* templ, cGuiElement* parent, const float colour[4])
+    : unit(unit), element(CloneUnder(templ, parent)) {
+    if (element) element->SetColor(colour[0], colour[1], colour[2], colour[3]);
+}
+
+MinimapSideItem::~MinimapSideItem() {
+    delete element;
+}
+
+GIMinimap::GIMinimap() : GInterface(GIID_MINIMAP) {}
+
+GIMinimap::~GIMinimap() {
+    OnHide();
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && root && gui->FindLayer(root->GetLayerName()) == root)
+        gui->DeleteElement(root);
+}
+
+int32_t GIMinimap::PoolOf(const SEntity* entity) {
+    if (!entity) return 0;
+    if (entity->IsType(EntityType::kSubmarine)) return 1;
+    if (entity->IsType(EntityType::kShip)) return 2;
+    if (entity->IsType(EntityType::kPlane)) return 3;
+    return 4;
+}
+
+float GIMinimap::GaugeSize(float elapsed, bool fading) {
+    const float grown = std::min(4.0f * std::max(elapsed, 0.0f), 1.0f);
+    return fading ? 1.0f - grown : grown;
+}
+
+void GIMinimap::Create() {
+    GInterface::Create();
+    if (cGuiManager* gui = cGuiManager::Instance()) root = gui->GetScreen("GUI_minimap", true, false);
+    gaugeFading = false;
+    islandMap = FindIn(root, "minimap_islandmap_Icon");
+    captureGroup = FindIn(root, "capture_icon_Group");
+    if (captureGroup) captureGroup->SetVisible(false);
+    const MSceneLoader* loader = GetSceneLoader();
+    radarShot = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "",
+                                               g_World ? g_World->GetGameMode() : kGameModeSingle);
+    if (const MGlobals* globals = GetGlobals()) {
+        if (globals->minimapRange > 0.0f) range = globals->minimapRange;
+        if (globals->minimapVisibilityRange > 0.0f) visibilityRange = globals->minimapVisibilityRange;
+    }
+    BuildGui();
+    ApplyShownState();
+}
+
+void GIMinimap::BuildGui() {
+    compass = FindIn(root, "minimap_compass_Icon");
+    direction = FindIn(root, "minimap_dir_Icon");
+    unitGroup = FindIn(root, "unit_marker_Group");
+    cGuiElement* whiteGroup = FindIn(root, "minimap_units_white_Group");
+    static constexpr const char* kTemplates[5] = {"item_marker_Icon", "item_sub_Icon", "item_ship_Icon",
+                                                  "item_plane_Icon", "item_building_Icon"};
+    for (size_t i = 0; i < templates.size(); ++i)
+        templates[i] = FindIn(whiteGroup, kTemplates[i]);
+    if (whiteGroup) whiteGroup->SetVisible(false);
+    ReadColour(templates[2], white);
+    ReadColour(FindIn(root, "minimap_units_red_Group"), red);
+    ReadColour(FindIn(root, "minimap_units_blue_Group"), blue);
+    ReadColour(FindIn(root, "minimap_units_grey_Group"), grey);
+}
+
+void GIMinimap::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(root);
+}
+
+void GIMinimap::OnShow() {
+    BuildGui();
+    ShowElements(true);
+}
+
+void GIMinimap::ShowElements(bool visible) {
+    for (cGuiElement* element : {direction, unitGroup, static_cast<cGuiElement*>(root)})
+        if (element) element->SetVisible(visible);
+}
+
+void GIMinimap::OnHide() {
+    cLinkRegistry* registry = GetLinkRegistry();
+    for (auto& [unit, item] : sideItems)
+        if (registry->IsLinked(unit, this)) registry->Release(unit, this);
+    sideItems.clear();
+    used.fill(-1);
+    for (auto& pool : pools)
+        pool.clear();
+}
+
+const float* GIMinimap::SideColour(int32_t party) const {
+    return party == 0 ? blue : party == 1 ? red : grey;
+}
+
+const MinimapSideItem* GIMinimap::SideItem(SEntity* unit) const {
+    const auto found = sideItems.find(unit);
+    return found == sideItems.end() ? nullptr : found->second.get();
+}
+
+MinimapItem* GIMinimap::GetItem(const SEntity* entity) {
+    const size_t pool = static_cast<size_t>(PoolOf(entity));
+    const size_t next = static_cast<size_t>(++used[pool]);
+    if (next >= pools[pool].size()) pools[pool].push_back(std::make_unique<MinimapItem>(templates[pool], unitGroup));
+    return pools[pool][next].get();
+}
+
+void GIMinimap::DeleteUnusedItems() {
+    for (size_t pool = 0; pool < pools.size(); ++pool)
+        pools[pool].resize(static_cast<size_t>(used[pool] + 1));
+}
+
+void GIMinimap::OnUnitGone(SEntity* unit) {
+    sideItems.erase(unit);
+}
+
+void GIMinimap::OnSubjectDeleted(cLinkHandle* subject) {
+    // Only units are linked.
+    OnUnitGone(static_cast<SEntity*>(subject));
+}
+
+void GIMinimap::UpdateGauge(float frameTime, float now) {
+    // No capture building is tracked near the ship yet: the gauge only fades out once shown.
+    if (!captureGroup || !captureGroup->IsShown()) return;
+    if (!gaugeFading) {
+        gaugeElapsed = 0.0f;
+        gaugeFading = true;
+    }
+    gaugeElapsed += frameTime;
+    const float g = 0.5f * std::sin(4.0f * now) + 0.5f;
+    const float size = GaugeSize(gaugeElapsed, true) * (1.0f + 0.1f * g);
+    captureGroup->SetScaleRecursive(size, size);
+    if (gaugeElapsed >= 0.25f) {
+        captureGroup->SetVisible(false);
+        gaugeFading = false;
+        gaugeElapsed = 0.0f;
+    }
+}
+
+void GIMinimap::Update(float frameTime) {
+    if (!IsShown()) return;
+    const float now = g_World ? g_World->gameTime : 0.0f;
+    UpdateGauge(frameTime, now);
+    SEntity* player = GetPlayerUnit();
+    if (!player || !g_World || !g_World->HasLocalPlayerSlot()) return;
+    const PlayerRecord* local = g_World->LocalPlayerRecord();
+    const int32_t party = local ? local->party : 0;
+    centre = player->GetWorldPosition();
+    const float v2 = visibilityRange * visibilityRange;
+
+    // Rotation with the camera.
+    float r = 0.0f;
+    if (g_InGameView) {
+        cMatrix4 camera;
+        cVector3 position;
+        g_InGameView->GetCamera(camera, position);
+        const cVector3 forward = camera.Axis(2);
+        const float yaw = std::atan2(forward.x, forward.z);
+        r = -yaw;
+        if (compass) compass->SetRotate(yaw);
+        if (islandMap) islandMap->SetRotate(yaw);
+        if (direction) direction->SetRotate(player->GetWorldHeading() - r + kQuarterTurn);
+    }
+
+    // New icons for the detected vehicles within the listing range.
+    if (const PartyRecon* recon = FindPartyRecon(party)) {
+        for (const int32_t id : recon->allList) {
+            SEntity* unit = EntityFromGameId(id);
+            if (!unit || unit == player || !unit->CheckStateFlags() || !unit->IsType(EntityType::kVehicle)) continue;
+            if (sideItems.count(unit) || (unit->GetWorldPosition() - centre).LengthSquared() > v2) continue;
+            sideItems.emplace(unit,
+                              std::make_unique<MinimapSideItem>(unit, templates[static_cast<size_t>(PoolOf(unit))],
+                                                                unitGroup, SideColour(unit->party)));
+            GetLinkRegistry()->Acquire(unit, this);
+        }
+    }
+    cLinkRegistry* registry = GetLinkRegistry();
+    for (auto it = sideItems.begin(); it != sideItems.end();) {
+        SEntity* unit = it->first;
+        const cVector3 at = unit->GetWorldPosition();
+        const bool kept = unit->CheckStateFlags() && unit != player &&
+                          GetReconLevel(party, unit) != ReconLevel::kUnknown && (at - centre).LengthSquared() <= v2;
+        if (!kept) {
+            if (registry->IsLinked(unit, this)) registry->Release(unit, this);
+            it = sideItems.erase(it);
+            continue;
+        }
+        if (cGuiElement* element = it->second->element) {
+            float x = 0.0f;
+            float y = 0.0f;
+            map_geometry::MinimapPosition(at, centre, range, r, x, y);
+            element->SetPosition(x, y, -1.0f);
+            element->SetRotate(kQuarterTurn - (unit->GetWorldHeading() + r));
+        }
+        ++it;
+    }
+    used.fill(-1);
+    // Pings: a marker each, fading out over its last two seconds.
+    if (pingList) {
+        pingList->RemoveExpired();
+        for (const MPingList::MapPing& ping : pingList->Pings()) {
+            cGuiElement* element = GetItem(nullptr)->element;
+            if (!element) continue;
+            const cVector3 at{ping.x, centre.y, ping.z};
+            float x = 0.0f;
+            float y = 0.0f;
+            map_geometry::MinimapPosition(at, centre, range, r, x, y);
+            element->SetPosition(x, y, -10.0f);
+            const bool beyond = (at - centre).LengthSquared() > range * range;
+            if (auto* icon = ClassCast<cGuiIcon>(element))
+                icon->ShowState(map_geometry::PingState(ping.kind, beyond), cGuiIcon::kWhole, 1.0f);
+            element->SetColor(1.0f, 1.0f, 1.0f, map_geometry::PingAlpha(ping.expiry, now));
+        }
+    }
+    DeleteUnusedItems();
+}

@@ -1,0 +1,38 @@
+// The demo mission's tactical map: the escort's captain interface brings the minimap, the map key
+// opens the map on its own (the map interface, the map screen) and the map writes how many units it
+// marks when it opens: at least the escort, the submarine and the fighters.
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace program_run;
+
+TEST(DemoMapTest, TheMapKeyOpensTheMapWithAMarkerForEveryKnownUnit) {
+    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/open_map.txt";
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_INPUT_SCRIPT", input.c_str()},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 180 term frames 10 quit"}},
+        data);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t escort = log.find("GVInGame::interface 37 escort\n");
+    ASSERT_NE(escort, std::string::npos) << log;
+    const size_t minimap = log.find("GInterface::Show 53\n", escort);
+    EXPECT_NE(minimap, std::string::npos) << log;
+    const size_t interface = log.find("GVInGame::interface 33 ", escort);
+    ASSERT_NE(interface, std::string::npos) << log;
+    EXPECT_GT(interface, minimap);
+    // The map hides the unit view's screens, the minimap among them.
+    EXPECT_NE(log.find("GInterface::Hide 53\n", interface), std::string::npos) << log;
+    const size_t shown = log.find("GInterface::Show 76\n", interface);
+    ASSERT_NE(shown, std::string::npos) << log;
+    const size_t markers = log.find("GIMap markers ", shown);
+    ASSERT_NE(markers, std::string::npos) << log;
+    EXPECT_GE(std::atoi(log.c_str() + markers + 14), 3) << log.substr(markers, 20);
+}

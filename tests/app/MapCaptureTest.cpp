@@ -1,0 +1,62 @@
+// The tactical map drawn over the demo mission: run through SDL's offscreen driver with continuous
+// screen capture, the map key opens the map on the escort. Before it the frames show the world; after
+// it the map's own scene: its sea all round the escort in the middle, the pointer on the cursor there,
+// the escort's popup frame opening down and to the right of it, and the filter panel at the bottom.
+#include "support/DemoCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using demo_capture::sPicture;
+
+namespace {
+
+int R(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+int G(uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+int B(uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}
+
+// The map's sea: its shader's blue (0.06, 0.22, 0.36).
+bool Sea(uint32_t p) {
+    return std::abs(R(p) - 15) < 8 && std::abs(G(p) - 56) < 8 && std::abs(B(p) - 92) < 8;
+}
+
+} // namespace
+
+TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
+    // The map key (M, code 50) at frame 150, once the mission runs its units.
+    const demo_capture::cCaptureRun run(170, "", "150 keyboard 50 1\n151 keyboard 50 0\n");
+    ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
+    ASSERT_GE(run.Frames().size(), 20u) << run.Result().errors;
+    const sPicture world = demo_capture::Read(run.Frames().front());
+    ASSERT_GE(world.width, 640);
+    EXPECT_FALSE(Sea(world.AtGui(0.25f, 0.25f))) << "the world's sky before the map opens";
+
+    // The last frame that shows the map (the scene's termination blacks out the very last ones).
+    sPicture map;
+    for (auto frame = run.Frames().rbegin(); frame != run.Frames().rend(); ++frame) {
+        map = demo_capture::Read(*frame);
+        if (map.width > 0 && Sea(map.AtGui(0.25f, 0.25f))) break;
+    }
+    ASSERT_TRUE(Sea(map.AtGui(0.25f, 0.25f))) << "no frame of the map";
+    for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.2f}, std::pair{0.25f, 0.75f}})
+        EXPECT_TRUE(Sea(map.AtGui(x, y))) << x << ", " << y;
+    // The pointer sits on the cursor in the middle, the hovered escort's popup frame below and to the
+    // right of it (corner 0), darker than the sea.
+    const uint32_t pointer = map.AtGui(0.505f, 0.505f);
+    EXPECT_GT(R(pointer), 150) << "the pointer";
+    const uint32_t popup = map.AtGui(0.6f, 0.57f);
+    EXPECT_FALSE(Sea(popup));
+    EXPECT_LT(B(popup), 80) << "the popup frame";
+    EXPECT_TRUE(Sea(map.AtGui(0.4f, 0.45f))) << "nothing up and left of the cursor";
+    // The filter panel across the bottom.
+    EXPECT_FALSE(Sea(map.AtGui(0.5f, 0.93f)));
+}
