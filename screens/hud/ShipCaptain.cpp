@@ -4,6 +4,7 @@
 #include "media/InputActionMap.h"
 #include "net/MultiPlayer.h"
 #include "screens/hud/ShipGauges.h"
+#include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
