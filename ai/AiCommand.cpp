@@ -7,6 +7,7 @@
 #include "ai/strategy/UnitCollection.h"
 #include "core/helpers/Interpolation.h"
 #include "core/link/LinkRegistry.h"
+#include "core/math/Vector3Checks.h"
 #include "script/ScriptValue.h"
 #include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
@@ -27,17 +28,6 @@ constexpr const char* kTypeNames[AiCommandType::kCount] = {
     "NONCONTROL",     "IDLE",           "MOVE",         "MOVETO",         "CAUTIOUSMOVE",
     "REGROUPINGMOVE", "ATTACK",         "MOVETOATTACK", "CAUTIOUSATTACK", "CLOSEATTACK",
     "DEFEND",         "DEFENDPOSITION", "PATROLTO",     "RETREAT",        "SELLING"};
-
-float HorizontalSquare(const cVector3& a, const cVector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-float HorizontalDistanceOf(const cVector3& a, const cVector3& b) {
-    const float square = HorizontalSquare(a, b);
-    return square <= 1e-10f ? 0.0f : std::sqrt(square);
-}
 
 cVector3 ReadVector(const cScriptValue& table) {
     return cVector3{table.Field("x").ToFloatOr(0.0f), table.Field("y").ToFloatOr(0.0f),
@@ -138,7 +128,7 @@ bool MayMergeIdle(const AiGroup* self, const AiGroup* other, bool compareFixed) 
     if (HighLvlAI::GetUnitTypeWeight(other->GetLeader()) < HighLvlAI::GetUnitTypeWeight(self->GetLeader()))
         return false;
     const float range = HighLvlAI::GetParams().autoMergeMergeDist;
-    return HorizontalSquare(self->GetLeaderPosition(), other->GetLeaderPosition()) < range * range;
+    return FlatDistanceSquared(self->GetLeaderPosition(), other->GetLeaderPosition()) < range * range;
 }
 
 } // namespace
@@ -161,7 +151,7 @@ void AiCommand::DropStragglers() {
         SEntity* straggler = nullptr;
         for (size_t i = 1; i < group->Members().size(); ++i) {
             SEntity* unit = group->Members()[i];
-            if (HorizontalSquare(unit->GetWorldPosition(), leader) > range * range) {
+            if (FlatDistanceSquared(unit->GetWorldPosition(), leader) > range * range) {
                 straggler = unit;
                 break;
             }
@@ -212,7 +202,7 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
     WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return false;
     std::vector<SEntity*> candidates;
-    auto near = [&](SEntity* e) { return HorizontalSquare(e->GetWorldPosition(), centre) < rangeSquare; };
+    auto near = [&](SEntity* e) { return FlatDistanceSquared(e->GetWorldPosition(), centre) < rangeSquare; };
     for (const int32_t type : {EntityType::kShip, EntityType::kPlaneSquadron})
         for (SEntity* e : world->TypeList(type))
             if (IsLivingOf(e, opponent) && near(e)) candidates.push_back(e);
@@ -232,7 +222,7 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
             if (aimed && aimed->IsType(EntityType::kVehicle)) current = aimed;
         }
         if (current && current->party == opponent) {
-            const float square = HorizontalSquare(current->GetWorldPosition(), centre);
+            const float square = FlatDistanceSquared(current->GetWorldPosition(), centre);
             if (square >= rangeSquare && square < 2.0f * rangeSquare) candidates.push_back(current);
         }
         float best = -1.0e10f;
@@ -242,7 +232,7 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
             float v = EntityVsEntityValue(unit, w, nullptr, false);
             if (!(v > 0.0f) && !inTarget) continue;
             v *= LerpClamped(p.closeAttackNearDist, 1.0f, p.closeAttackFarDist, 0.0f,
-                             HorizontalDistanceOf(unit->GetWorldPosition(), w->GetWorldPosition()));
+                             FlatDistance(unit->GetWorldPosition(), w->GetWorldPosition()));
             v *= (inTarget ? p.closeAttackTargetGroupMemberMul : 1.0f) *
                  (w == current ? p.closeAttackExistingTargetMul : 1.0f);
             if (v > best) {
@@ -258,7 +248,7 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
         }
         const float keep = std::max(400.0f, static_cast<float>(members.size()) * 160.0f);
         const cVector3 at = unit->GetWorldPosition();
-        if (HorizontalSquare(at, centre) > keep * keep)
+        if (FlatDistanceSquared(at, centre) > keep * keep)
             MoveUnitTo(unit, cVector3{0.4f * at.x + 0.6f * centre.x, 0.4f * at.y + 0.6f * centre.y,
                                       0.4f * at.z + 0.6f * centre.z});
     }
@@ -334,7 +324,7 @@ void AiCommandRegroupingMove::Execute() {
     cVector3 centre{};
     for (SEntity* unit : group->Members()) {
         const cVector3 at = unit->GetWorldPosition();
-        spread = spread || (unit != group->GetLeader() && HorizontalSquare(at, leader) > range * range);
+        spread = spread || (unit != group->GetLeader() && FlatDistanceSquared(at, leader) > range * range);
         centre = cVector3{centre.x + at.x, centre.y + at.y, centre.z + at.z};
     }
     const float count = static_cast<float>(group->MemberCount());
@@ -349,7 +339,7 @@ void AiCommandRegroupingMove::Execute() {
 void AiCommandMoveToAttack::Execute() {
     const float range = HighLvlAI::GetParams().closeAttackCollectDist;
     const cVector3 aim = target ? target->GetLeaderPosition() : cVector3{};
-    const float distance = HorizontalDistanceOf(group->GetLeaderPosition(), aim);
+    const float distance = FlatDistance(group->GetLeaderPosition(), aim);
     if (HighLvlAI::IsCaptureUnit(group->GetLeader()) && distance > range) {
         MoveUnitTo(group->GetLeader(), aim);
         FollowLeader();
@@ -363,7 +353,7 @@ void AiCommandCautiousAttack::Execute() {
     planner.Plan(group, aim);
     FollowLeader();
     const float range = HighLvlAI::GetParams().closeAttackCollectDist;
-    if (HorizontalSquare(group->GetLeaderPosition(), aim) < range * range)
+    if (FlatDistanceSquared(group->GetLeaderPosition(), aim) < range * range)
         group->SetCommand(new AiCommandCloseAttack(group, target));
 }
 
@@ -383,7 +373,7 @@ void AiCommandPatrolTo::Execute() {
     bool far = false;
     if (HighLvlAI::IsCaptureUnit(group->GetLeader())) {
         const float range = 1.5f * HighLvlAI::GetParams().closeAttackCollectDist;
-        const float square = HorizontalSquare(group->GetLeaderPosition(), targetPos);
+        const float square = FlatDistanceSquared(group->GetLeaderPosition(), targetPos);
         FollowLeader();
         near = square < range * range;
         far = square > 202500.0f;

@@ -9,6 +9,7 @@
 #include "ai/SupportManager.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/helpers/Interpolation.h"
+#include "core/math/Vector3Checks.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -18,17 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-float HorizontalSquare(const cVector3& a, const cVector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-float HorizontalDistanceOf(const cVector3& a, const cVector3& b) {
-    const float square = HorizontalSquare(a, b);
-    return square <= 1e-10f ? 0.0f : std::sqrt(square);
-}
 
 float AggressiveRatio(const AiCoordinator& c) {
     const AiSlotSettings* settings = AiSlotSettings::ForSlot(c.owner->playerIndex);
@@ -135,7 +125,7 @@ void CaptureCoordinator::Update() {
         float bestSquare = 1e20f;
         for (SEntity* point : targets) {
             if (group->HasMember(point)) continue;
-            const float square = HorizontalSquare(group->GetLeaderPosition(), point->GetWorldPosition());
+            const float square = FlatDistanceSquared(group->GetLeaderPosition(), point->GetWorldPosition());
             if (square < bestSquare) {
                 bestSquare = square;
                 best = point;
@@ -174,7 +164,7 @@ void AttackCoordinator::AttackBestTarget(AiCoordinator& coordinator, AiGroup* gr
         if (enemy->IsEmpty()) continue;
         const float value = AiGroupVsAiGroupValue(*group, *enemy, false, -1.0f, nullptr, false, 1.0f);
         const float near = LerpClamped(p.freeAttackNearDist, 1.0f, p.freeAttackFarDist, 0.1f,
-                                       HorizontalDistanceOf(group->GetLeaderPosition(), enemy->GetLeaderPosition()));
+                                       FlatDistance(group->GetLeaderPosition(), enemy->GetLeaderPosition()));
         const float objective = enemy->HasObjectiveMember(coordinator.party) ? p.freeAttackObjectiveTargetMul : 1.0f;
         const float existing = enemy == current ? p.freeAttackExistingTargetMul : 1.0f;
         const float score = near * value * objective * existing;
@@ -206,7 +196,7 @@ AiGroup* FindNearestPartyGroup(const cVector3& point, int32_t party, float& squa
     squareOut = -1.0f;
     for (AiGroup* group : AiGroup::OfParty(party)) {
         if (group->IsEmpty()) continue;
-        const float square = HorizontalSquare(group->GetLeaderPosition(), point);
+        const float square = FlatDistanceSquared(group->GetLeaderPosition(), point);
         if (!nearest || square < squareOut) {
             nearest = group;
             squareOut = square;

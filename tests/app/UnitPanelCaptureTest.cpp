@@ -1,7 +1,8 @@
 // The unit panel drawn over the demo mission: run through SDL's offscreen driver with continuous
 // screen capture switched on by a scripted F11, the captured frames show the escort, the player's
-// first unit, in the bottom left corner: its name, the own side's flag, its health bar at 0.917
-// after the mission's opening hit (110 of 1,200 hit points), and the weapon text "No weapon" above.
+// first unit, in the bottom left corner: its name, the own side's flag, its health bar at 0.958
+// after the mission's opening hit of 100 and the crew's patch of half of it (1,150 of 1,200 hit
+// points), and the weapon text "No weapon" above.
 #include "support/DemoCapture.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,8 @@ TEST(UnitPanelCaptureTest, TheEscortsPanelShowsItsNameFlagHealthAndWeaponText) {
     ASSERT_GE(picture.width, 640);
     ASSERT_EQ(picture.width * 3, picture.height * 4) << "the panel's places are those of a 4:3 picture";
 
-    // The bars' row: the green healthy bar from the bar's left end for 0.917 of its 0.2 width, then
-    // the dark track to its right end.
+    // The bars' row: the green healthy bar from the bar's left end for 1150 / 1200 of its 0.2 width
+    // (the mission's hit of 100, half of it patched at once), then the dark track to its right end.
     const float row = 0.915f + 0.009f;
     int first = -1, last = -1;
     for (auto x = static_cast<int32_t>(0.06f * picture.width); x < picture.width * 0.3f; ++x)
@@ -73,9 +74,10 @@ TEST(UnitPanelCaptureTest, TheEscortsPanelShowsItsNameFlagHealthAndWeaponText) {
     ASSERT_GE(first, 0) << "no healthy bar";
     const float w = static_cast<float>(picture.width);
     EXPECT_NEAR(first / w, 0.075f, 2.0f / w);
-    EXPECT_NEAR((last + 1 - first) / w, 0.2f * (1.0f - 100.0f / 1200.0f), 2.0f / w);
+    EXPECT_NEAR((last + 1 - first) / w, 0.2f * (1150.0f / 1200.0f), 2.0f / w);
     EXPECT_TRUE(Track(picture.AtGui(0.27f, row))) << "the track shows where the health is gone";
-    EXPECT_TRUE(Track(picture.AtGui(0.262f, row)));
+    EXPECT_TRUE(Track(picture.AtGui(0.273f, row)));
+    EXPECT_FALSE(Track(picture.AtGui(0.262f, row))) << "the healthy bar reaches past 0.26";
     EXPECT_FALSE(Track(picture.AtGui(0.285f, row))) << "the track ends with the bar";
 
     // The flag of party 0, the escort's side, left of the bars; the other side's flag is hidden.

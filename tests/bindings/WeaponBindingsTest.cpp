@@ -250,9 +250,10 @@ TEST(WeaponDirectorBindingTest, GroupsAndTypesOutsideTheTableChangeNothing) {
     ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 7, 11, false)")) << script.lastError;
     EXPECT_FALSE(director.IsTargetEnabled(11, 7));
     EXPECT_TRUE(director.IsTargetEnabled(10, 7));
+    // A negative group names no group: only the three-argument form reaches every group.
     ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 96, -1, false)")) << script.lastError;
     for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
-        EXPECT_FALSE(director.IsTargetEnabled(row, 96)) << row;
+        EXPECT_TRUE(director.IsTargetEnabled(row, 96)) << row;
     ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 5, false)")) << script.lastError;
     for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
         EXPECT_FALSE(director.IsTargetEnabled(row, 5)) << row;

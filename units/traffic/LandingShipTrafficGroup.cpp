@@ -137,16 +137,7 @@ void LandingShipTrafficGroup::PlaceLandingRows(float head, bool force) {
         cVector3 worldPos;
         path.GetWorldPointAtDistance(x, worldPos, nullptr);
         const bool visible = force || View().IsBoxVisible(BoxAround(worldPos, rowHalf));
-        cMatrix4 frame;
-        if (visible) {
-            cVector3 position;
-            cVector3 direction;
-            path.GetPointAt(x, position, direction);
-            frame.SetAxis(2, direction);
-            frame.SetAxis(1, {0.0f, 1.0f, 0.0f});
-            frame.SetTranslation(position);
-            MatrixOrthonormalizeUp(frame);
-        }
+        const cMatrix4 frame = visible ? RowFrame(path, x, false) : cMatrix4();
         for (int32_t c = 0; c < columns; ++c, ++slot) {
             if (hole != holes.end() && *hole == slot) {
                 ++hole;

@@ -111,6 +111,19 @@ void TrafficGroup::Invalidate(const char* why) {
     DebugPrintf("TrafficGroup %s: %s: no traffic", name.CStr(), why);
 }
 
+cMatrix4 TrafficGroup::RowFrame(const PathBase& path, float along, bool reversed) {
+    cVector3 position;
+    cVector3 direction;
+    path.GetPointAt(along, position, direction);
+    if (reversed) direction = direction * -1.0f;
+    cMatrix4 frame;
+    frame.SetAxis(2, direction);
+    frame.SetAxis(1, {0.0f, 1.0f, 0.0f});
+    frame.SetTranslation(position);
+    MatrixOrthonormalizeUp(frame);
+    return frame;
+}
+
 const cTrafficView& TrafficGroup::View() const {
     return manager->View();
 }
@@ -228,17 +241,7 @@ void TrafficGroup::PlaceRows() {
         cVector3 worldPos;
         path.GetWorldPointAtDistance(along, worldPos, nullptr);
         const bool visible = View().IsBoxVisible(BoxAround(worldPos, margin));
-        cMatrix4 frame;
-        if (visible) {
-            cVector3 position;
-            cVector3 direction;
-            path.GetPointAt(along, position, direction);
-            if (reversed) direction = direction * -1.0f;
-            frame.SetAxis(2, direction);
-            frame.SetAxis(1, {0.0f, 1.0f, 0.0f});
-            frame.SetTranslation(position);
-            MatrixOrthonormalizeUp(frame);
-        }
+        const cMatrix4 frame = visible ? RowFrame(path, along, reversed) : cMatrix4();
         for (int32_t c = 0; c < columns; ++c, ++slot) {
             if (hole != holes.end() && *hole == slot) {
                 ++hole;

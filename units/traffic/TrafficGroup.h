@@ -19,6 +19,7 @@
 class MLandscape;
 class MSceneObject;
 class MSceneObjectClass;
+class PathBase;
 class SEntity;
 class TrafficManager;
 class cTrafficView;
@@ -68,6 +69,9 @@ public:
 
 protected:
     const cTrafficView& View() const;
+    // A row's frame at a distance along the path: facing along it (against it when reversed),
+    // kept upright.
+    static cMatrix4 RowFrame(const PathBase& path, float along, bool reversed);
     // The hurry: towards 3 within 42 seconds of the last loss, else back to 1, by dt per second.
     void StepTimeFactor(float dt);
     // The entity of the next slot: the next one of the list, or a new one of the template the

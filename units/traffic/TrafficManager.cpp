@@ -71,7 +71,9 @@ void ReadPairs(lua_State* lua, const char* field, cStringNoCaseMap<cString>& pai
 
 } // namespace
 
-TrafficManager::TrafficManager() : view(std::make_unique<cTrafficView>()) {}
+// The root is there from the start, so that items made before the globals are read (a plane's
+// debris in a world without traffic data) have a tree to live in; loading starts a fresh one.
+TrafficManager::TrafficManager() : view(std::make_unique<cTrafficView>()), root(std::make_unique<TrafficItem>(nullptr)) {}
 
 TrafficManager::~TrafficManager() {
     root.reset();

@@ -63,8 +63,8 @@ function luaStageInit()
 	local escort = FindEntity("escort")
 	if escort then
 		AddDamage(escort, 100)
-		-- Its crew patches the hull at once: the escort is back at its full 1200 hit points.
-		SetHP(escort, 1200)
+		-- Its crew patches half of it at once: the escort is back at 1150 of its 1200 hit points.
+		SetHP(escort, 1150)
 		-- The movie camera's shot of the escort, run by a script entity's think functions.
 		CreateScript("demo01CameraWatch")
 		-- The escort's loop round the island (follow mode 3), from the point ahead of it. The player
