@@ -79,7 +79,9 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     for (const char* plane : {"strike|.-1", "strike|.-2", "strike|.-3"})
         EXPECT_LE(CountLines(std::string("MPilotBot ") + plane + ": torpedo/goaway"), 3) << plane;
     // The raider was under way when struck: making way, and some way off where the scene put it
-    // (how far depends on how soon the run ends).
+    // (how far depends on how soon the run ends). Asked for again: a sunk raider is gone.
+    raider = MShip::FromEntity(FindEntity("raider"));
+    ASSERT_NE(raider, nullptr) << "the raider is gone";
     const cVector3 moved = raider->GetWorldPosition() - start;
     EXPECT_GT(raider->GetSpeed(), 2.0f);
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 20.0f * 20.0f);
