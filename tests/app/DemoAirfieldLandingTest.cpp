@@ -1,8 +1,10 @@
 // The demo's airfield fighters in the real program: after the island's capture the new owner's slot
 // 1 sends three fighters up from the ground; they fly their path and, ordered to land, join the
-// field's landing pattern and come down the approach. The run is long (16,000 fixed steps, 800 s):
-// the capture ends 120 to 200 s in, the landing order comes 150 s after the launch, and the first
-// approach follows a few circles later. The landing ship may take the headquarters back meanwhile.
+// field's landing pattern and come down the approach. The run is long (20,000 fixed steps, 1,000
+// s): the capture ends 120 to 200 s in, the landing order comes 150 s after the launch, and the
+// first approach follows a few circles later; how soon the launch comes varies from run to run
+// with the battle around the island (once past 16,000 steps with the strategic AI in play). The
+// landing ship may take the headquarters back meanwhile.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -23,7 +25,7 @@ TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) 
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 16000 term frames 10 quit"}},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 20000 term frames 10 quit"}},
         kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     // The leader's states, in order: out of the hangar, the run, the path, then home: the pattern's
