@@ -10,14 +10,7 @@
 using namespace program_run;
 
 TEST(DemoShipHudTest, TheEscortsRepairCrossSendsTheFieldTheStickPointsAt) {
-    const std::string data = VARDECK_SOURCE_DIR "/data";
-    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/repair_east.txt";
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_INPUT_SCRIPT", input.c_str()},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 180 term frames 10 quit"}},
-        data);
+    const sRunResult run = RunDemoWithInput("repair_east.txt");
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
     const size_t escort = log.find("GVInGame::interface 37 escort\n");

@@ -103,4 +103,16 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
     return result;
 }
 
+// Plays 180 fixed steps of the demo mission, headless with its log, fed the input script of
+// tests/data/input/<inputFile>.
+inline sRunResult RunDemoWithInput(const std::string& inputFile) {
+    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/" + inputFile;
+    return RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_INPUT_SCRIPT", input.c_str()},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 180 term frames 10 quit"}},
+        VARDECK_SOURCE_DIR "/data");
+}
+
 } // namespace program_run
