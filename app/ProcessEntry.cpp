@@ -22,10 +22,14 @@
 
 namespace {
 
+// The world step's workers log too: the text and its line end go out under one hold of the
+// stream, or another thread's line lands between them and two lines run together.
 void WriteLogLine(const char* line) {
+    flockfile(stderr);
     std::fputs(line, stderr);
     const size_t length = std::strlen(line);
     if (length == 0 || line[length - 1] != '\n') std::fputc('\n', stderr);
+    funlockfile(stderr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 #include "app/CommandLine.h"
 #include "app/StartupLanguage.h"
+#include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "platform/folders/UserFolders.h"
 #include "platform/process/AccessCheck.h"
@@ -15,9 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace platform;
 using namespace program_run;
@@ -332,4 +339,50 @@ TEST(ProcessEntryTest, ARefusedAccessCheckEndsWithZeroBeforeAnythingIsMade) {
     EXPECT_EQ(RunProcess(), 0);
     SetAccessCheckAnswer(std::nullopt);
     EXPECT_EQ(GetSingletonRegistry()->Entries().size(), entries);
+}
+
+// The log goes to standard error from the main thread and the world step's workers at once: each
+// line comes out whole, its text and line end together, however the threads interleave.
+TEST(ProcessLogTest, LinesFromManyThreadsComeOutWhole) {
+    cTempFolder folder;
+    const std::string path = folder.Path() + "log.txt";
+    std::fflush(stderr);
+    const int saved = dup(fileno(stderr));
+    ASSERT_GE(saved, 0);
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    dup2(fileno(file), fileno(stderr));
+    setenv("VARDECK_LOG", "1", 1);
+    InstallStderrLogSink();
+    constexpr int kThreads = 8;
+    constexpr int kLines = 2000;
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([t] {
+                for (int i = 0; i < kLines; ++i) DebugPrintf("worker %d line %d", t, i);
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+    SetDebugLogSink(nullptr);
+    unsetenv("VARDECK_LOG");
+    std::fflush(stderr);
+    dup2(saved, fileno(stderr));
+    close(saved);
+    std::fclose(file);
+
+    std::ifstream in(path);
+    std::string line;
+    int whole = 0;
+    std::vector<int> next(kThreads, 0);
+    while (std::getline(in, line)) {
+        int t = -1;
+        int i = -1;
+        char rest = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "worker %d line %d%c", &t, &i, &rest), 2) << line;
+        ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+        EXPECT_EQ(i, next[t]++) << line;
+        ++whole;
+    }
+    EXPECT_EQ(whole, kThreads * kLines);
 }
