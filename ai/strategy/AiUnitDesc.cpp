@@ -172,29 +172,67 @@ float UnitVsUnitValue(const AiUnitDesc& attacker, const AiUnitDesc& target, AiVa
     return rnd * fix * target.weight;
 }
 
-float UnitVsUnitValueAtDistance(const AiUnitDesc& attacker, const AiUnitDesc& target, float distance,
-                                AiValueDetails* details, bool randomized) {
+namespace {
+
+// A value-initialised array of n items, on the stack up to kInline of them.
+template <typename T>
+class SmallBuffer {
+public:
+    explicit SmallBuffer(size_t n) : data(n <= kInline ? inline_.data() : (heap.resize(n), heap.data())) {}
+    SmallBuffer(const SmallBuffer&) = delete;
+    SmallBuffer& operator=(const SmallBuffer&) = delete;
+    T& operator[](size_t i) { return data[i]; }
+
+private:
+    static constexpr size_t kInline = 32;
+    std::array<T, kInline> inline_{};
+    std::vector<T> heap;
+    T* data;
+};
+
+// What the distance multiplier reads of an attacker's class: the same for every target, so a
+// group's value looks it up once per attacker rather than once per pair.
+struct AttackerMotion {
+    bool ship = false;
+    bool plane = false;
+    float speed = 0.0f;
+};
+
+AttackerMotion MotionOf(const MVehicleClass* c) {
+    AttackerMotion motion;
+    motion.ship = c && c->IsKindOf(EntityType::kShip);
+    motion.plane = c && c->IsKindOf(EntityType::kPlane);
+    if (motion.ship || motion.plane) motion.speed = GetClassSpeed(c);
+    return motion;
+}
+
+float ValueAtDistance(const AiParamBlock& p, const AiUnitDesc& attacker, const AttackerMotion& motion,
+                      const AiUnitDesc& target, float distance, AiValueDetails* details, bool randomized) {
     float value = UnitVsUnitValue(attacker, target, details, randomized);
     float distMul = 1.0f;
-    const MVehicleClass* c = attacker.vehicleClass;
-    const bool ship = c && c->IsKindOf(EntityType::kShip);
-    const bool plane = c && c->IsKindOf(EntityType::kPlane);
-    if (ship || plane) {
-        const AiParamBlock& p = HighLvlAI::GetParams();
+    if (motion.ship || motion.plane) {
+        const bool ship = motion.ship;
         const float d = Distance(attacker, target, distance, 0.0f);
         const float beyond = d - (ship ? p.shipDistWeightAriveDist : p.planeDistWeightAriveDist);
         if (beyond > 0.0f) {
             const std::array<float, 2>& times = ship ? p.shipDistWeightTravelTime : p.planeDistWeightTravelTime;
             const float mul1 = ship ? p.shipDistWeightMul1 : p.planeDistWeightMul1;
             const float mul2 = ship ? p.shipDistWeightMul2 : p.planeDistWeightMul2;
-            const float speed = GetClassSpeed(c);
             // A class that cannot move never arrives: the multiplier at the far end.
-            distMul = speed > 0.0f ? LerpClamped(times[0], mul1, times[1], mul2, beyond / speed) : mul2;
+            distMul = motion.speed > 0.0f ? LerpClamped(times[0], mul1, times[1], mul2, beyond / motion.speed) : mul2;
             value *= distMul;
         }
     }
     if (details) details->distMul = distMul;
     return value;
+}
+
+} // namespace
+
+float UnitVsUnitValueAtDistance(const AiUnitDesc& attacker, const AiUnitDesc& target, float distance,
+                                AiValueDetails* details, bool randomized) {
+    return ValueAtDistance(HighLvlAI::GetParams(), attacker, MotionOf(attacker.vehicleClass), target, distance, details,
+                           randomized);
 }
 
 float EntityVsEntityValue(SEntity* attacker, SEntity* target, AiValueDetails* details, bool randomized) {
@@ -249,13 +287,21 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
     Append(text, "  Attacker group's target value against enemy group:\n\n");
     Append(text, " 1. Every attacker unit's target value against every enemy unit:\n");
     float attackSum = 0.0f;
-    std::vector<float> best(attackers.size(), 0.0f);
-    std::vector<float> bestAgainst(targets.size(), 0.0f);
+    // The composition asks this for every candidate of every pass: small groups keep their
+    // per-unit records on the stack.
+    SmallBuffer<float> best(attackers.size());
+    SmallBuffer<float> bestAgainst(targets.size());
+    SmallBuffer<AttackerMotion> motions(attackers.size());
+    float slowest = 1e10f;
+    for (size_t i = 0; i < attackers.size(); ++i) {
+        motions[i] = MotionOf(attackers[i].vehicleClass);
+        slowest = std::min(slowest, motions[i].speed);
+    }
     for (size_t i = 0; i < attackers.size(); ++i) {
         const bool randomized = !(scaleExisting && i + 1 != attackers.size());
         for (size_t j = 0; j < targets.size(); ++j) {
             AiValueDetails details;
-            float v = UnitVsUnitValueAtDistance(attackers[i], targets[j], distance, &details, randomized);
+            float v = ValueAtDistance(p, attackers[i], motions[i], targets[j], distance, &details, randomized);
             if (!randomized) v *= std::max(existingMul, 0.001f);
             // The trace's names and distances are looked up only when there is a trace: the
             // composition asks this for every pair of every candidate.
@@ -273,13 +319,13 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
     }
     float maxesSum = 0.0f;
     int32_t idle = 0;
-    for (float b : best) {
-        maxesSum += b;
-        if (b <= 0.0f) ++idle;
+    for (size_t i = 0; i < attackers.size(); ++i) {
+        maxesSum += best[i];
+        if (best[i] <= 0.0f) ++idle;
     }
     int32_t untouched = 0;
-    for (float b : bestAgainst)
-        if (b <= 0.0f) ++untouched;
+    for (size_t j = 0; j < targets.size(); ++j)
+        if (bestAgainst[j] <= 0.0f) ++untouched;
     int32_t repeats = 0;
     for (size_t i = 0; i < attackers.size(); ++i)
         for (size_t k = i + 1; k < attackers.size(); ++k)
@@ -289,7 +335,7 @@ float GroupTargetValue(const std::vector<AiUnitDesc>& attackers, const std::vect
                            ? (p.composeGroupAttackSumMul * attackSum + maxesSum) / p.composeGroupReferenceWeight
                            : 0.0f;
     const float speedBonus =
-        std::min(p.composeGroupSpeedBonus * GetSlowestSpeed(attackers), p.composeGroupSpeedBonusWeightRatio * base);
+        std::min(p.composeGroupSpeedBonus * slowest, p.composeGroupSpeedBonusWeightRatio * base);
     const float idlePenalty = withPenalties ? p.composeGroupAttackerDontAttackPenalty * static_cast<float>(idle) : 0.0f;
     const float untouchedPenalty =
         withPenalties ? p.composeGroupTargetDontAttackedPenalty * static_cast<float>(untouched) : 0.0f;

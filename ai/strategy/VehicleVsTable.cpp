@@ -17,6 +17,8 @@
 #include "world/entity/Entity.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +34,41 @@ constexpr int32_t kKamikazePlane = 23;
 VehicleVsTable& Table() {
     static VehicleVsTable table;
     return table;
+}
+
+// The composition asks the same few hundred pairs over and over within one call, and each walk of
+// the ordered table's pointer keys misses the cache at every level. A small direct-mapped front
+// keeps the latest answers; the table stays the record: the front is cleared with it and written
+// with it.
+struct FrontSlot {
+    VehicleVsKey key;
+    float value = 0.0f;
+    bool used = false;
+};
+constexpr size_t kFrontSlots = 1024;
+
+std::array<FrontSlot, kFrontSlots>& Front() {
+    static std::array<FrontSlot, kFrontSlots> front;
+    return front;
+}
+
+FrontSlot& FrontSlotOf(const VehicleVsKey& key) {
+    uint64_t h = reinterpret_cast<uintptr_t>(key.attacker) * 0x9E3779B97F4A7C15ull;
+    h ^= reinterpret_cast<uintptr_t>(key.target) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<uint64_t>(static_cast<uint32_t>(key.equipment)) * 0x165667B19E3779F9ull;
+    h ^= static_cast<uint64_t>(key.neutral != 0);
+    return Front()[(h >> 32) % kFrontSlots];
+}
+
+bool SameKey(const VehicleVsKey& a, const VehicleVsKey& b) {
+    return a.attacker == b.attacker && a.equipment == b.equipment && a.target == b.target && a.neutral == b.neutral;
+}
+
+void RememberInFront(const VehicleVsKey& key, float value) {
+    FrontSlot& slot = FrontSlotOf(key);
+    slot.key = key;
+    slot.value = value;
+    slot.used = true;
 }
 
 // a / b, 0 when b is 0: a parameter missing from the data must not make the value infinite.
@@ -371,17 +408,23 @@ float BuildVehicleVsTable(const MVehicleClass* attacker, int32_t equipment, cons
                           int32_t neutral) {
     if (!attacker || !target) return 0.0f;
     const VehicleVsKey key{attacker, equipment, target, neutral};
+    if (const FrontSlot& slot = FrontSlotOf(key); slot.used && SameKey(slot.key, key)) return slot.value;
     VehicleVsTable& table = Table();
-    if (auto it = table.find(key); it != table.end()) return it->second;
+    if (auto it = table.find(key); it != table.end()) {
+        RememberInFront(key, it->second);
+        return it->second;
+    }
     float value = 0.0f;
     if (!FindTargetWeightOverride(attacker, equipment, target, neutral != 0, value))
         value = ComputeVehicleVsValue(attacker, equipment, target, neutral);
     table[key] = value;
+    RememberInFront(key, value);
     return value;
 }
 
 void ClearVehicleVsTable() {
     Table().clear();
+    Front().fill(FrontSlot{});
 }
 
 const VehicleVsTable& GetVehicleVsTable() {
@@ -391,8 +434,10 @@ const VehicleVsTable& GetVehicleVsTable() {
 void SetVehicleVsValue(const MVehicleClass* attacker, int32_t equipment, const MVehicleClass* target, int32_t neutral,
                        float weight) {
     if (!attacker || !target) return;
-    Table()[VehicleVsKey{attacker, equipment, target, neutral}] =
-        Ratio(weight, HighLvlAI::GetUnitTypeWeight(target->GetTypeId()));
+    const VehicleVsKey key{attacker, equipment, target, neutral};
+    const float value = Ratio(weight, HighLvlAI::GetUnitTypeWeight(target->GetTypeId()));
+    Table()[key] = value;
+    RememberInFront(key, value);
 }
 
 void FillVehicleVsTable() {

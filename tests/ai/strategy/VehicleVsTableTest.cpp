@@ -139,8 +139,10 @@ TEST_F(VehicleVsTableTest, TheTableKeepsValuesUntilItIsEmptied) {
 }
 
 // The developer setter stores the weight over the target type's unit weight (4 for a command
-// building here), so that a reader multiplying by that weight gets it back.
+// building here), so that a reader multiplying by that weight gets it back; it replaces a value
+// already read.
 TEST_F(VehicleVsTableTest, TheSetterDividesByTheTargetsUnitWeight) {
+    EXPECT_NE(BuildVehicleVsTable(boat.Get(), 2, building.Get(), 0), 0.75f);
     SetVehicleVsValue(boat.Get(), 2, building.Get(), 0, 3.0f);
     EXPECT_FLOAT_EQ(BuildVehicleVsTable(boat.Get(), 2, building.Get(), 0), 0.75f);
 }
