@@ -145,6 +145,11 @@ SEntity* MPlane::Squadron() const {
     return MPlaneSquadron::FromEntity(EntityFromGameId(squadronId));
 }
 
+SEntity* MPlane::GetTopUnit() {
+    SEntity* squadron = Squadron();
+    return squadron ? squadron : this;
+}
+
 // --- Initialisation ---
 
 void MPlane::Activate() {

@@ -601,6 +601,8 @@ public:
 
     // The squadron the plane flies in (MPlaneSquadron::SetPlane keeps it), or null.
     SEntity* Squadron() const;
+    // A plane stands for its squadron; one without a squadron for itself.
+    SEntity* GetTopUnit() override;
     void SetSquadronId(int32_t id) { squadronId = id; }
     int32_t SquadronId() const { return squadronId; }
 

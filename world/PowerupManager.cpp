@@ -312,6 +312,7 @@ bool MPowerupManager::UseLocal(MOwnedPowerup* owned) {
 SEntity* MPowerupManager::DefaultTarget(const MPowerupClass& powerupClass) {
     if (powerupClass.targetType != 1 && powerupClass.targetType != 2) return nullptr;
     SEntity* shown = shownTargetOf ? shownTargetOf() : nullptr;
+    if (shown) shown = shown->GetTopUnit();
     const int32_t localSide = g_World && g_World->HasLocalPlayerSlot() ? PlayerSide(g_World->localPlayer) : -1;
     const bool friendly = shown && shown->party == localSide;
     if (powerupClass.targetType == 1) return friendly ? shown : (controlledUnitOf ? controlledUnitOf() : nullptr);
@@ -677,7 +678,7 @@ const std::vector<std::unique_ptr<MPowerupEffect>>& MPowerupManager::Effects(int
 
 bool MPowerupManager::AppliesTo(const MPowerupEffect& effect, SEntity* entity) {
     if (!entity) return false;
-    if (effect.unit != 0 && entity->CheckStateFlags() && entity->Id() == effect.unit) return true;
+    if (effect.unit != 0 && entity->CheckStateFlags() && entity->GetTopUnit()->Id() == effect.unit) return true;
     if (effect.party < 2 && effect.party == entity->party) return true;
     if (effect.player != -1 && OwnerPlayer(entity) == effect.player) return true;
     if (effect.centre == 0) return false;

@@ -9,6 +9,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/ReceivedMessage.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "world/GameWorld.h"
@@ -663,6 +665,36 @@ TEST_F(PowerupManagerTest, TheDisplayListsAndTheDefaultTarget) {
     EXPECT_EQ(spawner.requests[0].target, &friendly);
     MPowerupManager::SetSupportSpawner(nullptr);
     MPowerupManager::SetTargetLookups(nullptr, nullptr);
+}
+
+// A plane stands for its squadron: the target information's plane makes its squadron the default
+// target, and an effect given to the squadron reaches its planes.
+TEST_F(PowerupManagerTest, APlaneStandsForItsSquadron) {
+    GameWorld world;
+    world.SetLocalPlayerSlot(1);
+    MPlane plane;
+    plane.active = true;
+    plane.party = 1;
+    MPlaneSquadron squadron;
+    squadron.party = 1;
+    squadron.SetPlane(0, &plane);
+    ASSERT_EQ(plane.Squadron(), &squadron);
+    MPlane loose;
+    loose.active = true;
+    loose.party = 1;
+    EXPECT_EQ(loose.GetTopUnit(), &loose);
+
+    static SEntity* shown = nullptr;
+    MPowerupManager::SetTargetLookups([] { return shown; }, [] { return static_cast<SEntity*>(nullptr); });
+    shown = &plane;
+    EXPECT_EQ(MPowerupManager::DefaultTarget(Class("Strike")), &squadron);
+    MPowerupManager::SetTargetLookups(nullptr, nullptr);
+
+    MPowerupEffect effect;
+    effect.unit = static_cast<uint16_t>(squadron.Id());
+    EXPECT_TRUE(MPowerupManager::AppliesTo(effect, &plane));
+    EXPECT_FALSE(MPowerupManager::AppliesTo(effect, &loose));
+    squadron.SetPlane(0, nullptr);
 }
 
 } // namespace

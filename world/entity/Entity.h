@@ -227,6 +227,9 @@ public:
     virtual float GetHealth() { return 1.0f; }
     // The entity's network part (its recon data among it); null for entities without one.
     virtual MNetEntity* GetNetEntity() { return nullptr; }
+    // The unit that stands for the entity in targeting and effects: a plane's squadron; the
+    // entity itself for everything else.
+    virtual SEntity* GetTopUnit() { return this; }
 
     // --- Hierarchy and matrices (main thread) ---
     void UpdateWorldMatrix() {
