@@ -5,9 +5,12 @@
 #include "media/InputActionMap.h"
 #include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
+#include "world/Playfield.h"
 #include "world/entity/Entity.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -119,5 +122,32 @@ SCRIPT_BINDING(Pause) {
 // The training ground ends as abandoned.
 SCRIPT_BINDING(TraingingGroundEndScene) {
     if (cGameFlow* flow = GetGameFlow()) flow->EndScene(true);
+    return 0;
+}
+
+// ReplaceSceneBorder(north-west corner, south-east corner): the zones stretch with their sides.
+SCRIPT_BINDING(ReplaceSceneBorder) {
+    const cVector3 first = f.Vector(0);
+    const cVector3 second = f.Vector(1);
+    if (f.Failed() || !g_World) return 0;
+    for (const cVector3* corner : {&first, &second})
+        if (!std::isfinite(corner->x) || !std::isfinite(corner->z)) return 0;
+    // A side's zones are equal thirds of it, so stretching them with the side lays them out as a
+    // fresh set-up of the new rectangle would; the zones keep their parties.
+    cPlayfield& playfield = g_World->playfield;
+    std::array<std::vector<int32_t>, cPlayfield::kSides> parties;
+    for (int32_t side = 0; side < cPlayfield::kSides; ++side)
+        for (const auto& zone : playfield.Zones(side))
+            parties[static_cast<size_t>(side)].push_back(zone->party);
+    std::array<cVector3, cPlayfield::kModes * 2> corners{};
+    corners[0] = first;
+    corners[1] = second;
+    playfield.Setup(0, corners, 0.0f, 0.0f);
+    for (int32_t side = 0; side < cPlayfield::kSides; ++side) {
+        const auto& zones = playfield.Zones(side);
+        const std::vector<int32_t>& kept = parties[static_cast<size_t>(side)];
+        for (size_t i = 0; i < zones.size() && i < kept.size(); ++i)
+            zones[i]->party = kept[i];
+    }
     return 0;
 }

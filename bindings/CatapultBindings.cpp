@@ -5,6 +5,8 @@
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/air/PilotBot.h"
+#include "units/air/bot/LandCmd.h"
 #include "units/naval/Shipyard.h"
 #include "world/entity/Entity.h"
 
@@ -27,7 +29,46 @@ MVehicle* LauncherOf(SEntity* entity) {
     return entity && entity->IsType(kVehicleType) ? dynamic_cast<MVehicle*>(entity) : nullptr;
 }
 
+// The landing's phases as the plane's state numbers them: in the hangar, held on the deck, and
+// rolling on the runway.
+namespace LandingPhase {
+constexpr int32_t kInside = PlaneState::kInside;
+constexpr int32_t kLocked = PlaneState::kLocked;
+constexpr int32_t kRunway = PlaneState::kRunway;
+} // namespace LandingPhase
+
+// The plane's land command has gone round.
+bool LandingAborted(const MPlane& plane) {
+    const MPilotBot* pilot = plane.PilotBot();
+    if (!pilot) return false;
+    for (int32_t i = 0; i < pilot->CommandCount(); ++i) {
+        const auto* land = dynamic_cast<const LandCmd*>(pilot->CommandAt(i));
+        if (land && land->StateIndex() == LandCmd::kStateAbort) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+// Down after a flight, and in the hangar or held on the deck.
+SCRIPT_BINDING(GetPlaneSurelyLanded) {
+    MPlane* plane = MPlane::FromEntity(f.Entity(0));
+    if (!plane) return 0;
+    const int32_t phase = plane->State();
+    f.PushBool(plane->flight.planelanded && (phase == LandingPhase::kInside || phase == LandingPhase::kLocked));
+    return f.Results();
+}
+
+// On the deck or the runway without having landed, else the land command's own answer.
+SCRIPT_BINDING(GetPlaneLandingAborted) {
+    MPlane* plane = MPlane::FromEntity(f.Entity(0));
+    if (!plane) return 0;
+    const int32_t phase = plane->State();
+    const bool stopped =
+        !plane->flight.planelanded && (phase == LandingPhase::kLocked || phase == LandingPhase::kRunway);
+    f.PushBool(stopped || LandingAborted(*plane));
+    return f.Results();
+}
 
 SCRIPT_BINDING(SetPlaneGears) {
     SetSquadronGears(f, false);

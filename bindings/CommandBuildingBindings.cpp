@@ -104,3 +104,25 @@ SCRIPT_BINDING(ActivateSpawnpoint) {
 SCRIPT_BINDING(DeactivateSpawnpoint) {
     return SetSpawnPointActive(f, false);
 }
+
+// Takes its two arguments and does nothing.
+SCRIPT_BINDING(SetBeachFight) {
+    f.OptionalEntity(0);
+    f.Integer(1);
+    return 0;
+}
+
+// Troops walk off one of the building's landing ships: it lies open at its landing point and has
+// not finished its landing. False for anything but a command building.
+SCRIPT_BINDING(IsLandingTrafficActive) {
+    MCommandBuilding* building = BuildingOf(f.Entity(0));
+    bool active = false;
+    if (building) {
+        for (LandingPoint* point : building->LandingPoints()) {
+            auto* ship = dynamic_cast<MLandingShip*>(point->GetOccupant());
+            if (ship && ship->IsOpen() && !ship->partraszalltunk) active = true;
+        }
+    }
+    f.PushBool(active);
+    return f.Results();
+}

@@ -1,9 +1,10 @@
 // Script functions that start and stop effects.
 #include "bindings/EffectBindings.h"
 
-#include "environment/EffectRegistry.h"
-#include "environment/Effect.h"
 #include "bindings/BindingFrame.h"
+#include "environment/Effect.h"
+#include "environment/EffectRegistry.h"
+#include "world/scene/EntityModel.h"
 
 #include <cmath>
 
@@ -67,5 +68,16 @@ SCRIPT_BINDING(DestroyEffect) {
             registry->KillEffects(effect);
             break;
         }
+    return 0;
+}
+
+// AddAnimatedPartEffect(entity, part, effect name): the part of the entity's model plays the
+// library's effect; nothing without a model, for a part outside it or a name the library lacks.
+SCRIPT_BINDING(AddAnimatedPartEffect) {
+    SEntity* entity = f.Entity(0);
+    const int32_t part = f.Integer(1);
+    const cString name = f.String(2);
+    MEntityModel* model = entity ? GetEntityModelOf(entity) : nullptr;
+    if (model && part >= 0 && part < model->GetPartCount()) model->AddPartEffectByName(part, name);
     return 0;
 }

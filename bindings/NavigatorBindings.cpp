@@ -3,6 +3,8 @@
 #include "ai/NavigatorSettings.h"
 #include "bindings/BindingFrame.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
@@ -10,6 +12,7 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
@@ -84,9 +87,27 @@ SCRIPT_BINDING(NavigatorSetAvoidShipCollision) {
     return 0;
 }
 
+namespace {
+
+// The hull's own shapes go back into their collision classes (the hull's flags and the ship's
+// category); the new filter drops their contacts, which the next step finds afresh.
+void ResetHullCollision(MShip& ship) {
+    Dyn::Body* body = ship.hull ? ship.hull->GetBody() : nullptr;
+    if (!body) return;
+    for (Dyn::Shape* shape = body->GetShape(); shape; shape = shape->Next())
+        if (shape->GetGroupBits() == MShipHull::kHullShapeKind) shape->AssignMask(HullCollisionFlags(ship));
+}
+
+} // namespace
+
+// Switched off, the hull's shapes also take their collision classes afresh.
 SCRIPT_BINDING(NavigatorSetAvoidLandCollision) {
-    if (MShipGameUnit* unit = ShipCommandOf(f))
-        unit->SetAvoidance(MShipGameUnit::kAttrLandCollisionAvoidance, f.Bool(1));
+    MShipGameUnit* unit = ShipCommandOf(f);
+    if (!unit) return 0;
+    const bool avoid = f.Bool(1);
+    unit->SetAvoidance(MShipGameUnit::kAttrLandCollisionAvoidance, avoid);
+    MShip* ship = MShip::FromEntity(f.Entity(0));
+    if (!avoid && ship) ResetHullCollision(*ship);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "bindings/BindingFrame.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/Vehicle.h"
+#include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -76,4 +78,12 @@ SCRIPT_BINDING(GetGun) {
         return 0;
     }
     return PushNth(f, kGunType);
+}
+
+// HackSensitiveUnit(unit): every hit on the unit is reported at once, for the rest of the scene.
+SCRIPT_BINDING(HackSensitiveUnit) {
+    auto* unit = dynamic_cast<MVehicle*>(f.Entity(0));
+    WarningManager* warnings = WarningManager::Instance();
+    if (unit && warnings) warnings->AddSensitiveUnit(unit);
+    return 0;
 }

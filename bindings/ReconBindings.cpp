@@ -2,8 +2,12 @@
 // range factors) and of which player slot may take or holds a unit's roles.
 #include "bindings/BindingFrame.h"
 #include "environment/Environment.h"
+#include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "screens/hud/Selector.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/InterfaceIds.h"
 #include "units/LandConvoy.h"
 #include "units/PartyRecon.h"
 #include "units/Plane.h"
@@ -147,5 +151,55 @@ SCRIPT_BINDING(GetPlayerIndexBySlot) {
 SCRIPT_BINDING(GetValidPlayerInSlot) {
     const PlayerRecord* record = SlotRecordOf(f, 0);
     f.PushBool(record && record->used && record->present && !record->computer);
+    return f.Results();
+}
+
+namespace {
+
+GISelector* InGameSelector() {
+    return g_InGameView ? g_InGameView->selector.get() : nullptr;
+}
+
+} // namespace
+
+// The selector's next unit becomes the controlled one (none left: the idle camera or limbo).
+SCRIPT_BINDING(ForceSelectUnit) {
+    if (GISelector* selector = InGameSelector()) selector->SelectNextUnit();
+    return 0;
+}
+
+// The controlled unit, nil without one.
+SCRIPT_BINDING(GetSelectedUnit) {
+    GISelector* selector = InGameSelector();
+    f.PushEntity(selector ? selector->GetControlledUnit() : nullptr);
+    return f.Results();
+}
+
+// A unit the local player may not take changes nothing.
+SCRIPT_BINDING(SetSelectedUnit) {
+    SEntity* unit = f.Entity(0);
+    GISelector* selector = InGameSelector();
+    if (unit && selector) selector->SetSelectedUnit(unit);
+    return 0;
+}
+
+// MultiSelectUnit(slot, unit): the player in the slot on another machine selects the unit (id 0
+// when the argument names none). Slots that no player can hold send nothing.
+SCRIPT_BINDING(MultiSelectUnit) {
+    const int32_t slot = f.Integer(0);
+    SEntity* unit = f.OptionalEntity(1);
+    if (!g_World || slot < 0 || slot >= kNoSlot) return 0;
+    g_World->session.SendMultiSelectUnit(slot, unit ? unit->Id() : 0);
+    return 0;
+}
+
+SCRIPT_BINDING(IsUnitSelectable) {
+    SEntity* unit = f.Entity(0);
+    f.PushBool(unit && IsUnitSelectable(unit, true));
+    return f.Results();
+}
+
+SCRIPT_BINDING(IsLimboGuiActive) {
+    f.PushBool(g_InGameView && g_InGameView->ShownInterface() == INTF_LIMBO);
     return f.Results();
 }

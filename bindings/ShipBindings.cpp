@@ -281,13 +281,31 @@ SCRIPT_BINDING(IsShip) {
 }
 
 // Free water: no ship in the square and no ground above -10 m at its centre or its two corners.
+namespace {
+
+// Whether an entry of any kind in the cells under the box overlaps it.
+bool AnyEntryInBox(const cSpatialGrid& grid, const cVector3& boxMin, const cVector3& boxMax) {
+    const int32_t last = cSpatialGrid::kCellsPerAxis - 1;
+    const int32_t x0 = std::max(cSpatialGrid::CellIndex(boxMin.x), 0);
+    const int32_t z0 = std::max(cSpatialGrid::CellIndex(boxMin.z), 0);
+    const int32_t x1 = std::min(cSpatialGrid::CellIndex(boxMax.x), last);
+    const int32_t z1 = std::min(cSpatialGrid::CellIndex(boxMax.z), last);
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t z = z0; z <= z1; ++z)
+            for (const cSpatialGridItem* item : grid.CellEntries(x, z))
+                if (item->OverlapsBox(boxMin, boxMax)) return true;
+    return false;
+}
+
+} // namespace
+
 SCRIPT_BINDING(IsAreaEmpty) {
     const cVector3 centre = f.Vector(0);
     if (f.Failed()) return 0;
     const float h = f.Number(1);
     bool empty = true;
     if (const cSpatialGrid* grid = cSpatialGrid::Instance())
-        empty = !grid->AnyShipInBox({centre.x - h, -h, centre.z - h}, {centre.x + h, h, centre.z + h});
+        empty = !AnyEntryInBox(*grid, {centre.x - h, -h, centre.z - h}, {centre.x + h, h, centre.z + h});
     const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     const float probes[3][3] = {
         {centre.x, 0.0f, centre.z}, {centre.x + h, 0.0f, centre.z + h}, {centre.x - h, 0.0f, centre.z - h}};

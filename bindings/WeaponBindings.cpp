@@ -5,9 +5,18 @@
 #include "bindings/BindingFrame.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/Ship.h"
+#include "units/devices/DepthChargeLauncherEntity.h"
+#include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/TorpedoEntity.h"
 #include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,4 +123,88 @@ SCRIPT_BINDING(GetPlaneIsReloading) {
     const MPlane* plane = PlaneOrFirstOf(f.OptionalEntity(0));
     f.PushBool(plane && plane->IsReloading());
     return 1;
+}
+
+namespace {
+
+// Every entity below the unit, children before grandchildren.
+template <class Visit> void ForEachDescendant(SEntity* unit, Visit visit) {
+    std::vector<SEntity*> queue;
+    for (SEntity* child = unit->firstChild; child; child = child->nextSibling)
+        queue.push_back(child);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        visit(queue[i]);
+        for (SEntity* child = queue[i]->firstChild; child; child = child->nextSibling)
+            queue.push_back(child);
+    }
+}
+
+} // namespace
+
+// ForceFireDepthCharge(unit): every depth-charge launcher of the unit loads and throws its salvo.
+SCRIPT_BINDING(ForceFireDepthCharge) {
+    SEntity* unit = f.Entity(0);
+    if (!unit) return 0;
+    ForEachDescendant(unit, [](SEntity* entity) {
+        auto* launcher = entity->IsType(MDepthChargeLauncherEntity::kTypeCode)
+                             ? dynamic_cast<MDepthChargeLauncherEntity*>(entity)
+                             : nullptr;
+        if (!launcher || launcher->removalPending) return;
+        for (int32_t i = 0; i < launcher->BarrelCount(); ++i)
+            launcher->SetReloadTime(i, 0.0f, false);
+        launcher->RequestFire();
+    });
+    return 0;
+}
+
+// KillTorpedoesFromUnit(unit): the unit's torpedoes in the water go; those of others run on.
+SCRIPT_BINDING(KillTorpedoesFromUnit) {
+    SEntity* unit = f.Entity(0);
+    if (!unit || !unit->world) return 0;
+    // Collected first: a removal may take a torpedo out of the list being walked.
+    std::vector<SEntity*> launched;
+    for (SEntity* entity : unit->world->TypeList(EntityType::kTorpedo)) {
+        MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(entity);
+        if (torpedo && torpedo->part.Owner() == unit && !torpedo->removalPending) launched.push_back(torpedo);
+    }
+    for (SEntity* torpedo : launched)
+        torpedo->Remove(KillReason::kSoft);
+    return 0;
+}
+
+// ShipSetTorpedoStock(ship, n): a negative count empties the ship.
+SCRIPT_BINDING(ShipSetTorpedoStock) {
+    MShip* ship = MShip::FromEntity(f.Entity(0));
+    if (ship) ship->SetTorpedoStock(std::max(0, f.Integer(1)));
+    return 0;
+}
+
+SCRIPT_BINDING(TorpedoSetSwimDepth) {
+    MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(f.Entity(0));
+    const float depth = f.Number(1);
+    if (torpedo && std::isfinite(depth)) torpedo->swimdepth = depth;
+    return 0;
+}
+
+// ReplaceDeviceWithEntity(unit, index, object): the object takes the device's place and the
+// unit's motion; the device goes. Nothing without such a device or without an object.
+SCRIPT_BINDING(ReplaceDeviceWithEntity) {
+    SEntity* unit = f.Entity(0);
+    const int32_t index = f.Integer(1);
+    SEntity* object = f.OptionalEntity(2);
+    if (!unit || !object || object == unit) return 0;
+    MDevice* device = nullptr;
+    for (SEntity* child = unit->firstChild; child && !device; child = child->nextSibling)
+        if (auto* candidate = child->IsType(MDevice::kTypeCode) ? dynamic_cast<MDevice*>(child) : nullptr;
+            candidate && candidate->platformIndex == index && candidate != object)
+            device = candidate;
+    if (!device) return 0;
+    object->SetWorldMatrix(device->GetWorldMatrix());
+    if (MPlane* plane = MPlane::FromEntity(object)) {
+        cVector3 velocity;
+        unit->GetVelocity(velocity);
+        plane->Dynamics().SetWorldVelocity(velocity);
+    }
+    device->Remove(KillReason::kSoft);
+    return 0;
 }

@@ -135,9 +135,10 @@ void MVehicle::StartScriptAnim(const cString& animation, float offset) {
     damageAnimStart = VehicleWorldTime() - offset;
 }
 
+// The unit rule that every kind keeps (a ship follows a ship of its own party into its formation);
+// the kinds add the orders they take.
 bool MVehicle::AcceptsOrder(const char* orderName, const SEntity* target) const {
-    if (!orderName || std::strcmp(orderName, "follow") != 0) return false;
-    return target && target != this && target->IsType(EntityType::kVehicle) && !target->deadMeat;
+    return MNetEntity::CanFollow(this, orderName, target);
 }
 
 // --- Initialisation -------------------------------------------------------------------------

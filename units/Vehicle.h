@@ -304,7 +304,7 @@ public:
     float turboFactor = 1.0f;
     // The formation the unit belongs to, or null.
     MFormation* formation = nullptr;
-    // Minimal: "follow" of another live vehicle is accepted and nothing else.
+    // The unit rule all kinds keep: "follow" into a formation (see Vehicle.cpp); kinds add theirs.
     virtual bool AcceptsOrder(const char* orderName, const SEntity* target) const;
     // Starts the script's looping animation of the name, as if it had started offset seconds ago.
     void StartScriptAnim(const cString& animation, float offset);

@@ -246,6 +246,31 @@ bool WarningManager::RetryWithPlaneOwner(const SEntity*& attacker) const {
     return true;
 }
 
+void WarningManager::AddSensitiveUnit(const SEntity* unit) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (unit) sensitiveUnits.insert(unit->Id());
+}
+
+bool WarningManager::IsSensitiveUnit(const SEntity* unit) const {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return unit && sensitiveUnits.count(unit->Id()) != 0;
+}
+
+void WarningManager::OnAmmunitionFired(const SEntity* unit, int32_t ammunitionType) {
+    if (!unit || ammunitionType < 0 || ammunitionType >= 20) return;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto [entry, added] = lastFireTimes.try_emplace(unit->Id());
+    if (added) entry->second.fill(-1e30f);
+    entry->second[static_cast<size_t>(ammunitionType)] = Now();
+}
+
+bool WarningManager::FiredAmmunitionSince(const SEntity* unit, int32_t ammunitionType, float time) const {
+    if (!unit || ammunitionType < 0 || ammunitionType >= 20) return false;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const auto entry = lastFireTimes.find(unit->Id());
+    return entry != lastFireTimes.end() && entry->second[static_cast<size_t>(ammunitionType)] > time;
+}
+
 void WarningManager::OnHit(const HitReport& report) {
     if (disabled || !report.victim) return;
     // The second listener pass may put the plane's squadron in the attacker's place.
@@ -255,7 +280,7 @@ void WarningManager::OnHit(const HitReport& report) {
     const float now = Now();
     float& until = hitEventTime[{hit.victim, hit.attacker, hit.weaponType}];
     if (until > now) return;
-    until = now + (StrikesOnce(hit.weaponType) ? kOnceSpacing : kHitSpacing);
+    until = now + (StrikesOnce(hit.weaponType) || IsSensitiveUnit(hit.victim) ? kOnceSpacing : kHitSpacing);
     const auto fire = [this, &hit] {
         Fire(LuaListener::kHit,
              {EventArg::Entity(hit.victim), EventArg::Entity(hit.targetDevice), EventArg::Entity(hit.attacker),

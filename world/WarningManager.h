@@ -96,6 +96,14 @@ public:
     // 2 s of one that was handled, a further one raises nothing, except for the weapon types that
     // strike once (8 to 15, 18, 19), which are spaced by 0.0001 s only.
     void OnHit(const HitReport& hit);
+    // Every hit on the unit is reported, spaced as the weapons that strike once (for the rest of
+    // the scene).
+    void AddSensitiveUnit(const SEntity* unit);
+    bool IsSensitiveUnit(const SEntity* unit) const;
+    // A weapon of the unit fired a projectile of the ammunition type (0-19, as projectile classes
+    // number them) now; whether it fired that type after the game time (false outside 0-19).
+    void OnAmmunitionFired(const SEntity* unit, int32_t ammunitionType);
+    bool FiredAmmunitionSince(const SEntity* unit, int32_t ammunitionType, float time) const;
     void OnExitZone(const SEntity* unit, bool exited);
     void OnSurrender(int32_t party);
     void OnFailure(const SEntity* unit, const char* failure, float duration);
@@ -318,6 +326,10 @@ private:
     bool listenerCalled = false;
     // Per victim, attacking unit and weapon type: the time before which no further hit is handled.
     std::map<std::tuple<const SEntity*, const SEntity*, int32_t>, float> hitEventTime;
+    // The sensitive units' ids (a deleted unit's pointer could come back as another unit).
+    std::set<int32_t> sensitiveUnits;
+    // The game time each unit (by id) last fired each ammunition type.
+    std::map<int32_t, std::array<float, 20>> lastFireTimes;
     CommandEventRecord lastCommandEvent;
     int32_t commandEventCount = 0;
     const SEntity* lastTargetEventTarget = nullptr;

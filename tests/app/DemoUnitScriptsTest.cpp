@@ -3,11 +3,14 @@
 // fighters leave their loop (whose points give its height) for a point at sea level 6 km off,
 // which they fly to at their travel altitude.
 #include "app/Game.h"
+#include "physics/dynamics/Body.h"
+#include "physics/shapes/Shape.h"
 #include "support/DemoGameFixture.h"
 #include "support/ScriptText.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
+#include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
 #include "world/entity/Entity.h"
 
@@ -51,4 +54,51 @@ TEST_F(DemoUnitScriptsTest, SpeedDepthAndTravelAltitudeGivenByScriptHoldForAMinu
 
     const float speed = std::stof(Text("GetShipSpeed(FindEntity('escort'))"));
     EXPECT_NEAR(speed, 4.0f, 0.2f);
+}
+
+// A script's stick and trigger on the fighters' leader: full yaw for 5 (used as 1) and the guns
+// firing, until 0 hands the stick back to the pilot and false holds the guns. The player takes the
+// submarine through the script's selection; the enemy destroyer is not the player's to take.
+// Switching the escort's land avoidance off puts its hull back into its collision classes.
+TEST_F(DemoUnitScriptsTest, ScriptedControlsSelectionAndTheHullsCollisionClasses) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    MPlaneSquadron* fighters = MPlaneSquadron::FromEntity(FindEntity("fighters"));
+    ASSERT_NE(fighters, nullptr);
+    MPlane* leader = fighters->PlaneAt(0);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "local leader = GetSquadronPlane(FindEntity('fighters'), 0)\n"
+                                                 "PlaneSetYawCtrl(leader, 5)\n"
+                                                 "PlaneSetGunfire(FindEntity('fighters'), true)\n"));
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_FLOAT_EQ(leader->yawInput, 1.0f);
+    EXPECT_TRUE(leader->gunFire);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "local leader = GetSquadronPlane(FindEntity('fighters'), 0)\n"
+                                                 "PlaneSetYawCtrl(leader, 0)\n"
+                                                 "PlaneSetGunfire(leader, false)\n"));
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_LT(std::fabs(leader->yawInput), 0.99f);
+    EXPECT_FALSE(leader->gunFire);
+
+    EXPECT_EQ(Text("IsUnitSelectable(FindEntity('raider'))"), "false");
+    EXPECT_EQ(Text("IsUnitSelectable(FindEntity('shadow'))"), "true");
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "SetSelectedUnit(FindEntity('shadow'))"));
+    EXPECT_EQ(Text("GetSelectedUnit() == FindEntity('shadow')"), "true");
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "SetSelectedUnit(FindEntity('raider'))"));
+    EXPECT_EQ(Text("GetSelectedUnit() == FindEntity('shadow')"), "true");
+
+    MShip* escort = MShip::FromEntity(FindEntity("escort"));
+    ASSERT_TRUE(escort && escort->hull && escort->hull->GetBody());
+    int32_t hullShapes = 0;
+    for (Dyn::Shape* shape = escort->hull->GetBody()->GetShape(); shape; shape = shape->Next())
+        if (shape->GetGroupBits() == MShipHull::kHullShapeKind) {
+            shape->AssignMask(0);
+            ++hullShapes;
+        }
+    ASSERT_GT(hullShapes, 0);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "NavigatorSetAvoidLandCollision(FindEntity('escort'), false)"));
+    for (Dyn::Shape* shape = escort->hull->GetBody()->GetShape(); shape; shape = shape->Next())
+        if (shape->GetGroupBits() == MShipHull::kHullShapeKind)
+            EXPECT_EQ(shape->GetMaskBits(), HullCollisionFlags(*escort));
 }

@@ -1,12 +1,19 @@
 // Hit points set, overridden and restored through real Lua, heard as damage and repair; the
 // game-wide weapon rule and scenario hack the scripts switch; a unit's mount by its platform.
 #include "bindings/BindingGame.h"
+#include "units/BulletClass.h"
+#include "units/Formation.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/devices/Device.h"
 #include "world/WarningManager.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(HitPointBindingsTest, SetAndOverrideChangeThePointsAndAreHeardAsRepairOrDamage) {
     cBindingGame script;
@@ -81,4 +88,70 @@ TEST(HitPointBindingsTest, GameWideSwitchesAndTheMountOfAPlatform) {
     EXPECT_EQ(script.Text("GetDevice(Truck, 2) == Stern"), "true");
     EXPECT_EQ(script.Text("GetDevice(Truck, 0) == Bow"), "true");
     EXPECT_EQ(script.Text("GetDevice(Truck, 1)"), "nil");
+}
+
+// The stations of the layout in use, turned round (x and z negated, y 0), slot by slot; a unit
+// without a formation lists none.
+TEST(FormationPositionsBindingTest, TheStationsOfTheLayoutInUseTurnedRound) {
+    cBindingGame script;
+    MShip* lead = script.Adopt(new MShip(), "Lead", EntityType::kShip, {});
+    MShip* wing = script.Adopt(new MShip(), "Wing", EntityType::kShip, {0, 0, -100});
+    script.Adopt(new MShip(), "Alone", EntityType::kShip, {500, 0, 0});
+    MFormation* formation = MFormation::Create(lead);
+    ASSERT_TRUE(formation->AddUnit(wing));
+    const float x[8] = {0, 0, 0, 0, 30, 60, -90, 12};
+    const float z[8] = {0, 0, 0, 0, -40, 70, 25, -5};
+    formation->SetSlotValues(2, x, z);
+    formation->shape = 2;
+    const char* table = "local p = GetFormationPositions(Wing)";
+    EXPECT_EQ(script.Text(std::string("(function() ") + table + " return #p end)()"), "2");
+    EXPECT_EQ(
+        script.Text(std::string("(function() ") + table + " return p[2].x .. ' ' .. p[2].y .. ' ' .. p[2].z end)()"),
+        "90 0 -25");
+    EXPECT_EQ(
+        script.Text(std::string("(function() ") + table + " return p[1].x == 0 and p[1].y == 0 and p[1].z == 0 end)()"),
+        "true");
+    EXPECT_EQ(script.Text("#GetFormationPositions(Alone)"), "0");
+    formation->RemoveUnit(wing);
+    formation->RemoveUnit(lead);
+}
+
+TEST(PlaneEquipmentBindingTest, ThePlaneOrTheSquadronsFirstPlaneAnswers) {
+    cBindingGame script;
+    auto* squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    MPlane* plane = script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {0, 400, 0});
+    script.Adopt(new MPlaneSquadron(), "Empty", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    plane->originalEquipmentIndex = 3;
+    squadron->SetPlane(0, plane);
+    EXPECT_EQ(script.Text("GetPlaneEquipment(Plane)"), "3");
+    EXPECT_EQ(script.Text("GetPlaneEquipment(Wing)"), "3");
+    EXPECT_EQ(script.Text("select('#', GetPlaneEquipment(Empty))"), "0");
+    // No gun-control screen: the player holds no gun role.
+    EXPECT_EQ(script.Text("GetPlayerActWeapon()"), "look");
+}
+
+// A sensitive unit's hits are spaced as the weapons that strike once: a second machine-gun hit
+// a second later is heard too, on the other ship it is not.
+TEST(SensitiveUnitBindingTest, EveryHitOnASensitiveUnitIsHeard) {
+    cBindingGame script;
+    MShip* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {});
+    MShip* other = script.Adopt(new MShip(), "Other", EntityType::kShip, {300, 0, 0});
+    SGameEntity* attacker = script.Add("Attacker");
+    WarningManager* warnings = GetWarningManager();
+    ASSERT_NE(warnings, nullptr);
+    ASSERT_TRUE(script.Run(
+        "heard = '' function Note(victim) heard = heard .. (victim == Ship and 'Ship' or (victim == Other and "
+        "'Other' or '?')) .. ';' end "
+        "AddListener('hit', 'n', {callback = 'Note'})"))
+        << script.lastError;
+    ASSERT_TRUE(script.Run("HackSensitiveUnit(Ship) HackSensitiveUnit(Attacker)")) << script.lastError;
+    EXPECT_TRUE(warnings->IsSensitiveUnit(ship));
+    EXPECT_FALSE(warnings->IsSensitiveUnit(other));
+    EXPECT_FALSE(warnings->IsSensitiveUnit(attacker));
+    for (float time : {10.0f, 11.0f}) {
+        SetWorldTime(time);
+        for (SEntity* victim : {static_cast<SEntity*>(ship), static_cast<SEntity*>(other)})
+            warnings->OnHit({victim, nullptr, attacker, ProjectileType::kMachineGun, -1, 1.0f, 0.0f, 0.0f});
+    }
+    EXPECT_EQ(script.Text("heard"), "Ship;Other;Ship;");
 }

@@ -512,6 +512,28 @@ TEST_F(MissionBindingsTest, BorderZones) {
               "1500 100");
 }
 
+// A new border: each side's zones stretch with it, 6,000 by 2,000 units from the 3,000 square,
+// and keep their parties.
+TEST_F(MissionBindingsTest, ReplacingTheSceneBorderStretchesTheZonesWithTheirSides) {
+    cPlayfield& playfield = script.game.world.playfield;
+    playfield.Setup(9, {}, 3000.0f, 3000.0f);
+    ASSERT_TRUE(script.Run("SetBorderZoneParty(DoVector3(1600, 0, 1200), 1)"));
+    ASSERT_TRUE(script.Run("ReplaceSceneBorder(DoVector3(-1000, 0, 1500), DoVector3(5000, 0, -500))"))
+        << script.lastError;
+    EXPECT_EQ(script.Text("(function() local a, b = GetBorderZone() return a.x .. ' ' .. a.z .. ' ' .. b.x .. ' ' .. "
+                          "b.z end)()"),
+              "-1000 1500 5000 -500");
+    for (int32_t side = 0; side < cPlayfield::kSides; ++side) {
+        const float expected = side == 0 || side == 2 ? 2000.0f : 2000.0f / 3.0f;
+        ASSERT_EQ(playfield.Zones(side).size(), 3u);
+        for (const auto& zone : playfield.Zones(side))
+            EXPECT_NEAR(zone->length, expected, 0.01f) << side;
+    }
+    // The east side's first zone (its northern third) kept its party, now 5,100 east, 1,200 north.
+    EXPECT_EQ(script.Text("IsInBorderZone(DoVector3(5100, 0, 1200))"), "1");
+    EXPECT_EQ(script.Text("IsInBorderZone(DoVector3(5100, 0, 0))"), "2");
+}
+
 // Single play: a completed mission ends at once; otherwise the player is asked whether to restart,
 // from the checkpoint when the profile holds one.
 TEST_F(MissionBindingsTest, EndSceneAsksOnlyWhenTheMissionIsNotWon) {

@@ -75,6 +75,11 @@ TEST_F(OrderBindingsTest, AnOrderAgainstAPlaneGoesAgainstItsSquadron) {
     ASSERT_EQ(unit->GetCurrentOrder(), &g_orderKinds.moveto);
     ASSERT_EQ(unit->GetCurrentTarget().entityId, enemy->Id());
     EXPECT_EQ(script.Text("UnitGetAttackTarget(Wing)"), "nil");
+    // A plane of no squadron is no target: the move goes with the empty target, which no move
+    // takes, so the squadron is left without an order.
+    script.Adopt(new MPlane(), "Stray", EntityType::kPlane, {300, 400, 0});
+    ASSERT_TRUE(script.Run("Order(Wing, 'moveto', Stray)"));
+    EXPECT_EQ(unit->GetCurrentOrder(), nullptr);
 }
 
 TEST_F(OrderBindingsTest, FireTargetsAreEntitiesNeutralMarkersAtPointsOrClearedByNilAndByNothing) {

@@ -9,6 +9,7 @@
 #include "units/naval/Submarine.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameModes.h"
+#include "world/SpatialGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +197,39 @@ TEST_F(ShipBindingsTest, TheWeaponDirectorsTargetTypesChangeInOneGroupOrInAllTwe
                    "SetWeaponDirectorTargetEnable(Ship, 97, true) SetWeaponDirectorTargetEnable(Ship, -1, true)"));
     for (int32_t group = 0; group < 12; ++group)
         EXPECT_EQ(director.IsTargetEnabled(group, 40), group != 3) << group;
+}
+
+namespace {
+
+// A grid entry holding one box.
+class GridBox : public cGridShape {
+public:
+    bool SegmentTest(const cVector3&, const cVector3&, HitRecord&) override { return false; }
+};
+
+} // namespace
+
+// Any entry in the grid under the square fills it, a ship or not; so does ground above -10 at the
+// centre or a corner.
+TEST_F(ShipBindingsTest, AnAreaIsEmptyWithoutAnyEntryOverItAndWithoutGround) {
+    cSpatialGrid* grid = cSpatialGrid::GetOrCreate();
+    SGameEntity* rock = script.Add("Rock", EntityType::kGameEntity, {300, 0, 300});
+    cSpatialGridItem item(rock);
+    GridBox box;
+    box.SetBox({-20, 0, -10}, {20, 10, 10});
+    item.AddShape(&box);
+    item.SetLocalBoxFromShapes();
+    grid->Insert(&item, nullptr, false);
+    const struct {
+        const char* call;
+        const char* empty;
+    } kCases[] = {
+        {"IsAreaEmpty({x = 300, y = 0, z = 300}, 5)", "false"},
+        {"IsAreaEmpty({x = 330, y = 0, z = 300}, 11)", "false"},
+        {"IsAreaEmpty({x = 330, y = 0, z = 300}, 9)", "true"},
+        {"IsAreaEmpty({x = -3000, y = 0, z = 300}, 50)", "true"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(script.Text(c.call), c.empty) << c.call;
+    grid->Remove(&item);
 }

@@ -1,8 +1,10 @@
 // A squadron's planes, travel speed, wandering and a bomb's fall time through real Lua.
 #include "bindings/BindingGame.h"
+#include "units/AirBase.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PlaneWanderer.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 
 #include <gtest/gtest.h>
@@ -75,4 +77,73 @@ TEST_F(SquadronBindingsTest, LandAndKillTakesThePlanesOutAsLandedLastFirst) {
     EXPECT_EQ(planes[0]->killReason, KillReason::kLanded);
     EXPECT_EQ(planes[1]->killReason, KillReason::kLanded);
     EXPECT_TRUE(squadron->removalPending);
+}
+
+TEST_F(SquadronBindingsTest, FlyTimeLandingAndTheSquadronsSwitches) {
+    squadron->Activate();
+    MSquadronGameUnit* unit = squadron->GameUnit();
+    ASSERT_NE(unit, nullptr);
+    planes[0]->flight.planeflown = 12.5f;
+    planes[1]->flight.planeflown = 30.0f;
+    EXPECT_EQ(script.Text("GetSquadFlyTime(Wing)"), "30");
+    EXPECT_EQ(script.Text("GetSquadFlyTime(Plane0)"), "0");
+    EXPECT_EQ(script.Text("GetSquadronLanded(Wing)"), "false");
+    EXPECT_EQ(script.Text("GetSquadronLandedBase(Wing)"), "nil");
+    SGameEntity* field = script.Add("Field");
+    squadron->landingFlag = true;
+    unit->landedBaseId = field->Id();
+    EXPECT_EQ(script.Text("GetSquadronLanded(Wing)"), "true");
+    EXPECT_EQ(script.Text("GetSquadronLandedBase(Wing) == Field"), "true");
+
+    ASSERT_TRUE(script.Run("SquadronSetAIRetreatEnabled(Wing, false) SquadronForceGunnerMode(Wing, true)"
+                           " SquadronDisablePlayerTakeoff(Wing) SquadronSetDropAllBombPercent(Wing, 0.4)"
+                           " ForceEquippedOrdnanceType(Wing, 10) SquadronSetSpeed(Wing, 80)"));
+    EXPECT_TRUE(unit->aiRetreatDisabled);
+    EXPECT_TRUE(unit->forcedGunnerMode);
+    EXPECT_FALSE(unit->playerTakeoffAllowed);
+    EXPECT_FLOAT_EQ(squadron->DropAllEquipmentPercent(), 0.4f);
+    for (MPlane* plane : planes) {
+        EXPECT_EQ(plane->primaryWeaponKind, 10);
+        EXPECT_FLOAT_EQ(plane->Dynamics().localVelocity.z, 80.0f);
+        EXPECT_NEAR(plane->Dynamics().V.Length(), 80.0f, 1e-3f);
+    }
+    ASSERT_TRUE(script.Run("SquadronSetAIRetreatEnabled(Wing, true) SquadronEnablePlayerTakeoff(Wing)"
+                           " SquadronSetSpeed(Plane0, 20) ForceEquippedOrdnanceType(Plane1, 9)"));
+    EXPECT_FALSE(unit->aiRetreatDisabled);
+    EXPECT_TRUE(unit->playerTakeoffAllowed);
+    EXPECT_FLOAT_EQ(planes[0]->Dynamics().localVelocity.z, 80.0f);
+    EXPECT_EQ(planes[1]->primaryWeaponKind, 10);
+}
+
+// The leader's landing in a base names the base as the squadron's landing place.
+TEST_F(SquadronBindingsTest, TheLeadersLandingNamesTheBase) {
+    squadron->Activate();
+    SGameEntity* home = script.Add("Home");
+    MAirBase base(home);
+    squadron->OnPlaneEnteredBase(&base, planes[1]);
+    EXPECT_EQ(script.Text("GetSquadronLandedBase(Wing)"), "nil");
+    squadron->OnPlaneEnteredBase(&base, planes[0]);
+    EXPECT_EQ(script.Text("GetSquadronLandedBase(Wing) == Home"), "true");
+}
+
+// Surely landed: down after a flight and in the hangar (1) or held on the deck (2). Aborted: on the
+// deck or the runway (4) without having landed, else the land command's answer (none here).
+TEST_F(SquadronBindingsTest, ALandingIsSureInTheHangarOrOnDeckAndAbortedOnTheGroundUnlanded) {
+    const struct {
+        int32_t state;
+        bool landed;
+        const char* surely;
+        const char* aborted;
+    } kCases[] = {
+        {PlaneState::kInside, true, "true", "false"},   {PlaneState::kLocked, true, "true", "false"},
+        {PlaneState::kRunway, true, "false", "false"},  {PlaneState::kFlying, true, "false", "false"},
+        {PlaneState::kLocked, false, "false", "true"},  {PlaneState::kRunway, false, "false", "true"},
+        {PlaneState::kInside, false, "false", "false"}, {PlaneState::kFlying, false, "false", "false"},
+    };
+    for (const auto& c : kCases) {
+        planes[0]->SetStateRaw(c.state);
+        planes[0]->flight.planelanded = c.landed;
+        EXPECT_EQ(script.Text("GetPlaneSurelyLanded(Plane0)"), c.surely) << c.state << " " << c.landed;
+        EXPECT_EQ(script.Text("GetPlaneLandingAborted(Plane0)"), c.aborted) << c.state << " " << c.landed;
+    }
 }

@@ -1,18 +1,23 @@
 #include "bindings/BindingGame.h"
 #include "units/BulletClass.h"
+#include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneKinds.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/AmmunitionFired.h"
 #include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/TorpedoEntity.h"
 #include "units/weapons/UnitHelperBot.h"
 #include "world/WarningManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,4 +262,135 @@ TEST(WeaponDirectorBindingTest, GroupsAndTypesOutsideTheTableChangeNothing) {
     ASSERT_TRUE(script.Run("SetWeaponDirectorTargetEnable(boat, 5, false)")) << script.lastError;
     for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
         EXPECT_FALSE(director.IsTargetEnabled(row, 5)) << row;
+}
+
+// The shot's ammunition is asked by its name in any case, within the last seconds of game time;
+// a name outside the list asks for "NONE", which nothing fires.
+TEST_F(WeaponBindingsTest, HasFiredKnowsTheAmmunitionByNameForTheGivenSeconds) {
+    SetWorldTime(10.0f);
+    EXPECT_EQ(script.Text("HasFired(boat, 'aa machinegun', 5)"), "false");
+    ASSERT_TRUE(script.Run("GunForceFire(flak)"));
+    const MBulletClass* shell = flak->DeviceClass()->fireModes.At(0)->bulletClass;
+    ASSERT_NE(shell, nullptr);
+    std::string name = GetProjectileTypeName(shell->kind);
+    std::string mixed = name;
+    for (size_t i = 0; i < mixed.size(); i += 2)
+        mixed[i] = static_cast<char>(std::tolower(mixed[i]));
+    const struct {
+        float now;
+        std::string expression;
+        const char* fired;
+    } kCases[] = {
+        {14.9f, "HasFired(boat, '" + mixed + "', 5)", "true"}, {15.1f, "HasFired(boat, '" + name + "', 5)", "false"},
+        {15.1f, "HasFired(boat, '" + name + "', 6)", "true"},  {11.0f, "HasFired(boat, 'no such shell', 5)", "false"},
+        {11.0f, "HasFired(flak, '" + name + "', 5)", "false"},
+    };
+    for (const auto& c : kCases) {
+        SetWorldTime(c.now);
+        EXPECT_EQ(script.Text(c.expression), c.fired) << c.expression << " at " << c.now;
+    }
+}
+
+namespace {
+
+// Torpedoes of two ships and of a squadron's two planes in the world's torpedo list: the first
+// plane's still hangs under it, the second plane's has dropped.
+class TorpedoListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ships[0] = script.Adopt(new MShip(), "Hunter", EntityType::kShip, {});
+        ships[1] = script.Adopt(new MShip(), "Other", EntityType::kShip, {500, 0, 0});
+        squadron = script.Adopt(new MPlaneSquadron(), "Wing", MPlaneSquadron::kTypeCode, {0, 100, 0});
+        for (int32_t i = 0; i < 2; ++i) {
+            planes[i] = script.Adopt(new MPlane(), i == 0 ? "Carrying" : "Dropped", EntityType::kPlane, {0, 100, 0});
+            squadron->SetPlane(i, planes[i]);
+        }
+        SEntity* launchers[] = {ships[0], ships[0], ships[1], planes[0], planes[1]};
+        const char* names[] = {"T1", "T2", "T3", "T4", "T5"};
+        for (int32_t i = 0; i < 5; ++i) {
+            torpedoes[i] = AddTorpedo(names[i], 50.0f * i);
+            torpedoes[i]->part.SetOwner(launchers[i]);
+            torpedoes[i]->flying = i != 3;
+        }
+    }
+    // A torpedo joins the world's list as it loads.
+    MTorpedoEntity* AddTorpedo(const char* name, float z) {
+        auto* torpedo = new MTorpedoEntity();
+        torpedo->SetName(name);
+        cMatrix4 local;
+        local.SetTranslation({0.0f, -3.0f, z});
+        torpedo->AddToScene(nullptr, script.game.world.worldObjects.get(), local);
+        SEntity::InitOne(torpedo, false);
+        EXPECT_TRUE(torpedo->InTorpedoList());
+        script.Run(std::string(name) + " = thisTable['" + torpedo->Key().CStr() + "']");
+        return torpedo;
+    }
+    // The names of a list's torpedoes in list order.
+    std::string Names(const std::string& list) {
+        return script.Text("(function() local s = '' for _, t in ipairs(" + list +
+                           ") do s = s .. GetGuiName(t) end return s end)()");
+    }
+    cBindingGame script;
+    MShip* ships[2] = {};
+    MPlaneSquadron* squadron = nullptr;
+    MPlane* planes[2] = {};
+    MTorpedoEntity* torpedoes[5] = {};
+};
+
+} // namespace
+
+TEST_F(TorpedoListTest, TheListsTakeTheLaunchersRunningTorpedoesAndTheKillLeavesTheOthers) {
+    torpedoes[1]->frozen = true;
+    const struct {
+        const char* list;
+        const char* names;
+    } kCases[] = {
+        {"GetShipTorpedoes(Hunter)", "T1"},         {"GetShipTorpedoes(Wing)", ""},
+        {"GetSquadTorpedoes(Wing)", "T5"},          {"GetSquadTorpedoes(Wing, true)", "T4T5"},
+        {"GetSquadTorpedoes(Wing, true, 1)", "T5"}, {"GetSquadTorpedoes(Hunter, true)", ""},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Names(c.list), c.names) << c.list;
+    torpedoes[1]->frozen = false;
+
+    ASSERT_TRUE(script.Run("TorpedoSetSwimDepth(T3, -6) TorpedoSetSwimDepth(Hunter, -9)"));
+    EXPECT_FLOAT_EQ(torpedoes[2]->swimdepth, -6.0f);
+    EXPECT_FLOAT_EQ(torpedoes[0]->swimdepth, MTorpedoEntity::kDefaultSwimDepth);
+
+    ASSERT_TRUE(script.Run("KillTorpedoesFromUnit(Hunter)")) << script.lastError;
+    EXPECT_TRUE(torpedoes[0]->removalPending);
+    EXPECT_TRUE(torpedoes[1]->removalPending);
+    for (int32_t i = 2; i < 5; ++i)
+        EXPECT_FALSE(torpedoes[i]->removalPending) << i;
+}
+
+// The object takes the place of the unit's device of the index, which goes; an index no device has
+// changes nothing.
+TEST_F(WeaponBindingsTest, AnObjectTakesTheDevicesPlaceAndTheDeviceGoes) {
+    flak->platformIndex = 4;
+    tube->platformIndex = 1;
+    cMatrix4 mount;
+    mount.SetTranslation({3.0f, 5.0f, 10.0f});
+    flak->SetLocalMatrix(mount);
+    SGameEntity* crate = script.Add("Crate", EntityType::kGameEntity, {100, 0, 100});
+    ASSERT_TRUE(script.Run("ReplaceDeviceWithEntity(boat, 9, Crate)"));
+    EXPECT_FALSE(flak->removalPending);
+    EXPECT_FLOAT_EQ(crate->GetWorldPosition().x, 100.0f);
+    ASSERT_TRUE(script.Run("ReplaceDeviceWithEntity(boat, 4, Crate)")) << script.lastError;
+    const cVector3 at = crate->GetWorldPosition();
+    EXPECT_FLOAT_EQ(at.x, 3.0f);
+    EXPECT_FLOAT_EQ(at.y, 15.0f);
+    EXPECT_FLOAT_EQ(at.z, 10.0f);
+    EXPECT_TRUE(flak->removalPending);
+    EXPECT_FALSE(tube->removalPending);
+}
+
+// A plane's shot is the squadron's: scripts ask the squadron what its planes fired.
+TEST_F(TorpedoListTest, APlanesShotCountsForItsSquadron) {
+    SetWorldTime(20.0f);
+    NoteAmmunitionFired(planes[1], ProjectileType::kTorpedo);
+    EXPECT_EQ(script.Text("HasFired(Wing, 'TORPEDO', 1)"), "true");
+    EXPECT_EQ(script.Text("HasFired(Dropped, 'torpedo', 1)"), "true");
+    EXPECT_EQ(script.Text("HasFired(Carrying, 'torpedo', 1)"), "false");
+    EXPECT_EQ(script.Text("HasFired(Wing, 'bomb', 1)"), "false");
 }

@@ -862,3 +862,21 @@ TEST_F(AirBaseTest, TheCarrierIsAnAirBaseThatRefusesAttackMoves) {
     EXPECT_EQ(MMothership::OrderAnswer("launchairstrike"), 1);
     EXPECT_EQ(MMothership::OrderAnswer("moveto"), -1);
 }
+
+// A squadron the script lands and removes leaves the slot that sent it: the slot is back in the
+// hangar with nothing in it; the other slot keeps its squadron.
+TEST_F(AirBaseTest, ASquadronLandedAndRemovedByScriptLeavesItsSlot) {
+    Base().SetSlotCount(2);
+    auto* wing = script.Adopt(new MPlaneSquadron(), "Gone", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    auto* stays = script.Adopt(new MPlaneSquadron(), "Stays", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    Put(0, fighter, 2, kSlotSent);
+    Put(1, fighter, 2, kSlotSent);
+    SlotAt(0).SetSquadron(wing);
+    SlotAt(1).SetSquadron(stays);
+    ASSERT_TRUE(script.Run("SquadronLandAndKill(Gone)")) << script.lastError;
+    EXPECT_EQ(SlotAt(0).Squadron(), nullptr);
+    EXPECT_EQ(SlotAt(0).state, kSlotInHangar);
+    EXPECT_EQ(SlotAt(0).count, 0);
+    EXPECT_EQ(SlotAt(1).Squadron(), stays);
+    EXPECT_EQ(SlotAt(1).state, kSlotSent);
+}

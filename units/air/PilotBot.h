@@ -57,6 +57,20 @@ public:
 
     MPlane* Plane() const { return plane; }
     MPlaneSquadron* Squadron() const;
+
+    // A script's hold on the controls, each 0 while the pilot decides: stick and throttle inputs
+    // (clamped to [-1, 1] where used), bank and nose angles (radians), and the guns (1 fire, -1
+    // hold fire). Each control step takes them over the commands' own wishes.
+    struct ScriptControls {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        float power = 0.0f;
+        float targetRoll = 0.0f;
+        float targetPitch = 0.0f;
+        int8_t gunfire = 0;
+    };
+    ScriptControls scriptControls;
     // The plane leads its squadron (a plane without one leads itself).
     bool IsLeader() const;
 

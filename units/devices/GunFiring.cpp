@@ -20,6 +20,7 @@
 #include "units/devices/GunnerThrow.h"
 #include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/AmmunitionFired.h"
 #include "world/GameWorld.h"
 #include "world/PowerupManager.h"
 #include "world/entity/GameEntity.h"
@@ -332,7 +333,10 @@ SEntity* MGun::CreateProjectile(const cVector3& position, const cVector3& direct
     // One projectile stands for the whole delay group.
     if (delayGroupSize != 1) part->SetHitDamageMul(static_cast<float>(delayGroupSize));
     part->partyIndex = shooterParty;
-    if (owner) part->SetOwner(owner);
+    if (owner) {
+        part->SetOwner(owner);
+        NoteAmmunitionFired(owner, mode->bulletClass->kind);
+    }
     return &projectile;
 }
 

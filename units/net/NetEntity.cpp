@@ -421,13 +421,17 @@ void MNetEntity::PostCommand(SEntity* entity, UnitOrderType* order, const OrderT
     postedCommands.Record();
     if (!entity || !order) return;
     OrderTarget aim = target;
-    // A plane stands for its squadron: the order goes against the squadron itself.
-    if (const MPlane* plane = MPlane::FromEntity(aim.GetEntity()))
+    // A plane stands for its squadron: the order goes against the squadron itself; a plane that
+    // flies in none is no target at all.
+    if (const MPlane* plane = MPlane::FromEntity(aim.GetEntity())) {
         if (SEntity* squadron = plane->Squadron()) {
             const uint32_t value = aim.valueBits;
             aim.SetEntity(squadron);
             aim.valueBits = value;
+        } else {
+            aim = OrderTarget();
         }
+    }
     // The unit's AI group hears of the order at once, unless the unit only follows its leader.
     if (entity->IsType(EntityType::kGameEntity) && entity->aiGroup && !IsFormationFollower(entity))
         entity->aiGroup->OnMemberOrder(order, aim);

@@ -12,6 +12,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/AmmunitionFired.h"
 #include "units/weapons/BulletClassRegistry.h"
 #include "units/weapons/ProjectileSegment.h"
 #include "world/GameWorld.h"
@@ -128,6 +129,7 @@ void MBombEntity::OnRelease(const cVector3& spread, const cVector3& deviation) {
     }
     SetLocalMatrix(frame);
     flying = true;
+    if (carrier && bulletClass) NoteAmmunitionFired(carrier, bulletClass->kind);
     if (!(spread.x == 1.0f && spread.y == 1.0f && spread.z == 1.0f)) {
         const float speed = part.velocity.Length();
         const cVector3 turned = frame.Axis(0) * spread.x + frame.Axis(1) * spread.y + frame.Axis(2) * spread.z;

@@ -1,4 +1,5 @@
 #include "units/air/bot/PilotControls.h"
+#include "units/air/PilotBot.h"
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
@@ -69,6 +70,16 @@ PilotFlightView CapturePilotFlightView(MPlane& plane) {
     v.largePlane = plane.IsType(16) || plane.IsType(22);
     v.playerFlown = plane.ReadHudFlags().playerFlown;
     v.heightAboveGround = plane.flight.heightAboveSurface;
+    if (const MPilotBot* pilot = plane.PilotBot()) {
+        const MPilotBot::ScriptControls& script = pilot->scriptControls;
+        v.scriptGun = script.gunfire;
+        v.scriptPower = script.power;
+        v.scriptYaw = script.yaw;
+        v.scriptPitch = script.pitch;
+        v.scriptRoll = script.roll;
+        v.scriptBank = script.targetRoll;
+        v.scriptClimb = script.targetPitch;
+    }
     if (const MPlaneClass* cls = plane.Class()) {
         v.rollSpd = cls->rollSpd;
         v.rollAccel = cls->rollAccel;

@@ -37,6 +37,12 @@ public:
     // freeFire and unrestricted of the free attack.
     bool fireStanceFree = false;
     bool fireStanceChase = true;
+    // The game id of the base the leader landed in, 0 for none.
+    int32_t landedBaseId = 0;
+    // Switches scripts set for the squadron's gunners, its pilots' retreat and a player's takeoff.
+    bool forcedGunnerMode = false;
+    bool aiRetreatDisabled = false;
+    bool playerTakeoffAllowed = true;
 
 private:
     MPlaneSquadron* squadron;

@@ -135,7 +135,10 @@ void MPlaneSquadron::OnPlaneExitedMap(MPlane* plane, int32_t exitParty, const Ma
 
 void MPlaneSquadron::OnPlaneEnteredBase(MAirBase* base, MPlane* plane) {
     if (!plane || IndexOfPlane(plane) < 0) return;
-    if (plane == Leader()) landingFlagNext = true;
+    if (plane == Leader()) {
+        landingFlagNext = true;
+        if (base && base->Owner() && gameUnit) gameUnit->landedBaseId = base->Owner()->Id();
+    }
     if (base && base->Owner()) {
         homeBaseId = base->Owner()->Id();
         base->AddStock(PlaneClass(), 1);
