@@ -234,6 +234,7 @@ void GameWorld::SetupPlayfield() {
         playAreas[area].corner2 = WorldParams::mapCorners[pair * 2 + 1];
     }
     playfield.Setup(GetGameMode(), WorldParams::mapCorners, WorldParams::borderSizeX, WorldParams::borderSizeY);
+    if (traffic) traffic->RefreshBorderBuoys();
 }
 
 int32_t GameWorld::WorldStepCount() const {

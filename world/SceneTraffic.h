@@ -7,6 +7,7 @@
 
 class cLexerBase;
 class PathBase;
+struct LandingLane;
 
 class cSceneTraffic {
 public:
@@ -20,9 +21,16 @@ public:
     virtual void BuildSceneTraffic() = 0;
     // The debris bursts go (a rebuild of the scene's entities).
     virtual void ClearDebrisItems() = 0;
+    // The playfield's border zones were laid out again.
+    virtual void RefreshBorderBuoys() {}
 
     // --- Landing points ---
+    // A lane's path (its enemy path without one) runs again; the flag 0 lets the lane's landing
+    // troops go.
     virtual void RestartPath(const PathBase* path, int32_t flag) = 0;
+    // The lane of the path lost its landing ship.
     virtual void DetachPath(const PathBase* path) = 0;
-    virtual void CountLanding(const void* pathSet, int32_t flag) = 0;
+    // The lane owes its landing troops one more wave: of attackers with a flag other than 0, else
+    // of defenders.
+    virtual void CountLanding(LandingLane* lane, int32_t flag) = 0;
 };

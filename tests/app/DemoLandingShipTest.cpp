@@ -11,10 +11,13 @@
 #include "support/DemoGameFixture.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/naval/LandingShip.h"
+#include "units/traffic/LandingTroops.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -63,8 +66,16 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHead
     int32_t frames = 0;
     bool open = false;
     cVector3 at{};
+    // The most attackers and defenders seen at once on the beach's lane.
+    size_t attackers = 0;
+    size_t defenders = 0;
     for (; frames < 12000 && headquarters->party != 0; ++frames) {
         Frame(50000);
+        if (TrafficManager* traffic = GetTrafficManager())
+            if (const LandingTroops* troops = traffic->FindLanding(TrafficManager::LaneKey(landing->landingPaths[0]))) {
+                attackers = std::max(attackers, troops->Members(LandingTroopType::kAttackers).size());
+                defenders = std::max(defenders, troops->Members(LandingTroopType::kDefenders).size());
+            }
         lander = dynamic_cast<MLandingShip*>(FindEntity("lander"));
         if (!lander || !lander->CheckStateFlags()) break;
         open = lander->IsOpen();
@@ -83,6 +94,10 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHead
     EXPECT_TRUE(Logged("MNavigatorBot lander: command land"));
     EXPECT_TRUE(Logged("MLandingShip lander: aground, ramp open"));
     EXPECT_TRUE(Logged("event shipLanded lander"));
+    // On the beach its troops fight: a wave of attackers leaves the deck, defenders run down.
+    EXPECT_TRUE(Logged("TrafficManager::OnLandingShipArrived landing: landing troops of class 1"));
+    EXPECT_GT(attackers, 0u);
+    EXPECT_GT(defenders, 0u);
     // Worn down to nobody's, then taken by the ship's landed power.
     EXPECT_TRUE(Logged("MCommandBuilding cb_island: owner party 1 -> 2"));
     EXPECT_TRUE(Logged("MCommandBuilding cb_island: owner party 1 -> 0"));

@@ -24,9 +24,12 @@
 #include "support/DebugLogCapture.h"
 #include "support/TempFolder.h"
 #include "units/Airfield.h"
+#include "units/AnimClass.h"
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/FlotsamField.h"
+#include "units/traffic/TempAnimObject.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/WarningManager.h"
 #include "world/scene/FishSchool.h"
@@ -596,21 +599,21 @@ TEST_F(WorldBindingsTest, TemporaryTrafficItemsAreKeptAndRemovedByTheirTag) {
     // Without a tag nothing can name the item again.
     ASSERT_TRUE(script.Run("TempAddAnim({AnimClassName = 'Gull', Position = {x = 1}})"));
 
-    const TrafficManager::TempItem* field = traffic.FindTemp(cString("harbour"));
+    const auto* field = dynamic_cast<const FlotsamField*>(traffic.FindTemp(cString("harbour")));
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(field->buoyField);
-    EXPECT_EQ(field->buoys.minCorner, cVector3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(field->buoys.maxCorner, cVector3(4.0f, 0.0f, 0.0f));
-    ASSERT_EQ(field->buoys.classNames.size(), 2u);
-    EXPECT_STREQ(field->buoys.classNames[1].CStr(), "BuoyB");
-    EXPECT_EQ(field->buoys.typeWeights, (std::vector<float>{2.0f, 1.0f}));
-    EXPECT_EQ(field->buoys.gap, 30.0f);
-    EXPECT_EQ(field->buoys.deviation, 5.0f);
-    const TrafficManager::TempItem* crane = traffic.FindTemp(cString("crane"));
+    EXPECT_EQ(field->Box().min, cVector3(1.0f, 2.0f, 3.0f));
+    // The far corner grows by a tenth of the gap on x and z.
+    EXPECT_EQ(field->Box().max, cVector3(7.0f, 0.0f, 3.0f));
+    ASSERT_EQ(field->Classes().size(), 2u);
+    EXPECT_STREQ(field->Classes()[1]->Name().CStr(), "BuoyB");
+    ASSERT_EQ(field->Weights().size(), 2u);
+    EXPECT_FLOAT_EQ(field->Weights()[0], 2.0f / 3.0f);
+    EXPECT_EQ(field->Gap(), 30.0f);
+    EXPECT_EQ(field->Deviation(), 5.0f);
+    const auto* crane = dynamic_cast<const TempAnimObject*>(traffic.FindTemp(cString("crane")));
     ASSERT_NE(crane, nullptr);
-    EXPECT_FALSE(crane->buoyField);
-    EXPECT_STREQ(crane->anim.className.CStr(), "Crane");
-    EXPECT_EQ(crane->anim.position, cVector3(7.0f, 0.0f, 9.0f));
+    EXPECT_STREQ(crane->AnimClass()->Name().CStr(), "Crane");
+    EXPECT_EQ(crane->Matrix().Translation(), cVector3(7.0f, 0.0f, 9.0f));
 
     ASSERT_TRUE(script.Run("RemoveTempAddedStuff('unknown')"));
     ASSERT_TRUE(script.Run("RemoveTempAddedStuff('crane')"));

@@ -313,8 +313,11 @@ void MLandingShip::WarnIfIdle() {
 }
 
 void MLandingShip::OnDeath() {
-    if (LandingPoint* point = GetLandingPoint())
+    if (LandingPoint* point = GetLandingPoint()) {
         if (TrafficManager* traffic = GetTrafficManager()) traffic->WithdrawLanding(point);
+        // The lanes' troops lose their ship: the attackers fall one by one.
+        point->DisablePaths();
+    }
     MShip::OnDeath();
 }
 
@@ -385,6 +388,9 @@ void MLandingShip::StartTroopLanding() {
         const cMatrix4& frame = GetWorldMatrix();
         const MLandingShipClass* cls = LandingClass();
         const float halfLength = cls ? cls->length * 0.5f : 0.0f;
+        // The lanes' troops come alive first, so that the waves the point adds find them.
+        if (TrafficManager* traffic = GetTrafficManager())
+            traffic->OnLandingShipArrived(point, GetCommandBuilding(), this);
         point->AttachPathsTo(frame.Translation() + frame.Axis(2) * halfLength);
         if (cls && !cls->bigLandingShip && modelRoot)
             if (c3dNode* soldiers = modelRoot->FindChild(cString("soldiers"), true)) soldiers->SetDissolve(0.0f, true);

@@ -1,24 +1,39 @@
 #include "units/traffic/TrafficManager.h"
 
 #include "core/DebugLog.h"
+#include "core/math/Intersection.h"
+#include "environment/Effect.h"
 #include "files/FileSystem.h"
 #include "script/ScriptContext.h"
+#include "units/Fragile.h"
+#include "units/GameUnit.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/debris/DebrisPiece.h"
+#include "units/debris/PlaneDebrisEmitter.h"
+#include "units/debris/ShipDebrisBurst.h"
+#include "units/debris/Soldier.h"
 #include "units/naval/LandingShip.h"
+#include "units/traffic/BorderBuoyLine.h"
+#include "units/traffic/FlotsamField.h"
 #include "units/traffic/LandingShipTrafficGroup.h"
+#include "units/traffic/LandingTroops.h"
 #include "units/traffic/SceneTrafficGroup.h"
 #include "units/traffic/ShipIdleGroup.h"
 #include "units/traffic/ShipTrafficGroup.h"
+#include "units/traffic/TempAnimObject.h"
 #include "units/traffic/TrafficItem.h"
 #include "units/traffic/TrafficItemList.h"
 #include "world/GameWorld.h"
+#include "world/ObjectIds.h"
 #include "world/entity/WorldOperator.h"
 #include "world/paths/PathBase.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cassert>
 
 TrafficManager* GetTrafficManager() {
     return g_World ? GetTrafficManager(*g_World) : nullptr;
@@ -73,10 +88,13 @@ void ReadPairs(lua_State* lua, const char* field, cStringNoCaseMap<cString>& pai
 
 // The root is there from the start, so that items made before the globals are read (a plane's
 // debris in a world without traffic data) have a tree to live in; loading starts a fresh one.
-TrafficManager::TrafficManager() : view(std::make_unique<cTrafficView>()), root(std::make_unique<TrafficItem>(nullptr)) {}
+TrafficManager::TrafficManager()
+    : mainThread(std::this_thread::get_id()), view(std::make_unique<cTrafficView>()),
+      root(std::make_unique<TrafficItem>(nullptr)) {}
 
 TrafficManager::~TrafficManager() {
     root.reset();
+    landingGroups.clear();
     vehiclePairs.clear();
     soldierPairs.clear();
     temps.clear();
@@ -90,7 +108,16 @@ void TrafficManager::SetView(std::unique_ptr<cTrafficView> replacement) {
 }
 
 void TrafficManager::Load(cScriptContext& context) {
+    // The temporary items and the border line lived under the old root.
+    temps.clear();
+    borderBuoys = nullptr;
     root = std::make_unique<TrafficItem>(nullptr);
+    landingGroups.clear();
+    landingGroupTotal = 0;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        queuedCalls.clear();
+    }
     cFileSystem* fs = GetFileSystem();
     if (!fs || !fs->FileExists(cString(kGlobalsFile)) || !context.State()) return;
     lua_State* lua = context.State();
@@ -108,6 +135,7 @@ void TrafficManager::Load(cScriptContext& context) {
 
 void TrafficManager::Update(float dt) {
     if (!root || !g_World || !g_World->worldObjects) return;
+    RunQueuedCalls();
     root->Update(dt);
 }
 
@@ -215,53 +243,267 @@ void TrafficManager::KillShipCrewInBox(const SEntity* ship, const cVector3& boxM
         }
 }
 
-bool TrafficManager::SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index) {
-    if (index < 0) return false;
+ShipDebrisBurst* TrafficManager::SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index) {
+    if (index < 0 || !root) return nullptr;
+    if (!OnMainThread()) {
+        // A damage level passed in a unit's step: the burst flies from the next traffic update.
+        Queue([this, position, velocity, index] { SpawnItem(position, velocity, index); });
+        return nullptr;
+    }
     ++spawnedItems;
     lastSpawned = {position, velocity, index};
     DebugPrintf("debris burst %d at (%.1f, %.1f, %.1f)", index, position.x, position.y, position.z);
-    return true;
+    return new ShipDebrisBurst(root.get(), position, velocity, index);
 }
 
-void TrafficManager::AddBuoyField(const BuoyFieldDesc& desc, const cString& tag) {
-    if (tag.Length() == 0) return;
-    TempItem& item = temps[tag.CStr()];
-    item = {};
-    item.buoyField = true;
-    item.buoys = desc;
+PlaneDebrisEmitter* TrafficManager::CreatePlaneDebris(SEntity* plane) {
+    assert(OnMainThread());
+    return ::CreatePlaneDebris(*this, plane);
 }
 
-void TrafficManager::AddAnimObject(const AnimObjectDesc& desc, const cString& tag) {
-    if (tag.Length() == 0) return;
-    TempItem& item = temps[tag.CStr()];
-    item = {};
-    item.anim = desc;
+void TrafficManager::Queue(std::function<void()> call) {
+    std::lock_guard<std::mutex> hold(queueLock);
+    queuedCalls.push_back(std::move(call));
+}
+
+void TrafficManager::RunQueuedCalls() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        calls.swap(queuedCalls);
+    }
+    for (const auto& call : calls)
+        call();
+}
+
+TrafficItem* TrafficManager::AddBuoyField(const BuoyFieldDesc& desc, const cString& tag) {
+    assert(OnMainThread());
+    auto* field = new FlotsamField(root.get(), desc, tag, stableView, cDebrisSurface::World());
+    if (tag.Length() > 0) temps[tag.CStr()] = field;
+    return field;
+}
+
+TrafficItem* TrafficManager::AddAnimObject(const AnimObjectDesc& desc, const cString& tag) {
+    assert(OnMainThread());
+    cMatrix4 matrix;
+    matrix.SetTranslation(desc.position);
+    auto* anim = new TempAnimObject(root.get(), desc.className, matrix, stableView);
+    if (tag.Length() > 0) temps[tag.CStr()] = anim;
+    return anim;
 }
 
 void TrafficManager::RemoveTemp(const cString& tag) {
-    temps.erase(tag.CStr());
+    TrafficItem*& item = temps[tag.CStr()];
+    delete item;
+    item = nullptr;
 }
 
-const TrafficManager::TempItem* TrafficManager::FindTemp(const cString& tag) const {
+TrafficItem* TrafficManager::FindTemp(const cString& tag) const {
     const auto it = temps.find(tag.CStr());
-    return it == temps.end() ? nullptr : &it->second;
+    return it == temps.end() ? nullptr : it->second;
 }
 
-void TrafficManager::RestartPath(const PathBase* path, int32_t) {
-    if (!path || IsPathRunning(path)) return;
-    runningPaths.push_back(path);
+void TrafficManager::RefreshBorderBuoys() {
+    if (borderBuoys) borderBuoys->Layout();
+}
+
+void TrafficManager::RestartPath(const PathBase* path, int32_t flag) {
+    if (!path) return;
+    if (flag == 0) EndLanding(path, false);
+    if (!IsPathRunning(path)) runningPaths.push_back(path);
 }
 
 void TrafficManager::DetachPath(const PathBase* path) {
     runningPaths.erase(std::remove(runningPaths.begin(), runningPaths.end(), path), runningPaths.end());
+    DetachLandingShip(path);
 }
 
 bool TrafficManager::IsPathRunning(const PathBase* path) const {
     return std::find(runningPaths.begin(), runningPaths.end(), path) != runningPaths.end();
 }
 
-void TrafficManager::CountLanding(const void* pathSet, int32_t) {
-    if (pathSet) ++landings;
+void TrafficManager::CountLanding(LandingLane* lane, int32_t flag) {
+    if (!lane) return;
+    ++landings;
+    AddLandingWave(*lane, flag != 0);
+}
+
+const PathBase* TrafficManager::LaneKey(const LandingLane& lane) {
+    SEntity* entity = lane.path ? lane.path : lane.enemy;
+    return entity ? GetEntityPath(entity) : nullptr;
+}
+
+LandingTroops* TrafficManager::FindLanding(const PathBase* key) const {
+    const auto found = landingGroups.find(key);
+    return found == landingGroups.end() ? nullptr : found->second;
+}
+
+void TrafficManager::ForgetLanding(const LandingTroops* group) {
+    for (auto it = landingGroups.begin(); it != landingGroups.end(); ++it)
+        if (it->second == group) {
+            landingGroups.erase(it);
+            landingGroupTotal = static_cast<int32_t>(landingGroups.size());
+            return;
+        }
+}
+
+void TrafficManager::OnLandingShipArrived(LandingPoint* point, SEntity* building, SEntity* ship) {
+    if (!point || !root) return;
+    if (!OnMainThread()) {
+        const uint16_t pointId = point->Id();
+        const uint16_t buildingId = building ? building->Id() : 0;
+        const uint16_t shipId = ship ? ship->Id() : 0;
+        Queue([this, pointId, buildingId, shipId] {
+            auto* found = dynamic_cast<LandingPoint*>(GetObjectById(pointId));
+            if (found)
+                OnLandingShipArrived(found, buildingId ? GetObjectById(buildingId) : nullptr,
+                                     shipId ? GetObjectById(shipId) : nullptr);
+        });
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    const int32_t troopClass = LandingTroops::ShipTroopClass(ship);
+    for (LandingLane& lane : point->landingPaths) {
+        const PathBase* key = LaneKey(lane);
+        if (!key) continue;
+        LandingTroops* group = FindLanding(key);
+        if (group && group->ClassIndex() == troopClass) {
+            group->SetShip(ship);
+            continue;
+        }
+        if (group) {
+            // Another class of troops: the old ones fade out and go once empty.
+            group->Abandon();
+            group->SetFinished();
+        }
+        lane.pendingAttackerWaves = 0;
+        lane.pendingDefenderWaves = 1;
+        auto made = std::make_unique<LandingTroops>(root.get(), lane, building, ship, this);
+        if (!made->Valid()) {
+            DebugPrintf("TrafficManager::OnLandingShipArrived %s: a lane path without points", point->GetName());
+            continue;
+        }
+        landingGroups.emplace(key, made.release());
+        landingGroupTotal = static_cast<int32_t>(landingGroups.size());
+        DebugPrintf("TrafficManager::OnLandingShipArrived %s: landing troops of class %d", point->GetName(),
+                    static_cast<int>(troopClass));
+    }
+}
+
+void TrafficManager::AddLandingWave(LandingLane& lane, bool attackers) {
+    if (!OnMainThread()) {
+        // After the arrival queued before it.
+        LandingLane* queued = &lane;
+        Queue([this, queued, attackers] { AddLandingWave(*queued, attackers); });
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (!FindLanding(LaneKey(lane))) return;
+    ++(attackers ? lane.pendingAttackerWaves : lane.pendingDefenderWaves);
+}
+
+void TrafficManager::DetachLandingShip(const PathBase* key) {
+    if (!OnMainThread()) {
+        Queue([this, key] { DetachLandingShip(key); });
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (LandingTroops* group = key ? FindLanding(key) : nullptr) group->SetShip(nullptr);
+}
+
+bool TrafficManager::IsLandingActive(const PathBase* key) const {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    const LandingTroops* group = key ? FindLanding(key) : nullptr;
+    return group && group->Ship() && !group->Members(LandingTroopType::kAttackers).empty();
+}
+
+void TrafficManager::EndLanding(const PathBase* key, bool remove) {
+    if (!OnMainThread()) {
+        Queue([this, key, remove] { EndLanding(key, remove); });
+        return;
+    }
+    if (!remove) {
+        if (LandingTroops* group = key ? FindLanding(key) : nullptr) group->Abandon();
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    delete (key ? FindLanding(key) : nullptr);
+}
+
+void TrafficManager::EndLanding(LandingTroops* group, bool remove) {
+    if (!group) return;
+    if (!remove) {
+        group->Abandon();
+        return;
+    }
+    // The asking group goes, not the lane's first one: that may be an older one still fading.
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    delete group;
+}
+
+namespace {
+
+// A blast or a round kills the figure: it falls (its death animation, its flash stopped), and
+// the ship that landed an attacker or a vehicle takes the type's damage, except on a client.
+void KillFigure(LandingTroops& group, LandingTroops::Member& member) {
+    if (cEffect* flash = member.entity ? member.entity->FireEffect() : nullptr) flash->StopAndRelease();
+    group.KillMember(member, 20.0f);
+    if (member.type->defence || IsSessionClient()) return;
+    if (auto* ship = dynamic_cast<MFragile*>(group.Ship())) ship->TakeDamage(member.type->damage);
+}
+
+bool Hittable(const LandingTroops::Member& member) {
+    return member.entity && member.entity->IsType(MSoldier::kTypeCode) && member.state != LandingTroops::kDying;
+}
+
+} // namespace
+
+void TrafficManager::HitSoldiersInSphere(const cVector3& centre, float radius) {
+    if (landingGroupTotal.load() == 0) return;
+    if (!OnMainThread()) {
+        Queue([this, centre, radius] { HitSoldiersInSphere(centre, radius); });
+        return;
+    }
+    const float r2 = radius * radius;
+    for (const auto& [key, group] : landingGroups) {
+        if (!(PointBoxDistanceSquared(centre, group->Bounds().min, group->Bounds().max) < r2)) continue;
+        for (int32_t l = 0; l < 3; ++l)
+            for (LandingTroops::Member& member : group->Members(l)) {
+                if (!Hittable(member)) continue;
+                member.entity->UpdateWorldMatrix();
+                if ((member.entity->GetWorldPosition() - centre).LengthSquared() < r2) KillFigure(*group, member);
+            }
+    }
+}
+
+void TrafficManager::HitSoldiersAlongSegments(const HitSegments& segments) {
+    if (landingGroupTotal.load() == 0) return;
+    if (!OnMainThread()) {
+        Queue([this, segments] { HitSoldiersAlongSegments(segments); });
+        return;
+    }
+    const int32_t count = std::clamp(segments.count, 0, kMaxHitSegments);
+    if (count == 0) return;
+    cBoundingBox box;
+    for (int32_t s = 0; s < count; ++s) {
+        box.AddPoint(segments.start[s]);
+        box.AddPoint(segments.end[s]);
+    }
+    for (const auto& [key, group] : landingGroups) {
+        if (!BoxesOverlap(box.min, box.max, group->Bounds().min, group->Bounds().max)) continue;
+        for (int32_t l = 0; l < 3; ++l)
+            for (LandingTroops::Member& member : group->Members(l)) {
+                if (!Hittable(member)) continue;
+                for (int32_t s = 0; s < count; ++s) {
+                    member.entity->UpdateWorldMatrix();
+                    if (SegmentHitsSphere(member.entity->GetWorldPosition(), segments.start[s], 2.0f,
+                                          segments.end[s])) {
+                        KillFigure(*group, member);
+                        return;
+                    }
+                }
+            }
+    }
 }
 
 void TrafficManager::RegisterLanding(const TroopLanding& landing) {

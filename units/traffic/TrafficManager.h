@@ -3,27 +3,35 @@
 // whose root it steps once a frame, and of the look-ups through which others reach the items they
 // caused: the groups of a scene traffic record and the groups of a ship. It holds the party pairs
 // of the traffic globals' file, which say which soldier type and land-vehicle class of one party
-// stand for which of the other.
+// stand for which of the other. It makes the debris bursts of explosions, the scripts' temporary
+// flotsam fields and animated props (kept by name), the border buoy line's slot, and the landing
+// troops' battles on the beaches of the landing points, whose soldiers blasts and gunfire kill.
 //
-// Not there yet (kept as notes): the debris bursts asked for, the landing troops and their paths,
-// and the buoys and animated objects of the scripts' temporary items.
-//
-// The ambient traffic of a scene (the game's manager slot 11).
+// Items are made on the main thread only: the item tree takes no lock.
 #include "core/String.h"
 #include "core/StringNoCaseMap.h"
 #include "core/math/Vector3.h"
 #include "units/traffic/TrafficView.h"
 #include "world/SceneTraffic.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+class BorderBuoyLine;
 class GameWorld;
+class LandingPoint;
+class LandingTroops;
+struct LandingLane;
 class MShip;
+class PlaneDebrisEmitter;
+class ShipDebrisBurst;
 class PathBase;
 class TrafficItem;
 class cLexerBase;
@@ -48,13 +56,6 @@ struct AnimObjectDesc {
 
 class TrafficManager : public cSceneTraffic {
 public:
-    // An item a script added and may remove again by its tag.
-    struct TempItem {
-        bool buoyField = false;
-        BuoyFieldDesc buoys;
-        AnimObjectDesc anim;
-    };
-
     static constexpr const char* kGlobalsFile = "Scripts\\datatables\\TrafficGlobals.lua";
 
     TrafficManager();
@@ -116,36 +117,69 @@ public:
 
     // The view the groups test against: the game's, or the one a test hands over.
     const cTrafficView& View() const { return *view; }
+    // A view that always asks the current one: items made before a replacement keep it.
+    const cTrafficView& StableView() const { return stableView; }
     void SetView(std::unique_ptr<cTrafficView> replacement);
 
-    // Add the item; with a non-empty tag it is entered under that tag (replacing an item of the
-    // same tag), without one it cannot be removed by tag.
-    void AddBuoyField(const BuoyFieldDesc& desc, const cString& tag);
-    void AddAnimObject(const AnimObjectDesc& desc, const cString& tag);
-    // Deletes the item of the tag; nothing when there is none.
+    // A flotsam field (FlotsamField) or an animated prop (TempAnimObject) under the root; with a
+    // non-empty tag it is entered under that tag (an earlier item of the tag stays, unnamed),
+    // without one it cannot be removed by tag. The item made.
+    TrafficItem* AddBuoyField(const BuoyFieldDesc& desc, const cString& tag);
+    TrafficItem* AddAnimObject(const AnimObjectDesc& desc, const cString& tag);
+    // Deletes the item of the tag (its entities go with it); nothing when there is none.
     void RemoveTemp(const cString& tag);
-    const TempItem* FindTemp(const cString& tag) const;
+    TrafficItem* FindTemp(const cString& tag) const;
 
-    // A debris burst of the explosion index thrown out from the position with the added velocity
-    // (damage levels, fake explosions and destroyed units ask for them); nothing for a negative
-    // index. True when a burst was asked for; the bursts are noted, not yet flown.
+    // A debris burst (ShipDebrisBurst) of the explosion index thrown out from the position with
+    // the added velocity (damage levels, fake explosions and destroyed units ask for them); null
+    // for a negative index. The last request is kept.
     struct DebrisRequest {
         cVector3 position;
         cVector3 velocity;
         int32_t index = -1;
     };
-    bool SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index);
+    ShipDebrisBurst* SpawnItem(const cVector3& position, const cVector3& velocity, int32_t index);
     int32_t SpawnedItemCount() const { return spawnedItems; }
     const DebrisRequest& LastSpawnedItem() const { return lastSpawned; }
+    // The plane's debris emitter, made under the root when it has none.
+    PlaneDebrisEmitter* CreatePlaneDebris(SEntity* plane);
+
+    // The border buoy line's slot: empty unless a line is handed over (it then lives under the
+    // root); the playfield's zones laid out again lay the line out again.
+    void SetBorderBuoyLine(BorderBuoyLine* line) { borderBuoys = line; }
+    BorderBuoyLine* GetBorderBuoyLine() const { return borderBuoys; }
+    void RefreshBorderBuoys() override;
 
     // --- Landing troops ---
-    // The troops' walk along a landing point's path starts again (the flag is kept); the path is
-    // kept as running until DetachPath lets it go. Pointers are compared, never followed.
+    // A lane's key: its path's, else its enemy path's; null with neither.
+    static const PathBase* LaneKey(const LandingLane& lane);
+    // A landing ship reached the landing point: for each lane, a lane without troops gets a group
+    // that starts with one defender wave; a group of the ship's landing-troop class takes the ship;
+    // a group of another class fades out and a fresh one replaces it. A lane whose path has no
+    // points gets none.
+    void OnLandingShipArrived(LandingPoint* point, SEntity* building, SEntity* ship);
+    // One more wave (of attackers, or of defenders) for the lane, when it has a group.
+    void AddLandingWave(LandingLane& lane, bool attackers);
+    // The lane's group loses its ship.
+    void DetachLandingShip(const PathBase* key);
+    // True while the lane's group has a ship and an attacker.
+    bool IsLandingActive(const PathBase* key) const;
+    // Without the delete flag the lane's group is abandoned; with it, the group is deleted.
+    void EndLanding(const PathBase* key, bool remove);
+    // A finished group without members asks for its own deletion.
+    void EndLanding(LandingTroops* group, bool remove);
+    // The group of the lane that was added first (an older one may still fade out), or null.
+    LandingTroops* FindLanding(const PathBase* key) const;
+    // Called by a landing group that goes.
+    void ForgetLanding(const LandingTroops* group);
+    int32_t LandingGroupCount() const { return static_cast<int32_t>(landingGroups.size()); }
+
+    // The landing point's interface: the path runs again (flag 0: its troops are let go), the
+    // path's lane lost its ship, the lane owes a wave (flag other than 0: of attackers).
     void RestartPath(const PathBase* path, int32_t flag) override;
     void DetachPath(const PathBase* path) override;
     bool IsPathRunning(const PathBase* path) const;
-    // A landing ship put troops ashore on one of a landing point's path sets.
-    void CountLanding(const void* pathSet, int32_t flag) override;
+    void CountLanding(LandingLane* lane, int32_t flag) override;
     int32_t LandingCount() const { return landings; }
     // A landing ship took a landing point of a command building: its troops of the type would
     // gather at the point. One entry per point and per ship: a new one replaces the entries of
@@ -162,7 +196,39 @@ public:
     // A copy of the point's entry; false when there is none.
     bool FindLanding(const SEntity* point, TroopLanding& out) const;
 
+    // --- Soldier hits ---
+    // Kills every living soldier figure of the landing groups strictly within the radius of the
+    // centre (groups whose box lies farther are skipped).
+    void HitSoldiersInSphere(const cVector3& centre, float radius);
+    // Kills the first living soldier figure within 2 of any segment, in group, list and figure
+    // order, and only that one. At most kMaxHitSegments segments count.
+    static constexpr int32_t kMaxHitSegments = 8;
+    struct HitSegments {
+        cVector3 start[kMaxHitSegments];
+        cVector3 end[kMaxHitSegments];
+        int32_t count = 0;
+    };
+    void HitSoldiersAlongSegments(const HitSegments& segments);
+    // Blasts and gunfire go off on the world step's workers, and landing ships reach their points
+    // there: their hits and landing calls wait here, in order, and are dealt with at the start of
+    // the next traffic update, on the main thread.
+    void RunQueuedCalls();
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
+
 private:
+    class cCurrentView : public cTrafficView {
+    public:
+        explicit cCurrentView(const std::unique_ptr<cTrafficView>& current) : current(current) {}
+        bool HasCamera() const override { return current->HasCamera(); }
+        cVector3 CameraPosition() const override { return current->CameraPosition(); }
+        float FovValue() const override { return current->FovValue(); }
+        bool IsBoxVisible(const cBoundingBox& box) const override { return current->IsBoxVisible(box); }
+        int32_t LocalParty() const override { return current->LocalParty(); }
+
+    private:
+        const std::unique_ptr<cTrafficView>& current;
+    };
+
     float time = 0.0f;
     std::vector<const PathBase*> runningPaths;
     int32_t landings = 0;
@@ -174,11 +240,24 @@ private:
     bool loaded = false;
     int32_t spawnedItems = 0;
     DebrisRequest lastSpawned;
-    std::map<std::string, TempItem> temps;
+    // Ordered by lane key; several groups of one key in the order they were added.
+    std::multimap<const PathBase*, LandingTroops*> landingGroups;
+    // Its size, for the workers' hits: with no group there is nothing to queue.
+    std::atomic<int32_t> landingGroupTotal{0};
+    // Queued from the workers; entities by id, so that one deleted meanwhile is missed.
+    void Queue(std::function<void()> call);
+    std::mutex queueLock;
+    std::vector<std::function<void()>> queuedCalls;
+    // Not owned: the items live under the root, and go with it.
+    std::map<std::string, TrafficItem*> temps;
+    BorderBuoyLine* borderBuoys = nullptr;
+    // Where the items are made.
+    std::thread::id mainThread;
 
     std::unique_ptr<cTrafficView> view;
+    cCurrentView stableView{view};
     // The lock of the landing troops.
-    std::recursive_mutex lock;
+    mutable std::recursive_mutex lock;
     std::unique_ptr<TrafficItem> root;
     std::map<const void*, TrafficItem*> sceneGroups;
     std::map<const SEntity*, std::vector<TrafficItem*>> shipGroups;

@@ -4,6 +4,7 @@
 #include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"
 #include "units/Fragile.h"
+#include "units/traffic/TrafficManager.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
@@ -99,6 +100,8 @@ int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, 
         hit.parts.push_back(HitPart{0, 0, 0, distance});
         strikes.push_back(std::move(hit));
     }
+    // The soldier figures of the landings are no units: the blast kills those within its range.
+    if (TrafficManager* traffic = GetTrafficManager()) traffic->HitSoldiersInSphere(point, range);
     const cVector3 up{0.0f, 1.0f, 0.0f};
     for (HitRecord& hit : strikes) {
         if (stamp) stamp->Apply(hit);

@@ -11,6 +11,7 @@
 #include "units/BulletClass.h"
 #include "units/Plane.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "units/weapons/AreaBlast.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
@@ -202,6 +203,14 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
     const bool clipped = ClipSegmentToWater(scene.water, start, cut, projectile.part.IsUnderWater());
     const MBulletClass* cls = projectile.bulletClass;
     const float spread = DrawSegmentSpread(cls);
+    // Rounds kill the first landing soldier figure they pass close to.
+    if (TrafficManager* traffic = GetTrafficManager()) {
+        TrafficManager::HitSegments path;
+        path.start[0] = start;
+        path.end[0] = cut;
+        path.count = 1;
+        traffic->HitSoldiersAlongSegments(path);
+    }
 
     HitRecord hit;
     bool hitStands = false;

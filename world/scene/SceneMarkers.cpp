@@ -141,7 +141,7 @@ void LandingPoint::DisablePaths() {
 
 void LandingPoint::AttachPathsTo(const cVector3& point) {
     cSceneTraffic* traffic = g_World ? g_World->traffic.get() : nullptr;
-    for (const sLandingPath& set : landingPaths) {
+    for (sLandingPath& set : landingPaths) {
         PathBase* path = set.path ? GetEntityPath(set.path) : nullptr;
         if (!path) continue;
         // The rows of the rotation are orthonormal: its inverse is its transpose.

@@ -100,15 +100,22 @@ public:
     PathBase path;
 };
 
-// Where landing ships land (29): up to three landing path sets ("Paths1" to "Paths3").
+// One lane of a landing point ("Paths1" to "Paths3"): the attackers' path up the beach with the
+// zone where their run ends, the defenders' path down to it with theirs (the attackers' zone when
+// it has none), and the waves of each side the lane still owes the landing troops.
+struct LandingLane {
+    SEntity* path = nullptr;
+    SEntity* endZone = nullptr;
+    SEntity* enemy = nullptr;
+    SEntity* enemyEndZone = nullptr;
+    int32_t pendingAttackerWaves = 0;
+    int32_t pendingDefenderWaves = 0;
+};
+
+// Where landing ships land (29): up to three landing lanes.
 class LandingPoint : public SSceneMarker {
 public:
-    struct sLandingPath {
-        SEntity* path = nullptr;
-        SEntity* endZone = nullptr;
-        SEntity* enemy = nullptr;
-        SEntity* enemyEndZone = nullptr;
-    };
+    using sLandingPath = LandingLane;
 
     static constexpr int32_t kTypeCode = 29;
 

@@ -59,6 +59,13 @@ function luaStageInit()
 	end
 	-- A school of fish under the water off the island.
 	InsertFishSchool(3, DoVector3(40, -20, 120))
+	-- Flotsam strewn over the bay north of the summit, in the free camera's view, and a flag waving
+	-- on the summit beside the yard; the flotsam is cleared away after 20 s.
+	TempAddFloatsam({topBox = {minCorner = {x = -200, y = 0, z = 380}, maxCorner = {x = 200, y = 2, z = 620}},
+		buoyClassNames = {"BuoyRed", "NeutralBuoy"}, buoyTypeWeights = {2, 1}, buoyGap = 40, buoyDev = 12,
+		tempID = "demo_flotsam"})
+	TempAddAnim({AnimClassName = "HarbourFlag", Position = {x = 20, y = 52, z = -30}, tempID = "demo_flag"})
+	CreateScript("demo01FlotsamWatch")
 	-- One hit on the escort destroyer, which logs its hit-point change and the "damage" event.
 	local escort = FindEntity("escort")
 	if escort then
@@ -160,6 +167,18 @@ end
 
 function demo01AirfieldLand(self)
 	PilotLand(demo01Squadron, FindEntity("airfield_island"))
+	ClearThink(self)
+	DeleteScript(self)
+end
+
+-- The flotsam's watch: 20 s after the start the field is taken away again.
+function demo01FlotsamWatch(self)
+	SetThink(self, "demo01FlotsamClear")
+	SetWait(self, 20)
+end
+
+function demo01FlotsamClear(self)
+	RemoveTempAddedStuff("demo_flotsam")
 	ClearThink(self)
 	DeleteScript(self)
 end

@@ -44,7 +44,11 @@ AnimClass = {
 	HarbourFlag = { Mesh = "decoration/harbour_flag.mmod", Radius = 2 },
 }
 
--- Buoys that traffic and scripts set out.
+-- Buoys that traffic and scripts set out; the border line marks each stretch of the map's edge
+-- with the buoy of its holder as the local player sees it.
 BuoyClass = {
 	BuoyRed = { Mesh = "decoration/buoy_red.mmod" },
+	OwnBuoy = { Mesh = "decoration/buoy_red.mmod" },
+	EnemyBuoy = { Mesh = "decoration/buoy_red.mmod" },
+	NeutralBuoy = { Mesh = "decoration/buoy_red.mmod" },
 }

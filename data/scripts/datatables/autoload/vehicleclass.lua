@@ -32,6 +32,8 @@ VehicleClass = {
 		Cost = 450,
 		-- The explosions on the dying hull and where a section blows apart.
 		DeathEfx = 150,
+		-- Each damage level passed throws a burst of superstructure ("ShipExplosion" 0, then 1).
+		ExplosionTypes = { 0, 1 },
 		-- The wake drawn behind the stern.
 		WaveStern = 170,
 		-- Engine at the stern, sonar amidships, bow wave at the bow, propellers at the stern.
