@@ -54,7 +54,8 @@ TEST(PauseMenuCaptureTest, ThePauseMenuAndTheObjectivesStandOverTheStoppedMissio
     sPicture menu;
     for (auto frame = run.Frames().rbegin(); frame != run.Frames().rend(); ++frame) {
         menu = demo_capture::Read(*frame);
-        if (menu.width > 0 && MenuFrame(menu.AtGui(0.345f, 0.5f))) break;
+        // The world still shows to the left of the menu (the scene's end darkens all of it).
+        if (menu.width > 0 && MenuFrame(menu.AtGui(0.345f, 0.5f)) && !MenuFrame(menu.AtGui(0.15f, 0.5f))) break;
     }
     ASSERT_TRUE(MenuFrame(menu.AtGui(0.345f, 0.5f))) << "no frame of the pause menu";
     // The menu's frame in the middle, the objectives' frame to its right, the world to its left.
