@@ -29,12 +29,15 @@ bool MenuFrame(uint32_t p) {
     return R(p) < 45 && G(p) < 52 && B(p) > 40 && B(p) < 85 && B(p) > R(p) + 15;
 }
 
-// The brightest pixel of a small box (a text's glyphs are thin).
-int Brightest(const sPicture& picture, float x0, float y0, float x1, float y1) {
-    int best = 0;
+// The brightest pixel of a small box (a text's glyphs are thin), and the most yellow one (red over
+// blue).
+int Brightest(const sPicture& picture, float x0, float y0, float x1, float y1, bool yellow = false) {
+    int best = -255;
     for (int32_t y = static_cast<int32_t>(y0 * picture.height); y < static_cast<int32_t>(y1 * picture.height); ++y)
-        for (int32_t x = static_cast<int32_t>(x0 * picture.width); x < static_cast<int32_t>(x1 * picture.width); ++x)
-            best = std::max(best, R(picture.At(x, y)) + G(picture.At(x, y)) + B(picture.At(x, y)));
+        for (int32_t x = static_cast<int32_t>(x0 * picture.width); x < static_cast<int32_t>(x1 * picture.width); ++x) {
+            const uint32_t p = picture.At(x, y);
+            best = std::max(best, yellow ? R(p) - B(p) : R(p) + G(p) + B(p));
+        }
     return best;
 }
 
@@ -63,11 +66,11 @@ TEST(PauseMenuCaptureTest, ThePauseMenuAndTheObjectivesStandOverTheStoppedMissio
          {std::pair{0.36f, 0.33f}, std::pair{0.64f, 0.72f}, std::pair{0.7f, 0.35f}, std::pair{0.96f, 0.72f}})
         EXPECT_TRUE(MenuFrame(menu.AtGui(x, y))) << x << ", " << y;
     EXPECT_FALSE(MenuFrame(menu.AtGui(0.15f, 0.5f)));
-    // "Resume" (the first entry, highlighted) is drawn brighter than "Restart mission" (the fifth).
-    const int resume = Brightest(menu, 0.36f, 0.33f, 0.6f, 0.375f);
-    const int restart = Brightest(menu, 0.36f, 0.55f, 0.6f, 0.595f);
-    EXPECT_GT(restart, 300) << "the entry's text";
-    EXPECT_GT(resume, restart + 60);
+    // "Resume" (the first entry, highlighted) is drawn in yellow, "Restart mission" (the fifth) in
+    // light grey.
+    EXPECT_GT(Brightest(menu, 0.36f, 0.55f, 0.6f, 0.595f), 450) << "the entry's text";
+    EXPECT_LT(Brightest(menu, 0.36f, 0.55f, 0.6f, 0.595f, true), 20);
+    EXPECT_GT(Brightest(menu, 0.36f, 0.33f, 0.6f, 0.375f, true), 100);
     // The help line along the bottom names the buttons.
     EXPECT_GT(Brightest(menu, 0.03f, 0.9f, 0.3f, 0.95f), 500);
 }
