@@ -28,6 +28,15 @@ void cGameAutomationHost::SceneInit() {
     if (g_Game) g_Game->SceneInit();
 }
 
+void cGameAutomationHost::RequestFrontEndReload() {
+    ::RequestFrontEndReload();
+}
+
+void RequestFrontEndReload() {
+    if (!g_Game || !g_Game->StateRequests().empty()) return;
+    g_Game->RequestState(GGame::kStateLoadFrontEnd);
+}
+
 void cGameAutomationHost::SelectMissionScene(int32_t index) {
     if (g_Game) g_Game->SelectMissionScene(index);
 }

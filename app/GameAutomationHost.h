@@ -1,9 +1,10 @@
 #pragma once
-// Minimal: the game has no blocking message, no stored checkpoints and no front-end reload request
-// yet: those answer "none" and their steps do nothing.
+// Minimal: the game has no blocking message and no stored checkpoints yet: those answer "none" and
+// their steps do nothing.
 //
 // The game's side of the automation: scripts run in the game's script context, the pause, the
-// scene start and the mission's scene list go to the game object while it exists.
+// scene start, the front end's reload and the mission's scene list go to the game object while it
+// exists.
 #include "core/AutomationHost.h"
 
 class cScriptContext;
@@ -20,8 +21,12 @@ public:
     void SelectMissionScene(int32_t index) override;
     void ReadCheckpointHeader() override {}
     bool HasUsedCheckpoint() override { return false; }
-    void RequestFrontEndReload() override {}
+    void RequestFrontEndReload() override;
 };
+
+// Queues a reload of the front end (state 4) while the game's state queue is idle; a queue with
+// work in it keeps its own course.
+void RequestFrontEndReload();
 
 // What the dotted path holds in the context's globals, for the automation's scene walk.
 cAutomationHost::eValue FindAutomationValue(cScriptContext& context, const char* path);

@@ -35,6 +35,8 @@
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Pause.h"
+#include "screens/map/PauseOld.h"
 #include "screens/views/AttractView.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/LogoPlayer.h"
@@ -345,6 +347,19 @@ void GGame::ApplyActionSets(int32_t highest) {
     }
 }
 
+namespace {
+
+// The game's menu mode is kept by the pause menu's host; without a pause menu only the overlay
+// flag changes.
+void SetMenuMode(GIPause* pause, bool on) {
+    if (pause && pause->Host())
+        pause->Host()->SetMenuMode(on);
+    else if (g_Game)
+        g_Game->SetPauseOverlay(on);
+}
+
+} // namespace
+
 void GGame::TogglePause() {
     GetInputManager()->Update(0.0f);
     if (world.session.Mode() != MMultiPlayer::kModeNone) {
@@ -359,13 +374,23 @@ void GGame::TogglePause() {
         return;
     }
     SetPause(!paused, false, true);
-    if (!paused) {
-        if (g_InGameView) g_InGameView->pauseRequest = false;
-        SetPauseOverlay(false);
-    } else {
-        if (stepWhilePaused && g_InGameView) g_InGameView->pauseRequest = true;
-        SetPauseOverlay(true);
+    GIPause* pause = g_InGameView ? g_InGameView->pause.get() : nullptr;
+    GIPauseOld* cheatPause = g_InGameView ? g_InGameView->pauseOld.get() : nullptr;
+    if (paused) {
+        // A pause that keeps the camera running is the automation's: it shows the plain overlay.
+        if (stepWhilePaused) {
+            if (g_InGameView) g_InGameView->pauseRequest = true;
+            if (cheatPause) cheatPause->Show();
+        } else if (pause) {
+            pause->Open();
+        }
+        SetMenuMode(pause, true);
+        return;
     }
+    if (g_InGameView) g_InGameView->pauseRequest = false;
+    if (cheatPause && cheatPause->ShouldBeVisible()) cheatPause->Hide();
+    if (pause) pause->Resume();
+    SetMenuMode(pause, false);
 }
 
 void GGame::SetPauseOverlay(bool on) {

@@ -17,6 +17,7 @@
 #include "app/AppSwitches.h"
 #include "app/ClassTableSteps.h"
 #include "app/GameMissionLauncher.h"
+#include "app/GamePauseHost.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
 #include "app/Race.h"
@@ -63,9 +64,11 @@
 #include "scene/lights/LightSet.h"
 #include "screens/Loading.h"
 #include "screens/map/Minimap.h"
+#include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
+#include "screens/views/TitleView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -493,6 +496,9 @@ void GGame::SetLight() {
 void GGame::LoadScene() {
     // Scripts may not finish the loading screen while the load runs (Loading_Finish).
     ++loadingDepth;
+    // A scene named on the command line is loaded straight from the title: the title's texts go
+    // with it, as they go when the front end loads.
+    g_TitleView.reset();
     // 1-2: what the last scene left.
     sessionWatchStarted = false;
     respawnMark = false;
@@ -590,6 +596,7 @@ void GGame::LoadScene() {
     // The messages screen plays the scene's radio dialogues.
     if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
+    if (g_InGameView->pause) g_InGameView->pause->AdoptHost(std::make_unique<cGamePauseHost>(*this));
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);

@@ -20,6 +20,7 @@
 #include "render/Renderer.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
+#include "screens/map/PauseOld.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -92,7 +93,10 @@ void GGame::ProcessStateRequests() {
         case kStatePause:
             SetState(kStateInGame);
             SetPause(true, true, true);
-            if (g_InGameView) g_InGameView->pauseRequest = true;
+            if (g_InGameView) {
+                g_InGameView->pauseRequest = true;
+                if (g_InGameView->pauseOld) g_InGameView->pauseOld->Show();
+            }
             break;
         case kStateQuit:
             g_QuitRequested = true;

@@ -53,6 +53,11 @@ const void* cSceneManagers::Slot(int32_t slot) const {
 
 void cSceneManagers::DeleteSceneManagers() {
     world.traffic.reset();
+    // The lists of the other slots stay until the world's objects are gone, and the scripts that
+    // the teardown runs may still complete their objectives: they no longer reach the markers and
+    // titles deleted here.
+    for (auto& list : objectives)
+        if (list) list->DetachSceneServices();
     markers.reset();
     for (size_t slot = 0; slot < 3; ++slot)
         objectives[slot].reset();

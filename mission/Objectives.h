@@ -36,6 +36,13 @@ public:
     const std::vector<std::unique_ptr<MObjective>>& Objectives() const { return objectiveList; }
     const std::set<SEntity*>& ObjectiveEntities() const { return objectiveEntities; }
 
+    // The scene's titles and markers are going: nothing is shown or marked from now on (the
+    // scene's teardown runs scripts that may still complete objectives).
+    void DetachSceneServices() {
+        titles = nullptr;
+        markers = nullptr;
+    }
+
     // --- What scripts and received messages change ---
     void Add(const cString& id, const cString& text, int32_t type, bool quiet);
     // A unit, or every unit of a squadron, convoy, airfield or shipyard.

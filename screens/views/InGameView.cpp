@@ -7,6 +7,8 @@
 #include "screens/ScreenTable.h"
 #include "screens/map/Map.h"
 #include "screens/map/Minimap.h"
+#include "screens/map/Pause.h"
+#include "screens/map/PauseOld.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
@@ -50,6 +52,10 @@ void GVInGame::Init() {
     minimap->Create();
     if (!map) map = std::make_unique<GIMap>();
     map->Create();
+    pause = std::make_unique<GIPause>();
+    pause->Create();
+    pauseOld = std::make_unique<GIPauseOld>();
+    pauseOld->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -335,6 +341,7 @@ void GVInGame::Update(float time) {
     HandleMapKey();
     // The screen pass updates the registered screens; the panel is the view's own.
     if (warnings->IsShown()) warnings->Update(time);
-    if (cAutomation* automation = cAutomation::Instance(); automation && active)
+    // The pause menu reports itself while it is up.
+    if (cAutomation* automation = cAutomation::Instance(); automation && active && !(pause && pause->IsShown()))
         automation->OnScreenEvent(cAutomation::kEventInGame);
 }

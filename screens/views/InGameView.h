@@ -36,6 +36,8 @@
 
 class GIMap;
 class GIMinimap;
+class GIPause;
+class GIPauseOld;
 class SEntity;
 
 class GVInGame : public GView {
@@ -126,6 +128,9 @@ public:
     std::unique_ptr<GIMap> map;
     // The minimap, made by Init.
     std::unique_ptr<GIMinimap> minimap;
+    // The pause menu and the cheat pause, made by Init and kept for the whole scene.
+    std::unique_ptr<GIPause> pause;
+    std::unique_ptr<GIPauseOld> pauseOld;
     // The world point under the map's cursor and whether the map wrote it this frame; set while the
     // map is shown (the command handler then takes its target from the map).
     cVector3 mapPoint;

@@ -22,11 +22,11 @@ const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
 } // namespace
 
 TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) {
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 20000 term frames 10 quit"}},
-        kDataFolder);
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 20000 term frames 10 quit"}},
+                                      kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     // The leader's states, in order: out of the hangar, the run, the path, then home: the pattern's
     // holding circle, the turn onto the approach and the final descent.

@@ -19,6 +19,8 @@ namespace {
 constexpr int kEnter = 28;
 constexpr int kEscape = 1;
 constexpr int kF11 = 87;
+constexpr int kUp = 200;
+constexpr int kLeft = 203;
 
 // One key pressed in a frame and let go in the next.
 std::string Tap(int frame, int key) {
@@ -57,14 +59,16 @@ TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackT
     cTempFolder home;
     // Any key on the title; Enter on "Campaign", the pad's A on "Training" (the pad is connected
     // earlier, its buttons up), Enter on the first mission; a key to start the loaded scene; Escape
-    // pauses it; the automation's "term" then leaves it.
+    // pauses it; up twice (past "exit", onto "quit mission"), Enter, left onto "yes" and Enter
+    // leave it for the main menu. The command line never ends the scene itself.
     home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" +
-                               Tap(90, kEnter) + Tap(130, kEnter) + Tap(250, kEscape));
+                               Tap(90, kEnter) + Tap(130, kEnter) + Tap(250, kEscape) + Tap(260, kUp) + Tap(270, kUp) +
+                               Tap(280, kEnter) + Tap(290, kLeft) + Tap(300, kEnter));
     const std::string input = home.Path() + "keys.txt";
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 330 term frames 30 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 360 quit"}},
                                       VARDECK_SOURCE_DIR "/data");
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
@@ -78,8 +82,13 @@ TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackT
     ASSERT_NE(loaded, std::string::npos) << log;
     const size_t playing = After(log, "GGame::state 13", loaded);
     ASSERT_NE(playing, std::string::npos) << log;
-    // Left, the front end comes back with the main menu's list.
-    const size_t left = After(log, "GGame::state 16", playing);
+    // The pause menu and its question, answered yes; left, the front end comes back with the main
+    // menu's list.
+    const size_t paused = After(log, "GInterface::Show 60", playing);
+    ASSERT_NE(paused, std::string::npos) << log;
+    const size_t answered = After(log, "GInterface::Hide 85", After(log, "GInterface::Show 85", paused));
+    ASSERT_NE(answered, std::string::npos) << log;
+    const size_t left = After(log, "GGame::state 16", answered);
     ASSERT_NE(left, std::string::npos) << log;
     const size_t back = After(log, "GVMainMenu::interface 1", left);
     ASSERT_NE(back, std::string::npos) << log;

@@ -12,11 +12,11 @@ using namespace program_run;
 TEST(DemoMovieCameraTest, TheEscortIsWatchedInTargetedModeForTenSeconds) {
     const std::string data = VARDECK_SOURCE_DIR "/data";
     // 600 fixed steps of 0.05 s: 30 s of world time, room for the opening cut-scene and the shot.
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 600 term frames 10 quit"}},
-        data);
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 600 term frames 10 quit"}},
+                                      data);
     EXPECT_EQ(run.status, 0) << run.errors;
     const size_t on = run.errors.find("MovieCamera: mode 1 on escort\n");
     const size_t off = run.errors.find("MovieCamera: mode 0\n");

@@ -22,11 +22,11 @@ using namespace program_run;
 
 TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrderOnce) {
     const std::string data = VARDECK_SOURCE_DIR "/data";
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1200 term frames 10 quit"}},
-        data);
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1200 term frames 10 quit"}},
+                                      data);
     EXPECT_EQ(run.status, 0) << run.errors;
     // The mission opens with its cut-scene, whose world is made afresh for play when it ends: the
     // orders that count are those of the mission's own ships, after the cut-scene's end.

@@ -26,11 +26,11 @@ using namespace program_run;
 TEST(DemoPatrolFlightTest, ThePatrolFliesToTheCapeInFormationAndCirclesThere) {
     const std::string data = VARDECK_SOURCE_DIR "/data";
     // 1,600 fixed steps: 80 s of game time, enough for the 3.3 km to the cape.
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1600 term frames 10 quit"}},
-        data);
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1600 term frames 10 quit"}},
+                                      data);
     EXPECT_EQ(run.status, 0) << run.errors;
     // Each plane names a state once as it enters it: the leader flies to the point, the wingmen
     // follow it, and once there the leader circles. The planes of a squadron of three are named

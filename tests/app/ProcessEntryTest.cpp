@@ -85,15 +85,14 @@ TEST(VardeckProcessTest, TheLogoMoviePlaysToItsEndBeforeTheFrontEnd) {
     }
 }
 
-TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) {
-    // The scene-start screen and the in-game view report to the automation, which starts the
-    // loaded scene; "frames" then counts in the game (1,200 fixed steps: 60 s), "term" ends it and
-    // the front end quits.
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1200 term frames 10 quit"}},
-        kDataFolder);
+TEST(VardeckProcessTest, TheDemoMissionPlaysAMinuteAndReturnsToTheFrontEnd) {
+    // A held key starts the loaded scene; "frames" then counts in the game (1,200 fixed steps:
+    // 60 s), "term" ends it and the front end quits.
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1200 term frames 10 quit"}},
+                                      kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
     for (const char* line : {"GGame::state 12\n", "GGame::state 13\n", "GGame::state 16\n", "GGame::state 5\n"}) {
@@ -150,17 +149,52 @@ TEST(VardeckProcessTest, TheLoadTestPlaysTheDemoMissionAndReturnsToTheFrontEnd) 
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }
 
+TEST(VardeckProcessTest, TheAutomationsPauseShowsTheCheatPauseAndItsLoadTestRestartsFromThePauseMenu) {
+    // "pause" queues state 18: the game pauses under the cheat pause (screen 61); "term" then ends
+    // the scene.
+    const sRunResult cheat = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE",
+          "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 100 pause frames 10 term frames 10 quit"}},
+        kDataFolder);
+    EXPECT_EQ(cheat.status, 0) << cheat.errors;
+    size_t at = 0;
+    for (const char* line : {"GGame::state 13\n", "GGame::state 18\n", "GGame::state 13\n", "GInterface::Show 61\n",
+                             "GGame::state 16\n", "GGame::state 5\n"}) {
+        at = cheat.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << cheat.errors;
+        if (at == std::string::npos) break;
+    }
+    EXPECT_EQ(cheat.errors.find("GInterface::Show 60\n"), std::string::npos) << cheat.errors;
+    // At its 200th frame in the game the load test pauses: the pause menu (screen 60) opens, the
+    // automation chooses "restart" and answers the dialog box's question, and the scene reloads.
+    const sRunResult walk = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 400 term frames 10 quit"}},
+        kDataFolder);
+    EXPECT_EQ(walk.status, 0) << walk.errors;
+    at = walk.errors.find("GGame::state 13\n");
+    for (const char* line : {"GInterface::Show 60\n", "GInterface::Show 85\n", "GInterface::Hide 85\n",
+                             "GInterface::Hide 60\n", "GGame::state 11\n", "GGame::state 12\n"}) {
+        at = walk.errors.find(line, at == std::string::npos ? 0 : at);
+        EXPECT_NE(at, std::string::npos) << line << walk.errors;
+        if (at == std::string::npos) break;
+    }
+}
+
 TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
     // The scene orders the squadron "strike" onto the raider: the leader runs in, the planes line
     // up and drop their torpedoes (made on their racks when the squadron was) and turn away. The
     // raider manoeuvres under its own target choice and its flak, and the workers' order changes
     // from run to run, so whether a torpedo strikes is not the same in every run: the hit itself is
     // checked in process on a held course (DemoTorpedoStrikeTest).
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"},
-         {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 2600 term frames 10 quit"}},
-        kDataFolder);
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 2600 term frames 10 quit"}},
+                                      kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;
     size_t at = 0;
@@ -178,11 +212,11 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
     // countdown runs out, the primary; it then wins the mission and ends the scene itself (no
     // "term"), and the front end quits.
-    const sRunResult run =
-        RunProgram({{"VARDECK_HEADLESS", "1"},
-                    {"VARDECK_LOG", "1"},
-                    {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo02.scn frames 900 quit"}},
-                   kDataFolder);
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_CMDLINE", "fixfps demo02.scn frames 900 quit"}},
+                                      kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
     for (const char* line :
@@ -198,7 +232,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     ASSERT_NE(total, std::string::npos);
     EXPECT_GT(std::atoi(run.errors.c_str() + total + 38), 0) << run.errors;
     // The scene ended by itself: the command line holds no "term".
-    EXPECT_NE(run.errors.find("LoadWaitQuit:training,1 demo02.scn frames 900 quit\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("fixfps demo02.scn frames 900 quit\n"), std::string::npos) << run.errors;
     for (const char* absent : {"script error", "stack traceback"})
         EXPECT_EQ(run.errors.find(absent), std::string::npos) << absent << run.errors;
 }

@@ -103,6 +103,12 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
     return result;
 }
 
+// The input script that starts a loaded scene as a player would (a held key no action uses), for
+// the runs that play a mission longer than the load test lets it run unpaused.
+inline const char* StartKeyScript() {
+    return VARDECK_SOURCE_DIR "/tests/data/input/start_key.txt";
+}
+
 // Plays 180 fixed steps of the demo mission, headless with its log, fed the input script of
 // tests/data/input/<inputFile>.
 inline sRunResult RunDemoWithInput(const std::string& inputFile) {

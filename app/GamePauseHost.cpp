@@ -1,0 +1,91 @@
+#include "app/GamePauseHost.h"
+
+#include "app/Checkpoint.h"
+#include "app/Game.h"
+#include "camera/EngineMovie.h"
+#include "gui/core/GuiElement.h"
+#include "net/PlayerRecord.h"
+#include "screens/Interface.h"
+#include "screens/ScreenTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The screens that stay in view while a menu holds the input: the menus, the options, the dialog,
+// the help line, the backgrounds and the few drawn over everything.
+constexpr int32_t kMenuModeKept[] = {
+    GInterface::GIID_BACKGROUNDS,   GInterface::GIID_OPTIONS,     GInterface::GIID_CONTROLLAYOUT,
+    GInterface::GIID_KEYBOARDSETUP, GInterface::GIID_MULTIINGAME, GInterface::GIID_CURSOR,
+    GInterface::GIID_PAUSE,         GInterface::GIID_PAUSEOLD,    GInterface::GIID_PLEASEWAIT,
+    GInterface::GIID_DIALOGBOX,     GInterface::GIID_FPSDISPLAY,  GInterface::GIID_HELP,
+    GInterface::GIID_LOADING,       GInterface::GIID_TITLE,       GInterface::GIID_CONSOLE,
+    GInterface::GIID_POINTSSHEET};
+
+bool KeptInMenuMode(int32_t id) {
+    return std::find(std::begin(kMenuModeKept), std::end(kMenuModeKept), id) != std::end(kMenuModeKept);
+}
+
+// The root elements of the live screens that a menu hides.
+std::vector<cGuiElement*> MenuModeElements() {
+    std::vector<cGuiElement*> elements;
+    const cScreenTable* table = cScreenTable::Instance();
+    if (!table) return elements;
+    for (int32_t id = 0; id < GInterface::kScreenCount; ++id)
+        if (GInterface* screen = table->Get(id); screen && !KeptInMenuMode(id)) screen->CollectElements(elements);
+    elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
+    return elements;
+}
+
+} // namespace
+
+void cGamePauseHost::SetMenuMode(bool on) {
+    game.SetPauseOverlay(on);
+    if (on == menuMode) return;
+    menuMode = on;
+    if (on) {
+        for (cGuiElement* element : MenuModeElements()) {
+            hiddenElements.emplace_back(element, element->IsShown());
+            element->SetVisible(false);
+        }
+        return;
+    }
+    // Only elements that still belong to a live screen come back: a screen may have gone meanwhile.
+    const std::vector<cGuiElement*> live = MenuModeElements();
+    for (const auto& [element, wasShown] : hiddenElements)
+        if (std::find(live.begin(), live.end(), element) != live.end()) element->SetVisible(wasShown);
+    hiddenElements.clear();
+}
+
+std::vector<int32_t> cGamePauseHost::ActionSet(int32_t n) const {
+    if (n < 0 || n >= static_cast<int32_t>(game.actionLists.size())) return {};
+    return game.actionLists[static_cast<size_t>(n)];
+}
+
+void cGamePauseHost::SetActionSet(int32_t n, std::vector<int32_t> ids) {
+    game.SetActionSet(n, std::move(ids));
+}
+
+void cGamePauseHost::StoreCheckpoint() {
+    GetCheckpointSave()->Write();
+}
+
+bool cGamePauseHost::IsEngineMoviePlaying() const {
+    return game.engineMovie && game.engineMovie->State() == EngineMovie::kStatePlaying;
+}
+
+MObjectives* cGamePauseHost::LocalObjectives() {
+    const int32_t local = game.world.localPlayer;
+    if (local < 0 || local >= GGame::kSlots) return nullptr;
+    return game.managers.objectives[static_cast<size_t>(local)].get();
+}
+
+int32_t cGamePauseHost::LocalSide() const {
+    const PlayerRecord* local = game.LocalPlayerRecord();
+    return local && local->party == 1 ? 1 : 0;
+}
+
+bool cGamePauseHost::HasScoreboard() const {
+    return game.world.session.skirmish || game.world.session.Mode() != MMultiPlayer::kModeNone;
+}
