@@ -18,6 +18,7 @@
 #include "scene/ResourceManager.h"
 #include "scene/lights/DirectionalLight.h"
 #include "screens/hud/Selector.h"
+#include "screens/map/MapModelInstance.h"
 #include "screens/map/MapOverlayShapes.h"
 #include "screens/map/Minimap.h"
 #include "screens/views/InGameView.h"
@@ -721,6 +722,7 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
 
     marker.lastLeader = marker.formationLeader;
     marker.formationLeader = GetCommandingUnit(unit);
+    UpdateLeaderArrow(marker, p);
 
     if (cGuiElement* icon = marker.highlightIcon) {
         if (marker.onScreen) {
@@ -743,6 +745,54 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         if (!FitPopup(marker)) PlacePopup(marker);
     }
     UpdatePopup(marker, now);
+}
+
+void GIMap::UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p) {
+    SEntity* leader = marker.formationLeader;
+    cVector3 at;
+    float yaw = 0.0f;
+    float length = 0.0f;
+    // No arrow for an unknown unit, a leader of its own, or a leader on the follower's own point.
+    if (!marker.known || !leader || leader == marker.unit ||
+        !map_geometry::LeaderArrow(p, leader->GetWorldPosition(), at, yaw, length)) {
+        marker.leaderArrow.reset();
+        return;
+    }
+    // A new leader shows at once, wide and strong, then settles.
+    const bool changed = leader != marker.lastLeader;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (const MGlobals* globals = GetGlobals()) {
+        const MGlobals::sColour& c = globals->mapMarkerColours[0];
+        colour[0] = c.r;
+        colour[1] = c.g;
+        colour[2] = c.b;
+        colour[3] = c.a;
+    }
+    if (!marker.leaderArrow) {
+        marker.leaderArrow =
+            std::make_unique<MapModelInstance>(GetScene(), modelTables.leaderArrowModel.Get(), colour, false);
+        marker.leaderArrowWidth = changed ? 200.0f : 50.0f;
+        marker.leaderArrow->alpha = changed ? 1.0f : 0.2f;
+    } else if (changed) {
+        marker.leaderArrowWidth = 200.0f;
+        marker.leaderArrow->alpha = 1.0f;
+    }
+    MapModelInstance& arrow = *marker.leaderArrow;
+    if (arrow.root) {
+        cMatrix4 turn;
+        MatrixRotationY(turn, yaw);
+        cMatrix4 placed;
+        cMatrix4 scale;
+        scale.m[0][0] = length;
+        scale.m[2][2] = marker.leaderArrowWidth;
+        scale.Multiply(turn, placed);
+        placed.SetTranslation(at);
+        arrow.root->SetWorldMatrix(placed);
+        colour[3] *= arrow.alpha;
+        SetMapMaterialColour(arrow.material, colour);
+    }
+    arrow.alpha += (0.2f - arrow.alpha) * 0.05f;
+    marker.leaderArrowWidth += (50.0f - marker.leaderArrowWidth) * 0.2f;
 }
 
 int32_t GIMap::BowWaveFrame(float gameTime) {

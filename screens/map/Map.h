@@ -121,6 +121,9 @@ public:
     void UpdateMarker(MapUnitMarker& marker);
     // A marker's models over its unit at the marker size, their dissolve, colour and bow wave.
     void PlaceModels(MapUnitMarker& marker);
+    // The arrow from a formation follower standing at p to its leader: made wide and strong for a
+    // new leader, easing to 50 wide and 0.2 alpha; gone without a leader.
+    void UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p);
 
     // --- Range and zone overlays ---
     // One range of a unit's row: kind 0 or 1 a circle, 2 a circle or (with the arc flag) a sector.

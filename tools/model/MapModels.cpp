@@ -148,15 +148,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildMapModels() {
     for (const sShape& shape : shapes)
         files.push_back({units + shape.file + ".MMOD",
                          MapModel(shape.file, shape.build, *shape.texture, shape.bowWave, shape.length)});
-    // The leader arrow: one unit long along +x from its origin and one wide, the map scales it.
-    files.push_back(
-        {icons + "map_arrow_leader.MMOD", MapModel(
-                                              "map_arrow_leader",
-                                              [](sShapeBuilder& s) {
-                                                  s.Box({0.4f, 0, 0}, {0.4f, 0.1f, 0.15f});
-                                                  Triangle(s, {1.0f, 0.2f, 0}, {0.8f, 0.2f, 0.5f}, {0.8f, 0.2f, -0.5f});
-                                              },
-                                              building, false, 1.0f)});
+    // The leader arrow: ten units long along +x from its origin and one wide; the map scales it to
+    // a tenth of the gap between follower and leader and to its width.
+    files.push_back({icons + "map_arrow_leader.MMOD",
+                     MapModel(
+                         "map_arrow_leader",
+                         [](sShapeBuilder& s) {
+                             s.Box({4.0f, 0, 0}, {4.0f, 0.1f, 0.15f});
+                             Triangle(s, {10.0f, 0.2f, 0}, {8.0f, 0.2f, 0.5f}, {8.0f, 0.2f, -0.5f});
+                         },
+                         building, false, 10.0f)});
     // The objective markers: a star of two crossed bars, bigger for the primary one.
     for (const auto& [file, size] :
          {std::pair<const char*, float>{"map_obj_primary", 300.0f}, {"map_obj_secondary", 220.0f}})

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -223,4 +224,61 @@ TEST(MapModelTest, ATorpedoLookSubmarineIsTwiceAsWide) {
     EXPECT_NEAR(marker.mainRoot->GetWorldMatrix().m[0][0], 1.0f, 1e-6f);
     EXPECT_NEAR(marker.mainRoot->GetWorldMatrix().m[1][1], 0.5f, 1e-6f);
     EXPECT_EQ(marker.lowRoot, nullptr);
+}
+
+TEST(MapModelTest, TheLeaderArrowStartsStrongForANewLeaderAndSettles) {
+    sMapFiles map;
+    GIMap screen;
+    screen.SetPlayfield({-3500.0f, 3500.0f, 2500.0f, -2500.0f});
+    screen.EnsureScene();
+    auto follower = Unit(7, EntityType::kShip);
+    auto leader = Unit(7, EntityType::kShip);
+    leader->SetLocalPosition(cVector3{1000.0f, 0.0f, 0.0f});
+    MapUnitMarker marker(follower.get());
+    marker.known = true;
+    marker.formationLeader = leader.get();
+    marker.lastLeader = nullptr;
+    const cVector3 p{0.0f, 0.0f, 0.0f};
+    screen.UpdateLeaderArrow(marker, p);
+    ASSERT_NE(marker.leaderArrow, nullptr);
+    ASSERT_NE(marker.leaderArrow->root, nullptr);
+    // 75 off each end (a tenth of 1000, at most 75), 850 long at a tenth: scale 85; 200 wide for a
+    // new leader, raised by 1200, pointing along +x.
+    const cMatrix4& m = marker.leaderArrow->root->GetWorldMatrix();
+    EXPECT_NEAR(m.m[0][0], 85.0f, 1e-3f);
+    EXPECT_NEAR(m.m[2][2], 200.0f, 1e-3f);
+    EXPECT_NEAR(m.m[3][0], 75.0f, 1e-3f);
+    EXPECT_NEAR(m.m[3][1], 1200.0f, 1e-3f);
+    // Then it eases: width by a fifth and alpha by a twentieth of the way to 50 and 0.2.
+    EXPECT_NEAR(marker.leaderArrowWidth, 170.0f, 1e-4f);
+    EXPECT_NEAR(marker.leaderArrow->alpha, 0.96f, 1e-5f);
+    marker.lastLeader = leader.get();
+    screen.UpdateLeaderArrow(marker, p);
+    EXPECT_NEAR(marker.leaderArrowWidth, 146.0f, 1e-4f);
+    EXPECT_NEAR(marker.leaderArrow->alpha, 0.922f, 1e-5f);
+
+    // Leader and follower on one point, an unknown unit, a leader of its own: no arrow.
+    leader->SetLocalPosition(cVector3{0.0f, 0.0f, 0.0f});
+    screen.UpdateLeaderArrow(marker, p);
+    EXPECT_EQ(marker.leaderArrow, nullptr);
+    leader->SetLocalPosition(cVector3{0.0f, 0.0f, 400.0f});
+    marker.known = false;
+    screen.UpdateLeaderArrow(marker, p);
+    EXPECT_EQ(marker.leaderArrow, nullptr);
+    marker.known = true;
+    marker.formationLeader = marker.lastLeader = follower.get();
+    screen.UpdateLeaderArrow(marker, p);
+    EXPECT_EQ(marker.leaderArrow, nullptr);
+
+    // An arrow made for a leader it had already starts narrow and faint; turned to +z it points up
+    // the map (yaw -pi/2).
+    marker.formationLeader = marker.lastLeader = leader.get();
+    screen.UpdateLeaderArrow(marker, p);
+    ASSERT_NE(marker.leaderArrow, nullptr);
+    EXPECT_NEAR(marker.leaderArrowWidth, 50.0f, 1e-4f);
+    EXPECT_NEAR(marker.leaderArrow->alpha, 0.2f, 1e-5f);
+    const cMatrix4& up = marker.leaderArrow->root->GetWorldMatrix();
+    EXPECT_NEAR(up.m[3][2], 40.0f, 1e-3f) << "a tenth of 400 off the follower";
+    EXPECT_NEAR(std::fabs(up.m[0][2]), 32.0f, 1e-3f) << "the length axis along z: 0.1 x (400 - 80)";
+    EXPECT_NEAR(up.m[0][0], 0.0f, 1e-3f);
 }
