@@ -7,12 +7,19 @@
 #include "gui/core/GuiManager.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/shadow/ShadowBufferPass.h"
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "scene/ResourceManager.h"
 #include "scene/lights/DirectionalLight.h"
 #include "screens/hud/Selector.h"
+#include "screens/map/MapModelInstance.h"
+#include "screens/map/MapOverlayShapes.h"
 #include "screens/map/Minimap.h"
 #include "screens/views/InGameView.h"
 #include "units/DerivedConstants.h"
@@ -21,7 +28,9 @@
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/buildings/CommandBuilding.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -83,6 +92,8 @@ GIMap::~GIMap() {
     if (g_InGameView) g_InGameView->mapShown = false;
     for (auto it = markers.begin(); it != markers.end();)
         DeleteMarker(it++);
+    ReleaseOverlays(false);
+    modelTables.Release();
     if (cGuiManager* gui = cGuiManager::Instance()) {
         if (mapRoot && gui->FindLayer(mapRoot->GetLayerName()) == mapRoot) gui->DeleteElement(mapRoot);
         if (classIconsRoot && gui->FindLayer(classIconsRoot->GetLayerName()) == classIconsRoot)
@@ -262,6 +273,7 @@ void GIMap::BuildScene() {
         {16, "guialphawrite.mshd", {1, 1, 1, 0.8f}, 2980.0f, 0},
         {17, "guialphawrite.mshd", {1, 1, 1, 1}, 2990.0f, 1},
     };
+    modelTables.Load();
     for (const sPlane& plane : kPlanes) {
         sQuad quad;
         quad.kind = plane.kind;
@@ -350,6 +362,8 @@ void GIMap::OnHide() {
         DeleteMarker(it++);
     }
     hoveredUnit = lastHovered = pendingHover = followedUnit = lastSnapped = nullptr;
+    // The discs and sectors go with the map; the zone quads stay for the next opening.
+    ReleaseOverlays(true);
     if (g_InGameView) g_InGameView->mapShown = false;
 }
 
@@ -383,8 +397,10 @@ MapUnitMarker* GIMap::FindBaseMarkerOfOwner(const SEntity* entity) const {
 
 void GIMap::RefreshMarkerTexture(SEntity* unit) {
     if (!IsShown()) return;
-    if (MapUnitMarker* marker = FindMarker(unit))
+    if (MapUnitMarker* marker = FindMarker(unit)) {
         marker->sideIndex = MapUnitMarker::SideIndex(unit->party, GetReconLevel(LocalParty(), unit));
+        marker->RefreshSideTexture();
+    }
 }
 
 void GIMap::DeleteMarker(std::map<SEntity*, std::unique_ptr<MapUnitMarker>>::iterator it) {
@@ -581,7 +597,11 @@ bool GIMap::IsShownAtZoom(SEntity* unit) const {
 MapUnitMarker* GIMap::TouchMarker(SEntity* entity) {
     auto found = markers.find(entity);
     if (found == markers.end()) {
-        found = markers.emplace(entity, std::make_unique<MapUnitMarker>(entity)).first;
+        cScene* scene = GetScene();
+        found = markers
+                    .emplace(entity, std::make_unique<MapUnitMarker>(entity, scene ? &modelTables : nullptr, scene,
+                                                                     &shadowFade, LocalParty()))
+                    .first;
         GetLinkRegistry()->Acquire(entity, this);
         markerSetChanged = true;
     }
@@ -619,6 +639,16 @@ void GIMap::UpdateUnitMarkers() {
         else
             ++it;
     }
+    // Overlays: the party's own units with their ranges, the others' command buildings' zones.
+    BeginOverlays();
+    if (recon) {
+        for (const int32_t id : recon->ownList)
+            if (SEntity* unit = EntityFromGameId(id); Alive(unit)) DrawUnitOverlay(unit, false);
+        for (const std::vector<int32_t>* list : {&recon->enemyList, &recon->neutralList})
+            for (const int32_t id : *list)
+                if (SEntity* unit = EntityFromGameId(id); Alive(unit)) DrawUnitOverlay(unit, true);
+    }
+    EndOverlays();
     bool anySet = false;
     for (const auto& [id, on] : highlights)
         anySet = anySet || on;
@@ -635,7 +665,11 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
     const int32_t party = LocalParty();
     const int32_t recon = GetReconLevel(party, unit);
     marker.known = recon != ReconLevel::kUnknown;
-    marker.sideIndex = MapUnitMarker::SideIndex(unit->party, recon);
+    const int32_t sideIndex = MapUnitMarker::SideIndex(unit->party, recon);
+    if (sideIndex != marker.sideIndex) {
+        marker.sideIndex = sideIndex;
+        marker.RefreshSideTexture();
+    }
     marker.worldX = p.x;
     marker.worldZ = p.z;
     marker.mapX = WorldToMapX(p.x);
@@ -667,6 +701,7 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         marker.colour[2] = c.b;
         marker.colour[3] = c.a;
     }
+    PlaceModels(marker);
 
     // The radio flash: one ring every half second, each growing and fading.
     const float now = Now();
@@ -687,6 +722,7 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
 
     marker.lastLeader = marker.formationLeader;
     marker.formationLeader = GetCommandingUnit(unit);
+    UpdateLeaderArrow(marker, p);
 
     if (cGuiElement* icon = marker.highlightIcon) {
         if (marker.onScreen) {
@@ -709,6 +745,109 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         if (!FitPopup(marker)) PlacePopup(marker);
     }
     UpdatePopup(marker, now);
+}
+
+void GIMap::UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p) {
+    SEntity* leader = marker.formationLeader;
+    cVector3 at;
+    float yaw = 0.0f;
+    float length = 0.0f;
+    // No arrow for an unknown unit, a leader of its own, or a leader on the follower's own point.
+    if (!marker.known || !leader || leader == marker.unit ||
+        !map_geometry::LeaderArrow(p, leader->GetWorldPosition(), at, yaw, length)) {
+        marker.leaderArrow.reset();
+        return;
+    }
+    // A new leader shows at once, wide and strong, then settles.
+    const bool changed = leader != marker.lastLeader;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (const MGlobals* globals = GetGlobals()) {
+        const MGlobals::sColour& c = globals->mapMarkerColours[0];
+        colour[0] = c.r;
+        colour[1] = c.g;
+        colour[2] = c.b;
+        colour[3] = c.a;
+    }
+    if (!marker.leaderArrow) {
+        marker.leaderArrow =
+            std::make_unique<MapModelInstance>(GetScene(), modelTables.leaderArrowModel.Get(), colour, false);
+        marker.leaderArrowWidth = changed ? 200.0f : 50.0f;
+        marker.leaderArrow->alpha = changed ? 1.0f : 0.2f;
+    } else if (changed) {
+        marker.leaderArrowWidth = 200.0f;
+        marker.leaderArrow->alpha = 1.0f;
+    }
+    MapModelInstance& arrow = *marker.leaderArrow;
+    if (arrow.root) {
+        cMatrix4 turn;
+        MatrixRotationY(turn, yaw);
+        cMatrix4 placed;
+        cMatrix4 scale;
+        scale.m[0][0] = length;
+        scale.m[2][2] = marker.leaderArrowWidth;
+        scale.Multiply(turn, placed);
+        placed.SetTranslation(at);
+        arrow.root->SetWorldMatrix(placed);
+        colour[3] *= arrow.alpha;
+        SetMapMaterialColour(arrow.material, colour);
+    }
+    arrow.alpha += (0.2f - arrow.alpha) * 0.05f;
+    marker.leaderArrowWidth += (50.0f - marker.leaderArrowWidth) * 0.2f;
+}
+
+int32_t GIMap::BowWaveFrame(float gameTime) {
+    return static_cast<int32_t>(gameTime * 6.0f) % 3;
+}
+
+void GIMap::PlaceModels(MapUnitMarker& marker) {
+    if (!marker.mainRoot) return;
+    SEntity* unit = marker.unit;
+    const cMatrix4& world = unit->GetWorldMatrix();
+    const float s = markerSize;
+    // The torpedo look is twice as wide as long would make it: a submarine stays a submarine's size.
+    const float sx = marker.torpedoLook ? 2.0f * s : s;
+    cMatrix4 main = world;
+    for (int32_t column = 0; column < 3; ++column) {
+        main.m[0][column] *= sx;
+        main.m[1][column] *= s;
+        main.m[2][column] *= s;
+    }
+    main.m[3][1] += 1500.0f;
+    marker.mainRoot->SetWorldMatrix(main);
+    const bool low = marker.lowRoot && startLevel < 1.5f;
+    if (marker.lowRoot) {
+        // Flat on the sea, pointing where the unit points.
+        cVector3 forward{world.m[2][0], 0.0f, world.m[2][2]};
+        const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+        forward =
+            length < 0.0001f ? cVector3{0.0f, 0.0f, 1.0f} : cVector3{forward.x / length, 0.0f, forward.z / length};
+        cMatrix4 flat;
+        // Right = up x forward, with up straight up.
+        const float rows[3][3] = {{forward.z, 0.0f, -forward.x}, {0.0f, 1.0f, 0.0f}, {forward.x, 0.0f, forward.z}};
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 3; ++column)
+                flat.m[row][column] = rows[row][column] * s;
+        flat.m[3][0] = world.m[3][0];
+        flat.m[3][1] = world.m[3][1] + 3000.0f;
+        flat.m[3][2] = world.m[3][2];
+        marker.lowRoot->SetWorldMatrix(flat);
+    }
+    const float f = marker.dissolve;
+    marker.mainRoot->SetDissolve(low ? 0.0f : f, false);
+    if (marker.lowRoot) marker.lowRoot->SetDissolve(low ? f : 0.0f, false);
+    marker.SetModelColour(marker.colour);
+
+    // The bow wave grows with the ship's speed.
+    float wave = 0.0f;
+    if (unit->IsType(EntityType::kShip))
+        if (auto* ship = dynamic_cast<MShip*>(unit)) {
+            const float reference = ship->WaveReferenceSpeed();
+            wave = reference > 0.0f ? std::clamp(ship->GetForwardSpeed() / reference, 0.0f, 1.0f) : 0.0f;
+        }
+    if (marker.alphaMaterial) {
+        marker.alphaMaterial->SetTexture(0, modelTables.BowWaveFrame(BowWaveFrame(Now())));
+        marker.alpha = wave;
+    }
 }
 
 void GIMap::UpdatePopup(MapUnitMarker& marker, float now) {
@@ -974,4 +1113,248 @@ void GIMap::RenderScene() {
         shadow->QueueBoxShadow(camera, {centreX - viewWidth, 0.0f, centreZ - viewHeight},
                                {centreX + viewWidth, 4500.0f, centreZ + viewHeight});
     AddRenderBatch();
+}
+
+// --- Range and zone overlays ---
+
+namespace {
+
+cMatrix4 Mul(const cMatrix4& a, const cMatrix4& b) {
+    cMatrix4 out;
+    a.Multiply(b, out);
+    return out;
+}
+
+cMatrix4 Scaling(float x, float y, float z) {
+    cMatrix4 m;
+    m.m[0][0] = x;
+    m.m[1][1] = y;
+    m.m[2][2] = z;
+    return m;
+}
+
+cMatrix4 Translation(float x, float y, float z) {
+    cMatrix4 m;
+    m.SetTranslation({x, y, z});
+    return m;
+}
+
+cMatrix4 RotationY(float angle) {
+    cMatrix4 m;
+    MatrixRotationY(m, angle);
+    return m;
+}
+
+void SetPriority(c3dObject* object, int32_t priority) {
+    cMesh* mesh = object ? object->GetMesh() : nullptr;
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    if (cMaterial* material = subset ? subset->GetMaterial() : nullptr) material->SetPriority(priority);
+}
+
+cMaterial* FirstMaterial(c3dObject* object) {
+    cMesh* mesh = object ? object->GetMesh() : nullptr;
+    cMeshSubset* subset = mesh && mesh->GetSubsetCount() > 0 ? mesh->GetSubset(0) : nullptr;
+    return subset ? subset->GetMaterial() : nullptr;
+}
+
+const MVehicle* RangeVehicle(SEntity& unit) {
+    if (unit.IsType(EntityType::kPlaneSquadron)) {
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(&unit);
+        return squadron ? dynamic_cast<const MVehicle*>(squadron->Plane(0)) : nullptr;
+    }
+    return dynamic_cast<const MVehicle*>(&unit);
+}
+
+} // namespace
+
+bool GIMap::GetRangeRow(SEntity& unit, std::vector<sRangeEntry>& row) {
+    row.clear();
+    const MVehicle* vehicle = RangeVehicle(unit);
+    if (!vehicle || !vehicle->VehicleClass()) return false;
+    if (const auto* building = dynamic_cast<const MCommandBuilding*>(vehicle)) {
+        row.push_back({0, false, building->GetRange(MCommandBuilding::kCaptureRange), 0.0f});
+        return true;
+    }
+    // The torpedoes' reach, the anti-aircraft guns' and the artillery's, as the tints interleave.
+    constexpr int32_t kTorpedoFunction = 7;
+    if (vehicle->gunRange[kTorpedoFunction] > MVehicle::kMinGunRange)
+        row.push_back({0, false, vehicle->gunRange[kTorpedoFunction], 0.0f});
+    if (vehicle->antiAirRangeSquared > 0.0f) row.push_back({1, false, std::sqrt(vehicle->antiAirRangeSquared), 0.0f});
+    if (vehicle->artilleryRange > MVehicle::kMinGunRange) row.push_back({2, false, vehicle->artilleryRange, 0.0f});
+    return true;
+}
+
+float GIMap::OverlayHeading(SEntity& unit) {
+    const cMatrix4& world = unit.GetWorldMatrix();
+    return std::atan2(-world.m[2][0], world.m[2][2]);
+}
+
+void GIMap::EnsureScene() {
+    if (!created) Create();
+    if (!GetScene()) BuildScene();
+}
+
+c3dObject* GIMap::NextPooled(std::vector<c3dObject*>& pool, int32_t& used, bool cone) {
+    cScene* scene = GetScene();
+    if (!scene) return nullptr;
+    if (used >= static_cast<int32_t>(pool.size())) {
+        c3dObject* object = nullptr;
+        if (pool.empty()) {
+            object = cone ? CreateConeObject(5000.0f, coneAngle) : CreateCircleObject(5000.0f);
+        } else if (c3dNode* copy = pool.front()->Clone(6, nullptr)) {
+            object = ClassCast<c3dObject>(copy);
+            if (!object) ReleaseRef(copy);
+        }
+        if (!object) return nullptr;
+        pool.push_back(object);
+    }
+    c3dObject* object = pool[static_cast<size_t>(used++)];
+    // The scene's tree holds the pooled object's reference.
+    if (object->GetScene() != scene) object->SetScene(scene);
+    return object;
+}
+
+void GIMap::AddRangeCircle(const cMatrix4& placement, float scale, int32_t priority) {
+    c3dObject* disc = NextPooled(circles, circlesUsed, false);
+    if (!disc) return;
+    disc->SetWorldMatrix(Mul(Mul(Scaling(scale, 1.0f, scale), placement),
+                             Translation(0.0f, 3000.0f + 10.0f * static_cast<float>(priority), 0.0f)));
+    SetPriority(disc, priority);
+}
+
+void GIMap::AddRangeCone(const cMatrix4& placement, float heading, float scale, float border, float borderBase,
+                         float theta, int32_t priority) {
+    // Every sector is a copy of the first: all keep the first request's opening.
+    if (cones.empty()) coneAngle = theta;
+    c3dObject* sector = NextPooled(cones, conesUsed, true);
+    if (!sector) return;
+    const cMatrix4 turned = Mul(Mul(Scaling(scale, 1.0f, scale), RotationY(-heading)), placement);
+    if (priority != 11) {
+        sector->SetWorldMatrix(Mul(turned, Translation(0.0f, 3000.0f + 10.0f * static_cast<float>(priority), 0.0f)));
+    } else {
+        // The border sector: widened by k about the point g along its axis, then scaled and turned.
+        const float g = borderBase * 250000.0f;
+        const float k = 6.0f * border + 1.0f;
+        const cMatrix4 widened = Mul(Mul(Translation(0.0f, 0.0f, -g), Scaling(k, 1.0f, k)), Translation(0.0f, 0.0f, g));
+        sector->SetWorldMatrix(Mul(Mul(widened, turned), Translation(0.0f, 3110.0f, 0.0f)));
+    }
+    SetPriority(sector, priority);
+}
+
+void GIMap::AddZoneQuad(float scale, float x, float z, float height, float b, float c, float w) {
+    cScene* scene = GetScene();
+    if (!scene) return;
+    if (zoneQuadsUsed >= static_cast<int32_t>(zoneQuads.size())) {
+        c3dObject* object = nullptr;
+        if (zoneQuads.empty()) {
+            object = CreateZoneQuadObject();
+        } else if (c3dNode* copy = zoneQuads.front()->object->Clone(6, nullptr)) {
+            object = ClassCast<c3dObject>(copy);
+            if (!object) ReleaseRef(copy);
+        }
+        if (!object) return;
+        auto record = std::make_unique<sZoneQuad>();
+        record->object = object;
+        if (cMaterial* material = FirstMaterial(object)) {
+            material->SetConstantVec2("cCirclePosition", record->position);
+            material->SetConstantFloat("cLandRadSquared", &record->landRadiusSquared);
+            material->SetConstantFloat("cLandRadOutSquared", &record->landOuterRadiusSquared);
+            material->SetConstantFloat("cCapRadSquared", &record->captureRadiusSquared);
+            material->SetConstantFloat("cCapRadOutSquared", &record->captureOuterRadiusSquared);
+        }
+        zoneQuads.push_back(std::move(record));
+    }
+    sZoneQuad& quad = *zoneQuads[static_cast<size_t>(zoneQuadsUsed++)];
+    quad.landRadiusSquared = b * b;
+    quad.landOuterRadiusSquared = (b + w) * (b + w);
+    quad.captureRadiusSquared = c * c;
+    quad.captureOuterRadiusSquared = (c + w) * (c + w);
+    quad.position[0] = x;
+    quad.position[1] = z;
+    quad.object->SetWorldMatrix(Mul(Scaling(scale, 1.0f, scale), Translation(x, height, z)));
+    if (quad.object->GetScene() != scene) quad.object->SetScene(scene);
+}
+
+void GIMap::DrawUnitOverlay(SEntity* unit, bool zonesOnly) {
+    if (!unit) return;
+    const float w = map_geometry::ZoomLerp(0.02f, 0.01f, 0.005f, 0.0025f, smoothZoom);
+    const float b = map_geometry::ZoomLerp(0.02f, 0.02f, 0.02f, 0.02f, smoothZoom);
+    auto* building = dynamic_cast<MCommandBuilding*>(unit);
+    if (!building && zonesOnly) return;
+    if (!building && !unit->IsType(EntityType::kVehicle) && !unit->IsType(EntityType::kPlaneSquadron)) return;
+    std::vector<sRangeEntry>& row = rangeRowScratch;
+    if (!GetRangeRow(*unit, row)) return;
+    const cVector3 at = unit->GetWorldPosition();
+    const cMatrix4 placement = Translation(at.x, 0.0f, at.z);
+    for (const sRangeEntry& entry : row) {
+        if (building) {
+            float px = 0.5f;
+            float py = 0.5f;
+            if (cGuiManager* gui = cGuiManager::Instance()) gui->GetMousePointerPosition(px, py);
+            cursorX = (px - 0.5f) * viewWidth + centreX;
+            cursorZ = (0.5f - py) * viewHeight + centreZ;
+            const float landing = building->GetRange(MCommandBuilding::kLandingRange);
+            const float dx = cursorX - at.x;
+            const float dz = cursorZ - at.z;
+            if (std::sqrt(dx * dx + dz * dz) < landing + 300.0f)
+                AddZoneQuad(landing / 500.0f, at.x, at.z, 1070.0f, landing,
+                            building->GetRange(MCommandBuilding::kCaptureRange), w * 5000.0f);
+        }
+        if (zonesOnly) continue;
+        float r = rangeMultiplier * entry.range;
+        switch (entry.kind) {
+        case 0:
+            AddRangeCircle(placement, w + r / 5000.0f, 7);
+            AddRangeCircle(placement, r / 5000.0f, 9);
+            break;
+        case 1:
+            AddRangeCircle(placement, w + r / 5000.0f, 3);
+            AddRangeCircle(placement, r / 5000.0f, 5);
+            break;
+        default:
+            r *= arcRangeMultiplier;
+            if (entry.arc) {
+                const float heading = OverlayHeading(*unit);
+                AddRangeCone(placement, heading, w + r / 5000.0f, w, b, entry.arcAngle, 11);
+                AddRangeCone(placement, heading, r / 5000.0f, 0.0f, 0.0f, entry.arcAngle, 13);
+            } else {
+                AddRangeCircle(placement, w + r / 5000.0f, 11);
+                AddRangeCircle(placement, r / 5000.0f, 13);
+            }
+            break;
+        }
+    }
+}
+
+void GIMap::BeginOverlays() {
+    circlesUsed = conesUsed = zoneQuadsUsed = 0;
+}
+
+void GIMap::EndOverlays() {
+    for (size_t i = 0; i < circles.size(); ++i)
+        circles[i]->SetDissolve(static_cast<int32_t>(i) < circlesUsed ? 1.0f : 0.0f, false);
+    for (size_t i = 0; i < cones.size(); ++i)
+        cones[i]->SetDissolve(static_cast<int32_t>(i) < conesUsed ? 1.0f : 0.0f, false);
+    for (size_t i = 0; i < zoneQuads.size(); ++i)
+        zoneQuads[i]->object->SetDissolve(static_cast<int32_t>(i) < zoneQuadsUsed ? 1.0f : 0.0f, false);
+}
+
+void GIMap::ReleaseOverlays(bool keepZoneQuads) {
+    for (std::vector<c3dObject*>* pool : {&circles, &cones}) {
+        for (c3dObject* object : *pool)
+            if (object->GetScene())
+                object->Detach();
+            else
+                ReleaseRef(object);
+        pool->clear();
+    }
+    circlesUsed = conesUsed = 0;
+    if (keepZoneQuads) return;
+    for (const std::unique_ptr<sZoneQuad>& quad : zoneQuads)
+        if (quad->object->GetScene())
+            quad->object->Detach();
+        else
+            ReleaseRef(quad->object);
+    zoneQuads.clear();
+    zoneQuadsUsed = 0;
 }

@@ -7,10 +7,12 @@
 //
 // The map watches the units it shows through links: a unit that goes away takes its marker with it.
 #include "core/link/LinkObserver.h"
+#include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "render/Simple3dSceneHandler.h"
 #include "screens/Interface.h"
 #include "screens/map/MapGeometry.h"
+#include "screens/map/MapModelTables.h"
 #include "screens/map/MapUnitMarker.h"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ class SEntity;
 class cClearingEntityLink;
 class cGuiElement;
 class cGuiLayer;
+class c3dObject;
 
 // The map's scene with the zoom state its shaders read.
 class MapScene : public Simple3dSceneHandler {
@@ -107,12 +110,64 @@ public:
     SEntity* PickUnitNearCursor(bool skipControlledGroup);
     void SnapCursorByStick();
     bool IsShownAtZoom(SEntity* unit) const;
+    // The frame (0 to 2) of the bow waves at a game time: six frames a second.
+    static int32_t BowWaveFrame(float gameTime);
+    const MapModelTables& ModelTables() const { return modelTables; }
     // The first matching rule of IsShownAtZoom for a unit of that type at level L.
     static bool ShownAtZoomRule(const SEntity& unit, int32_t level, bool objective, bool formationFollower,
                                 int32_t detection);
     void UpdateUnitMarkers();
     MapUnitMarker* TouchMarker(SEntity* entity);
     void UpdateMarker(MapUnitMarker& marker);
+    // A marker's models over its unit at the marker size, their dissolve, colour and bow wave.
+    void PlaceModels(MapUnitMarker& marker);
+    // The arrow from a formation follower standing at p to its leader: made wide and strong for a
+    // new leader, easing to 50 wide and 0.2 alpha; gone without a leader.
+    void UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p);
+
+    // --- Range and zone overlays ---
+    // One range of a unit's row: kind 0 or 1 a circle, 2 a circle or (with the arc flag) a sector.
+    struct sRangeEntry {
+        int32_t kind = 0;
+        bool arc = false;
+        float range = 0.0f;
+        float arcAngle = 0.0f;
+    };
+    // A zone quad and the values its material reads (bound by address: records never move).
+    struct sZoneQuad {
+        c3dObject* object = nullptr;
+        float landRadiusSquared = 0.0f;
+        float landOuterRadiusSquared = 0.0f;
+        float captureRadiusSquared = 0.0f;
+        float captureOuterRadiusSquared = 0.0f;
+        float position[2] = {0.0f, 0.0f};
+    };
+    // The ranges the map draws for a unit: its guns' reach (artillery, anti-aircraft, torpedoes) and
+    // a command building's capture range. False for a unit without a vehicle class.
+    static bool GetRangeRow(SEntity& unit, std::vector<sRangeEntry>& row);
+    // The unit's heading as the sectors turn: 0 along +z, RotationY(-heading) turns +z to its bow.
+    static float OverlayHeading(SEntity& unit);
+    void AddRangeCircle(const cMatrix4& placement, float scale, int32_t priority);
+    void AddRangeCone(const cMatrix4& placement, float heading, float scale, float border, float borderBase,
+                      float theta, int32_t priority);
+    void AddZoneQuad(float scale, float x, float z, float height, float landRadius, float captureRadius,
+                     float ringWidth);
+    void DrawUnitOverlay(SEntity* unit, bool zonesOnly);
+    // The pools' used counts to 0 (before a frame's overlays), and after them every pooled object
+    // shown when it was used this frame and hidden when not.
+    void BeginOverlays();
+    void EndOverlays();
+    const std::vector<c3dObject*>& CirclePool() const { return circles; }
+    const std::vector<c3dObject*>& ConePool() const { return cones; }
+    const std::vector<std::unique_ptr<sZoneQuad>>& ZoneQuadPool() const { return zoneQuads; }
+    int32_t CirclesUsed() const { return circlesUsed; }
+    int32_t ConesUsed() const { return conesUsed; }
+    int32_t ZoneQuadsUsed() const { return zoneQuadsUsed; }
+    // The environment's range multipliers: every range, and the sectors' ranges once more.
+    float rangeMultiplier = 1.0f;
+    float arcRangeMultiplier = 1.0f;
+    // The map's scene, made when it first opens (a test builds it with a renderer).
+    void EnsureScene();
 
     // --- Small helpers ---
     void PulseStep(float frameTime) { map_geometry::PulseStep(pulse, pulseRising, frameTime); }
@@ -215,6 +270,20 @@ private:
     cVector3 forcedCursor;
     std::map<uint16_t, bool> highlights;
     std::map<uint16_t, std::unique_ptr<cClearingEntityLink>> forcedArrowUnits;
+    // Pooled overlays: reused every frame, a copy of the first appended when all are in use.
+    c3dObject* NextPooled(std::vector<c3dObject*>& pool, int32_t& used, bool cone);
+    std::vector<sRangeEntry> rangeRowScratch;
+    std::vector<c3dObject*> circles;
+    std::vector<c3dObject*> cones;
+    std::vector<std::unique_ptr<sZoneQuad>> zoneQuads;
+    int32_t circlesUsed = 0;
+    int32_t conesUsed = 0;
+    int32_t zoneQuadsUsed = 0;
+    // The opening of the first sector made: every later one is its copy.
+    float coneAngle = 0.0f;
+    void ReleaseOverlays(bool keepZoneQuads);
+    // The map's models and textures, loaded with the scene.
+    MapModelTables modelTables;
     // The terrain the map shows (the map's instances of the world's terrain pieces).
     std::vector<c3dNode*> terrainNodes;
 };

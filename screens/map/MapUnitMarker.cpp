@@ -1,8 +1,17 @@
 #include "screens/map/MapUnitMarker.h"
 
 #include "gui/core/GuiElement.h"
+#include "render/Material.h"
+#include "render/Texture.h"
+#include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "screens/map/MapGeometry.h"
+#include "screens/map/MapModelInstance.h"
+#include "screens/map/MapModelTables.h"
+#include "units/Formation.h"
 #include "units/ReconLevels.h"
+#include "units/Vehicle.h"
 #include "world/entity/Entity.h"
 
 namespace {
@@ -15,12 +24,59 @@ void DeleteAll(std::vector<cGuiElement*>& list) {
 
 } // namespace
 
-MapUnitMarker::MapUnitMarker(SEntity* unit) : unit(unit) {}
+MapUnitMarker::MapUnitMarker(SEntity* unit, const MapModelTables* tables, cScene* scene, float* shadowFade,
+                             int32_t localParty)
+    : unit(unit), tables(tables) {
+    sideIndex = SideIndex(unit->party, GetReconLevel(localParty, unit));
+    if (tables) {
+        const MapModelTables::sChoice choice = tables->ChooseModel(*unit);
+        sideRow = choice.row;
+        torpedoLook = choice.torpedoLook;
+        if (choice.model) {
+            CreateMapModelNode(choice.model, scene, mainInstance, mainRoot, mainObject, mainMaterial, nullptr);
+            if (mainMaterial && shadowFade) mainMaterial->SetConstantFloat("cShadowFade", shadowFade);
+            if (choice.lowModel) {
+                CreateMapModelNode(choice.lowModel, scene, lowInstance, lowRoot, lowObject, lowMaterial, nullptr);
+                if (lowMaterial && shadowFade) lowMaterial->SetConstantFloat("cShadowFade", shadowFade);
+            }
+            // A mesh of more than one subset carries the bow wave in its "alphablend" one.
+            if (mainObject && mainObject->GetMesh() && mainObject->GetMesh()->GetSubsetCount() > 1) {
+                alphaMaterial = FindSubsetMaterialByShaderName(mainObject, "alphablend");
+                if (alphaMaterial) alphaMaterial->SetConstantFloat("cAlpha", &alpha);
+            }
+            RefreshSideTexture();
+        }
+        // Placed at a thousandth of its size until the map's first update moves it.
+        const cMatrix4 world = unit->GetWorldMatrix();
+        cMatrix4 small = world;
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 3; ++column)
+                small.m[row][column] *= 0.001f;
+        for (c3dNode* root : {mainRoot, lowRoot})
+            if (root) root->SetWorldMatrix(small);
+    }
+    if (IsFormationFollower(unit)) formationLeader = lastLeader = GetFormationLeader(unit);
+}
 
 MapUnitMarker::~MapUnitMarker() {
     ClearElements(false);
     DeleteOwned(highlightIcon);
     DeletePingFlash();
+    leaderArrow.reset();
+    ReleaseMapModelNode(mainInstance, mainRoot);
+    ReleaseMapModelNode(lowInstance, lowRoot);
+}
+
+void MapUnitMarker::RefreshSideTexture() {
+    if (!mainRoot || !tables) return;
+    cTexture* texture = tables->SideTexture(sideRow, sideIndex);
+    for (cMaterial* material : {mainMaterial, lowMaterial})
+        if (material) material->SetTexture(0, texture);
+}
+
+void MapUnitMarker::SetModelColour(const float rgba[4]) {
+    SetMapMaterialColour(mainMaterial, rgba);
+    SetMapMaterialColour(lowMaterial, rgba);
 }
 
 void MapUnitMarker::DeleteOwned(cGuiElement*& element) {

@@ -3,21 +3,35 @@
 // elements the map attaches to it (the highlight icon, the radio flash, the information popup and
 // its icon rows) and the popup's size animation. The marker owns its elements: clearing or deleting
 // it deletes them.
+#include "core/RefCounted.h"
 #include "core/math/Vector3.h"
+#include "scene/ModelResource.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class MapModelInstance;
+class MapModelTables;
 class SEntity;
+class c3dNode;
+class c3dObject;
 class cGuiElement;
+class cMaterial;
+class cScene;
+class cTexture;
 
 class MapUnitMarker {
 public:
     // Popup states: 0 none, 1 waiting, 2 growing, 3 filling, 4 shown, 5 closing, 6 cleared next.
     static constexpr int32_t kPopupParts = 11;
 
-    explicit MapUnitMarker(SEntity* unit);
+    // Without tables or a scene (the map's rules alone) the marker has no models. shadowFade is the
+    // float the map scene animates; the models' "cShadowFade" reads it. The side texture is the one
+    // the local party's knowledge of the unit gives.
+    explicit MapUnitMarker(SEntity* unit, const MapModelTables* tables = nullptr, cScene* scene = nullptr,
+                           float* shadowFade = nullptr, int32_t localParty = 0);
     virtual ~MapUnitMarker();
     MapUnitMarker(const MapUnitMarker&) = delete;
     MapUnitMarker& operator=(const MapUnitMarker&) = delete;
@@ -37,10 +51,31 @@ public:
     // not know.
     static int32_t SideIndex(int32_t party, int32_t reconLevel);
 
+    // Texture slot 0 of both "mapmodel" materials: the side texture of the current side index.
+    void RefreshSideTexture();
+    // The colour of both "mapmodel" materials.
+    void SetModelColour(const float rgba[4]);
+
     // Deletes an owned element (null is fine) and clears the pointer.
     static void DeleteOwned(cGuiElement*& element);
 
     SEntity* unit;
+    // The models: the main one and, for some kinds, a low-detail one shown at the widest levels.
+    cRefPtr<cModelInstance> mainInstance;
+    c3dNode* mainRoot = nullptr;
+    c3dObject* mainObject = nullptr;
+    cMaterial* mainMaterial = nullptr;
+    cRefPtr<cModelInstance> lowInstance;
+    c3dNode* lowRoot = nullptr;
+    c3dObject* lowObject = nullptr;
+    cMaterial* lowMaterial = nullptr;
+    // A ship's second subset: the bow wave, its "cAlpha" bound to alpha.
+    cMaterial* alphaMaterial = nullptr;
+    float alpha = 0.0f;
+    // The row of side textures (us, jap, neutral) the unit's kind takes; -1 for none.
+    int32_t sideRow = -1;
+    const MapModelTables* tables = nullptr;
+    bool torpedoLook = false;
     // The unit's world point (x, z) and map point (x, y) this frame and whether it lies inside the
     // visible map.
     float worldX = 0.0f;
@@ -81,6 +116,9 @@ public:
     std::vector<cGuiElement*> failureIcons;
     SEntity* formationLeader = nullptr;
     SEntity* lastLeader = nullptr;
+    // The arrow to the formation leader, its width and alpha.
+    std::unique_ptr<MapModelInstance> leaderArrow;
+    float leaderArrowWidth = 50.0f;
     // The objective marker's own spin angle.
     float spinAngle = 0.0f;
 

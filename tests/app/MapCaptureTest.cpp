@@ -1,7 +1,8 @@
 // The tactical map drawn over the demo mission: run through SDL's offscreen driver with continuous
 // screen capture, the map key opens the map on the escort. Before it the frames show the world; after
 // it the map's own scene: its sea all round the escort in the middle, the pointer on the cursor there,
-// the escort's popup frame opening down and to the right of it, and the filter panel at the bottom.
+// the escort's popup frame opening down and to the right of it, the filter panel at the bottom, the
+// units' models in their side's colour and their weapon ranges' rings.
 #include "support/DemoCapture.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,16 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
     EXPECT_TRUE(Sea(map.AtGui(0.4f, 0.45f))) << "nothing up and left of the cursor";
     // The filter panel across the bottom.
     EXPECT_FALSE(Sea(map.AtGui(0.5f, 0.93f)));
+    // The player's fighters and ships as models in the side's colours ("us" and "usAI" of the map's
+    // unit colours), and the weapon ranges as light rings over the sea.
+    int32_t sidePixels = 0;
+    int32_t ringPixels = 0;
+    for (const uint32_t p : map.pixels) {
+        const bool us = std::abs(R(p) - 60) < 25 && std::abs(G(p) - 110) < 25 && std::abs(B(p) - 230) < 25;
+        const bool usAi = std::abs(R(p) - 90) < 25 && std::abs(G(p) - 140) < 25 && std::abs(B(p) - 230) < 25;
+        if (us || usAi) ++sidePixels;
+        if (R(p) > 150 && G(p) > 160 && B(p) > 170 && std::abs(R(p) - B(p)) < 60) ++ringPixels;
+    }
+    EXPECT_GT(sidePixels, 100) << "unit models in the side's colour";
+    EXPECT_GT(ringPixels, 2000) << "range rings";
 }

@@ -2,6 +2,7 @@
 // animate.
 #include "core/math/MatrixAngles.h"
 #include "tools/model/DemoModels.h"
+#include "tools/model/MapModels.h"
 
 #include "TestPaths.h"
 #include "scene/Camera.h"
@@ -44,6 +45,8 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     for (const auto& [name, bytes] : BuildLandVehicleModels())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildDecorationModels())
+        EXPECT_EQ(ReadData(name), bytes) << name;
+    for (const auto& [name, bytes] : BuildMapModels())
         EXPECT_EQ(ReadData(name), bytes) << name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/island/IslandShape.h"
 #include "tools/model/IslandMesh.h"
+#include "tools/model/MapModels.h"
 #include "tools/model/ModelWriter.h"
 #include "tools/texture/TextureWriter.h"
 
@@ -1289,6 +1290,8 @@ bool WriteDemoModels(const std::string& folder) {
         files.push_back(std::move(decoration));
     for (uint32_t i = 1; i <= 7; ++i)
         files.push_back({"Effects/Lightning/villam_00" + std::to_string(i) + ".MMOD", BuildBolt(i)});
+    for (auto& map : BuildMapModels())
+        files.push_back(std::move(map));
     for (const auto& [name, bytes] : files) {
         const fs::path path = fs::path(folder) / name;
         std::error_code error;
