@@ -9,7 +9,7 @@
 #include <string>
 
 TEST(VardeckProcessTest, TheShortMissionOpensDarkAndItsBlackoutCallsBackOnceClear) {
-    const sRunResult run = RunProgram(
+    const program_run::sRunResult run = program_run::RunProgram(
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo02.scn frames 180 term frames 10 quit"}},
