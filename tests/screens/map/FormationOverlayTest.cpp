@@ -395,6 +395,8 @@ TEST(FormationMenuTest, AChoiceStaysLitHalfASecondAndFadesInHalfACancelFadesInAQ
     menu.TryOpen(Held(cFormationMenu::kFormation), true);
     menu.Step(Held(cFormationMenu::kFormation, 1.0f, 0.0f), 0.125f, true);
     ASSERT_EQ(menu.Step(Released(cFormationMenu::kFormation), 0.125f, true), cFormationMenu::Choice::kColumn);
+    // The lit item pulses at 7 a second from 0.
+    EXPECT_FLOAT_EQ(menu.PulseAlpha(), 0.875f);
     const float alphas[] = {1.0f, 1.0f, 1.0f, 0.75f, 0.5f, 0.25f};
     for (float alpha : alphas) {
         menu.Step(cFormationMenu::sInput{}, 0.125f, true);
