@@ -30,6 +30,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Formation.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
@@ -120,7 +121,10 @@ void GGame::Render() {
         batch->Run(GetWorldClock().multiThreaded);
     } else {
         PlaceSoundListener();
-        if (g_InGameView->mapShown && g_InGameView->map) g_InGameView->map->RenderScene();
+        if (ResolveInterfaceLayers() == 3 && g_InGameView->formationScreen)
+            g_InGameView->formationScreen->RenderMapView();
+        else if (g_InGameView->mapShown && g_InGameView->map)
+            g_InGameView->map->RenderScene();
     }
 
     if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();

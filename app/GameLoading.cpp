@@ -320,6 +320,12 @@ void GGame::RunHeldBackStart() {
         sound->sceneFade = 0.0f;
         sound->SetMasterVolume(sound->MasterVolume());
     }
+    // The messages screen drives the fade level: it holds the silence until the unload fades in.
+    if (g_InGameView && g_InGameView->messages) {
+        g_InGameView->messages->soundFade.level = 0.0f;
+        g_InGameView->messages->soundFade.target = 0.0f;
+        g_InGameView->messages->soundFade.callback = cString();
+    }
     if (music) music->Update(0.0f);
     PlaceSoundListener();
     MSceneLoader* sceneLoader = MSceneLoader::Instance();

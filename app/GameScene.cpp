@@ -298,18 +298,19 @@ void GGame::DeleteSceneObjects() {
         world.cameraShake = nullptr;
         if (g_InGameView) g_InGameView->movieCamera = false;
     }
+    // The world deletes its entities without telling their observers: the controlled unit goes first.
+    if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetControlledUnit(nullptr);
+    SetPlayerUnit(nullptr);
+    // The entities leave the world as at any removal (their observers hear of it) before they are
+    // deleted with it; a dying script entity's think may still reach the objectives and their
+    // markers, so the scene's managers go after that.
+    world.worldObjects->Teardown();
     managers.DeleteSceneManagers();
     DeleteSupportManager();
     if (MPowerupManager* powerups = MPowerupManager::Instance()) {
         if (cSingletonRegistry* registry = FindSingletonRegistry()) registry->Remove(powerups);
         delete powerups;
     }
-    // The world deletes its entities without telling their observers: the controlled unit goes first.
-    if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetControlledUnit(nullptr);
-    SetPlayerUnit(nullptr);
-    // The entities leave the world as at any removal (their observers hear of it) before they are
-    // deleted with it.
-    world.worldObjects->Teardown();
     world.worldObjects.reset();
     if (cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance()) postProcess->ReleaseDistortions();
     // The scene's own effects go with it; the next scene fetches its list again.

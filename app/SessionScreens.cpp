@@ -32,7 +32,7 @@ bool ApplySessionScreenMessage(MMultiMsg& message) {
     }
     if (const auto* fade = dynamic_cast<const MBlackoutMsg*>(&message)) {
         if (g_InGameView && g_InGameView->messages)
-            g_InGameView->messages->StartBlackout(fade->first, fade->second, cString());
+            g_InGameView->messages->ApplyRemoteBlackout(fade->first, fade->second);
         return true;
     }
     if (const auto* bars = dynamic_cast<const MMovCamBlackBarMsg*>(&message)) {

@@ -195,12 +195,7 @@ SCRIPT_BINDING(SetFormationShape) {
     formation->LayoutSlots(shape);
     MFormationSetMsg message;
     message.entityId = unit->Id();
-    message.kind = static_cast<uint32_t>(EntityType::kShip);
-    for (int32_t i = 0; i < formation->Count(); ++i)
-        for (int32_t layout = 0; layout < 4; ++layout) {
-            message.first.push_back(formation->Slot(i).x[layout]);
-            message.second.push_back(formation->Slot(i).z[layout]);
-        }
+    FillFormationSetMsg(*formation, message);
     MNetEntity::SendUpdate(unit, message);
     return 0;
 }

@@ -106,13 +106,8 @@ SCRIPT_BINDING(Blackout) {
     }
     float level = f.Count() >= 4 ? f.Number(3) : 1.0f;
     if (!on) level = 0.0f;
+    // The screen sends a host's blackout to its clients.
     if (GIMessages* messages = MessagesScreen()) messages->StartBlackout(level, time, callback);
-    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
-        MBlackoutMsg message;
-        message.first = level;
-        message.second = time;
-        g_World->session.SendToAll(message);
-    }
     return 0;
 }
 

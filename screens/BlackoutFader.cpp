@@ -18,8 +18,12 @@ cString cBlackoutFader::Step(float dt) {
             level += dt * (target - level) / timeLeft;
             timeLeft -= dt;
         }
+        // The callback waits for the step after the one that ended the fade.
+        return cString();
     }
-    if (timeLeft > 0.0f || callback.Length() == 0) return cString();
+    // A start with a negative time skips the fade: the level takes the target at once.
+    level = target;
+    if (callback.Length() == 0) return cString();
     cString call = callback;
     callback = cString();
     return call;

@@ -2,12 +2,12 @@
 // Minimal: it records the warnings it is handed (and the ambient ones with their entity) and holds
 // the one on screen until its next update; of a radio dialogue it records the messages and panels,
 // speaks each message's voice and waits for its end and the pause before it asks the queue for the
-// next step; it runs the blackout and sound faders. It lacks the panels' drawing, the subtitles,
-// the portraits, the warnings' speech, the blackout's picture and the switch back to the unit's
-// view that a finished blackout makes.
+// next step. It lacks the radio-message stack and its speech, the subtitle pane and the captions
+// of its layouts.
 //
 // The messages screen (screen 51): puts the radio traffic on screen. While it exists it is the
-// warning manager's display, and the display of the dialogue queue it is given.
+// warning manager's display, and the display of the dialogue queue it is given. It also darkens the
+// picture ("Blackout_Icon" of "GUI_blackout") and fades the game's sound, both by the game's time.
 #include "core/String.h"
 #include "mission/DialogDisplay.h"
 #include "mission/MessageSpeech.h"
@@ -53,6 +53,12 @@ public:
 
     GIMessages() : GInterface(GIID_MESSAGES) { SetWarningDisplay(this); }
     ~GIMessages() override;
+
+    bool ManagesOwnVisibility() const override { return true; }
+    // Loads the three layouts and finds the blackout's element; the fades start clear, the sound
+    // at level 0 rising to 1 at 8 a second.
+    void Create() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
 
     // The scene's dialogue queue that this screen plays (null: none); the screen registers itself
     // as the queue's display and leaves it when replaced or deleted, so the queue must outlive the
@@ -104,13 +110,29 @@ public:
 
     // --- Faders: a fade started while another runs replaces it (its callback is never called);
     // a finished fade calls its script function once, with no arguments.
-    void StartBlackout(float level, float time, const cString& callback);
-    // From the sound system's scene fade toward target at 1 / pace a second.
-    void StartSoundFade(float target, float pace, const cString& callback);
+    // The picture toward alpha over time seconds (0: at once, its callback in the next update;
+    // below 0: at once with the callback now). A host sends it to its clients.
+    void StartBlackout(float alpha, float time, const cString& callback);
+    // A host's blackout on a client: values that are not finite are refused, alpha is held to 0..1.
+    void ApplyRemoteBlackout(float alpha, float time);
+    // One step of the blackout and its drawing; true while its fade runs.
+    bool UpdateBlackout(float dt);
+    // The picture covered opaque black (the scene's end).
+    void ShowFullBlackout();
+    bool IsBlackoutActive() const { return blackout.level != 0.0f; }
+    // From the sound system's scene fade toward target at speed level units a second.
+    void StartSoundFade(float target, float speed, const cString& callback);
+    void UpdateSoundFade(float dt);
     // Both faders' steps of the frame.
     void StepFaders(float frameTime);
     cBlackoutFader blackout;
     cSoundFader soundFade;
+    // What the blackout's element shows: its opacity, and whether it is shown.
+    float blackoutDrawnAlpha = 0.0f;
+    bool blackoutShown = false;
+
+protected:
+    void OnShow() override;
 
 private:
     // After a blackout step: the switch back to the controlled unit's view.
@@ -119,6 +141,12 @@ private:
         if (shown.size() >= kKept) shown.erase(shown.begin());
         shown.push_back(std::move(warning));
     }
+
+    cGuiElement* blackoutLayer = nullptr;
+    cGuiElement* subtitleLayer = nullptr;
+    cGuiElement* narrativeLayer = nullptr;
+    cGuiElement* blackoutIcon = nullptr;
+    cGuiElement* captionGroup = nullptr;
 
     std::vector<ShownWarning> shown;
     bool warningOnScreen = false;

@@ -1,11 +1,13 @@
 #include "screens/SoundFader.h"
 
 #include <algorithm>
+#include <cmath>
 
-cString cSoundFader::Start(float current, float newTarget, float pace, const cString& newCallback) {
+cString cSoundFader::Start(float current, float newTarget, float speed, const cString& newCallback) {
     level = current;
     target = newTarget;
-    stepPerSecond = 1.0f / std::max(pace, 0.0001f);
+    // A speed too small to tell, or none at all (a fade over no time), moves at once.
+    stepPerSecond = std::isfinite(speed) && speed > 0.0001f ? speed : 10000.0f;
     callback = newCallback;
     bool changed = false;
     return Step(0.0001f, changed);

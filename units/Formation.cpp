@@ -1,5 +1,7 @@
 #include "units/Formation.h"
 
+#include "net/messages/FormationAirbaseMsgs.h"
+
 #include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
@@ -475,5 +477,16 @@ void MFormation::SetSlotValues(int32_t slotCount, const float* x, const float* z
         for (int32_t k = 0; k < 4; ++k) {
             slots[static_cast<size_t>(i)].x[k] = x[i * 4 + k];
             slots[static_cast<size_t>(i)].z[k] = z[i * 4 + k];
+        }
+}
+
+void FillFormationSetMsg(const MFormation& formation, MFormationSetMsg& message) {
+    message.kind = static_cast<uint32_t>(std::clamp(formation.shape, 0, MFormation::kLayouts - 1));
+    message.first.clear();
+    message.second.clear();
+    for (int32_t i = 0; i < formation.Count(); ++i)
+        for (int32_t layout = 0; layout < MFormation::kLayouts; ++layout) {
+            message.first.push_back(formation.Slot(i).x[layout]);
+            message.second.push_back(formation.Slot(i).z[layout]);
         }
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class MFormationSetMsg;
 class MVehicle;
 class SEntity;
 class cPropertySink;
@@ -145,3 +146,7 @@ bool IsFormationLeader(SEntity* unit);
 bool IsFormationFollower(SEntity* unit);
 // The leader of the unit's formation, or null when it is in none.
 MVehicle* GetFormationLeader(SEntity* unit);
+
+// The formation's layout as its network message carries it: the layout in use (0..3) and each
+// slot's four x and four z values, in slot order.
+void FillFormationSetMsg(const MFormation& formation, MFormationSetMsg& message);

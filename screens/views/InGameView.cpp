@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 #include "media/InputActionMap.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Formation.h"
 #include "screens/map/Map.h"
 #include "screens/map/Minimap.h"
 #include "screens/map/Pause.h"
@@ -28,6 +29,9 @@ GVInGame::~GVInGame() = default;
 void GVInGame::Init() {
     freeCameraController = std::make_unique<FreeCamera>();
     freeCameraController->Place(FreeCamera::StartFrame());
+    // The messages screen keeps its own visibility: shown for the whole scene.
+    messages->Create();
+    messages->Show();
     selector = std::make_unique<GISelector>(*this);
     selector->Create();
     selector->SetCrewToggleState(0);
@@ -265,6 +269,25 @@ void GVInGame::HandleMapKey() {
     if (unitView && InputIsActionDown(kMapAction)) SelectInterface(INTF_MAP, ShownEntity());
 }
 
+void GVInGame::OpenFormation() {
+    constexpr int32_t kOverlayShortcut = 59;
+    if (!formationScreen) {
+        formationScreen = std::make_unique<GIFormation>();
+        formationScreen->Create();
+    }
+    SetInterfaceLayer3({kOverlayShortcut, GIFormation::GIID_FORMATION, GITargetInfo::GIID_TARGETINFO});
+    // The overlay draws its own map view in place of the world's.
+    if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(3);
+    if (!formationScreen->IsShown()) formationScreen->Show();
+}
+
+void GVInGame::CloseOverlayLayers(bool closeMap, bool /*resetCamera*/) {
+    SetInterfaceLayer3({});
+    if (formationScreen && formationScreen->IsShown()) formationScreen->Hide();
+    if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(mapShown && !closeMap ? 2 : 1);
+    if (closeMap && shownInterface == INTF_MAP) SelectInterface(INTF_SCENE3D, GetControlledEntity());
+}
+
 std::vector<int32_t> GVInGame::UnitActionList(const SEntity* unit) {
     if (unit && unit->IsType(EntityType::kSubmarine)) return {7, 4, 17, 18, 12, 11};
     return {6, 4, 17, 18, 12, 11};
@@ -327,7 +350,10 @@ bool GVInGame::CarryOutPendingSwitch() {
 void GVInGame::Update(float time) {
     // The scene-start screen covers the view: the interfaces switch once the scene runs.
     if (!sceneStartScreen && !IsSettled()) SwitchInterface();
-    messages->Update(time);
+    // Once created the messages screen is the screen pass's; before that the view steps it.
+    if (const cScreenTable* table = cScreenTable::Instance();
+        !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())
+        messages->Update(time);
     if (movieCameraScreen) movieCameraScreen->Update(time);
     if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
     if (sceneStartScreen) {

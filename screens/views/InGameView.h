@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+class GIFormation;
 class GIMap;
 class GIMinimap;
 class GIPause;
@@ -138,6 +139,11 @@ public:
     bool mapShown = false;
     // Opens the map from a unit view (action 200) and closes it again (200 or back, 75).
     void HandleMapKey();
+    // The formation overlay (layer 3, made on first use): opened for the controlled unit's
+    // formation, and closed with the map when closeMap is set (the unit's view comes back).
+    std::unique_ptr<GIFormation> formationScreen;
+    void OpenFormation();
+    void CloseOverlayLayers(bool closeMap, bool resetCamera);
     // Set while the view runs inside a multiplayer session (the game object keeps it).
     bool inSession = false;
 

@@ -515,9 +515,12 @@ TEST_F(MissionScreenBindingsTest, NoScriptHintOnceTheScenesEndIsAsked) {
 TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
     GIMessages& messages = *g_InGameView->messages;
     Run("Calls = 0 function Done() Calls = Calls + 1 end");
-    // Off fades to 0 whatever the level says; true as the time ends it in its first step.
+    // Off fades to 0 whatever the level says; true as the time ends it in its first step, and its
+    // function runs in the next.
     Run("Blackout(false, 'Done', true, 0.7)");
     EXPECT_EQ(messages.blackout.level, 0.0f);
+    EXPECT_EQ(script.Text("Calls"), "0");
+    messages.StepFaders(0.1f);
     EXPECT_EQ(script.Text("Calls"), "1");
 
     Run("Blackout(true, 'Done', 2, 0.5)");
@@ -526,6 +529,8 @@ TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
     EXPECT_EQ(script.Text("Calls"), "1");
     messages.StepFaders(1.01f);
     EXPECT_EQ(messages.blackout.level, 0.5f);
+    EXPECT_EQ(script.Text("Calls"), "1");
+    messages.StepFaders(0.1f);
     EXPECT_EQ(script.Text("Calls"), "2");
     messages.StepFaders(1.0f);
     EXPECT_EQ(script.Text("Calls"), "2");
@@ -535,18 +540,16 @@ TEST_F(MissionScreenBindingsTest, FadesArriveOnTimeAndCallTheirFunctionOnce) {
     EXPECT_EQ(messages.blackout.level, 0.0f);
     EXPECT_EQ(script.Text("Calls"), "2");
 
-    // The sound fade takes the square of its change over the duration.
-    const struct {
-        float from, to, duration, seconds;
-    } kFades[] = {{1.0f, 0.0f, 2.0f, 0.5f}, {1.0f, 0.5f, 1.0f, 0.25f}, {0.5f, 1.0f, 0.25f, 1.0f}};
+    // The sound fade lasts its duration, whatever the change.
+    const struct { float from, to, duration; } kFades[] = {{1.0f, 0.0f, 2.0f}, {1.0f, 0.5f, 1.0f}, {0.5f, 1.0f, 0.25f}};
     for (const auto& c : kFades) {
         messages.soundFade.level = c.from;
         Run("Calls = 0 SoundFade(" + std::to_string(c.to) + ", 'Done', " + std::to_string(c.duration) + ")");
-        messages.StepFaders(c.seconds * 0.9f);
-        EXPECT_EQ(script.Text("Calls"), "0") << c.seconds;
-        messages.StepFaders(c.seconds * 0.1f + 0.001f);
-        EXPECT_EQ(messages.soundFade.level, c.to) << c.seconds;
-        EXPECT_EQ(script.Text("Calls"), "1") << c.seconds;
+        messages.StepFaders(c.duration * 0.9f);
+        EXPECT_EQ(script.Text("Calls"), "0") << c.duration;
+        messages.StepFaders(c.duration * 0.1f + 0.001f);
+        EXPECT_EQ(messages.soundFade.level, c.to) << c.duration;
+        EXPECT_EQ(script.Text("Calls"), "1") << c.duration;
     }
     // Toward the level it has: done in the first step.
     Run("Calls = 0 SoundFade(" + std::to_string(messages.soundFade.level) + ", 'Done', 3)");

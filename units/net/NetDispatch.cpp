@@ -173,7 +173,9 @@ void SetFormationSlots(SEntity* entity, MFormationSetMsg& message) {
     MFormation* formation = vehicle ? vehicle->formation : nullptr;
     if (!formation) return;
     const size_t slots = std::min(message.first.size(), message.second.size()) / 4;
-    formation->shape = static_cast<int32_t>(message.kind);
+    // The 3-bit value names the layout in use; one past the four layouts reads as layout 0.
+    const int32_t shape = static_cast<int32_t>(message.kind);
+    formation->shape = shape < MFormation::kLayouts ? shape : 0;
     formation->SetSlotValues(static_cast<int32_t>(slots), message.first.data(), message.second.data());
     MNetEntity::SendToObservers(entity, message, message.player);
 }

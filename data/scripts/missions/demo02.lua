@@ -30,7 +30,15 @@ function demo02Relief()
 	EndScene()
 end
 
+-- The picture has come up from black at the start.
+function demo02Dawn()
+	SoundFade(1, "", 1)
+end
+
 function luaStageInit()
+	-- The mission opens dark and brightens over two seconds, its sound with it.
+	Blackout(true, "", true)
+	Blackout(false, "demo02Dawn", 2)
 	local escort = FindEntity("escort")
 	local fighters = FindEntity("fighters")
 	Objectives_Add(demo02Party, nil, "demo02_escort", "demo02.escort", "primary", escort)

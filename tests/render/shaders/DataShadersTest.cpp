@@ -94,6 +94,7 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
         "shaderfx/gui/guialphastencildiff.shfx",
         "shaderfx/gui/guialphawrite.shfx",
         "shaderfx/gui/guialphawritediff.shfx",
+        "shaderfx/gui/formation_gui.shfx",
     };
     int passes = 0;
     for (const char* name : shaders)
@@ -122,12 +123,12 @@ TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
             EXPECT_TRUE(pass.ok) << "shadow: " << pass.errors;
             ++passes;
         }
-    // Twenty-five shaders in two variants: the shadow passes of the lit ones; the depth pre-pass
+    // Twenty-six shaders in two variants: the shadow passes of the lit ones; the depth pre-pass
     // combiners of the lit ones, of solid, of the terrain's plants and of the ocean surfaces; the
     // combiners for the ocean's mirror view, the view under the waves and the view up through them
-    // (modes 1, 3 and 4); and the map's ten planes with two passes each (their own camera's mode 7
-    // too): no pass is skipped unnoticed.
-    EXPECT_EQ(passes, 144);
+    // (modes 1, 3 and 4); and the map's ten planes and the formation circle with two passes each (their own camera's
+    // mode 7 too): no pass is skipped unnoticed.
+    EXPECT_EQ(passes, 148);
     EXPECT_EQ(scriptErrors.Count(), 0);
 }
 
