@@ -1,7 +1,7 @@
 // The computer plays party 1's slot 4 in the demo: the mission creates the high-level AI and
-// enables the slot, and the slot's player groups the north-western destroyer and places it with a
-// coordinator. The application runs demo01 headless in this process with "fixfps" (one 50 ms
-// world step a frame).
+// enables the slot, the slot's player groups the north-western destroyer and places it with a
+// coordinator, and its Capture coordinator asks for reinforcements. The application runs demo01 headless in this
+// process with "fixfps" (one 50 ms world step a frame).
 #include "ai/AiCoordinator.h"
 #include "ai/AiGroup.h"
 #include "ai/HighLvlAIPlayer.h"
@@ -21,7 +21,7 @@ class DemoHighLvlAITest : public cDemoGameFixture {};
 
 } // namespace
 
-TEST_F(DemoHighLvlAITest, SlotFourGroupsItsDestroyerAndRefusesTinyReinforcements) {
+TEST_F(DemoHighLvlAITest, SlotFourGroupsItsDestroyerAndAsksForReinforcementsToCapture) {
     cDebugLogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     EXPECT_TRUE(log.Has("HighLvlAI: slot 4 enabled"));
@@ -46,4 +46,11 @@ TEST_F(DemoHighLvlAITest, SlotFourGroupsItsDestroyerAndRefusesTinyReinforcements
     const cVector3 at = escort->GetWorldPosition();
     EXPECT_FALSE(player->defend->RequestUnits(&at, 0.45f, targets, cString("[defend]1"), true));
     EXPECT_FALSE(cDebugLogCapture::HasPrefix("HighLvlAIPlayer 4: Defend requests"));
+
+    // Capture asks for units against a point the party does not hold once its first delay (30 s
+    // of its updates) is over.
+    for (int32_t frame = 0; frame < 1600 && !cDebugLogCapture::HasPrefix("HighLvlAIPlayer 4: Capture requests");
+         ++frame)
+        Frame(50000);
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("HighLvlAIPlayer 4: Capture requests"));
 }
