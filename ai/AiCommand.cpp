@@ -7,12 +7,22 @@
 #include "ai/strategy/UnitCollection.h"
 #include "core/helpers/Interpolation.h"
 #include "core/link/LinkRegistry.h"
+#include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
+#include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
+#include "net/messages/ShipMsgs.h"
 #include "script/ScriptValue.h"
+#include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
+#include "units/Ship.h"
 #include "units/UnitOrderType.h"
+#include "units/Vehicle.h"
+#include "units/buildings/CommandBuilding.h"
+#include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
+#include "units/orders/OrderExecutor.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
@@ -46,6 +56,94 @@ AiGroup* GroupOfTable(const cScriptValue& table) {
 
 bool IsLivingOf(const SEntity* unit, int32_t party) {
     return unit->CheckStateFlags() && unit->party == party;
+}
+
+// The grid stations of the followers, in the order they are handed out (lateral, longitudinal,
+// in units of "Formation_UnitDist", negated when applied).
+constexpr float kGrid[MFormation::kMaxSlots][2] = {
+    {-1, 0},  {1, 0},  {0, 1}, {-1, 1}, {1, 1}, {0, -1}, {-1, -1}, {1, -1}, {-2, 0},  {2, 0},  {-2, 1},  {2, 1},
+    {-2, -1}, {2, -1}, {0, 2}, {-1, 2}, {1, 2}, {-2, 2}, {2, 2},   {0, -2}, {-1, -2}, {1, -2}, {-2, -2}, {2, -2}};
+
+MFormation* LeaderFormation(const AiGroup* group) {
+    SEntity* leader = group->GetLeader();
+    if (!leader || !leader->IsType(EntityType::kShip)) return nullptr;
+    const auto* vehicle = dynamic_cast<const MVehicle*>(leader);
+    return vehicle ? vehicle->formation : nullptr;
+}
+
+// Rewrites layout 0 of the leader's formation: the n-th following ship with a slot gets the
+// offsets station(n) returns (false: it keeps its station), and the layout goes to the other side
+// through the leader.
+template <class Station> void LayOutFormation(AiGroup* group, Station station) {
+    MFormation* formation = LeaderFormation(group);
+    if (!formation) return;
+    formation->shape = 0;
+    const int32_t count = formation->Count();
+    std::vector<float> x(static_cast<size_t>(count) * 4);
+    std::vector<float> z(static_cast<size_t>(count) * 4);
+    for (int32_t i = 0; i < count; ++i)
+        for (size_t k = 0; k < 4; ++k) {
+            x[static_cast<size_t>(i) * 4 + k] = formation->Slot(i).x[k];
+            z[static_cast<size_t>(i) * 4 + k] = formation->Slot(i).z[k];
+        }
+    int32_t n = 0;
+    const std::vector<SEntity*>& members = group->Members();
+    for (size_t m = 1; m < members.size(); ++m) {
+        if (!members[m]->IsType(EntityType::kShip)) continue;
+        int32_t slot = -1;
+        for (int32_t i = 0; i < count && slot < 0; ++i)
+            if (formation->Unit(i) == members[m]) slot = i;
+        if (slot < 0) continue;
+        float lateral = 0.0f;
+        float longitudinal = 0.0f;
+        if (station(n++, lateral, longitudinal)) {
+            x[static_cast<size_t>(slot) * 4] = lateral;
+            z[static_cast<size_t>(slot) * 4] = longitudinal;
+        }
+    }
+    formation->SetSlotValues(count, x.data(), z.data());
+    SEntity* leader = group->GetLeader();
+    MFormationSetMsg message;
+    message.entityId = static_cast<uint16_t>(leader->Id());
+    message.kind = 0;
+    message.first = std::move(x);
+    message.second = std::move(z);
+    MNetEntity::SendUpdate(leader, message);
+}
+
+bool HasLandingShips(SEntity* unit) {
+    if (!unit->IsType(EntityType::kShip)) return false;
+    const auto* vehicle = dynamic_cast<const MVehicle*>(unit);
+    const MVehicleClass* c = vehicle ? vehicle->VehicleClass() : nullptr;
+    return c && c->HasLandingShips();
+}
+
+int32_t CaptureRangeOf(const SEntity* building) {
+    const auto* command = dynamic_cast<const MCommandBuilding*>(building);
+    return command ? command->captureRange : 500;
+}
+
+// A ship (not a mothership) inside the capture range of a command building of its own party.
+bool IsAtOwnCommandBuilding(SEntity* unit) {
+    constexpr int32_t kMothership = 9;
+    if (!unit->IsType(EntityType::kShip) || unit->IsType(kMothership)) return false;
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    if (!world) return false;
+    const cVector3 at = unit->GetWorldPosition();
+    for (SEntity* building : world->TypeList(EntityType::kCommandBuilding)) {
+        if (building->party != unit->party) continue;
+        const float range = static_cast<float>(CaptureRangeOf(building));
+        if (FlatDistanceSquared(building->GetWorldPosition(), at) <= range * range) return true;
+    }
+    return false;
+}
+
+// Scales a plane vector to length 1; one of squared length not above 1e-10 is divided by 1e-5.
+void Normalise(float& a, float& b) {
+    const float square = a * a + b * b;
+    const float length = square <= 1e-10f ? 0.00001f : std::sqrt(square);
+    a /= length;
+    b /= length;
 }
 
 } // namespace
@@ -175,6 +273,64 @@ void AiCommand::FollowLeader() {
     }
 }
 
+void AiCommand::ArrangeFormation() {
+    const float d = HighLvlAI::GetParams().formationUnitDist;
+    // Ships beyond the grid's 24 stations keep where they joined.
+    LayOutFormation(group, [d](int32_t n, float& lateral, float& longitudinal) {
+        if (n >= MFormation::kMaxSlots) return false;
+        lateral = -kGrid[n][0] * d;
+        longitudinal = -kGrid[n][1] * d;
+        return true;
+    });
+}
+
+void AiCommand::ArrangeFormationTowardThreat() {
+    if (!LeaderFormation(group)) return;
+    const cVector3 t = FindThreatDirection(false);
+    const cVector3 forward = group->GetLeader()->GetWorldMatrix().Axis(2);
+    const float alpha = -std::atan2(forward.x, forward.z);
+    // The threat direction and its side in the leader's frame, the side turned to point ahead.
+    float fx = std::cos(alpha) * t.x + std::sin(alpha) * t.z;
+    float fy = std::cos(alpha) * t.z - std::sin(alpha) * t.x;
+    Normalise(fx, fy);
+    const float beta = alpha + 1.5707964f;
+    float sx = std::cos(beta) * t.x + std::sin(beta) * t.z;
+    float sy = std::cos(beta) * t.z - std::sin(beta) * t.x;
+    Normalise(sx, sy);
+    if (sy < 0.0f) {
+        sx = -sx;
+        sy = -sy;
+    }
+    const float d = HighLvlAI::GetParams().formationUnitDist;
+    fx *= d;
+    fy *= d;
+    sx *= d;
+    sy *= d;
+    // Row r of the wedge holds 2r + 1 places: r f, then along s - f, then along -s - f.
+    int32_t row = 1;
+    int32_t i = 0;
+    int32_t width = 2;
+    LayOutFormation(group, [&](int32_t, float& lateral, float& longitudinal) {
+        float px = static_cast<float>(row) * fx;
+        float py = static_cast<float>(row) * fy;
+        if (row < i) {
+            px += static_cast<float>(i - row) * (-sx - fx);
+            py += static_cast<float>(i - row) * (-sy - fy);
+        } else if (i > 0) {
+            px += static_cast<float>(i) * (sx - fx);
+            py += static_cast<float>(i) * (sy - fy);
+        }
+        lateral = -px;
+        longitudinal = -py;
+        if (++i > width) {
+            width += 2;
+            ++row;
+            i = 0;
+        }
+        return true;
+    });
+}
+
 cVector3 AiCommand::FindThreatDirection(bool dominant) const {
     const int32_t opponent = OtherSide(group->party);
     const cVector3 centre = group->GetLeaderPosition();
@@ -214,12 +370,14 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
     for (SEntity* unit : members) {
         const bool ship = unit->IsType(EntityType::kShip);
         if (!ship && !unit->IsType(EntityType::kPlaneSquadron)) continue;
+        // An unarmed kamikaze squadron has nothing to attack with; landing ships go their own way.
         if (!ship && !HighLvlAI::IsCaptureUnit(unit)) continue;
+        if (ship && HasLandingShips(unit)) continue;
         MGameUnit* part = GetCommandComponent(unit);
         SEntity* current = nullptr;
         if (part) {
             SEntity* aimed = part->GetCurrentTarget().GetEntity();
-            if (aimed && aimed->IsType(EntityType::kVehicle)) current = aimed;
+            if (aimed && aimed->IsType(EntityType::kNetEntity)) current = aimed;
         }
         if (current && current->party == opponent) {
             const float square = FlatDistanceSquared(current->GetWorldPosition(), centre);
@@ -229,10 +387,11 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
         SEntity* chosen = nullptr;
         for (SEntity* w : candidates) {
             const bool inTarget = targetGroup && targetGroup->HasMember(w);
-            float v = EntityVsEntityValue(unit, w, nullptr, false);
+            float v = AttackPriority(unit, w);
             if (!(v > 0.0f) && !inTarget) continue;
+            const float square = FlatDistanceSquared(unit->GetWorldPosition(), w->GetWorldPosition());
             v *= LerpClamped(p.closeAttackNearDist, 1.0f, p.closeAttackFarDist, 0.0f,
-                             FlatDistance(unit->GetWorldPosition(), w->GetWorldPosition()));
+                             square <= 1e-10f ? 0.0f : std::sqrt(square));
             v *= (inTarget ? p.closeAttackTargetGroupMemberMul : 1.0f) *
                  (w == current ? p.closeAttackExistingTargetMul : 1.0f);
             if (v > best) {
@@ -261,60 +420,118 @@ void AiCommand::EnableShipTorpedoes() {
             if (MGameUnit* part = GetCommandComponent(unit)) part->PostTorpedoEnabled(true);
 }
 
+void AiCommand::SendLandingShips(const AiGroup* targetGroup) {
+    const float range = HighLvlAI::GetParams().closeAttackCollectDist;
+    bool searched = false;
+    SEntity* goal = nullptr;
+    const std::vector<SEntity*> members = group->Members();
+    for (SEntity* unit : members) {
+        if (!HasLandingShips(unit)) continue;
+        auto* ship = dynamic_cast<MShip*>(unit);
+        if (ship && ship->CanLaunchLandingShips(nullptr)) {
+            MShipStartLandingMsg message;
+            message.entityId = static_cast<uint16_t>(unit->Id());
+            MNetEntity::PostMessage(unit, message, MNetEntity::kDeliverToServer);
+            continue;
+        }
+        if (!searched) {
+            searched = true;
+            if (targetGroup) {
+                for (SEntity* m : targetGroup->Members())
+                    if (m->IsType(EntityType::kCommandBuilding)) {
+                        goal = m;
+                        break;
+                    }
+            } else if (const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr) {
+                const cVector3 at = group->GetLeaderPosition();
+                float best = range * range;
+                for (SEntity* building : world->TypeList(EntityType::kCommandBuilding)) {
+                    if (building->party == group->party) continue;
+                    const float square = FlatDistanceSquared(building->GetWorldPosition(), at);
+                    if (square < best) {
+                        best = square;
+                        goal = building;
+                    }
+                }
+            }
+        }
+        if (!goal) continue;
+        // The ship closes in to three quarters of the capture range on its own side.
+        const cVector3 b = goal->GetWorldPosition();
+        const cVector3 s = unit->GetWorldPosition();
+        const float distance = FlatDistance(s, b);
+        const float edge = 0.75f * static_cast<float>(CaptureRangeOf(goal));
+        if (distance > edge)
+            MoveUnitTo(unit, cVector3{b.x + (s.x - b.x) * edge / distance, b.y, b.z + (s.z - b.z) * edge / distance});
+    }
+}
+
 // --- The planner ---
 
 void CautiousPathPlanner::Plan(AiGroup* group, const cVector3& destination) {
     SEntity* leader = group->GetLeader();
     if (!leader || !HighLvlAI::IsCaptureUnit(leader)) return;
-    // The leader goes leg by leg; each plan leaves one leg fewer until it goes straight.
-    if (legsLeft <= 0) {
+    MGameUnit* part = GetCommandComponent(leader);
+    MOrderExecutor* executor = part ? part->GetExecutor(0) : nullptr;
+    if (!executor || legsLeft <= 0) {
         MoveUnitTo(leader, destination);
         return;
     }
-    if (pathIssued) return;
+    const bool active = part->GetOrderCount() > 0;
+    if (!active) pathIssued = false;
+    if (pathIssued && executor->GetUserPathPosition() <= 0) return;
+    // A path under way is cleared first; the next step plans again from where the leader is.
+    if (active) {
+        MNetEntity::PostCommand(leader, &g_orderKinds.clearorders, OrderTarget(), 0);
+        pathIssued = false;
+        return;
+    }
     const int32_t opponent = OtherSide(group->party);
     const cVector3 from = group->GetLeaderPosition();
     const cVector3 d{destination.x - from.x, destination.y - from.y, destination.z - from.z};
     const cVector3 side{-0.3f * d.z, 0.3f * d.y, 0.3f * d.x};
     const int32_t n = legsLeft--;
-    cVector3 first = destination;
-    float bestFirst = 1.0e10f;
+    std::vector<cVector3> points(static_cast<size_t>(std::max(n - 1, 0)));
     for (int32_t i = n - 1; i >= 1; --i) {
         const float f = static_cast<float>(i) / static_cast<float>(n);
         const cVector3 base{from.x + d.x * f, from.y + d.y * f, from.z + d.z * f};
         const cVector3 options[3] = {base, cVector3{base.x + side.x, base.y + side.y, base.z + side.z},
                                      cVector3{base.x - side.x, base.y - side.y, base.z - side.z}};
         float best = 1.0e10f;
-        cVector3 chosen = base;
         for (const cVector3& option : options) {
             const float presence = GetPartyPresence(option, opponent);
             if (presence < best) {
                 best = presence;
-                chosen = option;
+                points[static_cast<size_t>(i - 1)] = option;
             }
         }
-        if (i == 1 || best < bestFirst) {
-            first = chosen;
-            bestFirst = best;
-        }
     }
-    // Without the leader's path executor the first leg's point is where it is sent.
-    MoveUnitTo(leader, n > 1 ? first : destination);
+    for (const cVector3& point : points)
+        part->PostAddUserPathPoint(point);
+    part->PostAddUserPathPoint(destination);
     pathIssued = true;
 }
 
 // --- The kinds' steps ---
+
+void AiCommandIdle::Execute() {
+    DropStragglers();
+    FollowLeader();
+    ArrangeFormation();
+}
 
 void AiCommandMoveTo::Execute() {
     SEntity* leader = group->GetLeader();
     if (!HighLvlAI::IsCaptureUnit(leader)) return;
     MoveUnitTo(leader, targetPos);
     FollowLeader();
+    ArrangeFormation();
 }
 
 void AiCommandCautiousMove::Execute() {
     planner.Plan(group, targetPos);
     FollowLeader();
+    ArrangeFormationTowardThreat();
 }
 
 void AiCommandRegroupingMove::Execute() {
@@ -334,6 +551,7 @@ void AiCommandRegroupingMove::Execute() {
                         (targetPos.z + 3.0f * centre.z / count) / 4.0f};
     MoveUnitTo(group->GetLeader(), goal);
     FollowLeader();
+    ArrangeFormation();
 }
 
 void AiCommandMoveToAttack::Execute() {
@@ -343,6 +561,7 @@ void AiCommandMoveToAttack::Execute() {
     if (HighLvlAI::IsCaptureUnit(group->GetLeader()) && distance > range) {
         MoveUnitTo(group->GetLeader(), aim);
         FollowLeader();
+        ArrangeFormation();
         return;
     }
     group->SetCommand(new AiCommandCloseAttack(group, target));
@@ -352,6 +571,7 @@ void AiCommandCautiousAttack::Execute() {
     const cVector3 aim = target ? target->GetLeaderPosition() : cVector3{};
     planner.Plan(group, aim);
     FollowLeader();
+    ArrangeFormationTowardThreat();
     const float range = HighLvlAI::GetParams().closeAttackCollectDist;
     if (FlatDistanceSquared(group->GetLeaderPosition(), aim) < range * range)
         group->SetCommand(new AiCommandCloseAttack(group, target));
@@ -360,12 +580,15 @@ void AiCommandCautiousAttack::Execute() {
 void AiCommandCloseAttack::Execute() {
     const cVector3 aim = target ? target->GetLeaderPosition() : cVector3{};
     ExecuteForGroup(1.5f, aim, target);
+    SendLandingShips(target);
     EnableShipTorpedoes();
 }
 
 void AiCommandDefendPosition::Execute() {
     FollowLeader();
+    ArrangeFormationTowardThreat();
     ExecuteForGroup(1.0f, group->GetLeaderPosition(), nullptr);
+    SendLandingShips(nullptr);
 }
 
 void AiCommandPatrolTo::Execute() {
@@ -375,15 +598,18 @@ void AiCommandPatrolTo::Execute() {
         const float range = 1.5f * HighLvlAI::GetParams().closeAttackCollectDist;
         const float square = FlatDistanceSquared(group->GetLeaderPosition(), targetPos);
         FollowLeader();
+        ArrangeFormation();
         near = square < range * range;
         far = square > 202500.0f;
     }
     const bool engaged = near && ExecuteForGroup(1.0f, targetPos, nullptr);
+    SendLandingShips(nullptr);
     if (far && !engaged) MoveUnitTo(group->GetLeader(), targetPos);
 }
 
 void AiCommandRetreat::Execute() {
     FollowLeader();
+    ArrangeFormationTowardThreat();
     ExecuteForGroup(0.75f, group->GetLeaderPosition(), nullptr);
     const cVector3 t = FindThreatDirection(true);
     const cVector3 at = group->GetLeaderPosition();
@@ -396,9 +622,10 @@ void AiCommandRetreat::Execute() {
 
 void AiCommandSelling::Execute() {
     if (group->HasAirUnit()) {
-        for (SEntity* unit : group->Members())
-            if (unit->IsType(EntityType::kPlaneSquadron))
-                MNetEntity::PostCommand(unit, &g_orderKinds.returntobase, OrderTarget(cVector3{}), 1);
+        for (SEntity* unit : group->Members()) {
+            if (!unit->IsType(EntityType::kPlaneSquadron)) continue;
+            MNetEntity::PostCommand(unit, &g_orderKinds.returntobase, OrderTarget(cVector3{}), 1);
+        }
         return;
     }
     WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
@@ -416,6 +643,17 @@ void AiCommandSelling::Execute() {
         }
     }
     if (!building) return;
-    MoveUnitTo(group->GetLeader(), building->GetWorldPosition());
+    const float near = 0.8f * static_cast<float>(CaptureRangeOf(building));
+    if (FlatDistanceSquared(at, building->GetWorldPosition()) > near * near)
+        MoveUnitTo(group->GetLeader(), building->GetWorldPosition());
     FollowLeader();
+    ArrangeFormation();
+    // Ships at home are sold for their points, each once: a sale under way has its time set.
+    for (SEntity* unit : std::vector<SEntity*>(group->Members())) {
+        const MNetEntity* net = unit->GetNetEntity();
+        if ((net && net->removalTime != 0.0f) || !IsAtOwnCommandBuilding(unit)) continue;
+        MUnitSoldMsg message;
+        message.entityId = static_cast<uint16_t>(unit->Id());
+        MNetEntity::PostMessage(unit, message, 7);
+    }
 }

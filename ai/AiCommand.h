@@ -73,9 +73,16 @@ public:
     void DropStragglers();
     // Ships join the leader's formation; squadrons are sent to the leader.
     void FollowLeader();
+    // The leader's formation in a fixed grid of "Formation_UnitDist" around it.
+    void ArrangeFormation();
+    // The leader's formation as a wedge pointing at the strongest enemy presence.
+    void ArrangeFormationTowardThreat();
     // Gives every free ship or squadron the best target near the centre (members of the target
     // group count more); true when some member was given one.
     bool ExecuteForGroup(float rangeFactor, const cVector3& centre, const AiGroup* targetGroup);
+    // Ships that carry landing ships land them when they can, else close in on the target
+    // group's command building (without one, the nearest other party's within reach).
+    void SendLandingShips(const AiGroup* targetGroup);
     // Every ship of the group switches its torpedoes on.
     void EnableShipTorpedoes();
     // The offset of length 750 toward the strongest enemy presence (or enemy lead) of 12 directions.
@@ -100,10 +107,7 @@ public:
     using AiCommand::AiCommand;
     int32_t GetType() const override { return AiCommandType::kIdle; }
     bool IsType(int32_t kind) const override { return kind == AiCommandType::kIdle; }
-    void Execute() override {
-        DropStragglers();
-        FollowLeader();
-    }
+    void Execute() override;
     bool CanMergeWith(const AiGroup* other) const override;
     AiCommand* CloneForGroup(AiGroup* other) const override { return new AiCommandIdle(other); }
 };

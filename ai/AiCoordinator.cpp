@@ -133,7 +133,7 @@ bool AiCoordinator::RequestUnits(const cVector3* point, float amount, const std:
     const int32_t mode = g_World ? g_World->GetGameMode() : kGameModeSingle;
     const bool keepExisting = mode >= kGameModeDuel;
     MSupportManager* support = MSupportManager::Instance();
-    const float share = support ? support->GetFreeResource(owner->playerIndex) : 0.0f;
+    const float share = support ? support->GetPlayerResourceShare(owner->playerIndex) : 0.0f;
     float bestScore = -1e10f;
     SEntity* bestBase = nullptr;
     std::vector<AiUnitDesc> bestComposition;

@@ -5,14 +5,20 @@
 #include "ai/AiSlotSettings.h"
 #include "ai/HighLvlAI.h"
 #include "ai/coordinators/AiCoordinators.h"
+#include "ai/strategy/PowerupValue.h"
+#include "ai/strategy/UnitCollection.h"
+#include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/PowerupManager.h"
 #include "world/update/WorldClock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -130,7 +136,77 @@ void HighLvlAIPlayer::Update() {
     UsePowerups();
 }
 
-void HighLvlAIPlayer::UsePowerups() {}
+void HighLvlAIPlayer::UsePowerups() {
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (!manager) return;
+    std::vector<MOwnedPowerup*> available;
+    manager->CollectAvailable(playerIndex, available);
+    if (available.empty()) return;
+    // The fights of this player's groups against enemy groups near and of like strength.
+    struct Encounter {
+        AiGroup* own;
+        AiGroup* enemy;
+        float pressure;
+    };
+    std::vector<Encounter> encounters;
+    for (AiGroup* a : AiGroup::OfParty(party)) {
+        if (a->IsEmpty() || a->playerIndex != playerIndex) continue;
+        const float o = a->GetStrength();
+        if (o < 15.0f) continue;
+        for (AiGroup* b : AiGroup::OfParty(OtherSide(party))) {
+            if (b->IsEmpty()) continue;
+            const float square = FlatDistanceSquared(a->GetLeaderPosition(), b->GetLeaderPosition());
+            const float t = b->GetStrength();
+            if (square > 9e6f || 0.5f * o > t || o < 0.5f * t) continue;
+            encounters.push_back({a, b, t / std::max(250000.0f, square)});
+        }
+    }
+    MOwnedPowerup* best = nullptr;
+    SEntity* bestTarget = nullptr;
+    float bestScore = 0.0f;
+    for (MOwnedPowerup* owned : available) {
+        if (!owned->powerupClass) continue;
+        const MPowerupClass& c = *owned->powerupClass;
+        float score = 0.0f;
+        SEntity* target = nullptr;
+        const auto offer = [&](float candidate, SEntity* unit) {
+            if (candidate > score) {
+                score = candidate;
+                target = unit;
+            }
+        };
+        if (c.category == 1 && (c.targetType == 1 || c.targetType == 2)) {
+            for (const Encounter& e : encounters) {
+                SEntity* unit = nullptr;
+                if (c.targetType == 1) {
+                    if (MPowerupManager::PassesTargetFilter(e.own->GetLeader(), c)) unit = e.own->GetLeader();
+                } else {
+                    for (SEntity* m : e.enemy->Members())
+                        if (MPowerupManager::PassesTargetFilter(m, c)) {
+                            unit = m;
+                            break;
+                        }
+                }
+                if (unit) offer(GetPowerupUnitVsGroup(*e.enemy, c) * e.pressure, unit);
+            }
+        } else if (c.category == 2 && (c.targetType == 1 || c.targetType == 2)) {
+            for (const Encounter& e : encounters)
+                for (SEntity* unit : (c.targetType == 1 ? e.own : e.enemy)->Members())
+                    if (MPowerupManager::PassesTargetFilter(unit, c))
+                        offer(GetPowerupUnitValue(unit, c) * e.pressure, unit);
+        } else if (c.category == 2 && c.targetType == 4) {
+            score = GetPowerupPlayerValue(playerIndex, c);
+        } else if (c.category == 2 && c.targetType == 5) {
+            score = GetPowerupPartyValue(party, c);
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = owned;
+            bestTarget = target;
+        }
+    }
+    if (best) manager->Use(best, playerIndex, bestTarget);
+}
 
 void HighLvlAIPlayer::ResetSlots() {
     SlotState& state = Slots();

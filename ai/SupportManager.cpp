@@ -6,9 +6,13 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/MissionMsgs.h"
 #include "script/ScriptValue.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
+#include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,6 +139,47 @@ float MSupportManager::GetQueuedResource(int32_t slot) const {
     for (const auto& request : queue)
         sum += request->GetPlayerResourceUsage(slot);
     return sum;
+}
+
+namespace {
+
+// The entity whose usage a live vehicle stands for: a plane's squadron when the plane leads it,
+// nothing for the other planes, the vehicle itself otherwise.
+SEntity* UsageHolder(SEntity* vehicle) {
+    if (!vehicle->IsType(EntityType::kPlane)) return vehicle;
+    const auto* plane = static_cast<const MPlane*>(vehicle);
+    SEntity* squadronEntity = plane->Squadron();
+    const MPlaneSquadron* squadron = squadronEntity ? MPlaneSquadron::FromEntity(squadronEntity) : nullptr;
+    return squadron && squadron->Leader() == plane ? squadronEntity : nullptr;
+}
+
+float UsageOf(const SEntity* unit) {
+    const MNetEntity* net = const_cast<SEntity*>(unit)->GetNetEntity();
+    return net ? net->resourceUsage : 0.0f;
+}
+
+} // namespace
+
+float MSupportManager::GetPlayerResourceShare(int32_t slot) const {
+    if (!g_World || slot < 0 || slot >= kPlayerSlots) return 0.0f;
+    const PlayerRecord* own = g_World->players[static_cast<size_t>(slot)];
+    if (!own) return 0.0f;
+    int32_t players = 0;
+    for (const PlayerRecord* record : g_World->players)
+        if (record && record->used && record->party == own->party && (!record->computer || record->computerOn))
+            ++players;
+    return players == 0 ? 0.0f : supportPointTotal * 0.5f / static_cast<float>(players);
+}
+
+float MSupportManager::GetFreePartyResource(int32_t party) const {
+    float free = supportPointTotal * 0.5f;
+    if (const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr)
+        for (SEntity* vehicle : world->TypeList(EntityType::kVehicle)) {
+            if (!vehicle->CheckStateFlags()) continue;
+            const SEntity* holder = UsageHolder(vehicle);
+            if (holder && holder->party == party) free -= UsageOf(holder);
+        }
+    return free - GetQueuedPartyResource(party);
 }
 
 float MSupportManager::GetQueuedPartyResource(int32_t party) const {

@@ -130,6 +130,17 @@ public:
     float GetFreeResource(int32_t slot) const {
         return slot >= 0 && slot < kPlayerSlots ? resources[static_cast<size_t>(slot)] - GetQueuedResource(slot) : 0.0f;
     }
+    // The support points of both parties together; each party owns half. The mission load sets
+    // it and it outlives the manager.
+    static float GetSupportPointTotal() { return supportPointTotal; }
+    static void SetSupportPointTotal(float total) { supportPointTotal = total; }
+    // The party's half shared by its players: the slots in use of the slot's party that are human
+    // or played by the computer (0 when there is none, and for a slot outside 0..7).
+    float GetPlayerResourceShare(int32_t slot) const;
+    // The party's half less the "ResourceUsage" of its live vehicles (a plane counted through its
+    // squadron, once, by the squadron's leader; a negative usage gives points back) and of its
+    // pending requests.
+    float GetFreePartyResource(int32_t party) const;
 
     // What a unit is worth in resource points: the price of a bought unit; 0 for a unit that was
     // not bought. A dropped player's units go to the remaining players by it.
@@ -161,6 +172,7 @@ private:
     int32_t pendingCount = 0;
     double lastProcessedTime = kNeverProcessed;
     std::array<float, kPlayerSlots> resources{};
+    static inline float supportPointTotal = 2400.0f;
 };
 
 // Makes the scene's support manager (the one there is, if any), resets it and makes it the

@@ -7,6 +7,9 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
 #include "ai/SupportManager.h"
+#include "ai/coordinators/CaptureGain.h"
+#include "ai/coordinators/Threat.h"
+#include "ai/strategy/CaptureWeight.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
@@ -15,8 +18,10 @@
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -43,22 +48,6 @@ bool HasPendingSpawn(int32_t slot) {
     return support && support->GetQueuedResource(slot) != 0.0f;
 }
 
-// The enemy units near the point as targets; the point's own record when none is near.
-std::vector<AiUnitDesc> DefendersOf(SEntity* point, int32_t enemyParty) {
-    std::vector<AiUnitDesc> all;
-    CollectPartyUnits(enemyParty, all, nullptr, false);
-    const float range = HighLvlAI::GetParams().captureCollectDefendersDist;
-    const cVector3 at = point->GetWorldPosition();
-    std::vector<AiUnitDesc> near;
-    for (const AiUnitDesc& desc : all) {
-        const float dx = desc.x - at.x;
-        const float dz = desc.z - at.z;
-        if (desc.hasPosition && dx * dx + dz * dz < range * range) near.push_back(desc);
-    }
-    if (near.empty()) near.push_back(MakeAiUnitDesc(point, 1));
-    return near;
-}
-
 // The share of the resources the Defend coordinator may spend, by island-capture parameter set.
 float DefendResourcePercent() {
     const int32_t index = HighLvlAI::GetParamSetIndex();
@@ -77,6 +66,13 @@ cString TextWithId(const char* prefix, const SEntity* object) {
 
 // --- Defend ---
 
+SEntity* DefendCoordinator::FindDefendedObject(const AiGroup* group, const std::vector<SEntity*>& objects) {
+    if (!group->HasCaptureUnit()) return group->GetLeader();
+    for (SEntity* object : objects)
+        if (group->IsPatrollingTo(object->GetWorldPosition())) return object;
+    return nullptr;
+}
+
 void DefendCoordinator::AssignTarget(AiGroup* group, SEntity* object) {
     if (!group->HasCaptureUnit())
         group->DefendPosition();
@@ -85,15 +81,120 @@ void DefendCoordinator::AssignTarget(AiGroup* group, SEntity* object) {
 }
 
 void DefendCoordinator::Update() {
-    HighLvlAIPlayer* player = owner;
-    // Free groups go capturing; the others hold what they guard.
-    const std::vector<AiGroup*> current = groups;
-    for (AiGroup* group : current) {
+    std::vector<SEntity*> objects;
+    for (const AiGroup* group : groups)
+        group->CollectDefendedObjects(party, objects);
+    struct Pressed {
+        SEntity* object;
+        Threat threat;
+        float remaining;
+    };
+    std::vector<Pressed> pressed;
+    for (SEntity* object : objects) {
+        Threat threat;
+        ComputeThreat(party, object, &threat);
+        if (!(threat.enemyStrength > 0.0f)) continue;
+        const float required = threat.resourceRequired;
+        pressed.push_back({object, std::move(threat), required});
+    }
+    const auto isPressed = [&](const SEntity* object) {
+        return std::any_of(pressed.begin(), pressed.end(), [object](const Pressed& p) { return p.object == object; });
+    };
+    std::vector<AiGroup*> release;
+    const auto releaseOnce = [&release](AiGroup* group) {
+        if (std::find(release.begin(), release.end(), group) == release.end()) release.push_back(group);
+    };
+    for (AiGroup* group : groups)
         if (FreeForCapture(group, party))
-            HandOver(group, player->capture);
+            if (SEntity* object = FindDefendedObject(group, objects); object && !isPressed(object)) releaseOnce(group);
+    if (pressed.empty())
+        for (AiGroup* group : groups) {
+            if (FreeForCapture(group, party))
+                releaseOnce(group);
+            else
+                group->DefendPosition();
+        }
+    for (AiGroup* group : release)
+        HandOver(group, owner->capture);
+    if (pressed.empty()) return;
+
+    // The most important pressed objects first (a stable insertion: equal weights keep their order).
+    for (size_t i = 1; i < pressed.size(); ++i)
+        for (size_t j = i; j > 0; --j) {
+            const Threat& a = pressed[j].threat;
+            if (!(a.threat > 0.0f && a.weight > pressed[j - 1].threat.weight)) break;
+            std::swap(pressed[j], pressed[j - 1]);
+        }
+
+    std::vector<std::pair<AiGroup*, SEntity*>> capturePairs;
+    std::map<SEntity*, std::vector<AiGroup*>> assigned;
+    const std::vector<SEntity*> points = CapturePoints();
+    for (AiGroup* group : groups) {
+        SEntity* object = FindDefendedObject(group, objects);
+        if (!object) {
+            const auto patrolled = std::find_if(points.begin(), points.end(), [&](SEntity* point) {
+                return point->party != party && group->IsPatrollingTo(point->GetWorldPosition());
+            });
+            if (patrolled != points.end()) {
+                capturePairs.emplace_back(group, *patrolled);
+                continue;
+            }
+            float nearest = 1e10f;
+            const cVector3 at = group->GetLeaderPosition();
+            for (const Pressed& p : pressed) {
+                const float square = FlatDistanceSquared(p.object->GetWorldPosition(), at);
+                if (square < nearest) {
+                    nearest = square;
+                    object = p.object;
+                }
+            }
+            if (!object) continue;
+        }
+        for (Pressed& p : pressed)
+            if (p.object == object) p.remaining -= group->GetCost();
+        if (group->HasCaptureUnit())
+            group->PatrolTo(object->GetWorldPosition());
         else
             group->DefendPosition();
+        assigned[object].push_back(group);
     }
+    auto* capture = static_cast<CaptureCoordinator*>(owner->capture);
+    for (const auto& [group, point] : capturePairs) {
+        HandOver(group, capture);
+        if (capture) capture->AssignTarget(group, point);
+    }
+
+    // Groups near one defended object and near each other become one.
+    const AiParamBlock& params = HighLvlAI::GetParams();
+    const float targetRange = params.defendMergeTargetDist * params.defendMergeTargetDist;
+    const float groupRange = params.defendMergeGroupsDist * params.defendMergeGroupsDist;
+    for (auto& [object, list] : assigned) {
+        if (list.size() < 2) continue;
+        const cVector3 at = object->GetWorldPosition();
+        for (size_t x = 0; x < list.size(); ++x) {
+            if (FlatDistanceSquared(list[x]->GetLeaderPosition(), at) > targetRange) continue;
+            for (size_t z = x + 1; z < list.size();) {
+                if (FlatDistanceSquared(list[x]->GetLeaderPosition(), list[z]->GetLeaderPosition()) < groupRange) {
+                    list[x]->Merge(list[z]);
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(z));
+                } else {
+                    ++z;
+                }
+            }
+        }
+    }
+
+    if (HasPendingSpawn(owner->playerIndex)) return;
+    const MSupportManager* support = MSupportManager::Instance();
+    const float share = support ? support->GetPlayerResourceShare(owner->playerIndex) : 0.0f;
+    const float budget = DefendResourcePercent() * share - GetGroupsCost();
+    if (budget < 1.0f) return;
+    const auto first =
+        std::find_if(pressed.begin(), pressed.end(), [](const Pressed& p) { return p.remaining > 0.0f; });
+    if (first == pressed.end()) return;
+    const cVector3 at = first->object->GetWorldPosition();
+    RequestUnits(&at, std::min(first->remaining, budget), first->threat.attackers,
+                 TextWithId("[defend]", first->object), true);
 }
 
 // --- Capture ---
@@ -108,6 +209,51 @@ void CaptureCoordinator::AssignTarget(AiGroup* group, SEntity* point) {
         group->PatrolTo(point->GetWorldPosition());
 }
 
+SEntity* CaptureCoordinator::GetCurrentTarget(const AiGroup* group) const {
+    for (SEntity* point : CapturePoints()) {
+        if (point->party == party) continue;
+        const cVector3 at = point->GetWorldPosition();
+        if ((point->aiGroup && group->IsAttacking(point->aiGroup)) || group->IsMovingTo(at) ||
+            group->IsPatrollingTo(at) || group->IsRegroupingTo(at))
+            return point;
+    }
+    return nullptr;
+}
+
+void CaptureCoordinator::CollectDefenders(SEntity* point, std::vector<AiUnitDesc>& out) const {
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    const float range = HighLvlAI::GetParams().captureCollectDefendersDist;
+    const cVector3 at = point->GetWorldPosition();
+    const size_t before = out.size();
+    if (world)
+        for (SEntity* unit : world->TypeList(EntityType::kGameEntity)) {
+            if (unit->deadMeat || unit->party != enemyParty) continue;
+            if (!unit->IsType(EntityType::kShip) && !unit->IsType(EntityType::kPlaneSquadron) &&
+                !unit->IsType(EntityType::kLandFort))
+                continue;
+            const cVector3 d = unit->GetWorldPosition() - at;
+            if (d.x * d.x + d.y * d.y + d.z * d.z < range * range) out.push_back(MakeAiUnitDesc(unit, 1));
+        }
+    if (out.size() == before) out.push_back(MakeAiUnitDesc(point, 1));
+}
+
+float CaptureCoordinator::GroupVsPointValue(const AiGroup* group, SEntity* point) const {
+    std::vector<AiUnitDesc> attackers;
+    CollectAiGroupMembers(*group, attackers, 1);
+    std::vector<AiUnitDesc> defenders;
+    CollectDefenders(point, defenders);
+    if (attackers.empty()) return 0.0f;
+    return GroupTargetValue(attackers, defenders, false, -1.0f, nullptr, false, 1.0f);
+}
+
+void CaptureCoordinator::TryMerge(AiGroup* x, AiGroup* y) {
+    if (x == y || x->IsEmpty() || y->IsEmpty() || !x->autoGrouping || !y->autoGrouping || x->party != y->party) return;
+    if (x->HasFixedUnit() || y->HasFixedUnit() || x->MemberCount() + y->MemberCount() > 3) return;
+    if (!(FlatDistanceSquared(x->GetLeaderPosition(), y->GetLeaderPosition()) < 1e6f)) return;
+    if (x->GetLeader()->IsType(EntityType::kShip) != y->GetLeader()->IsType(EntityType::kShip)) return;
+    x->Merge(y);
+}
+
 void CaptureCoordinator::Update() {
     const float now = GetWorldClock().worldTime;
     const float dt = lastUpdateTime < 0.0f ? 0.0f : std::max(0.0f, now - lastUpdateTime);
@@ -115,39 +261,112 @@ void CaptureCoordinator::Update() {
     elapsed += dt;
     sinceSpawn += dt;
     const AiParamBlock& p = HighLvlAI::GetParams();
-    std::vector<SEntity*> targets;
-    for (SEntity* point : CapturePoints())
-        if (point->party != party) targets.push_back(point);
-    // Each group goes at the nearest point the party does not hold; without one it attacks.
-    const std::vector<AiGroup*> current = groups;
-    for (AiGroup* group : current) {
-        SEntity* best = nullptr;
-        float bestSquare = 1e20f;
-        for (SEntity* point : targets) {
-            if (group->HasMember(point)) continue;
-            const float square = FlatDistanceSquared(group->GetLeaderPosition(), point->GetWorldPosition());
-            if (square < bestSquare) {
-                bestSquare = square;
-                best = point;
-            }
-        }
-        if (best)
-            AssignTarget(group, best);
-        else
-            HandOver(group, owner->attack);
-    }
-    if (targets.empty() || HasPendingSpawn(owner->playerIndex)) return;
     const float delay =
         LerpClamped(0.0f, p.captureSpawnDelay[0], p.captureSpawnDelayTime, p.captureSpawnDelay[1], elapsed);
-    if (sinceSpawn <= delay) return;
+    const bool spawnAllowed = sinceSpawn > delay;
+
+    struct Target {
+        SEntity* point;
+        CaptureGain gain;
+        float requirement;
+    };
+    struct Candidate {
+        AiGroup* group;
+        float cost;
+        SEntity* nearestOwnPoint = nullptr;
+        float nearestSquare = 1e10f;
+        std::map<SEntity*, float> values;
+    };
+    const std::vector<SEntity*> points = CapturePoints();
+    std::map<SEntity*, Target> targets;
+    for (SEntity* point : points) {
+        if (point->party == party) continue;
+        Target target{point, {}, 0.0f};
+        ComputeCaptureGain(party, point, &target.gain);
+        target.requirement =
+            std::max(p.captureMinimalResource * CaptureWeight(point),
+                     p.captureCapturePointResourceValue * (target.gain.enemyResource + target.gain.enemyStrength));
+        targets.emplace(point, target);
+    }
+    std::map<AiGroup*, Candidate> candidates;
+    for (AiGroup* group : groups) {
+        Candidate candidate{group, group->GetCost()};
+        const SEntity* current = GetCurrentTarget(group);
+        const cVector3 at = group->GetLeaderPosition();
+        for (SEntity* point : points) {
+            if (group->HasMember(point)) continue;
+            const float square = FlatDistanceSquared(point->GetWorldPosition(), at);
+            if (point->party == party) {
+                if (square < candidate.nearestSquare) {
+                    candidate.nearestSquare = square;
+                    candidate.nearestOwnPoint = point;
+                }
+                continue;
+            }
+            // The point a group already works on keeps it, the more so the nearer it is.
+            const float keep =
+                point != current
+                    ? 1.0f
+                    : LerpClamped(p.captureActAttackTargetWeightMulDist1, p.captureActAttackTargetWeightMulA,
+                                  p.captureActAttackTargetWeightMulDist2, p.captureActAttackTargetWeightMulB,
+                                  square <= 1e-10f ? 0.0f : std::sqrt(square));
+            candidate.values[point] = keep * GroupVsPointValue(group, point);
+        }
+        candidates.emplace(group, std::move(candidate));
+    }
+
+    // Greedy pairing: the best pair of point and group while any pair is worth it.
+    const float w = p.captureCommandBuildingStrategicWeightMul;
+    std::map<SEntity*, std::vector<AiGroup*>> assigned;
+    while (!targets.empty() && !candidates.empty()) {
+        Target* bestTarget = nullptr;
+        AiGroup* bestGroup = nullptr;
+        float bestScore = 0.0f;
+        for (auto& [point, target] : targets)
+            for (auto& [group, candidate] : candidates) {
+                const auto it = candidate.values.find(point);
+                const float value = it == candidate.values.end() ? 0.0f : it->second;
+                if (!(value > 0.0f)) continue;
+                const float score = w * target.gain.gain + (1.0f - w) * value;
+                if (!bestTarget || score > bestScore) {
+                    bestTarget = &target;
+                    bestGroup = group;
+                    bestScore = score;
+                }
+            }
+        if (!bestTarget) break;
+        AssignTarget(bestGroup, bestTarget->point);
+        assigned[bestTarget->point].push_back(bestGroup);
+        bestTarget->requirement -= candidates.at(bestGroup).cost;
+        candidates.erase(bestGroup);
+        if (bestTarget->requirement < 0.0f) targets.erase(bestTarget->point);
+    }
+    std::vector<AiGroup*> homeless;
+    std::vector<AiGroup*> nearHome;
+    for (const auto& [group, candidate] : candidates)
+        (candidate.nearestOwnPoint ? nearHome : homeless).push_back(group);
+    for (const auto& [point, list] : assigned)
+        for (size_t x = 0; x < list.size(); ++x)
+            for (size_t y = x + 1; y < list.size(); ++y)
+                TryMerge(list[x], list[y]);
+    for (AiGroup* group : homeless)
+        HandOver(group, owner->attack);
+    for (AiGroup* group : nearHome)
+        HandOver(group, owner->sell);
+
+    if (targets.empty() || !spawnAllowed || HasPendingSpawn(owner->playerIndex)) return;
     const MSupportManager* support = MSupportManager::Instance();
-    const float share = support ? support->GetFreeResource(owner->playerIndex) : 0.0f;
+    const float share = support ? support->GetPlayerResourceShare(owner->playerIndex) : 0.0f;
     const float budget = (1.0f - DefendResourcePercent()) * share - GetGroupsCost();
     if (budget < 1.0f) return;
-    SEntity* point = targets.front();
-    const float amount = std::min(budget, p.captureMinimalResource);
-    const cVector3 at = point->GetWorldPosition();
-    if (RequestUnits(&at, amount, DefendersOf(point, enemyParty), TextWithId("[capture]", point), false))
+    const Target* best = nullptr;
+    for (const auto& [point, target] : targets)
+        if (target.requirement > 0.0f && (!best || target.gain.gain > best->gain.gain)) best = &target;
+    if (!best) return;
+    std::vector<AiUnitDesc> defenders;
+    CollectDefenders(best->point, defenders);
+    const cVector3 at = best->point->GetWorldPosition();
+    if (RequestUnits(&at, std::min(best->requirement, budget), defenders, TextWithId("[capture]", best->point), false))
         sinceSpawn = 0.0f;
 }
 

@@ -4,23 +4,42 @@
 // enemy group, Sell takes groups home to be sold; the single modes' coordinators (Duel, Escort,
 // Siege, Competitive) each play their mode's one group and call reinforcements when it is gone.
 #include "ai/AiCoordinator.h"
+#include "ai/strategy/AiUnitDesc.h"
+
+#include <vector>
 
 class DefendCoordinator : public AiCoordinator {
 public:
     explicit DefendCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Defend") {}
     int32_t GetKind() const override { return kDefend; }
+    // Weighs the threat on every defended object, sends the capture groups to the threatened
+    // ones, lets the rest hold, hands what is not needed to Capture, merges the groups that
+    // defend one object and asks for one reinforcement for the most pressed object.
     void Update() override;
     // A group without a capture unit defends where it is; one with one patrols to the object.
     void AssignTarget(AiGroup* group, SEntity* object);
+    // The object a capture group is patrolling to (none), else the group's leader.
+    static SEntity* FindDefendedObject(const AiGroup* group, const std::vector<SEntity*>& objects);
 };
 
 class CaptureCoordinator : public AiCoordinator {
 public:
     explicit CaptureCoordinator(HighLvlAIPlayer* owner) : AiCoordinator(owner, "Capture") {}
     int32_t GetKind() const override { return kCapture; }
+    // Rates every point the party does not hold, pairs groups with points greedily until each
+    // point has force enough, merges small groups sent to one point, hands the unused groups to
+    // Sell (the party holds a point) or Attack, and asks for reinforcements ever more often.
     void Update() override;
     // The point's group is attacked; else a group with a fixed unit defends, others patrol there.
     void AssignTarget(AiGroup* group, SEntity* point);
+    // The point the party does not hold that the group is already working on, or none.
+    SEntity* GetCurrentTarget(const AiGroup* group) const;
+    // The enemy units within "Capture_CollectDefendersDist" of the point; the point itself when
+    // there are none.
+    void CollectDefenders(SEntity* point, std::vector<AiUnitDesc>& out) const;
+    float GroupVsPointValue(const AiGroup* group, SEntity* point) const;
+    // Y joins X when both group themselves, are small (3 together), near and of one kind.
+    static void TryMerge(AiGroup* x, AiGroup* y);
 
     float elapsed = 0.0f;
     float sinceSpawn = 0.0f;

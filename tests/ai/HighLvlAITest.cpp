@@ -203,6 +203,9 @@ TEST_F(HighLvlAITest, CoordinatorsHoldGroupsByLink) {
 // Units of a slot without a player are ignored.
 TEST_F(HighLvlAITest, SpawnedUnitsAreAdoptedByTheirCoordinator) {
     SetPlayer(4, true, true);
+    // Due 3 to 5 s after the reset, whatever an earlier test left.
+    GetWorldClock().worldTime = 0.0f;
+    HighLvlAIPlayer::ResetSlots();
     AiSlotSettings::ForSlot(4)->enabled = true;
     GetWorldClock().worldTime = 10.0f;
     HighLvlAIPlayer::UpdateAll();

@@ -1,0 +1,140 @@
+// The command steps that shape a group and sell it: the fixed grid and the wedge toward the enemy
+// that the leader's formation is laid out in, and a selling group at home. The ships are
+// stand-ins in a real scene (so that the formation finds its members by id); "Formation_UnitDist"
+// is its default 300.
+#include "ai/AiCommand.h"
+#include "ai/AiGroup.h"
+#include "ai/AiSlotSettings.h"
+#include "ai/HighLvlAIGlobalsStore.h"
+
+#include "bindings/BindingGame.h"
+#include "net/messages/MessageTypes.h"
+#include "support/ScriptFolder.h"
+#include "units/Formation.h"
+#include "units/Vehicle.h"
+#include "units/buildings/CommandBuilding.h"
+#include "units/net/NetEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr float kD = 300.0f;
+
+class StandInShip : public MVehicle {
+public:
+    explicit StandInShip(int32_t slot) {
+        ownerSlot = slot;
+        party = slot < 4 ? 0 : 1;
+    }
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == type || code == EntityType::kVehicle || code == EntityType::kShip ||
+               code == EntityType::kGameEntity || code == EntityType::kNetEntity;
+    }
+};
+
+class AiCommandStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", "HighLvlAIGlobals = {}");
+        DestroyHighLvlAIGlobalsStore();
+        AiSlotSettings::ResetAll();
+    }
+    void TearDown() override {
+        if (formation)
+            for (StandInShip* ship : ships)
+                if (ship->formation) formation->RemoveUnit(ship);
+        AiGroup::DeleteAllForTests();
+        DestroyHighLvlAIGlobalsStore();
+    }
+    StandInShip* Ship(const cVector3& at) {
+        auto* ship = script.Adopt(new StandInShip(4), "ship", 7, at);
+        ship->active = true;
+        script.game.world.worldObjects->JoinTypeList(EntityType::kShip, ship);
+        ships.push_back(ship);
+        return ship;
+    }
+    // A group of the leader and the followers, all in the leader's formation but the loner.
+    AiGroup* Formation(StandInShip* loner) {
+        StandInShip* leader = Ship({0, 0, 0});
+        auto* group = new AiGroup(leader);
+        formation = MFormation::Create(leader);
+        for (int32_t i = 0; i < 3; ++i) {
+            StandInShip* follower = Ship({50.0f * static_cast<float>(i + 1), 0, -100});
+            group->AddMember(follower);
+            EXPECT_TRUE(formation->AddUnit(follower));
+            if (i == 0 && loner) group->AddMember(loner);
+        }
+        return group;
+    }
+    // The layout-0 station of the group's n-th member.
+    std::pair<float, float> Station(const AiGroup* group, size_t n) const {
+        for (int32_t i = 0; i < formation->Count(); ++i)
+            if (formation->Unit(i) == group->Members()[n]) return {formation->Slot(i).x[0], formation->Slot(i).z[0]};
+        return {-1e9f, -1e9f};
+    }
+
+    cScriptFolder folder;
+    cBindingGame script;
+    std::vector<StandInShip*> ships;
+    MFormation* formation = nullptr;
+};
+
+} // namespace
+
+// Leader, follower, a ship outside the formation, two followers: the three followers take the
+// grid's first three stations (d, 0), (-d, 0), (0, -d); the loner uses up none.
+TEST_F(AiCommandStepsTest, TheGridGivesTheFollowersTheFirstStationsInTurn) {
+    StandInShip* loner = Ship({0, 0, 500});
+    AiGroup* group = Formation(loner);
+    ASSERT_EQ(group->Members()[2], loner);
+    AiCommandIdle idle(group);
+    idle.ArrangeFormation();
+    EXPECT_EQ(formation->shape, 0);
+    EXPECT_EQ(Station(group, 1), std::make_pair(kD, 0.0f));
+    EXPECT_EQ(Station(group, 3), std::make_pair(-kD, 0.0f));
+    EXPECT_EQ(Station(group, 4), std::make_pair(0.0f, -kD));
+    EXPECT_EQ(Station(group, 0), std::make_pair(0.0f, 0.0f)) << "the leader stays at the origin";
+}
+
+// With no enemy anywhere the first of the twelve directions (straight ahead of a leader heading
+// along z) wins: the wedge's first row puts one ship behind the point, f, and then one each on
+// s - f and -s - f from it: a step ahead, then abreast to either side.
+TEST_F(AiCommandStepsTest, TheWedgeOpensTowardTheThreat) {
+    AiGroup* group = Formation(nullptr);
+    AiCommandDefendPosition defend(group);
+    defend.ArrangeFormationTowardThreat();
+    const auto near = [](std::pair<float, float> got, float x, float z) {
+        return std::abs(got.first - x) < 0.05f && std::abs(got.second - z) < 0.05f;
+    };
+    EXPECT_TRUE(near(Station(group, 1), 0.0f, -kD)) << Station(group, 1).first << " " << Station(group, 1).second;
+    EXPECT_TRUE(near(Station(group, 2), kD, 0.0f)) << Station(group, 2).first << " " << Station(group, 2).second;
+    EXPECT_TRUE(near(Station(group, 3), -kD, 0.0f)) << Station(group, 3).first << " " << Station(group, 3).second;
+}
+
+// A selling ship inside 0.8 of its own building's capture range (500) gets no move and is sold,
+// and not again while the sale is under way; one at 600 m is sent home and not sold.
+TEST_F(AiCommandStepsTest, ASellingShipAtHomeIsSoldOnceAndOneOutsideGoesHome) {
+    auto* building = script.Adopt(new MCommandBuilding(), "home", EntityType::kCommandBuilding, {0, 0, 0});
+    building->party = 1;
+    auto* home = new AiGroup(Ship({300, 0, 0}));
+    AiCommandSelling selling(home);
+    int32_t before = MNetEntity::postedMessages.Count();
+    selling.Execute();
+    EXPECT_EQ(MNetEntity::postedMessages.Count() - before, 1);
+    EXPECT_EQ(MNetEntity::lastPostedType, MT_UNITSOLD);
+    // The unit's own handling of the message sets its leaving time.
+    home->GetLeader()->GetNetEntity()->removalTime = 106.0f;
+    before = MNetEntity::postedMessages.Count();
+    selling.Execute();
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before) << "a sale under way is not repeated";
+
+    auto* away = new AiGroup(Ship({0, 0, 600}));
+    AiCommandSelling going(away);
+    before = MNetEntity::postedMessages.Count();
+    going.Execute();
+    EXPECT_EQ(MNetEntity::postedMessages.Count() - before, 1);
+    EXPECT_NE(MNetEntity::lastPostedType, MT_UNITSOLD);
+}

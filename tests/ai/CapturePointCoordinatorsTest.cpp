@@ -1,0 +1,283 @@
+// The capture points in strategic terms and the two coordinators that weigh them: the capture gain
+// and the threat of a point on a small world of stand-in ships (a destroyer weighs 2, a torpedo
+// boat 1, a battleship 5, a command building 1), the Defend coordinator's releases, assignments,
+// merges and budget, and the Capture coordinator's hand-overs and merges. The scripts' tables are
+// real Lua tables; the parameters are the defaults.
+#include "ai/AiCommand.h"
+#include "ai/AiCoordinator.h"
+#include "ai/AiGroup.h"
+#include "ai/AiSlotSettings.h"
+#include "ai/HighLvlAI.h"
+#include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/HighLvlAIPlayer.h"
+#include "ai/SupportManager.h"
+#include "ai/coordinators/AiCoordinators.h"
+#include "ai/coordinators/CaptureGain.h"
+#include "ai/coordinators/Threat.h"
+
+#include "bindings/BindingGame.h"
+#include "support/ScriptFolder.h"
+#include "units/Vehicle.h"
+#include "world/GameModes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int32_t kDestroyer = 7;
+constexpr int32_t kBattleship = 13;
+constexpr int32_t kTorpedoBoat = 14;
+
+class StandInShip : public MVehicle {
+public:
+    explicit StandInShip(int32_t slot, int32_t side) {
+        ownerSlot = slot;
+        party = side;
+    }
+    bool IsType(int32_t code) const override {
+        return code == 0 || code == type || code == EntityType::kVehicle || code == EntityType::kShip ||
+               code == EntityType::kGameEntity || code == EntityType::kNetEntity;
+    }
+};
+
+class CapturePointCoordinatorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", "HighLvlAIGlobals = {}");
+        DestroyHighLvlAIGlobalsStore();
+        AiSlotSettings::ResetAll();
+        GameWorld& world = script.game.world;
+        for (size_t i = 0; i < 8; ++i) {
+            world.players[i] = &world.ownPlayers[i];
+            world.ownPlayers[i].used = true;
+            world.ownPlayers[i].computer = true;
+            world.ownPlayers[i].computerOn = true;
+            world.ownPlayers[i].party = i < 4 ? 0 : 1;
+        }
+        support = CreateSupportManager();
+    }
+    void TearDown() override {
+        AiGroup::DeleteAllForTests();
+        DeleteSupportManager();
+        MSupportManager::SetSupportPointTotal(2400.0f);
+        DestroyHighLvlAIGlobalsStore();
+    }
+    // A ship of the slot (or of the given party, for a side no slot plays).
+    StandInShip* Ship(const char* name, int32_t code, int32_t slot, const cVector3& at, int32_t side = -1) {
+        auto* ship = script.Adopt(new StandInShip(slot, side >= 0 ? side : slot < 4 ? 0 : 1), name, code, at);
+        ship->active = true;
+        Join(ship, EntityType::kShip);
+        Join(ship, EntityType::kNetEntity);
+        return ship;
+    }
+    SGameEntity* Point(const char* name, int32_t side, const cVector3& at, const char* strategicGain = nullptr) {
+        SGameEntity* point = script.Add(name, EntityType::kCommandBuilding, at);
+        point->party = side;
+        point->active = true;
+        Join(point, EntityType::kNetEntity);
+        if (strategicGain) EXPECT_TRUE(script.Run(std::string(name) + ".StrategicGain = " + strategicGain));
+        return point;
+    }
+    // Lists the entity under the code unless its set-up did.
+    void Join(SEntity* entity, int32_t code) {
+        const auto& list = script.game.world.worldObjects->TypeList(code);
+        if (std::find(list.begin(), list.end(), entity) == list.end())
+            script.game.world.worldObjects->JoinTypeList(code, entity);
+    }
+
+    cScriptFolder folder;
+    cBindingGame script;
+    MSupportManager* support = nullptr;
+};
+
+} // namespace
+
+// Party 0 weighs party 1's point X at the origin: its destroyer and battleship (2 + 5) against
+// party 1's destroyer (2); a neutral ship does not count. Party 0's own nearest point lies 4000 m
+// off, party 1's is X itself; each party has 1200 points. Own resource 1200 x 1000 / 4000 / 35,
+// the enemy's 1200 / 35.
+TEST_F(CapturePointCoordinatorsTest, CaptureGainWeighsStrengthsResourcesAndTheDesignersWeight) {
+    Ship("a", kDestroyer, 0, {100, 0, 0});
+    Ship("b", kBattleship, 1, {0, 0, 200});
+    Ship("c", kDestroyer, 4, {-100, 0, 0});
+    Ship("n", kBattleship, 4, {0, 0, -50}, 2);
+    SGameEntity* x = Point("X", 1, {0, 0, 0}, "1.5");
+    Point("home", 0, {4000, 0, 0});
+    const float own = 1200.0f * 1000.0f / 4000.0f / 35.0f;
+    const float enemy = 1200.0f / 35.0f;
+    const struct {
+        const char* what;
+        int32_t party;
+        float total;
+        const char* strategicGain;
+        float gain;
+    } cases[] = {
+        // (7 - 2 / 2) + max(0, 8.57 - 34.29 / 2)
+        {"stronger at the point", 0, 2400.0f, "1.5", 6.0f + 1.5f},
+        // (2 - 7 / 2) + (34.29 - 8.57 / 2)
+        {"richer near the point", 1, 2400.0f, "1.5", -1.5f + (enemy - own / 2.0f) + 1.5f},
+        // -1.5 floored at 0.5 before the designer's weight
+        {"weaker and poor", 1, 0.0f, "-2", 0.5f - 2.0f},
+        {"no designer weight", 0, 2400.0f, "nil", 6.0f},
+    };
+    for (const auto& c : cases) {
+        MSupportManager::SetSupportPointTotal(c.total);
+        ASSERT_TRUE(script.Run(std::string("X.StrategicGain = ") + c.strategicGain));
+        CaptureGain record;
+        EXPECT_NEAR(ComputeCaptureGain(c.party, x, &record), c.gain, 1e-4f) << c.what;
+        EXPECT_NEAR(record.gain, c.gain, 1e-4f) << c.what;
+    }
+    MSupportManager::SetSupportPointTotal(2400.0f);
+    ASSERT_TRUE(script.Run("X.StrategicGain = 1.5"));
+    CaptureGain record;
+    ComputeCaptureGain(0, x, &record);
+    EXPECT_FLOAT_EQ(record.ownStrength, 7.0f);
+    EXPECT_FLOAT_EQ(record.enemyStrength, 2.0f);
+    EXPECT_NEAR(record.ownResource, own, 1e-4f);
+    EXPECT_NEAR(record.enemyResource, enemy, 1e-4f);
+    EXPECT_FLOAT_EQ(record.strategicGain, 1.5f);
+}
+
+// Party 1's point O (StrategicGain 1) with, within 6000 m: an enemy destroyer and battleship, a torpedo
+// boat (counted, but no threat) and an enemy command building (never counted); beyond: an enemy
+// battleship. Own: a torpedo boat holding its position counts as defence, a destroyer moving away
+// and a battleship without a group do not.
+TEST_F(CapturePointCoordinatorsTest, ThreatCountsTheEnemyNearLessTorpedoBoatsAndTheOwnThatStandBy) {
+    SGameEntity* o = Point("O", 1, {0, 0, 0}, "1");
+    Ship("e1", kDestroyer, 0, {1000, 0, 0});
+    Ship("e2", kBattleship, 1, {0, 50, -5900});
+    Ship("tb", kTorpedoBoat, 2, {500, 0, 0});
+    Point("enemyPoint", 0, {300, 0, 0});
+    StandInShip* far = Ship("far", kBattleship, 0, {6000, 0, 100});
+    auto* holding = new AiGroup(Ship("guard", kTorpedoBoat, 4, {100, 0, 0}));
+    holding->DefendPosition();
+    auto* leaving = new AiGroup(Ship("runner", kDestroyer, 4, {0, 0, 100}));
+    leaving->MoveTo({9000, 0, 0}, 1.0f);
+    Ship("loose", kBattleship, 5, {0, 0, 200});
+    Threat threat;
+    // (2 + 5 + 1) - 1 - 1
+    EXPECT_FLOAT_EQ(ComputeThreat(1, o, &threat), 6.0f);
+    EXPECT_FLOAT_EQ(threat.enemyStrength, 8.0f);
+    EXPECT_FLOAT_EQ(threat.discounted, 1.0f);
+    EXPECT_FLOAT_EQ(threat.ownDefence, 1.0f);
+    EXPECT_FLOAT_EQ(threat.importance, 2.0f);
+    EXPECT_FLOAT_EQ(threat.weight, 12.0f);
+    EXPECT_FLOAT_EQ(threat.resourceRequired, 35.0f * 8.0f);
+    EXPECT_EQ(threat.attackers.size(), 3u);
+    // Nothing near: the least a defence is given, importance 1 without a designer's weight.
+    far->SetLocalPosition({9000, 0, 0});
+    far->UpdateWorldMatrix();
+    SGameEntity* quiet = Point("Q", 1, {-20000, 0, 0});
+    EXPECT_FLOAT_EQ(ComputeThreat(1, quiet, &threat), 0.0f);
+    EXPECT_FLOAT_EQ(threat.importance, 1.0f);
+    EXPECT_FLOAT_EQ(threat.resourceRequired, 200.0f);
+    EXPECT_TRUE(threat.attackers.empty());
+}
+
+// Slot 4 (party 1) holds point P at the origin with a group of its own. Without an enemy near, the
+// free ship group goes capturing and P's group holds; with an enemy destroyer near P the ship
+// groups stay and patrol to P, and two of them 400 m apart merge (at 600 m they stay apart; P's
+// own group lies 600 m from the nearer one).
+TEST_F(CapturePointCoordinatorsTest, DefendReleasesIdleCaptureGroupsAndSendsThemToAPressedPoint) {
+    HighLvlAIPlayer player(4);
+    auto* defend = static_cast<DefendCoordinator*>(player.defend);
+    SGameEntity* p = Point("P", 1, {0, 0, 0});
+    auto* held = new AiGroup(p);
+    auto* near = new AiGroup(Ship("s1", kDestroyer, 4, {600, 0, 0}));
+    defend->AddGroup(held);
+    defend->AddGroup(near);
+    defend->Update();
+    EXPECT_EQ(near->coordinator, player.capture) << "nothing presses P";
+    EXPECT_EQ(held->coordinator, defend);
+    EXPECT_EQ(held->Command()->GetType(), AiCommandType::kDefendPosition);
+
+    const struct {
+        const char* what;
+        float secondAt;
+        bool merged;
+    } cases[] = {{"400 m apart", 1000.0f, true}, {"600 m apart", 1200.0f, false}};
+    for (const auto& c : cases) {
+        player.capture->RemoveGroup(near);
+        auto* second = new AiGroup(Ship("s2", kDestroyer, 4, {c.secondAt, 0, 0}));
+        defend->AddGroup(near);
+        defend->AddGroup(second);
+        StandInShip* enemy = Ship("e", kDestroyer, 0, {0, 0, 3000});
+        defend->Update();
+        EXPECT_EQ(near->coordinator, defend) << c.what;
+        ASSERT_EQ(near->Command()->GetType(), AiCommandType::kPatrolTo) << c.what;
+        EXPECT_TRUE(near->IsPatrollingTo({0, 0, 0})) << c.what;
+        EXPECT_EQ(near->MemberCount(), c.merged ? 2 : 1) << c.what;
+        EXPECT_EQ(second->IsEmpty(), c.merged) << c.what;
+        script.game.world.worldObjects->LeaveTypeList(EntityType::kNetEntity, enemy);
+        defend->RemoveGroup(second);
+        for (SEntity* member : std::vector<SEntity*>(near->Members()))
+            if (member != near->GetLeader()) near->RemoveMember(member, false);
+    }
+}
+
+// The reinforcement share of a slot is the party's half shared by its players in use that are
+// human or computer-played: four of party 1 get 300 points each; with one slot unused and a
+// computer player left off, slot 4 and the human in slot 7 get 600.
+TEST_F(CapturePointCoordinatorsTest, ResourceSharesSplitEachPartysHalf) {
+    GameWorld& world = script.game.world;
+    EXPECT_FLOAT_EQ(support->GetPlayerResourceShare(4), 300.0f);
+    world.ownPlayers[5].used = false;
+    world.ownPlayers[6].computerOn = false;
+    world.ownPlayers[7].computer = false;
+    world.ownPlayers[7].computerOn = false;
+    // 4 and the human 7.
+    EXPECT_FLOAT_EQ(support->GetPlayerResourceShare(4), 600.0f);
+    EXPECT_FLOAT_EQ(support->GetPlayerResourceShare(8), 0.0f);
+    EXPECT_FLOAT_EQ(support->GetPlayerResourceShare(-1), 0.0f);
+    MSupportManager::SetSupportPointTotal(1000.0f);
+    EXPECT_FLOAT_EQ(support->GetFreePartyResource(1), 500.0f);
+}
+
+// Y joins X only when both group themselves, are of one party and one kind, hold no fixed unit,
+// have at most 3 members together and lie within 1000 m.
+TEST_F(CapturePointCoordinatorsTest, CaptureMergesOnlySmallNearGroupsOfOneKind) {
+    const struct {
+        const char* what;
+        int32_t xMembers;
+        int32_t yMembers;
+        float gap;
+        bool yGroupsItself;
+        bool merged;
+    } cases[] = {
+        {"2 and 1, 800 m", 2, 1, 800.0f, true, true},
+        {"2 and 2", 2, 2, 800.0f, true, false},
+        {"1000 m apart", 1, 1, 1000.0f, true, false},
+        {"no automatic grouping", 1, 1, 100.0f, false, false},
+    };
+    for (const auto& c : cases) {
+        auto* x = new AiGroup(Ship("x", kDestroyer, 4, {0, 0, 0}));
+        for (int32_t i = 1; i < c.xMembers; ++i)
+            x->AddMember(Ship("x", kDestroyer, 4, {0, 0, 10}));
+        auto* y = new AiGroup(Ship("y", kDestroyer, 4, {c.gap, 0, 0}));
+        for (int32_t i = 1; i < c.yMembers; ++i)
+            y->AddMember(Ship("y", kDestroyer, 4, {c.gap, 0, 10}));
+        y->autoGrouping = c.yGroupsItself;
+        CaptureCoordinator::TryMerge(x, y);
+        EXPECT_EQ(x->MemberCount(), c.merged ? c.xMembers + c.yMembers : c.xMembers) << c.what;
+        EXPECT_EQ(y->IsEmpty(), c.merged) << c.what;
+    }
+}
+
+// Groups Capture has no worth-while point for leave it: to Sell when the party holds a point, to
+// Attack when it holds none. (Stand-ins without classes are worth nothing against any point.)
+TEST_F(CapturePointCoordinatorsTest, CaptureHandsUnusedGroupsToSellOrAttack) {
+    HighLvlAIPlayer player(4);
+    Point("theirs", 0, {5000, 0, 0});
+    auto* group = new AiGroup(Ship("s", kDestroyer, 4, {0, 0, 0}));
+    player.capture->AddGroup(group);
+    player.capture->Update();
+    EXPECT_EQ(group->coordinator, player.attack);
+    Point("ours", 1, {-5000, 0, 0});
+    player.attack->RemoveGroup(group);
+    player.capture->AddGroup(group);
+    player.capture->Update();
+    EXPECT_EQ(group->coordinator, player.sell);
+}
