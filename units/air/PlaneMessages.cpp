@@ -369,7 +369,8 @@ void MPlane::UpdateBorderZone(float dt) {
     }
     if (leader) {
         bool local = false;
-        for (int32_t role = 0; role < kRoleCount && !local; ++role) local = IsOwnedByLocalPlayer(role);
+        for (int32_t role = 0; role < kRoleCount && !local; ++role)
+            local = IsOwnedByLocalPlayer(role);
         if (local)
             squadron->exitWarningTimer -= dt;
         else

@@ -707,8 +707,7 @@ TEST_F(LandCmdTest, AFighterClearedToLandFliesTheGlidePathDownAndTouchesDownOnTh
         planes.clear();
         MakeLandingPair();
         const cVector3 touchdown = Base().Runway()->GetTouchdownWorld();
-        leader->SetLocalMatrix(
-            PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {touchdown.x + k.x, k.y, touchdown.z - k.z}));
+        leader->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {touchdown.x + k.x, k.y, touchdown.z - k.z}));
         leader->flight.matrix = leader->GetWorldMatrix();
         leader->Dynamics().SetWorldVelocity({0.0f, 0.0f, k.speed});
         leader->PilotBot()->PopFinished();

@@ -176,7 +176,8 @@ TEST_F(RetreatCmdTest, OutsideThePlayfieldThePlaneLeavesThroughItsZoneWhenItsExi
     EXPECT_FLOAT_EQ(leader->exitTimer, 20.0f);
     leader->formationFlight = false;
 
-    for (int i = 0; i < 20; ++i) leader->UpdateBorderZone(1.0f);
+    for (int i = 0; i < 20; ++i)
+        leader->UpdateBorderZone(1.0f);
     EXPECT_FLOAT_EQ(leader->exitTimer, 0.0f);
     EXPECT_EQ(leader->exitState, 2);
     EXPECT_FALSE(leader->removalPending);
