@@ -138,12 +138,15 @@ TEST_F(RetreatCmdTest, OutsideThePlayfieldThePlaneLeavesThroughItsZoneWhenItsExi
     MPlane* leader = AddFighter({0.0f, 500.0f, 0.0f}, kHalfPi);
     MPlane* wingman = AddFighter({-50.0f, 500.0f, 0.0f}, kHalfPi);
     MakeSquadron({leader, wingman}, &g_orderKinds.retreat);
+    for (int32_t side = 0; side < cPlayfield::kSides; ++side)
+        for (const auto& zone : world.playfield.Zones(side))
+            zone->party = 1;
     BorderZone* east = world.GetBorderZoneAt({1200.0f, 0.0f, 0.0f});
     ASSERT_NE(east, nullptr);
     east->party = 0;
     EXPECT_EQ(leader->ExitParty({1200.0f, 500.0f, 0.0f}), 0);
-    // Past the zones' outer edge the nearest zone counts.
-    EXPECT_EQ(leader->ExitParty({25000.0f, 500.0f, 0.0f}), 0);
+    // On a corner's diagonal no side claims the point: the nearest zone counts.
+    EXPECT_EQ(leader->ExitParty({1500.0f, 500.0f, 1500.0f}), 1);
 
     leader->UpdateBorderZone(1.0f);
     EXPECT_FLOAT_EQ(leader->exitTimer, 20.0f);
