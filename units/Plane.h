@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+struct MapBounds;
+
 class AirBaseRunway;
 class CPropTree;
 class MBombEntity;
@@ -583,6 +585,15 @@ public:
     // MT_UNITEXITED: the plane left through the border zone of the party value. Its script table
     // learns the party ("ExitZoneParty") and its squadron, if any, takes it out of the game.
     void OnUnitExited(int32_t value);
+    // Outside the playfield, and free to go (no squadron, or one that may leave): the exit timer
+    // runs, the leader's squadron repeats the exit-zone warning, and at the end of the timer, or
+    // beyond the exit distance, the plane leaves through the border zone it is in. Inside, the
+    // timer is wound up again. Skipped while the plane flies in formation.
+    void UpdateBorderZone(float dt);
+    // The playfield's rectangle (everything when the scene gives none).
+    static MapBounds PlayfieldBounds();
+    // The party of the border zone a plane at the point leaves through.
+    int32_t ExitParty(const cVector3& at) const;
     int32_t numBombsTriggered = 0;
     // The runway the plane lands on (units/AirBaseRunway.h), null for none.
     AirBaseRunway* baseEntity = nullptr;

@@ -197,6 +197,8 @@ public:
     // The planes that never left the base are removed.
     void RemoveWaitingPlanes();
     bool retreatInProgress = false;
+    // Counts down to the next exit-zone warning while the leader is outside the playfield.
+    float exitWarningTimer = 0.0f;
 
     // --- Messages and save ---
     bool HandleMessage(const MNetEntMsg& message) override;

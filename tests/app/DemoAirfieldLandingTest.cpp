@@ -29,10 +29,11 @@ TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) 
                                       kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     // The leader's states, in order: out of the hangar, the run, the path, then home: the pattern's
-    // holding circle, the turn onto the approach and the final descent.
+    // holding circle, the turn onto the approach, the final descent and, down on the strip, the
+    // roll-out to its spot.
     size_t at = 0;
-    for (const char* state :
-         {"takeoff/prepare", "takeoff/Takeoff", "moveto (land)", "land/standby", "land/begin", "land/final"}) {
+    for (const char* state : {"takeoff/prepare", "takeoff/Takeoff", "moveto (land)", "land/standby", "land/begin",
+                              "land/final", "land/park"}) {
         const std::string line = std::string("MPilotBot Fighter|.-1: ") + state + "\n";
         const size_t next = run.errors.find(line, at);
         EXPECT_NE(next, std::string::npos) << line;

@@ -227,6 +227,9 @@ void MPlane::Update(float dt) {
     UpdateDamageLevels(dt);
     const int32_t state = flight.planestate;
     if (!playerControllable && (state == PlaneState::kFlying || state == PlaneState::kWater)) playerControllable = true;
+    // The vehicle's part of the frame update has run (MVehicle::UpdateFrame); the border zone
+    // belongs to it.
+    UpdateBorderZone(dt);
     if (formationFlight) return;
     if (partAnims) {
         // Kamikaze ordnance rides with the bay open; otherwise the doors follow the release.

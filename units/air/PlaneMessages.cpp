@@ -10,6 +10,7 @@
 #include "script/ScriptValue.h"
 #include "units/AirBase.h"
 #include "units/AirBaseRunway.h"
+#include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
@@ -17,7 +18,9 @@
 #include "units/air/PlaneSync.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
+#include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
+#include "world/WarningManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,6 +332,10 @@ void MPlane::OnUnitExited(int32_t value) {
     }
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron());
     if (!squadron) return;
+    squadron->OnPlaneExitedMap(this, value, PlayfieldBounds());
+}
+
+MapBounds MPlane::PlayfieldBounds() {
     MapBounds map;
     // A scene without map sizes has no playfield: nothing lies outside it.
     if (g_World && g_World->playfield.NorthWest() != g_World->playfield.SouthEast()) {
@@ -336,5 +343,59 @@ void MPlane::OnUnitExited(int32_t value) {
         const cVector3& b = g_World->playfield.SouthEast();
         map = {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
     }
-    squadron->OnPlaneExitedMap(this, value, map);
+    return map;
+}
+
+void MPlane::UpdateBorderZone(float dt) {
+    if (deadMeat || formationFlight) return;
+    const MPlaneGlobals& globals = *GetPlaneGlobals();
+    const MapBounds map = PlayfieldBounds();
+    const cVector3 at = GetWorldPosition();
+    MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(Squadron());
+    const bool leader = squadron && squadronIndex == 0;
+    if (map.Contains(at) || (squadron && !squadron->IsLeavingMap(true, map))) {
+        exitTimer = globals.retreatExitTime;
+        exitState = 1;
+        if (leader) squadron->exitWarningTimer = 0.0f;
+        return;
+    }
+    exitTimer -= dt;
+    const float far = globals.retreatExitDist;
+    const MapBounds grown{map.minX - far, map.minZ - far, map.maxX + far, map.maxZ + far};
+    int32_t next = 2;
+    if (!grown.Contains(at) || exitTimer < 0.0f) {
+        exitTimer = -1.0f;
+        next = 3;
+    }
+    if (leader) {
+        bool local = false;
+        for (int32_t role = 0; role < kRoleCount && !local; ++role)
+            local = IsOwnedByLocalPlayer(role);
+        if (local)
+            squadron->exitWarningTimer -= dt;
+        else
+            squadron->exitWarningTimer = 1.0f;
+        if (exitState == 1 || squadron->exitWarningTimer < 0.0f) {
+            if (WarningManager* warnings = WarningManager::Instance()) warnings->OnExitZone(this, false);
+            squadron->exitWarningTimer = globals.retreatWarningRepeatTime;
+        }
+    }
+    const int32_t previous = exitState;
+    exitState = next;
+    // Once on the way out is enough: the plane is gone when its message is handled.
+    if (exitTimer >= 0.0f || previous == 3) return;
+    MUnitExitedMsg message;
+    message.entityId = Id();
+    message.value = ExitParty(at);
+    constexpr int32_t everywhere =
+        MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+    MNetEntity::PostMessage(this, message, PlaneSessionMode() == 2 ? MNetEntity::kDeliverToServer : everywhere);
+}
+
+int32_t MPlane::ExitParty(const cVector3& at) const {
+    if (!g_World) return Party::kNeutral;
+    const BorderZone* zone = g_World->GetBorderZoneAt(at);
+    // Past the zones' outer edge the plane leaves through the zone it came out of.
+    if (!zone) zone = FindClosestBorderZone(g_World->playfield, at, -1);
+    return zone ? zone->party : Party::kNeutral;
 }

@@ -231,7 +231,7 @@ PlaneGlobals = {
 		},
 		DiveBomb = { AttackDist = 1500, CruisingAlt = 1200, SafeDist = 500, BeginAltRange = { 900, 1300 }, ReferenceSpeed = 110, MoveOnCruisingAlt = true },
 		Landing = {
-			ApproachPitch = 0.1, ApproachAngle = 0.3, ApproachDist = 300, FollowDistTime = 2,
+			ApproachPitch = 0, ApproachAngle = 0.2, ApproachDist = 300, FollowDistTime = 2,
 			ParkVelocity = 3, TouchDownDist = 60, TakeoffDist = 300, PosBehind = 1000, PosAlt = 150,
 			CircleMultiplierMin = 1.2, CircleMultiplierMax = 2.0, StandbyDist = 2000, LiftDelay = 2,
 			WireRope = 0.4, MaxWireRope = 12, MinFreeRunwayLength = 120, CruisingAlt = 300,

@@ -183,6 +183,7 @@ protected:
         PilotBotTest::SetUp();
         // The tuning the cases are worked with.
         sPilotTuning::sLanding& landing = GetPlaneGlobals()->pilot.landing;
+        demoLanding = landing;
         landing.approachAngle = 0.3f;
         landing.approachPitch = 0.1f;
         landing.approachDist = 1200.0f;
@@ -200,6 +201,8 @@ protected:
     }
 
     std::unique_ptr<MAirfield> field;
+    // The landing tuning of the game's planeglobals.lua.
+    sPilotTuning::sLanding demoLanding;
     MPlane* leader = nullptr;
     MPlane* wingman = nullptr;
 };
@@ -678,5 +681,61 @@ TEST_F(LandCmdTest, ALandedFighterRollsOutToItsSpotAndParksThere) {
         EXPECT_LE(farthest, spot) << c.speed << " from " << c.z;
         EXPECT_GT(farthest, spot - 10.0f) << c.speed << " from " << c.z;
         EXPECT_LE(fastAfterSlowing, 12.0f) << c.speed << " from " << c.z;
+    }
+}
+
+// The final on the real flight model with the game's landing tuning: a fighter of the demo class
+// (9 m long, wheels at 1.6 m) cleared to land from 950 to 1200 m before the touchdown point (35 m
+// up the 800 m strip) at 130 to 170 m, on the axis or 20 m off it, at 55 to 75 m/s, flies the glide
+// path down, flares level-nosed under 12.6 m, and touches down on the strip within 150 m of the
+// touchdown point without going round, sinking less than the 6 m/s the wheels take. (At the
+// landing speed, the class's level-flight speed, a nose held up climbs: the plane floats.)
+TEST_F(LandCmdTest, AFighterClearedToLandFliesTheGlidePathDownAndTouchesDownOnTheStrip) {
+    GetPlaneGlobals()->pilot.landing = demoLanding;
+    cls->length = 9.0f;
+    cls->minWaterSpd = 10.0f;
+    field->party = Party::kNeutral;
+    struct Case {
+        float z, y, x, speed;
+    };
+    const Case cases[] = {{1000.0f, 150.0f, 0.0f, 60.0f},
+                          {1100.0f, 170.0f, 15.0f, 70.0f},
+                          {1200.0f, 160.0f, -20.0f, 65.0f},
+                          {950.0f, 130.0f, 0.0f, 55.0f}};
+    for (const Case& k : cases) {
+        squadron.reset();
+        planes.clear();
+        MakeLandingPair();
+        const cVector3 touchdown = Base().Runway()->GetTouchdownWorld();
+        leader->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {touchdown.x + k.x, k.y, touchdown.z - k.z}));
+        leader->flight.matrix = leader->GetWorldMatrix();
+        leader->Dynamics().SetWorldVelocity({0.0f, 0.0f, k.speed});
+        leader->PilotBot()->PopFinished();
+        auto* land = dynamic_cast<LandCmd*>(leader->PilotBot()->TopCommand());
+        ASSERT_NE(land, nullptr);
+        land->Controller().queueTime = 1e9f;
+        land->Controller().request.status = 4;
+        land->Controller().request.speedFraction = 1.0f;
+        bool aborted = false;
+        bool final = false;
+        float sinkAtTouchdown = -1.0f;
+        float lowest = 1e9f;
+        for (int i = 0; i < 1200 && !aborted && leader->State() == PlaneState::kFlying; ++i) {
+            sinkAtTouchdown = -leader->Dynamics().V.y;
+            leader->Step(kStep);
+            leader->LateStep(kStep);
+            ASSERT_FALSE(leader->deadMeat) << k.z;
+            const std::string state = leader->PilotBot()->TopCommand()->GetStateName();
+            aborted = state == "land/abort";
+            final = final || state == "land/final";
+            lowest = std::min(lowest, Base().Runway()->ToRunwayFrame(leader->GetWorldPosition()).y);
+        }
+        const cVector3 at = Base().Runway()->ToTouchdownLocal(leader->GetWorldPosition());
+        EXPECT_TRUE(final) << k.z << " " << k.y;
+        EXPECT_FALSE(aborted) << k.z << " " << k.y << " lowest " << lowest << " at " << at.z;
+        EXPECT_NE(leader->State(), PlaneState::kFlying) << k.z << " " << k.y << " lowest " << lowest;
+        EXPECT_TRUE(Base().Runway()->Contains(leader->GetWorldPosition())) << k.z << " " << k.y;
+        EXPECT_LT(at.z, 150.0f) << k.z << " " << k.y;
+        EXPECT_LT(sinkAtTouchdown, 6.0f) << k.z << " " << k.y;
     }
 }

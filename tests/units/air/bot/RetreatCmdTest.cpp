@@ -129,4 +129,72 @@ TEST_F(RetreatCmdTest, TheLeaderEntersTheNearestZoneAndLeavesOutwardsWhileItsWin
     EXPECT_STREQ(far.GetStateName(), "leave (retreat)");
 }
 
+// Out of the 2 x 2 km playfield (the demo's Retreat tuning: ExitTime 20 s, ExitDist 500 m,
+// WarningRepeatTime 10 s) a plane whose squadron may leave runs its exit timer down and leaves
+// through the zone it is in once the timer is out; the leader's first step outside warns, and with
+// no local player the warning is not repeated. Back inside, or under an order that stays on the
+// map, the timer is wound up again. Beyond the exit distance the plane leaves at once.
+TEST_F(RetreatCmdTest, OutsideThePlayfieldThePlaneLeavesThroughItsZoneWhenItsExitTimeIsOut) {
+    MPlane* leader = AddFighter({0.0f, 500.0f, 0.0f}, kHalfPi);
+    MPlane* wingman = AddFighter({-50.0f, 500.0f, 0.0f}, kHalfPi);
+    MakeSquadron({leader, wingman}, &g_orderKinds.retreat);
+    for (int32_t side = 0; side < cPlayfield::kSides; ++side)
+        for (const auto& zone : world.playfield.Zones(side))
+            zone->party = 1;
+    BorderZone* east = world.GetBorderZoneAt({1200.0f, 0.0f, 0.0f});
+    ASSERT_NE(east, nullptr);
+    east->party = 0;
+    EXPECT_EQ(leader->ExitParty({1200.0f, 500.0f, 0.0f}), 0);
+    // On a corner's diagonal no side claims the point: the nearest zone counts.
+    EXPECT_EQ(leader->ExitParty({1500.0f, 500.0f, 1500.0f}), 1);
+
+    leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, 20.0f);
+    EXPECT_EQ(leader->exitState, 1);
+    EXPECT_FLOAT_EQ(squadron->exitWarningTimer, 0.0f);
+
+    leader->SetLocalMatrix(PlaneMatrixFromAngles({kHalfPi, 0.0f, 0.0f}, {1200.0f, 500.0f, 0.0f}));
+    leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, 19.0f);
+    EXPECT_EQ(leader->exitState, 2);
+    // Warned on the way out: the repeat time is set.
+    EXPECT_FLOAT_EQ(squadron->exitWarningTimer, 10.0f);
+    leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, 18.0f);
+    EXPECT_FLOAT_EQ(squadron->exitWarningTimer, 1.0f);
+
+    // Sent back onto the map the squadron may not leave: the timer is wound up.
+    squadron->GameUnit()->ClearCommands();
+    squadron->GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 500.0f, 0.0f}));
+    leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, 20.0f);
+    EXPECT_EQ(leader->exitState, 1);
+    EXPECT_FLOAT_EQ(squadron->exitWarningTimer, 0.0f);
+
+    // Flying in formation the plane's own border step waits.
+    squadron->GameUnit()->ClearCommands();
+    squadron->GameUnit()->SetCommand(&g_orderKinds.retreat, OrderTarget(cVector3{1200.0f, 500.0f, 0.0f}));
+    leader->formationFlight = true;
+    leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, 20.0f);
+    leader->formationFlight = false;
+
+    for (int i = 0; i < 20; ++i)
+        leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, 0.0f);
+    EXPECT_EQ(leader->exitState, 2);
+    EXPECT_FALSE(leader->removalPending);
+    leader->UpdateBorderZone(1.0f);
+    EXPECT_FLOAT_EQ(leader->exitTimer, -1.0f);
+    EXPECT_EQ(leader->exitState, 3);
+    EXPECT_TRUE(leader->removalPending);
+    EXPECT_EQ(leader->killReason, KillReason::kExitZone);
+
+    // 600 m out (beyond the 500 m) the wingman goes at its first step.
+    wingman->SetLocalMatrix(PlaneMatrixFromAngles({kHalfPi, 0.0f, 0.0f}, {1600.0f, 500.0f, 0.0f}));
+    wingman->UpdateBorderZone(0.05f);
+    EXPECT_EQ(wingman->exitState, 3);
+    EXPECT_TRUE(wingman->removalPending);
+}
+
 } // namespace
