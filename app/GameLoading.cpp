@@ -590,6 +590,7 @@ void GGame::LoadScene() {
     // The messages screen plays the scene's radio dialogues.
     if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
+    g_InGameView->overlayShortcut->SetPingList(managers.pings.get());
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);
