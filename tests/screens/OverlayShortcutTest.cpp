@@ -89,6 +89,7 @@ TEST(OverlayShortcutTest, TheCursorPicksOnlyArmsThatOfferAnOrder) {
         {0.6f, -0.1f, all, G::kCentre, G::kEast},
         // The larger of the two decides; exactly 0.4 on an axis points at no arm.
         {0.5f, 0.55f, all, G::kCentre, G::kSouth},
+        {0.6f, 0.6f, all, G::kCentre, G::kEast},
         {0.4f, 0.0f, all, G::kWest, G::kWest},
         // An arm that offers nothing keeps the last choice.
         {0.0f, -0.9f, B(G::kSell), G::kEast, G::kEast},
