@@ -100,15 +100,14 @@ TEST(SubmarineScreenTest, DivingFromTheSurfaceSoundsTheKlaxonOnceInTenSeconds) {
     EXPECT_TRUE(out.dive);
     EXPECT_FALSE(out.rise);
     EXPECT_TRUE(out.klaxon);
-    // Five seconds later the second press dives again in silence.
-    for (int i = 0; i < 9; ++i)
+    // Nine and a half seconds later the second press dives again in silence.
+    for (int i = 0; i < 18; ++i)
         step(false, false, 0, true);
     out = step(true, false, 0, true);
     EXPECT_TRUE(out.dive);
     EXPECT_FALSE(out.klaxon);
     // Ten seconds after the first: the klaxon again, but only from the surface with the hull out.
-    for (int i = 0; i < 10; ++i)
-        step(false, false, 0, true);
+    step(false, false, 0, true);
     EXPECT_FALSE(step(true, false, 1, true).klaxon);
     EXPECT_FALSE(step(true, false, 0, false).klaxon);
     EXPECT_TRUE(step(true, false, 0, true).klaxon);
@@ -233,6 +232,15 @@ TEST(SubmarineScreenTest, OnTheSurfaceTheViewKeyTakesTheBinocularsUntilTheBoatDi
 }
 
 TEST(SubmarineScreenTest, ThePeriscopeBreakingTheSurfaceWetsTheLensOnceAndItClearsIn100Frames) {
+    // A periscope already above the water when the view opens stays dry.
+    GISubmarine dry;
+    GISubmarine::sViewInput up = AtPeriscopeDepth();
+    up.viewReleased = true;
+    dry.StepView(up);
+    up.viewReleased = false;
+    EXPECT_FALSE(dry.StepView(up).emerge);
+    EXPECT_FLOAT_EQ(dry.lensWater, 0.0f);
+
     GISubmarine screen;
     GISubmarine::sViewInput in = AtPeriscopeDepth();
     in.viewReleased = true;
