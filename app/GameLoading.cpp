@@ -603,6 +603,7 @@ void GGame::LoadScene() {
     if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
     if (g_InGameView->pause) g_InGameView->pause->AdoptHost(std::make_unique<cGamePauseHost>(*this));
+    g_InGameView->overlayShortcut->SetPingList(managers.pings.get());
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);

@@ -107,6 +107,10 @@ const cInputAction* cInputActionMap::GetAction(int32_t action) const {
     return Find(action);
 }
 
+void cInputActionMap::ResetActionState(int32_t action) {
+    if (cInputAction* a = Find(action)) a->ResetState();
+}
+
 cInputPressState* cInputActionMap::GetPressState(int32_t action) const {
     const cInputAction* a = Find(action);
     return a ? a->pressState.Get() : nullptr;

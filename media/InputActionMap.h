@@ -89,6 +89,13 @@ struct cInputAction {
     bool WasActive() const { return previousDown && previousValue > 0.0f; }
     // Active in the last frame and no longer in this one.
     bool WasReleased() const { return WasActive() && !IsActive(); }
+    // Forgets this frame's and the last frame's state and the press tracking, so that a key still
+    // held counts again only once it is let go and pressed anew.
+    void ResetState() {
+        previousValue = value = 0.0f;
+        previousDown = down = false;
+        if (pressState) pressState->Clear();
+    }
 };
 
 class cInputActionMap : public cSingleton<cInputActionMap> {
@@ -108,6 +115,8 @@ public:
     bool IsActionDefined(int32_t action) const;
     // The action, or null outside the table.
     const cInputAction* GetAction(int32_t action) const;
+    // cInputAction::ResetState of the action; nothing outside the table.
+    void ResetActionState(int32_t action);
     cInputPressState* GetPressState(int32_t action) const;
     bool HasSliderBinding(int32_t action) const;
     bool HasMarkedBinding(int32_t action) const;

@@ -21,7 +21,9 @@ GuiScreen = {
 		obj_main_Icon = { Pos = { 0, 0, -5 }, Size = { 0.4, 0.05 }, Color = { 0, 0, 0, 0.5 }, States = Square },
 		obj_text_top_Icon = { Pos = { 0, 0.05, -5 }, Size = { 0.4, 0.01 }, Color = { 0, 0, 0, 0.5 }, States = Square },
 		obj_scale_Icon = { Pos = { 0, 0.06, -5 }, Size = { 0.4, 0.04 }, Color = { 0, 0, 0, 0.5 }, States = Square },
-		obj_text_bottom_Icon = { Pos = { 0, 0.1, -5 }, Size = { 0.4, 0.01 }, Color = { 0, 0, 0, 0.5 }, States = Square },
+		-- Placed by its lower right corner: turned half round about its first corner.
+		obj_text_bottom_Icon = { Pos = { 0.4, 0.11, -5 }, Size = { 0.4, 0.01 }, Rotate = 3.14159265, Color = { 0, 0, 0, 0.5 },
+			States = Square },
 		PrimaryNumbers_Text = With(Text, { Pos = { 0.01, 0.005, -20 }, Size = { 0.1, 0.04 },
 			DefaultText = "ingame.objgui_primary" }),
 		SecondaryNumbers_Text = With(Text, { Pos = { 0.2, 0.005, -20 }, Size = { 0.1, 0.04 },

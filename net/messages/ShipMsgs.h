@@ -385,9 +385,10 @@ public:
     MULTIMSG_KINDS(MNetCmdMsg, MT_SUBMARINE_DIP_RISE)
     MULTIMSG_IO {
         MNetCmdMsg::Transfer(s);
-        s.Bool(dip);
+        s.Bool(rise);
     }
-    bool dip = false;
+    // Up one depth level (true) or down one (false).
+    bool rise = false;
 };
 
 class MSubmarineDipRiseSyncMsg : public MNetCmdMsg {

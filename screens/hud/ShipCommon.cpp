@@ -9,21 +9,26 @@
 #include "media/InputActionMap.h"
 #include "mission/HintHost.h"
 #include "mission/HintSystem.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ShipGauges.h"
+#include "screens/views/InGameView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "units/Formation.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/cameras/ObjectCamera.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -406,6 +411,31 @@ void GIShipCommon::UpdateDamage(MShip& ship, float dt) {
     SetCircle(3, worst, worst > 0.01f);
 }
 
+void GIShipCommon::UpdateLaunch(MShip& ship, float dt) {
+    const bool commands =
+        !g_World || g_World->session.Mode() == MMultiPlayer::kModeNone || ship.IsOwnedByLocalPlayer(0);
+    if (!commands) {
+        launch.Reset();
+        return;
+    }
+    SEntity* launched = ship.GetLastLaunchedUnit();
+    const bool ready = ship.CountLaunchedUnits() > launchedBefore && launched && !launched->deadMeat;
+    const cLaunchFollow::sActions out =
+        launch.Step(InputIsActionDown(kLaunchAction), InputIsActionActive(kLaunchAction), dt, ready);
+    if (out.launch) {
+        // Toward the camera's heading: the bridge camera looks along the negated yaw.
+        const MCameraEntity* mover = g_World ? g_World->CameraMover() : nullptr;
+        const auto* camera = dynamic_cast<const MObjectCamera*>(mover);
+        const cVector3 forward = ship.GetWorldMatrix().Axis(2);
+        const float shipHeading = std::atan2(forward.x, forward.z);
+        MVehicleUnitLaunchMsg message;
+        message.value = -((camera ? -camera->yaw : 0.0f) - shipHeading);
+        launchedBefore = ship.CountLaunchedUnits();
+        MNetEntity::PostMessage(&ship, message, MNetEntity::kDeliverToServer);
+    }
+    if (out.follow && g_InGameView && g_InGameView->selector) g_InGameView->selector->SetSelectedUnit(launched);
+}
+
 void GIShipCommon::Update(float dt) {
     UpdateRelationFlight(dt);
     UpdateRelationIcon();
@@ -419,6 +449,7 @@ void GIShipCommon::Update(float dt) {
         const float target = ship_gauges::TelegraphAngle(engine) * kDegrees;
         stickIcon->SetRotate(stickIcon->GetRotate() + 0.1f * (target - stickIcon->GetRotate()));
     }
+    if (!SubmarineOf(ship)) UpdateLaunch(*ship, dt);
     const MVehicleClass* cls = ship->VehicleClass();
     if (cls && cls->repairable) {
         if (!repair.Update(ReadRepairFrame(*ship, dt))) return;

@@ -2,14 +2,15 @@
 // Minimal: the telegraph stick, rudder needle, speed, recon and torpedo counters (shown at once,
 // not eased), the formation relation with its fly-back, the repair cross, the damage circles and
 // priority marks and the edge flashes; it lacks the hit shock (blur and zoom on hits while aiming:
-// the pipe sight is off in the ship tuning), the launch-and-follow action, the gun-control
-// screen's input switch and the counters' easing.
+// the pipe sight is off in the ship tuning), the gun-control screen's input switch and the
+// counters' easing.
 //
 // The head-up display of a commanded ship or submarine (screen 69): the ship's instruments, its
 // damage and the repair cross. It reads the ship every frame and changes it only through messages.
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
 #include "screens/hud/HitDirectionIndicator.h"
+#include "screens/hud/LaunchFollow.h"
 #include "screens/hud/RepairPanel.h"
 
 #include <array>
@@ -28,6 +29,8 @@ public:
     static constexpr int32_t GIID_SHIPCOMMON = 69;
     // The repair key, and the order cross's open state that blocks it.
     static constexpr int32_t kRepairAction = 239;
+    // Launches the ship's unit; held a second it hands the controls over to it.
+    static constexpr int32_t kLaunchAction = 152;
 
     GIShipCommon() : GInterface(GIID_SHIPCOMMON) {}
     ~GIShipCommon() override;
@@ -55,6 +58,7 @@ public:
     bool orderCrossOpen = false;
 
     cRepairPanel repair;
+    cLaunchFollow launch;
     cHitDirectionIndicator hitIndicator;
 
     // What a frame reads of the screen's elements; null when the layout lacks them.
@@ -74,6 +78,7 @@ private:
     sRepairFrame ReadRepairFrame(MShip& ship, float dt) const;
     void UpdateRelationFlight(float dt);
     void UpdateDamage(MShip& ship, float dt);
+    void UpdateLaunch(MShip& ship, float dt);
     void SetCircle(int32_t index, float fraction, bool shown);
     void ShowNumber(const std::array<cGuiIcon*, 2>& digits, int32_t value, bool shown);
 
@@ -103,4 +108,6 @@ private:
     bool hasTorpedoes = false;
     bool shipChanged = false;
     int32_t priorityMark = -1;
+    // The launched units the ship had at the last launch: one more is the unit to follow.
+    int32_t launchedBefore = 0;
 };

@@ -4,11 +4,15 @@
 #include "core/math/Vector4.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/text/Font.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
 #include "screens/ScreenTable.h"
+#include "world/GameWorld.h"
+
+#include <cmath>
 
 namespace {
 
@@ -43,6 +47,10 @@ void GIObjectives::OnShow() {
     secondaryLabel = FindIn<cGuiText>(openGroup, "SecondaryNumbers_Text");
     numberTemplate = FindIn<cGuiText>(openGroup, "ObjectiveNumbersTemplate_Text");
     marker = FindIn<cGuiElement>(openGroup, "KisPocset_Icon");
+    frameTop = FindIn<cGuiElement>(openGroup, "obj_text_top_Icon");
+    frameMiddle = FindIn<cGuiElement>(openGroup, "obj_scale_Icon");
+    frameBottom = FindIn<cGuiElement>(openGroup, "obj_text_bottom_Icon");
+    if (g_World) blinkStart = g_World->GameTime();
     if (numberTemplate) numberTemplate->SetVisible(false);
     requested = current = nullptr;
     RebuildList();
@@ -140,6 +148,21 @@ cVector4 GIObjectives::StateColour(int32_t state) {
     return {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+float GIObjectives::MarkerAlpha(bool expanded, float t, float start) {
+    if (!expanded) return 1.0f;
+    return 0.25f + 0.75f * std::fabs(std::cos(2.0f * (t - start)));
+}
+
+GIObjectives::sFrame GIObjectives::FrameLayout(const cVector3& top, float width, float height, float lineHeight,
+                                               int32_t lines) {
+    sFrame frame;
+    frame.middleHeight = lineHeight * static_cast<float>(lines);
+    frame.middle = cVector3(top.x + 0.001f, top.y + height, top.z);
+    frame.bottom = cVector3(top.x + width, top.y + 2.0f * height + frame.middleHeight, top.z);
+    frame.text = cVector3(top.x + 0.02f, top.y + height, top.z - 10.0f);
+    return frame;
+}
+
 void GIObjectives::Update(float /*dt*/) {
     if (!IsShown()) return;
     if (requested) {
@@ -169,10 +192,26 @@ void GIObjectives::Update(float /*dt*/) {
             if (selectedText) selectedText->SetText(cString("ingame.objgui_noactive"), true);
             if (marker) marker->SetVisible(false);
         }
+        LayOutFrame();
     }
     for (size_t i = 0; i < numberTexts.size() && i < entries.size(); ++i) {
         const cVector4 colour = StateColour(entries[i].objective->state);
         numberTexts[i]->SetColor(colour.x, colour.y, colour.z, colour.w);
     }
     if (openGroup) openGroup->SetVisible(expanded);
+    if (marker) marker->SetAlpha(MarkerAlpha(expanded, g_World ? g_World->GameTime() : 0.0f, blinkStart));
+}
+
+void GIObjectives::LayOutFrame() {
+    if (!frameTop || !selectedText) return;
+    const cFont* font = selectedText->GetFont();
+    const float lineHeight = font ? static_cast<float>(font->GetLineHeight()) / 720.0f : 0.0f;
+    const sFrame frame = FrameLayout(frameTop->GetAbsolutePosition(), frameTop->GetWidth(), frameTop->GetHeight(),
+                                     lineHeight, selectedText->GetLineCount());
+    if (frameMiddle) {
+        frameMiddle->SetAbsolutePosition(frame.middle);
+        frameMiddle->SetSize(frameMiddle->GetWidth(), frame.middleHeight);
+    }
+    if (frameBottom) frameBottom->SetAbsolutePosition(frame.bottom);
+    selectedText->SetAbsolutePosition(frame.text);
 }

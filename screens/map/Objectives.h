@@ -1,13 +1,15 @@
 #pragma once
 // Minimal: the list of the local party's objectives with its numbers, their state colours, the
 // selection (stepping, wrapping, a requested objective) and the selected objective's text in
-// "GUI_objectives"; it lacks the navigation listbox with its repeat keys, the text frame that grows
-// with the text, the selection marker's blink and the HUD counters hidden while it is expanded.
+// "GUI_objectives", the text frame that grows with the text and the selection marker's blink; it
+// lacks the navigation listbox with its repeat keys and the HUD counters hidden while it is
+// expanded.
 //
 // The objectives overlay of the in-game view (screen 57): a row of numbers, the primary objectives
 // and then the secondary ones each counted from 1, coloured by their state, and the text of the
 // selected one. Expanded, it is alone on interface layer 3 and its input action list (actions 20
 // and 14) is action set 3.
+#include "core/math/Vector3.h"
 #include "screens/Interface.h"
 
 #include <cstdint>
@@ -67,6 +69,21 @@ public:
     int32_t SelectedIndex() const { return selectedIndex; }
     // The colour of a number: green completed, red failed, white otherwise.
     static cVector4 StateColour(int32_t state);
+    // The selection marker's alpha: blinking between 0.25 and 1 twice in pi seconds while
+    // expanded (t and its start in game seconds), steady when collapsed.
+    static float MarkerAlpha(bool expanded, float t, float blinkStart);
+    // The text frame under the top piece at top (its size width x height) around lines of text of
+    // lineHeight (normalised): the middle piece's place and height, the bottom piece's place (it
+    // is anchored at its lower right corner) and the text's place.
+    struct sFrame {
+        cVector3 middle;
+        float middleHeight = 0.0f;
+        cVector3 bottom;
+        cVector3 text;
+    };
+    static sFrame FrameLayout(const cVector3& top, float width, float height, float lineHeight, int32_t lines);
+    // Where the blink counts from.
+    float blinkStart = 0.0f;
 
     // While set, neither the player's toggle nor SetExpanded changes the overlay.
     bool toggleDisabled = false;
@@ -77,6 +94,7 @@ protected:
 private:
     void ApplySelection();
     void LayOutNumbers();
+    void LayOutFrame();
 
     MObjectives* source = nullptr;
     cGuiLayer* root = nullptr;
@@ -86,6 +104,9 @@ private:
     cGuiText* secondaryLabel = nullptr;
     cGuiText* numberTemplate = nullptr;
     cGuiElement* marker = nullptr;
+    cGuiElement* frameTop = nullptr;
+    cGuiElement* frameMiddle = nullptr;
+    cGuiElement* frameBottom = nullptr;
     std::vector<cGuiElement*> numberTexts;
     std::vector<sEntry> entries;
     int32_t selectedIndex = 0;

@@ -13,6 +13,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
+#include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
@@ -47,6 +48,9 @@ void GVInGame::Init() {
     shipCaptain->Create();
     subAlt = std::make_unique<GISubAlt>();
     subAlt->Create();
+    submarine = std::make_unique<GISubmarine>();
+    submarine->Create();
+    overlayShortcut->Create();
     if (!cScreenTable::Instance() || !cScreenTable::Instance()->Get(GInterface::GIID_HINTSYSTEM)) {
         hintPanel = std::make_unique<GIHintSystem>();
         hintPanel->Create();
@@ -239,6 +243,7 @@ void GVInGame::ShowLayerOne() {
     place(shipCommon.get());
     place(shipCaptain.get());
     place(subAlt.get());
+    place(submarine.get());
     place(minimap.get());
     // The map stands alone on layer 2 and hides the layers below while it is up.
     if (map) {
@@ -334,7 +339,10 @@ void GVInGame::SwitchInterface() {
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
     if (selector) selector->OnInterfaceSelected(shownInterface, entity);
     if (shipCommon) shipCommon->SetShip(entity);
-    if (shipCaptain) shipCaptain->SetShip(MShip::FromEntity(entity));
+    // A submarine is steered by its own screen, every other ship from the bridge.
+    MSubmarine* boat = dynamic_cast<MSubmarine*>(entity);
+    if (shipCaptain) shipCaptain->SetShip(boat ? nullptr : MShip::FromEntity(entity));
+    if (submarine) submarine->SetSub(boat);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
@@ -365,6 +373,8 @@ void GVInGame::Update(float time) {
     if (shownInterface == INTF_LIMBO && !inSession && selector && IsSettled() && !GetControlledEntity())
         selector->ApplySelection();
     HandleMapKey();
+    if (!IsCameraInterface()) overlayShortcut->HandleInput(time);
+    if (shipCommon) shipCommon->orderCrossOpen = overlayShortcut->IsActive();
     // The screen pass updates the registered screens; the panel is the view's own.
     if (warnings->IsShown()) warnings->Update(time);
     // The pause menu reports itself while it is up.

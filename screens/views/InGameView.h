@@ -27,6 +27,7 @@
 #include "screens/hud/ShipCaptain.h"
 #include "screens/hud/ShipCommon.h"
 #include "screens/hud/SubAlt.h"
+#include "screens/hud/Submarine.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/views/InterfaceIds.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -113,8 +114,9 @@ public:
     // The commanded ship's HUD and its bridge; made by Init, handed every new controlled unit.
     std::unique_ptr<GIShipCommon> shipCommon;
     std::unique_ptr<GIShipCaptain> shipCaptain;
-    // The commanded submarine's depth and air gauge; made by Init.
+    // The commanded submarine's depth and air gauge and its helm, camera and views; made by Init.
     std::unique_ptr<GISubAlt> subAlt;
+    std::unique_ptr<GISubmarine> submarine;
     // The hint panel while no other screen of the game keeps one: a timed hint ends on it.
     std::unique_ptr<GIHintSystem> hintPanel;
     // The support-manager screen of the team modes.

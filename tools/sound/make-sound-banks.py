@@ -226,6 +226,22 @@ def siren(seconds, amplitude):
     return normalised(values, amplitude)
 
 
+def klaxon(seconds, amplitude):
+    """The diving alarm: three blasts of a rasping two-tone horn whose pitch slides up in each."""
+    n = int(RATE * seconds)
+    values, phase = [], 0.0
+    blast = seconds / 3
+    for i in range(n):
+        t = i / RATE
+        local = t % blast
+        on = local < blast * 0.7
+        f = 250 + 350 * min(1.0, local / (blast * 0.5))
+        phase += 2 * math.pi * f / RATE
+        square = 1.0 if math.sin(phase) >= 0 else -1.0
+        values.append((0.6 * square + 0.4 * math.sin(2 * phase)) if on else 0.0)
+    return normalised(values, amplitude)
+
+
 # The formants (Hz) of the vowels a voice line's syllables take, by the letter.
 VOWELS = {'a': (700, 1200), 'e': (500, 1900), 'i': (320, 2300), 'o': (500, 900), 'u': (340, 800), 'y': (320, 2100)}
 
@@ -392,6 +408,12 @@ def main():
           '3D\nVol 1.0\nMinDistance 50\nMaxDistance 6000\n')
     write(folder, 'effects/airraid.fsb', bank([(RATE, 1, siren(4.0, 0.8), 0, 0, True)]),
           '3D\nVol 1.0\nMinDistance 50\nMaxDistance 4000\nLoop\n')
+    # The submarine's diving alarm, heard at the camera as the boat leaves the surface.
+    write(folder, 'effects/dive_klaxon.fsb', bank([(RATE, 1, klaxon(2.4, 0.8), 0, 0, False)]),
+          '3D\nVol 1.0\nMinDistance 50\nMaxDistance 3000\n')
+    # Said to be there whenever the ship HUD exists; kept and never played.
+    write(folder, 'environment/environment_unavailable.fsb',
+          bank([(RATE, 1, chirp(900, 300, 0.2, 0.4), 0, 0, False)]), '2D\nVol 1.0\n')
     for seed, (name, text) in enumerate(voice_lines(os.path.dirname(folder))):
         for voice_folder, pitch in VOICE_FOLDERS:
             write(folder, '%s/%s.fsb' % (voice_folder, name), bank([(RATE, 1, voice(text, pitch, seed), 0, 0, False)]),

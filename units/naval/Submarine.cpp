@@ -231,8 +231,8 @@ void MSubmarine::SetDepthLevel(int32_t level) {
 
 bool MSubmarine::HandleMessage(const MNetEntMsg& message) {
     if (const auto* dipRise = dynamic_cast<const MSubmarineDipRiseMsg*>(&message)) {
-        if (!dipRise->dip && depthLevel > 0) SetDepthLevel(depthLevel - 1);
-        if (dipRise->dip && depthLevel < kLevels - 1) SetDepthLevel(depthLevel + 1);
+        if (dipRise->rise && depthLevel > 0) SetDepthLevel(depthLevel - 1);
+        if (!dipRise->rise && depthLevel < kLevels - 1) SetDepthLevel(depthLevel + 1);
         return true;
     }
     if (const auto* sync = dynamic_cast<const MSubmarineDipRiseSyncMsg*>(&message)) {

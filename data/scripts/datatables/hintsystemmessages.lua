@@ -22,6 +22,10 @@ HintSystemMessages = {
 			{id = "REPAIR1STUSE", Title = "hints.repair1stuse_title", Description = "hints.repair1stuse_desc",
 				storingrule = "unique", duration = 2},
 			{id = "REPPERMANENT", Description = "hints.reppermanent_desc", duration = 0},
+			-- The order cross: the same pair.
+			{id = "ORDER1STUSE", Title = "hints.order1stuse_title", Description = "hints.order1stuse_desc",
+				storingrule = "unique", duration = 2},
+			{id = "ORDPERMANENT", Description = "hints.ordpermanent_desc", duration = 0},
 		},
 	},
 	OTHER = {

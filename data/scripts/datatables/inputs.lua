@@ -19,6 +19,7 @@ local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
 local COMMA, PERIOD, F9 = 51, 52, 67
 local N, B, LBRACKET, RBRACKET = 49, 48, 26, 27
 local V, C = 47, 46
+local U, X, Z, H = 22, 45, 44, 35
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
 local HOME, END, INSERT = 199, 207, 210
 
@@ -34,10 +35,10 @@ local PLAY = { 1 }
 
 InputModifiers = {
 	SwapStickPairs = { { LSTICK_X, RSTICK_X }, { LSTICK_Y, RSTICK_Y } },
-	SwapStickGeneral = { 148, 149, 150, 151 },
-	SwapStickMap = { 152, 153 },
-	InvertCameraY = { 151 },
-	InvertPlaneY = { 149 },
+	SwapStickGeneral = { 148, 154, 155, 156 },
+	SwapStickMap = { 157, 158 },
+	InvertCameraY = { 156 },
+	InvertPlaneY = { 154 },
 }
 
 Inputs = {
@@ -106,14 +107,24 @@ Inputs = {
 		{ press = { PAD, PAD_RT } }, { press = { PAD, PAD_LT }, mul = -1 } } },
 	[148] = { groups = PLAY, inputs = {
 		{ press = { KEY, D } }, { press = { KEY, A }, mul = -1 }, { press = { PAD, LSTICK_X } } } },
-	-- Plane pitch and roll, camera heading and pitch.
-	[149] = { groups = PLAY, inputs = {
+	-- The bridge's landing order, the submarine's dive and rise, launching a ship's unit, and the
+	-- aim that lets hits shake the view.
+	[149] = { groups = PLAY, helper = true, inputs = { { press = { KEY, U } } } },
+	[150] = { groups = PLAY, helper = true, inputs = { { press = { KEY, X } }, { press = { PAD, PAD_DOWN }, ["and"] = { { PAD, PAD_LB } } } } },
+	[151] = { groups = PLAY, helper = true, inputs = { { press = { KEY, Z } }, { press = { PAD, PAD_UP }, ["and"] = { { PAD, PAD_LB } } } } },
+	[152] = { groups = PLAY, helper = true, inputs = { { press = { KEY, H } } } },
+	[153] = { groups = PLAY, inputs = { { press = { MOUSE, 2 } } } },
+	-- Plane pitch and roll, camera pitch and heading, zoom.
+	[154] = { groups = PLAY, inputs = {
 		{ press = { KEY, UP } }, { press = { KEY, DOWN }, mul = -1 }, { press = { PAD, LSTICK_Y } } } },
-	[150] = { groups = PLAY, inputs = {
+	[155] = { groups = PLAY, inputs = {
 		{ press = { KEY, RIGHT } }, { press = { KEY, LEFT }, mul = -1 }, { press = { PAD, LSTICK_X } } } },
-	[151] = { groups = PLAY, inputs = { { press = { MOUSE, 9 } }, { press = { PAD, RSTICK_Y } } } },
-	[152] = { groups = PLAY, inputs = { { press = { MOUSE, 8 } }, { press = { PAD, RSTICK_X } } } },
-	[153] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } }, { press = { PAD, RSTICK_Y } } } },
+	[156] = { groups = PLAY, inputs = { { press = { MOUSE, 9 } }, { press = { PAD, RSTICK_Y } } } },
+	[157] = { groups = PLAY, inputs = { { press = { MOUSE, 8 } }, { press = { PAD, RSTICK_X } } } },
+	[158] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } }, { press = { PAD, RSTICK_Y } } } },
+	-- The zoom axis and the view key of the binoculars and the periscope.
+	[116] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
+	[224] = { groups = PLAY, inputs = { { press = { KEY, Q } } } },
 	-- The bomb view, shown while held.
 	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
 	-- Fire, next target, map.

@@ -33,12 +33,12 @@ KeyboardSetup = {
 			{ "FE_pc.cs_orders", { 236 } },
 		},
 		Sensitivities = {
-			{ "FE_pc.cs_sens_mouse", 1, { 151, 152 } },
-			{ "FE_pc.cs_sens_pad", 2, { 148, 151, 152 } },
+			{ "FE_pc.cs_sens_mouse", 1, { 156, 157 } },
+			{ "FE_pc.cs_sens_pad", 2, { 148, 156, 157 } },
 		},
 		BaseSensitivities = {
-			[151] = { [1] = 0.5, [2] = 1.0 },
-			[152] = { [1] = 0.5, [2] = 1.0 },
+			[156] = { [1] = 0.5, [2] = 1.0 },
+			[157] = { [1] = 0.5, [2] = 1.0 },
 		},
 		AxisPairs = {
 			{ "FE_pc.cs_throttle_up", "FE_pc.cs_throttle_down" },

@@ -96,3 +96,28 @@ TEST_F(ObjectivesOverlayTest, ADisabledToggleKeepsTheOverlayAsItIs) {
     EXPECT_TRUE(overlay.SetExpanded(false, false));
     EXPECT_FALSE(overlay.IsExpanded());
 }
+
+TEST(ObjectivesOverlayLayout, TheMarkerBlinksWhileExpandedAndTheFrameGrowsWithTheText) {
+    // 0.25 + 0.75 |cos(2 (t - t0))|: full at the start, 0.25 a quarter turn later.
+    struct sCase {
+        bool expanded;
+        float t;
+        float alpha;
+    } cases[] = {{true, 10.0f, 1.0f},
+                 {true, 10.0f + 3.14159265f / 4.0f, 0.25f},
+                 {true, 10.0f + 3.14159265f / 6.0f, 0.625f},
+                 {false, 10.0f + 3.14159265f / 4.0f, 1.0f}};
+    for (const sCase& c : cases)
+        EXPECT_NEAR(GIObjectives::MarkerAlpha(c.expanded, c.t, 10.0f), c.alpha, 1e-5f) << c.t;
+
+    // Three lines of 18 px (of 720) under a top piece at (0.1, 0.2) of 0.4 x 0.01.
+    const GIObjectives::sFrame frame = GIObjectives::FrameLayout(cVector3(0.1f, 0.2f, -5.0f), 0.4f, 0.01f, 0.025f, 3);
+    EXPECT_FLOAT_EQ(frame.middleHeight, 0.075f);
+    EXPECT_FLOAT_EQ(frame.middle.x, 0.101f);
+    EXPECT_FLOAT_EQ(frame.middle.y, 0.21f);
+    EXPECT_FLOAT_EQ(frame.bottom.x, 0.5f);
+    EXPECT_FLOAT_EQ(frame.bottom.y, 0.295f);
+    EXPECT_FLOAT_EQ(frame.text.x, 0.12f);
+    EXPECT_FLOAT_EQ(frame.text.y, 0.21f);
+    EXPECT_FLOAT_EQ(frame.text.z, -15.0f);
+}

@@ -64,9 +64,9 @@ TEST(ShipFuzzSeeds, DISABLED_WriteFuzzSeeds) {
         // The submarine's depth messages and the shipyard's, with slot and hangar indices beyond
         // the fixture yard's two slots and one hangar.
         cShipSeedFile seed;
-        MSubmarineDipRiseMsg dip;
-        dip.dip = true;
-        seed.Add(dip);
+        MSubmarineDipRiseMsg rise;
+        rise.rise = true;
+        seed.Add(rise);
         MSubmarineDipRiseSyncMsg level;
         level.depthLevel = 3;
         seed.Add(level);

@@ -155,13 +155,13 @@ TEST_F(SubmarineTest, LevelsAreClampedAndOnlyChangesAreSent) {
 
     // Rise and dip one level at a time, within the four; the sync names the level.
     MSubmarineDipRiseMsg rise;
+    rise.rise = true;
     s.HandleMessage(rise);
     EXPECT_EQ(s.GetDepthLevel(), 1);
     s.HandleMessage(rise);
     s.HandleMessage(rise);
     EXPECT_EQ(s.GetDepthLevel(), 0);
     MSubmarineDipRiseMsg dip;
-    dip.dip = true;
     for (int32_t i = 0; i < 5; ++i)
         s.HandleMessage(dip);
     EXPECT_EQ(s.GetDepthLevel(), 3);

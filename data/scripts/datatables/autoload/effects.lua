@@ -176,6 +176,47 @@ Effects = {
 		Hum = { Type = "ConstRumble", Autostart = true, NoFilterDist = 100000, PowerType = 1, Magnitude = 0.15,
 			TimeTotal = 3.4028235e38 },
 	},
+	-- The commanded submarine's screen: the diving alarm heard at the camera, the water that runs
+	-- off the periscope's lens as it breaks the surface and the drops left on it, and the odd
+	-- streak of murk before the lens deep down.
+	[190] = {
+		Name = "Warning Dive DIVE Dive",
+		Type = "Sound",
+		Klaxon = {
+			Type = "Sound", Autostart = true, NoFilterDist = 100000, Sample = "sound/effects/dive_klaxon.fsb",
+			Category = "3DEffect", SoundType = "Effect",
+		},
+	},
+	[191] = {
+		Name = "PeriscopeEmerge",
+		Type = "Weather",
+		Film = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 0.8, MaxLifeTime = 1.6, MinSize = 0.02, MaxSize = 0.05, Gravity = 0.9,
+			Radius = 2, StickyPercent = 0, ApplyAtTopOnly = false, WaterdropCount = 40,
+			Texture = "waterdrop.tga",
+		},
+	},
+	[192] = {
+		Name = "PeriscopeDrops",
+		Type = "Weather",
+		Drops = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 1.5, MaxLifeTime = 3.0, MinSize = 0.006, MaxSize = 0.02, Gravity = 0.6,
+			Radius = 2, StickyPercent = 40, ApplyAtTopOnly = false, WaterdropCount = 12,
+			Texture = "waterdrop.tga",
+		},
+	},
+	[193] = {
+		Name = "Lvl3Water",
+		Type = "Weather",
+		Murk = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 0.5, MaxLifeTime = 1.0, MinSize = 0.03, MaxSize = 0.08, Gravity = 0.1,
+			Radius = 3, StickyPercent = 0, ApplyAtTopOnly = false, WaterdropCount = 4,
+			Texture = "waterdrop.tga",
+		},
+	},
 	-- Heard under the water only, as the sound setup routes the "Sonar" type.
 	[163] = {
 		Name = "SonarPing",

@@ -1,0 +1,164 @@
+#pragma once
+// Minimal: the camera, helm, dive and rise with the klaxon, launching, the three views with the
+// periscope's lens water and the deep-water effect; it lacks the camera-control screen's zoom step
+// (the views keep the zoom at 1) and the gun-control screen's share (ship and camera, weapon roles,
+// its per-frame step), which are not built.
+//
+// The commanded submarine's screen (71): it owns the submarine's camera, steers the boat, dives and
+// rises it, launches its units and switches between the normal view, the binoculars on the surface
+// and the periscope at periscope depth.
+#include "core/RefCounted.h"
+#include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "screens/Interface.h"
+#include "screens/hud/EntityListener.h"
+#include "screens/hud/LaunchFollow.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+class cMatrix4;
+class cGuiElement;
+class cGuiLayer;
+class MSubmarine;
+class MSubmarineCamera;
+
+class GISubmarine : public GInterface {
+public:
+    static constexpr int32_t GIID_SUBMARINE = 71;
+    static constexpr int32_t kThrottleAction = 147;
+    static constexpr int32_t kRudderAction = 148;
+    static constexpr int32_t kDiveAction = 150;
+    static constexpr int32_t kRiseAction = 151;
+    static constexpr int32_t kLaunchAction = 152;
+    static constexpr int32_t kViewAction = 224;
+    static constexpr int32_t kZoomAxis = 116;
+    static constexpr int32_t kHelmRoleMask = 2;
+    static constexpr int32_t kCrewRolesMask = 510;
+    // The klaxon sounds at most once in this many seconds.
+    static constexpr float kKlaxonCooldown = 10.0f;
+    enum : int32_t { kViewNormal = 0, kViewBinoculars = 1, kViewPeriscope = 2 };
+
+    // What a frame of the controls reads.
+    struct sControlInput {
+        float dt = 0.0f;
+        float throttle = 0.0f;
+        float rudder = 0.0f;
+        bool divePressed = false;
+        bool risePressed = false;
+        bool launchPressed = false;
+        bool launchHeld = false;
+        // The boat takes steering and the player commands it (role 0); the map screen is open.
+        bool controllable = true;
+        bool mapOpen = false;
+        int32_t orderedLevel = 0;
+        // The top of the hull is out of the water.
+        bool hullAboveWater = true;
+        float shipEngine = 0.0f;
+        float shipRudder = 0.0f;
+        // A unit launched since the last launch is ready to take over.
+        bool launchedReady = false;
+    };
+    // What it asks of the boat.
+    struct sControlOutput {
+        bool claim = false;
+        bool release = false;
+        bool sendHelm = false;
+        float engine = 0.0f;
+        float rudder = 0.0f;
+        bool rise = false;
+        bool dive = false;
+        bool klaxon = false;
+        // Launch messages this frame (a press while idle sends two).
+        int32_t launches = 0;
+        bool follow = false;
+    };
+
+    // What a frame of the views reads.
+    struct sViewInput {
+        bool viewReleased = false;
+        float zoomAxis = 0.0f;
+        bool periscopeBroken = false;
+        bool hasSight = true;
+        int32_t orderedLevel = 0;
+        bool onSurface = true;
+        float height = 0.0f;
+        // The heights of the surface level and of periscope depth.
+        float surfaceHeight = 0.0f;
+        float periscopeHeight = -10.0f;
+        bool hasCamera = true;
+        float cameraHeight = 0.0f;
+    };
+    // What the views ask of the boat, the camera and the picture.
+    struct sViewOutput {
+        bool raisePeriscope = false;
+        bool lowerPeriscope = false;
+        bool cameraPeriscope = false;
+        bool emerge = false;
+        bool stopEffects = false;
+        // The lens water's blur: strength and scale.
+        float blurStrength = 0.0f;
+        float blurScale = 0.0f;
+    };
+
+    GISubmarine() : GInterface(GIID_SUBMARINE) {}
+    ~GISubmarine() override;
+
+    void Create() override;
+    void BuildGui() override;
+    void Update(float dt) override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // The controlled unit changed (null: not a submarine).
+    void SetSub(MSubmarine* submarine);
+    MSubmarine* Sub() const;
+    MSubmarineCamera* Camera() const;
+    // The camera-control screen's binocular request.
+    void SetView(int32_t value) { view = value; }
+
+    // One frame of the helm, dive and rise and the launch key.
+    sControlOutput StepControls(const sControlInput& in);
+    // One frame of the views.
+    sViewOutput StepView(const sViewInput& in);
+
+    int32_t view = kViewNormal;
+    float engineOrder = 0.0f;
+    float rudderOrder = 0.0f;
+    bool helmHeld = false;
+    float klaxonCooldown = -1.0f;
+    float lensWater = 0.0f;
+    float lastCameraHeight = 0.0f;
+    float zoom = 1.0f;
+    float zoomTarget = 1.0f;
+    bool suppressBinoculars = false;
+    cLaunchFollow launch;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void TakeSub();
+    void LeaveView();
+    void AttachCamera();
+    void ApplyView(const sViewOutput& out);
+    void StartEffect(cEffectDef* def, const cMatrix4& at, cRefPtr<cEffect>* keep);
+    void StopEffect(cRefPtr<cEffect>& effect);
+    void Post(bool rise);
+    void PostLaunch();
+
+    cEntityPairListener links;
+    cGuiLayer* root = nullptr;
+    cGuiElement* periscopeModel = nullptr;
+    cGuiElement* binocularModel = nullptr;
+    cRefPtr<cEffectDef> klaxonEffect;
+    cRefPtr<cEffectDef> deepWaterEffect;
+    cRefPtr<cEffectDef> emergeEffect;
+    cRefPtr<cEffectDef> dropsEffect;
+    cRefPtr<cEffect> emergeRunning;
+    cRefPtr<cEffect> dropsRunning;
+    // The launched units the boat had at the last launch: one more is the unit to follow.
+    int32_t launchedBefore = 0;
+    std::minstd_rand random;
+};
