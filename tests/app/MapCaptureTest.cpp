@@ -11,19 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+using demo_capture::B;
+using demo_capture::G;
+using demo_capture::R;
 using demo_capture::sPicture;
 
 namespace {
-
-int R(uint32_t p) {
-    return static_cast<int>((p >> 16) & 0xFF);
-}
-int G(uint32_t p) {
-    return static_cast<int>((p >> 8) & 0xFF);
-}
-int B(uint32_t p) {
-    return static_cast<int>(p & 0xFF);
-}
 
 // The map's sea: its shader's blue (0.06, 0.22, 0.36).
 bool Sea(uint32_t p) {

@@ -10,19 +10,12 @@
 #include <cstdint>
 #include <string>
 
+using demo_capture::B;
+using demo_capture::G;
+using demo_capture::R;
 using demo_capture::sPicture;
 
 namespace {
-
-int R(uint32_t p) {
-    return static_cast<int>((p >> 16) & 0xFF);
-}
-int G(uint32_t p) {
-    return static_cast<int>((p >> 8) & 0xFF);
-}
-int B(uint32_t p) {
-    return static_cast<int>(p & 0xFF);
-}
 
 // The menus' frames: (0.08, 0.12, 0.22) at 0.9 over the world, a dark blue.
 bool MenuFrame(uint32_t p) {

@@ -11,19 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+using demo_capture::B;
+using demo_capture::G;
+using demo_capture::R;
 using demo_capture::sPicture;
 
 namespace {
-
-int R(uint32_t p) {
-    return static_cast<int>((p >> 16) & 0xFF);
-}
-int G(uint32_t p) {
-    return static_cast<int>((p >> 8) & 0xFF);
-}
-int B(uint32_t p) {
-    return static_cast<int>(p & 0xFF);
-}
 
 // The layout's colours: the healthy bar's green (drawn opaque, so exactly its colour: the yard's
 // checker behind is green too), the dark grey track, the own side's blue flag and the weapon

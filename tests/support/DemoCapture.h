@@ -29,6 +29,17 @@ struct sPicture {
     }
 };
 
+// The channels of a captured pixel (0x00RRGGBB).
+inline int R(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+inline int G(uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+inline int B(uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}
+
 // Captures are Windows bitmaps of the back buffer, whatever their extension; an unreadable one
 // gives an empty picture.
 inline sPicture Read(const std::string& path) {
