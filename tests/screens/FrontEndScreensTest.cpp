@@ -19,6 +19,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -72,13 +73,7 @@ struct cRecordingLauncher : cMissionLauncher {
 class FrontEndScreensTest : public ::testing::Test {
 protected:
     FrontEndScreensTest() {
-        std::vector<sGlyphRecord> records;
-        for (uint16_t code = 32; code < 127; ++code)
-            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 12, 8});
-        const std::vector<uint8_t> data = GlyphDataBytes(36, records);
-        auto font = std::make_unique<cFont>("Main", 1.0f, 1.0f, false);
-        font->ParseGlyphData(data.data(), data.size());
-        GetFontManager()->AddFont(std::move(font));
+        AddEvenFont("Main");
         for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_MainMenu", "_MissionTree",
                                  "_Help", "_Backgrounds", "_Title", "_Loading"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));

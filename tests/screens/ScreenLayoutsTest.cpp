@@ -14,6 +14,7 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -50,13 +51,7 @@ protected:
     };
 
     ScreenLayoutsTest() {
-        std::vector<sGlyphRecord> records;
-        for (uint16_t code = 32; code < 127; ++code)
-            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 12, 8});
-        const std::vector<uint8_t> data = GlyphDataBytes(36, records);
-        auto font = std::make_unique<cFont>("Main", 1.0f, 1.0f, false);
-        font->ParseGlyphData(data.data(), data.size());
-        GetFontManager()->AddFont(std::move(font));
+        AddEvenFont("Main");
         for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_PleaseWait", "GUI_Warning"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");

@@ -13,6 +13,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "screens/views/InGameView.h"
+#include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -57,13 +58,7 @@ struct cPanelGui {
         using cWindowBase::ApplySize;
     };
     cPanelGui() {
-        std::vector<sGlyphRecord> records;
-        for (uint16_t code = 32; code < 127; ++code)
-            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 12, 8});
-        const std::vector<uint8_t> data = GlyphDataBytes(36, records);
-        auto font = std::make_unique<cFont>("Main", 1.0f, 1.0f, false);
-        font->ParseGlyphData(data.data(), data.size());
-        GetFontManager()->AddFont(std::move(font));
+        AddEvenFont("Main");
         for (const char* name : {"_Common", "GUI_unit", "GUI_selector", "GUI_powerups"}) {
             std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
             std::stringstream text;

@@ -10,6 +10,7 @@
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
+#include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -30,13 +31,7 @@ protected:
     };
 
     cGuiKindTest() {
-        std::vector<sGlyphRecord> records;
-        for (uint16_t code = 33; code < 127; ++code)
-            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 12, 8});
-        const std::vector<uint8_t> data = GlyphDataBytes(36, records);
-        auto font = std::make_unique<cFont>("Test", 1.0f, 1.0f, false);
-        font->ParseGlyphData(data.data(), data.size());
-        GetFontManager()->AddFont(std::move(font));
+        AddEvenFont("Test", 33);
         folder.Write("interface/_Highlight.lua", DataFile("highlight"));
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
         GetGuiManager()->Init();

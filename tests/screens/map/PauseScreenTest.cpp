@@ -22,6 +22,7 @@
 #include "screens/ScreenTable.h"
 #include "screens/map/PauseMenuHost.h"
 #include "screens/views/OptionsView.h"
+#include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
 #include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
@@ -87,13 +88,7 @@ std::string HintFile() {
 class PauseScreenTest : public ::testing::Test {
 protected:
     PauseScreenTest() {
-        std::vector<sGlyphRecord> records;
-        for (uint16_t code = 32; code < 127; ++code)
-            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 12, 8});
-        const std::vector<uint8_t> data = GlyphDataBytes(36, records);
-        auto font = std::make_unique<cFont>("Main", 1.0f, 1.0f, false);
-        font->ParseGlyphData(data.data(), data.size());
-        GetFontManager()->AddFont(std::move(font));
+        AddEvenFont("Main");
         for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_Help", "_Backgrounds",
                                  "GUI_pause_single", "GUI_pause_tip", "GUI_pause_objectives"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
