@@ -32,11 +32,13 @@ protected:
 TEST_F(DemoUnitScriptsTest, SpeedDepthAndTravelAltitudeGivenByScriptHoldForAMinute) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
+    // The fighters are sent to a point at sea level inside the playfield (6 km each way from the
+    // centre): beyond it they would leave the map through their side's zone.
     ASSERT_TRUE(RunScriptText(g_Game->Context(), "SetShipSpeed(FindEntity('escort'), 4)\n"
                                                  "SetSubmarineDepthLevel(FindEntity('shadow'), 2)\n"
                                                  "local fighters = FindEntity('fighters')\n"
                                                  "local p = GetPosition(fighters)\n"
-                                                 "PilotMoveTo(fighters, DoVector3(p.x + 6000, 0, p.z))\n"
+                                                 "PilotMoveTo(fighters, DoVector3(p.x + 3000, 0, p.z))\n"
                                                  "SquadronSetTravelAlt(fighters, 600)\n"));
     for (int32_t frame = 0; frame < 60 * 20; ++frame)
         Frame();

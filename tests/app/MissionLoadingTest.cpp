@@ -120,12 +120,12 @@ TEST_F(MissionLoadingTest, LoadingRunsItsBlocksAndHooksThenAPressPlaysAndTermEnd
     EXPECT_EQ(cRenderer::Instance()->FramesPresented(),
               presented + 2 + static_cast<uint32_t>(GetLoadingScreen()->FramesDrawn()));
     // The scene's destroyer, landing ship and submarine, the island's airfield, the carrier, the fighters,
-    // the torpedo bombers, the dive bombers and the transports load their classes in blocks of their own; the
-    // mission's message map loads in its own block too.
+    // the torpedo bombers, the dive bombers and the transports load their classes in blocks of their own, and so
+    // does the torpedo boat of the AI's harbour stock; the mission's message map loads in its own block too.
     EXPECT_EQ(blocks.begun,
               (std::vector<std::string>{"loading_screen_scene", "Game_Global", "1_demo01", "2_demo01SOLO", "Class_3",
                                         "Class_16", "Class_12", "Class_69", "Class_9", "Class_enemy_20",
-                                        "Class_enemy_21", "Class_enemy_22", "Class_enemy_23", "GvSpace_Init",
+                                        "Class_enemy_21", "Class_enemy_22", "Class_enemy_23", "Class_14", "GvSpace_Init",
                                         "3_demo01", "6_demo01", "Warnings_englishauthentic_Ally"}));
     // The demo opens with its cut-scene: the stage hooks (and the message map the mission's start
     // loads) wait for its end.
