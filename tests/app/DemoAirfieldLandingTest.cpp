@@ -1,10 +1,11 @@
 // The demo's airfield fighters in the real program: after the island's capture the new owner's slot
 // 1 sends three fighters up from the ground; they fly their path and, ordered to land, join the
-// field's landing pattern and come down the approach. The run is long (20,000 fixed steps, 1,000
+// field's landing pattern and come down the approach. The run is long (30,000 fixed steps, 1,500
 // s): the capture ends 120 to 200 s in, the landing order comes 150 s after the launch, and the
 // first approach follows a few circles later; how soon the launch comes varies from run to run
-// with the battle around the island (once past 16,000 steps with the strategic AI in play). The
-// landing ship may take the headquarters back meanwhile.
+// with the battle around the island (once past 16,000 steps with the strategic AI in play, and
+// with the landing troops on the beach the park once came after 20,000). The landing ship may take
+// the headquarters back meanwhile.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -25,7 +26,7 @@ TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) 
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 20000 term frames 10 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 30000 term frames 10 quit"}},
                                       kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     // The leader's states, in order: out of the hangar, the run, the path, then home: the pattern's
