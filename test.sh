@@ -7,11 +7,17 @@ cd "$(dirname "$0")"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVARDECK_SANITIZE=ON >/dev/null
 cmake --build build/test
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# intercept_tls_get_addr=0: the leak checker of this compiler guesses the bounds of a library's
+# dynamic thread-local block from the block's address, and for a block that happens to start 16
+# bytes into a page (the GL driver's, now and then) it reads a wrong header and crashes its tracer
+# thread at exit ("Tracer caught signal 11", "DTLS 28 at 0xc0d0-..."). Unhooked, the blocks are
+# still scanned: they are heap blocks that the thread's vector of blocks points to.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-# A test that fails is run once more before it counts: the leak checker's own tracer thread now and
-# then crashes at the exit of a GL test on llvmpipe ("Tracer caught signal 11"), which says nothing
-# of the test. The first failure's output stays in the log above.
+# A test that fails is run once more before it counts: the long demo runs in a process follow the
+# battle, whose pace on a loaded two-core machine can push an awaited line past its step limit.
+# The first failure's output stays in the log above.
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     # The failures' output again, where a log cut to its tail still shows it.
