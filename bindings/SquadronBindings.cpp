@@ -214,8 +214,9 @@ SCRIPT_BINDING(ForceEquippedOrdnanceType) {
     return 0;
 }
 
-// Re-arms the squadron the local player flies with the class's equipment of the number; nothing
-// while the player flies none, or for a number the class does not have.
+// Re-arms the squadron the local player flies with the class's equipment of the number (a number
+// the class does not have takes its default equipment); nothing while the player flies none, or
+// for 0, which names no equipment.
 SCRIPT_BINDING(PlaneChangeAmmoType) {
     const int32_t equipment = f.Integer(0);
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(GetControlledEntity());

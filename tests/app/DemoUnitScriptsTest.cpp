@@ -9,6 +9,7 @@
 #include "support/ScriptText.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/PlayerUnit.h"
 #include "units/Ship.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/Submarine.h"
@@ -101,6 +102,54 @@ TEST_F(DemoUnitScriptsTest, ScriptedControlsSelectionAndTheHullsCollisionClasses
     ASSERT_GT(hullShapes, 0);
     ASSERT_TRUE(RunScriptText(g_Game->Context(), "NavigatorSetAvoidLandCollision(FindEntity('escort'), false)"));
     for (Dyn::Shape* shape = escort->hull->GetBody()->GetShape(); shape; shape = shape->Next())
-        if (shape->GetGroupBits() == MShipHull::kHullShapeKind)
+        if (shape->GetGroupBits() == MShipHull::kHullShapeKind) {
             EXPECT_EQ(shape->GetMaskBits(), HullCollisionFlags(*escort));
+        }
+}
+
+// Weapons through script text on the demo's ships and fighters: the escort's stern depth charges
+// fire at once when told to (and "depthcharge" is then among its fired ammunition of the last
+// seconds, in any letter case); six torpedoes given
+// to the submarine fill its tubes and a reserve, and a count below zero empties both; the player's squadron is re-armed with an equipment of its class (the fighter has the
+// one, number 1), not with number 0, which names none.
+TEST_F(DemoUnitScriptsTest, ScriptedDepthChargesTorpedoStockAndReArming) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    EXPECT_EQ(Text("HasFired(FindEntity('escort'), 'DepthCharge', 5)"), "false");
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "ForceFireDepthCharge(FindEntity('escort'))"));
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_EQ(Text("HasFired(FindEntity('escort'), 'depthcharge', 5)"), "true");
+    // The submarine has no depth charges: the same call leaves it without any fire.
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "ForceFireDepthCharge(FindEntity('shadow'))"));
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_EQ(Text("HasFired(FindEntity('shadow'), 'DEPTHCHARGE', 5)"), "false");
+
+    MShip* shadow = MShip::FromEntity(FindEntity("shadow"));
+    ASSERT_NE(shadow, nullptr);
+    // Six: the empty tubes load from them, the rest stays in reserve.
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "ShipSetTorpedoStock(FindEntity('shadow'), 6)"));
+    EXPECT_GT(shadow->LoadedTorpedoCount(), 0);
+    EXPECT_EQ(shadow->LoadedTorpedoCount() + shadow->torpedoStock, 6);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "ShipSetTorpedoStock(FindEntity('shadow'), -2)"));
+    EXPECT_EQ(shadow->LoadedTorpedoCount(), 0);
+    EXPECT_EQ(shadow->torpedoStock, 0);
+
+    MPlaneSquadron* fighters = MPlaneSquadron::FromEntity(FindEntity("fighters"));
+    ASSERT_TRUE(fighters && fighters->PlaneAt(0) && fighters->PlaneAt(1));
+    for (int32_t i : {0, 1})
+        fighters->PlaneAt(i)->equipmentChanged = false;
+    // Nobody flies the fighters yet: nothing changes.
+    SetPlayerUnit(nullptr);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "PlaneChangeAmmoType(1)"));
+    EXPECT_FALSE(fighters->PlaneAt(0)->equipmentChanged);
+    SetPlayerUnit(fighters);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "PlaneChangeAmmoType(0)"));
+    EXPECT_FALSE(fighters->PlaneAt(0)->equipmentChanged);
+    ASSERT_TRUE(RunScriptText(g_Game->Context(), "PlaneChangeAmmoType(1)"));
+    for (int32_t i : {0, 1}) {
+        EXPECT_TRUE(fighters->PlaneAt(i)->equipmentChanged);
+        EXPECT_EQ(fighters->PlaneAt(i)->originalEquipmentIndex, 1);
+    }
+    SetPlayerUnit(nullptr);
 }
