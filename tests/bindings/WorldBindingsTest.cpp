@@ -5,6 +5,7 @@
 #include "bindings/BindingGame.h"
 #include "core/view/FocusControl.h"
 #include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
 #include "environment/EffectRegistry.h"
 #include "environment/Environment.h"
 #include "environment/WaterEnvironment.h"
@@ -22,16 +23,19 @@
 #include "screens/views/InGameView.h"
 #include "script/ScriptWatchList.h"
 #include "support/DebugLogCapture.h"
+#include "support/HitGeometry.h"
 #include "support/TempFolder.h"
 #include "units/Airfield.h"
 #include "units/AnimClass.h"
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"
+#include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/FlotsamField.h"
 #include "units/traffic/TempAnimObject.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/WarningManager.h"
+#include "world/scene/EntityModel.h"
 #include "world/scene/FishSchool.h"
 #include "world/scene/Landscape.h"
 
@@ -349,7 +353,9 @@ TEST_F(WorldBindingsTest, SupportManagerSwitches) {
         ASSERT_TRUE(script.Run("PermitSupportmanager()"));
         EXPECT_FALSE(HighLvlAI::IsSpawnBanned());
         EXPECT_EQ(session.sentToAll.Count() - sent, 2 * c.sentEach) << c.mode;
-        if (c.sentEach) EXPECT_EQ(session.lastSentToAllType, MT_HIGHLVLAI_SPAWNBANN);
+        if (c.sentEach) {
+            EXPECT_EQ(session.lastSentToAllType, MT_HIGHLVLAI_SPAWNBANN);
+        }
     }
     session.SetMode(MMultiPlayer::kModeNone);
 }
@@ -638,4 +644,30 @@ TEST_F(WorldBindingsTest, SetShallowWaterReachesOnlyALandscapeWithAPatch) {
     // The landscapes give their patches back before the water environment goes.
     script.game.world.worldObjects.reset();
     EXPECT_EQ(water.ShallowWaterPatchCount(), 1);
+}
+
+// The named effect plays on the animated part of the vehicle's model with the index (the model's
+// "part_" nodes in order: the funnel 0, the mast 1), the name in any letter case; a name the
+// library lacks, an index outside the parts and an entity without a model get nothing.
+TEST_F(WorldBindingsTest, AnimatedPartEffectsGoToTheIndexedPartOfTheVehiclesModel) {
+    // The library reads the effects' names once: from this table, not an earlier test's.
+    GetEffectLibrary()->ForgetNames();
+    ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'FunnelSmoke', Q = {Type = 'Flare'}}}"));
+    TestModelTree model({"part_funnel", "hull", "part_mast"});
+    MVehicle* boat = script.Adopt(new MVehicle(), "boat", EntityType::kVehicle, {});
+    boat->SetEntityModel(std::make_unique<MEntityModel>(boat, model.instance.Get()));
+    MEntityModel* entityModel = boat->EntityModel();
+    ASSERT_EQ(entityModel->GetPartCount(), 2);
+    script.Add("bare");
+    ASSERT_TRUE(script.Run("AddAnimatedPartEffect(boat, 1, 'funnelsmoke')\n"
+                           "AddAnimatedPartEffect(boat, 0, 'NoSuchSmoke')\n"
+                           "AddAnimatedPartEffect(boat, 2, 'FunnelSmoke')\n"
+                           "AddAnimatedPartEffect(boat, -1, 'FunnelSmoke')\n"
+                           "AddAnimatedPartEffect(bare, 0, 'FunnelSmoke')"));
+    EXPECT_TRUE(entityModel->GetPart(0)->Effects().empty());
+    ASSERT_EQ(entityModel->GetPart(1)->Effects().size(), 1u);
+    EXPECT_EQ(entityModel->GetPart(1)->Effects()[0]->AttachedNode(), model.Node("part_mast"));
+    boat->SetEntityModel(nullptr);
+    GetEffectRegistry()->Clear();
+    GetEffectLibrary()->ForgetNames();
 }
