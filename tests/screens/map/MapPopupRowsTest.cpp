@@ -1,9 +1,12 @@
 // What a map popup shows of a unit: the class-icon frame of every ship kind and its sub-types, the
 // plane roles and the land units, the damage flags of a ship (flooding and burning only past 0.9, a
-// gun out of action) and the health a marker shows.
+// gun out of action), the health a marker shows and the spinning markers of the open objectives.
+#include "screens/map/Map.h"
 #include "screens/map/MapUnitMarker.h"
 #include "screens/map/UnitIconIndex.h"
 
+#include "mission/Objective.h"
+#include "mission/Objectives.h"
 #include "support/NetTestEntity.h"
 #include "units/Ship.h"
 #include "units/classes/CruiserClass.h"
@@ -98,4 +101,36 @@ TEST(MapMarkerDamageTest, FloodingAndBurningCountPastNineTenthsAndHealthIsTheUni
     EXPECT_FALSE(MapUnitMarker(&building).GetDamageFlags().Any());
     EXPECT_FLOAT_EQ(GetMarkerHealth(nullptr), 0.0f);
     EXPECT_FLOAT_EQ(GetMarkerHealth(&ship), ship.GetHpFraction());
+}
+
+TEST(MapObjectiveMarkersTest, OpenObjectivesSpinTheHighlightedOneTwiceAsFastAndHiddenOnesNeverShow) {
+    GIMap map;
+    map.SetPlayfield({-3500.0f, 3500.0f, 2500.0f, -2500.0f});
+    MObjectives objectives(0);
+    objectives.Add(cString("primary"), cString("text"), MObjective::kPrimary, true);
+    objectives.AddPosition(cString("primary"), {100.0f, 5.0f, 200.0f});
+    objectives.Add(cString("secondary"), cString("text"), MObjective::kSecondary, true);
+    objectives.AddPosition(cString("secondary"), {-300.0f, 0.0f, 40.0f});
+    objectives.Add(cString("hidden"), cString("text"), MObjective::kHidden, true);
+    objectives.AddPosition(cString("hidden"), {0.0f, 0.0f, 0.0f});
+    objectives.Add(cString("done"), cString("text"), MObjective::kPrimary, true);
+    objectives.AddPosition(cString("done"), {0.0f, 0.0f, 0.0f});
+    objectives.Completed(cString("done"), cString(), true);
+    map.objectives = &objectives;
+    map.UpdateObjectiveMarkers(2.0f);
+    const auto& markers = map.ObjectiveMarkers();
+    ASSERT_EQ(markers.size(), 2u) << "a hidden objective never shows; a completed one no longer";
+    EXPECT_TRUE(markers[0].primary);
+    EXPECT_FALSE(markers[1].primary);
+    // 0.3925 rad a second, 0.4 alpha when not highlighted; placed on the stored point.
+    EXPECT_NEAR(markers[0].angle, 0.785f, 1e-5f);
+    EXPECT_FLOAT_EQ(markers[0].alpha, 0.4f);
+    EXPECT_FLOAT_EQ(markers[1].placed.x, -300.0f);
+    EXPECT_FLOAT_EQ(markers[0].placed.y, 5.0f);
+    // The highlighted angle runs at 0.785 rad a second and wraps past two pi.
+    EXPECT_NEAR(map.spinHighlighted, 1.57f, 1e-5f);
+    map.UpdateObjectiveMarkers(8.0f);
+    EXPECT_NEAR(map.spinNormal, 0.785f + 3.14f, 1e-4f);
+    EXPECT_NEAR(map.spinHighlighted, 1.57f + 6.28f - 6.2831853f, 1e-4f);
+    EXPECT_EQ(map.ObjectiveMarkers().size(), 2u) << "made afresh, not added again";
 }
