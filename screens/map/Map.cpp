@@ -89,7 +89,7 @@ bool Alive(const SEntity* unit) {
 
 // The unit that commands another: the leader of the formation it follows.
 SEntity* GetCommandingUnit(SEntity* unit) {
-    return IsFormationFollower(unit) ? GetFormationLeader(unit) : nullptr;
+    return unit->IsType(EntityType::kVehicle) && IsFormationFollower(unit) ? GetFormationLeader(unit) : nullptr;
 }
 
 bool IsTorpedoOrMine(const SEntity* unit) {
@@ -1626,11 +1626,12 @@ void GIMap::AddZoneQuad(float scale, float x, float z, float height, float b, fl
 
 void GIMap::DrawUnitOverlay(SEntity* unit, bool zonesOnly) {
     if (!unit) return;
-    const float w = map_geometry::ZoomLerp(0.02f, 0.01f, 0.005f, 0.0025f, smoothZoom);
-    const float b = map_geometry::ZoomLerp(0.02f, 0.02f, 0.02f, 0.02f, smoothZoom);
-    auto* building = dynamic_cast<MCommandBuilding*>(unit);
+    // The type tests first: the cast is the pass's dearest step.
+    auto* building = unit->IsType(EntityType::kCommandBuilding) ? dynamic_cast<MCommandBuilding*>(unit) : nullptr;
     if (!building && zonesOnly) return;
     if (!building && !unit->IsType(EntityType::kVehicle) && !unit->IsType(EntityType::kPlaneSquadron)) return;
+    const float w = map_geometry::ZoomLerp(0.02f, 0.01f, 0.005f, 0.0025f, smoothZoom);
+    const float b = map_geometry::ZoomLerp(0.02f, 0.02f, 0.02f, 0.02f, smoothZoom);
     std::vector<sRangeEntry>& row = rangeRowScratch;
     if (!GetRangeRow(*unit, row)) return;
     const cVector3 at = unit->GetWorldPosition();
