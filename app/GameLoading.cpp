@@ -65,6 +65,7 @@
 #include "screens/Loading.h"
 #include "screens/map/Minimap.h"
 #include "screens/map/Pause.h"
+#include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -602,6 +603,12 @@ void GGame::LoadScene() {
     // The messages screen plays the scene's radio dialogues.
     if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
+    // The map and the minimap mark the local player's open objectives.
+    if (world.localPlayer >= 0 && world.localPlayer < kSlots) {
+        MObjectives* local = managers.objectives[static_cast<size_t>(world.localPlayer)].get();
+        if (g_InGameView->map) g_InGameView->map->objectives = local;
+        if (g_InGameView->minimap) g_InGameView->minimap->objectives = local;
+    }
     if (g_InGameView->pause) g_InGameView->pause->AdoptHost(std::make_unique<cGamePauseHost>(*this));
     g_InGameView->overlayShortcut->SetPingList(managers.pings.get());
     // 19: the parties' recon tables.

@@ -7,6 +7,8 @@
 #include "net/PlayerRecord.h"
 #include "screens/Interface.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Map.h"
+#include "screens/views/InGameView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -42,6 +44,8 @@ std::vector<cGuiElement*> MenuModeElements() {
 
 void cGamePauseHost::SetMenuMode(bool on) {
     game.SetPauseOverlay(on);
+    // The map's order lines step out of view while a menu holds the input.
+    if (g_InGameView && g_InGameView->map) g_InGameView->map->menuInput = on;
     if (on == menuMode) return;
     menuMode = on;
     if (on) {

@@ -61,5 +61,12 @@ GuiScreen = {
 		icon_big_item_Icon = { Pos = { 0.06, 0.08, -5 }, Size = { 0.04, 0.0533 }, States = Square },
 		icon_big_item_hit_Icon = { Pos = { 0.06, 0.08, -6 }, Size = { 0.04, 0.0533 }, States = Square },
 		icon_big_Icon = { Pos = { 0.06, 0.08, -4 }, Size = { 0.04, 0.0533 }, States = Ring },
+		-- The capture balance round the minimap's rim: the background ring and the two sides' arcs.
+		capturebg_Section = { Pos = { 0, 0, -2 }, Size = { 0.1667, 0.2222 }, Texture = "common/circle",
+			Color = { 0, 0, 0, 0.5 }, Value = 0, Visible = false },
+		bluecapture_Section = { Pos = { 0, 0, -3 }, Size = { 0.1667, 0.2222 }, Texture = "common/circle",
+			Color = { 0.3, 0.55, 1, 0.9 }, Value = 0, Visible = false },
+		redcapture_Section = { Pos = { 0, 0, -3 }, Size = { 0.1667, 0.2222 }, Texture = "common/circle",
+			Color = { 1, 0.2, 0.15, 0.9 }, Value = 0, Visible = false },
 	},
 }

@@ -5,8 +5,12 @@
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "mission/Objective.h"
+#include "mission/Objectives.h"
+#include "net/MultiPlayer.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/shadow/ShadowBufferPass.h"
@@ -17,13 +21,18 @@
 #include "scene/MeshSubset.h"
 #include "scene/ResourceManager.h"
 #include "scene/lights/DirectionalLight.h"
+#include "screens/ScreenTable.h"
 #include "screens/hud/Selector.h"
+#include "screens/hud/TargetInfo.h"
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapOverlayShapes.h"
 #include "screens/map/Minimap.h"
+#include "screens/map/Objectives.h"
+#include "screens/map/UnitIconIndex.h"
 #include "screens/views/InGameView.h"
 #include "units/DerivedConstants.h"
 #include "units/Formation.h"
+#include "units/GameUnit.h"
 #include "units/PartyRecon.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -31,6 +40,8 @@
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/net/NetEntity.h"
+#include "units/orders/OrderExecutor.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -65,6 +76,7 @@ constexpr int32_t kLandVehicle = 25;
 constexpr int32_t kConvoy = 26;
 constexpr int32_t kTorpedo = 43;
 constexpr int32_t kMine = 52;
+constexpr int32_t kMotherShip = 9;
 
 int32_t LocalParty() {
     const PlayerRecord* local = g_World && g_World->HasLocalPlayerSlot() ? g_World->LocalPlayerRecord() : nullptr;
@@ -77,7 +89,7 @@ bool Alive(const SEntity* unit) {
 
 // The unit that commands another: the leader of the formation it follows.
 SEntity* GetCommandingUnit(SEntity* unit) {
-    return IsFormationFollower(unit) ? GetFormationLeader(unit) : nullptr;
+    return unit->IsType(EntityType::kVehicle) && IsFormationFollower(unit) ? GetFormationLeader(unit) : nullptr;
 }
 
 bool IsTorpedoOrMine(const SEntity* unit) {
@@ -93,6 +105,14 @@ GIMap::~GIMap() {
     for (auto it = markers.begin(); it != markers.end();)
         DeleteMarker(it++);
     ReleaseOverlays(false);
+    objectiveMarkers.clear();
+    // The order lines' elements hang under the map's layout: they go with it when the GUI has
+    // already deleted it.
+    cGuiManager* manager = cGuiManager::Instance();
+    const bool rootAlive = mapRoot && manager && manager->FindLayer(mapRoot->GetLayerName()) == mapRoot;
+    for (const std::unique_ptr<MapShapeLines>& shape : shapes)
+        if (!rootAlive) shape->ForgetElements();
+    shapes.clear();
     modelTables.Release();
     if (cGuiManager* gui = cGuiManager::Instance()) {
         if (mapRoot && gui->FindLayer(mapRoot->GetLayerName()) == mapRoot) gui->DeleteElement(mapRoot);
@@ -311,8 +331,19 @@ void GIMap::FindTemplates() {
     filterPanel = FindIn(allGroup, "filter_panel_Icon");
     filterText = FindIn(allGroup, "filter_Text");
     classIcon = FindIn(classIconsRoot, "map_class_Icon");
+    actunitIcon = FindIn(allGroup, "actunit_Icon");
+    warningTemplate = FindIn(allGroup, "WarningTemplate_Icon");
+    healthTemplate = FindIn(allGroup, "HealthTemplate_Icon");
+    health2Template = FindIn(allGroup, "HealthTemplate2_Icon");
+    japCapture = FindIn(allGroup, "JapCaptureTemplate_Icon");
+    usCapture = FindIn(allGroup, "USCaptureTemplate_Icon");
+    distanceA = FindIn(allGroup, "distance_A_Icon");
+    distanceB = FindIn(allGroup, "distance_B_Icon");
+    cornerIcon = FindIn(allGroup, "map_corner_Icon");
     // Templates are copied, never drawn themselves.
-    for (cGuiElement* element : {selectIcon, targetIcon, radioIcon, popupFrame, nameText, pupTemplate, classIcon})
+    for (cGuiElement* element :
+         {selectIcon, targetIcon, radioIcon, popupFrame, nameText, pupTemplate, classIcon, actunitIcon, warningTemplate,
+          healthTemplate, health2Template, japCapture, usCapture, distanceA, distanceB, cornerIcon})
         if (element) element->SetVisible(false);
 }
 
@@ -344,7 +375,10 @@ void GIMap::OnShow() {
     cursorZ = centreZ;
     if (cGuiManager* gui = cGuiManager::Instance()) gui->SetMousePointerPosition(0.5f, 0.5f);
     if (g_InGameView) g_InGameView->mapShown = true;
-    hoveredUnit = lastHovered = pendingHover = followedUnit = nullptr;
+    hoveredUnit = lastHovered = pendingHover = followedUnit = lastTarget = nullptr;
+    spinNormal = spinHighlighted = 0.0f;
+    highlightedObjective = nullptr;
+    lastControlled = nullptr;
     UpdateUnitMarkers();
     DebugPrintf("GIMap markers %d", static_cast<int32_t>(markers.size()));
     filterChangedAt = 0.0f;
@@ -361,9 +395,12 @@ void GIMap::OnHide() {
         }
         DeleteMarker(it++);
     }
-    hoveredUnit = lastHovered = pendingHover = followedUnit = lastSnapped = nullptr;
+    hoveredUnit = lastHovered = pendingHover = followedUnit = lastSnapped = lastTarget = nullptr;
     // The discs and sectors go with the map; the zone quads stay for the next opening.
     ReleaseOverlays(true);
+    shapes.clear();
+    lastShape = -1;
+    ClearObjectiveMarkers();
     if (g_InGameView) g_InGameView->mapShown = false;
 }
 
@@ -412,7 +449,8 @@ void GIMap::DeleteMarker(std::map<SEntity*, std::unique_ptr<MapUnitMarker>>::ite
 void GIMap::OnMarkerSubjectGone(SEntity* unit) {
     markers.erase(unit);
     markerSetChanged = true;
-    for (SEntity** slot : {&hoveredUnit, &lastHovered, &pendingHover, &followedUnit, &lastSnapped, &pendingPing})
+    for (SEntity** slot :
+         {&hoveredUnit, &lastHovered, &pendingHover, &followedUnit, &lastSnapped, &pendingPing, &lastTarget})
         if (*slot == unit) *slot = nullptr;
 }
 
@@ -649,6 +687,7 @@ void GIMap::UpdateUnitMarkers() {
                 if (SEntity* unit = EntityFromGameId(id); Alive(unit)) DrawUnitOverlay(unit, true);
     }
     EndOverlays();
+    HideUnusedShapes();
     bool anySet = false;
     for (const auto& [id, on] : highlights)
         anySet = anySet || on;
@@ -719,6 +758,8 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         ring->SetAlpha(alpha);
         if (alpha <= 0.01f) MapUnitMarker::DeleteOwned(ring);
     }
+
+    UpdateRipples(marker, p, now);
 
     marker.lastLeader = marker.formationLeader;
     marker.formationLeader = GetCommandingUnit(unit);
@@ -795,6 +836,126 @@ void GIMap::UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p) {
     marker.leaderArrowWidth += (50.0f - marker.leaderArrowWidth) * 0.2f;
 }
 
+void GIMap::UpdateRipples(MapUnitMarker& marker, const cVector3& p, float now) {
+    const bool controlled = IsControlled(marker.unit);
+    if (controlled && controlledChanged) {
+        controlledChanged = false;
+        marker.rippleStart = now;
+        // On screen three rings spread from the unit; off screen they point at it from the edge.
+        cVector3 edge;
+        float angle = 0.0f;
+        if (!marker.onScreen) GetEdgeArrow(p, edge, angle);
+        float selected[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (const MGlobals* globals = GetGlobals()) {
+            const MGlobals::sColour& c = globals->mapUnitColours[5];
+            selected[0] = c.r;
+            selected[1] = c.g;
+            selected[2] = c.b;
+            selected[3] = c.a;
+        }
+        for (cGuiElement*& ripple : marker.ripples) {
+            MapUnitMarker::DeleteOwned(ripple);
+            ripple = MakeHidden(marker.onScreen ? actunitIcon : targetIcon);
+            if (!ripple) continue;
+            ripple->SetColor(selected[0], selected[1], selected[2], selected[3]);
+            if (!marker.onScreen) {
+                ripple->SetAbsolutePosition(edge);
+                ripple->SetRotate(angle);
+                if (auto* icon = ClassCast<cGuiIcon>(ripple)) icon->ShowState(0, cGuiIcon::kWhole, 1.0f);
+            }
+        }
+    }
+    for (size_t i = 0; i < marker.ripples.size(); ++i) {
+        cGuiElement*& ripple = marker.ripples[i];
+        if (!ripple) continue;
+        if (!controlled || (!marker.onScreen && marker.wasOnScreen)) {
+            MapUnitMarker::DeleteOwned(ripple);
+            continue;
+        }
+        if (now < marker.rippleStart + 0.3f * static_cast<float>(i)) continue;
+        ripple->SetVisible(true);
+        if (marker.onScreen) ripple->SetAbsolutePosition({marker.mapX, marker.mapY, -90.0f});
+        ripple->SetScale(ripple->GetScaleX() * 1.02f, ripple->GetScaleY() * 1.02f);
+        const float alpha = ripple->GetColor().w * 0.85f;
+        ripple->SetAlpha(alpha);
+        if (alpha <= 0.01f) MapUnitMarker::DeleteOwned(ripple);
+    }
+}
+
+void GIMap::UpdateObjectiveMarkers(float dt) {
+    highlightedObjective = nullptr;
+    if (const cScreenTable* table = cScreenTable::Instance())
+        if (auto* overlay = dynamic_cast<GIObjectives*>(table->Get(GIObjectives::GIID_OBJECTIVES));
+            overlay && overlay->IsShown()) {
+            const auto& entries = overlay->Entries();
+            const int32_t index = overlay->SelectedIndex();
+            if (index >= 0 && index < static_cast<int32_t>(entries.size()))
+                highlightedObjective = entries[static_cast<size_t>(index)].objective;
+        }
+    ClearObjectiveMarkers();
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (const MGlobals* globals = GetGlobals()) {
+        const MGlobals::sColour& c = globals->mapMarkerColours[0];
+        colour[0] = c.r;
+        colour[1] = c.g;
+        colour[2] = c.b;
+    }
+    if (objectives)
+        for (const std::unique_ptr<MObjective>& objective : objectives->Objectives()) {
+            if (objective->state != MObjective::kActive || objective->type == MObjective::kHidden) continue;
+            for (const MObjectivePosition& target : objective->positions) {
+                if (target.entity && GetReconLevel(LocalParty(), target.entity) == ReconLevel::kUnknown) continue;
+                sObjectiveMarker m;
+                m.primary = objective->type == MObjective::kPrimary;
+                cModelResource* model =
+                    m.primary ? modelTables.primaryObjectiveModel.Get() : modelTables.secondaryObjectiveModel.Get();
+                if (GetScene() && model) m.model = std::make_unique<MapModelInstance>(GetScene(), model, colour, false);
+                m.unitMarker = target.entity ? FindMarker(target.entity) : nullptr;
+                m.entity = m.unitMarker ? nullptr : target.entity;
+                m.point = target.pos;
+                m.highlighted = objective.get() == highlightedObjective;
+                objectiveMarkers.push_back(std::move(m));
+            }
+        }
+    constexpr float kTwoPi = 6.2831853f;
+    const float a = 0.3925f * dt;
+    const float b = 0.785f * dt;
+    auto spin = [&](float& angle, float by) {
+        angle += by;
+        if (angle > kTwoPi) angle -= kTwoPi;
+    };
+    spin(spinNormal, a);
+    spin(spinHighlighted, b);
+    for (size_t i = 0; i < objectiveMarkers.size(); ++i) {
+        sObjectiveMarker& m = objectiveMarkers[i];
+        m.alpha = m.highlighted ? 1.0f : 0.4f;
+        SEntity* unit = m.unitMarker ? m.unitMarker->unit : nullptr;
+        if (!unit) {
+            m.angle = m.highlighted ? spinHighlighted : spinNormal;
+            m.placed = m.entity ? m.entity->GetWorldPosition() : m.point;
+        } else if (Alive(unit)) {
+            // A unit's marker keeps its own angle, so two objectives on one unit turn together.
+            m.angle = m.unitMarker->spinAngle;
+            spin(m.unitMarker->spinAngle, m.highlighted ? b : a);
+            m.placed = unit->GetWorldPosition();
+        } else {
+            // A unit on its way out keeps the angle 0 and the objective's stored point.
+            m.angle = 0.0f;
+            m.placed = m.point;
+        }
+        if (!m.model || !m.model->root) continue;
+        cMatrix4 turn;
+        MatrixRotationY(turn, m.angle);
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 3; ++column)
+                turn.m[row][column] *= markerSize;
+        turn.SetTranslation({m.placed.x, 1300.0f + static_cast<float>(i) + m.placed.y, m.placed.z});
+        m.model->root->SetWorldMatrix(turn);
+        float shown[4] = {colour[0], colour[1], colour[2], m.alpha};
+        SetMapMaterialColour(m.model->material, shown);
+    }
+}
+
 int32_t GIMap::BowWaveFrame(float gameTime) {
     return static_cast<int32_t>(gameTime * 6.0f) % 3;
 }
@@ -850,9 +1011,44 @@ void GIMap::PlaceModels(MapUnitMarker& marker) {
     }
 }
 
+namespace {
+
+// The top of the health colour scale.
+constexpr float kHealthColour[3] = {0.392f, 0.910f, 0.145f};
+// The popup's frame border, in 0..1 screen units: its contents start this far inside.
+constexpr float kFrameInsetX = 0.010416667f;
+constexpr float kFrameInsetY = 0.013888889f;
+
+void ShowElement(cGuiElement* element, bool shown) {
+    if (element) element->SetVisible(shown);
+}
+
+void Place(cGuiElement* element, float x, float y, float z) {
+    if (element) element->SetAbsolutePosition({x, y, z});
+}
+
+} // namespace
+
+cGuiElement* GIMap::MakeHidden(cGuiElement* templ) const {
+    cGuiElement* copy = CloneTemplate(templ);
+    if (copy) copy->SetVisible(false);
+    return copy;
+}
+
+float GIMap::PupWidth() const {
+    return pupTemplate ? pupTemplate->GetWidth() : 0.025f;
+}
+
+int32_t GIMap::PowerUpCount(MapUnitMarker& marker, bool forMarker, cGuiElement* templ, float now) {
+    const int32_t localSide = LocalParty() > 1 ? 0 : LocalParty();
+    return marker.BuildPowerUpIcons(templ, forMarker, now, localSide);
+}
+
 void GIMap::UpdatePopup(MapUnitMarker& marker, float now) {
+    auto& parts = marker.popupParts;
+    const bool building = marker.unit->IsType(EntityType::kCommandBuilding);
     switch (marker.popupState) {
-    case 1:
+    case 1: {
         if (now < marker.endTime) return;
         marker.popupState = 2;
         marker.endTime = now + 0.2f;
@@ -862,39 +1058,180 @@ void GIMap::UpdatePopup(MapUnitMarker& marker, float now) {
         marker.currentSize[0] = marker.currentSize[1] = 0.0f;
         marker.startSize[0] = marker.startSize[1] = 0.0f;
         marker.corner = 0;
-        // The frame is never narrower than 100 pixels, whatever the name.
-        marker.targetSize[0] = std::max(100.0f, marker.targetSize[0]);
-        return;
-    case 2:
-        if (!marker.popupParts[0]) {
-            marker.popupParts[0] = CloneTemplate(popupFrame);
-            if (marker.popupParts[0]) marker.popupParts[0]->SetVisible(false);
+        if (!parts[2]) parts[2] = MakeHidden(nameText);
+        float nameWidth = 0.0f;
+        if (auto* text = ClassCast<cGuiText>(parts[2])) {
+            text->SetText(GetReconDisplayName(LocalParty(), marker.unit), true);
+            nameWidth = text->GetTextWidth();
         }
+        // The frame is never narrower than 100 pixels, whatever the name.
+        marker.targetSize[0] = std::max(100.0f, static_cast<float>(static_cast<int32_t>(nameWidth) / 2 * 2));
+        marker.failureFlag = marker.unit->IsType(EntityType::kShip) && marker.GetDamageFlags().Any();
+        if (marker.failureFlag) marker.targetSize[1] += 40.0f;
+        if (marker.known) {
+            const int32_t n = PowerUpCount(marker, false, nullptr, now);
+            const int32_t c = map_geometry::PopupIconsPerRow(marker.targetSize[0], PupWidth());
+            if (n > 0) marker.targetSize[1] += map_geometry::PopupIconRowsHeight(n, c);
+        }
+        return;
+    }
+    case 2:
+        if (!parts[0]) parts[0] = MakeHidden(popupFrame);
         if (marker.AnimatePopupSize(false, now)) marker.popupState = 3;
         return;
-    case 3:
-        marker.popupParts[2] = CloneTemplate(nameText);
+    case 3: {
+        if (marker.known) PowerUpCount(marker, false, pupTemplate, now);
+        if (!parts[1]) parts[1] = MakeHidden(classIcon);
+        marker.shownIconFrame = building || marker.known ? GetUnitIconIndex(marker.unit, nullptr) : 0;
+        marker.iconKnown = marker.known;
+        if (auto* icon = ClassCast<cGuiIcon>(parts[1])) icon->ShowState(marker.shownIconFrame, cGuiIcon::kWhole, 1.0f);
+        if (marker.unit->IsType(EntityType::kShip) && marker.popupFailures.empty())
+            for (int32_t k = 0; k < 4; ++k)
+                if (cGuiElement* icon = MakeHidden(warningTemplate)) marker.popupFailures.push_back(icon);
+        const std::pair<int32_t, cGuiElement*> made[] = {{6, health2Template}, {7, healthTemplate}, {8, japCapture},
+                                                         {9, usCapture},       {10, cornerIcon},    {4, nameText},
+                                                         {3, distanceA},       {5, distanceB}};
+        for (const auto& [slot, templ] : made)
+            if (!parts[static_cast<size_t>(slot)]) parts[static_cast<size_t>(slot)] = MakeHidden(templ);
         marker.popupState = 4;
         return;
+    }
     case 4:
-        // The name beside the frame's corner: the unit's name once the side knows it.
-        if (cGuiElement* frame = marker.popupParts[0]; frame && marker.popupParts[2]) {
-            const cVector3 q = frame->GetAbsolutePosition() + cVector3(0.010416667f, 0.013888889f, 0.0f);
-            cGuiElement* name = marker.popupParts[2];
-            name->SetAbsolutePosition({q.x + 0.03f, q.y - 0.002f, q.z - (marker.highlightKind != 0 ? 1.0f : 10.0f)});
-            if (auto* text = ClassCast<cGuiText>(name))
-                text->SetText(GetReconDisplayName(LocalParty(), marker.unit), true);
-            name->SetVisible(marker.onScreen);
-        }
+        FillPopup(marker, now);
         return;
     case 5:
-        if (!marker.popupParts[0] || marker.AnimatePopupSize(true, now)) marker.popupState = 6;
+        if (!parts[0] || marker.AnimatePopupSize(true, now)) marker.popupState = 6;
         return;
     case 6:
         marker.ClearElements(false);
         return;
     default:
         return;
+    }
+}
+
+void GIMap::FillPopup(MapUnitMarker& marker, float now) {
+    auto& parts = marker.popupParts;
+    cGuiElement* frame = parts[0];
+    if (!frame) return;
+    marker.AnimatePopupSize(false, now);
+    const bool on = marker.onScreen;
+    const bool building = marker.unit->IsType(EntityType::kCommandBuilding);
+    const cVector3 framePos = frame->GetAbsolutePosition();
+    const float qx = framePos.x + kFrameInsetX;
+    const float qy = framePos.y + kFrameInsetY;
+    const float depth = framePos.z - (marker.highlightKind != 0 ? 1.0f : 10.0f);
+    marker.targetSize[1] = 10.0f;
+
+    // Class icon and name.
+    if (cGuiElement* icon = parts[1]) {
+        Place(icon, qx + 0.011f, qy + 0.016f, depth);
+        if (marker.iconKnown != marker.known) {
+            marker.iconKnown = marker.known;
+            marker.shownIconFrame = building || marker.known ? GetUnitIconIndex(marker.unit, nullptr) : 0;
+            if (auto* classIconElement = ClassCast<cGuiIcon>(icon))
+                classIconElement->ShowState(marker.shownIconFrame, cGuiIcon::kWhole, 1.0f);
+        }
+        ShowElement(icon, on);
+    }
+    if (cGuiElement* name = parts[2]) {
+        Place(name, qx + 0.03f, qy - 0.002f, depth);
+        if (auto* text = ClassCast<cGuiText>(name))
+            text->SetText(marker.known || building ? GetReconDisplayName(LocalParty(), marker.unit)
+                                                   : cString("globals.unknown"),
+                          true);
+        ShowElement(name, on);
+    }
+
+    // Distance from the controlled unit, in tenths of a kilometre.
+    SEntity* controlled = GetControlledEntity();
+    if (parts[3] && parts[4] && parts[5] && controlled) {
+        const cVector3 d = marker.unit->GetWorldPosition() - controlled->GetWorldPosition();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float aWidth = parts[3]->GetWidth();
+        float textWidth = 0.0f;
+        if (auto* text = ClassCast<cGuiText>(parts[4])) {
+            text->SetTextC(map_geometry::DistanceText(distance, false).c_str(), true);
+            textWidth = text->GetTextWidth();
+        }
+        Place(parts[3], qx, qy + 0.042f, depth);
+        Place(parts[4], qx + aWidth, qy + 0.032f, depth);
+        Place(parts[5], qx + aWidth + textWidth / map_geometry::kGuiWidth, qy + 0.042f, depth);
+        for (int32_t i = 3; i <= 5; ++i)
+            ShowElement(parts[static_cast<size_t>(i)], on);
+    }
+
+    // Failures: four icons, lit for the flags that are set.
+    float failureHeight = 0.0f;
+    if (marker.unit->IsType(EntityType::kShip)) {
+        const MapUnitMarker::sDamageFlags flags = marker.GetDamageFlags();
+        marker.failureFlag = flags.Any();
+        if (marker.failureFlag) marker.targetSize[1] += 40.0f;
+        for (size_t k = 0; k < marker.popupFailures.size(); ++k) {
+            cGuiElement* icon = marker.popupFailures[k];
+            const int32_t kk = static_cast<int32_t>(k);
+            if (auto* warning = ClassCast<cGuiIcon>(icon))
+                warning->ShowState(flags.Get(kk) ? kk : kk + 5, cGuiIcon::kWhole, 1.0f);
+            Place(icon, qx + static_cast<float>(k) * icon->GetWidth(), qy + 0.06f, depth);
+            ShowElement(icon, on && marker.failureFlag);
+            if (marker.failureFlag) failureHeight = icon->GetHeight();
+        }
+    }
+
+    // Power-ups: rows of icons under the failures.
+    const int32_t n = static_cast<int32_t>(marker.popupPowerUps.size());
+    const float pw = PupWidth();
+    const int32_t c = map_geometry::PopupIconsPerRow(marker.targetSize[0], pw);
+    int32_t rows = 0;
+    if (n > 0) {
+        marker.targetSize[1] += map_geometry::PopupIconRowsHeight(n, c);
+        rows = (n + c - 1) / c;
+        const float gap = ((marker.targetSize[0] + 38.0f) - map_geometry::kGuiWidth * pw * static_cast<float>(c)) /
+                          static_cast<float>(c) / map_geometry::kGuiWidth;
+        for (int32_t i = 0; i < n; ++i) {
+            cGuiElement* icon = marker.popupPowerUps[static_cast<size_t>(i)];
+            Place(icon, qx + (gap + pw) * static_cast<float>(i % c),
+                  qy + (static_cast<float>(i / c + 1) * 38.0f + 9.0f) / map_geometry::kGuiHeight + failureHeight,
+                  depth + 0.005f * static_cast<float>(i));
+            ShowElement(icon, on);
+        }
+    }
+
+    // Health, or a command building's capture progress on the same bar.
+    if (cGuiElement* bar = parts[7]; bar && marker.known) {
+        marker.targetSize[1] += 10.0f;
+        const float y0 = failureHeight + 0.066f +
+                         (n > 0 ? (static_cast<float>(rows) * 38.0f + 2.0f) / map_geometry::kGuiHeight : 0.0f);
+        Place(parts[6], qx, qy + y0, depth + 1.0f);
+        ShowElement(parts[6], on);
+        Place(bar, qx, qy + y0, depth);
+        float v = 0.0f;
+        if (const auto* cb = dynamic_cast<const MCommandBuilding*>(marker.unit)) v = cb->GetCaptureFraction();
+        ShowElement(parts[8], false);
+        ShowElement(parts[9], false);
+        if (v == 0.0f) {
+            bar->SetScale(GetMarkerHealth(marker.unit), 1.0f);
+            bar->SetColor(kHealthColour[0], kHealthColour[1], kHealthColour[2], 1.0f);
+            ShowElement(bar, on);
+        } else {
+            ShowElement(bar, false);
+            cGuiElement* capture = v > 0.0f ? parts[9] : parts[8];
+            Place(capture, qx, qy + y0, depth);
+            if (capture) capture->SetScale(std::fabs(v), 1.0f);
+            ShowElement(capture, on);
+        }
+    }
+
+    // The corner that points at the unit.
+    if (cGuiElement* corner = parts[10]) {
+        static constexpr float kCornerTurn[4] = {0.0f, -1.57f, 1.57f, 3.14f};
+        float x = framePos.x - kFrameInsetX;
+        float y = framePos.y - kFrameInsetY;
+        if (marker.corner == 1 || marker.corner == 3) x += frame->GetWidth();
+        if (marker.corner == 2 || marker.corner == 3) y += frame->GetHeight();
+        Place(corner, x, y, depth);
+        corner->SetRotate(kCornerTurn[std::clamp(marker.corner, 0, 3)]);
+        ShowElement(corner, on);
     }
 }
 
@@ -1012,12 +1349,23 @@ void GIMap::ApplyCursorLimits(bool centreMoved) {
 void GIMap::UpdateHighlights() {
     pendingHover = hoveredUnit;
     SEntity* hovered = hoveredUnit;
+    // The controlled unit's target, unless it is one of its own side; hovering it shows its target
+    // popup alone.
+    SEntity* controlled = GetControlledEntity();
+    SEntity* target = controlled ? GITargetInfo::GetLinkedEntity(controlled) : nullptr;
+    if (target && target->party == controlled->party) target = nullptr;
+    if (hovered && hovered == target) hovered = nullptr;
     SetHighlight(hovered, lastHovered, 0);
+    SetHighlight(target, lastTarget, 1);
 }
 
 void GIMap::Update(float dt) {
     if (!IsShown()) return;
     PulseStep(dt);
+    // A new controlled unit ripples once its marker next updates.
+    SEntity* controlled = GetControlledEntity();
+    if (controlled != lastControlled && !controlledChanged) controlledChanged = true;
+    lastControlled = controlled;
     const bool paused = g_World && g_World->flow && g_World->flow->IsPaused();
     float mx = 0.5f;
     float my = 0.5f;
@@ -1088,6 +1436,7 @@ void GIMap::Update(float dt) {
         g_InGameView->mapPoint = {cursorX, 0.0f, cursorZ};
         g_InGameView->mapPointValid = true;
     }
+    UpdateObjectiveMarkers(dt);
 
     const float level = static_cast<float>(zoomLevel + 1);
     if (zoomingIn && running) smoothZoom = level - zoomRemaining / zoomTime;
@@ -1277,11 +1626,12 @@ void GIMap::AddZoneQuad(float scale, float x, float z, float height, float b, fl
 
 void GIMap::DrawUnitOverlay(SEntity* unit, bool zonesOnly) {
     if (!unit) return;
-    const float w = map_geometry::ZoomLerp(0.02f, 0.01f, 0.005f, 0.0025f, smoothZoom);
-    const float b = map_geometry::ZoomLerp(0.02f, 0.02f, 0.02f, 0.02f, smoothZoom);
-    auto* building = dynamic_cast<MCommandBuilding*>(unit);
+    // The type tests first: the cast is the pass's dearest step.
+    auto* building = unit->IsType(EntityType::kCommandBuilding) ? dynamic_cast<MCommandBuilding*>(unit) : nullptr;
     if (!building && zonesOnly) return;
     if (!building && !unit->IsType(EntityType::kVehicle) && !unit->IsType(EntityType::kPlaneSquadron)) return;
+    const float w = map_geometry::ZoomLerp(0.02f, 0.01f, 0.005f, 0.0025f, smoothZoom);
+    const float b = map_geometry::ZoomLerp(0.02f, 0.02f, 0.02f, 0.02f, smoothZoom);
     std::vector<sRangeEntry>& row = rangeRowScratch;
     if (!GetRangeRow(*unit, row)) return;
     const cVector3 at = unit->GetWorldPosition();
@@ -1322,6 +1672,95 @@ void GIMap::DrawUnitOverlay(SEntity* unit, bool zonesOnly) {
                 AddRangeCircle(placement, r / 5000.0f, 13);
             }
             break;
+        }
+    }
+    if (!zonesOnly) DrawOrderLines(unit);
+}
+
+// --- Order lines ---
+
+MapShapeLines* GIMap::NextShape() {
+    ++lastShape;
+    if (lastShape >= static_cast<int32_t>(shapes.size())) shapes.push_back(std::make_unique<MapShapeLines>(mapRoot));
+    return shapes[static_cast<size_t>(lastShape)].get();
+}
+
+void GIMap::HideUnusedShapes() {
+    for (size_t i = static_cast<size_t>(lastShape + 1); i < shapes.size(); ++i)
+        shapes[i]->HideAll();
+    lastShape = -1;
+}
+
+int32_t GIMap::OrderLineStyle(bool forced, bool baseLike, bool follower, int32_t ownerSlot, int32_t secondOwnerSlot,
+                              bool session, bool localParty, bool commandedByPlayer, int32_t localSlot) {
+    const bool drawn = forced || ((baseLike || !follower) && ownerSlot != 8) || (session && localParty);
+    if (!drawn) return -1;
+    if (commandedByPlayer) return 2;
+    if (forced || secondOwnerSlot == 9 || secondOwnerSlot == localSlot) return 1;
+    return 0;
+}
+
+void GIMap::DrawOrderLines(SEntity* unit) {
+    const bool base = unit->IsType(EntityType::kAirfield) || unit->IsType(EntityType::kShipyard);
+    const bool baseLike = base || unit->IsType(kMotherShip);
+    const bool follower = IsFormationFollower(unit);
+    const int32_t localSlot = g_World ? g_World->LocalPosition() : -1;
+    const bool session = g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+    SEntity* controlled = GetControlledEntity();
+    const int32_t style =
+        OrderLineStyle(HasForcedArrows(unit), baseLike, follower, MNetEntity::RoleOwnerSlot(*unit, base ? 0 : 1),
+                       MNetEntity::RoleOwnerSlot(*unit, 1), session, unit->party == LocalParty(),
+                       controlled && GetCommandingUnit(unit) == controlled, localSlot);
+    MGameUnit* orders = GetCommandComponent(unit);
+    if (style < 0 || !orders) return;
+    const cVector3 at = unit->GetWorldPosition();
+    // The recon level of a target entity for the unit's side: 0 (own) for anything but a unit.
+    auto levelOf = [&](SEntity* target) {
+        return target->IsType(EntityType::kNetEntity) ? GetReconLevel(unit->party, target) : ReconLevel::kOwn;
+    };
+    if (baseLike) {
+        SEntity* launch = orders->GetCurrentTarget().GetEntity();
+        if (Alive(launch) && GetReconLevel(unit->party, launch) != ReconLevel::kOwn)
+            NextShape()->DrawSegment(*this, at, launch->GetWorldPosition(), MapShapeLines::kRed, style);
+    }
+    if (follower) return;
+    SEntity* attack = orders->GetAttackTarget().GetEntity();
+    if (attack)
+        NextShape()->DrawSegment(*this, at, attack->GetWorldPosition(),
+                                 levelOf(attack) != ReconLevel::kOwn ? MapShapeLines::kRed : MapShapeLines::kGreen,
+                                 style);
+    cVector3 p = at;
+    for (int32_t i = 0; i < MGameUnit::kQueueSize; ++i) {
+        OrderEntry& entry = orders->orders[static_cast<size_t>(i)];
+        if (!entry.type) continue;
+        SEntity* target = entry.target.GetEntity();
+        if (target && !entry.target.IsPlace()) {
+            // A path: the arrows from where the unit stands along the points still ahead.
+            MOrderExecutor* executor = orders->GetPathExecutor(i);
+            if (!executor) continue;
+            const PathCursor& cursor = executor->pathCursor;
+            const int32_t last = cursor.GetLastIndex();
+            const int32_t index = cursor.Index();
+            if (last < 0 || index < 0 || index > last) continue;
+            pathScratch.clear();
+            for (int32_t k = 0; k <= last; ++k) {
+                cVector3 point;
+                cursor.GetPoint(point, k);
+                pathScratch.push_back(point);
+            }
+            NextShape()->DrawPath(*this, p, pathScratch, index, MapShapeLines::kBlue, style);
+            p = pathScratch.back();
+        } else if (target) {
+            const float* colour = levelOf(target) == ReconLevel::kOwn ? MapShapeLines::kGreen
+                                  : target == attack                  ? MapShapeLines::kRed
+                                                                      : MapShapeLines::kBlue;
+            const cVector3 to = entry.target.GetPosition();
+            NextShape()->DrawSegment(*this, p, to, colour, style);
+            p = to;
+        } else {
+            const cVector3 to = entry.target.GetPosition();
+            NextShape()->DrawSegment(*this, p, to, MapShapeLines::kBlue, style);
+            p = to;
         }
     }
 }

@@ -12,7 +12,9 @@
 #include "render/Simple3dSceneHandler.h"
 #include "screens/Interface.h"
 #include "screens/map/MapGeometry.h"
+#include "screens/map/MapModelInstance.h"
 #include "screens/map/MapModelTables.h"
+#include "screens/map/MapShapeLines.h"
 #include "screens/map/MapUnitMarker.h"
 
 #include <cstdint>
@@ -25,6 +27,8 @@ class cClearingEntityLink;
 class cGuiElement;
 class cGuiLayer;
 class c3dObject;
+class MObjective;
+class MObjectives;
 
 // The map's scene with the zoom state its shaders read.
 class MapScene : public Simple3dSceneHandler {
@@ -153,6 +157,21 @@ public:
     void AddZoneQuad(float scale, float x, float z, float height, float landRadius, float captureRadius,
                      float ringWidth);
     void DrawUnitOverlay(SEntity* unit, bool zonesOnly);
+    // --- Order lines ---
+    // The frame's next shape of the pool (made when the pool is used up); the ones after the last
+    // used are hidden by HideUnusedShapes, which starts the next frame's count.
+    MapShapeLines* NextShape();
+    void HideUnusedShapes();
+    const std::vector<std::unique_ptr<MapShapeLines>>& ShapePool() const { return shapes; }
+    int32_t LastShapeUsed() const { return lastShape; }
+    // The arrows of a unit's orders: its launch target, attack target and queued orders.
+    void DrawOrderLines(SEntity* unit);
+    // The style of a unit's lines, or -1 when it shows none: forced units, bases and units leading
+    // themselves with an owner slot, and in a session the local party's units show theirs.
+    static int32_t OrderLineStyle(bool forced, bool baseLike, bool follower, int32_t ownerSlot, int32_t secondOwnerSlot,
+                                  bool session, bool localParty, bool commandedByPlayer, int32_t localSlot);
+    // An in-game menu holds the input: the lines are drawn out of view.
+    bool menuInput = false;
     // The pools' used counts to 0 (before a frame's overlays), and after them every pooled object
     // shown when it was used this frame and hidden when not.
     void BeginOverlays();
@@ -168,6 +187,37 @@ public:
     float arcRangeMultiplier = 1.0f;
     // The map's scene, made when it first opens (a test builds it with a renderer).
     void EnsureScene();
+
+    // --- Objective markers ---
+    // A spinning marker over each open objective's targets (primary and secondary models), made
+    // afresh every frame; the one highlighted in the objectives overlay spins twice as fast.
+    struct sObjectiveMarker {
+        std::unique_ptr<MapModelInstance> model;
+        bool primary = false;
+        MapUnitMarker* unitMarker = nullptr;
+        SEntity* entity = nullptr;
+        cVector3 point;
+        bool highlighted = false;
+        float alpha = 1.0f;
+        // Where it was placed this frame and its angle.
+        cVector3 placed;
+        float angle = 0.0f;
+    };
+    void UpdateObjectiveMarkers(float dt);
+    void ClearObjectiveMarkers() { objectiveMarkers.clear(); }
+    const std::vector<sObjectiveMarker>& ObjectiveMarkers() const { return objectiveMarkers; }
+    float spinNormal = 0.0f;
+    float spinHighlighted = 0.0f;
+    // The local player's objectives (the game gives them with the scene); the overlay's selection
+    // is the highlighted objective.
+    MObjectives* objectives = nullptr;
+    const MObjective* highlightedObjective = nullptr;
+
+    // --- Selection ripples ---
+    // The controlled unit changed since its marker last rippled.
+    bool controlledChanged = false;
+    SEntity* lastControlled = nullptr;
+    void UpdateRipples(MapUnitMarker& marker, const cVector3& p, float now);
 
     // --- Small helpers ---
     void PulseStep(float frameTime) { map_geometry::PulseStep(pulse, pulseRising, frameTime); }
@@ -224,6 +274,11 @@ private:
     void ApplyCursorLimits(bool centreMoved);
     void UpdateHighlights();
     void UpdatePopup(MapUnitMarker& marker, float now);
+    // Popup state 4: the rows under the name (distance, failures, power-ups, health or capture).
+    void FillPopup(MapUnitMarker& marker, float now);
+    cGuiElement* MakeHidden(cGuiElement* templ) const;
+    float PupWidth() const;
+    int32_t PowerUpCount(MapUnitMarker& marker, bool forMarker, cGuiElement* templ, float now);
     void DeleteMarker(std::map<SEntity*, std::unique_ptr<MapUnitMarker>>::iterator it);
     float IconScale(int32_t level) const;
     float Now() const;
@@ -250,11 +305,21 @@ private:
     cGuiElement* filterPanel = nullptr;
     cGuiElement* filterText = nullptr;
     cGuiElement* classIcon = nullptr;
+    cGuiElement* actunitIcon = nullptr;
+    cGuiElement* warningTemplate = nullptr;
+    cGuiElement* healthTemplate = nullptr;
+    cGuiElement* health2Template = nullptr;
+    cGuiElement* japCapture = nullptr;
+    cGuiElement* usCapture = nullptr;
+    cGuiElement* distanceA = nullptr;
+    cGuiElement* distanceB = nullptr;
+    cGuiElement* cornerIcon = nullptr;
 
     std::map<SEntity*, std::unique_ptr<MapUnitMarker>> markers;
     bool markerSetChanged = false;
     SEntity* hoveredUnit = nullptr;
     SEntity* lastHovered = nullptr;
+    SEntity* lastTarget = nullptr;
     SEntity* pendingHover = nullptr;
     SEntity* followedUnit = nullptr;
     SEntity* lastSnapped = nullptr;
@@ -282,6 +347,10 @@ private:
     // The opening of the first sector made: every later one is its copy.
     float coneAngle = 0.0f;
     void ReleaseOverlays(bool keepZoneQuads);
+    std::vector<sObjectiveMarker> objectiveMarkers;
+    std::vector<std::unique_ptr<MapShapeLines>> shapes;
+    int32_t lastShape = -1;
+    std::vector<cVector3> pathScratch;
     // The map's models and textures, loaded with the scene.
     MapModelTables modelTables;
     // The terrain the map shows (the map's instances of the world's terrain pieces).

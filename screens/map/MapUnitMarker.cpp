@@ -1,6 +1,7 @@
 #include "screens/map/MapUnitMarker.h"
 
 #include "gui/core/GuiElement.h"
+#include "gui/elements/GuiIcon.h"
 #include "render/Material.h"
 #include "render/Texture.h"
 #include "scene/3dNode.h"
@@ -9,9 +10,15 @@
 #include "screens/map/MapGeometry.h"
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapModelTables.h"
+#include "units/Airfield.h"
 #include "units/Formation.h"
+#include "units/PlaneSquadron.h"
 #include "units/ReconLevels.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/devices/Gun.h"
+#include "units/naval/Submarine.h"
+#include "world/PowerupManager.h"
 #include "world/entity/Entity.h"
 
 namespace {
@@ -60,6 +67,8 @@ MapUnitMarker::MapUnitMarker(SEntity* unit, const MapModelTables* tables, cScene
 
 MapUnitMarker::~MapUnitMarker() {
     ClearElements(false);
+    for (cGuiElement*& ripple : ripples)
+        DeleteOwned(ripple);
     DeleteOwned(highlightIcon);
     DeletePingFlash();
     leaderArrow.reset();
@@ -86,7 +95,7 @@ void MapUnitMarker::DeleteOwned(cGuiElement*& element) {
 
 void MapUnitMarker::ClearElements(bool keepFirstPart) {
     for (std::vector<cGuiElement*>* list :
-         {&popupPowerUps, &markerPowerUps, &captureIcons, &contentIcons, &healthBars, &failureIcons})
+         {&popupPowerUps, &markerPowerUps, &captureIcons, &contentIcons, &healthBars, &failureIcons, &popupFailures})
         DeleteAll(*list);
     for (size_t part = 1; part < popupParts.size(); ++part)
         DeleteOwned(popupParts[part]);
@@ -149,4 +158,72 @@ bool MapUnitMarker::HasPingFlash() const {
 void MapUnitMarker::DeletePingFlash() {
     for (cGuiElement*& element : pingFlash)
         DeleteOwned(element);
+}
+
+MapUnitMarker::sDamageFlags MapUnitMarker::GetDamageFlags() const {
+    sDamageFlags flags;
+    auto* ship = dynamic_cast<MShip*>(unit);
+    if (!ship) return flags;
+    flags.flooding = ship->damageControl.GetLeak() > 0.9f;
+    flags.burning = ship->damageControl.GetFire() > 0.9f;
+    for (int32_t i = 0;; ++i) {
+        const SEntity* child = unit->GetChildAt(i);
+        if (!child) break;
+        if (const auto* gun = dynamic_cast<const MGun*>(child); gun && gun->IsDestroyed()) flags.deviceFailure = true;
+    }
+    if (const auto* sub = dynamic_cast<const MSubmarine*>(ship)) flags.special = sub->GetDepthLevel() == 2;
+    return flags;
+}
+
+float GetMarkerHealth(SEntity* unit) {
+    if (!unit) return 0.0f;
+    if (unit->IsType(EntityType::kPlaneSquadron)) {
+        const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit);
+        SEntity* leader = squadron ? squadron->Plane(0) : nullptr;
+        return leader ? leader->GetHpFraction() : 0.0f;
+    }
+    if (const auto* airfield = dynamic_cast<const MAirfield*>(unit)) return airfield->HangarHealth();
+    return unit->GetHpFraction();
+}
+
+int32_t MapUnitMarker::BuildPowerUpIcons(cGuiElement* templ, bool forMarker, float now, int32_t localSide) {
+    std::vector<cGuiElement*>& list = forMarker ? markerPowerUps : popupPowerUps;
+    float& refreshed = powerUpRefresh[forMarker ? 1 : 0];
+    if (templ) {
+        // Rebuilt at most once a second: the manager's lists change seldom and the icons flicker.
+        if (now <= refreshed + 1.0f && refreshed > 0.0f) return static_cast<int32_t>(list.size());
+        refreshed = now;
+    }
+    DeleteAll(list);
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (!manager || !manager->enabled) return 0;
+    powerUpScratch.permanents.clear();
+    powerUpScratch.held.clear();
+    manager->CollectDisplayList(powerUpScratch, true, false);
+    applying.clear();
+    auto add = [&](MOwnedPowerup* owned) {
+        if (owned && owned->AffectsEntity(unit, *manager) &&
+            std::find(applying.begin(), applying.end(), owned) == applying.end())
+            applying.push_back(owned);
+    };
+    for (MOwnedPowerup* owned : powerUpScratch.permanents)
+        add(owned);
+    for (const MPowerupDisplayList::Entry& entry : powerUpScratch.held)
+        if (entry.durationEnd > now) add(entry.owned);
+    if (!templ) return static_cast<int32_t>(applying.size());
+    const int32_t side = unit->party > 1 ? localSide : unit->party;
+    for (MOwnedPowerup* owned : applying) {
+        cGuiElement* icon = templ->Clone(templ->GetParent());
+        if (!icon) continue;
+        icon->SetVisible(false);
+        if (auto* picture = ClassCast<cGuiIcon>(icon); picture && owned->powerupClass) {
+            static constexpr float kWholeRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            const MPowerupClassSide& classSide = owned->powerupClass->sides[static_cast<size_t>(side == 1 ? 1 : 0)];
+            if (classSide.mapIconPicture.Length() > 0)
+                picture->SetStateTextureName(0, classSide.mapIconPicture, kWholeRect);
+            picture->ShowState(0, cGuiIcon::kWhole, 1.0f);
+        }
+        list.push_back(icon);
+    }
+    return static_cast<int32_t>(list.size());
 }

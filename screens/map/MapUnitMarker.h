@@ -6,6 +6,7 @@
 #include "core/RefCounted.h"
 #include "core/math/Vector3.h"
 #include "scene/ModelResource.h"
+#include "world/PowerupManager.h"
 
 #include <array>
 #include <cstdint>
@@ -124,4 +125,36 @@ public:
 
     bool HasPingFlash() const;
     void DeletePingFlash();
+
+    // What a popup and the failures filter show of a ship: flooding and burning past 0.9, a gun
+    // out of action, and a submarine at depth level 2; all false for other units.
+    struct sDamageFlags {
+        bool flooding = false;
+        bool burning = false;
+        bool deviceFailure = false;
+        bool special = false;
+        bool Any() const { return flooding || burning || deviceFailure || special; }
+        bool Get(int32_t k) const { return k == 0 ? flooding : k == 1 ? burning : k == 2 ? deviceFailure : special; }
+    };
+    sDamageFlags GetDamageFlags() const;
+    // The popup's failure row is shown (set when it opens and every update).
+    bool failureFlag = false;
+    std::vector<cGuiElement*> popupFailures;
+    // The class icon's frame and whether the unit was known when it was chosen.
+    int32_t shownIconFrame = 0;
+    bool iconKnown = false;
+    // Rebuilds one list of power-up icons (the popup's, or the marker's for the power-up filter)
+    // from the power-ups of the local team that apply to the unit, at most once a second; without
+    // a template only counts them. Returns the count.
+    int32_t BuildPowerUpIcons(cGuiElement* templ, bool forMarker, float now, int32_t localSide);
+    float powerUpRefresh[2] = {0.0f, 0.0f};
+    MPowerupDisplayList powerUpScratch;
+    std::vector<MOwnedPowerup*> applying;
+    // The three selection ripples of the controlled unit's marker and the time they started.
+    std::array<cGuiElement*, 3> ripples{};
+    float rippleStart = 0.0f;
 };
+
+// The health a marker shows: a squadron's leading plane's, an airfield's hangars' mean (0 while it
+// dies or without hangars), else the unit's own; 0 for none.
+float GetMarkerHealth(SEntity* unit);

@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+class MCommandBuilding;
+class MObjectives;
 class MPingList;
+class cGuiSection;
 class SEntity;
 class cGuiElement;
 class cGuiLayer;
@@ -70,6 +73,23 @@ public:
 
     // The pool of an entity's kind: 1 submarine, 2 ship, 3 plane, 4 any other, 0 none.
     static int32_t PoolOf(const SEntity* entity);
+    // The command building whose capture the gauge shows: the first neutral one whose landing range
+    // holds the controlled ship; none for any other unit.
+    static MCommandBuilding* FindCaptureBuilding(SEntity* controlled);
+    // One frame of the capture gauge: shown growing while a building is near (balance from its
+    // capture progress: positive party 0's, negative party 1's), shrinking away once it is not.
+    void UpdateGauge(float frameTime, float now, MCommandBuilding* building);
+    // The gauge's arcs this frame: the background's size and each side's value (0 hidden).
+    struct sGaugeArcs {
+        bool shown = false;
+        float scale = 0.0f;
+        float background = 0.0f;
+        float blue = 0.0f;
+        float red = 0.0f;
+    };
+    const sGaugeArcs& GaugeArcs() const { return arcs; }
+    // The local player's objectives, whose open targets the minimap marks.
+    MObjectives* objectives = nullptr;
     // The capture gauge's size: growing to full over 0.25 s while a building is near, shrinking to
     // nothing over 0.25 s after (elapsed counts from the start of each).
     static float GaugeSize(float elapsed, bool fading);
@@ -99,7 +119,8 @@ public:
 private:
     void OnShow() override;
     void OnHide() override;
-    void UpdateGauge(float frameTime, float now);
+    void ShowArc(cGuiSection* section, float value, float angle, float u1);
+    void MarkObjectives(SEntity* target, float r, int32_t party);
     const float* SideColour(int32_t party) const;
 
     cGuiLayer* root = nullptr;
@@ -108,6 +129,17 @@ private:
     cGuiElement* direction = nullptr;
     cGuiElement* unitGroup = nullptr;
     cGuiElement* captureGroup = nullptr;
+    cGuiElement* bigItem = nullptr;
+    cGuiElement* bigItemHit = nullptr;
+    cGuiElement* bigIcon = nullptr;
+    cGuiSection* blueSection = nullptr;
+    cGuiSection* redSection = nullptr;
+    cGuiSection* backgroundSection = nullptr;
+    float yellow[4] = {1, 0.85f, 0.3f, 1};
+    float silver[4] = {0.8f, 0.8f, 0.85f, 1};
+    float gaugeBlue = 0.0f;
+    float gaugeRed = 0.0f;
+    sGaugeArcs arcs;
     std::array<cGuiElement*, 5> templates{};
     float white[4] = {1, 1, 1, 1};
     float red[4] = {1, 0, 0, 1};
