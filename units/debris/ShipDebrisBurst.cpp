@@ -58,7 +58,8 @@ ShipDebrisBurst::ShipDebrisBurst(TrafficItem* parent, const cVector3& position, 
 }
 
 ShipDebrisBurst::~ShipDebrisBurst() {
-    if (!pieces.empty()) DebugPrintf("ShipDebrisBurst %d: %d in the sea, %d on the ground", index, inTheSea, onTheGround);
+    if (!pieces.empty())
+        DebugPrintf("ShipDebrisBurst %d: %d in the sea, %d on the ground", index, inTheSea, onTheGround);
     for (Piece& piece : pieces) {
         RemoveTrafficEntity(piece.entity);
         piece.entity = nullptr;

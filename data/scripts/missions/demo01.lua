@@ -110,7 +110,7 @@ function luaStageInit()
 		SetInvincible(raiderUnit, 0.5)
 		SetThink(raiderUnit, "demo01WatchCapture")
 	end
-	-- The derelict in the bay is blown apart and sinks among the flotsam.
+	-- The derelict off the west shore is blown apart and sinks.
 	if FindEntity("hulk") then
 		CreateScript("demo01HulkWatch")
 	end
