@@ -257,6 +257,8 @@ void MShip::Update(float dt) {
     AnimatePropulsion(dt);
     damageSmoke.Update(dt);
     UpdateEngineSound(dt);
+    // The vehicle's frame update: the damage levels passed set off their fake explosions and debris.
+    UpdateDamageLevels(dt);
     UpdateEffectVisibility(GetForwardSpeed() >= 0.0f ? 1.0f : 0.0f);
     DropFinishedEffects();
     if (deadMeat) UpdateDead(dt);

@@ -94,6 +94,8 @@ TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHead
     EXPECT_TRUE(Logged("MNavigatorBot lander: command land"));
     EXPECT_TRUE(Logged("MLandingShip lander: aground, ramp open"));
     EXPECT_TRUE(Logged("event shipLanded lander"));
+    // The troops waiting on its deck walk off over the ramp onto the beach.
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("LandingShipTrafficGroup lander: troops walk onto the beach"));
     // On the beach its troops fight: a wave of attackers leaves the deck, defenders run down.
     EXPECT_TRUE(Logged("TrafficManager::OnLandingShipArrived landing: landing troops of class 1"));
     EXPECT_GT(attackers, 0u);

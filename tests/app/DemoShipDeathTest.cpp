@@ -41,6 +41,9 @@ protected:
 
 TEST_F(DemoShipDeathTest, TheEscortAtZeroHitPointsSinksWholeOrInTwoHalvesAndEveryPartGoes) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    // The derelict that the mission sinks in the bay is taken away first: its halves would count
+    // among the escort's.
+    if (SEntity* hulk = FindEntity("hulk")) hulk->Remove(KillReason::kSoft);
     MShip* escort = FindShip("escort");
     ASSERT_NE(escort, nullptr);
     const uint16_t escortId = escort->Id();

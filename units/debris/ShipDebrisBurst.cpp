@@ -1,5 +1,6 @@
 #include "units/debris/ShipDebrisBurst.h"
 
+#include "core/DebugLog.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
@@ -23,7 +24,7 @@ constexpr float kShowAhead = 0.4f;
 
 ShipDebrisBurst::ShipDebrisBurst(TrafficItem* parent, const cVector3& position, const cVector3& velocity, int32_t index,
                                  const cDebrisSurface& surface)
-    : TrafficItem(parent), surface(surface) {
+    : TrafficItem(parent), index(index), surface(surface) {
     kind = kShipDebris;
     const MShipExplosion* entry = MShipExplosion::Get(index, true);
     if (!entry) return;
@@ -53,9 +54,12 @@ ShipDebrisBurst::ShipDebrisBurst(TrafficItem* parent, const cVector3& position, 
             cVector3{flat * std::sin(heading), std::sin(elevation) * speed, flat * std::cos(heading)} + velocity;
         pieces.push_back(piece);
     }
+    DebugPrintf("ShipDebrisBurst %d: %d pieces", index, static_cast<int32_t>(pieces.size()));
 }
 
 ShipDebrisBurst::~ShipDebrisBurst() {
+    if (!pieces.empty())
+        DebugPrintf("ShipDebrisBurst %d: %d in the sea, %d on the ground", index, inTheSea, onTheGround);
     for (Piece& piece : pieces) {
         RemoveTrafficEntity(piece.entity);
         piece.entity = nullptr;
@@ -95,7 +99,9 @@ void ShipDebrisBurst::Update(float dt) {
         const float water = surface.WaterHeight(piece.position.x, piece.position.z);
         const float ground = surface.GroundHeight(piece.position);
         if (piece.position.y < water || piece.position.y < ground) {
-            if (cls.waterSplashEffect && water >= ground)
+            const bool sea = water >= ground;
+            ++(sea ? inTheSea : onTheGround);
+            if (cls.waterSplashEffect && sea)
                 PlayOutEffectAt(cls.waterSplashEffect.Get(), {piece.position.x, water, piece.position.z});
             // Still drawn this frame; removed at the next step.
             piece.alive = false;

@@ -1,5 +1,6 @@
 // What a sinking hull leaves on the water: sink effects where it goes under, burning oil around it,
 // floating debris once it is deep.
+#include "core/DebugLog.h"
 #include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
 #include "physics/dynamics/Body.h"
@@ -153,5 +154,8 @@ int32_t SpawnFloatingDebris(int32_t shipType, const cMatrix4& transform, const c
         debris->AddPiece(desc, true);
         ++handed;
     }
+    const cVector3 at = transform.Translation();
+    DebugPrintf("floating debris: %d pieces at (%.0f, %.0f)", handed, static_cast<double>(at.x),
+                static_cast<double>(at.z));
     return handed;
 }

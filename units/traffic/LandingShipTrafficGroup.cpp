@@ -1,5 +1,6 @@
 #include "units/traffic/LandingShipTrafficGroup.h"
 
+#include "core/DebugLog.h"
 #include "core/math/BoundingBox.h"
 #include "units/SceneObject.h"
 #include "units/debris/SeededRandom.h"
@@ -116,6 +117,8 @@ void LandingShipTrafficGroup::StartDisembark() {
     landBox.min = landBox.min - widen;
     landBox.max = landBox.max + widen;
     Despawn();
+    DebugPrintf("LandingShipTrafficGroup %s: troops walk onto the beach, %.0f m", ship->GetName(),
+                static_cast<double>(end - beachStart));
 }
 
 void LandingShipTrafficGroup::PlaceLandingRows(float head, bool force) {

@@ -110,6 +110,10 @@ function luaStageInit()
 		SetInvincible(raiderUnit, 0.5)
 		SetThink(raiderUnit, "demo01WatchCapture")
 	end
+	-- The derelict off the west shore is blown apart and sinks.
+	if FindEntity("hulk") then
+		CreateScript("demo01HulkWatch")
+	end
 	-- The transports drop their paratroopers over the northern outpost.
 	if FindEntity("transport") and FindEntity("cb_north") then
 		CreateScript("demo01DropWatch")
@@ -181,6 +185,28 @@ function demo01FlotsamClear(self)
 	RemoveTempAddedStuff("demo_flotsam")
 	ClearThink(self)
 	DeleteScript(self)
+end
+
+-- The derelict's end: two blasts 2 s apart take it below 40% and then 15% of its hit points (each
+-- throws a debris burst), and a third 2 s later sinks it.
+function demo01HulkWatch(self)
+	demo01HulkBlasts = 0
+	SetThink(self, "demo01HulkBlast")
+	SetWait(self, 2)
+end
+
+function demo01HulkBlast(self)
+	local hulk = FindEntity("hulk")
+	demo01HulkBlasts = demo01HulkBlasts + 1
+	if hulk then
+		AddDamage(hulk, ({750, 300, 400})[demo01HulkBlasts])
+	end
+	if not hulk or demo01HulkBlasts >= 3 then
+		ClearThink(self)
+		DeleteScript(self)
+		return
+	end
+	SetWait(self, 2)
 end
 
 -- The transports' watch, five times a second: once they are within 300 m of the northern outpost

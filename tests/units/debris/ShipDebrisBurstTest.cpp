@@ -1,6 +1,6 @@
 // A ship's debris burst: how many pieces an explosion throws, how each is thrown on top of the
 // ship's own velocity, where it first shows, its end in the sea or on the ground, and the burst's
-// own end.
+// own end with its log lines.
 #include "units/debris/ShipDebrisBurst.h"
 
 #include "core/random/RandomThreads.h"
@@ -132,8 +132,11 @@ TEST_F(ShipDebrisBurstTest, APieceInTheSeaSplashesShowsOnceAndGoesWithTheBurstAt
     const struct {
         float ground;
         bool splashes;
-    } cases[] = {{-1000.0f, true}, {0.5f, false}};
+        const char* end;
+    } cases[] = {{-1000.0f, true, "ShipDebrisBurst 4: 1 in the sea, 0 on the ground"},
+                 {0.5f, false, "ShipDebrisBurst 4: 0 in the sea, 1 on the ground"}};
     for (const auto& c : cases) {
+        cDebugLogCapture log;
         surface.ground = c.ground;
         // Thrown from below the surface: it meets the sea (or the ground above it) in its first step.
         ShipDebrisBurst* burst = Burst(4, {0, -1, 0});
@@ -149,6 +152,8 @@ TEST_F(ShipDebrisBurstTest, APieceInTheSeaSplashesShowsOnceAndGoesWithTheBurstAt
         EXPECT_TRUE(part->removalPending);
         EXPECT_EQ(part->Owner(), nullptr);
         EXPECT_TRUE(traffic->GetRootItem()->Children().empty());
+        EXPECT_TRUE(log.Has("ShipDebrisBurst 4: 1 pieces")) << c.ground;
+        EXPECT_TRUE(log.Has(c.end)) << c.ground;
     }
 }
 

@@ -1,12 +1,15 @@
 // The landing troops: the troop types' reading, the waves (the pick by weight, rows on the deck,
 // hostile row sizes), the members' states (defenders coming back, the fade after an abandon), the
-// fake explosions' kills, blast and gunfire hits on the figures, and the manager's groups per lane.
+// fake explosions' kills, blast and gunfire hits on the figures, the manager's groups per lane, area
+// end zones and vehicle types.
 #include "units/traffic/LandingTroops.h"
 
 #include "core/random/RandomThreads.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "units/VehicleModel.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "units/debris/Soldier.h"
 #include "units/naval/LandingShip.h"
 #include "units/traffic/TrafficTestWorld.h"
@@ -17,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -455,4 +459,79 @@ TEST_F(LandingTroopsTest, ALanePathWithoutPointsGetsNoGroup) {
     manager->OnLandingShipArrived(point, nullptr, &Ship(1));
     EXPECT_EQ(manager->LandingGroupCount(), 0);
     EXPECT_TRUE(manager->GetRootItem()->Children().empty());
+}
+
+TEST_F(LandingTroopsTest, AnAreaEndZoneTakesItsMembersInRowsFromTheCornerNearestTheLaneAlongTheLongerEdge) {
+    // A strip 12 wide (x -6..6) and 9 deep (z 80..89); its first and last corners are 9 apart, so
+    // it is an area. The lane ends at (-2, 0, 60): corner 2, (-6, 0, 80), is the nearest; its edge to
+    // corner 3 (12 long) carries the rows, the edge to corner 1 (9) stacks them. Spacing (3 + 5) / 2
+    // = 4: three places in a row (x -4, 0, 4), two rows (z 82, 86); the seventh member starts over.
+    GamePath& areaLane = Path({{-2, 0, 20}, {-2, 0, 40}, {-2, 0, 60}});
+    GamePath& area = Path({{6, 0, 89}, {-6, 0, 89}, {-6, 0, 80}, {6, 0, 80}});
+    lane = {&areaLane, &area, nullptr, nullptr};
+    ASSERT_TRUE(script.Run("LandingTroopClass[1].Classes = {{Type = 'Soldier', ClassName = 'Rifleman', Weight = 1,"
+                           " MaxEntity = 7, MinDistance = 3, MaxDistance = 5}}"));
+    lane.pendingAttackerWaves = 1;
+    MLandingShip& ship = Ship(1);
+    LandingTroops group(root.get(), lane, nullptr, &ship, manager);
+    group.SpawnWave();
+    std::vector<const LandingTroops::Member*> members;
+    for (const auto& m : group.Members(LandingTroopType::kAttackers))
+        members.push_back(&m);
+    const cVector3 places[] = {{-4, 0, 82}, {0, 0, 82}, {4, 0, 82}, {-4, 0, 86}, {0, 0, 86}, {4, 0, 86}, {-4, 0, 82}};
+    ASSERT_EQ(members.size(), std::size(places));
+    for (size_t k = 0; k < members.size(); ++k) {
+        const PathBase& path = *members[k]->path;
+        // Two deck points, the lane's two further points, then the place: in making order.
+        ASSERT_EQ(path.GetPointCount(), 5) << k;
+        const cVector3 end = path.GetWorldPoint(4);
+        EXPECT_NEAR(end.x, places[k].x, 1e-4f) << k;
+        EXPECT_NEAR(end.z, places[k].z, 1e-4f) << k;
+    }
+}
+
+TEST_F(LandingTroopsTest, VehiclesJoinTheFirstAttackerWaveAndKeepTheirOwnListAndWave) {
+    ASSERT_TRUE(script.Run("VehicleClass = { [35] = {Name = 'units.truck', Type = 'LandVehicle'} }\n"
+                           "LandingTroopClass[1].Classes = {\n"
+                           "  {Type = 'Vehicle', ClassId = 35, Weight = 1, MaxEntity = 2},\n"
+                           "  {Type = 'Soldier', ClassName = 'Rifleman', Weight = 1, MaxEntity = 3}}"));
+    // A vehicle is of the vehicles' list whatever its defence flag says.
+    auto defending = ReadLandingTroopType(Entry("{Type = 'vehicle', ClassId = 35, Defence = true}"));
+    ASSERT_NE(defending, nullptr);
+    EXPECT_FALSE(defending->isSoldier);
+    EXPECT_EQ(defending->Category(), LandingTroopType::kVehicles);
+
+    MLandingShip& ship = Ship(1);
+    lane.pendingAttackerWaves = 1;
+    lane.pendingDefenderWaves = 0;
+    LandingTroops group(root.get(), lane, nullptr, &ship, manager);
+    ASSERT_EQ(group.Types().size(), 2u);
+    EXPECT_EQ(dynamic_cast<const SoldierTroopType*>(group.Types()[0].get()), nullptr);
+    // No attackers out and one wave owed: the vehicles raise it to two, so both types go.
+    group.SpawnWave();
+    EXPECT_EQ(group.Members(LandingTroopType::kVehicles).size(), 2u);
+    EXPECT_EQ(group.Members(LandingTroopType::kAttackers).size(), 3u);
+    EXPECT_TRUE(group.Members(LandingTroopType::kDefenders).empty());
+    EXPECT_EQ(lane.pendingAttackerWaves, 0);
+    // A vehicle leaves the deck like an attacker (two deck points first) and is a vehicle model.
+    group.CreateMemberEntities();
+    for (const auto& m : group.Members(LandingTroopType::kVehicles)) {
+        EXPECT_EQ(m.path->GetPointCount(), 6);
+        ASSERT_NE(m.entity, nullptr);
+        EXPECT_TRUE(m.entity->IsType(SVehicleModel::kTypeCode));
+    }
+    // The soldiers gone and the vehicles still out, the next wave brings soldiers only; the wave
+    // the vehicles raise again stays owed for when they are gone.
+    for (auto& m : group.Members(LandingTroopType::kAttackers)) {
+        m.state = LandingTroops::kDying;
+        m.timer = 0.0f;
+    }
+    group.UpdateMembers(0.05f);
+    ASSERT_TRUE(group.Members(LandingTroopType::kAttackers).empty());
+    lane.pendingAttackerWaves = 1;
+    group.SpawnWave();
+    EXPECT_EQ(group.Members(LandingTroopType::kVehicles).size(), 2u);
+    EXPECT_EQ(group.Members(LandingTroopType::kAttackers).size(), 3u);
+    EXPECT_EQ(lane.pendingAttackerWaves, 1);
+    ResetVehicleClasses();
 }

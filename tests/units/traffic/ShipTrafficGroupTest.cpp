@@ -1,5 +1,6 @@
 // Deck traffic: the fade with the camera's distance to the ship, and a landing ship's troops that
-// wait in rows around the middle of the deck, shifted by their slot's parity.
+// wait in rows around the middle of the deck, shifted by their slot's parity, then walk onto the
+// beach with their rows and columns spreading out.
 #include "units/traffic/ShipTrafficGroup.h"
 
 #include "units/Ship.h"
@@ -38,6 +39,25 @@ protected:
         ship->SetVehicleClass(shipClass.Get());
         ship->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
         return *ship;
+    }
+
+    // Flat ground of 4 x 4 terrain nodes from (-600, -600) at the height; the world deletes it.
+    MLandscape& Ground(float height) {
+        auto* land = new MLandscape();
+        land->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
+        cRefPtr<cTerrain> terrain;
+        terrain.Attach(new cTerrain(nullptr, cString("ground")));
+        terrain->SetGridSize(4, 4);
+        terrain->SetOrigin(-600.0f, -600.0f);
+        for (int32_t x = 0; x < 4; ++x)
+            for (int32_t z = 0; z < 4; ++z) {
+                cTerrainNode* node = terrain->CreateNodeAt(x, z);
+                node->GetGrid()->Fill(height);
+                node->UpdateRange();
+            }
+        terrain->UpdateHeightRange();
+        land->SetTerrain(terrain.Get());
+        return *land;
     }
 
     cRefPtr<MLandingShipClass> shipClass;
@@ -125,4 +145,67 @@ TEST_F(ShipTrafficGroupTest, LandedWithoutGroundUnderTheRampTheTroopsKeepWaiting
     EXPECT_EQ(group.BeachPath(), nullptr);
     EXPECT_FLOAT_EQ(group.Progress(), 0.0f);
     EXPECT_EQ(group.Entities().size(), 3u) << "still in their rows on deck";
+}
+
+TEST_F(ShipTrafficGroupTest, LandedTroopsWalkOntoTheBeachAtOneUnitASecondAndTheirGapsWidenTowardsTheEnd) {
+    MShip& ship = Add(new MLandingShip());
+    MLandscape& land = Ground(3.0f);
+    TrafficParams record = DeckRecord(ship, 60.0f);
+    record.columns = 2;
+    record.columnGap = 2.0f;
+    record.speed = 5.0f;
+    auto* group = new LandingShipTrafficGroup(root.get(), &ship, record, manager);
+    // The ramp is at the deck's front end; the ship faces +z.
+    auto& landing = static_cast<MLandingShip&>(ship);
+    landing.horgonyPont = {0.0f, 0.0f, 30.0f};
+    landing.nyitva = true;
+    group->Update(1.0f);
+    ASSERT_TRUE(group->Disembarking());
+    // The deck's three points, then 2 and 43 ahead of the ramp on the ground: 103 long, the troops
+    // stop 1 short of its end.
+    GamePath* beach = dynamic_cast<GamePath*>(group->BeachPath());
+    ASSERT_NE(beach, nullptr);
+    EXPECT_EQ(beach->parent, &land);
+    ASSERT_EQ(beach->path.GetPointCount(), 5);
+    EXPECT_NEAR(beach->path.GetWorldPoint(3).z, 32.0f, 1e-4f);
+    EXPECT_NEAR(beach->path.GetWorldPoint(4).z, 73.0f, 1e-4f);
+    EXPECT_NEAR(beach->path.GetWorldPoint(4).y, 3.0f, 1e-4f);
+    EXPECT_EQ(group->Params().endPt, 4);
+    EXPECT_FLOAT_EQ(group->BeachStart(), 62.0f);
+    EXPECT_FLOAT_EQ(group->End(), 102.0f);
+
+    // Row gap 10 and column gap 2 on deck, 30 and 10 at the end, linear in between; even slots
+    // shifted by -0.15, odd ones by +0.15. The path runs along +z from z = -30 (distance 0).
+    const struct {
+        const char* what;
+        float head;
+        float rows[3];
+        float side;
+    } cases[] = {
+        // One second after landing the head is one unit past the deck's middle, whatever the speed.
+        {"on deck", 31.0f, {1.0f, -9.0f, -19.0f}, 1.0f},
+        {"halfway up the beach", 82.0f, {52.0f, 32.0f, 12.0f}, 3.0f},
+        {"at the end", 102.0f, {72.0f, 42.0f, 12.0f}, 5.0f},
+    };
+    for (const auto& c : cases) {
+        if (c.head != 31.0f) group->PlaceLandingRows(c.head, true);
+        const std::vector<MSceneObject*> troops = Listed(group->Entities());
+        ASSERT_EQ(troops.size(), 6u) << c.what;
+        for (size_t slot = 0; slot < troops.size(); ++slot) {
+            const float shift = slot % 2 == 0 ? -0.15f : 0.15f;
+            const float side = slot % 2 == 0 ? -c.side : c.side;
+            const cVector3 at = troops[slot]->localMatrix.Translation();
+            EXPECT_NEAR(at.x, side + shift, 1e-3f) << c.what << " " << slot;
+            EXPECT_NEAR(at.z, c.rows[slot / 2] + shift, 1e-3f) << c.what << " " << slot;
+            EXPECT_NEAR(at.y, 3.0f, 1e-3f) << c.what << " " << slot;
+        }
+    }
+    // Walking on: the head stops at the end and the ship hears once that the landing is over.
+    for (int i = 0; i < 80 && !landing.partraszalltunk; ++i)
+        group->Update(1.0f);
+    EXPECT_TRUE(landing.partraszalltunk);
+    // The troops removed with the ship's traffic take their beach path with them.
+    EXPECT_FALSE(beach->removalPending);
+    delete group;
+    EXPECT_TRUE(beach->removalPending);
 }

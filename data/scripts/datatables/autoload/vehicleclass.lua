@@ -21,11 +21,12 @@ VehicleClass = {
 			{ templates = { Sailor = 1 }, anims = { idle = 1 } },
 			{ templates = { Sailor = 1 }, anims = { idle = 1 } },
 		},
-		-- Decimal text keys: threshold, fake-explosion point, ambient item, effect id.
+		-- Decimal text keys: threshold, fake-explosion point, ambient item, effect id. Below 40% and
+		-- 15% of its hit points the hull throws a burst of debris ("ShipExplosion" 0, then 1).
 		FakeExplosionEffects = {
 			["0"] = { 0.75, 0, -1, 0 },
-			["1"] = { 0.4, 1, -1, 0 },
-			["2"] = { 0.15, 2, -1, 0 },
+			["1"] = { 0.4, 1, 0, 0 },
+			["2"] = { 0.15, 2, 1, 0 },
 		},
 		SMIcon = "gui\\units\\destroyer.tga",
 		Width = 10.5, Length = 106, Height = 9, TotalHeight = 24, Mass = 2100000,
