@@ -240,25 +240,33 @@ TEST_F(MatchPauseScreensTest, ThePointsSheetKeepsPointsAndMicrophonesLiveAndHide
     Seat(0, 0, "Anna", "", 10);
     Seat(1, 0, "Bert", "", 20);
     Seat(4, 1, "Cleo", "", 3);
+    Seat(5, 1, "Dora", "", 8);
     sheet.Show();
     world.gameTime = 50.0f;
     world.sessionPlayers[1].lastVoiceTime = 49.5f; // talking
     world.sessionPlayers[4].lastVoiceTime = 49.5f; // talking, but muted by the local player
+    world.sessionPlayers[5].lastVoiceTime = 49.5f; // talking, but without a record nothing is refreshed
     world.session.talkers.Add(100);
     world.session.talkers.Add(104);
     world.session.talkers.SetMute(100, 104);
     host.SetPoints(1, 25);
-    host.hasRecord[4] = false; // keeps the points read at the showing
+    host.SetPoints(5, 99);
+    host.hasRecord[5] = false; // keeps the points read at the showing
     sheet.Update(0.02f);
 
     const auto& rows = sheet.List()->GetItemList();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(Text(rows[1], "Player_point_Text"), "25");
     EXPECT_EQ(Text(sheet.Header(0), "USN_point_Text"), "35");
-    EXPECT_EQ(Text(rows[2], "Player_point_Text"), "3");
+    EXPECT_EQ(Text(rows[3], "Player_point_Text"), "8");
+    EXPECT_EQ(Text(sheet.Header(1), "USN_point_Text"), "3");
     EXPECT_FALSE(Child(rows[0], "mic_Icon")->IsShown());
     EXPECT_TRUE(Child(rows[1], "mic_Icon")->IsShown());
     EXPECT_FALSE(Child(rows[2], "mic_Icon")->IsShown());
+    EXPECT_FALSE(Child(rows[3], "mic_Icon")->IsShown());
+    world.session.talkers.ClearMute(100, 104);
+    sheet.Update(0.02f);
+    EXPECT_TRUE(Child(rows[2], "mic_Icon")->IsShown());
     // A talk time far ahead of the game time is stale.
     world.sessionPlayers[1].lastVoiceTime = 70.0f;
     sheet.Update(0.02f);
@@ -366,7 +374,9 @@ TEST_F(MatchPauseScreensTest, SurrenderAsksThenVotesAndTheWithdrawalBringsSurren
     menu.Hide();
     menu.Show();
     ASSERT_EQ(MenuItems()[4], "^ingame.pause_notsurrender");
-    Choose(4);
+    // A click on the withdrawal, the highlight still on "resume".
+    ASSERT_EQ(menu.List()->GetSelectedIndex(), 0);
+    menu.OnItemActivated(menu.List()->GetItem(4), menu.List());
     EXPECT_EQ(world.sessionPlayers[0].surrenderVote, 0);
     EXPECT_EQ(MenuItems()[4], "^ingame.pause_surrender");
     EXPECT_EQ(menu.List()->GetSelectedIndex(), 4);
