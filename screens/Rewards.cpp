@@ -155,13 +155,13 @@ GIRewards::sRankProgress GIRewards::RankProgress(int32_t rank, const std::vector
                                                  int32_t previous) {
     sRankProgress out;
     out.rankIndex = std::clamp(rank - 1, 0, kRanks - 1);
+    // A list shorter than the ranks has no next threshold: it reads as 0, and the rank counts as
+    // the top one.
     const auto threshold = [&](int32_t index) {
         return index >= 0 && index < static_cast<int32_t>(thresholds.size()) ? thresholds[static_cast<size_t>(index)]
                                                                              : 0;
     };
-    // A list shorter than the ranks has no next threshold: the rank counts as the top one.
-    const bool top = rank >= kRanks || out.rankIndex + 1 >= static_cast<int32_t>(thresholds.size());
-    out.next = top ? 0 : threshold(out.rankIndex + 1);
+    out.next = rank >= kRanks ? 0 : threshold(out.rankIndex + 1);
     out.base = rank < 2 ? 0 : threshold(out.rankIndex);
     out.gain = previous == -1 ? points : points - previous;
     // Equal thresholds leave no span to divide: the bar is full.
