@@ -36,6 +36,7 @@
 #include "screens/Fmv.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
+#include "screens/map/MultiInGame.h"
 #include "screens/map/PauseOld.h"
 #include "screens/views/AttractView.h"
 #include "screens/views/InGameView.h"
@@ -364,12 +365,18 @@ void GGame::TogglePause() {
     GetInputManager()->Update(0.0f);
     if (world.session.Mode() != MMultiPlayer::kModeNone) {
         if (world.session.skirmish) SetPause(!paused, false, true);
-        if (g_MultiMenuView && g_MultiMenuView->IsActive()) {
+        GIMultiInGame* menu = g_InGameView ? g_InGameView->multiInGame.get() : nullptr;
+        GIPause* pause = g_InGameView ? g_InGameView->pause.get() : nullptr;
+        if ((g_MultiMenuView && g_MultiMenuView->IsActive()) || (menu && menu->IsShown())) {
             if (g_InGameView) g_InGameView->pauseRequest = false;
-            SetPauseOverlay(false);
+            if (menu && menu->IsShown()) menu->Hide();
+            SetMenuMode(pause, false);
         } else {
-            if (stepWhilePaused && g_InGameView) g_InGameView->pauseRequest = true;
-            SetPauseOverlay(true);
+            if (stepWhilePaused && g_InGameView)
+                g_InGameView->pauseRequest = true;
+            else if (menu)
+                menu->Show();
+            SetMenuMode(pause, true);
         }
         return;
     }

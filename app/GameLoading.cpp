@@ -64,8 +64,10 @@
 #include "scene/lights/LightSet.h"
 #include "screens/Loading.h"
 #include "screens/map/Minimap.h"
-#include "screens/map/Pause.h"
 #include "screens/map/Map.h"
+#include "screens/map/MultiInGame.h"
+#include "screens/map/Pause.h"
+#include "screens/map/PointsSheet.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -610,6 +612,9 @@ void GGame::LoadScene() {
         if (g_InGameView->minimap) g_InGameView->minimap->objectives = local;
     }
     if (g_InGameView->pause) g_InGameView->pause->AdoptHost(std::make_unique<cGamePauseHost>(*this));
+    cPauseMenuHost* pauseHost = g_InGameView->pause ? g_InGameView->pause->Host() : nullptr;
+    if (g_InGameView->pointsSheet) g_InGameView->pointsSheet->SetHost(pauseHost);
+    if (g_InGameView->multiInGame) g_InGameView->multiInGame->SetHost(pauseHost);
     g_InGameView->overlayShortcut->SetPingList(managers.pings.get());
     // 19: the parties' recon tables.
     for (int32_t party = 0; party < 3; ++party)

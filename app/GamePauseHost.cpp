@@ -3,6 +3,7 @@
 #include "app/Checkpoint.h"
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
+#include "mission/Scoring.h"
 #include "gui/core/GuiElement.h"
 #include "net/PlayerRecord.h"
 #include "screens/Interface.h"
@@ -92,4 +93,16 @@ int32_t cGamePauseHost::LocalSide() const {
 
 bool cGamePauseHost::HasScoreboard() const {
     return game.world.session.skirmish || game.world.session.Mode() != MMultiPlayer::kModeNone;
+}
+
+MScoreRecord* cGamePauseHost::ScoreRecord(int32_t slot) {
+    return game.scoring ? game.scoring->GetRecord(slot) : nullptr;
+}
+
+void cGamePauseHost::TogglePause() {
+    game.TogglePause();
+}
+
+bool cGamePauseHost::WouldLeavingEndSession() const {
+    return game.WillQuitEndSession();
 }

@@ -25,6 +25,9 @@ public:
     MObjectives* LocalObjectives() override;
     int32_t LocalSide() const override;
     bool HasScoreboard() const override;
+    MScoreRecord* ScoreRecord(int32_t slot) override;
+    void TogglePause() override;
+    bool WouldLeavingEndSession() const override;
 
 private:
     GGame& game;

@@ -606,3 +606,14 @@ void XenonSystemManager::UploadAchievements(bool force) {
     achievementsInFlight.clear();
     achievementResult = 0;
 }
+
+void XenonSystemManager::ShowGamerCard(int32_t userIndex, uint64_t playerXuid) {
+    lastPlayerUi = {kGamerCardUi, userIndex, playerXuid};
+    DebugPrintf("XenonSystemManager::ShowGamerCard %d %llu", userIndex, static_cast<unsigned long long>(playerXuid));
+}
+
+void XenonSystemManager::ShowPlayerReview(int32_t userIndex, uint64_t playerXuid) {
+    lastPlayerUi = {kPlayerReviewUi, userIndex, playerXuid};
+    DebugPrintf("XenonSystemManager::ShowPlayerReview %d %llu", userIndex,
+                static_cast<unsigned long long>(playerXuid));
+}

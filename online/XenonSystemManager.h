@@ -129,6 +129,20 @@ public:
     // The online id SetSignedInUser gives a service user who has none.
     static constexpr uint64_t kDefaultUserId = 0x0009000000000001ull;
 
+    // --- The service's player screens ---
+    // The gamer card (5252) or the player review (5214) of the player with that online id, for
+    // the user. The local service has no such screens: it logs the request and keeps the last one.
+    void ShowGamerCard(int32_t userIndex, uint64_t playerXuid);
+    void ShowPlayerReview(int32_t userIndex, uint64_t playerXuid);
+    static constexpr uint32_t kGamerCardUi = 5252;
+    static constexpr uint32_t kPlayerReviewUi = 5214;
+    struct sPlayerUiRequest {
+        uint32_t ui = 0;
+        int32_t userIndex = 0;
+        uint64_t playerXuid = 0;
+    };
+    const sPlayerUiRequest& LastPlayerUi() const { return lastPlayerUi; }
+
     // --- Drop-rate storage and the achievement upload ---
     void DropRateWrite(uint32_t tc, uint32_t dc);
     void DropRateRead();
@@ -217,6 +231,7 @@ private:
     bool signinUiOffered = false;
     bool presenceFirstCall = true;
     double presenceRefreshTime = 0.0;
+    sPlayerUiRequest lastPlayerUi;
 };
 
 // The application's two hooks: the presence (context 0x8001) of the user set to 6 and to 4.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,4 +140,50 @@ void GIRewards::StoreObjectiveResults(const MSceneObjectives& table, MScoreRecor
             entry.count = row < table.flags[category].size() && table.flags[category][row] ? 1 : 0;
         }
     }
+}
+
+int32_t GIRewards::NextPage(int32_t current, int32_t step, const std::array<bool, kPageCount>& enabled) {
+    if (step == 0) return current;
+    for (int32_t n = 1; n < kPageCount; ++n) {
+        const int32_t page = ((current + (step > 0 ? n : kPageCount - n)) % kPageCount + kPageCount) % kPageCount;
+        if (enabled[static_cast<size_t>(page)]) return page;
+    }
+    return current;
+}
+
+GIRewards::sRankProgress GIRewards::RankProgress(int32_t rank, const std::vector<int32_t>& thresholds, int32_t points,
+                                                 int32_t previous) {
+    sRankProgress out;
+    out.rankIndex = std::clamp(rank - 1, 0, kRanks - 1);
+    // A list shorter than the ranks has no next threshold: it reads as 0, and the rank counts as
+    // the top one.
+    const auto threshold = [&](int32_t index) {
+        return index >= 0 && index < static_cast<int32_t>(thresholds.size()) ? thresholds[static_cast<size_t>(index)]
+                                                                             : 0;
+    };
+    out.next = rank >= kRanks ? 0 : threshold(out.rankIndex + 1);
+    out.base = rank < 2 ? 0 : threshold(out.rankIndex);
+    out.gain = previous == -1 ? points : points - previous;
+    // Equal thresholds leave no span to divide: the bar is full.
+    if (out.next != 0 && out.next != out.base) {
+        const float span = static_cast<float>(out.next - out.base);
+        out.oldShare = previous < out.base ? 0.0f : static_cast<float>(previous - out.base) / span;
+        out.newShare = static_cast<float>(points - out.base) / span;
+    }
+    std::string text = std::to_string(points);
+    if (out.next != 0) text += " / " + std::to_string(out.next);
+    out.pointsText = cString(text.c_str());
+    return out;
+}
+
+int32_t GIRewards::PromotionRankIndex(int32_t rank) {
+    return std::clamp(rank, 1, kRanks) - 1;
+}
+
+cString GIRewards::RankNameKey(int32_t rankIndex) {
+    const int32_t n = std::clamp(rankIndex, 0, kRanks - 1) + 1;
+    std::string key = "FE.playerrank_";
+    if (n < 10) key += '0';
+    key += std::to_string(n);
+    return cString(key.c_str());
 }

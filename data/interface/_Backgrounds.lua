@@ -1,7 +1,10 @@
 -- The front end's backgrounds: the dusk-sea picture behind every menu (made by mktex "frontend"),
 -- the frame around the menu area and the title bar with the screen's title and the side's flag.
+-- The picture and the panels are drawn with the plain picture shader: they are never tinted,
+-- pulsed or clipped, and they cover most of the screen.
 local Panel = {
 	Color = { 0.05, 0.09, 0.18, 0.78 },
+	ShaderName = "guiplain.mshd",
 	HasTexture = true,
 	FrameSizesX = { 0.0167, 0.0167 },
 	FrameSizesY = { 0.0222, 0.0222 },
@@ -18,6 +21,7 @@ GuiScreen = {
 		Size = { 1.4, 1 },
 		Color = White,
 		Visible = false,
+		ShaderName = "guiplain.mshd",
 		States = { { Texture = "interface/textures/frontend/background.tga" } },
 	},
 	Menu_FrameBox = With(Panel, { Pos = { 0.06, 0.2, -3 }, Size = { 0.88, 0.64 } }),

@@ -17,6 +17,8 @@ GuiScreen = {
 		Pos = { -0.2, 0.9, -2 },
 		Size = { 1.4, 0.06 },
 		Color = { 0.04, 0.08, 0.16, 0.9 },
+		-- Never tinted or clipped: the plain picture shader is the cheapest to fill the strip.
+		ShaderName = "guiplain.mshd",
 		States = { { Texture = "common/white" } },
 	},
 	Message_Text = With(Place, { Pos = { 0.04, 0.865, -5 }, Color = { 1, 0.7, 0.4, 1 } }),

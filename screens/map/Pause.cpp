@@ -378,8 +378,11 @@ void GIPause::OnItemChosen(cGuiElement* item) {
         break;
     case kPoints:
         rememberedEntry = kPoints;
-        // The points sheet comes with the match screens; until then the menu stays.
-        DebugPrintf("GIPause: no points sheet");
+        // The game stays paused under the sheet; its back brings this menu up again.
+        Hide();
+        if (const cScreenTable* table = cScreenTable::Instance())
+            if (GInterface* sheet = table->Get(GIID_POINTSSHEET)) sheet->Show();
+        if (cInputActionMap* input = cInputActionMap::Instance()) input->Update(0.0f);
         break;
     case kOptions:
         rememberedEntry = kOptions;
@@ -700,6 +703,7 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
         return;
     }
     if (!multiplayer) SetShown(singleRoot, false);
+    tipMode = true;
     SetShown(tipRoot, true);
     GetBackgroundsScreen()->Select(-1, -1, -1, cString());
     if (hintList) {
@@ -708,6 +712,11 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
         hintList->SetListener(this);
         hintList->LayoutItems();
     }
+}
+
+void GIPause::UpdateTips(float dt) {
+    infoScroll.HandleInput(dt);
+    UpdateTipPage();
 }
 
 void GIPause::RunHintCommand(const cString& command) {

@@ -86,6 +86,8 @@ public:
     void ShowTips(bool show, bool multiplayer);
     // Per frame while the pages are shown: the highlighted new hint is marked read.
     void UpdateTipPage();
+    // The open pages' input and update for the multiplayer menu, which borrows them.
+    void UpdateTips(float dt);
     // Runs a hint's script command (nothing for an empty one) and logs whether it ran.
     void RunHintCommand(const cString& command);
     // The name a category key shows: without its first six characters when it holds "AAAAAA".

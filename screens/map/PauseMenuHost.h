@@ -6,6 +6,7 @@
 #include <vector>
 
 class MObjectives;
+class MScoreRecord;
 
 class cPauseMenuHost {
 public:
@@ -26,4 +27,10 @@ public:
     virtual int32_t LocalSide() const = 0;
     // A skirmish or a multiplayer session runs (the points sheet has players to show).
     virtual bool HasScoreboard() const = 0;
+    // The score record of a player slot (0 to 7); null when the slot has none.
+    virtual MScoreRecord* ScoreRecord(int32_t /*slot*/) { return nullptr; }
+    // Closes an open pause menu or opens one, as the pause input does.
+    virtual void TogglePause() {}
+    // Leaving the match now would end it for everybody (a host, or a client its party needs).
+    virtual bool WouldLeavingEndSession() const { return false; }
 };

@@ -10,6 +10,8 @@
 #include "screens/map/Minimap.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
+#include "screens/map/PointsSheet.h"
+#include "screens/map/MultiInGame.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
@@ -64,6 +66,10 @@ void GVInGame::Init() {
     pause->Create();
     pauseOld = std::make_unique<GIPauseOld>();
     pauseOld->Create();
+    pointsSheet = std::make_unique<GIPointsSheet>();
+    pointsSheet->Create();
+    multiInGame = std::make_unique<GIMultiInGame>();
+    multiInGame->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {

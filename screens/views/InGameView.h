@@ -40,6 +40,8 @@ class GIMap;
 class GIMinimap;
 class GIPause;
 class GIPauseOld;
+class GIPointsSheet;
+class GIMultiInGame;
 class SEntity;
 
 class GVInGame : public GView {
@@ -134,6 +136,9 @@ public:
     // The pause menu and the cheat pause, made by Init and kept for the whole scene.
     std::unique_ptr<GIPause> pause;
     std::unique_ptr<GIPauseOld> pauseOld;
+    // The match's points sheet and pause menu, made with the pause menu.
+    std::unique_ptr<GIPointsSheet> pointsSheet;
+    std::unique_ptr<GIMultiInGame> multiInGame;
     // The world point under the map's cursor and whether the map wrote it this frame; set while the
     // map is shown (the command handler then takes its target from the map).
     cVector3 mapPoint;

@@ -52,6 +52,8 @@ TEST(GuiShadersTest, EveryGuiShaderCompilesWithItsConstants) {
         {"shaderfx/gui/guidefault.shfx", "cOverbrightFactor"}, {"shaderfx/gui/guidefault_point.shfx", "cLowColor"},
         {"shaderfx/gui/guifade.shfx", "cClipBorder"},          {"shaderfx/gui/GuiFont.shfx", "cOverbrightAlphatex"},
         {"shaderfx/gui/GuiFontBilinear.shfx", "cClipCenter"},  {"shaderfx/gui/GuiCursor.shfx", "cAspectRatio"},
+        // The plain picture shader reads no constant of its own.
+        {"shaderfx/gui/guiplain.shfx", ""},
     };
     for (const auto& shader : shaders) {
         SCOPED_TRACE(shader.file);
