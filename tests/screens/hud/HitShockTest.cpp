@@ -98,6 +98,8 @@ TEST(HitShockTest, ASecondClassWithinATenthCountsOnlyOnceTheTenthIsOver) {
     EXPECT_EQ(shock.blur, 0.0f);
     EXPECT_EQ(shock.zoom, 0.0f);
     EXPECT_EQ(shock.lastShockHitTime, 0.0f);
+    // Exactly a tenth after the last shock counts again; a hit exactly a tenth old no longer does.
+    EXPECT_EQ(shock.Step(Frame(0.1f, {0.0f, 0.05f, kNone}), tuning).hitClass, 1);
 }
 
 TEST(HitShockTest, AnAntiAircraftRolePullsTheZoomBackEveryFrame) {
