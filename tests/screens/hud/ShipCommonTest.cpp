@@ -27,6 +27,9 @@ TEST_F(ShipCommonTest, TheEdgeFlashesLastOnlyThroughTheBinoculars) {
     GIShipCommon hud;
     GICameraControl& camera = *g_InGameView->cameraControl;
     hud.hitIndicator.Flash(cHitDirectionIndicator::kRight);
+    hud.Update(0.05f);
+    EXPECT_EQ(hud.hitIndicator.Intensity(cHitDirectionIndicator::kRight), 0.0f) << "the normal view";
+    hud.hitIndicator.Flash(cHitDirectionIndicator::kRight);
     camera.SetViewMode(GICameraControl::kBinocularView);
     hud.Update(0.05f);
     // 1.5 less a fifth.
