@@ -11,10 +11,13 @@
 #include "net/MultiPlayer.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
+#include "screens/DialogBox.h"
 #include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ShipCommon.h"
 #include "screens/map/Map.h"
+#include "screens/map/Minimap.h"
+#include "screens/map/Objectives.h"
 #include "screens/views/InGameView.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -52,6 +55,14 @@ constexpr int32_t kMotherShipType = 9;
 constexpr int32_t kKamikazePlaneType = 23;
 // Single play's game mode.
 constexpr int32_t kSinglePlayMode = 8;
+// The units whose base interface the base key opens: a carrier, an airfield, a shipyard.
+constexpr int32_t kAirFieldType = 69;
+constexpr int32_t kShipyardType = 70;
+// The base key needs the base role; an owner of 9 stands for any player.
+constexpr int32_t kBaseRole = 8;
+constexpr int32_t kRoleOwnerAny = 9;
+// The support screen's state while it closes.
+constexpr int32_t kSupportClosing = 2;
 
 using Icons = GIOverlayShortcut::IconSet;
 constexpr Icons B(GIOverlayShortcut::Icon icon) {
@@ -341,6 +352,10 @@ void GIOverlayShortcut::Open(SEntity& unit) {
     sector = kCentre;
     alpha = 1.0f;
     if (root) root->SetAlpha(1.0f);
+    if (g_InGameView) {
+        g_InGameView->CloseOverlayLayers(true, false);
+        g_InGameView->LeaveBaseInterface();
+    }
     if (g_InGameView && g_InGameView->shipCommon && g_InGameView->shipCommon->IsShown())
         g_InGameView->shipCommon->Hide();
     Show();
@@ -364,7 +379,13 @@ void GIOverlayShortcut::Highlight() {
 void GIOverlayShortcut::Close() {
     opening = closing = false;
     Hide();
-    SetInterfaceLayer3({});
+    if (!g_InGameView) {
+        SetInterfaceLayer3({});
+        return;
+    }
+    if (g_InGameView->gunControl) g_InGameView->gunControl->Resume();
+    g_InGameView->CloseOverlayLayers(false, false);
+    g_InGameView->LeaveBaseInterface();
 }
 
 void GIOverlayShortcut::Ping(int32_t kind) {
@@ -399,6 +420,8 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
             SEntity* target = current.hasEntity ? current.GetEntity() : nullptr;
             if (!target) break;
             MNetEntity::SendRoleOwner(&unit, 2, 0);
+            MResumeAIControlMsg resume;
+            MNetEntity::PostMessage(&unit, resume, 0);
             PostOrder(unit, "attackmove", OrderTarget(target));
         }
         break;
@@ -429,6 +452,12 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
         PostOrder(unit, "returntobase", OrderTarget());
         break;
     case kOpenFormation:
+        Close();
+        if (g_InGameView) {
+            g_InGameView->OpenFormation();
+            if (g_InGameView->minimap) g_InGameView->minimap->shouldBeVisible = false;
+        }
+        break;
     case kOrderMoveTo:
     case kNoOrder:
     default:
@@ -436,11 +465,70 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
     }
 }
 
+bool GIOverlayShortcut::RouteBackAction() {
+    GVInGame* view = g_InGameView.get();
+    if (!view || !InputIsActionDown(kBackAction)) return false;
+    cScreenTable* screens = cScreenTable::Instance();
+    const auto* objectives =
+        screens ? dynamic_cast<const GIObjectives*>(screens->Get(GIObjectives::GIID_OBJECTIVES)) : nullptr;
+    if (objectives && objectives->IsShown() && objectives->IsExpanded()) return true;
+    if (InSession() && InputIsActionDown(kChatAction)) return true;
+    const GISupportManager* support = view->supportManager.get();
+    const bool supportWanted = support && support->ShouldBeVisible();
+    const bool supportClosing = support && support->State() == kSupportClosing;
+    const bool layerThree = screens && !screens->Layer(3).empty();
+    if (layerThree && supportWanted && !supportClosing) {
+        // The support screen has no close of its own yet: its wish to be seen ends here.
+        view->supportManager->shouldBeVisible = false;
+        const GIDialogBox* dialog = GetDialogBoxScreen();
+        if (!dialog || !dialog->IsBlocking()) view->CloseOverlayLayers(false, true);
+        return true;
+    }
+    const auto* hint = screens ? dynamic_cast<const GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr;
+    if (InSession() && !supportWanted && !supportClosing && !(hint && hint->IsShown() && hint->secondOpen)) {
+        view->CloseMap();
+        return true;
+    }
+    view->LeaveBaseInterface();
+    return true;
+}
+
+bool GIOverlayShortcut::RouteBaseAction(SEntity* unit) {
+    GVInGame* view = g_InGameView.get();
+    if (!view || !unit || !InputIsActionDown(kBaseAction)) return false;
+    if (InSession() && InputIsActionDown(kBaseBlockAction)) return false;
+    if (!unit->IsType(kMotherShipType) && !unit->IsType(kAirFieldType) && !unit->IsType(kShipyardType)) return false;
+    auto* owned = dynamic_cast<SGameEntity*>(unit);
+    const int32_t roleOwner = owned ? owned->roleOwner[kBaseRole] : -1;
+    const int32_t local = g_World ? g_World->localPlayer : 0;
+    if (InSession() && roleOwner != local && roleOwner != kRoleOwnerAny) return false;
+    if (!InSession() || (owned && owned->IsOwnedByLocalPlayer(0))) {
+        view->CloseOverlayLayers(true, true);
+        if (view->IsBaseInterface())
+            view->LeaveBaseInterface();
+        else
+            view->OpenBaseInterface();
+        return true;
+    }
+    view->CloseOverlayLayers(true, true);
+    view->OpenBaseInterface();
+    return false;
+}
+
 void GIOverlayShortcut::HandleInput(float dt) {
     SEntity* unit = GetControlledEntity();
-    // Without a unit the cross waits for its fade (the next unit's input is the limbo screen's).
-    if (!unit && IsShown() && openingAction == kOrdersAction) return;
+    // Without a unit the next-unit keys work as in the limbo screen.
+    if (!unit && IsShown() && openingAction == kOrdersAction) {
+        if (g_InGameView && g_InGameView->selector && !g_InGameView->selector->IsShown())
+            g_InGameView->selector->HandleSelectionInput(
+                InputIsActionDown(GISelector::kNextUnit) || InputIsActionDown(kLimboNextAction),
+                InputIsActionDown(GISelector::kPreviousUnit), InputIsActionDown(GISelector::kPreviousMember),
+                InputIsActionDown(GISelector::kNextMember));
+        return;
+    }
     if (g_InGameView && g_InGameView->IsCameraInterface()) return;
+    if (RouteBackAction()) return;
+    if (RouteBaseAction(unit)) return;
 
     if (!IsShown()) {
         const auto* owned = dynamic_cast<const SGameEntity*>(unit);
@@ -467,6 +555,8 @@ void GIOverlayShortcut::HandleInput(float dt) {
         return;
     }
     if (closing) return;
+    // The gun HUD keeps its weapon items hidden while the cross is up.
+    if (g_InGameView && g_InGameView->gunControl) g_InGameView->gunControl->Suspend();
     if (openingAction == kOrdersAction) {
         cursor.Step(sCrossInput::Read(), dt);
         sector = PickSector(cursor.x, cursor.y, icons, sector);

@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: the order cross's opening with the unit's offered orders, its pointing, highlight and
-// order names, the confirmed orders, the closing blink and fade and the map pings; it lacks the
-// routed back and base actions (75, 136), the limbo screen's next-unit input, the gun and plane
-// HUDs' suspension, the formation screen and the support-manager tests, which are not built.
+// Minimal: it lacks the plane HUD's crosshair flag, the selector's marker reset, the squadron's
+// hold byte, the move order (no unit has a linked entity yet) and the limbo screen's sale reason,
+// which are not built.
 //
 // The order shortcut overlay of the in-game view (screen 59): while the orders key is held a cross
 // of orders for the controlled unit shows; pointing at an arm and letting go gives its order. The
@@ -28,6 +27,13 @@ public:
     static constexpr int32_t kNoAction = 296;
     static constexpr int32_t kPingAttackAction = 243;
     static constexpr int32_t kPingDefendAction = 244;
+    // The back and base keys routed for the in-game view; the chat key (209) keeps the back key in
+    // a session, 196 the base key; the limbo screen's own next-unit key.
+    static constexpr int32_t kBackAction = 75;
+    static constexpr int32_t kBaseAction = 136;
+    static constexpr int32_t kChatAction = 209;
+    static constexpr int32_t kBaseBlockAction = 196;
+    static constexpr int32_t kLimboNextAction = 225;
 
     // The order icons, in the order of the layout's elements.
     enum Icon : int32_t {
@@ -159,6 +165,9 @@ protected:
     void OnHide() override;
 
 private:
+    // The back and base keys of the in-game view; true when the frame's input ends there.
+    bool RouteBackAction();
+    bool RouteBaseAction(SEntity* unit);
     void Open(SEntity& unit);
     sUnitFacts ReadUnit(SEntity& unit) const;
     void ShowIcons();

@@ -235,6 +235,13 @@ public:
     bool ApplyHit(HitRecord& hit, const MBulletClass* projectileClass);
     // The damage factor of the session or of the local player's difficulty.
     float DamageFactor() const;
+    // The classes of hits the commanded ship's HUD shakes the view for, heaviest first.
+    enum HitClass : int32_t { kHeavyHit = 0, kMediumHit = 1, kLightHit = 2 };
+    // A projectile kind's class: heavy shells, bombs, torpedoes, depth charges, mines and kamikaze
+    // planes are heavy; medium shells and rockets medium; everything else light.
+    static int32_t HitClassOf(int32_t projectileKind);
+    // The game time of the last damaging hit of each class (-1e10: none yet).
+    std::array<float, 3> lastClassHitTime{-1e10f, -1e10f, -1e10f};
 
     // --- Death ---
     void OnDeath() override;

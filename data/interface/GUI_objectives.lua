@@ -30,6 +30,8 @@ GuiScreen = {
 			DefaultText = "ingame.objgui_secondary" }),
 		ObjectiveNumbersTemplate_Text = With(Text, { Pos = { 0.1, 0.005, -20 }, Size = { 0.03, 0.04 },
 			DefaultText = "" }),
+		-- One empty item per objective: stepped through by the list keys, never drawn.
+		ObjectiveNumbers_Listbox = { Pos = { 0.1, 0.005, -20 }, Size = { 0.25, 0.04 }, DontMoveTheItems = true },
 		KisPocset_Icon = { Pos = { 0.1, 0.005, -15 }, Size = { 0.02, 0.04 }, Color = { 1, 1, 1, 0.6 },
 			Visible = false, States = Square },
 		SelectedObjective_Text = With(Text, { Pos = { 0.02, 0.06, -20 }, Size = { 0.36, 0.04 },

@@ -1,17 +1,24 @@
 #include "screens/hud/ShipCommon.h"
 
 #include "core/String.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiSection.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "media/SoundContainer.h"
+#include "media/SoundResource.h"
 #include "mission/HintHost.h"
 #include "mission/HintSystem.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
+#include "render/PostProcessPipeline.h"
+#include "scene/Camera.h"
 #include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ShipGauges.h"
@@ -23,6 +30,7 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/cameras/ObjectCamera.h"
+#include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
@@ -30,6 +38,7 @@
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/update/WorldClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +93,8 @@ bool IsTorpedoGun(const MGun& gun) {
 
 } // namespace
 
+GIShipCommon::GIShipCommon() : GInterface(GIID_SHIPCOMMON) {}
+
 GIShipCommon::~GIShipCommon() {
     cGuiManager* gui = cGuiManager::Instance();
     if (!gui) return;
@@ -93,6 +104,10 @@ GIShipCommon::~GIShipCommon() {
 
 void GIShipCommon::Create() {
     GInterface::Create();
+    for (size_t i = 0; i < effects.size(); ++i)
+        effects[i].Attach(GetEffectById(kEffectIds[i], false));
+    if (cSoundContainer* sounds = cSoundContainer::Instance())
+        unavailableBank = sounds->Find(cString("environment/environment_unavailable.fsb"));
     BuildGui();
     if (relationIcon) {
         const cVector3 home = relationIcon->GetAbsolutePosition();
@@ -193,6 +208,11 @@ void GIShipCommon::WireRepairPanel() {
             panel->HideHint();
         if (MHintSystem* hints = MHintSystem::Instance()) hints->ClearActiveHint();
     };
+    hooks.suppressWeaponDisplay = [] {
+        if (!g_InGameView) return;
+        if (g_InGameView->gunControl) g_InGameView->gunControl->BlockInput();
+        if (g_InGameView->selector) g_InGameView->selector->HideWeaponInfo();
+    };
     hooks.opened = [] { SetInterfaceLayer3({GIID_SHIPCOMMON}); };
     hooks.closed = [] { SetInterfaceLayer3({}); };
     repair.SetHooks(std::move(hooks));
@@ -229,6 +249,7 @@ void GIShipCommon::StartRelationAnimation() {
 }
 
 void GIShipCommon::OnShow() {
+    shock.Reset();
     ShowElement(damageLayout, true);
     const bool submarine = SubmarineOf(GetControlledEntity()) != nullptr;
     ShowElement(damageIcons[4], submarine);
@@ -239,13 +260,21 @@ void GIShipCommon::OnShow() {
                                    repairLayout ? repairLayout->FindChild("repair_hl_east_Icon") : nullptr,
                                    repairLayout ? repairLayout->FindChild("repair_hl_north_Icon") : nullptr})
         ShowElement(highlight, false);
+    speedDisplay = std::make_unique<cDigitDisplay>(speedDigits[0], speedDigits[1]);
+    reconDisplay = std::make_unique<cDigitDisplay>(reconDigits[0], reconDigits[1]);
+    torpedoDisplay = std::make_unique<cDigitDisplay>(torpedoDigits[0], torpedoDigits[1]);
     shipChanged = false;
     RefreshShipInfo();
     ShowElement(repairLayout, false);
 }
 
 void GIShipCommon::OnHide() {
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetHitBlur(0.0f);
+    ApplyFovScale(1.0f);
     ShowElement(damageLayout, false);
+    speedDisplay.reset();
+    reconDisplay.reset();
+    torpedoDisplay.reset();
     if (repairLayout) {
         repairLayout->SetVisible(false);
         repairLayout->SetAlphaRecursive(1.0f);
@@ -253,14 +282,10 @@ void GIShipCommon::OnHide() {
     repair.Reset();
 }
 
-void GIShipCommon::ShowNumber(const std::array<cGuiIcon*, 2>& digits, int32_t value, bool shown) {
-    const int32_t clamped = std::clamp(value, 0, 99);
-    const int32_t parts[2] = {clamped / 10, clamped % 10};
-    for (size_t i = 0; i < 2; ++i) {
-        if (!digits[i]) continue;
-        digits[i]->SetVisible(shown);
-        if (shown) digits[i]->ShowState(parts[i], cGuiIcon::kWhole, 1.0f);
-    }
+void GIShipCommon::ShowDisplay(cDigitDisplay* display, bool shown) {
+    if (!display) return;
+    display->SetVisible(shown);
+    display->ShowNextDirectly();
 }
 
 void GIShipCommon::RefreshShipInfo() {
@@ -286,7 +311,7 @@ void GIShipCommon::RefreshShipInfo() {
         reconIcon->SetVisible(recon);
         if (recon) reconIcon->ShowState(hasTroops ? 1 : 0, cGuiIcon::kWhole, 1.0f);
     }
-    ShowNumber(reconDigits, 0, recon);
+    ShowDisplay(reconDisplay.get(), recon);
     if (!recon) {
         if (MSubmarine* sub = SubmarineOf(ship)) {
             hasBombPlatforms = sub->CountPlaneMounts() > 0;
@@ -294,11 +319,12 @@ void GIShipCommon::RefreshShipInfo() {
                 reconIcon->SetVisible(true);
                 reconIcon->ShowState(2, cGuiIcon::kWhole, 1.0f);
             }
-            ShowNumber(reconDigits, 0, hasBombPlatforms);
+            ShowDisplay(reconDisplay.get(), hasBombPlatforms);
         }
     }
     ShowElement(torpedoIcon, hasTorpedoes);
-    ShowNumber(torpedoDigits, 0, hasTorpedoes);
+    ShowDisplay(torpedoDisplay.get(), hasTorpedoes);
+    ShowDisplay(speedDisplay.get(), true);
     UpdateRelationIcon();
 }
 
@@ -436,11 +462,76 @@ void GIShipCommon::UpdateLaunch(MShip& ship, float dt) {
     if (out.follow && g_InGameView && g_InGameView->selector) g_InGameView->selector->SetSelectedUnit(launched);
 }
 
+cHitShock::sTuning GIShipCommon::ShockTuning() {
+    cHitShock::sTuning tuning;
+    const MShipGlobals* globals = GetShipGlobals();
+    if (!globals) return tuning;
+    const auto& pipe = globals->pipeSight;
+    for (size_t i = 0; i < 3; ++i) {
+        tuning.blurAdd[i] = pipe.blurAdd[i];
+        tuning.zoomAdd[i] = pipe.zoomAdd[i];
+    }
+    tuning.zoomAaAdd = pipe.zoomAdd[3];
+    tuning.blurSpring = pipe.blurSpring;
+    tuning.blurDrag = pipe.blurDrag;
+    tuning.blurRate = pipe.blurRate;
+    tuning.zoomSpring = pipe.zoomSpring;
+    tuning.zoomDrag = pipe.zoomDrag;
+    tuning.zoomRate = pipe.zoomRate;
+    return tuning;
+}
+
+void GIShipCommon::ApplyFovScale(float scale) {
+    if (scale == fovScale || !(scale > 0.0f)) return;
+    // The scale multiplies whatever field of view the camera has, so the old one is taken out first.
+    if (cCamera* camera = g_World ? g_World->camera.Get() : nullptr)
+        camera->SetFov(camera->GetFov() * scale / fovScale);
+    fovScale = scale;
+}
+
+void GIShipCommon::UpdateShock(float dt) {
+    MShip* ship = Ship();
+    cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
+    const MShipGlobals* globals = ship ? GetShipGlobals() : nullptr;
+    if (!ship || !globals || !globals->pipeSight.enabled) {
+        if (pipeline) pipeline->SetHitBlur(0.0f);
+        return;
+    }
+    cHitShock::sFrame frame;
+    frame.dt = dt;
+    frame.now = GetWorldClock().worldTime;
+    frame.aiming = InputIsActionActive(kAimAction) && InputGetActionValue(kAimAction) > 0.0f;
+    frame.lastHit = ship->lastClassHitTime;
+    frame.antiAircraftRole = g_InGameView && g_InGameView->gunControl && g_InGameView->gunControl->IsAntiAircraftRole();
+    const cHitShock::sResult out = shock.Step(frame, ShockTuning());
+    if (out.hitClass >= 0)
+        if (c3dNode* node = ship->GetSceneNode())
+            if (cEffect* effect = AttachEffect(node, effects[2].Get(), cMatrix4(), true, false, 0)) {
+                effect->autoRelease = true;
+                effect->Release();
+            }
+    // The pipeline's blur runs on its scale; the strength is the blur's reach, fixed there.
+    if (pipeline) pipeline->SetHitBlur(out.blurOn ? out.blurScale : 0.0f);
+    ApplyFovScale(out.fovScale);
+}
+
+void GIShipCommon::ReportHit(const cVector3& attackerPosition) {
+    cCamera* camera = g_World ? g_World->camera.Get() : nullptr;
+    if (!camera) return;
+    hitIndicator.ReportHit(attackerPosition, camera->WorldMatrix(), camera->GetFov());
+}
+
 void GIShipCommon::Update(float dt) {
     UpdateRelationFlight(dt);
+    UpdateShock(dt);
     UpdateRelationIcon();
-    // The edge flashes belong to the binocular view, which this HUD does not have yet.
-    hitIndicator.Disable();
+    // The edge flashes show only through the binoculars.
+    const bool binoculars =
+        g_InGameView && g_InGameView->cameraControl && g_InGameView->cameraControl->IsBinocularView();
+    if (binoculars)
+        hitIndicator.Enable();
+    else
+        hitIndicator.Disable();
     hitIndicator.Update(dt);
     MShip* ship = Ship();
     if (!IsShown() || !ship) return;
@@ -454,10 +545,24 @@ void GIShipCommon::Update(float dt) {
     if (cls && cls->repairable) {
         if (!repair.Update(ReadRepairFrame(*ship, dt))) return;
     }
+    if (!IsRepairActive() && !orderCrossOpen && g_InGameView && g_InGameView->gunControl)
+        g_InGameView->gunControl->EnableInput();
     UpdateDamage(*ship, dt);
     if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * kDegrees);
-    ShowNumber(speedDigits, static_cast<int32_t>(std::lround(ship->GetForwardSpeed() * 1.944f)), true);
-    if (hasTorpedoes) ShowNumber(torpedoDigits, std::max(ship->torpedoStock, 0) + ship->LoadedTorpedoCount(), true);
-    if (hasPlanes && cls) ShowNumber(reconDigits, cls->catapultLaunchStock, true);
+    if (speedDisplay) speedDisplay->SetValue(ship->GetForwardSpeed() * 1.944f, dt);
+    if (torpedoDisplay && hasTorpedoes)
+        torpedoDisplay->SetValue(static_cast<float>(std::max(ship->torpedoStock, 0) + ship->LoadedTorpedoCount()), dt);
+    if (reconDisplay) {
+        const MShipClass* shipClass = ship->ShipClass();
+        if (hasPlanes) {
+            reconDisplay->SetValue(static_cast<float>(ship->launchesLeft), dt);
+        } else if (hasTroops && shipClass) {
+            // The launch timer stays at -1 until the ship sends its troops (then it counts down from 15).
+            const bool troopsAboard = ship->landingLaunchTimer < -0.5f;
+            reconDisplay->SetValue(troopsAboard ? static_cast<float>(shipClass->landingShipAmount) : 0.0f, dt);
+        } else if (MSubmarine* sub = hasBombPlatforms ? SubmarineOf(ship) : nullptr) {
+            reconDisplay->SetValue(static_cast<float>(sub->CountLoadedPlaneMounts()), dt);
+        }
+    }
     shipChanged = false;
 }

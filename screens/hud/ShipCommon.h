@@ -1,26 +1,28 @@
 #pragma once
-// Minimal: the telegraph stick, rudder needle, speed, recon and torpedo counters (shown at once,
-// not eased), the formation relation with its fly-back, the repair cross, the damage circles and
-// priority marks and the edge flashes; it lacks the hit shock (blur and zoom on hits while aiming:
-// the pipe sight is off in the ship tuning), the gun-control screen's input switch and the
-// counters' easing.
-//
 // The head-up display of a commanded ship or submarine (screen 69): the ship's instruments, its
-// damage and the repair cross. It reads the ship every frame and changes it only through messages.
+// damage, the repair cross, the edge flashes of hits seen through the binoculars and the shock of
+// hits while aiming. It reads the ship every frame and changes it only through messages.
+#include "core/RefCounted.h"
+#include "environment/EffectDef.h"
+#include "gui/elements/DigitDisplay.h"
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
 #include "screens/hud/HitDirectionIndicator.h"
+#include "screens/hud/HitShock.h"
 #include "screens/hud/LaunchFollow.h"
 #include "screens/hud/RepairPanel.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cGuiElement;
 class cGuiIcon;
 class cGuiLayer;
 class cGuiSection;
+class cSoundResource;
+struct cVector3;
 class MShip;
 class SEntity;
 
@@ -31,8 +33,12 @@ public:
     static constexpr int32_t kRepairAction = 239;
     // Launches the ship's unit; held a second it hands the controls over to it.
     static constexpr int32_t kLaunchAction = 152;
+    // The aim key: hits shake the view only while it is held.
+    static constexpr int32_t kAimAction = 153;
+    // The effect library's ids the screen holds; the third is the hit effect.
+    static constexpr int32_t kEffectIds[4] = {1, 2, 3, 4};
 
-    GIShipCommon() : GInterface(GIID_SHIPCOMMON) {}
+    GIShipCommon();
     ~GIShipCommon() override;
 
     void Create() override;
@@ -60,6 +66,18 @@ public:
     cRepairPanel repair;
     cLaunchFollow launch;
     cHitDirectionIndicator hitIndicator;
+    cHitShock shock;
+    // A hit on the ship from the attacker's world position: the edge it came from flashes.
+    void ReportHit(const cVector3& attackerPosition);
+    // The hit shock's tuning from the ship tables.
+    static cHitShock::sTuning ShockTuning();
+    // The field-of-view scale the shock has put on the game camera (1: none).
+    float FovScale() const { return fovScale; }
+    cEffectDef* Effect(int32_t index) const { return effects[static_cast<size_t>(index)].Get(); }
+    // The three counters while shown (null otherwise).
+    const cDigitDisplay* SpeedDisplay() const { return speedDisplay.get(); }
+    const cDigitDisplay* TorpedoDisplay() const { return torpedoDisplay.get(); }
+    const cDigitDisplay* ReconDisplay() const { return reconDisplay.get(); }
 
     // What a frame reads of the screen's elements; null when the layout lacks them.
     cGuiIcon* StickIcon() const { return stickIcon; }
@@ -80,7 +98,9 @@ private:
     void UpdateDamage(MShip& ship, float dt);
     void UpdateLaunch(MShip& ship, float dt);
     void SetCircle(int32_t index, float fraction, bool shown);
-    void ShowNumber(const std::array<cGuiIcon*, 2>& digits, int32_t value, bool shown);
+    void UpdateShock(float dt);
+    void ApplyFovScale(float scale);
+    static void ShowDisplay(cDigitDisplay* display, bool shown);
 
     cEntityListener shipLink;
     cGuiLayer* shipLayout = nullptr;
@@ -95,6 +115,13 @@ private:
     std::array<cGuiIcon*, 2> speedDigits{};
     std::array<cGuiIcon*, 2> reconDigits{};
     std::array<cGuiIcon*, 2> torpedoDigits{};
+    std::unique_ptr<cDigitDisplay> speedDisplay;
+    std::unique_ptr<cDigitDisplay> reconDisplay;
+    std::unique_ptr<cDigitDisplay> torpedoDisplay;
+    std::array<cRefPtr<cEffectDef>, 4> effects;
+    // Held for the screen's life, never played.
+    cRefPtr<cSoundResource> unavailableBank;
+    float fovScale = 1.0f;
     std::array<cGuiElement*, 5> damageIcons{};
     std::array<cGuiElement*, 4> priorityMarks{};
     std::array<cGuiSection*, 4> damageCircles{};

@@ -4,12 +4,15 @@
 #include "core/math/Vector4.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiListbox.h"
 #include "gui/text/Font.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "media/InputSetup.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
 #include "screens/ScreenTable.h"
+#include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 
 #include <cmath>
@@ -50,9 +53,20 @@ void GIObjectives::OnShow() {
     frameTop = FindIn<cGuiElement>(openGroup, "obj_text_top_Icon");
     frameMiddle = FindIn<cGuiElement>(openGroup, "obj_scale_Icon");
     frameBottom = FindIn<cGuiElement>(openGroup, "obj_text_bottom_Icon");
+    listbox = FindIn<cGuiListbox>(openGroup, "ObjectiveNumbers_Listbox");
+    if (listbox) {
+        listbox->highlightOffset[0] = 0.0f;
+        listbox->highlightOffset[1] = 1000.0f;
+        listbox->highlightOffset[2] = 0.0f;
+        // Up and down by 241 and 242, repeating while held.
+        listbox->SetInputCallback([](bool& up, bool& down, bool& accept) { MenuListNavigation(2, up, down, accept); });
+    }
     if (g_World) blinkStart = g_World->GameTime();
     if (numberTemplate) numberTemplate->SetVisible(false);
     requested = current = nullptr;
+    expanded = false;
+    if (listbox) listbox->SetSelected(false);
+    if (openGroup) openGroup->SetVisible(false);
     RebuildList();
 }
 
@@ -72,8 +86,14 @@ bool GIObjectives::SetExpanded(bool expand, bool supportManagerShown) {
     } else {
         expanded = false;
         if (IsShown()) Hide();
-        if (!supportManagerShown) SetInterfaceLayer3({});
+        if (!supportManagerShown) {
+            if (g_InGameView)
+                g_InGameView->CloseOverlayLayers(false, true);
+            else
+                SetInterfaceLayer3({});
+        }
     }
+    if (listbox) listbox->SetSelected(expanded);
     if (openGroup) openGroup->SetVisible(expanded);
     return true;
 }
@@ -102,6 +122,7 @@ void GIObjectives::RebuildList() {
 
 void GIObjectives::LayOutNumbers() {
     cGuiManager* gui = cGuiManager::Instance();
+    if (listbox) listbox->Clear();
     for (cGuiElement* text : numberTexts)
         if (gui) gui->DeleteElement(text);
     numberTexts.clear();
@@ -120,13 +141,25 @@ void GIObjectives::LayOutNumbers() {
         number->SetText(cString::FromInt(entry.number), false);
         number->SetVisible(true);
         numberTexts.push_back(number);
+        // The list's item for the objective: empty, only there to be stepped through.
+        if (listbox)
+            if (auto* item = ClassCast<cGuiText>(numberTemplate->Clone(openGroup))) {
+                item->SetAbsolutePosition(cVector3(at.x, at.y, -990.0f));
+                item->SetText(cString(""), false);
+                listbox->InsertItem(item);
+            }
         at.x += 0.666f * numberTemplate->GetWidth();
+    }
+    if (listbox) {
+        listbox->SelectIndex(selectedIndex);
+        listbox->LayoutItems();
     }
 }
 
 void GIObjectives::SelectNext() {
     if (entries.empty()) return;
     selectedIndex = (selectedIndex + 1) % static_cast<int32_t>(entries.size());
+    if (listbox) listbox->SelectIndex(selectedIndex);
 }
 
 void GIObjectives::ApplySelection() {
@@ -138,6 +171,7 @@ void GIObjectives::ApplySelection() {
             current = requested;
             selectedIndex = static_cast<int32_t>(i);
         }
+        if (listbox && current == requested) listbox->SelectIndex(selectedIndex);
     }
     requested = nullptr;
 }
@@ -182,6 +216,10 @@ void GIObjectives::Update(float /*dt*/) {
     if (expanded) {
         if (!entries.empty()) {
             if (InputIsActionDown(kNextAction)) SelectNext();
+            // The list's own navigation may have moved the selection.
+            if (listbox && listbox->GetSelectedIndex() >= 0 &&
+                listbox->GetSelectedIndex() < static_cast<int32_t>(entries.size()))
+                selectedIndex = listbox->GetSelectedIndex();
             if (selectedText) selectedText->SetText(entries[selectedIndex].objective->text, true);
             if (marker && selectedIndex < static_cast<int32_t>(numberTexts.size())) {
                 const cVector3 at = numberTexts[selectedIndex]->GetAbsolutePosition();

@@ -1,9 +1,6 @@
 #pragma once
-// Minimal: the list of the local party's objectives with its numbers, their state colours, the
-// selection (stepping, wrapping, a requested objective) and the selected objective's text in
-// "GUI_objectives", the text frame that grows with the text and the selection marker's blink; it
-// lacks the navigation listbox with its repeat keys and the HUD counters hidden while it is
-// expanded.
+// Minimal: it lacks the HUD counters hidden while it is expanded (the counters screen draws none
+// yet).
 //
 // The objectives overlay of the in-game view (screen 57): a row of numbers, the primary objectives
 // and then the secondary ones each counted from 1, coloured by their state, and the text of the
@@ -17,6 +14,7 @@
 
 class cGuiElement;
 class cGuiLayer;
+class cGuiListbox;
 class cGuiText;
 class MObjective;
 class MObjectives;
@@ -64,6 +62,9 @@ public:
     void RequestObjective(const MObjective* objective) { requested = objective; }
     // The next objective, wrapping to the first.
     void SelectNext();
+    // The navigation list: one empty item per listed objective, active while expanded (its own
+    // selection bar kept far off the row: the marker shows the selection); null without one.
+    cGuiListbox* Listbox() const { return listbox; }
 
     const std::vector<sEntry>& Entries() const { return entries; }
     int32_t SelectedIndex() const { return selectedIndex; }
@@ -103,6 +104,7 @@ private:
     cGuiText* primaryLabel = nullptr;
     cGuiText* secondaryLabel = nullptr;
     cGuiText* numberTemplate = nullptr;
+    cGuiListbox* listbox = nullptr;
     cGuiElement* marker = nullptr;
     cGuiElement* frameTop = nullptr;
     cGuiElement* frameMiddle = nullptr;

@@ -13,6 +13,7 @@
 #include "screens/map/PointsSheet.h"
 #include "screens/map/MultiInGame.h"
 #include "units/PlaneSquadron.h"
+#include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"
 #include "units/naval/Submarine.h"
@@ -25,9 +26,20 @@
 
 std::unique_ptr<GVInGame> g_InGameView;
 
+namespace {
+
+// A hit on the controlled ship from the attacker's position marks the ship HUD's screen edge.
+void MarkPlayerHit(const cVector3& attackerPosition) {
+    if (g_InGameView && g_InGameView->shipCommon) g_InGameView->shipCommon->ReportHit(attackerPosition);
+}
+
+} // namespace
+
 // Out of line: the map screens are only declared in the header.
 GVInGame::GVInGame() = default;
-GVInGame::~GVInGame() = default;
+GVInGame::~GVInGame() {
+    if (shipCommon) SetPlayerHitMarkHook(nullptr);
+}
 
 void GVInGame::Init() {
     freeCameraController = std::make_unique<FreeCamera>();
@@ -46,6 +58,9 @@ void GVInGame::Init() {
     bomb->Create();
     shipCommon = std::make_unique<GIShipCommon>();
     shipCommon->Create();
+    SetPlayerHitMarkHook(&MarkPlayerHit);
+    cameraControl = std::make_unique<GICameraControl>();
+    cameraControl->Create();
     shipCaptain = std::make_unique<GIShipCaptain>();
     shipCaptain->Create();
     subAlt = std::make_unique<GISubAlt>();
@@ -247,6 +262,7 @@ void GVInGame::ShowLayerOne() {
     place(captain.get());
     place(bomb.get());
     place(shipCommon.get());
+    place(cameraControl.get());
     place(shipCaptain.get());
     place(subAlt.get());
     place(submarine.get());
@@ -292,7 +308,28 @@ void GVInGame::OpenFormation() {
     if (!formationScreen->IsShown()) formationScreen->Show();
 }
 
-void GVInGame::CloseOverlayLayers(bool closeMap, bool /*resetCamera*/) {
+void GVInGame::CloseMap() {
+    if (shownInterface == INTF_MAP) SelectInterface(INTF_SCENE3D, GetControlledEntity());
+}
+
+void GVInGame::OpenBaseInterface() {
+    constexpr int32_t kMotherShipType = 9;
+    constexpr int32_t kAirFieldType = 69;
+    constexpr int32_t kShipyardType = 70;
+    SEntity* unit = GetControlledEntity();
+    if (!unit) return;
+    if (unit->IsType(kShipyardType))
+        SelectInterface(INTF_SHIPYARD, unit);
+    else if (unit->IsType(kMotherShipType) || unit->IsType(kAirFieldType))
+        SelectInterface(INTF_AIRBASE, unit);
+}
+
+void GVInGame::LeaveBaseInterface() {
+    if (IsBaseInterface() && IsSettled()) SelectInterface(INTF_SCENE3D, GetControlledEntity());
+}
+
+void GVInGame::CloseOverlayLayers(bool closeMap, bool resetCamera) {
+    if (resetCamera && cameraControl) cameraControl->SetViewMode(GICameraControl::kNormalView);
     SetInterfaceLayer3({});
     if (formationScreen && formationScreen->IsShown()) formationScreen->Hide();
     if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(mapShown && !closeMap ? 2 : 1);

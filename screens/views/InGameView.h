@@ -22,7 +22,9 @@
 #include "screens/View.h"
 #include "screens/Warnings.h"
 #include "screens/hud/Bomb.h"
+#include "screens/hud/CameraControl.h"
 #include "screens/hud/Captain.h"
+#include "screens/hud/GunControl.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/ShipCaptain.h"
 #include "screens/hud/ShipCommon.h"
@@ -116,6 +118,9 @@ public:
     // The commanded ship's HUD and its bridge; made by Init, handed every new controlled unit.
     std::unique_ptr<GIShipCommon> shipCommon;
     std::unique_ptr<GIShipCaptain> shipCaptain;
+    // The unit views' binoculars (made by Init) and the gun control the HUDs block and enable.
+    std::unique_ptr<GICameraControl> cameraControl;
+    std::unique_ptr<GIGunControl> gunControl = std::make_unique<GIGunControl>();
     // The commanded submarine's depth and air gauge and its helm, camera and views; made by Init.
     std::unique_ptr<GISubAlt> subAlt;
     std::unique_ptr<GISubmarine> submarine;
@@ -151,6 +156,13 @@ public:
     std::unique_ptr<GIFormation> formationScreen;
     void OpenFormation();
     void CloseOverlayLayers(bool closeMap, bool resetCamera);
+    // Back to the unit view from the map.
+    void CloseMap();
+    // The base interfaces of a carrier or airfield (INTF_AIRBASE) and of a shipyard (INTF_SHIPYARD):
+    // opened for the controlled unit, and left back to its unit view once the view is settled.
+    bool IsBaseInterface() const { return shownInterface == INTF_AIRBASE || shownInterface == INTF_SHIPYARD; }
+    void OpenBaseInterface();
+    void LeaveBaseInterface();
     // Set while the view runs inside a multiplayer session (the game object keeps it).
     bool inSession = false;
 

@@ -3,6 +3,7 @@
 #include "screens/DialogBox.h"
 #include "screens/PleaseWait.h"
 #include "screens/Warnings.h"
+#include "screens/map/Objectives.h"
 
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
@@ -10,10 +11,14 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiListbox.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "media/InputActionMap.h"
+#include "mission/Objective.h"
+#include "mission/Objectives.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -52,7 +57,8 @@ protected:
 
     ScreenLayoutsTest() {
         AddEvenFont("Main");
-        for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_PleaseWait", "GUI_Warning"})
+        for (const char* name :
+             {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_PleaseWait", "GUI_Warning", "GUI_objectives"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
@@ -209,4 +215,52 @@ TEST_F(ScreenLayoutsTest, TheWarningsPanelShowsTheHighestWarningPulsingAndItsOth
     warnings.Show();
     EXPECT_FALSE(second->IsShown());
     EXPECT_FALSE(third->IsShown());
+}
+
+TEST_F(ScreenLayoutsTest, TheObjectivesListStepsWithTheListKeysWhileExpandedAndKeepsItsBarOutOfSight) {
+    MObjectives objectives{0};
+    objectives.Add(cString("p1"), cString("obj.p1"), MObjective::kPrimary, true);
+    objectives.Add(cString("s1"), cString("obj.s1"), MObjective::kSecondary, true);
+    objectives.Add(cString("s2"), cString("obj.s2"), MObjective::kSecondary, true);
+    GIObjectives overlay;
+    overlay.SetSource(&objectives);
+    overlay.Create();
+    overlay.Show();
+    cGuiListbox* list = overlay.Listbox();
+    ASSERT_NE(list, nullptr);
+    // One empty item per objective, the list's own bar kept far below the row.
+    ASSERT_EQ(list->GetItemList().size(), 3u);
+    EXPECT_EQ(list->highlightOffset[1], 1000.0f);
+    EXPECT_FALSE(list->IsSelected()) << "collapsed, the list takes no keys";
+
+    cInputActionMap* input = GetInputManager();
+    for (int32_t action : {241, 242})
+        input->DefineAction(action, {-1}, false);
+    const auto press = [&](int32_t action) {
+        input->InjectActionPress(action, 1.0f, cString(""));
+        list->Update(0.05f);
+        overlay.Update(0.05f);
+        input->ResetAction(action);
+    };
+    ASSERT_TRUE(overlay.SetExpanded(true, false));
+    EXPECT_TRUE(list->IsSelected());
+    // The first frame takes the objectives' change.
+    overlay.Update(0.05f);
+    press(242);
+    EXPECT_EQ(overlay.SelectedIndex(), 1);
+    press(242);
+    EXPECT_EQ(overlay.SelectedIndex(), 2);
+    press(241);
+    EXPECT_EQ(overlay.SelectedIndex(), 1);
+    // Collapsed, the list keys do nothing.
+    overlay.SetExpanded(false, false);
+    EXPECT_FALSE(list->IsSelected());
+    press(242);
+    EXPECT_EQ(overlay.SelectedIndex(), 1);
+    // A rebuild keeps one item per objective and the selection on its objective.
+    objectives.Add(cString("p2"), cString("obj.p2"), MObjective::kPrimary, true);
+    overlay.RebuildList();
+    EXPECT_EQ(list->GetItemList().size(), 4u);
+    EXPECT_EQ(overlay.SelectedIndex(), 2);
+    EXPECT_EQ(list->GetSelectedIndex(), 2);
 }

@@ -6,6 +6,8 @@
 #include "net/messages/ShipMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
+#include "units/PlayerHitMark.h"
+#include "units/PlayerUnit.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
@@ -15,6 +17,7 @@
 #include "world/PlayerRecord.h"
 #include "world/ScoringEvents.h"
 #include "world/entity/HitRecord.h"
+#include "world/update/WorldClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,24 @@ cVector3 VelocityOf(SEntity* attacker) {
 
 } // namespace
 
+int32_t MShip::HitClassOf(int32_t projectileKind) {
+    switch (projectileKind) {
+    case ProjectileType::kHeavyArtillery:
+    case ProjectileType::kBomb:
+    case ProjectileType::kTorpedo:
+    case ProjectileType::kDepthCharge:
+    case ProjectileType::kKamikaze:
+    case ProjectileType::kDummyKamikazePlane:
+    case ProjectileType::kWaterMine:
+        return kHeavyHit;
+    case ProjectileType::kMediumArtillery:
+    case ProjectileType::kRocket:
+        return kMediumHit;
+    default:
+        return kLightHit;
+    }
+}
+
 bool MShip::HandleHit(HitRecord& hit) {
     // A projectile brings its class's leak and fire values.
     const MBullet* projectile = MBullet::FromEntity(hit.sourceEntity);
@@ -91,6 +112,7 @@ bool MShip::ApplyHit(HitRecord& hit, const MBulletClass* projectileClass) {
         scoring->OnShipHit(this, hit, projectileClass ? projectileClass->InitialType() : 0);
     const MShipClass* cls = ShipClass();
     const float mass = cls ? cls->mass : 0.0f;
+    bool damaged = false;
     if (hit.value != -1) {
         const float armour = hit.hitPoint.y < 0.0f && cls ? cls->GetUnderwaterArmour() : armour;
         const float d1 = hit.GetDamageMargin(armour);
@@ -128,7 +150,10 @@ bool MShip::ApplyHit(HitRecord& hit, const MBulletClass* projectileClass) {
             }
         }
         if (d > 0.0f) damageControl.TryFailureOnHit(hit, d);
+        if (attacker && GetControlledEntity() == this)
+            if (SEntity* shooter = hit.GetShooter()) ReportPlayerHitMark(shooter->GetWorldPosition());
         if (d > 0.0f && !submarine) PostLeak(this, d, hit.hitPoint);
+        if (d > 0.0f) damaged = true;
     }
     for (size_t i = 0; i < hit.parts.size(); ++i) {
         const HitPart& part = hit.parts[i];
@@ -136,6 +161,10 @@ bool MShip::ApplyHit(HitRecord& hit, const MBulletClass* projectileClass) {
         if (part.zone == kSectionDamage && di > 0.0f && mass >= 100.0f && hull)
             hull->DamageSection(part.value, VelocityOf(attacker), di);
         if (di > 0.0f && !submarine) PostLeak(this, di, hit.hitPoint);
+        if (di > 0.0f) damaged = true;
     }
+    if (damaged)
+        lastClassHitTime[static_cast<size_t>(HitClassOf(projectileClass ? projectileClass->kind : 0))] =
+            GetWorldClock().worldTime;
     return MVehicle::HandleHit(hit);
 }

@@ -324,6 +324,13 @@ void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
         if (const auto* command = dynamic_cast<const MCommandMsg*>(&message)) OnCommand(entity, *command);
         return;
     }
+    if (message.type == MT_UNITSOLD) {
+        // A sale applied here and now counts from this tick (a message built here carries none).
+        MNetEntMsg& stamped = Stampable(message);
+        if (stamped.tick == 0) stamped.tick = GetCurrentTick();
+        if (MNetEntity* net = entity->GetNetEntity()) net->OnUnitSold(stamped);
+        return;
+    }
     if (auto* fragile = dynamic_cast<MFragile*>(entity))
         fragile->HandleMessage(message);
     else if (auto* path = dynamic_cast<NetPath*>(entity))

@@ -85,7 +85,18 @@ ShipGlobals = {
 		AfterShot_FireTime = 3, AfterShot_WaitTime = 3,
 		ThrowIncrementTime_HasTarget = 12, ThrowIncrementTime_NoTarget = 8, ThrowDecrementTime = 10,
 	},
-	PipeSightParams = { pipesight_enabled = false },
+	-- The shock of a hit while the player aims: blur and zoom added by the hit's class (heavy,
+	-- medium, light), the blur's spring and the zoom's decay; an anti-aircraft role pulls the zoom
+	-- back every frame.
+	PipeSightParams = {
+		pipesight_enabled = true,
+		blur_heavy_add = 0.6, blur_medium_add = 0.4, blur_light_add = 0.15, blur_aa_add = 0.1,
+		blur_spring = 40, blur_drag = 6, blur_rate = 0.5,
+		zoom_heavy_add = 0.3, zoom_medium_add = 0.2, zoom_light_add = 0.05, zoom_aa_add = 0.02,
+		zoom_spring = 3, zoom_drag = 0.9, zoom_rate = 0.4,
+	},
+	-- The periscope's depth of field: sharp at Dist, blurred from Range1 nearer and Range2 farther.
+	DOFParams = { Dist = 300, Range1 = 150, Range2 = 1500, MinAmount = 0, MaxAmount = 0.6 },
 	ColliDolgok = { ColliDamageMultiplier = 0.5, CollisionEffect = "ShipCollision" },
 	WaterTickDamage = 2,
 	FireTickDamage = 3,

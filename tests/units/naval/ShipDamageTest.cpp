@@ -12,8 +12,12 @@
 #include "support/NetTestEntity.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
+#include "units/PlayerHitMark.h"
+#include "units/PlayerUnit.h"
 #include "world/WarningManager.h"
 #include "world/entity/HitRecord.h"
+#include "world/entity/ShotInfo.h"
+#include "world/update/WorldClock.h"
 
 #include <cmath>
 
@@ -385,4 +389,83 @@ TEST_F(ShipDamageTest, AProjectilesFirstHitCountsOnceAndAHitOnABurningShipDoomsI
     strike(&third, -1);
     EXPECT_EQ(owner.doomedShips, std::vector<uint16_t>{ship->Id()});
     ReleaseAchievements();
+}
+
+namespace {
+
+// A projectile that names the unit that fired it.
+class FiredShell : public MBullet {
+public:
+    const cShotInfo* GetShotInfo() override { return &shot; }
+    cShotInfo shot;
+};
+
+cVector3 g_markedFrom;
+int32_t g_marks = 0;
+
+void RecordMark(const cVector3& from) {
+    g_markedFrom = from;
+    ++g_marks;
+}
+
+} // namespace
+
+TEST_F(ShipDamageTest, AHitStampsItsClassTimeAndMarksTheControlledShipsScreenFromTheShooter) {
+    struct Case {
+        int32_t kind;
+        int32_t hitClass;
+    } cases[] = {
+        {ProjectileType::kHeavyArtillery, MShip::kHeavyHit},   {ProjectileType::kTorpedo, MShip::kHeavyHit},
+        {ProjectileType::kMediumArtillery, MShip::kMediumHit}, {ProjectileType::kRocket, MShip::kMediumHit},
+        {ProjectileType::kLightArtillery, MShip::kLightHit},   {ProjectileType::kMachineGun, MShip::kLightHit}};
+    MDestroyerShip gunner;
+    gunner.SetPosition({300.0f, 0.0f, -40.0f});
+    SetPlayerHitMarkHook(&RecordMark);
+    g_marks = 0;
+    float now = 12.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Launch();
+        MBulletClass shellClass(1, cString("shell"));
+        shellClass.kind = c.kind;
+        FiredShell shell;
+        shell.bulletClass = &shellClass;
+        shell.shot.firingUnit = &gunner;
+        GetWorldClock().worldTime = now;
+        HitRecord hit;
+        hit.hitPoint = {0.0f, 2.0f, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 50.0f;
+        hit.sourceEntity = &shell;
+        ship->HandleHit(hit);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(ship->lastClassHitTime[static_cast<size_t>(i)], i == c.hitClass ? now : -1e10f) << i;
+        // Nobody controls the ship: no mark.
+        EXPECT_EQ(g_marks, 0);
+        now += 1.0f;
+    }
+    // A hit that takes nothing leaves the times; the controlled ship's screen is marked from the
+    // shooter, not from where the shell struck.
+    Launch();
+    SetPlayerUnit(ship.get());
+    MBulletClass shellClass(1, cString("shell"));
+    shellClass.kind = ProjectileType::kHeavyArtillery;
+    FiredShell shell;
+    shell.bulletClass = &shellClass;
+    shell.shot.firingUnit = &gunner;
+    HitRecord hit;
+    hit.hitPoint = {0.0f, 2.0f, 20.0f};
+    hit.zone = 1;
+    hit.value = 0;
+    hit.damage = 0.0f;
+    hit.sourceEntity = &shell;
+    ship->HandleHit(hit);
+    EXPECT_EQ(ship->lastClassHitTime[0], -1e10f);
+    EXPECT_EQ(g_marks, 1);
+    EXPECT_FLOAT_EQ(g_markedFrom.x, 300.0f);
+    EXPECT_FLOAT_EQ(g_markedFrom.z, -40.0f);
+    SetPlayerUnit(nullptr);
+    SetPlayerHitMarkHook(nullptr);
+    GetWorldClock().worldTime = 0.0f;
 }

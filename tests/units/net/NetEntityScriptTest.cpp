@@ -132,6 +132,21 @@ TEST_F(NetEntityScriptTest, ASoldUnitLeavesAfterTheSellDelayCountedFromItsTick) 
     GetGlobals()->unitSellTime = 0.0f;
 }
 
+TEST_F(NetEntityScriptTest, ASalePostedHereInSinglePlayStartsAtOnce) {
+    MFragile* boat = Unit("Boat");
+    MNetEntity* net = boat->GetNetEntity();
+    GetGlobals()->unitSellTimeSingle = 5.0f;
+    script.game.world.gameTime = 100.0f;
+    GetWorldClock().stepCounter = 1000;
+    // The order cross's sale: local, to the server and the observers; the message carries no tick.
+    MUnitSoldMsg sold;
+    MNetEntity::PostMessage(
+        boat, sold, MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    EXPECT_FLOAT_EQ(net->removalTime, 105.0f);
+    GetWorldClock().stepCounter = 0;
+    GetGlobals()->unitSellTimeSingle = 0.0f;
+}
+
 TEST_F(NetEntityScriptTest, AUnitTakesItsFirstChildsVisibilityOrTheValueGiven) {
     MFragile* base = Unit("Base");
     MFragile* plane = Unit("Plane");

@@ -1,9 +1,49 @@
 -- The effects that the weather and the ships start by id or by name. Each entry holds a "Name", a "Type" and
 -- its elements; an element's "Type" names its kind.
 Effects = {
+	-- The commanded ship's HUD holds the first four: spray and drops thrown on the view, the hit
+	-- flash it lights on the ship when a hit shakes the view while aiming (3), and murk.
+	[1] = {
+		Name = "ShipHudLensSpray",
+		Type = "Weather",
+		Spray = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 0.4, MaxLifeTime = 0.9, MinSize = 0.02, MaxSize = 0.06, Gravity = 0.8,
+			Radius = 2, StickyPercent = 0, ApplyAtTopOnly = true, WaterdropCount = 20,
+			Texture = "waterdrop.tga",
+		},
+	},
+	[2] = {
+		Name = "ShipHudLensDrops",
+		Type = "Weather",
+		Drops = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 1.0, MaxLifeTime = 2.0, MinSize = 0.005, MaxSize = 0.015, Gravity = 0.5,
+			Radius = 2, StickyPercent = 30, ApplyAtTopOnly = false, WaterdropCount = 8,
+			Texture = "waterdrop.tga",
+		},
+	},
+	[3] = {
+		Name = "ShipHitFlash",
+		Type = "Light",
+		Flash = {
+			Type = "Light", Autostart = true, NoFilterDist = 5000, Duration = 0.3, Radius = 60,
+			DiffuseColor = { 1, 0.6, 0.3, 1 }, SpecularColor = { 1, 0.7, 0.4, 1 },
+		},
+	},
+	[4] = {
+		Name = "ShipHudLensMurk",
+		Type = "Weather",
+		Murk = {
+			Type = "Waterdrops", Autostart = true,
+			MinLifeTime = 0.5, MaxLifeTime = 1.0, MinSize = 0.03, MaxSize = 0.08, Gravity = 0.1,
+			Radius = 3, StickyPercent = 0, ApplyAtTopOnly = false, WaterdropCount = 3,
+			Texture = "waterdrop.tga",
+		},
+	},
 	-- The smoke that rises from the demo island's chimney (demo01.scn's entity "smoke"), the ring
 	-- its start sends over the water by the shore and the chirp heard there.
-	[3] = {
+	[5] = {
 		Name = "DemoSmoke",
 		Type = "Particle",
 		Smoke = { Type = "Particle", Autostart = true, Particle = "demo_smoke.pes" },
@@ -15,7 +55,7 @@ Effects = {
 	},
 	-- The demo island's lighthouse (demo01.scn's entity "lighthouse", which starts it every five
 	-- seconds): a warm flash reaching 400 m that shrinks away within a second and a half.
-	[4] = {
+	[6] = {
 		Name = "LighthouseLamp",
 		Type = "Light",
 		Lamp = {

@@ -1,0 +1,117 @@
+// The order cross's share of the in-game view's input: the base key opens and leaves a base's own
+// interface for the unit that has one, the back key leaves it (but not while the objectives are
+// open), the cross keeps the gun HUD suspended while it is up and gives it back when it closes.
+#include "screens/OverlayShortcut.h"
+
+#include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
+#include "screens/ScreenTable.h"
+#include "screens/map/Objectives.h"
+#include "screens/views/InGameView.h"
+#include "units/PlayerUnit.h"
+#include "world/GameWorld.h"
+#include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class cBase : public SGameEntity {
+public:
+    explicit cBase(int32_t code) : SGameEntity(true, 0) { type = code; }
+};
+
+class OverlayShortcutRoutingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.worldObjects = std::make_unique<WorldOperator>();
+        g_InGameView = std::make_unique<GVInGame>();
+        cInputActionMap* input = GetInputManager();
+        for (int32_t action : {G::kBackAction, G::kBaseAction, G::kOrdersAction})
+            input->DefineAction(action, {-1}, false);
+    }
+    void TearDown() override {
+        g_InGameView.reset();
+        SetPlayerUnit(nullptr);
+        world.worldObjects.reset();
+        DestroySingletons();
+    }
+    using G = GIOverlayShortcut;
+    SEntity* Unit(int32_t code) {
+        auto* entity = new cBase(code);
+        entity->Insert(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+        return entity;
+    }
+    // One frame of the cross's input with the key newly pressed.
+    void Press(int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->InjectActionPress(action, 1.0f, cString(""));
+        g_InGameView->overlayShortcut->HandleInput(0.05f);
+        input->ResetAction(action);
+        g_InGameView->CarryOutPendingSwitch();
+    }
+    int32_t Shown() const { return g_InGameView->ShownInterface(); }
+
+    GameWorld world;
+};
+
+} // namespace
+
+TEST_F(OverlayShortcutRoutingTest, TheBaseKeyOpensAndLeavesTheBaseInterfaceOfAUnitThatHasOne) {
+    const struct {
+        int32_t code;
+        int32_t opened;
+    } cases[] = {{9, INTF_AIRBASE}, {69, INTF_AIRBASE}, {70, INTF_SHIPYARD}, {EntityType::kShip, INTF_SCENE3D}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        g_InGameView->SelectInterface(INTF_SCENE3D, nullptr);
+        g_InGameView->CarryOutPendingSwitch();
+        SetPlayerUnit(Unit(c.code));
+        Press(G::kBaseAction);
+        EXPECT_EQ(g_InGameView->RequestedInterface(), c.opened);
+        if (c.opened == INTF_SCENE3D) continue;
+        EXPECT_EQ(Shown(), c.opened);
+        // Pressed again, the unit's view comes back.
+        Press(G::kBaseAction);
+        EXPECT_EQ(g_InGameView->RequestedInterface(), INTF_SCENE3D);
+    }
+}
+
+TEST_F(OverlayShortcutRoutingTest, TheBackKeyLeavesTheBaseInterfaceUnlessTheObjectivesAreOpen) {
+    SetPlayerUnit(Unit(70));
+    Press(G::kBaseAction);
+    ASSERT_EQ(Shown(), INTF_SHIPYARD);
+    GIObjectives objectives;
+    objectives.Create();
+    objectives.Show();
+    objectives.SetExpanded(true, false);
+    Press(G::kBackAction);
+    EXPECT_EQ(Shown(), INTF_SHIPYARD) << "the open objectives take the back key";
+    objectives.SetExpanded(false, false);
+    Press(G::kBackAction);
+    // Back to the shipyard's unit view.
+    EXPECT_EQ(g_InGameView->RequestedInterface(), INTF_SCENE3D);
+    EXPECT_EQ(Shown(), INTF_SHIPYARD_STAREDUMB);
+    // Elsewhere the back key leaves the view as it is.
+    Press(G::kBackAction);
+    EXPECT_EQ(Shown(), INTF_SHIPYARD_STAREDUMB);
+}
+
+TEST_F(OverlayShortcutRoutingTest, TheOpenCrossSuspendsTheGunHudAndItsCloseResumesIt) {
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIGunControl& guns = *g_InGameView->gunControl;
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsShown());
+    EXPECT_FALSE(guns.IsSuspended()) << "the opening frame";
+    g_InGameView->overlayShortcut->HandleInput(0.05f);
+    EXPECT_TRUE(guns.IsSuspended());
+    cross.Close();
+    EXPECT_FALSE(guns.IsSuspended());
+    EXPECT_FALSE(cross.IsShown());
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+}
