@@ -268,7 +268,8 @@ void AiCommand::FollowLeader() {
         SEntity* unit = members[i];
         if (unit->IsType(EntityType::kShip))
             MNetEntity::JoinFormation(unit, leader);
-        else if (unit->IsType(EntityType::kPlaneSquadron))
+        else if (unit->IsType(EntityType::kPlaneSquadron) &&
+                 !HighLvlAI::TrySquadronFreeAttack(MPlaneSquadron::FromEntity(unit)))
             MoveUnitTo(unit, position);
     }
 }
@@ -372,6 +373,8 @@ bool AiCommand::ExecuteForGroup(float rangeFactor, const cVector3& centre, const
         if (!ship && !unit->IsType(EntityType::kPlaneSquadron)) continue;
         // An unarmed kamikaze squadron has nothing to attack with; landing ships go their own way.
         if (!ship && !HighLvlAI::IsCaptureUnit(unit)) continue;
+        // A bomber squadron that found a target of its own flies at it.
+        if (!ship && HighLvlAI::TrySquadronFreeAttack(MPlaneSquadron::FromEntity(unit))) continue;
         if (ship && HasLandingShips(unit)) continue;
         MGameUnit* part = GetCommandComponent(unit);
         SEntity* current = nullptr;
@@ -624,6 +627,9 @@ void AiCommandSelling::Execute() {
     if (group->HasAirUnit()) {
         for (SEntity* unit : group->Members()) {
             if (!unit->IsType(EntityType::kPlaneSquadron)) continue;
+            // A squadron already leaving or landing has ended its mission.
+            const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(unit);
+            if (squadron && (squadron->retreatInProgress || squadron->landingFlag)) continue;
             MNetEntity::PostCommand(unit, &g_orderKinds.returntobase, OrderTarget(cVector3{}), 1);
         }
         return;

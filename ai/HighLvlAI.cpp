@@ -15,15 +15,19 @@
 #include "units/BulletClass.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
+#include "units/air/squadron/FreeAttackController.h"
 #include "units/air/squadron/HomeBaseTarget.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/RocketClass.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
+#include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
 
@@ -325,6 +329,27 @@ bool HighLvlAI::SendUnarmedBombersHome(MPlaneSquadron* squadron) {
     const HomeBaseOrder home = GetHomeBaseTarget(*squadron);
     if (!home.order) return false;
     MNetEntity::PostCommand(squadron, home.order, home.target, 1);
+    return true;
+}
+
+bool HighLvlAI::TrySquadronFreeAttack(MPlaneSquadron* squadron) {
+    if (freeAttacksOff || !squadron || !squadron->GameUnit()) return false;
+    const MPlane* leader = squadron->Leader();
+    if (!leader || !(leader->IsType(UnitType::kLevelBomber) || leader->IsType(UnitType::kTorpedoBomber) ||
+                     leader->IsType(UnitType::kDiveBomber)))
+        return false;
+    // Busy: a plane still on the ground or landing, or the squadron already on an attack run.
+    for (int32_t i = 0; i < 5; ++i)
+        if (const MPlane* plane = squadron->PlaneAt(i); plane && plane->State() != 7) return false;
+    MSquadronGameUnit* part = squadron->GameUnit();
+    if (FreeAttackController::IsOrdnanceOrder(part->GetCurrentOrder())) return false;
+    FreeAttackController& freeAttack = part->FreeAttack();
+    freeAttack.UpdateStance();
+    SEntity* target = freeAttack.PickTarget();
+    if (!target) return false;
+    UnitOrderType* order = squadron->ChooseAttackOrder(target, true, true);
+    if (!order) return false;
+    MNetEntity::PostCommand(squadron, order, OrderTarget(target), 1);
     return true;
 }
 

@@ -104,6 +104,12 @@ public:
     // A bomber squadron (led by a level, torpedo or dive bomber) that has dropped everything and
     // cannot reload in the air is ordered home with argument 1; true when an order went out.
     static bool SendUnarmedBombersHome(MPlaneSquadron* squadron);
+    // A bomber squadron (led by a level, torpedo or dive bomber) whose planes are all in the air
+    // and that flies no attack run picks a target of its own (its free-attack stance's best) and
+    // is ordered to attack it; true when an order went out. Never while free attacks are off.
+    static bool TrySquadronFreeAttack(MPlaneSquadron* squadron);
+    // The switch that turns the squadrons' free attacks off.
+    static inline bool freeAttacksOff = false;
     // The expected damage above armour of a hit uniform in [min, max], at most cap.
     static float ExpectedDamage(float min, float max, float armour, float cap);
     // The length over x and z; 0 when its square is at most 1e-10.

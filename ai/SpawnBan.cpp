@@ -4,6 +4,7 @@
 #include "ai/SupportManager.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
+#include "units/buildings/SpawnPointStock.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/GameModes.h"
@@ -13,6 +14,7 @@
 #include "world/scene/SceneMarkers.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -51,11 +53,14 @@ int32_t SupplyDuelPlayers() {
     int32_t purchases = 0;
     for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
         const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
-        if (supplied[static_cast<size_t>(slot)] || !record || !record->IsParticipant()) continue;
+        // Humans, and of the computer players the one that runs its side's AI.
+        if (supplied[static_cast<size_t>(slot)] || !record || !record->used || (record->computer && !record->aiLeader))
+            continue;
         SpawnPoint* base = FirstBase(record->party, slot);
         if (!base) continue;
-        // Party 0 fields the allied list, party 1 the Japanese one.
-        const auto& stock = record->party == 0 ? base->alliedStocks : base->japanStocks;
+        // Party 0 fields the allied list, party 1 the Japanese one, as the point offers it now.
+        const std::vector<SpawnPoint::sStock> stock =
+            MSpawnPointStock::GetAvailableStock(*base, record->party == 1, false);
         if (stock.empty()) continue;
         MVehicleClass* vehicleClass = GetVehicleClass(stock.front().type, true);
         if (!vehicleClass) continue;

@@ -1,5 +1,6 @@
 #include "ai/SupportManager.h"
 
+#include "ai/HighLvlAI.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "core/math/Matrix4.h"
@@ -11,6 +12,7 @@
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/ScoringEvents.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -20,21 +22,6 @@
 
 MSupportManager::~MSupportManager() {
     if (MPowerupManager::SupportSpawner() == this) MPowerupManager::SetSupportSpawner(nullptr);
-}
-
-void MSupportManager::SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target,
-                                           int32_t equipmentIndex, const MPowerupSupportContext& context) {
-    requests.push_back({player, unitClassIndex, target ? target->Id() : uint16_t{0}, equipmentIndex, context});
-    ++pendingCount;
-}
-
-void MSupportManager::CompleteRequest(size_t index, SEntity* unit) {
-    if (index >= requests.size()) return;
-    const SpawnRequest request = requests[index];
-    requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(index));
-    if (pendingCount > 0) --pendingCount;
-    if (MPowerupManager* powerups = MPowerupManager::Instance())
-        powerups->OnSupportUnitSpawned(request.player, unit, request.context);
 }
 
 MSupportManager* CreateSupportManager() {
@@ -92,7 +79,9 @@ MSpawnRequest* MSupportManager::AddRequest(SpawnRequestRecord&& record) {
 
 void MSupportManager::RemoveRequest(uint32_t id) {
     const auto it = std::find_if(queue.begin(), queue.end(), [id](const auto& r) { return r->Id() == id; });
-    if (it != queue.end()) queue.erase(it);
+    if (it == queue.end()) return;
+    queue.erase(it);
+    powerupSquadrons.erase(id);
 }
 
 size_t MSupportManager::ChooseRequest() const {
@@ -129,9 +118,26 @@ void MSupportManager::Update(float) {
         notice.word = request->Id();
         g_World->session.SendToAll(notice);
     }
+    CountSpawnedRequest(*request);
     if (SpawnCallbackFn callback = request->Callback())
         for (SEntity* unit : request->SpawnedUnits())
             callback(request->Player(), unit, request->CallbackData());
+    powerupSquadrons.erase(request->Id());
+}
+
+bool MSupportManager::IsSupportPurchase(const MSpawnRequest& request) {
+    if (strcasecmp(request.CallbackText().CStr(), "[supportmanager]") == 0) return true;
+    // A purchase that arrived from another machine: a human slot in use that is not this one.
+    const int32_t slot = request.Player();
+    if (!g_World || slot < 0 || slot >= kPlayerSlots || slot == g_World->LocalPosition()) return false;
+    const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+    return record && record->used && !record->computer;
+}
+
+void MSupportManager::CountSpawnedRequest(const MSpawnRequest& request) {
+    cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
+    if (!scoring || request.SpawnedUnits().empty()) return;
+    scoring->CountGeneratedUnit(request.Player(), request.SpawnedUnits().front(), !IsSupportPurchase(request));
 }
 
 float MSupportManager::GetQueuedResource(int32_t slot) const {
@@ -171,6 +177,21 @@ float MSupportManager::GetPlayerResourceShare(int32_t slot) const {
     return players == 0 ? 0.0f : supportPointTotal * 0.5f / static_cast<float>(players);
 }
 
+float MSupportManager::GetFreeResource(int32_t slot) const {
+    if (slot < 0 || slot >= kPlayerSlots) return 0.0f;
+    float free = GetPlayerResourceShare(slot);
+    if (const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr)
+        for (SEntity* vehicle : world->TypeList(EntityType::kVehicle)) {
+            if (!vehicle->CheckStateFlags()) continue;
+            const SEntity* holder = UsageHolder(vehicle);
+            if (!holder || HighLvlAI::GetUnitOwnerPlayer(holder) != slot) continue;
+            // Only what the player paid for counts against him.
+            const float usage = UsageOf(holder);
+            if (usage > 0.0f) free -= usage;
+        }
+    return free - GetQueuedResource(slot);
+}
+
 float MSupportManager::GetFreePartyResource(int32_t party) const {
     float free = supportPointTotal * 0.5f;
     if (const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr)
@@ -194,7 +215,11 @@ bool MSupportManager::IsIdRequested(const char* idText) const {
 }
 
 void MSupportManager::RemoveById(const char* idText) {
-    std::erase_if(queue, [idText](const auto& r) { return SameIdText(r->IdText(), idText); });
+    std::erase_if(queue, [this, idText](const auto& r) {
+        if (!SameIdText(r->IdText(), idText)) return false;
+        powerupSquadrons.erase(r->Id());
+        return true;
+    });
 }
 
 bool MSupportManager::SpawnNew(const cScriptValue& table, SEntity* referenceEntity, cString& error) {

@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: the queue of spawn requests with its per-frame placement, the request ids and the
-// queued points, the power-up squadrons and each player's resources; it lacks the purchases, the
-// resources the living units use up and the network messages.
-//
 // The support manager: it turns purchases of reinforcements into units in the world. There is one
 // per loaded mission, from the world set-up of the load (GGame::InitWorld) to the deletion of the
 // scene's objects; everything else reaches it through Instance().
@@ -10,7 +6,6 @@
 #include "core/Singleton.h"
 #include "world/PowerupManager.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,16 +17,6 @@ class cScriptValue;
 
 class MSupportManager : public cSingleton<MSupportManager>, public cPowerupSupportSpawner {
 public:
-    // A support squadron asked for by a support power-up's use.
-    struct SpawnRequest {
-        int32_t player = 0;
-        int32_t unitClassIndex = 0;
-        // Network id of the target (the unit may be gone by the time the squadron comes).
-        uint16_t target = 0;
-        int32_t equipmentIndex = 0;
-        MPowerupSupportContext context;
-    };
-
     // The clock value that lets the first request be processed at once.
     static constexpr double kNeverProcessed = -10000000000.0;
 
@@ -50,18 +35,28 @@ public:
     }
     // Drops every pending request (the scene's deletion).
     void ClearRequests() {
-        pendingCount = 0;
-        requests.clear();
         queue.clear();
+        powerupSquadrons.clear();
     }
-    int32_t PendingCount() const { return pendingCount; }
 
-    // Queues the request; the power-up manager hears of the unit through CompleteRequest.
+    // A squadron called in from the border: it enters at the border zone nearest to the target
+    // (above the target when the playfield has no border zone), 1000 high, facing into the
+    // playfield, owned by no player.
+    MSpawnRequest* SpawnSupportSquadron(int32_t player, MVehicleClass* vehicleClass, SEntity* target, int32_t equipment,
+                                        bool reloadEnabled, SEntity* autoAttackTarget, const cString& callbackText,
+                                        SpawnCallbackFn callback, void* callbackData);
+    // A support power-up's squadron (the class by its index): the power-up manager hears of the
+    // squadron once it spawned.
     void SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target, int32_t equipmentIndex,
                               const MPowerupSupportContext& context) override;
-    const std::vector<SpawnRequest>& Requests() const { return requests; }
-    // The unit of the request exists: the request goes and the power-up manager links the unit.
-    void CompleteRequest(size_t index, SEntity* unit);
+    // Power-up squadrons still waiting in the queue.
+    size_t PendingPowerupSquadrons() const { return powerupSquadrons.size(); }
+    // The power-up squadron's callback: the data is the request's id.
+    static void OnPowerupSquadronSpawned(int32_t player, SEntity* unit, void* data);
+    // A request the scoring counts as bought: the support-manager screen's, or one that arrived
+    // from another human player's machine.
+    static bool IsSupportPurchase(const MSpawnRequest& request);
+
     // --- The queue of spawn requests ---
     // At most one request per "SpawnAttemptDelay" of world time tries to place itself: a human
     // player's purchase before the rest; one that found no place goes to the back. Nothing runs on
@@ -121,15 +116,10 @@ public:
     double LastProcessedTime() const { return lastProcessedTime; }
 
     static constexpr int32_t kPlayerSlots = 8;
-    // The player's resources; slots outside 0..7 are ignored.
-    void SetResource(int32_t slot, float value) {
-        if (slot >= 0 && slot < kPlayerSlots) resources[static_cast<size_t>(slot)] = value;
-    }
-    // What the player has to spend: his resources less his pending purchases (0 for a slot outside
-    // 0..7).
-    float GetFreeResource(int32_t slot) const {
-        return slot >= 0 && slot < kPlayerSlots ? resources[static_cast<size_t>(slot)] - GetQueuedResource(slot) : 0.0f;
-    }
+    // What the player may still spend: his share of his party's points less the "ResourceUsage" of
+    // his live vehicles (a plane counted through its squadron, once, by the squadron's leader) and
+    // of his pending purchases (0 for a slot outside 0..7).
+    float GetFreeResource(int32_t slot) const;
     // The support points of both parties together; each party owns half. The mission load sets
     // it and it outlives the manager.
     static float GetSupportPointTotal() { return supportPointTotal; }
@@ -163,15 +153,19 @@ private:
     // Human players' purchases go first.
     size_t ChooseRequest() const;
     double WorldTime() const;
+    MSpawnRequest* QueueSquadron(uint32_t id, int32_t player, MVehicleClass* vehicleClass, SEntity* target,
+                                 int32_t equipment, bool reloadEnabled, SEntity* autoAttackTarget,
+                                 const cString& callbackText, SpawnCallbackFn callback, void* callbackData);
+    // The scoring counts a spawned request's first unit, as bought or as generated.
+    static void CountSpawnedRequest(const MSpawnRequest& request);
 
     std::vector<std::unique_ptr<MSpawnRequest>> queue;
     SpawnedUnitsReceiver screenReceiver = nullptr;
-    std::vector<SpawnRequest> requests;
+    // The power-up use each pending power-up squadron answers, by request id.
+    std::map<uint32_t, std::pair<int32_t, MPowerupSupportContext>> powerupSquadrons;
     std::map<const void*, float> unitValues;
     std::vector<uint16_t> registeredUnits;
-    int32_t pendingCount = 0;
     double lastProcessedTime = kNeverProcessed;
-    std::array<float, kPlayerSlots> resources{};
     static inline float supportPointTotal = 2400.0f;
 };
 

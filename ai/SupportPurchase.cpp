@@ -5,6 +5,7 @@
 
 #include "ai/HighLvlAI.h"
 #include "ai/spawn/SpawnPlacement.h"
+#include "core/math/Matrix4.h"
 #include "net/NetObjects.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/MissionMsgs.h"
@@ -13,12 +14,15 @@
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
+#include "world/Playfield.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -65,7 +69,111 @@ bool OwnsLivingUnit(int32_t slot) {
     return false;
 }
 
+// Where a squadron called in toward the point enters: the nearest border zone's inner edge,
+// clamped to the point and moved on by the distance away from it, with the aim between twice the
+// side's outward normal and the way to the zone's centre. False without a border zone.
+bool FindBorderEntry(const cVector3& point, float distance, cVector3& entry, cVector3& aim) {
+    if (!g_World) return false;
+    cVector3 onEdge;
+    cVector3 normal;
+    const BorderZone* zone = FindClosestBorderZone(g_World->playfield, point, -1, &onEdge, &normal);
+    if (!zone) return false;
+    cVector3 away{onEdge.x - point.x, 0.0f, onEdge.z - point.z};
+    const float awayLength = away.Length();
+    // A point on the edge itself moves out along the side's normal.
+    away = awayLength > 0.0f ? away * (1.0f / awayLength) : normal;
+    entry = onEdge + away * distance;
+    cVector3 centre{};
+    for (const cVector3& corner : zone->corners)
+        centre = centre + corner * 0.25f;
+    cVector3 inward{centre.x - entry.x, 0.0f, centre.z - entry.z};
+    const float inwardLength = inward.Length();
+    if (inwardLength > 0.0f) inward = inward * (1.0f / inwardLength);
+    aim = normal * 2.0f + inward;
+    const float aimLength = aim.Length();
+    if (aimLength > 0.0f) aim = aim * (1.0f / aimLength);
+    return true;
+}
+
 } // namespace
+
+MSpawnRequest* MSupportManager::SpawnSupportSquadron(int32_t player, MVehicleClass* vehicleClass, SEntity* target,
+                                                     int32_t equipment, bool reloadEnabled, SEntity* autoAttackTarget,
+                                                     const cString& callbackText, SpawnCallbackFn callback,
+                                                     void* callbackData) {
+    if (!vehicleClass || !target) return nullptr;
+    return QueueSquadron(TakeRequestId(), player, vehicleClass, target, equipment, reloadEnabled, autoAttackTarget,
+                         callbackText, callback, callbackData);
+}
+
+MSpawnRequest* MSupportManager::QueueSquadron(uint32_t id, int32_t player, MVehicleClass* vehicleClass, SEntity* target,
+                                              int32_t equipment, bool reloadEnabled, SEntity* autoAttackTarget,
+                                              const cString& callbackText, SpawnCallbackFn callback,
+                                              void* callbackData) {
+    const int32_t party = SlotParty(player);
+    target->UpdateWorldMatrix();
+    const cVector3 at = target->GetWorldMatrix().Translation();
+    cMatrix4 reference = cMatrix4::Identity();
+    cVector3 entry;
+    cVector3 aim;
+    if (FindBorderEntry(at, 500.0f, entry, aim)) {
+        reference.SetTranslation(entry);
+        // The aim less the entry point, as the squadron has always faced: into the playfield.
+        reference.SetAxis(2, aim - entry);
+        MatrixOrthonormalizeForward(reference);
+    } else {
+        // A playfield without border zones: the squadron enters above its target.
+        reference.SetTranslation(at);
+    }
+    reference.m[3][1] = 1000.0f;
+
+    SpawnRequestRecord record;
+    SpawnMember member(party, vehicleClass);
+    CPropTree& properties = member.Properties();
+    properties.SetInt("OwnerPlayer", 8);
+    if (IsPlaneClass(vehicleClass)) {
+        properties.SetInt("WingCount", 3);
+        const auto* planeClass = dynamic_cast<const MPlaneClass*>(vehicleClass);
+        properties.SetFloat("VelocitySI", planeClass ? planeClass->travelSpeed : 0.0f);
+        properties.SetInt("Equipment", equipment);
+        properties.SetBool("ReloadEnabled", reloadEnabled);
+    }
+    if (autoAttackTarget) properties.SetInt("AutoAttackTarget", autoAttackTarget->Id());
+    record.members.push_back(std::move(member));
+    record.id = id;
+    record.reference = cEntityOrPosition(reference);
+    record.angleMin = -3.1415927f;
+    record.angleMax = 3.1415927f;
+    record.distanceMin = kNearestSpawn;
+    record.distanceMax = kFarthestSpawn;
+    record.party = party;
+    record.player = player;
+    record.callbackText = callbackText;
+    record.callback = callback;
+    record.callbackData = callbackData;
+    return AddRequest(std::move(record));
+}
+
+void MSupportManager::SpawnSupportSquadron(int32_t player, int32_t unitClassIndex, SEntity* target,
+                                           int32_t equipmentIndex, const MPowerupSupportContext& context) {
+    MVehicleClass* vehicleClass = GetVehicleClassIfDefined(unitClassIndex);
+    if (!vehicleClass || !target) return;
+    // The callback finds the use by the request's id.
+    const uint32_t id = TakeRequestId();
+    if (QueueSquadron(id, player, vehicleClass, target, equipmentIndex, false, target, cString(),
+                      &MSupportManager::OnPowerupSquadronSpawned, reinterpret_cast<void*>(static_cast<uintptr_t>(id))))
+        powerupSquadrons[id] = {player, context};
+}
+
+void MSupportManager::OnPowerupSquadronSpawned(int32_t player, SEntity* unit, void* data) {
+    MSupportManager* support = Instance();
+    if (!support) return;
+    const auto found = support->powerupSquadrons.find(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data)));
+    if (found == support->powerupSquadrons.end()) return;
+    const MPowerupSupportContext context = found->second.second;
+    support->powerupSquadrons.erase(found);
+    if (MPowerupManager* powerups = MPowerupManager::Instance()) powerups->OnSupportUnitSpawned(player, unit, context);
+}
 
 void MSupportManager::PurchaseOne(int32_t player, MVehicleClass* vehicleClass, SEntity* reference, int32_t skill,
                                   int32_t equipment, int32_t wingCount, SEntity* target, const cString& callbackText) {

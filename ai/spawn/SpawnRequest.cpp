@@ -9,10 +9,13 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptValueArray.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
+#include "units/net/NetEntity.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/OrderTarget.h"
 #include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityPropertySource.h"
@@ -201,11 +204,24 @@ void MSpawnRequest::SpawnMembers(const cMatrix4& candidate) {
         WorldParams::ApplyHierarchy(properties, nullptr, matrix);
         entity->SetName(member.Name().CStr());
         entity->SetPropertySource(std::make_unique<SEntityPropertySource>(properties));
+        // The units carry the request's id, so a client drops its pending copy when the first
+        // of them arrives.
+        if (MNetEntity* net = entity->GetNetEntity()) net->supportMarker = id;
         spawnedUnits.push_back(entity);
     }
     for (SpawnMember& member : members)
         member.TakeProperties().reset();
     SEntity::InitAll(false);
+    // The ships after the first join the first one's formation (an order needs an initialised
+    // unit).
+    SEntity* first = nullptr;
+    for (SEntity* unit : spawnedUnits) {
+        if (!unit->IsType(EntityType::kShip)) continue;
+        if (!first)
+            first = unit;
+        else
+            MNetEntity::PostCommand(unit, &g_orderKinds.follow, OrderTarget(first), 0);
+    }
     RunCallback();
     spawned = true;
 }

@@ -18,6 +18,7 @@
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
+#include "units/net/NetEntity.h"
 #include "world/GameModes.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,39 @@ TEST_F(CapturePointCoordinatorsTest, ResourceSharesSplitEachPartysHalf) {
     EXPECT_FLOAT_EQ(support->GetPlayerResourceShare(-1), 0.0f);
     MSupportManager::SetSupportPointTotal(1000.0f);
     EXPECT_FLOAT_EQ(support->GetFreePartyResource(1), 500.0f);
+}
+
+// A player's free points are his share less what his live units and pending purchases use: slots
+// 4 and 5 are party 1's only players, 600 points each. Slot 4 owns a 150-point ship, a ship that
+// gives 50 back and a sunk 70-point one, and has 40 on order; slot 5 owns a 100-point ship. The
+// party's free points count the giving ship too: 1200 - (150 - 50 + 100) - 40 = 960.
+TEST_F(CapturePointCoordinatorsTest, FreePointsAreTheShareLessOwnedAndQueuedUsage) {
+    GameWorld& world = script.game.world;
+    for (size_t i = 4; i < 8; ++i)
+        world.ownPlayers[i].computer = world.ownPlayers[i].computerOn = false;
+    world.ownPlayers[6].used = world.ownPlayers[7].used = false;
+    const auto bought = [&](const char* name, int32_t slot, float usage) {
+        StandInShip* ship = Ship(name, kDestroyer, slot, {0, 0, 0});
+        ship->GetNetEntity()->resourceUsage = usage;
+        return ship;
+    };
+    bought("a", 4, 150.0f);
+    bought("b", 4, -50.0f);
+    bought("c", 4, 70.0f)->killed = true;
+    bought("d", 5, 100.0f);
+    EXPECT_FLOAT_EQ(support->GetFreeResource(4), 450.0f);
+    SpawnRequestRecord order;
+    order.party = 1;
+    order.player = 4;
+    order.members.emplace_back(1, static_cast<MVehicleClass*>(nullptr));
+    order.members.back().Properties().SetInt("OwnerPlayer", 4);
+    order.members.back().Properties().SetFloat("ResourceUsage", 40.0f);
+    support->AddRequest(std::move(order));
+    EXPECT_FLOAT_EQ(support->GetFreeResource(4), 410.0f);
+    EXPECT_FLOAT_EQ(support->GetFreeResource(5), 500.0f);
+    EXPECT_FLOAT_EQ(support->GetFreePartyResource(1), 960.0f);
+    EXPECT_FLOAT_EQ(support->GetFreeResource(8), 0.0f);
+    EXPECT_FLOAT_EQ(support->GetFreeResource(-1), 0.0f);
 }
 
 // Y joins X only when both group themselves, are of one party and one kind, hold no fixed unit,

@@ -347,6 +347,15 @@ protected:
         unit->SetRoleAvailability(SGameEntity::kAllRoles, owner);
         return unit;
     }
+    // A pending purchase of the slot's worth the points.
+    static void Spend(MSupportManager& support, int32_t slot, float points) {
+        SpawnRequestRecord record;
+        record.player = slot;
+        record.members.emplace_back(0, static_cast<MVehicleClass*>(nullptr));
+        record.members.back().Properties().SetInt("OwnerPlayer", slot);
+        record.members.back().Properties().SetFloat("ResourceUsage", points);
+        support.AddRequest(std::move(record));
+    }
     void Seat(int32_t slot, bool computer = false, bool on = false) {
         PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
         record->used = true;
@@ -361,9 +370,9 @@ TEST_F(UnitHandOverTest, ADroppedPlayersUnitsGoToTheRemainingPlayersWithTheMostB
     MSupportManager* support = CreateSupportManager();
     Seat(1);
     Seat(2);
-    support->SetResource(1, 250.0f);
-    support->SetResource(2, 200.0f);
-    support->SetResource(3, 999.0f); // slot 3 left: its budget does not count
+    // Party 0's 1200 points shared by the two: 600 each, less what each has on order.
+    Spend(*support, 1, 350.0f);
+    Spend(*support, 2, 400.0f);
     Unit("plane", 0, 3, 100.0f);
     Unit("ship", 0, 3, 300.0f);
     Unit("unbought", 0, 3, 0.0f);
@@ -383,8 +392,6 @@ TEST_F(UnitHandOverTest, EqualBudgetsFavourTheLowerSlotAndEqualValuesKeepTheirOr
     MSupportManager* support = CreateSupportManager();
     Seat(1);
     Seat(2);
-    support->SetResource(1, 100.0f);
-    support->SetResource(2, 100.0f);
     Unit("a", 0, 0, 60.0f);
     Unit("b", 0, 0, 60.0f);
     cDebugLogCapture log;

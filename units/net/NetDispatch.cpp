@@ -369,8 +369,11 @@ void MNetEntity::ProcessPendingCreates() {
         SEntity* entity = made.release();
         MNetEntityFactory::ApplyCommonFields(*message, *entity);
         // A unit of a support purchase belongs to the support manager here as on the host.
-        if (MSupportManager* support = MSupportManager::Instance(); support && message->supportMarker != 0)
+        if (MSupportManager* support = MSupportManager::Instance(); support && message->supportMarker != 0) {
             support->RegisterUnit(entity->Id());
+            // The request's first unit has come: its pending copy here is done.
+            support->OnNetworkUnitCreated(message->supportMarker);
+        }
         // The sender's state messages are accepted from now on; on a client the host is the null
         // player.
         if (MNetEntity* net = entity->GetNetEntity())

@@ -55,14 +55,16 @@ protected:
             record.used = true;
             record.computer = false;
             record.party = slot < 4 ? 0 : 1;
-            support->SetResource(slot, 1000.0f);
         }
+        // Four human players a party: 1000 points each.
+        MSupportManager::SetSupportPointTotal(8000.0f);
     }
     void TearDown() override {
         for (int32_t slot = 0; slot < 8; ++slot)
             *world().players[static_cast<size_t>(slot)] = saved[static_cast<size_t>(slot)];
         world().session.SetMode(MMultiPlayer::kModeNone);
         DeleteSupportManager();
+        MSupportManager::SetSupportPointTotal(2400.0f);
         ResetVehicleClasses();
     }
     GameWorld& world() { return script.game.world; }
@@ -93,7 +95,8 @@ protected:
 };
 
 TEST_F(SupportPurchaseTest, APurchaseThatCostsExactlyTheFreePointsIsAcceptedOneMoreIsDropped) {
-    support->SetResource(1, 150.0f);
+    // 150 points each.
+    MSupportManager::SetSupportPointTotal(1200.0f);
     MVehicleClass* boat = GetVehicleClass(kDestroyer, false);
     MVehicleClass* fighter = GetVehicleClass(kFighter, false);
     support->Purchase(1, {fighter, boat}, base, 2, {2, 0}, {3, 0}, target, cString("[supportmanager]"));
@@ -125,7 +128,8 @@ TEST_F(SupportPurchaseTest, APurchaseThatCostsExactlyTheFreePointsIsAcceptedOneM
     EXPECT_EQ(Int(ship, "Skill"), 2);
     EXPECT_EQ(Int(ship, "Behaviour"), 1);
 
-    support->SetResource(2, 149.0f);
+    // 149 points each.
+    MSupportManager::SetSupportPointTotal(1192.0f);
     support->Purchase(2, {fighter, boat}, base, 2, {2, 0}, {3, 0}, nullptr, cString());
     EXPECT_EQ(support->Queue().size(), 1u);
 }
@@ -264,23 +268,37 @@ TEST_F(SupportPurchaseTest, ABanInADuelSuppliesOnlyThePlayersWithNothing) {
         int32_t session;
         bool ban;
         size_t added;
+        // Slot 2 is a computer player, leading its side's AI or not.
+        bool computer = false;
+        bool leader = false;
     };
     const Case cases[] = {
         {"a permit", 4, MMultiPlayer::kModeNone, false, 0},
         {"a ban outside a duel", 0, MMultiPlayer::kModeNone, true, 0},
         {"a ban on a client", 4, MMultiPlayer::kModeClient, true, 0},
-        {"a ban in a duel", 4, MMultiPlayer::kModeNone, true, 1},
+        {"a ban in a duel for a computer that leads nothing", 4, MMultiPlayer::kModeNone, true, 0, true, false},
+        {"a ban in a duel for a computer that leads its side", 4, MMultiPlayer::kModeNone, true, 1, true, true},
     };
     for (const Case& c : cases) {
+        // The last request tested stands for the ban's one purchase.
+        if (support->Queue().size() > pending) support->RemoveRequest(Last()->Id());
         world().SetGameMode(c.gameMode, true);
         world().session.SetMode(c.session);
         // The mode hands out the slots' parties anew: slots 0 to 3 stay party 0.
         for (int32_t slot = 0; slot < 8; ++slot)
             world().players[static_cast<size_t>(slot)]->party = slot < 4 ? 0 : 1;
+        world().players[2]->computer = c.computer;
+        world().players[2]->aiLeader = c.leader;
         HighLvlAI::HandleSpawnBan(c.ban);
         EXPECT_EQ(HighLvlAI::IsSpawnBanned(), c.ban) << c.what;
         EXPECT_EQ(support->Queue().size(), pending + c.added) << c.what;
     }
+    // And for a human player.
+    support->RemoveRequest(Last()->Id());
+    world().players[2]->computer = false;
+    world().players[2]->aiLeader = false;
+    HighLvlAI::HandleSpawnBan(true);
+    ASSERT_EQ(support->Queue().size(), pending + 1);
     const MSpawnRequest& request = *Last();
     EXPECT_EQ(request.Player(), 2);
     ASSERT_EQ(request.Members().size(), 1u);

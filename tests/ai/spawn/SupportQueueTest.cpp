@@ -152,9 +152,6 @@ TEST_F(SupportQueueTest, QueuedPointsCountTheSlotsMembersAndThePartysRequests) {
     EXPECT_FLOAT_EQ(support->GetQueuedResource(-1), 0.0f);
     EXPECT_FLOAT_EQ(support->GetQueuedPartyResource(1), 190.0f);
     EXPECT_FLOAT_EQ(support->GetQueuedPartyResource(0), 25.5f);
-    // The player's free points are his budget less his pending purchases.
-    support->SetResource(3, 600.0f);
-    EXPECT_FLOAT_EQ(support->GetFreeResource(3), 424.5f);
     // Removal by id takes the first request with it.
     support->RemoveRequest(support->Queue().front()->Id());
     EXPECT_FLOAT_EQ(support->GetQueuedResource(3), 25.5f);
