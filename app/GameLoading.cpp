@@ -600,7 +600,11 @@ void GGame::LoadScene() {
         g_InGameView->Activate();
     }
     // The messages screen plays the scene's radio dialogues.
-    if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
+    if (g_InGameView->messages) {
+        g_InGameView->messages->SetDialogManager(managers.dialogues.get());
+        g_InGameView->messages->SetCaptionSequence(managers.captions.get());
+        g_InGameView->messages->subtitlesOn = g_Options.subtitle;
+    }
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
     if (g_InGameView->pause) g_InGameView->pause->AdoptHost(std::make_unique<cGamePauseHost>(*this));
     g_InGameView->overlayShortcut->SetPingList(managers.pings.get());

@@ -429,6 +429,8 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
         PostOrder(unit, "returntobase", OrderTarget());
         break;
     case kOpenFormation:
+        if (g_InGameView) g_InGameView->OpenFormation();
+        break;
     case kOrderMoveTo:
     case kNoOrder:
     default:

@@ -32,6 +32,9 @@ HintSystemMessages = {
 		Single = {
 			{id = "DEMO01_ESCORT", Title = "hints.demo01_escort_title", Description = "hints.demo01_escort_desc",
 				storingrule = "missionunique", missionspecific = true},
+			-- The short mission's opening hint: it holds the game until it is confirmed.
+			{id = "DEMO02_HOLD", Title = "hints.demo02_hold_title", Description = "hints.demo02_hold_desc",
+				critical = true, storingrule = "always", missionspecific = true, duration = -1},
 		},
 		Multi = {},
 	},
