@@ -10,8 +10,9 @@ HintSystemMessages = {
 				storingrule = "unique", Type = "hints.weapon_hint"},
 		},
 		Unit = {
+			-- A timed box: the demo's island mission runs on while the player reads it.
 			{id = "BASICSHIP", Title = "hints.basicship_title", Description = "hints.basicship_desc",
-				critical = true, storingrule = "unique", Type = "hints.unit_hint"},
+				storingrule = "unique", Type = "hints.unit_hint"},
 			{id = "BASICSHIP2", Title = "hints.basicship2_title", Description = "hints.basicship2_desc",
 				storingrule = "unique", Type = "hints.unit_hint"},
 		},
