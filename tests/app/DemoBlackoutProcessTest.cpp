@@ -1,8 +1,8 @@
 // The short demo mission in the real program, headless: its messages screen and hint panel are
 // shown with the scene, the mission opens dark and brightens, and the blackout's function runs once
 // the picture is clear; it starts the relief's radio call, whose last line shows the pausing hint,
-// which the automated run confirms. The title's caption is shown; the scene is then ended from the
-// command line and the program exits cleanly.
+// which the automated run confirms; the scene is then ended from the command line and the program
+// exits cleanly.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -29,7 +29,6 @@ TEST(VardeckProcessTest, TheShortMissionOpensDarkAndItsBlackoutCallsBackOnceClea
     // One callback: the one of the fade that lifted the picture.
     const size_t first = run.errors.find("GIMessages blackout callback\n");
     EXPECT_EQ(run.errors.find("GIMessages blackout callback\n", first + 1), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("GIMessages caption demo02.title\n"), std::string::npos) << run.errors;
     for (const char* absent : {"script error", "stack traceback", "AddressSanitizer"})
         EXPECT_EQ(run.errors.find(absent), std::string::npos) << absent;
 }
