@@ -41,6 +41,24 @@ int32_t SubAttackCommand::FiringLevel(int32_t attackMode, bool periscopeFlag, bo
     return targetIsSubmarine ? 1 : 0;
 }
 
+bool SubAttackCommand::IsSurfacedOrShallow() const {
+    MSubmarine* boat = Submarine();
+    return boat && IsSurfacedOrShallow(boat->GetDepthLevel(), boat->GetWorldPosition().y);
+}
+
+bool SubAttackCommand::IsNearPeriscopeDepth() const {
+    MSubmarine* boat = Submarine();
+    return boat && IsNearPeriscopeDepth(boat->GetDepthLevel(), boat->GetWorldPosition().y, boat->depthHeights[1]);
+}
+
+void SubAttackCommand::SetSurfaceAttack(bool wanted) {
+    MSubmarine* boat = Submarine();
+    if (!boat) return;
+    SEntity* target = core.targetEntity;
+    const bool surfaceTarget = target && !target->IsType(UnitType::kSubmarine);
+    boat->attackMode = SurfaceAttackMode(boat->attackMode, wanted, IsNearPeriscopeDepth(), surfaceTarget);
+}
+
 MSubmarine* SubAttackCommand::Submarine() const {
     return core.ship && core.ship->IsType(UnitType::kSubmarine) ? static_cast<MSubmarine*>(core.ship) : nullptr;
 }

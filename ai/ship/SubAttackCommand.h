@@ -40,6 +40,27 @@ public:
     // else 1 against a submarine and 0 against anything else.
     static int32_t FiringLevel(int32_t attackMode, bool periscopeFlag, bool targetIsSubmarine);
 
+    // A boat counts as up at the surface at depth level 1 (its band counts as surfaced) or higher
+    // than 4 m under the water.
+    static constexpr float kShallowHeight = -4.0f;
+    static bool IsSurfacedOrShallow(int32_t depthLevel, float height) {
+        return depthLevel == 1 || height > kShallowHeight;
+    }
+    // Up there, and less than 2 m below its periscope depth's height.
+    static bool IsNearPeriscopeDepth(int32_t depthLevel, float height, float periscopeHeight) {
+        return IsSurfacedOrShallow(depthLevel, height) && height > periscopeHeight - 2.0f;
+    }
+    // The attack mode a surface attack wish leaves: 1 when it holds (near periscope depth with a
+    // target that is no submarine), else 0; a mode of 2 (the command's own) stays.
+    static int32_t SurfaceAttackMode(int32_t attackMode, bool wanted, bool nearPeriscopeDepth, bool surfaceTarget) {
+        if (attackMode == 2) return attackMode;
+        return wanted && nearPeriscopeDepth && surfaceTarget ? 1 : 0;
+    }
+    bool IsNearPeriscopeDepth() const;
+    bool IsSurfacedOrShallow() const;
+    // Applies SurfaceAttackMode to the boat with the planner's target.
+    void SetSurfaceAttack(bool wanted);
+
     float switchCountdown = 0.0f;
     float approachGap = 0.0f;
     SubFireTask fire;

@@ -156,6 +156,56 @@ TEST_F(NavigatorBotTest, ASubmarinesGapAndItsDepthRightUnderAShip) {
     }
 }
 
+// Periscope depth 6 m down: "near" needs the boat up (level 1, or above -4 m) and above -8 m.
+TEST(SubAttackDepthRulesTest, ShallowAndNearPeriscopeDepthAndTheSurfaceAttackWish) {
+    const struct {
+        int32_t level;
+        float height;
+        bool shallow, near;
+    } depths[] = {{1, -7.9f, true, true},   {1, -8.1f, true, false},  {2, -3.5f, true, true},
+                  {2, -4.0f, false, false}, {2, -5.0f, false, false}, {0, -4.5f, false, false}};
+    for (const auto& d : depths) {
+        EXPECT_EQ(SubAttackCommand::IsSurfacedOrShallow(d.level, d.height), d.shallow) << d.level << " " << d.height;
+        EXPECT_EQ(SubAttackCommand::IsNearPeriscopeDepth(d.level, d.height, -6.0f), d.near)
+            << d.level << " " << d.height;
+    }
+    const struct {
+        int32_t mode;
+        bool wanted, near, surfaceTarget;
+        int32_t result;
+    } wishes[] = {{0, true, true, true, 1},  {1, true, true, false, 0},   {1, false, true, true, 0},
+                  {0, true, false, true, 0}, {2, false, false, false, 2}, {2, true, true, true, 2}};
+    for (const auto& w : wishes)
+        EXPECT_EQ(SubAttackCommand::SurfaceAttackMode(w.mode, w.wanted, w.near, w.surfaceTarget), w.result)
+            << w.mode << w.wanted << w.near << w.surfaceTarget;
+}
+
+TEST_F(NavigatorBotTest, ASurfaceAttackHoldsAgainstAShipNotASubmarineAndNeverOverwritesModeTwo) {
+    // The boat lies at 0 m with its periscope depth at -2 m: up and near it.
+    MSubmarine& boat = Submarine(0.0f, 0.0f);
+    boat.depthLevel = 2;
+    boat.depthHeights[1] = -2.0f;
+    boat.navigator->ChooseCommand(&g_orderKinds.attackmove);
+    NavigatorCore& core = *boat.navigator->Core();
+    auto& command = static_cast<SubAttackCommand&>(*core.Command(NavigatorCommandId::kSubAttack));
+    ASSERT_TRUE(command.IsNearPeriscopeDepth());
+    core.targetEntity = &Launch({0.0f, 0.0f, 800.0f});
+    command.SetSurfaceAttack(true);
+    EXPECT_EQ(boat.attackMode, 1);
+    command.SetSurfaceAttack(false);
+    EXPECT_EQ(boat.attackMode, 0);
+    MSubmarine& other = *new MSubmarine();
+    std::unique_ptr<MSubmarine> owned(&other);
+    core.targetEntity = &other;
+    command.SetSurfaceAttack(true);
+    EXPECT_EQ(boat.attackMode, 0);
+    boat.attackMode = 2;
+    core.targetEntity = &Launch({0.0f, 0.0f, 900.0f});
+    command.SetSurfaceAttack(false);
+    EXPECT_EQ(boat.attackMode, 2);
+    core.targetEntity = nullptr;
+}
+
 TEST_F(NavigatorBotTest, ANewBotDecidesAtOnceAndThenAtItsCommandsInterval) {
     MDestroyerShip& s = Launch();
     MNavigatorBot& bot = *s.navigator;
