@@ -21,11 +21,11 @@
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
-#include "world/scene/SceneMarkers.h"
 #include "world/ScoringEvents.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
+#include "world/scene/SceneMarkers.h"
 #include "world/update/WorldClock.h"
 
 #include "core/DebugLog.h"
@@ -301,9 +301,24 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
                 session->SendToPeer(observer.player->peer, out);
             }
         }
-    // Applied here and now by the entity's own handler: the session's queue is not walked in
-    // single play.
-    if (route & kDeliverLocal) HandleLocal(entity, message);
+    if (route & kDeliverLocal) DeliverLocal(entity, message);
+}
+
+void MNetEntity::DeliverLocal(SEntity* entity, const MNetEntMsg& message) {
+    // In play a copy joins the session's queue and takes the road of a received message (the
+    // session's walk of this step, in single play too). Before the play starts (a scene's initial
+    // orders while it loads), for an entity that the queue's 12-bit id cannot find again, or in a
+    // process without a session that dispatches entity messages, the message is applied here and
+    // now.
+    MMultiPlayer* session = Session();
+    const cGameFlow* flow = GetGameFlow();
+    const uint16_t id = entity->Id();
+    const bool reachable = session && session->Owner() && session->HasKindHandler(MT_NETENT) && flow &&
+                           flow->State() == cGameFlow::kStateInGame && id != 0 && id <= 0xFFF &&
+                           GetObjectById(id) == entity;
+    if (reachable && session->PostLocal(message, id)) return;
+    int32_t result = MMultiPlayer::kDone;
+    HandleMessage(entity, Stampable(message), result);
 }
 
 void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
