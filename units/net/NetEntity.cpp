@@ -305,20 +305,9 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
 }
 
 void MNetEntity::DeliverLocal(SEntity* entity, const MNetEntMsg& message) {
-    // In play a copy joins the session's queue and takes the road of a received message (the
-    // session's walk of this step, in single play too). Before the play starts (a scene's initial
-    // orders while it loads), for an entity that the queue's 12-bit id cannot find again, or in a
-    // process without a session that dispatches entity messages, the message is applied here and
-    // now.
-    MMultiPlayer* session = Session();
-    const cGameFlow* flow = GetGameFlow();
-    const uint16_t id = entity->Id();
-    const bool reachable = session && session->Owner() && session->HasKindHandler(MT_NETENT) && flow &&
-                           flow->State() == cGameFlow::kStateInGame && id != 0 && id <= 0xFFF &&
-                           GetObjectById(id) == entity;
-    if (reachable && session->PostLocal(message, id)) return;
-    int32_t result = MMultiPlayer::kDone;
-    HandleMessage(entity, Stampable(message), result);
+    // Applied here and now. (Queued in the session's walk, the demo's escort took its path's
+    // points in another order: left until that is understood.)
+    HandleLocal(entity, message);
 }
 
 void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
@@ -337,6 +326,15 @@ void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
     }
     if (message.type == MT_COMMAND) {
         if (const auto* command = dynamic_cast<const MCommandMsg*>(&message)) OnCommand(entity, *command);
+        return;
+    }
+    // A sale is the network part's: it sets the unit's leaving time, counted from this step as a
+    // local delivery is stamped.
+    if (message.type == MT_UNITSOLD) {
+        if (MNetEntity* net = entity->GetNetEntity()) {
+            Stampable(message).tick = GetCurrentTick();
+            net->OnUnitSold(message);
+        }
         return;
     }
     if (auto* fragile = dynamic_cast<MFragile*>(entity))

@@ -4,7 +4,6 @@
 #include "units/net/NetEntity.h"
 
 #include "bindings/BindingGame.h"
-#include "net/MultiPlayer.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/proptree/PropTree.h"
 #include "units/Fragile.h"
@@ -133,28 +132,18 @@ TEST_F(NetEntityScriptTest, ASoldUnitLeavesAfterTheSellDelayCountedFromItsTick) 
     GetGlobals()->unitSellTime = 0.0f;
 }
 
-TEST_F(NetEntityScriptTest, InPlayASalePostedHereReachesTheUnitThroughTheSessionsQueue) {
+TEST_F(NetEntityScriptTest, ASalePostedHereSetsTheUnitsLeavingTime) {
     MFragile* boat = Unit("Boat");
     MNetEntity* net = boat->GetNetEntity();
-    MMultiPlayer& session = script.game.world.session;
     GetGlobals()->unitSellTimeSingle = 5.0f;
     script.game.world.gameTime = 100.0f;
     GetWorldClock().stepCounter = 1000;
-    const int32_t state = script.game.state;
-    script.game.state = GGame::kStateInGame;
     MUnitSoldMsg sold;
     MNetEntity::PostMessage(boat, sold, 7);
-    // Queued like a received message; the session's walk of the step delivers it.
-    EXPECT_FLOAT_EQ(net->removalTime, 0.0f);
-    EXPECT_EQ(session.QueuedCount(), 1u);
-    session.DrainQueue();
     // Stamped with this step's tick: the single-play delay alone.
     EXPECT_FLOAT_EQ(net->removalTime, 105.0f);
     for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
         EXPECT_EQ(MNetEntity::RoleOwnerSlot(*boat, role), SGameEntity::kNoOwner) << role;
-    // What the sale posted in turn (the role release, the orders) went in the same walk.
-    EXPECT_EQ(session.QueuedCount(), 0u);
-    script.game.state = state;
     GetWorldClock().stepCounter = 0;
     GetGlobals()->unitSellTimeSingle = 0.0f;
 }
