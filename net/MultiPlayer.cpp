@@ -208,6 +208,7 @@ void MMultiPlayer::OnMessageReceived(std::unique_ptr<MMultiMsg>& message, int32_
 }
 
 void MMultiPlayer::EnqueueMessage(std::unique_ptr<MMultiMsg> message) {
+    std::lock_guard guard(queueLock);
     if (message) queue.push_back(std::move(message));
 }
 
@@ -318,7 +319,8 @@ void MMultiPlayer::SendToServer(MMultiMsg& message) {
 void MMultiPlayer::SendToPeer(MNetworkPeer* peer, MMultiMsg& message) {
     if (!peer) return;
     if (hostTransport) {
-        if (peer != hostTransport->FirstPeer() && hostTransport->HasPeer(peer)) hostTransport->SendLocked(*peer, message);
+        if (peer != hostTransport->FirstPeer() && hostTransport->HasPeer(peer))
+            hostTransport->SendLocked(*peer, message);
         return;
     }
     if (clientTransport && message.type == MT_VOICEDATA && clientTransport->HasPeer(peer))
@@ -513,7 +515,7 @@ void MMultiPlayer::ProcessPeerEvents() {
 // ---------------------------------------------------------------------------------------------
 // The queue
 
-void MMultiPlayer::PostLocal(const MMultiMsg& message, int32_t entityNetId) {
+bool MMultiPlayer::PostLocal(const MMultiMsg& message, int32_t entityNetId) {
     // The copy goes through the wire form. Most messages fit the small buffer on the stack; the
     // longest kinds (connection tests, voice data) do not, and get a heap buffer that fits every
     // message the wire format can carry.
@@ -524,28 +526,30 @@ void MMultiPlayer::PostLocal(const MMultiMsg& message, int32_t entityNetId) {
     int32_t capacity = kLocalCopyBytes;
     for (int32_t attempt = 0; attempt < 2; ++attempt) {
         cBitWriter writer(buffer, capacity);
-        if (!source.Write(writer)) return;
+        if (!source.Write(writer)) return false;
         if (!writer.HasOverflowed()) {
             cBitReader reader(buffer, writer.GetBytesUsed());
             std::unique_ptr<MMultiMsg> copy = CreateMultiMsg(reader);
-            if (!copy) return;
+            if (!copy) return false;
             if (auto* entityMessage = dynamic_cast<MNetEntMsg*>(copy.get()))
                 entityMessage->entityId = static_cast<uint16_t>(entityNetId & 0xFFF);
             copy->tick = StepCounter();
             copy->sender = message.sender;
             copy->player = message.player;
+            std::lock_guard guard(queueLock);
             if (cursor >= 0) {
                 queue.insert(queue.begin() + cursor, std::move(copy));
                 ++cursor;
             } else {
                 queue.push_back(std::move(copy));
             }
-            return;
+            return true;
         }
         large.resize(kLargestMessageBytes);
         buffer = large.data();
         capacity = kLargestMessageBytes;
     }
+    return false;
 }
 
 void MMultiPlayer::ProcessMessages() {
@@ -558,6 +562,7 @@ void MMultiPlayer::DrainQueue() {
 }
 
 void MMultiPlayer::Walk(bool entitiesOnly) {
+    std::unique_lock guard(queueLock);
     if (queue.empty()) {
         cursor = -1;
         return;
@@ -573,11 +578,15 @@ void MMultiPlayer::Walk(bool entitiesOnly) {
             continue;
         }
         int32_t result = kDone;
+        // The handler may post copies (behind this message, at the cursor): the lock is let go
+        // while it runs. The message itself keeps its address as the queue grows.
+        guard.unlock();
         if (entitiesOnly) {
             RunKindHandler(MT_NETENT, *message, result);
         } else {
             Dispatch(*message, result);
         }
+        guard.lock();
         // Copies posted by the handler went in behind the message, which keeps its place; a
         // handler that forgot the message's peer emptied its entry.
         if (!queue[index]) {
@@ -602,20 +611,27 @@ void MMultiPlayer::Walk(bool entitiesOnly) {
 
 void MMultiPlayer::ClearQueue() {
     if (MNetworkClient* transport = Transport()) transport->PumpReceived();
+    std::lock_guard guard(queueLock);
     queue.clear();
 }
 
 void MMultiPlayer::DropEntityMessages() {
     if (MNetworkClient* transport = Transport()) transport->PumpReceived();
+    std::lock_guard guard(queueLock);
     std::erase_if(queue, [](const std::unique_ptr<MMultiMsg>& m) { return !m || m->IsKindOf(MT_NETENT); });
 }
 
 void MMultiPlayer::DeleteMessagesFrom(const MNetworkPeer* peer) {
     if (!peer) return;
+    std::lock_guard guard(queueLock);
     // During a walk the entries are only emptied: the walk removes them in its own order.
     for (std::unique_ptr<MMultiMsg>& message : queue)
         if (message && message->sender == peer) message.reset();
     if (cursor < 0) std::erase(queue, nullptr);
+}
+
+bool MMultiPlayer::HasKindHandler(int32_t kind) const {
+    return std::any_of(kindHandlers.begin(), kindHandlers.end(), [kind](const auto& h) { return h.first == kind; });
 }
 
 void MMultiPlayer::RunKindHandler(int32_t kind, MMultiMsg& message, int32_t& result) {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class MMultiMsg;
@@ -208,6 +209,7 @@ public:
     // kind such as MT_OBJECTIVE or MT_NETENT); an empty function removes it. It sets the result.
     using KindHandler = std::function<void(MMultiMsg& message, int32_t& result)>;
     void SetKindHandler(int32_t kind, KindHandler handler);
+    bool HasKindHandler(int32_t kind) const;
     // The clock of the peer-silence test and the start gate's please-wait hold (seconds); the
     // performance counter unless a test sets one.
     void SetClock(std::function<double()> clock);
@@ -245,8 +247,9 @@ public:
     float AdjustFrameTime(float frameTime);
     // A copy of the message (written and read back) joins the queue, stamped with the entity's net
     // id, the current tick and the message's sender; during dispatch it is handled right after the
-    // message being dispatched.
-    void PostLocal(const MMultiMsg& message, int32_t entityNetId);
+    // message being dispatched. Units post from the world step's workers: the copy joins the queue
+    // under the queue's lock. False when the message could not be copied (nothing was queued).
+    bool PostLocal(const MMultiMsg& message, int32_t entityNetId);
     void ClearQueue();
     void DropEntityMessages();
     // Deletes every queued message that came from the peer (a peer that is forgotten).
@@ -398,8 +401,7 @@ public:
     void RequestSurrender(int32_t slot, int32_t vote);
     // A client sends the message to the server and shows it; a host routes it by its mode: 0 here
     // only, 1 to 7 that slot's player, 8 everybody, 9 and 10 party 0 or 1 (11 to 15 nowhere).
-    void SendChat(const char* name, int32_t chatMode, int32_t number, const char* text, const char* text2,
-                  uint64_t id);
+    void SendChat(const char* name, int32_t chatMode, int32_t number, const char* text, const char* text2, uint64_t id);
     void RouteChat(MChatMsg& message, const MNetworkPeer* from);
     void ServerSendHint(const char* text);
     void SendCounter(MCounterMsg& message);
@@ -515,6 +517,9 @@ private:
     std::vector<std::unique_ptr<MMultiMsg>> queue;
     // The index of the entry after the one being dispatched; -1 outside a walk.
     int32_t cursor = -1;
+    // Guards the queue and the cursor: local copies join from the world step's workers. A walk
+    // holds it only between its handlers, which post copies of their own.
+    std::mutex queueLock;
     std::vector<std::unique_ptr<MMultiMsg>> relay;
     std::vector<std::pair<int32_t, KindHandler>> kindHandlers;
     std::function<double()> clock;

@@ -121,12 +121,14 @@ TEST_F(AiCommandStepsTest, ASellingShipAtHomeIsSoldOnceAndOneOutsideGoesHome) {
     building->party = 1;
     auto* home = new AiGroup(Ship({300, 0, 0}));
     AiCommandSelling selling(home);
+    // A leaving time of 0 stands for no sale: the game has run a while.
+    script.game.world.gameTime = 100.0f;
     int32_t before = MNetEntity::postedMessages.Count();
     selling.Execute();
-    EXPECT_EQ(MNetEntity::postedMessages.Count() - before, 1);
-    EXPECT_EQ(MNetEntity::lastPostedType, MT_UNITSOLD);
-    // The unit's own handling of the message sets its leaving time.
-    home->GetLeader()->GetNetEntity()->removalTime = 106.0f;
+    // The sale, then the sold unit's own "clearorders" and "stop"; its handling of the sale set
+    // its leaving time.
+    EXPECT_EQ(MNetEntity::postedMessages.Count() - before, 3);
+    EXPECT_FLOAT_EQ(home->GetLeader()->GetNetEntity()->removalTime, 100.0f);
     before = MNetEntity::postedMessages.Count();
     selling.Execute();
     EXPECT_EQ(MNetEntity::postedMessages.Count(), before) << "a sale under way is not repeated";

@@ -8,6 +8,7 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
+#include "units/naval/Shipyard.h"
 #include "units/markers/MarkerManager.h"
 #include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
@@ -178,6 +179,33 @@ TEST_F(ObjectivesTest, ASquadronCountsByItsFirstPlane) {
     EXPECT_EQ(Positions(*list.Objectives()[0]), 3u);
     squadron->SetPlane(0, nullptr);
     squadron->SetPlane(1, nullptr);
+}
+
+// A shipyard stands for the buildings of its hangars that still stand, in hangar order.
+TEST_F(ObjectivesTest, AShipyardStandsForItsLivingHangarBuildings) {
+    SGameEntity first(true, 0);
+    SGameEntity burnt(true, 0);
+    SGameEntity second(true, 0);
+    for (SGameEntity* building : {&first, &burnt, &second})
+        building->active = true;
+    burnt.deadMeat = true;
+    MShipyard yard;
+    for (SGameEntity* building : {&second, &burnt, &first})
+        yard.hangars.push_back({static_cast<uint16_t>(building->Id()), 0, 0});
+    // A hangar without a building stands for nothing.
+    yard.hangars.push_back({0, 0, 0});
+    list.Add(SinkId(), cString(), 0, true);
+    list.AddEntity(SinkId(), &yard);
+    const auto& positions = list.Objectives()[0]->positions;
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0].entity, &second);
+    EXPECT_EQ(positions[1].entity, &first);
+    EXPECT_TRUE(list.ContainsEntity(&first));
+    EXPECT_FALSE(list.ContainsEntity(&burnt));
+    EXPECT_FALSE(list.ContainsEntity(&yard));
+    list.RemoveEntity(SinkId(), &yard);
+    EXPECT_TRUE(positions.empty());
+    EXPECT_TRUE(list.ObjectiveEntities().empty());
 }
 
 TEST_F(ObjectivesTest, AUnitOfTwoObjectivesStaysUntilBothLetGo) {

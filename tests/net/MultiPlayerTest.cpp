@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,6 +123,34 @@ TEST_F(SessionDispatch, ALocalCopyIsStampedAndLongMessagesSurviveTheCopy) {
     const auto* longCopy = dynamic_cast<const MConnTestMsg*>(session.QueuedMessage(1));
     ASSERT_NE(longCopy, nullptr);
     EXPECT_EQ(longCopy->count, 3000);
+    session.ClearQueue();
+}
+
+TEST_F(SessionDispatch, LocalPostsFromManyThreadsAllJoinTheQueue) {
+    // Units post from the world step's workers: every copy arrives, each whole.
+    constexpr int32_t kThreads = 8;
+    constexpr int32_t kPosts = 400;
+    std::vector<std::thread> workers;
+    for (int32_t t = 0; t < kThreads; ++t)
+        workers.emplace_back([this, t] {
+            for (int32_t i = 0; i < kPosts; ++i) {
+                MRoleOwnerMsg owner;
+                owner.playerIndex = static_cast<uint32_t>(t);
+                session.PostLocal(owner, 100 + t);
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    ASSERT_EQ(session.QueuedCount(), static_cast<size_t>(kThreads * kPosts));
+    std::vector<int32_t> perThread(kThreads, 0);
+    for (size_t i = 0; i < session.QueuedCount(); ++i) {
+        const auto* copy = dynamic_cast<const MRoleOwnerMsg*>(session.QueuedMessage(i));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_LT(copy->playerIndex, static_cast<uint32_t>(kThreads));
+        EXPECT_EQ(copy->entityId, 100u + copy->playerIndex);
+        ++perThread[copy->playerIndex];
+    }
+    EXPECT_EQ(perThread, std::vector<int32_t>(kThreads, kPosts));
     session.ClearQueue();
 }
 

@@ -21,11 +21,11 @@
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
-#include "world/scene/SceneMarkers.h"
 #include "world/ScoringEvents.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/ShotInfo.h"
+#include "world/scene/SceneMarkers.h"
 #include "world/update/WorldClock.h"
 
 #include "core/DebugLog.h"
@@ -301,9 +301,13 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
                 session->SendToPeer(observer.player->peer, out);
             }
         }
-    // Applied here and now by the entity's own handler: the session's queue is not walked in
-    // single play.
-    if (route & kDeliverLocal) HandleLocal(entity, message);
+    if (route & kDeliverLocal) DeliverLocal(entity, message);
+}
+
+void MNetEntity::DeliverLocal(SEntity* entity, const MNetEntMsg& message) {
+    // Applied here and now. (Queued in the session's walk, the demo's escort took its path's
+    // points in another order: left until that is understood.)
+    HandleLocal(entity, message);
 }
 
 void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
@@ -324,11 +328,13 @@ void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
         if (const auto* command = dynamic_cast<const MCommandMsg*>(&message)) OnCommand(entity, *command);
         return;
     }
+    // A sale is the network part's: it sets the unit's leaving time, counted from this step as a
+    // local delivery is stamped.
     if (message.type == MT_UNITSOLD) {
-        // A sale applied here and now counts from this tick (a message built here carries none).
-        MNetEntMsg& stamped = Stampable(message);
-        if (stamped.tick == 0) stamped.tick = GetCurrentTick();
-        if (MNetEntity* net = entity->GetNetEntity()) net->OnUnitSold(stamped);
+        if (MNetEntity* net = entity->GetNetEntity()) {
+            Stampable(message).tick = GetCurrentTick();
+            net->OnUnitSold(message);
+        }
         return;
     }
     if (auto* fragile = dynamic_cast<MFragile*>(entity))

@@ -1,8 +1,7 @@
 #pragma once
 // Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed (posts come from the world step's workers too); a sold unit
-// does not send its player to the limbo screen, and no air base or plane takes its visibility
-// through InheritVisibility yet.
+// behind the message being processed; a sold unit does not send its player to the limbo screen, and
+// no air base or plane takes its visibility through InheritVisibility yet.
 //
 // The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
 // them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
@@ -216,6 +215,8 @@ public:
     // The one entry for unit messages, routed by Route (flags 0: the default flags, local in single
     // play and on the host, to the server on a client). Flags 4 alone send only from the host.
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
+    // The local delivery of a posted message.
+    static void DeliverLocal(SEntity* entity, const MNetEntMsg& message);
     // The entity's own handling of a message delivered here.
     static void HandleLocal(SEntity* entity, const MNetEntMsg& message);
     static inline cCallCounter postedMessages;

@@ -132,7 +132,7 @@ TEST_F(NetEntityScriptTest, ASoldUnitLeavesAfterTheSellDelayCountedFromItsTick) 
     GetGlobals()->unitSellTime = 0.0f;
 }
 
-TEST_F(NetEntityScriptTest, ASalePostedHereInSinglePlayStartsAtOnce) {
+TEST_F(NetEntityScriptTest, ASalePostedHereSetsTheUnitsLeavingTime) {
     MFragile* boat = Unit("Boat");
     MNetEntity* net = boat->GetNetEntity();
     GetGlobals()->unitSellTimeSingle = 5.0f;
@@ -142,7 +142,10 @@ TEST_F(NetEntityScriptTest, ASalePostedHereInSinglePlayStartsAtOnce) {
     MUnitSoldMsg sold;
     MNetEntity::PostMessage(
         boat, sold, MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers);
+    // Stamped with this step's tick: the single-play delay alone.
     EXPECT_FLOAT_EQ(net->removalTime, 105.0f);
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role)
+        EXPECT_EQ(MNetEntity::RoleOwnerSlot(*boat, role), SGameEntity::kNoOwner) << role;
     GetWorldClock().stepCounter = 0;
     GetGlobals()->unitSellTimeSingle = 0.0f;
 }
