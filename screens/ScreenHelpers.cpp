@@ -1,5 +1,6 @@
 #include "screens/ScreenHelpers.h"
 
+#include "gui/core/GuiElement.h"
 #include "gui/text/GuiText.h"
 #include "media/InputDevice.h"
 
@@ -54,4 +55,12 @@ bool IsButtonNewlyPressed(const cInputDevice& device, int32_t n) {
     if (n < 0 || n >= static_cast<int32_t>(device.downNow.size())) return false;
     const auto i = static_cast<size_t>(n);
     return device.downNow[i] && !device.downBefore[i];
+}
+
+cGuiElement* FindBelow(const cGuiElement* parent, const char* name) {
+    if (!parent) return nullptr;
+    if (cGuiElement* child = parent->FindChild(name)) return child;
+    for (cGuiElement* child : parent->Children())
+        if (cGuiElement* found = FindBelow(child, name)) return found;
+    return nullptr;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Small helpers that several screens share: wrapping a stepped choice, a dialog callback for
 // notices, the filter for names the player types, the one-line window of a text entry line and the
-// newly-pressed test of a device button.
+// newly-pressed test of a device button, and the search of a layout for an element by name.
 #include "core/String.h"
 
 #include <cstdint>
 
+class cGuiElement;
 class cGuiText;
 class cInputDevice;
 
@@ -31,3 +32,7 @@ void FitInputLine(cGuiText& element, const cString& prefix, const cString& text,
 // Button n (0 to 255) is down at this poll and was up at the previous one; any other number is
 // never pressed.
 bool IsButtonNewlyPressed(const cInputDevice& device, int32_t n);
+
+// The element of that name anywhere below the parent (the parent's own children first, then each
+// child's subtree in order); null without a parent or without such an element.
+cGuiElement* FindBelow(const cGuiElement* parent, const char* name);

@@ -13,6 +13,7 @@
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseMenuHost.h"
@@ -35,14 +36,6 @@ constexpr const char* kItemKeys[GIMultiInGame::kItemCount] = {
 constexpr const char* kSurrenderQuestion = "ingame.pause_surrender_yesno";
 constexpr unsigned char kSelectGlyph = 0xA2;
 constexpr unsigned char kBackGlyph = 0xA3;
-
-cGuiElement* FindBelow(const cGuiElement* parent, const char* name) {
-    if (!parent) return nullptr;
-    if (cGuiElement* child = parent->FindChild(name)) return child;
-    for (cGuiElement* child : parent->Children())
-        if (cGuiElement* found = FindBelow(child, name)) return found;
-    return nullptr;
-}
 
 void SetShown(cGuiElement* element, bool shown) {
     if (element) element->SetVisible(shown);

@@ -16,6 +16,7 @@
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/PauseMenuHost.h"
 #include "screens/views/OptionsView.h"
@@ -46,15 +47,6 @@ constexpr const char* kSortPrefix = "AAAAAA";
 // Glyphs of the button font that the help line's texts begin with.
 constexpr unsigned char kSelectGlyph = 0xA2;
 constexpr unsigned char kBackGlyph = 0xA3;
-
-// The element of that name anywhere below the parent (the parent's own children first).
-cGuiElement* FindBelow(const cGuiElement* parent, const char* name) {
-    if (!parent) return nullptr;
-    if (cGuiElement* child = parent->FindChild(name)) return child;
-    for (cGuiElement* child : parent->Children())
-        if (cGuiElement* found = FindBelow(child, name)) return found;
-    return nullptr;
-}
 
 template <class T> T* FindBelowAs(const cGuiElement* parent, const char* name) {
     return ClassCast<T>(FindBelow(parent, name));

@@ -12,6 +12,7 @@
 #include "net/PlayerRecord.h"
 #include "online/XenonSystemManager.h"
 #include "screens/Help.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseMenuHost.h"
@@ -36,14 +37,6 @@ bool Triggered(int32_t action) {
 
 bool InSession() {
     return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
-cGuiElement* FindBelow(const cGuiElement* parent, const char* name) {
-    if (!parent) return nullptr;
-    if (cGuiElement* child = parent->FindChild(name)) return child;
-    for (cGuiElement* child : parent->Children())
-        if (cGuiElement* found = FindBelow(child, name)) return found;
-    return nullptr;
 }
 
 void SetText(const cGuiElement* parent, const char* name, const cString& text, bool translate) {
