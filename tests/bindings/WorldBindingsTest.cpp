@@ -427,15 +427,16 @@ TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
     EXPECT_TRUE(base->FirstOrder());
 }
 
-TEST_F(WorldBindingsTest, HintsCloseTheShownBoxAndSkipNamesAreArmed) {
+TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
     ASSERT_TRUE(script.Run("HideHint()"));
     GIHintSystem hints;
     hints.Create();
-    hints.ShowHintPanel(false, cString("d"), cString(), 5);
-    ASSERT_TRUE(hints.normalGroupShown);
+    hints.mainOpen = hints.secondOpen = true;
     ASSERT_TRUE(script.Run("HideHint()"));
-    EXPECT_FALSE(hints.normalGroupShown);
-    EXPECT_EQ(hints.GetRemainingTime(), 0);
+    EXPECT_FALSE(hints.mainOpen);
+    EXPECT_TRUE(hints.secondOpen);
+    ASSERT_TRUE(script.Run("HideHint()"));
+    EXPECT_FALSE(hints.secondOpen);
 
     struct sCase {
         const char* call;

@@ -210,7 +210,7 @@ TEST_F(WarningReportTest, AWarningThatCannotBeShownExpiresFiveSecondsAfterItsLas
     EXPECT_EQ(Blocking(), 0u);
 }
 
-TEST_F(WarningReportTest, OneWarningStartsPerStepFrontFirstAndAPausedFrameStepsNothing) {
+TEST_F(WarningReportTest, OneWarningStartsPerFrameFrontFirstAndAPausedFrameStepsNothing) {
     Report(new TextWarning(cString("b")));
     Report(new TextWarning(cString("a")));
     manager->Update(0.0f);
@@ -218,9 +218,10 @@ TEST_F(WarningReportTest, OneWarningStartsPerStepFrontFirstAndAPausedFrameStepsN
     Frame(10.1f);
     ASSERT_EQ(screen.Shown().size(), 1u);
     EXPECT_STREQ(screen.Shown()[0].parts[0].text.CStr(), "b1");
-    // Without a voice the screen's channel is free at once: the manager's next step starts the
-    // second.
+    // The screen holds the first for this frame.
     manager->Update(0.1f);
+    EXPECT_EQ(screen.Shown().size(), 1u);
+    Frame(10.2f);
     ASSERT_EQ(screen.Shown().size(), 2u);
     EXPECT_STREQ(screen.Shown()[1].parts[0].text.CStr(), "a1");
 }
