@@ -2,6 +2,8 @@
 // hacks a mission switches for the whole game.
 #include "bindings/BindingFrame.h"
 #include "net/messages/ShipMsgs.h"
+#include "screens/hud/GunControl.h"
+#include "screens/views/InGameView.h"
 #include "units/BulletClass.h"
 #include "units/Formation.h"
 #include "units/Fragile.h"
@@ -225,12 +227,12 @@ SCRIPT_BINDING(GetFormationPositions) {
     return f.Results();
 }
 
-// The gun-control screen's active role by name. The game has no gun-control screen yet, so the
-// player never takes a gun role: "look".
+// The gun-control screen's active role by name; "look" outside a mission's view.
 SCRIPT_BINDING(GetPlayerActWeapon) {
     static constexpr const char* kRoleNames[] = {"look",        "aarole",          "aaflakrole", "artilleryrole",
                                                  "torpedorole", "depthchargerole", "invalid"};
-    const int32_t role = 0;
+    const GIGunControl* gunControl = g_InGameView ? g_InGameView->gunControl.get() : nullptr;
+    const int32_t role = gunControl ? gunControl->WeaponRole() : GIGunControl::kLookRole;
     f.PushText(kRoleNames[role >= 0 && role < 6 ? role : 6]);
     return f.Results();
 }

@@ -1,6 +1,8 @@
 // Hit points set, overridden and restored through real Lua, heard as damage and repair; the
 // game-wide weapon rule and scenario hack the scripts switch; a unit's mount by its platform.
 #include "bindings/BindingGame.h"
+#include "screens/hud/GunControl.h"
+#include "screens/views/InGameView.h"
 #include "units/BulletClass.h"
 #include "units/Formation.h"
 #include "units/Plane.h"
@@ -126,8 +128,27 @@ TEST(PlaneEquipmentBindingTest, ThePlaneOrTheSquadronsFirstPlaneAnswers) {
     EXPECT_EQ(script.Text("GetPlaneEquipment(Plane)"), "3");
     EXPECT_EQ(script.Text("GetPlaneEquipment(Wing)"), "3");
     EXPECT_EQ(script.Text("select('#', GetPlaneEquipment(Empty))"), "0");
-    // No gun-control screen: the player holds no gun role.
+}
+
+// The name of the role the gun-control screen holds; outside a mission's view the player looks.
+TEST(PlayerWeaponRoleBindingTest, TheGunControlsRoleByName) {
+    cBindingGame script;
     EXPECT_EQ(script.Text("GetPlayerActWeapon()"), "look");
+    g_InGameView = std::make_unique<GVInGame>();
+    const struct {
+        int32_t role;
+        const char* name;
+    } cases[] = {{GIGunControl::kAaRole, "aarole"},
+                 {GIGunControl::kAaFlakRole, "aaflakrole"},
+                 {GIGunControl::kArtilleryRole, "artilleryrole"},
+                 {GIGunControl::kTorpedoRole, "torpedorole"},
+                 {GIGunControl::kDepthChargeRole, "depthchargerole"},
+                 {GIGunControl::kLookRole, "look"}};
+    for (const auto& c : cases) {
+        g_InGameView->gunControl->SetWeaponRole(c.role);
+        EXPECT_EQ(script.Text("GetPlayerActWeapon()"), c.name) << c.role;
+    }
+    g_InGameView.reset();
 }
 
 // A sensitive unit's hits are spaced as the weapons that strike once: a second machine-gun hit

@@ -1,5 +1,8 @@
 // A squadron's planes, travel speed, wandering and a bomb's fall time through real Lua.
 #include "bindings/BindingGame.h"
+#include "environment/Effect.h"
+#include "environment/EffectLibrary.h"
+#include "support/QuietEffectDef.h"
 #include "units/AirBase.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -146,4 +149,41 @@ TEST_F(SquadronBindingsTest, ALandingIsSureInTheHangarOrOnDeckAndAbortedOnTheGro
         EXPECT_EQ(script.Text("GetPlaneSurelyLanded(Plane0)"), c.surely) << c.state << " " << c.landed;
         EXPECT_EQ(script.Text("GetPlaneLandingAborted(Plane0)"), c.aborted) << c.state << " " << c.landed;
     }
+}
+
+// Each plane's tip effects take one step of a second (true) or of nothing (false): the vapour a
+// plane is made to show starts at 0, grows at one unit a second to its half strength, holds at a
+// step of nothing and, no longer wanted, fades and goes.
+TEST_F(SquadronBindingsTest, TheTipEffectsStepBySecondOrNotAtAll) {
+    constexpr int32_t kVapour = 41;
+    cRefPtr<cEffectDef> vapour;
+    vapour.Attach(GetEffectById(kVapour, true));
+    AddQuietElement(vapour.Get());
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(new MPlaneClass(VehicleKind::Fighter));
+    cls->wingTipEfx = kVapour;
+    for (MPlane* plane : planes) {
+        plane->AttachClass(cls.Get());
+        plane->wingTipPoints = {cVector3{-6.0f, 0.0f, 0.0f}};
+        plane->externallyDriven = true;
+        plane->wingTipEffectForced = true;
+    }
+    auto level = [&](int32_t i) {
+        const cEffect* effect = planes[i]->wingTipEffects.empty() ? nullptr : planes[i]->wingTipEffects[0];
+        return effect ? effect->Level() : -1.0f;
+    };
+    ASSERT_TRUE(script.Run("SetTipEffect(Wing, true)")) << script.lastError;
+    EXPECT_FLOAT_EQ(level(0), 0.0f);
+    EXPECT_FLOAT_EQ(level(1), 0.0f);
+    ASSERT_TRUE(script.Run("SetTipEffect(Wing, true)"));
+    EXPECT_FLOAT_EQ(level(0), 0.5f);
+    EXPECT_FLOAT_EQ(level(1), 0.5f);
+    planes[1]->wingTipEffectForced = false;
+    ASSERT_TRUE(script.Run("SetTipEffect(Wing, false)"));
+    EXPECT_FLOAT_EQ(level(1), 0.5f);
+    ASSERT_TRUE(script.Run("SetTipEffect(Wing, true) SetTipEffect(Plane0, true)"));
+    EXPECT_FLOAT_EQ(level(0), 0.5f);
+    EXPECT_FLOAT_EQ(level(1), -1.0f);
+    for (MPlane* plane : planes)
+        plane->StopWingEffects();
 }
