@@ -10,6 +10,7 @@
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
 #include "environment/terrain/Terrain.h"
+#include "support/FlatGround.h"
 #include "support/LuaState.h"
 #include "units/Vehicle.h"
 #include "units/classes/ShipClass.h"
@@ -30,23 +31,8 @@ namespace {
 
 class SpawnPlacementTest : public SpawnWorldFixture {
 protected:
-    // Ground of 4 x 4 nodes from (-600, -600) at one height; the world deletes it.
-    void AddGround(float height) {
-        auto* land = new MLandscape;
-        land->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
-        cRefPtr<cTerrain> terrain;
-        terrain.Attach(new cTerrain(nullptr, cString("ground")));
-        terrain->SetGridSize(4, 4);
-        terrain->SetOrigin(-600.0f, -600.0f);
-        for (int32_t x = 0; x < 4; ++x)
-            for (int32_t z = 0; z < 4; ++z) {
-                cTerrainNode* node = terrain->CreateNodeAt(x, z);
-                node->GetGrid()->Fill(height);
-                node->UpdateRange();
-            }
-        terrain->UpdateHeightRange();
-        land->SetTerrain(terrain.Get());
-    }
+    // Flat ground at one height; the world deletes it.
+    void AddGround(float height) { AddFlatGround(*world.worldObjects, "ground", height); }
 
     const SpawnClearance clearance;
 };

@@ -3,6 +3,7 @@
 // beach with their rows and columns spreading out.
 #include "units/traffic/ShipTrafficGroup.h"
 
+#include "support/FlatGround.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/LandingShip.h"
@@ -41,24 +42,8 @@ protected:
         return *ship;
     }
 
-    // Flat ground of 4 x 4 terrain nodes from (-600, -600) at the height; the world deletes it.
-    MLandscape& Ground(float height) {
-        auto* land = new MLandscape();
-        land->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
-        cRefPtr<cTerrain> terrain;
-        terrain.Attach(new cTerrain(nullptr, cString("ground")));
-        terrain->SetGridSize(4, 4);
-        terrain->SetOrigin(-600.0f, -600.0f);
-        for (int32_t x = 0; x < 4; ++x)
-            for (int32_t z = 0; z < 4; ++z) {
-                cTerrainNode* node = terrain->CreateNodeAt(x, z);
-                node->GetGrid()->Fill(height);
-                node->UpdateRange();
-            }
-        terrain->UpdateHeightRange();
-        land->SetTerrain(terrain.Get());
-        return *land;
-    }
+    // Flat ground at the height; the world deletes it.
+    MLandscape& Ground(float height) { return *AddFlatGround(*world().worldObjects, "ground", height); }
 
     cRefPtr<MLandingShipClass> shipClass;
     std::unique_ptr<PathBase> deck;
