@@ -8,6 +8,7 @@
 #include "units/VehicleModel.h"
 #include "units/VehicleModelClass.h"
 #include "units/classes/VehicleClass.h"
+#include "units/naval/PlayOutEffect.h"
 #include "world/entity/HitRecord.h"
 
 SBuoy::SBuoy(MBuoyClass* buoyClass) : MSceneObject(buoyClass) {
@@ -39,6 +40,10 @@ void SVehicleModel::AddDamage(float amount) {
     if (invincible > 0.0f || !(amount > 0.0f)) return;
     damage += amount;
     if (damage < kDestroyedAt) return;
+    // Blown apart: the class's explosion plays out where the model stood.
+    const auto* modelClass = static_cast<const MVehicleModelClass*>(classRecord);
+    const MVehicleClass* vehicle = modelClass ? modelClass->VehicleClass() : nullptr;
+    if (vehicle) PlayOutEffectAt(vehicle->ExplosionEffect(), GetWorldMatrix().Translation());
     Remove(KillReason::kHarm);
 }
 

@@ -3,11 +3,14 @@
 #include "units/SceneObject.h"
 #include "core/math/PlaneSet.h"
 #include "core/random/RandomThreads.h"
+#include "environment/Effect.h"
 #include "environment/EffectDef.h"
+#include "environment/EffectRegistry.h"
 #include "scene/3dNode.h"
 #include "scene/resources/Aux.h"
 #include "support/DemoDataMount.h"
 #include "support/GameScript.h"
+#include "support/QuietEffectDef.h"
 #include "support/ScriptFolder.h"
 #include "units/AnimObject.h"
 #include "units/Buoy.h"
@@ -15,6 +18,7 @@
 #include "units/SceneObjectClass.h"
 #include "units/VehicleModel.h"
 #include "units/VehicleModelClass.h"
+#include "units/classes/LandVehicleClass.h"
 #include "units/classes/VehicleClass.h"
 #include "world/entity/HitRecord.h"
 
@@ -314,5 +318,48 @@ TEST_F(SceneObjectTest, VehicleModelHitsCountTheirMarginOverTheClassArmour) {
     blast.parts = {HitPart{0, 0, 0, 9.0f}, HitPart{0, 0, 0, 5.0f}};
     EXPECT_TRUE(model->HandleHit(blast));
     EXPECT_FLOAT_EQ(model->Damage(), 60.0f);
+    ClearVehicleModelClasses();
+}
+
+// The hit that blows a model apart plays its class's explosion where the model stands, once; a
+// class without one plays nothing.
+TEST_F(SceneObjectTest, ADestroyedVehicleModelPlaysItsClassExplosionWhereItStood) {
+    cRefPtr<cEffectDef> explosion;
+    explosion.Attach(NewQuietEffectDef());
+    MLandVehicleClass truckClass;
+    truckClass.explosionEffect = explosion;
+    MVehicleClass bare(4, "Bare");
+    cEffectRegistry* registry = GetEffectRegistry();
+    auto played = [&] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < registry->EffectCount(); ++i) {
+            cEffect* effect = registry->EffectAt(i);
+            if (effect->Definition() != explosion.Get()) continue;
+            ++count;
+            EXPECT_TRUE(effect->autoRelease);
+            const cVector3 at = effect->WorldMatrix().Translation();
+            EXPECT_NEAR(at.x, 30.0f, 1e-4f);
+            EXPECT_NEAR(at.y, 2.0f, 1e-4f);
+            EXPECT_NEAR(at.z, -40.0f, 1e-4f);
+        }
+        return count;
+    };
+    cMatrix4 place = cMatrix4::Identity();
+    place.SetTranslation({30.0f, 2.0f, -40.0f});
+    std::unique_ptr<SEntity> made(truckClass.GetVehicleModelClass()->CreateEntity());
+    auto* truck = static_cast<SVehicleModel*>(made.get());
+    truck->Activate();
+    truck->SetLocalMatrix(place);
+    truck->AddDamage(99.0f);
+    EXPECT_EQ(played(), 0);
+    truck->AddDamage(1.0f);
+    EXPECT_EQ(played(), 1);
+    std::unique_ptr<SEntity> other(bare.GetVehicleModelClass()->CreateEntity());
+    auto* plain = static_cast<SVehicleModel*>(other.get());
+    plain->Activate();
+    plain->AddDamage(150.0f);
+    EXPECT_TRUE(plain->removalPending);
+    EXPECT_EQ(played(), 1);
+    registry->Clear();
     ClearVehicleModelClasses();
 }

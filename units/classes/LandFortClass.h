@@ -33,6 +33,7 @@ public:
     cVector3 FirePoint() const;
     // The places of secondary explosions: the class's model points.
     const std::vector<cVector3>& ExplosionPoints() const { return fakeExplosionPoints; }
+    cEffectDef* ExplosionEffect() const override { return explosionEffect.Get(); }
 
     // "ExplosionEfx": the effect of that name, or none.
     cRefPtr<cEffectDef> explosionEffect;

@@ -29,6 +29,7 @@ public:
     // The wreck class a destroyed vehicle leaves, or null. Looked up by name: the wreck classes
     // are cleared with the scene's registries, which the vehicle classes may outlive.
     MWreckClass* WreckClass() const;
+    cEffectDef* ExplosionEffect() const override { return explosionEffect.Get(); }
 
     cRefPtr<cEffectDef> explosionEffect;
     cString wreckClassName;

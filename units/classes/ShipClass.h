@@ -77,6 +77,7 @@ public:
     float GetUnderwaterArmour() const { return underwaterArmour; }
     bool HasLandingShips() const override { return landingShipClass != nullptr && landingShipAmount != 0; }
     const MShipClass* AsShipClass() const override { return this; }
+    cEffectDef* ExplosionEffect() const override { return explosionEffect.Get(); }
     // A new unit of the class placed nowhere yet; null for a refused class.
     SEntity* CreateUnit() override;
     std::unique_ptr<SEntity> CreateInstance(uint16_t netId) override;

@@ -162,6 +162,9 @@ public:
     virtual int32_t GetCategory() const;
     // This class as a ship class, null for the other kinds: the ship asks for it every step.
     virtual const MShipClass* AsShipClass() const { return nullptr; }
+    // The effect a vehicle of the class shows when it is blown apart (its "ExplosionEfx"), null
+    // for the kinds that have none; the class keeps the reference.
+    virtual cEffectDef* ExplosionEffect() const { return nullptr; }
 
     // The class of the decorative model of this vehicle, built on the first request from this
     // class's "VehicleClass" entry and the same object afterwards; never null.
