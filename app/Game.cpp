@@ -206,6 +206,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 }
 
 GGame::~GGame() {
+    XenonSystemManager::SetOverlayHook(nullptr);
     if (MHintSystem* hints = MHintSystem::Instance()) hints->SetHost(nullptr);
     // From here on small blocks released by the teardown are dropped rather than recycled: the
     // pools may go before the objects that still hold their blocks.
@@ -261,6 +262,7 @@ GGame::~GGame() {
 }
 
 void GGame::Start() {
+    XenonSystemManager::SetOverlayHook([this](bool open) { OnOverlayChanged(open); });
     g_MovieScreen = std::make_unique<GIFmv>();
     g_MovieScreen->Create();
     g_MovieScreen->SetFinishedCallback(&GGame::OnMovieScreenFinished);

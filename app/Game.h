@@ -358,6 +358,14 @@ public:
     void SetPostMissionMovie(const cString& path, bool endScene) override;
     void SetSceneStartScreen(bool on);
     void HandleCloseRequest();
+    // The online service's overlay opened or closed (and, every frame it stays open, opened
+    // again): in play outside a match it pauses the game under the pause menu, and its closing
+    // resumes what it paused.
+    void OnOverlayChanged(bool open);
+    // The session's latency passed its limit: a caption says so during play (once while shown).
+    void ShowHighLatency();
+    // Puts the input requester at the blocked level.
+    void BlockInputRequester(int32_t requester);
     static void OnQuitConfirmed(int32_t answer);
     void SetMissionName(const cString& key) { missionKey = key; }
     void UpdateScreens();
@@ -554,6 +562,9 @@ public:
     bool hintOverlay = false;
     int32_t sessionEndReason = 0;
     bool paused = false;
+    // The online overlay is open, and the pause is the one its opening made.
+    bool overlayOpen = false;
+    bool overlayPause = false;
     // The pause keeps the camera and the game's per-frame updates running.
     bool stepWhilePaused = false;
     cAutomationCommands automationCommands;

@@ -227,6 +227,10 @@ void GGame::OnMove(float time) {
     UpdateMousePointer();
     if (g_MainMenuView) g_MainMenuView->Update(time);
     MultiInterfaceUpdate();
+    // After the session's hand-over check: whether the local player spectates, and its notice.
+    if (state == kStateInGame && g_InGameView && g_InGameView->selector)
+        g_InGameView->selector->UpdateSpectating(
+            g_InGameView->scoreDisplay ? g_InGameView->scoreDisplay->GetSpectatorText() : nullptr);
 
     if (cScreenTable* table = cScreenTable::Instance()) {
         bool pumped = table->PumpRequests();

@@ -271,6 +271,8 @@ void GGame::HandlePlatformMessages() {
     if (!online) return;
     // The manager's frame: notifications, the sign-in step, storage and achievement uploads.
     online->Update();
+    // An overlay that stays open keeps a game that was resumed under it paused.
+    if (online->IsOverlayOpen()) OnOverlayChanged(true);
     // The title asks for a user anyway: a change there needs no answer from the game.
     if (online->IsProfileChanged() && state != kStateTitle) {
         if (hintOverlay) SetHintOverlay(false);

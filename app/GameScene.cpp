@@ -23,6 +23,7 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "media/Vibration.h"
+#include "mission/CaptionSequence.h"
 #include "mission/ScoreFiles.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
@@ -61,6 +62,7 @@
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Objectives.h"
+#include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -380,6 +382,37 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
         }
     }
     stepWhilePaused = paused ? keepCamera : false;
+}
+
+void GGame::OnOverlayChanged(bool open) {
+    overlayOpen = open;
+    if (state != kStateInGame || (world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish)) return;
+    GIPause* pause = g_InGameView ? g_InGameView->pause.get() : nullptr;
+    cMusicManager* music = cMusicManager::Instance();
+    if (open) {
+        if (paused) return;
+        overlayPause = true;
+        SetPause(true, false, false);
+        if (pause) pause->Open();
+        if (music) music->SetPaused(true);
+        return;
+    }
+    if (overlayPause) {
+        SetPause(false, false, false);
+        if (pause) pause->Resume();
+        if (music) music->SetPaused(false);
+        GetInputManager()->Update(0.0f);
+    }
+    overlayPause = false;
+}
+
+void GGame::ShowHighLatency() {
+    if (state == kStateInGame && managers.captions)
+        managers.captions->Add(cString("ingame.multi_highlatency"), cString(), nullptr);
+}
+
+void GGame::BlockInputRequester(int32_t requester) {
+    GetInputManager()->SetLayerLevel(requester, kBlockedLevel);
 }
 
 void GGame::BeginFullScreenMovie(bool blockInput) {

@@ -71,6 +71,8 @@ void GIFmv::Play(const cString& name, float start) {
 void GIFmv::Stop() {
     playing = false;
     ended = false;
+    // No longer to be shown: the screen pass would otherwise show the stopped screen again.
+    shouldBeVisible = false;
     if (cGuiMovie* movie = GetMovieElement()) {
         movie->SetEndHandler(nullptr);
         if (movie->GetPlayer() && movie->GetPlayer()->IsOpen()) movie->Stop();

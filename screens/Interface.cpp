@@ -32,7 +32,8 @@ void GInterface::Show() {
 }
 
 void GInterface::Hide() {
-    if (shouldBeVisible) OnHide();
+    // A shown screen that the layers no longer want is still shown until its OnHide has run.
+    if (shouldBeVisible || isShown) OnHide();
     ReportShown(id, isShown, false);
     shouldBeVisible = false;
     isShown = false;

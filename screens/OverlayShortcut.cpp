@@ -15,6 +15,7 @@
 #include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ShipCommon.h"
+#include "screens/hud/TargetInfo.h"
 #include "screens/map/Map.h"
 #include "screens/map/Minimap.h"
 #include "screens/map/Objectives.h"
@@ -32,6 +33,7 @@
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
+#include "world/WarningManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -314,6 +316,7 @@ GIOverlayShortcut::sUnitFacts GIOverlayShortcut::ReadUnit(SEntity& unit) const {
     facts.aggressive = aggressive;
     facts.formationScreenOpen = false;
     if (MGameUnit* part = GetCommandComponent(&unit)) facts.permissions = part->playerCommandMask;
+    facts.hasLinkedEntity = GITargetInfo::GetLinkedEntity(&unit) != nullptr;
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(&unit)) {
         facts.squadron = true;
         facts.planes = squadron->Count();
@@ -415,6 +418,7 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
             MPlaneSquadronAttackRunMsg message;
             message.flag = true;
             MNetEntity::PostMessage(&unit, message, 0);
+            if (WarningManager* warnings = WarningManager::Instance()) warnings->OnCommandConfirm(&unit, "attack");
         } else if (part) {
             OrderTarget& current = part->GetCurrentTarget();
             SEntity* target = current.hasEntity ? current.GetEntity() : nullptr;
@@ -429,6 +433,7 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
         MPlaneSquadronAttackRunMsg message;
         message.flag = false;
         MNetEntity::PostMessage(&unit, message, 0);
+        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnCommandConfirm(&unit, "regroup");
         break;
     }
     case kOrderLeaveFormation:
@@ -459,6 +464,12 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
         }
         break;
     case kOrderMoveTo:
+        // To where the linked entity stands now, as a plain point: the unit does not follow it.
+        if (SEntity* linked = GITargetInfo::GetLinkedEntity(&unit)) {
+            linked->UpdateWorldMatrix();
+            PostOrder(unit, "moveto", OrderTarget(linked->GetWorldPosition()));
+        }
+        break;
     case kNoOrder:
     default:
         break;

@@ -19,6 +19,8 @@ bool cScreenTable::Register(GInterface* screen) {
     if (id < 0 || id >= GInterface::kScreenCount) return false;
     if (screens[id] && screens[id] != screen) return false;
     screens[id] = screen;
+    // A screen made after the layers named it is wanted at once.
+    if (seenByLayers[id] && !screen->ManagesOwnVisibility()) screen->shouldBeVisible = true;
     return true;
 }
 
@@ -31,15 +33,67 @@ GInterface* cScreenTable::Get(int32_t id) const {
     return id >= 0 && id < GInterface::kScreenCount ? screens[id] : nullptr;
 }
 
+namespace {
+
+// Brings a layer-driven screen's shown state to its visibility request.
+void FollowRequest(GInterface& screen) {
+    if (screen.ManagesOwnVisibility()) return;
+    if (screen.isShown && !screen.shouldBeVisible)
+        screen.HideNow();
+    else if (screen.shouldBeVisible && !screen.isShown)
+        screen.Show();
+}
+
+} // namespace
+
 void cScreenTable::UpdateAll(float time) {
-    if (GInterface* dialog = screens[GInterface::GIID_DIALOGBOX]) dialog->Update(time);
-    // Each slot is read when its turn comes: an update may delete a later screen.
-    for (int32_t id = 0; id < GInterface::kScreenCount; ++id)
-        if (id != GInterface::GIID_DIALOGBOX && screens[id]) screens[id]->Update(time);
+    if (GInterface* dialog = screens[GInterface::GIID_DIALOGBOX]) {
+        FollowRequest(*dialog);
+        dialog->Update(time);
+    }
+    // Each slot is read when its turn comes: an update or an OnShow may delete a later screen.
+    for (int32_t id = 0; id < GInterface::kScreenCount; ++id) {
+        if (id == GInterface::GIID_DIALOGBOX || !screens[id]) continue;
+        FollowRequest(*screens[id]);
+        if (screens[id]) screens[id]->Update(time);
+    }
 }
 
 void cScreenTable::SetLayer(int32_t n, std::vector<int32_t> ids) {
-    if (n >= 1 && n <= kLayers) layers[n - 1] = std::move(ids);
+    if (n < 1 || n > kLayers) return;
+    layers[n - 1] = std::move(ids);
+    layersChanged = true;
+    Resolve();
+}
+
+int32_t cScreenTable::Resolve() {
+    if (!layersChanged) return lowestVisibleLayer;
+    layersChanged = false;
+    // The highest layer with a screen that covers the layers below decides where sight begins.
+    int32_t lowest = 1;
+    for (int32_t n = kLayers; n > 1 && lowest == 1; --n)
+        for (int32_t id : layers[n - 1])
+            if (const GInterface* screen = Get(id); screen && screen->HidesLayersBelow()) {
+                lowest = n;
+                break;
+            }
+    lowestVisibleLayer = lowest;
+    std::array<bool, GInterface::kScreenCount> seen{};
+    for (int32_t n = lowest; n <= kLayers; ++n)
+        for (int32_t id : layers[n - 1])
+            if (id >= 0 && id < GInterface::kScreenCount) seen[id] = true;
+    // Only a change of sight touches a screen: one that hid itself on a layer stays hidden.
+    for (int32_t id = 0; id < GInterface::kScreenCount; ++id)
+        if (seen[id] != seenByLayers[id] && screens[id] && !screens[id]->ManagesOwnVisibility())
+            screens[id]->shouldBeVisible = seen[id];
+    seenByLayers = seen;
+    return lowestVisibleLayer;
+}
+
+bool cScreenTable::PumpRequests() {
+    if (!layersChanged) return false;
+    Resolve();
+    return true;
 }
 
 const std::vector<int32_t>& cScreenTable::Layer(int32_t n) const {
@@ -77,7 +131,21 @@ void SetInterfaceLayer4(std::vector<int32_t> ids) {
     if (cScreenTable* table = TableFor(ids)) table->SetLayer(4, std::move(ids));
 }
 
+void SetInterfaceLayer5(std::vector<int32_t> ids) {
+    if (cScreenTable* table = TableFor(ids)) table->SetLayer(5, std::move(ids));
+}
+
+void SetInterfaceLayerList(int32_t n, std::vector<int32_t> ids) {
+    if (n < 1 || n > cScreenTable::kLayers) return;
+    if (cScreenTable* table = TableFor(ids)) table->SetLayer(n, std::move(ids));
+}
+
+int32_t GetTopInterfaceLayer() {
+    const cScreenTable* table = cScreenTable::Instance();
+    return table ? table->TopLayer() : 0;
+}
+
 int32_t ResolveInterfaceLayers() {
     cScreenTable* table = cScreenTable::Instance();
-    return table ? table->LowestVisibleLayer() : 1;
+    return table ? table->Resolve() : 1;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Minimal: the live screen table, the per-frame screen pass and the interface layers as lists of
-// screen ids; it lacks the layer machinery that shows and hides the screens of each layer (the
-// lowest visible layer is kept as it is set) and pending interface requests (the pump never has
-// work).
-//
 // The table of live screens by screen id, created with the first screen. Screens register when
 // created and leave when destroyed, so a screen deleted by another screen's update is skipped.
+//
+// The table also holds the five interface layers. A layer's screens are to be seen unless a screen
+// on a higher layer hides the layers below it (the map, the formation overlay); the lowest layer
+// that can be seen tells the renderer whether the 3-D scene shows. When the layers change, the
+// screens that came into sight or went out of it get their visibility request set, and the next
+// screen pass shows or hides them. Screens that decide their own visibility are left alone, and a
+// screen hidden by its own code stays hidden until the layers move it again.
 #include "core/Singleton.h"
 #include "screens/Interface.h"
 
@@ -25,10 +27,12 @@ public:
     void Unregister(GInterface* screen);
     GInterface* Get(int32_t id) const;
 
-    // Updates the dialog box, then every other screen in id order.
+    // The dialog box first, then every other screen in id order: a screen that the layers hide
+    // runs its OnHide, one that they show its OnShow, and then each screen its update (screens
+    // keep their own timers and watches while hidden, so every screen is updated).
     void UpdateAll(float time);
 
-    // Layer n (1 to 5) holds the screens of the list.
+    // Layer n (1 to 5) holds the screens of the list; the layers are resolved again at once.
     void SetLayer(int32_t n, std::vector<int32_t> ids);
     const std::vector<int32_t>& Layer(int32_t n) const;
     // The highest layer (5 down to 1) that holds a screen; 0 when all are empty.
@@ -36,9 +40,14 @@ public:
     // The lowest layer that can be seen (1: nothing covers the 3-D scene).
     int32_t LowestVisibleLayer() const { return lowestVisibleLayer; }
     void SetLowestVisibleLayer(int32_t layer);
+    // Whether the layers let the screen id be seen (as of the last resolve).
+    bool IsSeenByLayers(int32_t id) const { return id >= 0 && id < GInterface::kScreenCount && seenByLayers[id]; }
+    // Recomputes the lowest visible layer and the visibility requests when the layers changed
+    // since the last time; returns the lowest visible layer.
+    int32_t Resolve();
 
-    // Carries out pending interface requests; true when it did work.
-    bool PumpRequests() { return false; }
+    // Carries out pending interface requests: resolves changed layers; true when it did work.
+    bool PumpRequests();
     // Set by a screen switch during the frame; the game frame clears it.
     bool screenSwitch = false;
 
@@ -46,6 +55,9 @@ private:
     std::array<GInterface*, GInterface::kScreenCount> screens{};
     std::array<std::vector<int32_t>, kLayers> layers;
     int32_t lowestVisibleLayer = 1;
+    bool layersChanged = false;
+    // Which ids the layers let be seen at the last resolve.
+    std::array<bool, GInterface::kScreenCount> seenByLayers{};
 };
 
 // The per-frame screen pass over the live screen table (nothing before the first screen).
@@ -54,5 +66,10 @@ void SetInterfaceLayer1(std::vector<int32_t> ids);
 void SetInterfaceLayer2(std::vector<int32_t> ids);
 void SetInterfaceLayer3(std::vector<int32_t> ids);
 void SetInterfaceLayer4(std::vector<int32_t> ids);
-// The lowest visible interface layer, 1 to 5.
+void SetInterfaceLayer5(std::vector<int32_t> ids);
+// Layer n (1 to 5) becomes the list (other numbers change nothing).
+void SetInterfaceLayerList(int32_t n, std::vector<int32_t> ids);
+// The highest layer that holds a screen, 5 down to 1; 0 when all are empty.
+int32_t GetTopInterfaceLayer();
+// Resolves changed layers; the lowest visible interface layer, 1 to 5.
 int32_t ResolveInterfaceLayers();

@@ -6,6 +6,7 @@
 #include "gui/text/GuiText.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
+#include "mission/HintSystem.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -162,6 +163,9 @@ void GIWarnings::ShowWarning(int32_t index) {
     warningText = kTextKeys[k];
     // Pulses between 0.3 and 1 once a second.
     warningAlpha = 0.3f + 0.7f * (std::sin(2.0f * std::numbers::pi_v<float> * phases[k]) + 1.0f) / 2.0f;
+    // A stall is explained by its hint (the hint's own storing rule keeps it from repeating).
+    if (index == kStall)
+        if (MHintSystem* hints = MHintSystem::Instance()) hints->ShowHint(cString(kStallHint), false);
     PlayWarningSound(index);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: it lacks a ship's shallow-water flag (the ship has none yet, so that warning never comes
-// up) and the stall hint.
+// up).
 //
 // The warnings panel of the unit interfaces (screen 80). It shows at most one pulsing warning of
 // the controlled unit with its own looping sound (a stalling squadron, a submarine short of air, a
@@ -25,6 +25,8 @@ class cSoundResource;
 class GIWarnings : public GInterface, public cHitTextDisplay {
 public:
     static constexpr int32_t GIID_WARNINGS = 80;
+    // The hint that a shown stall warning asks for.
+    static constexpr const char* kStallHint = "Advanced_Hint_Stall";
     static constexpr size_t kKept = 64;
     // The warnings by index; the index is the priority, 0 highest.
     static constexpr int32_t kStall = 0;

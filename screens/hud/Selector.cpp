@@ -278,6 +278,38 @@ void GISelector::CheckControlledUnit() {
         ApplySelection();
 }
 
+namespace {
+
+// The first unit or squadron of the world that the player may take as its own.
+SEntity* FirstOwnSelectable(int32_t player) {
+    const WorldOperator* objects = g_World ? g_World->worldObjects.get() : nullptr;
+    for (SEntity* e = objects ? objects->FirstEntity() : nullptr; e; e = e->nextInWorld)
+        if ((e->IsType(EntityType::kVehicle) || e->IsType(EntityType::kPlaneSquadron)) &&
+            IsUnitSelectableForPlayer(e, player, false))
+            return e;
+    return nullptr;
+}
+
+} // namespace
+
+void GISelector::UpdateSpectating(cGuiElement* spectatorNotice) {
+    const int32_t local = LocalPlayer();
+    if (PlayerRecord* record = RecordOf(local)) {
+        SEntity* own = FirstOwnSelectable(local);
+        bool spectating = own == nullptr;
+        if (record->spectating && own) {
+            SetSelectedUnit(own);
+            spectating = GetControlledUnit() == nullptr;
+        }
+        record->spectating = spectating;
+        if (spectatorNotice && g_World->spectatorEnabled) spectatorNotice->SetVisible(spectating);
+    }
+    const int32_t player = spectatorTurn;
+    spectatorTurn = (spectatorTurn + 1) % 8;
+    if (player == local) return;
+    if (PlayerRecord* other = RecordOf(player)) other->spectating = FirstOwnSelectable(player) == nullptr;
+}
+
 void GISelector::OnInterfaceSelected(int32_t id, SEntity* entity) {
     if (crewToggleState != 0) return;
     lastInterfaceId = id;

@@ -77,6 +77,11 @@ public:
     void EnterUnitView();
     // A session's hand-over: a controlled unit the local player may no longer take is replaced.
     void CheckControlledUnit();
+    // The game's per-frame spectator watch: the local player spectates while it has no own
+    // selectable unit (a spectator that gets one takes it); the notice shows while it spectates
+    // (when the world allows spectators); one other player's flag is brought up to date a frame,
+    // in turn.
+    void UpdateSpectating(cGuiElement* spectatorNotice);
     void SetCrewToggleState(int32_t state) { crewToggleState = state; }
     int32_t CrewToggleState() const { return crewToggleState; }
     // Told by the view of each switch: remembered while the crew position is the first one.
@@ -131,6 +136,8 @@ protected:
 
 private:
     SEntity* GetSelectedEntry() const;
+    // The next player whose spectating flag the watch brings up to date.
+    int32_t spectatorTurn = 0;
     // The weapon text of the shown unit.
     std::string ShownWeaponText(SEntity* unit) const;
     // Writes the weapon text when the unit or the text changed.

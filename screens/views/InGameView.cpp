@@ -52,6 +52,8 @@ void GVInGame::Init() {
     selector->SetCrewToggleState(0);
     targetInfo = std::make_unique<GITargetInfo>();
     targetInfo->Create();
+    scoreDisplay = std::make_unique<GIScoreDisplay>();
+    scoreDisplay->Create();
     captain = std::make_unique<GICaptain>();
     captain->Create();
     bomb = std::make_unique<GIBomb>();
@@ -247,10 +249,24 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
 void GVInGame::ShowLayerOne() {
     std::vector<int32_t> ids;
     if (!LayerOneScreens(shownInterface, ids)) return;
+    // The map first: it decides whether layer 1 can be seen.
+    if (map) {
+        const bool onMap = shownInterface == INTF_MAP;
+        // The map draws its own scene in place of the world's: it hides the layers below.
+        SetInterfaceLayer2(onMap ? std::vector<int32_t>{GIMap::GIID_MAP} : std::vector<int32_t>{});
+        if (onMap && !map->IsShown())
+            map->Show();
+        else if (!onMap && map->IsShown())
+            map->Hide();
+    }
     SetInterfaceLayer1(ids);
-    const auto place = [&ids](GInterface* screen) {
+    const cScreenTable* table = cScreenTable::Instance();
+    // A switch shows the interface's screens again (one may have hidden itself, as the ship HUD
+    // under the orders cross), unless a higher layer covers layer 1.
+    const auto place = [&ids, table](GInterface* screen) {
         if (!screen) return;
-        if (std::find(ids.begin(), ids.end(), screen->Id()) != ids.end()) {
+        const bool listed = std::find(ids.begin(), ids.end(), screen->Id()) != ids.end();
+        if (listed && table && table->IsSeenByLayers(screen->Id())) {
             if (!screen->IsShown()) screen->Show();
         } else if (screen->IsShown()) {
             screen->Hide();
@@ -267,17 +283,6 @@ void GVInGame::ShowLayerOne() {
     place(subAlt.get());
     place(submarine.get());
     place(minimap.get());
-    // The map stands alone on layer 2 and hides the layers below while it is up.
-    if (map) {
-        const bool onMap = shownInterface == INTF_MAP;
-        SetInterfaceLayer2(onMap ? std::vector<int32_t>{GIMap::GIID_MAP} : std::vector<int32_t>{});
-        // The map draws its own scene in place of the world's.
-        if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(onMap ? 2 : 1);
-        if (onMap && !map->IsShown())
-            map->Show();
-        else if (!onMap && map->IsShown())
-            map->Hide();
-    }
 }
 
 void GVInGame::HandleMapKey() {
@@ -302,9 +307,8 @@ void GVInGame::OpenFormation() {
         formationScreen = std::make_unique<GIFormation>();
         formationScreen->Create();
     }
+    // The overlay draws its own map view in place of the world's: it hides the layers below.
     SetInterfaceLayer3({kOverlayShortcut, GIFormation::GIID_FORMATION, GITargetInfo::GIID_TARGETINFO});
-    // The overlay draws its own map view in place of the world's.
-    if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(3);
     if (!formationScreen->IsShown()) formationScreen->Show();
 }
 
@@ -330,10 +334,21 @@ void GVInGame::LeaveBaseInterface() {
 
 void GVInGame::CloseOverlayLayers(bool closeMap, bool resetCamera) {
     if (resetCamera && cameraControl) cameraControl->SetViewMode(GICameraControl::kNormalView);
-    SetInterfaceLayer3({});
+    const cScreenTable* table = cScreenTable::Instance();
+    if (table && !table->Layer(3).empty()) {
+        SetInterfaceLayer3({});
+        // The unit's screens come back as the overlay leaves (the orders cross hid the ship HUD).
+        RefreshUnitInterface();
+    }
     if (formationScreen && formationScreen->IsShown()) formationScreen->Hide();
-    if (cScreenTable* table = cScreenTable::Instance()) table->SetLowestVisibleLayer(mapShown && !closeMap ? 2 : 1);
     if (closeMap && shownInterface == INTF_MAP) SelectInterface(INTF_SCENE3D, GetControlledEntity());
+}
+
+void GVInGame::RefreshUnitInterface() {
+    std::vector<int32_t> ids;
+    const bool unitState = shownInterface != INTF_MAP && LayerOneScreens(shownInterface, ids) &&
+                           std::find(ids.begin(), ids.end(), GISelector::GIID_SELECTOR) != ids.end();
+    if (unitState) ShowLayerOne();
 }
 
 std::vector<int32_t> GVInGame::UnitActionList(const SEntity* unit) {

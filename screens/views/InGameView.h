@@ -25,6 +25,7 @@
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/Captain.h"
 #include "screens/hud/GunControl.h"
+#include "screens/hud/ScoreDisplay.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/ShipCaptain.h"
 #include "screens/hud/ShipCommon.h"
@@ -111,6 +112,8 @@ public:
     // The unit selector and the target information, made by Init.
     std::unique_ptr<GISelector> selector;
     std::unique_ptr<GITargetInfo> targetInfo;
+    // The spectator display, up for the whole scene; made by Init.
+    std::unique_ptr<GIScoreDisplay> scoreDisplay;
     // The captain screen, which holds the local player's command role in a session; made by Init.
     std::unique_ptr<GICaptain> captain;
     // The bomb view's chase camera screen; made by Init.
@@ -155,9 +158,14 @@ public:
     // formation, and closed with the map when closeMap is set (the unit's view comes back).
     std::unique_ptr<GIFormation> formationScreen;
     void OpenFormation();
+    // Empties layer 3 when it holds a screen and brings the unit's interface back; closeMap also
+    // leaves the map; resetCamera takes the camera control out of the binoculars.
     void CloseOverlayLayers(bool closeMap, bool resetCamera);
     // Back to the unit view from the map.
     void CloseMap();
+    // Shows the screens of the controlled unit's interface anew (one may have hidden itself) when
+    // the view shows a unit interface.
+    void RefreshUnitInterface();
     // The base interfaces of a carrier or airfield (INTF_AIRBASE) and of a shipyard (INTF_SHIPYARD):
     // opened for the controlled unit, and left back to its unit view once the view is settled.
     bool IsBaseInterface() const { return shownInterface == INTF_AIRBASE || shownInterface == INTF_SHIPYARD; }

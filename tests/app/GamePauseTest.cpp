@@ -3,6 +3,7 @@
 #include "app/Game.h"
 
 #include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "media/Vibration.h"
@@ -101,4 +102,50 @@ TEST_F(GamePauseTest, AnOpenQuestionHoldsSinglePlayPausedAndOtherPauseRequestsWa
     EXPECT_FALSE(game->paused);
     EXPECT_FALSE(box->HoldsPause());
     game->world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+TEST_F(GamePauseTest, TheOnlineOverlayPausesPlayAndItsClosingResumesOnlyThePauseItMade) {
+    g_InGameView = std::make_unique<GVInGame>();
+    // Outside play the overlay is only remembered.
+    game->OnOverlayChanged(true);
+    EXPECT_TRUE(game->overlayOpen);
+    EXPECT_FALSE(game->paused);
+    game->OnOverlayChanged(false);
+
+    game->state = GGame::kStateInGame;
+    game->OnOverlayChanged(true);
+    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(music->paused);
+    EXPECT_TRUE(Paused("InGameGUI"));
+    // Told again every frame while it stays open: nothing more happens.
+    game->OnOverlayChanged(true);
+    EXPECT_TRUE(game->paused);
+    game->OnOverlayChanged(false);
+    EXPECT_FALSE(game->overlayOpen);
+    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(music->paused);
+    EXPECT_FALSE(Paused("InGameGUI"));
+
+    // A pause of the player's own outlives the overlay.
+    game->SetPause(true, false, true);
+    game->OnOverlayChanged(true);
+    game->OnOverlayChanged(false);
+    EXPECT_TRUE(game->paused);
+    game->SetPause(false, false, true);
+
+    // A match without the computer is never paused by it.
+    game->world.session.SetMode(MMultiPlayer::kModeHost);
+    game->OnOverlayChanged(true);
+    EXPECT_FALSE(game->paused);
+    game->world.session.skirmish = true;
+    game->OnOverlayChanged(true);
+    EXPECT_TRUE(game->paused);
+    game->OnOverlayChanged(false);
+    EXPECT_FALSE(game->paused);
+    game->world.session.skirmish = false;
+    game->world.session.SetMode(MMultiPlayer::kModeNone);
+
+    // The blocking of a requester is its level 5.
+    game->BlockInputRequester(27);
+    EXPECT_EQ(GetInputManager()->GetLayerLevel(27), 5);
 }

@@ -425,3 +425,16 @@ TEST_F(GamePlatformWatchTest, ARemovedStorageDeviceIsReportedOnce) {
     game->HandlePlatformMessages();
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
 }
+
+TEST_F(GamePlatformWatchTest, AHighLatencyNoticeIsACaptionDuringPlayShownOnceWhileItWaits) {
+    Session(MMultiPlayer::kModeClient, GGame::kStateFrontEnd);
+    game->managers.captions = std::make_unique<MCaptionSequence>();
+    game->ShowHighLatency();
+    EXPECT_TRUE(game->managers.captions->Entries().empty());
+    game->state = GGame::kStateInGame;
+    game->ShowHighLatency();
+    game->ShowHighLatency();
+    ASSERT_EQ(game->managers.captions->Entries().size(), 1u);
+    EXPECT_STREQ(game->managers.captions->Entries().front().key.CStr(), "ingame.multi_highlatency");
+    EXPECT_STREQ(game->managers.captions->Entries().front().secondText.CStr(), "");
+}

@@ -203,7 +203,7 @@ TEST_F(HintSystemTest, TheShippedTableLoadsEveryCategory) {
     text << in.rdbuf();
     folder.Write(MHintSystem::kFileName, text.str());
     hints->Load();
-    for (const char* id : {"GUNS", "BASICSHIP", "LEAK", "DEMO01_ESCORT"})
+    for (const char* id : {"GUNS", "BASICSHIP", "LEAK", "DEMO01_ESCORT", "Advanced_Hint_Stall"})
         EXPECT_NE(hints->Find(cString(id)), nullptr) << id;
     EXPECT_TRUE(hints->Find(cString("DEMO01_ESCORT"))->isOther);
     EXPECT_STREQ(hints->Find(cString("DEMO01_ESCORT"))->Type.CStr(), "hints.missionhint");

@@ -12,6 +12,7 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "screens/hud/ScoreDisplay.h"
 #include "screens/views/InGameView.h"
 #include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
@@ -387,4 +388,57 @@ TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText)
         EXPECT_FALSE(root->IsShown());
     SetPlayerUnit(nullptr);
     view.selector.reset();
+}
+
+TEST_F(SelectorTest, APlayerWithoutAnOwnUnitSpectatesUntilOneComesAndTakesIt) {
+    world.players[2]->party = Party::kAllied;
+    cPanelGui gui;
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/GUI_spectator.lua");
+    std::stringstream layout;
+    layout << in.rdbuf();
+    gui.folder.Write("interface/GUI_spectator.lua", layout.str());
+    GIScoreDisplay display;
+    display.Create();
+    ASSERT_NE(display.GetSpectatorText(), nullptr);
+    cGuiElement& notice = *display.GetSpectatorText();
+    // The display is up from its creation; its notice waits.
+    EXPECT_TRUE(display.IsShown());
+    EXPECT_FALSE(notice.IsShown());
+    GISelector& selector = Selector();
+    // Player 0 has nothing to take: it spectates, and the notice says so.
+    selector.UpdateSpectating(&notice);
+    EXPECT_TRUE(world.players[0]->spectating);
+    EXPECT_TRUE(notice.IsShown());
+
+    // A unit only player 1 may take: still nothing own for player 0 (another's unit does not end
+    // the spectating), while player 1's turn finds its own.
+    cUnit* ones = Unit("ones");
+    ones->SetRoleAvailability(SGameEntity::kAllRoles, 1);
+    selector.UpdateSpectating(&notice);
+    EXPECT_TRUE(world.players[0]->spectating);
+    EXPECT_FALSE(world.players[1]->spectating);
+    // Player 2's turn comes third.
+    EXPECT_FALSE(world.players[2]->spectating);
+    selector.UpdateSpectating(&notice);
+    EXPECT_TRUE(world.players[2]->spectating);
+
+    // An open unit arrives: the spectator takes it at once and the notice goes.
+    cUnit* open = Unit("open");
+    selector.UpdateSpectating(&notice);
+    EXPECT_EQ(GetControlledEntity(), open);
+    EXPECT_FALSE(world.players[0]->spectating);
+    EXPECT_FALSE(notice.IsShown());
+    // A player who is not spectating keeps the unit it chose.
+    cUnit* second = Unit("second");
+    selector.SetSelectedUnit(second);
+    selector.UpdateSpectating(&notice);
+    EXPECT_EQ(GetControlledEntity(), second);
+
+    // A world without spectators leaves the notice alone.
+    world.spectatorEnabled = false;
+    open->deadMeat = true;
+    second->deadMeat = true;
+    selector.UpdateSpectating(&notice);
+    EXPECT_TRUE(world.players[0]->spectating);
+    EXPECT_FALSE(notice.IsShown());
 }

@@ -3,6 +3,9 @@
 #include "screens/Warnings.h"
 
 #include "core/SingletonRegistry.h"
+#include "mission/HintSystem.h"
+#include "support/FakeHintHost.h"
+#include "support/ScriptFolder.h"
 #include "units/naval/Submarine.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -110,4 +113,21 @@ TEST_F(WarningsTest, ConditionsOfASubmarineAndThePlayArea) {
         submarine.deadMeat = true;
         EXPECT_EQ(GIWarnings::Conditions(&submarine), kNone) << c.what << ": a dead unit warns of nothing";
     }
+}
+
+TEST_F(WarningsTest, AShownStallAsksForTheStallHint) {
+    cScriptFolder folder;
+    folder.Write(MHintSystem::kFileName,
+                 "HintSystemMessages = { SYSTEM = { Gameplay = { { id = 'Advanced_Hint_Stall', Title = 'S',"
+                 " Description = 's' } } }, OTHER = {} }\n");
+    FakeHintHost host;
+    MHintSystem hints;
+    hints.SetHost(&host);
+    hints.Load();
+    // Outside the play area alone: no stall, no hint.
+    panel.Step(0.25f, &unit, kOutside);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
+    panel.Step(0.25f, &unit, kStallOutside);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), GIWarnings::kStallHint);
+    hints.SetHost(nullptr);
 }

@@ -125,6 +125,14 @@ const sAccented kAccented[] = {
 const uint8_t kSharpS[7] = {0x0C, 0x12, 0x12, 0x1C, 0x12, 0x12, 0x1C};
 const uint8_t kMissingBox[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
 
+// The pad buttons that texts name (the help line, the dialog box's labels): the button's letter
+// cut out of a filled cell.
+struct sButtonGlyph {
+    uint16_t code;
+    char letter;
+};
+constexpr sButtonGlyph kButtonGlyphs[] = {{0xA2, 'A'}, {0xA3, 'B'}, {0xA7, 'Y'}};
+
 void PutU16(std::vector<uint8_t>& bytes, uint16_t value) {
     bytes.push_back(static_cast<uint8_t>(value & 0xFF));
     bytes.push_back(static_cast<uint8_t>(value >> 8));
@@ -146,6 +154,8 @@ std::vector<uint16_t> PixelFontCodes() {
         codes.push_back(letter.code);
     codes.push_back(0xDF);
     codes.push_back(145);
+    for (const sButtonGlyph& button : kButtonGlyphs)
+        codes.push_back(button.code);
     return codes;
 }
 
@@ -156,6 +166,12 @@ bool PixelGlyphRows(uint16_t code, uint8_t rows[7]) {
     }
     if (code == 0xDF || code == 145) {
         std::memcpy(rows, code == 0xDF ? kSharpS : kMissingBox, 7);
+        return true;
+    }
+    for (const sButtonGlyph& button : kButtonGlyphs) {
+        if (button.code != code) continue;
+        for (int32_t r = 0; r < 7; ++r)
+            rows[r] = static_cast<uint8_t>(~kAscii[button.letter - 32][r] & 0x1F);
         return true;
     }
     for (const sAccented& letter : kAccented) {

@@ -26,6 +26,9 @@ HintSystemMessages = {
 			{id = "ORDER1STUSE", Title = "hints.order1stuse_title", Description = "hints.order1stuse_desc",
 				storingrule = "unique", duration = 2},
 			{id = "ORDPERMANENT", Description = "hints.ordpermanent_desc", duration = 0},
+			-- Shown with the warnings panel's stall warning.
+			{id = "Advanced_Hint_Stall", Title = "hints.stall_title", Description = "hints.stall_desc",
+				storingrule = "cooldown", cooldowntime = 120},
 		},
 	},
 	OTHER = {

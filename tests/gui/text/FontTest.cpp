@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,4 +112,23 @@ TEST(FontTest, ManagerLoadsTheFontTableFindsAndReloads) {
     fonts.ReloadFonts("Fonts/", "cyrillic/");
     EXPECT_EQ(main->GlyphCount(), 1u);
     EXPECT_EQ(main->GetLineHeight(), 10);
+}
+
+TEST(FontTest, ThePadButtonGlyphsCutTheirLetterOutOfAFilledCell) {
+    // Confirm (0xA2) is pad A: the letter's rows {0E 11 11 11 1F 11 11} inverted in five bits.
+    uint8_t rows[7];
+    ASSERT_TRUE(PixelGlyphRows(0xA2, rows));
+    const uint8_t confirm[7] = {0x11, 0x0E, 0x0E, 0x0E, 0x00, 0x0E, 0x0E};
+    for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(rows[r], confirm[r]) << "row " << r;
+    // Back (0xA3) is B, the 3-D view (0xA7) Y: their top rows 1E and 11 inverted.
+    ASSERT_TRUE(PixelGlyphRows(0xA3, rows));
+    EXPECT_EQ(rows[0], 0x01);
+    ASSERT_TRUE(PixelGlyphRows(0xA7, rows));
+    EXPECT_EQ(rows[0], 0x0E);
+    EXPECT_FALSE(PixelGlyphRows(0xA4, rows));
+    // All three are in the font file's glyphs.
+    const std::vector<uint16_t> codes = PixelFontCodes();
+    for (uint16_t code : {0xA2, 0xA3, 0xA7})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
 }
