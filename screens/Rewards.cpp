@@ -623,6 +623,8 @@ void GIRewards::Update(float /*time*/) {
         --profileSaveCountdown;
     }
     const float dt = std::min(host ? host->FrameTime() : 0.0f, 0.03f);
+    // The press that brought the screen up is not its confirm.
+    if (std::exchange(skipInput, false)) return;
     if (Triggered(kActionContinue)) {
         Continue();
         return;
@@ -836,6 +838,7 @@ void GIRewards::OnShow() {
     TurnPage(0);
     if (GIHelp* help = FindHelpLine()) help->ShowText(cString());
     profileSaveCountdown = noPlayTime ? -1 : 3;
+    skipInput = true;
     DebugPrintf("GIRewards: page %d, %d pop-ups, won %d", currentPage, static_cast<int32_t>(popupQueue.size()),
                 missionWon ? 1 : 0);
 }

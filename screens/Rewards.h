@@ -280,4 +280,6 @@ private:
     std::vector<RewardsPopup> shownUnlocks;
     bool popupShown = false;
     cGuiElement* popupGroup = nullptr;
+    // The frame the screen came up in takes no actions.
+    bool skipInput = false;
 };

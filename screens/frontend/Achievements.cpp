@@ -19,7 +19,8 @@ template <class F> void ForEachItem(const cScriptValue& table, int32_t count, F&
     for (int32_t g = 1; table.IsTable() && g <= count; ++g) {
         const cScriptValue group = table.Index(g);
         if (!group.IsTable()) continue;
-        for (int32_t i = 1;; ++i) {
+        // A table that answers every index (a metatable) ends at the cap instead of looping on.
+        for (int32_t i = 1; i <= GIAchievements::kMaxItems; ++i) {
             const cScriptValue item = group.Index(i);
             if (item.IsNil() || item.IsInvalid()) break;
             if (item.IsTable()) read(item, g - 1);

@@ -37,6 +37,8 @@ public:
     static constexpr const char* kPowerUpLibrary = "Scripts\\datatables\\PowerUpLib.lua";
     static constexpr int32_t kUnitGroups = 5;
     static constexpr int32_t kPowerUpGroups = 3;
+    // At most this many items of a group are read.
+    static constexpr int32_t kMaxItems = 1024;
 
     // Reads the unit library ("UnitLib": groups 1 to 5 of items with "Name", "VehicleClass" and
     // "GUITextureBackGround" under "fe/units/") and the power-up library ("PowerupClasses": groups
