@@ -40,6 +40,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -336,15 +337,20 @@ TEST_F(RewardsScreenTest, ALostMissionOpensOnItsObjectivesSpreadDownThePage) {
     const float hidden = first + 0.04f + 50.0f / 720.0f + spacing + 10.0f / 720.0f;
     EXPECT_NEAR(FindIn(page, "hidden_header_Text")->GetAbsolutePosition().y, hidden, 1e-5f);
 
-    // A second showing after the hidden objective was won before reveals it; the old rows are gone.
-    screen->Hide();
-    EXPECT_EQ(screen->ClonedCount(), 0u);
-    host.scores.missionScores[cString("alpha")].sum.objectives[2][cString("@obj.h")] = {cString("H"), 1};
-    screen->Show();
-    const std::vector<cGuiElement*> again =
-        Clones(FindIn(page, "obj_template_Group")->GetParent(), "obj_template_Group");
-    ASSERT_EQ(again.size(), 3u);
-    EXPECT_EQ(Key(again[2], "primary_Text"), "obj.h");
+    // The best record holding the objective as failed keeps it hidden; once it holds it achieved,
+    // the next showing reveals it. The old rows go with each showing.
+    MScoreRecord::ObjectiveState& best =
+        host.scores.missionScores[cString("alpha")].sum.objectives[2][cString("@obj.h")];
+    for (const auto& [count, text] : {std::pair{0, "globals.obj_hid"}, std::pair{1, "obj.h"}}) {
+        screen->Hide();
+        EXPECT_EQ(screen->ClonedCount(), 0u);
+        best = {cString("H"), count};
+        screen->Show();
+        const std::vector<cGuiElement*> again =
+            Clones(FindIn(page, "obj_template_Group")->GetParent(), "obj_template_Group");
+        ASSERT_EQ(again.size(), 3u);
+        EXPECT_EQ(Key(again[2], "primary_Text"), text);
+    }
 }
 
 TEST(RewardsObjectiveSpacingTest, TheBlocksShareWhatTheRowsLeaveOfTheirSpace) {
