@@ -513,3 +513,22 @@ TEST(FrontEndTextsTest, ThePromptAndTheMenuAreInEnglishAndInGerman) {
         EXPECT_EQ(text, c.text) << c.language << " " << c.key;
     }
 }
+
+TEST_F(FrontEndScreensTest, EachLoadingShowsTheNextOfTheMapsHintsAndNoneHidesTheLine) {
+    GILoading& loading = *GetLoadingScreen();
+    loading.SetMissionData(cString("t.load"), 1, {cString("h.one"), cString("h.two")});
+    const auto hintLine = [&]() -> const cGuiText* {
+        return loading.Root() ? ClassCast<cGuiText>(loading.Root()->FindChild("Hint_Text")) : nullptr;
+    };
+    for (const char* expected : {"h.one", "h.two", "h.one"}) {
+        loading.ShowMode("loading_screen_scene");
+        EXPECT_STREQ(loading.ShownHint().CStr(), expected);
+        ASSERT_NE(hintLine(), nullptr);
+        EXPECT_STREQ(hintLine()->GetTextKey().CStr(), expected);
+        loading.Hide();
+    }
+    loading.SetMissionData(cString("t.load"), 1);
+    loading.ShowMode("loading_screen_scene");
+    EXPECT_STREQ(loading.ShownHint().CStr(), "");
+    EXPECT_FALSE(hintLine()->IsVisibleAsRead() && hintLine()->IsShown());
+}
