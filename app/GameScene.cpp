@@ -3,6 +3,7 @@
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
 #include "app/GameSessionScene.h"
+#include "app/GameRewardsHost.h"
 
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
@@ -165,6 +166,8 @@ void GGame::EndScene(bool leftByPlayer) {
                     kind.ranked = manager->IsRankedMatch();
                 }
                 profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord(), kind);
+                // The front end opens on the debriefing of the finished scene.
+                GameRewardsHost().MarkDebriefingPending();
             }
             if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(false);
         } else {

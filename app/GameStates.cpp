@@ -4,6 +4,7 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 #include "app/GameMissionLauncher.h"
+#include "app/GameRewardsHost.h"
 
 #include "core/DebugLog.h"
 #include "environment/EffectLibrary.h"
@@ -231,6 +232,7 @@ void GGame::LoadFrontEnd() {
     if (g_MainMenuView->ShownInterface() != kLobbyInterface) g_MainMenuView->SelectInterface(kMainMenuInterface);
     g_MainMenuView->Activate();
     g_MainMenuView->Refresh();
+    ShowPendingDebriefing();
     SetState(kStateFrontEnd);
 
     GrantEarlierGameAward();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,7 @@ void GILoading::Create() {
     root = gui->GetScreen(kLayout, true, false);
     root->SetVisible(isShown);
     text = ClassCast<cGuiText>(root->FindChild("LoadingText_Text"));
+    hintText = ClassCast<cGuiText>(root->FindChild("Hint_Text"));
     bar = root->FindChild("Progress_Progbar");
     ShowOnElements();
 }
@@ -77,9 +79,20 @@ void GILoading::ShowMode(const char* name) {
 }
 
 void GILoading::SetMissionData(const cString& loadingTextKey, int32_t newSide) {
+    SetMissionData(loadingTextKey, newSide, {});
+}
+
+void GILoading::SetMissionData(const cString& loadingTextKey, int32_t newSide, std::vector<cString> newHints) {
     loadingText = loadingTextKey;
     side = newSide;
+    hints = std::move(newHints);
     ShowOnElements();
+}
+
+cString GILoading::ShownHint() const {
+    if (hints.empty()) return cString();
+    const size_t showing = timesShown > 0 ? static_cast<size_t>(timesShown - 1) : 0;
+    return hints[showing % hints.size()];
 }
 
 void GILoading::Progress(float value) {
@@ -101,6 +114,11 @@ int32_t GILoading::ProgressStep(int32_t count, float value) {
 void GILoading::ShowOnElements() {
     if (text) text->SetText(loadingText.Length() > 0 ? loadingText : cString(kDefaultText), true);
     if (auto* progress = ClassCast<cGuiProgressbar>(bar)) progress->SetValue(fraction);
+    if (hintText) {
+        const cString hint = ShownHint();
+        hintText->SetVisible(hint.Length() > 0);
+        if (hint.Length() > 0) hintText->SetText(hint, true);
+    }
 }
 
 void GILoading::DrawIfMoved() {

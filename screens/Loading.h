@@ -9,6 +9,8 @@
 #include "core/String.h"
 #include "screens/Interface.h"
 
+#include <vector>
+
 class cGuiLayer;
 class cGuiElement;
 class cGuiText;
@@ -51,7 +53,13 @@ public:
     // The mission's data the screen shows: its loading text (a text key; empty for the general
     // "Loading") and the side's flag (-1 none). Kept until it is set again.
     void SetMissionData(const cString& loadingTextKey, int32_t side);
+    // The same with the map's hints for the side (text keys): each showing shows the next of them
+    // under the loading text; none hides the hint line.
+    void SetMissionData(const cString& loadingTextKey, int32_t side, std::vector<cString> newHints);
     const cString& LoadingText() const { return loadingText; }
+    // The hint the screen shows now; empty for none.
+    cString ShownHint() const;
+    cGuiLayer* Root() const { return root; }
 
     // What draws a frame at once while a load blocks the frame (the game's; null: nothing is
     // drawn between the frames).
@@ -68,6 +76,8 @@ private:
     DrawHook drawHook = nullptr;
     cString loadingText;
     int32_t side = -1;
+    std::vector<cString> hints;
+    cGuiText* hintText = nullptr;
     float fraction = 0.0f;
     float drawnFraction = 0.0f;
     int64_t drawnAt = 0;

@@ -7,6 +7,7 @@
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
+#include "mission/ScoreFiles.h"
 #include "screens/Help.h"
 #include "screens/views/MenuInput.h"
 #include "script/ScriptContext.h"
@@ -106,6 +107,13 @@ void GIMissionTree::Read(const cScriptValue& tree) {
             record.loadingTextKey = TextField(item, "loadingText");
             record.picture = TextField(item, "picture");
             record.sceneFile = TextField(item, "sceneFile");
+            record.debriefingText = TextField(item, "debriefingText");
+            record.debriefingVoice = TextField(item, "debriefingVoice");
+            // A mission plays the Allied side unless its "allied" section is there and empty.
+            if (const cScriptValue allied = item.Field("allied"); allied.IsTable()) {
+                cScriptValue key, value;
+                record.hasAlliedSide = allied.First(key, value);
+            }
             const std::string scene = record.sceneFile.CStr();
             if (record.name.Length() == 0 || !EndsWithScene(scene)) {
                 DebugPrintf("GIMissionTree: mission %d of %s has no name or no .scn scene file: left out", m,
@@ -360,4 +368,44 @@ GIMissionTree* GetMissionTree() {
     tree->Load();
     tree->Create();
     return tree;
+}
+
+const sMissionRecord* GIMissionTree::GetCurrentMission(const cString& currentName) const {
+    const sMissionRecord* chosen = CurrentMission();
+    if (currentName.Length() == 0 || (chosen && chosen->name.EqualsNoCaseStr(currentName))) return chosen;
+    // A mission started outside the tree (the load test, the command line) is found by its name.
+    for (const sMissionGroup& g : groups)
+        for (const sMissionRecord& m : g.missions)
+            if (m.name.EqualsNoCaseStr(currentName)) return &m;
+    return chosen;
+}
+
+bool GIMissionTree::AdvanceMission(const cString& currentName, const MScoreFiles& scores) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<sMissionRecord>& missions = groups[g].missions;
+        for (size_t m = 0; m < missions.size(); ++m) {
+            if (!missions[m].name.EqualsNoCaseStr(currentName)) continue;
+            group = static_cast<int32_t>(g);
+            mission = static_cast<int32_t>(m);
+            if (m + 1 >= missions.size() || !scores.HasScore(missions[m].name)) return false;
+            ++mission;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GIMissionTree::IsGroupCompleted(const cString& missionName, const MScoreFiles& scores) const {
+    for (const sMissionGroup& g : groups) {
+        const bool holds = std::any_of(g.missions.begin(), g.missions.end(),
+                                       [&](const sMissionRecord& m) { return m.name.EqualsNoCaseStr(missionName); });
+        if (!holds) continue;
+        return std::all_of(g.missions.begin(), g.missions.end(),
+                           [&](const sMissionRecord& m) { return scores.HasScore(m.name); });
+    }
+    return false;
+}
+
+bool GIMissionTree::HasNoAlliedSide(const sMissionRecord& record) {
+    return !record.hasAlliedSide;
 }

@@ -21,6 +21,7 @@
 class cGuiElement;
 class cGuiLayer;
 class cGuiText;
+class MScoreFiles;
 class cScriptValue;
 
 // One mission of a campaign.
@@ -36,6 +37,11 @@ struct sMissionRecord {
     cString sceneFile;
     // The scene file was found when the tree was read.
     bool sceneExists = false;
+    // The rewards screen's debriefing: its text key and its voice file.
+    cString debriefingText;
+    cString debriefingVoice;
+    // The mission has an Allied side (its "allied" section is missing or holds something).
+    bool hasAlliedSide = true;
 };
 
 // A campaign: its name ("training", "usa", "japan"), its text key and its missions in order.
@@ -98,6 +104,16 @@ public:
     int32_t RowCount() const;
     // The mission the choice stands on, or null.
     const sMissionRecord* CurrentMission() const;
+    // The mission just played: the chosen one, or the one of that name when the choice stands on
+    // another (a mission started outside the tree); null in an empty tree.
+    const sMissionRecord* GetCurrentMission(const cString& currentName) const;
+    // The choice goes to the named mission and, when it has a stored score, on to the next of its
+    // campaign (never past the last); true when it moved on.
+    bool AdvanceMission(const cString& currentName, const MScoreFiles& scores);
+    // Every mission of the named mission's campaign has a stored score.
+    bool IsGroupCompleted(const cString& missionName, const MScoreFiles& scores) const;
+    // The mission is played from the Japanese side only.
+    static bool HasNoAlliedSide(const sMissionRecord& record);
 
     // The list's input: up and down move the highlight (without wrapping), accept opens the
     // campaign or starts the mission, back returns to the campaigns or leaves the screen.

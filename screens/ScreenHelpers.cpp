@@ -1,6 +1,8 @@
 #include "screens/ScreenHelpers.h"
 
 #include "gui/core/GuiElement.h"
+#include "gui/elements/GuiFrameBox.h"
+#include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "media/InputDevice.h"
 
@@ -63,4 +65,15 @@ cGuiElement* FindBelow(const cGuiElement* parent, const char* name) {
     for (cGuiElement* child : parent->Children())
         if (cGuiElement* found = FindBelow(child, name)) return found;
     return nullptr;
+}
+
+void SetShown(cGuiElement* element, bool shown) {
+    if (element) element->SetVisible(shown);
+}
+
+void SetFrame(cGuiElement* element, int32_t frame) {
+    if (auto* icon = ClassCast<cGuiIcon>(element))
+        icon->ApplyState(std::min(frame, std::max(icon->GetStateCount() - 1, 0)));
+    else if (auto* box = ClassCast<cGuiFrameBox>(element))
+        box->ApplyState(std::min(frame, std::max(box->GetStateCount() - 1, 0)));
 }

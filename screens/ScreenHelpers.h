@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers that several screens share: wrapping a stepped choice, a dialog callback for
 // notices, the filter for names the player types, the one-line window of a text entry line and the
-// newly-pressed test of a device button, and the search of a layout for an element by name.
+// newly-pressed test of a device button, the search of a layout for an element by name, and
+// showing or stepping elements that a layout may lack.
 #include "core/String.h"
 
 #include <cstdint>
@@ -36,3 +37,10 @@ bool IsButtonNewlyPressed(const cInputDevice& device, int32_t n);
 // The element of that name anywhere below the parent (the parent's own children first, then each
 // child's subtree in order); null without a parent or without such an element.
 cGuiElement* FindBelow(const cGuiElement* parent, const char* name);
+
+// Shows or hides the element; nothing without one.
+void SetShown(cGuiElement* element, bool shown);
+
+// An icon shows the frame, a frame box takes the state (both clamped to the states they have);
+// any other element, or none, is left alone.
+void SetFrame(cGuiElement* element, int32_t frame);

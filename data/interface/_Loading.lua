@@ -1,4 +1,4 @@
--- The loading screen: the front end's picture, the mission's loading text and the bar.
+-- The loading screen: the front end's picture, the mission's loading text, a hint and the bar.
 GuiScreen = {
 	Priority = 900,
 	RenderOrder = 90,
@@ -19,6 +19,18 @@ GuiScreen = {
 		Color = White,
 		DefaultShadow = 0,
 		DefaultText = "globals.loading",
+	},
+	-- One of the map's hints for the player's side, when the mission gives any.
+	Hint_Text = {
+		Pos = { 0.15, 0.88, -10 },
+		Size = { 0.7, 0.05 },
+		Font = DefaultFont,
+		Align = "Center",
+		Multiline = true,
+		Color = Grey,
+		DefaultShadow = 0,
+		DefaultText = "",
+		Visible = false,
 	},
 	BarBack_Icon = {
 		Pos = { 0.2, 0.82, -5 },

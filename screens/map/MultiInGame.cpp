@@ -37,17 +37,6 @@ constexpr const char* kSurrenderQuestion = "ingame.pause_surrender_yesno";
 constexpr unsigned char kSelectGlyph = 0xA2;
 constexpr unsigned char kBackGlyph = 0xA3;
 
-void SetShown(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
-}
-
-void SetFrame(cGuiElement* element, int32_t frame) {
-    if (auto* icon = ClassCast<cGuiIcon>(element))
-        icon->ApplyState(std::min(frame, std::max(icon->GetStateCount() - 1, 0)));
-    else if (auto* box = ClassCast<cGuiFrameBox>(element))
-        box->ApplyState(std::min(frame, std::max(box->GetStateCount() - 1, 0)));
-}
-
 bool InSkirmish() {
     return g_World && g_World->session.skirmish;
 }

@@ -52,18 +52,6 @@ template <class T> T* FindBelowAs(const cGuiElement* parent, const char* name) {
     return ClassCast<T>(FindBelow(parent, name));
 }
 
-void SetShown(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
-}
-
-// An icon shows the frame, a frame box takes the state.
-void SetFrame(cGuiElement* element, int32_t frame) {
-    if (auto* icon = ClassCast<cGuiIcon>(element))
-        icon->ApplyState(std::min(frame, std::max(icon->GetStateCount() - 1, 0)));
-    else if (auto* box = ClassCast<cGuiFrameBox>(element))
-        box->ApplyState(std::min(frame, std::max(box->GetStateCount() - 1, 0)));
-}
-
 GIPause* PauseScreen() {
     const cScreenTable* table = cScreenTable::Instance();
     return table ? static_cast<GIPause*>(table->Get(GInterface::GIID_PAUSE)) : nullptr;

@@ -9,6 +9,8 @@
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
 #include "screens/MissionTree.h"
+#include "screens/Rewards.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/views/MenuInput.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -68,13 +70,18 @@ void OnQuitAnswer(int32_t answer) {
 } // namespace
 
 GVMainMenu::GVMainMenu() {
-    // Only the campaign's missions and leaving are built; the multiplayer menu, the options pages,
-    // the libraries and the rewards come later and are greyed until then.
+    // The campaign's missions, the rewards and leaving are built; the multiplayer menu, the options
+    // pages and the libraries come later and are greyed until then.
     available[kCampaign] = true;
+    available[kRewards] = true;
     available[kQuit] = true;
 }
 
 GVMainMenu::~GVMainMenu() {
+    // The game that served the debriefing may be gone already (the process is ending).
+    if (rewards) rewards->SetHost(nullptr);
+    if (rewards && rewards->IsShown()) rewards->HideNow();
+    rewards.reset();
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
         if (tree->IsShown()) tree->HideNow();
@@ -108,6 +115,16 @@ void GVMainMenu::Init() {
     GIMissionTree* tree = GetMissionTree();
     tree->Create();
     tree->SetBackHandler([this] { OnTreeLeft(); });
+    if (!achievements) {
+        achievements = std::make_unique<GIAchievements>();
+        achievements->LoadUnitLibrary();
+        achievements->LoadPowerUpLibrary();
+    }
+    if (!rewards) {
+        rewards = std::make_unique<GIRewards>();
+        rewards->SetLibrary(achievements.get());
+        rewards->Create();
+    }
     RefreshList();
 }
 
@@ -121,13 +138,15 @@ void GVMainMenu::Activate() {
         help->SetInGameStyle(false);
         help->Show();
     }
-    SelectInterface(shownInterface == INTF_MISSIONTREE ? INTF_MISSIONTREE : INTF_MAINMENU);
+    SelectInterface(shownInterface == INTF_MISSIONTREE || shownInterface == INTF_REWARDS ? shownInterface
+                                                                                         : INTF_MAINMENU);
 }
 
 void GVMainMenu::Deactivate() {
     GView::Deactivate();
     ShowList(false);
     if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
+    if (rewards && rewards->IsShown()) rewards->Hide();
     if (GIHelp* help = FindHelpLine()) help->Hide();
 }
 
@@ -135,7 +154,15 @@ void GVMainMenu::SelectInterface(int32_t id) {
     GView::SelectInterface(id);
     if (!active) return;
     GIMissionTree* tree = GetMissionTree();
-    if (id == INTF_MISSIONTREE) {
+    if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
+    if (id == INTF_REWARDS) {
+        ShowList(false);
+        if (tree->IsShown()) tree->Hide();
+        if (rewards) {
+            if (rewards->IsShown()) rewards->Hide();
+            rewards->Show();
+        }
+    } else if (id == INTF_MISSIONTREE) {
         ShowList(false);
         tree->Open(pendingCampaign);
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
@@ -184,8 +211,19 @@ void GVMainMenu::Choose() {
         AskQuit();
         return;
     }
+    // "Rewards": the debriefing of the last mission, back here when it is left.
+    if (selected == kRewards) {
+        returnToMenu = true;
+        SelectInterface(INTF_REWARDS);
+        return;
+    }
     // "Campaign": the mission tree, at the campaign the automation asked for or at its first page.
     SelectInterface(INTF_MISSIONTREE);
+}
+
+void GVMainMenu::ChooseReturnPosition() {
+    selected = kCampaign;
+    pendingCampaign = cString();
 }
 
 void GVMainMenu::AskQuit() {

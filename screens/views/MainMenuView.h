@@ -3,8 +3,8 @@
 // end's background ("Campaign", "Multiplayer", "Options", "Libraries", "Rewards", "Quit"), worked by
 // the keyboard (arrows, Enter, Escape), the mouse (hover, click) and the pad (d-pad or stick, A, B),
 // with the help line naming the buttons. "Campaign" opens the mission tree (interface 2); "Quit"
-// asks through the dialog box. Entries whose screens are not built yet are greyed and say so in the
-// help line when they are chosen.
+// asks through the dialog box; "Rewards" shows the debriefing of the last mission. Entries whose screens are not built
+// yet are greyed and say so in the help line when they are chosen.
 //
 // The automation works the same list. Its entry numbers name what it wants of the main menu: 0
 // japan, 1 usa, 2 and 3 the add-on campaigns, 4 training (each the campaign's missions in the
@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class GIAchievements;
+class GIRewards;
 class cGuiElement;
 class cGuiLayer;
 class cGuiText;
@@ -27,6 +29,7 @@ public:
     // Interface ids of the view.
     static constexpr int32_t INTF_MAINMENU = 1;
     static constexpr int32_t INTF_MISSIONTREE = 2;
+    static constexpr int32_t INTF_REWARDS = 3;
     // The entries, top to bottom.
     enum : int32_t { kCampaign, kMultiplayer, kOptions, kLibraries, kRewards, kQuit, kEntryCount };
     // The dialog box's slot of the quit question.
@@ -41,7 +44,7 @@ public:
     // Shows the backgrounds, the help line and the shown interface.
     void Activate() override;
     void Deactivate() override;
-    // 1 the main menu's list, 2 the mission tree.
+    // 1 the main menu's list, 2 the mission tree, 3 the rewards screen.
     void SelectInterface(int32_t id) override;
     // The input of the shown list (none while the dialog box is up or in the frame it closed), the
     // deferred interface switch and the automation's report.
@@ -80,6 +83,15 @@ public:
     void OnHoverChanged(cGuiElement* element, bool hovered) override;
 
     cGuiLayer* Root() const { return root; }
+    // The rewards screen and the libraries' catalogue the view holds.
+    GIRewards* Rewards() const { return rewards.get(); }
+    GIAchievements* Achievements() const { return achievements.get(); }
+    // After a mission the rewards screen comes first; leaving it returns here (else to the
+    // multiplayer menus).
+    bool returnToMenu = false;
+    // The list stands on "Campaign" again after a finished mission: the mission tree keeps the
+    // mission the debriefing moved it to.
+    void ChooseReturnPosition();
     cGuiText* EntryText(int32_t entry) const { return entries[static_cast<size_t>(entry)]; }
 
     // The front end's own entries of the lobby settings: the name is an option number as decimal
@@ -107,6 +119,8 @@ private:
     cGuiLayer* root = nullptr;
     std::array<cGuiText*, kEntryCount> entries{};
     cGuiElement* highlight = nullptr;
+    std::unique_ptr<GIAchievements> achievements;
+    std::unique_ptr<GIRewards> rewards;
 };
 
 extern std::unique_ptr<GVMainMenu> g_MainMenuView;

@@ -20,6 +20,7 @@ constexpr int kEnter = 28;
 constexpr int kEscape = 1;
 constexpr int kF11 = 87;
 constexpr int kUp = 200;
+constexpr int kDown = 208;
 constexpr int kLeft = 203;
 
 // One key pressed in a frame and let go in the next.
@@ -111,4 +112,29 @@ TEST(DemoFrontEndTest, TheAutomationChoosesAndStartsTheSecondMissionOfTheTrainin
     const size_t loaded = After(log, "GGame::state 12", start);
     ASSERT_NE(loaded, std::string::npos) << log;
     EXPECT_NE(After(log, "GGame::state 13", loaded), std::string::npos) << log;
+}
+
+TEST(DemoFrontEndTest, TheMainMenusRewardsEntryShowsTheDebriefingAndEnterGoesBack) {
+    cTempFolder home;
+    // Any key on the title; down four times onto "Rewards" and Enter; Enter again leaves it.
+    home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kDown) + Tap(60, kDown) + Tap(70, kDown) + Tap(80, kDown) +
+                               Tap(90, kEnter) + Tap(130, kEnter));
+    const std::string input = home.Path() + "keys.txt";
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 170 quit"}},
+                                      VARDECK_SOURCE_DIR "/data");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t menu = After(log, "GVMainMenu::interface 1", log.find("GGame::state 4\n"));
+    ASSERT_NE(menu, std::string::npos) << log;
+    // No mission was played: the objectives page of an empty record, no pop-ups. The press that
+    // opened it does not leave it.
+    const size_t shown = After(log, "GIRewards: page 2, 0 pop-ups, won 0", After(log, "GInterface::Show 4", menu));
+    ASSERT_NE(shown, std::string::npos) << log;
+    const size_t rewards = After(log, "GVMainMenu::interface 3", shown);
+    ASSERT_NE(rewards, std::string::npos) << log;
+    EXPECT_NE(After(log, "GVMainMenu::interface 1", After(log, "GInterface::Hide 4", rewards)), std::string::npos)
+        << log;
 }

@@ -5,6 +5,7 @@
 #include "screens/Backgrounds.h"
 #include "screens/Help.h"
 #include "screens/MissionTree.h"
+#include "screens/Rewards.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/TitleView.h"
 
@@ -115,7 +116,7 @@ TEST_F(FrontEndGlTest, TheTitleTheMainMenuAndTheMissionListMatchTheirReferences)
     Expect("front_end_title");
     title.reset();
 
-    // The main menu: "Campaign" highlighted, the four entries without a screen greyed.
+    // The main menu: "Campaign" highlighted, the three entries without a screen greyed.
     g_MainMenuView = std::make_unique<GVMainMenu>();
     g_MainMenuView->Init();
     g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);
@@ -127,4 +128,12 @@ TEST_F(FrontEndGlTest, TheTitleTheMainMenuAndTheMissionListMatchTheirReferences)
     g_MainMenuView->ActivateEntry();
     ASSERT_EQ(GetMissionTree()->Page(), GIMissionTree::kPageMissions);
     Expect("front_end_mission_list");
+
+    // The rewards screen of a lost mission without objectives: its background in the lost state,
+    // the page title and the help line's continue button.
+    g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);
+    g_MainMenuView->Highlight(GVMainMenu::kRewards);
+    g_MainMenuView->Choose();
+    ASSERT_TRUE(g_MainMenuView->Rewards()->IsShown());
+    Expect("front_end_rewards");
 }

@@ -19,8 +19,8 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
-#include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
+#include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -159,7 +159,9 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     for (int32_t entry = 0; entry < GVMainMenu::kEntryCount; ++entry) {
         ASSERT_NE(menu.EntryText(entry), nullptr) << entry;
         EXPECT_STREQ(menu.EntryText(entry)->GetTextKey().CStr(), keys[entry]);
-        EXPECT_EQ(menu.IsAvailable(entry), entry == GVMainMenu::kCampaign || entry == GVMainMenu::kQuit) << entry;
+        EXPECT_EQ(menu.IsAvailable(entry),
+                  entry == GVMainMenu::kCampaign || entry == GVMainMenu::kRewards || entry == GVMainMenu::kQuit)
+            << entry;
     }
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kCampaign)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.38f);
@@ -510,4 +512,23 @@ TEST(FrontEndTextsTest, ThePromptAndTheMenuAreInEnglishAndInGerman) {
         texts.GetText(text, cString(c.key));
         EXPECT_EQ(text, c.text) << c.language << " " << c.key;
     }
+}
+
+TEST_F(FrontEndScreensTest, EachLoadingShowsTheNextOfTheMapsHintsAndNoneHidesTheLine) {
+    GILoading& loading = *GetLoadingScreen();
+    loading.SetMissionData(cString("t.load"), 1, {cString("h.one"), cString("h.two")});
+    const auto hintLine = [&]() -> const cGuiText* {
+        return loading.Root() ? ClassCast<cGuiText>(loading.Root()->FindChild("Hint_Text")) : nullptr;
+    };
+    for (const char* expected : {"h.one", "h.two", "h.one"}) {
+        loading.ShowMode("loading_screen_scene");
+        EXPECT_STREQ(loading.ShownHint().CStr(), expected);
+        ASSERT_NE(hintLine(), nullptr);
+        EXPECT_STREQ(hintLine()->GetTextKey().CStr(), expected);
+        loading.Hide();
+    }
+    loading.SetMissionData(cString("t.load"), 1);
+    loading.ShowMode("loading_screen_scene");
+    EXPECT_STREQ(loading.ShownHint().CStr(), "");
+    EXPECT_FALSE(hintLine()->IsVisibleAsRead() && hintLine()->IsShown());
 }

@@ -283,6 +283,17 @@ def voice(text, pitch, seed):
 VOICE_FOLDERS = [('messages/english/english', 115.0), ('messages/english/japanese', 140.0), ('messages/other', 165.0)]
 
 
+def debriefing_voices(data_folder):
+    """(file, text key) of every mission of the mission tree that names a debriefing voice."""
+    path = os.path.join(data_folder, 'scripts', 'datatables', 'MissionTree.lua')
+    if not os.path.isfile(path):
+        return []
+    with open(path) as f:
+        source = f.read()
+    pattern = r'debriefingText\s*=\s*"([^"]*)"\s*,\s*debriefingVoice\s*=\s*"([A-Za-z0-9_.]+)"'
+    return [(voice_file, text) for text, voice_file in re.findall(pattern, source)]
+
+
 def voice_lines(data_folder):
     """(voice, text) of every message of the radio message tables that names a voice."""
     tables = os.path.join(data_folder, 'scripts', 'datatables')
@@ -418,6 +429,10 @@ def main():
         for voice_folder, pitch in VOICE_FOLDERS:
             write(folder, '%s/%s.fsb' % (voice_folder, name), bank([(RATE, 1, voice(text, pitch, seed), 0, 0, False)]),
                   '2D\nVol 1.0\n')
+    # The rewards screen's debriefing voice of each mission, in the English voice folder.
+    for seed, (name, text) in enumerate(debriefing_voices(os.path.dirname(folder))):
+        write(folder, 'messages/english/streamed_dialogs/%s' % name,
+              bank([(RATE, 1, voice(text, 115.0, 100 + seed), 0, 0, False)]), '2D\nVol 1.0\n')
     # Heard from every strike of a storm, a few hundred to 1,500 units away.
     write(folder, 'effects/thunder.fsb', bank([(RATE, 1, thunder(4.0, 0.9, 4), 0, 0, False)]),
           '3D\nVol 1.0\nMinDistance 100\nMaxDistance 5000\n')

@@ -1,7 +1,8 @@
 -- The single-player campaigns of the front end's mission tree and their missions in order. A
 -- campaign is one of those the load test knows ("training", "usa", "japan"); a campaign without
 -- missions is not listed. Each mission: its name (the game's and the profile's name of it), the
--- text keys of its name, description and loading text, its picture (a texture file) and its scene.
+-- text keys of its name, description and loading text, its picture (a texture file), its scene,
+-- and the rewards screen's debriefing: its text key and its voice file.
 MissionTree = {
 	{
 		name = "training",
@@ -14,6 +15,7 @@ MissionTree = {
 				loadingText = "FE.mission_demo01_loading",
 				picture = "interface/textures/missions/demo01.tga",
 				sceneFile = "universe/scenes/demo01.scn",
+				debriefingText = "FE.mission_demo01_debriefing", debriefingVoice = "demo01_debriefing.fsb",
 			},
 			{
 				name = "demo02",
@@ -22,6 +24,7 @@ MissionTree = {
 				loadingText = "FE.mission_demo02_loading",
 				picture = "interface/textures/missions/demo02.tga",
 				sceneFile = "universe/scenes/demo02.scn",
+				debriefingText = "FE.mission_demo02_debriefing", debriefingVoice = "demo02_debriefing.fsb",
 			},
 		},
 	},

@@ -135,6 +135,8 @@ function luaStageInit()
 			groupMembers = {{Type = 3, Name = "harbour_pair_1"}, {Type = 3, Name = "harbour_pair_2"}},
 			area = {refPos = harbour, angleRange = {-2.2, -0.9}, distRange = {1500, 3500}}})
 	end
+	-- The debriefing's objectives go into the player's record from the start.
+	Objectives_ClientRefresh()
 end
 
 -- The airfield's watch, once a second: after the capture (its progress has run and is back at 0)
@@ -234,3 +236,19 @@ function demo01DropCheck(self)
 		DeleteScript(self)
 	end
 end
+
+-- The objectives the rewards screen lists after the mission: two primary, one secondary and a
+-- hidden one (its text stays hidden until a play achieves it).
+Mission = Mission or {}
+Mission.Objectives = {
+	primary = {
+		[1] = {ID = "demo01_harbour", Text = "demo01.obj_harbour", Active = true},
+		[2] = {ID = "demo01_escort", Text = "demo01.obj_escort", Active = true},
+	},
+	secondary = {
+		[1] = {ID = "demo01_airfield", Text = "demo01.obj_airfield", Active = true},
+	},
+	hidden = {
+		[1] = {ID = "demo01_hulk", Text = "demo01.obj_hulk", Active = true},
+	},
+}

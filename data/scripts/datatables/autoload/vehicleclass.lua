@@ -169,6 +169,9 @@ VehicleClass = {
 	-- model until it has its own.
 	[14] = {
 		Name = "units.torpedoboat",
+		-- Unlocked by winning demo01 (the debriefing announces it).
+		Unlock = true,
+		UnlockID = "demo01",
 		Type = "TorpedoBoat",
 		Race = 0,
 		Mesh = "units/destroyer/destroyer.mmod",
