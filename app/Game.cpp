@@ -359,7 +359,8 @@ void GGame::OnInitTitle() {
         if (!userHoldsController) {
             online->ChangeState();
             constexpr int32_t kControllerDevices = 2;
-            if (cInputDeviceManager* devices = cInputDeviceManager::Instance()) devices->SetRequest(kControllerDevices, 1);
+            if (cInputDeviceManager* devices = cInputDeviceManager::Instance())
+                devices->SetRequest(kControllerDevices, 1);
         }
     }
     if (g_MovieScreen && g_MovieScreen->shouldBeVisible) g_MovieScreen->Hide();

@@ -104,8 +104,9 @@ uint32_t cOnlineService::RunOn(sOnlineOperation* operation, uint32_t error) {
 
 void cOnlineService::CancelOperation(sOnlineOperation* operation) {
     if (!operation) return;
-    auto search = std::find_if(searches.begin(), searches.end(),
-                               [&](const sSearch& s) { return s.operationId == operation->id && s.operation == operation; });
+    auto search = std::find_if(searches.begin(), searches.end(), [&](const sSearch& s) {
+        return s.operationId == operation->id && s.operation == operation;
+    });
     if (search != searches.end()) {
         searches.erase(search);
         ++cancelledOperations;
