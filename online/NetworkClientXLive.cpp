@@ -134,7 +134,7 @@ bool MNetworkClientXLive::ConnectToGame(const MFoundGame& game) {
     return true;
 }
 
-bool MNetworkClientXLive::ConnectToSession(const SessionConnectInfo& info) {
+bool MNetworkClientXLive::ConnectToServerInner(const SessionConnectInfo& info) {
     DebugPrintf("MNetworkClientXLive::ConnectToServerInner");
     MFoundGame game;
     game.keyId = info.sessionId;

@@ -41,7 +41,7 @@ public:
     bool ConnectToGame(const MFoundGame& game) override;
     // Connects to the host of a session that a search found: its key is registered as the joining
     // session's creation does, its address converted and the request sent; as ConnectToGame.
-    bool ConnectToSession(const SessionConnectInfo& info);
+    bool ConnectToServerInner(const SessionConnectInfo& info);
     void DisconnectFromServerInner() override;
 
     void DeliverPacket(MNetworkPeer* peer, const uint8_t* data, int32_t length) override;

@@ -195,7 +195,7 @@ void CSessionManager::Update(float frameTime) {
         if (client && client->state == MNetworkClient::kStateConnecting &&
             client->OnSessionError() == cNetworkClient::kSessionCreated) {
             if (!foundSessions.empty() && foundSessions.front().connectInfo)
-                client->ConnectToSession(*foundSessions.front().connectInfo);
+                client->ConnectToServerInner(*foundSessions.front().connectInfo);
             if (switchMultiView) switchMultiView(kJoinedLobbyInterface);
             joinPending = false;
             return;

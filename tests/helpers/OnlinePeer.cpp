@@ -127,7 +127,7 @@ int Search() {
     cQuietOwner owner;
     MNetworkClientXLive client(&owner, &console);
     client.bindAddress = 0x7F000002u;
-    if (!client.Start() || !session.connectInfo || !client.ConnectToSession(*session.connectInfo)) return 1;
+    if (!client.Start() || !session.connectInfo || !client.ConnectToServerInner(*session.connectInfo)) return 1;
     if (!machine.RunUntil([&] { client.StepWork(); }, [&] { return client.state == MNetworkClient::kStateConnected; }))
         return 1;
     std::fprintf(stderr, "online-peer: connected to the host\n");
