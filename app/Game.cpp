@@ -25,6 +25,7 @@
 #include "gui/text/TextureAtlasManager.h"
 #include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
 #include "mission/Achievements.h"
 #include "mission/CaptionSequence.h"
 #include "mission/DialogManager.h"
@@ -208,6 +209,8 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 GGame::~GGame() {
     XenonSystemManager::SetOverlayHook(nullptr);
     if (MHintSystem* hints = MHintSystem::Instance()) hints->SetHost(nullptr);
+    if (CSessionManager* online = CSessionManager::Instance(); online && online->multiPlayer == &world.session)
+        online->multiPlayer = nullptr;
     // From here on small blocks released by the teardown are dropped rather than recycled: the
     // pools may go before the objects that still hold their blocks.
     SetGameTearingDown(true);
@@ -350,6 +353,18 @@ void GGame::OnInitTitle() {
         g_TitleView->Init();
     }
     g_ReturnToMainMenu = 0;
+    // 10: the front end takes its controller from whoever presses first again, unless a signed-in
+    // user of the online layer holds the active one.
+    if (XenonSystemManager* online = XenonSystemManager::Instance()) {
+        const bool userHoldsController =
+            online->IsActive() && online->GetSigninState() != 0 && online->GetActiveUserIndex() == 0;
+        if (!userHoldsController) {
+            online->ChangeState();
+            constexpr int32_t kControllerDevices = 2;
+            if (cInputDeviceManager* devices = cInputDeviceManager::Instance())
+                devices->SetRequest(kControllerDevices, 1);
+        }
+    }
     if (g_MovieScreen && g_MovieScreen->shouldBeVisible) g_MovieScreen->Hide();
 }
 
@@ -372,7 +387,7 @@ void GGame::OnInit() {
         atlases->LoadAtlas("interface/textures/common.ats");
     }
     LoadPropertyLibrary();
-    if (!CSessionManager::Instance()) CreateSessionManager(this);
+    if (!CSessionManager::Instance()) CreateSessionManager(this)->multiPlayer = &world.session;
     if (!MMultiPlayer::TransportFactories().host) InstallSessionTransports();
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();

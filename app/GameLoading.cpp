@@ -234,6 +234,15 @@ void GGame::SelectMissionScene(int32_t index) {
     subSceneName = cString();
     if (!world.currentScene) return;
     world.session.gameModeValue = GetGameMode();
+    // 6: a host's online session learns the scene's map identifier and the match settings.
+    CSessionManager* online = CSessionManager::Instance();
+    if (world.session.Mode() == MMultiPlayer::kModeHost && online && online->HasSession()) {
+        const MSessionInfo& info = world.session.info;
+        std::array<int32_t, kLobbySettingCount> settings{};
+        for (size_t i = 0; i < settings.size(); ++i)
+            settings[i] = static_cast<int32_t>(info.settings[i]);
+        online->PublishSceneSettings(world.currentScene->uniqueId, settings, info.maxRank, info.minRank);
+    }
     const int32_t entries = std::clamp(world.currentScene->maxPlayerNum, 0, kSlots);
     for (int32_t i = 0; i < kSlots; ++i) {
         PlayerRecord& record = world.ownPlayers[static_cast<size_t>(i)];

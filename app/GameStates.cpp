@@ -285,7 +285,8 @@ void GGame::EnterMultiplayerMenu() {
     }
     // A join in progress keeps the screens that lead to it.
     const CSessionManager* sessionManager = CSessionManager::Instance();
-    if (!(sessionManager && sessionManager->joining)) g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
+    if (!(sessionManager && sessionManager->joinPending))
+        g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
     g_MultiMenuView->Activate();
     if (world.session.skirmish) {
         g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);

@@ -112,7 +112,9 @@ bool MNetworkClientXLive::ConnectToGame(const MFoundGame& game) {
     connected = true;
     registeredKeyId = game.keyId;
     keyRegistered = true;
-    SetServerAddress(platform::MakeSockAddr(platform::NetToHostLong(ipv4), serverPort));
+    // A record that names the host's play port (a host on a port base of its own) is reached there.
+    const uint16_t recordPort = cOnlineService::AddressPort(hostAddress);
+    SetServerAddress(platform::MakeSockAddr(platform::NetToHostLong(ipv4), recordPort ? recordPort : serverPort));
     std::vector<uint8_t> request = joinInfo;
     request.resize(kJoinInfoBytes);
     FillJoinAddress(request.data());
@@ -130,6 +132,15 @@ bool MNetworkClientXLive::ConnectToGame(const MFoundGame& game) {
     receiving = true;
     state = kStateConnecting;
     return true;
+}
+
+bool MNetworkClientXLive::ConnectToServerInner(const SessionConnectInfo& info) {
+    DebugPrintf("MNetworkClientXLive::ConnectToServerInner");
+    MFoundGame game;
+    game.keyId = info.sessionId;
+    game.key = info.key;
+    std::copy(info.hostAddress.bytes.begin(), info.hostAddress.bytes.end(), game.netAddress.begin());
+    return ConnectToGame(game);
 }
 
 void MNetworkClientXLive::DisconnectFromServerInner() {

@@ -5,6 +5,7 @@
 // sizes of channels 0 and 1 are counted per peer. The link figures are the datagram transport's for
 // the server's address.
 #include "net/NetworkClient.h"
+#include "online/FoundSession.h"
 #include "online/NetworkClient.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     // False (nothing sent, no key of its own left registered) when the host's address cannot be
     // converted.
     bool ConnectToGame(const MFoundGame& game) override;
+    // Connects to the host of a session that a search found: its key is registered as the joining
+    // session's creation does, its address converted and the request sent; as ConnectToGame.
+    bool ConnectToServerInner(const SessionConnectInfo& info);
     void DisconnectFromServerInner() override;
 
     void DeliverPacket(MNetworkPeer* peer, const uint8_t* data, int32_t length) override;

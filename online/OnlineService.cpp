@@ -60,8 +60,10 @@ uint32_t cOnlineService::SessionCreate(uint32_t flags, int32_t userIndex, int32_
     // A session made through the service carries identifier kind 010 in the top three bits.
     info->keyId[0] = static_cast<uint8_t>((info->keyId[0] & 0x1F) | 0x40);
     RandomBytes(info->key.data(), static_cast<int32_t>(info->key.size()));
-    info->hostAddress = sOnlineAddress{};
-    info->hostAddress.SetIPv4(ownIPv4);
+    info->hostAddress = OwnAddressRecord();
+    sessions.back().info = *info;
+    // Every hosted session answers the searches of the local network.
+    if (flags & kSessionFlagHost) OpenMatchmakingSockets(true);
     operation->id = nextOperationId++;
     operation->result = kOnlineIoIncomplete;
     running.emplace_back(operation->id, createFinishError);
@@ -102,6 +104,15 @@ uint32_t cOnlineService::RunOn(sOnlineOperation* operation, uint32_t error) {
 
 void cOnlineService::CancelOperation(sOnlineOperation* operation) {
     if (!operation) return;
+    auto search = std::find_if(searches.begin(), searches.end(), [&](const sSearch& s) {
+        return s.operationId == operation->id && s.operation == operation;
+    });
+    if (search != searches.end()) {
+        searches.erase(search);
+        ++cancelledOperations;
+        operation->result = kOnlineFunctionFailed;
+        return;
+    }
     auto it =
         std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.first == operation->id; });
     if (it == running.end()) return;
@@ -118,6 +129,7 @@ uint32_t cOnlineService::WriteStats(int32_t handle, uint64_t userId, const std::
                                     sOnlineOperation* operation) {
     if (views.empty()) return kOnlineInvalidParameter;
     statsWrites.push_back({handle, userId, views});
+    if (statsWriteFinishError == kOnlineSuccess) SaveStatsWrite(statsWrites.back());
     if (!operation) return statsWriteFinishError;
     return RunOn(operation, statsWriteFinishError);
 }
@@ -258,6 +270,15 @@ uint32_t cOnlineService::SessionDelete(int32_t handle) {
     return kOnlineSuccess;
 }
 
+uint32_t cOnlineService::SessionDelete(int32_t handle, sOnlineOperation* operation) {
+    if (!operation) return SessionDelete(handle);
+    auto* session = OpenSession(sessions, handle);
+    if (!session || session->deleted) return kOnlineInvalidHandle;
+    return RunOnPolled(operation, deleteFinishError, [this, handle] {
+        if (auto* open = OpenSession(sessions, handle)) open->deleted = true;
+    });
+}
+
 uint32_t cOnlineService::CloseHandle(int32_t handle) {
     auto* session = OpenSession(sessions, handle);
     if (!session) return kOnlineInvalidHandle;
@@ -360,10 +381,20 @@ uint32_t cOnlineService::IPv4FromAddress(const sOnlineAddress& address, const tO
     return kOnlineSuccess;
 }
 
+sOnlineAddress cOnlineService::OwnAddressRecord() const {
+    sOnlineAddress address;
+    address.SetIPv4(ownIPv4);
+    // Bytes 8-9 hold the play port in network order, so that a host with a port base of its own
+    // is reached on its ports.
+    const uint16_t port = platform::MapPort(platform::kPlayPort);
+    address.bytes[8] = static_cast<uint8_t>(port >> 8);
+    address.bytes[9] = static_cast<uint8_t>(port);
+    return address;
+}
+
 uint32_t cOnlineService::GetOwnAddress(sOnlineAddress* address) {
     if (addressQueries++ < acquireDelay) return 0;
-    *address = sOnlineAddress{};
-    address->SetIPv4(ownIPv4);
+    *address = OwnAddressRecord();
     // Status bits: the address was found by a static configuration and the link is Ethernet.
     return 0x04u | 0x20u;
 }

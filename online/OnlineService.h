@@ -1,10 +1,4 @@
 #pragma once
-// Minimal: the session calls (creation that runs on, start, end, delete, handle close, local and
-// remote users, arbitration registration, operation results), key pairs and their registration,
-// 36-byte network address records, the own address, the link status, random bytes, user context
-// values, the local user's sign-in, the notifications, the title storage and the achievement
-// writes. It lacks matchmaking, QoS probes, statistics and profile-settings files.
-//
 // The local online service: one user on this machine (index 0), sessions that exist only in this
 // process, and network address records that carry a plain IPv4 address. The session client and
 // the online transports call it in the order that the online service expects; tests install their
@@ -16,12 +10,21 @@
 //
 // Calls that run on answer kOnlineIoPending with the record's result at kOnlineIoPending; the
 // service finishes them at its per-frame Poll (or when the caller asks OperationFinished).
+//
+// Matchmaking runs over UDP on the system-link port (platform/online/ServiceSocket.h): an open
+// session answers the search queries that fit it and, while it listens, quality-of-service pings;
+// a search broadcasts its query and gathers the replies for kSearchWindowSeconds; a QoS lookup
+// pings every host and waits kQosWindowSeconds at most (MatchmakingPackets.h has the datagrams).
+#include "online/VoiceEngine.h"
+#include "platform/online/ServiceSocket.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -36,6 +39,9 @@ constexpr uint32_t kOnlineInsufficientBuffer = 122;
 constexpr uint32_t kOnlineIoIncomplete = 996;
 constexpr uint32_t kOnlineIoPending = 997;
 constexpr uint32_t kOnlineFunctionFailed = 1627;
+
+// Bytes of one search result at most (a reply's record).
+constexpr uint32_t kSearchRecordBytes = 1400;
 
 // The record of a call that runs on (28 bytes): the caller clears it, the service fills it.
 struct sOnlineOperation {
@@ -94,10 +100,38 @@ struct sOnlineStatsResults {
     std::vector<sView> views;
 };
 
+// A session search's property (id, value; the kind follows from the id) and context (id, value).
+using tSearchProperty = std::pair<uint32_t, int64_t>;
+using tSearchContext = std::pair<uint32_t, uint32_t>;
+// The user contexts of a session: game mode and game type (0 ranked, 1 otherwise).
+constexpr uint32_t kContextGameMode = 0x800B;
+constexpr uint32_t kContextGameType = 0x800A;
+
+// A QoS lookup's per-host record: flags (kQosComplete once the host's probes are done;
+// kQosContacted and kQosDataReceived when it answered), round-trip time, rates and the host's title
+// data.
+constexpr uint8_t kQosComplete = 0x01;
+constexpr uint8_t kQosContacted = 0x02;
+constexpr uint8_t kQosDataReceived = 0x08;
+struct sOnlineQosHost {
+    uint8_t flags = 0;
+    uint16_t rttMs = 0;
+    uint32_t upBitsPerSecond = 0;
+    uint32_t downBitsPerSecond = 0;
+    std::vector<uint8_t> data;
+};
+// The lookup's block: probes still pending and one record per host, in the lookup's order.
+struct sOnlineQosResults {
+    uint32_t pending = 0;
+    std::vector<sOnlineQosHost> hosts;
+};
+
 // Privileges that the service grants or refuses the local user.
 constexpr uint32_t kPrivilegeMultiplayer = 254;
 constexpr uint32_t kPrivilegeCommunications = 252;
 constexpr uint32_t kPrivilegeCommunicationsFriendsOnly = 251;
+
+struct sAdvertisedSession;
 
 class cOnlineService {
 public:
@@ -119,9 +153,17 @@ public:
     // error; extended error as the record holds it.
     uint32_t GetOperationResult(const sOnlineOperation* operation, uint32_t* length) const;
     uint32_t GetExtendedError(const sOnlineOperation* operation) const { return operation->extendedError; }
+    // The online clean-up (the end of the service's online part); cleanupAnswer other than 0 fails.
+    uint32_t OnlineCleanup() { return cleanupAnswer; }
+    uint32_t cleanupAnswer = kOnlineSuccess;
     uint32_t SessionStart(int32_t handle);
     uint32_t SessionEnd(int32_t handle);
     uint32_t SessionDelete(int32_t handle);
+    // The delete that runs on and finishes at the next poll with deleteFinishError.
+    uint32_t SessionDelete(int32_t handle, sOnlineOperation* operation);
+    uint32_t deleteFinishError = kOnlineSuccess;
+    // The creation flag of a session this machine hosts (a joining player's copy lacks it).
+    static constexpr uint32_t kSessionFlagHost = 0x001;
     uint32_t CloseHandle(int32_t handle);
     uint32_t JoinLocalUser(int32_t handle, int32_t userIndex, bool privateSlot);
     uint32_t LeaveLocalUser(int32_t handle, int32_t userIndex);
@@ -203,6 +245,8 @@ public:
     };
     std::vector<sStatsWrite> statsWrites;
     std::vector<std::vector<uint64_t>> statsReads;
+    // Appends a write to the user folder's "statistics" file (nothing without a folder).
+    void SaveStatsWrite(const sStatsWrite& write) const;
     int32_t cancelledOperations = 0;
 
     // --- The local user (index 0) ---
@@ -238,7 +282,12 @@ public:
     int32_t CreateListener(uint32_t areas);
     // Takes the next notification of the listener; false when none waits.
     bool NextNotification(int32_t listener, uint32_t* id, uint32_t* parameter);
-    void PushNotification(uint32_t id, uint32_t parameter) { notifications.emplace_back(id, parameter); }
+    void PushNotification(uint32_t id, uint32_t parameter);
+    void CloseListener(int32_t listener) { areaListeners.erase(listener); }
+    // The area of a notification id (the system's 1, the service's 2, friends' 4) and a listener of
+    // the system area alone, which gets a queue of its own.
+    static uint32_t NotificationArea(uint32_t id) { return 1u << (id >> 25); }
+    static constexpr uint32_t kAreaSystem = 1;
     int32_t listenersCreated = 0;
     int32_t listenerAnswer = 1;
 
@@ -266,6 +315,62 @@ public:
     std::vector<uint32_t> StoredAchievements() const;
     int32_t achievementWrites = 0;
 
+    // --- Voice and the mute list ---
+    // The voice engine (one at a time); voiceEngineAnswer other than 0 refuses it.
+    uint32_t CreateVoiceEngine(cVoiceEngine** engine);
+    void ReleaseVoiceEngine();
+    cVoiceEngine* VoiceEngine() const { return voiceEngine.get(); }
+    uint32_t voiceEngineAnswer = 0;
+    // The user's system mute list.
+    uint32_t IsUserMuted(int32_t userIndex, uint64_t id, bool* muted) const;
+    std::set<uint64_t> mutedIds;
+
+    // --- Matchmaking and quality of service ---
+    // The user's published properties (XUserSetProperty): id and value, the kind by the id.
+    uint32_t SetUserProperty(int32_t userIndex, uint32_t id, int64_t value);
+    std::optional<int64_t> UserProperty(uint32_t id) const;
+    // A session search. Without a buffer, or with *size smaller than kSearchBufferBytes, answers
+    // kOnlineInsufficientBuffer and the size; otherwise broadcasts the query, runs on and finishes
+    // after the search window with the buffer filled (a 32-bit count, then the results, at most
+    // maxResults) and the operation's length the bytes used. searchAnswer other than
+    // kOnlineIoPending refuses the search with that answer.
+    static constexpr uint32_t kSearchBufferBytes = 4 + 25 * kSearchRecordBytes;
+    uint32_t SessionSearch(uint32_t queryNumber, int32_t userIndex, int32_t maxResults,
+                           const std::vector<tSearchProperty>& properties, const std::vector<tSearchContext>& contexts,
+                           uint32_t* size, uint8_t* buffer, sOnlineOperation* operation);
+    uint32_t searchAnswer = kOnlineIoPending;
+    int32_t propertyWrites = 0;
+    // The platform kind of a host's address record (1 a console, whose results are skipped); the
+    // local network has personal computers only.
+    uint32_t AddressPlatform(const sOnlineAddress& address) const;
+    // The port of an address record (host order): the host's play port; 0 when it has none.
+    static uint16_t AddressPort(const sOnlineAddress& address);
+    // QoS listening for a session's key id. flags: 1 enable, 2 disable, 4 set the data, 8 set the
+    // rate, 16 release.
+    static constexpr uint32_t kQosListenEnable = 1;
+    static constexpr uint32_t kQosListenDisable = 2;
+    static constexpr uint32_t kQosListenSetData = 4;
+    static constexpr uint32_t kQosListenSetRate = 8;
+    static constexpr uint32_t kQosListenRelease = 16;
+    uint32_t QosListen(const tOnlineKeyId& keyId, const std::vector<uint8_t>& data, uint32_t bitsPerSecond,
+                       uint32_t flags);
+    bool IsQosListening(const tOnlineKeyId& keyId) const;
+    // Probes every host (its address, session id and key); the block is the service's until
+    // QosRelease. qosAnswer other than kOnlineSuccess refuses the lookup.
+    uint32_t QosLookup(const std::vector<const sOnlineAddress*>& addresses, const std::vector<const tOnlineKeyId*>& ids,
+                       const std::vector<const tOnlineKey*>& keys, int32_t probes, uint32_t bitsPerSecond,
+                       sOnlineQosResults** results);
+    uint32_t QosRelease(sOnlineQosResults* results);
+    uint32_t qosAnswer = kOnlineSuccess;
+    // The rates a contacted host is reported with: the local network's.
+    static constexpr uint32_t kLocalLinkBitsPerSecond = 8192000;
+    static constexpr double kSearchWindowSeconds = 0.5;
+    static constexpr double kQosWindowSeconds = 1.0;
+    // The clock of the windows (seconds); steady time unless a test sets one.
+    std::function<double()> clock;
+    // Sends and answers matchmaking datagrams, finishes searches and lookups whose time is up.
+    void PumpMatchmaking();
+
     // The per-frame step: finishes every operation that runs on (none while holdOperations).
     void Poll();
 
@@ -274,6 +379,7 @@ public:
 
     // Read back by tests.
     struct sSession {
+        sOnlineSessionInfo info;
         bool open = false;
         uint32_t flags = 0;
         int32_t userIndex = -1;
@@ -293,7 +399,44 @@ public:
     uint32_t UserContext(uint32_t contextId) const;
 
 private:
+    sOnlineAddress OwnAddressRecord() const;
+    double NowSeconds() const;
+    bool OpenMatchmakingSockets(bool answer);
+    std::vector<sAdvertisedSession> AdvertisedSessions() const;
+    void AnswerDatagram(const uint8_t* data, int32_t length, const platform::sSockAddr& from);
+    void HearReply(const uint8_t* data, int32_t length, const platform::sSockAddr& from);
+    void FinishSearches(bool all);
+
     std::vector<sSession> sessions;
+    // The system-link socket (answers) and the socket searches and probes send from.
+    std::unique_ptr<platform::cServiceSocket> linkSocket;
+    std::unique_ptr<platform::cServiceSocket> querySocket;
+    std::map<uint32_t, int64_t> userProperties;
+    struct sQosListener {
+        bool enabled = false;
+        std::vector<uint8_t> data;
+        uint32_t bitsPerSecond = 0;
+    };
+    std::map<tOnlineKeyId, sQosListener> qosListeners;
+    struct sSearch {
+        sOnlineOperation* operation = nullptr;
+        uint32_t operationId = 0;
+        std::array<uint8_t, 8> nonce{};
+        double deadline = 0.0;
+        uint8_t* buffer = nullptr;
+        uint32_t size = 0;
+        int32_t maxResults = 0;
+        std::vector<std::vector<uint8_t>> records;
+    };
+    std::vector<sSearch> searches;
+    struct sLookup {
+        std::unique_ptr<sOnlineQosResults> results;
+        std::array<uint8_t, 8> nonce{};
+        std::vector<tOnlineKeyId> ids;
+        double sent = 0.0;
+        double deadline = 0.0;
+    };
+    std::vector<sLookup> lookups;
     std::set<tOnlineKeyId> keys;
     std::vector<std::pair<uint32_t, uint32_t>> contexts;
     std::mt19937 random;
@@ -320,6 +463,14 @@ private:
     uint32_t RunOnPolled(sOnlineOperation* operation, uint32_t error, std::function<void()> completion,
                          uint32_t extendedError = 0);
     std::deque<std::pair<uint32_t, uint32_t>> notifications;
+    // Listeners of some areas only (the voice engine's system listener) hear their own copy of
+    // each notification of those areas pushed after their creation.
+    struct sAreaListener {
+        uint32_t areas = 0;
+        std::deque<std::pair<uint32_t, uint32_t>> queue;
+    };
+    std::map<int32_t, sAreaListener> areaListeners;
+    std::unique_ptr<cVoiceEngine> voiceEngine;
     std::map<std::string, std::vector<uint8_t>> memoryItems;
     std::vector<uint32_t> memoryAchievements;
     // Reads that finish later fill their results then.

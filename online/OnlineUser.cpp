@@ -178,14 +178,33 @@ uint32_t cOnlineService::ShowSigninUI(int32_t /*panes*/, uint32_t /*flags*/) {
     return signinUiAnswer;
 }
 
-int32_t cOnlineService::CreateListener(uint32_t /*areas*/) {
+int32_t cOnlineService::CreateListener(uint32_t areas) {
     ++listenersCreated;
+    if (areas == kAreaSystem && listenerAnswer != kNoListener && listenerAnswer != 0) {
+        const int32_t handle = 100 + listenersCreated;
+        areaListeners[handle].areas = areas;
+        return handle;
+    }
     if (listenerAnswer != kNoListener && userSigninState != 0) PushNotification(10, 1);
     return listenerAnswer;
 }
 
+void cOnlineService::PushNotification(uint32_t id, uint32_t parameter) {
+    notifications.emplace_back(id, parameter);
+    for (auto& [handle, listener] : areaListeners)
+        if (listener.areas & NotificationArea(id)) listener.queue.emplace_back(id, parameter);
+}
+
 bool cOnlineService::NextNotification(int32_t listener, uint32_t* id, uint32_t* parameter) {
-    if (listener == kNoListener || listener == 0 || notifications.empty() || !id || !parameter) return false;
+    if (!id || !parameter) return false;
+    if (auto own = areaListeners.find(listener); own != areaListeners.end()) {
+        if (own->second.queue.empty()) return false;
+        *id = own->second.queue.front().first;
+        *parameter = own->second.queue.front().second;
+        own->second.queue.pop_front();
+        return true;
+    }
+    if (listener == kNoListener || listener == 0 || notifications.empty()) return false;
     *id = notifications.front().first;
     *parameter = notifications.front().second;
     notifications.pop_front();
@@ -274,7 +293,44 @@ uint32_t cOnlineService::RunOnPolled(sOnlineOperation* operation, uint32_t error
     return kOnlineIoPending;
 }
 
+uint32_t cOnlineService::CreateVoiceEngine(cVoiceEngine** engine) {
+    if (!engine) return kOnlineInvalidParameter;
+    *engine = nullptr;
+    if (voiceEngineAnswer != 0) return voiceEngineAnswer;
+    voiceEngine = std::make_unique<cVoiceEngine>();
+    *engine = voiceEngine.get();
+    return kOnlineSuccess;
+}
+
+void cOnlineService::ReleaseVoiceEngine() {
+    voiceEngine.reset();
+}
+
+uint32_t cOnlineService::IsUserMuted(int32_t userIndex, uint64_t id, bool* muted) const {
+    if (!muted) return kOnlineInvalidParameter;
+    *muted = false;
+    if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;
+    *muted = mutedIds.count(id) != 0;
+    return kOnlineSuccess;
+}
+
+void cOnlineService::SaveStatsWrite(const sStatsWrite& write) const {
+    if (userFolder.empty()) return;
+    // One line per view: the player, the view and its properties; the file only grows by a few
+    // lines a match, and nothing reads it back.
+    std::error_code error;
+    std::filesystem::create_directories(userFolder, error);
+    std::ofstream file(userFolder + "/statistics", std::ios::app);
+    for (const sOnlineStatsView& view : write.views) {
+        file << std::hex << write.userId << std::dec << " " << view.viewId;
+        for (const auto& [id, value] : view.properties)
+            file << " " << id << "=" << value;
+        file << "\n";
+    }
+}
+
 void cOnlineService::Poll() {
+    PumpMatchmaking();
     if (holdOperations) return;
     std::vector<sOnlineOperation*> waiting;
     for (const auto& entry : polled)

@@ -30,6 +30,7 @@ public:
         return true;
     }
     size_t Left() const { return size - at; }
+    size_t Used() const { return at; }
 
 private:
     const uint8_t* data;
@@ -136,7 +137,12 @@ bool ReadResult(cReplyReader& reader, SearchResultEntry* entry) {
 } // namespace
 
 std::vector<SearchResultEntry> ParseSearchResults(const uint8_t* buffer, size_t size) {
+    return ParseSearchResults(buffer, size, nullptr);
+}
+
+std::vector<SearchResultEntry> ParseSearchResults(const uint8_t* buffer, size_t size, size_t* used) {
     std::vector<SearchResultEntry> entries;
+    if (used) *used = 0;
     if (!buffer) return entries;
     cReplyReader reader(buffer, size);
     uint32_t count = 0;
@@ -146,6 +152,7 @@ std::vector<SearchResultEntry> ParseSearchResults(const uint8_t* buffer, size_t 
         SearchResultEntry entry;
         if (!ReadResult(reader, &entry)) break;
         entries.push_back(entry);
+        if (used) *used = reader.Used();
     }
     return entries;
 }

@@ -66,7 +66,11 @@ struct SearchResultEntry {
     tOnlineKey key{};
     sOnlineAddress hostAddress;
     std::array<uint32_t, 4> slotCounts{};
+    // The host's record in the search's QoS block once its probes are done; none before.
+    const sOnlineQosHost* qos = nullptr;
 };
 
 // Reads the buffer's results (see above), at most kMaxSearchResults.
 std::vector<SearchResultEntry> ParseSearchResults(const uint8_t* buffer, size_t size);
+// The same, with the number of bytes the results read took (the count and the whole results).
+std::vector<SearchResultEntry> ParseSearchResults(const uint8_t* buffer, size_t size, size_t* used);

@@ -1,40 +1,58 @@
 #pragma once
-// Minimal: the joining flag, the notices of a changed player list and of an ended single-player
-// game (counted), the mode, game-type and refusal bytes that the session client reads, and what a
-// loading scene tells it (its setting, the counted slots, unconfirmed players) and the names of
-// failed online operations, and the start of a close; it lacks the online sessions, searches and
-// match settings.
+// The online session manager: the one object through which the game, the multiplayer session and
+// the multiplayer screens use the online session layer: the online mode (LIVE, system link or
+// none), the local players known to the layer, the hosted online session (CSession), searches and
+// the found-session list, voice chat and mute state, the player list and statistics writes, and the
+// last online error. The game object's initialisation creates it (CreateSessionManager); every
+// frame the game's multiplayer watch runs its Update. Nothing here waits on the network: every
+// call of the service that runs on is polled by Update.
 //
-// The online session manager: the one object through which the game and the multiplayer session
-// use the online session layer. The game object's initialisation creates it (CreateSessionManager).
+// The mode, game-type and refusal bytes and the closing, scene and statistics-queue members below
+// are what the session client and the game's flow read and write of it.
 #include "core/RegisteredSingleton.h"
 #include "net/messages/PlayerInfoMsgs.h"
+#include "online/FoundSession.h"
+#include "online/Session.h"
+#include "online/SessionManagerBase.h"
+#include "online/SessionSearch.h"
+#include "online/VoiceChat.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class cGameFlow;
+class MMultiPlayer;
+class MVoiceDataMsg;
 
-class CSessionManager : public cRegisteredSingleton<CSessionManager> {
+// An entry of the session-player list: a player's id and name.
+struct sSessionPlayer {
+    uint64_t id = 0;
+    std::string name;
+};
+
+class CSessionManager : public CSessionManagerBase, public cRegisteredSingleton<CSessionManager> {
 public:
-    explicit CSessionManager(cGameFlow* game) : game(game) {}
-    ~CSessionManager() override = default;
+    explicit CSessionManager(cGameFlow* game);
+    ~CSessionManager() override;
 
     // A session player record changed.
     virtual void OnPlayerListChanged() { ++playerListChanges; }
     int32_t PlayerListChanges() const { return playerListChanges; }
     // A game played without a session has ended.
-    void OnSinglePlayerGameEnded() { ++singlePlayerGamesEnded; }
+    // It writes the mission's single-player statistics.
+    void OnSinglePlayerGameEnded() {
+        ++singlePlayerGamesEnded;
+        WriteSinglePlayerStatistics();
+    }
     int32_t SinglePlayerGamesEnded() const { return singlePlayerGamesEnded; }
 
-    // Set while a join is in progress, cleared when the client link has joined.
-    bool joining = false;
-
-    // The manager's mode: kModeNone, or kModeLocal while games are played on the local network
-    // (the session client then uses a key of its own for them).
+    // The session client's own mode byte: kModeNone, or kModeLocal while games are played on the
+    // local network (the session client then uses a key of its own for them).
     static constexpr int32_t kModeNone = 0;
     static constexpr int32_t kModeLocal = 1;
     int32_t GetMode() const { return mode; }
@@ -47,28 +65,192 @@ public:
     // Set while the host refuses every new player; the host's start clears it.
     uint8_t refusal = 0;
 
-    // The per-frame update of the online session (the game's multiplayer watch runs it).
-    void Update(float frameTime) {
-        ++updates;
-        lastUpdateTime = frameTime;
-    }
+    // --- Life and the per-frame step ---
+    virtual uint64_t* GetDefaultSessionId() { return &defaultSessionId; }
+    virtual bool BeginSession(cGameFlow* gameObject);
+    virtual bool EndSession();
+    // Search completion, a pending join, the online session's step, the drop-rate merge and voice.
+    virtual void Update(float frameTime);
     int32_t updates = 0;
     float lastUpdateTime = 0.0f;
-    // The online session is in one of its active states (created and not yet deleted).
-    bool IsActive() const { return active; }
+    virtual bool IsActive() const { return active; }
     bool active = false;
-    // The online session counts for the rankings.
-    bool IsRankedMatch() const { return rankedMatch; }
-    bool rankedMatch = false;
+    virtual bool IsCableConnected() const;
+    virtual bool SetLocalDescriptorAndReset(PlayerDescriptor descriptor);
+    virtual bool ResetSystemLinkPlayers();
+    virtual bool GetLiveFlag() const { return true; }
+    virtual bool CancelIfPlayers();
+    virtual bool ResetLocalPlayers();
+    virtual const PlayerDescriptor* GetHostDescriptor() const { return &hostDescriptor; }
+    virtual bool HasLocalPlayers() const { return !livePlayers.empty(); }
+    virtual void InitDescriptorList(std::vector<PlayerDescriptor>* storage) const {
+        if (storage) storage->clear();
+    }
+    virtual const std::vector<PlayerDescriptor>& GetLocalPlayers() const {
+        return IsSystemLinkMode() ? systemLinkPlayers : livePlayers;
+    }
+    virtual const std::vector<PlayerDescriptor>& GetSystemLinkPlayers() const { return systemLinkPlayers; }
+    // Registers the local system-link player once (the list empty): waits at most 1 s for the
+    // local title address.
+    virtual void AddSystemLinkLocalPlayer(int32_t userIndex);
+    void AddLiveLocalPlayer();
+    void CancelAll();
+    static constexpr double kTitleAddressWaitSeconds = 1.0;
+
+    // --- The online session ---
+    virtual bool CreateSession(const sGameDescription& description);
+    virtual bool DeleteSession();
+    virtual bool HasSession() const;
+    virtual void SetSessionProperties(const std::array<int32_t, kLobbySettingCount>& settings, int32_t maxRank,
+                                      int32_t minRank, uint64_t requiredContent, int32_t dropRateA, int32_t dropRateB);
+    virtual void PublishMapProperty();
+    // The selected scene's map identifier and the session's match settings and ranks, published to
+    // the online session while it exists (a host's scene selection).
+    virtual void PublishSceneSettings(int32_t mapId, const std::array<int32_t, kLobbySettingCount>& settings,
+                                      int32_t maxRank, int32_t minRank);
+    virtual bool SetQosListening(bool listening);
+    virtual bool StartMatch();
+    virtual bool RestartMatch();
+    virtual void StartSessionPlay();
+    virtual void EndSessionPlay();
+    virtual void Tick(float elapsedSeconds);
+    virtual int32_t RegisterArbitration();
+    virtual const std::vector<sSessionPlayer>& GetSessionPlayers() const { return sessionPlayers; }
+    virtual void ClearSessionPlayers() { sessionPlayers.clear(); }
+    virtual void AddSessionPlayer(const sSessionPlayer& player, bool invited);
+    virtual void RemoveSessionPlayer(const sSessionPlayer& player);
+    virtual const uint64_t* GetCurrentSessionId() const;
+    CSession& Session() { return session; }
+    const CSession& Session() const { return session; }
+    // The description the match start sets the session up from (the multiplayer session's record).
+    std::function<sGameDescription()> currentDescription;
+    bool playing = false;
+    float endTimer = -1.0f;
+
+    // --- Searches and the found sessions ---
+    virtual bool StartSearch(const SessionSearchRequest& request);
+    virtual bool StopSearch();
+    virtual bool IsSearching() const { return searchActive; }
+    virtual const std::vector<FoundSession>& GetFoundSessions() const { return foundSessions; }
+    virtual void JoinFoundSession(const FoundSession& record);
+    void RebuildFoundSessions();
+    void RebuildSystemLinkSessions();
+    CSessionSearch& Search() { return search; }
+    CSessionLookup& Lookup() { return lookup; }
+    bool searchActive = false;
+    bool resultsPublished = false;
+    bool byKey = false;
+    bool bySessionNumber = false;
+    // The session browser: its requests (6 refreshes its list) and its join of a record. Without
+    // them there is no browser and a join of a known session does nothing.
+    std::function<void(int32_t request)> browserRequest;
+    std::function<void(const FoundSession& record)> browserJoin;
+    static constexpr int32_t kBrowserRefresh = 6;
+    // The multiplayer view's switch to an interface (26 the lobby of a joined game).
+    std::function<void(int32_t interfaceId)> switchMultiView;
+    static constexpr int32_t kJoinedLobbyInterface = 26;
+
+    // --- The last online operation that failed to start ---
+    // The failure's result code (negative: a failure), 0 for none; its name for the multiplayer
+    // menu, empty without a failure.
+    int32_t errorCode = 0;
+    bool errorAcknowledged = false;
+    // Nothing in this system asks for an update.
+    bool updateRequired = false;
+    virtual std::string GetErrorName() const;
+    // Clears the failure unless keep is set; answers 0.
+    virtual int32_t ClearError(bool keep);
+    virtual bool IsErrorAcknowledged() const { return errorAcknowledged; }
+    virtual bool IsUpdateRequired() const { return updateRequired; }
+    virtual bool IsStatusFlagSet() const { return false; }
+
+    // --- Voice, mute state and friends ---
+    virtual void InitVoice();
+    virtual void ReleaseVoice();
+    virtual void ResetVoice(bool clear);
+    virtual void ResetVoiceAll(bool clear);
+    virtual bool IsVoiceEnabled() const { return voice.engineActive != 0; }
+    virtual void AddTalker(uint64_t id);
+    virtual void RemoveTalker(uint64_t id);
+    virtual void SetTalkerBlockedForFirstPlayer(uint64_t id, int32_t ignoredA, int32_t ignoredB, bool blocked);
+    virtual void SetTalkerSystemMute(uint64_t id, int32_t userIndex, bool muted);
+    virtual bool IsTalking(uint64_t id, int32_t userIndex);
+    virtual void ApplyVoiceMute(uint8_t mode);
+    virtual uint8_t GetUserVoiceState(int32_t userIndex) const;
+    virtual const std::vector<std::string>& GetVoiceMaskNames() const { return voiceMaskNames; }
+    virtual bool SetVoiceMask(const std::string& name, int32_t userIndex);
+    virtual const std::string* GetVoiceMask(int32_t userIndex) const;
+    virtual float GetVoiceVolume() const { return voiceVolume; }
+    virtual bool IsPlayerMuted(uint64_t id) const;
+    virtual void RefreshMuteStates();
+    virtual void RefreshMuteState(uint64_t id);
+    virtual void ReceiveVoiceData(uint64_t talkerId, const std::vector<std::array<uint8_t, 10>>& packets);
+    virtual uint8_t GetUserFlagA(int32_t userIndex) const { return Flag(userFlagsA, userIndex); }
+    virtual uint8_t GetUserFlagB(int32_t userIndex) const { return Flag(userFlagsB, userIndex); }
+    virtual void ClearUserFlagA(int32_t userIndex) { SetFlag(userFlagsA, userIndex, 0); }
+    virtual void ClearUserFlagB(int32_t userIndex) { SetFlag(userFlagsB, userIndex, 0); }
+    virtual uint8_t GetUserFlagC(int32_t userIndex) const {
+        return userIndex >= 0 && userIndex <= 3 ? userFlagsC[userIndex] : 0;
+    }
+    virtual void SetUserFlagC(int32_t userIndex, uint8_t value) {
+        if (userIndex >= 0 && userIndex < 4) userFlagsC[static_cast<size_t>(userIndex)] = value;
+    }
+    void VoiceUpdate(float elapsedSeconds);
+    void CaptureAndSendVoice();
+    void RefreshFriendsInSession();
+    CVoiceChat& Voice() { return voice; }
+    const std::vector<uint64_t>& Friends() const { return friends; }
+    // Voice travels in the game only while it is in play or the lobby is on the multiplayer view's
+    // stack; the game tells which (false without it).
+    std::function<bool()> voiceWindowOpen;
+    // The voice batch's send (the multiplayer session's voice message) and the headset notice.
+    std::function<void(uint64_t talkerId, const std::vector<std::array<uint8_t, 10>>& packets)> sendVoice;
+    std::function<void(MVoiceChangeMsg& message)> sendVoiceChange;
+    // The multiplayer session's mute of a player, and its present human players' ids.
+    std::function<void(uint64_t id, bool muted)> setMuted;
+    std::function<std::vector<uint64_t>()> presentPlayers;
+    // Received voice is taken only from friends while set (nothing sets it).
+    bool friendsOnly = false;
+    std::vector<std::array<uint8_t, 10>> voiceBatch;
+    uint64_t voiceBatchTalker = 0;
+    std::array<uint8_t, 16> voiceAllowed{};
+    float voiceVolume = 0.8f;
+    float friendsTimer = 0.0f;
+    static constexpr float kFriendsRefreshSeconds = 5.0f;
+
+    // --- Statistics ---
+    virtual void WriteMatchStatistics();
+    virtual void WriteSinglePlayerStatistics();
+    // The game's leaderboard write: handle, player id, statistics number, game mode, ranked, award
+    // count, outcome, position, 0, second score, score.
+    using tLeaderboardWrite = std::function<void(int32_t handle, uint64_t playerId, int32_t missionStatsId,
+                                                 int32_t gameMode, bool ranked, int32_t awardCount, int32_t outcome,
+                                                 int32_t position, int32_t zero, int32_t scoreB, int32_t score)>;
+    tLeaderboardWrite leaderboardWrite;
+    // The single-player write's values: whether the statistics number has a group, and the score
+    // record's two values and the group's score.
+    struct sSinglePlayerScore {
+        bool hasGroup = false;
+        int32_t valueA = 0;
+        int32_t valueB = 0;
+        int32_t groupScore = 0;
+    };
+    std::function<sSinglePlayerScore(int32_t missionStatsId)> singlePlayerScore;
+    const std::vector<OnlinePlayerRecord>& StatisticsList() const { return statisticsList; }
+    // The game's match-end records, oldest first: the game writes them one at a time
+    // (GGame::WriteOnlineStats) and drops each once the service has taken it.
+    using tStatsRecord = MSessionManagerMsg::Result;
+    std::deque<tStatsRecord> statsQueue;
+    static tStatsRecord StatsRecordOf(const OnlinePlayerRecord& entry);
+
+    // --- What the game's flow keeps here ---
+    // The online session counts for the rankings (the base's ranked flag).
+    bool IsRankedMatch() const { return ranked; }
     // The online link went away, or the online session ended, while the game was in a session.
     bool linkLost = false;
     bool sessionEnded = false;
     // The end-of-match scoring is still to be written.
     bool scoringPending = false;
-    // The statistics records of the finished match, oldest first: the game writes them one at a
-    // time (GGame::WriteOnlineStats) and drops each once the service has taken it.
-    using tStatsRecord = MSessionManagerMsg::Result;
-    std::deque<tStatsRecord> statsQueue;
     // The online session's handle with the service; 0 for none.
     int32_t sessionHandle = 0;
     // Closing the online session: it may begin while no close is running; the close step starts
@@ -82,7 +264,6 @@ public:
     bool closeRunning = false;
     float closeTimer = 0.0f;
 
-    // --- The scene a session loads ---
     // The scene's value for the online session (its unique id), stored by mission loading.
     void SetSceneSetting(int32_t value) { sceneSetting = value; }
     int32_t sceneSetting = 0;
@@ -101,24 +282,57 @@ public:
     void OnUnconfirmedPlayer() { ++unconfirmedNotices; }
     int32_t unconfirmedNotices = 0;
 
-    // --- The last online operation that failed to start ---
-    // The failure's result code (negative: a failure), 0 for none; its name for the multiplayer
-    // menu, empty without a failure.
-    int32_t errorCode = 0;
-    bool errorAcknowledged = false;
-    // Nothing in this system asks for an update.
-    bool updateRequired = false;
-    virtual std::string GetErrorName() const;
-    // Clears the failure unless keep is set; answers 0.
-    virtual int32_t ClearError(bool keep);
-    bool IsErrorAcknowledged() const { return errorAcknowledged; }
-    bool IsUpdateRequired() const { return updateRequired; }
+    // The multiplayer session the manager works with (the game's); none in tests without one. Its
+    // mode (0 none, 1 host, 2 client) comes from multiPlayerMode when that is set.
+    MMultiPlayer* multiPlayer = nullptr;
+    std::function<int32_t()> multiPlayerMode;
+    // The game's two drop-rate values (the profile's TC and DC), merged with the stored ones.
+    std::function<std::array<uint32_t, 2>()> getDropRates;
+    std::function<void(std::array<uint32_t, 2>)> setDropRates;
+    // The flags of the short session a single-player mission's statistics are written through.
+    static constexpr uint32_t kSinglePlayerSessionFlags = 0x706;
 
 private:
+    static uint8_t Flag(const std::array<uint8_t, 4>& flags, int32_t index) {
+        return index >= 0 && index < 4 ? flags[static_cast<size_t>(index)] : 0;
+    }
+    static void SetFlag(std::array<uint8_t, 4>& flags, int32_t index, uint8_t value) {
+        if (index >= 0 && index < 4) flags[static_cast<size_t>(index)] = value;
+    }
+    bool IsHostOfSession() const;
+    bool IsClientOfSession() const;
+    void CompleteSearch(bool liveMode, bool systemLink);
+    class MNetworkClientXLive* ClientSession() const;
+    int32_t MultiPlayerMode() const;
+    static int32_t ServiceFailureOrZero(uint32_t answer);
+    void MergeDropRates();
+
     cGameFlow* game;
     int32_t playerListChanges = 0;
     int32_t singlePlayerGamesEnded = 0;
+    uint64_t defaultSessionId = 0;
+    mutable uint64_t clientSessionId = 0;
+    std::array<std::vector<uint64_t>, 16> userVoiceLists;
+    std::vector<uint64_t> friends;
+    std::vector<PlayerDescriptor> livePlayers;
+    std::vector<PlayerDescriptor> systemLinkPlayers;
+    PlayerDescriptor hostDescriptor;
+    std::vector<sSessionPlayer> sessionPlayers;
+    std::vector<FoundSession> foundSessions;
+    CSessionSearch search;
+    CSessionLookup lookup;
+    CVoiceChat voice;
+    std::array<std::string, 4> voiceMasks;
+    std::vector<std::string> voiceMaskNames;
+    std::array<uint8_t, 4> userFlagsA{};
+    std::array<uint8_t, 4> userFlagsB{};
+    std::array<uint8_t, 4> userFlagsC{};
+    std::array<uint8_t, 4> userVoiceState{};
+    CSession session;
+    std::vector<OnlinePlayerRecord> statisticsList;
 };
 
 // Creates the session manager for the game when it does not exist; returns it.
 CSessionManager* CreateSessionManager(cGameFlow* game);
+// Deletes the session manager when it exists.
+void DestroySessionManager();

@@ -35,9 +35,13 @@ public:
         const CSessionManager* manager = CSessionManager::Instance();
         if (manager && manager->sessionHandle != 0) cOnlineService::Get().LeaveRemoteUser(manager->sessionHandle, id);
     }
-    // The local service carries no voice: talkers, and what they say, go nowhere else.
-    void RegisterRemoteTalker(uint64_t /*id*/) override {}
-    void UnregisterRemoteTalker(uint64_t /*id*/) override {}
+    // The session's talkers go to the session manager's voice chat (its null engine plays nothing).
+    void RegisterRemoteTalker(uint64_t id) override {
+        if (CSessionManager* manager = CSessionManager::Instance()) manager->AddTalker(id);
+    }
+    void UnregisterRemoteTalker(uint64_t id) override {
+        if (CSessionManager* manager = CSessionManager::Instance()) manager->RemoveTalker(id);
+    }
     void PlayVoice(const cIdList& /*voice*/) override {}
 };
 

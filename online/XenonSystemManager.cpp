@@ -471,6 +471,8 @@ void XenonSystemManager::SetSignedInUser(const cString& name) {
     confirmedUser = true;
     signinInfoFlag = true;
     signinRequestStatus = 2;
+    // The account flag's step: a user signed in online gets the drop-rate storage path.
+    BuildStoragePath();
     signinStep = 7;
     if (signInHook) signInHook(0);
 }

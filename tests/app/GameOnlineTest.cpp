@@ -157,7 +157,7 @@ TEST_F(GameOnlineTest, AStatsRecordWritesTheViewsOfItsRowAndKind) {
     CSessionManager* manager = CreateSessionManager(game.get());
     for (const sCase& c : cases) {
         cOnlineService::Install(nullptr);
-        manager->rankedMatch = c.ranked;
+        manager->ranked = c.ranked;
         game->WriteStatsRecord(1, c.type, c.row, c.skill, c.d, c.e, c.f, 70, 80);
         if (c.views.empty()) {
             EXPECT_TRUE(Service().statsWrites.empty()) << c.what;
@@ -244,7 +244,7 @@ TEST_F(GameOnlineTest, RankedMatchesCountTowardsTheDropRate) {
     game->CountRankedMatch(true);
     EXPECT_EQ(profile.matchesStarted, 0);
     EXPECT_EQ(game->rankedProfileSaves, 0);
-    manager->rankedMatch = true;
+    manager->ranked = true;
     game->CountRankedMatch(true);
     game->CountRankedMatch(true);
     EXPECT_EQ(profile.matchesStarted, 2);

@@ -270,6 +270,28 @@ def search_results():
     put('FuzzSearchResults', 'wrong-kind', struct.pack('<I', 1) + head(2, (1, 0, 0, 0), 1) + struct.pack('<IBI', 1, 3, 5))
 
 
+def matchmaking_packets():
+    # The system-link port's datagrams: queries, a reply with its text and integer properties, the
+    # QoS ping and pong, and damaged ones (cut, lying counts, text past the end, unknown kinds).
+    nonce = bytes(range(1, 9))
+    query = b'VQRY' + nonce + struct.pack('<II', 6, 2) + struct.pack('<Iq', 0x10000047, 1) + \
+        struct.pack('<Iq', 0x100000CC, 0) + struct.pack('<I', 2) + struct.pack('<II', 0x800A, 1) + \
+        struct.pack('<II', 0x800B, 0)
+    put('FuzzMatchmakingPackets', 'query', query)
+    put('FuzzMatchmakingPackets', 'query-count-1000', b'VQRY' + nonce + struct.pack('<II', 0, 1000) + bytes(24))
+    put('FuzzMatchmakingPackets', 'query-cut', query[:-3])
+    record = bytes([5]) * 8 + bytes(4) + bytes([127, 0, 0, 1, 0x03, 0xE8]) + bytes(26) + bytes([6]) * 16 + \
+        struct.pack('<4II', 4, 2, 1, 0, 3) + struct.pack('<IBI', 0x10000030, 1, 4) + \
+        struct.pack('<IBQ', 0x200000D8, 2, 77) + struct.pack('<IBI', 0x40008109, 4, 3) + 'Ann'.encode('utf-16-le')
+    put('FuzzMatchmakingPackets', 'reply', b'VRPL' + nonce + record)
+    put('FuzzMatchmakingPackets', 'reply-cut', b'VRPL' + nonce + record[:-1])
+    put('FuzzMatchmakingPackets', 'reply-text-past-end', b'VRPL' + nonce + record[:-10] + struct.pack('<I', 900) + b'A\x00')
+    put('FuzzMatchmakingPackets', 'reply-wrong-kind', b'VRPL' + nonce + record[:84] + b'\x09' + record[85:])
+    put('FuzzMatchmakingPackets', 'ping', b'VPNG' + nonce + bytes([5]) * 8)
+    put('FuzzMatchmakingPackets', 'pong', b'VPON' + nonce + bytes([5]) * 8 + struct.pack('<I', 14) + b'Vardeck Orelan')
+    put('FuzzMatchmakingPackets', 'pong-long', b'VPON' + nonce + bytes([5]) * 8 + struct.pack('<I', 4000) + b'x')
+
+
 def binaries():
     put('FuzzSaveContainer', 'two-pieces.sav', save_container([b'Profile = { name = "Ace", ', b'score = 120 }\n']))
     put('FuzzSaveContainer', 'plain.txt', 'Options = { imperial = false, masterVolume = 0.8 }\n')
@@ -890,6 +912,7 @@ if __name__ == '__main__':
     binaries()
     online_store()
     search_results()
+    matchmaking_packets()
     input_scripts()
     meshes()
     scene_resources()

@@ -38,9 +38,9 @@ constexpr auto kEndBound = std::chrono::seconds(900);
 // Starts the program in folder (empty: the test's own) with extra environment values (a value of
 // null removes the name) and its standard error in a file. With terminateWhenRunning, the program
 // must not end by itself before it shows that it runs, and is then sent SIGTERM; otherwise it must
-// end by itself.
+// end by itself. binary names another program of the build to run instead of the game.
 inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder,
-                             bool terminateWhenRunning = false) {
+                             bool terminateWhenRunning = false, const char* binary = VARDECK_BINARY) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -64,10 +64,10 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
     sRunResult result;
-    char path[] = VARDECK_BINARY;
-    char* argv[] = {path, nullptr};
+    std::string path = binary;
+    char* argv[] = {path.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         result.status = -2;

@@ -1,0 +1,215 @@
+// The online session a host creates through the session manager: its slots, flags and contexts,
+// the properties it publishes and when, the start asked for during creation, failures of the
+// creation, deletion, the play window, the session players and the match start.
+#include "support/OnlineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+class HostedSession : public cOnlineFixture {
+protected:
+    static sGameDescription Description() {
+        sGameDescription d;
+        d.name = "A host name longer than sixteen";
+        d.maxPlayers = 8;
+        d.players = 1;
+        d.privateSlots = 2;
+        d.privatePlayers = 0;
+        d.settings = {0, 3, 5, 1, 2, 400, 10, 20, 100, 2, 1, 1, 0, 0};
+        d.dropRateA = 4;
+        d.dropRateB = 9;
+        return d;
+    }
+    const cOnlineService::sSession* ServiceSession() const { return service->Session(sessions->Session().handle); }
+};
+
+TEST_F(HostedSession, TheDescriptionGivesTheSlotsAndTheRankedFlagTheFlagsAndGameType) {
+    for (bool ranked : {false, true}) {
+        SCOPED_TRACE(ranked);
+        sessions->ranked = ranked;
+        ASSERT_TRUE(sessions->CreateSession(Description()));
+        const cOnlineService::sSession* created = ServiceSession();
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->publicSlots, 5);
+        EXPECT_EQ(created->privateSlots, 2);
+        EXPECT_EQ(created->flags, ranked ? 0x43Fu : 0x42Fu);
+        EXPECT_EQ(service->UserContext(kContextGameType), ranked ? 0u : 1u);
+        EXPECT_EQ(service->UserContext(kContextGameMode), 0u);
+        EXPECT_EQ(sessions->Session().hostName, u"A host name long");
+        EXPECT_EQ(sessions->Session().state, CSession::kStateCreating);
+        EXPECT_FALSE(sessions->HasSession());
+        Frames(1);
+        EXPECT_TRUE(sessions->HasSession());
+        EXPECT_TRUE(service->IsQosListening(sessions->Session().info.keyId));
+        EXPECT_EQ(ServiceSession()->localUsers.count(0), 1u);
+        EXPECT_EQ(*sessions->GetCurrentSessionId(), sessions->Session().sessionNumber);
+        EXPECT_NE(sessions->Session().sessionNumber, 0u);
+    }
+}
+
+TEST_F(HostedSession, CreationPublishesEveryPropertyAndLaterOnlyWhatChanged) {
+    online->dropRateTc = 7;
+    online->dropRateDc = 2;
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    // Five mode flags, two ranks, two drop rates, the extra value, the session number, the content
+    // mask and ten settings (the two time limits under one id).
+    EXPECT_EQ(service->propertyWrites, 22);
+    EXPECT_EQ(service->UserProperty(kPropertyEscort), 1);
+    EXPECT_EQ(service->UserProperty(kPropertyDuel), 0);
+    EXPECT_EQ(service->UserProperty(kPropertyIslandCapture), 0);
+    // The second time limit is the one that stays.
+    EXPECT_EQ(service->UserProperty(kPropertyTimeLimit), 20);
+    EXPECT_EQ(service->UserProperty(kPropertyResourceLimit), 400);
+    // Each drop rate the larger of the game's and the stored one.
+    EXPECT_EQ(service->UserProperty(kPropertyDropRateA), 7);
+    EXPECT_EQ(service->UserProperty(kPropertyDropRateB), 9);
+    Frames(1);
+    const int32_t before = service->propertyWrites;
+    const sGameDescription d = Description();
+    // The published session number is 0 until the first change after creation.
+    sessions->SetSessionProperties(d.settings, d.maxRank, d.minRank, d.requiredContent, 7, 9);
+    EXPECT_EQ(service->propertyWrites, before + 1);
+    EXPECT_EQ(service->UserProperty(kPropertySessionNumber), static_cast<int64_t>(sessions->Session().sessionNumber));
+    sessions->SetSessionProperties(d.settings, d.maxRank, d.minRank, d.requiredContent, 7, 9);
+    EXPECT_EQ(service->propertyWrites, before + 1);
+    std::array<int32_t, kLobbySettingCount> changed = d.settings;
+    changed[2] = 4;
+    changed[9] = 5;
+    sessions->SetSessionProperties(changed, d.maxRank, d.minRank, d.requiredContent, 7, 9);
+    EXPECT_EQ(service->propertyWrites, before + 1 + 5 + 1);
+    EXPECT_EQ(service->UserProperty(kPropertyDuel), 1);
+    EXPECT_EQ(service->UserProperty(kPropertyEscort), 0);
+    EXPECT_EQ(service->UserProperty(kPropertyRoundLimit), 5);
+}
+
+TEST_F(HostedSession, AStartAskedForDuringCreationHappensWhenItCompletes) {
+    sessions->multiPlayerMode = [] { return 1; };
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    EXPECT_TRUE(sessions->StartMatch() == false) << "the session is still being created";
+    EXPECT_EQ(sessions->Session().Start(), 0);
+    EXPECT_EQ(sessions->Session().state, CSession::kStateCreating);
+    Frames(1);
+    EXPECT_EQ(sessions->Session().state, CSession::kStateStarted);
+    EXPECT_TRUE(sessions->StartMatch());
+    sessions->SetOnlineMode(CSessionManagerBase::kModeSystemLink);
+    EXPECT_FALSE(sessions->StartMatch());
+}
+
+TEST_F(HostedSession, ACreationThatFailsLeavesNoSessionAndItsError) {
+    // Refused outright: the manager answers false and keeps the code (not a session that never comes).
+    service->createAnswer = 1627;
+    EXPECT_FALSE(sessions->CreateSession(Description()));
+    EXPECT_EQ(static_cast<uint32_t>(sessions->errorCode), 0x8007065Bu);
+    EXPECT_EQ(sessions->Session().state, CSession::kStateNone);
+    EXPECT_EQ(sessions->sessionHandle, 0);
+    // Refused when it completes: the next update resets the session.
+    service->createAnswer = kOnlineIoPending;
+    service->createFinishError = kOnlineFunctionFailed;
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    Frames(1);
+    EXPECT_EQ(sessions->Session().state, CSession::kStateNone);
+    EXPECT_FALSE(sessions->HasSession());
+    EXPECT_FALSE(service->IsQosListening(sessions->Session().info.keyId));
+}
+
+TEST_F(HostedSession, ASecondCreationDeletesTheFirstAndADeleteEndsInStateNone) {
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    Frames(1);
+    const int32_t first = sessions->Session().handle;
+    const tOnlineKeyId firstKey = sessions->Session().info.keyId;
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    EXPECT_NE(sessions->Session().handle, first);
+    EXPECT_TRUE(service->Session(first)->deleted);
+    EXPECT_FALSE(service->IsQosListening(firstKey));
+    Frames(1);
+    ASSERT_TRUE(sessions->HasSession());
+    const int32_t second = sessions->Session().handle;
+    EXPECT_TRUE(sessions->DeleteSession());
+    EXPECT_EQ(sessions->Session().state, CSession::kStateDeleting);
+    EXPECT_TRUE(sessions->HasSession());
+    Frames(1);
+    EXPECT_EQ(sessions->Session().state, CSession::kStateNone);
+    EXPECT_EQ(sessions->Session().handle, -1);
+    ASSERT_NE(service->Session(second), nullptr);
+    EXPECT_TRUE(service->Session(second)->deleted);
+    EXPECT_FALSE(service->Session(second)->open);
+    EXPECT_EQ(service->Session(second)->ends, 1);
+    EXPECT_EQ(*sessions->GetCurrentSessionId(), 0u);
+}
+
+TEST_F(HostedSession, SessionPlayersJoinTheHostsSessionAndTheHostsOwnIdLeavesAsTheLocalUser) {
+    sessions->multiPlayerMode = [] { return 1; };
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    Frames(1);
+    sessions->AddSessionPlayer({77, "Bob"}, true);
+    sessions->AddSessionPlayer({77, "Bob"}, true);
+    sessions->AddSessionPlayer({online->GetUserXuid(), "Ann"}, false);
+    EXPECT_EQ(sessions->GetSessionPlayers().size(), 2u);
+    const cOnlineService::sSession* created = ServiceSession();
+    EXPECT_EQ(created->remoteUsers.count(77), 1u);
+    EXPECT_EQ(created->privateRemoteUsers.count(77), 1u);
+    // The own id reads the stored drop rates.
+    EXPECT_EQ(online->storageState, 3);
+    sessions->RemoveSessionPlayer({online->GetUserXuid(), "Ann"});
+    EXPECT_EQ(created->localUsers.count(0), 0u);
+    sessions->RemoveSessionPlayer({77, "Bob"});
+    EXPECT_EQ(created->remoteUsers.count(77), 0u);
+    EXPECT_TRUE(sessions->GetSessionPlayers().empty());
+}
+
+TEST_F(HostedSession, ThePlayWindowClosesByItselfAfterTheMatchStatistics) {
+    sessions->multiPlayerMode = [] { return 1; };
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    Frames(1);
+    // The lobby's match start: the listener stays on for the new data and play begins.
+    EXPECT_TRUE(sessions->SetQosListening(false));
+    EXPECT_TRUE(sessions->playing);
+    EXPECT_EQ(ServiceSession()->starts, 1);
+    sessions->WriteMatchStatistics();
+    EXPECT_FLOAT_EQ(sessions->endTimer, 60.0f);
+    sessions->Tick(59.5f);
+    EXPECT_TRUE(sessions->playing);
+    sessions->Tick(1.0f);
+    EXPECT_FALSE(sessions->playing);
+    EXPECT_EQ(ServiceSession()->ends, 1);
+}
+
+TEST_F(HostedSession, EndingAnInactiveManagerChangesNothingAndTheModeChoosesTheLocalPlayers) {
+    EXPECT_FALSE(sessions->EndSession());
+    EXPECT_TRUE(sessions->BeginSession(nullptr));
+    EXPECT_TRUE(sessions->IsActive());
+    ASSERT_EQ(sessions->GetLocalPlayers().size(), 1u);
+    EXPECT_EQ(sessions->GetLocalPlayers()[0].name, "Ann");
+    sessions->SetOnlineMode(CSessionManagerBase::kModeSystemLink);
+    EXPECT_TRUE(sessions->GetLocalPlayers().empty());
+    sessions->localDescriptor.name = "Ann";
+    sessions->AddSystemLinkLocalPlayer(0);
+    sessions->localDescriptor.name = "Other";
+    sessions->AddSystemLinkLocalPlayer(1);
+    ASSERT_EQ(sessions->GetLocalPlayers().size(), 1u);
+    EXPECT_EQ(sessions->GetLocalPlayers()[0].name, "Ann");
+    EXPECT_EQ(sessions->GetLocalPlayers()[0].titleAddressA, service->ownIPv4);
+    service->cleanupAnswer = kOnlineFunctionFailed;
+    EXPECT_FALSE(sessions->EndSession());
+    EXPECT_TRUE(sessions->IsActive());
+    service->cleanupAnswer = kOnlineSuccess;
+    EXPECT_TRUE(sessions->EndSession());
+    EXPECT_FALSE(sessions->IsActive());
+}
+
+TEST_F(HostedSession, TheSystemLinkPlayerWaitsAtMostASecondForTheTitleAddress) {
+    service->acquireDelay = 1 << 30;
+    sessions->SetOnlineMode(CSessionManagerBase::kModeSystemLink);
+    const auto start = std::chrono::steady_clock::now();
+    sessions->AddSystemLinkLocalPlayer(0);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 1.0);
+    EXPECT_LT(waited, 5.0);
+    ASSERT_EQ(sessions->GetLocalPlayers().size(), 1u);
+    EXPECT_EQ(sessions->GetLocalPlayers()[0].titleAddressA, 0u);
+}
+
+} // namespace
