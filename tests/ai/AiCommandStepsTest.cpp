@@ -11,9 +11,14 @@
 #include "net/messages/MessageTypes.h"
 #include "support/ScriptFolder.h"
 #include "units/Formation.h"
+#include "units/GameUnit.h"
+#include "units/Ship.h"
+#include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/net/NetEntity.h"
+#include "units/orders/OrderExecutor.h"
+#include "world/GameModes.h"
 
 #include <gtest/gtest.h>
 
@@ -140,3 +145,60 @@ TEST_F(AiCommandStepsTest, ASellingShipAtHomeIsSoldOnceAndOneOutsideGoesHome) {
     EXPECT_EQ(MNetEntity::postedMessages.Count() - before, 1);
     EXPECT_NE(MNetEntity::lastPostedType, MT_UNITSOLD);
 }
+
+namespace {
+
+// The cautious planner, 40 km out along x from a leader at the origin (a quarter turn of the way,
+// scaled by 0.3, is 12 km across): the legs' points lie at a quarter, a half and three quarters of
+// the way unless a side point meets less enemy presence. An enemy 6 km off the half-way point, on
+// its -z side, weighs there (and 6 km off its -z point) but not 18 km off its +z point: the half-way
+// point moves to +z; the other two are beyond the enemy's reach (10 km) in every choice, so the
+// straight point, tried first, stays. Each plan has one leg fewer; with none left the leader is
+// sent straight to the destination.
+TEST_F(AiCommandStepsTest, ThePlannerStepsAroundTheEnemyInFewerLegsEachTime) {
+    script.game.world.playfield.Setup(kGameModeSingle, {}, 200000.0f, 200000.0f);
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->CreateCommandPart();
+    // The enemy counts among the game entities, whose presence the planner weighs.
+    // An enemy of a kind without a weight of its own (so it weighs 1) among the game entities.
+    script.Adopt(new StandInShip(4), "enemy", 99, {20000, 0, -6000})->party = 1;
+    auto* group = new AiGroup(lead);
+    const cVector3 destination{40000, 0, 0};
+    const auto path = [lead]() -> PointList& { return GetCommandComponent(lead)->GetExecutor(0)->userPath; };
+
+    CautiousPathPlanner planner;
+    planner.Plan(group, destination);
+    EXPECT_TRUE(planner.pathIssued);
+    EXPECT_EQ(planner.legsLeft, 3);
+    const PointList expected{{10000, 0, 0}, {20000, 0, 12000}, {30000, 0, 0}, destination};
+    EXPECT_EQ(path(), expected);
+
+    // The path under way, still before its first point: nothing new.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    planner.Plan(group, destination);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    EXPECT_EQ(planner.legsLeft, 3);
+
+    // A last leg adds only the destination; with none left the leader gets a move order.
+    struct Case {
+        int32_t legs;
+        size_t points;
+        bool moveOrder;
+    };
+    for (const Case c : {Case{1, 1, false}, Case{0, 0, true}}) {
+        GetCommandComponent(lead)->ClearAllOrders();
+        path().clear();
+        CautiousPathPlanner last;
+        last.legsLeft = c.legs;
+        last.Plan(group, destination);
+        EXPECT_EQ(path().size(), c.points) << c.legs;
+        if (c.points) {
+            EXPECT_EQ(path().back(), destination) << c.legs;
+        }
+        EXPECT_EQ(GetCommandComponent(lead)->GetCurrentOrder() == &g_orderKinds.moveto, c.moveOrder) << c.legs;
+        EXPECT_EQ(last.pathIssued, c.legs > 0) << c.legs;
+    }
+}
+
+} // namespace
