@@ -8,11 +8,13 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 
 #include "bindings/BindingGame.h"
+#include "core/RefCounted.h"
 #include "net/messages/MessageTypes.h"
 #include "support/ScriptFolder.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/Ship.h"
+#include "units/classes/ShipClass.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
@@ -199,6 +201,60 @@ TEST_F(AiCommandStepsTest, ThePlannerStepsAroundTheEnemyInFewerLegsEachTime) {
         EXPECT_EQ(GetCommandComponent(lead)->GetCurrentOrder() == &g_orderKinds.moveto, c.moveOrder) << c.legs;
         EXPECT_EQ(last.pathIssued, c.legs > 0) << c.legs;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A transport (its class carries landing ships) whose landing craft are not ready (cooling down)
+// closes in on the target group's command building to three quarters of its capture range (500),
+// on its own side; inside that it gets no order. Without a target group it takes the nearest other
+// party's building within the collecting distance; its own party's building, nearer, is no goal.
+TEST_F(AiCommandStepsTest, ATransportWhoseCraftAreNotReadyClosesInOnTheBuilding) {
+    cRefPtr<MDestroyer> craft;
+    craft.Attach(new MDestroyer());
+    cRefPtr<MDestroyer> transportClass;
+    transportClass.Attach(new MDestroyer());
+    SetRef(transportClass->landingShipClass, static_cast<MVehicleClass*>(craft.Get()));
+    transportClass->landingShipAmount = 4;
+    auto* enemyBuilding = script.Adopt(new MCommandBuilding(), "theirs", EntityType::kCommandBuilding, {0, 0, 0});
+    enemyBuilding->party = 1;
+    auto* ownBuilding = script.Adopt(new MCommandBuilding(), "ours", EntityType::kCommandBuilding, {0, 0, -1000});
+    ownBuilding->party = 0;
+    auto* targetGroup = new AiGroup(enemyBuilding);
+    struct Case {
+        const char* what;
+        cVector3 at;
+        bool withTarget;
+        bool ordered;
+        cVector3 goal;
+    };
+    const Case cases[] = {
+        {"1000 m east of the target's building", {1000, 0, 0}, true, true, {375, 0, 0}},
+        {"300 m north, inside three quarters", {0, 0, 300}, true, false, {}},
+        {"no target group: the nearest other party's building", {0, 0, -800}, false, true, {0, 0, -375}},
+    };
+    for (const Case& c : cases) {
+        auto* transport = script.Adopt(new MDestroyerShip(), "transport", EntityType::kShip, c.at);
+        transport->SetVehicleClass(transportClass.Get());
+        transport->party = 0;
+        transport->active = true;
+        transport->CreateCommandPart();
+        transport->landingShipCooldown = 10.0f;
+        auto* group = new AiGroup(transport);
+        AiCommandIdle idle(group);
+        idle.SendLandingShips(c.withTarget ? targetGroup : nullptr);
+        MGameUnit* part = GetCommandComponent(transport);
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.ordered) << c.what;
+        cVector3 goal;
+        if (c.ordered && part->GetDestination(goal)) {
+            EXPECT_NEAR(goal.x, c.goal.x, 0.01f) << c.what;
+            EXPECT_NEAR(goal.z, c.goal.z, 0.01f) << c.what;
+        }
+        transport->SetVehicleClass(nullptr);
+    }
+    SetRef(transportClass->landingShipClass, static_cast<MVehicleClass*>(nullptr));
 }
 
 } // namespace
