@@ -152,11 +152,11 @@ namespace {
 
 // The cautious planner, 40 km out along x from a leader at the origin (a quarter turn of the way,
 // scaled by 0.3, is 12 km across): the legs' points lie at a quarter, a half and three quarters of
-// the way unless a side point meets less enemy presence. An enemy 6 km off the half-way point, on
-// its -z side, weighs there (and 6 km off its -z point) but not 18 km off its +z point: the half-way
-// point moves to +z; the other two are beyond the enemy's reach (10 km) in every choice, so the
-// straight point, tried first, stays. Each plan has one leg fewer; with none left the leader is
-// sent straight to the destination.
+// the way unless a side point meets less enemy presence. An enemy on the half-way point weighs
+// fully there and nothing 12 km to either side: of the two equal side points the first, the way
+// turned a quarter turn (+z), is taken; the other two points are beyond the enemy's reach (10 km) in
+// every choice, so the straight point, tried first, stays. Each plan has one leg fewer; with none
+// left the leader is sent straight to the destination.
 TEST_F(AiCommandStepsTest, ThePlannerStepsAroundTheEnemyInFewerLegsEachTime) {
     script.game.world.playfield.Setup(kGameModeSingle, {}, 200000.0f, 200000.0f);
     auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
@@ -164,7 +164,7 @@ TEST_F(AiCommandStepsTest, ThePlannerStepsAroundTheEnemyInFewerLegsEachTime) {
     lead->CreateCommandPart();
     // The enemy counts among the game entities, whose presence the planner weighs.
     // An enemy of a kind without a weight of its own (so it weighs 1) among the game entities.
-    script.Adopt(new StandInShip(4), "enemy", 99, {20000, 0, -6000})->party = 1;
+    script.Adopt(new StandInShip(4), "enemy", 99, {20000, 0, 0})->party = 1;
     auto* group = new AiGroup(lead);
     const cVector3 destination{40000, 0, 0};
     const auto path = [lead]() -> PointList& { return GetCommandComponent(lead)->GetExecutor(0)->userPath; };
