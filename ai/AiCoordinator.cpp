@@ -6,6 +6,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
 #include "ai/SupportManager.h"
+#include "ai/spawn/SpawnPlacement.h"
 #include "ai/strategy/ComposeAttackGroup.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/DebugLog.h"
@@ -177,20 +178,23 @@ bool AiCoordinator::RequestUnits(const cVector3* point, float amount, const std:
         }
     }
     if (!bestBase || !support) return false;
-    // The composer picks one class per member; a purchase buys each class in its default count.
+    // The composer picks one class per member with its equipment; a squadron's wing count is the
+    // base's slot value for the class (its squad size in the base's stock lists, 3 when unlisted).
+    const auto* base = static_cast<const SpawnPoint*>(bestBase);
     std::vector<MVehicleClass*> classes;
     std::vector<int32_t> equipment;
-    std::vector<int32_t> counts;
+    std::vector<int32_t> wingCounts;
     int32_t units = 0;
     for (const AiUnitDesc& desc : bestComposition) {
         auto* c = const_cast<MVehicleClass*>(desc.vehicleClass);
         classes.push_back(c);
         equipment.push_back(desc.equipment);
-        counts.push_back(c->GetDefaultCount());
-        units += std::max(1, c->GetDefaultCount());
+        const int32_t wings = base->GetSquadSize(c->ClassIndex());
+        wingCounts.push_back(wings);
+        units += IsPlaneClass(c) ? std::max(1, wings) : 1;
     }
     DebugPrintf("HighLvlAIPlayer %d: %s requests %d units", owner->playerIndex, name.CStr(), units);
-    support->Purchase(owner->playerIndex, classes, bestBase, PlayerSkill(owner->playerIndex), equipment, counts,
+    support->Purchase(owner->playerIndex, classes, bestBase, PlayerSkill(owner->playerIndex), equipment, wingCounts,
                       nullptr, callbackText);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
 #include "ai/SpawnBan.h"
+#include "ai/SupportScreenLink.h"
 #include "ai/strategy/AiUnitDesc.h"
 #include "ai/strategy/VehicleVsTable.h"
 #include "core/DebugLog.h"
@@ -122,7 +123,12 @@ HighLvlAI* CreateHighLvlAI() {
 
 void HighLvlAI::HandleSpawnBan(bool banned) {
     spawnBan = banned;
-    if (banned) SupplyDuelPlayers();
+    cSupportScreenLink* screen = cSupportScreenLink::Current();
+    if (screen) screen->SetSpawnBanned(banned);
+    if (!banned) return;
+    // A ban shuts the screen a player may be buying on; a permit does not open it again.
+    if (screen && screen->IsShown()) screen->Close();
+    SupplyDuelPlayers();
 }
 
 bool HighLvlAI::IsAiPlayerSlot(int32_t slot) {

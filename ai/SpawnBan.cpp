@@ -20,6 +20,8 @@ namespace {
 
 constexpr int32_t kDuelMode = 4;
 constexpr int32_t kDuelSkill = 3;
+// The stock's slot value of a class no list names: the squad size, a squadron's wing count.
+constexpr int32_t kDuelSlotValue = 3;
 
 // The first spawn point of the party the slot may use.
 SpawnPoint* FirstBase(int32_t party, int32_t slot) {
@@ -64,8 +66,8 @@ int32_t SupplyDuelPlayers() {
         if (stock.empty()) continue;
         MVehicleClass* vehicleClass = GetVehicleClass(stock.front().type, true);
         if (!vehicleClass) continue;
-        support->PurchaseOne(slot, vehicleClass, base, kDuelSkill, vehicleClass->defaultEquipment,
-                             vehicleClass->GetDefaultCount(), nullptr, cString());
+        support->PurchaseOne(slot, vehicleClass, base, kDuelSkill, vehicleClass->defaultEquipment, kDuelSlotValue,
+                             nullptr, cString());
         ++purchases;
     }
     return purchases;

@@ -11,5 +11,6 @@ bool ReceiveSpawnBan(const MHighLvlAISpawnBannMsg& message);
 
 // On the host or in single play, in the duel: each slot in play with no unit of its own and no
 // pending purchase gets the first class of the first spawn point of its party it may use, with
-// the class's default count, at skill 3. Returns the number of purchases made.
+// the class's default equipment and a squadron's default wing count of 3, at skill 3. Returns the
+// number of purchases made.
 int32_t SupplyDuelPlayers();

@@ -1,6 +1,7 @@
 #include "ai/SupportManager.h"
 
 #include "ai/HighLvlAI.h"
+#include "ai/spawn/SpawnPlacement.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
 #include "core/math/Matrix4.h"
@@ -111,8 +112,10 @@ void MSupportManager::Update(float) {
         return;
     }
     DebugPrintf("MSupportManager: request %u spawned", request->Id());
-    // The clients drop their copies of the island-capture purchases.
-    if (g_World->session.Mode() == MMultiPlayer::kModeHost && g_World->GetGameMode() <= 3) {
+    // The clients drop their copies of the island-capture purchases; a session being left tells
+    // nobody.
+    if (g_World->session.Mode() == MMultiPlayer::kModeHost && !g_World->session.deferredLeave &&
+        g_World->GetGameMode() <= 3) {
         MSpawnFromResMsg notice;
         notice.first = request->Player();
         notice.word = request->Id();
@@ -136,8 +139,16 @@ bool MSupportManager::IsSupportPurchase(const MSpawnRequest& request) {
 
 void MSupportManager::CountSpawnedRequest(const MSpawnRequest& request) {
     cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr;
-    if (!scoring || request.SpawnedUnits().empty()) return;
-    scoring->CountGeneratedUnit(request.Player(), request.SpawnedUnits().front(), !IsSupportPurchase(request));
+    if (!scoring) return;
+    const bool purchase = IsSupportPurchase(request);
+    // The purchase award counter goes by the first member's class: planes 15, ships 6.
+    const MVehicleClass* first = request.Members().empty() ? nullptr : request.Members().front().Class();
+    if (purchase && IsPlaneClass(first))
+        scoring->OnSupportDelivered(request.Player(), 15);
+    else if (purchase && IsShipClass(first))
+        scoring->OnSupportDelivered(request.Player(), 6);
+    if (!request.SpawnedUnits().empty())
+        scoring->CountGeneratedUnit(request.Player(), request.SpawnedUnits().front(), !purchase);
 }
 
 float MSupportManager::GetQueuedResource(int32_t slot) const {

@@ -87,13 +87,6 @@ public:
     // required keys, with the reason.
     bool SpawnNew(const cScriptValue& table, SEntity* referenceEntity, cString& error);
 
-    // The support-manager screen hears of the units of its purchases (the screen registers).
-    using SpawnedUnitsReceiver = void (*)(const std::vector<SEntity*>& units);
-    void SetScreenReceiver(SpawnedUnitsReceiver receiver) { screenReceiver = receiver; }
-    void NotifyScreen(const std::vector<SEntity*>& units) const {
-        if (screenReceiver) screenReceiver(units);
-    }
-
     // --- Purchases ---
     // One class with its equipment choice and wing count.
     void PurchaseOne(int32_t player, MVehicleClass* vehicleClass, SEntity* reference, int32_t skill, int32_t equipment,
@@ -160,7 +153,6 @@ private:
     static void CountSpawnedRequest(const MSpawnRequest& request);
 
     std::vector<std::unique_ptr<MSpawnRequest>> queue;
-    SpawnedUnitsReceiver screenReceiver = nullptr;
     // The power-up use each pending power-up squadron answers, by request id.
     std::map<uint32_t, std::pair<int32_t, MPowerupSupportContext>> powerupSquadrons;
     std::map<const void*, float> unitValues;

@@ -242,7 +242,7 @@ bool MSupportManager::HandleSpawnFromRes(MSpawnFromResMsg& message, const cStrin
         return false;
     }
     if (!FindNetObject(static_cast<uint16_t>(message.second))) return false;
-    if (mode == MMultiPlayer::kModeHost)
+    if (mode == MMultiPlayer::kModeHost && !g_World->session.deferredLeave)
         if (const PlayerRecord* record = Slot(slot); record && record->peer)
             g_World->session.SendToPeer(record->peer, message);
 

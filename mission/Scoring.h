@@ -237,7 +237,7 @@ public:
     // The player captured an island; landingTroops 12 and paratroopers 49 say who took part.
     void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) override;
     // A support group reached the player; kind 15 for planes, 6 for ships.
-    void OnSupportDelivered(int32_t player, int32_t kind);
+    void OnSupportDelivered(int32_t player, int32_t kind) override;
     // The player used a power-up.
     void OnPowerupUsed(int32_t player);
 

@@ -31,6 +31,9 @@ public:
     // A generated group of the player, by its first unit: other is false for a support-manager
     // group.
     virtual void CountGeneratedUnit(int32_t player, SEntity* unit, bool other) = 0;
+    // A support purchase of the player has spawned; kind is the type of its first class: 15 for
+    // planes, 6 for ships. It advances the player's purchase award counter.
+    virtual void OnSupportDelivered(int32_t player, int32_t kind) = 0;
     // The player's side took a command building; landingTroops 12 and paratroopers 49 say whether
     // its landing ships and its soldiers took part (55 when not). Slots outside 0..7 take nothing.
     virtual void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) = 0;

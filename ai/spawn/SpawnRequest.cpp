@@ -2,7 +2,7 @@
 
 #include "ai/HighLvlAIPlayer.h"
 
-#include "ai/SupportManager.h"
+#include "ai/SupportScreenLink.h"
 #include "ai/spawn/SpawnPlacement.h"
 #include "core/math/Matrix4.h"
 #include "script/ScriptArg.h"
@@ -229,9 +229,8 @@ void MSpawnRequest::SpawnMembers(const cMatrix4& candidate) {
 void MSpawnRequest::RunCallback() {
     if (callbackText.Length() == 0) return;
     if (callbackText.CStr()[0] == '[') {
-        MSupportManager* support = MSupportManager::Instance();
         if (strcasecmp(callbackText.CStr(), "[supportmanager]") == 0) {
-            if (support) support->NotifyScreen(spawnedUnits);
+            if (cSupportScreenLink* screen = cSupportScreenLink::Current()) screen->OnPurchaseSpawned(spawnedUnits);
         } else if (!spawnedUnits.empty()) {
             // The strategic AI's own texts ("[capture]<id>", "[defend]<id>", "[duel]" ...).
             HighLvlAIPlayer::AdoptSpawnedUnits(callbackText, spawnedUnits);

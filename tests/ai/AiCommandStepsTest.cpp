@@ -8,12 +8,19 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 
 #include "bindings/BindingGame.h"
+#include "core/RefCounted.h"
 #include "net/messages/MessageTypes.h"
 #include "support/ScriptFolder.h"
 #include "units/Formation.h"
+#include "units/GameUnit.h"
+#include "units/Ship.h"
+#include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/classes/ShipClass.h"
 #include "units/net/NetEntity.h"
+#include "units/orders/OrderExecutor.h"
+#include "world/GameModes.h"
 
 #include <gtest/gtest.h>
 
@@ -140,3 +147,114 @@ TEST_F(AiCommandStepsTest, ASellingShipAtHomeIsSoldOnceAndOneOutsideGoesHome) {
     EXPECT_EQ(MNetEntity::postedMessages.Count() - before, 1);
     EXPECT_NE(MNetEntity::lastPostedType, MT_UNITSOLD);
 }
+
+namespace {
+
+// The cautious planner, 40 km out along x from a leader at the origin (a quarter turn of the way,
+// scaled by 0.3, is 12 km across): the legs' points lie at a quarter, a half and three quarters of
+// the way unless a side point meets less enemy presence. An enemy on the half-way point weighs
+// fully there and nothing 12 km to either side: of the two equal side points the first, the way
+// turned a quarter turn (+z), is taken; the other two points are beyond the enemy's reach (10 km) in
+// every choice, so the straight point, tried first, stays. Each plan has one leg fewer; with none
+// left the leader is sent straight to the destination.
+TEST_F(AiCommandStepsTest, ThePlannerStepsAroundTheEnemyInFewerLegsEachTime) {
+    script.game.world.playfield.Setup(kGameModeSingle, {}, 200000.0f, 200000.0f);
+    auto* lead = script.Adopt(new MShip(), "lead", EntityType::kShip, {0, 0, 0});
+    lead->party = 0;
+    lead->CreateCommandPart();
+    // The enemy counts among the game entities, whose presence the planner weighs.
+    // An enemy of a kind without a weight of its own (so it weighs 1) among the game entities.
+    script.Adopt(new StandInShip(4), "enemy", 99, {20000, 0, 0})->party = 1;
+    auto* group = new AiGroup(lead);
+    const cVector3 destination{40000, 0, 0};
+    const auto path = [lead]() -> PointList& { return GetCommandComponent(lead)->GetExecutor(0)->userPath; };
+
+    CautiousPathPlanner planner;
+    planner.Plan(group, destination);
+    EXPECT_TRUE(planner.pathIssued);
+    EXPECT_EQ(planner.legsLeft, 3);
+    const PointList expected{{10000, 0, 0}, {20000, 0, 12000}, {30000, 0, 0}, destination};
+    EXPECT_EQ(path(), expected);
+
+    // The path under way, still before its first point: nothing new.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    planner.Plan(group, destination);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    EXPECT_EQ(planner.legsLeft, 3);
+
+    // A last leg adds only the destination; with none left the leader gets a move order.
+    struct Case {
+        int32_t legs;
+        size_t points;
+        bool moveOrder;
+    };
+    for (const Case c : {Case{1, 1, false}, Case{0, 0, true}}) {
+        GetCommandComponent(lead)->ClearAllOrders();
+        path().clear();
+        CautiousPathPlanner last;
+        last.legsLeft = c.legs;
+        last.Plan(group, destination);
+        EXPECT_EQ(path().size(), c.points) << c.legs;
+        if (c.points) {
+            EXPECT_EQ(path().back(), destination) << c.legs;
+        }
+        EXPECT_EQ(GetCommandComponent(lead)->GetCurrentOrder() == &g_orderKinds.moveto, c.moveOrder) << c.legs;
+        EXPECT_EQ(last.pathIssued, c.legs > 0) << c.legs;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A transport (its class carries landing ships) whose landing craft are not ready (cooling down)
+// closes in on the target group's command building to three quarters of its capture range (500),
+// on its own side; inside that it gets no order. Without a target group it takes the nearest other
+// party's building within the collecting distance; its own party's building, nearer, is no goal.
+TEST_F(AiCommandStepsTest, ATransportWhoseCraftAreNotReadyClosesInOnTheBuilding) {
+    cRefPtr<MDestroyer> craft;
+    craft.Attach(new MDestroyer());
+    cRefPtr<MDestroyer> transportClass;
+    transportClass.Attach(new MDestroyer());
+    SetRef(transportClass->landingShipClass, static_cast<MVehicleClass*>(craft.Get()));
+    transportClass->landingShipAmount = 4;
+    auto* enemyBuilding = script.Adopt(new MCommandBuilding(), "theirs", EntityType::kCommandBuilding, {0, 0, 0});
+    enemyBuilding->party = 1;
+    auto* ownBuilding = script.Adopt(new MCommandBuilding(), "ours", EntityType::kCommandBuilding, {0, 0, -1000});
+    ownBuilding->party = 0;
+    auto* targetGroup = new AiGroup(enemyBuilding);
+    struct Case {
+        const char* what;
+        cVector3 at;
+        bool withTarget;
+        bool ordered;
+        cVector3 goal;
+    };
+    const Case cases[] = {
+        {"1000 m east of the target's building", {1000, 0, 0}, true, true, {375, 0, 0}},
+        {"300 m north, inside three quarters", {0, 0, 300}, true, false, {}},
+        {"no target group: the nearest other party's building", {0, 0, -800}, false, true, {0, 0, -375}},
+    };
+    for (const Case& c : cases) {
+        auto* transport = script.Adopt(new MDestroyerShip(), "transport", EntityType::kShip, c.at);
+        transport->SetVehicleClass(transportClass.Get());
+        transport->party = 0;
+        transport->active = true;
+        transport->CreateCommandPart();
+        transport->landingShipCooldown = 10.0f;
+        auto* group = new AiGroup(transport);
+        AiCommandIdle idle(group);
+        idle.SendLandingShips(c.withTarget ? targetGroup : nullptr);
+        MGameUnit* part = GetCommandComponent(transport);
+        EXPECT_EQ(part->GetCurrentOrder() == &g_orderKinds.moveto, c.ordered) << c.what;
+        cVector3 goal;
+        if (c.ordered && part->GetDestination(goal)) {
+            EXPECT_NEAR(goal.x, c.goal.x, 0.01f) << c.what;
+            EXPECT_NEAR(goal.z, c.goal.z, 0.01f) << c.what;
+        }
+        transport->SetVehicleClass(nullptr);
+    }
+    SetRef(transportClass->landingShipClass, static_cast<MVehicleClass*>(nullptr));
+}
+
+} // namespace

@@ -5,10 +5,12 @@
 #include "ai/HighLvlAI.h"
 #include "ai/SpawnBan.h"
 #include "ai/SupportManager.h"
+#include "ai/SupportScreenLink.h"
 
 #include "bindings/BindingGame.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
+#include "mission/Scoring.h"
 #include "net/NetworkPeer.h"
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
@@ -16,9 +18,11 @@
 #include "script/proptree/PropValue.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/scene/PropRead.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/update/WorldClock.h"
 
 #include "TestPaths.h"
 
@@ -34,6 +38,25 @@ namespace {
 constexpr int32_t kDestroyer = 3;
 constexpr int32_t kFighter = 20;
 constexpr int32_t kBomber = 21;
+
+// The support-manager screen as the support manager and the ban see it.
+class RecordingScreen : public cSupportScreenLink {
+public:
+    RecordingScreen() { Register(this); }
+    ~RecordingScreen() override { Unregister(this); }
+    void OnPurchaseSpawned(const std::vector<SEntity*>& units) override { spawned.push_back(units); }
+    void SetSpawnBanned(bool value) override { banned = value; }
+    bool IsShown() const override { return shown; }
+    void Close() override {
+        shown = false;
+        ++closes;
+    }
+
+    std::vector<std::vector<SEntity*>> spawned;
+    bool banned = false;
+    bool shown = false;
+    int32_t closes = 0;
+};
 
 class SupportPurchaseTest : public ::testing::Test {
 protected:
@@ -308,6 +331,177 @@ TEST_F(SupportPurchaseTest, ABanInADuelSuppliesOnlyThePlayersWithNothing) {
     HighLvlAI::HandleSpawnBan(true);
     EXPECT_EQ(support->Queue().size(), pending + 1);
     HighLvlAI::HandleSpawnBan(false);
+}
+
+// The ban and the permit set and clear the screen's flags together with the ban; a ban shuts the
+// screen, a permit leaves it as it is; a client that hears the host's ban does the same, and
+// buys nothing even in a duel.
+TEST_F(SupportPurchaseTest, TheBanSetsTheScreensFlagsAndShutsItAPermitOnlyClearsThem) {
+    auto* point = static_cast<SpawnPoint*>(base);
+    point->party = 0;
+    point->alliedStocks = {{kDestroyer, 2, 3}};
+    RecordingScreen screen;
+    struct Case {
+        const char* what;
+        int32_t gameMode;
+        int32_t session;
+        bool ban;
+        bool fromHost;
+        bool shownAfter;
+        int32_t closes;
+    };
+    const Case cases[] = {
+        {"a ban outside a duel", 0, MMultiPlayer::kModeNone, true, false, false, 1},
+        {"a permit", 0, MMultiPlayer::kModeNone, false, false, true, 0},
+        {"a client hears the host's ban in a duel", 4, MMultiPlayer::kModeClient, true, true, false, 1},
+        {"a client hears the host's permit", 4, MMultiPlayer::kModeClient, false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        world().SetGameMode(c.gameMode, true);
+        world().session.SetMode(c.session);
+        screen.banned = !c.ban;
+        screen.shown = true;
+        screen.closes = 0;
+        if (c.fromHost)
+            EXPECT_TRUE(ReceiveSpawnBan(MHighLvlAISpawnBannMsg(c.ban))) << c.what;
+        else
+            HighLvlAI::HandleSpawnBan(c.ban);
+        EXPECT_EQ(screen.banned, c.ban) << c.what;
+        EXPECT_EQ(HighLvlAI::IsSpawnBanned(), c.ban) << c.what;
+        EXPECT_EQ(screen.shown, c.shownAfter) << c.what;
+        EXPECT_EQ(screen.closes, c.closes) << c.what;
+        EXPECT_TRUE(support->Queue().empty()) << c.what;
+    }
+    // A shut screen is not shut again.
+    world().session.SetMode(MMultiPlayer::kModeNone);
+    world().SetGameMode(0, true);
+    screen.shown = false;
+    screen.closes = 0;
+    HighLvlAI::HandleSpawnBan(true);
+    EXPECT_EQ(screen.closes, 0);
+    HighLvlAI::HandleSpawnBan(false);
+}
+
+// A spawned purchase: the screen's own ("[supportmanager]") hands the screen its units; a
+// purchase counts for the purchase award by its first class (a plane advances the counter, a ship
+// only gives the first-purchase award) and the group as bought; a request of the computer or of a
+// script is a generated group and no purchase. (The table's destroyer has no model, so it spawns
+// no unit here: only its award is counted.)
+TEST_F(SupportPurchaseTest, ASpawnedPurchaseReachesTheScreenAndTheScoring) {
+    script.game.world.playfield.Setup(kGameModeSingle, {}, 10000.0f, 10000.0f);
+    script.game.scoring = std::make_unique<MScoring>();
+    MScoring& scoring = *script.game.scoring;
+    world().SetLocalPosition(0);
+    world().players[3]->computer = true;
+    RecordingScreen screen;
+    struct Case {
+        const char* what;
+        int32_t slot;
+        int32_t vehicleClass;
+        const char* callback;
+        const char* awards;
+        int32_t bought;
+        int32_t generated;
+        size_t screenLists;
+        size_t screenUnits;
+    };
+    const Case cases[] = {
+        {"the screen's ship", 0, kDestroyer, "[supportmanager]", "GA_SL=1 ", 0, 0, 1, 0},
+        {"the screen's squadron", 0, kBomber, "[SupportManager]", "Counter_RUA_MU=1 GA_SL=1 ", 1, 0, 1, 1},
+        {"another human's squadron", 2, kBomber, "", "Counter_RUA_MU=1 GA_SL=1 ", 1, 0, 0, 0},
+        {"the local player's script group", 0, kBomber, "", "", 0, 1, 0, 0},
+        {"the computer's squadron", 3, kBomber, "[capture]", "", 0, 1, 0, 0},
+    };
+    float now = 10.0f;
+    for (const Case& c : cases) {
+        scoring.ClearAllMissionsScore();
+        screen.spawned.clear();
+        support->PurchaseOne(c.slot, GetVehicleClass(c.vehicleClass, false), base, -1, 0, 3, nullptr,
+                             cString(c.callback));
+        ASSERT_EQ(support->Queue().size(), 1u) << c.what;
+        now += 1.0f;
+        GetWorldClock().worldTime = now;
+        support->Update(0.0f);
+        ASSERT_TRUE(support->Queue().empty()) << c.what;
+        MScoreRecord& record = *scoring.GetRecord(c.slot);
+        std::string awards;
+        for (const auto& [code, value] : record.awards)
+            if (value != 0) awards += std::string(code.CStr()) + "=" + std::to_string(value) + " ";
+        EXPECT_EQ(awards, c.awards) << c.what;
+        int32_t bought = 0;
+        int32_t generated = 0;
+        for (const auto& [category, count] : record.supportGroups)
+            bought += count;
+        for (const auto& [category, count] : record.generatedGroups)
+            generated += count;
+        EXPECT_EQ(bought, c.bought) << c.what;
+        EXPECT_EQ(generated, c.generated) << c.what;
+        ASSERT_EQ(screen.spawned.size(), c.screenLists) << c.what;
+        if (c.screenLists) {
+            EXPECT_EQ(screen.spawned[0].size(), c.screenUnits) << c.what;
+        }
+    }
+    GetWorldClock().worldTime = 0.0f;
+}
+
+// In a session a squadron's place is pulled back toward the reference by 300 for each friendly
+// squadron within 300 across and 500 up or down of it, testing later squadrons against the moved
+// place; the pull repeats while it moved. Straight ahead 1000 out of (0, 500, 0): a squadron at
+// 1000 moves it to 700, where one at 720 moves it to 400; then nothing is near any more. An enemy
+// squadron and one 600 higher do not count; in single play nothing is pulled.
+TEST_F(SupportPurchaseTest, InASessionASquadronIsPulledBackBehindFriendlySquadrons) {
+    script.game.world.playfield.Setup(kGameModeSingle, {}, 10000.0f, 10000.0f);
+    world().SetGameMode(0, true);
+    const struct {
+        const char* name;
+        int32_t party;
+        cVector3 at;
+    } squadrons[] = {
+        {"ahead", 0, {0, 500, 1000}},
+        {"behind", 0, {0, 700, 720}},
+        {"enemy", 1, {0, 500, 400}},
+        {"high", 0, {0, 1100, 400}},
+    };
+    for (const auto& q : squadrons)
+        script.Add(q.name, EntityType::kPlaneSquadron, q.at)->party = q.party;
+    struct Case {
+        int32_t session;
+        float z;
+    };
+    for (const Case c : {Case{MMultiPlayer::kModeHost, 400.0f}, Case{MMultiPlayer::kModeNone, 1000.0f}}) {
+        world().session.SetMode(c.session);
+        SpawnRequestRecord record;
+        cMatrix4 reference = cMatrix4::Identity();
+        reference.SetTranslation({0, 500, 0});
+        record.reference = cEntityOrPosition(reference);
+        record.distanceMin = record.distanceMax = 1000.0f;
+        record.members.emplace_back(0, GetVehicleClass(kBomber, false));
+        MSpawnRequest request(std::move(record));
+        ASSERT_TRUE(request.TryPlace()) << c.session;
+        EXPECT_EQ(request.PlacedAt().Translation(), (cVector3{0, 500, c.z})) << c.session;
+    }
+}
+
+// The host tells the clients that a request spawned, unless the session is being left.
+TEST_F(SupportPurchaseTest, AHostBeingLeftSendsNoSpawnNotice) {
+    world().session.SetMode(MMultiPlayer::kModeHost);
+    world().SetGameMode(0, true);
+    float now = 10.0f;
+    for (const bool leaving : {false, true}) {
+        world().session.deferredLeave = leaving;
+        SpawnRequestRecord record;
+        record.id = MSupportManager::TakeRequestId();
+        record.player = 1;
+        support->AddRequest(std::move(record));
+        const int32_t sent = world().session.sentToAll.Count();
+        now += 1.0f;
+        GetWorldClock().worldTime = now;
+        support->Update(0.0f);
+        EXPECT_TRUE(support->Queue().empty()) << leaving;
+        EXPECT_EQ(world().session.sentToAll.Count(), sent + (leaving ? 0 : 1)) << leaving;
+    }
+    world().session.deferredLeave = false;
+    GetWorldClock().worldTime = 0.0f;
 }
 
 // The ban is the host's: a ban that reaches the host came from a client and changes nothing.
