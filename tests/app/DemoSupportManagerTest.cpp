@@ -123,17 +123,23 @@ TEST(VardeckProcessTest, ScreenCaptureShowsTheSupportWheelsAndInfoPanelOverTheDe
     // front end's after the scene's end.
     const demo_capture::sPicture picture = demo_capture::Read(frames[10]);
     ASSERT_GE(picture.width, 640);
-    // The highlight ring of the source wheel's position 0 (yellow) on the right of the centre, the
-    // big picture in the centre (pale grey-blue) and the info panel's frame at the top.
-    const auto yellow = [](uint32_t p) {
-        return demo_capture::R(p) > 180 && demo_capture::G(p) > 150 && demo_capture::B(p) < 120;
+    // Counts the pixels of a test in a rectangle of GUI coordinates.
+    const auto count = [&picture](float left, float top, float right, float bottom, auto&& test) {
+        int n = 0;
+        for (float y = top; y < bottom; y += 0.003f)
+            for (float x = left; x < right; x += 0.003f)
+                n += test(picture.AtGui(x, y)) ? 1 : 0;
+        return n;
     };
-    int highlight = 0;
-    for (float y = 0.2f; y < 0.4f; y += 0.004f)
-        for (float x = 0.55f; x < 0.72f; x += 0.004f)
-            highlight += yellow(picture.AtGui(x, y)) ? 1 : 0;
-    EXPECT_GT(highlight, 10);
-    const uint32_t centre = picture.AtGui(0.5f, 0.4f);
-    EXPECT_GT(demo_capture::B(centre), 150);
-    EXPECT_GT(demo_capture::R(centre), 140);
+    using demo_capture::B;
+    using demo_capture::G;
+    using demo_capture::R;
+    // The highlight ring (yellow) round the source wheel's position 0, right of the top.
+    EXPECT_GT(count(0.55f, 0.12f, 0.66f, 0.3f, [](uint32_t p) { return R(p) > 180 && G(p) > 150 && B(p) < 120; }), 10);
+    // The name of the airfield's class in the info panel's frame at the top: white text.
+    EXPECT_GT(count(0.35f, 0.02f, 0.65f, 0.07f, [](uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) > 200; }), 10);
+    // The big picture in the centre is the class's own, not the magenta of a missing texture.
+    const auto magenta = [](uint32_t p) { return R(p) > 180 && G(p) < 60 && B(p) > 180; };
+    EXPECT_EQ(count(0.45f, 0.32f, 0.55f, 0.45f, magenta), 0);
+    EXPECT_GT(count(0.45f, 0.32f, 0.55f, 0.45f, [](uint32_t p) { return R(p) + G(p) + B(p) > 120; }), 100);
 }
