@@ -18,6 +18,7 @@ TEST(SupportWheelTest, StepsMoveTheHighlightAndTurnTheWheelOnlyPastFourEntries) 
         bool scrolls;
     } cases[] = {
         {"four: next at the last position is refused", true, 4, 3, 3, true, 0, 0, false},
+        {"four: previous at the first position is refused", false, 4, 0, 0, true, 0, 0, false},
         {"five: next at position 3 turns the wheel", true, 5, 3, 3, false, 4, 3, true},
         {"five: next wraps from the last entry", true, 5, 4, 3, false, 0, 3, true},
         {"three groups: previous at the first is refused", false, 3, 0, 0, true, 0, 0, false},
@@ -45,6 +46,8 @@ TEST(SupportWheelTest, SourcesWrapBackwardsAlwaysAndForwardsFromFiveEntries) {
     // The first of three at position 0: no forward wrap with fewer than five.
     EXPECT_EQ(GSupportWheel::FillSources(3, 0, 0), (Fill{0, 1, 2, -1}));
     EXPECT_EQ(GSupportWheel::FillSources(5, 3, 0), (Fill{3, 4, 0, 1}));
+    // Four entries do not wrap forwards either.
+    EXPECT_EQ(GSupportWheel::FillSources(4, 2, 1), (Fill{1, 2, 3, -1}));
     EXPECT_EQ(GSupportWheel::FillSources(0, 0, 0), (Fill{-1, -1, -1, -1}));
     // The unit wheel wraps both ways but fills no position beyond n - 1.
     EXPECT_EQ(GSupportWheel::FillUnits(2, 1, 0), (Fill{1, 0, -1, -1}));
