@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDECK_TESTS=OFF >/dev/null
 cmake --build build/release --target vardeck
 # The demo's sounds are synthesised by our own tool, once.
-[ -f data/sound/gui/error.fsb ] && [ -f data/sound/gui/back.fsb ] && [ -f data/sound/music/patrol.wav ] && [ -f data/sound/effects/thunder.fsb ] && [ -f data/sound/effects/airraid.fsb ] && [ -f data/sound/messages/english/english/demo01_intro.fsb ] && [ -f data/sound/ships/ships.fev ] || python3 tools/sound/make-sound-banks.py
+[ -f data/sound/gui/error.fsb ] && [ -f data/sound/gui/back.fsb ] && [ -f data/sound/music/patrol.wav ] && [ -f data/sound/effects/thunder.fsb ] && [ -f data/sound/effects/airraid.fsb ] && [ -f data/sound/messages/english/english/demo01_intro.fsb ] && [ -f data/sound/ships/ships.fev ] && [ -f data/sound/environment/sm_open.fsb ] || python3 tools/sound/make-sound-banks.py
 # The logo movie is made by ffmpeg, once.
 [ -f data/movies/demo_logo.bik ] || tools/movie/make-demo-movie.sh
 program="$PWD/build/release/vardeck"

@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "screens/Messages.h"
-#include "screens/SupportManager.h"
+#include "screens/hud/SupportManager.h"
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
 #include "units/Ship.h"

@@ -7,7 +7,7 @@
 #include "screens/HintSystem.h"
 #include "screens/PleaseWait.h"
 #include "screens/ScreenTable.h"
-#include "screens/SupportManager.h"
+#include "screens/hud/SupportManager.h"
 #include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
@@ -34,7 +34,7 @@ SCRIPT_BINDING(ShowHideSupportManager) {
 
 SCRIPT_BINDING(SetQzCsodaSquadMereteHack) {
     const int32_t size = f.Integer(0);
-    if (GISupportManager* screen = SupportManager()) screen->launchSize = size;
+    if (GISupportManager* screen = SupportManager()) screen->SetMaxLaunchSquadron(size);
     return 0;
 }
 
@@ -42,7 +42,12 @@ SCRIPT_BINDING(SupportManagerEnable) {
     SEntity* base = f.Entity(0);
     const bool enabled = f.Bool(1);
     GISupportManager* screen = SupportManager();
-    if (base && screen) screen->SetBaseEnabled(base->Id(), enabled);
+    if (base && screen) {
+        if (enabled)
+            screen->EnableBase(base);
+        else
+            screen->DisableBase(base);
+    }
     return 0;
 }
 

@@ -87,6 +87,8 @@ void GVInGame::Init() {
     pointsSheet->Create();
     multiInGame = std::make_unique<GIMultiInGame>();
     multiInGame->Create();
+    supportManager = std::make_unique<GISupportManager>();
+    supportManager->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -104,9 +106,22 @@ void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
     position = matrix.Translation();
 }
 
-void GVInGame::ToggleSupportManager(SEntity*) {
+void GVInGame::ToggleSupportManager(SEntity* target) {
     if (!supportManager) return;
-    supportManager->shouldBeVisible = !supportManager->shouldBeVisible;
+    if (supportManager->ShouldBeVisible()) {
+        if (supportManager->noUnit) supportManager->closedWithoutUnit = true;
+        supportManager->Hide();
+        CloseOverlayLayers(false, false);
+        return;
+    }
+    if (!supportManager->IsSupportAvailable() || supportManager->IsSuppressed()) {
+        supportManager->PlaySound(GISupportManager::kUnavailable);
+        return;
+    }
+    SetInterfaceLayer3({GISupportManager::GIID_SUPPORTMANAGER, GIWarnings::GIID_WARNINGS});
+    if (target) supportManager->SetTarget(target);
+    supportManager->Show();
+    if (!warnings->IsShown()) warnings->Show();
 }
 
 namespace {
@@ -433,6 +448,8 @@ void GVInGame::Update(float time) {
     HandleMapKey();
     if (!IsCameraInterface()) overlayShortcut->HandleInput(time);
     if (shipCommon) shipCommon->orderCrossOpen = overlayShortcut->IsActive();
+    // While closed the support manager's info panel stays as the command-point indicator.
+    if (supportManager) supportManager->UpdateSupportIndicator();
     // The screen pass updates the registered screens; the panel is the view's own.
     if (warnings->IsShown()) warnings->Update(time);
     // The pause menu reports itself while it is up.

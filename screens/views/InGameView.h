@@ -18,7 +18,6 @@
 #include "screens/MovieCameraNew.h"
 #include "screens/OverlayShortcut.h"
 #include "screens/SceneInit.h"
-#include "screens/SupportManager.h"
 #include "screens/View.h"
 #include "screens/Warnings.h"
 #include "screens/hud/Bomb.h"
@@ -30,6 +29,7 @@
 #include "screens/hud/ShipCaptain.h"
 #include "screens/hud/ShipCommon.h"
 #include "screens/hud/SubAlt.h"
+#include "screens/hud/SupportManager.h"
 #include "screens/hud/Submarine.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/views/InterfaceIds.h"
@@ -52,8 +52,9 @@ public:
     GVInGame();
     ~GVInGame() override;
 
-    // Hides the support-manager screen when it is to be visible, else shows it (for the unit, or
-    // for none); nothing without the screen. No other screen of the view blocks it yet.
+    // Closes the support-manager screen when it is up; else opens it on layer 3 with the warnings
+    // panel and the target (none keeps the controlled unit), or plays its "unavailable" sound when
+    // it has no source or is suppressed. Nothing without the screen.
     void ToggleSupportManager(SEntity* unit);
     // The scene-start screen's update while it is up, else the view's report to the automation.
     void Update(float time) override;
@@ -129,7 +130,7 @@ public:
     std::unique_ptr<GISubmarine> submarine;
     // The hint panel while no other screen of the game keeps one: a timed hint ends on it.
     std::unique_ptr<GIHintSystem> hintPanel;
-    // The support-manager screen of the team modes.
+    // The support-manager screen, made by Init.
     std::unique_ptr<GISupportManager> supportManager;
     // The movie-camera screen, made by the first movie-camera request of the scene.
     std::unique_ptr<GIMovieCamera> movieCameraScreen;

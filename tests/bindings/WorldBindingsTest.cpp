@@ -319,19 +319,22 @@ TEST_F(WorldBindingsTest, SupportManagerSwitches) {
     g_InGameView = std::make_unique<GVInGame>();
     g_InGameView->supportManager = std::make_unique<GISupportManager>();
     GISupportManager& screen = *g_InGameView->supportManager;
-    EXPECT_EQ(screen.launchSize, 3);
+    EXPECT_EQ(screen.MaxLaunchSquadron(), 3);
+    // Single play without a base or spawn group of the player's: the toggle refuses, "unavailable".
     ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
+    EXPECT_EQ(script.Text("IsSMVisible()"), "false");
+    EXPECT_EQ(screen.LastSound(), GISupportManager::kUnavailable);
+    screen.shouldBeVisible = true;
     EXPECT_EQ(script.Text("IsSMVisible()"), "true");
     ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
     EXPECT_EQ(script.Text("IsSMVisible()"), "false");
-    ASSERT_TRUE(script.Run("ShowHideSupportManager()"));
     ASSERT_TRUE(script.Run("SetQzCsodaSquadMereteHack(5)"));
-    EXPECT_EQ(screen.launchSize, 5);
+    EXPECT_EQ(screen.MaxLaunchSquadron(), 5);
     // Each exclusion appends; one permission removes them all.
     ASSERT_TRUE(script.Run("SupportManagerEnable(Base, false) SupportManagerEnable(Base, false)"));
-    EXPECT_EQ(screen.excludedBases, (std::vector<uint16_t>{base->Id(), base->Id()}));
+    EXPECT_EQ(screen.DisabledBases(), (std::vector<uint16_t>{base->Id(), base->Id()}));
     ASSERT_TRUE(script.Run("SupportManagerEnable(Base, true)"));
-    EXPECT_TRUE(screen.excludedBases.empty());
+    EXPECT_TRUE(screen.DisabledBases().empty());
     ASSERT_TRUE(script.Run("SetForceSellableUnits(true)"));
     EXPECT_TRUE(g_InGameView->overlayShortcut->ForceSellable());
     ASSERT_TRUE(script.Run("SetForceSellableUnits()"));

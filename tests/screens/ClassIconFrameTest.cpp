@@ -49,3 +49,52 @@ TEST(ClassIconFrameTest, EachKindHasItsFrameAndTheVariantsTheirOwn) {
     for (const auto& c : cases)
         EXPECT_EQ(GetClassIconFrame(c.owned ? c.owned.get() : c.vehicleClass), c.frame) << c.what;
 }
+
+TEST(ClassIconFrameTest, UnitWheelFramesOfReinforcementsUnitsAndBaseSlots) {
+    MPlaneClass fighter(VehicleKind::Fighter);
+    MPlaneClass kamikaze(VehicleKind::Kamikaze);
+    MPlaneClass diveBomber(VehicleKind::DiveBomber);
+    MPlaneClass torpedoBomber(VehicleKind::TorpedoBomber);
+    MPlaneClass recon(VehicleKind::SmallReconPlane);
+    MLandingShipClass lsm;
+    lsm.isLsm = true;
+    MLandingShipClass lander;
+    MMothershipClass carrier;
+    MDestroyer destroyer;
+    MSubmarineClass submarine;
+    // A reinforcement still to come: a kamikaze is no fighter there, an LSM has its own frame.
+    const struct {
+        const MVehicleClass* c;
+        int32_t pending, unit;
+    } classes[] = {
+        {&fighter, 15, 15}, {&kamikaze, 3, 15}, {&diveBomber, 14, 14}, {&torpedoBomber, 19, 19},
+        {&recon, 16, 16},   {&lsm, 10, 10},     {&lander, 11, 11},     {&carrier, 6, 6},
+        {&destroyer, 4, 4}, {&submarine, 5, 5}, {nullptr, 3, 3},
+    };
+    for (const auto& c : classes) {
+        EXPECT_EQ(GetPendingClassIconFrame(c.c), c.pending) << (c.c ? c.c->GetClassName() : "none");
+        EXPECT_EQ(GetUnitClassIconFrame(c.c), c.unit) << (c.c ? c.c->GetClassName() : "none");
+    }
+    // Air-base slots: killed and hangared or landing slots blink to their own frames; a shown
+    // plane frame counts.
+    const struct {
+        int32_t status;
+        bool landing, phase;
+        const MVehicleClass* c;
+        int32_t frame, counted;
+    } slots[] = {
+        {5, false, false, &fighter, 32, 0}, {5, false, true, &fighter, 15, 1}, {1, false, false, &fighter, 33, 0},
+        {3, true, false, &fighter, 33, 0},  {3, false, false, &diveBomber, 14, 1}, {3, false, false, &recon, 17, 1},
+        {2, false, false, &kamikaze, 15, 1},
+    };
+    for (const auto& s : slots) {
+        int32_t shown = 0;
+        EXPECT_EQ(GetSlotIconFrame(s.status, s.landing, s.c, s.phase, shown), s.frame) << s.status << s.landing;
+        EXPECT_EQ(shown, s.counted) << s.status << s.landing;
+    }
+    EXPECT_EQ(GetBuildSlotIconFrame(0, &destroyer), 0);
+    EXPECT_EQ(GetBuildSlotIconFrame(2, &destroyer), 4);
+    EXPECT_EQ(GetBuildSlotIconFrame(1, &submarine), 5);
+    EXPECT_EQ(GetBuildSlotIconFrame(1, &fighter), 14);
+    EXPECT_EQ(GetBuildSlotIconFrame(1, &recon), 16);
+}

@@ -20,3 +20,10 @@ mkdir -p "$data/interface/textures/frontend" "$data/interface/textures/missions"
 "$build/tools/mktex" frontend 512 256 "$data/interface/textures/frontend/background.tga"
 "$build/tools/mktex" sky_a 128 128 "$data/interface/textures/missions/demo01.tga"
 "$build/tools/mktex" sky_b 128 128 "$data/interface/textures/missions/demo02.tga"
+# The support manager's class pictures and demo01's radar shot, which its minimap cuts to the
+# scene's map area.
+mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/radarshots"
+"$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/fighter.tga"
+"$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
+"$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/destroyer.tga"
+"$build/tools/mktex" sky_a 256 256 "$data/interface/textures/gui/radarshots/demo01.dds"

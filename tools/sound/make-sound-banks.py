@@ -425,6 +425,12 @@ def main():
     # Said to be there whenever the ship HUD exists; kept and never played.
     write(folder, 'environment/environment_unavailable.fsb',
           bank([(RATE, 1, chirp(900, 300, 0.2, 0.4), 0, 0, False)]), '2D\nVol 1.0\n')
+    # The support manager's feedback: short rising and falling sweeps and clicks.
+    for name, samples in [('sm_sp_to_unit', chirp(500, 900, 0.12, 0.4)), ('sm_change_weap', tone(1100, 0.06, 0.35)),
+                          ('sm_unit_to_unit', tone(1500, 0.04, 0.3)), ('sm_launch_unit', chirp(400, 1400, 0.35, 0.5)),
+                          ('sm_left_right', chirp(900, 700, 0.08, 0.35)), ('sm_open', chirp(300, 1000, 0.25, 0.45)),
+                          ('sm_close', chirp(1000, 300, 0.25, 0.45))]:
+        write(folder, 'environment/%s.fsb' % name, bank([(RATE, 1, samples, 0, 0, False)]), '2D\nVol 1.0\n')
     for seed, (name, text) in enumerate(voice_lines(os.path.dirname(folder))):
         for voice_folder, pitch in VOICE_FOLDERS:
             write(folder, '%s/%s.fsb' % (voice_folder, name), bank([(RATE, 1, voice(text, pitch, seed), 0, 0, False)]),

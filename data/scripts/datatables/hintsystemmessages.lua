@@ -29,6 +29,22 @@ HintSystemMessages = {
 			-- Shown with the warnings panel's stall warning.
 			{id = "Advanced_Hint_Stall", Title = "hints.stall_title", Description = "hints.stall_desc",
 				storingrule = "cooldown", cooldowntime = 120},
+			-- The support manager and the power-up display: explained at their first use, then the
+			-- support manager's reminder of what its level does.
+			{id = "SM1STUSE", Title = "hints.sm1stuse_title", Description = "hints.sm1stuse_desc",
+				storingrule = "unique", duration = 4},
+			{id = "PUM1STUSE", Title = "hints.pum1stuse_title", Description = "hints.pum1stuse_desc",
+				storingrule = "unique", duration = 4},
+			{id = "SMPERMANENTSPLEVEL", Description = "hints.smpermanentsplevel_desc", duration = 0},
+			{id = "SMPERMANENTSPLEVELSPECT", Description = "hints.smpermanentsplevelspect_desc", duration = 0},
+			{id = "SMPERMANENTUNITLEVEL", Description = "hints.smpermanentunitlevel_desc", duration = 0},
+			{id = "SMPERMANENTUNITLEVELSPECT", Description = "hints.smpermanentunitlevelspect_desc", duration = 0},
+			{id = "SMPERMANENTUNITLEVELPLANE", Description = "hints.smpermanentunitlevelplane_desc", duration = 0},
+			{id = "SMPERMANENTUNITLEVELPLANESPECT", Description = "hints.smpermanentunitlevelplanespect_desc", duration = 0},
+			{id = "SMPERMANENTSHIP", Description = "hints.smpermanentship_desc", duration = 0},
+			{id = "SMPERMANENTSHIPSPECT", Description = "hints.smpermanentshipspect_desc", duration = 0},
+			{id = "SMPERMANENTPLANE", Description = "hints.smpermanentplane_desc", duration = 0},
+			{id = "SMPERMANENTPLANESPECT", Description = "hints.smpermanentplanespect_desc", duration = 0},
 		},
 	},
 	OTHER = {

@@ -139,6 +139,8 @@ Inputs = {
 	-- Lists of the order overlay: up and down.
 	[282] = { groups = MENU, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
 	[283] = { groups = MENU, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
+	-- The support manager's confirm: its press-state tracker tells a quick confirm from a held one.
+	[255] = { groups = PLAY, helper = true, inputs = { { press = { PAD, PAD_A } } } },
 	-- Help.
 	[288] = { groups = MENU, inputs = { { press = { KEY, F1 } } } },
 	-- The pointing of the repair and order crosses: a direct axis pair (the left stick), relative

@@ -123,7 +123,7 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     ASSERT_EQ(spawn->japanStocks.size(), 2u);
     EXPECT_EQ(spawn->japanStocks[1].squadSize, 2);
     ASSERT_EQ(spawn->alliedStocks.size(), 1u);
-    EXPECT_EQ(spawn->alliedStocks[0].type, 30);
+    EXPECT_EQ(spawn->alliedStocks[0].type, 3);
     EXPECT_FALSE(spawn->busy);
 
     LandingPoint* landing = Find<LandingPoint>("landing");

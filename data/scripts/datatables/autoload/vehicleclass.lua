@@ -28,7 +28,7 @@ VehicleClass = {
 			["1"] = { 0.4, 1, 0, 0 },
 			["2"] = { 0.15, 2, 1, 0 },
 		},
-		SMIcon = "gui\\units\\destroyer.tga",
+		SMIcon = "interface/textures/gui/units/destroyer.tga",
 		Width = 10.5, Length = 106, Height = 9, TotalHeight = 24, Mass = 2100000,
 		Cost = 450,
 		-- The explosions on the dying hull and where a section blows apart.
@@ -215,6 +215,8 @@ VehicleClass = {
 	},
 	[20] = {
 		Name = "units.fighter",
+		-- The support manager's picture of the class.
+		SMIcon = "interface/textures/gui/units/fighter.tga",
 		Type = "Fighter",
 		Race = 1,
 		NumEngines = 1,
@@ -265,6 +267,8 @@ VehicleClass = {
 	-- drops low and slow (the torpedo survives entering the water below 80 m/s).
 	[21] = {
 		Name = "units.torpedobomber",
+		-- The support manager's picture of the class.
+		SMIcon = "interface/textures/gui/units/torpedobomber.tga",
 		Type = "TorpedoBomber",
 		Race = 1,
 		NumEngines = 1,

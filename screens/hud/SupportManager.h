@@ -1,0 +1,302 @@
+#pragma once
+// The support-manager screen (78): the player spends command points on reinforcements from his
+// party's spawn groups (the team modes) or launches ships and squadrons from his own airfields,
+// carriers and shipyards. Three levels: the units in the field or the selected base's slots (0),
+// the sources (1) and the classes a source offers with their equipment (2), drawn on two
+// half-wheels of four positions with a minimap of the sources below and an info panel naming the
+// highlighted thing. While closed the info panel stays as a small command-point indicator.
+//
+// Minimal: the wheels show their entries at once (no scroll, gap or fade animations, the source
+// wheel's cross-fade only as an opacity), and the unit level lists units without the recall of
+// queued air-base slots.
+#include "core/RefCounted.h"
+#include "core/String.h"
+#include "media/SoundResource.h"
+#include "screens/Interface.h"
+#include "screens/hud/SupportMinimap.h"
+#include "units/buildings/SpawnGroups.h"
+#include "world/scene/SceneMarkers.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class MVehicleClass;
+struct ShipyardSlot;
+class SEntity;
+class cGuiElement;
+class cGuiIcon;
+class cGuiLayer;
+class cGuiText;
+
+class GISupportManager : public GInterface {
+public:
+    static constexpr int32_t GIID_SUPPORTMANAGER = 78;
+    static constexpr int32_t kUnitLevel = 0;
+    static constexpr int32_t kSpawnPointLevel = 1;
+    static constexpr int32_t kItemLevel = 2;
+    // The input actions the open screen reads.
+    static constexpr int32_t kToUnitLevel = 280;
+    static constexpr int32_t kBackFromUnits = 281;
+    static constexpr int32_t kPrevious = 282;
+    static constexpr int32_t kNext = 283;
+    static constexpr int32_t kEquipment = 278;
+    static constexpr int32_t kBack = 75;
+    static constexpr int32_t kConfirm = 255;
+    static constexpr int32_t kToSources = 256;
+    static constexpr int32_t kRecall = 258;
+    static constexpr int32_t kJump = 257;
+
+    // The sounds, in the order of kSoundFiles.
+    enum Sound : int32_t {
+        kUnavailable,
+        kSpawnPointToUnit,
+        kChangeWeapon,
+        kUnitToUnit,
+        kLaunchUnit,
+        kLeftRight,
+        kOpen,
+        kClose,
+        kSoundCount
+    };
+    static const char* const kSoundFiles[kSoundCount];
+
+    // A spawn group with its minimap marker (none until the layout exists).
+    struct MarkedGroup {
+        SpawnGroup group;
+        cGuiElement* marker = nullptr;
+    };
+    // An entry of the unit wheel: a unit in the field (its squadron for a plane) or a reinforcement
+    // still to come.
+    struct UnitItem {
+        MVehicleClass* vehicleClass = nullptr;
+        int32_t equipment = -1;
+        bool isUnit = false;
+        uint16_t entityId = 0;
+    };
+    // What the player chose last at a spawn point.
+    struct ClassMemory {
+        MVehicleClass* lastClass = nullptr;
+        std::map<MVehicleClass*, int32_t> equipment;
+    };
+
+    GISupportManager();
+    ~GISupportManager() override;
+
+    // Registers the screen, loads its layouts and sounds, fits the minimap to the scene's map area
+    // and collects the scene's spawn groups.
+    void Create() override;
+    void BuildGui() override;
+    void Update(float time) override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // --- Sources and lists ---
+    void RebuildBaseList();
+    void EnableBase(SEntity* base);
+    void DisableBase(SEntity* base);
+    void SelectCurrentSpawnSource();
+    bool RebuildClassLists();
+    void CollectSpawnPointClasses();
+    void RebuildUnitList();
+    void RefreshSpawnGroups();
+    void RefreshSourceWheel();
+    void AnimateRingChange(float dt);
+    int32_t GetSelectedClassStock();
+    MVehicleClass* GetClassAt() const;
+    MVehicleClass* GetStockClassAt() const;
+    static int32_t GetBaseIconFrame(const SEntity* base);
+    float GetFocusHealth();
+    void SelectFirstLaunchableSlot();
+
+    // --- Choices and the target ---
+    void RecallEquipmentForClass(MVehicleClass* vehicleClass);
+    void SelectRememberedClass();
+    void RecallBasePosition();
+    void RecallBaseEquipment();
+    void SetTarget(SEntity* entity);
+    SEntity* Target() const;
+    // The first orders of units a purchase brought: towards the watched target, then the watch ends.
+    void OnUnitsSpawned(const std::vector<SEntity*>& units);
+    enum class FirstOrder { kNone, kMoveTo, kAttackMove };
+    // The order a new unit of unitParty (a fighter or not) gets for a target of targetParty.
+    static FirstOrder FirstOrderFor(int32_t targetParty, int32_t targetType, int32_t unitParty, bool unitIsFighter);
+
+    // --- Wheels and the minimap ---
+    void BuildWheelItems();
+    void FillSourceWheelWithBases();
+    void FillSourceWheelWithClasses();
+    void RefreshUnitWheel();
+    void SetItemAlpha(cGuiElement* item, float alpha);
+    void ClearEquipmentItems();
+    void BuildEquipmentItems(MVehicleClass* vehicleClass);
+    void HighlightEquipment(MVehicleClass* vehicleClass);
+    void WorldToMinimap(float x, float y, float z, float& u, float& v) const;
+    void PlaceMinimapFrame();
+
+    // --- Levels, purchase, info panel ---
+    void EnterItemLevel();
+    void EnterSpawnPointLevel();
+    void Purchase();
+    void UpdateInfoPanel();
+    bool IsSupportAvailable();
+    void UpdateSupportIndicator();
+    void LayoutInfoPanel();
+    void PlaySound(Sound sound);
+    // MT_AIRBASE_CHANGESLOTSTATUS to the base; a slot, status or player beyond its bits is not sent.
+    static bool PostSlotStatus(SEntity* base, int32_t slot, int32_t status, SEntity* target, int32_t player);
+    // The next (or previous) occupied build slot after from, among the first four; from when none.
+    static int32_t NextOccupiedBuildSlot(const std::vector<ShipyardSlot>& slots, int32_t from, bool next);
+
+    bool IsAtSpawnPointLevel() const { return level == kSpawnPointLevel; }
+    bool IsAtItemLevel() const { return level == kItemLevel; }
+    void SetSuppressed(bool value) { suppressed = value; }
+    bool IsSuppressed() const { return suppressed; }
+    void SetBanned(bool value) { banned = value; }
+    bool IsBanned() const { return banned; }
+    void SetOverlayClosed(bool value) { overlayClosed = value; }
+    bool IsOverlayClosed() const { return overlayClosed; }
+    void SetMaxLaunchSquadron(int32_t n) { maxLaunchSquadron = n; }
+    int32_t MaxLaunchSquadron() const { return maxLaunchSquadron; }
+    const std::vector<uint16_t>& DisabledBases() const { return disabledBases; }
+    const std::vector<uint16_t>& Bases() const { return bases; }
+    const std::vector<MarkedGroup>& OwnSpawnGroups() const { return ownSpawnGroups; }
+    const std::vector<MVehicleClass*>& ClassList() const { return classList; }
+    const std::vector<MVehicleClass*>& StockClassList() const { return stockClassList; }
+    const std::vector<UnitItem>& UnitItems() const { return unitItems; }
+    SEntity* CurrentBase() const;
+    int32_t State() const { return state; }
+    Sound LastSound() const { return lastSound; }
+    int32_t SoundsPlayed() const { return soundsPlayed; }
+    cGuiLayer* Root() const { return root; }
+    cGuiLayer* InfoPanelRoot() const { return infoRoot; }
+
+    // 1 while the screen is busy with a request; the game's pause input waits for it.
+    int32_t state = 0;
+    int32_t level = kSpawnPointLevel;
+    int32_t returnLevel = kSpawnPointLevel;
+    int32_t sourceIndex = 0, sourceSlot = 0;
+    int32_t itemIndex = 0, itemSlot = 0;
+    int32_t unitIndex = 0, unitSlot = 0, firstVisibleSlot = 0;
+    int32_t stockFirst = 0, stockPosition = 0;
+    int32_t equipment = 0;
+    int32_t unitSubLevel = 0;
+    int32_t unitCount = 0;
+    bool keepShown = false;
+    bool noUnit = false;
+    bool noPurchaseYet = false;
+    bool closedWithoutUnit = false;
+    float purchaseLockTimer = 0.0f;
+    float scrollBlink = 0.35f;
+    bool blinkPhase = true;
+    bool blinkFalling = true;
+    bool openAnimating = false;
+    float openProgress = 0.0f;
+    bool ringChangeRunning = false;
+    float ringChangeTimer = 0.0f;
+    bool skipRingAnimation = false;
+    int32_t lastGroupCount = 0;
+    MVehicleClass* selectedClass = nullptr;
+    MVehicleClass* selectedPlaneClass = nullptr;
+    uint16_t selectedUnitId = 0;
+    GSupportMinimap::Corners mapCorners;
+    std::map<uint16_t, ClassMemory> spawnPointMemories;
+    ClassMemory currentMemory;
+    std::map<uint16_t, std::map<MVehicleClass*, int32_t>> equipmentByBase;
+    std::map<uint16_t, int32_t> rememberedPositions;
+    std::map<int32_t, int32_t> pictureStates;
+    // The stock of the current spawn group's points: the class, its count and its stock level, and
+    // the point that offers it.
+    struct Offered {
+        SpawnPoint::sStock stock;
+        uint16_t pointId = 0;
+    };
+    std::vector<Offered> offered;
+
+private:
+    cGuiElement* Find(const char* name) const;
+    void ShowFrame(cGuiElement* icon, int32_t frame);
+    void SetName(const char* text, bool translate);
+    void SetResourceText(const cString& text);
+    void SetSourceName();
+    cString SourceName() const;
+    int32_t FreeSlots();
+    float FreePoints() const;
+    float Capacity() const;
+    int32_t LocalSlot() const;
+    int32_t LocalParty() const;
+    int32_t GameMode() const;
+    void CachePicture(MVehicleClass* vehicleClass);
+    void ShowClassPicture(MVehicleClass* vehicleClass);
+    void ShowPayloadGroup(bool payload);
+    void HandleInput();
+    void StepSource(bool next);
+    void StepItem(bool next);
+    void StepUnit(bool next);
+    void CycleEquipment();
+    void ShowItemChoice(MVehicleClass* vehicleClass, bool atAirBase);
+    void Confirm(bool held);
+    void Jump();
+    void ShowPermanentHint();
+    void PurchaseAtSpawnGroup();
+    void LaunchAtShipyard(SEntity* shipyard);
+    void LaunchAtAirBase(SEntity* base);
+    void DeleteMarkers();
+    void OnShow() override;
+    void OnHide() override;
+
+    cGuiLayer* root = nullptr;
+    cGuiLayer* infoRoot = nullptr;
+    cGuiElement* itemTemplate = nullptr;
+    std::array<cGuiElement*, 4> sourceItems{}, sourceIcons{}, sourceHighlights{}, sourceNumbers{};
+    std::array<cGuiElement*, 4> unitItemElements{}, unitIcons{}, unitHighlights{};
+    std::vector<cGuiElement*> equipmentCircles;
+    cGuiElement* circleFull = nullptr;
+    cGuiElement* circleLeft = nullptr;
+    cGuiElement* circleRight = nullptr;
+    cGuiElement* bigPicture = nullptr;
+    cGuiElement* withoutPayload = nullptr;
+    cGuiElement* payloadGroup = nullptr;
+    cGuiElement* payloadIcon = nullptr;
+    cGuiText* unitName = nullptr;
+    cGuiText* resourceText = nullptr;
+    cGuiElement* redBar = nullptr;
+    cGuiElement* lightBar = nullptr;
+    cGuiElement* darkBar = nullptr;
+    cGuiElement* nameFrame = nullptr;
+    cGuiElement* supportIcon = nullptr;
+    cGuiElement* mapGroup = nullptr;
+    cGuiElement* minimapPicture = nullptr;
+    cGuiElement* minimapFrame = nullptr;
+    cGuiElement* tipFrame = nullptr;
+    cGuiElement* markerTemplate = nullptr;
+    cGuiElement* unitMarker = nullptr;
+    float barWidth = 0.0f;
+    float savedFrameWidth = 0.0f, savedFrameHeight = 0.0f;
+    float lastTextWidth = 0.0f;
+
+    bool suppressed = false;
+    bool banned = false;
+    bool overlayClosed = false;
+    int32_t maxLaunchSquadron = 3;
+    bool availableCached = false;
+    int32_t availableKey = -1;
+
+    std::vector<uint16_t> bases;
+    std::vector<uint16_t> disabledBases;
+    std::map<uint16_t, cGuiElement*> baseMarkers;
+    std::vector<MarkedGroup> allSpawnGroups;
+    std::vector<MarkedGroup> ownSpawnGroups;
+    float markerDepth = -12.0f;
+    std::vector<MVehicleClass*> classList, stockClassList, previousClassList, previousStockClassList;
+    std::vector<UnitItem> unitItems;
+    std::vector<uint16_t> presentUnits;
+    size_t lastPendingCount = 0;
+    size_t lastItemCount = 0;
+    uint16_t targetId = 0;
+
+    std::array<cRefPtr<cSoundResource>, kSoundCount> sounds;
+    int32_t soundCategory = -2;
+    Sound lastSound = kSoundCount;
+    int32_t soundsPlayed = 0;
+};
