@@ -127,7 +127,7 @@ void HighLvlAI::HandleSpawnBan(bool banned) {
     if (screen) screen->SetSpawnBanned(banned);
     if (!banned) return;
     // A ban shuts the screen a player may be buying on; a permit does not open it again.
-    if (screen && screen->IsShown()) screen->Close();
+    if (screen && screen->IsOpen()) screen->Close();
     SupplyDuelPlayers();
 }
 

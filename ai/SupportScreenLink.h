@@ -15,7 +15,7 @@ public:
     // The screen's two flags that mirror the support manager's ban, set and cleared together.
     virtual void SetSpawnBanned(bool banned) = 0;
     // The screen is up (its should-be-visible state).
-    virtual bool IsShown() const = 0;
+    virtual bool IsOpen() const = 0;
     // Hides the screen and gives the player back the controlled unit's interface.
     virtual void Close() = 0;
 

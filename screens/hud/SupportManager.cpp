@@ -97,17 +97,14 @@ bool HasInferiorFailure(SEntity* base) {
     return vehicle && vehicle->GetInferiorFailureByName("InferiorFailure", failed) && failed;
 }
 
-// The screen hears of the units its purchases brought through the support manager's receiver.
-void ReceiveSpawnedUnits(const std::vector<SEntity*>& units) {
-    if (g_InGameView && g_InGameView->supportManager) g_InGameView->supportManager->OnUnitsSpawned(units);
-}
-
 } // namespace
 
-GISupportManager::GISupportManager() : GInterface(GIID_SUPPORTMANAGER) {}
+GISupportManager::GISupportManager() : GInterface(GIID_SUPPORTMANAGER) {
+    cSupportScreenLink::Register(this);
+}
 
 GISupportManager::~GISupportManager() {
-    if (MSupportManager* support = MSupportManager::Instance()) support->SetScreenReceiver(nullptr);
+    cSupportScreenLink::Unregister(this);
     cGuiManager* gui = cGuiManager::Instance();
     if (!gui) return;
     // The layouts may have gone with the GUI manager's layers already.
@@ -202,7 +199,6 @@ void GISupportManager::Create() {
     RefreshSpawnGroups();
     availableCached = false;
     availableKey = -1;
-    if (MSupportManager* support = MSupportManager::Instance()) support->SetScreenReceiver(&ReceiveSpawnedUnits);
     SetShown(root, false);
     SetShown(infoRoot, false);
 }
@@ -715,6 +711,15 @@ GISupportManager::FirstOrder GISupportManager::FirstOrderFor(int32_t targetParty
     if (targetType == EntityType::kSubmarine) return FirstOrder::kNone;
     if (targetType == EntityType::kPlane) return unitIsFighter ? FirstOrder::kAttackMove : FirstOrder::kNone;
     return FirstOrder::kAttackMove;
+}
+
+void GISupportManager::Close() {
+    if (!shouldBeVisible) return;
+    if (g_InGameView && g_InGameView->supportManager.get() == this) {
+        g_InGameView->ToggleSupportManager(nullptr);
+    } else {
+        Hide();
+    }
 }
 
 void GISupportManager::OnUnitsSpawned(const std::vector<SEntity*>& units) {

@@ -9,6 +9,7 @@
 // Minimal: the wheels show their entries at once (no scroll, gap or fade animations, the source
 // wheel's cross-fade only as an opacity), and the unit level lists units without the recall of
 // queued air-base slots.
+#include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
 #include "media/SoundResource.h"
@@ -30,7 +31,7 @@ class cGuiIcon;
 class cGuiLayer;
 class cGuiText;
 
-class GISupportManager : public GInterface {
+class GISupportManager : public GInterface, public cSupportScreenLink {
 public:
     static constexpr int32_t GIID_SUPPORTMANAGER = 78;
     static constexpr int32_t kUnitLevel = 0;
@@ -118,6 +119,14 @@ public:
     SEntity* Target() const;
     // The first orders of units a purchase brought: towards the watched target, then the watch ends.
     void OnUnitsSpawned(const std::vector<SEntity*>& units);
+
+    // --- What the support manager and the spawn ban ask of the screen ---
+    void OnPurchaseSpawned(const std::vector<SEntity*>& units) override { OnUnitsSpawned(units); }
+    // The ban sets and clears both of the screen's flags together.
+    void SetSpawnBanned(bool value) override { suppressed = banned = value; }
+    bool IsOpen() const override { return shouldBeVisible; }
+    // The screen's own close: the player gets the controlled unit's interface back.
+    void Close() override;
     enum class FirstOrder { kNone, kMoveTo, kAttackMove };
     // The order a new unit of unitParty (a fighter or not) gets for a target of targetParty.
     static FirstOrder FirstOrderFor(int32_t targetParty, int32_t targetType, int32_t unitParty, bool unitIsFighter);

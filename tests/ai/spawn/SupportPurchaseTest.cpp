@@ -46,7 +46,7 @@ public:
     ~RecordingScreen() override { Unregister(this); }
     void OnPurchaseSpawned(const std::vector<SEntity*>& units) override { spawned.push_back(units); }
     void SetSpawnBanned(bool value) override { banned = value; }
-    bool IsShown() const override { return shown; }
+    bool IsOpen() const override { return shown; }
     void Close() override {
         shown = false;
         ++closes;
