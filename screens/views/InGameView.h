@@ -13,6 +13,7 @@
 #include "core/math/Vector3.h"
 #include "screens/Counters.h"
 #include "screens/HintSystem.h"
+#include "screens/Limbo.h"
 #include "screens/Messages.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
@@ -111,6 +112,8 @@ public:
     // The unit selector and the target information, made by Init.
     std::unique_ptr<GISelector> selector;
     std::unique_ptr<GITargetInfo> targetInfo;
+    // The limbo screen, which a sale of the controlled unit sends the view to; made by Init.
+    std::unique_ptr<GILimbo> limbo;
     // The captain screen, which holds the local player's command role in a session; made by Init.
     std::unique_ptr<GICaptain> captain;
     // The bomb view's chase camera screen; made by Init.
