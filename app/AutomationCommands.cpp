@@ -96,6 +96,12 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         step.session = 1;
     } else if (Is(command, "join")) {
         step.session = 2;
+    } else if (Is(command, "kill")) {
+        // A "kill" without a name is dropped alone.
+        if (!commands.empty()) {
+            step.killUnit = commands.front();
+            commands.pop_front();
+        }
     } else if (IsSceneName(command)) {
         step.scenePath = MissionPath(command, currentFolder);
     }

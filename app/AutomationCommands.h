@@ -10,6 +10,9 @@
 //
 // "host" and "join" start a multiplayer session without the lobby menus; the game object runs the
 // session's set-up and holds the commands behind it until the match has started.
+//
+// "kill NAME" destroys the scene's first unit of that name where deaths are decided (single play
+// or a session's host; a client leaves it to the host, whose death reaches it as a message).
 #include "core/String.h"
 
 #include <cstdint>
@@ -25,6 +28,8 @@ public:
         cString scenePath;
         // A session to start: 1 host, 2 join; 0 for none.
         int32_t session = 0;
+        // The name of a unit to destroy; empty for none.
+        cString killUnit;
     };
 
     void Queue(const cString& command) { commands.push_back(command); }

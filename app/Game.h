@@ -160,6 +160,9 @@ public:
     void ParseCommandLine();
     void QueueAutomationCommand(const cString& command) { automationCommands.Queue(command); }
     void RunAutomationCommand();
+    // The automation's "kill NAME": the scene's first unit of the name is destroyed here unless a
+    // client plays (deaths are the host's); the log names what happened.
+    void KillAutomationUnit(const cString& name);
 
     // --- What the session asks of the game (GameSession.cpp); the world's records and clock are
     // the world's answers ---

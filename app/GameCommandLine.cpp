@@ -3,7 +3,11 @@
 // that run one per frame.
 #include "app/Game.h"
 
+#include "core/DebugLog.h"
+#include "net/MultiPlayer.h"
 #include "units/classes/IdReplacementTable.h"
+#include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
 #include "platform/process/ProcessPaths.h"
 
@@ -93,6 +97,11 @@ void GGame::ParseCommandLine() {
             if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
             continue;
         }
+        if (Is(token, "kill")) {
+            QueueAutomationCommand(token);
+            if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
+            continue;
+        }
         if (Is(token, "term") || Is(token, "pause") || Is(token, "quit") || Is(token, "freecamera")) {
             QueueAutomationCommand(token);
             continue;
@@ -162,6 +171,7 @@ void GGame::RunAutomationCommand() {
     const char* current = CurrentFolder(folder) ? folder.c_str() : nullptr;
     const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);
     if (step.request != 0) RequestState(step.request);
+    if (step.killUnit.Length() > 0) KillAutomationUnit(step.killUnit);
     if (step.session != 0) {
         sessionAutomation.role = step.session;
         sessionAutomation.phase = 0;
@@ -171,4 +181,18 @@ void GGame::RunAutomationCommand() {
     AddMissionScene(step.scenePath, false, cString());
     SelectMissionScene(static_cast<int32_t>(scenes.size()) - 1);
     RequestState(kStateLoadScene);
+}
+
+void GGame::KillAutomationUnit(const cString& name) {
+    SEntity* unit = SEntity::FindByName(world.worldObjects.get(), name.CStr());
+    if (!unit) {
+        DebugPrintf("GGame: kill %s: no such unit", name.CStr());
+        return;
+    }
+    if (world.session.Mode() == MMultiPlayer::kModeClient) {
+        DebugPrintf("GGame: kill %s left to the host", name.CStr());
+        return;
+    }
+    DebugPrintf("GGame: kill %s id %d", name.CStr(), unit->Id());
+    unit->Remove(KillReason::kHarm);
 }

@@ -50,6 +50,7 @@ void GVInGame::Init() {
     selector = std::make_unique<GISelector>(*this);
     selector->Create();
     selector->SetCrewToggleState(0);
+    limbo = std::make_unique<GILimbo>(*this);
     targetInfo = std::make_unique<GITargetInfo>();
     targetInfo->Create();
     scoreDisplay = std::make_unique<GIScoreDisplay>();

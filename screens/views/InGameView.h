@@ -13,6 +13,7 @@
 #include "core/math/Vector3.h"
 #include "screens/Counters.h"
 #include "screens/HintSystem.h"
+#include "screens/Limbo.h"
 #include "screens/Messages.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
@@ -115,6 +116,8 @@ public:
     std::unique_ptr<GITargetInfo> targetInfo;
     // The spectator display, up for the whole scene; made by Init.
     std::unique_ptr<GIScoreDisplay> scoreDisplay;
+    // The limbo screen, which a sale of the controlled unit sends the view to; made by Init.
+    std::unique_ptr<GILimbo> limbo;
     // The captain screen, which holds the local player's command role in a session; made by Init.
     std::unique_ptr<GICaptain> captain;
     // The bomb view's chase camera screen; made by Init.

@@ -65,6 +65,17 @@ TEST(AutomationCommandsTest, HostAndJoinStartASessionAndRequestNoState) {
     EXPECT_EQ(commands.RunNext(5, false, nullptr).session, 0);
 }
 
+TEST(AutomationCommandsTest, KillNamesTheUnitThatFollowsItAndAloneIsDropped) {
+    cAutomationCommands commands = Make({"kill", "shadow", "quit", "kill"});
+    const cAutomationCommands::sStep kill = commands.RunNext(13, false, nullptr);
+    EXPECT_STREQ(kill.killUnit.CStr(), "shadow");
+    EXPECT_EQ(kill.request, 0);
+    EXPECT_EQ(Contents(commands), "quit kill");
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).request, 19);
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).killUnit.Length(), 0);
+    EXPECT_TRUE(commands.Empty());
+}
+
 TEST(AutomationCommandsTest, NothingRunsWhileARequestIsQueued) {
     cAutomationCommands commands = Make({"term"});
     EXPECT_EQ(commands.RunNext(13, true, nullptr).request, 0);

@@ -37,6 +37,8 @@ TEST_F(DemoFreeAttackTest, AnAttackTheSquadronPicksItselfLeavesTheHeadOrderQueue
     // lookouts have not identified it this early).
     unit->ClearCommands();
     unit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{-3000.0f, 900.0f, -4600.0f}));
+    // Both orders are messages: they take effect in the frame's walk of the session's queue.
+    Frame(50000);
     ASSERT_EQ(unit->GetCurrentOrder(), &g_orderKinds.moveto);
     unit->fireStanceFree = true;
     unit->fireStanceChase = true;

@@ -1,6 +1,7 @@
 // A plane of the demo's patrol shot down over the sea breaks up into the break-up rules' falling
 // parts (wings and tail planes of data/scripts/datatables/autoload): each becomes a plane-part
 // entity of the world, falls, and goes with the emitter once all have ended.
+#include "net/MultiPlayer.h"
 #include "support/DemoGameFixture.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -34,7 +35,10 @@ TEST_F(DemoPlaneDebrisTest, AShotDownPatrolPlaneBreaksUpAndItsPartsFallAndGo) {
         Frame(50000);
     ASSERT_GT(plane->GetWorldPosition().y, 100.0f);
     ASSERT_EQ(PartsInWorld(), 0);
+    // The failure is a message: it takes effect in the walk of the session's queue, which a frame
+    // runs; here it is walked at once.
     plane->SetFailure("explosion");
+    g_World->session.DrainQueue();
     ASSERT_TRUE(plane->IsDestroyed());
     const PlaneDebrisEmitter* debris = FindPlaneDebris(*GetTrafficManager(), plane);
     ASSERT_NE(debris, nullptr);

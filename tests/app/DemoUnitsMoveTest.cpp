@@ -68,11 +68,12 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->GetScene(), g_World->scene.Get());
 
-    // The script's order reaches the queue when its message is handled.
+    // The script's order reaches the queue when its message is handled, in the session's walk of a
+    // frame; the unit starts it (and places its path cursor) in the step after that.
     bool onPath = false;
     for (int i = 0; i < 40 && !onPath; ++i) {
         Frame();
-        onPath = escort->gameUnit->GetCurrentOrder() == &g_orderKinds.moveonpath;
+        onPath = escort->gameUnit->GetCurrentOrder() == &g_orderKinds.moveonpath && escort->gameUnit->primaryStarted;
     }
     ASSERT_TRUE(onPath);
 
@@ -159,7 +160,8 @@ TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) 
     bool onPath = false;
     for (int i = 0; i < 40 && !onPath; ++i) {
         Frame();
-        onPath = squadron->GameUnit()->GetCurrentOrder() == &g_orderKinds.moveonpath;
+        onPath =
+            squadron->GameUnit()->GetCurrentOrder() == &g_orderKinds.moveonpath && squadron->GameUnit()->primaryStarted;
     }
     ASSERT_TRUE(onPath);
     // The pilots fly the path's 400 m points plus the leader's random height part, drawn once in

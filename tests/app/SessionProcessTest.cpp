@@ -7,7 +7,8 @@
 // such runs agree. On the real clock the client's world follows the host's through the session's
 // clock scale. The frame counts leave room for fast frames (the first trace comes at world step
 // 200, ten seconds of play) and the host plays half as many frames again as the client, so that
-// the client leaves first.
+// the client leaves first. Midway the host destroys the submarine ("kill shadow"), and the client
+// learns of it from the host.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -45,8 +47,8 @@ const sRuns& SessionRuns() {
     static const sRuns runs = [] {
         // Own ports for this run: play on base and base + 1, the host's discovery on base + 3.
         const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
-        const std::string hostLine =
-            "skipLogos skipTitle localport:" + std::to_string(base) + " host demo01.scn frames 6000 quit";
+        const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
+                                     " host demo01.scn frames 2500 kill shadow frames 3500 quit";
         const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                        " connectport:" + std::to_string(base) + " join frames 4000 quit";
         const auto environment = [](const std::string& line) {
@@ -170,4 +172,30 @@ TEST(SessionProcessTest, TheClientsUnitsFollowTheHost) {
     }
     EXPECT_GT(compared, 0u) << client.errors;
     EXPECT_TRUE(convoyCompared) << client.errors;
+}
+
+// The host destroys the submarine midway; the client removes its copy by the host's message, and
+// from then on neither traces it while both still trace the escort.
+TEST(SessionProcessTest, TheHostsKillOfTheSubmarineRemovesItOnTheClientToo) {
+    const sRunResult& host = SessionRuns().host;
+    const sRunResult& client = SessionRuns().client;
+    int id = 0;
+    const size_t killed = Find(host.errors, "GGame: kill shadow id ");
+    ASSERT_NE(killed, std::string::npos) << host.errors;
+    ASSERT_EQ(std::sscanf(host.errors.c_str() + killed, "GGame: kill shadow id %d", &id), 1);
+    EXPECT_NE(Find(client.errors, "(shadow)\n"), std::string::npos) << client.errors;
+    int duplicates = 0;
+    for (const sRunResult* run : {&host, &client}) {
+        int lastShadow = -1;
+        int lastEscort = -1;
+        for (const auto& [key, at] : TracedPositions(run->errors, duplicates)) {
+            if (key.second == "shadow") {
+                EXPECT_EQ(at.id, id);
+                lastShadow = std::max(lastShadow, key.first);
+            }
+            if (key.second == "escort") lastEscort = std::max(lastEscort, key.first);
+        }
+        EXPECT_GT(lastShadow, 0) << run->errors;
+        EXPECT_GT(lastEscort, lastShadow) << "the submarine is gone before the end";
+    }
 }

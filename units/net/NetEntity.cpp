@@ -12,11 +12,13 @@
 #include "units/Fragile.h"
 #include "units/GameUnit.h"
 #include "units/PartyRecon.h"
+#include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/net/LimboView.h"
 #include "units/paths/PathEntities.h"
 #include "units/weapons/BombEntity.h"
 #include "world/GameWorld.h"
@@ -51,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <strings.h>
 #include <vector>
@@ -305,9 +308,18 @@ void MNetEntity::PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t
 }
 
 void MNetEntity::DeliverLocal(SEntity* entity, const MNetEntMsg& message) {
-    // Applied here and now. (Queued in the session's walk, the demo's escort took its path's
-    // points in another order: left until that is understood.)
-    HandleLocal(entity, message);
+    MMultiPlayer* session = Session();
+    const cGameFlow* flow = GetGameFlow();
+    const uint16_t id = entity->Id();
+    const bool reachable = session && session->Owner() && session->HasKindHandler(MT_NETENT) && flow &&
+                           flow->State() == cGameFlow::kStateInGame && id != 0 && id <= 0xFFF &&
+                           GetObjectById(id) == entity;
+    if (reachable && session->PostLocal(message, id)) return;
+    // Stamped as a queued copy is: a sale counts its delay from this step.
+    MNetEntMsg& now = Stampable(message);
+    now.tick = GetCurrentTick();
+    int32_t result = MMultiPlayer::kDone;
+    HandleMessage(entity, now, result);
 }
 
 void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
@@ -326,15 +338,6 @@ void MNetEntity::HandleLocal(SEntity* entity, const MNetEntMsg& message) {
     }
     if (message.type == MT_COMMAND) {
         if (const auto* command = dynamic_cast<const MCommandMsg*>(&message)) OnCommand(entity, *command);
-        return;
-    }
-    // A sale is the network part's: it sets the unit's leaving time, counted from this step as a
-    // local delivery is stamped.
-    if (message.type == MT_UNITSOLD) {
-        if (MNetEntity* net = entity->GetNetEntity()) {
-            Stampable(message).tick = GetCurrentTick();
-            net->OnUnitSold(message);
-        }
         return;
     }
     if (auto* fragile = dynamic_cast<MFragile*>(entity))
@@ -720,9 +723,16 @@ void MNetEntity::OnUnitSold(const MNetEntMsg& message) {
                                                           : globals->unitSellTime;
     const float now = g_World ? g_World->gameTime : 0.0f;
     removalTime = static_cast<float>(message.tick - GetCurrentTick()) * 0.05f + now + delay;
+    // 0 reads as "not sold": a sale at the scene's first moment without a delay still leaves, at
+    // the next step.
+    if (!(removalTime > 0.0f)) removalTime = std::numeric_limits<float>::min();
+    // Whether the player steered it is asked before the roles go.
+    const bool controlled = owner && GetControlledEntity() == owner;
     SendRoleOwner(owner, SGameEntity::kAllRoles, 0);
     SGameEntity* game = owner ? owner->AsGameEntity() : nullptr;
     if (game) game->SetRoleAvailability(SGameEntity::kAllRoles, SGameEntity::kNoOwner);
+    if (controlled)
+        if (cLimboView* limbo = GetLimboView()) limbo->EnterLimbo(cLimboView::kReasonSell);
     if (mode == MMultiPlayer::kModeClient || !owner) return;
     for (const char* order : {"clearorders", "stop"})
         if (UnitOrderType* prototype = FindOrderPrototype(order)) {

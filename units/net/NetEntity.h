@@ -1,7 +1,5 @@
 #pragma once
-// Minimal: a message routed to local delivery is handled by the entity at once rather than queued
-// behind the message being processed; a sold unit does not send its player to the limbo screen, and
-// no air base or plane takes its visibility through InheritVisibility yet.
+// Minimal: no air base or plane takes its visibility through InheritVisibility yet.
 //
 // The network part of every networked entity (units, weapon mounts, bombs and the kinds built on
 // them, replicated paths, the table-sync entity): its recon data, the players that observe it, and
@@ -215,7 +213,10 @@ public:
     // The one entry for unit messages, routed by Route (flags 0: the default flags, local in single
     // play and on the host, to the server on a client). Flags 4 alone send only from the host.
     static void PostMessage(SEntity* entity, const MNetEntMsg& message, int32_t flags);
-    // The local delivery of a posted message.
+    // The local delivery of a posted message: in play a copy joins the session's queue and is
+    // dispatched as a received one (behind the message being dispatched, else at the end); before
+    // play, without a session that dispatches entity messages, or for an entity the queue's id
+    // cannot find again, it is dispatched here and now.
     static void DeliverLocal(SEntity* entity, const MNetEntMsg& message);
     // The entity's own handling of a message delivered here.
     static void HandleLocal(SEntity* entity, const MNetEntMsg& message);
@@ -334,8 +335,8 @@ public:
 
     // --- Selling ---
     // MT_UNITSOLD: the unit leaves at the game time of the message's tick plus the sell delay;
-    // the local player gives up its roles, the roles fall to the computer, and (but on a client)
-    // the unit clears its orders and stops.
+    // the local player gives up its roles, the roles fall to the computer, the view goes to limbo
+    // when the player steered the unit, and (but on a client) the unit clears its orders and stops.
     void OnUnitSold(const MNetEntMsg& message);
     // While removalTime is set, every step: once the game time reaches it the unit (but on a
     // client) counts as sold for its owner and is removed.

@@ -8,6 +8,7 @@
 #include "script/proptree/PropTree.h"
 #include "units/Fragile.h"
 #include "units/Vehicle.h"
+#include "world/GameFlow.h"
 #include "world/Globals.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/update/WorldClock.h"
@@ -148,6 +149,42 @@ TEST_F(NetEntityScriptTest, ASalePostedHereSetsTheUnitsLeavingTime) {
         EXPECT_EQ(MNetEntity::RoleOwnerSlot(*boat, role), SGameEntity::kNoOwner) << role;
     GetWorldClock().stepCounter = 0;
     GetGlobals()->unitSellTimeSingle = 0.0f;
+}
+
+// In play a message posted for this machine joins the session's queue and takes effect in the
+// queue's walk of the frame, as a received one does; before play it takes effect at once.
+TEST_F(NetEntityScriptTest, InPlayAPostedSaleTakesEffectInTheSessionsWalk) {
+    MFragile* boat = Unit("Boat");
+    MNetEntity* net = boat->GetNetEntity();
+    GetGlobals()->unitSellTimeSingle = 5.0f;
+    script.game.world.gameTime = 100.0f;
+    script.game.state = cGameFlow::kStateInGame;
+    MUnitSoldMsg sold;
+    MNetEntity::PostMessage(boat, sold, MNetEntity::kDeliverLocal);
+    EXPECT_EQ(net->removalTime, 0.0f) << "queued, not applied";
+    script.game.world.gameTime = 101.0f;
+    script.game.world.session.DrainQueue();
+    // Stamped with the step it was posted in: the delay counts from the game time of the walk.
+    EXPECT_FLOAT_EQ(net->removalTime, 106.0f);
+    script.game.state = cGameFlow::kStateConstructed;
+    GetGlobals()->unitSellTimeSingle = 0.0f;
+}
+
+// A removal time of 0 means "not sold": a sale at game time 0 with no delay must still leave.
+TEST_F(NetEntityScriptTest, ASaleAtTheScenesFirstMomentWithoutADelayStillLeaves) {
+    MFragile* boat = Unit("Boat");
+    MNetEntity* net = boat->GetNetEntity();
+    GetGlobals()->unitSellTimeSingle = 0.0f;
+    script.game.world.gameTime = 0.0f;
+    MUnitSoldMsg sold;
+    MNetEntity::PostMessage(boat, sold, MNetEntity::kDeliverLocal);
+    EXPECT_GT(net->removalTime, 0.0f);
+    net->UpdateSold();
+    EXPECT_FALSE(boat->removalPending);
+    script.game.world.gameTime = 0.05f;
+    net->UpdateSold();
+    EXPECT_TRUE(boat->removalPending);
+    EXPECT_EQ(net->removalTime, 0.0f);
 }
 
 TEST_F(NetEntityScriptTest, AUnitTakesItsFirstChildsVisibilityOrTheValueGiven) {
