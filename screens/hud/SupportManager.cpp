@@ -66,10 +66,6 @@ void DeleteClone(cGuiElement*& element) {
     element = nullptr;
 }
 
-void SetShown(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
-}
-
 bool IsAirBase(const SEntity* base) {
     return base && (base->IsType(kCarrierType) || base->IsType(EntityType::kAirfield));
 }
