@@ -48,7 +48,8 @@ void MAirfieldTraffic::AppearReadyPlane(MPlane* plane) {
         plane->Dynamics().Reset();
         cMatrix4 world;
         ParkingFrame(plane).Multiply(airfield.GetWorldMatrix(), world);
-        plane->SetLocalMatrix(world);
+        // Inside, the plane stands under its base (MPlane::EnterInside).
+        plane->PlaceInWorld(world);
         plane->InvalidateWorldMatrix();
         plane->SetBaseEntity(GetAirBase().Runway());
         plane->SetStateLocal(PlaneState::kRunwayOnPath);

@@ -466,7 +466,11 @@ void MPlane::UpdateAttitude() {
 void MPlane::Step(float dt) {
     stepTime += dt;
     flight.sessionMode = SessionMode();
+    // On its base the plane's local matrix is relative to the base, which has moved since: the
+    // step starts from where the base carried it and its velocity is the one over the base.
     flight.matrix = flight.previousMatrix = GetWorldMatrix();
+    flight.hasParent = parent != nullptr;
+    flight.parentVelocity = ParentVelocity();
     UpdateSurfaceContact();
     flight.dead = deadMeat;
     flight.spinning = failures[0];
@@ -518,7 +522,7 @@ void MPlane::Step(float dt) {
         } else {
             dynamics->IntegrateTransform(dt);
         }
-        SetLocalMatrix(flight.matrix);
+        PlaceInWorld(flight.matrix);
     }
     UpdateAttitude();
 

@@ -221,6 +221,19 @@ public:
     void OnTouchdownMessage();
     void OnHitAsOrdnance(int32_t kind, const cVector3& a, const cVector3& b);
     void SetStateFromHost(int32_t state, bool landed);
+    // --- Standing on a base ---
+    // Puts the plane under the base entity where it stands: from here on its local matrix is its
+    // place relative to the base and its velocity the one over the base, so a carrier under way
+    // carries it along (the flight model still works in world axes, see Step).
+    void AttachToBase(SEntity* base);
+    // Takes the plane off its base into the world where it stands now, its velocity the one over
+    // the base plus the base's own. Nothing without a parent.
+    void DetachFromBase();
+    // The local matrix that puts the plane at the world matrix under its parent (the world matrix
+    // itself without one).
+    void PlaceInWorld(const cMatrix4& world);
+    // The velocity the plane shares with its parent (none without one).
+    cVector3 ParentVelocity() const;
     void SetLaunchTimer(bool flag) { launchTimer = flag ? 5.0f : -1.0f; }
     // Posts MT_PLANE_CHANGE_STATE {state, newState} to every machine.
     void PostChangeState(int32_t newState);
@@ -737,9 +750,11 @@ private:
     // The plane's node in the world's update lists: the step in the first pass, the late step in
     // the third. The interpolation pass hands the leftover of a step, which a plane does not
     // simulate: it is drawn where its last whole step left it.
+    static constexpr int32_t kUpdateList = 1;
     class UpdateNode : public cPriorityList {
     public:
-        explicit UpdateNode(MPlane& plane) : cPriorityList(&plane, 0), plane(plane) {}
+        // The second list: a plane on its base steps once its base's step has placed the base.
+        explicit UpdateNode(MPlane& plane) : cPriorityList(&plane, kUpdateList), plane(plane) {}
         void Advance(float dt) override {
             if (dt >= kStepTime * 0.999f) plane.Step(dt);
         }

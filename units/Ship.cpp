@@ -190,6 +190,9 @@ void MShip::ReadCreationProperties() {
 void MShip::StepTransform(float dt) {
     SetLocalMatrix(storedTransform);
     if (hull) hull->UpdateEntityTransform(dt);
+    // Made here, on the ship's own job: the planes on its deck step in the next list and read it,
+    // side by side, rather than each make it.
+    UpdateWorldMatrix();
 }
 
 void MShip::StoreTransform() {

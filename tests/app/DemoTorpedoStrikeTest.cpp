@@ -67,9 +67,14 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;
+    // The raider's speed at the last look before the hit was seen: a torpedo that sinks it stops it
+    // within the second before the next look.
+    float speedBefore = 0.0f;
     for (; frames < 3000 && !struck; ++frames) {
         Frame(50000);
-        if (frames % 20 == 0) struck = cDebugLogCapture::HasPrefix("event hit raider - strike");
+        if (frames % 20 != 0) continue;
+        struck = cDebugLogCapture::HasPrefix("event hit raider - strike");
+        if (MShip* now = MShip::FromEntity(FindEntity("raider")); now && !struck) speedBefore = now->GetSpeed();
     }
     GetWorldClock().multiThreaded = true;
     for (const char* state : {"torpedo/attackrun", "torpedo/aim", "torpedo/goaway"})
@@ -80,10 +85,10 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
         EXPECT_LE(CountLines(std::string("MPilotBot ") + plane + ": torpedo/goaway"), 3) << plane;
     // The raider was under way when struck: making way, and some way off where the scene put it
     // (how far depends on how soon the run ends). Asked for again: a sunk raider is gone.
+    EXPECT_GT(speedBefore, 2.0f);
     raider = MShip::FromEntity(FindEntity("raider"));
     ASSERT_NE(raider, nullptr) << "the raider is gone";
     const cVector3 moved = raider->GetWorldPosition() - start;
-    EXPECT_GT(raider->GetSpeed(), 2.0f);
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 20.0f * 20.0f);
 }
 

@@ -643,11 +643,11 @@ void MPlaneDynamics::IntegrateTransform(float dt) {
         PlaneOrthonormalize(m);
     }
     m.SetTranslation(m.Translation() + V * dt + plane->wanderVelocity * dt);
-    // Runway contact: a plane on its wheels over a strip stands on them, never below. A plane
-    // parented to its base meets the strip in the base's frame; one that is not (an airfield's
-    // strip lies still in the world) meets it by its height above the strip, which the step before
-    // measured, moved by this step's climb or sink.
-    if (mode == kModeGround && plane->onRunway && !plane->hasParent) {
+    // Runway contact: a plane on its wheels over a strip stands on them, never below: by its
+    // height above the strip, which the step before measured, moved by this step's climb or sink.
+    // A plane parented to its base moves in world axes from where the base carried it, so its
+    // height above the deck is measured and kept the same way.
+    if (mode == kModeGround && plane->onRunway) {
         const float above = plane->heightAboveSurface + (m.Translation().y - plane->previousMatrix.Translation().y);
         const float floor = cls->wheelHeight + 0.01f;
         if (above < floor) {

@@ -316,7 +316,7 @@ void MPlane::StartAirborne() {
     if (onWater) {
         p.y = WaterHeightAt(p.x, p.z) + planeClass->swimHeight;
         placed.SetTranslation(p);
-        SetLocalMatrix(placed);
+        PlaceInWorld(placed);
     }
     flight.matrix = flight.previousMatrix = GetWorldMatrix();
     dynamics->SetForwardSpeed(onWater || !planeClass ? 0.0f : planeClass->travelSpeed);

@@ -21,6 +21,7 @@
 #include "world/BorderZoneSearch.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
+#include "world/entity/EntityScriptIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,64 @@ void MPlane::EnterInside() {
         landingCheckTimer = -1.0f;
         ApplyStateEffects(false);
     }
+    // Inside, the plane goes where its base goes: its squadron's home, else the base it stands on.
+    SEntity* home = nullptr;
+    if (const MPlaneSquadron* wing = MPlaneSquadron::FromEntity(Squadron()); wing && wing->homeBaseId)
+        home = EntityFromGameId(wing->homeBaseId);
+    if (!home && baseEntity) home = baseEntity->BaseEntity();
+    if (home) AttachToBase(home);
+}
+
+cVector3 MPlane::ParentVelocity() const {
+    cVector3 velocity;
+    if (parent) parent->GetVelocity(velocity);
+    return velocity;
+}
+
+void MPlane::PlaceInWorld(const cMatrix4& world) {
+    if (!parent) {
+        SetLocalMatrix(world);
+        return;
+    }
+    // The inverse is made here rather than taken from the parent's cache: the planes on one deck
+    // step side by side, and the cache would be written by each of them.
+    cMatrix4 inverse;
+    MatrixInverseRotation(inverse, parent->GetWorldMatrix());
+    cMatrix4 local;
+    world.Multiply(inverse, local);
+    SetLocalMatrix(local);
+}
+
+void MPlane::AttachToBase(SEntity* base) {
+    if (!base || parent == base || IsSelfOrAncestorOf(base)) return;
+    const cMatrix4 world = GetWorldMatrix();
+    // The velocity over the old frame becomes the one over the base.
+    const cVector3 absolute = dynamics->V + ParentVelocity();
+    SetParent(base);
+    PlaceInWorld(world);
+    UpdateWorldMatrix();
+    flight.matrix = flight.previousMatrix = GetWorldMatrix();
+    const cVector3 relative = absolute - ParentVelocity();
+    dynamics->smoothedVelocity = dynamics->smoothedVelocity + (relative - dynamics->V);
+    dynamics->V = relative;
+    dynamics->RefreshLocalValues();
+    flight.hasParent = true;
+    flight.parentVelocity = ParentVelocity();
+}
+
+void MPlane::DetachFromBase() {
+    if (!parent) return;
+    const cMatrix4 world = GetWorldMatrix();
+    const cVector3 carried = ParentVelocity();
+    SetParent(nullptr);
+    SetLocalMatrix(world);
+    UpdateWorldMatrix();
+    flight.matrix = flight.previousMatrix = world;
+    dynamics->V = dynamics->V + carried;
+    dynamics->smoothedVelocity = dynamics->smoothedVelocity + carried;
+    dynamics->RefreshLocalValues();
+    flight.hasParent = false;
+    flight.parentVelocity = cVector3{};
 }
 
 void MPlane::OnDisappearMessage(SEntity* base) {
@@ -259,6 +318,9 @@ void MPlane::EnterFlight() {
     const int32_t old = flight.planestate;
     if (PlaneDecides() && (old == 4 || old == 5) && baseEntity) baseEntity->Release();
     if (old == PlaneState::kFlying) return;
+    // A plane that goes into the air otherwise than by its take-off message leaves its base too:
+    // a flying plane carried along by its base would fly with the base's speed added.
+    if (PlaneDecides()) DetachFromBase();
     flight.planestate = PlaneState::kFlying;
     landingCheckTimer = -1.0f;
     landingRollDone = false;
@@ -269,6 +331,7 @@ void MPlane::EnterFlight() {
 
 void MPlane::OnTakeoffMessage(bool push) {
     if (applyingSync) return;
+    DetachFromBase();
     if (push) {
         const float length =
             std::sqrt(dynamics->V.x * dynamics->V.x + dynamics->V.y * dynamics->V.y + dynamics->V.z * dynamics->V.z);
@@ -288,6 +351,9 @@ void MPlane::OnTakeoffMessage(bool push) {
 void MPlane::OnTouchdownMessage() {
     if (applyingSync || !planeClass || planeClass->minWaterSpd == 0.0f || !baseEntity) return;
     if (partAnims && partAnims->gears.moving && partAnims->gears.currentState < 1.0f) return;
+    SEntity* base = baseEntity->BaseEntity();
+    if (!base || parent == base) return;
+    AttachToBase(base);
     if (baseEntity->IsCarrier()) {
         const float speed = std::sqrt(dynamics->V.x * dynamics->V.x + dynamics->V.z * dynamics->V.z);
         if (speed > 3.3333335f) {
@@ -321,7 +387,12 @@ void MPlane::SetStateFromHost(int32_t state, bool landed) {
     const bool wasOnBase = OnBase(flight.planestate);
     flight.planestate = state;
     if (wasOnBase == OnBase(state)) return;
-    if (!wasOnBase && !baseEntity) UpdateLandingSite(-1.0f);
+    if (wasOnBase) {
+        DetachFromBase();
+        return;
+    }
+    if (!baseEntity) UpdateLandingSite(-1.0f);
+    if (SEntity* base = baseEntity ? baseEntity->BaseEntity() : nullptr) AttachToBase(base);
 }
 
 void MPlane::OnUnitExited(int32_t value) {

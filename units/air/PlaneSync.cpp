@@ -324,7 +324,7 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
         if (!IsInMotionState()) {
             firstSyncReceived = false;
             flight.matrix = flight.previousMatrix = synced;
-            SetLocalMatrix(synced);
+            PlaceInWorld(synced);
             takeControls();
             UpdateAttitude();
             return;
@@ -337,7 +337,7 @@ void MPlane::ApplySync(const PlaneSyncValues& values, uint16_t netId) {
         takeControls();
         flight.matrix = flight.previousMatrix = synced;
         // The plane's placement is its local matrix: the next step starts from it.
-        SetLocalMatrix(synced);
+        PlaceInWorld(synced);
         MPlaneSyncState state;
         dynamics->FillSync(state);
         state.worldVelocity = values.velocity;

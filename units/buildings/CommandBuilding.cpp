@@ -642,7 +642,10 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
         SEntity* entity = record.Entity();
         if (!entity) continue;
         if (auto* airfield = dynamic_cast<MAirfield*>(entity)) airfield->ResetOnCapture();
-        entity->SetPartyAndRace(newParty, entity->race, nullptr);
+        // The planes standing on or in the airfield are its children but their squadron's: they
+        // keep their side.
+        const int32_t planes = EntityType::kPlane;
+        entity->SetPartyAndRace(newParty, entity->race, &planes);
         if (auto* unit = dynamic_cast<SGameEntity*>(entity)) unit->SetOwner(player);
     }
     // The power-up follows the building's owner slot, as an owner change by message sets it.

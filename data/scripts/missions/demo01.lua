@@ -35,9 +35,13 @@ function demo01CameraBack(self)
 end
 
 -- The raider's think: once the headquarters' capture has run and its progress is back at 0, the
--- raider can be sunk again.
+-- raider can be sunk again. While the scene is taken down the building may be gone before it.
 function demo01WatchCapture(raider)
-	if GetCapturePercentage(FindEntity("cb_island")) > 0 then
+	local building = FindEntity("cb_island")
+	if not building then
+		return
+	end
+	if GetCapturePercentage(building) > 0 then
 		demo01Capturing = true
 	elseif demo01Capturing then
 		SetInvincible(raider, 0)
@@ -149,7 +153,11 @@ end
 
 function demo01AirfieldCapture(self)
 	SetWait(self, 1)
-	if GetCapturePercentage(FindEntity("cb_island")) > 0 then
+	local building = FindEntity("cb_island")
+	if not building then
+		return
+	end
+	if GetCapturePercentage(building) > 0 then
 		demo01AirfieldCaptured = true
 	elseif demo01AirfieldCaptured then
 		local airfield = FindEntity("airfield_island")

@@ -411,6 +411,122 @@ TEST_F(PlaneLifeTest, CarrierTouchdownSetsTheArrestingWire) {
     EXPECT_EQ(seaplane->State(), 7);
 }
 
+// A carrier under way at 10 m/s whose heading turns at 0.02 rad/s; its deck (300 x 30 m) lies at
+// 10 m. It reports its velocity as a ship does: along its heading.
+class SteamingCarrier : public MMothership {
+public:
+    static constexpr float kSpeed = 10.0f;
+    static constexpr float kTurnRate = 0.02f;
+    void GetVelocity(cVector3& out) override { out = GetWorldMatrix().Axis(2) * kSpeed; }
+    // One step under way, and the deck's frame follows, as the carrier's step does it.
+    void Steam(float dt) {
+        const cMatrix4& now = GetWorldMatrix();
+        const float heading = std::atan2(now.Axis(2).x, now.Axis(2).z) + kTurnRate * dt;
+        SetLocalMatrix(RunwayFrame(now.Translation() + now.Axis(2) * (kSpeed * dt), heading));
+        AirBasePart().Runway()->UpdateFrame();
+    }
+};
+
+// The plane relative to the carrier: its place and its heading off the carrier's.
+struct DeckPlace {
+    cVector3 at;
+    float heading;
+};
+DeckPlace OnDeck(MPlane& plane, SEntity& carrier) {
+    const cMatrix4& world = plane.GetWorldMatrix();
+    const cVector3 d = world.Translation() - carrier.GetWorldMatrix().Translation();
+    const cMatrix4& c = carrier.GetWorldMatrix();
+    const float heading = std::atan2(cVector3::Dot(world.Axis(2), c.Axis(0)), cVector3::Dot(world.Axis(2), c.Axis(2)));
+    return {{cVector3::Dot(d, c.Axis(0)), cVector3::Dot(d, c.Axis(1)), cVector3::Dot(d, c.Axis(2))}, heading};
+}
+
+// Touching down, the plane goes under the carrier with the velocity it has over the deck (25 - 10
+// = 15 m/s); it rolls out and then stands where it stopped on the deck while the carrier steams
+// 100 m on and turns 0.2 rad; taking off it leaves the carrier where it stands, with the deck's
+// speed added back to its own.
+TEST_F(PlaneLifeTest, OnASteamingCarrierThePlaneKeepsItsPlaceOnTheDeckAndTakesTheDecksSpeedIntoTheAir) {
+    auto ship = std::make_unique<SteamingCarrier>();
+    ship->party = Party::kNeutral;
+    ship->SetLocalMatrix(RunwayFrame({500.0f, 10.0f, 200.0f}, 0.0f));
+    ship->AirBasePart().CreateRunway({}, 30.0f, 300.0f);
+    const float wheels = cls->wheelHeight;
+    auto plane = Flying(10.0f + wheels, 25.0f);
+    Join(*plane, cls.Get());
+    Place(*plane, {500.0f, 10.0f + wheels, 100.0f});
+    plane->Dynamics().SetWorldVelocity({0.0f, 0.0f, 25.0f});
+    plane->UpdateLandingSite(-1.0f);
+    plane->flight.planeflown = 20.0f;
+    plane->pwrInput = 0.0f;
+    ASSERT_EQ(plane->baseEntity, ship->AirBasePart().Runway());
+    plane->OnTouchdownMessage();
+    ASSERT_EQ(plane->parent, ship.get());
+    ASSERT_EQ(plane->State(), PlaneState::kRunway);
+    EXPECT_NEAR(plane->GetWorldMatrix().Translation().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(plane->Dynamics().V.z, 15.0f, 1e-4f);
+    EXPECT_TRUE(plane->flight.hasParent);
+
+    constexpr float dt = 0.05f;
+    bool stopped = false;
+    for (int i = 0; i < 1200 && !stopped; ++i) {
+        ship->Steam(dt);
+        plane->Step(dt);
+        plane->RunwayStep(dt);
+        ASSERT_EQ(plane->parent, ship.get()) << i;
+        stopped = plane->Dynamics().speed < 0.01f;
+    }
+    ASSERT_TRUE(stopped);
+    const DeckPlace stop = OnDeck(*plane, *ship);
+    EXPECT_NEAR(stop.at.y, wheels, 0.2f);
+    EXPECT_LT(std::fabs(stop.at.z), 150.0f);
+    const cVector3 shipAt = ship->GetWorldMatrix().Translation();
+    for (int i = 0; i < 200; ++i) {
+        ship->Steam(dt);
+        plane->Step(dt);
+        plane->RunwayStep(dt);
+    }
+    ASSERT_GT((ship->GetWorldMatrix().Translation() - shipAt).Length(), 99.0f);
+    const DeckPlace still = OnDeck(*plane, *ship);
+    EXPECT_NEAR(still.at.x, stop.at.x, 0.05f);
+    EXPECT_NEAR(still.at.y, stop.at.y, 0.05f);
+    EXPECT_NEAR(still.at.z, stop.at.z, 0.05f);
+    EXPECT_NEAR(still.heading, stop.heading, 1e-3f);
+
+    const cVector3 before = plane->GetWorldMatrix().Translation();
+    const cVector3 deck = ship->GetWorldMatrix().Axis(2) * SteamingCarrier::kSpeed;
+    const cVector3 over = plane->Dynamics().V;
+    plane->OnTakeoffMessage(false);
+    EXPECT_EQ(plane->parent, nullptr);
+    EXPECT_FALSE(plane->flight.hasParent);
+    EXPECT_LT((plane->GetWorldMatrix().Translation() - before).Length(), 1e-3f);
+    EXPECT_LT((plane->Dynamics().V - (over + deck)).Length(), 1e-4f);
+}
+
+// A client takes its state from the host: onto a base it goes under the base entity, off it into
+// the world, where it stands. Inside, a plane without a home goes under the base it stands on.
+TEST_F(PlaneLifeTest, TheHostsStateAndGoingInsidePutThePlaneUnderItsBaseAndTakeItOff) {
+    AirBaseRunway& deck = Carrier(RunwayFrame({300.0f, 10.0f, -40.0f}, 0.5f), 200.0f, 30.0f);
+    auto plane = Flying(11.6f, 0.0f);
+    Join(*plane, cls.Get());
+    Place(*plane, {300.0f, 11.6f, -40.0f}, 0.5f);
+    plane->UpdateLandingSite(-1.0f);
+    ASSERT_EQ(plane->baseEntity, &deck);
+    const cVector3 at = plane->GetWorldMatrix().Translation();
+    const struct {
+        int32_t state;
+        bool under;
+    } steps[] = {{7, false}, {4, true}, {5, true}, {7, false}, {6, false}, {1, true}};
+    for (const auto& s : steps) {
+        plane->SetStateFromHost(s.state, false);
+        EXPECT_EQ(plane->parent, s.under ? carrier.get() : nullptr) << s.state;
+        EXPECT_LT((plane->GetWorldMatrix().Translation() - at).Length(), 1e-3f) << s.state;
+    }
+    plane->SetStateFromHost(7, false);
+    ASSERT_EQ(plane->parent, nullptr);
+    plane->EnterInside();
+    EXPECT_EQ(plane->parent, carrier.get());
+    EXPECT_LT((plane->GetWorldMatrix().Translation() - at).Length(), 1e-3f);
+}
+
 TEST_F(PlaneLifeTest, LandingSiteSearchAndTouchdown) {
     AirBaseRunway& runway = Airfield(RunwayFrame({0.0f, 20.0f, 0.0f}, 0.0f), 200.0f, 30.0f);
     // The distance is the one to the touchdown point (0, 0.5, -65), its height left out and its

@@ -191,6 +191,12 @@ protected:
         field = std::make_unique<MAirfield>();
         Base().CreateRunway({0.0f, 0.0f, 0.0f}, 60.0f, 800.0f);
     }
+    void TearDown() override {
+        // A parked plane goes inside the field, under it: the fixture, not the field, owns it.
+        for (std::unique_ptr<MPlane>& plane : planes)
+            if (plane) plane->SetParent(nullptr);
+        PilotBotTest::TearDown();
+    }
     MAirBase& Base() { return field->AirBasePart(); }
     // A squadron of two fighters flying north towards the field, ordered to land on it.
     void MakeLandingPair() {
