@@ -71,6 +71,7 @@ void GVInGame::Init() {
     if (!cScreenTable::Instance() || !cScreenTable::Instance()->Get(GInterface::GIID_HINTSYSTEM)) {
         hintPanel = std::make_unique<GIHintSystem>();
         hintPanel->Create();
+        hintPanel->Show();
     }
     warnings->BuildGui();
     minimap = std::make_unique<GIMinimap>();
@@ -407,6 +408,7 @@ void GVInGame::Update(float time) {
         messages->Update(time);
     if (movieCameraScreen) movieCameraScreen->Update(time);
     if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
+    if (engineMovieScreen) engineMovieScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

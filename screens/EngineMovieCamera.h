@@ -1,0 +1,39 @@
+#pragma once
+// Minimal: the letterbox of the in-engine cut-scenes; it lacks clearing the camera mover and
+// moving the other screens aside while it is shown, hiding the support-manager and power-up
+// indicators, and destroying a finished cut-scene when it is hidden.
+//
+// The in-engine cut-scene screen (screen 56) of the in-game view: the cut-scene's bar action, the
+// script function BlackBars and a host's MT_MOVCAM_BLACKBAR slide its letterbox bars.
+#include "screens/Interface.h"
+#include "screens/Letterbox.h"
+
+#include <vector>
+
+class GIEngineMovieCamera : public GInterface {
+public:
+    static constexpr int32_t GIID_ENGINEMOVIECAMERA = 56;
+
+    GIEngineMovieCamera() : GInterface(GIID_ENGINEMOVIECAMERA) {}
+
+    // The screen of the running scene's in-game view, made on the first request; null without a
+    // running scene.
+    static GIEngineMovieCamera* Get();
+
+    void Create() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+    void Update(float time) override { bars.Step(time); }
+
+    void ShowBars() { bars.Show(); }
+    void HideBars() { bars.Hide(); }
+    // The start of a cut-scene: the bars stand at full height at once.
+    void ShowBarsAtOnce() { bars.ShowAtOnce(); }
+    bool BarsIn() const { return bars.opening || (bars.barHeight > 0.0f && !bars.closing); }
+    const GLetterbox& Bars() const { return bars; }
+
+protected:
+    void OnHide() override { GLetterbox::ClearPictureLetterbox(); }
+
+private:
+    GLetterbox bars;
+};
