@@ -4,7 +4,9 @@
 // indicators, and destroying a finished cut-scene when it is hidden.
 //
 // The in-engine cut-scene screen (screen 56) of the in-game view: the cut-scene's bar action, the
-// script function BlackBars and a host's MT_MOVCAM_BLACKBAR slide its letterbox bars.
+// script function BlackBars and a host's MT_MOVCAM_BLACKBAR slide its letterbox bars. The view
+// shows it with the cut-scene's interface and hides it when the cut-scene hands the view back
+// (skipped or played out), which takes the bars off the picture at once.
 #include "screens/Interface.h"
 #include "screens/Letterbox.h"
 
@@ -22,7 +24,10 @@ public:
 
     void Create() override;
     void CollectElements(std::vector<cGuiElement*>& out) override;
-    void Update(float time) override { bars.Step(time); }
+    // The bars move while the cut-scene's view shows the screen; hidden, it leaves the picture alone.
+    void Update(float time) override {
+        if (IsShown()) bars.Step(time);
+    }
 
     void ShowBars() { bars.Show(); }
     void HideBars() { bars.Hide(); }

@@ -232,6 +232,10 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
         // Single play without a unit.
         ids = {GITargetInfo::GIID_TARGETINFO, GISelector::GIID_SELECTOR, kMinimap};
         return true;
+    case INTF_ENGINEMOVIECAMERA:
+        // The in-engine cut-scene's letterbox: hidden when the cut-scene hands the view back.
+        ids = {GIEngineMovieCamera::GIID_ENGINEMOVIECAMERA};
+        return true;
     case INTF_AIRFIELD:
     case INTF_SHIPYARD_STAREDUMB:
     case INTF_SHIPYARD:
@@ -268,6 +272,7 @@ void GVInGame::ShowLayerOne() {
     place(subAlt.get());
     place(submarine.get());
     place(minimap.get());
+    place(engineMovieScreen.get());
     // The map stands alone on layer 2 and hides the layers below while it is up.
     if (map) {
         const bool onMap = shownInterface == INTF_MAP;
@@ -408,7 +413,6 @@ void GVInGame::Update(float time) {
         messages->Update(time);
     if (movieCameraScreen) movieCameraScreen->Update(time);
     if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
-    if (engineMovieScreen) engineMovieScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;
