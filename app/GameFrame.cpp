@@ -34,6 +34,7 @@
 #include "scene/Camera.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
+#include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
 #include "screens/map/MultiInGame.h"
@@ -263,6 +264,14 @@ void GGame::HandlePauseInput() {
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
     if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
+        // The pause key on a hint that holds the game confirms the hint; the pause menu then
+        // opens as it would over the running game.
+        cScreenTable* screens = cScreenTable::Instance();
+        auto* hint = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr;
+        if (paused && hint && hint->IsShown() && hint->pausing) {
+            hint->Dismiss();
+            TogglePause();
+        }
         TogglePause();
         return;
     }

@@ -57,7 +57,7 @@ GIHintSystem* HintScreen() {
 void cGameHintHost::ShowHintBox(bool critical, const cString& description, const cString& title, int32_t duration) {
     shownDuration = duration;
     DebugPrintf("hint %s %s", title.CStr(), description.CStr());
-    if (GIHintSystem* screen = HintScreen()) screen->ShowHintPanel(critical, static_cast<float>(duration));
+    if (GIHintSystem* screen = HintScreen()) screen->ShowHintPanel(critical, description, title, duration);
 }
 
 int32_t cGameHintHost::RemainingTime() const {

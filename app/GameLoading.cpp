@@ -612,7 +612,11 @@ void GGame::LoadScene() {
         g_InGameView->Activate();
     }
     // The messages screen plays the scene's radio dialogues.
-    if (g_InGameView->messages) g_InGameView->messages->SetDialogManager(managers.dialogues.get());
+    if (g_InGameView->messages) {
+        g_InGameView->messages->SetDialogManager(managers.dialogues.get());
+        g_InGameView->messages->SetCaptionSequence(managers.captions.get());
+        g_InGameView->messages->subtitlesOn = g_Options.subtitle;
+    }
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
     // The map and the minimap mark the local player's open objectives.
     if (world.localPlayer >= 0 && world.localPlayer < kSlots) {

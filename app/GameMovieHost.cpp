@@ -68,6 +68,7 @@ bool FiredBy(MGun& gun, int32_t kind, int32_t platform) {
 void cGameMovieHost::OnMovieStart() {
     // The cut-scene opens nearly black at once (its own blackout action lifts it) while the scene's
     // sound comes up. The fader applies a time of 0 at once; a negative one it would not apply.
+    if (GIEngineMovieCamera* screen = GIEngineMovieCamera::Get()) screen->ShowBarsAtOnce();
     if (GIMessages* messages = MessagesScreen()) {
         messages->StartBlackout(kStartBlackout, 0.0f, cString());
         messages->StartSoundFade(1.0f, kSoundFadePace, cString());
@@ -197,7 +198,12 @@ void cGameMovieHost::Blackout(float opacity, float seconds) {
 }
 
 void cGameMovieHost::SetWideBlackBars(bool in) {
-    if (GIMovieCameraNew* screen = GIMovieCameraNew::Get()) screen->SlideBars(in);
+    if (GIEngineMovieCamera* screen = GIEngineMovieCamera::Get()) {
+        if (in)
+            screen->ShowBars();
+        else
+            screen->HideBars();
+    }
 }
 
 void* cGameMovieHost::StartEffect(SEntity& entity, const char* name) {

@@ -67,7 +67,10 @@ void cSceneManagers::DeleteSceneManagers() {
     messages.reset();
     DeleteWarningManager();
     // The messages screen, when it is still there, stops playing the queue first.
-    if (g_InGameView && g_InGameView->messages) g_InGameView->messages->SetDialogManager(nullptr);
+    if (g_InGameView && g_InGameView->messages) {
+        g_InGameView->messages->SetDialogManager(nullptr);
+        g_InGameView->messages->SetCaptionSequence(nullptr);
+    }
     dialogues.reset();
     captions.reset();
 }

@@ -36,7 +36,11 @@ bool ApplySessionScreenMessage(MMultiMsg& message) {
         return true;
     }
     if (const auto* bars = dynamic_cast<const MMovCamBlackBarMsg*>(&message)) {
-        if (GIMovieCameraNew* screen = GIMovieCameraNew::Get()) screen->SlideBars(bars->blackBars);
+        // Both cut-scene screens move their bars with the host's.
+        if (GIMovieCameraNew* screen = GIMovieCameraNew::Get())
+            bars->blackBars ? screen->ShowBars() : screen->HideBars();
+        if (GIEngineMovieCamera* screen = GIEngineMovieCamera::Get())
+            bars->blackBars ? screen->ShowBars() : screen->HideBars();
         return true;
     }
     if (const auto* factor = dynamic_cast<const MMovCamSetDeviationFactorMsg*>(&message)) {

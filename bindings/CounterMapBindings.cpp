@@ -131,12 +131,9 @@ SCRIPT_BINDING(GetTargetInfoTarget) {
 
 SCRIPT_BINDING(BlackBars) {
     const bool on = f.Bool(0);
-    if (GIMovieCameraNew* screen = GIMovieCameraNew::Get()) screen->SlideBars(on);
-    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeHost) {
-        MMovCamBlackBarMsg message;
-        message.blackBars = on;
-        g_World->session.SendToAll(message);
-    }
+    if (GIMovieCameraNew* screen = GIMovieCameraNew::Get()) on ? screen->ShowBars() : screen->HideBars();
+    if (GIEngineMovieCamera* screen = GIEngineMovieCamera::Get()) on ? screen->ShowBars() : screen->HideBars();
+    // The position-list screen sends the change to a host's clients.
     return 0;
 }
 

@@ -50,7 +50,7 @@ SCRIPT_BINDING(IsHintActive) {
     const cString active = system ? system->GetActiveHintId() : cString();
     cScreenTable* screens = cScreenTable::Instance();
     const auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr;
-    const float timeLeft = panel ? panel->timeLeft : 0.0f;
+    const float timeLeft = panel ? panel->remaining : 0.0f;
     // A hint that is not on screen answers no value at all, not false.
     if (f.Count() >= 1) {
         if (active.Length() == 0 || !active.EqualsNoCase(f.String(0).CStr())) return 0;

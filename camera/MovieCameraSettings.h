@@ -1,9 +1,7 @@
 #pragma once
-// Minimal: the limits keep built-in defaults instead of reading them from the data table, and the
-// deck position's name is kept for a display that does not exist yet.
-//
 // The speed, acceleration, deviation and overview limits that the hand-mode movie camera reads
-// while it moves. The movie-camera screen owns one; scripts change and reset it.
+// while it moves. The movie-camera screen owns one, takes its defaults from the data table
+// "MovieCamera" and resets them for every new camera; scripts change and reset it.
 #include <map>
 #include <string>
 #include <utility>
@@ -55,8 +53,12 @@ struct MovieCameraSettings {
         RecomputeAccelerations();
     }
     void ResetAccelerationTime() { SetAccelerationTime(defaultAccelerationTime); }
+    // The shortest acceleration time: a time of 0 (a script's, or a key missing from the table)
+    // would make the accelerations infinite.
+    static constexpr float kMinAccelerationTime = 0.0001f;
     void RecomputeAccelerations() {
-        moveAcceleration = moveSpeedLimit / accelerationTime;
-        rotationAcceleration = rotationSpeedLimit / accelerationTime;
+        const float seconds = accelerationTime > kMinAccelerationTime ? accelerationTime : kMinAccelerationTime;
+        moveAcceleration = moveSpeedLimit / seconds;
+        rotationAcceleration = rotationSpeedLimit / seconds;
     }
 };

@@ -77,6 +77,12 @@ public:
     bool IsHintCritical(const cString& id) const;
     cString GetActiveHintId() const { return shownHintId; }
     void ClearActiveHint() { shownHintId = cString(); }
+    // Empties the hints shown in this mission (the "missionunique" rule's list) and the waiting ones.
+    void ClearQueue() {
+        missionStored.clear();
+        pending.clear();
+    }
+    void ClearMissionShown() { missionStored.clear(); }
     void ResetMission();
     void RebuildKnownHints();
     void ClearNewHints() { newHintsByType.clear(); }

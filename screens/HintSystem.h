@@ -1,43 +1,97 @@
 #pragma once
-// Minimal: only whether the main and the second hint window are open, the display time left and
-// the end of a timed hint (the windows close and the hint system's active hint is cleared); it
-// lacks the hints, their texts and layout, and the return of the in-game screens and of the game
-// when the main one closes.
-//
-// The hint panel (screen 52): a main window and a second, smaller one.
+// The hint panel (screen 52): draws the hint that the hint system chose, in one of two styles of
+// the layout "GUI_hints". A normal hint is a small box that closes when its time is over; a
+// pausing hint is a larger box with a title and the confirming key, which in single play holds
+// the game paused until action 74 is released (the basic tutorials then show their next hint).
+// Both boxes grow from half size to full size in 0.15 s.
+#include "core/RefCounted.h"
+#include "core/String.h"
+#include "media/SoundObject.h"
+#include "media/SoundResource.h"
 #include "screens/Interface.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
+
+class cGuiElement;
 
 class GIHintSystem : public GInterface {
 public:
-    GIHintSystem() : GInterface(GIID_HINTSYSTEM) {}
-    ~GIHintSystem() override = default;
+    static constexpr int32_t kConfirmAction = 74;
+    static constexpr int32_t kAnyKeyAction = 255;
+    static constexpr int32_t kInputRequester = 27;
+    static constexpr float kOpenTime = 0.15f;
+    static const char* const kSoundFiles[2];
 
-    // Opens the main window for a critical hint, else the second one, for the display time.
-    void ShowHintPanel(bool critical, float displayTime) {
-        (critical ? mainOpen : secondOpen) = true;
-        timeLeft = std::max(displayTime, 0.0f);
-        staysOpen = timeLeft == 0.0f;
-    }
-    // Closes the open window: the main one when it is open, else the second one.
-    void HideHint() {
-        if (mainOpen)
-            mainOpen = false;
-        else
-            secondOpen = false;
-        if (!mainOpen && !secondOpen) timeLeft = 0.0f;
-    }
-    // The display time runs down by the frame time while a window is open; at its end the
-    // windows close and the hint is no longer the active one.
-    void Update(float frameTime) override;
+    GIHintSystem();
+    ~GIHintSystem() override;
+
+    bool ManagesOwnVisibility() const override { return true; }
+    void Create() override;
+    void BuildGui() override;
+    void Update(float dt) override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // time: -1 twice the text's reading time, 0 until hidden, n seconds otherwise.
+    void ShowHintPanel(bool pausing, const cString& text, const cString& title, int32_t time);
+    // Closes whatever hint is up (a pausing one gives the game back).
+    void HideHint();
+    // Closes a pausing hint as confirmed and continues its tutorial chain.
+    void Dismiss();
+    void PlayHintSound(int32_t index);
+    // The tutorial hint shown when id is confirmed (compared without case); null at a chain's end.
+    static const char* NextInChain(const cString& id);
+
     // The display time left in whole seconds.
-    int32_t GetRemainingTime() const { return static_cast<int32_t>(timeLeft); }
+    int32_t GetRemainingTime() const { return static_cast<int32_t>(remaining); }
 
-    bool mainOpen = false;
-    bool secondOpen = false;
-    float timeLeft = 0.0f;
-    // A hint without a display time stays until it is hidden.
+    bool pausing = false;
     bool staysOpen = false;
+    float remaining = 0.0f;
+    float openTime = kOpenTime;
+    float openProgress = 0.0f;
+    std::array<float, 2> pauseFrameSize{0.0f, 0.0f};
+    std::array<float, 2> normalFrameSize{0.0f, 0.0f};
+    std::array<float, 3> normalTextHome{0.0f, 0.0f, 0.0f};
+    // The other screens are out of the way of a pausing hint.
+    bool reducedInterface = false;
+    // What the panel shows, kept also without a GUI: the style's group, its texts and the icon.
+    bool pauseGroupShown = false;
+    bool normalGroupShown = false;
+    bool normalIconShown = false;
+    cString shownText;
+    cString shownTitle;
+    cString buttonKey;
+    // The frame's size as last set.
+    std::array<float, 2> frameSize{0.0f, 0.0f};
+    // The game was paused by the hint (single play).
+    bool pausedGame = false;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    // The game object's share: the pause and the other screens.
+    void SetGamePause(bool pause);
+    void SetReducedInterface(bool on);
+    void ContinueChain();
+    void SizeFrame(float share);
+    float ReadingTime(const cGuiElement* text, const cString& key) const;
+
+    std::array<cRefPtr<cSoundResource>, 2> hintSounds;
+    std::array<cRefPtr<cSoundObject>, 2> playingSounds;
+    cGuiElement* root = nullptr;
+    cGuiElement* pauseGroup = nullptr;
+    cGuiElement* normalGroup = nullptr;
+    cGuiElement* pauseTitle = nullptr;
+    cGuiElement* pauseText = nullptr;
+    cGuiElement* buttonText = nullptr;
+    cGuiElement* pauseIcon1 = nullptr;
+    cGuiElement* pauseIcon2 = nullptr;
+    cGuiElement* pauseFrame = nullptr;
+    cGuiElement* normalText = nullptr;
+    cGuiElement* normalIcon = nullptr;
+    cGuiElement* normalFrame = nullptr;
 };

@@ -7,7 +7,10 @@
 #include "net/messages/MissionMsgs.h"
 #include "net/messages/MovieCameraPosition.h"
 #include "screens/views/InGameView.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptLimitGuard.h"
+#include "script/ScriptValue.h"
 #include "units/PartyRecon.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
@@ -18,6 +21,24 @@
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
+
+GIMovieCamera::GIMovieCamera() : GInterface(GIID_MOVIECAMERA) {
+    LoadLimits(settings);
+}
+
+void GIMovieCamera::LoadLimits(MovieCameraSettings& limits) {
+    cScriptContext context;
+    if (!context.Open(cScriptContext::kMaskBaseMath, kDataScriptLimits)) return;
+    context.RunFileAll(cString(kLimitsFile), false);
+    const cScriptValue table = context.Globals().Field("MovieCamera");
+    if (!table.IsTable()) return;
+    limits.defaultMoveSpeedLimit = table.Field("MoveSpeedDefaultLimit").ToFloatOr(0.0f);
+    limits.defaultRotationSpeedLimit = table.Field("RotationSpeedDefaultLimit").ToFloatOr(0.0f);
+    limits.defaultAccelerationTime = table.Field("GeneralAccelerationDefaultTime").ToFloatOr(0.0f);
+    limits.defaultDeviationFactor = table.Field("DefaultDeviationFactor").ToFloatOr(0.0f);
+    limits.defaultOverviewHeight = table.Field("OverviewModeDefaultHeight").ToFloatOr(0.0f);
+    limits.ResetAll();
+}
 
 GIMovieCamera::~GIMovieCamera() {
     // The camera goes first: it still asks its host while its links let go.

@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: it holds the movie camera's limits with built-in defaults and makes the camera; it
-// lacks the limits' data table, the editor's debug layout (its state is kept here, nothing draws
-// it), the input layer of the screen, and making the camera the world's camera mover (the in-game
-// view places the scene camera from it instead).
+// Minimal: it holds the movie camera's limits and makes the camera; it lacks the editor's debug
+// layout (its state is kept here, nothing draws it), the input layer of the screen, and making the
+// camera the world's camera mover (the in-game view places the scene camera from it instead).
 //
 // The movie-camera screen (screen 54) of the in-game view: it owns the scene's one hand-mode
 // movie camera, creates it on the first request and runs its fixed steps with the world's.
@@ -16,7 +15,10 @@
 
 class GIMovieCamera : public GInterface, public cMovieCameraHost, private cStepTicker {
 public:
-    GIMovieCamera() : GInterface(GIID_MOVIECAMERA) {}
+    static constexpr const char* kLimitsFile = "Scripts/datatables/MovieCamera.lua";
+
+    // Reads the limits' defaults from the data table.
+    GIMovieCamera();
     ~GIMovieCamera() override;
 
     // The screen of the running scene's in-game view, made on the first request; null without a
@@ -26,6 +28,9 @@ public:
     MovieCamera* GetCamera();
     MovieCamera* ExistingCamera() const { return camera.get(); }
     MovieCameraSettings& Settings() { return settings; }
+    // The table "MovieCamera" of kLimitsFile: each key is the default and the current value of its
+    // limit (a missing key reads as 0; a missing file keeps the built-in defaults).
+    static void LoadLimits(MovieCameraSettings& limits);
 
     // While the game is paused the camera steps itself from the frame time.
     void Update(float time) override;

@@ -1,6 +1,9 @@
 #include "screens/MovieCameraNew.h"
 
+#include "net/MultiPlayer.h"
+#include "net/messages/MissionMsgs.h"
 #include "screens/views/InGameView.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 
@@ -10,7 +13,10 @@ GIMovieCameraNew::~GIMovieCameraNew() {
 
 GIMovieCameraNew* GIMovieCameraNew::Get() {
     if (!g_InGameView) return nullptr;
-    if (!g_InGameView->movieCameraNewScreen) g_InGameView->movieCameraNewScreen = std::make_unique<GIMovieCameraNew>();
+    if (!g_InGameView->movieCameraNewScreen) {
+        g_InGameView->movieCameraNewScreen = std::make_unique<GIMovieCameraNew>();
+        g_InGameView->movieCameraNewScreen->Create();
+    }
     return g_InGameView->movieCameraNewScreen.get();
 }
 
@@ -23,14 +29,39 @@ MovieCameraNew* GIMovieCameraNew::GetCameraObject() {
     return camera.get();
 }
 
-void GIMovieCameraNew::SlideBars(bool in) {
-    barsIn = in;
-    // A slide starts from where the bars stand, never from beyond either end.
-    barProgress = std::clamp(barProgress, 0.0f, kBarTime);
+void GIMovieCameraNew::Create() {
+    GInterface::Create();
+    bars.Create();
+}
+
+void GIMovieCameraNew::CollectElements(std::vector<cGuiElement*>& out) {
+    out.push_back(bars.Root());
+}
+
+namespace {
+
+// The host's clients move their bars with the host's; a client sends nothing.
+void SendBars(bool show) {
+    if (!g_World || g_World->session.Mode() != MMultiPlayer::kModeHost) return;
+    MMovCamBlackBarMsg message;
+    message.blackBars = show;
+    g_World->session.SendToAll(message);
+}
+
+} // namespace
+
+void GIMovieCameraNew::ShowBars() {
+    bars.Show();
+    SendBars(true);
+}
+
+void GIMovieCameraNew::HideBars() {
+    bars.Hide();
+    SendBars(false);
 }
 
 void GIMovieCameraNew::Update(float time) {
-    barProgress = std::clamp(barProgress + (barsIn ? time : -time), 0.0f, kBarTime);
+    bars.Step(time);
     if (camera) camera->UpdateCamera(time);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Minimal: it owns the position-list camera and runs its frames and steps, and slides its black
-// bars; it lacks the "GUI_movie" layout that draws the bars, making the camera the view's camera
-// and moving the other screens aside.
+// Minimal: it owns the position-list camera and runs its frames and steps, and its letterbox bars;
+// it lacks making the camera the view's camera, the activation's random seeds and input layer, and
+// moving the other screens aside.
 //
 // The position-list movie-camera screen (screen 55) of the in-game view: scripts hand its camera
-// the records of a shot; a host's clients slide their bars with the host's.
+// the records of a shot; a host's clients slide their bars with the host's (MT_MOVCAM_BLACKBAR).
 #include "camera/MovieCameraNew.h"
 #include "screens/Interface.h"
+#include "screens/Letterbox.h"
 #include "world/update/StepTicker.h"
 
 #include <memory>
@@ -14,9 +15,6 @@
 class GIMovieCameraNew : public GInterface, private cStepTicker {
 public:
     static constexpr int32_t GIID_MOVIECAMERANEW = 55;
-    // The bars take this long to slide fully in or out.
-    static constexpr float kBarTime = 1.0f;
-
     GIMovieCameraNew() : GInterface(GIID_MOVIECAMERANEW) {}
     ~GIMovieCameraNew() override;
 
@@ -27,18 +25,21 @@ public:
     MovieCameraNew* GetCameraObject();
     MovieCameraNew* ExistingCamera() const { return camera.get(); }
 
-    // Starts sliding the bars in or out from where they stand.
-    void SlideBars(bool in);
-    // 0 with the bars out of the picture, kBarTime with them fully in.
-    float BarProgress() const { return barProgress; }
-    bool BarsIn() const { return barsIn; }
+    // Starts the bars moving in or out from where they stand; a session's host sends the change to
+    // every player.
+    void ShowBars();
+    void HideBars();
+    // The bars are coming in or stand in the picture.
+    bool BarsIn() const { return bars.opening || (bars.barHeight > 0.0f && !bars.closing); }
+    const GLetterbox& Bars() const { return bars; }
 
+    void Create() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
     void Update(float time) override;
 
 private:
     void Tick(float dt) override;
 
     std::unique_ptr<MovieCameraNew> camera;
-    float barProgress = 0.0f;
-    bool barsIn = false;
+    GLetterbox bars;
 };

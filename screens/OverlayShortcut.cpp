@@ -496,7 +496,7 @@ bool GIOverlayShortcut::RouteBackAction() {
         return true;
     }
     const auto* hint = screens ? dynamic_cast<const GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr;
-    if (InSession() && !supportWanted && !supportClosing && !(hint && hint->IsShown() && hint->secondOpen)) {
+    if (InSession() && !supportWanted && !supportClosing && !(hint && hint->IsShown() && hint->staysOpen)) {
         view->CloseMap();
         return true;
     }

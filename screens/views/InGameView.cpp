@@ -74,6 +74,7 @@ void GVInGame::Init() {
     if (!cScreenTable::Instance() || !cScreenTable::Instance()->Get(GInterface::GIID_HINTSYSTEM)) {
         hintPanel = std::make_unique<GIHintSystem>();
         hintPanel->Create();
+        hintPanel->Show();
     }
     warnings->BuildGui();
     minimap = std::make_unique<GIMinimap>();
@@ -249,6 +250,10 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
         // Single play without a unit.
         ids = {GITargetInfo::GIID_TARGETINFO, GISelector::GIID_SELECTOR, kMinimap};
         return true;
+    case INTF_ENGINEMOVIECAMERA:
+        // The in-engine cut-scene's letterbox: hidden when the cut-scene hands the view back.
+        ids = {GIEngineMovieCamera::GIID_ENGINEMOVIECAMERA};
+        return true;
     case INTF_AIRFIELD:
     case INTF_SHIPYARD_STAREDUMB:
     case INTF_SHIPYARD:
@@ -299,6 +304,7 @@ void GVInGame::ShowLayerOne() {
     place(subAlt.get());
     place(submarine.get());
     place(minimap.get());
+    place(engineMovieScreen.get());
 }
 
 void GVInGame::HandleMapKey() {

@@ -12,6 +12,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "screens/Counters.h"
+#include "screens/EngineMovieCamera.h"
 #include "screens/HintSystem.h"
 #include "screens/Limbo.h"
 #include "screens/Messages.h"
@@ -140,6 +141,8 @@ public:
     // The position-list movie-camera screen, made by the first request of the scene; it asks the
     // hand-mode screen for input, so it goes first.
     std::unique_ptr<GIMovieCameraNew> movieCameraNewScreen;
+    // The in-engine cut-scene screen (its letterbox), made by the first request of the scene.
+    std::unique_ptr<GIEngineMovieCamera> engineMovieScreen;
     // The counters screen and the tactical map, made by their first request of the scene.
     std::unique_ptr<GICounters> counters;
     std::unique_ptr<GIMap> map;

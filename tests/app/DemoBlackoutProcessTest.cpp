@@ -1,6 +1,8 @@
-// The short demo mission in the real program, headless: its messages screen is shown with the
-// scene, the mission opens dark and brightens, and the blackout's function runs once the picture
-// is clear; the scene is then ended from the command line and the program exits cleanly.
+// The short demo mission in the real program, headless: its messages screen and hint panel are
+// shown with the scene, the mission opens dark and brightens, and the blackout's function runs once
+// the picture is clear; it starts the relief's radio call, whose last line shows the pausing hint,
+// which the automated run confirms; the scene is then ended from the command line and the program
+// exits cleanly.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -16,8 +18,10 @@ TEST(VardeckProcessTest, TheShortMissionOpensDarkAndItsBlackoutCallsBackOnceClea
         VARDECK_SOURCE_DIR "/data");
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
-    for (const char* line : {"GInterface::Show 51\n", "GIMessages blackout 1\n", "GIMessages blackout 0\n",
-                             "GIMessages blackout callback\n"}) {
+    for (const char* line :
+         {"GInterface::Show 51\n", "GInterface::Show 52\n", "GIMessages blackout 1\n", "GIMessages blackout 0\n",
+          "GIMessages blackout callback\n", "GIMessages step demo02.relief_call\n",
+          "GIHintSystem pausing hints.demo02_hold_desc\n", "GIHintSystem confirmed DEMO02_HOLD\n"}) {
         at = run.errors.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;

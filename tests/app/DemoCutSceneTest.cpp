@@ -74,7 +74,8 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     ASSERT_NE(g_Game->engineMovie, nullptr);
     EXPECT_EQ(Global("demo01Stages"), "nil");
     ASSERT_NE(GIMovieCameraNew::Get(), nullptr);
-    EXPECT_TRUE(GIMovieCameraNew::Get()->BarsIn());
+    EXPECT_TRUE(GIEngineMovieCamera::Get()->BarsIn());
+    EXPECT_TRUE(GIEngineMovieCamera::Get()->IsShown());
     // The cut-scene's escort takes a hit: the mission's escort, made afresh from the scene when the
     // cut-scene's world gives way, starts whole (the mission's own hit below finds 1200).
     ASSERT_EQ(g_Game->Context().DoString("AddDamage(FindEntity(\"escort\"), 300)\n"), 0);
@@ -104,6 +105,9 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     EXPECT_EQ(SceneFade(), 1.0f);
     EXPECT_EQ(Blackout().level, 0.0f);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+    // The mission's view took over and hid the cut-scene's screen, which takes its bars (skipped
+    // at full height) off the picture.
+    EXPECT_FALSE(GIEngineMovieCamera::Get()->IsShown());
 }
 
 TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
@@ -130,7 +134,7 @@ TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
     EXPECT_EQ(g_Game->engineMovie->State(), EngineMovie::kStateEnd);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     // The bars went out at 7 s; the end silenced the scene.
-    EXPECT_FALSE(GIMovieCameraNew::Get()->BarsIn());
+    EXPECT_FALSE(GIEngineMovieCamera::Get()->BarsIn());
     EXPECT_EQ(SceneFade(), 0.0f);
     // The mission's view replaces the cut-scene's camera: the ended cut-scene goes with it, and
     // the scene's sound comes back.

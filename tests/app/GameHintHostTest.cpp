@@ -16,6 +16,10 @@
 #include <vector>
 
 TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
+    cScriptFolder folder;
+    folder.Write(MHintSystem::kFileName,
+                 "HintSystemMessages = { SYSTEM = { Unit = { { id = 'LONG', Description = 'd', duration = 12 } } },"
+                 " OTHER = {} }\n");
     GGame game("");
     cGameHintHost host(game);
     // Without the screen the hint keeps its whole time.
@@ -24,9 +28,12 @@ TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
 
     GIHintSystem screen;
     screen.Create();
-    host.ShowHintBox(false, cString("desc"), cString("title"), 12);
-    EXPECT_TRUE(screen.secondOpen);
-    EXPECT_FALSE(screen.mainOpen);
+    MHintSystem hints;
+    hints.SetHost(&host);
+    hints.Load();
+    hints.ShowHintForced(cString("LONG"));
+    EXPECT_TRUE(screen.normalGroupShown);
+    EXPECT_FALSE(screen.pauseGroupShown);
     const struct {
         float frameTime;
         int32_t remaining;
@@ -36,18 +43,18 @@ TEST(GameHintHost, TheScreensDisplayTimeRunsDownByTheFrameTimeInWholeSeconds) {
         EXPECT_EQ(host.RemainingTime(), f.remaining) << f.frameTime;
     }
     EXPECT_EQ(host.DisplayTime(), 12);
-    EXPECT_GE(screen.timeLeft, 0.0f);
-    // The time is over: the window has closed.
-    EXPECT_FALSE(screen.secondOpen);
+    EXPECT_GE(screen.remaining, 0.0f);
+    // The time is over: the box has closed.
+    EXPECT_FALSE(screen.normalGroupShown);
 
-    // A critical hint opens the main window; closing the last window clears the time.
-    host.ShowHintBox(false, cString("desc"), cString("title"), 12);
+    // A critical hint opens the pausing box; hiding it clears the time.
     host.ShowHintBox(true, cString("desc"), cString("title"), 8);
-    EXPECT_TRUE(screen.mainOpen);
-    screen.HideHint();
+    EXPECT_TRUE(screen.pauseGroupShown);
     EXPECT_EQ(host.RemainingTime(), 8);
     screen.HideHint();
+    EXPECT_FALSE(screen.pauseGroupShown);
     EXPECT_EQ(host.RemainingTime(), 0);
+    hints.SetHost(nullptr);
 }
 
 TEST(GameHintHost, SeenHintsComeFromTheProfileOldestFirst) {
@@ -99,10 +106,11 @@ TEST(GameHintHost, AHintWhoseTimeIsOverIsNoLongerTheActiveHint) {
     EXPECT_STREQ(hints.GetActiveHintId().CStr(), "SHORT");
     screen.Update(0.5f);
     EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
-    EXPECT_FALSE(screen.secondOpen);
+    EXPECT_FALSE(screen.normalGroupShown);
     // A hint without a display time stays until it is hidden.
-    screen.ShowHintPanel(false, 0.0f);
+    hints.ShowHintForced(cString("SHORT"));
+    screen.ShowHintPanel(false, cString("d"), cString(), 0);
     screen.Update(100.0f);
-    EXPECT_TRUE(screen.secondOpen);
+    EXPECT_TRUE(screen.normalGroupShown);
     hints.SetHost(nullptr);
 }

@@ -211,10 +211,11 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
 TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
     // countdown runs out, the primary; it then wins the mission and ends the scene itself (no
-    // "term"), and the front end quits.
+    // "term"), and the front end quits. Its hint holds the game until Return confirms it.
+    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/confirm_hints.txt";
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
-                                       {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
                                        {"VARDECK_CMDLINE", "fixfps demo02.scn frames 900 quit"}},
                                       kDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -227,6 +228,8 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;
     }
+    const size_t confirmed = run.errors.find("GIHintSystem confirmed DEMO02_HOLD\n");
+    EXPECT_LT(confirmed, run.errors.find("MScoring: end of game")) << run.errors;
     // The mission's final scoring entry counts in the total.
     const size_t total = run.errors.find("MScoring: end of game, player 0 total ");
     ASSERT_NE(total, std::string::npos);

@@ -8,17 +8,20 @@
 #include "camera/MovieCamera.h"
 #include "camera/MovieCameraNew.h"
 #include "core/math/MathHelpers.h"
+#include "mission/DialogManager.h"
 #include "mission/HintSystem.h"
+#include "mission/MessageManager.h"
+#include "mission/RadioMessage.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MissionMsgs.h"
 #include "online/XenonSystemManager.h"
 #include "scene/Camera.h"
 #include "screens/Counters.h"
 #include "screens/DialogBox.h"
-#include "screens/map/Map.h"
 #include "screens/MovieCamera.h"
 #include "screens/MovieCameraNew.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Map.h"
 #include "screens/map/Objectives.h"
 #include "screens/views/InGameView.h"
 #include "support/FakeHintHost.h"
@@ -27,6 +30,7 @@
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/paths/PathBase.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +490,38 @@ TEST_F(MissionScreenBindingsTest, ADarkFadesEndReturnsTheViewToTheControlledUnit
     Run("Blackout(true, '', true, 0.5)");
     EXPECT_TRUE(asked()) << "the map";
     SetPlayerUnit(nullptr);
+}
+
+// A scripted dialogue through the real queue: each line's function runs once as the line ends, and
+// the subtitle root shows while the dialogue runs and goes after it.
+TEST_F(MissionScreenBindingsTest, ADialoguesLineFunctionsRunOnceAndItsSubtitlesShowOnlyWhileItRuns) {
+    GIMessages& messages = *g_InGameView->messages;
+    MMessageManager table;
+    table.FindMessage(cString("call"))->lines = {{cString("1^demo.a"), cString("Said"), 0.0f, 0.5f, true},
+                                                 {cString("demo.b"), cString("Said"), 0.6f, 1.0f, true}};
+    script.game.managers.dialogues = std::make_unique<MDialogManager>();
+    messages.SetDialogManager(script.game.managers.dialogues.get());
+    Run("Lines = 0 function Said() Lines = Lines + 1 end StartDialog('d', {sequence = {{message = 'call'}}})");
+    float now = 0.0f;
+    const auto frames = [&](int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            now += 0.05f;
+            SetWorldTime(now);
+            messages.Update(0.05f);
+        }
+    };
+    frames(4);
+    EXPECT_TRUE(messages.SubtitleRootShown());
+    EXPECT_STREQ(messages.PaneText().CStr(), "demo.a");
+    frames(12);
+    EXPECT_EQ(script.Text("Lines"), "1");
+    EXPECT_TRUE(messages.SubtitleRootShown());
+    frames(40);
+    EXPECT_EQ(script.Text("Lines"), "2");
+    EXPECT_EQ(script.game.managers.dialogues->DialogState(), 0);
+    EXPECT_FALSE(messages.SubtitleRootShown());
+    messages.SetDialogManager(nullptr);
+    SetWorldTime(0.0f);
 }
 
 // A script's hint shows while the scene runs; once the scene's end has been asked for only the

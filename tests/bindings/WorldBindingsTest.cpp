@@ -430,16 +430,15 @@ TEST_F(WorldBindingsTest, AirBaseOrdersArePostedOnlyWhenTheyChange) {
     EXPECT_TRUE(base->FirstOrder());
 }
 
-TEST_F(WorldBindingsTest, HintsCloseOneWindowAtATimeAndSkipNamesAreArmed) {
+TEST_F(WorldBindingsTest, HintsCloseTheShownBoxAndSkipNamesAreArmed) {
     ASSERT_TRUE(script.Run("HideHint()"));
     GIHintSystem hints;
     hints.Create();
-    hints.mainOpen = hints.secondOpen = true;
+    hints.ShowHintPanel(false, cString("d"), cString(), 5);
+    ASSERT_TRUE(hints.normalGroupShown);
     ASSERT_TRUE(script.Run("HideHint()"));
-    EXPECT_FALSE(hints.mainOpen);
-    EXPECT_TRUE(hints.secondOpen);
-    ASSERT_TRUE(script.Run("HideHint()"));
-    EXPECT_FALSE(hints.secondOpen);
+    EXPECT_FALSE(hints.normalGroupShown);
+    EXPECT_EQ(hints.GetRemainingTime(), 0);
 
     struct sCase {
         const char* call;

@@ -210,7 +210,7 @@ TEST_F(WarningReportTest, AWarningThatCannotBeShownExpiresFiveSecondsAfterItsLas
     EXPECT_EQ(Blocking(), 0u);
 }
 
-TEST_F(WarningReportTest, OneWarningStartsPerFrameFrontFirstAndAPausedFrameStepsNothing) {
+TEST_F(WarningReportTest, OneWarningStartsPerStepFrontFirstAndAPausedFrameStepsNothing) {
     Report(new TextWarning(cString("b")));
     Report(new TextWarning(cString("a")));
     manager->Update(0.0f);
@@ -218,10 +218,9 @@ TEST_F(WarningReportTest, OneWarningStartsPerFrameFrontFirstAndAPausedFrameSteps
     Frame(10.1f);
     ASSERT_EQ(screen.Shown().size(), 1u);
     EXPECT_STREQ(screen.Shown()[0].parts[0].text.CStr(), "b1");
-    // The screen holds the first for this frame.
+    // Without a voice the screen's channel is free at once: the manager's next step starts the
+    // second.
     manager->Update(0.1f);
-    EXPECT_EQ(screen.Shown().size(), 1u);
-    Frame(10.2f);
     ASSERT_EQ(screen.Shown().size(), 2u);
     EXPECT_STREQ(screen.Shown()[1].parts[0].text.CStr(), "a1");
 }

@@ -422,6 +422,18 @@ def main():
     # The submarine's diving alarm, heard at the camera as the boat leaves the surface.
     write(folder, 'effects/dive_klaxon.fsb', bank([(RATE, 1, klaxon(2.4, 0.8), 0, 0, False)]),
           '3D\nVol 1.0\nMinDistance 50\nMaxDistance 3000\n')
+    # The radio noise beside a reported message: a crackle whose colour tells who reports it (the
+    # own side's planes, submarines, land units and ships, and the enemy's intercepted traffic).
+    radios = [('fighter', 0.15, 11), ('sub', 0.5, 12), ('land', 0.3, 13), ('ship', 0.08, 14), ('enemy', 0.7, 15)]
+    for name, smoothing, seed in radios:
+        write(folder, 'messages/warning/warning_%s_radio.fsb' % name,
+              bank([(RATE, 1, noise(1.2, 0.25, smoothing, seed), 0, 0, False)]), '2D\nVol 0.6\n')
+    # The hint panel's two sounds: a soft double tick for a timed hint, a rising alarm for a hint
+    # that pauses the game.
+    write(folder, 'environment/environment_warning_hint.fsb',
+          bank([(RATE, 1, tone(1200, 0.06, 0.35) + tone(1600, 0.08, 0.35), 0, 0, False)]), '2D\nVol 1.0\n')
+    write(folder, 'environment/environment_warning_critical.fsb',
+          bank([(RATE, 1, chirp(500, 1400, 0.35, 0.5) + chirp(500, 1400, 0.35, 0.5), 0, 0, False)]), '2D\nVol 1.0\n')
     # Said to be there whenever the ship HUD exists; kept and never played.
     write(folder, 'environment/environment_unavailable.fsb',
           bank([(RATE, 1, chirp(900, 300, 0.2, 0.4), 0, 0, False)]), '2D\nVol 1.0\n')

@@ -10,8 +10,9 @@ HintSystemMessages = {
 				storingrule = "unique", Type = "hints.weapon_hint"},
 		},
 		Unit = {
+			-- A timed box: the demo's island mission runs on while the player reads it.
 			{id = "BASICSHIP", Title = "hints.basicship_title", Description = "hints.basicship_desc",
-				critical = true, storingrule = "unique", Type = "hints.unit_hint"},
+				storingrule = "unique", Type = "hints.unit_hint"},
 			{id = "BASICSHIP2", Title = "hints.basicship2_title", Description = "hints.basicship2_desc",
 				storingrule = "unique", Type = "hints.unit_hint"},
 		},
@@ -51,6 +52,9 @@ HintSystemMessages = {
 		Single = {
 			{id = "DEMO01_ESCORT", Title = "hints.demo01_escort_title", Description = "hints.demo01_escort_desc",
 				storingrule = "missionunique", missionspecific = true},
+			-- The short mission's opening hint: it holds the game until it is confirmed.
+			{id = "DEMO02_HOLD", Title = "hints.demo02_hold_title", Description = "hints.demo02_hold_desc",
+				critical = true, storingrule = "always", missionspecific = true, duration = -1},
 		},
 		Multi = {},
 	},

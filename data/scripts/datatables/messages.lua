@@ -2,6 +2,9 @@
 -- end script, always show} and the voice, a sound bank under the voice slots' folders (tools/sound
 -- synthesises one per voice folder).
 Messages = {
+	-- The short mission's opening call: two timed lines by speakers 1 and 2.
+	demo02_relief = {text = "demo02.relief_call",
+		subtitles = {{"1^demo02.relief_call", 0, 2.5, "", true}, {"2^demo02.relief_answer", 2.6, 5, "demo02Answered", true}}},
 	warn_confirm_ship_1 = {text = "Enemy ship confirmed.", voice = "warn_confirm_ship_1"},
 	warn_confirm_ship_2 = {text = "We have a confirmed enemy ship.", voice = "warn_confirm_ship_2"},
 	warn_downed_by_player_1 = {text = "Nice shooting, you got one!", voice = "warn_downed_by_player_1"},

@@ -30,9 +30,15 @@ function demo02Relief()
 	EndScene()
 end
 
--- The picture has come up from black at the start.
+-- The picture has come up from black at the start: the relief's radio call, then the hint.
 function demo02Dawn()
 	SoundFade(1, "", 1)
+	StartDialog("demo02_relief", {sequence = {{message = "demo02_relief"}}})
+end
+
+-- The call's last line has ended.
+function demo02Answered()
+	ShowHint("DEMO02_HOLD")
 end
 
 function luaStageInit()

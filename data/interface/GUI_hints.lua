@@ -1,0 +1,64 @@
+-- The hint panel: a small box at the upper right for a timed hint, and a larger box in the middle
+-- of the screen for a hint that pauses the game until it is confirmed.
+local Square = { { Texture = "common/white" } }
+
+GuiScreen = {
+	Priority = 920,
+	RenderOrder = 92,
+
+	hints_normal_Group = {
+		Pos = { 0.62, 0.12, 0 },
+		Size = { 0.36, 0.1 },
+		WideScreenAlign = "Right",
+		Visible = false,
+
+		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square },
+		hints_description_Text = {
+			Pos = { 0.04, 0.012, -20 },
+			Size = { 0.3, 0.06 },
+			Font = DefaultFont,
+			Multiline = true,
+			Color = { 1, 1, 1, 1 },
+			DefaultShadow = 0,
+			DefaultText = "",
+		},
+		hints_1_Icon = { Pos = { 0.008, 0.012, -21 }, Size = { 0.024, 0.032 }, Color = { 1, 0.85, 0.2, 1 }, States = Square },
+	},
+	hints_pause_Group = {
+		Pos = { 0.5, 0.45, 0 },
+		Size = { 0.6, 0.3 },
+		Visible = false,
+
+		hints_FrameBox = { Pos = { -0.3, -0.1, -5 }, Size = { 0.6, 0.25 }, Color = { 0, 0, 0, 0.75 }, States = Square },
+		hints_title_Text = {
+			Pos = { -0.28, -0.14, -20 },
+			Size = { 0.56, 0.04 },
+			Font = DefaultFont,
+			Align = "Center",
+			Color = { 1, 0.85, 0.4, 1 },
+			DefaultShadow = 0,
+			DefaultText = "",
+		},
+		hints_description_Text = {
+			Pos = { -0.26, -0.06, -20 },
+			Size = { 0.52, 0.12 },
+			Font = DefaultFont,
+			Align = "Center",
+			Multiline = true,
+			Color = { 1, 1, 1, 1 },
+			DefaultShadow = 0,
+			DefaultText = "",
+		},
+		hints_button_Text = {
+			Pos = { -0.28, 0.1, -20 },
+			Size = { 0.56, 0.04 },
+			Font = DefaultFont,
+			Align = "Center",
+			Color = { 0.8, 0.8, 0.8, 1 },
+			DefaultShadow = 0,
+			DefaultText = "",
+		},
+		hints_1_Icon = { Pos = { -0.29, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 }, States = Square },
+		hints_2_Icon = { Pos = { 0.26, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 }, States = Square },
+	},
+}

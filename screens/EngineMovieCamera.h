@@ -1,0 +1,44 @@
+#pragma once
+// Minimal: the letterbox of the in-engine cut-scenes; it lacks clearing the camera mover and
+// moving the other screens aside while it is shown, hiding the support-manager and power-up
+// indicators, and destroying a finished cut-scene when it is hidden.
+//
+// The in-engine cut-scene screen (screen 56) of the in-game view: the cut-scene's bar action, the
+// script function BlackBars and a host's MT_MOVCAM_BLACKBAR slide its letterbox bars. The view
+// shows it with the cut-scene's interface and hides it when the cut-scene hands the view back
+// (skipped or played out), which takes the bars off the picture at once.
+#include "screens/Interface.h"
+#include "screens/Letterbox.h"
+
+#include <vector>
+
+class GIEngineMovieCamera : public GInterface {
+public:
+    static constexpr int32_t GIID_ENGINEMOVIECAMERA = 56;
+
+    GIEngineMovieCamera() : GInterface(GIID_ENGINEMOVIECAMERA) {}
+
+    // The screen of the running scene's in-game view, made on the first request; null without a
+    // running scene.
+    static GIEngineMovieCamera* Get();
+
+    void Create() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+    // The bars move while the cut-scene's view shows the screen; hidden, it leaves the picture alone.
+    void Update(float time) override {
+        if (IsShown()) bars.Step(time);
+    }
+
+    void ShowBars() { bars.Show(); }
+    void HideBars() { bars.Hide(); }
+    // The start of a cut-scene: the bars stand at full height at once.
+    void ShowBarsAtOnce() { bars.ShowAtOnce(); }
+    bool BarsIn() const { return bars.opening || (bars.barHeight > 0.0f && !bars.closing); }
+    const GLetterbox& Bars() const { return bars; }
+
+protected:
+    void OnHide() override { GLetterbox::ClearPictureLetterbox(); }
+
+private:
+    GLetterbox bars;
+};

@@ -1,0 +1,189 @@
+// The hint panel on the demo's own layout, with the real hint system and game object: a normal
+// hint's box and its time (0 stays, -1 twice the reading time), the opening growth, and a pausing
+// hint that holds single play until action 74 is released and chains the basic tutorial.
+#include "screens/HintSystem.h"
+
+#include "TestPaths.h"
+#include "app/Game.h"
+#include "app/GameHintHost.h"
+#include "core/LockGuard.h"
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/GuiText.h"
+#include "gui/text/LocText.h"
+#include "media/InputActionMap.h"
+#include "media/PlayerSettings.h"
+#include "mission/DialogManager.h"
+#include "mission/HintSystem.h"
+#include "screens/Messages.h"
+#include "support/EvenFont.h"
+#include "support/ScriptFolder.h"
+#include "support/ScriptedRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string DataLayout(const std::string& name) {
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr const char* kHints = R"(HintSystemMessages = { SYSTEM = { Unit = {
+    { id = 'BASICPLANE', Title = 'hints.t', Description = 'hints.d', critical = true },
+    { id = 'BASICPLANE2', Title = 'hints.t', Description = 'hints.d', critical = true },
+    { id = 'BASICPLANE3', Title = 'hints.t', Description = 'hints.d', critical = true },
+    { id = 'STAYS', Description = 'hints.stay', duration = 0 },
+    { id = 'READ', Description = 'hints.thirty', duration = -1 },
+} }, OTHER = {} }
+)";
+
+class HintPanelTest : public ::testing::Test {
+protected:
+    struct cTestWindow : cWin32Window {
+        using cWindowBase::ApplySize;
+    };
+    HintPanelTest() {
+        AddEvenFont("Main");
+        for (const char* name : {"_Common", "GUI_hints"})
+            folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
+        folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
+        folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
+        folder.Write(MHintSystem::kFileName, kHints);
+        folder.Write(MDialogManager::kGlobalsFile, "DialogFadeTime = 0.5\nTempCharWait = 0.05\nTempWaitBase = 2\n");
+        GetGuiManager()->Init();
+        GetInputManager()->DefineAction(GIHintSystem::kConfirmAction, {-1}, false);
+        texts.SetEntry("hints.stay", u"stayshown");
+        texts.SetEntry("hints.thirty", std::u16string(30, u'x'));
+        messages.Create();
+        panel.Create();
+        panel.Show();
+        hints.SetHost(&host);
+        hints.Load();
+    }
+    ~HintPanelTest() override {
+        hints.SetHost(nullptr);
+        DestroyGuiManager();
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete cFontManager::Instance();
+    }
+    // Action 74 pressed, then let go at the input's next update.
+    static void PressAndReleaseConfirm() {
+        cInputActionMap* input = GetInputManager();
+        input->InjectActionPress(GIHintSystem::kConfirmAction, 1.0f, cString());
+        input->Update(0.0f);
+    }
+    // The width of the normal hint's text as the GUI measured it, over 960.
+    float NormalTextWidth() const {
+        const cGuiElement* root = cGuiManager::Instance()->FindLayer(cString("GUI_hints"));
+        const cGuiElement* group = root ? root->FindChild("hints_normal_Group") : nullptr;
+        const auto* text = group ? dynamic_cast<const cGuiText*>(group->FindChild("hints_description_Text")) : nullptr;
+        return text ? text->GetTextWidth() / 960.0f : -1.0f;
+    }
+
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    cTestWindow window;
+    cLocText texts;
+    GGame game{""};
+    cGameHintHost host{game};
+    GIMessages messages;
+    GIHintSystem panel;
+    MHintSystem hints;
+};
+
+} // namespace
+
+TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxAQuarterWiderThanItsTextWithoutIcon) {
+    hints.ShowHintForced(cString("STAYS"));
+    ASSERT_TRUE(panel.normalGroupShown);
+    EXPECT_TRUE(panel.staysOpen);
+    // The text's width plus 0.25.
+    ASSERT_GT(NormalTextWidth(), 0.05f);
+    EXPECT_NEAR(panel.frameSize[0], NormalTextWidth() + 0.25f, 1e-5f);
+    for (int32_t frame = 0; frame < 10; ++frame)
+        panel.Update(10.0f);
+    EXPECT_TRUE(panel.normalGroupShown);
+    EXPECT_FALSE(panel.normalIconShown);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "STAYS");
+    panel.HideHint();
+    EXPECT_FALSE(panel.normalGroupShown);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
+}
+
+TEST_F(HintPanelTest, AnAutomaticTimeIsTwiceTheReadingTimeAndTheBoxGrowsFromHalfItsSize) {
+    hints.ShowHintForced(cString("READ"));
+    // 30 characters: 2 x (30 x 0.05 + 2) = 7 s, in a box 0.3 wider than the text.
+    EXPECT_FLOAT_EQ(panel.remaining, 7.0f);
+    const float fullWidth = NormalTextWidth() + 0.3f;
+    EXPECT_NEAR(panel.frameSize[0], fullWidth, 1e-5f);
+    panel.Update(0.075f);
+    EXPECT_NEAR(panel.frameSize[0], fullWidth * 0.75f, 1e-5f);
+    EXPECT_FALSE(panel.normalIconShown);
+    panel.Update(0.075f);
+    EXPECT_NEAR(panel.frameSize[0], fullWidth, 1e-5f);
+    EXPECT_TRUE(panel.normalIconShown);
+    EXPECT_NEAR(panel.remaining, 7.0f - 0.15f, 1e-5f);
+    panel.Update(6.84f);
+    EXPECT_TRUE(panel.normalGroupShown);
+    panel.Update(0.02f);
+    EXPECT_FALSE(panel.normalGroupShown);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
+}
+
+TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutorialChains) {
+    for (bool xbox : {false, true}) {
+        sPlayerSettings settings;
+        settings.XboxCompatibilityMode = xbox;
+        sPlayerSettings::SetCurrent(&settings);
+        hints.ClearActiveHint();
+        hints.ShowHintForced(cString("BASICPLANE"));
+        ASSERT_TRUE(panel.pauseGroupShown);
+        EXPECT_TRUE(panel.reducedInterface);
+        // The pausing box starts at no size and opens over 0.15 s; only then does the game stop.
+        EXPECT_FLOAT_EQ(panel.frameSize[0], 0.0f);
+        panel.Update(0.1f);
+        EXPECT_FALSE(game.IsPaused());
+        panel.Update(0.1f);
+        EXPECT_TRUE(game.IsPaused());
+        EXPECT_EQ(GetInputManager()->GetLayerLevel(GIHintSystem::kInputRequester), 5);
+        EXPECT_STREQ(panel.buttonKey.CStr(), xbox ? "hints.pressa" : "hints.pressenter");
+        // Held paused: no countdown.
+        for (int32_t frame = 0; frame < 20; ++frame)
+            panel.Update(1.0f);
+        EXPECT_TRUE(panel.pauseGroupShown);
+        EXPECT_TRUE(game.IsPaused());
+
+        PressAndReleaseConfirm();
+        panel.Update(0.02f);
+        EXPECT_FALSE(game.IsPaused());
+        EXPECT_EQ(GetInputManager()->GetLayerLevel(GIHintSystem::kInputRequester), 0);
+        // The chain's next pausing hint is up at once, the screens again out of its way.
+        EXPECT_STREQ(hints.GetActiveHintId().CStr(), "BASICPLANE2");
+        EXPECT_TRUE(panel.pauseGroupShown);
+        EXPECT_TRUE(panel.reducedInterface);
+
+        // The second one chains to the third, whose confirmation ends the chain.
+        for (const char* next : {"BASICPLANE3", ""}) {
+            panel.Update(0.2f);
+            ASSERT_TRUE(game.IsPaused());
+            PressAndReleaseConfirm();
+            panel.Update(0.02f);
+            EXPECT_STREQ(hints.GetActiveHintId().CStr(), next);
+        }
+        EXPECT_FALSE(panel.pauseGroupShown);
+        EXPECT_FALSE(panel.reducedInterface);
+        EXPECT_FALSE(game.IsPaused());
+    }
+    sPlayerSettings::SetCurrent(nullptr);
+}

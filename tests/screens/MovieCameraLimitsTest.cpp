@@ -1,0 +1,41 @@
+// The movie-camera screen's limits: read from the data table as defaults and current values, the
+// accelerations recomputed from the current limits and acceleration time (never divided by a time
+// of 0), and a new camera putting every limit back to the table's.
+#include "screens/MovieCamera.h"
+
+#include "support/ScriptFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(MovieCameraLimits, TheTableGivesTheDefaultsAndANewCameraResetsToThem) {
+    cScriptFolder folder;
+    // No acceleration time: it reads as 0, which the accelerations take as 0.0001 s.
+    folder.Write(GIMovieCamera::kLimitsFile,
+                 "MovieCamera = { MoveSpeedDefaultLimit = 30, RotationSpeedDefaultLimit = 2,"
+                 " DefaultDeviationFactor = 0.5, OverviewModeDefaultHeight = 800 }\n");
+    GIMovieCamera screen;
+    MovieCameraSettings& limits = screen.Settings();
+    EXPECT_FLOAT_EQ(limits.moveSpeedLimit, 30.0f);
+    EXPECT_FLOAT_EQ(limits.defaultRotationSpeedLimit, 2.0f);
+    EXPECT_FLOAT_EQ(limits.deviationFactor, 0.5f);
+    EXPECT_FLOAT_EQ(limits.overviewHeight, 800.0f);
+    EXPECT_FLOAT_EQ(limits.accelerationTime, 0.0f);
+    EXPECT_FLOAT_EQ(limits.moveAcceleration, 30.0f / 0.0001f);
+    EXPECT_FLOAT_EQ(limits.rotationAcceleration, 2.0f / 0.0001f);
+
+    // An acceleration time recomputes both from the current limits; new limits from the current time.
+    limits.SetAccelerationTime(4.0f);
+    EXPECT_FLOAT_EQ(limits.moveAcceleration, 7.5f);
+    EXPECT_FLOAT_EQ(limits.rotationAcceleration, 0.5f);
+    limits.SetSpeedLimits(60.0f, 1.0f);
+    EXPECT_FLOAT_EQ(limits.moveAcceleration, 15.0f);
+    EXPECT_FLOAT_EQ(limits.rotationAcceleration, 0.25f);
+    limits.deviationFactor = 0.1f;
+
+    ASSERT_NE(screen.GetCamera(), nullptr);
+    EXPECT_FLOAT_EQ(limits.moveSpeedLimit, 30.0f);
+    EXPECT_FLOAT_EQ(limits.rotationSpeedLimit, 2.0f);
+    EXPECT_FLOAT_EQ(limits.accelerationTime, 0.0f);
+    EXPECT_FLOAT_EQ(limits.deviationFactor, 0.5f);
+    EXPECT_FLOAT_EQ(limits.moveAcceleration, 30.0f / 0.0001f);
+}
