@@ -1,7 +1,8 @@
 #include "online/MatchmakingPackets.h"
 
+#include "online/ByteReader.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -26,41 +27,6 @@ public:
         U32(static_cast<uint32_t>(value >> 32));
     }
     std::vector<uint8_t> out;
-};
-
-class cReader {
-public:
-    cReader(const uint8_t* data, size_t size) : data(data), size(data ? size : 0) {}
-    bool Bytes(void* out, size_t count) {
-        if (count > size - at) return false;
-        if (count) std::memcpy(out, data + at, count);
-        at += count;
-        return true;
-    }
-    bool Mark(const uint8_t (&mark)[4]) {
-        uint8_t read[4];
-        return Bytes(read, 4) && std::memcmp(read, mark, 4) == 0;
-    }
-    bool U32(uint32_t* value) {
-        uint8_t b[4];
-        if (!Bytes(b, 4)) return false;
-        *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-                 static_cast<uint32_t>(b[3]) << 24;
-        return true;
-    }
-    bool U64(uint64_t* value) {
-        uint32_t low = 0, high = 0;
-        if (!U32(&low) || !U32(&high)) return false;
-        *value = static_cast<uint64_t>(high) << 32 | low;
-        return true;
-    }
-    size_t Left() const { return size - at; }
-    const uint8_t* Here() const { return data + at; }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
 };
 
 bool IsModeFlag(uint32_t id) {
@@ -103,7 +69,7 @@ std::vector<uint8_t> FormatSearchQuery(const sSearchQuery& query) {
 
 std::optional<sSearchQuery> ParseSearchQuery(const uint8_t* data, size_t size) {
     if (size > static_cast<size_t>(kMatchmakingDatagramBytes)) return std::nullopt;
-    cReader r(data, size);
+    cByteReader r(data, size);
     sSearchQuery query;
     uint32_t count = 0;
     if (!r.Mark(kQueryMark) || !r.Bytes(query.nonce.data(), query.nonce.size()) || !r.U32(&query.queryNumber) ||
@@ -183,7 +149,7 @@ std::vector<uint8_t> FormatSearchReply(const tMatchNonce& nonce, const sAdvertis
 
 std::optional<std::vector<uint8_t>> ParseSearchReply(const uint8_t* data, size_t size, const tMatchNonce& nonce) {
     if (size > static_cast<size_t>(kMatchmakingDatagramBytes)) return std::nullopt;
-    cReader r(data, size);
+    cByteReader r(data, size);
     tMatchNonce echo{};
     if (!r.Mark(kReplyMark) || !r.Bytes(echo.data(), echo.size()) || echo != nonce) return std::nullopt;
     // The record must read as one whole result, and nothing may follow it.
@@ -205,7 +171,7 @@ std::vector<uint8_t> FormatQosPing(const tMatchNonce& nonce, const tOnlineKeyId&
 }
 
 std::optional<std::pair<tMatchNonce, tOnlineKeyId>> ParseQosPing(const uint8_t* data, size_t size) {
-    cReader r(data, size);
+    cByteReader r(data, size);
     std::pair<tMatchNonce, tOnlineKeyId> ping;
     if (size != 20 || !r.Mark(kPingMark) || !r.Bytes(ping.first.data(), 8) || !r.Bytes(ping.second.data(), 8))
         return std::nullopt;
@@ -225,7 +191,7 @@ std::vector<uint8_t> FormatQosPong(const tMatchNonce& nonce, const tOnlineKeyId&
 }
 
 std::optional<sQosPong> ParseQosPong(const uint8_t* data, size_t size) {
-    cReader r(data, size);
+    cByteReader r(data, size);
     sQosPong pong;
     uint32_t length = 0;
     if (!r.Mark(kPongMark) || !r.Bytes(pong.nonce.data(), 8) || !r.Bytes(pong.keyId.data(), 8) || !r.U32(&length) ||

@@ -1,42 +1,10 @@
 #include "online/SearchResults.h"
 
+#include "online/ByteReader.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-// Reads little-endian values from the buffer; every read past its end fails.
-class cReplyReader {
-public:
-    cReplyReader(const uint8_t* data, size_t size) : data(data), size(size) {}
-    bool Bytes(uint8_t* out, size_t count) {
-        if (count > size - at) return false;
-        if (count) std::memcpy(out, data + at, count);
-        at += count;
-        return true;
-    }
-    bool U8(uint8_t* value) { return Bytes(value, 1); }
-    bool U32(uint32_t* value) {
-        uint8_t b[4];
-        if (!Bytes(b, 4)) return false;
-        *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-                 static_cast<uint32_t>(b[3]) << 24;
-        return true;
-    }
-    bool U64(uint64_t* value) {
-        uint32_t low = 0, high = 0;
-        if (!U32(&low) || !U32(&high)) return false;
-        *value = static_cast<uint64_t>(high) << 32 | low;
-        return true;
-    }
-    size_t Left() const { return size - at; }
-    size_t Used() const { return at; }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-};
 
 struct sProperty {
     uint32_t id = 0;
@@ -71,7 +39,7 @@ int32_t GameMode(const std::vector<sProperty>& properties) {
     return mode == 0 ? Int(properties, kPropertyMapSize) : mode;
 }
 
-bool ReadResult(cReplyReader& reader, SearchResultEntry* entry) {
+bool ReadResult(cByteReader& reader, SearchResultEntry* entry) {
     if (!reader.Bytes(entry->sessionId.data(), entry->sessionId.size()) ||
         !reader.Bytes(entry->hostAddress.bytes.data(), entry->hostAddress.bytes.size()) ||
         !reader.Bytes(entry->key.data(), entry->key.size()))
@@ -144,7 +112,7 @@ std::vector<SearchResultEntry> ParseSearchResults(const uint8_t* buffer, size_t 
     std::vector<SearchResultEntry> entries;
     if (used) *used = 0;
     if (!buffer) return entries;
-    cReplyReader reader(buffer, size);
+    cByteReader reader(buffer, size);
     uint32_t count = 0;
     if (!reader.U32(&count)) return entries;
     count = std::min<uint32_t>(count, kMaxSearchResults);
