@@ -16,8 +16,10 @@ void GTitleSequence::Update(float frameTime, cCaptionDisplay& display) {
 void GTitleSequence::Update(float frameTime, cCaptionDisplay& display, bool skip) {
     if (!showing) {
         if (entries.empty()) return;
-        fadeIn = hold = fadeOut = 0.0f;
-        display.ShowCaption(entries.front().title, fadeIn, hold, fadeOut);
+        const cCaptionDisplay::Times times = display.ShowCaption(entries.front().title);
+        fadeIn = times.fadeIn;
+        hold = times.hold;
+        fadeOut = times.fadeOut;
         showing = true;
         clock = 0.0f;
     } else {

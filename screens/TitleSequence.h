@@ -3,21 +3,13 @@
 // a chapter's name) are shown one after the other as captions, each fading in, held for as long as
 // the caption's display says, and fading out; the skip input ends the shown one early. The
 // captions themselves belong to the in-game messages screen, which implements the display below
-// and runs the sequence's update from its own.
+// and runs the sequence's update from its own (the mission's caption display).
 #include "core/String.h"
+#include "mission/CaptionDisplay.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
-
-// What shows a caption: showing it gives its fade-in, hold and fade-out times in seconds.
-class cCaptionDisplay {
-public:
-    virtual ~cCaptionDisplay() = default;
-    virtual void ShowCaption(const cString& text, float& fadeIn, float& hold, float& fadeOut) = 0;
-    virtual void SetCaptionAlpha(float alpha) = 0;
-    virtual void HideCaption() = 0;
-};
 
 class GTitleSequence {
 public:

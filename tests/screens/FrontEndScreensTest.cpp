@@ -19,6 +19,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "support/DataLayout.h"
 #include "support/DebugLogCapture.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
@@ -37,13 +38,6 @@
 #include <vector>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Three missions of "training" (the second one's scene is missing), a campaign the load test does
 // not know, one without missions and records that are no missions.

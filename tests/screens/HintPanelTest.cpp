@@ -19,6 +19,7 @@
 #include "mission/DialogManager.h"
 #include "mission/HintSystem.h"
 #include "screens/Messages.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -31,13 +32,6 @@
 #include <string>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr const char* kHints = R"(HintSystemMessages = { SYSTEM = { Unit = {
     { id = 'BASICPLANE', Title = 'hints.t', Description = 'hints.d', critical = true },

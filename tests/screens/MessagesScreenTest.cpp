@@ -17,6 +17,7 @@
 #include "mission/DialogManager.h"
 #include "mission/MessageManager.h"
 #include "mission/RadioMessage.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptText.h"
@@ -35,13 +36,6 @@
 #include <vector>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr const char* kGlobals = "DialogFadeTime = 0.5\nTempCharWait = 0.05\nTempWaitBase = 2\n"
                                  "DialogDefaultPauseTime = 0.5\n"

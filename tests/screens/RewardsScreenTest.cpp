@@ -26,6 +26,7 @@
 #include "screens/frontend/Achievements.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -44,13 +45,6 @@
 #include <vector>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Classes 1 and 2 unlock with "USN02" (any letter case), class 1 also with the award "RANK_SR1";
 // class 3's "Unlock" is a number, class 4 has no unlock name, class 5 another one.

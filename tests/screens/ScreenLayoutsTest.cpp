@@ -19,6 +19,7 @@
 #include "media/InputActionMap.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -35,13 +36,6 @@
 #include <string>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<int32_t>& Answers() {
     static std::vector<int32_t> answers;

@@ -11,14 +11,16 @@
 namespace {
 
 struct cFakeCaptions : cCaptionDisplay {
-    void ShowCaption(const cString& text, float& fadeIn, float& hold, float& fadeOut) override {
+    Times ShowCaption(const cString& text) override {
         shown.push_back(text.CStr());
-        fadeIn = 0.5f;
-        hold = 1.0f;
-        fadeOut = 1.0f;
+        return {0.5f, 1.0f, 1.0f};
     }
     void SetCaptionAlpha(float alpha) override { alphas.push_back(alpha); }
     void HideCaption() override { ++hidden; }
+    void ShowCountdownLine(const cString&) override {}
+    void HideCountdownLine() override {}
+    void ShowCountdownTime(float, float) override {}
+    void HideCountdownTime() override {}
     std::vector<std::string> shown;
     std::vector<float> alphas;
     int hidden = 0;

@@ -24,6 +24,7 @@
 #include "screens/map/PauseMenuHost.h"
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/OptionsView.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
@@ -42,13 +43,6 @@
 #include <string>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct cMatchHost : cPauseMenuHost {
     void SetMenuMode(bool) override {}

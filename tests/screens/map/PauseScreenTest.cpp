@@ -22,6 +22,7 @@
 #include "screens/ScreenTable.h"
 #include "screens/map/PauseMenuHost.h"
 #include "screens/views/OptionsView.h"
+#include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
 #include "support/FakeHintHost.h"
@@ -40,13 +41,6 @@
 #include <vector>
 
 namespace {
-
-std::string DataLayout(const std::string& name) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct cTestPauseHost : cPauseMenuHost {
     void SetMenuMode(bool on) override { menuMode = on; }
