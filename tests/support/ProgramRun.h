@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,8 +42,12 @@ constexpr auto kEndBound = std::chrono::seconds(900);
 // null removes the name) and its standard error in a file. With terminateWhenRunning, the program
 // must not end by itself before it shows that it runs, and is then sent SIGTERM; otherwise it must
 // end by itself. binary names another program of the build to run instead of the game.
+// With done, the log so far is looked at every second while the program runs, and once done says
+// the run has shown what it was for, the program is sent SIGTERM and ends as a player's quit does:
+// a long demo run then takes only as long as the battle needs to get there.
 inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder,
-                             bool terminateWhenRunning = false, const char* binary = VARDECK_BINARY) {
+                             bool terminateWhenRunning = false, const char* binary = VARDECK_BINARY,
+                             const std::function<bool(const std::string&)>& done = {}) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -89,7 +96,20 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
         kill(pid, SIGTERM);
     }
     const auto waitFrom = std::chrono::steady_clock::now();
+    auto lookedAt = waitFrom;
+    bool told = false;
+    std::string seen; // the log read so far, grown from where the last look ended
     while (std::chrono::steady_clock::now() - waitFrom < kEndBound) {
+        if (done && !told && std::chrono::steady_clock::now() - lookedAt >= std::chrono::seconds(1)) {
+            lookedAt = std::chrono::steady_clock::now();
+            std::ifstream log(errorsPath, std::ios::binary);
+            log.seekg(static_cast<std::streamoff>(seen.size()));
+            seen.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+            if (done(seen)) {
+                kill(pid, SIGTERM);
+                told = true;
+            }
+        }
         if (waitpid(pid, &status, WNOHANG) == pid) {
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             result.errors = output.Read("stderr.txt");

@@ -38,9 +38,15 @@ void Fill(cGraphicsSurface& surface, RECT rect, uint32_t colour) {
     rect.right = std::clamp<int32_t>(rect.right, rect.left, static_cast<int32_t>(desc.Width));
     rect.top = std::clamp<int32_t>(rect.top, 0, static_cast<int32_t>(desc.Height));
     rect.bottom = std::clamp<int32_t>(rect.bottom, rect.top, static_cast<int32_t>(desc.Height));
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+    if (rect.top == rect.bottom || rect.left == rect.right) return;
+    // The first row is filled pixel by pixel and copied to the others: a whole-target clear happens
+    // several times a frame, and block copies keep it cheap in the checked builds too.
+    const size_t bytes = static_cast<size_t>(rect.right - rect.left) * sizeof(uint32_t);
+    auto* first = reinterpret_cast<uint32_t*>(surface.Bits() + static_cast<size_t>(rect.top) * surface.Pitch());
+    std::fill(first + rect.left, first + rect.right, colour);
+    for (int32_t y = rect.top + 1; y < rect.bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(surface.Bits() + static_cast<size_t>(y) * surface.Pitch());
-        std::fill(row + rect.left, row + rect.right, colour);
+        std::memcpy(row + rect.left, first + rect.left, bytes);
     }
 }
 
