@@ -56,6 +56,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
+#include "screens/frontend/Briefing.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/map/Objectives.h"
 #include "screens/views/AttractView.h"
@@ -94,7 +95,6 @@
 GGame* g_Game = nullptr;
 std::atomic<bool> g_QuitRequested{false};
 bool g_SkipLogos = false;
-bool g_SkipBriefings = false;
 int32_t g_LockitMode = 0;
 int32_t g_ReturnToMainMenu = 0;
 bool g_FrontEndReload = false;

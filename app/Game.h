@@ -25,7 +25,7 @@
 #include "mission/Scoring.h"
 #include "net/SessionOwner.h"
 #include "online/OnlineService.h"
-#include "screens/CheatMenu.h"
+#include "screens/frontend/CheatMenu.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
 #include "screens/PleaseWait.h"
@@ -700,7 +700,6 @@ extern GGame* g_Game;
 // states and the switch "1frame"; the application frame that sees it ends the message loop.
 extern std::atomic<bool> g_QuitRequested;
 extern bool g_SkipLogos;
-extern bool g_SkipBriefings;
 extern int32_t g_LockitMode;
 // Read by the main menu when it is built again: 1 after a mission, 0 otherwise.
 extern int32_t g_ReturnToMainMenu;

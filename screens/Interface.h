@@ -10,6 +10,7 @@ class cGuiElement;
 class GInterface {
 public:
     // Screen ids of the live screen table (0 to 94) that the game object names.
+    static constexpr int32_t GIID_BRIEFING = 3;
     static constexpr int32_t GIID_BACKGROUNDS = 12;
     static constexpr int32_t GIID_OPTIONS = 13;
     static constexpr int32_t GIID_CONTROLLAYOUT = 14;
@@ -20,6 +21,7 @@ public:
     static constexpr int32_t GIID_MOVIECAMERA = 54;
     static constexpr int32_t GIID_PAUSE = 60;
     static constexpr int32_t GIID_PAUSEOLD = 61;
+    static constexpr int32_t GIID_CHEATMENU = 82;
     static constexpr int32_t GIID_PLEASEWAIT = 83;
     static constexpr int32_t GIID_DIALOGBOX = 85;
     static constexpr int32_t GIID_FMV = 86;

@@ -43,6 +43,38 @@ cString TextField(const cScriptValue& table, const char* name) {
     return cString(text);
 }
 
+// At most this many objectives of a side and numbers of a date are read.
+constexpr int32_t kMaxObjectives = 32;
+
+std::vector<cString> TextList(const cScriptValue& table, const char* name) {
+    std::vector<cString> texts;
+    const cScriptValue list = table.Field(name);
+    for (int32_t i = 1; list.IsTable() && i <= kMaxObjectives; ++i) {
+        const cScriptValue value = list.Index(i);
+        if (!value.IsString()) break;
+        const char* text = value.ToString();
+        if (text && std::strlen(text) <= static_cast<size_t>(kMaxText)) texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// The date and the two sides' tables of a mission record.
+void ReadSides(const cScriptValue& item, sMissionRecord& record) {
+    const cScriptValue date = item.Field("date");
+    for (int32_t i = 0; date.IsTable() && i < 3; ++i)
+        record.date[static_cast<size_t>(i)] = date.Index(i + 1).ToIntOr(0);
+    constexpr const char* kSideTables[2] = {"allied", "japanese"};
+    for (int32_t side = 0; side < 2; ++side) {
+        const cScriptValue table = item.Field(kSideTables[side]);
+        if (!table.IsTable()) continue;
+        sMissionRecord::sSide& read = record.sides[static_cast<size_t>(side)];
+        read.present = true;
+        read.briefingLayout = TextField(table, "briefingGuiLayer");
+        read.primaryObjectives = TextList(table, "primaryObjectives");
+        read.secondaryObjectives = TextList(table, "secondaryObjectives");
+    }
+}
+
 bool IsKnownCampaign(const cString& name) {
     for (const char* campaign : GIMissionTree::kCampaigns)
         if (name.EqualsNoCaseStr(cString(campaign))) return true;
@@ -109,6 +141,7 @@ void GIMissionTree::Read(const cScriptValue& tree) {
             record.sceneFile = TextField(item, "sceneFile");
             record.debriefingText = TextField(item, "debriefingText");
             record.debriefingVoice = TextField(item, "debriefingVoice");
+            ReadSides(item, record);
             // A mission plays the Allied side unless its "allied" section is there and empty.
             if (const cScriptValue allied = item.Field("allied"); allied.IsTable()) {
                 cScriptValue key, value;
@@ -251,6 +284,7 @@ bool GIMissionTree::StartCurrent() {
         return false;
     }
     DebugPrintf("GIMissionTree: start %s (%s)", chosen->name.CStr(), chosen->sceneFile.CStr());
+    if (onChosen) onChosen(*chosen);
     if (launcher) launcher->StartMission(*chosen);
     return launcher != nullptr;
 }

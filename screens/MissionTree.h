@@ -42,6 +42,24 @@ struct sMissionRecord {
     cString debriefingVoice;
     // The mission has an Allied side (its "allied" section is missing or holds something).
     bool hasAlliedSide = true;
+    // The mission's date: day, month, year (zeros when the record has none).
+    std::array<int32_t, 3> date{};
+    // A side's part of the record ("allied" 0, "japanese" 1): whether the record has that table,
+    // the name of its briefing layout and the text keys of its objectives.
+    struct sSide {
+        bool present = false;
+        cString briefingLayout;
+        std::vector<cString> primaryObjectives;
+        std::vector<cString> secondaryObjectives;
+    };
+    static constexpr int32_t kSideAllied = 0;
+    static constexpr int32_t kSideJapanese = 1;
+    std::array<sSide, 2> sides;
+    // The briefing layout's name: the Allied side's when the record has that table, else the
+    // Japanese side's.
+    const cString& BriefingLayout() const {
+        return sides[kSideAllied].present ? sides[kSideAllied].briefingLayout : sides[kSideJapanese].briefingLayout;
+    }
 };
 
 // A campaign: its name ("training", "usa", "japan"), its text key and its missions in order.
@@ -127,6 +145,8 @@ public:
     // What the screen does when it is left and who starts missions.
     void SetBackHandler(std::function<void()> handler) { onBack = std::move(handler); }
     void SetLauncher(cMissionLauncher* newLauncher) { launcher = newLauncher; }
+    // Told of the mission being started, before the launcher (the briefing takes its record).
+    void SetChosenHandler(std::function<void(const sMissionRecord&)> handler) { onChosen = std::move(handler); }
 
     // The automation works the missions of the open campaign.
     bool IsListReady() const override { return page == kPageMissions && isShown; }
@@ -162,6 +182,7 @@ private:
     int32_t firstRow = 0;
     bool skipInput = false;
     std::function<void()> onBack;
+    std::function<void(const sMissionRecord&)> onChosen;
     cMissionLauncher* launcher = nullptr;
 
     cGuiLayer* root = nullptr;

@@ -6,6 +6,7 @@
 #include "environment/EffectWorld.h"
 #include "environment/effects/ParticleDefCache.h"
 #include "environment/ocean/OceanSurface.h"
+#include "environment/particles/ParticleDebugSwitches.h"
 #include "environment/particles/ParticleSystem.h"
 #include "environment/particles/ParticleSystemDef.h"
 #include "scene/Camera.h"
@@ -45,7 +46,7 @@ void cParticleElement::Load(const cScriptValue& table) {
 
 cEffectPartBase* cParticleElement::CreateInstance(cEffect* effect) {
     // Frozen particles start nothing new: what is on screen stays as it is.
-    if (systems.empty() || cParticleDebugSwitches::freeze.load()) return nullptr;
+    if (systems.empty() || GetParticleDebugSwitches()->freezeParticles.load(std::memory_order_relaxed)) return nullptr;
     cParticleSystemDef* def = systems[RandomUInt(0) % systems.size()];
     return new cParticlePart(this, effect, def);
 }

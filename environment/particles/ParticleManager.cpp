@@ -7,6 +7,7 @@
 #include "core/thread/JobBatch.h"
 #include "environment/particles/ParticleSystem.h"
 #include "scene/Camera.h"
+#include "scene/DebugFlags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ void cParticleManager::Update(cCamera* camera, cCamera* second) {
         bool seen = SphereSeen(camera, system);
         const bool seenInMirror =
             system->Def()->hasReflection && second && second != camera && SphereSeen(second, system);
-        if (cParticleDebugSwitches::drawBounds.load()) system->boundsSeen = seen;
+        if (GetDebugFlags()->showBoundings) system->boundsSeen = seen;
         system->visible = seen || seenInMirror;
     }
     BuildVertices(sParticleCameraView::From(camera));

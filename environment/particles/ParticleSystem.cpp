@@ -3,6 +3,7 @@
 #include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
 #include "environment/particles/FloatingParticleType.h"
+#include "environment/particles/ParticleDebugSwitches.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
 #include "platform/graphics/GraphicsTypes.h"
@@ -19,10 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-std::atomic<bool> cParticleDebugSwitches::drawBounds{false};
-std::atomic<bool> cParticleDebugSwitches::freeze{false};
-std::atomic<bool> cParticleDebugSwitches::hide{false};
 
 namespace {
 std::atomic<int32_t> liveSystems{0};
@@ -117,7 +114,7 @@ void QkParticleSystem::Update(float dt, bool cameraUnderWater) {
         custWorld = WorldMatrix();
         custInvWorld = GetInvWorldMatrix();
     }
-    if (cParticleDebugSwitches::freeze.load()) return;
+    if (GetParticleDebugSwitches()->freezeParticles.load(std::memory_order_relaxed)) return;
     if (!emittersStarted) {
         StartEmitters();
         lastPosition = Position();
@@ -154,7 +151,7 @@ int32_t QkParticleSystem::Stop() {
 }
 
 bool QkParticleSystem::IsFinished() const {
-    if (cParticleDebugSwitches::freeze.load()) return true;
+    if (GetParticleDebugSwitches()->freezeParticles.load(std::memory_order_relaxed)) return true;
     if (!emittersStarted) return false;
     for (const auto& layer : layers)
         if (layer->Pool() && layer->Pool()->LiveCount() > 0) return false;
@@ -305,7 +302,7 @@ bool QkParticleSystem::BuildFloatingNode() {
 }
 
 void QkParticleSystem::UploadFloating() {
-    const bool shown = visible && !cParticleDebugSwitches::hide.load();
+    const bool shown = visible && !GetParticleDebugSwitches()->hideParticles.load(std::memory_order_relaxed);
     const int32_t quads = shown ? DrawnFloatingQuads() : 0;
     if (!floatingNode && (quads == 0 || !floatingScene || !BuildFloatingNode())) return;
     UploadQuads(floatingNode->GetMesh(), floatingVertices, quads, cFloatingParticleType::kVertexSize);
@@ -323,7 +320,7 @@ void QkParticleSystem::UploadVertices() {
 }
 
 bool QkParticleSystem::IsVisibleFor(cCamera* camera, float lodValue) {
-    if (!visible || cParticleDebugSwitches::hide.load() || lodFactor <= kMinLod) return false;
+    if (!visible || GetParticleDebugSwitches()->hideParticles.load(std::memory_order_relaxed) || lodFactor <= kMinLod) return false;
     const int32_t mode = camera ? camera->GetRenderMode() : 0;
     if (mode == 2) return false;
     if (mode == 1 && !def->hasReflection) return false;

@@ -26,13 +26,6 @@ class cMaterial;
 class cMesh;
 class cScene;
 
-// The developer switches of the cheat menu that reach the particles, read every frame.
-struct cParticleDebugSwitches {
-    static std::atomic<bool> drawBounds;
-    static std::atomic<bool> freeze;
-    static std::atomic<bool> hide;
-};
-
 // One layer of a running system: its definition and the particle pool, made on the first spawn and
 // dropped when an update leaves it empty.
 class cParticleLayer : public cRefCounted {

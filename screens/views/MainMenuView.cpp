@@ -11,6 +11,7 @@
 #include "screens/MissionTree.h"
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/frontend/Briefing.h"
 #include "screens/views/MenuInput.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -82,8 +83,11 @@ GVMainMenu::~GVMainMenu() {
     if (rewards) rewards->SetHost(nullptr);
     if (rewards && rewards->IsShown()) rewards->HideNow();
     rewards.reset();
+    if (briefing && briefing->IsShown()) briefing->HideNow();
+    briefing.reset();
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
+        tree->SetChosenHandler(nullptr);
         if (tree->IsShown()) tree->HideNow();
     }
     cGuiManager* gui = cGuiManager::Instance();
@@ -115,6 +119,16 @@ void GVMainMenu::Init() {
     GIMissionTree* tree = GetMissionTree();
     tree->Create();
     tree->SetBackHandler([this] { OnTreeLeft(); });
+    if (!briefing) {
+        briefing = std::make_unique<GIBriefing>();
+        briefing->Create();
+    }
+    // The briefing takes the chosen mission from its Allied side, or from its Japanese side when
+    // the record has no Allied one.
+    tree->SetChosenHandler([this](const sMissionRecord& record) {
+        briefing->SetMission(record, record.sides[sMissionRecord::kSideAllied].present ? sMissionRecord::kSideAllied
+                                                                                       : sMissionRecord::kSideJapanese);
+    });
     if (!achievements) {
         achievements = std::make_unique<GIAchievements>();
         achievements->LoadUnitLibrary();
@@ -147,6 +161,7 @@ void GVMainMenu::Deactivate() {
     ShowList(false);
     if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
     if (rewards && rewards->IsShown()) rewards->Hide();
+    if (briefing && briefing->IsShown()) briefing->Hide();
     if (GIHelp* help = FindHelpLine()) help->Hide();
 }
 
@@ -155,7 +170,12 @@ void GVMainMenu::SelectInterface(int32_t id) {
     if (!active) return;
     GIMissionTree* tree = GetMissionTree();
     if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
-    if (id == INTF_REWARDS) {
+    if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();
+    if (id == INTF_BRIEFING) {
+        ShowList(false);
+        if (tree->IsShown()) tree->Hide();
+        if (briefing && !briefing->IsShown()) briefing->Show();
+    } else if (id == INTF_REWARDS) {
         ShowList(false);
         if (tree->IsShown()) tree->Hide();
         if (rewards) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class GIAchievements;
+class GIBriefing;
 class GIRewards;
 class cGuiElement;
 class cGuiLayer;
@@ -29,7 +30,8 @@ public:
     // Interface ids of the view.
     static constexpr int32_t INTF_MAINMENU = 1;
     static constexpr int32_t INTF_MISSIONTREE = 2;
-    static constexpr int32_t INTF_REWARDS = 3;
+    static constexpr int32_t INTF_BRIEFING = 3;
+    static constexpr int32_t INTF_REWARDS = 4;
     // The entries, top to bottom.
     enum : int32_t { kCampaign, kMultiplayer, kOptions, kLibraries, kRewards, kQuit, kEntryCount };
     // The dialog box's slot of the quit question.
@@ -44,7 +46,7 @@ public:
     // Shows the backgrounds, the help line and the shown interface.
     void Activate() override;
     void Deactivate() override;
-    // 1 the main menu's list, 2 the mission tree, 3 the rewards screen.
+    // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen.
     void SelectInterface(int32_t id) override;
     // The input of the shown list (none while the dialog box is up or in the frame it closed), the
     // deferred interface switch and the automation's report.
@@ -86,6 +88,8 @@ public:
     // The rewards screen and the libraries' catalogue the view holds.
     GIRewards* Rewards() const { return rewards.get(); }
     GIAchievements* Achievements() const { return achievements.get(); }
+    // The briefing screen, with the briefing layouts of every mission.
+    GIBriefing* Briefing() const { return briefing.get(); }
     // After a mission the rewards screen comes first; leaving it returns here (else to the
     // multiplayer menus).
     bool returnToMenu = false;
@@ -120,6 +124,7 @@ private:
     std::array<cGuiText*, kEntryCount> entries{};
     cGuiElement* highlight = nullptr;
     std::unique_ptr<GIAchievements> achievements;
+    std::unique_ptr<GIBriefing> briefing;
     std::unique_ptr<GIRewards> rewards;
 };
 

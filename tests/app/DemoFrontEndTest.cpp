@@ -133,7 +133,7 @@ TEST(DemoFrontEndTest, TheMainMenusRewardsEntryShowsTheDebriefingAndEnterGoesBac
     // opened it does not leave it.
     const size_t shown = After(log, "GIRewards: page 2, 0 pop-ups, won 0", After(log, "GInterface::Show 4", menu));
     ASSERT_NE(shown, std::string::npos) << log;
-    const size_t rewards = After(log, "GVMainMenu::interface 3", shown);
+    const size_t rewards = After(log, "GVMainMenu::interface 4", shown);
     ASSERT_NE(rewards, std::string::npos) << log;
     EXPECT_NE(After(log, "GVMainMenu::interface 1", After(log, "GInterface::Hide 4", rewards)), std::string::npos)
         << log;

@@ -2,7 +2,9 @@
 -- campaign is one of those the load test knows ("training", "usa", "japan"); a campaign without
 -- missions is not listed. Each mission: its name (the game's and the profile's name of it), the
 -- text keys of its name, description and loading text, its picture (a texture file), its scene,
--- and the rewards screen's debriefing: its text key and its voice file.
+-- the rewards screen's debriefing: its text key and its voice file, and, for a mission with a
+-- briefing, its date and its sides' tables ("allied", "japanese": the briefing layout in
+-- interface/briefings/ and the objectives' text keys).
 MissionTree = {
 	{
 		name = "training",
@@ -16,6 +18,17 @@ MissionTree = {
 				picture = "interface/textures/missions/demo01.tga",
 				sceneFile = "universe/scenes/demo01.scn",
 				debriefingText = "FE.mission_demo01_debriefing", debriefingVoice = "demo01_debriefing.fsb",
+				date = { 4, 6, 1942 },
+				allied = {
+					briefingGuiLayer = "demo01",
+					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
+					secondaryObjectives = { "demo01.obj_airfield" },
+				},
+				japanese = {
+					briefingGuiLayer = "demo01",
+					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
+					secondaryObjectives = { "demo01.obj_airfield" },
+				},
 			},
 			{
 				name = "demo02",

@@ -5,6 +5,7 @@
 #include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
+#include "environment/particles/ParticleDebugSwitches.h"
 #include "environment/particles/ParticleSystem.h"
 #include "files/FileSystemX86.h"
 #include "gui/text/TextureAtlasManager.h"
@@ -34,7 +35,7 @@ constexpr int32_t kHeight = 120;
 class ParticlePipelineGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
     void TearDown() override {
-        cParticleDebugSwitches::hide = false;
+        GetParticleDebugSwitches()->hideParticles = false;
         if (system) system->Detach();
         system.Reset();
         preloaded.clear();
@@ -140,7 +141,7 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
 
     const std::vector<uint32_t> smoke = Frames(3);
     EXPECT_GT(system->spritesWritten, 15);
-    cParticleDebugSwitches::hide = true;
+    GetParticleDebugSwitches()->hideParticles = true;
     const std::vector<uint32_t> bare = Frames(3);
     // The smoke is grey over the dark plate: lighter pixels where it lies, many of them; the plate
     // alone is the same everywhere.

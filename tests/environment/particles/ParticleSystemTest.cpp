@@ -1,4 +1,5 @@
 // Running systems: the fixed steps, emission and the emitter states' lives.
+#include "environment/particles/ParticleDebugSwitches.h"
 #include "environment/particles/ParticleSystem.h"
 
 #include "TestPaths.h"
@@ -30,7 +31,7 @@ int32_t Live(QkParticleSystem& system) {
 
 // Leaves the freeze switch off whatever a test does.
 struct sFreezeGuard {
-    ~sFreezeGuard() { cParticleDebugSwitches::freeze = false; }
+    ~sFreezeGuard() { GetParticleDebugSwitches()->freezeParticles = false; }
 };
 
 } // namespace
@@ -151,11 +152,11 @@ TEST(ParticleSystem, FinishingFreezeAndFactors) {
 
     sFreezeGuard guard;
     auto system = MakeSystem(OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n", ""));
-    cParticleDebugSwitches::freeze = true;
+    GetParticleDebugSwitches()->freezeParticles = true;
     EXPECT_TRUE(system->IsFinished());
     system->Update(1.0f, false);
     EXPECT_EQ(system->Emitters().LiveCount(), 0);
-    cParticleDebugSwitches::freeze = false;
+    GetParticleDebugSwitches()->freezeParticles = false;
     EXPECT_FALSE(system->IsFinished());
 
     system->Update(0.0f, false);

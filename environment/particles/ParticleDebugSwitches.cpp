@@ -1,0 +1,5 @@
+#include "environment/particles/ParticleDebugSwitches.h"
+
+cParticleDebugSwitches* GetParticleDebugSwitches() {
+    return cParticleDebugSwitches::GetOrCreate();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The developer switches that reach the particles, read every frame by the particle systems (also
+// from the worker batches that update and draw them): while freezeParticles is set no particle
+// moves, a system counts as finished and the effects start no new particle systems; while
+// hideParticles is set no particle system is drawn. Both start off, and nothing in the game sets
+// them; the bounding-volume switch is the scene's (scene/DebugFlags.h).
+#include "core/Singleton.h"
+
+#include <atomic>
+
+class cParticleDebugSwitches : public cSingleton<cParticleDebugSwitches> {
+public:
+    std::atomic<bool> freezeParticles{false};
+    std::atomic<bool> hideParticles{false};
+};
+
+// The switches, made (and registered with the singleton registry) on the first request.
+cParticleDebugSwitches* GetParticleDebugSwitches();
