@@ -12,12 +12,14 @@
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
 #include "units/Airfield.h"
+#include "units/PartyRecon.h"
 #include "units/PlayerUnit.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
+#include "units/traffic/TrafficManager.h"
 #include "units/weapons/Paratrooper.h"
 #include "world/CaptureWarnings.h"
 #include "world/GameWorld.h"
@@ -52,6 +54,15 @@ int32_t Mode() {
 
 bool IsClient() {
     return Mode() == MMultiPlayer::kModeClient;
+}
+
+// A system line of the chat (kind 5) for the players of party 0 or 1 (routes 9 and 10). Only the
+// host of a match speaks for the island: a client's copy would reach the players a second time.
+void SendPartyMessage(int32_t party, const char* key) {
+    constexpr int32_t kPartyRoute0 = 9;
+    constexpr int32_t kSystemLine = 5;
+    if (Mode() != MMultiPlayer::kModeHost || (party != 0 && party != 1)) return;
+    g_World->session.SendChat("", kPartyRoute0 + party, kSystemLine, key, "", ~uint64_t{0});
 }
 
 float DistanceSquared(const cVector3& a, const cVector3& b) {
@@ -613,6 +624,13 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
     loggedFraction = 0.0f;
     const int32_t localParty = LocalParty();
     if (!silent && localParty >= 0 && localParty == party) queuedTitles.emplace_back("globals.cblost_you");
+    if (!silent && (party == 0 || party == 1)) {
+        // The losing side's picture of the island is out of date at once.
+        GetPartyRecon(party);
+        RequestReconUpdate();
+        SendPartyMessage(party, "globals.cblost_we");
+        SendPartyMessage(party == 0 ? 1 : 0, "globals.cbneutralized_we");
+    }
     const int32_t ownerBefore = MNetEntity::RoleOwnerSlot(*this, 0);
     const int32_t partyBefore = party;
     // The party the island passes from: a neutral building's last owner.
@@ -631,6 +649,7 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
             for (const MInferiorRecord& record : inferiors)
                 if (auto* installation = dynamic_cast<MVehicle*>(record.Entity())) Repair(*installation, 1.0f, 1.0f);
         }
+        ResetLandingTraffic();
     } else {
         if (player == kExhaustedPlayer && IsClient() && party != kNeutralParty) lastOwnerParty = party;
         const MCommandBuildingClass* cls = BuildingClass();
@@ -652,6 +671,7 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
     ownerSlot = player;
     MovePowerupBinding();
     if (!silent && localParty >= 0 && localParty == party) queuedTitles.emplace_back("globals.cbcaptured_you");
+    if (!silent) SendPartyMessage(party, "globals.cbcaptured_we");
     DebugPrintf("MCommandBuilding %s: owner party %d -> %d", GetName(), fromParty, party);
     if (!IsClient()) PostSetLevel(0, 0);
     if (WarningManager* warnings = GetWarningManager()) {
@@ -670,6 +690,18 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
         change.localBuildings = BuildingsOwnedBy(*this, LocalPlayer());
         OnCaptureChange(*warnings, change, Mode() != MMultiPlayer::kModeNone);
     }
+    // The flags fly the new side's colours.
+    ClearFlags();
+    BuildFlags();
+}
+
+void MCommandBuilding::ResetLandingTraffic() {
+    TrafficManager* traffic = GetTrafficManager();
+    if (!traffic) return;
+    // The troops on the beaches fought for the old owner: they are let go and fade out.
+    for (LandingPoint* point : LandingPoints())
+        for (const LandingLane& lane : point->landingPaths)
+            traffic->EndLanding(TrafficManager::LaneKey(lane), false);
 }
 
 bool MCommandBuilding::HandleMessage(const MNetEntMsg& message) {

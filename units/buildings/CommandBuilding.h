@@ -169,6 +169,8 @@ public:
     cVector3 GetLandingApproachPosition(const cVector3& from, int32_t clearanceClass);
     // The building's landing points that still exist.
     std::vector<LandingPoint*> LandingPoints() const;
+    // The traffic's landing troops of every landing point are handed back (let go to fade out).
+    void ResetLandingTraffic();
     void AddLandingPoint(LandingPoint* point);
     const std::vector<SpawnPoint*>& SpawnPoints() const { return spawnPoints; }
 

@@ -1,5 +1,6 @@
 #include "units/debris/ShipExplosion.h"
 
+#include "core/Singleton.h"
 #include "core/random/RandomThreads.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -14,9 +15,16 @@ namespace {
 // The highest part key read is "Part98".
 constexpr int32_t kPartKeys = 99;
 
+// The records point into the ship-part class registry, a singleton: they are kept by one too, so
+// that both go when the singletons are destroyed. A list that outlived them would hand the next
+// game's bursts classes already freed.
+class cShipExplosionList : public cSingleton<cShipExplosionList> {
+public:
+    std::vector<std::unique_ptr<MShipExplosion>> records;
+};
+
 std::vector<std::unique_ptr<MShipExplosion>>& Explosions() {
-    static std::vector<std::unique_ptr<MShipExplosion>> list;
-    return list;
+    return cShipExplosionList::GetOrCreate()->records;
 }
 
 cScriptValue ScriptEntry(int32_t index) {
@@ -82,9 +90,10 @@ void LoadShipExplosions() {
 }
 
 void ClearShipExplosions() {
-    Explosions().clear();
+    if (auto* list = cShipExplosionList::Instance()) list->records.clear();
 }
 
 int32_t ShipExplosionCount() {
-    return static_cast<int32_t>(Explosions().size());
+    const auto* list = cShipExplosionList::Instance();
+    return list ? static_cast<int32_t>(list->records.size()) : 0;
 }

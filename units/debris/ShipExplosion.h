@@ -1,7 +1,7 @@
 #pragma once
 // A numbered ship explosion (an entry of the script table "ShipExplosion", keyed "0", "1" ...):
 // how many pieces fly and, by weight, which ship-part classes they are. The records live in one
-// process-wide list from their first use to the end of the process.
+// list from their first use until the singletons are destroyed, as the part classes they name do.
 #include <cstdint>
 #include <memory>
 #include <vector>

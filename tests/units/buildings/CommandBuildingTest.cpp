@@ -6,9 +6,12 @@
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
+#include "net/messages/SessionMsgs.h"
+#include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/PartyRecon.h"
 #include "units/PlayerUnit.h"
 #include "units/WarningUnits.h"
 #include "units/buildings/CommandBuildingClass.h"
@@ -21,6 +24,7 @@
 #include "world/WarningManager.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/Flag.h"
 #include "world/scene/SceneMarkers.h"
 #include "world/update/WorldClock.h"
 
@@ -28,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -560,4 +565,82 @@ TEST_F(CommandBuildingTest, CaptureWarningsSpeakInAMatchOfTheLocalPlayersShipsOn
     }
     SetWarningUnitInfo(nullptr);
     GetWorldClock().worldTime = 0.0f;
+}
+
+namespace {
+
+// A match's world that keeps the chat lines its player is shown.
+class cChatWorld : public GameWorld {
+public:
+    void ShowSessionMessage(MMultiMsg& message) override {
+        if (auto* chat = dynamic_cast<MChatMsg*>(&message)) lines.emplace_back(chat->text.CStr());
+    }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(CommandBuildingTest, AnOwnerChangeTellsBothPartiesRefreshesTheLosersReconAndRaisesTheNewSidesFlags) {
+    cChatWorld game;
+    game.session.SetOwner(&game);
+    game.SetLocalPlayerSlot(0);
+    MCommandBuilding& building = Building(0);
+    building.race = 2;
+    c3dNode* root = new c3dNode(cString("root"));
+    building.modelRoot = root;
+    building.flagPointsSet = true;
+    building.flagPoints = {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}};
+    const auto flagTexture = [&] {
+        EXPECT_EQ(root->GetChildCount(), 1);
+        return building.flags.size() == 1 ? std::string(building.flags[0].node->Texture().CStr()) : std::string();
+    };
+
+    // Each step as the local player of the given party sees it; only a host sends the lines.
+    const struct {
+        int32_t mode;
+        int32_t localParty;
+        int32_t player;
+        bool silent;
+        const char* shown;
+        bool reconRefreshed;
+        const char* flag;
+    } steps[] = {
+        // Party 0 loses it: its players hear of the loss, party 1's of the neutralisation.
+        {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, false, "globals.cblost_we", true,
+         "usaflag.tga"},
+        // Slot 1 takes it for party 1 under the Japanese flag; a capture from neutral loses nothing.
+        {MMultiPlayer::kModeHost, 1, 1, false, "globals.cbcaptured_we", false, "japanflag.tga"},
+        {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, false, "globals.cbneutralized_we", true,
+         "japanflag.tga"},
+        // A script's changes say nothing and leave the recon alone.
+        {MMultiPlayer::kModeHost, 0, 0, true, "", false, "usaflag.tga"},
+        {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, true, "", false, "usaflag.tga"},
+        {MMultiPlayer::kModeHost, 0, 0, true, "", false, "usaflag.tga"},
+        // Outside a match nobody is told; the loser's recon still refreshes.
+        {MMultiPlayer::kModeNone, 0, MCommandBuilding::kExhaustedPlayer, false, "", true, "usaflag.tga"},
+    };
+    for (const auto& step : steps) {
+        game.session.SetMode(step.mode);
+        game.SlotRecord(0)->party = 0;
+        game.SlotRecord(1)->party = 1;
+        game.OwnPositionRecord(1)->party = 1;
+        game.OwnPositionRecord(0)->party = step.localParty;
+        game.lines.clear();
+        const int32_t losing = building.party;
+        DeleteAllPartyRecon();
+        SetReconTimer(2.0f);
+        building.SetOwnerPlayer(step.player, step.silent);
+        EXPECT_EQ(game.lines.empty() ? std::string() : game.lines.back(), step.shown) << step.player;
+        EXPECT_EQ(game.lines.size(), step.shown[0] ? 1u : 0u) << step.player;
+        EXPECT_EQ(ReconTimer() < 0.0f, step.reconRefreshed) << step.player;
+        EXPECT_EQ(FindPartyRecon(losing) != nullptr, step.reconRefreshed) << step.player;
+        EXPECT_EQ(flagTexture(), step.flag) << step.player;
+    }
+
+    game.session.SetMode(MMultiPlayer::kModeNone);
+    DeleteAllPartyRecon();
+    SetReconTimer(0.0f);
+    building.ClearFlags();
+    building.modelRoot = nullptr;
+    root->Release();
 }

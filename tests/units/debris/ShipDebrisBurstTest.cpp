@@ -3,6 +3,7 @@
 // own end with its log lines.
 #include "units/debris/ShipDebrisBurst.h"
 
+#include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "environment/EffectDef.h"
 #include "support/DebugLogCapture.h"
@@ -167,4 +168,33 @@ TEST_F(ShipDebrisBurstTest, TheManagerFliesABurstForAnIndexAndLogsIt) {
     EXPECT_TRUE(log.Has("debris burst 1 at (10.0, 20.0, 30.0)"));
     traffic->ClearDebrisItems();
     EXPECT_TRUE(traffic->GetRootItem()->Children().empty());
+}
+
+// Two games in one process, each ended as the program ends one: its script and world go, then
+// the singletons. The explosions the first game read name part classes that went with them; the
+// second game's bursts must throw classes of its own.
+TEST(ShipDebrisBurstGamesTest, EachGameThrowsThePartClassesItReadItself) {
+    for (int game = 0; game < 2; ++game) {
+        {
+            cScriptErrorCapture errors;
+            cGameScript script;
+            cRandomThreadScope thread;
+            ASSERT_TRUE(script.Run(kDataScript));
+            script.Game().world.worldObjects = std::make_unique<WorldOperator>();
+            TrafficManager traffic;
+            cTestSurface surface;
+            LoadShipExplosions();
+            EXPECT_EQ(ShipExplosionCount(), 5) << game;
+            ShipDebrisBurst* up = new ShipDebrisBurst(traffic.GetRootItem(), {0, 50, 0}, {}, 1, surface);
+            ASSERT_EQ(up->Pieces().size(), 3u) << game;
+            for (const auto& piece : up->Pieces()) {
+                EXPECT_EQ(piece.shipPartClass, MShipPartClass::Get("Up")) << game;
+                EXPECT_NEAR(piece.velocity.y, 10.0f, 1e-4f) << game;
+            }
+            delete up;
+            script.Game().world.worldObjects.reset();
+        }
+        DestroySingletons();
+        EXPECT_EQ(ShipExplosionCount(), 0) << game;
+    }
 }

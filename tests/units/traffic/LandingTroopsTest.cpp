@@ -8,6 +8,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/VehicleModel.h"
+#include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/debris/Soldier.h"
@@ -534,4 +535,25 @@ TEST_F(LandingTroopsTest, VehiclesJoinTheFirstAttackerWaveAndKeepTheirOwnListAnd
     EXPECT_EQ(group.Members(LandingTroopType::kAttackers).size(), 3u);
     EXPECT_EQ(lane.pendingAttackerWaves, 1);
     ResetVehicleClasses();
+}
+
+TEST_F(LandingTroopsTest, ABuildingTakenByAPlayerLetsTheTroopsOfItsLandingPointsGo) {
+    // Troops of a ship that fought for the old owner; a capture (a player slot) ends their fight.
+    LandingTroops& group = Arrive(Ship(1));
+    manager->CountLanding(&point->landingPaths[0], 1);
+    group.Update(0.0f);
+    const PathBase* key = TrafficManager::LaneKey(point->landingPaths[0]);
+    ASSERT_TRUE(manager->IsLandingActive(key));
+    world().SlotRecord(0)->party = 0;
+    auto* building = new MCommandBuilding();
+    building->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
+    building->AddLandingPoint(point);
+    // A neutralisation keeps them on the beach.
+    building->SetOwnerPlayer(MCommandBuilding::kNeutralPlayer, true);
+    EXPECT_TRUE(manager->IsLandingActive(key));
+    building->SetOwnerPlayer(0, true);
+    EXPECT_FALSE(manager->IsLandingActive(key));
+    EXPECT_EQ(group.Ship(), nullptr);
+    for (const auto& m : group.Members(LandingTroopType::kAttackers))
+        EXPECT_FLOAT_EQ(m.fade, 0.98f);
 }
