@@ -1,8 +1,10 @@
 // A script function that orders targets by their distance from a unit. It stands in no row of the
-// function table, so scripts cannot call it; the game keeps it for the tools that register it.
+// function table, so scripts cannot call it by name.
 #include "bindings/BindingFrame.h"
 #include "script/ScriptArgReaders.h"
 #include "world/entity/Entity.h"
+
+#include <lua.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +13,7 @@
 namespace {
 
 struct sRanked {
-    cScriptValue value;
+    int32_t position; // in the scratch list, from 1
     float distanceSquared;
 };
 
@@ -38,15 +40,27 @@ SCRIPT_BINDING(SortByDistance) {
     if (!targets.IsTable()) f.Fail(1);
     if (f.Failed()) return 0;
     const cVector3 from = unit->GetWorldPosition();
+    // The values wait in a scratch list on the stack while they are ranked; the iteration's own
+    // slots are gone once it ends, so the answer can take the scratch list's place.
+    lua_State* state = f.State();
+    if (!lua_checkstack(state, 4)) return 0;
+    lua_newtable(state);
+    const int scratch = lua_gettop(state);
     std::vector<sRanked> ranked;
     cScriptValue key, value;
-    for (bool more = targets.First(key, value); more; more = targets.Next(key, value))
-        ranked.push_back({value, DistanceSquared(value, from)});
+    for (bool more = targets.First(key, value); more; more = targets.Next(key, value)) {
+        ranked.push_back({static_cast<int32_t>(ranked.size()) + 1, DistanceSquared(value, from)});
+        value.Push();
+        lua_rawseti(state, scratch, ranked.back().position);
+    }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const sRanked& a, const sRanked& b) { return a.distanceSquared < b.distanceSquared; });
-    cScriptValue list = f.NewTable();
-    int32_t index = 0;
-    for (const sRanked& entry : ranked)
-        list.SetIndexValue(++index, entry.value);
-    return f.Results();
+    lua_createtable(state, static_cast<int>(ranked.size()), 0);
+    int index = 0;
+    for (const sRanked& entry : ranked) {
+        lua_rawgeti(state, scratch, entry.position);
+        lua_rawseti(state, -2, ++index);
+    }
+    lua_remove(state, scratch);
+    return 1;
 }
