@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,6 +116,27 @@ TEST(SceneScoringTest, ARecordArrivesWholeInTheRecordOfItsSlot) {
         ASSERT_NO_FATAL_FAILURE(Deliver(client, *mission));
     }
     EXPECT_EQ(client.GetRecord(5)->scoreMaps[R::kMission].at(cString("Convoy")), 7);
+}
+
+// The wire gives a text one length byte: a longer name arrives as its first 255 bytes, not as the
+// length modulo 256 (300 would be 44, 256 none at all).
+TEST(SceneScoringTest, ANameLongerThanTheWireHoldsArrivesCutAt255Bytes) {
+    MScoreRecord r;
+    r.playerSlot = 2;
+    for (const size_t length : {256u, 300u})
+        r.missionMedals[cString(std::string(length, static_cast<char>('a' + length % 26)).c_str())] = 3;
+    r.awards[cString(std::string(255, 'w').c_str())] = 4;
+    std::vector<std::unique_ptr<MSceneScoringMsg>> messages;
+    MSceneScoring::Build(r, messages);
+    MScoring client;
+    for (const auto& message : messages)
+        ASSERT_NO_FATAL_FAILURE(Deliver(client, *message));
+    const MScoreRecord& c = *client.GetRecord(2);
+    ASSERT_EQ(c.missionMedals.size(), 2u);
+    for (const size_t length : {256u, 300u})
+        EXPECT_EQ(c.missionMedals.at(cString(std::string(255, static_cast<char>('a' + length % 26)).c_str())), 3)
+            << length;
+    EXPECT_EQ(c.awards.at(cString(std::string(255, 'w').c_str())), 4);
 }
 
 TEST(SceneScoringTest, PiecesNoRecordCanHoldAreDropped) {

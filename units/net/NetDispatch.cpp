@@ -428,6 +428,10 @@ void MNetEntity::HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& re
             ApplyRoleOwner(entity, *unit, role, result);
         }
         return;
+    case MT_RESUME_AI_CONTROL:
+        // The flag of the unit itself, not of the unit it steers (a squadron's plane).
+        if (unit) unit->ownerFlag = false;
+        return;
     case MT_DEADMEAT: {
         auto& dead = static_cast<MDeadMeatMsg&>(message);
         entity->killReason = static_cast<int32_t>(dead.deathReason);
@@ -477,10 +481,9 @@ bool MNetEntity::HandleOwnMessage(SEntity* entity, MNetEntMsg& message, int32_t*
     case MT_ENTITY_RELOCATE:
         Relocate(entity, static_cast<MEntityRelocateMsg&>(message));
         break;
-    case MT_ROLEOWNER:
-        // The role change itself is done; the unit class has nothing of its own to add.
-        break;
     default:
+        // A changed role reaches the unit class too: it hands its gun mounts over and marks the
+        // command role as taken.
         HandleLocal(entity, message);
         break;
     }

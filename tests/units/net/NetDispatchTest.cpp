@@ -180,6 +180,13 @@ TEST_F(NetDispatch, TheFirstClaimOfAFreeRoleWinsAndRoleZeroMovesThePlayer) {
     Dispatch(b, kNow, first.Id());
     EXPECT_EQ(first.roleOwner[1], 2);
     EXPECT_TRUE(first.ownerFlag);
+    // The unit's own handler hears of the change, and only of a change.
+    EXPECT_EQ(first.delivered, std::vector<int32_t>{MT_ROLEOWNER});
+    // The hand-back to the AI clears the flag the claim set, and goes no further.
+    MResumeAIControlMsg resume;
+    Dispatch(resume, kNow, first.Id());
+    EXPECT_FALSE(first.ownerFlag);
+    EXPECT_EQ(first.delivered.size(), 1u);
     // A role owned by another player is not taken either.
     first.roleAvailable[3] = 4;
     Role c(8, 2, 1);

@@ -13,6 +13,7 @@
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
+#include "world/GameWorld.h"
 #include "world/WarningManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/scene/SceneMarkers.h"
@@ -466,11 +467,13 @@ TEST_F(GameUnitTest, TheGroupAiHearsOfOrdersExceptAFollowersOwn) {
     self.aiGroup = nullptr;
 }
 
-// Off until it is brought in line with the queued local delivery: in play the posted point now
-// takes effect in the session's walk of the frame, where this bare unit's claim is not seen.
-TEST_F(GameUnitTest, DISABLED_DrawnPointsClaimTheUnitForTheLocalPlayerWhileInGame) {
+// In play the points and the claim take the session's queue, as received messages do, and are
+// applied in its walk of the frame; before play the claim is not made at all.
+TEST_F(GameUnitTest, DrawnPointsClaimTheUnitForTheLocalPlayerWhileInGame) {
     GGame game{cString()};
     game.SetLocalPlayerSlot(3);
+    // A unit in play has been through its initialisation; the queue keeps messages for one that has not.
+    self.initialised = true;
     struct cCase {
         int32_t state;
         bool announced;
@@ -480,6 +483,7 @@ TEST_F(GameUnitTest, DISABLED_DrawnPointsClaimTheUnitForTheLocalPlayerWhileInGam
         game.state = c.state;
         self.roleOwnerFlag = false;
         self.command.PostAddUserPathPoint({0, 0, 100.0f * static_cast<float>(c.state)});
+        g_World->session.DrainQueue();
         // The claim comes before the hand-back to the unit's AI, which is posted last.
         EXPECT_EQ(MNetEntity::lastPostedType, MT_RESUME_AI_CONTROL);
         EXPECT_EQ(self.roleOwnerFlag, c.announced);
