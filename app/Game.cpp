@@ -295,6 +295,12 @@ void GGame::Start() {
         OnInitTitle();
         RunIngamePrecache();
         if (commandLineScene) {
+            // No title is shown, so its press is not there to confirm a signed-in user: it is
+            // confirmed here as the title would (the telemetry reports only an active user's missions).
+            if (XenonSystemManager* online = XenonSystemManager::Instance()) {
+                online->RequestSignIn(0);
+                online->SettleSignIn();
+            }
             // OnInit reads the command line, which queues the scene selection (14) and its
             // loading (10): the scene loads once, from those requests.
             OnInit();
