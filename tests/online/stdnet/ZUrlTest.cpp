@@ -107,6 +107,9 @@ TEST(ZUrlTest, EqualityHashAndParents) {
     ZUrl fresh(c.ToString(true));
     EXPECT_FALSE(a == fresh);
     EXPECT_FALSE(ZUrl("http://h.test:81/p/q?x=1") == a);
+    // Every part goes into the hash, the port too.
+    EXPECT_NE(ZUrl("http://h.test:81/p/q?x=1").GetHash(), a.GetHash());
+    EXPECT_NE(ZUrl("http://h.test/p/q?x=2").GetHash(), a.GetHash());
     EXPECT_FALSE(ZUrl("http://v!h.test/p/q?x=1") == a);
     EXPECT_TRUE(ZUrl("http://h.test/p").IsParentOf(a));
     EXPECT_FALSE(ZUrl("http://h.test:81/p").IsParentOf(a));

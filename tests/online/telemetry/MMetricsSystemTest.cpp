@@ -125,9 +125,10 @@ TEST_F(MMetricsSystemTest, SessionIdsFromTheClockAndTheName) {
     std::string id = metrics->GetSessionId();
     EXPECT_EQ(id.substr(7, 4), "00@Q") << id; // -56 - 56 - 64 = -176 keeps its sign; 122 + 122 - 64 = 180 is 52
     now.milliseconds = 65;
+    game.name = "\x01!"; // 1 + 33 - 64 is negative too, though the plain sum is not
     metrics->GenerateSessionId();
     id = metrics->GetSessionId();
-    EXPECT_EQ(id.substr(7, 2), "11");
+    EXPECT_EQ(id.substr(7, 3), "11@") << id;
     EXPECT_EQ(id.size(), 23u);
     metrics->MakeTimeStamp();
     EXPECT_STREQ(metrics->GetTimeStamp().CStr(), "2026-12-20 11:37:5");

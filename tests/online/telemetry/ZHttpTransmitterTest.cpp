@@ -103,6 +103,24 @@ TEST_F(ZHttpTransmitterTest, StopIsBoundedWhenTheServerNeverAnswers) {
     delete transmitter;
 }
 
+TEST_F(ZHttpTransmitterTest, AQueueIsPendingOnce) {
+    cScriptedHttpServer server({std::nullopt});
+    auto* transmitter = new ZHttpTransmitter(xqstdnet::ZUrl(server.Url("/m").c_str()));
+    SetTransmitter(transmitter);
+    ZQueue busy;
+    busy.SetTransmitThreshold(1);
+    busy.Add(busy.CreateMetric("A"));
+    // The thread now waits on a server that never answers: the pending list is the test's.
+    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    ZQueue other;
+    for (int i = 0; i < 3; ++i)
+        transmitter->Transmit(&other);
+    EXPECT_EQ(transmitter->TakeNextQueue(), &other);
+    EXPECT_EQ(transmitter->TakeNextQueue(), nullptr);
+    transmitter->Stop();
+    delete transmitter;
+}
+
 TEST_F(ZHttpTransmitterTest, StopWhileIdleReturnsPromptly) {
     auto* transmitter = new ZHttpTransmitter(xqstdnet::ZUrl("http://127.0.0.1:9/m"));
     const auto start = std::chrono::steady_clock::now();
