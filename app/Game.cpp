@@ -43,6 +43,7 @@
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/env/Environment.h"
 #include "render/Viewport.h"
@@ -294,6 +295,12 @@ void GGame::Start() {
         OnInitTitle();
         RunIngamePrecache();
         if (commandLineScene) {
+            // No title is shown, so its press is not there to confirm a signed-in user: it is
+            // confirmed here as the title would (the telemetry reports only an active user's missions).
+            if (XenonSystemManager* online = XenonSystemManager::Instance()) {
+                online->RequestSignIn(0);
+                online->SettleSignIn();
+            }
             // OnInit reads the command line, which queues the scene selection (14) and its
             // loading (10): the scene loads once, from those requests.
             OnInit();
@@ -409,6 +416,14 @@ void GGame::OnInit() {
     scoring = std::make_unique<MScoring>();
     scoring->Load();
     scoring->SetContext(std::make_unique<GGameScoringContext>(*this));
+    // A client takes the host's telemetry session id and reports the match's start with it.
+    world.session.SetKindHandler(MT_METRICSSESSION, [this](MMultiMsg& message, int32_t&) {
+        if (world.session.Mode() != MMultiPlayer::kModeClient) return;
+        MMetricsSystem* metrics = MMetricsSystem::Instance();
+        if (!metrics) return;
+        metrics->SetSessionId(static_cast<const MMetricsSessionMsg&>(message).sessionId);
+        metrics->MissionStart(9, false);
+    });
     // Received score pieces go to the scoring; on a host, a piece from a client counts for that
     // client's own slot (an unknown peer's for none).
     world.session.SetKindHandler(MT_SCENESCORING, [this](MMultiMsg& message, int32_t&) {

@@ -3,6 +3,7 @@
 // that run one per frame.
 #include "app/Game.h"
 
+#include "app/GameMetricsSource.h"
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
 #include "units/classes/IdReplacementTable.h"
@@ -196,3 +197,5 @@ void GGame::KillAutomationUnit(const cString& name) {
     DebugPrintf("GGame: kill %s id %d", name.CStr(), unit->Id());
     unit->Remove(KillReason::kHarm);
 }
+
+bool IsCommandLineMission(const cString& missionKey) { return std::strcmp(missionKey.CStr(), kCommandLineMission) == 0; }

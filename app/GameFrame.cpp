@@ -27,7 +27,7 @@
 #include "media/InputActionMap.h"
 #include "mission/CaptionSequence.h"
 #include "mission/HintSystem.h"
-#include "online/MetricsSystem.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"

@@ -2,6 +2,7 @@
 // (taking down what loading built), the pause, full-screen movies and the close request. Each
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
+#include "app/GameMetricsSource.h"
 #include "app/GameSessionScene.h"
 #include "app/GameRewardsHost.h"
 
@@ -29,7 +30,7 @@
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
-#include "online/MetricsSystem.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "online/SessionManager.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
@@ -113,6 +114,10 @@ void GGame::SceneInit() {
     leftSession = false;
     notEnoughPlayersSeen = false;
     wasMultiplayer = world.session.Mode() != MMultiPlayer::kModeNone;
+    // Until the mission tree starts the single-player missions, a scene the command line or an
+    // automation step chose reports its start as it begins to play.
+    if (!wasMultiplayer && IsCommandLineMission(missionKey))
+        if (MMetricsSystem* metrics = MMetricsSystem::Instance()) metrics->MissionStart(1, false);
     if (!wasMultiplayer)
         if (PlayerRecord* local = LocalPlayerRecord()) local->count = 1;
     SetState(kStateInGame);

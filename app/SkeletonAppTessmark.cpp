@@ -4,6 +4,7 @@
 #include "app/DebugOutput.h"
 #include "app/Game.h"
 #include "app/GameAutomationHost.h"
+#include "app/GameMetricsSource.h"
 #include "app/Options.h"
 #include "app/OptionsFile.h"
 #include "app/SceneDressingHook.h"
@@ -45,7 +46,7 @@
 #include "media/SoundSystemFmod.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
-#include "online/MetricsSystem.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
 #include "platform/process/ProcessPaths.h"
 #include "platform/socket/Sockets.h"
@@ -245,7 +246,7 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
     commandLineCopy = cString();
     game->Start();
     g_Options.Apply();
-    new MMetricsSystem();
+    new MMetricsSystem(ReadTelemetryEndpoint(), std::make_unique<cGameMetricsSource>(*game));
     block.Reset();
 
     auto* hook = new cSceneDressingHook();

@@ -26,7 +26,7 @@
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
-#include "online/MetricsSystem.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"

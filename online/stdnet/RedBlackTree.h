@@ -70,6 +70,12 @@ public:
 
     Node* GetRoot() const { return root; }
     int32_t GetCount() const { return count; }
+    // Deletes every element.
+    void Clear() {
+        DeleteSubtree(root);
+        root = nullptr;
+        count = 0;
+    }
 
     // The node holding an equal element, or null; path receives the ancestors from the root down.
     Node* Search(const E& element, Path& path) const {

@@ -3,7 +3,7 @@
 #include "online/stdnet/Allocator.h"
 #include "online/stdnet/DoublyLinkedList.h"
 #include "online/stdnet/MemoryPooledObject.h"
-#include "online/stdnet/NetStartup.h"
+#include "online/stdnet/NetSocket.h"
 
 #include <chrono>
 #include <thread>

@@ -35,7 +35,7 @@
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
-#include "online/MetricsSystem.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "online/NetworkClient.h"
 #include "online/OnlineService.h"
 #include "online/XenonSystemManager.h"

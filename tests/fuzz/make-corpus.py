@@ -889,6 +889,26 @@ def stdnet_text():
     put('FuzzStdnetText', 'broken-utf8', b'\xc3\xf0\x9f\x98\x80\xa9A\xe2\x82')
 
 
+def http_replies():
+    put('FuzzHttpReply', 'length', 'HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Type: text/html; charset=ISO-8859-5\r\n\r\nhello')
+    put('FuzzHttpReply', 'chunked', 'HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;x\r\nabcd\r\n6\r\nefghij\r\n0\r\n\r\n')
+    put('FuzzHttpReply', 'interim', 'HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 204 No Content\r\nCache-Control: max-age="6,0", private\r\n\r\n')
+    put('FuzzHttpReply', 'huge-length', 'HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n\r\n')
+    put('FuzzHttpReply', 'huge-chunk', 'HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffff\r\nabc')
+    put('FuzzHttpReply', 'utf8-range', 'HTTP/1.1 206 Partial\r\nContent-Type: application/atom+xml;charset="utf-8"\r\nContent-Range: bytes 5-9/*\r\n\r\n\xc3\xa9\xe2\x82')
+    put('FuzzHttpReply', 'many-headers', 'HTTP/1.1 200 OK\r\n' + 'X: 1\r\n' * 120 + '\r\n')
+    put('FuzzHttpReply', 'no-status', 'garbage\r\n\r\n')
+
+
+def urls():
+    put('FuzzUrl', 'full', 'http://example.test:8080/a/b?x=1&y=2')
+    put('FuzzUrl', 'virtual-host', 'front!2a.xlsp:1000/m')
+    put('FuzzUrl', 'bare', 'example.test')
+    put('FuzzUrl', 'relative', 'b/c?&&=')
+    put('FuzzUrl', 'bad-port', 'http://h.test:99999999999999999999/p')
+    put('FuzzUrl', 'other-scheme', 'FTP://files.test')
+
+
 if __name__ == '__main__':
     terrain_grids()
     foliage()
@@ -923,4 +943,6 @@ if __name__ == '__main__':
     console_datagrams()
     net_packets()
     stdnet_text()
+    http_replies()
+    urls()
     scene_results()

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -266,6 +269,47 @@ int32_t cPosixSocketBackend::Recv(SOCKET socket, void* buffer, int32_t size) {
     const ssize_t got = ::recv(socket, buffer, size_t(size), 0);
     if (got < 0) return Fail();
     return int32_t(got);
+}
+
+int32_t cPosixSocketBackend::Shutdown(SOCKET socket, int32_t how) {
+    const int native = how == 0 ? SHUT_RD : how == 1 ? SHUT_WR : SHUT_RDWR;
+    if (::shutdown(socket, native) != 0) return Fail();
+    return 0;
+}
+
+int32_t cPosixSocketBackend::Select(const SOCKET* sockets, int32_t count, bool write, int32_t timeoutMs, bool* ready) {
+    if (count < 0 || (count > 0 && (!sockets || !ready))) {
+        SetLastSocketError(WSAEFAULT);
+        return SOCKET_ERROR;
+    }
+    std::vector<pollfd> fds(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) fds[size_t(i)] = pollfd{sockets[i], short(write ? POLLOUT : POLLIN), 0};
+    int got;
+    do got = ::poll(fds.data(), nfds_t(count), timeoutMs < 0 ? -1 : timeoutMs);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return Fail();
+    for (int32_t i = 0; i < count; ++i) ready[i] = fds[size_t(i)].revents != 0;
+    return got;
+}
+
+int32_t LookupHostIpv4(const char* name, uint32_t& hostAddress) {
+    if (!name) return WSAEFAULT;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int result = ::getaddrinfo(name, nullptr, &hints, &found);
+    if (result == EAI_NONAME || result == EAI_NODATA || result == EAI_ADDRFAMILY || result == EAI_FAIL) {
+        if (found) ::freeaddrinfo(found);
+        return WSAHOST_NOT_FOUND;
+    }
+    if (result != 0 || !found) {
+        if (found) ::freeaddrinfo(found);
+        return WSAENETDOWN;
+    }
+    hostAddress = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+    ::freeaddrinfo(found);
+    return 0;
 }
 
 } // namespace platform

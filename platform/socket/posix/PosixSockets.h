@@ -26,6 +26,19 @@ public:
     int32_t Connect(SOCKET socket, const sSockAddr& to) override;
     int32_t Send(SOCKET socket, const void* data, int32_t length) override;
     int32_t Recv(SOCKET socket, void* buffer, int32_t size) override;
+
+    // Streams only, for the telemetry's socket layer, which holds a backend of this kind.
+    // Ends a stream in one (0 receive, 1 send) or both (2) directions; a call blocked on it returns.
+    int32_t Shutdown(SOCKET socket, int32_t how);
+    // Waits until sockets can be read (or written): ready[i] tells for sockets[i]. A negative time-out
+    // waits without limit. Answers the number ready, 0 when the time ran out, or SOCKET_ERROR.
+    int32_t Select(const SOCKET* sockets, int32_t count, bool write, int32_t timeoutMs, bool* ready);
 };
+
+// The IPv4 name lookup (getaddrinfo, AF_INET) on the calling thread: 0 with the first address
+// (host order), 11001 (host not found) when the name has no IPv4 address, another WSA number for
+// other failures.
+constexpr int32_t WSAHOST_NOT_FOUND = 11001;
+int32_t LookupHostIpv4(const char* name, uint32_t& hostAddress);
 
 } // namespace platform

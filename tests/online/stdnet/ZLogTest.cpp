@@ -1,6 +1,6 @@
 #include "online/stdnet/FileWriter.h"
 #include "online/stdnet/Log.h"
-#include "online/stdnet/NetStartup.h"
+#include "online/stdnet/NetSocket.h"
 #include "online/stdnet/Runtime.h"
 #include "online/stdnet/Utf8Buffer.h"
 
