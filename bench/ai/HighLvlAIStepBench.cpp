@@ -1,23 +1,31 @@
-// The demo mission's frame (one 50 ms world step each, "fixfps", null window) with the strategic AI
-// playing party 1's slot 4, against the same frame once the AI object has been removed: 2,000
-// frames each, after 1,200 frames that take both past the slot's first strategic steps. Target: the
-// AI adds at most 10 % (its group upkeep runs every step, its strategic steps every 3 to 5 s).
-// Run from the checkout's root (the demo data are read from data/).
+// The island-capture soak scene's frame (demo01, one 50 ms world step each, "fixfps", null window,
+// the computer leading both sides: slots 0 and 4, game mode 0) with the strategic AI, against the
+// same frame once the AI object has been removed: 2,000 frames each, after 1,200 frames that take
+// both past the slots' first strategic steps. Target: the AI adds at most 10 % (its group upkeep
+// runs every step, its strategic steps every 3 to 5 s). Besides the mean, each run reports the
+// median frame ("frame_median_us"), which a busy machine's stalls move far less; run with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving so both cases see the same
+// load. Run from the checkout's root (the demo data are read from data/).
 #include "ai/HighLvlAI.h"
 #include "app/Game.h"
 #include "app/SkeletonAppTessmark.h"
 #include "camera/EngineMovie.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
+#include "net/PlayerRecord.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "support/InputDriver.h"
+#include "world/GameWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,10 +75,30 @@ public:
     std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
 };
 
+// The computer plays the slot and leads its side.
+void LeadWithTheComputer(int32_t slot, int32_t party) {
+    PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+    record->used = true;
+    record->computer = true;
+    record->computerOn = true;
+    record->aiLeader = true;
+    record->party = party;
+}
+
 void RunDemoFrames(benchmark::State& state, bool withAi) {
     cDemoMission mission;
-    if (!mission.ok || !HighLvlAI::instance) {
+    if (!mission.ok || !HighLvlAI::instance || !g_World) {
         state.SkipWithError("the demo mission did not start with its strategic AI (run from the checkout's root)");
+        return;
+    }
+    // The soak scene: a fresh AI object, made after both leaders are set, in place of the mission's.
+    g_World->SetGameMode(0, true);
+    LeadWithTheComputer(0, 0);
+    LeadWithTheComputer(4, 1);
+    HighLvlAI::instance->Remove(0);
+    mission.Frame();
+    if (!CreateHighLvlAI()) {
+        state.SkipWithError("the strategic AI could not be made for the soak scene");
         return;
     }
     for (int32_t i = 0; i < kWarmUpFrames; ++i)
@@ -79,8 +107,16 @@ void RunDemoFrames(benchmark::State& state, bool withAi) {
         HighLvlAI::instance->Remove(0);
         mission.Frame();
     }
-    for (auto _ : state)
+    std::vector<double> frames;
+    frames.reserve(kMeasuredFrames);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         mission.Frame();
+        frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (frames.empty()) return;
+    std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
+    state.counters["frame_median_us"] = frames[frames.size() / 2];
 }
 
 void BM_DemoFrameWithHighLvlAI(benchmark::State& state) {

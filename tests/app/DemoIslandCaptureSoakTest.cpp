@@ -1,8 +1,15 @@
 // The island-capture soak: demo01 in this process with the computer on both sides (slots 0 and 4
 // lead their parties, game mode 0, the island's command building the point to take), a fresh
 // high-level AI object in place of the mission's, and 12,000 world steps of 50 ms: nothing
-// breaks, both parties keep AI groups, party 1's coordinators buy reinforcements at its harbour,
-// and the heap holds no more at the end than 1.5 times what it held after the first minute.
+// breaks, both parties keep AI groups, both leaders' coordinators buy reinforcements (party 1 at
+// its harbour, party 0 at the western spawn point), and the heap holds no more at the end than 1.5
+// times what it held after the first minute.
+//
+// As the demo stands party 0 could buy nothing: the western spawn point serves the island's
+// neutral building, and a slot's share of the points is half the total over its side's players
+// (2,400 / 2 / 6 = 200 for party 0's six), below the cheapest ship a base offers (the destroyer,
+// 450), so the composer, which never spends beyond the share, picks none. The fixture gives the
+// point to party 0 and raises the total so that each of its players can afford one destroyer.
 #include "ai/AiGroup.h"
 #include "ai/HighLvlAI.h"
 #include "ai/SupportManager.h"
@@ -10,6 +17,7 @@
 #include "world/GameWorld.h"
 
 #include "support/DemoGameFixture.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +47,33 @@ protected:
         record->aiLeader = true;
         record->party = party;
     }
+    void TearDown() override {
+        MSupportManager::SetSupportPointTotal(savedTotal);
+        cDemoGameFixture::TearDown();
+    }
     static bool HasGroup(int32_t party) {
         const auto& groups = AiGroup::OfParty(party);
         return std::any_of(groups.begin(), groups.end(), [](const AiGroup* g) { return !g->IsEmpty(); });
     }
+
+    float savedTotal = MSupportManager::GetSupportPointTotal();
 };
 
 } // namespace
 
-TEST_F(DemoIslandCaptureSoakTest, BothSidesPlayTwelveThousandStepsAndPartyOneBuysReinforcementsOnALevelHeap) {
+TEST_F(DemoIslandCaptureSoakTest, BothSidesPlayTwelveThousandStepsAndBuyReinforcementsOnALevelHeap) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     // Nobody steers the escort: both sides are the computer's.
     SailEscortOnItsLoop();
     g_World->SetGameMode(0, true);
     LeadWithTheComputer(0, 0);
     LeadWithTheComputer(4, 1);
+    auto* west = dynamic_cast<SpawnPoint*>(FindEntity("spawn_west"));
+    ASSERT_NE(west, nullptr);
+    west->SetCommandBuilding(nullptr);
+    west->party = 0;
+    // 5,400 / 2 / 6 = 450 a player of party 0.
+    MSupportManager::SetSupportPointTotal(5400.0f);
     if (HighLvlAI::instance) HighLvlAI::instance->Remove(0);
     Frame(50000);
     ASSERT_NE(CreateHighLvlAI(), nullptr);
@@ -76,6 +96,7 @@ TEST_F(DemoIslandCaptureSoakTest, BothSidesPlayTwelveThousandStepsAndPartyOneBuy
     }
     EXPECT_TRUE(HasGroup(0));
     EXPECT_TRUE(HasGroup(1));
+    EXPECT_TRUE(bought[0]) << "party 0's leader bought nothing";
     EXPECT_TRUE(bought[1]) << "party 1's leader bought nothing";
     ASSERT_GT(firstMinute, 0u);
     EXPECT_LT(static_cast<double>(LiveHeapBytes()), 1.5 * static_cast<double>(firstMinute));
