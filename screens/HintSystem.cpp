@@ -273,9 +273,12 @@ void GIHintSystem::Update(float dt) {
         return;
     }
     if (pausing) {
-        if (InputWasActionReleased(kConfirmAction) || AutomationConfirms()) Dismiss();
+        if (InputWasActionReleased(kConfirmAction))
+            Dismiss();
+        else if (AutomationConfirms())
+            Dismiss(false);
     } else if (AutomationConfirms()) {
-        Dismiss();
+        Dismiss(false);
     }
     if (staysOpen) return;
     remaining = remaining > 0.0f ? remaining - dt : 0.0f;
@@ -294,13 +297,13 @@ void GIHintSystem::Update(float dt) {
     }
 }
 
-void GIHintSystem::Dismiss() {
+void GIHintSystem::Dismiss(bool byKey) {
     SetShown(pauseGroup, false);
     pauseGroupShown = false;
     pausing = false;
     SetReducedInterface(false);
     remaining = 0.0f;
-    if (cInputActionMap* input = GetInputManager()) {
+    if (cInputActionMap* input = byKey ? GetInputManager() : nullptr) {
         input->ResetActionState(kAnyKeyAction);
         input->ResetActionState(kConfirmAction);
     }

@@ -37,8 +37,10 @@ public:
     void ShowHintPanel(bool pausing, const cString& text, const cString& title, int32_t time);
     // Closes whatever hint is up (a pausing one gives the game back).
     void HideHint();
-    // Closes a pausing hint as confirmed and continues its tutorial chain.
-    void Dismiss();
+    // Closes a pausing hint as confirmed and continues its tutorial chain. A key's confirm clears
+    // the confirm and any-key actions so that the key does not act again; an automated run's
+    // confirm pressed no key and leaves them to the screens that read them.
+    void Dismiss(bool byKey = true);
     void PlayHintSound(int32_t index);
     // The tutorial hint shown when id is confirmed (compared without case); null at a chain's end.
     static const char* NextInChain(const cString& id);

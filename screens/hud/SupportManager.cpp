@@ -1052,6 +1052,7 @@ void GISupportManager::OnShow() {
     ShowFrame(payloadIcon, 0);
     if (ownSpawnGroups.empty()) RebuildBaseList();
     SelectCurrentSpawnSource();
+    groupCopyPoint = FirstPointId(CurrentGroup());
 
     SEntity* base = CurrentBase();
     if (base && !base->deadMeat) {
@@ -1386,6 +1387,7 @@ void GISupportManager::Update(float time) {
     if (g_InGameView && g_InGameView->warnings)
         g_InGameView->warnings->SetWarningText(cString("ingame.sm_annoying_message_pc"));
     if (cGameFlow* flow = GetGameFlow(); flow && flow->IsPaused()) return;
+    CheckCurrentGroup();
     if (openAnimating) {
         openProgress = std::min(1.0f, openProgress + 4.0f * time);
         if (root) root->SetAlphaRecursive(openProgress);
@@ -1397,6 +1399,15 @@ void GISupportManager::Update(float time) {
     if (GameMode() != kGameModeSingle) RebuildUnitList();
     RefreshUnitWheel();
     ShowPermanentHint();
+    if (level == kItemLevel && !ownSpawnGroups.empty() && FirstPointId(CurrentGroup()) != groupCopyPoint) {
+        SetSourceName();
+        ClearEquipmentItems();
+        level = kSpawnPointLevel;
+        ringChangeRunning = true;
+        ringChangeTimer = 1.0f;
+        sourceIndex = sourceSlot = 0;
+    }
+    if (!ownSpawnGroups.empty()) groupCopyPoint = FirstPointId(CurrentGroup());
     UpdateInfoPanel();
     GSupportWheel::StepBlink(scrollBlink, blinkFalling, blinkPhase);
     if (!bases.empty()) {
@@ -1420,6 +1431,49 @@ void GISupportManager::Update(float time) {
     else
         for (cGuiElement* highlight : sourceHighlights)
             SetShown(highlight, false);
+}
+
+const SpawnGroup* GISupportManager::CurrentGroup() const {
+    if (ownSpawnGroups.empty()) return nullptr;
+    const auto n = static_cast<int32_t>(ownSpawnGroups.size());
+    return &ownSpawnGroups[static_cast<size_t>(((sourceIndex % n) + n) % n)].group;
+}
+
+uint16_t GISupportManager::FirstPointId(const SpawnGroup* group) {
+    return group && !group->points.empty() && group->points.front() ? group->points.front()->Id() : 0;
+}
+
+void GISupportManager::ReturnToSources() {
+    RefreshSpawnGroups();
+    selectedClass = selectedPlaneClass = nullptr;
+    sourceIndex = sourceSlot = 0;
+    level = kSpawnPointLevel;
+    SelectCurrentSpawnSource();
+    ClearEquipmentItems();
+}
+
+void GISupportManager::CheckCurrentGroup() {
+    if (level != kItemLevel || ownSpawnGroups.empty()) return;
+    const SpawnGroup* group = CurrentGroup();
+    if (group->group && group->group->party != LocalParty()) {
+        ReturnToSources();
+        return;
+    }
+    bool yardFailed = false, airfieldFailed = false;
+    for (SpawnPoint* point : group->points) {
+        SEntity* base = point ? point->parent : nullptr;
+        if (!base || !HasInferiorFailure(base)) continue;
+        yardFailed = yardFailed || base->IsType(EntityType::kShipyard);
+        airfieldFailed = airfieldFailed || base->IsType(EntityType::kAirfield);
+    }
+    const bool shipOffered =
+        std::any_of(classList.begin(), classList.end(), [](const MVehicleClass* c) { return c && c->AsShipClass(); });
+    const bool planeOffered = std::any_of(classList.begin(), classList.end(), IsPlaneClass);
+    if ((yardFailed && shipOffered) || (airfieldFailed && planeOffered)) {
+        ReturnToSources();
+        RebuildClassLists();
+        unitSlot = itemIndex = itemSlot = 0;
+    }
 }
 
 void GISupportManager::ShowPermanentHint() {
@@ -1503,7 +1557,54 @@ void GISupportManager::HandleInput() {
         level = kSpawnPointLevel;
         PlaySound(kSpawnPointToUnit);
     }
+    if (InputIsActionDown(kRecall) && level == kUnitLevel) Recall();
     if (InputIsActionDown(kJump) && level != kItemLevel) Jump();
+}
+
+bool GISupportManager::OrderHome(SEntity* unit) {
+    const MGameUnit* command = GetCommandComponent(unit);
+    const UnitOrderType* order = command ? command->GetCurrentOrder() : nullptr;
+    const bool homeward = order && (order == &g_orderKinds.returntobase || order == &g_orderKinds.land);
+    MNetEntity::PostCommand(unit, homeward ? &g_orderKinds.clearorders : &g_orderKinds.returntobase, OrderTarget(), 1);
+    return !homeward;
+}
+
+void GISupportManager::Recall() {
+    const auto isPlane = [](const SEntity* unit) {
+        return unit && (unit->IsType(EntityType::kPlane) || unit->IsType(EntityType::kPlaneSquadron));
+    };
+    if (!ownSpawnGroups.empty()) {
+        if (unitItems.empty()) return;
+        const UnitItem& item =
+            unitItems[static_cast<size_t>(std::clamp(unitIndex, 0, static_cast<int32_t>(unitItems.size()) - 1))];
+        SEntity* unit = item.isUnit ? GetObjectById(item.entityId) : nullptr;
+        cGuiElement* icon = unitIcons[static_cast<size_t>(std::clamp(unitSlot, 0, 3))];
+        if (isPlane(unit) && !OrderHome(unit) && icon) icon->SetAlpha(1.0f);
+        return;
+    }
+    SEntity* base = CurrentBase();
+    MAirBase* air = IsAirBase(base) ? MAirBase::FromEntity(base) : nullptr;
+    if (AirBaseSlot* queued = air ? air->Slot(unitSlot) : nullptr; queued && queued->state == kSlotQueued) {
+        PostSlotStatus(base, unitSlot, kSlotQueued, base, LocalSlot());
+        SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
+        level = kSpawnPointLevel;
+        const int32_t slots = air->SlotCount();
+        for (int32_t step = 1; step < slots; ++step) {
+            const int32_t i = (unitSlot + step) % slots;
+            AirBaseSlot* slot = air->Slot(i);
+            if (!slot) continue;
+            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
+            selectedUnitId = slot->Squadron() ? slot->Squadron()->Id() : 0;
+            unitSlot = i;
+            level = kUnitLevel;
+            SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], true);
+            break;
+        }
+        return;
+    }
+    SEntity* unit = selectedUnitId ? GetObjectById(selectedUnitId) : nullptr;
+    if (isPlane(unit)) OrderHome(unit);
 }
 
 void GISupportManager::StepSource(bool next) {

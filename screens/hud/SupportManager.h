@@ -48,6 +48,8 @@ public:
     static constexpr int32_t kToSources = 256;
     static constexpr int32_t kRecall = 258;
     static constexpr int32_t kJump = 257;
+    // The player's key that opens and closes the screen (the in-game view reads it).
+    static constexpr int32_t kToggle = 279;
 
     // The sounds, in the order of kSoundFiles.
     enum Sound : int32_t {
@@ -157,6 +159,16 @@ public:
     // The next (or previous) occupied build slot after from, among the first four; from when none.
     static int32_t NextOccupiedBuildSlot(const std::vector<ShipyardSlot>& slots, int32_t from, bool next);
 
+    // The update's checks of the chosen spawn group at the item level: when it changed owner, or
+    // its yard or airfield failed for the classes offered, the screen goes back to the sources.
+    void CheckCurrentGroup();
+    // Action 258 at the unit level: a plane in the field is called home (or, already heading home,
+    // has its orders cleared); a queued air-base slot is cancelled.
+    void Recall();
+    // The order that calls a plane or squadron home: "returntobase" unless it is already returning
+    // or landing, then "clearorders". Whether it was the call home.
+    static bool OrderHome(SEntity* unit);
+
     bool IsAtSpawnPointLevel() const { return level == kSpawnPointLevel; }
     bool IsAtItemLevel() const { return level == kItemLevel; }
     void SetSuppressed(bool value) { suppressed = value; }
@@ -205,6 +217,9 @@ public:
     float ringChangeTimer = 0.0f;
     bool skipRingAnimation = false;
     int32_t lastGroupCount = 0;
+    // The first spawn point of the group the last update showed (0 before any): another one at
+    // the item level means the group under the player changed.
+    uint16_t groupCopyPoint = 0;
     MVehicleClass* selectedClass = nullptr;
     MVehicleClass* selectedPlaneClass = nullptr;
     uint16_t selectedUnitId = 0;
@@ -247,6 +262,9 @@ private:
     void Confirm(bool held);
     void Jump();
     void ShowPermanentHint();
+    const SpawnGroup* CurrentGroup() const;
+    static uint16_t FirstPointId(const SpawnGroup* group);
+    void ReturnToSources();
     void PurchaseAtSpawnGroup();
     void LaunchAtShipyard(SEntity* shipyard);
     void LaunchAtAirBase(SEntity* base);

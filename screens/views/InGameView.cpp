@@ -453,6 +453,10 @@ void GVInGame::Update(float time) {
     if (shownInterface == INTF_LIMBO && !inSession && selector && IsSettled() && !GetControlledEntity())
         selector->ApplySelection();
     HandleMapKey();
+    // The support manager's key works in the unit views, not in the camera views or on the map.
+    if (supportManager && !movieCamera && !IsCameraInterface() && shownInterface != INTF_MAP && IsSettled() &&
+        InputIsActionDown(GISupportManager::kToggle))
+        ToggleSupportManager(targetInfo ? targetInfo->GetTarget() : nullptr);
     if (!IsCameraInterface()) overlayShortcut->HandleInput(time);
     if (shipCommon) shipCommon->orderCrossOpen = overlayShortcut->IsActive();
     // While closed the support manager's info panel stays as the command-point indicator.

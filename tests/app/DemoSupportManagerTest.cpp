@@ -71,9 +71,10 @@ void LinkDemoData(const std::string& folder, bool capture) {
 
 } // namespace
 
-// Off until its stage is timed again: the screen opens while the demo still plays its opening
-// interface, and the switch to the player's ship closes it before the confirms.
-TEST(VardeckProcessTest, DISABLED_TheSupportManagerOpensOnTheDemoMissionAndBuysAtTheFirstBase) {
+// The screen opens while the demo still plays its opening cut-scene and stays open through the
+// switch to the player's ship; the automation confirms the screen's standing hint every frame
+// without swallowing the stage's confirms.
+TEST(VardeckProcessTest, TheSupportManagerOpensOnTheDemoMissionAndBuysAtTheFirstBase) {
     const cTempFolder play;
     LinkDemoData(play.Path(), false);
     const program_run::sRunResult run = program_run::RunProgram(

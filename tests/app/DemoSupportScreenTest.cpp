@@ -116,3 +116,84 @@ TEST_F(DemoSupportScreenTest, ReinforcementsAttackAWatchedEnemyShipOnceAndThenWa
     Frame(50000);
     EXPECT_STRNE(OrderOf(raider), "moveto");
 }
+
+TEST_F(DemoSupportScreenTest, TheSupportKeyOpensTheScreenOverTheShipAndClosesItAgain) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    for (int i = 0; i < 100 && g_InGameView->ShownInterface() != INTF_CAPTAIN; ++i)
+        Frame(50000);
+    ASSERT_EQ(g_InGameView->ShownInterface(), INTF_CAPTAIN);
+    constexpr int32_t kF2 = 60;
+    for (const bool shown : {true, false}) {
+        input.HoldKey(kF2, true);
+        Frame(50000);
+        input.HoldKey(kF2, false);
+        Frame(50000);
+        EXPECT_EQ(screen.IsShown(), shown);
+        EXPECT_EQ(screen.LastSound(), shown ? GISupportManager::kOpen : GISupportManager::kClose);
+    }
+}
+
+TEST_F(DemoSupportScreenTest, RecallCallsAPlaneHomeThenClearsItsOrdersAndCancelsAQueuedSlot) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* fighters = FindEntity("fighters");
+    SEntity* airfield = FindEntity("airfield_island");
+    ASSERT_TRUE(fighters && airfield);
+    g_InGameView->ToggleSupportManager(nullptr);
+    ASSERT_EQ(screen.CurrentBase(), airfield);
+    screen.level = GISupportManager::kUnitLevel;
+    screen.selectedUnitId = fighters->Id();
+    screen.Recall();
+    Frame(50000);
+    EXPECT_STREQ(OrderOf(fighters), "returntobase");
+    // Already heading home: the second press clears the orders.
+    screen.Recall();
+    Frame(50000);
+    EXPECT_STRNE(OrderOf(fighters), "returntobase");
+
+    // A queued slot with no other slot in the air, queued or lost: cancelled, back to the sources.
+    MAirBase* air = MAirBase::FromEntity(airfield);
+    ASSERT_NE(air, nullptr);
+    // The demo's airfield has two slots; four show the order of the search.
+    air->SetSlotCount(4);
+    for (int32_t i = 0; i < air->SlotCount(); ++i)
+        ASSERT_EQ(air->Slot(i)->state, kSlotInHangar) << i;
+    air->Slot(1)->state = kSlotQueued;
+    screen.unitSlot = 1;
+    screen.Recall();
+    EXPECT_EQ(screen.level, GISupportManager::kSpawnPointLevel);
+    EXPECT_EQ(screen.unitSlot, 1);
+    // The search goes on from the cancelled slot: of the queued last slot and slot 0, the last
+    // comes first.
+    const int32_t last = 3;
+    screen.level = GISupportManager::kUnitLevel;
+    air->Slot(1)->state = kSlotQueued;
+    air->Slot(last)->state = kSlotQueued;
+    air->Slot(0)->state = kSlotQueued;
+    screen.Recall();
+    EXPECT_EQ(screen.level, GISupportManager::kUnitLevel);
+    EXPECT_EQ(screen.unitSlot, last);
+}
+
+TEST_F(DemoSupportScreenTest, AtTheItemLevelAGroupLostToAnotherPartySendsTheScreenBackToTheSources) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    ASSERT_TRUE(building && escort);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    MVehicleClass* chosen = dynamic_cast<MVehicle&>(*escort).VehicleClass();
+    ASSERT_NE(chosen, nullptr);
+    for (const int32_t owner : {escort->party, escort->party + 1}) {
+        building->party = owner;
+        screen.level = GISupportManager::kItemLevel;
+        screen.selectedClass = chosen;
+        screen.sourceIndex = 3;
+        screen.CheckCurrentGroup();
+        const bool kept = owner == escort->party;
+        EXPECT_EQ(screen.level, kept ? GISupportManager::kItemLevel : GISupportManager::kSpawnPointLevel) << owner;
+        EXPECT_EQ(screen.selectedClass, kept ? chosen : nullptr) << owner;
+        EXPECT_EQ(screen.sourceIndex, kept ? 3 : 0) << owner;
+    }
+}

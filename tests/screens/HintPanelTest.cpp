@@ -6,6 +6,7 @@
 #include "TestPaths.h"
 #include "app/Game.h"
 #include "app/GameHintHost.h"
+#include "core/Automation.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
@@ -57,6 +58,7 @@ protected:
         folder.Write(MDialogManager::kGlobalsFile, "DialogFadeTime = 0.5\nTempCharWait = 0.05\nTempWaitBase = 2\n");
         GetGuiManager()->Init();
         GetInputManager()->DefineAction(GIHintSystem::kConfirmAction, {-1}, false);
+        GetInputManager()->DefineAction(GIHintSystem::kAnyKeyAction, {-1}, false);
         texts.SetEntry("hints.stay", u"stayshown");
         texts.SetEntry("hints.thirty", std::u16string(30, u'x'));
         messages.Create();
@@ -180,4 +182,28 @@ TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutori
         EXPECT_FALSE(game.IsPaused());
     }
     sPlayerSettings::SetCurrent(nullptr);
+}
+
+// An automated run confirms every hint it meets, the support manager's standing reminder too, in
+// every frame it is up; no key was pressed for that, so a press meant for another screen in the
+// same frame is still there. A player's confirm swallows its key.
+TEST_F(HintPanelTest, AnAutomatedConfirmLeavesThePressesOfTheFrameAKeysConfirmClearsThem) {
+    cInputActionMap* input = GetInputManager();
+    GetAutomation()->SetScenesMode();
+    hints.ShowHintForced(cString("STAYS"));
+    input->InjectActionPress(GIHintSystem::kAnyKeyAction, 1.0f, cString());
+    input->InjectActionPress(GIHintSystem::kConfirmAction, 1.0f, cString());
+    panel.Update(0.02f);
+    EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
+    EXPECT_TRUE(input->IsActionDown(GIHintSystem::kAnyKeyAction));
+    EXPECT_TRUE(input->IsActionDown(GIHintSystem::kConfirmAction));
+    {
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete cAutomation::Instance();
+    }
+
+    hints.ShowHintForced(cString("BASICPLANE"));
+    panel.Dismiss();
+    EXPECT_FALSE(input->IsActionDown(GIHintSystem::kAnyKeyAction));
+    EXPECT_FALSE(input->IsActionDown(GIHintSystem::kConfirmAction));
 }
