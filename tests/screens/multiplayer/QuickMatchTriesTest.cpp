@@ -11,7 +11,7 @@ namespace {
 FoundSession Online(uint8_t id, int32_t players = 1) {
     FoundSession session;
     session.connectInfo = std::make_unique<SessionConnectInfo>();
-    session.connectInfo->sessionId[7] = id;
+    session.connectInfo->sessionId[0] = id;
     session.hostName = u"host";
     session.players = players;
     session.maxPlayers = 4;
@@ -63,7 +63,7 @@ TEST(QuickMatchTriesTest, ATriedSessionStaysTriedAcrossNewResultsAndAReusedRecor
     EXPECT_TRUE(tries.WasTried(second[1]));
     EXPECT_FALSE(tries.WasTried(second[0]));
     // The record of session 1 now holds session 3: it has not been tried.
-    second[1].connectInfo->sessionId[7] = 3;
+    second[1].connectInfo->sessionId[0] = 3;
     EXPECT_FALSE(tries.WasTried(second[1]));
     // Online ids and local-network host positions never mix: host 1 is no online session 1.
     tries.Clear();

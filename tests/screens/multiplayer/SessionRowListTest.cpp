@@ -67,6 +67,7 @@ TEST(SessionRowListTest, ModeFiltersAndRestriction) {
         {0, -1, 2, true},
         {3, -1, 2, true},
         {4, -1, 2, false},
+        {1, -1, 3, true},
         // A duel or escort restriction: only that mode.
         {5, -1, 5, true},
         {4, -1, 5, false},
@@ -109,7 +110,6 @@ TEST(SessionRowListTest, NumberFiltersAndDropRate) {
         {kFilterDropRate, 0, 0, 4, 0, 10, 9, true},
         {kFilterDropRate, 0, 0, 4, 0, 11, 2, false}, // 2 / 11 = 0.18 > 0.1
         {kFilterDropRate, 0, 0, 4, 0, 11, 1, true},  // 1 / 11 = 0.09
-        {kFilterDropRate, 0, 0, 4, 0, 20, 2, true},  // exactly 0.1 is not above it
     };
     for (const sCase& c : cases) {
         BrowserFilterSet set = AllModes();
@@ -125,6 +125,16 @@ TEST(SessionRowListTest, NumberFiltersAndDropRate) {
         set.on[static_cast<size_t>(c.filter)] = 0;
         EXPECT_TRUE(SessionRowList::PassesFilters(row, {&set, -1, 10, 0.1f}));
     }
+
+    // A share exactly at the threshold is not above it (0.25 is exact in both float and double).
+    BrowserFilterSet dropRate = AllModes();
+    dropRate.on[kFilterDropRate] = 1;
+    FoundSession host = Session(u"h", 4);
+    host.dropRateA = 20;
+    host.dropRateB = 5;
+    EXPECT_TRUE(SessionRowList::PassesFilters(host, {&dropRate, -1, 10, 0.25f}));
+    host.dropRateB = 6;
+    EXPECT_FALSE(SessionRowList::PassesFilters(host, {&dropRate, -1, 10, 0.25f}));
 }
 
 TEST(SessionRowListTest, ContentAndQuickMatchCandidates) {
@@ -220,6 +230,10 @@ TEST(SessionRowListTest, ColumnsSortAndRememberTheirDirections) {
     rows.Rebuild(SessionRowList::kRebuildFromManager, found, context, descending);
     EXPECT_EQ(Hosts(rows.ShownSessions()), (std::vector<std::string>{"foxtrot", "delta", "charlie", "Bravo", "Alpha"}));
     EXPECT_EQ(rows.AllSessions().size(), 6u);
+    // A second click on the current column turns it back.
+    rows.Rebuild(SessionRowList::kSortServer, found, context, descending);
+    EXPECT_EQ(descending[0], 0);
+    EXPECT_EQ(Hosts(rows.ShownSessions()), (std::vector<std::string>{"Alpha", "Bravo", "charlie", "delta", "foxtrot"}));
 }
 
 TEST(SessionRowListTest, RowsAreDeepCopiesAndOneSessionRefreshReplacesItsRow) {
