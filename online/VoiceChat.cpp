@@ -109,28 +109,25 @@ int32_t CVoiceChat::UnregisterRemoteTalker(uint64_t id) {
     return answer == cVoiceEngine::kSuccess ? 0 : static_cast<int32_t>(answer);
 }
 
-int32_t CVoiceChat::SetTalkerPriority(uint64_t id, int32_t userIndex, int32_t value) {
+int32_t CVoiceChat::SetTalkerField(uint64_t id, int32_t userIndex, int32_t value,
+                                   std::array<int32_t, 4> VoiceTalker::*field) {
     VoiceTalker* talker = Find(id);
     if (!talker || userIndex < 0 || userIndex > 3) return kResultFail;
-    talker->priority[static_cast<size_t>(userIndex)] = value;
+    (talker->*field)[static_cast<size_t>(userIndex)] = value;
     ApplyTalker(*talker);
     return 0;
+}
+
+int32_t CVoiceChat::SetTalkerPriority(uint64_t id, int32_t userIndex, int32_t value) {
+    return SetTalkerField(id, userIndex, value, &VoiceTalker::priority);
 }
 
 int32_t CVoiceChat::SetTalkerSystemMute(uint64_t id, int32_t userIndex, int32_t value) {
-    VoiceTalker* talker = Find(id);
-    if (!talker || userIndex < 0 || userIndex > 3) return kResultFail;
-    talker->systemMute[static_cast<size_t>(userIndex)] = value;
-    ApplyTalker(*talker);
-    return 0;
+    return SetTalkerField(id, userIndex, value, &VoiceTalker::systemMute);
 }
 
 int32_t CVoiceChat::SetTalkerGameMute(uint64_t id, int32_t userIndex, int32_t value) {
-    VoiceTalker* talker = Find(id);
-    if (!talker || userIndex < 0 || userIndex > 3) return kResultFail;
-    talker->gameMute[static_cast<size_t>(userIndex)] = value;
-    ApplyTalker(*talker);
-    return 0;
+    return SetTalkerField(id, userIndex, value, &VoiceTalker::gameMute);
 }
 
 void CVoiceChat::ApplyTalker(const VoiceTalker& talker) {

@@ -68,4 +68,6 @@ public:
 private:
     VoiceTalker* Find(uint64_t id);
     const VoiceTalker* Find(uint64_t id) const;
+    // The three per-user talker settings share one checked store followed by the engine update.
+    int32_t SetTalkerField(uint64_t id, int32_t userIndex, int32_t value, std::array<int32_t, 4> VoiceTalker::*field);
 };

@@ -1,0 +1,5 @@
+#include "screens/multiplayer/MultiMenuValues.h"
+
+MMultiMenuValues* GetMultiMenuValues() {
+    return MMultiMenuValues::GetOrCreate();
+}
