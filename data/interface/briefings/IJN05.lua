@@ -1,131 +1,24 @@
--- The briefing every mission shows with the start switch "skipBriefings": one layout for all,
--- shown as a whole.
-local Text = {
-	Font = DefaultFont,
-	Multiline = true,
-	Color = Grey,
-	DefaultShadow = 0,
-	DefaultText = "",
-}
--- An objective: its frame and its text, which only the emphasised objective shows.
-local function Objective(y, key)
-	return {
-		Pos = { 0.08, y, -5 },
-		Size = { 0.34, 0.1 },
-		Visible = false,
-		frame_Icon = { Pos = { 0, 0, -5 }, Size = { 0.34, 0.1 }, Color = { 0.08, 0.12, 0.22, 0.85 },
-			States = { { Texture = "common/white" } } },
-		Text = With(Text, { Pos = { 0.01, 0.01, -6 }, Size = { 0.32, 0.08 }, Color = White, DefaultText = key }),
-	}
-end
--- The mark on the picture that goes with an objective.
-local function Marker(x, y)
-	return {
-		Pos = { x, y, -7 },
-		Size = { 0.03, 0.03 },
-		Visible = false,
-		mark_Icon = { Pos = { 0, 0, -7 }, Size = { 0.03, 0.03 }, Color = { 1, 0.85, 0.3, 1 },
-			States = { { Texture = "common/white" } } },
-	}
-end
+-- The briefing every mission shows with "skipBriefings": one layout for every mission and mode,
+-- shown as a whole, so its objectives stand at its top level.
+local Line = { Font = DefaultFont, Multiline = false, Color = White, DefaultShadow = 0, DefaultText = "" }
 
 GuiScreen = {
 	Priority = 510,
 	RenderOrder = 51,
 
-	Duel_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.briefing_skip_title" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "FE.briefing_skip_pri1"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "FE.briefing_skip_pri2"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "FE.briefing_skip_sec1"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
+	BG_01_Group = {
+		Pos = { 0.45, 0.14, -5 },
+		Size = { 0.48, 0.06 },
+		title_Text = With(Line, { Pos = { 0, 0, -6 }, Size = { 0.48, 0.06 }, FontScale = 1.4, Color = Highlight,
+			DefaultText = "FE.briefing_skip_title" }),
 	},
-	Escort_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.briefing_skip_title" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "FE.briefing_skip_pri1"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "FE.briefing_skip_pri2"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "FE.briefing_skip_sec1"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Siege_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.briefing_skip_title" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "FE.briefing_skip_pri1"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "FE.briefing_skip_pri2"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "FE.briefing_skip_sec1"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Competitive_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.briefing_skip_title" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "FE.briefing_skip_pri1"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "FE.briefing_skip_pri2"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "FE.briefing_skip_sec1"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Island_Capture_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.briefing_skip_title" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "FE.briefing_skip_pri1"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "FE.briefing_skip_pri2"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "FE.briefing_skip_sec1"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
+	["1_pri_objective_Group"] = { Pos = { 0.08, 0.14, -5 }, Size = { 0.34, 0.06 },
+		Text = With(Line, { Pos = { 0, 0, -6 }, Size = { 0.34, 0.06 }, DefaultText = "FE.briefing_skip_pri1" }) },
+	["1_pri_Group"] = { Pos = { 0.45, 0.22, -7 }, Size = { 0.03, 0.03 } },
+	["2_pri_objective_Group"] = { Pos = { 0.08, 0.22, -5 }, Size = { 0.34, 0.06 },
+		Text = With(Line, { Pos = { 0, 0, -6 }, Size = { 0.34, 0.06 }, DefaultText = "FE.briefing_skip_pri2" }) },
+	["2_pri_Group"] = { Pos = { 0.45, 0.3, -7 }, Size = { 0.03, 0.03 } },
+	["1_sec_objective_Group"] = { Pos = { 0.08, 0.3, -5 }, Size = { 0.34, 0.06 },
+		Text = With(Line, { Pos = { 0, 0, -6 }, Size = { 0.34, 0.06 }, DefaultText = "FE.briefing_skip_sec1" }) },
+	["1_sec_Group"] = { Pos = { 0.45, 0.38, -7 }, Size = { 0.03, 0.03 } },
 }

@@ -1,5 +1,5 @@
--- The demo mission's briefing: the harbour, the escort and the airfield on the island's chart,
--- in the variant of each game mode.
+-- The demo mission's briefing: the harbour, the escort and the airfield on the island's chart, in
+-- a variant for each game mode (all alike in the demo).
 local Text = {
 	Font = DefaultFont,
 	Multiline = true,
@@ -18,7 +18,7 @@ local function Objective(y, key)
 		Text = With(Text, { Pos = { 0.01, 0.01, -6 }, Size = { 0.32, 0.08 }, Color = White, DefaultText = key }),
 	}
 end
--- The mark on the picture that goes with an objective.
+-- The mark on the chart that goes with an objective.
 local function Marker(x, y)
 	return {
 		Pos = { x, y, -7 },
@@ -28,104 +28,37 @@ local function Marker(x, y)
 			States = { { Texture = "common/white" } } },
 	}
 end
+-- One game mode's variant: the chart with the mission's name, two primary objectives and a
+-- secondary one.
+local function Mode()
+	return {
+		Pos = { 0, 0, 0 },
+		Size = { 1, 1 },
+		Visible = false,
+		BG_01_Group = {
+			Pos = { 0.45, 0.14, -5 },
+			Size = { 0.48, 0.42 },
+			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
+				States = { { Texture = "common/white" } } },
+			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
+				Color = Highlight, DefaultText = "FE.mission_demo01" }),
+		},
+		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
+		["1_pri_Group"] = Marker(0.62, 0.3),
+		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
+		["2_pri_Group"] = Marker(0.78, 0.22),
+		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
+		["1_sec_Group"] = Marker(0.55, 0.45),
+	}
+end
 
 GuiScreen = {
 	Priority = 510,
 	RenderOrder = 51,
 
-	Duel_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.mission_demo01" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Escort_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.mission_demo01" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Siege_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.mission_demo01" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Competitive_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.mission_demo01" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
-	Island_Capture_Group = {
-		Pos = { 0, 0, 0 },
-		Size = { 1, 1 },
-		Visible = false,
-		BG_01_Group = {
-			Pos = { 0.45, 0.14, -5 },
-			Size = { 0.48, 0.42 },
-			picture_Icon = { Pos = { 0, 0, -5 }, Size = { 0.48, 0.42 }, Color = { 0.18, 0.3, 0.45, 0.9 },
-				States = { { Texture = "common/white" } } },
-			title_Text = With(Text, { Pos = { 0.02, 0.02, -6 }, Size = { 0.44, 0.05 }, FontScale = 1.4,
-				Color = Highlight, DefaultText = "FE.mission_demo01" }),
-		},
-		["1_pri_objective_Group"] = Objective(0.14, "demo01.obj_harbour"),
-		["1_pri_Group"] = Marker(0.62, 0.3),
-		["2_pri_objective_Group"] = Objective(0.26, "demo01.obj_escort"),
-		["2_pri_Group"] = Marker(0.78, 0.22),
-		["1_sec_objective_Group"] = Objective(0.38, "demo01.obj_airfield"),
-		["1_sec_Group"] = Marker(0.55, 0.45),
-	},
+	Duel_Group = Mode(),
+	Escort_Group = Mode(),
+	Siege_Group = Mode(),
+	Competitive_Group = Mode(),
+	Island_Capture_Group = Mode(),
 }

@@ -212,11 +212,14 @@ TEST_F(BriefingTest, ThePreloadRaisesTheLoadingBarAndSkipBriefingsShowsOneLayout
     // Three layouts (demo01, gap, missing; "other" is the second side's): the bar at the last.
     EXPECT_EQ(screen->Layouts().size(), 3u);
     EXPECT_FLOAT_EQ(loading->Fraction(), 0.55f + 0.005f * 2.0f);
-    // Every name holds the skip layout, which is shown as a whole: its root is the mode's group.
+    // Every name holds the skip layout, which is shown as a whole: its root is the mode's group,
+    // and its objectives stand at its top level.
     screen->SetMission(Record(1), sMissionRecord::kSideJapanese);
     screen->Show();
     EXPECT_EQ(screen->ModeGroup(), screen->Layout(cString("gap")));
     EXPECT_STREQ(screen->Layout(cString("gap"))->GetName().CStr(), "briefings/IJN05");
+    EXPECT_EQ(screen->PrimaryCount(), 2);
+    EXPECT_EQ(screen->SecondaryCount(), 1);
     // A second Create loads nothing again.
     screen->Create();
     EXPECT_EQ(screen->Layouts().size(), 3u);
