@@ -1,15 +1,18 @@
 // The demo's airfield fighters in the real program: after the island's capture the new owner's slot
 // 1 sends three fighters up from the ground; they fly their path and, ordered to land, join the
-// field's landing pattern and come down the approach. The run is long (30,000 fixed steps, 1,500
-// s at most; it ends once the fighters are home): the capture ends 120 to 200 s in, the landing order comes 150 s after
-// the launch, and the first approach follows a few circles later; how soon the launch comes varies from run to run with
-// the battle around the island (once past 16,000 steps with the strategic AI in play, and with the landing troops on
-// the beach the park once came after 20,000). The landing ship may take the headquarters back meanwhile.
+// field's landing pattern and come down the approach. The run is long and ends once the fighters
+// are home (at most 45,000 fixed steps and 1,800 s): the capture ends 120 to 200 s in, the landing
+// order comes 150 s after the launch, and the first approach follows a few circles later. How soon
+// all this comes varies from run to run with the battle around the island: the park has come
+// anywhere from 5,000 to past 20,000 steps, and when the raider takes the headquarters while the
+// fighters are out they have no field to come down on until the island is taken back, which has
+// taken another 12,000 steps.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,22 +50,41 @@ bool SlotWentOutAndCameBack(const std::string& log) {
            log.find("MAirBase airfield_island: slot 1 in_hangar -> returning\n", sent) != std::string::npos;
 }
 
+// The lines that tell how the battle went for the field: its slot, its fighters' leader and the
+// owners of the headquarters.
+std::string Story(const std::string& log) {
+    std::string story;
+    size_t from = 0;
+    while (from < log.size()) {
+        size_t end = log.find('\n', from);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(from, end - from);
+        if (line.rfind("MAirBase airfield_island:", 0) == 0 || line.rfind("MPilotBot Fighter|.-1:", 0) == 0 ||
+            line.find(": owner party ") != std::string::npos)
+            story += line + "\n";
+        from = end + 1;
+    }
+    return story;
+}
+
 } // namespace
 
 TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) {
-    // The run ends as soon as the leader is parked and the slot is home: at most 30,000 steps.
-    const sRunResult run =
-        RunProgram({{"VARDECK_HEADLESS", "1"},
-                    {"VARDECK_LOG", "1"},
-                    {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                    {"VARDECK_CMDLINE", "fixfps demo01.scn frames 30000 term frames 10 quit"}},
-                   kDataFolder, false, VARDECK_BINARY, [](const std::string& log) {
-                       return FindLeaderStates(log).back() != std::string::npos && SlotWentOutAndCameBack(log);
-                   });
+    // The run ends as soon as the leader is parked and the slot is home.
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
+         {"VARDECK_CMDLINE", "fixfps demo01.scn frames 45000 term frames 10 quit"}},
+        kDataFolder, false, VARDECK_BINARY,
+        [](const std::string& log) {
+            return FindLeaderStates(log).back() != std::string::npos && SlotWentOutAndCameBack(log);
+        },
+        std::chrono::seconds(1800));
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     const std::vector<size_t> found = FindLeaderStates(run.errors);
     for (size_t i = 0; i < found.size(); ++i)
-        EXPECT_NE(found[i], std::string::npos) << kLeaderStates[i];
+        EXPECT_NE(found[i], std::string::npos) << kLeaderStates[i] << "\n" << Story(run.errors);
     EXPECT_TRUE(SlotWentOutAndCameBack(run.errors));
     EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
 }

@@ -3,12 +3,12 @@
 // record, uploads the records frame by frame and shuts down. The endpoint comes from
 // VARDECK_TELEMETRY_URL (or the settings store), as in the game. The log goes to stderr; the exit
 // code is 0 when the session was initialised, 1 when telemetry was off.
-#include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "mission/ScoreRecord.h"
 #include "online/OnlineService.h"
 #include "online/XenonSystemManager.h"
 #include "online/telemetry/MetricsSystem.h"
+#include "support/StillClock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,18 +16,6 @@
 #include <thread>
 
 namespace {
-
-class cStillClock : public cClock {
-public:
-    void Reset() override {}
-    void Tick() override {}
-    void Pause() override {}
-    void Resume() override {}
-    cTimeValue GetCurrent() const override { return {0, 1000}; }
-    cTimeValue GetPrevious() const override { return {0, 1000}; }
-    cTimeValue GetElapsed() const override { return {0, 1000}; }
-    cTimeValue Now() const override { return {0, 1000}; }
-};
 
 class cPosterSource : public cMetricsGameSource {
 public:

@@ -44,10 +44,12 @@ constexpr auto kEndBound = std::chrono::seconds(900);
 // end by itself. binary names another program of the build to run instead of the game.
 // With done, the log so far is looked at every second while the program runs, and once done says
 // the run has shown what it was for, the program is sent SIGTERM and ends as a player's quit does:
-// a long demo run then takes only as long as the battle needs to get there.
+// a long demo run then takes only as long as the battle needs to get there. endBound replaces the
+// bound on the run for the one run that may need longer.
 inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::string& folder,
                              bool terminateWhenRunning = false, const char* binary = VARDECK_BINARY,
-                             const std::function<bool(const std::string&)>& done = {}) {
+                             const std::function<bool(const std::string&)>& done = {},
+                             std::chrono::seconds endBound = kEndBound) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -99,7 +101,7 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
     auto lookedAt = waitFrom;
     bool told = false;
     std::string seen; // the log read so far, grown from where the last look ended
-    while (std::chrono::steady_clock::now() - waitFrom < kEndBound) {
+    while (std::chrono::steady_clock::now() - waitFrom < endBound) {
         if (done && !told && std::chrono::steady_clock::now() - lookedAt >= std::chrono::seconds(1)) {
             lookedAt = std::chrono::steady_clock::now();
             std::ifstream log(errorsPath, std::ios::binary);

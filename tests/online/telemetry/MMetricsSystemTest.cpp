@@ -2,7 +2,6 @@
 // set by hand, a fixed clock and a scripted HTTP server on loopback as the endpoint.
 #include "online/telemetry/MetricsSystem.h"
 
-#include "core/Clock.h"
 #include "mission/ScoreRecord.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "online/OnlineService.h"
@@ -11,6 +10,7 @@
 #include "online/telemetry/HttpTransmitter.h"
 #include "online/telemetry/Queue.h"
 #include "support/DebugLogCapture.h"
+#include "support/StillClock.h"
 #include "tests/online/stdnet/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-class cHandClock : public cClock {
-public:
-    void Reset() override {}
-    void Tick() override {}
-    void Pause() override {}
-    void Resume() override {}
-    cTimeValue GetCurrent() const override { return {0, 1000}; }
-    cTimeValue GetPrevious() const override { return {0, 1000}; }
-    cTimeValue GetElapsed() const override { return {0, 1000}; }
-    cTimeValue Now() const override { return {0, 1000}; }
-};
 
 struct sGame {
     int32_t mode = 0;
@@ -72,7 +60,7 @@ std::string Body(const std::string& request) {
 class MMetricsSystemTest : public testing::Test {
 protected:
     void SetUp() override {
-        clock = new cHandClock();
+        clock = new cStillClock();
         auto owned = std::make_unique<cOnlineService>();
         owned->userSigninState = 2;
         owned->userName = "Ann";
@@ -96,7 +84,7 @@ protected:
             std::make_unique<MMetricsSystem>(endpoint, std::make_unique<cFakeSource>(game), [this] { return now; });
     }
 
-    cHandClock* clock = nullptr;
+    cStillClock* clock = nullptr;
     XenonSystemManager* online = nullptr;
     sGame game;
     MMetricsSystem::sTime now{2026, 12, 20, 11, 37, 5, 130};
