@@ -13,6 +13,7 @@
 #include "media/PlayerSettings.h"
 #include "net/MultiPlayer.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/MenuInput.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "world/GameFlow.h"
@@ -46,11 +47,6 @@ bool IsBlockingSet(int32_t optionSet) {
 
 void SetRequesterLevel(int32_t level) {
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(GIDialogBox::kInputRequester, level);
-}
-
-bool Triggered(int32_t action) {
-    if (cActionTriggerSource* source = cActionTriggerSource::Current()) return source->IsActionTriggered(action);
-    return InputIsActionDown(action);
 }
 
 cTimeValue ClockNow() {
@@ -420,10 +416,10 @@ void GIDialogBox::Update(float /*time*/) {
     if (listInput && !itemOptions.empty()) {
         const int32_t count = static_cast<int32_t>(itemOptions.size());
         const int32_t before = selectedItem;
-        if (Triggered(kListUp) && selectedItem > 0) --selectedItem;
-        if (Triggered(kListDown) && selectedItem < count - 1) ++selectedItem;
+        if (IsMenuActionTriggered(kListUp) && selectedItem > 0) --selectedItem;
+        if (IsMenuActionTriggered(kListDown) && selectedItem < count - 1) ++selectedItem;
         if (selectedItem != before) ShowSelection();
-        if (Triggered(kMenuAccept) && selectedItem >= 0) {
+        if (IsMenuActionTriggered(kMenuAccept) && selectedItem >= 0) {
             ChooseOption(selectedItem);
             return;
         }

@@ -29,6 +29,7 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/views/MainMenuView.h"
+#include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -241,11 +242,6 @@ constexpr int32_t kGameModeCompetitive = 7;
 constexpr int32_t kKindText = 3;
 constexpr int32_t kKindIcon = 6;
 constexpr int32_t kKindFrameBox = 18;
-
-bool Triggered(int32_t action) {
-    if (cActionTriggerSource* source = cActionTriggerSource::Current()) return source->IsActionTriggered(action);
-    return InputIsActionDown(action);
-}
 
 bool InSession() {
     return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
@@ -625,13 +621,13 @@ void GIRewards::Update(float /*time*/) {
     const float dt = std::min(host ? host->FrameTime() : 0.0f, 0.03f);
     // The press that brought the screen up is not its confirm.
     if (std::exchange(skipInput, false)) return;
-    if (Triggered(kActionContinue)) {
+    if (IsMenuActionTriggered(kActionContinue)) {
         Continue();
         return;
     }
     if (popupShown) return;
-    if (currentPage == kPageMulti && Triggered(kActionGamerCard)) OpenGamerCard();
-    if (currentPage == kPageMulti && Triggered(kActionReview)) OpenPlayerReview();
+    if (currentPage == kPageMulti && IsMenuActionTriggered(kActionGamerCard)) OpenGamerCard();
+    if (currentPage == kPageMulti && IsMenuActionTriggered(kActionReview)) OpenPlayerReview();
     if (currentPage == kPageRank && rankProgressNewIcon) {
         if (rankBarTargetWidth != 0.0f) {
             float width = rankProgressNewIcon->GetWidth() + rankBarTargetWidth * dt * 0.25f;
@@ -648,11 +644,11 @@ void GIRewards::Update(float /*time*/) {
     }
     for (GScrollBar* bar : {&debriefingBar, &detailBar, &awardsBar})
         bar->HandleInput(dt);
-    if (Triggered(kActionPrevious)) {
+    if (IsMenuActionTriggered(kActionPrevious)) {
         TurnPage(-1);
         SetFrame(prevPageIcon, 2);
         arrowFlashTime = kArrowFlash;
-    } else if (Triggered(kActionNext)) {
+    } else if (IsMenuActionTriggered(kActionNext)) {
         TurnPage(1);
         SetFrame(nextPageIcon, 2);
         arrowFlashTime = kArrowFlash;

@@ -11,6 +11,7 @@
 #include "screens/MissionTree.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/views/MainMenuView.h"
+#include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "world/GameWorld.h"
 
@@ -44,12 +45,6 @@ void SetOpacity(cGuiElement* element, float opacity) {
 
 bool InSession() {
     return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
-bool BackTriggered() {
-    if (cActionTriggerSource* source = cActionTriggerSource::Current())
-        return source->IsActionTriggered(GIBriefing::kBackAction);
-    return false;
 }
 
 } // namespace
@@ -223,7 +218,7 @@ void GIBriefing::OnItemActivated(cGuiElement*, cGuiListbox* list) {
 }
 
 void GIBriefing::Update(float) {
-    if (isShown && BackTriggered()) GoBack();
+    if (isShown && IsMenuActionTriggered(kBackAction)) GoBack();
 }
 
 void GIBriefing::GoBack() {

@@ -16,6 +16,7 @@
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseMenuHost.h"
+#include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "world/GameWorld.h"
 
@@ -29,11 +30,6 @@ constexpr const char* kLayout = "GUI_scoring";
 constexpr const char* kSideKeys[GIPointsSheet::kSides] = {"ingame.score_usa", "ingame.score_jap"};
 constexpr const char* kUnnamedPlayer = "FE.multi_lobby_normalai";
 constexpr const char* kNewPlayer = "globals.newplayer";
-
-bool Triggered(int32_t action) {
-    if (cActionTriggerSource* source = cActionTriggerSource::Current()) return source->IsActionTriggered(action);
-    return InputIsActionDown(action);
-}
 
 bool InSession() {
     return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
@@ -213,11 +209,11 @@ void GIPointsSheet::OnHide() {
 
 void GIPointsSheet::Update(float /*dt*/) {
     if (!isShown) return;
-    if (Triggered(kAcceptAction) || Triggered(kBackAction)) {
+    if (IsMenuActionTriggered(kAcceptAction) || IsMenuActionTriggered(kBackAction)) {
         Close();
         return;
     }
-    if (Triggered(kGamerCardAction)) ShowGamerCard();
+    if (IsMenuActionTriggered(kGamerCardAction)) ShowGamerCard();
     const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
     const uint64_t localId = local ? OnlineId(*local) : 0;
     std::array<int32_t, kSides> live{};

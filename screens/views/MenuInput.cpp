@@ -12,9 +12,11 @@ constexpr int32_t kMenuBack = 75;
 sMenuInput sMenuInput::Read() {
     sMenuInput input;
     MenuListNavigation(0, input.up, input.down, input.accept);
-    if (cActionTriggerSource* source = cActionTriggerSource::Current())
-        input.back = source->IsActionTriggered(kMenuBack);
-    else
-        input.back = InputIsActionDown(kMenuBack);
+    input.back = IsMenuActionTriggered(kMenuBack);
     return input;
+}
+
+bool IsMenuActionTriggered(int32_t action) {
+    if (cActionTriggerSource* source = cActionTriggerSource::Current()) return source->IsActionTriggered(action);
+    return InputIsActionDown(action);
 }
