@@ -14,6 +14,7 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "media/Vibration.h"
+#include "online/OnlineService.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "render/PostProcessPipeline.h"
@@ -29,6 +30,7 @@
 #include "script/WaitForSaveData.h"
 
 #include <algorithm>
+#include <vector>
 
 MOptions g_Options;
 
@@ -433,10 +435,47 @@ void MOptions::ResetVolumes() {
     speechVol = 0.5f;
 }
 
+namespace {
+
+bool ServiceProfileReady() {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    return online && online->IsSignedInOnline();
+}
+
+} // namespace
+
+MOptions::MOptions() {
+    if (ServiceProfileReady()) ReadServiceProfileSettings();
+}
+
 void MOptions::ResetControls() {
     rumbleOff = false;
     swapSticks = true;
     invertCameraY = false;
     invertPlaneY = false;
     swapMapSticks = true;
+    if (ServiceProfileReady()) ReadServiceProfileSettings();
+}
+
+void MOptions::ReadServiceProfileSettings() {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    if (!online) return;
+    const uint32_t ids[] = {cOnlineService::kProfileGameDifficulty, cOnlineService::kProfileMovementControl,
+                            cOnlineService::kProfileInvertYAxis, cOnlineService::kProfileVibration};
+    constexpr uint32_t count = sizeof(ids) / sizeof(ids[0]);
+    const int32_t user = online->GetActiveUserIndex();
+    cOnlineService& service = cOnlineService::Get();
+    // Asked once for the size, then for the values, as the service wants.
+    uint32_t size = 0;
+    if (service.ReadProfileSettings(user, count, ids, &size, nullptr) != kOnlineInsufficientBuffer ||
+        size < count * sizeof(cOnlineService::sProfileSetting))
+        return;
+    std::vector<cOnlineService::sProfileSetting> results(size / sizeof(cOnlineService::sProfileSetting));
+    if (service.ReadProfileSettings(user, count, ids, &size, results.data()) != kOnlineSuccess) return;
+    const int32_t difficulty = results[0].value == 2 ? 2 : results[0].value == 1 ? 0 : 1;
+    if (g_Game) g_Game->Profile().difficulty = difficulty;
+    swapSticks = results[1].value == 0;
+    invertCameraY = results[2].value != 0;
+    invertPlaneY = results[2].value != 0;
+    rumbleOff = results[3].value == 0;
 }

@@ -41,7 +41,10 @@ public:
     // Told when a load or save of the profile's options has ended, whatever its outcome.
     using tCallback = void (*)();
 
-    MOptions() = default;
+    // Reads the service profile settings when the online layer has a user signed in online (the
+    // process's options object is made before the layer exists, so in the game only ResetControls
+    // reads them).
+    MOptions();
 
     // The path of "options.txt": the game's folder in the documents folder (created when missing);
     // empty when no documents folder can be had.
@@ -84,7 +87,14 @@ public:
     void ResetGraphics(bool resetResolution, bool keepFullscreen);
     void ResetGameplay();
     void ResetVolumes();
+    // The control defaults, then the signed-in user's service profile settings.
     void ResetControls();
+    // The signed-in user's difficulty, stick, inversion and vibration settings of the online
+    // service: the difficulty becomes the player profile's (service 2 veteran, 1 rookie, else
+    // regular), swapSticks the opposite of the movement-control setting, both inversions the
+    // inversion setting and rumbleOff the opposite of vibration. Nothing changes when the service
+    // cannot answer.
+    void ReadServiceProfileSettings();
 
     int32_t languageIndex = 0;
     bool subtitle = false;

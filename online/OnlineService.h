@@ -315,6 +315,27 @@ public:
     std::vector<uint32_t> StoredAchievements() const;
     int32_t achievementWrites = 0;
 
+    // Profile settings (the service's profile-settings read): the user's values of the settings
+    // asked for, in their order. Without results, or with *size too small for them, the call answers
+    // kOnlineInsufficientBuffer and the size the results need; otherwise it fills them and answers 0.
+    // A setting the user never stored reads as the service's default for it (the four below read so
+    // that a fresh user keeps the game's own control defaults; any other setting reads 0).
+    struct sProfileSetting {
+        uint32_t id = 0;
+        int32_t value = 0;
+    };
+    static constexpr uint32_t kProfileGameDifficulty = 0x10040015;
+    static constexpr uint32_t kProfileMovementControl = 0x10040024;
+    static constexpr uint32_t kProfileInvertYAxis = 0x10040002;
+    static constexpr uint32_t kProfileVibration = 0x10040003;
+    static int32_t DefaultProfileSetting(uint32_t id) { return id == kProfileVibration ? 1 : 0; }
+    uint32_t ReadProfileSettings(int32_t userIndex, uint32_t count, const uint32_t* ids, uint32_t* size,
+                                 sProfileSetting* results) const;
+    uint32_t profileReadAnswer = kOnlineSuccess;
+    // The user's stored settings (the "profile" file of the user's folder, else memory).
+    std::map<uint32_t, int32_t> StoredProfileSettings() const;
+    std::map<uint32_t, int32_t> memoryProfileSettings;
+
     // --- Voice and the mute list ---
     // The voice engine (one at a time); voiceEngineAnswer other than 0 refuses it.
     uint32_t CreateVoiceEngine(cVoiceEngine** engine);

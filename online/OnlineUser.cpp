@@ -4,6 +4,8 @@
 #include "platform/settings/SettingsStore.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +61,43 @@ std::vector<uint8_t> FormatStoredAchievements(const std::vector<uint32_t>& ids) 
         for (int32_t shift = 0; shift < 32; shift += 8)
             data.push_back(static_cast<uint8_t>(id >> shift));
     return data;
+}
+
+std::map<uint32_t, int32_t> ParseStoredProfileSettings(const std::string& text) {
+    std::map<uint32_t, int32_t> settings;
+    if (text.size() > kMaxOnlineFileSize) return settings;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        // strtoul and strtol would take signs, spaces and overflow as they please: the fields are
+        // checked by hand.
+        size_t at = 0;
+        if (line.compare(0, 2, "0x") == 0 || line.compare(0, 2, "0X") == 0) at = 2;
+        uint64_t id = 0;
+        size_t digits = 0;
+        for (; at < line.size() && std::isxdigit(static_cast<unsigned char>(line[at])) && digits <= 8; ++at, ++digits) {
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[at])));
+            id = id << 4 | static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+        }
+        if (digits == 0 || digits > 8 || at >= line.size() || (line[at] != ' ' && line[at] != '\t')) continue;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        const bool negative = at < line.size() && line[at] == '-';
+        if (negative) ++at;
+        int64_t value = 0;
+        size_t valueDigits = 0;
+        for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && valueDigits <= 10; ++at, ++valueDigits)
+            value = value * 10 + (line[at] - '0');
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+        if (valueDigits == 0 || valueDigits > 10 || at != line.size()) continue;
+        if (negative) value = -value;
+        if (value < INT32_MIN || value > INT32_MAX) continue;
+        if (settings.size() >= kMaxProfileSettings && !settings.contains(static_cast<uint32_t>(id))) continue;
+        settings[static_cast<uint32_t>(id)] = static_cast<int32_t>(value);
+    }
+    return settings;
 }
 
 std::optional<uint64_t> ParseStoredUserId(const std::string& text) {
@@ -281,6 +320,31 @@ uint32_t cOnlineService::WriteAchievements(const std::vector<sAchievementEntry>&
         else
             WriteWholeFile(userFolder + "/achievements", FormatStoredAchievements(stored));
     });
+}
+
+std::map<uint32_t, int32_t> cOnlineService::StoredProfileSettings() const {
+    if (userFolder.empty()) return memoryProfileSettings;
+    std::vector<uint8_t> data;
+    if (!ReadSmallFile(userFolder + "/profile", &data)) return {};
+    return ParseStoredProfileSettings(std::string(data.begin(), data.end()));
+}
+
+uint32_t cOnlineService::ReadProfileSettings(int32_t userIndex, uint32_t count, const uint32_t* ids, uint32_t* size,
+                                             sProfileSetting* results) const {
+    if (!size || count == 0 || !ids) return kOnlineInvalidParameter;
+    if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;
+    if (profileReadAnswer != kOnlineSuccess) return profileReadAnswer;
+    const uint32_t needed = count * static_cast<uint32_t>(sizeof(sProfileSetting));
+    if (!results || *size < needed) {
+        *size = needed;
+        return kOnlineInsufficientBuffer;
+    }
+    const std::map<uint32_t, int32_t> stored = StoredProfileSettings();
+    for (uint32_t i = 0; i < count; ++i) {
+        auto found = stored.find(ids[i]);
+        results[i] = {ids[i], found != stored.end() ? found->second : DefaultProfileSetting(ids[i])};
+    }
+    return kOnlineSuccess;
 }
 
 uint32_t cOnlineService::RunOnPolled(sOnlineOperation* operation, uint32_t error, std::function<void()> completion,

@@ -4,7 +4,9 @@
 // machine are two users), else from the settings store ("OnlineUserName" under the game's key),
 // else the login name. The user's folder is "<documents>/Vardeck-Orelan/online/<name>": "id" (the
 // user's 64-bit online id, made once at random, 16 hex digits), "achievements" (the stored
-// achievement ids, 32-bit little-endian each) and one file per stored item ("DropRates").
+// achievement ids, 32-bit little-endian each), "profile" (the user's profile settings, which the
+// player may edit: a line per setting, its id in hex and its value in decimal, "10040003 0") and one
+// file per stored item ("DropRates").
 //
 // Everything read back from these files is untrusted: the readers below take what is sound and
 // skip the rest.
@@ -12,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +29,11 @@ constexpr size_t kMaxOnlineFileSize = 64 * 1024;
 // The achievement file's ids: whole 32-bit entries in order, each id once, ids 0 skipped.
 std::vector<uint32_t> ParseStoredAchievements(const uint8_t* data, size_t size);
 std::vector<uint8_t> FormatStoredAchievements(const std::vector<uint32_t>& ids);
+// The profile file's settings: lines of a hex id (an optional "0x") and a decimal value in the
+// 32-bit range, separated by spaces or tabs; other lines are skipped, a repeated id keeps its last
+// value, at most kMaxProfileSettings settings are kept.
+constexpr size_t kMaxProfileSettings = 256;
+std::map<uint32_t, int32_t> ParseStoredProfileSettings(const std::string& text);
 // The id file: exactly 16 hex digits, optionally followed by a line end; no value otherwise or
 // for an id of 0.
 std::optional<uint64_t> ParseStoredUserId(const std::string& text);

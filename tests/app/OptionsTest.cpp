@@ -13,6 +13,7 @@
 #include "media/MusicManager.h"
 #include "media/SoundSystemFmod.h"
 #include "media/Vibration.h"
+#include "online/OnlineService.h"
 #include "online/XenonSystemManager.h"
 #include "platform/folders/UserFolders.h"
 #include "platform/online/ContentService.h"
@@ -437,4 +438,65 @@ TEST_F(OptionsTest, ProfileOptionsGoThroughTheSaveContainer) {
     EXPECT_EQ(g_Options.hints, 0);
     EXPECT_FLOAT_EQ(g_Options.musicVol, 0.25f);
     EXPECT_FLOAT_EQ(g_Options.sfxVol, 0.5f); // written as the constructor's 0.5
+}
+
+TEST_F(OptionsTest, TheSignedInUsersServiceProfileSettingsSetTheControlsAndTheProfilesDifficulty) {
+    cOnlineService::Install(std::make_unique<cOnlineService>());
+    cOnlineService& service = cOnlineService::Get();
+    auto* online = new XenonSystemManager();
+    GGame game("");
+    MOptions o;
+    // Nobody signed in: the reset gives the control defaults and leaves the difficulty.
+    service.memoryProfileSettings = {{cOnlineService::kProfileVibration, 0}};
+    o.swapSticks = false;
+    game.Profile().difficulty = 2;
+    o.ResetControls();
+    EXPECT_TRUE(o.swapSticks);
+    EXPECT_FALSE(o.rumbleOff);
+    EXPECT_EQ(game.Profile().difficulty, 2);
+
+    online->SetSignedInUser("Player");
+    const struct {
+        int32_t difficulty, movement, invert, vibration;
+        int32_t profileDifficulty;
+        bool swapSticks, inverted, rumbleOff;
+    } cases[] = {
+        {2, 0, 0, 1, 2, true, false, false}, {1, 1, 1, 0, 0, false, true, true},
+        {0, 0, 1, 1, 1, true, true, false},  {3, 5, 0, 2, 1, false, false, false},
+    };
+    for (const auto& c : cases) {
+        service.memoryProfileSettings = {{cOnlineService::kProfileGameDifficulty, c.difficulty},
+                                         {cOnlineService::kProfileMovementControl, c.movement},
+                                         {cOnlineService::kProfileInvertYAxis, c.invert},
+                                         {cOnlineService::kProfileVibration, c.vibration}};
+        o.ResetControls();
+        EXPECT_EQ(game.Profile().difficulty, c.profileDifficulty) << c.difficulty;
+        EXPECT_EQ(o.swapSticks, c.swapSticks) << c.movement;
+        EXPECT_EQ(o.invertCameraY, c.inverted) << c.invert;
+        EXPECT_EQ(o.invertPlaneY, c.inverted) << c.invert;
+        EXPECT_EQ(o.rumbleOff, c.rumbleOff) << c.vibration;
+        EXPECT_TRUE(o.swapMapSticks);
+    }
+
+    // A user who stored nothing keeps the game's own defaults.
+    service.memoryProfileSettings.clear();
+    game.Profile().difficulty = 0;
+    o.invertCameraY = true;
+    o.ReadServiceProfileSettings();
+    EXPECT_EQ(game.Profile().difficulty, 1);
+    EXPECT_TRUE(o.swapSticks);
+    EXPECT_FALSE(o.invertCameraY);
+    EXPECT_FALSE(o.rumbleOff);
+
+    // A service that cannot answer changes nothing.
+    service.profileReadAnswer = kOnlineFunctionFailed;
+    o.swapSticks = false;
+    o.invertPlaneY = true;
+    o.rumbleOff = true;
+    o.ReadServiceProfileSettings();
+    EXPECT_FALSE(o.swapSticks);
+    EXPECT_TRUE(o.invertPlaneY);
+    EXPECT_TRUE(o.rumbleOff);
+    EXPECT_EQ(game.Profile().difficulty, 1);
+    cOnlineService::Install(nullptr);
 }

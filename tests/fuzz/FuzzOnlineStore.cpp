@@ -1,5 +1,5 @@
 // Reads the input as the local online service's stored files: the achievement list and the
-// user's id, and the name of the user's folder made from it.
+// user's id, the profile settings, and the name of the user's folder made from it.
 #include "online/OnlineUser.h"
 
 #include <cstddef>
@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseStoredAchievements(FormatStoredAchievements(ids).data(), ids.size() * 4) != ids) __builtin_trap();
     const std::string text(reinterpret_cast<const char*>(data), size);
     ParseStoredUserId(text);
+    if (ParseStoredProfileSettings(text).size() > kMaxProfileSettings) __builtin_trap();
     if (OnlineFolderName(text).find('/') != std::string::npos) __builtin_trap();
     return 0;
 }

@@ -245,6 +245,8 @@ def online_store():
     put('FuzzOnlineStore', 'id', '00090000000000aa\n')
     put('FuzzOnlineStore', 'id-bad-digit', '0009000000000xaa')
     put('FuzzOnlineStore', 'slashes', '../../Ann Lee/')
+    put('FuzzOnlineStore', 'profile', '10040015 2\n0x10040024 0\n10040002\t1\r\n10040003 -1\n')
+    put('FuzzOnlineStore', 'profile-bad', '100400150 1\n10040003 2147483648\n 1 1\n')
 
 
 def search_results():
