@@ -93,6 +93,46 @@ public:
         MoveBefore(record, other->next);
     }
 
+    // Lays the records in use out front to back through the blocks in the order of the list, so
+    // that a walk along the list reads memory in address order; the free records follow them. The
+    // list's order and every record's contents stay; only addresses change, and moved(record) is
+    // called for each record in use at its new place so that the caller can repoint what refers to
+    // it. Only for records that can be copied as bytes (they own nothing). Allocates nothing once
+    // scratch has grown to the count in use.
+    template <class Moved> void Compact(Array<T>& scratch, Moved moved) {
+        static_assert(std::is_trivially_copyable_v<T>, "records are moved as bytes");
+        if (used == 0) return;
+        scratch.Resize(used);
+        uint32_t k = 0;
+        for (T* record = head.next; record != &tail; record = record->next)
+            scratch[k++] = *record;
+        T* previous = &head;
+        k = 0;
+        freeList = nullptr;
+        T* lastFree = nullptr;
+        for (T* block : blocks) {
+            for (uint32_t i = 0; i < kBlockRecords; ++i) {
+                T* record = block + i;
+                if (k < used) {
+                    *record = scratch[k++];
+                    record->prev = previous;
+                    previous->next = record;
+                    previous = record;
+                } else {
+                    // The free list keeps address order too, so that new records come out in it.
+                    *record = T();
+                    record->next = nullptr;
+                    (lastFree ? lastFree->next : freeList) = record;
+                    lastFree = record;
+                }
+            }
+        }
+        previous->next = &tail;
+        tail.prev = previous;
+        for (T* record = head.next; record != &tail; record = record->next)
+            moved(record);
+    }
+
 private:
     static void Unlink(T* record) {
         record->prev->next = record->next;

@@ -10,6 +10,7 @@
 // Target: 1.0 or more of Bullet's steps per second with all cores.
 #include "physics/PhysicsScene.h"
 #include "physics/Profiler.h"
+#include "physics/broadphase/SAPBroadPhaseManager2.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/ConvexHull.h"
 #include "physics/shapes/HullBuilder.h"
@@ -223,25 +224,92 @@ void OurHullScene(benchmark::State& state) {
     scheduler.Init(static_cast<uint32_t>(state.range(1)));
     cOurScene our(layout, scheduler);
     Dyn::Profiler profiler;
-    uint64_t broadPhaseTicks = 0, intersectTicks = 0, solveTicks = 0;
+    // The stages timed by the profiler's sections, each as microseconds a step. The broad phase's
+    // update, the manifold refresh, the grouping and the position update run on the stepping
+    // thread alone: whatever the workers gain, a step takes at least their sum.
+    struct cStage {
+        int32_t section;
+        const char* counter;
+        uint64_t ticks;
+    };
+    cStage stages[] = {{3, "boxes_us", 0},       {4, "broadphase_us", 0}, {14, "manifoldupdate_us", 0},
+                       {15, "intersect_us", 0},  {22, "groups_us", 0},    {24, "solve_us", 0},
+                       {27, "positions_us", 0}};
     double pairs = 0.0, manifolds = 0.0;
     for (auto _ : state) {
         our.scene.Simulate(kStep);
-        if (const Dyn::ProfileSection* s = profiler.Section(4)) broadPhaseTicks += s->Total();
-        if (const Dyn::ProfileSection* s = profiler.Section(15)) intersectTicks += s->Total();
-        if (const Dyn::ProfileSection* s = profiler.Section(24)) solveTicks += s->Total();
+        for (cStage& stage : stages)
+            if (const Dyn::ProfileSection* s = profiler.Section(stage.section)) stage.ticks += s->Total();
         pairs += our.scene.GetCollisionSystem().CandidateCount();
         manifolds += our.scene.GetCollisionSystem().GetManifoldCount();
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
-    // The broad phase's update runs on the stepping thread alone: whatever the workers gain, a
-    // step takes at least this long.
-    state.counters["broadphase_us"] = Dyn::TicksToSeconds(broadPhaseTicks) * 1e6 / steps;
-    state.counters["intersect_us"] = Dyn::TicksToSeconds(intersectTicks) * 1e6 / steps;
-    state.counters["solve_us"] = Dyn::TicksToSeconds(solveTicks) * 1e6 / steps;
+    for (const cStage& stage : stages)
+        state.counters[stage.counter] = Dyn::TicksToSeconds(stage.ticks) * 1e6 / steps;
     state.counters["pairs"] = pairs / steps;
     state.counters["manifolds"] = manifolds / steps;
+}
+
+// The boxes the broad phase saw in each of the scene's first kSceneSteps steps: the static bodies'
+// once, the dynamic bodies' step by step, each in the order the bodies were made.
+struct cBoxTrack {
+    std::vector<Dyn::Bounds> statics;
+    std::vector<std::vector<Dyn::Bounds>> steps;
+};
+
+const cBoxTrack& BoxTrack(int64_t which, int steps) {
+    static std::vector<std::unique_ptr<cBoxTrack>> tracks(3);
+    std::unique_ptr<cBoxTrack>& track = tracks[static_cast<size_t>(which)];
+    if (track) return *track;
+    track = std::make_unique<cBoxTrack>();
+    const cSceneLayout layout = MakeLayout(which);
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(1);
+    cOurScene our(layout, scheduler);
+    for (const Dyn::Body* b = our.scene.FirstStaticBody(); b != our.scene.StaticEnd(); b = Dyn::Scene::Next(b))
+        track->statics.push_back(b->WorldBox());
+    for (int i = 0; i < steps; ++i) {
+        std::vector<Dyn::Bounds>& boxes = track->steps.emplace_back();
+        for (const Dyn::Body* b = our.scene.FirstDynamicBody(); b != our.scene.DynamicEnd(); b = Dyn::Scene::Next(b))
+            boxes.push_back(b->WorldBox());
+        our.scene.Simulate(kStep);
+    }
+    return *track;
+}
+
+// The broad phase alone, replaying a scene's boxes step by step, with its axis lists laid out
+// again in list order as Update does by default (compaction:8) and never (compaction:0, the
+// baseline in the same run). An iteration is the replay of 99 steps; on a busy machine its CPU
+// time is the figure to compare, the real time also counts the time the thread waited for a core.
+void BroadPhaseReplay(benchmark::State& state) {
+    constexpr int kReplaySteps = 100;
+    const cBoxTrack& track = BoxTrack(state.range(0), kReplaySteps);
+    int32_t pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto manager = std::make_unique<Dyn::SAPBroadPhaseManager2>();
+        manager->SetCompactionFraction(static_cast<uint32_t>(state.range(1)));
+        for (const Dyn::Bounds& box : track.statics)
+            manager->AddObject(nullptr, box, true);
+        std::vector<Dyn::BroadPhaseProxy*> proxies;
+        for (const Dyn::Bounds& box : track.steps.front())
+            proxies.push_back(manager->AddObject(nullptr, box, false));
+        manager->Update();
+        state.ResumeTiming();
+        for (size_t step = 1; step < track.steps.size(); ++step) {
+            const std::vector<Dyn::Bounds>& boxes = track.steps[step];
+            for (size_t i = 0; i < proxies.size(); ++i)
+                proxies[i]->box = boxes[i];
+            manager->Update();
+        }
+        pairs = manager->GetPairCount();
+        state.PauseTiming();
+        manager.reset();
+        state.ResumeTiming();
+    }
+    // The same in both variants: the layout moves nodes, never a pair.
+    state.counters["pairs"] = pairs;
 }
 
 void BulletHullScene(benchmark::State& state) {
@@ -368,6 +436,11 @@ BENCHMARK(BulletHullScene)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSceneSteps)
     ->UseRealTime();
+BENCHMARK(BroadPhaseReplay)
+    ->ArgNames({"scene", "compaction"})
+    ->ArgsProduct({{0, 1}, {0, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(OurHullBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BulletHullBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurRays)->Unit(benchmark::kMillisecond);

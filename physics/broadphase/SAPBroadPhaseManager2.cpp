@@ -70,6 +70,8 @@ void SAPBroadPhaseManager2::UpdateObject(BroadPhaseProxy* proxy) {
 }
 
 void SAPBroadPhaseManager2::Update() {
+    for (int32_t axis = 0; axis < 3; ++axis)
+        CompactIfScattered(axis);
     if (pending.Count() > kBulkInsertAbove) {
         BulkInsert();
         return;
@@ -78,6 +80,17 @@ void SAPBroadPhaseManager2::Update() {
     for (BroadPhaseProxy* p = dynamicProxies.First(); p != dynamicProxies.End(); p = p->next)
         for (int32_t axis = 0; axis < 3; ++axis)
             UpdateAxis(p, axis);
+}
+
+void SAPBroadPhaseManager2::CompactIfScattered(int32_t axis) {
+    const uint32_t count = axes[axis].Count();
+    if (compactionFraction == 0 || count == 0 || relinks[axis] <= count / compactionFraction) return;
+    axes[axis].Compact(compactScratch, [axis](SAPEndpoint* node) {
+        BroadPhaseProxy* owner = node->Proxy();
+        (node->IsMin() ? owner->minEndpoint : owner->maxEndpoint)[axis] = node;
+    });
+    relinks[axis] = 0;
+    ++compactions;
 }
 
 bool SAPBroadPhaseManager2::OverlapOnAxis(const BroadPhaseProxy* p, const BroadPhaseProxy* q, int32_t axis) {
@@ -105,6 +118,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
             n = n->prev;
         }
         Unlink(minNode);
+        ++relinks[axis];
         LinkAfter(minNode, n);
     }
     n = maxNode->next;
@@ -114,6 +128,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
             n = n->next;
         }
         Unlink(maxNode);
+        ++relinks[axis];
         LinkAfter(maxNode, n->prev);
     }
     n = minNode->next;
@@ -123,6 +138,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
             n = n->next;
         }
         Unlink(minNode);
+        ++relinks[axis];
         LinkAfter(minNode, n->prev);
     }
     n = maxNode->prev;
@@ -132,6 +148,7 @@ void SAPBroadPhaseManager2::UpdateAxis(BroadPhaseProxy* p, int32_t axis) {
             n = n->prev;
         }
         Unlink(maxNode);
+        ++relinks[axis];
         LinkAfter(maxNode, n);
     }
 }
@@ -143,6 +160,7 @@ void SAPBroadPhaseManager2::SlideDown(SAPEndpoint* node, int32_t axis) {
         n = n->prev;
     Unlink(node);
     LinkAfter(node, n);
+    ++relinks[axis];
 }
 
 void SAPBroadPhaseManager2::InsertPending() {
@@ -217,6 +235,7 @@ void SAPBroadPhaseManager2::BulkInsert() {
             while (!IsSentinel(at, axis) && at->value > node->value)
                 at = at->prev;
             LinkAfter(node, at);
+            ++relinks[axis];
             from = node;
         }
     }

@@ -8,6 +8,11 @@
 //
 // Two static proxies never form a pair. Update moves the dynamic proxies only; a static one moves
 // through UpdateObject.
+//
+// The walks along an axis list are dependent loads, one node after the other; once nodes have been
+// relinked a good deal the list's order no longer follows memory and each step of a walk waits on
+// the cache. Update then lays the axis's nodes out again in list order (`ObjectPool::Compact`),
+// which changes addresses only: the lists, the pairs and their order stay as they were.
 #include "physics/ObjectPool.h"
 #include "physics/RadixSort.h"
 #include "physics/broadphase/BroadPhase.h"
@@ -31,6 +36,12 @@ public:
     BroadPhasePair* GetNextPair(const BroadPhasePair* pair) const override { return pairs.Next(pair); }
 
     uint32_t PendingCount() const { return pending.Count(); }
+    // How many times Update has laid an axis's nodes out again, over all axes.
+    uint32_t CompactionCount() const { return compactions; }
+    // An axis is laid out again once its nodes have been relinked more than count / fraction times
+    // since the last time; 0 never lays them out.
+    void SetCompactionFraction(uint32_t fraction) { compactionFraction = fraction; }
+    static constexpr uint32_t kDefaultCompactionFraction = 8;
     BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const { return pairs.Find(p, q); }
 
 private:
@@ -57,6 +68,13 @@ private:
     Array<RadixRecord> sortRecords;
     Array<RadixRecord> sortScratch;
     uint64_t nextSerial = 0;
+
+    // Lays an axis's nodes out in list order once enough of them have been relinked.
+    void CompactIfScattered(int32_t axis);
+    uint32_t relinks[3] = {};
+    uint32_t compactions = 0;
+    uint32_t compactionFraction = kDefaultCompactionFraction;
+    Array<SAPEndpoint> compactScratch;
 };
 
 } // namespace Dyn

@@ -60,3 +60,67 @@ TEST(PhysicsObjectPool, AThousandRecordsABlockAndClearKeepsTheBlocks) {
     EXPECT_EQ(pool.BlockCount(), 2u);
     EXPECT_EQ(pool.Count(), 2000u);
 }
+
+namespace {
+
+// A record that owns nothing, as the pool's compaction needs.
+struct cPlainRecord {
+    int32_t value = 0;
+    cPlainRecord* prev = nullptr;
+    cPlainRecord* next = nullptr;
+};
+
+} // namespace
+
+// Compaction moves the records in use to the front of the blocks in list order: their values and
+// order stay, each is reported once at its new place, the list is linked both ways, and records
+// taken afterwards come from right behind them.
+TEST(PhysicsObjectPool, CompactionLaysTheRecordsOutInListOrderAndKeepsWhatTheyHold) {
+    Dyn::ObjectPool<cPlainRecord> pool;
+    std::vector<cPlainRecord*> records;
+    for (int32_t i = 0; i < 1500; ++i) {
+        records.push_back(pool.Alloc());
+        records.back()->value = i;
+    }
+    // Scatter the list: every third record leaves, and a run from the second block moves ahead
+    // of the first.
+    for (int32_t i = 0; i < 1500; i += 3)
+        pool.Free(records[static_cast<size_t>(i)]);
+    for (int32_t i = 1400; i < 1410; ++i)
+        if (i % 3 != 0) pool.MoveBefore(records[static_cast<size_t>(i)], pool.First());
+    std::vector<int32_t> before;
+    for (const cPlainRecord* r = pool.First(); r != pool.End(); r = r->next)
+        before.push_back(r->value);
+
+    Dyn::Array<cPlainRecord> scratch;
+    std::vector<cPlainRecord*> reported;
+    pool.Compact(scratch, [&reported](cPlainRecord* r) { reported.push_back(r); });
+
+    ASSERT_EQ(pool.Count(), 1000u);
+    ASSERT_EQ(reported.size(), 1000u);
+    std::vector<int32_t> after;
+    const cPlainRecord* previous = nullptr;
+    int32_t gaps = 0;
+    for (cPlainRecord* r = pool.First(); r != pool.End(); r = r->next) {
+        after.push_back(r->value);
+        EXPECT_EQ(r, reported[after.size() - 1]);
+        if (previous) {
+            EXPECT_EQ(r->prev, previous);
+            // Within a block the next record is the next one in memory.
+            if (r != previous + 1) ++gaps;
+        }
+        previous = r;
+    }
+    EXPECT_EQ(after, before);
+    // 1,000 records fill exactly the first block.
+    EXPECT_EQ(gaps, 0);
+    // The next record taken comes fresh from the free records behind them, linked in last.
+    cPlainRecord* fresh = pool.Alloc();
+    EXPECT_EQ(fresh->value, 0);
+    EXPECT_EQ(fresh->prev, previous);
+    EXPECT_EQ(pool.BlockCount(), 2u);
+    for (int32_t i = 0; i < 999; ++i)
+        pool.Alloc();
+    // 2,000 in use: both blocks, no third.
+    EXPECT_EQ(pool.BlockCount(), 2u);
+}

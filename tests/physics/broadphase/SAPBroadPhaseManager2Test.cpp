@@ -138,3 +138,73 @@ TEST(SAPBroadPhaseManager2, PoolsGrowByBlocksOfAThousand) {
         manager.RemoveObject(p);
     EXPECT_EQ(manager.GetFirstPair(), nullptr);
 }
+
+namespace {
+
+// The manager's pairs in the order it hands them out, as serials.
+std::vector<std::pair<uint64_t, uint64_t>> PairOrder(const Dyn::BroadPhaseManager& manager) {
+    std::vector<std::pair<uint64_t, uint64_t>> order;
+    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p))
+        order.push_back({p->first->serial, p->second->serial});
+    return order;
+}
+
+} // namespace
+
+// Laying the axis lists out again moves nodes in memory only: a manager that does it at every
+// update hands out the same pairs in the same order as one that never does, through motion, a
+// bulk insertion and removals, and every proxy still holds its own six nodes, in sorted lists.
+TEST(SAPBroadPhaseManager2, LayingTheAxisListsOutAgainChangesNoPairNorTheirOrder) {
+    Dyn::SAPBroadPhaseManager2 laidOut;
+    Dyn::SAPBroadPhaseManager2 kept;
+    laidOut.SetCompactionFraction(1u << 30);
+    kept.SetCompactionFraction(0);
+    std::vector<Dyn::BroadPhaseProxy*> laidOutProxies, keptProxies;
+    uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) % 1000) / 1000.0f;
+    };
+    auto add = [&](const Dyn::Bounds& box, bool isStatic) {
+        laidOutProxies.push_back(laidOut.AddObject(nullptr, box, isStatic));
+        keptProxies.push_back(kept.AddObject(nullptr, box, isStatic));
+    };
+    for (int i = 0; i < 40; ++i)
+        add(Box(1.5f * static_cast<float>(i), 0.0f, 0.0f, 0.8f), i % 5 == 0);
+    for (int step = 0; step < 40; ++step) {
+        for (size_t i = 0; i < laidOutProxies.size(); ++i) {
+            if (laidOutProxies[i]->isStatic) continue;
+            // Small moves in a crowded band, as bodies resting on each other make, and now and
+            // then a jump.
+            const Dyn::Vec3 c = laidOutProxies[i]->box.Center();
+            const float jump = i % 7 == 0 ? 10.0f : 0.6f;
+            const Dyn::Bounds box = Box(c.x + jump * (next() - 0.5f), 0.4f * next(), 0.4f * next(), 0.8f);
+            laidOutProxies[i]->box = keptProxies[i]->box = box;
+        }
+        if (step == 8)
+            for (int i = 0; i < 60; ++i)
+                add(Box(60.0f * next(), 0.4f * next(), 0.4f * next(), 0.8f), i % 3 == 0);
+        if (step == 20)
+            for (size_t i = 3; i < laidOutProxies.size(); i += 9) {
+                laidOut.RemoveObject(laidOutProxies[i]);
+                kept.RemoveObject(keptProxies[i]);
+                laidOutProxies.erase(laidOutProxies.begin() + static_cast<std::ptrdiff_t>(i));
+                keptProxies.erase(keptProxies.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        laidOut.Update();
+        kept.Update();
+        ASSERT_EQ(PairOrder(laidOut), PairOrder(kept)) << step;
+        ASSERT_EQ(Pairs(laidOut), BruteForce(laidOutProxies)) << step;
+        for (const Dyn::BroadPhaseProxy* p : laidOutProxies)
+            for (int axis = 0; axis < 3; ++axis) {
+                const Dyn::SAPEndpoint* low = p->minEndpoint[axis];
+                const Dyn::SAPEndpoint* high = p->maxEndpoint[axis];
+                ASSERT_TRUE(low->Proxy() == p && low->IsMin() && high->Proxy() == p && !high->IsMin()) << step;
+                ASSERT_TRUE(low->prev->next == low && low->next->prev == low && high->next->prev == high);
+                ASSERT_LE(low->prev->owner == 0 ? low->value : low->prev->value, low->value);
+                ASSERT_LE(high->value, high->next->owner == 0 ? high->value : high->next->value);
+            }
+    }
+    EXPECT_GT(laidOut.CompactionCount(), 30u);
+    EXPECT_EQ(kept.CompactionCount(), 0u);
+}
