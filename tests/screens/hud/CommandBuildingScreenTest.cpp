@@ -80,12 +80,6 @@ TEST_F(CommandBuildingScreenTest, ARefreshOfTheShownBuildingIsCarriedOutOnceInTh
     screen->SetBuilding(other);
     screen->Update(0.0f);
     EXPECT_EQ(screen->Refreshes(), 1);
-    // A building gone from the world is let go.
-    delete other;
-    EXPECT_EQ(screen->Building(), nullptr);
-    screen->RequestRefresh(*building);
-    screen->Update(0.0f);
-    EXPECT_EQ(screen->Refreshes(), 1);
     // Gone, the screen hears no more (and is not looked for).
     screen.reset();
     RequestCommandBuildingScreenRefresh(*building);

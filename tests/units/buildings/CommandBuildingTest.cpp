@@ -678,12 +678,12 @@ TEST_F(CommandBuildingTest, TheScreenIsAskedToRefreshWhenTheInstallationsOrTheOw
     ASSERT_TRUE(building.inferiorsChanged);
     building.Step(0.05f);
     EXPECT_EQ(g_refreshRequests, (Requests{&building, &building}));
-    // Back to 0 on an owner change: removed again, and the owner change asks once more (the level
-    // comes by its message, which this test delivers itself).
+    // Back to level 0 on an owner change (outside a match its level message is applied at once):
+    // the installation is removed again, and then the owner change itself asks.
     g_refreshRequests.clear();
     building.SetOwnerPlayer(MCommandBuilding::kNeutralPlayer, true);
-    EXPECT_EQ(g_refreshRequests, (Requests{&building}));
-    building.SetLevel(0, 0);
+    EXPECT_EQ(building.level, 0);
+    EXPECT_EQ(building.Inferiors()[1].Entity(), nullptr);
     EXPECT_EQ(g_refreshRequests, (Requests{&building, &building}));
     // The host's list of installations applied on a machine.
     g_refreshRequests.clear();
