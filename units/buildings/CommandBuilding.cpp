@@ -16,6 +16,7 @@
 #include "units/PlayerUnit.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/buildings/CommandBuildingGlobals.h"
+#include "units/buildings/CommandBuildingScreenHook.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
@@ -322,12 +323,14 @@ void MCommandBuilding::CollectAttachments() {
 }
 
 void MCommandBuilding::UpdateInferiors() {
+    bool removed = false;
     for (MInferiorRecord& record : inferiors) {
         SEntity* entity = record.Entity();
         if (record.minLevel > level) {
             if (!entity) continue;
             if (!IsClient()) entity->Remove(KillReason::kSoft);
             record.Link(nullptr);
+            removed = true;
             continue;
         }
         if (entity) {
@@ -351,6 +354,8 @@ void MCommandBuilding::UpdateInferiors() {
         inferiorsChanged = true;
     }
     SetSkillLevel(skillLevel);
+    // The screen's list of installations lost one.
+    if (removed) RequestCommandBuildingScreenRefresh(*this);
 }
 
 void MCommandBuilding::ApplyLevelFactors() {
@@ -391,6 +396,7 @@ void MCommandBuilding::ApplyInferiorList(const std::vector<uint16_t>& ids) {
         vehicle->SetSkillLevel(skillLevel);
         AttachInstallation(*vehicle);
     }
+    RequestCommandBuildingScreenRefresh(*this);
 }
 
 bool MCommandBuilding::HasInferiorFailure(int32_t typeCode) const {
@@ -428,7 +434,10 @@ void MCommandBuilding::Step(float dt) {
                 if (entity && entity->Id() == 0) ready = false;
                 message.ids.push_back(entity ? entity->Id() : 0);
             }
-            if (ready) MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+            if (ready) {
+                MNetEntity::PostMessage(this, message, MNetEntity::kDeliverToObservers);
+                RequestCommandBuildingScreenRefresh(*this);
+            }
         }
         if (repairEnabled) {
             const MCommandBuildingClass* cls = BuildingClass();
@@ -674,6 +683,7 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
     if (!silent) SendPartyMessage(party, "globals.cbcaptured_we");
     DebugPrintf("MCommandBuilding %s: owner party %d -> %d", GetName(), fromParty, party);
     if (!IsClient()) PostSetLevel(0, 0);
+    RequestCommandBuildingScreenRefresh(*this);
     if (WarningManager* warnings = GetWarningManager()) {
         CaptureChange change;
         change.building = this;

@@ -34,16 +34,25 @@ function demo01CameraBack(self)
 	DeleteScript(self)
 end
 
--- The raider's think: once the headquarters' capture has run and its progress is back at 0, the
--- raider can be sunk again. While the scene is taken down the building may be gone before it.
+-- Whether the headquarters has just changed hands, from its capture progress now and at the last
+-- look (last): a capture that completes drops the progress from (nearly) full to 0 at once, while one
+-- given up (the paratroopers landing by the northern outpost may push it back for a while) only
+-- decays towards 0, a fortieth of the way each second. Returns the answer and the progress now.
+function demo01CaptureEnded(building, last)
+	local fraction = GetCapturePercentage(building)
+	return fraction == 0 and last >= 0.5, fraction
+end
+
+-- The raider's think: once the headquarters' capture has ended, the raider can be sunk again. While
+-- the scene is taken down the building may be gone before it.
 function demo01WatchCapture(raider)
 	local building = FindEntity("cb_island")
 	if not building then
 		return
 	end
-	if GetCapturePercentage(building) > 0 then
-		demo01Capturing = true
-	elseif demo01Capturing then
+	local ended
+	ended, demo01RaiderSawCapture = demo01CaptureEnded(building, demo01RaiderSawCapture or 0)
+	if ended then
 		SetInvincible(raider, 0)
 		ClearThink(raider)
 	end
@@ -112,6 +121,7 @@ function luaStageInit()
 	local raiderUnit = FindEntity("raider")
 	if FindEntity("cb_island") and raiderUnit then
 		SetInvincible(raiderUnit, 0.5)
+		demo01RaiderSawCapture = 0
 		SetThink(raiderUnit, "demo01WatchCapture")
 	end
 	-- The derelict off the west shore is blown apart and sinks.
@@ -125,6 +135,7 @@ function luaStageInit()
 	-- The island's airfield changes hands with the headquarters; its new owner then sends three
 	-- fighters up from the ground.
 	if FindEntity("airfield_island") and FindEntity("cb_island") then
+		demo01AirfieldSawCapture = 0
 		CreateScript("demo01AirfieldWatch")
 	end
 	-- Reinforcements at run time: the held-back destroyer ahead of the escort at once (beyond the
@@ -143,8 +154,8 @@ function luaStageInit()
 	Objectives_ClientRefresh()
 end
 
--- The airfield's watch, once a second: after the capture (its progress has run and is back at 0)
--- slot 1 takes three fighters from the store and launches them on the ground; they take off, fly
+-- The airfield's watch, once a second: once the headquarters has been taken, slot 1 takes three
+-- fighters from the store and launches them on the ground for the new owner; they take off, fly
 -- "air_path" once and, 150 s after the launch, are ordered to land on the airfield again.
 function demo01AirfieldWatch(self)
 	SetThink(self, "demo01AirfieldCapture")
@@ -157,9 +168,9 @@ function demo01AirfieldCapture(self)
 	if not building then
 		return
 	end
-	if GetCapturePercentage(building) > 0 then
-		demo01AirfieldCaptured = true
-	elseif demo01AirfieldCaptured then
+	local ended
+	ended, demo01AirfieldSawCapture = demo01CaptureEnded(building, demo01AirfieldSawCapture or 0)
+	if ended then
 		local airfield = FindEntity("airfield_island")
 		SetAirBaseSlot(airfield, 1, 20, 3)
 		LaunchAirBaseSlot(airfield, 1)

@@ -16,6 +16,7 @@
 #include "units/WarningUnits.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/buildings/CommandBuildingGlobals.h"
+#include "units/buildings/CommandBuildingScreenHook.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/LandingShip.h"
 #include "units/naval/ShipFixture.h"
@@ -643,4 +644,58 @@ TEST_F(CommandBuildingTest, AnOwnerChangeTellsBothPartiesRefreshesTheLosersRecon
     building.ClearFlags();
     building.modelRoot = nullptr;
     root->Release();
+}
+
+namespace {
+
+// The buildings that asked the command-building screen for a refresh, in order.
+std::vector<const SEntity*> g_refreshRequests;
+
+void RecordRefreshRequest(const SEntity& building) {
+    g_refreshRequests.push_back(&building);
+}
+
+} // namespace
+
+TEST_F(CommandBuildingTest, TheScreenIsAskedToRefreshWhenTheInstallationsOrTheOwnerChange) {
+    MCommandBuilding& building = Building(0);
+    MCommandBuilding& other = Building(1);
+    building.inferiorRange = 300;
+    MLandFort& always = Fort(150.0f, 0);
+    MLandFort& fromTwo = Fort(200.0f, 2);
+    g_refreshRequests.clear();
+    SetCommandBuildingScreenHook(&RecordRefreshRequest);
+    using Requests = std::vector<const SEntity*>;
+    // The installation above the level leaves the world as the building collects it.
+    building.CollectAttachments();
+    EXPECT_EQ(g_refreshRequests, (Requests{&building}));
+    // Made again at level 2: the screen's list lost nothing.
+    building.SetLevel(2, 0);
+    SEntity* madeAgain = building.Inferiors()[1].Entity();
+    ASSERT_NE(madeAgain, nullptr);
+    EXPECT_EQ(g_refreshRequests.size(), 1u);
+    // From then on each step of the host tells the observers of the installations, and the screen.
+    ASSERT_TRUE(building.inferiorsChanged);
+    building.Step(0.05f);
+    EXPECT_EQ(g_refreshRequests, (Requests{&building, &building}));
+    // Back to level 0 on an owner change (outside a match its level message is applied at once):
+    // the installation is removed again, and then the owner change itself asks.
+    g_refreshRequests.clear();
+    building.SetOwnerPlayer(MCommandBuilding::kNeutralPlayer, true);
+    EXPECT_EQ(building.level, 0);
+    EXPECT_EQ(building.Inferiors()[1].Entity(), nullptr);
+    EXPECT_EQ(g_refreshRequests, (Requests{&building, &building}));
+    // The host's list of installations applied on a machine.
+    g_refreshRequests.clear();
+    MCommandBuildingInferiorListMsg list;
+    list.ids = {always.Id(), fromTwo.Id()};
+    other.ApplyInferiorList(list.ids);
+    EXPECT_EQ(g_refreshRequests, (Requests{&other}));
+    // Without a screen nobody is asked.
+    SetCommandBuildingScreenHook(nullptr);
+    g_refreshRequests.clear();
+    building.SetOwnerPlayer(0, true);
+    EXPECT_TRUE(g_refreshRequests.empty());
+    // The fort made again belongs to the world, which this test never steps.
+    delete madeAgain;
 }
