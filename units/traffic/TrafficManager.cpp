@@ -13,6 +13,7 @@
 #include "units/debris/PlaneDebrisEmitter.h"
 #include "units/debris/ShipDebrisBurst.h"
 #include "units/debris/Soldier.h"
+#include "units/naval/EntityPath.h"
 #include "units/naval/LandingShip.h"
 #include "units/traffic/BorderBuoyLine.h"
 #include "units/traffic/FlotsamField.h"
@@ -173,11 +174,12 @@ void TrafficManager::RegisterShip(MShip* ship) {
                         static_cast<int>(entry.pathIndex + 1));
             continue;
         }
-        // The ship owns the path's frame: its points are the deck path's, in the ship's space.
-        auto path = std::make_unique<PathBase>(ship);
-        path->LoadFromList(cls->deckPaths[static_cast<size_t>(entry.pathIndex)]);
+        // The path is an entity under the ship: the figures are made under the path's parent, the
+        // ship, and stand in its frame.
+        EntityPath* entity = EntityPath::CreateUnder(ship, cls->deckPaths[static_cast<size_t>(entry.pathIndex)]);
+        PathBase* path = &entity->path;
         TrafficParams record = entry.params;
-        record.path = path.get();
+        record.path = path;
         const int32_t last = path->GetPointCount() - 1;
         // A ship's traffic always runs over the whole path, in the direction the two ends give.
         if (record.endPt > record.startPt) {
@@ -187,7 +189,7 @@ void TrafficManager::RegisterShip(MShip* ship) {
             record.endPt = 0;
             record.startPt = last;
         }
-        shipPaths[ship].push_back(std::move(path));
+        shipPaths[ship].push_back(entity);
         std::unique_ptr<ShipTrafficGroup> group;
         if (ship->IsType(MLandingShip::kTypeCode))
             group = std::make_unique<LandingShipTrafficGroup>(root.get(), ship, record, this);
@@ -215,7 +217,11 @@ void TrafficManager::UnregisterUnit(const SEntity* unit) {
             delete found->second.front();
         shipGroups.erase(found);
     }
-    shipPaths.erase(unit);
+    const auto paths = shipPaths.find(unit);
+    if (paths == shipPaths.end()) return;
+    for (EntityPath* path : paths->second)
+        path->Remove(KillReason::kSoft);
+    shipPaths.erase(paths);
 }
 
 void TrafficManager::RemoveShipGroup(const SEntity* ship, const TrafficItem* group) {
