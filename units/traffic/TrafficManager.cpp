@@ -13,8 +13,8 @@
 #include "units/debris/PlaneDebrisEmitter.h"
 #include "units/debris/ShipDebrisBurst.h"
 #include "units/debris/Soldier.h"
-#include "units/naval/EntityPath.h"
 #include "units/naval/LandingShip.h"
+#include "units/paths/PathEntities.h"
 #include "units/traffic/BorderBuoyLine.h"
 #include "units/traffic/FlotsamField.h"
 #include "units/traffic/LandingShipTrafficGroup.h"
@@ -53,6 +53,16 @@ bool TrafficManager::ReadSceneSection(cLexerBase& lexer) {
 }
 
 namespace {
+
+// A deck path of the ship's class as a path entity under the ship at the ship's frame: its points
+// lie in the ship's space, and the figures made under the path's parent stand on the ship.
+EntityPath* AddDeckPath(MShip* ship, const std::vector<cVector3>& points) {
+    auto* entity = new EntityPath();
+    entity->AddToScene(ship, ship->world, cMatrix4{});
+    entity->path.LoadFromList(points);
+    entity->Activate();
+    return entity;
+}
 
 // Key and value of the pair on top of the stack as texts; false unless both are texts or numbers.
 bool PairTexts(lua_State* lua, cString& key, cString& value) {
@@ -176,7 +186,7 @@ void TrafficManager::RegisterShip(MShip* ship) {
         }
         // The path is an entity under the ship: the figures are made under the path's parent, the
         // ship, and stand in its frame.
-        EntityPath* entity = EntityPath::CreateUnder(ship, cls->deckPaths[static_cast<size_t>(entry.pathIndex)]);
+        EntityPath* entity = AddDeckPath(ship, cls->deckPaths[static_cast<size_t>(entry.pathIndex)]);
         PathBase* path = &entity->path;
         TrafficParams record = entry.params;
         record.path = path;

@@ -8,7 +8,7 @@
 #include "support/ScriptFolder.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
-#include "units/naval/EntityPath.h"
+#include "units/paths/PathEntities.h"
 #include "units/traffic/SceneTrafficGroup.h"
 #include "units/traffic/ShipIdleGroup.h"
 #include "units/traffic/ShipTrafficGroup.h"
@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The type code of a path entity that a ship carries.
+constexpr int32_t kEntityPathType = 72;
 
 class TrafficManagerTest : public cTrafficTestWorld {
 protected:
@@ -156,7 +159,7 @@ TEST_F(TrafficManagerTest, DeletingTheManagerDeletesTheGroupsOfTwoShipsOnce) {
     manager = nullptr;
     for (MShip* ship : {&one, &two})
         for (SEntity* child = ship->firstChild; child; child = child->nextSibling)
-            if (!child->IsType(EntityPath::kTypeCode)) EXPECT_TRUE(child->killed) << "the crew went with its group";
+            if (!child->IsType(kEntityPathType)) EXPECT_TRUE(child->killed) << "the crew went with its group";
 }
 
 TEST_F(TrafficManagerTest, TheIdleCrewInsideABoxIsGoneForGoodAndOthersStay) {
@@ -201,7 +204,7 @@ TEST_F(TrafficManagerTest, TheDeckFiguresStandUnderTheShipAndSailWithIt) {
     // The deck path is an entity of its own under the ship, at the ship's frame.
     SEntity* pathEntity = deck->Params().path->GetOwner();
     ASSERT_NE(pathEntity, nullptr);
-    EXPECT_TRUE(pathEntity->IsType(EntityPath::kTypeCode));
+    EXPECT_TRUE(pathEntity->IsType(kEntityPathType));
     EXPECT_STREQ(pathEntity->GetClassName(), "EntityPath");
     EXPECT_EQ(pathEntity->parent, &ship);
     EXPECT_EQ(GetEntityPath(pathEntity), deck->Params().path);
