@@ -86,6 +86,9 @@ void MShip::UpdateEffectVisibility(float directionFactor) {
 }
 
 void MShip::OnRemoved() {
+    // A ship taken out of the world without dying (a script's removal, a sale) would leave groups
+    // behind that still walk its deck.
+    RemoveDeckTraffic();
     if (hull) hull->DisableCollision();
     StopAllEffects();
     MVehicle::OnRemoved();

@@ -14,6 +14,7 @@
 #include "units/debris/ShipDebrisBurst.h"
 #include "units/debris/Soldier.h"
 #include "units/naval/LandingShip.h"
+#include "units/paths/PathEntities.h"
 #include "units/traffic/BorderBuoyLine.h"
 #include "units/traffic/FlotsamField.h"
 #include "units/traffic/LandingShipTrafficGroup.h"
@@ -52,6 +53,16 @@ bool TrafficManager::ReadSceneSection(cLexerBase& lexer) {
 }
 
 namespace {
+
+// A deck path of the ship's class as a path entity under the ship at the ship's frame: its points
+// lie in the ship's space, and the figures made under the path's parent stand on the ship.
+EntityPath* AddDeckPath(MShip* ship, const std::vector<cVector3>& points) {
+    auto* entity = new EntityPath();
+    entity->AddToScene(ship, ship->world, cMatrix4{});
+    entity->path.LoadFromList(points);
+    entity->Activate();
+    return entity;
+}
 
 // Key and value of the pair on top of the stack as texts; false unless both are texts or numbers.
 bool PairTexts(lua_State* lua, cString& key, cString& value) {
@@ -173,11 +184,12 @@ void TrafficManager::RegisterShip(MShip* ship) {
                         static_cast<int>(entry.pathIndex + 1));
             continue;
         }
-        // The ship owns the path's frame: its points are the deck path's, in the ship's space.
-        auto path = std::make_unique<PathBase>(ship);
-        path->LoadFromList(cls->deckPaths[static_cast<size_t>(entry.pathIndex)]);
+        // The path is an entity under the ship: the figures are made under the path's parent, the
+        // ship, and stand in its frame.
+        EntityPath* entity = AddDeckPath(ship, cls->deckPaths[static_cast<size_t>(entry.pathIndex)]);
+        PathBase* path = &entity->path;
         TrafficParams record = entry.params;
-        record.path = path.get();
+        record.path = path;
         const int32_t last = path->GetPointCount() - 1;
         // A ship's traffic always runs over the whole path, in the direction the two ends give.
         if (record.endPt > record.startPt) {
@@ -187,7 +199,7 @@ void TrafficManager::RegisterShip(MShip* ship) {
             record.endPt = 0;
             record.startPt = last;
         }
-        shipPaths[ship].push_back(std::move(path));
+        shipPaths[ship].push_back(entity);
         std::unique_ptr<ShipTrafficGroup> group;
         if (ship->IsType(MLandingShip::kTypeCode))
             group = std::make_unique<LandingShipTrafficGroup>(root.get(), ship, record, this);
@@ -215,7 +227,11 @@ void TrafficManager::UnregisterUnit(const SEntity* unit) {
             delete found->second.front();
         shipGroups.erase(found);
     }
-    shipPaths.erase(unit);
+    const auto paths = shipPaths.find(unit);
+    if (paths == shipPaths.end()) return;
+    for (EntityPath* path : paths->second)
+        path->Remove(KillReason::kSoft);
+    shipPaths.erase(paths);
 }
 
 void TrafficManager::RemoveShipGroup(const SEntity* ship, const TrafficItem* group) {

@@ -54,6 +54,8 @@ struct AnimObjectDesc {
     cVector3 position;
 };
 
+class EntityPath;
+
 class TrafficManager : public cSceneTraffic {
 public:
     static constexpr const char* kGlobalsFile = "Scripts\\datatables\\TrafficGlobals.lua";
@@ -261,8 +263,9 @@ private:
     std::unique_ptr<TrafficItem> root;
     std::map<const void*, TrafficItem*> sceneGroups;
     std::map<const SEntity*, std::vector<TrafficItem*>> shipGroups;
-    // The deck paths the ship groups run on (their owner is the ship), freed after the groups.
-    std::map<const SEntity*, std::vector<std::unique_ptr<PathBase>>> shipPaths;
+    // The deck path entities the ship groups run on: children of the ship, so the ship's own
+    // deletion takes them; the manager removes them with the ship's traffic.
+    std::map<const SEntity*, std::vector<EntityPath*>> shipPaths;
     cStringNoCaseMap<cString> soldierPairs;
     cStringNoCaseMap<cString> vehiclePairs;
 };

@@ -8,6 +8,7 @@
 #include "support/ScriptFolder.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/paths/PathEntities.h"
 #include "units/traffic/SceneTrafficGroup.h"
 #include "units/traffic/ShipIdleGroup.h"
 #include "units/traffic/ShipTrafficGroup.h"
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The type code of a path entity that a ship carries.
+constexpr int32_t kEntityPathType = 72;
 
 class TrafficManagerTest : public cTrafficTestWorld {
 protected:
@@ -155,7 +159,7 @@ TEST_F(TrafficManagerTest, DeletingTheManagerDeletesTheGroupsOfTwoShipsOnce) {
     manager = nullptr;
     for (MShip* ship : {&one, &two})
         for (SEntity* child = ship->firstChild; child; child = child->nextSibling)
-            EXPECT_TRUE(child->killed) << "the idle crew went with its group";
+            if (!child->IsType(kEntityPathType)) EXPECT_TRUE(child->killed) << "the crew went with its group";
 }
 
 TEST_F(TrafficManagerTest, TheIdleCrewInsideABoxIsGoneForGoodAndOthersStay) {
@@ -190,4 +194,62 @@ TEST_F(TrafficManagerTest, TheIdleCrewInsideABoxIsGoneForGoodAndOthersStay) {
     EXPECT_EQ(idle->Figure(0), nullptr);
     EXPECT_NE(idle->Figure(1), nullptr);
     EXPECT_NE(idle->Figure(2), nullptr);
+}
+
+TEST_F(TrafficManagerTest, TheDeckFiguresStandUnderTheShipAndSailWithIt) {
+    MShip& ship = Ship({0.0f, 0.0f, 500.0f});
+    manager->RegisterShip(&ship);
+    auto* deck = dynamic_cast<ShipTrafficGroup*>(manager->ShipGroups(&ship)->front());
+    ASSERT_NE(deck, nullptr);
+    // The deck path is an entity of its own under the ship, at the ship's frame.
+    SEntity* pathEntity = deck->Params().path->GetOwner();
+    ASSERT_NE(pathEntity, nullptr);
+    EXPECT_TRUE(pathEntity->IsType(kEntityPathType));
+    EXPECT_STREQ(pathEntity->GetClassName(), "EntityPath");
+    EXPECT_EQ(pathEntity->parent, &ship);
+    EXPECT_EQ(GetEntityPath(pathEntity), deck->Params().path);
+    EXPECT_EQ(deck->Params().path->GetPointCount(), 6);
+
+    view->eye = ship.GetWorldPosition();
+    deck->Update(1.0f);
+    ASSERT_FALSE(deck->Entities().empty());
+    MSceneObject* figure = deck->Entities().front();
+    EXPECT_EQ(figure->parent, &ship);
+    // The figure stands on the deck line x = 0, y = 5 of the ship's space.
+    EXPECT_NEAR(At(figure).x, 0.0f, 1e-4f);
+    EXPECT_NEAR(At(figure).y, 5.0f, 1e-4f);
+    const cVector3 before = figure->GetWorldPosition();
+    EXPECT_NEAR(before.z, 500.0f + At(figure).z, 1e-3f);
+
+    // The ship sails 100 m east and turns about: the figure goes with it without a step of its own.
+    cMatrix4 moved;
+    moved.m[0][0] = -1.0f;
+    moved.m[2][2] = -1.0f;
+    moved.SetTranslation({100.0f, 0.0f, 500.0f});
+    ship.SetLocalMatrix(moved);
+    const cVector3 after = figure->GetWorldPosition();
+    EXPECT_NEAR(after.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(after.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(after.z, 500.0f - At(figure).z, 1e-3f);
+
+    // The ship's traffic goes with the paths it walked.
+    manager->UnregisterUnit(&ship);
+    EXPECT_TRUE(pathEntity->removalPending);
+    EXPECT_TRUE(figure->killed);
+}
+
+TEST_F(TrafficManagerTest, AShipTakenOutOfTheWorldLeavesNoTrafficBehind) {
+    MShip& ship = Ship({0.0f, 0.0f, 500.0f});
+    MShip& other = Ship({0.0f, 0.0f, -500.0f});
+    manager->RegisterShip(&ship);
+    manager->RegisterShip(&other);
+    view->eye = ship.GetWorldPosition();
+    manager->Update(0.5f);
+    ship.Remove(KillReason::kSoft);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_FALSE(manager->IsRegistered(&ship));
+    EXPECT_TRUE(manager->IsRegistered(&other));
+    EXPECT_EQ(manager->GetRootItem()->Children().size(), 3u) << "the other ship's groups stay";
+    // A step after the removal walks no deck of the ship gone.
+    manager->Update(0.5f);
 }
