@@ -881,6 +881,20 @@ TEST(MovieCameraNew, AGameCameraRecordViewsThroughItsParentsUnitCameraAimedByIts
     ASSERT_EQ(units.aims.size(), 2u);
     EXPECT_EQ(units.aims[1][1], 0.0f);
     EXPECT_NEAR(units.aims[1][0], 67.5f * kDegrees, 1e-5f);
+    // A key naming a place past the references reads 0 too, beside a live one that does not.
+    SGameEntity below(true, 39);
+    cMatrix4 under;
+    under.SetTranslation({100, -10, 60});
+    below.SetLocalMatrix(under);
+    modifier.thetaReferences[0] = LinkTo(&below);
+    modifier.keys[0] = {{0.0f, GameCameraModifier::kReferenceBase + 1.0f}};
+    EvaluateModifier(placed, camera, 1.75f, 0.0f);
+    ASSERT_EQ(units.aims.size(), 3u);
+    EXPECT_EQ(units.aims[2][1], 0.0f);
+    modifier.keys[0] = {{0.0f, GameCameraModifier::kReferenceBase}};
+    EvaluateModifier(placed, camera, 1.8f, 0.0f);
+    ASSERT_EQ(units.aims.size(), 4u);
+    EXPECT_NEAR(units.aims[3][1], 45.0f * kDegrees, 1e-5f);
 
     // A second start keeps the camera it made.
     camera.cameraList.Start(placed, 0.0f);
