@@ -11,6 +11,7 @@
 #include "screens/MovieCameraNew.h"
 #include "screens/views/InGameView.h"
 #include "world/ObjectIds.h"
+#include "world/update/WorldClock.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ MovieCamera* Camera() {
 }
 
 } // namespace
+
+float ReceivedRecordDelay(int32_t messageTick) {
+    // A message built here carries no tick: it is not late.
+    if (messageTick == 0) return 0.0f;
+    return static_cast<float>(messageTick - GetWorldClock().stepCounter) * WorldClock::kStep;
+}
 
 bool ApplySessionScreenMessage(MMultiMsg& message) {
     if (const auto* counter = dynamic_cast<const MCounterMsg*>(&message)) {
@@ -65,6 +72,14 @@ bool ApplySessionScreenMessage(MMultiMsg& message) {
     }
     if (const auto* walk = dynamic_cast<const MMovCamPathWalkPathPointPropertyMsg*>(&message)) {
         if (MovieCamera* camera = Camera()) camera->StartPathWalkFromRecords(walk->points, walk->time, walk->cut, "");
+        return true;
+    }
+    if (auto* added = dynamic_cast<MMovCamNewAddPositionMsg*>(&message)) {
+        // The host's record joins this machine's shot as if added when the host added it: its
+        // start moves back by the message's age (the session only hands it to clients).
+        GIMovieCameraNew* screen = added->record ? GIMovieCameraNew::Get() : nullptr;
+        if (MovieCameraNew* camera = screen ? screen->GetCameraObject() : nullptr)
+            camera->InsertReceivedPosition(std::move(added->record), ReceivedRecordDelay(added->tick));
         return true;
     }
     if (const auto* ramp = dynamic_cast<const MMovCamAddInterpolatorMsg*>(&message)) {

@@ -4,7 +4,9 @@
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraNew.h"
 #include "camera/MovieCameraPositionList.h"
+#include "camera/MovieCameraUnitCameras.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityLink4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,126 @@ constexpr int32_t kPitchAxis = 3;
 constexpr int32_t kZoomAxis = 4;
 constexpr int32_t kPreviousButton = 0;
 constexpr int32_t kNextButton = 1;
+constexpr int32_t kTypePlane = 15;
+constexpr int32_t kTypeMounted = 24;
+// How far ahead of a game camera its paired target record looks.
+constexpr float kGameCameraLookDistance = 200.0f;
+
+// The unit camera of a game-camera modifier. The camera is held through a clearing link: the
+// cameras of bases are children of their base and go with it.
+class cUnitCameraHolder : public MovieCameraInternalCamera {
+public:
+    explicit cUnitCameraHolder(MCameraEntity* camera) { link.SetTarget(camera); }
+    ~cUnitCameraHolder() override {
+        if (SEntity* camera = link.Target()) delete camera;
+    }
+    MCameraEntity* Camera() const { return static_cast<MCameraEntity*>(link.Target()); }
+
+private:
+    cEntityLink4 link{true};
+};
+
+SEntity* LinkedEntity(const std::unique_ptr<cLinkObserver>& link) {
+    auto* entity = dynamic_cast<cEntityLink4*>(link.get());
+    return entity ? entity->Target() : nullptr;
+}
+
+// The record's parent, a mounted group standing for the unit that carries it.
+SEntity* ViewedParent(const MovieCameraPosition& record) {
+    SEntity* parent = MovieCameraPositionList::Parent(record);
+    if (parent && parent->IsType(kTypeMounted) && parent->GetAncestor(1)) parent = parent->GetAncestor(1);
+    return parent;
+}
+
+// The direction of a point in the parent's frame: heading about its up axis from its forward axis,
+// pitch positive below its horizon.
+float HeadingTo(const cVector3& p) {
+    return std::atan2(p.x, p.z);
+}
+float PitchTo(const cVector3& p) {
+    return -std::atan2(p.y, std::sqrt(p.x * p.x + p.z * p.z));
+}
+
+cVector3 InParentFrame(SEntity& parent, const cVector3& world) {
+    cVector3 local;
+    TransformPoint(local, world, parent.GetInverseWorldMatrix());
+    return local;
+}
+
+// A key's value: below 10,000 an angle; from it on the direction of the referenced entity (0 when
+// it is gone, out of range or the record has no parent).
+float ResolveKeyValue(float value, const std::vector<std::unique_ptr<cLinkObserver>>& references, SEntity* parent,
+                      bool pitch) {
+    if (value < GameCameraModifier::kReferenceBase) return value;
+    const auto n = static_cast<int64_t>(value - (GameCameraModifier::kReferenceBase - 0.1f));
+    if (n < 0 || n >= static_cast<int64_t>(references.size()) || !parent) return 0.0f;
+    SEntity* entity = LinkedEntity(references[static_cast<size_t>(n)]);
+    if (!entity) return 0.0f;
+    const cVector3 p = InParentFrame(*parent, entity->GetWorldPosition());
+    return pitch ? PitchTo(p) : HeadingTo(p);
+}
+
+float GameCameraKeyValue(const std::vector<MovieCameraKey>& keys,
+                         const std::vector<std::unique_ptr<cLinkObserver>>& references, SEntity* parent, bool pitch,
+                         float t, float blend) {
+    std::vector<MovieCameraKey> resolved = keys;
+    for (MovieCameraKey& key : resolved)
+        key.value = ResolveKeyValue(key.value, references, parent, pitch);
+    return MovieCameraKeyValue(resolved, t, 0.0f, blend, true);
+}
+
+MCameraEntity* InternalCamera(const GameCameraModifier& modifier) {
+    const auto* holder = dynamic_cast<const cUnitCameraHolder*>(modifier.internalCamera.get());
+    return holder ? holder->Camera() : nullptr;
+}
+
+void ActivateGameCamera(MovieCameraPosition& record, GameCameraModifier& game, MovieCameraNew& camera) {
+    game.lastTime = 0.0f;
+    cMovieCameraUnitCameras* units = camera.UnitCameras();
+    SEntity* parent = ViewedParent(record);
+    if (game.internalCamera || !parent || !units) return;
+    if (MCameraEntity* made = units->Create(*parent, game.firstPerson))
+        game.internalCamera = std::make_unique<cUnitCameraHolder>(made);
+}
+
+void EvaluateGameCamera(MovieCameraPosition& record, GameCameraModifier& game, MovieCameraNew& camera, float t) {
+    // The unit camera smooths its own motion.
+    record.smoothTime = 0.0f;
+    const float dt = t - game.lastTime;
+    MCameraEntity* internal = InternalCamera(game);
+    cMovieCameraUnitCameras* units = camera.UnitCameras();
+    SEntity* parent = ViewedParent(record);
+    if (!(dt > 0.0f) || !internal || !units || !parent) return;
+    // Wire order of the blends: rho, theta; of the keys: theta, rho.
+    float pitch = GameCameraKeyValue(game.keys[0], game.thetaReferences, parent, true, t, game.blends[1]);
+    float heading = GameCameraKeyValue(game.keys[1], game.rhoReferences, parent, false, t, game.blends[0]);
+    SEntity* target = LinkedEntity(game.targetEntity);
+    if (!game.keys[0].empty() || !game.keys[1].empty() || target) {
+        const bool plane = parent->IsType(kTypePlane);
+        if (target && game.firstPerson && plane) {
+            const cVector3 p = InParentFrame(*parent, target->GetWorldPosition());
+            heading = HeadingTo(p);
+            pitch = PitchTo(p);
+        }
+        units->Aim(*internal, *parent, game.firstPerson, heading, pitch);
+    }
+    if (game.firstPerson && parent->IsType(kTypePlane)) units->Seat(*internal, *parent);
+    internal->UpdateFrame(dt);
+    const cMatrix4 m = units->WorldMatrix(*internal);
+    record.evaluatedMatrix = m;
+    record.evaluatedMatrixValid = true;
+    record.evaluatedPosition = m.Translation();
+    record.evaluatedUp = m.Axis(1);
+    if (MovieCameraPosition* paired = record.pairedRecord) {
+        // Its target record looks where the unit camera looks.
+        paired->followsGameCamera = true;
+        paired->upVector = m.Axis(1);
+        paired->evaluatedUp = m.Axis(1);
+        paired->position = m.Translation() + m.Axis(2) * kGameCameraLookDistance;
+        paired->evaluatedPosition = paired->position;
+    }
+    game.lastTime = t;
+}
 
 // The stick's response: gentle near the centre, full at the stop.
 float Response(float c) {
@@ -126,6 +248,8 @@ float MovieCameraKeyValue(const std::vector<MovieCameraKey>& keys, float t, floa
 
 void ActivateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float lookAhead) {
     if (auto* orbit = dynamic_cast<OrbitInputModifier*>(record.modifier.get())) ActivateOrbit(record, *orbit, camera);
+    if (auto* game = dynamic_cast<GameCameraModifier*>(record.modifier.get()))
+        ActivateGameCamera(record, *game, camera);
 }
 
 void UpdateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float localTime) {
@@ -138,11 +262,18 @@ void EvaluateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float
     if (!modifier) return;
     if (modifier->GetKind() == MovieCameraModifier::kGoAround)
         EvaluateGoAround(record, *modifier, std::max(0.0f, localTime + lookAhead));
-    // The game camera takes the view of its parent's unit camera: it keeps no smoothing of its own.
-    if (modifier->GetKind() == MovieCameraModifier::kGameCamera) record.smoothTime = 0.0f;
+    if (auto* game = dynamic_cast<GameCameraModifier*>(modifier))
+        EvaluateGameCamera(record, *game, camera, localTime + lookAhead);
 }
 
 void StepModifier(MovieCameraModifier& modifier, float dt) {
     if (auto* orbit = dynamic_cast<OrbitInputModifier*>(&modifier))
         orbit->distanceSpeed = std::clamp(std::fabs(orbit->distance) * 1.4f, 5.0f, 300.0f);
+    if (auto* game = dynamic_cast<GameCameraModifier*>(&modifier))
+        if (MCameraEntity* internal = InternalCamera(*game)) internal->UpdateFrame(dt);
+}
+
+MCameraEntity* InternalCameraOf(const MovieCameraModifier* modifier) {
+    const auto* game = dynamic_cast<const GameCameraModifier*>(modifier);
+    return game ? InternalCamera(*game) : nullptr;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The motion of a position record's modifier: the key-framed orbit around the record's base
-// ("goaround") and the orbit the player steers with the sticks. They write the record's evaluated
-// placement, zoom and smoothing time.
+// ("goaround"), the view of the parent's own unit camera ("gamecamera", "fpscamera") and the orbit
+// the player steers with the sticks. They write the record's evaluated placement, zoom and
+// smoothing time.
 #include "net/messages/MovieCameraPosition.h"
 
 #include <vector>
 
+class MCameraEntity;
 class MovieCameraNew;
 
 // The key list's value at time t: before the first key the default, past the last the last key's
@@ -21,3 +23,5 @@ void UpdateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float l
 void EvaluateModifier(MovieCameraPosition& record, MovieCameraNew& camera, float localTime, float lookAhead);
 // The world step.
 void StepModifier(MovieCameraModifier& modifier, float dt);
+// The unit camera a game-camera modifier drives, or null (not owned).
+MCameraEntity* InternalCameraOf(const MovieCameraModifier* modifier);

@@ -3,11 +3,13 @@
 #include "camera/MovieCameraEvent.h"
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
+#include "camera/MovieCameraUnitCameras.h"
 #include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
 #include "world/ObjectIds.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityLink4.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,9 +69,18 @@ cVector3 ReadVector(const cScriptValue& table) {
     return table.GetVector3();
 }
 
+SEntity* EntityOfTable(const cScriptValue& table) {
+    if (!table.IsTable()) return nullptr;
+    const cScriptValue pointer = table.Field("Ptr");
+    auto* entity = pointer.IsLightUserdata() ? static_cast<SEntity*>(pointer.ToUserdata()) : nullptr;
+    return entity && entity->IsType(kTypeScriptEntity) ? entity : nullptr;
+}
+
 // A key list: a number is one key at time 0; a table holds the value at time 0, then pairs of time
-// and value. Angles are given in degrees.
-void ReadKeys(const cScriptValue& source, std::vector<MovieCameraKey>& keys, float scale) {
+// and value. Angles are given in degrees. With references, a value that is an entity's table names
+// that entity: its direction is the angle when the key is played.
+void ReadKeys(const cScriptValue& source, std::vector<MovieCameraKey>& keys, float scale,
+              std::vector<std::unique_ptr<cLinkObserver>>* references = nullptr) {
     if (source.IsNumber()) {
         keys.push_back({0.0f, source.ToFloat() * scale});
         return;
@@ -77,8 +88,15 @@ void ReadKeys(const cScriptValue& source, std::vector<MovieCameraKey>& keys, flo
     if (!source.IsTable()) return;
     auto valueAt = [&](int32_t n) {
         const cScriptValue element = source.Index(n);
-        // An element that is no number repeats the key before it.
         if (element.IsNumber()) return element.ToFloat() * scale;
+        if (SEntity* entity = references ? EntityOfTable(element) : nullptr) {
+            const float value = GameCameraModifier::kReferenceBase + static_cast<float>(references->size());
+            auto link = std::make_unique<cEntityLink4>(true);
+            link->SetTarget(entity);
+            references->push_back(std::move(link));
+            return value;
+        }
+        // An element that is no number repeats the key before it.
         return keys.empty() ? 0.0f : keys.back().value;
     };
     keys.push_back({0.0f, valueAt(1)});
@@ -102,19 +120,19 @@ void ReadModifierTable(MovieCameraModifier& modifier, const cScriptValue& table)
         blend("thetalinearblend", 2);
         return;
     }
+    auto* game = dynamic_cast<GameCameraModifier*>(&modifier);
+    if (!game) return;
     blend("thetalinearblend", 1);
     blend("rholinearblend", 0);
     const cScriptValue theta = table.Field("theta");
-    ReadKeys(theta.IsNil() ? table.Field("Vlook") : theta, modifier.keys[0], kDegreesToRadians);
+    ReadKeys(theta.IsNil() ? table.Field("Vlook") : theta, modifier.keys[0], kDegreesToRadians, &game->thetaReferences);
     const cScriptValue rho = table.Field("rho");
-    ReadKeys(rho.IsNil() ? table.Field("Hlook") : rho, modifier.keys[1], kDegreesToRadians);
-}
-
-SEntity* EntityOfTable(const cScriptValue& table) {
-    if (!table.IsTable()) return nullptr;
-    const cScriptValue pointer = table.Field("Ptr");
-    auto* entity = pointer.IsLightUserdata() ? static_cast<SEntity*>(pointer.ToUserdata()) : nullptr;
-    return entity && entity->IsType(kTypeScriptEntity) ? entity : nullptr;
+    ReadKeys(rho.IsNil() ? table.Field("Hlook") : rho, modifier.keys[1], kDegreesToRadians, &game->rhoReferences);
+    if (SEntity* target = EntityOfTable(table.Field("targetentity"))) {
+        auto link = std::make_unique<cEntityLink4>(true);
+        link->SetTarget(target);
+        game->targetEntity = std::move(link);
+    }
 }
 
 } // namespace
@@ -587,10 +605,13 @@ void MovieCameraNew::ReadTable(MovieCameraPosition& record, const cScriptValue& 
                     modifier = std::make_unique<GameCameraModifier>(firstPerson);
                     record.smoothTime = 0.0f;
                     record.followsGameCamera = true;
-                    // The unit camera's view angle: 40 degrees for a plane, 30 for a ship.
+                    // The unit camera's view angle: 40 degrees for a plane (narrower from the
+                    // cockpit, by the planes' tuning), 30 for a ship.
                     if (record.hasParent) {
                         if (parent->IsType(kTypePlane))
-                            record.fieldOfView = kDefaultFieldOfView;
+                            record.fieldOfView =
+                                kDefaultFieldOfView *
+                                (firstPerson && unitCameras ? unitCameras->CockpitFieldOfViewFactor() : 1.0f);
                         else if (parent->IsType(kTypeShip))
                             record.fieldOfView = 0.5235988f;
                     }
@@ -664,6 +685,10 @@ MovieCameraPosition& MovieCameraNew::InsertReceivedPosition(std::unique_ptr<Movi
         MovieCameraPositionList::LinkParent(*record, parent);
     }
     return PlacePosition(std::move(record));
+}
+
+MCameraEntity* MovieCameraNew::GetFirstInternalCamera() const {
+    return cameraList.Empty() ? nullptr : InternalCameraOf(cameraList.At(0).modifier.get());
 }
 
 void MovieCameraNew::CreateInitialPositions(const cMatrix4& matrix) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class cMovieCameraHost;
+class cMovieCameraUnitCameras;
 class cScriptValue;
 
 // The sticks and buttons the records' modifiers and the editor read, taken once a frame.
@@ -76,11 +77,15 @@ public:
     bool IsWatching(const SEntity* entity) const;
     // The parent of the first started target record that has one.
     SEntity* GetWatchedEntity() const;
-    // The unit camera that the first camera record drives, or null (not owned).
-    MCameraEntity* GetFirstInternalCamera() const { return internalCamera; }
-    void SetFirstInternalCamera(MCameraEntity* camera) { internalCamera = camera; }
+    // The unit camera that the first camera record's game-camera modifier drives, or null (not
+    // owned).
+    MCameraEntity* GetFirstInternalCamera() const;
 
     cMovieCameraHost* Host() const { return host; }
+    // The units' cameras that game-camera records view through; without them such records keep
+    // their place (not owned; the screen that makes the camera outlives it).
+    void SetUnitCameras(cMovieCameraUnitCameras* cameras) { unitCameras = cameras; }
+    cMovieCameraUnitCameras* UnitCameras() const { return unitCameras; }
     const cMatrix4& CameraMatrix() const { return cameraMatrix; }
     const cMatrix4& StartMatrix() const { return startMatrix; }
 
@@ -123,6 +128,6 @@ private:
     void PrintPlacements();
 
     cMovieCameraHost* host;
+    cMovieCameraUnitCameras* unitCameras = nullptr;
     cMatrix4 startMatrix;
-    MCameraEntity* internalCamera = nullptr;
 };

@@ -86,6 +86,7 @@ namespace {
 
 // A position record's wire form fits a packet: 8,992 bits.
 constexpr int32_t kPositionBytes = 1124;
+constexpr int32_t kTypeShip = 6;
 
 MVehicleClass* ClassOf(SEntity* entity) {
     const auto* vehicle = dynamic_cast<MVehicle*>(entity);
@@ -102,6 +103,17 @@ float GIMovieCamera::ClassLength(SEntity* entity) {
 float GIMovieCamera::ClassWidth(SEntity* entity) {
     const MVehicleClass* vehicleClass = ClassOf(entity);
     return vehicleClass ? vehicleClass->width : 0.0f;
+}
+
+bool GIMovieCamera::WandererOffset(SEntity* parent, cVector3& out) {
+    // A record that wanders with a ship does not ride the hull up and down: the ship's height
+    // above half its class height is taken off the record's place again. Planes keep no such
+    // offset here.
+    if (!parent || !parent->IsType(kTypeShip)) return false;
+    const MVehicleClass* vehicleClass = ClassOf(parent);
+    const float half = vehicleClass ? vehicleClass->height * 0.5f : 0.0f;
+    out = cVector3{0.0f, parent->GetWorldPosition().y - half, 0.0f};
+    return true;
 }
 
 std::string GIMovieCamera::ClassName(SEntity* entity) {

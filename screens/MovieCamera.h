@@ -57,6 +57,8 @@ public:
     void ShowEditArrow(int32_t quarterTurns) override;
     // On a session's host: a copy goes to every player (MT_MOVCAMNEW_ADDPOSITION).
     void PositionInserted(MovieCameraPosition& record) override;
+    // A ship's: its height above the middle of its hull.
+    bool WandererOffset(SEntity* parent, cVector3& out) override;
 
     // The deck-position editor's display: whether it shows, its marker's colour, and the arrow of
     // the limit last recorded (shown for 1.5 s, turned by quarter turns).

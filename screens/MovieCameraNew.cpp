@@ -24,6 +24,7 @@ MovieCameraNew* GIMovieCameraNew::GetCameraObject() {
     if (!camera) {
         // The hand-mode screen answers the camera's questions of input, ground and scripts.
         camera = std::make_unique<MovieCameraNew>(GIMovieCamera::Get());
+        camera->SetUnitCameras(&unitCameras);
         Register(true);
     }
     return camera.get();

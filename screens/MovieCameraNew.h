@@ -8,6 +8,7 @@
 #include "camera/MovieCameraNew.h"
 #include "screens/Interface.h"
 #include "screens/Letterbox.h"
+#include "units/cameras/MovieUnitCameras.h"
 #include "world/update/StepTicker.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
 private:
     void Tick(float dt) override;
 
+    // Before the camera: its game-camera records use them until it goes.
+    cMovieUnitCameras unitCameras;
     std::unique_ptr<MovieCameraNew> camera;
     GLetterbox bars;
 };

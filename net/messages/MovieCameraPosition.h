@@ -68,12 +68,33 @@ public:
     int32_t GetKind() const override { return kGoAround; }
 };
 
+// The unit camera a game-camera modifier drives: made and moved by the camera layer
+// (camera/MovieCameraModifiers.h), owned here.
+class MovieCameraInternalCamera {
+public:
+    virtual ~MovieCameraInternalCamera() = default;
+};
+
 class GameCameraModifier : public MovieCameraModifier {
 public:
+    // Key values from this on name an entity of the references (10,000 + its 0-based place).
+    static constexpr float kReferenceBase = 10000.0f;
+
     explicit GameCameraModifier(bool firstPerson = false) : firstPerson(firstPerson) { blends = {0.8f, 0.8f, 0.0f}; }
     int32_t GetKind() const override { return kGameCamera; }
     // Not sent: a received modifier is always in game mode.
     bool firstPerson;
+
+    // --- Not sent ---
+    // The local time of the last placement; below 0 before the first activation.
+    float lastTime = -1.0f;
+    // The camera layer's entity links: the entity the view is aimed at, and the entities whose
+    // directions the theta and rho keys name.
+    std::unique_ptr<cLinkObserver> targetEntity;
+    std::vector<std::unique_ptr<cLinkObserver>> thetaReferences;
+    std::vector<std::unique_ptr<cLinkObserver>> rhoReferences;
+    // Made on the first activation with a parent that has a unit camera.
+    std::unique_ptr<MovieCameraInternalCamera> internalCamera;
 };
 
 // Something that happens to the record's parent, checked once a world step while the record

@@ -261,6 +261,38 @@ TEST_F(MissionScreenBindingsTest, AHostSendsEachNewCameraRecordToItsPlayers) {
     session.SetMode(MMultiPlayer::kModeNone);
 }
 
+// A client's camera takes the host's records as the host placed them: each starts earlier by the
+// message's age in world steps (a message built here is not late), never before 0.
+TEST_F(MissionScreenBindingsTest, AClientPlacesTheHostsCameraRecordsStartedEarlierByTheirAge) {
+    Run("MovCamNew_AddPosition({postype = 'camera', position = {pos = {0, 0, 0}}}) "
+        "MovCamNew_AddPosition({postype = 'camera', position = {pos = {1, 0, 0}}, starttime = 1})");
+    MovieCameraNew* camera = g_InGameView->movieCameraNewScreen->ExistingCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->cameraList.Count(), 2);
+    GetWorldClock().stepCounter = 1000;
+    const struct {
+        int32_t tick;
+        float start;
+        float expected;
+    } kCases[] = {{960, 5.0f, 3.0f}, {0, 5.0f, 5.0f}, {1000, 7.5f, 7.5f}, {900, 4.0f, 0.0f}};
+    for (const auto& c : kCases) {
+        auto record = std::make_unique<MovieCameraPosition>();
+        record->startTime = c.start;
+        record->position = {9.0f, 8.0f, 7.0f};
+        MMovCamNewAddPositionMsg message(std::move(record));
+        message.tick = c.tick;
+        ASSERT_TRUE(ApplySessionScreenMessage(message));
+        const MovieCameraPosition* placed = camera->cameraList.Last();
+        ASSERT_NE(placed, nullptr);
+        EXPECT_FLOAT_EQ(placed->startTime, c.expected) << c.tick;
+        EXPECT_FLOAT_EQ(placed->position.x, 9.0f);
+    }
+    EXPECT_EQ(camera->cameraList.Count(), 6);
+    // Nothing travels back from a client.
+    EXPECT_EQ(script.game.world.session.sentToAll.Count(), 0);
+    GetWorldClock().stepCounter = 0;
+}
+
 TEST_F(MissionScreenBindingsTest, ShakeStaysBetweenItsBaseAndMaximumTheBaseTestedFirst) {
     MCameraEntity camera;
     // No current camera: nothing happens.

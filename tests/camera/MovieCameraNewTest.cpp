@@ -7,15 +7,18 @@
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
 #include "camera/MovieCameraPositionList.h"
+#include "camera/MovieCameraUnitCameras.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityLink4.h"
 #include "world/entity/GameEntity.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <array>
@@ -761,3 +764,220 @@ TEST(MovieCameraEditor, TheTransformLineStepsOncePerPushOfTheAxis) {
 }
 
 } // namespace
+
+namespace {
+
+// Stands in for the units' cameras: each made camera is a plain camera whose matrix the test sets,
+// and the aims and seats are written down.
+class FakeUnitCameras : public cMovieCameraUnitCameras {
+public:
+    MCameraEntity* Create(SEntity& parent, bool firstPerson) override {
+        if (!makes) return nullptr;
+        ++made;
+        madeFor = &parent;
+        madeFirstPerson = firstPerson;
+        auto* camera = new MCameraEntity();
+        last = camera;
+        return camera;
+    }
+    void Aim(MCameraEntity&, SEntity&, bool, float heading, float pitch) override { aims.push_back({heading, pitch}); }
+    void Seat(MCameraEntity&, SEntity&) override { ++seats; }
+    float CockpitFieldOfViewFactor() override { return 0.65f; }
+    cMatrix4 WorldMatrix(MCameraEntity&) override { return matrix; }
+
+    bool makes = true;
+    int32_t made = 0;
+    int32_t seats = 0;
+    SEntity* madeFor = nullptr;
+    bool madeFirstPerson = false;
+    MCameraEntity* last = nullptr;
+    std::vector<std::array<float, 2>> aims;
+    cMatrix4 matrix;
+};
+
+// An entity as scripts hold it (a network entity, type 2) of the given kind.
+class ScriptUnit : public SGameEntity {
+public:
+    ScriptUnit(int32_t id, int32_t type) : SGameEntity(true, id) { SetTypeCode(type); }
+    bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || SGameEntity::IsType(code); }
+};
+
+std::unique_ptr<SGameEntity> Typed(int32_t id, int32_t type) {
+    return std::make_unique<ScriptUnit>(id, type);
+}
+
+std::unique_ptr<cLinkObserver> LinkTo(SEntity* entity) {
+    auto link = std::make_unique<cEntityLink4>(true);
+    link->SetTarget(entity);
+    return link;
+}
+
+} // namespace
+
+// A game-camera record views through its parent's unit camera: made once, aimed by its keys (an
+// entity key aims at that entity, seen from the parent), its matrix taken as the record's and its
+// paired target record looking 200 ahead along it; a step of no time leaves it alone.
+TEST(MovieCameraNew, AGameCameraRecordViewsThroughItsParentsUnitCameraAimedByItsKeys) {
+    SGameEntity parent(true, 37);
+    cMatrix4 at;
+    at.SetTranslation({100, 0, 50});
+    parent.SetLocalMatrix(at);
+    auto seen = std::make_unique<SGameEntity>(true, 38);
+    cMatrix4 there;
+    there.SetTranslation({110, -10, 60});
+    seen->SetLocalMatrix(there);
+
+    FakeUnitCameras units;
+    units.matrix.SetAxis(2, {0, 0, 1});
+    units.matrix.SetTranslation({5, 6, 7});
+    MovieCameraNew camera;
+    camera.SetUnitCameras(&units);
+    auto record = Record(true, {}, 0);
+    record->followsGameCamera = true;
+    auto game = std::make_unique<GameCameraModifier>();
+    GameCameraModifier& modifier = *game;
+    // Theta names the entity (its elevation), rho turns from 0 to 90 degrees over 2 s, linearly.
+    modifier.keys[0] = {{0.0f, GameCameraModifier::kReferenceBase}};
+    modifier.keys[1] = {{0.0f, 0.0f}, {2.0f, 90.0f * kDegrees}};
+    modifier.blends = {1.0f, 1.0f, 0.0f};
+    modifier.thetaReferences.push_back(LinkTo(seen.get()));
+    record->modifier = std::move(game);
+    MovieCameraPositionList::LinkParent(*record, &parent);
+    MovieCameraPosition& placed = camera.InsertPosition(std::move(record));
+    MovieCameraPosition& target = camera.InsertPosition(Record(false, {}, 0));
+    placed.pairedRecord = &target;
+    target.pairedRecord = &placed;
+
+    camera.cameraList.Start(placed, 0.0f);
+    EXPECT_EQ(units.made, 1);
+    EXPECT_EQ(units.madeFor, &parent);
+    EXPECT_FALSE(units.madeFirstPerson);
+    EXPECT_EQ(camera.GetFirstInternalCamera(), units.last);
+    EXPECT_EQ(modifier.lastTime, 0.0f);
+
+    // At time 0 nothing has passed since the activation.
+    EvaluateModifier(placed, camera, 0.0f, 0.0f);
+    EXPECT_TRUE(units.aims.empty());
+    EXPECT_FALSE(placed.evaluatedMatrixValid);
+
+    EvaluateModifier(placed, camera, 0.5f, 0.5f);
+    ASSERT_EQ(units.aims.size(), 1u);
+    // The entity lies 10 below the parent and sqrt(200) off: pitch atan(10 / sqrt(200)) downward.
+    EXPECT_NEAR(units.aims[0][1], std::atan2(10.0f, std::sqrt(200.0f)), 1e-5f);
+    EXPECT_NEAR(units.aims[0][0], 45.0f * kDegrees, 1e-5f);
+    EXPECT_EQ(placed.smoothTime, 0.0f);
+    EXPECT_TRUE(placed.evaluatedMatrixValid);
+    EXPECT_EQ(placed.evaluatedPosition, (cVector3{5, 6, 7}));
+    EXPECT_FLOAT_EQ(modifier.lastTime, 1.0f);
+    EXPECT_TRUE(target.followsGameCamera);
+    EXPECT_EQ(target.position, (cVector3{5, 6, 207}));
+    EXPECT_EQ(target.evaluatedPosition, (cVector3{5, 6, 207}));
+
+    // The entity gone, its key reads 0; the same time again does nothing.
+    seen.reset();
+    EvaluateModifier(placed, camera, 1.0f, 0.0f);
+    EXPECT_EQ(units.aims.size(), 1u);
+    EvaluateModifier(placed, camera, 1.5f, 0.0f);
+    ASSERT_EQ(units.aims.size(), 2u);
+    EXPECT_EQ(units.aims[1][1], 0.0f);
+    EXPECT_NEAR(units.aims[1][0], 67.5f * kDegrees, 1e-5f);
+    // A key naming a place past the references reads 0 too, beside a live one that does not.
+    SGameEntity below(true, 39);
+    cMatrix4 under;
+    under.SetTranslation({100, -10, 60});
+    below.SetLocalMatrix(under);
+    modifier.thetaReferences[0] = LinkTo(&below);
+    modifier.keys[0] = {{0.0f, GameCameraModifier::kReferenceBase + 1.0f}};
+    EvaluateModifier(placed, camera, 1.75f, 0.0f);
+    ASSERT_EQ(units.aims.size(), 3u);
+    EXPECT_EQ(units.aims[2][1], 0.0f);
+    modifier.keys[0] = {{0.0f, GameCameraModifier::kReferenceBase}};
+    EvaluateModifier(placed, camera, 1.8f, 0.0f);
+    ASSERT_EQ(units.aims.size(), 4u);
+    EXPECT_NEAR(units.aims[3][1], 45.0f * kDegrees, 1e-5f);
+
+    // A second start keeps the camera it made.
+    camera.cameraList.Start(placed, 0.0f);
+    EXPECT_EQ(units.made, 1);
+}
+
+// Without a unit camera for the parent (or without a parent) the record has nothing to view
+// through and keeps its place; a first-person plane record seats its camera before each look and
+// aims at its target entity, whatever its keys say.
+TEST(MovieCameraNew, AFirstPersonPlaneRecordAimsAtItsTargetAndOtherParentsMakeNoCamera) {
+    auto planeEntity = Typed(37, 15);
+    SGameEntity& plane = *planeEntity;
+    SGameEntity aimed(true, 38);
+    cMatrix4 ahead;
+    ahead.SetTranslation({0, 10, 10});
+    aimed.SetLocalMatrix(ahead);
+    FakeUnitCameras units;
+    MovieCameraNew camera;
+    camera.SetUnitCameras(&units);
+
+    auto record = Record(true, {1, 2, 3}, 0);
+    auto game = std::make_unique<GameCameraModifier>(true);
+    game->keys[1] = {{0.0f, 1.0f}};
+    game->targetEntity = LinkTo(&aimed);
+    record->modifier = std::move(game);
+    MovieCameraPositionList::LinkParent(*record, &plane);
+    MovieCameraPosition& placed = camera.InsertPosition(std::move(record));
+    camera.cameraList.Start(placed, 0.0f);
+    ASSERT_EQ(units.made, 1);
+    EXPECT_TRUE(units.madeFirstPerson);
+    EvaluateModifier(placed, camera, 0.25f, 0.0f);
+    ASSERT_EQ(units.aims.size(), 1u);
+    EXPECT_NEAR(units.aims[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(units.aims[0][1], -45.0f * kDegrees, 1e-5f);
+    EXPECT_EQ(units.seats, 1);
+
+    // No camera for this kind of parent: the record keeps its own place.
+    units.makes = false;
+    auto other = Record(true, {1, 2, 3}, 0);
+    other->modifier = std::make_unique<GameCameraModifier>();
+    MovieCameraPositionList::LinkParent(*other, &aimed);
+    MovieCameraPosition& kept = camera.InsertPosition(std::move(other));
+    camera.cameraList.Start(kept, 0.0f);
+    EvaluateModifier(kept, camera, 0.5f, 0.0f);
+    EXPECT_FALSE(kept.evaluatedMatrixValid);
+    EXPECT_EQ(kept.evaluatedPosition, (cVector3{1, 2, 3}));
+    EXPECT_EQ(InternalCameraOf(kept.modifier.get()), nullptr);
+}
+
+// Entities in a game camera's theta and rho tables become references: 10,000 plus their place;
+// "targetentity" is the entity to aim at; a first-person plane record's view is the planes'
+// cockpit share of 40 degrees.
+TEST_F(MovieCameraTables, AGameCamerasEntityKeysBecomeReferencesAndItsTargetIsLinked) {
+    auto planeEntity = Typed(37, 15);
+    auto shipEntity = Typed(38, 6);
+    SGameEntity& plane = *planeEntity;
+    SGameEntity& ship = *shipEntity;
+    FakeUnitCameras units;
+    MovieCameraNew camera;
+    camera.SetUnitCameras(&units);
+    for (auto [name, entity] : {std::pair<const char*, SEntity*>{"plane", &plane}, {"ship", &ship}}) {
+        lua_pushlightuserdata(context.State(), entity);
+        lua_setglobal(context.State(), (std::string(name) + "Ptr").c_str());
+    }
+    ASSERT_EQ(context.DoString("p = {Ptr = planePtr} s = {Ptr = shipPtr}"
+                               " t = {postype = 'camera', position = {parent = p, modifier = {name = 'fpscamera',"
+                               " theta = {s, 2, 30, 4, s}, rho = {10, 1, {}}, targetentity = s}}}"),
+              0);
+    MovieCameraPosition record;
+    camera.ReadTable(record, context.Globals().Field("t"));
+    auto* game = dynamic_cast<GameCameraModifier*>(record.modifier.get());
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->firstPerson);
+    ASSERT_EQ(game->keys[0].size(), 3u);
+    EXPECT_EQ(game->keys[0][0].value, 10000.0f);
+    EXPECT_FLOAT_EQ(game->keys[0][1].value, 30.0f * kDegrees);
+    EXPECT_EQ(game->keys[0][2].value, 10001.0f);
+    EXPECT_EQ(game->thetaReferences.size(), 2u);
+    // A table without an entity repeats the key before it.
+    ASSERT_EQ(game->keys[1].size(), 2u);
+    EXPECT_FLOAT_EQ(game->keys[1][1].value, 10.0f * kDegrees);
+    EXPECT_TRUE(game->rhoReferences.empty());
+    ASSERT_NE(game->targetEntity, nullptr);
+    EXPECT_EQ(dynamic_cast<cEntityLink4*>(game->targetEntity.get())->Target(), &ship);
+    EXPECT_FLOAT_EQ(record.fieldOfView, 0.69813174f * 0.65f);
+}

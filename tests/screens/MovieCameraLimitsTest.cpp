@@ -1,9 +1,14 @@
 // The movie-camera screen's limits: read from the data table as defaults and current values, the
 // accelerations recomputed from the current limits and acceleration time (never divided by a time
-// of 0), and a new camera putting every limit back to the table's.
+// of 0), and a new camera putting every limit back to the table's; and the wanderer offset it
+// gives the position records of a ship.
 #include "screens/MovieCamera.h"
 
+#include "core/RefCounted.h"
 #include "support/ScriptFolder.h"
+#include "units/Ship.h"
+#include "units/classes/ShipClass.h"
+#include "world/entity/GameEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +43,25 @@ TEST(MovieCameraLimits, TheTableGivesTheDefaultsAndANewCameraResetsToThem) {
     EXPECT_FLOAT_EQ(limits.accelerationTime, 0.0f);
     EXPECT_FLOAT_EQ(limits.deviationFactor, 0.5f);
     EXPECT_FLOAT_EQ(limits.moveAcceleration, 30.0f / 0.0001f);
+}
+
+// A position record that wanders with a ship takes the ship's height above half its class height
+// off its place; other parents give no offset.
+TEST(MovieCameraLimits, AWanderingRecordTakesTheShipsRiseOffItsPlace) {
+    cRefPtr<MDestroyer> shipClass;
+    shipClass.Attach(new MDestroyer());
+    shipClass->height = 12.0f;
+    MShip ship;
+    ship.SetVehicleClass(shipClass.Get());
+    cMatrix4 at;
+    at.SetTranslation({100.0f, 2.5f, 50.0f});
+    ship.SetLocalMatrix(at);
+    SGameEntity prop(true, 0);
+    GIMovieCamera screen;
+    cVector3 offset{1.0f, 1.0f, 1.0f};
+    ASSERT_TRUE(screen.WandererOffset(&ship, offset));
+    EXPECT_EQ(offset, (cVector3{0.0f, 2.5f - 6.0f, 0.0f}));
+    EXPECT_FALSE(screen.WandererOffset(&prop, offset));
+    EXPECT_FALSE(screen.WandererOffset(nullptr, offset));
+    ship.SetVehicleClass(nullptr);
 }

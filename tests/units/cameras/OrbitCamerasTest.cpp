@@ -6,6 +6,7 @@
 #include "core/math/Scalar.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/cameras/MovieUnitCameras.h"
 #include "units/cameras/ShipCamera.h"
 #include "units/cameras/SubmarineCamera.h"
 
@@ -164,14 +165,26 @@ TEST_F(OrbitCamerasTest, ShipCameraPlacesImmediatelyAndKeepsThePlacementOneUpdat
 
 TEST_F(OrbitCamerasTest, TakingTheViewOverCopiesTheOrbitOfTheSameShip) {
     MShip ship, other;
+    auto prime = [&](MShipCamera& camera) {
+        camera.SetFollowed(&ship);
+        camera.yaw = 1.0f;
+        camera.zoomTarget = 70.0f;
+        camera.modelPoint = {0.5f, 0.25f, 9.0f};
+        camera.SetLookAtPoint(1.0f, 2.0f, 3.0f, 1.0f, 5.0f, 0.0f, 0.0f);
+    };
     MShipCamera previous;
-    previous.SetFollowed(&ship);
-    previous.yaw = 1.0f;
-    previous.zoomTarget = 70.0f;
-    previous.modelPoint = {0.5f, 0.25f, 9.0f};
-    previous.SetLookAtPoint(1.0f, 2.0f, 3.0f, 1.0f, 5.0f, 0.0f, 0.0f);
+    prime(previous);
+    // The movie camera stands for the captain camera its first record's game camera made.
+    cMovieUnitCameras units;
     MovieCameraNew movie;
-    movie.SetFirstInternalCamera(&previous);
+    movie.SetUnitCameras(&units);
+    auto record = std::make_unique<MovieCameraPosition>();
+    record->modifier = std::make_unique<GameCameraModifier>();
+    MovieCameraPositionList::LinkParent(*record, &ship);
+    movie.cameraList.Start(movie.InsertPosition(std::move(record)), 0.0f);
+    auto* driven = dynamic_cast<MShipCamera*>(movie.GetFirstInternalCamera());
+    ASSERT_NE(driven, nullptr);
+    prime(*driven);
     MSubmarineCamera notAShipCamera;
     notAShipCamera.SetFollowed(&ship);
     notAShipCamera.yaw = 2.0f;
