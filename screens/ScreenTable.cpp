@@ -112,12 +112,14 @@ void cScreenTable::ShiftAside(const std::vector<int32_t>& kept, bool out) {
             const auto mark = std::find_if(shifted.begin(), shifted.end(),
                                            [element](const sShifted& entry) { return entry.element == element; });
             if (aside && mark == shifted.end()) {
-                const float x = element->GetPosition().x - kAsideShift;
+                const float home = element->GetPosition().x;
+                const float x = home - kAsideShift;
                 element->SetPosX(x);
-                shifted.push_back({id, element, x});
+                shifted.push_back({id, element, x, home});
             } else if (!aside && mark != shifted.end() && mark->screen == id) {
-                // Only an element still where it was put comes back: one placed anew is in view.
-                if (element->GetPosition().x == mark->x) element->SetPosX(mark->x + kAsideShift);
+                // Only an element still where it was put comes back, to exactly where it stood (a
+                // float moved 1000 out and back would not): one placed anew is in view.
+                if (element->GetPosition().x == mark->x) element->SetPosX(mark->home);
                 shifted.erase(mark);
             }
         }

@@ -69,11 +69,12 @@ public:
     bool IsShiftedAside(const cGuiElement* element) const;
 
 private:
-    // An element moved aside, with the x it was given there.
+    // An element moved aside, with the x it was given there and the x it came from.
     struct sShifted {
         int32_t screen;
         cGuiElement* element;
         float x;
+        float home;
     };
     std::vector<sShifted> shifted;
 
