@@ -35,6 +35,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/HintSystem.h"
+#include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
 #include "screens/map/MultiInGame.h"
@@ -417,11 +418,14 @@ void GGame::SetPauseOverlay(bool on) {
     if (on == pauseOverlay) return;
     pauseOverlay = on;
     if (on && hintOverlay) SetHintOverlay(false);
+    // The pause screens have the screen to themselves; the HUD comes back untouched.
+    ShiftScreens(PauseOverlayScreens(), on);
 }
 
 void GGame::SetHintOverlay(bool on) {
     if (on == hintOverlay || sessionEndReason != 0) return;
     hintOverlay = on;
+    ShiftScreens(HintOverlayScreens(), on);
 }
 
 void GGame::SetGuiVisible(bool visible) {

@@ -6,7 +6,9 @@
 #include "mission/Scoring.h"
 #include "gui/core/GuiElement.h"
 #include "net/PlayerRecord.h"
+#include "screens/HintSystem.h"
 #include "screens/Interface.h"
+#include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
@@ -16,18 +18,10 @@
 
 namespace {
 
-// The screens that stay in view while a menu holds the input: the menus, the options, the dialog,
-// the help line, the backgrounds and the few drawn over everything.
-constexpr int32_t kMenuModeKept[] = {
-    GInterface::GIID_BACKGROUNDS,   GInterface::GIID_OPTIONS,     GInterface::GIID_CONTROLLAYOUT,
-    GInterface::GIID_KEYBOARDSETUP, GInterface::GIID_MULTIINGAME, GInterface::GIID_CURSOR,
-    GInterface::GIID_PAUSE,         GInterface::GIID_PAUSEOLD,    GInterface::GIID_PLEASEWAIT,
-    GInterface::GIID_DIALOGBOX,     GInterface::GIID_FPSDISPLAY,  GInterface::GIID_HELP,
-    GInterface::GIID_LOADING,       GInterface::GIID_TITLE,       GInterface::GIID_CONSOLE,
-    GInterface::GIID_POINTSSHEET};
-
+// A menu leaves the screens of the pause overlay in view.
 bool KeptInMenuMode(int32_t id) {
-    return std::find(std::begin(kMenuModeKept), std::end(kMenuModeKept), id) != std::end(kMenuModeKept);
+    const std::vector<int32_t>& kept = PauseOverlayScreens();
+    return std::find(kept.begin(), kept.end(), id) != kept.end();
 }
 
 // The root elements of the live screens that a menu hides.
@@ -44,6 +38,11 @@ std::vector<cGuiElement*> MenuModeElements() {
 } // namespace
 
 void cGamePauseHost::SetMenuMode(bool on) {
+    // A menu that opens over a pausing hint confirms the hint: the menu takes the screen.
+    cScreenTable* screens = cScreenTable::Instance();
+    if (auto* hint = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GInterface::GIID_HINTSYSTEM)) : nullptr;
+        on && hint && hint->reducedInterface)
+        hint->Dismiss(false);
     game.SetPauseOverlay(on);
     // The map's order lines step out of view while a menu holds the input.
     if (g_InGameView && g_InGameView->map) g_InGameView->map->menuInput = on;

@@ -1,6 +1,23 @@
 #include "screens/EngineMovieCamera.h"
 
+#include "gui/core/GuiManager.h"
+#include "screens/OverlayScreens.h"
+#include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
+
+GIEngineMovieCamera::~GIEngineMovieCamera() {
+    // A scene that ends during the cut-scene gets its screens back.
+    if (IsShown() && cGuiManager::Instance()) ShiftScreens(CutSceneScreens(), false);
+}
+
+void GIEngineMovieCamera::OnShow() {
+    ShiftScreens(CutSceneScreens(), true);
+}
+
+void GIEngineMovieCamera::OnHide() {
+    GLetterbox::ClearPictureLetterbox();
+    ShiftScreens(CutSceneScreens(), false);
+}
 
 GIEngineMovieCamera* GIEngineMovieCamera::Get() {
     if (!g_InGameView) return nullptr;

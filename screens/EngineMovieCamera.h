@@ -17,6 +17,7 @@ public:
     static constexpr int32_t GIID_ENGINEMOVIECAMERA = 56;
 
     GIEngineMovieCamera() : GInterface(GIID_ENGINEMOVIECAMERA) {}
+    ~GIEngineMovieCamera() override;
 
     // The screen of the running scene's in-game view, made on the first request; null without a
     // running scene.
@@ -37,7 +38,9 @@ public:
     const GLetterbox& Bars() const { return bars; }
 
 protected:
-    void OnHide() override { GLetterbox::ClearPictureLetterbox(); }
+    // The cut-scene has the picture to itself: the other screens stand aside while it is shown.
+    void OnShow() override;
+    void OnHide() override;
 
 private:
     GLetterbox bars;

@@ -15,6 +15,7 @@
 #include "mission/HintSystem.h"
 #include "net/MultiPlayer.h"
 #include "screens/Messages.h"
+#include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -62,7 +63,11 @@ GIHintSystem::GIHintSystem() : GInterface(GIID_HINTSYSTEM) {
 
 GIHintSystem::~GIHintSystem() {
     // The manager may have gone first at shut-down; its layers went with it.
-    if (cGuiManager* gui = cGuiManager::Instance(); gui && IsLiveLayer(*gui, root)) gui->DeleteElement(root);
+    cGuiManager* gui = cGuiManager::Instance();
+    // A panel that goes while it holds the other screens aside gives them back (the front end's
+    // screens outlive the scene).
+    if (gui && reducedInterface) ShiftScreens(HintOverlayScreens(), false);
+    if (gui && IsLiveLayer(*gui, root)) gui->DeleteElement(root);
     for (cRefPtr<cSoundObject>& sound : playingSounds)
         if (sound) {
             sound->Stop(true);
@@ -133,7 +138,9 @@ void GIHintSystem::SetGamePause(bool pause) {
 }
 
 void GIHintSystem::SetReducedInterface(bool on) {
+    if (on == reducedInterface) return;
     reducedInterface = on;
+    ShiftScreens(HintOverlayScreens(), on);
 }
 
 float GIHintSystem::ReadingTime(const cGuiElement* element, const cString& key) const {

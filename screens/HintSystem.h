@@ -56,7 +56,7 @@ public:
     std::array<float, 2> pauseFrameSize{0.0f, 0.0f};
     std::array<float, 2> normalFrameSize{0.0f, 0.0f};
     std::array<float, 3> normalTextHome{0.0f, 0.0f, 0.0f};
-    // The other screens are out of the way of a pausing hint.
+    // The other screens are out of the way of a pausing hint (moved aside by SetReducedInterface).
     bool reducedInterface = false;
     // What the panel shows, kept also without a GUI: the style's group, its texts and the icon.
     bool pauseGroupShown = false;

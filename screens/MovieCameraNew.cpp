@@ -1,14 +1,27 @@
 #include "screens/MovieCameraNew.h"
 
+#include "gui/core/GuiManager.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/MissionMsgs.h"
+#include "screens/OverlayScreens.h"
+#include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 
 #include <algorithm>
 
 GIMovieCameraNew::~GIMovieCameraNew() {
+    // A scene that ends during the shot gets its screens back.
+    if (IsShown() && cGuiManager::Instance()) ShiftScreens(CutSceneScreens(), false);
     Unregister();
+}
+
+void GIMovieCameraNew::OnShow() {
+    ShiftScreens(CutSceneScreens(), true);
+}
+
+void GIMovieCameraNew::OnHide() {
+    ShiftScreens(CutSceneScreens(), false);
 }
 
 GIMovieCameraNew* GIMovieCameraNew::Get() {

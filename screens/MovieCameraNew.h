@@ -38,6 +38,11 @@ public:
     void CollectElements(std::vector<cGuiElement*>& out) override;
     void Update(float time) override;
 
+protected:
+    // The shot has the picture to itself: the other screens stand aside while it is shown.
+    void OnShow() override;
+    void OnHide() override;
+
 private:
     void Tick(float dt) override;
 

@@ -1,5 +1,6 @@
 #include "screens/ScreenTable.h"
 
+#include "gui/core/GuiElement.h"
 #include "screens/Interface.h"
 
 #include <algorithm>
@@ -26,7 +27,10 @@ bool cScreenTable::Register(GInterface* screen) {
 
 void cScreenTable::Unregister(GInterface* screen) {
     const int32_t id = screen->Id();
-    if (id >= 0 && id < GInterface::kScreenCount && screens[id] == screen) screens[id] = nullptr;
+    if (id < 0 || id >= GInterface::kScreenCount || screens[id] != screen) return;
+    screens[id] = nullptr;
+    // Its elements go with it: nothing is left to bring back.
+    std::erase_if(shifted, [id](const sShifted& mark) { return mark.screen == id; });
 }
 
 GInterface* cScreenTable::Get(int32_t id) const {
@@ -96,6 +100,39 @@ bool cScreenTable::PumpRequests() {
     return true;
 }
 
+void cScreenTable::ShiftAside(const std::vector<int32_t>& kept, bool out) {
+    for (int32_t id = 0; id < GInterface::kScreenCount; ++id) {
+        GInterface* screen = screens[id];
+        if (!screen) continue;
+        std::vector<cGuiElement*> elements;
+        screen->CollectElements(elements);
+        const bool aside = out && std::find(kept.begin(), kept.end(), id) == kept.end();
+        for (cGuiElement* element : elements) {
+            if (!element) continue;
+            const auto mark = std::find_if(shifted.begin(), shifted.end(),
+                                           [element](const sShifted& entry) { return entry.element == element; });
+            if (aside && mark == shifted.end()) {
+                const float home = element->GetPosition().x;
+                const float x = home - kAsideShift;
+                element->SetPosX(x);
+                shifted.push_back({id, element, x, home});
+            } else if (!aside && mark != shifted.end() && mark->screen == id) {
+                // Only an element still where it was put comes back, to exactly where it stood (a
+                // float moved 1000 out and back would not): one placed anew is in view.
+                if (element->GetPosition().x == mark->x) element->SetPosX(mark->home);
+                shifted.erase(mark);
+            }
+        }
+        // Marks of elements that the screen no longer collects (a layout built again) are stale.
+        if (!aside) std::erase_if(shifted, [id](const sShifted& entry) { return entry.screen == id; });
+    }
+}
+
+bool cScreenTable::IsShiftedAside(const cGuiElement* element) const {
+    return std::any_of(shifted.begin(), shifted.end(),
+                       [element](const sShifted& entry) { return entry.element == element; });
+}
+
 const std::vector<int32_t>& cScreenTable::Layer(int32_t n) const {
     static const std::vector<int32_t> none;
     return n >= 1 && n <= kLayers ? layers[n - 1] : none;
@@ -148,4 +185,8 @@ int32_t GetTopInterfaceLayer() {
 int32_t ResolveInterfaceLayers() {
     cScreenTable* table = cScreenTable::Instance();
     return table ? table->Resolve() : 1;
+}
+
+void ShiftScreens(const std::vector<int32_t>& kept, bool out) {
+    if (cScreenTable* table = cScreenTable::Instance()) table->ShiftAside(kept, out);
 }

@@ -8,8 +8,15 @@
 // screens that came into sight or went out of it get their visibility request set, and the next
 // screen pass shows or hides them. Screens that decide their own visibility are left alone, and a
 // screen hidden by its own code stays hidden until the layers move it again.
+//
+// Overlays that want the screen to themselves (the pause menu, a pausing hint, the cut-scene
+// screens) move the other screens' elements far to the left instead of hiding them, so that the
+// screens keep their own visibility and come back exactly as they were. The table remembers which
+// elements it moved and where it put them, so repeated calls move nothing twice.
 #include "core/Singleton.h"
 #include "screens/Interface.h"
+
+class cGuiElement;
 
 #include <array>
 #include <cstdint>
@@ -51,7 +58,26 @@ public:
     // Set by a screen switch during the frame; the game frame clears it.
     bool screenSwitch = false;
 
+    // How far a screen's elements move aside.
+    static constexpr float kAsideShift = 1000.0f;
+    // With out set, every collected element of every live screen that is not in kept and not yet
+    // moved goes kAsideShift to the left. Otherwise, and for the kept screens, the moved elements
+    // come back. An element that the screen placed anew meanwhile (or no longer collects) is left
+    // where it is and forgotten.
+    void ShiftAside(const std::vector<int32_t>& kept, bool out);
+    // Whether the element stands aside (moved by ShiftAside and not back yet).
+    bool IsShiftedAside(const cGuiElement* element) const;
+
 private:
+    // An element moved aside, with the x it was given there and the x it came from.
+    struct sShifted {
+        int32_t screen;
+        cGuiElement* element;
+        float x;
+        float home;
+    };
+    std::vector<sShifted> shifted;
+
     std::array<GInterface*, GInterface::kScreenCount> screens{};
     std::array<std::vector<int32_t>, kLayers> layers;
     int32_t lowestVisibleLayer = 1;
@@ -73,3 +99,5 @@ void SetInterfaceLayerList(int32_t n, std::vector<int32_t> ids);
 int32_t GetTopInterfaceLayer();
 // Resolves changed layers; the lowest visible interface layer, 1 to 5.
 int32_t ResolveInterfaceLayers();
+// Moves the elements of every live screen but the kept ones aside (out) or brings them back.
+void ShiftScreens(const std::vector<int32_t>& kept, bool out);

@@ -19,6 +19,7 @@
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitView.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/Vehicle.h"
 #include "world/GameWorld.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -432,6 +433,62 @@ void GISelector::Update(float time) {
     HandleSelectionInput(InputIsActionDown(kNextUnit), InputIsActionDown(kPreviousUnit),
                          InputIsActionDown(kPreviousMember), InputIsActionDown(kNextMember));
     UpdateUnitPanel();
+    HandleCrewToggle(InputIsActionDown(kCrewToggle));
+}
+
+namespace {
+
+// The squadron's command part while the squadron's gunners are forced to their guns.
+bool ForcedGunners(SEntity* unit) {
+    const MPlaneSquadron* squadron = unit ? MPlaneSquadron::FromEntity(unit) : nullptr;
+    return squadron && squadron->GameUnit() && squadron->GameUnit()->forcedGunnerMode;
+}
+
+// A squadron's leading plane (null for anything else).
+SEntity* LeadingPlane(SEntity* unit) {
+    const MPlaneSquadron* squadron = unit ? MPlaneSquadron::FromEntity(unit) : nullptr;
+    return squadron ? squadron->Plane(0) : nullptr;
+}
+
+constexpr int32_t kMothership = 9;
+constexpr int32_t kLevelBomber = 16;
+constexpr int32_t kLargeReconPlane = 22;
+
+} // namespace
+
+void GISelector::HandleCrewToggle(bool pressed) {
+    SEntity* unit = GetControlledUnit();
+    if (!unit || view.mapShown) return;
+    for (int32_t code : {kMothership, EntityType::kAirfield, EntityType::kShipyard})
+        if (unit->IsType(code)) return;
+    if (unit->IsType(EntityType::kPlaneSquadron) && ForcedGunners(unit)) {
+        if (crewToggleState == 0) ToggleCrewPosition();
+    } else if (pressed) {
+        ToggleCrewPosition();
+    }
+}
+
+void GISelector::ToggleCrewPosition() {
+    SEntity* unit = GetControlledUnit();
+    if (crewToggleState == 1) {
+        crewToggleState = 0;
+        if (SEntity* back = LastInterfaceEntity()) view.SelectInterface(lastInterfaceId, back);
+        return;
+    }
+    if (crewToggleState != 0) return;
+    SEntity* plane = LeadingPlane(unit);
+    if (!plane) return;
+    if (lastInterfaceId == INTF_PLANE) {
+        if (!plane->IsType(kLevelBomber) && !plane->IsType(kLargeReconPlane)) return;
+        crewToggleState = 1;
+        view.SelectInterface(INTF_PLANEBOMBER, plane);
+    } else if (lastInterfaceId == INTF_PLANEBOMBER) {
+        const SGameEntity* squadron = unit->AsGameEntity();
+        const int32_t pilotSlot = squadron ? squadron->roleAvailable[8] : SGameEntity::kRoleClosed;
+        if (ForcedGunners(unit) || (pilotSlot != SGameEntity::kRoleOpen && pilotSlot != LocalPlayer())) return;
+        crewToggleState = 1;
+        view.SelectInterface(INTF_PLANE, plane);
+    }
 }
 
 void GISelector::ShowAward(const char* code) {

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: it lacks the weapon text of the gun-control screen and of the plane HUD's ordnance mode
 // (neither screen exists: a plane shows its machine gun, another unit "no weapon"), the power-up
-// icons (no power-up manager), the weapon text's flash, the crew toggle, the ship's binocular view
+// icons (no power-up manager), the weapon text's flash, the ship's binocular view
 // and gun rest aims on a hand-over, the command handler's reset, the squadron's forced-gunner mode
 // and the multiplayer selection by network id.
 //
@@ -43,6 +43,8 @@ public:
     static constexpr int32_t kPreviousUnit = 141;
     static constexpr int32_t kPreviousMember = 142;
     static constexpr int32_t kNextMember = 143;
+    // Pilot's and gunner's position of a squadron's leading plane.
+    static constexpr int32_t kCrewToggle = 223;
 
     // An entry of one of the two lists; index -1 is no entry.
     struct sPosition {
@@ -84,6 +86,13 @@ public:
     void UpdateSpectating(cGuiElement* spectatorNotice);
     void SetCrewToggleState(int32_t state) { crewToggleState = state; }
     int32_t CrewToggleState() const { return crewToggleState; }
+    // The crew input of this frame (true: newly pressed): a squadron whose gunners are forced takes
+    // the gunner's view by itself; nothing for carriers, airfields, shipyards or over the map.
+    void HandleCrewToggle(bool pressed);
+    // Between the pilot's and the gunner's view of the controlled squadron's leading plane (a bomber
+    // or large reconnaissance plane goes to the gunner, a gunner whose squadron allows it to the
+    // pilot), and back to the interface shown before.
+    void ToggleCrewPosition();
     // Told by the view of each switch: remembered while the crew position is the first one.
     void OnInterfaceSelected(int32_t id, SEntity* entity);
     int32_t LastInterfaceId() const { return lastInterfaceId; }

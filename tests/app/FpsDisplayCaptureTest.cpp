@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,35 +77,45 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
     // The view starts at the scene's free-camera position on the island's summit, looking north
     // past the demo yard. The sky fills the top of the picture: blue above the horizon, or the white
     // of the low cloud in the north; never the magenta and black that stand in for a missing texture.
-    const auto share = [&first](uint32_t top, uint32_t bottom, auto&& test) {
+    // The free camera only moves the view: the escort stays the controlled unit, so its HUD stands
+    // over the sky too (the support-points box and bar at the top centre, 0.375 to 0.625 of the
+    // width, and the minimap from 0.75 at the top right). The sky is measured beside them.
+    const auto share = [&first](uint32_t top, uint32_t bottom, std::initializer_list<std::pair<double, double>> bands,
+                                auto&& test) {
         int count = 0, all = 0;
-        for (uint32_t y = top; y < bottom; ++y)
-            for (uint32_t x = 0; x < first.width; ++x, ++all) {
-                const uint32_t p = first.pixels[y * first.width + x];
-                count += test(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                              static_cast<int>(p & 0xFF))
-                             ? 1
-                             : 0;
-            }
+        for (const auto& [left, right] : bands)
+            for (uint32_t y = top; y < bottom; ++y)
+                for (auto x = static_cast<uint32_t>(first.width * left); x < first.width * right; ++x, ++all) {
+                    const uint32_t p = first.pixels[y * first.width + x];
+                    count += test(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF))
+                                 ? 1
+                                 : 0;
+                }
         return all ? static_cast<double>(count) / all : 0.0;
     };
     const auto sky = [](int r, int g, int b) { return b > r + 40 && b > 150; };
     const auto cloud = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200 && b < r + 40; };
     const uint32_t h = first.height;
-    EXPECT_EQ(share(40, h * 3 / 10, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }), 0.0);
-    EXPECT_GT(share(40, h * 3 / 10, [&](int r, int g, int b) { return sky(r, g, b) || cloud(r, g, b); }), 0.9);
-    EXPECT_GT(share(40, h * 3 / 10, sky), 0.5);
-    // The cloud is lit white; unlit it would be grey, and without it there is only blue.
-    EXPECT_GT(share(40, h * 3 / 10, cloud), 0.05);
+    const std::initializer_list<std::pair<double, double>> besideHud = {{0.0, 0.36}, {0.64, 0.74}};
+    const std::initializer_list<std::pair<double, double>> across = {{0.0, 1.0}};
+    EXPECT_EQ(share(40, h * 3 / 10, across, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }), 0.0);
+    EXPECT_GT(share(40, h * 3 / 10, besideHud, [&](int r, int g, int b) { return sky(r, g, b) || cloud(r, g, b); }),
+              0.9);
+    EXPECT_GT(share(40, h * 3 / 10, besideHud, sky), 0.5);
+    // The cloud is lit white; unlit it would be grey, and without it there is only blue. It stands
+    // between the support-points box and the minimap.
+    EXPECT_GT(share(40, h * 3 / 10, {{0.64, 0.74}}, cloud), 0.05);
     // Below the horizon the sea, deep blue-green and darker than the sky, then the island's far
     // slopes with their bushes.
-    EXPECT_GT(
-        share(h * 36 / 100, h * 46 / 100, [](int r, int g, int b) { return b > r + 30 && g > r + 20 && b < 200; }),
-        0.9);
-    EXPECT_GT(share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > r + 30 && g > b + 20; }), 0.2);
-    EXPECT_GT(
-        share(h * 50 / 100, h * 56 / 100, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }),
-        0.01);
+    EXPECT_GT(share(h * 36 / 100, h * 46 / 100, across,
+                    [](int r, int g, int b) { return b > r + 30 && g > r + 20 && b < 200; }),
+              0.9);
+    EXPECT_GT(share(h * 50 / 100, h * 56 / 100, across, [](int r, int g, int b) { return g > r + 30 && g > b + 20; }),
+              0.2);
+    EXPECT_GT(share(h * 50 / 100, h * 56 / 100, across,
+                    [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }),
+              0.01);
     // The sun (high on the right, behind the camera) casts the yard block's shadow to its left. The
     // yard's checker wears full red, green, blue and pale green: a lit square, or the blur between
     // two of them, is never a dim pure colour, a shadowed one is.

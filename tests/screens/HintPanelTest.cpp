@@ -12,6 +12,7 @@
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiGroup.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
@@ -137,7 +138,17 @@ TEST_F(HintPanelTest, AnAutomaticTimeIsTwiceTheReadingTimeAndTheBoxGrowsFromHalf
     EXPECT_STREQ(hints.GetActiveHintId().CStr(), "");
 }
 
+// A HUD screen beside the panel, whose root a pausing hint moves out of its way.
+class cHudStandIn : public GInterface {
+public:
+    cHudStandIn() : GInterface(68) { root.SetPosition(0.3f, 0.2f, 0.0f); }
+    void CollectElements(std::vector<cGuiElement*>& out) override { out.push_back(&root); }
+    cGuiGroup root;
+};
+
 TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutorialChains) {
+    cHudStandIn hud;
+    hud.Create();
     for (bool xbox : {false, true}) {
         sPlayerSettings settings;
         settings.XboxCompatibilityMode = xbox;
@@ -146,6 +157,7 @@ TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutori
         hints.ShowHintForced(cString("BASICPLANE"));
         ASSERT_TRUE(panel.pauseGroupShown);
         EXPECT_TRUE(panel.reducedInterface);
+        EXPECT_FLOAT_EQ(hud.root.GetPosition().x, 0.3f - 1000.0f);
         // The pausing box starts at no size and opens over 0.15 s; only then does the game stop.
         EXPECT_FLOAT_EQ(panel.frameSize[0], 0.0f);
         panel.Update(0.1f);
@@ -179,6 +191,7 @@ TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutori
         }
         EXPECT_FALSE(panel.pauseGroupShown);
         EXPECT_FALSE(panel.reducedInterface);
+        EXPECT_FLOAT_EQ(hud.root.GetPosition().x, 0.3f);
         EXPECT_FALSE(game.IsPaused());
     }
     sPlayerSettings::SetCurrent(nullptr);

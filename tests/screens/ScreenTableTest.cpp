@@ -1,6 +1,7 @@
 #include "screens/ScreenTable.h"
 
 #include "core/SingletonRegistry.h"
+#include "gui/elements/GuiGroup.h"
 #include "screens/Interface.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ public:
         if (victim) victim->reset();
     }
     std::unique_ptr<cTestScreen>* victim = nullptr;
+};
+
+// A screen whose root elements are the test's.
+class cElementScreen : public GInterface {
+public:
+    explicit cElementScreen(int32_t id) : GInterface(id) {}
+    void CollectElements(std::vector<cGuiElement*>& out) override { out.insert(out.end(), roots.begin(), roots.end()); }
+    std::vector<cGuiElement*> roots;
 };
 
 class ScreenTableTest : public ::testing::Test {
@@ -162,4 +171,70 @@ TEST_F(ScreenTableTest, LayerListsByNumberAndTheTopLayer) {
     SetInterfaceLayerList(2, {33});
     EXPECT_EQ(GetTopInterfaceLayer(), 2);
     EXPECT_FALSE(cScreenTable::Instance()->PumpRequests());
+}
+
+TEST_F(ScreenTableTest, ScreensMoveAsideOnceAndComeBackUnlessPlacedAnew) {
+    cGuiGroup hudRoot, hudBox, pauseRoot, shared, placed;
+    hudRoot.SetPosition(0.25f, 0.1f, 0.0f);
+    hudBox.SetPosition(-0.5f, 0.3f, 2.0f);
+    pauseRoot.SetPosition(0.4f, 0.5f, 0.0f);
+    shared.SetPosition(0.6f, 0.0f, 0.0f);
+    placed.SetPosition(0.7f, 0.0f, 0.0f);
+    cElementScreen hud(68), pause(GInterface::GIID_PAUSE), other(80);
+    // The HUD names its root twice and shares an element with another screen: none moves twice.
+    hud.roots = {&hudRoot, &hudBox, nullptr, &hudRoot, &shared, &placed};
+    pause.roots = {&pauseRoot};
+    other.roots = {&shared};
+    for (GInterface* screen : {static_cast<GInterface*>(&hud), static_cast<GInterface*>(&pause),
+                               static_cast<GInterface*>(&other)})
+        screen->Create();
+    cScreenTable* table = cScreenTable::Instance();
+    const std::vector<int32_t> kept = {GInterface::GIID_PAUSE};
+
+    ShiftScreens(kept, true);
+    ShiftScreens(kept, true);
+    EXPECT_FLOAT_EQ(hudRoot.GetPosition().x, 0.25f - 1000.0f);
+    EXPECT_FLOAT_EQ(hudBox.GetPosition().x, -1000.5f);
+    // Only x moves.
+    EXPECT_FLOAT_EQ(hudBox.GetPosition().y, 0.3f);
+    EXPECT_FLOAT_EQ(hudBox.GetPosition().z, 2.0f);
+    EXPECT_FLOAT_EQ(shared.GetPosition().x, 0.6f - 1000.0f);
+    EXPECT_FLOAT_EQ(pauseRoot.GetPosition().x, 0.4f);
+    EXPECT_TRUE(table->IsShiftedAside(&hudRoot));
+    EXPECT_FALSE(table->IsShiftedAside(&pauseRoot));
+
+    // The screen's own code puts an element in place meanwhile: it stays where it was put.
+    placed.SetPosX(0.1f);
+    ShiftScreens(kept, false);
+    EXPECT_FLOAT_EQ(hudRoot.GetPosition().x, 0.25f);
+    EXPECT_FLOAT_EQ(hudBox.GetPosition().x, -0.5f);
+    EXPECT_FLOAT_EQ(shared.GetPosition().x, 0.6f);
+    EXPECT_FLOAT_EQ(placed.GetPosition().x, 0.1f);
+    EXPECT_FALSE(table->IsShiftedAside(&hudRoot));
+    EXPECT_FALSE(table->IsShiftedAside(&placed));
+    // Back twice moves nothing further.
+    ShiftScreens(kept, false);
+    EXPECT_FLOAT_EQ(hudRoot.GetPosition().x, 0.25f);
+
+    // A screen kept by a later call gets its elements back while the others stay aside; one that
+    // goes takes its marks with it.
+    ShiftScreens({}, true);
+    EXPECT_FLOAT_EQ(pauseRoot.GetPosition().x, 0.4f - 1000.0f);
+    ShiftScreens(kept, true);
+    EXPECT_FLOAT_EQ(pauseRoot.GetPosition().x, 0.4f);
+    EXPECT_FLOAT_EQ(hudRoot.GetPosition().x, 0.25f - 1000.0f);
+    {
+        cElementScreen gone(81);
+        cGuiGroup goneRoot;
+        gone.roots = {&goneRoot};
+        gone.Create();
+        ShiftScreens(kept, true);
+        EXPECT_TRUE(table->IsShiftedAside(&goneRoot));
+        gone.roots.clear();
+        EXPECT_TRUE(table->IsShiftedAside(&goneRoot));
+        table->Unregister(&gone);
+        EXPECT_FALSE(table->IsShiftedAside(&goneRoot));
+    }
+    ShiftScreens(kept, false);
+    EXPECT_FLOAT_EQ(hudRoot.GetPosition().x, 0.25f);
 }

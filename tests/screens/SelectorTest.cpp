@@ -22,10 +22,12 @@
 
 #include "TestPaths.h"
 #include "units/Formation.h"
+#include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/Vehicle.h"
 #include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
+#include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
@@ -441,4 +443,57 @@ TEST_F(SelectorTest, APlayerWithoutAnOwnUnitSpectatesUntilOneComesAndTakesIt) {
     selector.UpdateSpectating(&notice);
     EXPECT_TRUE(world.players[0]->spectating);
     EXPECT_FALSE(notice.IsShown());
+}
+
+TEST_F(SelectorTest, TheCrewInputTakesABombersLeaderToTheGunnerAndBack) {
+    auto* squadron = new MPlaneSquadron();
+    squadron->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    cUnit* bomber = Unit("bomber", 16, {EntityType::kPlane});
+    squadron->SetPlane(0, bomber);
+    auto* fighters = new MPlaneSquadron();
+    fighters->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    cUnit* fighter = Unit("fighter", 19, {EntityType::kPlane});
+    fighters->SetPlane(0, fighter);
+    GISelector& selector = Selector();
+
+    // The pilot's view of a fighter has no gunner's position; nothing without a press.
+    SetPlayerUnit(fighters);
+    selector.OnInterfaceSelected(INTF_PLANE, fighter);
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    EXPECT_EQ(view.RequestedInterface(), 0);
+
+    SetPlayerUnit(squadron);
+    selector.OnInterfaceSelected(INTF_PLANE, bomber);
+    selector.HandleCrewToggle(false);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    // Over the map the input waits.
+    view.mapShown = true;
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    view.mapShown = false;
+
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 1);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANEBOMBER);
+    EXPECT_EQ(view.RequestedEntity(), bomber);
+    // The gunner's switch is not remembered: the way back is the pilot's view.
+    selector.OnInterfaceSelected(INTF_PLANEBOMBER, bomber);
+    EXPECT_EQ(selector.LastInterfaceId(), INTF_PLANE);
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANE);
+    EXPECT_EQ(view.RequestedEntity(), bomber);
+
+    // From the gunner's view (the interface shown first) to the pilot's only when the pilot's seat
+    // is open to the local player.
+    selector.OnInterfaceSelected(INTF_PLANEBOMBER, bomber);
+    squadron->roleAvailable[8] = SGameEntity::kRoleClosed;
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 0);
+    squadron->roleAvailable[8] = SGameEntity::kRoleOpen;
+    selector.HandleCrewToggle(true);
+    EXPECT_EQ(selector.CrewToggleState(), 1);
+    EXPECT_EQ(view.RequestedInterface(), INTF_PLANE);
+    SetPlayerUnit(nullptr);
 }
