@@ -1,6 +1,8 @@
 #include "bindings/BindingGame.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "core/RefCounted.h"
 #include "units/Vehicle.h"
+#include "units/classes/ShipClass.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,39 @@ TEST(LaunchBindingsTest, ShipUseCatapultAsksTheShipForALaunchTowardTheHeading) {
     // A value that names no unit is refused.
     EXPECT_FALSE(script.Run("ShipUseCatapult(42, 1)"));
     EXPECT_EQ(ship->headings.size(), 5u);
+}
+
+// The stock is bounded by the class's catapult capacity (4 here) and never below 0; a class
+// without a catapult keeps what the unit has; anything but a unit reads 0.
+TEST(LaunchBindingsTest, TheCatapultStockStaysWithinZeroAndTheClassesCapacity) {
+    cBindingGame script;
+    cRefPtr<MDestroyer> withCatapult;
+    withCatapult.Attach(new MDestroyer());
+    withCatapult->catapultLaunchStock = 4;
+    cRefPtr<MDestroyer> without;
+    without.Attach(new MDestroyer());
+    auto* cruiser = script.Adopt(new MVehicle(), "cruiser", EntityType::kVehicle, {});
+    cruiser->SetVehicleClass(withCatapult.Get());
+    auto* tug = script.Adopt(new MVehicle(), "tug", EntityType::kVehicle, {});
+    tug->SetVehicleClass(without.Get());
+    tug->launchesLeft = 2;
+    script.Add("buoy");
+    const struct {
+        const char* call;
+        const char* stock;
+    } rows[] = {
+        {"SetCatapultStock(cruiser, 3)", "3"},  {"SetCatapultStock(cruiser, -3)", "0"},
+        {"SetCatapultStock(cruiser, 99)", "4"}, {"SetCatapultStock(cruiser, 4)", "4"},
+        {"SetCatapultStock(cruiser, 0)", "0"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(script.Run(row.call)) << row.call;
+        EXPECT_EQ(script.Text("GetCatapultStock(cruiser)"), row.stock) << row.call;
+    }
+    ASSERT_TRUE(script.Run("SetCatapultStock(tug, 1)"));
+    EXPECT_EQ(script.Text("GetCatapultStock(tug)"), "2");
+    ASSERT_TRUE(script.Run("SetCatapultStock(buoy, 1)"));
+    EXPECT_EQ(script.Text("GetCatapultStock(buoy)"), "0");
 }
 
 } // namespace
