@@ -14,15 +14,19 @@
 
 namespace {
 
-// A building that keeps the level messages it is handed, then handles them as any building does.
+// A building that keeps the level and owner messages it is handed, then handles them as any
+// building does.
 class LevelRecorder : public MCommandBuilding {
 public:
     bool HandleMessage(const MNetEntMsg& message) override {
         if (const auto* level = dynamic_cast<const MCommandBuildingSetLevelMsg*>(&message))
             sent.emplace_back(static_cast<int32_t>(level->value), static_cast<int32_t>(level->level));
+        if (const auto* owner = dynamic_cast<const MCommandBuildingSetOwnerMsg*>(&message))
+            owners.emplace_back(static_cast<int32_t>(owner->owner), owner->flag);
         return MCommandBuilding::HandleMessage(message);
     }
     std::vector<std::pair<int32_t, int32_t>> sent;
+    std::vector<std::pair<int32_t, bool>> owners;
 };
 
 class CommandBuildingBindingsTest : public ::testing::Test {
@@ -52,6 +56,19 @@ TEST_F(CommandBuildingBindingsTest, TheLevelMessageCarriesTheThirdArgumentOnlyIn
     script.Add("Buoy");
     ASSERT_TRUE(script.Run("SetCommandBuildingLevel(Buoy, 3)"));
     EXPECT_EQ(script.Text("select('#', GetCommandBuildingLevel(Buoy))"), "0");
+}
+
+// A script's owner change is a silent one (flag 1); players outside the message's 0..9 and other
+// entities send nothing.
+TEST_F(CommandBuildingBindingsTest, AScriptsOwnerChangeGoesOutSilent) {
+    auto* building = script.Adopt(new LevelRecorder(), "Hq", MCommandBuilding::kTypeCode, {});
+    script.Add("Buoy");
+    ASSERT_TRUE(script.Run("SetCommandBuildingOwnerPlayer(Hq, 3)\n"
+                           "SetCommandBuildingOwnerPlayer(Hq, 12)\n"
+                           "SetCommandBuildingOwnerPlayer(Hq, -1)\n"
+                           "SetCommandBuildingOwnerPlayer(Buoy, 2)"));
+    const std::vector<std::pair<int32_t, bool>> expected = {{3, true}};
+    EXPECT_EQ(building->owners, expected);
 }
 
 // The fraction is the size of the progress over the capture value, whichever side captures.

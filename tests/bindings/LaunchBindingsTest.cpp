@@ -3,6 +3,8 @@
 #include "core/RefCounted.h"
 #include "units/Vehicle.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/naval/Shipyard.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,34 @@ TEST(LaunchBindingsTest, TheCatapultStockStaysWithinZeroAndTheClassesCapacity) {
     EXPECT_EQ(script.Text("GetCatapultStock(tug)"), "2");
     ASSERT_TRUE(script.Run("SetCatapultStock(buoy, 1)"));
     EXPECT_EQ(script.Text("GetCatapultStock(buoy)"), "0");
+}
+
+// A shipyard's stock by class: names only with a fourth argument (three give ""), more of a class
+// it has join its entry, and a removal never takes it below 0. Anything but a yard is left alone.
+TEST(LaunchBindingsTest, ShipyardStockIsAddedByClassWithItsNamesAndRemovedDownToZero) {
+    // The classes made here go with the test, after the yard.
+    struct ClassesGo {
+        ~ClassesGo() { ResetVehicleClasses(); }
+    } classesGo;
+    cBindingGame script;
+    ASSERT_TRUE(script.Run("VehicleClass = {[3] = {Name = 'units.destroyer', Type = 'Destroyer'},\n"
+                           "  [4] = {Name = 'units.cruiser', Type = 'Destroyer'}}"));
+    auto* yard = script.Adopt(new MShipyard(), "Yard", MShipyard::kTypeCode, {});
+    script.Add("Buoy");
+    ASSERT_TRUE(script.Run("AddShipyardStock(Yard, 3, 2, 'Ajax,Achilles')\n"
+                           "AddShipyardStock(Yard, 4, 1)\n"
+                           "AddShipyardStock(Yard, 3, 1)\n"
+                           "AddShipyardStock(Buoy, 3, 5)"))
+        << script.lastError;
+    ASSERT_EQ(yard->stock.size(), 2u);
+    EXPECT_EQ(yard->stock[0].count, 3);
+    ASSERT_EQ(yard->stock[0].names.size(), 2u);
+    EXPECT_STREQ(yard->stock[0].names[1].CStr(), "Achilles");
+    EXPECT_EQ(yard->stock[1].count, 1);
+    EXPECT_TRUE(yard->stock[1].names.empty());
+    ASSERT_TRUE(script.Run("RemoveShipyardStock(Yard, 3, 1) RemoveShipyardStock(Yard, 4, 5)"));
+    EXPECT_EQ(yard->stock[0].count, 2);
+    EXPECT_EQ(yard->stock[1].count, 0);
 }
 
 } // namespace
