@@ -85,24 +85,32 @@ void LeadWithTheComputer(int32_t slot, int32_t party) {
     record->party = party;
 }
 
-void RunDemoFrames(benchmark::State& state, bool withAi) {
-    cDemoMission mission;
-    if (!mission.ok || !HighLvlAI::instance || !g_World) {
+// The soak scene on the running mission: a fresh AI object, made after both leaders are set, in
+// place of the mission's, played through the warm-up. Null (the benchmark skipped) when the
+// mission did not start or the AI could not be made.
+HighLvlAI* StartSoakScene(cDemoMission& mission, benchmark::State& state) {
+    if (!mission.ok || !HighLvlAI::instance || !g_World || !g_Game) {
         state.SkipWithError("the demo mission did not start with its strategic AI (run from the checkout's root)");
-        return;
+        return nullptr;
     }
-    // The soak scene: a fresh AI object, made after both leaders are set, in place of the mission's.
     g_World->SetGameMode(0, true);
     LeadWithTheComputer(0, 0);
     LeadWithTheComputer(4, 1);
     HighLvlAI::instance->Remove(0);
     mission.Frame();
-    if (!CreateHighLvlAI()) {
+    HighLvlAI* ai = CreateHighLvlAI();
+    if (!ai) {
         state.SkipWithError("the strategic AI could not be made for the soak scene");
-        return;
+        return nullptr;
     }
     for (int32_t i = 0; i < kWarmUpFrames; ++i)
         mission.Frame();
+    return ai;
+}
+
+void RunDemoFrames(benchmark::State& state, bool withAi) {
+    cDemoMission mission;
+    if (!StartSoakScene(mission, state)) return;
     if (!withAi) {
         HighLvlAI::instance->Remove(0);
         mission.Frame();
@@ -126,22 +134,8 @@ void RunDemoFrames(benchmark::State& state, bool withAi) {
 // drawing and interface are left out, so the share is of the world step alone.
 void BM_DemoWorldStepShareOfHighLvlAI(benchmark::State& state) {
     cDemoMission mission;
-    if (!mission.ok || !HighLvlAI::instance || !g_World || !g_Game) {
-        state.SkipWithError("the demo mission did not start with its strategic AI (run from the checkout's root)");
-        return;
-    }
-    g_World->SetGameMode(0, true);
-    LeadWithTheComputer(0, 0);
-    LeadWithTheComputer(4, 1);
-    HighLvlAI::instance->Remove(0);
-    mission.Frame();
-    HighLvlAI* ai = CreateHighLvlAI();
-    if (!ai) {
-        state.SkipWithError("the strategic AI could not be made for the soak scene");
-        return;
-    }
-    for (int32_t i = 0; i < kWarmUpFrames; ++i)
-        mission.Frame();
+    HighLvlAI* ai = StartSoakScene(mission, state);
+    if (!ai) return;
     ai->detached = true;
     double worldTotal = 0.0;
     double aiTotal = 0.0;
