@@ -67,6 +67,9 @@ TEST(LaunchBindingsTest, TheCatapultStockStaysWithinZeroAndTheClassesCapacity) {
         ASSERT_TRUE(script.Run(row.call)) << row.call;
         EXPECT_EQ(script.Text("GetCatapultStock(cruiser)"), row.stock) << row.call;
     }
+    // The stock itself, which the ship's panel shows, is never negative either.
+    ASSERT_TRUE(script.Run("SetCatapultStock(cruiser, -3)"));
+    EXPECT_EQ(cruiser->launchesLeft, 0);
     ASSERT_TRUE(script.Run("SetCatapultStock(tug, 1)"));
     EXPECT_EQ(script.Text("GetCatapultStock(tug)"), "2");
     ASSERT_TRUE(script.Run("SetCatapultStock(buoy, 1)"));
