@@ -4,6 +4,7 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
+#include "units/devices/Device.h"
 #include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 
@@ -71,10 +72,21 @@ SCRIPT_BINDING(GetGuns) {
     return PushList(f, kGunType);
 }
 
-// By position; the guns carry no number of their own yet, so a choice by number finds none.
+// By position, or with true the first gun whose number is n. A gun's number is the platform it
+// was mounted on when its unit built its weapons: the same on every machine, since the gun's
+// creation message carries it.
 SCRIPT_BINDING(GetGun) {
     if (f.Count() >= 3 && f.Bool(2)) {
-        f.Entity(0);
+        SEntity* unit = f.Entity(0);
+        if (!unit) return 0;
+        const int32_t number = f.Integer(1);
+        for (SEntity* entity : Below(unit, kGunType)) {
+            const auto* gun = dynamic_cast<const MDevice*>(entity);
+            if (gun && gun->platformIndex == number) {
+                f.PushEntity(entity);
+                return f.Results();
+            }
+        }
         return 0;
     }
     return PushNth(f, kGunType);

@@ -85,24 +85,32 @@ void LeadWithTheComputer(int32_t slot, int32_t party) {
     record->party = party;
 }
 
-void RunDemoFrames(benchmark::State& state, bool withAi) {
-    cDemoMission mission;
-    if (!mission.ok || !HighLvlAI::instance || !g_World) {
+// The soak scene on the running mission: a fresh AI object, made after both leaders are set, in
+// place of the mission's, played through the warm-up. Null (the benchmark skipped) when the
+// mission did not start or the AI could not be made.
+HighLvlAI* StartSoakScene(cDemoMission& mission, benchmark::State& state) {
+    if (!mission.ok || !HighLvlAI::instance || !g_World || !g_Game) {
         state.SkipWithError("the demo mission did not start with its strategic AI (run from the checkout's root)");
-        return;
+        return nullptr;
     }
-    // The soak scene: a fresh AI object, made after both leaders are set, in place of the mission's.
     g_World->SetGameMode(0, true);
     LeadWithTheComputer(0, 0);
     LeadWithTheComputer(4, 1);
     HighLvlAI::instance->Remove(0);
     mission.Frame();
-    if (!CreateHighLvlAI()) {
+    HighLvlAI* ai = CreateHighLvlAI();
+    if (!ai) {
         state.SkipWithError("the strategic AI could not be made for the soak scene");
-        return;
+        return nullptr;
     }
     for (int32_t i = 0; i < kWarmUpFrames; ++i)
         mission.Frame();
+    return ai;
+}
+
+void RunDemoFrames(benchmark::State& state, bool withAi) {
+    cDemoMission mission;
+    if (!StartSoakScene(mission, state)) return;
     if (!withAi) {
         HighLvlAI::instance->Remove(0);
         mission.Frame();
@@ -119,6 +127,41 @@ void RunDemoFrames(benchmark::State& state, bool withAi) {
     state.counters["frame_median_us"] = frames[frames.size() / 2];
 }
 
+// The share itself, free of the two runs' different battles: in one run, each iteration times the
+// game's in-game world update (one 50 ms step, the AI object kept out of its passes) and then the
+// AI's own step on the same world, as the late pass would run it. "ai_share" is the AI's time over
+// the world update's, both summed over the 2,000 steps (its strategic bursts included); the frame's
+// drawing and interface are left out, so the share is of the world step alone.
+void BM_DemoWorldStepShareOfHighLvlAI(benchmark::State& state) {
+    cDemoMission mission;
+    HighLvlAI* ai = StartSoakScene(mission, state);
+    if (!ai) return;
+    ai->detached = true;
+    double worldTotal = 0.0;
+    double aiTotal = 0.0;
+    std::vector<double> aiSteps;
+    aiSteps.reserve(kMeasuredFrames);
+    for (auto _ : state) {
+        // The frame's clock step: game time is what the AI's intervals count.
+        g_World->gameTime += 0.05f;
+        const auto start = std::chrono::steady_clock::now();
+        g_Game->UpdateInGame();
+        const auto world = std::chrono::steady_clock::now();
+        ai->Step(0.05f);
+        const auto end = std::chrono::steady_clock::now();
+        worldTotal += std::chrono::duration<double, std::micro>(world - start).count();
+        aiSteps.push_back(std::chrono::duration<double, std::micro>(end - world).count());
+        aiTotal += aiSteps.back();
+    }
+    ai->detached = false;
+    if (aiSteps.empty() || worldTotal <= 0.0) return;
+    state.counters["world_step_us"] = worldTotal / static_cast<double>(aiSteps.size());
+    state.counters["ai_step_us"] = aiTotal / static_cast<double>(aiSteps.size());
+    state.counters["ai_share"] = aiTotal / worldTotal;
+    std::sort(aiSteps.begin(), aiSteps.end());
+    state.counters["ai_step_max_us"] = aiSteps.back();
+}
+
 void BM_DemoFrameWithHighLvlAI(benchmark::State& state) {
     RunDemoFrames(state, true);
 }
@@ -130,3 +173,4 @@ void BM_DemoFrameWithoutHighLvlAI(benchmark::State& state) {
 
 BENCHMARK(BM_DemoFrameWithoutHighLvlAI)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemoFrameWithHighLvlAI)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DemoWorldStepShareOfHighLvlAI)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);

@@ -106,6 +106,42 @@ TEST_F(AiCommandStepsTest, TheGridGivesTheFollowersTheFirstStationsInTurn) {
     EXPECT_EQ(Station(group, 0), std::make_pair(0.0f, 0.0f)) << "the leader stays at the origin";
 }
 
+// A group larger than a formation: the formation holds the leader and 23 followers, so the grid
+// runs to its 23rd entry, (-2, -2) giving (2d, 2d); the ships the formation refused (a 25th, 26th
+// and 27th ship of the group) get no station and use up no entry. Each row is worked from the grid.
+TEST_F(AiCommandStepsTest, ShipsBeyondTheFormationKeepTheirPlaceAndTheLastFollowersTakeTheGridsOuterRing) {
+    StandInShip* leader = Ship({0, 0, 0});
+    auto* group = new AiGroup(leader);
+    formation = MFormation::Create(leader);
+    std::vector<StandInShip*> refused;
+    for (int32_t i = 0; i < 26; ++i) {
+        StandInShip* follower = Ship({10.0f * static_cast<float>(i % 5), 0, -20.0f * static_cast<float>(i / 5 + 1)});
+        group->AddMember(follower);
+        if (!formation->AddUnit(follower)) refused.push_back(follower);
+    }
+    ASSERT_EQ(formation->Count(), MFormation::kMaxSlots);
+    ASSERT_EQ(refused.size(), 3u);
+    AiCommandIdle idle(group);
+    idle.ArrangeFormation();
+    const auto station = [&](StandInShip* ship) {
+        for (size_t n = 0; n < group->Members().size(); ++n)
+            if (group->Members()[n] == ship) return Station(group, n);
+        return std::make_pair(-1e9f, -1e9f);
+    };
+    // Members in group order: the first follower is member 1, the 23rd member 23.
+    const struct {
+        size_t member;
+        float lateral, longitudinal;
+    } rows[] = {
+        {1, kD, 0},          {2, -kD, 0},         {9, 2 * kD, 0},     {15, 0, -2 * kD},
+        {19, -2 * kD, -2 * kD}, {20, 0, 2 * kD}, {22, -kD, 2 * kD}, {23, 2 * kD, 2 * kD},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Station(group, row.member), std::make_pair(row.lateral, row.longitudinal)) << row.member;
+    for (StandInShip* ship : refused)
+        EXPECT_EQ(station(ship).first, -1e9f) << "a ship without a slot has no station";
+}
+
 // With no enemy anywhere the first of the twelve directions (straight ahead of a leader heading
 // along z) wins: the wedge's first row puts one ship behind the point, f, and then one each on
 // s - f and -s - f from it: a step ahead, then abreast to either side.

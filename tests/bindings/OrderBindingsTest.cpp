@@ -141,6 +141,10 @@ TEST_F(OrderBindingsTest, TheNavigatorsMovesAreOneOrderAndItsSwitchesReachTheShi
     EXPECT_EQ(unit.GetCurrentTarget().entityId, other->Id());
     ASSERT_TRUE(script.Run("NavigatorStop(Ship)"));
     EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.stop);
+    ASSERT_TRUE(script.Run("NavigatorAttackMove(Ship, Other) NavigatorCruise(Ship)"));
+    EXPECT_EQ(unit.GetCurrentOrder(), &g_orderKinds.cruise);
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+    EXPECT_FALSE(unit.GetCurrentTarget().hasPoint || unit.GetCurrentTarget().hasEntity);
     // A path order without a path entity sends nothing.
     const int32_t posted = MNetEntity::postedMessages.Count();
     ASSERT_TRUE(script.Run("NavigatorMoveOnPath(Ship, {x = 1, y = 0, z = 1})"));
@@ -177,6 +181,8 @@ TEST_F(OrderBindingsTest, ThePilotsOrdersAreChosenByTheirTargetAndCarryTheRange)
         {"PilotTorpedo(Wing, Ship)", &g_orderKinds.torpedo, ship->Id()},
         {"PilotMoveTo(Wing, Other)", &g_orderKinds.moveto, other->Id()},
         {"PilotStop(Wing)", &g_orderKinds.stop, 0},
+        {"PilotLand(Wing, Other)", &g_orderKinds.land, other->Id()},
+        {"PilotClearOrders(Wing)", &g_orderKinds.clearorders, 0},
     };
     for (const auto& row : rows) {
         ASSERT_TRUE(script.Run(row.call)) << script.lastError;

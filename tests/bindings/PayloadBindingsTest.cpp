@@ -2,6 +2,7 @@
 #include "bindings/BindingGame.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/devices/Gun.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,27 @@ TEST_F(PayloadBindingsTest, APlanesBombsAreListedAndCountedFromOneAndASquadronsC
     EXPECT_EQ(script.Text("GetPayload(Wing, 3) == BombB"), "true");
     EXPECT_EQ(script.Text("GetGun(Wing, 1) == Gun and #GetGuns(Wing) == 1"), "true");
     EXPECT_EQ(script.Text("select('#', GetGun(Wing, 2))"), "0");
+}
+
+// Guns chosen by number: the platform each was mounted on, not their place in the walk. The gun
+// on platform 3 comes first in the walk, so a mix-up of number and place shows.
+TEST_F(PayloadBindingsTest, AGunChosenByNumberIsTheOneOnThatPlatform) {
+    MPlane* plane = script.Adopt(new MPlane(), "Plane", EntityType::kPlane, {});
+    const auto gun = [&](SEntity* parent, const char* name, int32_t platform) {
+        auto* made = new MGun();
+        made->platformIndex = platform;
+        made->SetName(name);
+        made->AddToScene(parent, script.game.world.worldObjects.get(), cMatrix4{});
+        SEntity::InitOne(made, false);
+        script.Run(std::string(name) + " = thisTable['" + made->Key().CStr() + "']");
+    };
+    gun(plane, "Tail", 3);
+    SGameEntity* turret = Child(plane, "Turret", 37);
+    gun(turret, "Nose", 1);
+    EXPECT_EQ(script.Text("GetGun(Plane, 1) == Tail and GetGun(Plane, 2) == Nose"), "true");
+    EXPECT_EQ(script.Text("GetGun(Plane, 1, true) == Nose"), "true");
+    EXPECT_EQ(script.Text("GetGun(Plane, 3, true) == Tail"), "true");
+    EXPECT_EQ(script.Text("GetGun(Plane, 1, false) == Tail"), "true") << "false chooses by place";
+    EXPECT_EQ(script.Text("select('#', GetGun(Plane, 2, true))"), "0");
+    EXPECT_EQ(script.Text("select('#', GetGun(Plane, 0, true))"), "0");
 }

@@ -10,6 +10,8 @@
 #include "units/weapons/UnitHelperBot.h"
 #include "world/GameModes.h"
 #include "world/SpatialGrid.h"
+#include "core/math/BoundingBox.h"
+#include "world/entity/HitRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +234,53 @@ TEST_F(ShipBindingsTest, AnAreaIsEmptyWithoutAnyEntryOverItAndWithoutGround) {
     for (const auto& c : kCases)
         EXPECT_EQ(script.Text(c.call), c.empty) << c.call;
     grid->Remove(&item);
+}
+
+namespace {
+
+// A grid entry's solid box at its owner's place (the tests never turn it).
+class SolidBox : public cGridShape {
+public:
+    explicit SolidBox(SEntity& owner) : owner(owner) {}
+    bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+        const cVector3 at = owner.GetWorldPosition();
+        return SegmentBoxEntry(hit.hitPoint, boxMin + at, boxMax + at, start, end);
+    }
+    SEntity& owner;
+};
+
+} // namespace
+
+// The vertical test from 50 m down to the sea finds a ship's box and answers the x it tested at;
+// a box that is no ship, or open water, answers nil.
+TEST_F(ShipBindingsTest, IsShipAnswersTheTestedXOverAShipAndNilElsewhere) {
+    cSpatialGrid* grid = cSpatialGrid::GetOrCreate();
+    MShip* ship = script.Adopt(new MShip(), "Ship", EntityType::kShip, {400, 0, 200});
+    SGameEntity* rock = script.Add("Rock", EntityType::kGameEntity, {-400, 0, 200});
+    cSpatialGridItem shipItem(ship);
+    SolidBox shipBox(*ship);
+    shipBox.SetBox({-10, 0, -40}, {10, 12, 40});
+    shipItem.AddShape(&shipBox);
+    shipItem.SetLocalBoxFromShapes();
+    grid->Insert(&shipItem, nullptr, false);
+    cSpatialGridItem rockItem(rock);
+    SolidBox rockBox(*rock);
+    rockBox.SetBox({-10, 0, -10}, {10, 30, 10});
+    rockItem.AddShape(&rockBox);
+    rockItem.SetLocalBoxFromShapes();
+    grid->Insert(&rockItem, nullptr, false);
+    const struct {
+        const char* call;
+        const char* answer;
+    } kCases[] = {
+        {"IsShip({x = 405, y = 900, z = 230})", "405"},
+        {"IsShip({x = 395, y = 0, z = 170})", "395"},
+        {"IsShip({x = 412, y = 0, z = 200})", "nil"},
+        {"IsShip({x = -400, y = 0, z = 200})", "nil"},
+        {"IsShip({x = 0, y = 0, z = 0})", "nil"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(script.Text(c.call), c.answer) << c.call;
+    grid->Remove(&shipItem);
+    grid->Remove(&rockItem);
 }

@@ -815,6 +815,12 @@ TEST_F(AirBaseTest, LaunchSquadronQueuesWhileATakeOffLastsAndKeepsTheStock) {
     EXPECT_EQ(SlotAt(1).equipment, 2) << "the class's default without a fourth argument";
     EXPECT_EQ(Base().GetStockTotal(fighter), 9);
     EXPECT_EQ(made.size(), 1u);
+    // A slot on its way out (queued, status 2) is not launched again and answers nothing.
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    EXPECT_EQ(script.Text("select('#', LaunchAirBaseSlot(Field, 2))"), "0");
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+    EXPECT_EQ(SlotAt(1).state, kSlotQueued);
+    EXPECT_EQ(made.size(), 1u);
     EXPECT_EQ(Base().LaunchSquadron(nullptr, 2, 0), -1);
 }
 
