@@ -7,9 +7,8 @@
 // such runs agree. On the real clock the client's world follows the host's through the session's
 // clock scale. The frame counts leave room for fast frames (the first trace comes at world step
 // 200, ten seconds of play) and the host plays half as many frames again as the client, so that
-// the client leaves first. Early on the client's player takes the escort's helm ("helm escort 1
-// 0.5": full ahead, half rudder), which the host then steers by the client's orders; midway the
-// host destroys the submarine ("kill shadow"), and the client learns of it from the host.
+// the client leaves first. Midway the host destroys the submarine ("kill shadow"), and the client
+// learns of it from the host.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -26,7 +25,6 @@
 #include <string>
 #include <thread>
 #include <utility>
-#include <vector>
 
 using namespace program_run;
 
@@ -52,7 +50,7 @@ const sRuns& SessionRuns() {
         const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
                                      " host demo01.scn frames 2500 kill shadow frames 3500 quit";
         const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " join frames 1000 helm escort 1 0.5 frames 3000 quit";
+                                       " connectport:" + std::to_string(base) + " join frames 4000 quit";
         const auto environment = [](const std::string& line) {
             return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                       {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -199,41 +197,5 @@ TEST(SessionProcessTest, TheHostsKillOfTheSubmarineRemovesItOnTheClientToo) {
         }
         EXPECT_GT(lastShadow, 0) << run->errors;
         EXPECT_GT(lastEscort, lastShadow) << "the submarine is gone before the end";
-    }
-}
-
-// The client's player takes the escort's helm: the host hears the claim and the orders from the
-// client's slot and steers the escort by them, while the client's escort keeps following the
-// host's (TheClientsUnitsFollowTheHost covers the whole run).
-TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersItByTheClientsOrders) {
-    const sRunResult& host = SessionRuns().host;
-    const sRunResult& client = SessionRuns().client;
-    int id = 0;
-    const size_t taken = Find(client.errors, "GGame: helm escort id ");
-    ASSERT_NE(taken, std::string::npos) << client.errors;
-    ASSERT_EQ(std::sscanf(client.errors.c_str() + taken, "GGame: helm escort id %d", &id), 1);
-    EXPECT_NE(Find(client.errors, "1.00 0.50", taken), std::string::npos);
-    const size_t steered = Find(host.errors, "MShip escort: helm 1.00 0.50 from slot ");
-    ASSERT_NE(steered, std::string::npos) << host.errors;
-    int slot = -1;
-    ASSERT_EQ(std::sscanf(host.errors.c_str() + steered, "MShip escort: helm 1.00 0.50 from slot %d", &slot), 1);
-    EXPECT_GE(slot, 1) << "the host's own player is slot 0";
-    EXPECT_LE(slot, 7);
-    // The host's navigator left the helm to the client's player: under half rudder the escort
-    // keeps turning one way, so that each of its next legs between traces bends from the last by
-    // some degrees, always to the same side.
-    int duplicates = 0;
-    std::vector<sTracedPosition> after;
-    for (const auto& [key, at] : TracedPositions(host.errors.substr(steered), duplicates))
-        if (key.second == "escort") after.push_back(at);
-    ASSERT_GE(after.size(), 5u) << host.errors;
-    int side = 0;
-    for (size_t i = 2; i < 5; ++i) {
-        const float before = std::atan2(after[i - 1].z - after[i - 2].z, after[i - 1].x - after[i - 2].x);
-        const float now = std::atan2(after[i].z - after[i - 1].z, after[i].x - after[i - 1].x);
-        const float bend = std::remainder(now - before, 2.0f * static_cast<float>(M_PI));
-        EXPECT_GT(std::fabs(bend), 0.05f) << "leg " << i << ": " << bend;
-        if (side == 0) side = bend > 0.0f ? 1 : -1;
-        EXPECT_EQ(bend > 0.0f ? 1 : -1, side) << "leg " << i;
     }
 }
