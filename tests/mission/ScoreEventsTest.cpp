@@ -108,6 +108,16 @@ protected:
         MNetEntity::ApplyHit(&unit, hit);
     }
     MScoreRecord& Record(int32_t slot) { return *game.scoring->GetRecord(slot); }
+    // In play on a host: hosting binds the session's records, so this game's two players take
+    // their slots again, and player 1 plays on the machine behind the peer.
+    void SeatRemoteAxis(MNetworkPeer* remote) {
+        game.world.players[0] = &allied;
+        game.world.players[1] = &axis;
+        game.world.SetLocalPlayerSlot(0);
+        axis.peer = remote;
+        axis.remote = true;
+        game.state = cGameFlow::kStateInGame;
+    }
     static uint32_t Key(const SEntity& attacked, const SEntity& attacker) {
         return uint32_t{attacked.Id()} * 65536u + attacker.Id();
     }
@@ -330,13 +340,7 @@ TEST_F(ScoreEventsTest, AHostSendsTotalsToAllAndARemotePlayersAwardAndTextsToHis
     MNetworkPeer* other = transport->AddPeer(MNetworkPeer::Create());
     const int32_t remoteBefore = transport->GetPendingBytes(*remote, 1);
     const int32_t otherBefore = transport->GetPendingBytes(*other, 1);
-    // Hosting binds the session's records: this game's two players take their slots again.
-    game.world.players[0] = &allied;
-    game.world.players[1] = &axis;
-    game.world.SetLocalPlayerSlot(0);
-    axis.peer = remote;
-    axis.remote = true;
-    game.state = cGameFlow::kStateInGame;
+    SeatRemoteAxis(remote);
     MScoring& scoring = *game.scoring;
     scoring.StartMission();
 
@@ -376,12 +380,7 @@ TEST_F(ScoreEventsTest, ARemotePlayersLongAwardCodeAndResultTextsArriveCutAt255B
     for (PlayerRecord& slot : pair.host->game.slots)
         if (slot.peer && slot.peer != pair.HostSession().Transport()->FirstPeer()) remote = slot.peer;
     ASSERT_NE(remote, nullptr);
-    game.world.players[0] = &allied;
-    game.world.players[1] = &axis;
-    game.world.SetLocalPlayerSlot(0);
-    axis.peer = remote;
-    axis.remote = true;
-    game.state = cGameFlow::kStateInGame;
+    SeatRemoteAxis(remote);
     std::vector<std::pair<int32_t, std::string>> arrived;
     pair.ClientSession(client).SetKindHandler(MT_SCENESCORING, [&](MMultiMsg& message, int32_t& result) {
         if (auto* piece = dynamic_cast<MSceneScoringMsg*>(&message)) arrived.emplace_back(piece->kind, piece->text);
