@@ -384,7 +384,7 @@ TEST_F(ScoreEventsTest, ARemotePlayersLongAwardCodeAndResultTextsArriveCutAt255B
     std::vector<std::pair<int32_t, std::string>> arrived;
     pair.ClientSession(client).SetKindHandler(MT_SCENESCORING, [&](MMultiMsg& message, int32_t& result) {
         if (auto* piece = dynamic_cast<MSceneScoringMsg*>(&message)) arrived.emplace_back(piece->kind, piece->text);
-        result = 1;
+        result = MMultiPlayer::kDone;
     });
     const struct {
         int32_t kind;
