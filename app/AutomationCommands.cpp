@@ -1,6 +1,7 @@
 #include "app/AutomationCommands.h"
 
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,16 @@ bool cAutomationCommands::ReadCount(const cString& text, int32_t& count) {
     return true;
 }
 
+bool cAutomationCommands::ReadValue(const cString& text, float& value) {
+    const char* p = text.CStr();
+    if (p[0] == '\0') return false;
+    char* end = nullptr;
+    const float read = std::strtof(p, &end);
+    if (*end != '\0' || !std::isfinite(read)) return false;
+    value = read;
+    return true;
+}
+
 cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requestQueued, const char* currentFolder) {
     sStep step;
     if (commands.empty() || requestQueued) return step;
@@ -101,6 +112,17 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         if (!commands.empty()) {
             step.killUnit = commands.front();
             commands.pop_front();
+        }
+    } else if (Is(command, "helm")) {
+        // Without its three words, or with an order that is no number, it is dropped alone.
+        float throttle = 0.0f;
+        float rudder = 0.0f;
+        if (commands.size() >= 3 && ReadValue(commands[1], throttle) && ReadValue(commands[2], rudder)) {
+            step.helmUnit = commands.front();
+            step.helmThrottle = throttle;
+            step.helmRudder = rudder;
+            for (int32_t i = 0; i < 3; ++i)
+                commands.pop_front();
         }
     } else if (IsSceneName(command)) {
         step.scenePath = MissionPath(command, currentFolder);

@@ -13,6 +13,10 @@
 //
 // "kill NAME" destroys the scene's first unit of that name where deaths are decided (single play
 // or a session's host; a client leaves it to the host, whose death reaches it as a message).
+//
+// "helm NAME THROTTLE RUDDER" makes the local player take the helm of the scene's first ship of
+// that name and give it the throttle and rudder, as the captain's screen does when a player starts
+// steering; a session's client asks the host, which steers the ship by them.
 #include "core/String.h"
 
 #include <cstdint>
@@ -30,6 +34,10 @@ public:
         int32_t session = 0;
         // The name of a unit to destroy; empty for none.
         cString killUnit;
+        // The name of a ship whose helm the local player takes, with its orders; empty for none.
+        cString helmUnit;
+        float helmThrottle = 0.0f;
+        float helmRudder = 0.0f;
     };
 
     void Queue(const cString& command) { commands.push_back(command); }
@@ -54,6 +62,8 @@ public:
     // A count of "frames": a decimal number with an optional sign, clamped to 0..INT32_MAX; false
     // for any other text, which is no count.
     static bool ReadCount(const cString& text, int32_t& count);
+    // A helm order: a whole decimal number that is finite; false for any other text.
+    static bool ReadValue(const cString& text, float& value);
 
 private:
     std::deque<cString> commands;

@@ -6,7 +6,9 @@
 #include "app/GameMetricsSource.h"
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
+#include "units/Ship.h"
 #include "units/classes/IdReplacementTable.h"
+#include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
@@ -59,6 +61,22 @@ bool CurrentFolder(std::string& folder) {
     return platform::GetCurrentFolder(folder) && folder.size() <= kMaxCurrentFolder;
 }
 
+// "helm": the local player claims the ship's helm role and gives the helm its orders, as the
+// captain's screen does on a player's first steering input. Single play and a host apply both at
+// once; a client sends both to the host, which steers the ship by them.
+void TakeAutomationHelm(GameWorld& world, const cAutomationCommands::sStep& step) {
+    auto* ship = dynamic_cast<MShip*>(SEntity::FindByName(world.worldObjects.get(), step.helmUnit.CStr()));
+    if (!ship) {
+        DebugPrintf("GGame: helm %s: no such ship", step.helmUnit.CStr());
+        return;
+    }
+    constexpr int32_t kHelmRoleMask = 2;
+    MNetEntity::SendRoleOwner(ship, kHelmRoleMask, 1);
+    ship->SetHelm(step.helmThrottle, step.helmRudder, false);
+    DebugPrintf("GGame: helm %s id %d %.2f %.2f", step.helmUnit.CStr(), ship->Id(), step.helmThrottle,
+                step.helmRudder);
+}
+
 struct sModeWord {
     const char* word;
     int32_t mode;
@@ -101,6 +119,12 @@ void GGame::ParseCommandLine() {
         if (Is(token, "kill")) {
             QueueAutomationCommand(token);
             if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
+            continue;
+        }
+        if (Is(token, "helm")) {
+            QueueAutomationCommand(token);
+            for (int32_t k = 0; k < 3 && i + 1 < tokens.size(); ++k)
+                QueueAutomationCommand(tokens[++i]);
             continue;
         }
         if (Is(token, "term") || Is(token, "pause") || Is(token, "quit") || Is(token, "freecamera")) {
@@ -173,6 +197,7 @@ void GGame::RunAutomationCommand() {
     const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);
     if (step.request != 0) RequestState(step.request);
     if (step.killUnit.Length() > 0) KillAutomationUnit(step.killUnit);
+    if (step.helmUnit.Length() > 0) TakeAutomationHelm(world, step);
     if (step.session != 0) {
         sessionAutomation.role = step.session;
         sessionAutomation.phase = 0;

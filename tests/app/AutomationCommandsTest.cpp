@@ -76,6 +76,29 @@ TEST(AutomationCommandsTest, KillNamesTheUnitThatFollowsItAndAloneIsDropped) {
     EXPECT_TRUE(commands.Empty());
 }
 
+TEST(AutomationCommandsTest, HelmNamesTheShipAndItsTwoOrdersOrIsDroppedAlone) {
+    cAutomationCommands commands = Make({"helm", "escort", "1", "-0.5", "quit", "helm", "escort", "ahead", "0",
+                                         "helm", "escort", "nan", "0", "helm", "escort", "1"});
+    const cAutomationCommands::sStep helm = commands.RunNext(13, false, nullptr);
+    EXPECT_STREQ(helm.helmUnit.CStr(), "escort");
+    EXPECT_FLOAT_EQ(helm.helmThrottle, 1.0f);
+    EXPECT_FLOAT_EQ(helm.helmRudder, -0.5f);
+    EXPECT_EQ(helm.request, 0);
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).request, 19);
+    // An order that is no finite number: the word goes alone, the rest runs as commands.
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).helmUnit.Length(), 0);
+    EXPECT_EQ(Contents(commands), "escort ahead 0 helm escort nan 0 helm escort 1");
+    for (int32_t i = 0; i < 3; ++i)
+        commands.RunNext(13, false, nullptr);
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).helmUnit.Length(), 0);
+    EXPECT_EQ(Contents(commands), "escort nan 0 helm escort 1");
+    for (int32_t i = 0; i < 3; ++i)
+        commands.RunNext(13, false, nullptr);
+    // Too few words.
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).helmUnit.Length(), 0);
+    EXPECT_EQ(Contents(commands), "escort 1");
+}
+
 TEST(AutomationCommandsTest, NothingRunsWhileARequestIsQueued) {
     cAutomationCommands commands = Make({"term"});
     EXPECT_EQ(commands.RunNext(13, true, nullptr).request, 0);

@@ -27,6 +27,7 @@
 #include "support/FakeHintHost.h"
 #include "support/MessageFields.h"
 #include "support/ScriptFolder.h"
+#include "support/SessionPair.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/paths/PathBase.h"
@@ -225,6 +226,27 @@ TEST_F(MissionScreenBindingsTest, RampsAndSettingsReachTheCameraAndTheSettingsMa
     ASSERT_TRUE(ApplySessionScreenMessage(message));
     EXPECT_EQ(Camera()->interpolators.back().kind, MovieCameraInterpolator::kRotSpeed);
     EXPECT_FLOAT_EQ(Camera()->interpolators.back().delay, 2.0f);
+}
+
+// A host's camera ramp reaches its player over the wire as the script gave it: the kind, then
+// from, to, delay and duration in that order.
+TEST_F(MissionScreenBindingsTest, AHostsCameraRampReachesItsPlayerAsTheScriptGaveIt) {
+    cSessionPair pair(script.game.world.session);
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    std::vector<std::vector<float>> ramps;
+    std::vector<uint32_t> kinds;
+    pair.Client(client).game.onShown = [&](MMultiMsg& message) {
+        if (auto* ramp = dynamic_cast<MMovCamAddInterpolatorMsg*>(&message)) {
+            kinds.push_back(ramp->kind);
+            ramps.emplace_back(ramp->values.begin(), ramp->values.end());
+        }
+    };
+    Run("MovCam_AddInterpolator('ZOOM', 1, 3, 0.5, 2) MovCam_AddInterpolator('ROTSPEED', 4, -2, 0, 0)");
+    pair.Frames(10);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{static_cast<uint32_t>(MovieCameraInterpolator::kZoom),
+                                           static_cast<uint32_t>(MovieCameraInterpolator::kRotSpeed)}));
+    EXPECT_EQ(ramps, (std::vector<std::vector<float>>{{1.0f, 3.0f, 0.5f, 2.0f}, {4.0f, -2.0f, 0.0f, 0.0f}}));
 }
 
 TEST_F(MissionScreenBindingsTest, TheNewCameraTakesTablesWithAPositionKindAndItsFieldOfViewInDegrees) {

@@ -9,8 +9,10 @@
 #include "net/NetworkClient.h"
 #include "net/NetworkPeer.h"
 #include "net/messages/MessageTypes.h"
+#include "net/messages/SessionMsgs.h"
 #include "support/NetTestEntity.h"
 #include "support/ScriptFolder.h"
+#include "support/SessionPair.h"
 #include "units/LandFort.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
@@ -106,6 +108,16 @@ protected:
         MNetEntity::ApplyHit(&unit, hit);
     }
     MScoreRecord& Record(int32_t slot) { return *game.scoring->GetRecord(slot); }
+    // In play on a host: hosting binds the session's records, so this game's two players take
+    // their slots again, and player 1 plays on the machine behind the peer.
+    void SeatRemoteAxis(MNetworkPeer* remote) {
+        game.world.players[0] = &allied;
+        game.world.players[1] = &axis;
+        game.world.SetLocalPlayerSlot(0);
+        axis.peer = remote;
+        axis.remote = true;
+        game.state = cGameFlow::kStateInGame;
+    }
     static uint32_t Key(const SEntity& attacked, const SEntity& attacker) {
         return uint32_t{attacked.Id()} * 65536u + attacker.Id();
     }
@@ -328,13 +340,7 @@ TEST_F(ScoreEventsTest, AHostSendsTotalsToAllAndARemotePlayersAwardAndTextsToHis
     MNetworkPeer* other = transport->AddPeer(MNetworkPeer::Create());
     const int32_t remoteBefore = transport->GetPendingBytes(*remote, 1);
     const int32_t otherBefore = transport->GetPendingBytes(*other, 1);
-    // Hosting binds the session's records: this game's two players take their slots again.
-    game.world.players[0] = &allied;
-    game.world.players[1] = &axis;
-    game.world.SetLocalPlayerSlot(0);
-    axis.peer = remote;
-    axis.remote = true;
-    game.state = cGameFlow::kStateInGame;
+    SeatRemoteAxis(remote);
     MScoring& scoring = *game.scoring;
     scoring.StartMission();
 
@@ -361,6 +367,43 @@ TEST_F(ScoreEventsTest, AHostSendsTotalsToAllAndARemotePlayersAwardAndTextsToHis
     axis.peer = nullptr;
     session.SetMode(MMultiPlayer::kModeNone);
     MMultiPlayer::SetTransportFactories({});
+}
+
+// A text travels behind one length byte: a remote player's award code and his three result
+// texts reach his machine as their first 255 bytes, not as their length modulo 256 (300 would be
+// 44 bytes there, 256 none at all).
+TEST_F(ScoreEventsTest, ARemotePlayersLongAwardCodeAndResultTextsArriveCutAt255Bytes) {
+    cSessionPair pair(game.world.session);
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    MNetworkPeer* remote = nullptr;
+    for (PlayerRecord& slot : pair.host->game.slots)
+        if (slot.peer && slot.peer != pair.HostSession().Transport()->FirstPeer()) remote = slot.peer;
+    ASSERT_NE(remote, nullptr);
+    SeatRemoteAxis(remote);
+    std::vector<std::pair<int32_t, std::string>> arrived;
+    pair.ClientSession(client).SetKindHandler(MT_SCENESCORING, [&](MMultiMsg& message, int32_t& result) {
+        if (auto* piece = dynamic_cast<MSceneScoringMsg*>(&message)) arrived.emplace_back(piece->kind, piece->text);
+        result = MMultiPlayer::kDone;
+    });
+    const struct {
+        int32_t kind;
+        size_t length;
+    } kCases[] = {{20, 300}, {21, 256}, {22, 255}, {23, 1000}};
+    for (const auto& c : kCases) {
+        const cString text(std::string(c.length, static_cast<char>('a' + c.kind - 20)).c_str());
+        if (c.kind == 20)
+            game.scoring->SetAward(1, text, 2, false);
+        else
+            game.scoring->SetPlayerText(1, c.kind, text);
+    }
+    pair.Frames(10);
+    ASSERT_EQ(arrived.size(), std::size(kCases));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        EXPECT_EQ(arrived[i].first, kCases[i].kind);
+        EXPECT_EQ(arrived[i].second, std::string(255, static_cast<char>('a' + kCases[i].kind - 20))) << kCases[i].kind;
+    }
+    axis.peer = nullptr;
 }
 
 TEST_F(ScoreEventsTest, AKamikazeRunOnAnEnemyShipAtTheThresholdSpeedEarnsItsPilotRuaKu) {

@@ -8,6 +8,10 @@
 //     pair.Join(c);                 // connects it and runs frames until its slot has arrived
 //     pair.Frames(10);              // every session's Update and Step, then the wire
 //
+// Code that sends through the world's own session (g_World->session) is tested with that session
+// in the host's place: cSessionPair pair(game.world.session) plays it with the pair's host records
+// as its game while the pair lives, and shuts it down at the end.
+//
 // The records of a game: slot records 0-7, position records 0-7 and the position table that points
 // at a seated slot's record or at the position's own. The game answers the session's questions
 // from plain fields that the test sets.
@@ -25,6 +29,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +119,10 @@ public:
     void OnPlayerEvent(int32_t position, const char* event) override {
         playerEvents.push_back(std::to_string(position) + " " + event);
     }
-    void ShowSessionMessage(MMultiMsg& message) override { shownTypes.push_back(message.type); }
+    void ShowSessionMessage(MMultiMsg& message) override {
+        shownTypes.push_back(message.type);
+        if (onShown) onShown(message);
+    }
     void OnSessionClosingStep(int32_t closingStep) override { closingSteps.push_back(closingStep); }
     void OnSessionResults(const MSessionManagerMsg& message) override {
         resultCounts.push_back(static_cast<int32_t>(message.results.size()));
@@ -122,6 +130,8 @@ public:
     // What the session's match messages asked of the game.
     std::vector<std::string> playerEvents;
     std::vector<int32_t> shownTypes;
+    // Reads a shown message while it exists (the session deletes it afterwards).
+    std::function<void(MMultiMsg&)> onShown;
     std::vector<int32_t> closingSteps;
     std::vector<int32_t> resultCounts;
 
@@ -178,7 +188,11 @@ public:
     struct sMachine {
         cTestSessionGame game;
         std::unique_ptr<cNetworkConsoleSend> console;
-        std::unique_ptr<MMultiPlayer> session;
+        std::unique_ptr<MMultiPlayer> ownSession;
+        // The machine's session: its own, or the test's session that it plays.
+        MMultiPlayer* session = nullptr;
+        bool adopted = false;
+        cSessionOwner* adoptedOwner = nullptr;
         uint32_t ip = 0;
         // A frozen machine neither runs its session nor moves its datagrams (a hung program).
         bool frozen = false;
@@ -206,9 +220,22 @@ public:
         host->game.name = "Host";
         if (hostNow) Host();
     }
+    // The test's session hosts in place of the pair's own host session.
+    explicit cSessionPair(MMultiPlayer& hostSession) : cSessionPair(false) {
+        host->adopted = true;
+        host->adoptedOwner = hostSession.Owner();
+        host->session = &hostSession;
+        hostSession.SetOwner(&host->game);
+        hostSession.SetClock([] { return TestNetworkClock(); });
+        Host();
+    }
     ~cSessionPair() {
+        if (host && host->adopted) {
+            host->session->Shutdown();
+            host->session->SetOwner(host->adoptedOwner);
+        }
         for (auto& m : machines)
-            m->session.reset();
+            m->ownSession.reset();
         machines.clear();
         MMultiPlayer::SetTransportFactories({});
         cOnlineService::Install(nullptr);
@@ -293,7 +320,8 @@ private:
         auto m = std::make_unique<sMachine>();
         m->ip = ip;
         m->console = std::make_unique<cNetworkConsoleSend>(TestConsoleOptions());
-        m->session = std::make_unique<MMultiPlayer>();
+        m->ownSession = std::make_unique<MMultiPlayer>();
+        m->session = m->ownSession.get();
         m->session->SetOwner(&m->game);
         m->session->SetClock([] { return TestNetworkClock(); });
         machines.push_back(std::move(m));
@@ -301,7 +329,7 @@ private:
     }
     sMachine& MachineOf(MMultiPlayer& session) {
         for (auto& m : machines)
-            if (m->session.get() == &session) return *m;
+            if (m->session == &session) return *m;
         return *machines.front();
     }
 

@@ -3,6 +3,7 @@
 
 #include "ai/NavigatorBot.h"
 
+#include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "core/math/Vector3Checks.h"
 #include "net/PlayerRecord.h"
@@ -86,7 +87,14 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
     case MT_SHIP_HELMSMAN_CONTROL:
         if (const auto* helmsman = As<MShipHelmsmanControlMsg>(message)) {
             const int32_t sender = message.player ? message.player->slotIndex : 8;
-            if (sender == MNetEntity::RoleOwnerSlot(*this, kHelmRole)) ApplyHelmsmanControl(*helmsman);
+            if (sender != MNetEntity::RoleOwnerSlot(*this, kHelmRole)) return true;
+            // A captain's screen sends its helm every frame: only a change of orders is told.
+            const HelmCommand& before = helm.Written();
+            if (message.player && std::isfinite(helmsman->throttle) && std::isfinite(helmsman->rudder) &&
+                (before.thrust != helmsman->throttle || before.toTurn != helmsman->rudder))
+                DebugPrintf("MShip %s: helm %.2f %.2f from slot %d", GetName(), helmsman->throttle, helmsman->rudder,
+                            sender);
+            ApplyHelmsmanControl(*helmsman);
         }
         return true;
     case MT_SHIP_AVOIDSIDE:

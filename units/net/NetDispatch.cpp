@@ -82,6 +82,15 @@ int32_t LocalSlot() {
     return g_World ? g_World->localPlayer : -1;
 }
 
+// The unit's player-control flag: set while a player steers it himself, so that its own bots leave
+// its controls alone. A vehicle's step, its navigator and its pilots read the vehicle's copy of it
+// (MVehicle::playerControl), so both change together; otherwise a remote player who took a ship's
+// helm on the host would be steered over by the host's navigator every step.
+void SetPlayerControl(SEntity* entity, SGameEntity& unit, bool on) {
+    unit.ownerFlag = on;
+    if (auto* vehicle = dynamic_cast<MVehicle*>(entity)) vehicle->playerControl = on;
+}
+
 // The role algorithm of MT_ROLEOWNER on a game entity.
 void ApplyRoleOwner(SEntity* entity, SGameEntity& unit, MRoleOwnerMsg& message, int32_t& result) {
     const int32_t player = static_cast<int32_t>(message.playerIndex);
@@ -94,9 +103,9 @@ void ApplyRoleOwner(SEntity* entity, SGameEntity& unit, MRoleOwnerMsg& message, 
     const bool take = message.take == 1;
     if (take && (mask & 2)) {
         const int32_t owner = unit.roleAvailable[1];
-        if (owner == SGameEntity::kRoleOpen || owner == player) unit.ownerFlag = true;
+        if (owner == SGameEntity::kRoleOpen || owner == player) SetPlayerControl(entity, unit, true);
     } else if (!take && (mask & 1) && unit.roleOwner[0] == player) {
-        unit.ownerFlag = false;
+        SetPlayerControl(entity, unit, false);
     }
     for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
         if (!(mask & (1 << role))) continue;
@@ -430,7 +439,7 @@ void MNetEntity::HandleMessage(SEntity* entity, MNetEntMsg& message, int32_t& re
         return;
     case MT_RESUME_AI_CONTROL:
         // The flag of the unit itself, not of the unit it steers (a squadron's plane).
-        if (unit) unit->ownerFlag = false;
+        if (unit) SetPlayerControl(entity, *unit, false);
         return;
     case MT_DEADMEAT: {
         auto& dead = static_cast<MDeadMeatMsg&>(message);

@@ -248,6 +248,49 @@ TEST_F(NetDispatch, HostileFieldsAreDropped) {
     EXPECT_TRUE(log.Has("MNetEntity: MT_COMMAND for " + std::to_string(unit.Id()) + " refused"));
 }
 
+// The player-control flag of the role messages is the one a vehicle's step and bots read: a player
+// who takes the helm (role 1) steers the vehicle himself, so that a host's navigator leaves a
+// remote helmsman's ship alone; the hand-back to the AI, and the release of role 0 by the player
+// who controls it, give the vehicle back to its bots.
+TEST_F(NetDispatch, TakingTheHelmPutsTheVehicleUnderItsPlayerUntilItIsHandedBack) {
+    MVehicle unit;
+    unit.initialised = true;
+    unit.active = true;
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        unit.roleAvailable[role] = SGameEntity::kRoleOpen;
+        unit.roleOwner[role] = SGameEntity::kNoOwner;
+    }
+    const struct {
+        const char* what;
+        int32_t mask, player, take;
+        bool resume;
+        bool playerControl;
+    } kSteps[] = {
+        {"player 1 takes the helm", 2, 1, 1, false, true},
+        {"the hand-back to the AI", 0, 0, 0, true, false},
+        {"player 1 takes the helm again", 2, 1, 1, false, true},
+        {"a release of role 0 by a player who does not control it", 1, 2, 0, false, true},
+        {"player 1 takes role 0", 1, 1, 1, false, true},
+        {"player 1 lets role 0 go", 1, 1, 0, false, false},
+    };
+    for (const auto& step : kSteps) {
+        if (step.resume) {
+            MResumeAIControlMsg resume;
+            Dispatch(resume, kNow, unit.Id());
+        } else {
+            Role role(step.mask, step.player, step.take);
+            Dispatch(role, kNow, unit.Id());
+        }
+        EXPECT_EQ(unit.playerControl, step.playerControl) << step.what;
+        EXPECT_EQ(unit.ownerFlag, step.playerControl) << step.what;
+    }
+    // A helm another player owns puts nobody at it.
+    unit.roleAvailable[1] = 3;
+    Role other(2, 1, 1);
+    Dispatch(other, kNow, unit.Id());
+    EXPECT_FALSE(unit.playerControl);
+}
+
 TEST_F(NetDispatch, ARelocationPlacesAndTurnsTheUnitAndLeavesValuesThatAreNotFinite) {
     MVehicle unit;
     unit.initialised = true;
