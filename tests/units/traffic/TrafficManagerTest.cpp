@@ -159,7 +159,9 @@ TEST_F(TrafficManagerTest, DeletingTheManagerDeletesTheGroupsOfTwoShipsOnce) {
     manager = nullptr;
     for (MShip* ship : {&one, &two})
         for (SEntity* child = ship->firstChild; child; child = child->nextSibling)
-            if (!child->IsType(kEntityPathType)) EXPECT_TRUE(child->killed) << "the crew went with its group";
+            if (!child->IsType(kEntityPathType)) {
+                EXPECT_TRUE(child->killed) << "the crew went with its group";
+            }
 }
 
 TEST_F(TrafficManagerTest, TheIdleCrewInsideABoxIsGoneForGoodAndOthersStay) {
