@@ -331,7 +331,7 @@ std::map<uint32_t, int32_t> cOnlineService::StoredProfileSettings() const {
 
 uint32_t cOnlineService::ReadProfileSettings(int32_t userIndex, uint32_t count, const uint32_t* ids, uint32_t* size,
                                              sProfileSetting* results) const {
-    if (!size || count == 0 || !ids) return kOnlineInvalidParameter;
+    if (!size || count == 0 || count > kMaxProfileSettings || !ids) return kOnlineInvalidParameter;
     if (userIndex != 0 || userSigninState == 0) return kOnlineFunctionFailed;
     if (profileReadAnswer != kOnlineSuccess) return profileReadAnswer;
     const uint32_t needed = count * static_cast<uint32_t>(sizeof(sProfileSetting));

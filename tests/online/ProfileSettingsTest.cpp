@@ -73,6 +73,8 @@ TEST(ProfileSettingsRead, TheFirstCallGivesTheSizeAndTheSecondTheStoredValuesOrT
     service->userSigninState = 0;
     EXPECT_EQ(service->ReadProfileSettings(0, 5, ids, &size, results), kOnlineFunctionFailed);
     EXPECT_EQ(service->ReadProfileSettings(0, 0, ids, &size, results), kOnlineInvalidParameter);
+    // A count past what a user can store is refused before its size could wrap.
+    EXPECT_EQ(service->ReadProfileSettings(0, 0x40000001u, ids, &size, nullptr), kOnlineInvalidParameter);
 }
 
 } // namespace
