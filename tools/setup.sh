@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache lld
     liblua5.1-0-dev zlib1g-dev
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
     libopenal-dev libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev sox ffmpeg
