@@ -13,8 +13,11 @@
 #include "ai/AiGroup.h"
 #include "ai/HighLvlAI.h"
 #include "ai/SupportManager.h"
+#include "core/thread/WorkerPool.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 
 #include "support/DemoGameFixture.h"
 #include "world/scene/SceneMarkers.h"
@@ -47,6 +50,24 @@ protected:
         record->aiLeader = true;
         record->party = party;
     }
+    // demo01 with the computer leading both sides and a fresh high-level AI object.
+    void StartSoakScene() {
+        ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+        // Nobody steers the escort: both sides are the computer's.
+        SailEscortOnItsLoop();
+        g_World->SetGameMode(0, true);
+        LeadWithTheComputer(0, 0);
+        LeadWithTheComputer(4, 1);
+        auto* west = dynamic_cast<SpawnPoint*>(FindEntity("spawn_west"));
+        ASSERT_NE(west, nullptr);
+        west->SetCommandBuilding(nullptr);
+        west->party = 0;
+        // 5,400 / 2 / 6 = 450 a player of party 0.
+        MSupportManager::SetSupportPointTotal(5400.0f);
+        if (HighLvlAI::instance) HighLvlAI::instance->Remove(0);
+        Frame(50000);
+        ASSERT_NE(CreateHighLvlAI(), nullptr);
+    }
     void TearDown() override {
         MSupportManager::SetSupportPointTotal(savedTotal);
         cDemoGameFixture::TearDown();
@@ -62,21 +83,7 @@ protected:
 } // namespace
 
 TEST_F(DemoIslandCaptureSoakTest, BothSidesPlayTwelveThousandStepsAndBuyReinforcementsOnALevelHeap) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
-    // Nobody steers the escort: both sides are the computer's.
-    SailEscortOnItsLoop();
-    g_World->SetGameMode(0, true);
-    LeadWithTheComputer(0, 0);
-    LeadWithTheComputer(4, 1);
-    auto* west = dynamic_cast<SpawnPoint*>(FindEntity("spawn_west"));
-    ASSERT_NE(west, nullptr);
-    west->SetCommandBuilding(nullptr);
-    west->party = 0;
-    // 5,400 / 2 / 6 = 450 a player of party 0.
-    MSupportManager::SetSupportPointTotal(5400.0f);
-    if (HighLvlAI::instance) HighLvlAI::instance->Remove(0);
-    Frame(50000);
-    ASSERT_NE(CreateHighLvlAI(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartSoakScene());
 
     // A bought or queued reinforcement of each leading slot, seen on the way.
     std::array<bool, 2> bought{};
@@ -100,4 +107,28 @@ TEST_F(DemoIslandCaptureSoakTest, BothSidesPlayTwelveThousandStepsAndBuyReinforc
     EXPECT_TRUE(bought[1]) << "party 1's leader bought nothing";
     ASSERT_GT(firstMinute, 0u);
     EXPECT_LT(static_cast<double>(LiveHeapBytes()), 1.5 * static_cast<double>(firstMinute));
+}
+
+// The same scene for a minute of play with the world's passes spread over eight workers while the
+// high-level AI steps (on the main thread, after its list's batch) and scripts and coordinators
+// change its groups: meant above all for the ThreadSanitizer build (README), where any unguarded
+// touch of the AI's or the session's structures from a worker shows as a race.
+TEST_F(DemoIslandCaptureSoakTest, TheWorldStepsOnEightWorkersWhileTheAIPlaysBothSides) {
+    ASSERT_NO_FATAL_FAILURE(StartSoakScene());
+    cWorkerPool pool(8);
+    struct cPoolGuard {
+        explicit cPoolGuard(cWorkerPool* pool) : wasMultiThreaded(GetWorldClock().multiThreaded) {
+            SetWorldJobPool(pool);
+            GetWorldClock().multiThreaded = true;
+        }
+        ~cPoolGuard() {
+            SetWorldJobPool(nullptr);
+            GetWorldClock().multiThreaded = wasMultiThreaded;
+        }
+        bool wasMultiThreaded;
+    } guard(&pool);
+    for (int32_t step = 0; step < 1200; ++step)
+        Frame(50000);
+    EXPECT_TRUE(HasGroup(0));
+    EXPECT_TRUE(HasGroup(1));
 }
