@@ -72,6 +72,9 @@ public:
     // The offset a position record that wanders with its parent takes off the parent's frame (a
     // ship's waterline, a plane's camera offset); false for none.
     virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }
+    // The world matrix of the scene node a gun (type 32) is mounted on, when it has one: a record
+    // parented to the gun takes it as its frame in place of the gun's own; false for none.
+    virtual bool MountedNodeMatrix(SEntity* parent, cMatrix4& out) { return false; }
     // A position record the new movie camera took from a script (not one received from the
     // network): a session's host hands it on to its players.
     virtual void PositionInserted(MovieCameraPosition& record) {}

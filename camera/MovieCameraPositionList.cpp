@@ -16,6 +16,7 @@ namespace {
 
 constexpr int32_t kTypeShip = 6;
 constexpr int32_t kTypeNoWanderer = 8;
+constexpr int32_t kTypeGun = 32;
 
 // The direction rotated by the matrix's orientation (its translation ignored).
 cVector3 Rotate(const cVector3& v, const cMatrix4& m) {
@@ -200,6 +201,8 @@ void MovieCameraPositionList::ResolveWorldPosition(MovieCameraPosition& record) 
                 MatrixOrthonormalizeForward(frame);
             }
         }
+        // A gun's records ride the node it is mounted on (the turret turns under them).
+        if (host && parent->IsType(kTypeGun)) host->MountedNodeMatrix(parent, frame);
         const cVector3& p = record.evaluatedPosition;
         const cVector3& u = record.evaluatedUp;
         int32_t type = record.transformType;

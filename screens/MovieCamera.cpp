@@ -7,6 +7,7 @@
 #include "net/messages/MissionMsgs.h"
 #include "net/messages/MovieCameraPosition.h"
 #include "screens/views/InGameView.h"
+#include "scene/3dNode.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLimitGuard.h"
@@ -14,6 +15,7 @@
 #include "units/PartyRecon.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/devices/Gun.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -113,6 +115,15 @@ bool GIMovieCamera::WandererOffset(SEntity* parent, cVector3& out) {
     const MVehicleClass* vehicleClass = ClassOf(parent);
     const float half = vehicleClass ? vehicleClass->height * 0.5f : 0.0f;
     out = cVector3{0.0f, parent->GetWorldPosition().y - half, 0.0f};
+    return true;
+}
+
+bool GIMovieCamera::MountedNodeMatrix(SEntity* parent, cMatrix4& out) {
+    const auto* gun = dynamic_cast<const MGun*>(parent);
+    if (!gun) return false;
+    c3dNode* node = gun->modelNode ? gun->modelNode : gun->baseNode;
+    if (!node) return false;
+    out = node->GetWorldMatrix();
     return true;
 }
 

@@ -59,6 +59,8 @@ public:
     void PositionInserted(MovieCameraPosition& record) override;
     // A ship's: its height above the middle of its hull.
     bool WandererOffset(SEntity* parent, cVector3& out) override;
+    // A gun's model node (its mount's, else its base's).
+    bool MountedNodeMatrix(SEntity* parent, cMatrix4& out) override;
 
     // The deck-position editor's display: whether it shows, its marker's colour, and the arrow of
     // the limit last recorded (shown for 1.5 s, turned by quarter turns).

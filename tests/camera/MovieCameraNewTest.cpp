@@ -51,6 +51,11 @@ public:
     float BaseFov() override { return 1.0f; }
     float RealFrameTime() override { return realFrameTime; }
     void CallScript(const std::string& name, const cScriptValueArray*) override { calls.push_back(name); }
+    bool MountedNodeMatrix(SEntity*, cMatrix4& out) override {
+        if (!hasMountedNode) return false;
+        out = mountedNode;
+        return true;
+    }
 
     bool hasGround = false;
     float hill = 0.0f;
@@ -60,6 +65,8 @@ public:
     std::map<int32_t, float> values;
     std::vector<std::string> calls;
     std::vector<sMovieCameraDeck> decks;
+    bool hasMountedNode = false;
+    cMatrix4 mountedNode;
 };
 
 std::unique_ptr<MovieCameraPosition> Record(bool isCamera, cVector3 position, float start, float blend = 0.0f) {
@@ -239,6 +246,52 @@ TEST(MovieCameraPositionList, ParentFramesByTransformType) {
     EXPECT_FALSE(once.thenNone);
     EXPECT_NEAR(once.position.x, 3.0f, 1e-5f);
     EXPECT_NEAR(once.position.y, 4.0f, 1e-5f);
+}
+
+// A record parented to a gun (type 32) takes the world matrix of the node the gun is mounted on
+// as its frame, in place of the gun's own, also when the frame would turn toward the target;
+// other parents, and a gun without a node, keep their own frame.
+TEST(MovieCameraPositionList, AGunsRecordsRideTheNodeItIsMountedOn) {
+    class cGunLike : public SEntity {
+    public:
+        explicit cGunLike(bool gun) : gun(gun) {}
+        bool IsType(int32_t code) const override { return (gun && code == 32) || SEntity::IsType(code); }
+        bool gun;
+    };
+    cMatrix4 own;
+    own.SetTranslation({10, 0, 0});
+    // The turret at (0, 0, 50), turned to look along +x.
+    FakeHost host;
+    host.mountedNode.SetAxis(0, {0, 0, -1});
+    host.mountedNode.SetAxis(2, {1, 0, 0});
+    host.mountedNode.SetTranslation({0, 0, 50});
+    MovieCameraNew camera(&host);
+    camera.lookPoint = {10, 0, -100};
+    const struct {
+        bool gun;
+        bool hasNode;
+        bool relativeToTarget;
+        cVector3 world;
+    } kCases[] = {
+        {true, true, false, {5, 0, 50}},   {true, true, true, {5, 0, 50}},
+        {true, false, false, {10, 0, 5}},  {false, true, false, {10, 0, 5}},
+        {false, true, true, {10, 0, -5}},
+    };
+    for (const auto& c : kCases) {
+        cGunLike parent(c.gun);
+        parent.SetLocalMatrix(own);
+        host.hasMountedNode = c.hasNode;
+        MovieCameraPosition record;
+        MovieCameraPositionList::LinkParent(record, &parent);
+        record.transformType = 3;
+        record.relativeToTarget = c.relativeToTarget;
+        record.evaluatedPosition = {0, 0, 5};
+        camera.cameraList.ResolveWorldPosition(record);
+        EXPECT_NEAR(record.auxVector.x, c.world.x, 1e-5f) << c.gun << c.hasNode << c.relativeToTarget;
+        EXPECT_NEAR(record.auxVector.y, c.world.y, 1e-5f) << c.gun << c.hasNode << c.relativeToTarget;
+        EXPECT_NEAR(record.auxVector.z, c.world.z, 1e-5f) << c.gun << c.hasNode << c.relativeToTarget;
+        GetLinkRegistry()->NotifyDeleted(&parent);
+    }
 }
 
 TEST(MovieCameraPositionList, ALostParentLeavesTheLastWorldPosition) {

@@ -6,8 +6,10 @@
 
 #include "core/RefCounted.h"
 #include "support/ScriptFolder.h"
+#include "scene/3dNode.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/devices/Gun.h"
 #include "world/entity/GameEntity.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +66,28 @@ TEST(MovieCameraLimits, AWanderingRecordTakesTheShipsRiseOffItsPlace) {
     EXPECT_FALSE(screen.WandererOffset(&prop, offset));
     EXPECT_FALSE(screen.WandererOffset(nullptr, offset));
     ship.SetVehicleClass(nullptr);
+}
+
+// A gun's records take the world matrix of its model node; a gun without a model, or another
+// entity, gives none.
+TEST(MovieCameraLimits, AGunGivesItsModelNodesWorldMatrix) {
+    cRefPtr<c3dNode> node;
+    node.Attach(new c3dNode(cString("turret")));
+    cMatrix4 at;
+    at.SetAxis(0, {0, 0, -1});
+    at.SetAxis(2, {1, 0, 0});
+    at.SetTranslation({3, 4, 5});
+    node->SetLocalMatrix(at);
+    MGun gun;
+    GIMovieCamera screen;
+    cMatrix4 frame;
+    EXPECT_FALSE(screen.MountedNodeMatrix(&gun, frame));
+    gun.modelNode = node.Get();
+    ASSERT_TRUE(screen.MountedNodeMatrix(&gun, frame));
+    EXPECT_EQ(frame.Translation(), (cVector3{3, 4, 5}));
+    EXPECT_EQ(frame.Axis(2), (cVector3{1, 0, 0}));
+    gun.modelNode = nullptr;
+    SGameEntity prop(true, 0);
+    EXPECT_FALSE(screen.MountedNodeMatrix(&prop, frame));
+    EXPECT_FALSE(screen.MountedNodeMatrix(nullptr, frame));
 }
