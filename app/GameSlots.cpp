@@ -16,11 +16,7 @@
 
 namespace {
 
-// The second side of the team modes starts at slot 4.
-constexpr int32_t kFirstSlotOfSecondSide = 4;
 constexpr int32_t kShortPartySize = 2;
-constexpr int32_t kIslandSlotKind = 1;
-constexpr int32_t kOtherSlotKind = 3;
 
 template <size_t N> void CopyText(char (&target)[N], const cString& text) {
     const size_t n = std::min(static_cast<size_t>(text.Length()), N - 1);
@@ -32,23 +28,7 @@ void NotifyPlayerListChanged() {
     if (CSessionManager* manager = CSessionManager::Instance()) manager->OnPlayerListChanged();
 }
 
-// The state of a record after a reset, shared by the own and the session records.
-void ResetSessionState(PlayerRecord& record, int32_t index) {
-    record.ready = false;
-    record.present = true;
-    record.count = -3;
-    record.done = false;
-    record.eliminated = false;
-    record.slotIndex = index;
-    record.sessionValue = 0;
-}
-
 } // namespace
-
-
-
-
-
 
 PlayerRecord* GGame::AddSessionPlayer(bool entryFlag, MOnlinePlayer* onlinePlayer, const cString& name,
                                       const cString& secondName, uint32_t valueA, uint32_t valueB, bool flagA,

@@ -82,5 +82,5 @@ TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheNeutralHeadquarters) {
         Frame(50000);
         raider = FindEntity("raider");
     }
-    if (raider) EXPECT_EQ(raider->invincible, 0.0f);
+    if (raider) { EXPECT_EQ(raider->invincible, 0.0f); }
 }

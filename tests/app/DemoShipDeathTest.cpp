@@ -109,5 +109,5 @@ TEST_F(DemoShipDeathTest, TheEscortAtZeroHitPointsSinksWholeOrInTwoHalvesAndEver
         EXPECT_LT(lowestHull, killDepth + 15.0f);
     }
     // 0.3 pieces a metre of a hull (or half-hull) 5 m under water, when the tuning spills them.
-    if (globals->debrisEnabled) EXPECT_GE(mostDebris, 10u);
+    if (globals->debrisEnabled) { EXPECT_GE(mostDebris, 10u); }
 }

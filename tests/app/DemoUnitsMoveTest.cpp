@@ -108,7 +108,7 @@ TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
         if (second == 30) waterline = p.y;
         // Within 1.25 m of it: the sharp turns, where the navigator's turn boost drives the hull
         // round harder, press it down by about a metre.
-        if (second >= 30) EXPECT_NEAR(p.y, waterline, 1.25f) << "at " << second << " s";
+        if (second >= 30) { EXPECT_NEAR(p.y, waterline, 1.25f) << "at " << second << " s"; }
         last = p;
         const cVector3 q = shadow->GetWorldPosition();
         std::printf("shadow %3d s: %8.1f %6.2f %8.1f\n", second, q.x, q.y, q.z);
@@ -188,7 +188,7 @@ TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) 
             EXPECT_LT(plane->GetSpeed(), cls->maxSpd) << i << " at " << second << " s";
             // They start at the points' 400 m and climb to the height within 10 s; in the turns the
             // followers ride up and down with their slots beside the banked leader.
-            if (second >= 10) EXPECT_NEAR(p.y, height, 35.0f) << i << " at " << second << " s";
+            if (second >= 10) { EXPECT_NEAR(p.y, height, 35.0f) << i << " at " << second << " s"; }
             SquadronSlot slot;
             if (i > 0 && second >= 20 && squadron->GetSlotPosition(plane->formationIndex, slot)) {
                 const cVector3 d = slot.position - p;

@@ -348,7 +348,7 @@ TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
         for (const std::string& line : log.Lines())
             surrenders += line.rfind("event surrender", 0) == 0 ? 1 : 0;
         EXPECT_EQ(surrenders, c.line ? 1 : 0);
-        if (c.line) EXPECT_TRUE(log.Has(c.line));
+        if (c.line) { EXPECT_TRUE(log.Has(c.line)); }
         EXPECT_EQ(game->world.session.startAnnounced, c.line != nullptr);
     }
 }

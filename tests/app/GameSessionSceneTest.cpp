@@ -76,7 +76,7 @@ TEST_F(GameSessionSceneTest, SinglePlayStartsWithoutThePlayerCheck) {
 
 TEST_F(GameSessionSceneTest, LobbySettingsComeFromTheScriptTableAndBadEntriesKeepTheirOption) {
     cScriptContext& context = game->Context();
-    if (!context.State()) ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    if (!context.State()) { ASSERT_TRUE(context.Open(cScriptContext::kMaskBase)); }
     game->lobbySettings.fill(4);
     // Without the table nothing changes.
     game->LoadLobbySettings();

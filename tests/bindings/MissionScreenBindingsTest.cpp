@@ -278,7 +278,7 @@ TEST_F(MissionScreenBindingsTest, AHostSendsEachNewCameraRecordToItsPlayers) {
             "MovCamNew_AddPosition({position = {x = 7}})");
         EXPECT_EQ(session.sentToAll.Count() - before, c.sent) << c.mode;
         EXPECT_EQ(session.cameraPositionsSent - counted, c.sent) << c.mode;
-        if (c.sent) EXPECT_EQ(session.lastSentToAllType, MT_MOVCAMNEW_ADDPOSITION);
+        if (c.sent) { EXPECT_EQ(session.lastSentToAllType, MT_MOVCAMNEW_ADDPOSITION); }
     }
     session.SetMode(MMultiPlayer::kModeNone);
 }

@@ -307,8 +307,8 @@ TEST_F(MovieCameraTest, FlyingTheOverviewKeepsItsRestingPointBetween100And3000) 
         camera.liveInput.zoomAxis = c.dive;
         camera.Steer(0.05f);
         EXPECT_NEAR(settings.overviewHeight, c.overviewHeight, 1e-3f) << c.height;
-        if (c.overviewHeight == 100.0f) EXPECT_GT(camera.velocity.y, c.climb);
-        if (c.overviewHeight == 3000.0f) EXPECT_LT(camera.velocity.y, c.climb);
+        if (c.overviewHeight == 100.0f) { EXPECT_GT(camera.velocity.y, c.climb); }
+        if (c.overviewHeight == 3000.0f) { EXPECT_LT(camera.velocity.y, c.climb); }
         camera.liveInput = {};
     }
 }
