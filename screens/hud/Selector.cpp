@@ -304,12 +304,7 @@ void GISelector::ApplyPendingNetId() {
     // The unit may not have arrived yet: the look-up repeats until it has.
     if (!unit || !unit->CheckStateFlags()) return;
     pendingNetId = 0;
-    if (!IsUnitSelectableForPlayer(unit, LocalPlayer(), true)) return;
-    SetControlledUnit(unit);
-    if (GetControlledUnit())
-        EnterUnitView();
-    else
-        LeaveUnitView(false);
+    SetSelectedUnit(unit);
 }
 
 void GISelector::EnterUnitView() {

@@ -19,6 +19,7 @@
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
 #include "support/EvenFont.h"
+#include "support/OpenPlatform.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -546,14 +547,7 @@ TEST_F(SelectorTest, AShipLeftForAnotherUnitTurnsItsTurretsToTheirRestAngles) {
     auto* turretClass = new MSTGun();
     turretClass->horzRotSpeed = turretClass->vertRotSpeed = 1.0f;
     auto* shipClass = new MVehicleClass(3, cString("Testboat"));
-    auto* platform = new MPlatformDef();
-    MFiringWindow window;
-    window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
-    window.minHorz = -1.0f;
-    window.maxHorz = 1.0f;
-    window.minVert = -0.2f;
-    window.maxVert = 0.8f;
-    platform->AddWindow(window);
+    auto* platform = NewOpenPlatform();
     platform->restHorzAngle = 0.5f;
     platform->restVertAngle = 0.1f;
     shipClass->platforms.push_back(platform);
