@@ -4,6 +4,7 @@
 #include "camera/MovieCameraInterpolator.h"
 #include "media/MusicManager.h"
 #include "net/MultiPlayer.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MissionMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "screens/Counters.h"
@@ -33,6 +34,11 @@ float ReceivedRecordDelay(int32_t messageTick) {
 }
 
 bool ApplySessionScreenMessage(MMultiMsg& message) {
+    if (const auto* selection = dynamic_cast<const MMultiSelectUnitMsg*>(&message)) {
+        // The session hands over only the local player's selections.
+        if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetPendingNetId(selection->unitId);
+        return true;
+    }
     if (const auto* counter = dynamic_cast<const MCounterMsg*>(&message)) {
         if (GICounters* screen = GICounters::Get()) screen->ApplyCounter(*counter);
         return true;

@@ -14,6 +14,7 @@
 #include "media/SoundSystem.h"
 #include "mission/HintSystem.h"
 #include "net/MultiPlayer.h"
+#include "net/SessionOwner.h"
 #include "screens/Messages.h"
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
@@ -139,6 +140,9 @@ void GIHintSystem::SetGamePause(bool pause) {
 
 void GIHintSystem::SetReducedInterface(bool on) {
     if (on == reducedInterface) return;
+    // While a session ends the screens stay where they are (the game's own hint overlay waits too).
+    const cSessionOwner* game = g_World ? g_World->session.Owner() : nullptr;
+    if (game && game->StartOverride() != 0) return;
     reducedInterface = on;
     ShiftScreens(HintOverlayScreens(), on);
 }

@@ -6,6 +6,7 @@
 #include "core/properties/PropertySink.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
+#include "media/InputActionMap.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
@@ -20,6 +21,7 @@
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
+#include "units/HudTarget.h"
 #include "units/KillEvent.h"
 #include "units/LandFort.h"
 #include "units/Plane.h"
@@ -304,7 +306,10 @@ void MVehicle::OnWeaponFired(SEntity* weapon, int32_t) {
 }
 
 void MVehicle::UpdateThrow(float dt) {
-    UpdateThrowWith(dt, false, false);
+    constexpr int32_t kFireAction = 193;
+    // Held: pressed with a positive value.
+    const cInputActionMap* input = cInputActionMap::Instance();
+    UpdateThrowWith(dt, input && input->IsActionActive(kFireAction), HudHasTarget());
 }
 
 void MVehicle::UpdateThrowWith(float dt, bool fireHeld, bool hudHasTarget) {

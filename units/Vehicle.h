@@ -178,8 +178,8 @@ public:
     virtual void UpdateUnitFrame(float frameTime) {}
     // The process update: throw factor, held marker, the two countdowns, the player-control flag.
     void Update(float dt);
-    // The throw factor of a player's gunnery (the fire input and the HUD's target are not read yet:
-    // UpdateThrow counts them as off).
+    // The throw factor of a player's gunnery, from the fire input (action 193 held) and whether the
+    // HUD has a target.
     void UpdateThrow(float dt);
     void UpdateThrowWith(float dt, bool fireHeld, bool hudHasTarget);
     // Alive time, failure time, the damage levels every 0.2 s, the damage animation and the

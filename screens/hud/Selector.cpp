@@ -4,6 +4,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiSection.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
@@ -19,12 +20,16 @@
 #include "units/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitView.h"
-#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/Vehicle.h"
+#include "units/air/squadron/SquadronGameUnit.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
+#include "world/ObjectIds.h"
+#include "world/PowerupManager.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <algorithm>
 
@@ -81,6 +86,12 @@ void SetAlpha(cGuiElement* element, float alpha) {
     if (element) element->SetAlpha(alpha);
 }
 
+void DeleteClones(std::vector<cGuiElement*>& clones) {
+    for (cGuiElement* clone : clones)
+        delete clone;
+    clones.clear();
+}
+
 void ShowFrame(cGuiIcon* icon, int32_t frame) {
     if (icon) icon->ShowState(frame, cGuiIcon::kWhole, 1.0f);
 }
@@ -133,6 +144,7 @@ GISelector::~GISelector() {
 
 void GISelector::Create() {
     selectionChanged = false;
+    pendingNetId = 0;
     crewToggleState = 0;
     lastInterfaceId = 0;
     GInterface::Create();
@@ -193,6 +205,7 @@ void GISelector::OnShow() {
 void GISelector::OnHide() {
     lastShownUnit = nullptr;
     lastWeaponText.clear();
+    DeleteClones(powerupIcons);
 }
 
 void GISelector::HideWeaponInfo() {
@@ -215,6 +228,8 @@ void GISelector::ReleaseControlled() {
 }
 
 void GISelector::SetControlledUnit(SEntity* unit) {
+    // A ship handed back to its crew points its turrets at their rest angles again.
+    if (MShip* ship = MShip::FromEntity(GetControlledUnit())) ship->ResetTurrets();
     crewToggleState = 0;
     if (!IsUnitSelectableForPlayer(unit, LocalPlayer(), true)) unit = nullptr;
     SEntity* current = GetControlledUnit();
@@ -230,6 +245,66 @@ void GISelector::SetControlledUnit(SEntity* unit) {
         linked = unit;
         if (MVehicle* vehicle = AsVehicle(unit)) vehicle->playerControl = true;
     }
+}
+
+void GISelector::RebuildPowerupIcons() {
+    DeleteClones(powerupIcons);
+    DeleteClones(powerupCircles);
+    SEntity* controlled = GetControlledUnit();
+    MPowerupManager* manager = MPowerupManager::Instance();
+    if (!controlled || !manager || !powerupIconTemplate) return;
+    // The manager lists a timed power-up once per use left (and a used-up one only on request):
+    // the HUD shows each running one once, its last use included.
+    MPowerupDisplayList lists;
+    manager->CollectDisplayList(lists, false, true);
+    std::vector<const MOwnedPowerup*> shown;
+    const float now = GetWorldClock().worldTime;
+    const float x = 0.935f + (IsGuiWideScreen() ? cGuiElement::kWideShift : 0.0f);
+    const PlayerRecord* local = RecordOf(LocalPlayer());
+    const size_t side = local && local->party == Party::kAxis ? 1 : 0;
+    float y = 0.26f;
+    const auto addIcon = [&](const MOwnedPowerup& owned) {
+        cGuiElement* icon = powerupIconTemplate->Clone(powerupIconTemplate->GetParent());
+        if (!icon) return false;
+        icon->SetVisible(true);
+        y += powerupIconTemplate->GetHeight() + 1.0f / 72.0f;
+        icon->SetPosition(x, y, -100.0f);
+        if (auto* picture = ClassCast<cGuiIcon>(icon)) {
+            static constexpr float kWholeRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            const cString& texture = owned.powerupClass->sides[side].mapIconPicture;
+            if (texture.Length() > 0) picture->SetStateTextureName(1, texture, kWholeRect);
+            ShowFrame(picture, 1);
+        }
+        powerupIcons.push_back(icon);
+        return true;
+    };
+    for (MOwnedPowerup* owned : lists.permanents)
+        if (owned && owned->powerupClass && owned->AffectsEntity(controlled, *manager)) addIcon(*owned);
+    for (const MPowerupDisplayList::Entry& entry : lists.held) {
+        const MOwnedPowerup* owned = entry.owned;
+        if (!owned || !owned->powerupClass || entry.durationEnd <= now ||
+            std::find(shown.begin(), shown.end(), owned) != shown.end() || !owned->AffectsEntity(controlled, *manager))
+            continue;
+        shown.push_back(owned);
+        if (!addIcon(*owned) || !powerupCircleTemplate) continue;
+        cGuiElement* circle = powerupCircleTemplate->Clone(powerupCircleTemplate->GetParent());
+        if (!circle) continue;
+        circle->SetVisible(true);
+        circle->SetPosition(x, y - 1.0f / 120.0f, -99.0f);
+        const float duration = owned->powerupClass->duration;
+        if (auto* section = ClassCast<cGuiSection>(circle))
+            section->SetValues(duration > 0.0f ? (entry.durationEnd - now) / duration : 0.0f, 0.0f, 0.0f, 1.0f);
+        powerupCircles.push_back(circle);
+    }
+}
+
+void GISelector::ApplyPendingNetId() {
+    if (pendingNetId == 0) return;
+    SEntity* unit = GetObjectById(static_cast<uint16_t>(pendingNetId));
+    // The unit may not have arrived yet: the look-up repeats until it has.
+    if (!unit || !unit->CheckStateFlags()) return;
+    pendingNetId = 0;
+    SetSelectedUnit(unit);
 }
 
 void GISelector::EnterUnitView() {
@@ -425,7 +500,14 @@ void GISelector::HandleSelectionInput(bool next, bool previous, bool previousMem
 
 void GISelector::Update(float time) {
     if (!isShown) return;
+    const cGameFlow* flow = GetGameFlow();
+    // Every second update while the game runs: the manager's lists change seldom.
+    if (!(flow && flow->IsPaused()) && --powerupRefreshCountdown <= 0) {
+        powerupRefreshCountdown = 2;
+        RebuildPowerupIcons();
+    }
     if (panel.StepAwards(time)) ShowAwardNotice();
+    ApplyPendingNetId();
     if (closedUnitHud) closedUnitHud->SetVisible(true);
     SEntity* controlled = GetControlledUnit();
     position = FindInFormationList(controlled);

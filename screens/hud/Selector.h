@@ -1,9 +1,7 @@
 #pragma once
 // Minimal: it lacks the weapon text of the gun-control screen and of the plane HUD's ordnance mode
-// (neither screen exists: a plane shows its machine gun, another unit "no weapon"), the power-up
-// icons (no power-up manager), the weapon text's flash, the ship's binocular view
-// and gun rest aims on a hand-over, the command handler's reset, the squadron's forced-gunner mode
-// and the multiplayer selection by network id.
+// (neither is a screen yet: a plane shows its machine gun, another unit "no weapon"), the weapon
+// text's flash, the ship's binocular view on a hand-over and the command handler's reset.
 //
 // The unit selector (screen 68): it alone changes the controlled unit during play. It keeps the
 // local player's selectable units in a main list, and the members of the controlled unit's
@@ -84,6 +82,10 @@ public:
     // (when the world allows spectators); one other player's flag is brought up to date a frame,
     // in turn.
     void UpdateSpectating(cGuiElement* spectatorNotice);
+    // A session's selection of a unit by its network id (0: none): it is taken once the unit
+    // exists and is active and alive, looked for again at each update until then.
+    void SetPendingNetId(int32_t id) { pendingNetId = id & 0xFFFF; }
+    int32_t PendingNetId() const { return pendingNetId; }
     void SetCrewToggleState(int32_t state) { crewToggleState = state; }
     int32_t CrewToggleState() const { return crewToggleState; }
     // The crew input of this frame (true: newly pressed): a squadron whose gunners are forced takes
@@ -123,6 +125,10 @@ public:
     void UpdateUnitPanel();
     // Hides the weapon text (a HUD screen that takes its place).
     void HideWeaponInfo();
+    // Clones the power-up icons (and the timed ones' circles) of what acts on the controlled unit.
+    void RebuildPowerupIcons();
+    const std::vector<cGuiElement*>& PowerupIcons() const { return powerupIcons; }
+    const std::vector<cGuiElement*>& PowerupCircles() const { return powerupCircles; }
     // The payload icon's frame of this frame (3: none).
     int32_t PayloadFrame() const { return payloadFrame; }
     // The panel's elements (null when the layouts lack them).
@@ -145,6 +151,8 @@ protected:
 
 private:
     SEntity* GetSelectedEntry() const;
+    // Takes the unit of pendingNetId once it is there.
+    void ApplyPendingNetId();
     // The next player whose spectating flag the watch brings up to date.
     int32_t spectatorTurn = 0;
     // The weapon text of the shown unit.
@@ -165,6 +173,7 @@ private:
     std::vector<SEntity*> formationList;
     sPosition position;
     bool selectionChanged = false;
+    int32_t pendingNetId = 0;
     int32_t crewToggleState = 0;
     int32_t lastInterfaceId = 0;
     std::unique_ptr<cClearingEntityLink> lastInterfaceEntity;
@@ -197,6 +206,9 @@ private:
     cGuiIcon* commandIcon = nullptr;
     cGuiElement* powerupIconTemplate = nullptr;
     cGuiElement* powerupCircleTemplate = nullptr;
+    // The clones of the last rebuild.
+    std::vector<cGuiElement*> powerupIcons;
+    std::vector<cGuiElement*> powerupCircles;
     // Only compared with the shown unit, never followed.
     SEntity* lastShownUnit = nullptr;
     std::string lastWeaponText;

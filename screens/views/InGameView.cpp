@@ -8,10 +8,11 @@
 #include "screens/map/Formation.h"
 #include "screens/map/Map.h"
 #include "screens/map/Minimap.h"
+#include "screens/map/MultiInGame.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
 #include "screens/map/PointsSheet.h"
-#include "screens/map/MultiInGame.h"
+#include "units/HudTarget.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
@@ -33,12 +34,18 @@ void MarkPlayerHit(const cVector3& attackerPosition) {
     if (g_InGameView && g_InGameView->shipCommon) g_InGameView->shipCommon->ReportHit(attackerPosition);
 }
 
+// The player's gunnery asks whether the target information holds a target.
+bool TargetShown() {
+    return g_InGameView && g_InGameView->targetInfo && g_InGameView->targetInfo->GetTarget();
+}
+
 } // namespace
 
 // Out of line: the map screens are only declared in the header.
 GVInGame::GVInGame() = default;
 GVInGame::~GVInGame() {
     if (shipCommon) SetPlayerHitMarkHook(nullptr);
+    if (targetInfo) SetHudTargetQuery(nullptr);
 }
 
 void GVInGame::Init() {
@@ -53,6 +60,7 @@ void GVInGame::Init() {
     limbo = std::make_unique<GILimbo>(*this);
     targetInfo = std::make_unique<GITargetInfo>();
     targetInfo->Create();
+    SetHudTargetQuery(&TargetShown);
     scoreDisplay = std::make_unique<GIScoreDisplay>();
     scoreDisplay->Create();
     captain = std::make_unique<GICaptain>();
@@ -66,6 +74,8 @@ void GVInGame::Init() {
     cameraControl->Create();
     shipCaptain = std::make_unique<GIShipCaptain>();
     shipCaptain->Create();
+    commandBuilding = std::make_unique<GICommandBuilding>();
+    commandBuilding->Create();
     subAlt = std::make_unique<GISubAlt>();
     subAlt->Create();
     submarine = std::make_unique<GISubmarine>();
@@ -303,6 +313,7 @@ void GVInGame::ShowLayerOne() {
     place(shipCaptain.get());
     place(subAlt.get());
     place(submarine.get());
+    place(commandBuilding.get());
     place(minimap.get());
     place(engineMovieScreen.get());
 }
@@ -423,6 +434,7 @@ void GVInGame::SwitchInterface() {
     MSubmarine* boat = dynamic_cast<MSubmarine*>(entity);
     if (shipCaptain) shipCaptain->SetShip(boat ? nullptr : MShip::FromEntity(entity));
     if (submarine) submarine->SetSub(boat);
+    if (commandBuilding) commandBuilding->SetBuilding(entity);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());

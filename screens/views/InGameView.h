@@ -25,14 +25,15 @@
 #include "screens/hud/Bomb.h"
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/Captain.h"
+#include "screens/hud/CommandBuilding.h"
 #include "screens/hud/GunControl.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/ShipCaptain.h"
 #include "screens/hud/ShipCommon.h"
 #include "screens/hud/SubAlt.h"
-#include "screens/hud/SupportManager.h"
 #include "screens/hud/Submarine.h"
+#include "screens/hud/SupportManager.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/views/InterfaceIds.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -126,6 +127,8 @@ public:
     // The commanded ship's HUD and its bridge; made by Init, handed every new controlled unit.
     std::unique_ptr<GIShipCommon> shipCommon;
     std::unique_ptr<GIShipCaptain> shipCaptain;
+    // The controlled command building's screen; made by Init, handed every new controlled unit.
+    std::unique_ptr<GICommandBuilding> commandBuilding;
     // The unit views' binoculars (made by Init) and the gun control the HUDs block and enable.
     std::unique_ptr<GICameraControl> cameraControl;
     std::unique_ptr<GIGunControl> gunControl = std::make_unique<GIGunControl>();

@@ -12,6 +12,7 @@
 #include "mission/HintSystem.h"
 #include "mission/MessageManager.h"
 #include "mission/RadioMessage.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MissionMsgs.h"
 #include "online/XenonSystemManager.h"
@@ -245,7 +246,7 @@ TEST_F(MissionScreenBindingsTest, AHostsCameraRampReachesItsPlayerAsTheScriptGav
     Run("MovCam_AddInterpolator('ZOOM', 1, 3, 0.5, 2) MovCam_AddInterpolator('ROTSPEED', 4, -2, 0, 0)");
     pair.Frames(10);
     EXPECT_EQ(kinds, (std::vector<uint32_t>{static_cast<uint32_t>(MovieCameraInterpolator::kZoom),
-                                           static_cast<uint32_t>(MovieCameraInterpolator::kRotSpeed)}));
+                                            static_cast<uint32_t>(MovieCameraInterpolator::kRotSpeed)}));
     EXPECT_EQ(ramps, (std::vector<std::vector<float>>{{1.0f, 3.0f, 0.5f, 2.0f}, {4.0f, -2.0f, 0.0f, 0.0f}}));
 }
 
@@ -687,4 +688,15 @@ TEST_F(MissionScreenBindingsTest, TheObjectivesOverlayTakesLayerThreeUnlessItsTo
     EXPECT_EQ(game.actionLists[3], actions);
     SetInterfaceLayer3({});
     game.SetActionSet3({});
+}
+
+TEST_F(MissionScreenBindingsTest, ASessionsUnitSelectionWaitsInTheSelector) {
+    MMultiSelectUnitMsg selection;
+    selection.unitId = 77;
+    // Without a selector the message is still the screens' and changes nothing.
+    EXPECT_TRUE(ApplySessionScreenMessage(selection));
+    g_InGameView->selector = std::make_unique<GISelector>(*g_InGameView);
+    EXPECT_TRUE(ApplySessionScreenMessage(selection));
+    EXPECT_EQ(g_InGameView->selector->PendingNetId(), 77);
+    g_InGameView->selector.reset();
 }

@@ -197,6 +197,17 @@ TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutori
     sPlayerSettings::SetCurrent(nullptr);
 }
 
+TEST_F(HintPanelTest, WhileASessionEndsAPausingHintLeavesTheOtherScreensWhereTheyAre) {
+    cHudStandIn hud;
+    hud.Create();
+    game.SetStartOverride(1);
+    hints.ShowHintForced(cString("BASICPLANE"));
+    ASSERT_TRUE(panel.pauseGroupShown);
+    EXPECT_FALSE(panel.reducedInterface);
+    EXPECT_FLOAT_EQ(hud.root.GetPosition().x, 0.3f);
+    game.SetStartOverride(0);
+}
+
 // An automated run confirms every hint it meets, the support manager's standing reminder too, in
 // every frame it is up; no key was pressed for that, so a press meant for another screen in the
 // same frame is still there. A player's confirm swallows its key.

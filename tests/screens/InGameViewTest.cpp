@@ -1,10 +1,13 @@
 // The in-game view's interface requests: the movie camera's refusals, the switch from a unit view to
-// the unit kind's interface, the action list of a unit view and the sound listener's velocity.
+// the unit kind's interface and the screens handed its unit, the action list of a unit view and the
+// sound listener's velocity.
 #include "screens/views/InGameView.h"
 
 #include "core/SingletonRegistry.h"
 #include "support/DebugLogCapture.h"
+#include "units/HudTarget.h"
 #include "units/PlaneSquadron.h"
+#include "units/buildings/CommandBuildingScreenHook.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -143,6 +146,49 @@ TEST_F(InGameViewTest, TheUpdateCarriesARequestOutOnce) {
 
     EXPECT_EQ(GVInGame::UnitActionList(submarine), (std::vector<int32_t>{7, 4, 17, 18, 12, 11}));
     EXPECT_EQ(GVInGame::UnitActionList(ship), (std::vector<int32_t>{6, 4, 17, 18, 12, 11}));
+}
+
+TEST_F(InGameViewTest, TheCommandBuildingScreenComesWithItsInterfaceAndHoldsTheBuilding) {
+    view.Init();
+    cDebugLogCapture log;
+    auto* building = Add(new cUnit(EntityType::kCommandBuilding));
+    building->SetName("cb_island");
+    auto* ship = Add(new cUnit(EntityType::kShip));
+    ship->SetName("escort");
+    ASSERT_TRUE(view.commandBuilding);
+    view.SelectInterface(INTF_SCENE3D, building);
+    view.Update(0.0f);
+    EXPECT_EQ(view.ShownInterface(), INTF_COMMANDBUILDING);
+    EXPECT_TRUE(view.commandBuilding->IsShown());
+    EXPECT_EQ(view.commandBuilding->Building(), building);
+    EXPECT_TRUE(log.Has("GVInGame::interface 47 cb_island"));
+    EXPECT_TRUE(log.Has("GInterface::Show 47"));
+    // The view's screen is the one the buildings' requests reach.
+    RequestCommandBuildingScreenRefresh(*building);
+    view.commandBuilding->Update(0.0f);
+    EXPECT_EQ(view.commandBuilding->Refreshes(), 1);
+    // A ship's interface has no building screen, and the screen lets the building go.
+    view.SelectInterface(INTF_SCENE3D, ship);
+    view.Update(0.0f);
+    EXPECT_EQ(view.ShownInterface(), INTF_CAPTAIN);
+    EXPECT_FALSE(view.commandBuilding->IsShown());
+    EXPECT_EQ(view.commandBuilding->Building(), nullptr);
+    EXPECT_TRUE(log.Has("GInterface::Hide 47"));
+    RequestCommandBuildingScreenRefresh(*building);
+    view.commandBuilding->Update(0.0f);
+    EXPECT_EQ(view.commandBuilding->Refreshes(), 1);
+}
+
+TEST_F(InGameViewTest, ThePlayersGunneryAsksTheTargetInformationWhileTheViewExists) {
+    auto* raider = Add(new cUnit(EntityType::kShip));
+    raider->active = true;
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->Init();
+    EXPECT_FALSE(HudHasTarget());
+    g_InGameView->targetInfo->Choose(true, raider, nullptr);
+    ASSERT_EQ(g_InGameView->targetInfo->GetTarget(), raider);
+    EXPECT_TRUE(HudHasTarget());
+    g_InGameView.reset();
 }
 
 TEST(InGameViewListenerTest, TheListenerMovesWithTheUnitOrAtMost100WithTheCamera) {

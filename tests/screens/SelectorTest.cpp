@@ -8,14 +8,18 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiSection.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/views/InGameView.h"
-#include "support/EvenFont.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
+#include "support/EvenFont.h"
+#include "support/OpenPlatform.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -24,11 +28,19 @@
 #include "units/Formation.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
+#include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/classes/PlatformDef.h"
 #include "units/classes/ShipClass.h"
+#include "units/classes/VehicleClass.h"
+#include "units/devices/DeviceKinds.h"
+#include "units/devices/TurningGun.h"
 #include "world/GameWorld.h"
+#include "world/ObjectIds.h"
+#include "world/PowerupManager.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -496,4 +508,163 @@ TEST_F(SelectorTest, TheCrewInputTakesABombersLeaderToTheGunnerAndBack) {
     EXPECT_EQ(selector.CrewToggleState(), 1);
     EXPECT_EQ(view.RequestedInterface(), INTF_PLANE);
     SetPlayerUnit(nullptr);
+}
+
+TEST_F(SelectorTest, ASessionsSelectionByNetworkIdWaitsUntilTheUnitIsThereAndAlive) {
+    cUnit* escort = Unit("escort");
+    cUnit* shadow = Unit("shadow", EntityType::kSubmarine, {EntityType::kShip});
+    shadow->active = false;
+    cUnit* raider = Unit("raider");
+    raider->party = Party::kAxis;
+    GISelector& selector = Selector();
+    selector.ApplySelection();
+    selector.Show();
+    ASSERT_EQ(GetControlledEntity(), escort);
+    // An id nobody holds yet, then the unit's while it is not active: looked for again each time.
+    constexpr int32_t kNobodysId = 4000;
+    ASSERT_EQ(GetObjectById(kNobodysId), nullptr);
+    selector.SetPendingNetId(kNobodysId);
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PendingNetId(), kNobodysId);
+    selector.SetPendingNetId(shadow->Id());
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PendingNetId(), shadow->Id());
+    EXPECT_EQ(GetControlledEntity(), escort);
+    shadow->active = true;
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PendingNetId(), 0);
+    EXPECT_EQ(GetControlledEntity(), shadow);
+    EXPECT_EQ(view.RequestedInterface(), INTF_SCENE3D);
+    EXPECT_EQ(view.RequestedEntity(), shadow);
+    // A unit the player may not take is dropped from the request and changes nothing.
+    selector.SetPendingNetId(raider->Id());
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PendingNetId(), 0);
+    EXPECT_EQ(GetControlledEntity(), shadow);
+}
+
+TEST_F(SelectorTest, AShipLeftForAnotherUnitTurnsItsTurretsToTheirRestAngles) {
+    auto* turretClass = new MSTGun();
+    turretClass->horzRotSpeed = turretClass->vertRotSpeed = 1.0f;
+    auto* shipClass = new MVehicleClass(3, cString("Testboat"));
+    auto* platform = NewOpenPlatform();
+    platform->restHorzAngle = 0.5f;
+    platform->restVertAngle = 0.1f;
+    shipClass->platforms.push_back(platform);
+    auto* escort = new MShip();
+    escort->SetVehicleClass(shipClass);
+    shipClass->Release();
+    escort->SetName("escort");
+    escort->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    escort->active = true;
+    escort->party = Party::kAllied;
+    auto* turret = new MTurningGun(36);
+    turret->SetDeviceClass(turretClass);
+    turretClass->Release();
+    turret->SetParent(escort);
+    cUnit* shadow = Unit("shadow", EntityType::kSubmarine, {EntityType::kShip});
+
+    GISelector& selector = Selector();
+    selector.SetControlledUnit(escort);
+    ASSERT_EQ(GetControlledEntity(), escort);
+    turret->targetHorz = -0.7f;
+    turret->targetVert = 0.6f;
+    selector.SetControlledUnit(shadow);
+    EXPECT_EQ(GetControlledEntity(), shadow);
+    EXPECT_FLOAT_EQ(turret->targetHorz, 0.5f);
+    EXPECT_FLOAT_EQ(turret->targetVert, 0.1f);
+    // Taking the ship over aims nothing.
+    turret->targetHorz = -0.7f;
+    selector.SetControlledUnit(escort);
+    EXPECT_FLOAT_EQ(turret->targetHorz, -0.7f);
+}
+
+TEST_F(SelectorTest, ThePowerUpIconsListWhatActsOnTheControlledUnitTheTimedOnesWithTheirTimeLeft) {
+    cPanelGui gui;
+    MPowerupManager::SetGameLookups(
+        [](const SEntity* entity) {
+            const auto* vehicle = dynamic_cast<const MVehicle*>(entity);
+            return vehicle ? vehicle->ownerSlot : 8;
+        },
+        [](int32_t player) { return player < 4 ? 0 : 1; });
+    // The selector asks the game's manager (the fixture's teardown removes it).
+    MPowerupManager& manager = *MPowerupManager::GetOrCreate();
+    {
+        cScriptContext context;
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+        ASSERT_EQ(context.DoString("PowerupClasses = {[2] = {Boost = {"
+                                   "  Steam = {targetType = 4, duration = 30, multipliers = {[4] = 1.5}},"
+                                   "  Last = {targetType = 4, duration = 30, multipliers = {[5] = 1.5}},"
+                                   "  Idle = {targetType = 4, duration = 30, multipliers = {[4] = 1.5}}}},"
+                                   "  [3] = {Command = {School = {targetType = 4, multipliers = {[8] = 1.25},"
+                                   "  allied = {mapIconPicture = 'gui/school_us'},"
+                                   "  japanese = {mapIconPicture = 'gui/school_jp'}}}}}"),
+                  0);
+        manager.ReadClasses(context.Globals().Field("PowerupClasses"));
+    }
+    GetWorldClock().worldTime = 100.0f;
+    cUnit* escort = Unit("escort");
+    escort->ownerSlot = 0;
+    cUnit* headquarters = Unit("headquarters");
+    headquarters->ownerSlot = 0;
+    MPowerupBinding binding{headquarters, manager.FindClass(cString("School"))};
+    manager.GrantFromBinding(&binding);
+    // A use of Steam runs with two more left, Last's only use runs; Idle is held but not used.
+    ASSERT_TRUE(manager.Use(manager.Add(0, cString("Steam"), 3), 0, nullptr));
+    ASSERT_TRUE(manager.Use(manager.Add(0, cString("Last"), 1), 0, nullptr));
+    manager.Add(0, cString("Idle"), 2);
+    GetWorldClock().worldTime = 106.0f;
+
+    GISelector& selector = Selector();
+    selector.RebuildPowerupIcons();
+    EXPECT_TRUE(selector.PowerupIcons().empty()) << "no unit controlled";
+    selector.SetControlledUnit(escort);
+    selector.RebuildPowerupIcons();
+    // One icon a power-up, however many uses it has left.
+    ASSERT_EQ(selector.PowerupIcons().size(), 3u);
+    ASSERT_EQ(selector.PowerupCircles().size(), 2u);
+    // Down the right edge from 0.26, a template's height (0.0533) and 1/72 apart.
+    const float step = 0.0533f + 1.0f / 72.0f;
+    const cGuiElement* school = selector.PowerupIcons()[0];
+    const cGuiElement* steam = selector.PowerupIcons()[1];
+    EXPECT_TRUE(school->IsShown()) << "the template stays hidden, its clones show";
+    EXPECT_NEAR(school->GetPosition().x, 0.935f, 1e-6f);
+    EXPECT_NEAR(school->GetPosition().y, 0.26f + step, 1e-6f);
+    EXPECT_NEAR(steam->GetPosition().y, 0.26f + 2.0f * step, 1e-6f);
+    EXPECT_NEAR(selector.PowerupIcons()[2]->GetPosition().y, 0.26f + 3.0f * step, 1e-6f);
+    EXPECT_EQ(school->GetPosition().z, -100.0f);
+    const auto* picture = ClassCast<cGuiIcon>(const_cast<cGuiElement*>(school));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetCurrentState(), 1);
+    ASSERT_NE(picture->GetState(1), nullptr);
+    EXPECT_STREQ(picture->GetState(1)->textureName.CStr(), "gui/school_us");
+    // The circle just above the timed icon, filled to the part of its 30 s left: 24 / 30.
+    const auto* circle = ClassCast<cGuiSection>(selector.PowerupCircles()[0]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetPosition().y, steam->GetPosition().y - 1.0f / 120.0f, 1e-6f);
+    EXPECT_EQ(circle->GetPosition().z, -99.0f);
+    EXPECT_NEAR(circle->GetValue(), 0.8f, 1e-5f);
+    // Shown, the selector rebuilds them at its first update and then every second one: the timed
+    // ones' end shows one update late.
+    selector.Show();
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PowerupIcons().size(), 3u);
+    GetWorldClock().worldTime = 131.0f;
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PowerupIcons().size(), 3u);
+    selector.Update(0.0f);
+    EXPECT_EQ(selector.PowerupIcons().size(), 1u);
+    EXPECT_TRUE(selector.PowerupCircles().empty());
+    selector.Hide();
+    EXPECT_TRUE(selector.PowerupIcons().empty());
+    // Another player's unit is not reached by the local player's power-ups.
+    escort->ownerSlot = 1;
+    selector.RebuildPowerupIcons();
+    EXPECT_TRUE(selector.PowerupIcons().empty());
+
+    manager.RemoveBinding(&binding);
+    GetWorldClock().worldTime = 0.0f;
+    MPowerupManager::SetGameLookups(nullptr, nullptr);
+    SetPlayerUnit(nullptr);
+    view.selector.reset();
 }

@@ -1,6 +1,12 @@
 #include "units/Vehicle.h"
 
+#include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
+#include "units/HudTarget.h"
+#include "units/ShipGlobals.h"
+#include "world/GameWorld.h"
 #include "world/scene/EntityModel.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,47 @@ TEST(VehicleTest, OnlyShipsAndLandFortsShowAChangedHullNumber) {
     withoutModel.SetTypeCode(6);
     withoutModel.SetHullNumber(7);
     EXPECT_EQ(withoutModel.HullNumber(), 7);
+}
+
+// The throw factor of the local player's gunnery: it grows while the fire input is held after a
+// shot (faster with a target on the HUD), holds for the after-shot time and then decays.
+TEST(VehicleTest, ThePlayersThrowFactorFollowsTheFireInputAndTheHudsTarget) {
+    GameWorld world;
+    world.localPlayer = 0;
+    MShipGlobals* tuning = GetShipGlobals();
+    tuning->afterShotFireTime = 3.0f;
+    tuning->afterShotWaitTime = 3.0f;
+    tuning->throwIncrementTimeHasTarget = 0.5f;
+    tuning->throwIncrementTimeNoTarget = 0.25f;
+    tuning->throwDecrementTime = 0.1f;
+    cInputActionMap* input = GetInputManager();
+    constexpr int32_t kFire = 193;
+    ASSERT_TRUE(input->DefineAction(kFire, {-1}, false));
+    MVehicle unit;
+    unit.SetRoleOwner(4, 0);
+    unit.throwFactor = 0.5f;
+    unit.lastArtilleryFireTime = 9.5f;
+    GetWorldClock().worldTime = 10.0f;
+    input->ForceActionValue(kFire, 1.0f);
+    unit.UpdateThrow(1.0f);
+    EXPECT_FLOAT_EQ(unit.throwFactor, 0.75f) << "held after a shot, no target: 0.25 a second";
+    SetHudTargetQuery([] { return true; });
+    GetWorldClock().worldTime = 10.2f;
+    unit.UpdateThrow(0.2f);
+    EXPECT_FLOAT_EQ(unit.throwFactor, 0.85f) << "with a target: 0.5 a second";
+    SetHudTargetQuery(nullptr);
+    input->ForceActionValue(kFire, 0.0f);
+    GetWorldClock().worldTime = 14.0f;
+    unit.UpdateThrow(1.0f);
+    EXPECT_FLOAT_EQ(unit.throwFactor, 0.85f) << "3.8 s after the last shot: held";
+    GetWorldClock().worldTime = 17.0f;
+    unit.UpdateThrow(1.0f);
+    EXPECT_FLOAT_EQ(unit.throwFactor, 0.75f) << "past 3 + 3 s: 0.1 a second off";
+    unit.SetRoleOwner(4, 1);
+    unit.UpdateThrow(1.0f);
+    EXPECT_FLOAT_EQ(unit.throwFactor, 1.0f) << "another player's gunnery";
+    GetWorldClock().worldTime = 0.0f;
+    DestroySingletons();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "units/devices/DepthChargeLauncherEntity.h"
 
 #include "support/GameScript.h"
+#include "support/OpenPlatform.h"
 #include "support/ScriptFolder.h"
 #include "units/BulletClass.h"
 #include "units/Vehicle.h"
@@ -31,14 +32,7 @@ protected:
                                "  HorzRotSpeed = 1, VertRotSpeed = 1, MultiBulletConeAngle = 0.2,"
                                "  Bullet = {{ReloadTime = 0}}}}"));
         vehicleClass = new MVehicleClass(3, cString("Testboat"));
-        auto* platform = new MPlatformDef();
-        MFiringWindow window;
-        window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
-        window.minHorz = -1.0f;
-        window.maxHorz = 1.0f;
-        window.minVert = -0.2f;
-        window.maxVert = 0.8f;
-        platform->AddWindow(window);
+        auto* platform = NewOpenPlatform();
         vehicleClass->platforms.push_back(platform);
         unit.SetVehicleClass(vehicleClass);
         cMatrix4 place;

@@ -3,6 +3,7 @@
 #include "net/messages/WeaponMsgs.h"
 #include "script/ScriptTableWriter.h"
 #include "support/GameScript.h"
+#include "support/OpenPlatform.h"
 #include "support/ReceivedMessage.h"
 #include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
@@ -36,14 +37,7 @@ protected:
             "  Bullet = {{ReloadTime = 1}}},\n"
             "  [3] = {Type = 'Single_Turning_Gun', Function = 'TORPEDO', Bullet = {{ReloadTime = 1}}}}"));
         vehicleClass = new MVehicleClass(3, cString("Testboat"));
-        auto* platform = new MPlatformDef();
-        MFiringWindow window;
-        window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
-        window.minHorz = -1.0f;
-        window.maxHorz = 1.0f;
-        window.minVert = -0.2f;
-        window.maxVert = 0.8f;
-        platform->AddWindow(window);
+        auto* platform = NewOpenPlatform();
         platform->restHorzAngle = 0.5f;
         platform->restVertAngle = 0.1f;
         vehicleClass->platforms.push_back(platform);
