@@ -13,7 +13,9 @@
 #include "support/DemoGameFixture.h"
 #include "units/SceneObject.h"
 #include "units/SceneObjectClass.h"
+#include "units/VehicleModelClass.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/classes/VehicleClass.h"
 #include "units/traffic/SceneTrafficGroup.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/scene/Landscape.h"
@@ -69,6 +71,15 @@ bool AllOfClass(const SceneTrafficGroup& group, const char* name) {
     return true;
 }
 
+// Every figure of the group stands for the named vehicle class.
+bool AllOfVehicle(const SceneTrafficGroup& group, const char* name) {
+    for (const MSceneObject* figure : group.Entities()) {
+        const auto* model = dynamic_cast<const MVehicleModelClass*>(figure->ClassRecord());
+        if (!model || !model->VehicleClass() || std::string(model->VehicleClass()->Name().CStr()) != name) return false;
+    }
+    return true;
+}
+
 int32_t FigureLinesOf(const std::string& group) {
     std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
     int32_t count = 0;
@@ -90,29 +101,39 @@ TEST_F(DemoOutpostTrafficTest, TheOutpostsGuardShowsNobodyWhileItIsNeutralAndPar
     EXPECT_EQ(outpost->party, 2);
     SceneTrafficGroup* guard = FindSceneGroup("outpost_guard");
     SceneTrafficGroup* column = FindSceneGroup("island_column");
+    SceneTrafficGroup* trucks = FindSceneGroup("island_trucks");
     ASSERT_NE(guard, nullptr);
     ASSERT_NE(column, nullptr);
+    ASSERT_NE(trucks, nullptr);
     // The guard's path is the island's; the column's path stands apart from the island, so no
     // building is its.
     EXPECT_EQ(static_cast<SEntity*>(guard->Ground()), FindEntity("demo_island"));
     EXPECT_EQ(column->Ground(), nullptr);
     EXPECT_EQ(column->Building(), nullptr);
     TrafficManager* traffic = GetTrafficManager();
-    traffic->SetView(std::make_unique<cAlsoSeeing>(std::vector<cBoundingBox>{guard->Box(), column->Box()}));
+    traffic->SetView(
+        std::make_unique<cAlsoSeeing>(std::vector<cBoundingBox>{guard->Box(), column->Box(), trucks->Box()}));
 
     int32_t frame = 0;
     bool columnShown = false;
+    bool trucksShown = false;
     for (; frame < 3000 && outpost->party == 2; ++frame) {
         Frame(50000);
         ASSERT_EQ(guard->Entities().size(), 0u) << "frame " << frame;
-        // The local player is party 0: the column shows party 1's soldiers whenever it shows.
+        // The local player is party 0: the column shows party 1's soldiers and armoured cars (the
+        // trucks' pair) whenever it shows.
         if (ShownFigures(*column) > 0) {
             columnShown = true;
             ASSERT_TRUE(AllOfClass(*column, "Rifleman")) << "frame " << frame;
         }
+        if (ShownFigures(*trucks) > 0) {
+            trucksShown = true;
+            ASSERT_TRUE(AllOfVehicle(*trucks, "units.armouredcar")) << "frame " << frame;
+        }
     }
     ASSERT_EQ(outpost->party, 0) << "the outpost is not taken after " << frame << " frames";
     EXPECT_TRUE(columnShown);
+    EXPECT_TRUE(trucksShown);
     EXPECT_EQ(FigureLinesOf("outpost_guard"), 0);
     // The outpost the game made at its start (the opening movie's one is gone) rules the guard.
     EXPECT_EQ(guard->Building(), outpost);
