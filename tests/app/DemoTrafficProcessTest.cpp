@@ -58,8 +58,8 @@ TEST(VardeckProcessTest, TheDemosTrafficIsBuiltAfterTheLoadAndTheIslandColumnSho
         });
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     const sTrafficLines lines = TrafficLines(run.errors);
-    // The column and the trucks; the boat's item is left out.
-    EXPECT_GE(lines.groups, 1);
+    // The column, the trucks and the outpost's guard; the boat's item is left out.
+    EXPECT_EQ(lines.groups, 3);
     EXPECT_TRUE(lines.boatSkipped);
     EXPECT_TRUE(lines.escort);
     EXPECT_GT(lines.columnFigures, 0);

@@ -34,19 +34,9 @@ SceneTrafficGroup::SceneTrafficGroup(TrafficItem* parent, const TrafficParams& r
         box.min = box.min - margin;
         box.max = box.max + margin;
     }
-    if (ground && path) {
-        float best = kBuildingRangeSquared;
-        for (SEntity* child = ground->firstChild; child; child = child->nextSibling) {
-            if (!child->IsType(EntityType::kCommandBuilding)) continue;
-            const cVector3 at = child->GetWorldPosition();
-            float d = PathBase::kNoDistance;
-            for (int32_t i = 0; i < path->GetPointCount(); ++i)
-                d = std::min(d, (path->GetWorldPoint(i) - at).LengthSquared());
-            if (d < best) {
-                best = d;
-                building = child;
-            }
-        }
+    if (SEntity* chosen = ChooseBuilding()) {
+        building.emplace(chosen);
+        tied = true;
     }
     party = 0;
     ApplyPartyPairs();
@@ -55,12 +45,36 @@ SceneTrafficGroup::SceneTrafficGroup(TrafficItem* parent, const TrafficParams& r
     party = kNoParty;
 }
 
+SEntity* SceneTrafficGroup::ChooseBuilding() const {
+    PathBase* path = params.path;
+    if (!ground || !path) return nullptr;
+    SEntity* chosen = nullptr;
+    float best = kBuildingRangeSquared;
+    for (SEntity* child = ground->firstChild; child; child = child->nextSibling) {
+        if (!child->IsType(EntityType::kCommandBuilding)) continue;
+        const cVector3 at = child->GetWorldPosition();
+        float d = PathBase::kNoDistance;
+        for (int32_t i = 0; i < path->GetPointCount(); ++i)
+            d = std::min(d, (path->GetWorldPoint(i) - at).LengthSquared());
+        if (d < best) {
+            best = d;
+            chosen = child;
+        }
+    }
+    return chosen;
+}
+
 bool SceneTrafficGroup::IsActive() {
     if (!View().IsBoxVisible(box)) return false;
-    if (building) {
-        const int32_t held = building->party;
-        if (held != party) {
-            party = held;
+    if (tied && !Building()) {
+        SEntity* chosen = ChooseBuilding();
+        tied = chosen != nullptr;
+        if (chosen) building.emplace(chosen);
+    }
+    if (SEntity* held = Building()) {
+        const int32_t heldParty = held->party;
+        if (heldParty != party) {
+            party = heldParty;
             ApplyPartyPairs();
             return false;
         }

@@ -1,6 +1,6 @@
 // A scene's traffic group: its box around the used stretch, the nearest command building within
 // 1000 of the path, the party pairs applied both ways, the frame without traffic after a capture,
-// and the side opposite the local player without a building.
+// the side opposite the local player without a building, and a building deleted and made anew.
 #include "units/traffic/SceneTrafficGroup.h"
 
 #include "units/traffic/TrafficTestWorld.h"
@@ -148,4 +148,40 @@ TEST_F(SceneTrafficGroupTest, PairsMatchWithoutCaseAndWithoutABuildingTheLocalPl
     SceneTrafficGroup unpaired(root.get(), plain, manager, "plain");
     unpaired.Update(0.1f);
     EXPECT_STREQ(FirstClassName(unpaired).CStr(), "Rifleman");
+}
+
+TEST_F(SceneTrafficGroupTest, ABuildingMadeAnewUnderTheGroundIsChosenAgainAndWithoutOneTheOtherSideShows) {
+    PathBase& path = GroundPath();
+    SEntity* building = Building({50.0f, 0.0f, 50.0f}, 1, ground);
+    const TrafficParams record = RecordOn(path, 1);
+    SceneTrafficGroup group(root.get(), record, manager, "column");
+    group.Update(0.1f);
+    group.Update(0.1f);
+    ASSERT_EQ(group.Party(), 1);
+    ASSERT_FALSE(group.Entities().empty());
+    // The building leaves the world and is made again for party 0 (the local player's): the group
+    // follows the new one, an empty frame first.
+    building->Remove(KillReason::kSoft);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(group.Building(), nullptr);
+    delete building;
+    SEntity* again = Building({50.0f, 0.0f, 60.0f}, 0, ground);
+    group.Update(0.1f);
+    EXPECT_EQ(group.Building(), again);
+    EXPECT_EQ(group.Party(), 0);
+    EXPECT_TRUE(group.Entities().empty());
+    group.Update(0.1f);
+    ASSERT_FALSE(group.Entities().empty());
+    EXPECT_STREQ(FirstClassName(group).CStr(), "Rifleman");
+    // Gone for good: the group is one without a building, the local player's other side.
+    again->Remove(KillReason::kSoft);
+    SEntity::ProcessKillsAndRemovals();
+    delete again;
+    group.Update(0.1f);
+    EXPECT_EQ(group.Building(), nullptr);
+    EXPECT_EQ(group.Party(), 1);
+    group.Despawn();
+    group.Update(0.1f);
+    ASSERT_FALSE(group.Entities().empty());
+    EXPECT_STREQ(FirstClassName(group).CStr(), "Sentry");
 }
