@@ -346,6 +346,8 @@ TEST_F(NavigatorBotTest, AHeldHeadingIsTurnedOffLandAheadOnceTheHelmHasChosenIts
         MDestroyerShip& s = Launch();
         s.gameUnit->landCollisionAvoidance = avoidLand;
         s.gameUnit->SetCommand(&g_orderKinds.cruise, OrderTarget(cVector3{0.0f, 0.0f, 0.0f}));
+        // The order starts in the ship's step and takes the ship's own controls as its cruise.
+        Run(kStep);
         s.gameUnit->SetCruise(0.0f, 0.0f, 1.0f);
         Run(4.0f);
         ASSERT_STREQ(s.navigator->GetStateName(), "cruise");
