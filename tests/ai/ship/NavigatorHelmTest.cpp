@@ -159,9 +159,10 @@ TEST_F(HelmFixture, TheHeadingCorrectionTakesTheHelmsModeDistancesRouteSideAndPu
     const Case cases[] = {
         {"a leg round land passing its corner to the left", true, true, false, 2, 2, true},
         {"the same kept to the right", true, true, false, 1, 1, true},
+        // Right after a point goal with a side: the side does not stay with the helm.
+        {"a heading goal has no route side", false, true, false, 2, 0, false},
         {"the route's last leg: the straight line is clear", true, true, true, 1, 1, false},
         {"no route: nothing to pull towards", true, false, false, 0, 0, false},
-        {"a heading goal has no route side", false, true, false, 2, 0, false},
     };
     for (const Case& c : cases) {
         if (c.point) {
