@@ -194,9 +194,9 @@ void NavigatorHelm::FillCorrection(NavigatorSteering::Correction& correction, fl
     if (!correction.pathPointBlocked) return;
     const cVector2 to = Sub2(steering.routePoint, steering.ship.position);
     const float distance = std::sqrt(LengthSq2(to));
-    correction.pathPointDir =
-        distance > 0.0f ? Scale2(to, 1.0f / distance)
-                        : cVector2{std::sin(steering.ship.heading), std::cos(steering.ship.heading)};
+    correction.pathPointDir = distance > 0.0f
+                                  ? Scale2(to, 1.0f / distance)
+                                  : cVector2{std::sin(steering.ship.heading), std::cos(steering.ship.heading)};
     correction.pathPointDist = std::clamp(distance, 1.0f, std::max(1.0f, turnRadius));
 }
 
