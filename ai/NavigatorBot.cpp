@@ -204,7 +204,8 @@ void MNavigatorBot::Update(float dt) {
         KeepStation(dt);
     } else {
         NavigatorSteering::Output out = steering.Step(dt);
-        Evade(out, dt);
+        PendingCorrection pending;
+        Evade(out, dt, pending);
         NavigatorHelm& helm = core->helm;
         const MShipClass* cls = ship->ShipClass();
         helm.retardation = ship->GetRetardation();
@@ -212,6 +213,7 @@ void MNavigatorBot::Update(float dt) {
         helm.turnRequest = steering.goal.rudder * kFullRudderError;
         helm.formationFollower = IsFormationFollower(ship);
         if (core->helm.Compute(dt, out)) decisionInterval = 0.0f;
+        CorrectHeading(pending);
         core->helm.Output(dt);
         core->speed.Update(dt, out);
     }
@@ -256,7 +258,7 @@ void MNavigatorBot::KeepStation(float dt) {
     ship->SetAiThrust(NavigatorThrust::RateLimited(ship->helm.Written().thrust, wanted, dt));
 }
 
-void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
+void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt, PendingCorrection& pending) {
     NavigatorSteering& steering = core->steering;
     const MShipClass* cls = ship->ShipClass();
     EvasionShip state;
@@ -274,7 +276,7 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     // ships turn the course.
     if (!steering.speedVotes.IsEmpty()) steering.speedVotes.ChooseNear(out.throttle, -1.0f, 1.0f);
     if (!out.steerHeading) return;
-    NavigatorSteering::Correction correction;
+    NavigatorSteering::Correction& correction = pending.correction;
     correction.position = state.position;
     correction.bow =
         Add2(state.position, Scale2({std::sin(ship->heading), std::cos(ship->heading)}, state.length * 0.5f));
@@ -286,7 +288,6 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     const MShipGameUnit* command = ship->gameUnit.get();
     correction.avoidShips = core->helm.AvoidsParty(NavigatorHelm::kAnyParty);
     correction.turnRadius = state.turnRadius;
-    correction.distanceToRun = std::sqrt(LengthSq2(Sub2(steering.goal.point, state.position)));
     correction.depth = steering.clearance.shipDepth;
     correction.beam = state.beam;
     if (ship->formation && IsFormationLeader(ship)) {
@@ -324,9 +325,20 @@ void MNavigatorBot::Evade(NavigatorSteering::Output& out, float dt) {
     world.hitMargin = avoidance.hitDetectorLastHitDistAddOn;
     world.collectTimer = avoidance.collectTimer[1];
     steering.feelers.Update(world, feelerLength);
-    out.heading = steering.CorrectDesiredHeading(out.heading, correction);
+    pending.feelerLength = feelerLength;
+    pending.due = true;
+}
+
+void MNavigatorBot::CorrectHeading(PendingCorrection& pending) {
+    NavigatorSteering& steering = core->steering;
+    if (!pending.due || steering.helmHold) return;
+    NavigatorHelm& helm = core->helm;
+    NavigatorSteering::Correction& correction = pending.correction;
+    helm.FillCorrection(correction, correction.turnRadius);
+    helm.desiredHeading = steering.CorrectDesiredHeading(helm.desiredHeading, correction);
     // A crossing agreed with the other ship is kept to: its box is passed on the agreed side.
-    if (correction.avoidShips) out.heading = steering.PassOnAgreedSide(state.position, out.heading, feelerLength);
+    if (correction.avoidShips)
+        helm.desiredHeading = steering.PassOnAgreedSide(correction.position, helm.desiredHeading, pending.feelerLength);
 }
 
 bool MNavigatorBot::EvasionAllowed() const {

@@ -69,8 +69,18 @@ public:
 
 private:
     void EnsureCore();
-    // Torpedo evasion and the heading corrections of the step.
-    void Evade(NavigatorSteering::Output& out, float dt);
+    // The heading correction of a step, prepared before the helm and run once it has chosen the
+    // travel mode and the distances (due: the step steers for a heading).
+    struct PendingCorrection {
+        NavigatorSteering::Correction correction;
+        float feelerLength = 0.0f;
+        bool due = false;
+    };
+    // Torpedo evasion, the probes and the feelers of the step; prepares the heading correction.
+    void Evade(NavigatorSteering::Output& out, float dt, PendingCorrection& pending);
+    // Corrects the helm's desired heading for the close ships, the land ahead and the crossings
+    // agreed with other ships; nothing while the helm is held.
+    void CorrectHeading(PendingCorrection& pending);
     bool EvasionAllowed() const;
     // The close-ship records aged (under the core's lock) and their meeting points predicted.
     void AgeNearbyShips(float dt);

@@ -107,6 +107,7 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
     if (holdTimer >= 0.0f) holdTimer -= dt;
     speedMultiplier = 1.0f;
     distanceLimit = 0.0f;
+    sideRestriction = 0;
     if (!formationFollower) steering.followerSpacing = false;
 
     bool decide = false;
@@ -129,7 +130,11 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
         if (travelMode == kStop) {
             distanceToRun = distanceLimit = StoppingDistance(v, retardation, own.length);
         } else {
-            distanceToRun = std::sqrt(LengthSq2(Sub2(goal.point, own.position)));
+            // A rudder or a heading has no point to run to (the goal's point is that of an older
+            // goal): the ship may run the steering's goal distance.
+            distanceToRun = goal.mode == NavigatorGoal::kPointWithHeading
+                                ? std::sqrt(LengthSq2(Sub2(goal.point, own.position)))
+                                : kGoalDistance;
             distanceLimit = distanceToRun + kLimitBeyond;
         }
         if (goal.mode == NavigatorGoal::kRudder) {
@@ -140,6 +145,7 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
         }
     } else {
         desiredHeading = out.heading;
+        sideRestriction = steering.routeSide;
         distanceToRun = std::sqrt(LengthSq2(Sub2(goal.point, own.position)));
         distanceLimit = distanceToRun + (travelMode == kStop ? 0.0f : kLimitBeyond);
     }
@@ -175,6 +181,23 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
         decide |= RequestTravelMode(direction);
     }
     return decide;
+}
+
+void NavigatorHelm::FillCorrection(NavigatorSteering::Correction& correction, float turnRadius) const {
+    correction.travelMode = travelMode;
+    correction.sideRestriction = sideRestriction;
+    correction.distanceToRun = distanceToRun;
+    correction.distanceLimit = distanceLimit;
+    const NavigatorGoal& goal = steering.goal;
+    const bool pointGoal = goal.mode == NavigatorGoal::kPoint || goal.mode == NavigatorGoal::kPointWithHeading;
+    correction.pathPointBlocked = pointGoal && steering.routePointValid && !steering.routeFinalPoint;
+    if (!correction.pathPointBlocked) return;
+    const cVector2 to = Sub2(steering.routePoint, steering.ship.position);
+    const float distance = std::sqrt(LengthSq2(to));
+    correction.pathPointDir = distance > 0.0f
+                                  ? Scale2(to, 1.0f / distance)
+                                  : cVector2{std::sin(steering.ship.heading), std::cos(steering.ship.heading)};
+    correction.pathPointDist = std::clamp(distance, 1.0f, std::max(1.0f, turnRadius));
 }
 
 bool NavigatorHelm::KeepStation(float dt, const StationKeeping::Input& in) {

@@ -29,6 +29,8 @@ public:
     static constexpr float kAheadErrorAstern = 2.0943952f;
     // Moving, the distance limit reaches this far beyond the distance to run.
     static constexpr float kLimitBeyond = 2000.0f;
+    // How far a ship on a rudder or a heading may run.
+    static constexpr float kGoalDistance = 1000.0f;
 
     NavigatorHelm(NavigatorSteering& steering, MShip* ship) : steering(steering), ship(ship) {}
 
@@ -45,6 +47,11 @@ public:
     // of the formation (once the hold has run out), the heading towards the station line and the
     // speed ratio (stationRatio); the distance to run is 1500. True asks for a decision.
     bool KeepStation(float dt, const StationKeeping::Input& in);
+    // What the heading correction of the step takes from the helm: the travel mode, the side the
+    // route keeps its next corner on, the distances, and on a route round land (a steering point
+    // short of the route's last leg) the pull towards that point, its distance held within
+    // [1, turnRadius].
+    void FillCorrection(NavigatorSteering::Correction& correction, float turnRadius) const;
     // Writes the helm record of the step: the desired heading (at most 45 degrees off the present
     // course), the distance to run and its limit.
     void Output(float dt);
@@ -87,6 +94,9 @@ public:
     float distanceToRun = 0.0f;
     float distanceLimit = 0.0f;
     float speedMultiplier = 1.0f;
+    // The side the heading correction may not push past the wanted heading on: the route's side
+    // on a point goal, 0 otherwise.
+    int32_t sideRestriction = 0;
     float obstacleDistance = -1.0f;
     int32_t blockedLevel = 0;
     float clearance = 10000.0f;

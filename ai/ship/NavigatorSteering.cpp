@@ -115,6 +115,8 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
     passesRight = false;
     passesLeft = false;
     routeFinalPoint = true;
+    routePointValid = false;
+    routeSide = 0;
     if (route.state >= NavRouteSearch::kSettled && route.HoldsRoute()) {
         passesRight = route.PassesRight();
         passesLeft = route.PassesLeft();
@@ -122,6 +124,9 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
         query.position = position;
         route.NextSteeringPoint(query);
         routeFinalPoint = query.lastLeg;
+        routePointValid = true;
+        routePoint = query.steeringPoint;
+        routeSide = query.sideCode;
         const cVector2 to = Sub2(query.steeringPoint, position);
         return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
     }
@@ -133,6 +138,9 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
 
 NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     Output out;
+    // Only a route followed this step gives a steering point and a side.
+    routePointValid = false;
+    routeSide = 0;
     out.throttle = goal.throttle;
     switch (goal.mode) {
     case NavigatorGoal::kRudder:

@@ -3,9 +3,9 @@
 // heading, or a point with a throttle), and the machinery that turns a point into a heading round
 // the land of the ship's depth (the zone depths and the two route searches).
 //
-// Minimal: the heading correction gets from the bot neither the helm's side restriction nor a
-// blocked route point, nor the helm's travel mode and distances (it runs ahead, with the distance to
-// the goal as the distance to run).
+// The helm runs the heading correction once it has chosen the travel mode and the distances, with
+// the side the route passes its next corner on and, while the route leads round land, its
+// steering point to pull towards.
 #include "ai/ship/CourseProbe.h"
 #include "ai/ship/NavigatorFeelers.h"
 #include "ai/ship/NavigatorRoutes.h"
@@ -214,6 +214,12 @@ public:
     float arrivalRadiusSq = 0.0f;
     // The point RouteHeading last steered for is the goal's: no route, or the route's last leg.
     bool routeFinalPoint = true;
+    // What RouteHeading last found on the route: whether a route gave the point, the point it
+    // steers for and the side it passes that point's corner on (0 none, 1 kept to the right,
+    // 2 to the left).
+    bool routePointValid = false;
+    cVector2 routePoint;
+    int32_t routeSide = 0;
     // The end of the route the ship has come near to (set with the goal's near flag).
     bool routeEndNear = false;
     cVector2 routeEnd;

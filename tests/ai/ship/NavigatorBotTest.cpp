@@ -14,6 +14,7 @@
 #include "ai/ship/NavigatorCore.h"
 #include "ai/ship/SubAttackCommand.h"
 #include "core/DebugLog.h"
+#include "core/math/Scalar.h"
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
 #include "units/Formation.h"
@@ -330,6 +331,37 @@ TEST_F(NavigatorBotTest, ALoneCarrierFinishesItsAttackMoveAtOnceOneWithAnotherCa
             carrier.formation->RemoveUnit(&carrier);
         }
     }
+}
+
+TEST_F(NavigatorBotTest, AHeldHeadingIsTurnedOffLandAheadOnceTheHelmHasChosenItsRun) {
+    // Cruising north at full speed on a held heading with land of our depth across the course 120 m
+    // ahead: the helm's correction runs after the travel mode and the run (1 km on a heading)
+    // are chosen, and its heading probe turns the commanded heading off the land; with land
+    // avoidance off the ship holds north.
+    auto shoal = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
+    shoal->Build({{-60, 120}, {100, 120}, {100, 320}, {-60, 320}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->Reset();
+    GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(shoal));
+    for (const bool avoidLand : {true, false}) {
+        MDestroyerShip& s = Launch();
+        s.gameUnit->landCollisionAvoidance = avoidLand;
+        s.gameUnit->SetCommand(&g_orderKinds.cruise, OrderTarget(cVector3{0.0f, 0.0f, 0.0f}));
+        // The order starts in the ship's step and takes the ship's own controls as its cruise.
+        Run(kStep);
+        s.gameUnit->SetCruise(0.0f, 0.0f, 1.0f);
+        Run(4.0f);
+        ASSERT_STREQ(s.navigator->GetStateName(), "cruise");
+        ASSERT_GT(s.GetForwardSpeed(), 1.0f);
+        const NavigatorHelm& helm = s.navigator->Core()->helm;
+        EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+        EXPECT_FLOAT_EQ(helm.distanceToRun, NavigatorHelm::kGoalDistance);
+        // The nearer end of the land is its west corner: the probe turns to port of it.
+        if (avoidLand)
+            EXPECT_LT(AngleDiff(helm.desiredHeading, 0.0f), -0.05f);
+        else
+            EXPECT_NEAR(AngleDiff(helm.desiredHeading, 0.0f), 0.0f, 1e-4f);
+    }
+    GetAiMap()->Reset();
 }
 
 TEST_F(NavigatorBotTest, AnEnemyShipOnLandOfOurDepthIsAttackedFromJustOffTheShore) {

@@ -96,6 +96,9 @@ TEST_F(HelmFixture, AThrottleOfAtMostFiveHundredthsStopsAndANewStartWaitsForTheH
     EXPECT_TRUE(Frame(0.06f));
     EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
     EXPECT_FLOAT_EQ(helm.desiredHeading, 0.3f);
+    // A heading has no point: the ship may run the goal distance of 1 km, its limit 2 km beyond.
+    EXPECT_FLOAT_EQ(helm.distanceToRun, 1000.0f);
+    EXPECT_FLOAT_EQ(helm.distanceLimit, 3000.0f);
     // Stop at once, the throttle taken as 0; at rest the ship needs only its length.
     EXPECT_TRUE(Frame(0.04f));
     EXPECT_EQ(helm.travelMode, NavigatorHelm::kStop);
@@ -141,6 +144,62 @@ TEST_F(HelmFixture, TheHelmHoldAsksForADecisionEveryFrame) {
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_TRUE(helm.Compute(kFrame, NavigatorSteering::Output{}));
     EXPECT_GE(steering.evasionTimer, 1.0f);
+}
+
+TEST_F(HelmFixture, TheHeadingCorrectionTakesTheHelmsModeDistancesRouteSideAndPull) {
+    struct Case {
+        const char* what;
+        bool point, routePoint, finalLeg;
+        int32_t side;
+        // Expected: the side restriction and whether the route point pulls.
+        int32_t restriction;
+        bool pulled;
+    };
+    // The goal 2 km north; the route's steering point lies at (300, 400), 500 m off.
+    const Case cases[] = {
+        {"a leg round land passing its corner to the left", true, true, false, 2, 2, true},
+        {"the same kept to the right", true, true, false, 1, 1, true},
+        // Right after a point goal with a side: the side does not stay with the helm.
+        {"a heading goal has no route side", false, true, false, 2, 0, false},
+        {"the route's last leg: the straight line is clear", true, true, true, 1, 1, false},
+        {"no route: nothing to pull towards", true, false, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        if (c.point) {
+            steering.MoveTo({0.0f, 2000.0f}, false, false);
+        } else {
+            steering.HoldHeading(0.3f);
+            steering.SetThrottle(0.5f);
+        }
+        steering.routePointValid = c.routePoint;
+        steering.routePoint = {300.0f, 400.0f};
+        steering.routeFinalPoint = c.finalLeg;
+        steering.routeSide = c.side;
+        helm.Compute(kFrame, NavigatorSteering::Output{});
+        NavigatorSteering::Correction correction;
+        correction.travelMode = 7;
+        helm.FillCorrection(correction, 200.0f);
+        EXPECT_EQ(correction.travelMode, helm.travelMode) << c.what;
+        EXPECT_EQ(correction.sideRestriction, c.restriction) << c.what;
+        EXPECT_FLOAT_EQ(correction.distanceToRun, helm.distanceToRun) << c.what;
+        EXPECT_FLOAT_EQ(correction.distanceLimit, helm.distanceLimit) << c.what;
+        EXPECT_EQ(correction.pathPointBlocked, c.pulled) << c.what;
+        if (!c.pulled) continue;
+        // The unit vector to the point; its 500 m held to the turning radius.
+        EXPECT_FLOAT_EQ(correction.pathPointDir.x, 0.6f) << c.what;
+        EXPECT_FLOAT_EQ(correction.pathPointDir.y, 0.8f) << c.what;
+        EXPECT_FLOAT_EQ(correction.pathPointDist, 200.0f) << c.what;
+    }
+    // A point 0.5 m off counts as 1 m.
+    steering.MoveTo({0.0f, 2000.0f}, false, false);
+    steering.routePointValid = true;
+    steering.routeFinalPoint = false;
+    steering.routePoint = {0.5f, 0.0f};
+    helm.Compute(kFrame, NavigatorSteering::Output{});
+    NavigatorSteering::Correction near;
+    helm.FillCorrection(near, 200.0f);
+    EXPECT_FLOAT_EQ(near.pathPointDist, 1.0f);
+    EXPECT_FLOAT_EQ(near.pathPointDir.x, 1.0f);
 }
 
 } // namespace

@@ -360,4 +360,31 @@ TEST(NavigatorSteeringTest, WithoutARouteTheHeadingLeadsToTheOrderTarget) {
     EXPECT_FLOAT_EQ(steering.RouteHeading({0, 0}, right, left), 0.0f);
 }
 
+TEST_F(NavigatorSteeringProbeTest, ARouteRoundLandGivesItsSteeringPointAndTheSideOfItsCorner) {
+    // The land of depth 1 lies across the way north (x 20..200, z 100..300): the route from the
+    // origin to (100, 600) rounds one of its west corners, keeping the land on the right.
+    NavigatorSteering steering;
+    NavigatorSteering::ShipState state;
+    state.length = 50.0f;
+    state.classDepth = 1;
+    state.lowestDepth = 1;
+    steering.BeginStep(state);
+    steering.MoveTo({100.0f, 600.0f}, false, false);
+    for (int32_t step = 0; step < 400 && !(steering.routePointValid && !steering.routeFinalPoint); ++step) {
+        steering.BeginStep(state);
+        steering.Step(0.05f);
+    }
+    ASSERT_TRUE(steering.routePointValid);
+    EXPECT_FALSE(steering.routeFinalPoint);
+    EXPECT_EQ(steering.routeSide, 1);
+    // The steering point stands off the corner (20, 100) or (20, 300), west of the land.
+    EXPECT_LT(steering.routePoint.x, 20.0f);
+    EXPECT_GT(steering.routePoint.y, 50.0f);
+    // Under a heading goal the steering follows no route this step.
+    steering.HoldHeading(0.0f);
+    steering.Step(0.05f);
+    EXPECT_FALSE(steering.routePointValid);
+    EXPECT_EQ(steering.routeSide, 0);
+}
+
 } // namespace
