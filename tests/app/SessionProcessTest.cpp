@@ -8,7 +8,9 @@
 // clock scale. The frame counts leave room for fast frames (the first trace comes at world step
 // 200, ten seconds of play) and the host plays half as many frames again as the client, so that
 // the client leaves first. Midway the host destroys the submarine ("kill shadow"), and the client
-// learns of it from the host.
+// learns of it from the host. Early on the client's player takes the escort's helm ("helm escort
+// 1 0.5", given twice in case the first comes before the match has started there) and steers it
+// through the host.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -25,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace program_run;
 
@@ -50,7 +53,7 @@ const sRuns& SessionRuns() {
         const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
                                      " host demo01.scn frames 2500 kill shadow frames 3500 quit";
         const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " join frames 4000 quit";
+                                       " connectport:" + std::to_string(base) + " join frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 2500 quit";
         const auto environment = [](const std::string& line) {
             return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                       {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -198,4 +201,58 @@ TEST(SessionProcessTest, TheHostsKillOfTheSubmarineRemovesItOnTheClientToo) {
         EXPECT_GT(lastShadow, 0) << run->errors;
         EXPECT_GT(lastEscort, lastShadow) << "the submarine is gone before the end";
     }
+}
+
+// The client's player takes the escort's helm: its claim names the player it plays, the position
+// it sits on (4, the first of the second side, where the host seated it; its session slot is 1),
+// so the host accepts the claim and then obeys the helm orders from that player. The escort, held
+// by a stop order until then, gets under way and turns one way all along, as a constant rudder
+// makes it; the client's copy follows the host's (the test above).
+TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersTheShipByIt) {
+    const sRunResult& host = SessionRuns().host;
+    const sRunResult& client = SessionRuns().client;
+    int id = 0;
+    const size_t asked = Find(client.errors, "GGame: helm escort id ");
+    ASSERT_NE(asked, std::string::npos) << client.errors;
+    ASSERT_EQ(std::sscanf(client.errors.c_str() + asked, "GGame: helm escort id %d", &id), 1);
+    EXPECT_EQ(Find(host.errors, "MNetEntity: MT_ROLEOWNER for " + std::to_string(id) + " refused"), std::string::npos)
+        << host.errors;
+    const size_t accepted = Find(host.errors, "MShip escort: helm 1.00 0.50 from player ");
+    ASSERT_NE(accepted, std::string::npos) << host.errors;
+    int player = -1;
+    ASSERT_EQ(std::sscanf(host.errors.c_str() + accepted, "MShip escort: helm 1.00 0.50 from player %d", &player), 1);
+    EXPECT_EQ(player, 4);
+
+    // The host's escort from the last trace before the helm was taken on.
+    int duplicates = 0;
+    const auto before = TracedPositions(host.errors.substr(0, accepted), duplicates);
+    const auto all = TracedPositions(host.errors, duplicates);
+    int from = 0;
+    for (const auto& [key, at] : before)
+        if (key.second == "escort") from = std::max(from, key.first);
+    std::vector<sTracedPosition> path;
+    for (const auto& [key, at] : all)
+        if (key.second == "escort" && key.first >= from && key.first <= from + 1200) path.push_back(at);
+    ASSERT_GE(path.size(), 6u) << host.errors;
+    float farthest = 0.0f;
+    for (const sTracedPosition& at : path)
+        farthest = std::max(farthest, std::hypot(at.x - path.front().x, at.z - path.front().z));
+    EXPECT_GT(farthest, 150.0f) << "under way by the helm";
+    // The course of each leg of more than 20 m: each turns the same way as the one before.
+    std::vector<float> courses;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const float dx = path[i].x - path[i - 1].x;
+        const float dz = path[i].z - path[i - 1].z;
+        if (std::hypot(dx, dz) > 20.0f) courses.push_back(std::atan2(dx, dz));
+    }
+    ASSERT_GE(courses.size(), 3u);
+    float turned = 0.0f;
+    for (size_t i = 1; i < courses.size(); ++i) {
+        float turn = courses[i] - courses[i - 1];
+        if (turn > static_cast<float>(M_PI)) turn -= 2.0f * static_cast<float>(M_PI);
+        if (turn < -static_cast<float>(M_PI)) turn += 2.0f * static_cast<float>(M_PI);
+        if (i > 1) EXPECT_GT(turn * turned, 0.0f) << "leg " << i << " turns the other way";
+        turned += turn;
+    }
+    EXPECT_GT(std::fabs(turned), 0.35f) << "a constant rudder of 0.5 turns the ship by more than 20 degrees";
 }
