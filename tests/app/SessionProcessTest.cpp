@@ -40,6 +40,15 @@ size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
     return text.find(line, from);
 }
 
+// The number that the first line beginning with prefix logs right after it; false without one.
+// at, when given, is where that line begins.
+bool LoggedNumber(const std::string& log, const std::string& prefix, int& number, size_t* at = nullptr) {
+    const size_t found = Find(log, prefix);
+    if (found == std::string::npos) return false;
+    if (at) *at = found;
+    return std::sscanf(log.c_str() + found + prefix.size(), "%d", &number) == 1;
+}
+
 struct sRuns {
     sRunResult host;
     sRunResult client;
@@ -52,8 +61,9 @@ const sRuns& SessionRuns() {
         const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
         const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
                                      " host demo01.scn frames 2500 kill shadow frames 3500 quit";
-        const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " join frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 2500 quit";
+        const std::string clientLine =
+            "skipLogos skipTitle localport:" + std::to_string(base + 1) + " connectport:" + std::to_string(base) +
+            " join frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 2500 quit";
         const auto environment = [](const std::string& line) {
             return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                       {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -183,9 +193,7 @@ TEST(SessionProcessTest, TheHostsKillOfTheSubmarineRemovesItOnTheClientToo) {
     const sRunResult& host = SessionRuns().host;
     const sRunResult& client = SessionRuns().client;
     int id = 0;
-    const size_t killed = Find(host.errors, "GGame: kill shadow id ");
-    ASSERT_NE(killed, std::string::npos) << host.errors;
-    ASSERT_EQ(std::sscanf(host.errors.c_str() + killed, "GGame: kill shadow id %d", &id), 1);
+    ASSERT_TRUE(LoggedNumber(host.errors, "GGame: kill shadow id ", id)) << host.errors;
     EXPECT_NE(Find(client.errors, "(shadow)\n"), std::string::npos) << client.errors;
     int duplicates = 0;
     for (const sRunResult* run : {&host, &client}) {
@@ -212,15 +220,13 @@ TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersTheShipByIt
     const sRunResult& host = SessionRuns().host;
     const sRunResult& client = SessionRuns().client;
     int id = 0;
-    const size_t asked = Find(client.errors, "GGame: helm escort id ");
-    ASSERT_NE(asked, std::string::npos) << client.errors;
-    ASSERT_EQ(std::sscanf(client.errors.c_str() + asked, "GGame: helm escort id %d", &id), 1);
+    ASSERT_TRUE(LoggedNumber(client.errors, "GGame: helm escort id ", id)) << client.errors;
     EXPECT_EQ(Find(host.errors, "MNetEntity: MT_ROLEOWNER for " + std::to_string(id) + " refused"), std::string::npos)
         << host.errors;
-    const size_t accepted = Find(host.errors, "MShip escort: helm 1.00 0.50 from player ");
-    ASSERT_NE(accepted, std::string::npos) << host.errors;
     int player = -1;
-    ASSERT_EQ(std::sscanf(host.errors.c_str() + accepted, "MShip escort: helm 1.00 0.50 from player %d", &player), 1);
+    size_t accepted = 0;
+    ASSERT_TRUE(LoggedNumber(host.errors, "MShip escort: helm 1.00 0.50 from player ", player, &accepted))
+        << host.errors;
     EXPECT_EQ(player, 4);
 
     // The host's escort from the last trace before the helm was taken on.
@@ -248,9 +254,8 @@ TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersTheShipByIt
     ASSERT_GE(courses.size(), 3u);
     float turned = 0.0f;
     for (size_t i = 1; i < courses.size(); ++i) {
-        float turn = courses[i] - courses[i - 1];
-        if (turn > static_cast<float>(M_PI)) turn -= 2.0f * static_cast<float>(M_PI);
-        if (turn < -static_cast<float>(M_PI)) turn += 2.0f * static_cast<float>(M_PI);
+        // Brought into -pi..pi.
+        const float turn = std::remainder(courses[i] - courses[i - 1], 6.2831853f);
         if (i > 1) EXPECT_GT(turn * turned, 0.0f) << "leg " << i << " turns the other way";
         turned += turn;
     }

@@ -8,6 +8,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "support/DebugLogCapture.h"
+#include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
 #include "units/Formation.h"
 #include "units/Fragile.h"
@@ -428,6 +429,38 @@ TEST(NetDispatchRelay, APlayerIsThePositionItsSlotRecordSitsOn) {
     EXPECT_EQ(MNetEntity::SenderPlayer(message), -1) << "seated nowhere";
     MNetEntity::UseSession(nullptr);
     MMultiPlayer::SetTransportFactories({});
+}
+
+// On the host a client's state message counts through the observer record of the client's slot,
+// wherever that slot sits; from a peer that no record of the entity stands for it is ignored.
+TEST(NetDispatchRelay, AClientsStateIsTakenThroughTheObserverRecordOfItsSlot) {
+    cSessionPair pair;
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    MNetEntity::UseSession(&pair.HostSession());
+    GetWorldClock().stepCounter = kNow;
+    pair.host->game.ReleasePosition(1);
+    pair.host->game.Seat(1, 4);
+    PlayerRecord& guest = pair.host->game.slots[1];
+    cNetTestEntity entity;
+    entity.AddObserver(&guest);
+    MShipSyncMsg state;
+    state.x = 12.0f;
+    state.z = -7.0f;
+    state.sender = guest.peer;
+    state.tick = kNow;
+    state.entityId = entity.Id();
+    int32_t result = -1;
+    MNetEntity::DispatchNetMessage(state, result);
+    EXPECT_EQ(entity.applied, 1);
+    EXPECT_FLOAT_EQ(entity.GetWorldPosition().x, 12.0f);
+    entity.RemoveObserver(&guest);
+    ++state.tick;
+    MNetEntity::DispatchNetMessage(state, result);
+    EXPECT_EQ(entity.applied, 1) << "no record of the sender";
+    MNetEntity::UseSession(nullptr);
+    MMultiPlayer::SetTransportFactories({});
+    GetWorldClock().stepCounter = 0;
 }
 
 // The host and a client over loopback: a client's role message is accepted only for its own
