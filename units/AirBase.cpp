@@ -1045,8 +1045,7 @@ void MAirBase::ApplySetSlot(const MNetEntMsg& message) {
 void MAirBase::ReplySlotValues(int32_t index, const MNetEntMsg& request) {
     // Only the host answers, and only the player who asked.
     if (!owner || !g_World || g_World->session.Mode() != 1) return;
-    const int32_t sender = MNetEntity::SenderSlot(request);
-    const PlayerRecord* player = sender >= 0 ? g_World->PositionRecord(sender) : nullptr;
+    const PlayerRecord* player = MNetEntity::PlayerRecordOf(MNetEntity::SenderPlayer(request));
     const AirBaseSlot* slot = Slot(index);
     if (!player || !slot) return;
     MAirbaseSetSlotMsg reply;

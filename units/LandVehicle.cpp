@@ -138,8 +138,8 @@ void MLandVehicle::ComputeUnitSync(MNetObserver& observer) {
         {0.0f, 1}, {200.0f, 3}, {500.0f, 5}, {1000.0f, 12}, {2000.0f, 20}, {std::numeric_limits<float>::max(), 100}};
     MNetEntity* net = GetNetEntity();
     if (!net) return;
-    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
-    const bool controlled = std::find(std::begin(roleOwner), std::end(roleOwner), slot) != std::end(roleOwner);
+    const int32_t slot = MNetEntity::PlayerIndexOf(observer.player);
+    const bool controlled = HasRoleOwner(slot);
     MNetEntity::ComputeSyncLevel(*net, observer, controlled, kTable, static_cast<int32_t>(std::size(kTable)));
 }
 

@@ -8,7 +8,9 @@
 // clock scale. The frame counts leave room for fast frames (the first trace comes at world step
 // 200, ten seconds of play) and the host plays half as many frames again as the client, so that
 // the client leaves first. Midway the host destroys the submarine ("kill shadow"), and the client
-// learns of it from the host.
+// learns of it from the host. Early on the client's player takes the escort's helm ("helm escort
+// 1 0.5", given twice in case the first comes before the match has started there) and steers it
+// through the host.
 #include "TestPaths.h"
 #include "support/ProgramRun.h"
 
@@ -25,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace program_run;
 
@@ -35,6 +38,15 @@ const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
 // The position of line in text at or after from; npos when absent.
 size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
     return text.find(line, from);
+}
+
+// The number that the first line beginning with prefix logs right after it; false without one.
+// at, when given, is where that line begins.
+bool LoggedNumber(const std::string& log, const std::string& prefix, int& number, size_t* at = nullptr) {
+    const size_t found = Find(log, prefix);
+    if (found == std::string::npos) return false;
+    if (at) *at = found;
+    return std::sscanf(log.c_str() + found + prefix.size(), "%d", &number) == 1;
 }
 
 struct sRuns {
@@ -49,8 +61,9 @@ const sRuns& SessionRuns() {
         const int base = 20000 + static_cast<int>(getpid() % 4000) * 8;
         const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
                                      " host demo01.scn frames 2500 kill shadow frames 3500 quit";
-        const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " join frames 4000 quit";
+        const std::string clientLine =
+            "skipLogos skipTitle localport:" + std::to_string(base + 1) + " connectport:" + std::to_string(base) +
+            " join frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 2500 quit";
         const auto environment = [](const std::string& line) {
             return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                       {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -180,9 +193,7 @@ TEST(SessionProcessTest, TheHostsKillOfTheSubmarineRemovesItOnTheClientToo) {
     const sRunResult& host = SessionRuns().host;
     const sRunResult& client = SessionRuns().client;
     int id = 0;
-    const size_t killed = Find(host.errors, "GGame: kill shadow id ");
-    ASSERT_NE(killed, std::string::npos) << host.errors;
-    ASSERT_EQ(std::sscanf(host.errors.c_str() + killed, "GGame: kill shadow id %d", &id), 1);
+    ASSERT_TRUE(LoggedNumber(host.errors, "GGame: kill shadow id ", id)) << host.errors;
     EXPECT_NE(Find(client.errors, "(shadow)\n"), std::string::npos) << client.errors;
     int duplicates = 0;
     for (const sRunResult* run : {&host, &client}) {
@@ -198,4 +209,55 @@ TEST(SessionProcessTest, TheHostsKillOfTheSubmarineRemovesItOnTheClientToo) {
         EXPECT_GT(lastShadow, 0) << run->errors;
         EXPECT_GT(lastEscort, lastShadow) << "the submarine is gone before the end";
     }
+}
+
+// The client's player takes the escort's helm: its claim names the player it plays, the position
+// it sits on (4, the first of the second side, where the host seated it; its session slot is 1),
+// so the host accepts the claim and then obeys the helm orders from that player. The escort, held
+// by a stop order until then, gets under way and turns one way all along, as a constant rudder
+// makes it; the client's copy follows the host's (the test above).
+TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersTheShipByIt) {
+    const sRunResult& host = SessionRuns().host;
+    const sRunResult& client = SessionRuns().client;
+    int id = 0;
+    ASSERT_TRUE(LoggedNumber(client.errors, "GGame: helm escort id ", id)) << client.errors;
+    EXPECT_EQ(Find(host.errors, "MNetEntity: MT_ROLEOWNER for " + std::to_string(id) + " refused"), std::string::npos)
+        << host.errors;
+    int player = -1;
+    size_t accepted = 0;
+    ASSERT_TRUE(LoggedNumber(host.errors, "MShip escort: helm 1.00 0.50 from player ", player, &accepted))
+        << host.errors;
+    EXPECT_EQ(player, 4);
+
+    // The host's escort from the last trace before the helm was taken on.
+    int duplicates = 0;
+    const auto before = TracedPositions(host.errors.substr(0, accepted), duplicates);
+    const auto all = TracedPositions(host.errors, duplicates);
+    int from = 0;
+    for (const auto& [key, at] : before)
+        if (key.second == "escort") from = std::max(from, key.first);
+    std::vector<sTracedPosition> path;
+    for (const auto& [key, at] : all)
+        if (key.second == "escort" && key.first >= from && key.first <= from + 1200) path.push_back(at);
+    ASSERT_GE(path.size(), 6u) << host.errors;
+    float farthest = 0.0f;
+    for (const sTracedPosition& at : path)
+        farthest = std::max(farthest, std::hypot(at.x - path.front().x, at.z - path.front().z));
+    EXPECT_GT(farthest, 150.0f) << "under way by the helm";
+    // The course of each leg of more than 20 m: each turns the same way as the one before.
+    std::vector<float> courses;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const float dx = path[i].x - path[i - 1].x;
+        const float dz = path[i].z - path[i - 1].z;
+        if (std::hypot(dx, dz) > 20.0f) courses.push_back(std::atan2(dx, dz));
+    }
+    ASSERT_GE(courses.size(), 3u);
+    float turned = 0.0f;
+    for (size_t i = 1; i < courses.size(); ++i) {
+        // Brought into -pi..pi.
+        const float turn = std::remainder(courses[i] - courses[i - 1], 6.2831853f);
+        if (i > 1) EXPECT_GT(turn * turned, 0.0f) << "leg " << i << " turns the other way";
+        turned += turn;
+    }
+    EXPECT_GT(std::fabs(turned), 0.35f) << "a constant rudder of 0.5 turns the ship by more than 20 degrees";
 }

@@ -13,6 +13,7 @@
 #include "units/debris/WreckClass.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetSyncQueue.h"
+#include "world/GameWorld.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -222,8 +223,8 @@ TEST_F(LandVehicleTest, TheSyncIntervalGrowsWithTheObserversDistance) {
     MNetEntity* net = truck->GetNetEntity();
     ASSERT_NE(net, nullptr);
     GetWorldClock().stepCounter = 5000;
-    PlayerRecord player;
-    player.slotIndex = 3;
+    // The observer plays position 3.
+    PlayerRecord& player = *script.game.world.players[3];
     // No fresh camera report: the plain distance counts.
     player.cameraTick = -1000000;
     MNetObserver observer;

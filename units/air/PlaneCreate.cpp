@@ -111,8 +111,8 @@ void MPlane::ComputeUnitSync(MNetObserver& observer) {
                                                       {std::numeric_limits<float>::max(), 35}};
     MNetEntity* net = GetNetEntity();
     if (!net || !IsInMotionState()) return;
-    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
-    const bool controlled = std::find(std::begin(roleOwner), std::end(roleOwner), slot) != std::end(roleOwner);
+    const int32_t slot = MNetEntity::PlayerIndexOf(observer.player);
+    const bool controlled = HasRoleOwner(slot);
     MNetEntity::ComputeSyncLevel(*net, observer, controlled, kTable, static_cast<int32_t>(std::size(kTable)));
 }
 
@@ -125,7 +125,7 @@ void MPlane::SendUnitSync(MNetObserver& observer, int32_t segment) {
     }
     auto* peer = std::launder(reinterpret_cast<PlaneSyncPeer*>(observer.syncBuffer.get()));
     const int32_t now = MNetEntity::GetCurrentTick();
-    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
+    const int32_t slot = MNetEntity::PlayerIndexOf(observer.player);
     const bool owns = roleOwner[0] == slot;
     MPlaneSyncMsg sync;
     if (SendSync(*peer, segment, false, owns, now, sync)) MNetEntity::SendToPlayer(this, observer.player, sync);

@@ -268,8 +268,7 @@ bool MTurningGun::IsSyncDue(int32_t ticksSinceLast, float distance) const {
 
 bool MTurningGun::IsControlledBySlot(int32_t slot) const {
     const SGameEntity* unit = parent ? parent->AsGameEntity() : nullptr;
-    if (!unit) return false;
-    return std::find(std::begin(unit->roleOwner), std::end(unit->roleOwner), slot) != std::end(unit->roleOwner);
+    return unit && unit->HasRoleOwner(slot);
 }
 
 void MTurningGun::ComputeUnitSync(MNetObserver& observer) {
@@ -278,7 +277,7 @@ void MTurningGun::ComputeUnitSync(MNetObserver& observer) {
     MNetEntity* net = GetNetEntity();
     // A ship's own state carries its turrets.
     if (!net || (parent && parent->IsType(EntityType::kShip))) return;
-    const int32_t slot = observer.player ? observer.player->slotIndex : SGameEntity::kNoOwner;
+    const int32_t slot = MNetEntity::PlayerIndexOf(observer.player);
     // Every player but the one that aims it sees the turret turn as it turns.
     MNetEntity::ComputeSyncLevel(*net, observer, !IsControlledBySlot(slot), kTable,
                                  static_cast<int32_t>(std::size(kTable)));
@@ -288,7 +287,7 @@ void MTurningGun::SendUnitSync(MNetObserver& observer, int32_t segment) {
     // The map's rotation (segment 6) has no use for turret angles.
     if (!observer.player || segment >= kSyncSegments || (parent && parent->IsType(EntityType::kShip))) return;
     MTGunTurnSyncMsg message;
-    BuildSync(message, IsControlledBySlot(observer.player->slotIndex));
+    BuildSync(message, IsControlledBySlot(MNetEntity::PlayerIndexOf(observer.player)));
     MNetEntity::SendToPlayer(this, observer.player, message);
     observer.lastSyncTick = MNetEntity::GetCurrentTick();
 }

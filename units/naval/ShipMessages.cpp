@@ -79,20 +79,24 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
     case MT_VEHICLE_UNIT_LAUNCH:
         // A catapult launch toward the heading, paid by the sender (a local request: the local
         // player); a heading that is not finite launches nothing.
-        if (const auto* launch = As<MVehicleUnitLaunchMsg>(message); launch && std::isfinite(launch->value))
-            UseCatapult(launch->value, message.player ? message.player->slotIndex : -1);
+        if (const auto* launch = As<MVehicleUnitLaunchMsg>(message); launch && std::isfinite(launch->value)) {
+            const int32_t payer = MNetEntity::PlayerIndexOf(message.player);
+            UseCatapult(launch->value, MNetEntity::IsPlayerSlot(payer) ? payer : -1);
+        }
         return true;
     case MT_VEHICLE_ADD_LAUNCHED:
         return MVehicle::HandleMessage(message);
     case MT_SHIP_HELMSMAN_CONTROL:
         if (const auto* helmsman = As<MShipHelmsmanControlMsg>(message)) {
-            const int32_t sender = message.player ? message.player->slotIndex : 8;
-            if (sender != MNetEntity::RoleOwnerSlot(*this, kHelmRole)) return true;
+            // Only the player who steers the ship (the helm role's controller) is obeyed; a message
+            // without a player, or from one seated nowhere, reads as 8 and steers nothing.
+            const int32_t sender = MNetEntity::PlayerIndexOf(message.player);
+            if (!MNetEntity::IsPlayerSlot(sender) || sender != roleOwner[kHelmRole]) return true;
             // A captain's screen sends its helm every frame: only a change of orders is told.
             const HelmCommand& before = helm.Written();
             if (message.player && std::isfinite(helmsman->throttle) && std::isfinite(helmsman->rudder) &&
                 (before.thrust != helmsman->throttle || before.toTurn != helmsman->rudder))
-                DebugPrintf("MShip %s: helm %.2f %.2f from slot %d", GetName(), helmsman->throttle, helmsman->rudder,
+                DebugPrintf("MShip %s: helm %.2f %.2f from player %d", GetName(), helmsman->throttle, helmsman->rudder,
                             sender);
             ApplyHelmsmanControl(*helmsman);
         }

@@ -70,16 +70,21 @@ bool InGame() {
     return !flow || flow->State() == cGameFlow::kStateInGame;
 }
 
-// The record of a player slot, or null.
-PlayerRecord* SlotRecord(int32_t slot) {
-    if (slot < 0 || slot >= kPositions) return nullptr;
-    if (MMultiPlayer* session = MNetEntity::Session())
-        if (cSessionOwner* owner = session->Owner()) return owner->SlotRecord(slot);
-    return g_World ? g_World->players[static_cast<size_t>(slot)] : nullptr;
+// The session's slot record whose peer sent the message; null for a message posted here. The
+// observers of an entity are such records.
+PlayerRecord* SenderRecord(const MMultiMsg& message) {
+    if (!message.sender) return nullptr;
+    MMultiPlayer* session = MNetEntity::Session();
+    cSessionOwner* owner = session ? session->Owner() : nullptr;
+    if (!owner) return nullptr;
+    for (int32_t slot = 0; slot < kPositions; ++slot)
+        if (PlayerRecord* record = owner->SlotRecord(slot); record && record->peer == message.sender) return record;
+    return nullptr;
 }
 
-int32_t LocalSlot() {
-    return g_World ? g_World->localPlayer : -1;
+// The local player's index as roles name players: its position.
+int32_t LocalPlayer() {
+    return g_World ? g_World->LocalPosition() : -1;
 }
 
 // The unit's player-control flag: set while a player steers it himself, so that its own bots leave
@@ -156,7 +161,7 @@ void ReleaseOtherUnits(SEntity* entity, int32_t player) {
 // MT_GIVEUNIT: the unit changes hands; then the roles are tidied.
 void GiveUnit(SEntity* entity, SGameEntity& unit, MGiveUnitMsg& message) {
     const int32_t position = static_cast<int32_t>(message.position);
-    const PlayerRecord* record = SlotRecord(position);
+    const PlayerRecord* record = MNetEntity::PlayerRecordOf(position);
     if (record && !record->computer) {
         unit.SetOwner(position);
         if (WarningManager* warnings = WarningManager::Instance()) warnings->OnNewUnit(position);
@@ -165,7 +170,7 @@ void GiveUnit(SEntity* entity, SGameEntity& unit, MGiveUnitMsg& message) {
             MNetEntity::LeaveFormation(entity, nullptr);
         }
     }
-    const int32_t local = LocalSlot();
+    const int32_t local = LocalPlayer();
     if (unit.roleAvailable[0] == SGameEntity::kRoleOpen || unit.roleAvailable[0] == local)
         unit.roleAvailable[1] = local;
     for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
@@ -221,7 +226,7 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
         if (role.playerIndex >= kPlayerValues) return false;
         // A client may claim or release only its own player's roles; handing a unit to a player
         // is the host's.
-        const int32_t sender = MNetEntity::SenderSlot(message);
+        const int32_t sender = MNetEntity::SenderPlayer(message);
         if (Mode() == MMultiPlayer::kModeHost && message.sender &&
             (role.entityWide || sender != static_cast<int32_t>(role.playerIndex)))
             return false;
@@ -233,7 +238,7 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
         // A client sells only a unit of its own player.
         if (Mode() != MMultiPlayer::kModeHost || !message.sender) return true;
         const SGameEntity* unit = entity->AsGameEntity();
-        return unit && unit->owner == MNetEntity::SenderSlot(message);
+        return unit && unit->owner == MNetEntity::SenderPlayer(message);
     }
     case MT_COMMAND: {
         if (!MNetEntity::GetCommandOrder(message)) return false;
@@ -241,7 +246,7 @@ bool IsAcceptable(SEntity* entity, MNetEntMsg& message) {
         // the computer's (its own copies of the scene's initial orders are the host's already).
         if (Mode() != MMultiPlayer::kModeHost || !message.sender) return true;
         const SGameEntity* unit = entity->AsGameEntity();
-        const int32_t sender = MNetEntity::SenderSlot(message);
+        const int32_t sender = MNetEntity::SenderPlayer(message);
         return unit && sender >= 0 &&
                (unit->owner == sender || unit->roleAvailable[0] == sender || unit->roleOwner[0] == sender);
     }
@@ -298,11 +303,10 @@ void MNetEntity::OnCommand(SEntity* entity, const MCommandMsg& message) {
         receiver->ExecuteOrder(order->GetName(), target.entity);
 }
 
-int32_t MNetEntity::SenderSlot(const MMultiMsg& message) {
-    if (!message.sender) return -1;
-    for (int32_t slot = 0; slot < kPositions; ++slot)
-        if (const PlayerRecord* record = SlotRecord(slot); record && record->peer == message.sender) return slot;
-    return -1;
+int32_t MNetEntity::SenderPlayer(const MMultiMsg& message) {
+    // Never 8 (the computer): a sender that sits nowhere owns nothing.
+    const int32_t player = PlayerIndexOf(SenderRecord(message));
+    return IsPlayerSlot(player) ? player : -1;
 }
 
 void MNetEntity::DispatchNetMessage(MMultiMsg& message, int32_t& result) {
@@ -386,7 +390,7 @@ void MNetEntity::ProcessPendingCreates() {
         // The sender's state messages are accepted from now on; on a client the host is the null
         // player.
         if (MNetEntity* net = entity->GetNetEntity())
-            net->AddObserver(Mode() == MMultiPlayer::kModeClient ? nullptr : SlotRecord(SenderSlot(*message)));
+            net->AddObserver(Mode() == MMultiPlayer::kModeClient ? nullptr : SenderRecord(*message));
         DebugPrintf("MNetEntity: created %s id %d", entity->GetName(), entity->Id());
         SEntity* parent = message->parentId ? GetObjectById(message->parentId) : nullptr;
         cMatrix4 transform;
@@ -408,8 +412,7 @@ void MNetEntity::OnSyncReceived(SEntity* entity, MNetEntMsg& message) {
     MNetEntity* net = entity ? entity->GetNetEntity() : nullptr;
     if (!net || entity->frozen) return;
     // The host is the null player on a client.
-    const int32_t slot = SenderSlot(message);
-    const PlayerRecord* from = Mode() == MMultiPlayer::kModeClient ? nullptr : SlotRecord(slot);
+    const PlayerRecord* from = Mode() == MMultiPlayer::kModeClient ? nullptr : SenderRecord(message);
     MNetObserver* observer = net->FindObserver(from);
     if (!observer) return;
     const uint16_t last = observer->lastReceivedTick;

@@ -464,7 +464,7 @@ bool MNetEntity::IsPlayerControlled(int32_t ownerSlot) {
     if (ownerSlot >= GameWorld::kSlots) return false;
     if (!g_World) return true;
     if (g_World->session.Mode() != MMultiPlayer::kModeNone) {
-        const PlayerRecord* record = ownerSlot >= 0 ? g_World->players[ownerSlot] : nullptr;
+        const PlayerRecord* record = PlayerRecordOf(ownerSlot);
         return !record || !record->computer;
     }
     const PlayerRecord* local = g_World->LocalPlayerRecord();
@@ -526,9 +526,24 @@ int32_t MNetEntity::RoleOwnerSlot(const SEntity& entity, int32_t index) {
 }
 
 bool MNetEntity::GetPlayerSlotFlag(int32_t slot) {
-    if (!IsPlayerSlot(slot) || !g_World) return false;
-    const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+    const PlayerRecord* record = PlayerRecordOf(slot);
     return record && record->computer;
+}
+
+int32_t MNetEntity::PlayerIndexOf(const PlayerRecord* record) {
+    if (!record) return SGameEntity::kNoOwner;
+    // A session's slot record counts where it is seated; a position's own record is its own.
+    for (int32_t position = 0; position < GameWorld::kSlots; ++position)
+        if (PlayerRecordOf(position) == record) return position;
+    return SGameEntity::kNoOwner;
+}
+
+PlayerRecord* MNetEntity::PlayerRecordOf(int32_t player) {
+    if (!IsPlayerSlot(player)) return nullptr;
+    // The session's game keeps the position table (the world, in the game).
+    if (MMultiPlayer* session = Session())
+        if (cSessionOwner* game = session->Owner()) return game->PositionRecord(player);
+    return g_World ? g_World->players[static_cast<size_t>(player)] : nullptr;
 }
 
 bool MNetEntity::IsSlotFreeOrFlagged(const SEntity& entity, int32_t index) {

@@ -173,8 +173,9 @@ public:
     static bool HandleOwnMessage(SEntity* entity, MNetEntMsg& message, int32_t* result);
     // A squadron's role message applied to a member without the role algorithm.
     static void ApplyRoleMessage(SEntity* entity, MRoleOwnerMsg& message);
-    // The slot of the player whose peer sent the message; -1 for a message posted here.
-    static int32_t SenderSlot(const MMultiMsg& message);
+    // The player (position) whose peer sent the message, as role messages name players; -1 for a
+    // message posted here or a sender that is not seated.
+    static int32_t SenderPlayer(const MMultiMsg& message);
 
     // --- Posting operations ---
     // MT_FORMATION_JOIN to everyone when the unit may follow the target.
@@ -254,6 +255,14 @@ public:
     // --- Role owner slots ---
     // A unit's owner slots run over two rows of its nine roles: 0..8 the role's owner (0..7 a
     // player slot, 8 none, 9 anyone), 9..17 the slot that controls it (0..7 a player, 8 none).
+    // A player slot here, like a unit's owner, is a position of the match (an index of the
+    // world's position table), not the index of a session's slot record: in a session the slot
+    // record of player 1 may sit on position 4, and its units' roles then read 4.
+    // The player index of a record: the position whose table entry it is; 8 for null or a record
+    // seated nowhere. Observers and received messages name records; roles compare indices.
+    static int32_t PlayerIndexOf(const PlayerRecord* record);
+    // The record of the player index (the position table's), or null outside 0..7.
+    static PlayerRecord* PlayerRecordOf(int32_t player);
     static constexpr int32_t kRoleControllerBase = 9;
     // The slot; 8 for an index outside both rows or an entity that is not a game entity.
     static int32_t RoleOwnerSlot(const SEntity& entity, int32_t index);

@@ -160,9 +160,12 @@ std::vector<std::unique_ptr<MNetTableSyncEntitySyncMsg>> MNetTableSyncEntity::Ta
 }
 
 void MNetTableSyncEntity::SendSync(MNetObserver& observer, int32_t segment) {
+    // The player's table is the one of the position it plays: the receiver writes what arrives
+    // into the table of its own player (its position).
     const PlayerRecord* player = observer.player;
-    if (!player || player->slotIndex < 0 || player->slotIndex >= kSlots) return;
-    for (const auto& message : TakeChanges(player->slotIndex))
+    const int32_t slot = PlayerIndexOf(player);
+    if (!IsPlayerSlot(slot)) return;
+    for (const auto& message : TakeChanges(slot))
         SendToPlayer(this, player, *message);
     observer.lastSyncTick = GetCurrentTick();
 }

@@ -8,6 +8,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "support/DebugLogCapture.h"
+#include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
 #include "units/Formation.h"
 #include "units/Fragile.h"
@@ -387,13 +388,91 @@ TEST_F(NetDispatch, ASupportUnitBuiltFromItsCreationBelongsToTheSupportManager) 
     table->ClassSlots().Resize(0);
 }
 
-// The host and a client over loopback: a client's role message is accepted only for itself.
+// Roles name players by the position they play, while observers and received messages name the
+// records of the session's slots: the guest of slot 1 seated on position 4 is player 4.
+TEST(NetDispatchRelay, APlayerIsThePositionItsSlotRecordSitsOn) {
+    cSessionPair pair;
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    MNetEntity::UseSession(&pair.HostSession());
+    cTestSessionGame& game = pair.host->game;
+    ASSERT_EQ(game.table[1], &game.slots[1]) << "the guest sits on the first open position of party 1";
+    game.ReleasePosition(1);
+    game.Seat(1, 4);
+    struct sCase {
+        const char* what;
+        const PlayerRecord* record;
+        int32_t player;
+    };
+    const sCase cases[] = {
+        {"the host's slot record on position 0", &game.slots[0], 0},
+        {"the guest's slot record on position 4", &game.slots[1], 4},
+        {"a slot record seated nowhere", &game.slots[2], SGameEntity::kNoOwner},
+        {"an open position's own record", &game.positions[1], 1},
+        {"the own record of a position a player sits on", &game.positions[4], SGameEntity::kNoOwner},
+        {"no record", nullptr, SGameEntity::kNoOwner},
+    };
+    for (const sCase& c : cases) {
+        EXPECT_EQ(MNetEntity::PlayerIndexOf(c.record), c.player) << c.what;
+        if (MNetEntity::IsPlayerSlot(c.player)) EXPECT_EQ(MNetEntity::PlayerRecordOf(c.player), c.record) << c.what;
+    }
+    for (const int32_t outside : {-1, 8, 9})
+        EXPECT_EQ(MNetEntity::PlayerRecordOf(outside), nullptr) << outside;
+
+    // The sender of a received message is the player its peer's slot record plays; a message
+    // posted here, or from a player seated nowhere, has none (never 8, the computer).
+    MActivateMsg message;
+    EXPECT_EQ(MNetEntity::SenderPlayer(message), -1) << "posted here";
+    message.sender = game.slots[1].peer;
+    EXPECT_EQ(MNetEntity::SenderPlayer(message), 4);
+    game.ReleasePosition(4);
+    EXPECT_EQ(MNetEntity::SenderPlayer(message), -1) << "seated nowhere";
+    MNetEntity::UseSession(nullptr);
+    MMultiPlayer::SetTransportFactories({});
+}
+
+// On the host a client's state message counts through the observer record of the client's slot,
+// wherever that slot sits; from a peer that no record of the entity stands for it is ignored.
+TEST(NetDispatchRelay, AClientsStateIsTakenThroughTheObserverRecordOfItsSlot) {
+    cSessionPair pair;
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    MNetEntity::UseSession(&pair.HostSession());
+    GetWorldClock().stepCounter = kNow;
+    pair.host->game.ReleasePosition(1);
+    pair.host->game.Seat(1, 4);
+    PlayerRecord& guest = pair.host->game.slots[1];
+    cNetTestEntity entity;
+    entity.AddObserver(&guest);
+    MShipSyncMsg state;
+    state.x = 12.0f;
+    state.z = -7.0f;
+    state.sender = guest.peer;
+    state.tick = kNow;
+    state.entityId = entity.Id();
+    int32_t result = -1;
+    MNetEntity::DispatchNetMessage(state, result);
+    EXPECT_EQ(entity.applied, 1);
+    EXPECT_FLOAT_EQ(entity.GetWorldPosition().x, 12.0f);
+    entity.RemoveObserver(&guest);
+    ++state.tick;
+    MNetEntity::DispatchNetMessage(state, result);
+    EXPECT_EQ(entity.applied, 1) << "no record of the sender";
+    MNetEntity::UseSession(nullptr);
+    MMultiPlayer::SetTransportFactories({});
+    GetWorldClock().stepCounter = 0;
+}
+
+// The host and a client over loopback: a client's role message is accepted only for its own
+// player, the position its slot sits on (slot 1 on position 4 here).
 TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
     cSessionPair pair;
     const int32_t client = pair.AddClient();
     ASSERT_TRUE(pair.Join(client));
     MNetEntity::UseSession(&pair.HostSession());
     GetWorldClock().stepCounter = kNow;
+    pair.host->game.ReleasePosition(1);
+    pair.host->game.Seat(1, 4);
     cProbeUnit unit;
     for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
         unit.roleAvailable[role] = SGameEntity::kRoleOpen;
@@ -408,18 +487,20 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
         int32_t result = -1;
         MNetEntity::DispatchNetMessage(message, result);
     };
-    Role other(2, 2, 1);
-    fromGuest(other);
-    EXPECT_EQ(unit.roleOwner[1], SGameEntity::kNoOwner) << "a claim for another player";
-    Role wide(0, 1, 0);
+    for (const int32_t player : {2, 1}) {
+        Role other(2, player, 1);
+        fromGuest(other);
+        EXPECT_EQ(unit.roleOwner[1], SGameEntity::kNoOwner) << "a claim for player " << player;
+    }
+    Role wide(0, 4, 0);
     wide.entityWide = true;
     fromGuest(wide);
     EXPECT_EQ(unit.roleAvailable[0], SGameEntity::kRoleOpen) << "only the host hands units over";
-    Role own(2, 1, 1);
+    Role own(2, 4, 1);
     fromGuest(own);
-    EXPECT_EQ(unit.roleOwner[1], 1);
+    EXPECT_EQ(unit.roleOwner[1], 4);
     // A sale from the client's machine counts only for a unit of its own player.
-    for (const int32_t owner : {0, 1}) {
+    for (const int32_t owner : {1, 4}) {
         unit.owner = owner;
         MUnitSoldMsg sold;
         sold.sender = guest;
@@ -427,7 +508,7 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
         sold.entityId = unit.Id();
         int32_t result = -1;
         MNetEntity::DispatchNetMessage(sold, result);
-        EXPECT_EQ(unit.GetNetEntity()->removalTime != 0.0f, owner == 1) << "owner " << owner;
+        EXPECT_EQ(unit.GetNetEntity()->removalTime != 0.0f, owner == 4) << "owner " << owner;
     }
     // An order from the client's machine is taken only for a unit its player owns or steers.
     struct sOrderCase {
@@ -436,9 +517,11 @@ TEST(NetDispatchRelay, AClientClaimsRolesOnlyForItsOwnPlayer) {
     };
     const sOrderCase orders[] = {
         {2, SGameEntity::kRoleOpen, SGameEntity::kNoOwner, false},
-        {1, SGameEntity::kRoleOpen, SGameEntity::kNoOwner, true},
-        {2, 1, SGameEntity::kNoOwner, true},
-        {2, SGameEntity::kRoleOpen, 1, true},
+        {1, 1, 1, false},
+        {SGameEntity::kNoOwner, SGameEntity::kRoleOpen, SGameEntity::kNoOwner, false},
+        {4, SGameEntity::kRoleOpen, SGameEntity::kNoOwner, true},
+        {2, 4, SGameEntity::kNoOwner, true},
+        {2, SGameEntity::kRoleOpen, 4, true},
     };
     for (const sOrderCase& c : orders) {
         unit.owner = c.owner;

@@ -47,6 +47,8 @@ protected:
         peer->state = 8;
         player.peer = peer;
         player.used = true;
+        // The observing player plays position 0.
+        game.table[0] = &player;
         MNetEntity::UseSession(&session);
         GetWorldClock().stepCounter = kNow;
         cWeightedHost::weight = 1.0f;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +107,44 @@ TEST(NetTableSync, FortyChangesTravelInTwoMessagesAndArriveWhole) {
     EXPECT_EQ(script.Text("count"), "40");
     // Sum of k * 10k for k = 1..40 = 10 * 40 * 41 * 81 / 6.
     EXPECT_EQ(script.Text("total"), "221400");
+}
+
+// The host sends each observer the table of the player it plays: the position its slot sits on
+// (the guest of slot 1 on position 4 gets MultiScore[4]), which is the table its machine writes
+// what arrives into.
+TEST(NetTableSync, AnObserverGetsTheTableOfThePositionItsPlayerSitsOn) {
+    cGameScript script;
+    cSessionPair pair;
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    pair.host->game.ReleasePosition(1);
+    pair.host->game.Seat(1, 4);
+    std::vector<std::string> received;
+    pair.ClientSession(client).SetKindHandler(MT_NETENT, [&](MMultiMsg& m, int32_t& result) {
+        if (const auto* sync = dynamic_cast<const MNetTableSyncEntitySyncMsg*>(&m))
+            for (const auto& e : sync->entries)
+                received.push_back(std::string(e.textKey.CStr()) + "=" + std::to_string(e.numberValue));
+        result = MMultiPlayer::kDone;
+    });
+    MNetEntity::UseSession(&pair.HostSession());
+    {
+        MNetTableSyncEntity entity;
+        ASSERT_TRUE(script.Run("MultiScore[1] = {kills = 7}; MultiScore[4] = {kills = 3}"));
+        entity.AddObserver(&pair.host->game.slots[1]);
+        entity.SendSync(entity.Observers().front(), 0);
+        pair.Frames(10);
+        EXPECT_EQ(received, std::vector<std::string>{"kills=3.000000"});
+        EXPECT_EQ(Changes(entity, 1), std::vector<std::string>{"kills=7.000000"}) << "position 1's table is kept";
+        // A player seated nowhere has no table.
+        pair.host->game.ReleasePosition(4);
+        received.clear();
+        ASSERT_TRUE(script.Run("MultiScore[4].kills = 5"));
+        entity.SendSync(entity.Observers().front(), 0);
+        pair.Frames(10);
+        EXPECT_TRUE(received.empty());
+    }
+    MNetEntity::UseSession(nullptr);
+    MMultiPlayer::SetTransportFactories({});
 }
 
 TEST(NetTableSync, OnlyTheHostForcesTheSendOfEveryTableSyncEntity) {

@@ -111,35 +111,41 @@ TEST_F(NetUnitReplication, AClientSteersTheShipWhoseHelmItsPlayerHoldsThroughThe
     MDestroyerShip ship;
     ship.SetVehicleClass(shipClass.Get());
     ship.active = true;
-    // The guest's slot (1) holds the helm role.
-    ship.roleAvailable[1] = 1;
+    // The guest (slot 1, seated on position 4: player 4) steers the ship: it controls the helm role.
+    pair.host->game.ReleasePosition(1);
+    pair.host->game.Seat(1, 4);
+    ship.roleOwner[1] = 4;
     struct sHelm {
         uint16_t entityId;
         float throttle, rudder;
         bool boost, relay;
-        int32_t senderSlot;
+        int32_t sender;
     };
     std::vector<sHelm> atHost;
     pair.HostSession().SetKindHandler(MT_NETENT, [&](MMultiMsg& m, int32_t& result) {
         if (auto* helm = dynamic_cast<MShipHelmsmanControlMsg*>(&m)) {
+            // Host and client share the ship here: the host's handling shows on it, with the
+            // host's players.
+            MMultiPlayer* posting = MNetEntity::Session();
+            MNetEntity::UseSession(&pair.HostSession());
             atHost.push_back({helm->entityId, helm->throttle, helm->rudder, helm->flag, helm->relay,
-                              m.player ? m.player->slotIndex : 8});
-            // Host and client share the ship here: the host's handling shows on it.
+                              MNetEntity::PlayerIndexOf(m.player)});
             ship.helm.Init();
             ship.HandleMessage(*helm);
+            MNetEntity::UseSession(posting);
         }
         result = MMultiPlayer::kDone;
     });
 
     // The host's own helm input stays on the host and only enters the helm's newest entry, even
     // while nobody holds the helm role.
-    ship.roleAvailable[1] = SGameEntity::kNoOwner;
+    ship.roleOwner[1] = SGameEntity::kNoOwner;
     ship.SetHelm(1.0f, 0.5f, false);
     pair.Frames(10);
     EXPECT_TRUE(atHost.empty());
     EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 1.0f);
     EXPECT_FLOAT_EQ(ship.helm.Current().thrust, 0.0f) << "not taken as a network input";
-    ship.roleAvailable[1] = 1;
+    ship.roleOwner[1] = 4;
 
     // The client applies its input at once and asks the host, which steers the ship by it; the
     // orders are clamped to their limits of 2.
@@ -154,18 +160,22 @@ TEST_F(NetUnitReplication, AClientSteersTheShipWhoseHelmItsPlayerHoldsThroughThe
     EXPECT_FLOAT_EQ(atHost[0].rudder, -0.75f);
     EXPECT_TRUE(atHost[0].boost);
     EXPECT_FALSE(atHost[0].relay) << "the host keeps the helm to itself";
-    EXPECT_EQ(atHost[0].senderSlot, 1);
+    EXPECT_EQ(atHost[0].sender, 4);
     EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 2.0f);
     EXPECT_FLOAT_EQ(ship.helm.Written().toTurn, -0.75f);
 
-    // Once the helm is another player's, the guest's input reaches the host and changes nothing.
-    ship.roleAvailable[1] = 0;
-    ship.SetHelm(-1.0f, 0.25f, false);
-    pair.Frames(10);
-    ASSERT_EQ(atHost.size(), 2u);
-    EXPECT_FLOAT_EQ(atHost[1].throttle, -1.0f);
-    EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 0.0f);
-    EXPECT_FLOAT_EQ(ship.helm.Written().toTurn, 0.0f);
+    // Once the helm is another player's, the guest's input reaches the host and changes nothing;
+    // so it does when the helm's player is the guest's slot number (1) but not its position.
+    for (const int32_t other : {0, 1}) {
+        ship.roleOwner[1] = other;
+        const size_t before = atHost.size();
+        ship.SetHelm(-1.0f, 0.25f, false);
+        pair.Frames(10);
+        ASSERT_EQ(atHost.size(), before + 1) << "helm player " << other;
+        EXPECT_FLOAT_EQ(atHost.back().throttle, -1.0f);
+        EXPECT_FLOAT_EQ(ship.helm.Written().thrust, 0.0f) << "helm player " << other;
+        EXPECT_FLOAT_EQ(ship.helm.Written().toTurn, 0.0f) << "helm player " << other;
+    }
 }
 
 TEST_F(NetUnitReplication, TheHostsKillReachesTheClientOnceAndKillsItsCopyThere) {
