@@ -5,11 +5,15 @@
 // of the actions reaches the demo's own units.
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieCameraAnimation.h"
+#include "core/pool/PoolAllocator.h"
 #include "core/text/TextLexer.h"
+#include "gui/core/GuiLayer.h"
 #include "media/SoundSystem.h"
 #include "scene/Camera.h"
 #include "screens/Messages.h"
 #include "screens/MovieCameraNew.h"
+#include "screens/hud/Submarine.h"
+#include "screens/views/InGameView.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/GameUnit.h"
@@ -80,10 +84,15 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     // cut-scene's world gives way, starts whole (the mission's own hit below finds 1200).
     ASSERT_EQ(g_Game->Context().DoString("AddDamage(FindEntity(\"escort\"), 300)\n"), 0);
     EXPECT_GE(LineOf(log, "AddDamage escort 300.0: hp 1200.0 -> 900.0"), 0);
+    // A pool left with an empty block: the end of the cut-scene gives it back.
+    Vorn::cPoolAllocator<16, 8> pool;
+    pool.Free(pool.Alloc());
+    ASSERT_EQ(pool.BlockCount(), 1);
     input.HoldAction(3, true);
     Frame(kTicks);
     input.HoldAction(3, false);
     EXPECT_EQ(g_Game->engineMovie, nullptr);
+    EXPECT_EQ(pool.BlockCount(), 0);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(g_Game->GetGameMode(), 8);
     // The world holds the mission's escort alone.
@@ -148,6 +157,68 @@ TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
     g_Game->EndScene(true);
     Frame(kTicks);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
+}
+
+// A mission whose cut-scene file has gone by the time it starts plays without one, and the pools
+// give back the blocks loading left empty.
+TEST_F(DemoCutSceneTest, ACutSceneThatFailsToLoadIsDroppedAndThePoolsGiveBackTheirEmptyBlocks) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    const cString scene = g_World->currentScene->path;
+    g_World->currentScene->path = cString("universe/scenes/nosuchscene.scn");
+    Vorn::cPoolAllocator<16, 8> pool;
+    pool.Free(pool.Alloc());
+    ASSERT_EQ(pool.BlockCount(), 1);
+    g_Game->StartSceneMovie();
+    g_World->currentScene->path = scene;
+    EXPECT_EQ(g_Game->engineMovie, nullptr);
+    EXPECT_EQ(pool.BlockCount(), 0);
+}
+
+// The binocular action switches the periscope screen's two sights: the binoculars or the periscope
+// with the screen's root, the other hidden; off hides both and leaves the root as it was. A word of
+// no choice changes nothing.
+TEST_F(DemoCutSceneTest, TheBinocularActionSwitchesThePeriscopeScreensSights) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    GISubmarine* screen = g_InGameView->submarine.get();
+    ASSERT_NE(screen, nullptr);
+    cGuiElement* root = screen->Root();
+    cGuiElement* binocular = screen->BinocularModel();
+    cGuiElement* periscope = screen->PeriscopeModel();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(binocular, nullptr);
+    ASSERT_NE(periscope, nullptr);
+    root->SetVisible(false);
+    const std::string text = "Animations { Movielen: 5 AspectR: \"\"\n"
+                             "Animation { Entitypath: \"escort\" PointList { } ActionList {\n"
+                             "Action { Type: cBinocular ActivateTime: 0.1 Comment: \"\" Enum: binocular }\n"
+                             "Action { Type: cBinocular ActivateTime: 0.3 Comment: \"\" Enum: Periscope }\n"
+                             "Action { Type: cBinocular ActivateTime: 0.5 Comment: \"\" Enum: Binoculars }\n"
+                             "Action { Type: cBinocular ActivateTime: 0.7 Comment: \"\" Enum: OFF }\n"
+                             "Action { Type: cBinocular ActivateTime: 0.9 Comment: \"\" Enum: OFF }\n"
+                             "} } }\n";
+    EngineMovie movie(&g_Game->movieHost);
+    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
+    movie.Read(lexer);
+    movie.SetTime(0.2f);
+    EXPECT_TRUE(root->IsShown());
+    EXPECT_TRUE(binocular->IsShown());
+    EXPECT_FALSE(periscope->IsShown());
+    root->SetVisible(false);
+    movie.SetTime(0.4f);
+    EXPECT_TRUE(root->IsShown());
+    EXPECT_TRUE(periscope->IsShown());
+    EXPECT_FALSE(binocular->IsShown());
+    movie.SetTime(0.6f);
+    EXPECT_TRUE(periscope->IsShown());
+    EXPECT_FALSE(binocular->IsShown());
+    movie.SetTime(0.8f);
+    EXPECT_TRUE(root->IsShown());
+    EXPECT_FALSE(periscope->IsShown());
+    EXPECT_FALSE(binocular->IsShown());
+    // Off on a hidden screen leaves it hidden.
+    root->SetVisible(false);
+    movie.SetTime(1.0f);
+    EXPECT_FALSE(root->IsShown());
 }
 
 // A cut-scene of the escort's actions, run against the demo's own escort after the mission started:
