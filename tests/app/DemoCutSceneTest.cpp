@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,17 @@ protected:
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].rfind(begin, 0) == 0) return static_cast<int64_t>(i);
         return -1;
+    }
+
+    // A cut-scene of the escort's actions (the lines of its action list), read and rewound.
+    static std::unique_ptr<EngineMovie> EscortActions(const std::string& actions) {
+        const std::string text = "Animations { Movielen: 5 AspectR: \"\"\n"
+                                 "Animation { Entitypath: \"escort\" PointList { } ActionList {\n" +
+                                 actions + "} } }\n";
+        auto movie = std::make_unique<EngineMovie>(&g_Game->movieHost);
+        cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
+        movie->Read(lexer);
+        return movie;
     }
 
     static float SceneFade() { return cSoundSystem::Instance()->sceneFade; }
@@ -188,36 +201,31 @@ TEST_F(DemoCutSceneTest, TheBinocularActionSwitchesThePeriscopeScreensSights) {
     ASSERT_NE(binocular, nullptr);
     ASSERT_NE(periscope, nullptr);
     root->SetVisible(false);
-    const std::string text = "Animations { Movielen: 5 AspectR: \"\"\n"
-                             "Animation { Entitypath: \"escort\" PointList { } ActionList {\n"
-                             "Action { Type: cBinocular ActivateTime: 0.1 Comment: \"\" Enum: binocular }\n"
-                             "Action { Type: cBinocular ActivateTime: 0.3 Comment: \"\" Enum: Periscope }\n"
-                             "Action { Type: cBinocular ActivateTime: 0.5 Comment: \"\" Enum: Binoculars }\n"
-                             "Action { Type: cBinocular ActivateTime: 0.7 Comment: \"\" Enum: OFF }\n"
-                             "Action { Type: cBinocular ActivateTime: 0.9 Comment: \"\" Enum: OFF }\n"
-                             "} } }\n";
-    EngineMovie movie(&g_Game->movieHost);
-    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
-    movie.Read(lexer);
-    movie.SetTime(0.2f);
+    const std::unique_ptr<EngineMovie> movie =
+        EscortActions("Action { Type: cBinocular ActivateTime: 0.1 Comment: \"\" Enum: binocular }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.3 Comment: \"\" Enum: Periscope }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.5 Comment: \"\" Enum: Binoculars }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.7 Comment: \"\" Enum: OFF }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.9 Comment: \"\" Enum: OFF }\n");
+    movie->SetTime(0.2f);
     EXPECT_TRUE(root->IsShown());
     EXPECT_TRUE(binocular->IsShown());
     EXPECT_FALSE(periscope->IsShown());
     root->SetVisible(false);
-    movie.SetTime(0.4f);
+    movie->SetTime(0.4f);
     EXPECT_TRUE(root->IsShown());
     EXPECT_TRUE(periscope->IsShown());
     EXPECT_FALSE(binocular->IsShown());
-    movie.SetTime(0.6f);
+    movie->SetTime(0.6f);
     EXPECT_TRUE(periscope->IsShown());
     EXPECT_FALSE(binocular->IsShown());
-    movie.SetTime(0.8f);
+    movie->SetTime(0.8f);
     EXPECT_TRUE(root->IsShown());
     EXPECT_FALSE(periscope->IsShown());
     EXPECT_FALSE(binocular->IsShown());
     // Off on a hidden screen leaves it hidden.
     root->SetVisible(false);
-    movie.SetTime(1.0f);
+    movie->SetTime(1.0f);
     EXPECT_FALSE(root->IsShown());
 }
 
@@ -245,20 +253,14 @@ TEST_F(DemoCutSceneTest, TheActionsReachTheDemosEscort) {
     const float forwardHeading = guns[0]->targetHorz;
     guns[0]->fireRequested = false;
     guns[3]->fireRequested = false;
-    const std::string text =
-        "Animations { Movielen: 5 AspectR: \"\"\n"
-        "Animation { Entitypath: \"escort\" PointList { } ActionList {\n"
-        "Action { Type: aSetGunFireEnabled ActivateTime: 0.1 Comment: \"\" Enum: All }\n"
-        "Action { Type: aSetGunFireDisabled ActivateTime: 0.2 Comment: \"\" Enum: Torpedo }\n"
-        "Action { Type: sForceArtilleryTarget ActivateTime: 0.3 Comment: \"\" ReferPath: \"raider\" }\n"
-        "Action { Type: aSetGunFireTargetOnly ActivateTime: 0.4 Comment: \"\" Enum: AllEnemy }\n"
-        "Action { Type: aTurnGun ActivateTime: 0.5 Comment: \"\" Num1: 3 Num2: 0.5 Num3: 0.2 }\n"
-        "Action { Type: sForceAAFlak ActivateTime: 0.6 Comment: \"\" Num1: 3 }\n"
-        "} } }\n";
-    EngineMovie movie(&g_Game->movieHost);
-    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
-    movie.Read(lexer);
-    movie.SetTime(1.0f);
+    const std::unique_ptr<EngineMovie> movie =
+        EscortActions("Action { Type: aSetGunFireEnabled ActivateTime: 0.1 Comment: \"\" Enum: All }\n"
+                      "Action { Type: aSetGunFireDisabled ActivateTime: 0.2 Comment: \"\" Enum: Torpedo }\n"
+                      "Action { Type: sForceArtilleryTarget ActivateTime: 0.3 Comment: \"\" ReferPath: \"raider\" }\n"
+                      "Action { Type: aSetGunFireTargetOnly ActivateTime: 0.4 Comment: \"\" Enum: AllEnemy }\n"
+                      "Action { Type: aTurnGun ActivateTime: 0.5 Comment: \"\" Num1: 3 Num2: 0.5 Num3: 0.2 }\n"
+                      "Action { Type: sForceAAFlak ActivateTime: 0.6 Comment: \"\" Num1: 3 }\n");
+    movie->SetTime(1.0f);
     EXPECT_EQ(escort->weaponHoldMask, 4u);
     EXPECT_TRUE(command->freeFire);
     EXPECT_FLOAT_EQ(guns[3]->targetHorz, 0.5f);
