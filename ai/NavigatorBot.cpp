@@ -174,6 +174,8 @@ NavigatorSteering::ShipState MNavigatorBot::ReadShip() const {
 
 void MNavigatorBot::Update(float dt) {
     if (!enabled || !ship || !ship->CheckStateFlags() || IsSessionClient()) return;
+    // A cut-scene places the ship itself: there is nothing for the navigator to steer.
+    if (ship->externallyDriven) return;
     MShipGameUnit* unit = ship->gameUnit.get();
     if (!unit) return;
     EnsureCore();

@@ -25,6 +25,7 @@
 #include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "core/StringArray.h"
+#include "core/pool/AllocatorListElem.h"
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
@@ -63,8 +64,8 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "screens/Loading.h"
-#include "screens/map/Minimap.h"
 #include "screens/map/Map.h"
+#include "screens/map/Minimap.h"
 #include "screens/map/MultiInGame.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PointsSheet.h"
@@ -321,9 +322,9 @@ void GGame::CallScriptHookDirect(const char* name) {
     scriptHost->CallNow(nullptr, cString(name), nullptr, 0, 0, nullptr, false);
 }
 
-// The two screen elements the end hides are not there, the scene has no node groups whose bounds
-// to refresh, and the class pools keep their empty blocks (compacting them needs every other
-// thread to stay away from them, which a running scene's workers do not promise).
+// The two screen elements the end hides are not there. The scene keeps no list of node groups to
+// refresh: a group takes its bounds from its members whenever they moved (the cut-scene's moves
+// mark them), so there is nothing to bring up to date here.
 void GGame::RunHeldBackStart() {
     cMusicManager* music = cMusicManager::Instance();
     if (music) music->SetPaused(true);
@@ -362,6 +363,9 @@ void GGame::RunHeldBackStart() {
     if (music) music->SetPaused(false);
     // The mission's own units replace the cut-scene's: the first of them becomes the controlled one.
     if (g_InGameView && g_InGameView->selector) g_InGameView->selector->ApplySelection();
+    // The cut-scene's world is gone: the pools give back the blocks it left empty. This runs in
+    // the game's frame, between world steps, while no worker job is out.
+    Vorn::CompactAllPools();
 }
 
 void GGame::LoadDataTables() {

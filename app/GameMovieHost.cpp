@@ -8,6 +8,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "screens/Messages.h"
 #include "screens/MovieCameraNew.h"
+#include "screens/hud/Submarine.h"
 #include "screens/views/InGameView.h"
 #include "units/GameUnit.h"
 #include "units/OrderPrototypeList.h"
@@ -195,6 +196,10 @@ void cGameMovieHost::SetWingTipTrail(SEntity& plane, bool on) {
 
 void cGameMovieHost::Blackout(float opacity, float seconds) {
     if (GIMessages* messages = MessagesScreen()) messages->StartBlackout(opacity, seconds, cString());
+}
+
+void cGameMovieHost::SetBinocular(int32_t choice) {
+    if (GISubmarine* screen = g_InGameView ? g_InGameView->submarine.get() : nullptr) screen->ShowCutSceneSight(choice);
 }
 
 void cGameMovieHost::SetWideBlackBars(bool in) {

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the periscope screen's binocular and periscope models are not there, so the binocular
-// action does nothing; the cut-scene camera screen is not told of the start.
+// Minimal: the cut-scene camera screen's own start (hiding two other screens' roots, resetting
+// its clock and flags) is not there: the start only sets its bars.
 //
 // The game's side of a running cut-scene: the pause, the scene camera, the messages screen's
 // blackout and scene-sound fade, the bars, the held-back mission start at its end, and the unit
@@ -37,6 +37,7 @@ public:
     void SetGearMode(SEntity& plane, int32_t mode) override;
     void SetWingTipTrail(SEntity& plane, bool on) override;
     void Blackout(float opacity, float seconds) override;
+    void SetBinocular(int32_t choice) override;
     void SetWideBlackBars(bool in) override;
     void* StartEffect(SEntity& entity, const char* name) override;
     void UpdateEffect(void* effect, float step) override;

@@ -3,8 +3,8 @@
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
 #include "app/GameMetricsSource.h"
-#include "app/GameSessionScene.h"
 #include "app/GameRewardsHost.h"
+#include "app/GameSessionScene.h"
 
 #include "ai/SupportManager.h"
 #include "ai/map/AiMap.h"
@@ -17,6 +17,7 @@
 #include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "core/SingletonRegistry.h"
+#include "core/pool/AllocatorListElem.h"
 #include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
 #include "environment/WaterEnvironment.h"
@@ -30,8 +31,8 @@
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
-#include "online/telemetry/MetricsSystem.h"
 #include "online/SessionManager.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Viewport.h"
@@ -520,6 +521,9 @@ void GGame::StartSceneMovie() {
     engineMovie = std::make_unique<EngineMovie>(&movieHost);
     engineMovie->Load(MovieFileOf(world.currentScene->path));
     if (engineMovie->State() == EngineMovie::kStateFailed) {
+        // No cut-scene after all: the scene starts as it is, and the pools give back what loading
+        // left empty.
+        Vorn::CompactAllPools();
         engineMovie.reset();
         return;
     }

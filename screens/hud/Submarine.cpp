@@ -96,6 +96,14 @@ void GISubmarine::BuildGui() {
     binocularModel = root->FindChild("Tavcso_Model");
 }
 
+void GISubmarine::ShowCutSceneSight(int32_t choice) {
+    if (!periscopeModel || !binocularModel) return;
+    enum : int32_t { kBinocular = 0, kPeriscope = 1, kOff = 2 };
+    if (choice == kBinocular || choice == kPeriscope) ShowElement(root, true);
+    ShowElement(binocularModel, choice == kBinocular);
+    ShowElement(periscopeModel, choice == kPeriscope);
+}
+
 void GISubmarine::CollectElements(std::vector<cGuiElement*>& out) {
     if (root) out.push_back(root);
 }

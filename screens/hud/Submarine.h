@@ -116,6 +116,13 @@ public:
     MSubmarineCamera* Camera() const;
     // The camera-control screen's binocular request.
     void SetView(int32_t value) { view = value; }
+    // A cut-scene's sight (0 binocular, 1 periscope, 2 off): the binocular or the periscope shows
+    // with the screen's root and the other model hides; off hides both and leaves the root. Nothing
+    // happens unless the layout holds both models.
+    void ShowCutSceneSight(int32_t choice);
+    cGuiLayer* Root() const { return root; }
+    cGuiElement* PeriscopeModel() const { return periscopeModel; }
+    cGuiElement* BinocularModel() const { return binocularModel; }
 
     // One frame of the helm, dive and rise and the launch key.
     sControlOutput StepControls(const sControlInput& in);

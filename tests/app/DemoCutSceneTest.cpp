@@ -5,11 +5,15 @@
 // of the actions reaches the demo's own units.
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieCameraAnimation.h"
+#include "core/pool/PoolAllocator.h"
 #include "core/text/TextLexer.h"
+#include "gui/core/GuiLayer.h"
 #include "media/SoundSystem.h"
 #include "scene/Camera.h"
 #include "screens/Messages.h"
 #include "screens/MovieCameraNew.h"
+#include "screens/hud/Submarine.h"
+#include "screens/views/InGameView.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/GameUnit.h"
@@ -19,6 +23,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -54,6 +60,17 @@ protected:
         return -1;
     }
 
+    // A cut-scene of the escort's actions (the lines of its action list), read and rewound.
+    static std::unique_ptr<EngineMovie> EscortActions(const std::string& actions) {
+        const std::string text = "Animations { Movielen: 5 AspectR: \"\"\n"
+                                 "Animation { Entitypath: \"escort\" PointList { } ActionList {\n" +
+                                 actions + "} } }\n";
+        auto movie = std::make_unique<EngineMovie>(&g_Game->movieHost);
+        cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
+        movie->Read(lexer);
+        return movie;
+    }
+
     static float SceneFade() { return cSoundSystem::Instance()->sceneFade; }
     static const cBlackoutFader& Blackout() { return g_InGameView->messages->blackout; }
 
@@ -80,10 +97,15 @@ TEST_F(DemoCutSceneTest, SkippingRunsTheHeldBackStartOnceAndHandsTheGameBack) {
     // cut-scene's world gives way, starts whole (the mission's own hit below finds 1200).
     ASSERT_EQ(g_Game->Context().DoString("AddDamage(FindEntity(\"escort\"), 300)\n"), 0);
     EXPECT_GE(LineOf(log, "AddDamage escort 300.0: hp 1200.0 -> 900.0"), 0);
+    // A pool left with an empty block: the end of the cut-scene gives it back.
+    Vorn::cPoolAllocator<16, 8> pool;
+    pool.Free(pool.Alloc());
+    ASSERT_EQ(pool.BlockCount(), 1);
     input.HoldAction(3, true);
     Frame(kTicks);
     input.HoldAction(3, false);
     EXPECT_EQ(g_Game->engineMovie, nullptr);
+    EXPECT_EQ(pool.BlockCount(), 0);
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
     EXPECT_EQ(g_Game->GetGameMode(), 8);
     // The world holds the mission's escort alone.
@@ -150,6 +172,63 @@ TEST_F(DemoCutSceneTest, PlayingToTheEndDrivesTheCameraAndRunsTheStartOnce) {
     EXPECT_EQ(Global("demo01Stages"), "precache;init;");
 }
 
+// A mission whose cut-scene file has gone by the time it starts plays without one, and the pools
+// give back the blocks loading left empty.
+TEST_F(DemoCutSceneTest, ACutSceneThatFailsToLoadIsDroppedAndThePoolsGiveBackTheirEmptyBlocks) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    const cString scene = g_World->currentScene->path;
+    g_World->currentScene->path = cString("universe/scenes/nosuchscene.scn");
+    Vorn::cPoolAllocator<16, 8> pool;
+    pool.Free(pool.Alloc());
+    ASSERT_EQ(pool.BlockCount(), 1);
+    g_Game->StartSceneMovie();
+    g_World->currentScene->path = scene;
+    EXPECT_EQ(g_Game->engineMovie, nullptr);
+    EXPECT_EQ(pool.BlockCount(), 0);
+}
+
+// The binocular action switches the periscope screen's two sights: the binoculars or the periscope
+// with the screen's root, the other hidden; off hides both and leaves the root as it was. A word of
+// no choice changes nothing.
+TEST_F(DemoCutSceneTest, TheBinocularActionSwitchesThePeriscopeScreensSights) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    GISubmarine* screen = g_InGameView->submarine.get();
+    ASSERT_NE(screen, nullptr);
+    cGuiElement* root = screen->Root();
+    cGuiElement* binocular = screen->BinocularModel();
+    cGuiElement* periscope = screen->PeriscopeModel();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(binocular, nullptr);
+    ASSERT_NE(periscope, nullptr);
+    root->SetVisible(false);
+    const std::unique_ptr<EngineMovie> movie =
+        EscortActions("Action { Type: cBinocular ActivateTime: 0.1 Comment: \"\" Enum: binocular }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.3 Comment: \"\" Enum: Periscope }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.5 Comment: \"\" Enum: Binoculars }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.7 Comment: \"\" Enum: OFF }\n"
+                      "Action { Type: cBinocular ActivateTime: 0.9 Comment: \"\" Enum: OFF }\n");
+    movie->SetTime(0.2f);
+    EXPECT_TRUE(root->IsShown());
+    EXPECT_TRUE(binocular->IsShown());
+    EXPECT_FALSE(periscope->IsShown());
+    root->SetVisible(false);
+    movie->SetTime(0.4f);
+    EXPECT_TRUE(root->IsShown());
+    EXPECT_TRUE(periscope->IsShown());
+    EXPECT_FALSE(binocular->IsShown());
+    movie->SetTime(0.6f);
+    EXPECT_TRUE(periscope->IsShown());
+    EXPECT_FALSE(binocular->IsShown());
+    movie->SetTime(0.8f);
+    EXPECT_TRUE(root->IsShown());
+    EXPECT_FALSE(periscope->IsShown());
+    EXPECT_FALSE(binocular->IsShown());
+    // Off on a hidden screen leaves it hidden.
+    root->SetVisible(false);
+    movie->SetTime(1.0f);
+    EXPECT_FALSE(root->IsShown());
+}
+
 // A cut-scene of the escort's actions, run against the demo's own escort after the mission started:
 // the hold mask, the fire target, the fire control, one gun turned and one fired by its platform,
 // and the escort handed over to the animation.
@@ -174,20 +253,14 @@ TEST_F(DemoCutSceneTest, TheActionsReachTheDemosEscort) {
     const float forwardHeading = guns[0]->targetHorz;
     guns[0]->fireRequested = false;
     guns[3]->fireRequested = false;
-    const std::string text =
-        "Animations { Movielen: 5 AspectR: \"\"\n"
-        "Animation { Entitypath: \"escort\" PointList { } ActionList {\n"
-        "Action { Type: aSetGunFireEnabled ActivateTime: 0.1 Comment: \"\" Enum: All }\n"
-        "Action { Type: aSetGunFireDisabled ActivateTime: 0.2 Comment: \"\" Enum: Torpedo }\n"
-        "Action { Type: sForceArtilleryTarget ActivateTime: 0.3 Comment: \"\" ReferPath: \"raider\" }\n"
-        "Action { Type: aSetGunFireTargetOnly ActivateTime: 0.4 Comment: \"\" Enum: AllEnemy }\n"
-        "Action { Type: aTurnGun ActivateTime: 0.5 Comment: \"\" Num1: 3 Num2: 0.5 Num3: 0.2 }\n"
-        "Action { Type: sForceAAFlak ActivateTime: 0.6 Comment: \"\" Num1: 3 }\n"
-        "} } }\n";
-    EngineMovie movie(&g_Game->movieHost);
-    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), EngineMovie::kSeparators);
-    movie.Read(lexer);
-    movie.SetTime(1.0f);
+    const std::unique_ptr<EngineMovie> movie =
+        EscortActions("Action { Type: aSetGunFireEnabled ActivateTime: 0.1 Comment: \"\" Enum: All }\n"
+                      "Action { Type: aSetGunFireDisabled ActivateTime: 0.2 Comment: \"\" Enum: Torpedo }\n"
+                      "Action { Type: sForceArtilleryTarget ActivateTime: 0.3 Comment: \"\" ReferPath: \"raider\" }\n"
+                      "Action { Type: aSetGunFireTargetOnly ActivateTime: 0.4 Comment: \"\" Enum: AllEnemy }\n"
+                      "Action { Type: aTurnGun ActivateTime: 0.5 Comment: \"\" Num1: 3 Num2: 0.5 Num3: 0.2 }\n"
+                      "Action { Type: sForceAAFlak ActivateTime: 0.6 Comment: \"\" Num1: 3 }\n");
+    movie->SetTime(1.0f);
     EXPECT_EQ(escort->weaponHoldMask, 4u);
     EXPECT_TRUE(command->freeFire);
     EXPECT_FLOAT_EQ(guns[3]->targetHorz, 0.5f);

@@ -225,6 +225,21 @@ TEST_F(NavigatorBotTest, ANewBotDecidesAtOnceAndThenAtItsCommandsInterval) {
     EXPECT_EQ(logText.find("command movetopos"), logText.rfind("command movetopos")) << logText;
 }
 
+// A ship a cut-scene drives is left alone: its navigator neither chooses a command nor steers
+// until the cut-scene lets the ship go.
+TEST_F(NavigatorBotTest, ACutScenesShipIsLeftAloneByItsNavigator) {
+    MDestroyerShip& s = Launch();
+    s.externallyDriven = true;
+    s.gameUnit->SetCommand(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 0.0f, 2000.0f}));
+    Run(3.0f);
+    EXPECT_STREQ(s.navigator->GetStateName(), "");
+    EXPECT_EQ(s.helm.Written().thrust, 0.0f);
+    s.externallyDriven = false;
+    Run(3.0f);
+    EXPECT_STREQ(s.navigator->GetStateName(), "movetopos");
+    EXPECT_GT(s.helm.Written().thrust, 0.5f);
+}
+
 TEST_F(NavigatorBotTest, MoveToPosFinishesOnArrivalAndReportsTheOrderDone) {
     MDestroyerShip& s = Launch();
     // A point 40 m ahead lies inside the 100 m ship's arrival radius: done at the first decision.
