@@ -33,7 +33,7 @@ TEST(GunControlScreenTest, TheNextRoleIsTheNextWeaponAfterTheCurrentOneWrappingR
         {G::kArtilleryRole, guns, G::kTorpedoRole},
         {G::kTorpedoRole, guns, G::kArtilleryRole},
         {G::kDepthChargeRole, G::RoleBit(G::kAaRole), G::kAaRole},
-        {G::kLookRole, G::RoleBit(G::kLookRole), G::kLookRole},
+        {G::kDepthChargeRole, G::RoleBit(G::kLookRole) | G::RoleBit(G::kAaRole), G::kAaRole},
         {G::kAaRole, 0, G::kAaRole},
         {-4, G::RoleBit(G::kDepthChargeRole), G::kDepthChargeRole},
     };

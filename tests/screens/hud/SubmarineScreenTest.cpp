@@ -310,6 +310,16 @@ TEST(SubmarineScreenTest, TheBinocularsZoomFourTimesOnAPressAndZoomingBackOutAtT
     EXPECT_EQ(screen.view, GISubmarine::kViewNormal);
     screen.StepView(in);
     EXPECT_EQ(screen.view, GISubmarine::kViewBinoculars);
+    // Zoomed in and back out by the axis alone (short of half way), they end with no key to let go.
+    in.viewReleased = false;
+    in.zoomAxis = -1.0f;
+    for (int frame = 0; frame < 5; ++frame)
+        screen.StepView(in);
+    in.zoomAxis = 0.4f;
+    for (int frame = 0; frame < 20 && screen.view == GISubmarine::kViewBinoculars; ++frame)
+        screen.StepView(in);
+    EXPECT_EQ(screen.view, GISubmarine::kViewNormal);
+    EXPECT_FALSE(screen.suppressBinoculars);
 
     // Ordered down while still on the surface, a release at full zoom puts them away; the zoom
     // axis zooms in at the same pace.
