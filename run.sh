@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the release build and starts the game on the bundled data.
 set -euo pipefail
+# The game runs in the data folder: an input script named from where this was started keeps
+# pointing at the same file.
+if [ -n "${VARDECK_INPUT_SCRIPT:-}" ] && [ "${VARDECK_INPUT_SCRIPT#/}" = "$VARDECK_INPUT_SCRIPT" ]; then
+    export VARDECK_INPUT_SCRIPT="$PWD/$VARDECK_INPUT_SCRIPT"
+fi
 cd "$(dirname "$0")"
 ./tools/setup.sh
 . tools/ccache-env.sh

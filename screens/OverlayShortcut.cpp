@@ -13,9 +13,11 @@
 #include "net/messages/PlaneMsgs.h"
 #include "screens/DialogBox.h"
 #include "screens/HintSystem.h"
+#include "screens/Limbo.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ShipCommon.h"
 #include "screens/hud/TargetInfo.h"
+#include "screens/map/Formation.h"
 #include "screens/map/Map.h"
 #include "screens/map/Minimap.h"
 #include "screens/map/Objectives.h"
@@ -443,6 +445,8 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
             PostOrder(unit, "disband", OrderTarget());
         break;
     case kOrderSell: {
+        // The limbo screen tells the player why the unit went.
+        if (g_InGameView && g_InGameView->limbo) g_InGameView->limbo->SetReason(cLimboView::kReasonSell);
         if (g_InGameView && g_InGameView->IsSettled()) g_InGameView->SelectInterface(INTF_LIMBO, nullptr);
         MUnitSoldMsg message;
         MNetEntity::PostMessage(
@@ -544,9 +548,15 @@ void GIOverlayShortcut::HandleInput(float dt) {
     if (!IsShown()) {
         const auto* owned = dynamic_cast<const SGameEntity*>(unit);
         const bool commands = unit && (!InSession() || (owned && owned->IsOwnedByLocalPlayer(0)));
+        // The support screen, the repair cross and the formation overlay keep the pointer while
+        // they are up.
         const bool repairActive =
             g_InGameView && g_InGameView->shipCommon && g_InGameView->shipCommon->IsRepairActive();
-        if (InputIsActionDown(kOrdersAction) && commands && !repairActive) {
+        const bool supportWanted =
+            g_InGameView && g_InGameView->supportManager && g_InGameView->supportManager->ShouldBeVisible();
+        const bool formationShown =
+            g_InGameView && g_InGameView->formationScreen && g_InGameView->formationScreen->IsShown();
+        if (InputIsActionDown(kOrdersAction) && commands && !repairActive && !supportWanted && !formationShown) {
             if (MHintSystem* hints = MHintSystem::Instance();
                 hints && hints->Host() && hints->Host()->HintsOption() >= 2) {
                 if (!hints->IsHintStored(cString(kFirstUseHint))) {

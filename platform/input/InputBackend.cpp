@@ -4,6 +4,7 @@
 #include "platform/input/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -29,7 +30,10 @@ bool IsSet(const char* name) {
 std::unique_ptr<cInputBackend> MakeBackend() {
     if (IsSet("VARDECK_INPUT_SCRIPT")) {
         auto scripted = std::make_unique<cScriptedInput>();
-        std::ifstream file(std::getenv("VARDECK_INPUT_SCRIPT"), std::ios::binary);
+        const char* path = std::getenv("VARDECK_INPUT_SCRIPT");
+        std::ifstream file(path, std::ios::binary);
+        // A run that was meant to be driven would otherwise play on with no input at all.
+        if (!file) std::fprintf(stderr, "vardeck: input script %s cannot be read, no scripted input\n", path);
         std::stringstream text;
         text << file.rdbuf();
         scripted->LoadScript(text.str());

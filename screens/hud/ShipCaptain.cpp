@@ -3,15 +3,20 @@
 #include "core/math/Matrix4.h"
 #include "media/InputActionMap.h"
 #include "net/MultiPlayer.h"
+#include "net/messages/ShipMsgs.h"
 #include "screens/hud/ShipGauges.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
+#include "units/OrderPrototypeList.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/buildings/CommandBuilding.h"
 #include "units/cameras/ShipCamera.h"
 #include "units/classes/VehicleClass.h"
+#include "units/naval/LandingShip.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
+#include "world/OrderTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +45,14 @@ bool ThrottleIsAxis() {
         if (!ref.IsEmpty() && ref.IsAxis()) return true;
     }
     return false;
+}
+
+GICameraControl* CameraControl() {
+    return g_InGameView ? g_InGameView->cameraControl.get() : nullptr;
+}
+
+GIGunControl* GunControl() {
+    return g_InGameView ? g_InGameView->gunControl.get() : nullptr;
 }
 
 } // namespace
@@ -97,13 +110,44 @@ GIShipCaptain::sHelmOutput GIShipCaptain::StepHelm(const sHelmInput& in) {
     return out;
 }
 
+GIShipCaptain::LandingOrder GIShipCaptain::ChooseLanding(bool pressed, bool canLand, bool commands, bool landingShip,
+                                                         bool hasTarget) {
+    if (!pressed || !canLand || !commands) return kNoLanding;
+    if (!landingShip) return kStartLandingMessage;
+    return hasTarget ? kAttackMoveToTarget : kNoLanding;
+}
+
+void GIShipCaptain::StepLanding(MShip& ship, bool commands) {
+    const bool pressed = InputIsActionDown(kLandingAction);
+    if (!pressed) return;
+    auto* lander = ship.IsType(MLandingShip::kTypeCode) ? dynamic_cast<MLandingShip*>(&ship) : nullptr;
+    const bool canLand = lander ? lander->CanStartLanding() : ship.CanLaunchLandingShips(nullptr);
+    MCommandBuilding* target = lander ? ship.GetLandingTarget() : nullptr;
+    switch (ChooseLanding(pressed, canLand, commands, lander != nullptr, target != nullptr)) {
+    case kAttackMoveToTarget:
+        if (UnitOrderType* order = FindOrderPrototype("attackmove"))
+            MNetEntity::PostCommand(&ship, order, OrderTarget(target), 1);
+        break;
+    case kStartLandingMessage: {
+        MShipStartLandingMsg message;
+        MNetEntity::PostMessage(&ship, message, MNetEntity::kDeliverToServer);
+        break;
+    }
+    case kNoLanding:
+        break;
+    }
+}
+
 void GIShipCaptain::GiveUpHelm(MShip* ship) {
+    if (GIGunControl* guns = GunControl()) guns->GiveUpWeaponRoles();
     if (ship) SendRoles(ship, kCrewRolesMask, 0);
     helmHeld = false;
 }
 
 void GIShipCaptain::OnShow() {
-    if (MShip* ship = Ship()) AttachCamera(*ship);
+    MShip* ship = Ship();
+    if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(ship, Camera());
+    if (ship) AttachCamera(*ship);
 }
 
 void GIShipCaptain::OnHide() {
@@ -133,7 +177,7 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
     if (!camera) return;
     const bool moved = camera->GetFollowedEntity() != &ship;
     camera->SetFollowed(&ship);
-    if (moved) {
+    if (moved && !camera->userPosition) {
         // Behind the ship, a little above it, at 0.65 of its length.
         ship.UpdateWorldMatrix();
         const cVector3 forward = ship.GetWorldMatrix().Axis(2);
@@ -141,8 +185,11 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         camera->yaw = -heading;
         camera->pitch = -10.0f * kDegrees;
         const MVehicleClass* cls = ship.VehicleClass();
-        if (cls && cls->length > 0.0f) camera->distance = 0.65f * cls->length;
+        if (cls && cls->length > 0.0f)
+            camera->distance = camera->minDistance = camera->maxDistance = 0.65f * cls->length;
     }
+    if (GICameraControl* control = CameraControl()) control->TakeCamera(camera);
+    if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(&ship, camera);
     // The "freecam" switch keeps the view on the free camera, and a camera that a script or
     // another view placed keeps the view until it goes.
     if (!g_World || (g_InGameView && g_InGameView->freeCamera)) return;
@@ -154,6 +201,8 @@ void GIShipCaptain::SetShip(MShip* ship) {
     MShip* old = Ship();
     if (old == ship) return;
     GiveUpHelm(old);
+    // The camera-control screen lets the bridge camera go; the camera stays for the next ship.
+    if (GICameraControl* control = CameraControl(); control && control->Camera() == Camera()) control->ReleaseCamera();
     links.SetSubject(ship);
     if (!ship) return;
     if (IsShown()) AttachCamera(*ship);
@@ -165,6 +214,10 @@ void GIShipCaptain::Update(float dt) {
     if (!ShouldBeVisible() || !ship) return;
     // The view came back from a camera that has gone (a bomb's chase camera): the bridge takes it.
     if (g_World && !g_World->CameraMover()) AttachCamera(*ship);
+    GICameraControl* control = CameraControl();
+    GIGunControl* guns = GunControl();
+    if (control) control->Step(dt);
+    if (guns && Camera()) guns->SetAimPoint(0.5f, 0.5f, control ? control->Zoom() : 1.0f);
     sHelmInput in;
     in.dt = dt;
     in.throttle = InputGetActionValue(kThrottleAction);
@@ -182,4 +235,6 @@ void GIShipCaptain::Update(float dt) {
     if (out.claim) SendRoles(ship, kHelmRoleMask, 1);
     if (out.release) SendRoles(ship, kHelmRoleMask, 0);
     if (out.send) ship->SetHelm(out.engine, out.rudder, false);
+    if (guns) guns->Step();
+    StepLanding(*ship, in.commands);
 }

@@ -1,10 +1,8 @@
 #pragma once
-// Minimal: the bridge camera that follows the ship (made the camera mover) and the helm; it lacks
-// the gun-control and camera-control screens' share (ship, camera, aim point and their per-frame
-// steps), the landing key and the camera's user position.
-//
 // The ship captain screen (70): the player steers the commanded ship from the bridge. Two input
-// axes become engine and rudder orders, sent to the ship's helm in quarter and sixth steps.
+// axes become engine and rudder orders, sent to the ship's helm in quarter and sixth steps; the
+// landing key lands troops. The bridge camera follows the ship; the camera-control and gun-control
+// screens take it and the ship.
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
 
@@ -19,6 +17,7 @@ public:
     static constexpr int32_t GIID_SHIPCAPTAIN = 70;
     static constexpr int32_t kThrottleAction = 147;
     static constexpr int32_t kRudderAction = 148;
+    static constexpr int32_t kLandingAction = 149;
     // The helm's role (1) and every role but the command role (1 to 8), as masks.
     static constexpr int32_t kHelmRoleMask = 2;
     static constexpr int32_t kCrewRolesMask = 510;
@@ -61,6 +60,12 @@ public:
     // One frame of the helm. The helm is held from the first steering input until it is given up
     // (the map opens, the ship changes or the screen hides).
     sHelmOutput StepHelm(const sHelmInput& in);
+    // What a press of the landing key does: a landing ship attack-moves on its landing target,
+    // another ship is told to start landing; nothing when the ship cannot land now, the player
+    // does not command it, or a landing ship has no target.
+    enum LandingOrder : int32_t { kNoLanding, kAttackMoveToTarget, kStartLandingMessage };
+    static LandingOrder ChooseLanding(bool pressed, bool canLand, bool commands, bool landingShip, bool hasTarget);
+
     // Starts a ship's helm: the orders it has and the throttle's value to latch.
     void TakeOver(float shipEngine, float shipRudder, float throttleValue);
 
@@ -78,6 +83,7 @@ protected:
 private:
     void GiveUpHelm(MShip* ship);
     void AttachCamera(MShip& ship);
+    void StepLanding(MShip& ship, bool commands);
 
     cEntityPairListener links;
 };

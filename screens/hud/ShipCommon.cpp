@@ -270,7 +270,7 @@ void GIShipCommon::OnShow() {
 
 void GIShipCommon::OnHide() {
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetHitBlur(0.0f);
-    ApplyFovScale(1.0f);
+    fovScale.Apply(1.0f);
     ShowElement(damageLayout, false);
     speedDisplay.reset();
     reconDisplay.reset();
@@ -481,14 +481,6 @@ cHitShock::sTuning GIShipCommon::ShockTuning() {
     return tuning;
 }
 
-void GIShipCommon::ApplyFovScale(float scale) {
-    if (scale == fovScale || !(scale > 0.0f)) return;
-    // The scale multiplies whatever field of view the camera has, so the old one is taken out first.
-    if (cCamera* camera = g_World ? g_World->camera.Get() : nullptr)
-        camera->SetFov(camera->GetFov() * scale / fovScale);
-    fovScale = scale;
-}
-
 void GIShipCommon::UpdateShock(float dt) {
     MShip* ship = Ship();
     cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
@@ -512,7 +504,7 @@ void GIShipCommon::UpdateShock(float dt) {
             }
     // The pipeline's blur runs on its scale; the strength is the blur's reach, fixed there.
     if (pipeline) pipeline->SetHitBlur(out.blurOn ? out.blurScale : 0.0f);
-    ApplyFovScale(out.fovScale);
+    fovScale.Apply(out.fovScale);
 }
 
 void GIShipCommon::ReportHit(const cVector3& attackerPosition) {

@@ -7,6 +7,7 @@
 #include "gui/elements/DigitDisplay.h"
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
+#include "screens/hud/FovScale.h"
 #include "screens/hud/HitDirectionIndicator.h"
 #include "screens/hud/HitShock.h"
 #include "screens/hud/LaunchFollow.h"
@@ -72,7 +73,7 @@ public:
     // The hit shock's tuning from the ship tables.
     static cHitShock::sTuning ShockTuning();
     // The field-of-view scale the shock has put on the game camera (1: none).
-    float FovScale() const { return fovScale; }
+    float FovScale() const { return fovScale.Value(); }
     cEffectDef* Effect(int32_t index) const { return effects[static_cast<size_t>(index)].Get(); }
     // The three counters while shown (null otherwise).
     const cDigitDisplay* SpeedDisplay() const { return speedDisplay.get(); }
@@ -99,7 +100,6 @@ private:
     void UpdateLaunch(MShip& ship, float dt);
     void SetCircle(int32_t index, float fraction, bool shown);
     void UpdateShock(float dt);
-    void ApplyFovScale(float scale);
     static void ShowDisplay(cDigitDisplay* display, bool shown);
 
     cEntityListener shipLink;
@@ -121,7 +121,7 @@ private:
     std::array<cRefPtr<cEffectDef>, 4> effects;
     // Held for the screen's life, never played.
     cRefPtr<cSoundResource> unavailableBank;
-    float fovScale = 1.0f;
+    cFovScale fovScale;
     std::array<cGuiElement*, 5> damageIcons{};
     std::array<cGuiElement*, 4> priorityMarks{};
     std::array<cGuiSection*, 4> damageCircles{};

@@ -59,6 +59,14 @@ bool ActionPressed(int32_t action) {
     return InputIsActionDown(action);
 }
 
+GICameraControl* CameraControl() {
+    return g_InGameView ? g_InGameView->cameraControl.get() : nullptr;
+}
+
+GIGunControl* GunControl() {
+    return g_InGameView ? g_InGameView->gunControl.get() : nullptr;
+}
+
 } // namespace
 
 GISubmarine::~GISubmarine() {
@@ -113,13 +121,16 @@ void GISubmarine::TakeSub() {
     if (!sub) return;
     engineOrder = sub->helm.thrust;
     rudderOrder = sub->helm.toTurn;
+    if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(sub, Camera());
 }
 
 void GISubmarine::LeaveView() {
+    if (GIGunControl* guns = GunControl()) guns->GiveUpWeaponRoles();
     if (MSubmarine* sub = Sub(); sub && helmHeld) SendRoles(sub, kCrewRolesMask, 0);
     helmHeld = false;
     view = kViewNormal;
     zoom = 1.0f;
+    fovScale.Apply(1.0f);
     if (IsShown()) {
         ShowElement(periscopeModel, false);
         ShowElement(binocularModel, false);
@@ -169,8 +180,10 @@ void GISubmarine::SetSub(MSubmarine* submarine) {
         submarine->periscopeState = MSubmarine::kPeriscopeDown;
     TakeSub();
     if (IsShown()) AttachCamera();
+    if (GIGunControl* guns = GunControl()) guns->SetAimPoint(0.5f, 0.5f, zoom);
     view = kViewNormal;
     zoom = 1.0f;
+    fovScale.Apply(1.0f);
 }
 
 void GISubmarine::AttachCamera() {
@@ -193,10 +206,15 @@ void GISubmarine::AttachCamera() {
     const bool attached = g_World->CameraMover() == camera && camera->GetFollowedEntity() == sub;
     if (!attached) {
         camera->SetFollowedUnit(sub, nullptr, sub->periscopeSight);
-        camera->yaw = 0.0f;
-        camera->pitch = 0.0f;
-        if (const MVehicleClass* cls = sub->VehicleClass(); cls && cls->length > 0.0f) camera->distance = cls->length;
+        if (!camera->userPosition) {
+            camera->yaw = 0.0f;
+            camera->pitch = 0.0f;
+            if (const MVehicleClass* cls = sub->VehicleClass(); cls && cls->length > 0.0f)
+                camera->distance = camera->minDistance = camera->maxDistance = cls->length;
+        }
     }
+    if (GICameraControl* control = CameraControl()) control->TakeCamera(camera);
+    if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(sub, camera);
     // The "freecam" switch keeps the view on the free camera, and a camera a script or another view
     // placed keeps it until it goes.
     if (g_InGameView && g_InGameView->freeCamera) return;
@@ -262,13 +280,24 @@ GISubmarine::sViewOutput GISubmarine::StepView(const sViewInput& in) {
         out.blurScale = 0.0f;
         lensWater = 0.0f;
         zoom = zoomTarget = 1.0f;
+        zoomFlags = {};
         view = kViewNormal;
+    };
+    const auto runZoom = [&](bool toggle) {
+        GICameraControl::StepZoom(zoom, zoomTarget, kMaxMagnification, in.dt, toggle, in.zoomAxis, zoomFlags);
     };
     // The view key's release leaves the periscope and is used up, so the normal view does not take
     // it as a new request.
     if (view == kViewPeriscope && (released || in.orderedLevel != 1)) {
         leavePeriscope();
         released = false;
+    }
+    // The binoculars zoomed back out to 1 at the surface end; while the view key that did it is
+    // still down, its release is not taken as a new request.
+    if (view != kViewNormal && zoom == 1.0f && zoomFlags.zoomedOut && in.orderedLevel == 0) {
+        view = kViewNormal;
+        zoomFlags.zoomedOut = false;
+        if (in.viewHeld) suppressBinoculars = true;
     }
     switch (view) {
     case kViewNormal:
@@ -277,12 +306,16 @@ GISubmarine::sViewOutput GISubmarine::StepView(const sViewInput& in) {
                 out.raisePeriscope = !in.periscopeBroken;
                 view = kViewPeriscope;
                 zoom = zoomTarget = 1.0f;
+                zoomFlags = {};
+                runZoom(false);
             } else if (in.onSurface && std::fabs(in.height - in.surfaceHeight) <= 4.0f) {
                 if (suppressBinoculars) {
                     suppressBinoculars = false;
                 } else {
                     view = kViewBinoculars;
                     zoom = zoomTarget = 1.0f;
+                    zoomFlags = {};
+                    runZoom(false);
                 }
             }
         }
@@ -299,12 +332,16 @@ GISubmarine::sViewOutput GISubmarine::StepView(const sViewInput& in) {
         lensWater = std::max(0.0f, lensWater - 0.01f);
         out.blurStrength = 1.0f;
         out.blurScale = lensWater;
+        // The view key leaves the periscope: only the zoom axis zooms it.
+        runZoom(false);
         if ((in.hasCamera && in.zoomAxis > 0.5f && zoom == 1.0f) || !periscopeHolds()) leavePeriscope();
         break;
     case kViewBinoculars:
+        runZoom(in.viewPressed);
         if ((released && zoom == 0.25f && in.orderedLevel != 0) || (in.zoomAxis > 0.5f && zoom == 1.0f) ||
             !in.onSurface) {
-            zoom = 1.0f;
+            zoom = zoomTarget = 1.0f;
+            zoomFlags = {};
             view = kViewNormal;
         }
         break;
@@ -373,6 +410,7 @@ void GISubmarine::ApplyView(const sViewOutput& out) {
         StopEffect(dropsRunning);
     }
     SetHitBlur(out.blurStrength, out.blurScale);
+    fovScale.Apply(view == kViewNormal ? 1.0f : zoom);
     if (IsShown()) {
         ShowElement(periscopeModel, view == kViewPeriscope);
         ShowElement(binocularModel, view == kViewBinoculars);
@@ -436,8 +474,12 @@ void GISubmarine::Update(float dt) {
     if (out.follow && g_InGameView && g_InGameView->selector)
         g_InGameView->selector->SetSelectedUnit(sub->GetLastLaunchedUnit());
 
+    if (GICameraControl* control = CameraControl()) control->Step(dt);
     sViewInput look;
+    look.dt = dt;
+    look.viewPressed = InputIsActionDown(kViewAction);
     look.viewReleased = InputWasActionReleased(kViewAction);
+    look.viewHeld = InputGetActionValue(kViewAction) > 0.0f;
     look.zoomAxis = InputGetActionValue(kZoomAxis);
     look.periscopeBroken = sub->periscopeState == MSubmarine::kPeriscopeBroken;
     look.hasSight = sub->periscopeNode != nullptr;
@@ -454,6 +496,13 @@ void GISubmarine::Update(float dt) {
         if (cInputActionMap* map = cInputActionMap::Instance()) map->ResetActionState(kViewAction);
     ApplyView(seen);
     if (view != before) DebugPrintf("GISubmarine::view %d", view);
+
+    GIGunControl* guns = GunControl();
+    if (guns) {
+        guns->SetAimPoint(0.5f, 0.5f, zoom);
+        if (WantsWeaponRole(guns->WeaponRole(), height, sub->depthHeights[0], sub->IsShallow())) guns->StepToNextRole();
+        guns->Step();
+    }
 
     // Deep down the water now and then clouds the view.
     if (sub->GetDepthLevel() >= 2 && deepWaterEffect && camera) {

@@ -1,9 +1,4 @@
 #pragma once
-// Minimal: the camera, helm, dive and rise with the klaxon, launching, the three views with the
-// periscope's lens water and the deep-water effect; it lacks the camera-control screen's zoom step
-// (the views keep the zoom at 1) and the gun-control screen's share (ship and camera, weapon roles,
-// its per-frame step), which are not built.
-//
 // The commanded submarine's screen (71): it owns the submarine's camera, steers the boat, dives and
 // rises it, launches its units and switches between the normal view, the binoculars on the surface
 // and the periscope at periscope depth.
@@ -11,9 +6,12 @@
 #include "environment/Effect.h"
 #include "environment/EffectDef.h"
 #include "screens/Interface.h"
+#include "screens/hud/CameraControl.h"
 #include "screens/hud/EntityListener.h"
+#include "screens/hud/FovScale.h"
 #include "screens/hud/LaunchFollow.h"
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -36,6 +34,8 @@ public:
     static constexpr int32_t kZoomAxis = 116;
     static constexpr int32_t kHelmRoleMask = 2;
     static constexpr int32_t kCrewRolesMask = 510;
+    // The periscope and the binoculars magnify at most this many times.
+    static constexpr float kMaxMagnification = 4.0f;
     // The klaxon sounds at most once in this many seconds.
     static constexpr float kKlaxonCooldown = 10.0f;
     enum : int32_t { kViewNormal = 0, kViewBinoculars = 1, kViewPeriscope = 2 };
@@ -77,7 +77,11 @@ public:
 
     // What a frame of the views reads.
     struct sViewInput {
+        float dt = 0.0f;
+        bool viewPressed = false;
         bool viewReleased = false;
+        // The view key is down.
+        bool viewHeld = false;
         float zoomAxis = 0.0f;
         bool periscopeBroken = false;
         bool hasSight = true;
@@ -126,8 +130,12 @@ public:
 
     // One frame of the helm, dive and rise and the launch key.
     sControlOutput StepControls(const sControlInput& in);
-    // One frame of the views.
+    // One frame of the views, with the zoom of the periscope and the binoculars.
     sViewOutput StepView(const sViewInput& in);
+    // The weapon role steps on from "look" near the surface: the boat's deck guns can be aimed.
+    static bool WantsWeaponRole(int32_t role, float height, float surfaceHeight, bool shallow) {
+        return role == 0 && (std::fabs(height - surfaceHeight) <= 3.0f || shallow);
+    }
 
     int32_t view = kViewNormal;
     float engineOrder = 0.0f;
@@ -139,6 +147,7 @@ public:
     float zoom = 1.0f;
     float zoomTarget = 1.0f;
     bool suppressBinoculars = false;
+    GICameraControl::sZoomFlags zoomFlags;
     cLaunchFollow launch;
 
 protected:
@@ -156,6 +165,7 @@ private:
     void PostLaunch();
 
     cEntityPairListener links;
+    cFovScale fovScale;
     cGuiLayer* root = nullptr;
     cGuiElement* periscopeModel = nullptr;
     cGuiElement* binocularModel = nullptr;

@@ -60,6 +60,22 @@ TEST(VardeckProcessTest, OneFixedFrameOnTheDemoDataExitsZero) {
     EXPECT_NE(run.errors.find("cachedload fixfps 1frame"), std::string::npos) << run.errors;
 }
 
+TEST(VardeckProcessTest, AnInputScriptThatCannotBeReadIsReportedAndTheRunGoesOnWithoutInput) {
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", "no-such-folder/repair_east.txt"},
+                                       {"VARDECK_CMDLINE", "fixfps 1frame"}},
+                                      kDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("input script no-such-folder/repair_east.txt cannot be read"), std::string::npos)
+        << run.errors;
+    // A script that is there is read without a word.
+    const sRunResult found = RunProgram(
+        {{"VARDECK_HEADLESS", "1"}, {"VARDECK_INPUT_SCRIPT", StartKeyScript()}, {"VARDECK_CMDLINE", "fixfps 1frame"}},
+        kDataFolder);
+    EXPECT_EQ(found.status, 0) << found.errors;
+    EXPECT_EQ(found.errors.find("cannot be read"), std::string::npos) << found.errors;
+}
+
 TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
     // "frames" counts only in the front end and the other counting states, so the quit behind it
     // runs (and the program ends by itself) only once the front end was reached.
@@ -397,9 +413,11 @@ TEST(ProcessLogTest, LinesFromManyThreadsComeOutWhole) {
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
             threads.emplace_back([t] {
-                for (int i = 0; i < kLines; ++i) DebugPrintf("worker %d line %d", t, i);
+                for (int i = 0; i < kLines; ++i)
+                    DebugPrintf("worker %d line %d", t, i);
             });
-        for (std::thread& thread : threads) thread.join();
+        for (std::thread& thread : threads)
+            thread.join();
     }
     SetDebugLogSink(nullptr);
     unsetenv("VARDECK_LOG");

@@ -1,11 +1,14 @@
 // The order cross's share of the in-game view's input: the base key opens and leaves a base's own
 // interface for the unit that has one, the back key leaves it (but not while the objectives are
-// open), the cross keeps the gun HUD suspended while it is up and gives it back when it closes.
+// open), the cross keeps the gun HUD suspended while it is up and gives it back when it closes, and
+// it does not open while the support screen or the formation overlay holds the pointer.
 #include "screens/OverlayShortcut.h"
 
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
 #include "screens/ScreenTable.h"
+#include "screens/hud/SupportManager.h"
+#include "screens/map/Formation.h"
 #include "screens/map/Objectives.h"
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
@@ -114,4 +117,22 @@ TEST_F(OverlayShortcutRoutingTest, TheOpenCrossSuspendsTheGunHudAndItsCloseResum
     EXPECT_FALSE(guns.IsSuspended());
     EXPECT_FALSE(cross.IsShown());
     EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+}
+
+TEST_F(OverlayShortcutRoutingTest, TheOrdersKeyOpensNoCrossWhileTheSupportScreenOrTheFormationOverlayIsUp) {
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    g_InGameView->supportManager = std::make_unique<GISupportManager>();
+    g_InGameView->supportManager->shouldBeVisible = true;
+    Press(G::kOrdersAction);
+    EXPECT_FALSE(cross.IsShown()) << "the support screen is wanted";
+    g_InGameView->supportManager->shouldBeVisible = false;
+    g_InGameView->formationScreen = std::make_unique<GIFormation>();
+    g_InGameView->formationScreen->isShown = true;
+    Press(G::kOrdersAction);
+    EXPECT_FALSE(cross.IsShown()) << "the formation overlay is shown";
+    g_InGameView->formationScreen->isShown = false;
+    Press(G::kOrdersAction);
+    EXPECT_TRUE(cross.IsShown());
 }

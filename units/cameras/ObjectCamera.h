@@ -51,6 +51,11 @@ public:
     float yaw = 0.0f;
     float pitch = 0.0f;
     float distance = 0.0f;
+    // The range the screens keep the distance in (0 and 0: no range).
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    // The player has placed the camera: a screen that attaches it to a unit keeps its placement.
+    bool userPosition = false;
     // Values of the screens, carried over with the orbit state.
     std::array<float, 3> screenValues{};
     float minPitch = -kPitchLimit;

@@ -103,3 +103,23 @@ TEST(ShipCaptainTest, OpeningTheMapGivesTheHelmUpAndTheNextInputTakesItAgain) {
     EXPECT_FALSE(captain.StepHelm(Input(0.0f, 0.0f)).send);
     EXPECT_TRUE(captain.StepHelm(Input(0.0f, 1.0f)).claim);
 }
+
+TEST(ShipCaptainTest, TheLandingKeyAttackMovesALandingShipOnItsTargetAndTellsAnyOtherShipToLand) {
+    using C = GIShipCaptain;
+    const struct {
+        const char* name;
+        bool pressed, canLand, commands, landingShip, hasTarget;
+        C::LandingOrder order;
+    } cases[] = {
+        {"landing ship", true, true, true, true, true, C::kAttackMoveToTarget},
+        {"landing ship without a target", true, true, true, true, false, C::kNoLanding},
+        {"another ship", true, true, true, false, false, C::kStartLandingMessage},
+        {"not pressed", false, true, true, false, false, C::kNoLanding},
+        {"cannot land now", true, false, true, true, true, C::kNoLanding},
+        {"another player commands it", true, true, false, false, false, C::kNoLanding},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(C::ChooseLanding(c.pressed, c.canLand, c.commands, c.landingShip, c.hasTarget), c.order);
+    }
+}

@@ -270,3 +270,127 @@ TEST(SubmarineScreenTest, ThePeriscopeBreakingTheSurfaceWetsTheLensOnceAndItClea
     EXPECT_TRUE(out.stopEffects);
     EXPECT_FLOAT_EQ(out.blurScale, 0.0f);
 }
+
+TEST(SubmarineScreenTest, TheBinocularsZoomFourTimesOnAPressAndZoomingBackOutAtTheSurfaceEndsThem) {
+    GISubmarine screen;
+    GISubmarine::sViewInput in = OnTheSurface();
+    in.dt = 0.1f;
+    in.viewReleased = true;
+    screen.StepView(in);
+    ASSERT_EQ(screen.view, GISubmarine::kViewBinoculars);
+    EXPECT_FLOAT_EQ(screen.zoom, 1.0f);
+    // A press sends the target to 1/4; the whole travel of 0.75 takes half a second.
+    in.viewReleased = false;
+    in.viewPressed = true;
+    screen.StepView(in);
+    EXPECT_FLOAT_EQ(screen.zoomTarget, 0.25f);
+    EXPECT_NEAR(screen.zoom, 0.85f, 1e-5f);
+    in.viewPressed = false;
+    for (int frame = 0; frame < 4; ++frame)
+        screen.StepView(in);
+    EXPECT_EQ(screen.zoom, 0.25f);
+    screen.StepView(in);
+    EXPECT_EQ(screen.zoom, 0.25f) << "no further than four times";
+    // Pressed again at the surface: back to 1, and the view ends while the key is still down, so
+    // its release asks for nothing.
+    in.viewPressed = true;
+    in.viewHeld = true;
+    screen.StepView(in);
+    in.viewPressed = false;
+    for (int frame = 0; frame < 4; ++frame)
+        screen.StepView(in);
+    EXPECT_EQ(screen.zoom, 1.0f);
+    EXPECT_EQ(screen.view, GISubmarine::kViewBinoculars);
+    screen.StepView(in);
+    EXPECT_EQ(screen.view, GISubmarine::kViewNormal);
+    EXPECT_TRUE(screen.suppressBinoculars);
+    in.viewHeld = false;
+    in.viewReleased = true;
+    screen.StepView(in);
+    EXPECT_EQ(screen.view, GISubmarine::kViewNormal);
+    screen.StepView(in);
+    EXPECT_EQ(screen.view, GISubmarine::kViewBinoculars);
+    // Zoomed in and back out by the axis alone (short of half way), they end with no key to let go.
+    in.viewReleased = false;
+    in.zoomAxis = -1.0f;
+    for (int frame = 0; frame < 5; ++frame)
+        screen.StepView(in);
+    in.zoomAxis = 0.4f;
+    for (int frame = 0; frame < 20 && screen.view == GISubmarine::kViewBinoculars; ++frame)
+        screen.StepView(in);
+    EXPECT_EQ(screen.view, GISubmarine::kViewNormal);
+    EXPECT_FALSE(screen.suppressBinoculars);
+
+    // Ordered down while still on the surface, a release at full zoom puts them away; the zoom
+    // axis zooms in at the same pace.
+    GISubmarine diving;
+    GISubmarine::sViewInput down = OnTheSurface();
+    down.dt = 0.1f;
+    down.viewReleased = true;
+    diving.StepView(down);
+    down.viewReleased = false;
+    down.orderedLevel = 1;
+    down.zoomAxis = -1.0f;
+    diving.StepView(down);
+    diving.StepView(down);
+    EXPECT_NEAR(diving.zoom, 0.7f, 1e-5f);
+    for (int frame = 0; frame < 5; ++frame)
+        diving.StepView(down);
+    EXPECT_EQ(diving.zoom, 0.25f);
+    down.zoomAxis = 0.0f;
+    // Zoomed back out by a press while ordered down, they stay up; the next press zooms in again.
+    for (int press = 0; press < 2; ++press) {
+        down.viewPressed = true;
+        diving.StepView(down);
+        down.viewPressed = false;
+        for (int frame = 0; frame < 5; ++frame)
+            diving.StepView(down);
+        EXPECT_EQ(diving.view, GISubmarine::kViewBinoculars) << press;
+    }
+    EXPECT_EQ(diving.zoom, 0.25f);
+    down.viewReleased = true;
+    diving.StepView(down);
+    EXPECT_EQ(diving.view, GISubmarine::kViewNormal);
+    EXPECT_EQ(diving.zoom, 1.0f);
+}
+
+TEST(SubmarineScreenTest, ThePeriscopeZoomsByTheAxisOnlyAndTheWeaponRoleStepsOnNearTheSurface) {
+    GISubmarine screen;
+    GISubmarine::sViewInput in = AtPeriscopeDepth();
+    in.dt = 0.1f;
+    in.viewReleased = true;
+    screen.StepView(in);
+    ASSERT_EQ(screen.view, GISubmarine::kViewPeriscope);
+    in.viewReleased = false;
+    in.viewPressed = true;
+    screen.StepView(in);
+    EXPECT_EQ(screen.zoom, 1.0f) << "the view key is the periscope's leave key";
+    in.viewPressed = false;
+    in.zoomAxis = -1.0f;
+    for (int frame = 0; frame < 3; ++frame)
+        screen.StepView(in);
+    EXPECT_NEAR(screen.zoom, 0.55f, 1e-5f);
+    // Pushed up, it zooms out and then, at 1, leaves the periscope.
+    in.zoomAxis = 1.0f;
+    for (int frame = 0; frame < 2; ++frame)
+        screen.StepView(in);
+    EXPECT_NEAR(screen.zoom, 0.85f, 1e-5f);
+    EXPECT_EQ(screen.view, GISubmarine::kViewPeriscope);
+    EXPECT_TRUE(screen.StepView(in).lowerPeriscope);
+    EXPECT_EQ(screen.view, GISubmarine::kViewNormal);
+    EXPECT_EQ(screen.zoom, 1.0f);
+
+    const struct {
+        int32_t role;
+        float height;
+        bool shallow;
+        bool steps;
+    } roles[] = {
+        {0, -3.0f, false, true}, {0, 2.5f, false, true},   {0, -3.5f, false, false},
+        {0, -20.0f, true, true}, {3, -1.0f, false, false},
+    };
+    for (const auto& c : roles) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(GISubmarine::WantsWeaponRole(c.role, c.height, 0.0f, c.shallow), c.steps);
+    }
+}
