@@ -276,8 +276,8 @@ void cGameOptionsHost::Step(int32_t page, int32_t row, int32_t direction) {
                 post->SetMotionBlurOption(w.MotionBlur, static_cast<uint32_t>(w.antialias));
             break;
         case 12:
-            // Stepping reaches the first three modes; a stored 3 steps on as if it were 2.
-            w.oldFilmEffect = WrapIndex(std::min(w.oldFilmEffect, 2) + direction, 0, 3);
+            // Stepping reaches the first three modes; a stored 3 wraps to 0 on the right, 2 on the left.
+            w.oldFilmEffect = WrapIndex(w.oldFilmEffect + direction, 0, 3);
             if (cPostProcessPipeline* post = cPostProcessPipeline::Instance()) post->SetOldFilmMode(w.oldFilmEffect);
             break;
         default:

@@ -111,6 +111,8 @@ TEST_F(GIOptionsTest, EveryStepKeepsItsRangeAndShowsItsText) {
          "FE.opt_oldfilmeffect_off", -1},
         {"old film wraps left to always", kVideo, 12, [](MOptions& o) { o.oldFilmEffect = 0; }, -1,
          "FE.opt_oldfilmeffect_always", -1},
+        {"old film 3 steps left to always", kVideo, 12, [](MOptions& o) { o.oldFilmEffect = 3; }, -1,
+         "FE.opt_oldfilmeffect_always", -1},
         {"vibration off shows disabled", kControl, 1, [](MOptions& o) { o.rumbleOff = false; }, 1, "FE.opt_disabled",
          -1},
         {"inverted camera", kControl, 2, [](MOptions& o) { o.invertCameraY = false; }, 1, "FE.opt_inverted", -1},
@@ -524,7 +526,11 @@ TEST_F(GIOptionsTest, AVerificationWithoutResultIsRepeatedUntilTenSecondsPass) {
         screen->Update(1.0f);
     EXPECT_EQ(calls.verifications, 10);
     EXPECT_STREQ(ShownKey(), "");
-    screen->Update(1.01f);
+    // 9.5 s: still repeated; past 10 s: given up.
+    screen->Update(0.5f);
+    EXPECT_EQ(calls.verifications, 11);
+    EXPECT_STREQ(ShownKey(), "");
+    screen->Update(0.51f);
     EXPECT_STREQ(ShownKey(), "FE.clantag_verto");
     EXPECT_FALSE(screen->ClanTagVerificationPending());
     EXPECT_STREQ(active.ClanText.CStr(), "");
