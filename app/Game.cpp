@@ -6,6 +6,7 @@
 #include "ai/SupportManager.h"
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
+#include "app/GameOptionsHost.h"
 #include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
 #include "app/Options.h"
@@ -520,6 +521,7 @@ void GGame::OnInit() {
     Progress(0.32f);
     GetShipGlobals();
     GetHighLvlAIGlobalsStore();
+    InstallGameOptionsHost();
 
     ParseCommandLine();
 }

@@ -6,13 +6,15 @@
 #include "app/GameMetricsSource.h"
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
+#include "platform/process/ProcessPaths.h"
+#include "screens/views/MainMenuView.h"
+#include "screens/views/OptionsView.h"
 #include "units/Ship.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
-#include "platform/process/ProcessPaths.h"
 
 #include <cstring>
 #include <string>
@@ -73,8 +75,7 @@ void TakeAutomationHelm(GameWorld& world, const cAutomationCommands::sStep& step
     constexpr int32_t kHelmRoleMask = 2;
     MNetEntity::SendRoleOwner(ship, kHelmRoleMask, 1);
     ship->SetHelm(step.helmThrottle, step.helmRudder, false);
-    DebugPrintf("GGame: helm %s id %d %.2f %.2f", step.helmUnit.CStr(), ship->Id(), step.helmThrottle,
-                step.helmRudder);
+    DebugPrintf("GGame: helm %s id %d %.2f %.2f", step.helmUnit.CStr(), ship->Id(), step.helmThrottle, step.helmRudder);
 }
 
 struct sModeWord {
@@ -127,6 +128,11 @@ void GGame::ParseCommandLine() {
                 QueueAutomationCommand(tokens[++i]);
             continue;
         }
+        if (Is(token, "options")) {
+            QueueAutomationCommand(token);
+            if (i + 1 < tokens.size() && Is(tokens[i + 1], "commit")) QueueAutomationCommand(tokens[++i]);
+            continue;
+        }
         if (Is(token, "term") || Is(token, "pause") || Is(token, "quit") || Is(token, "freecamera")) {
             QueueAutomationCommand(token);
             continue;
@@ -134,10 +140,11 @@ void GGame::ParseCommandLine() {
         if (Is(token, "host") || Is(token, "join")) {
             QueueAutomationCommand(token);
             // The scene a host offers comes with the word; it is not a single-play mission.
-            if (Is(token, "host") && i + 1 < tokens.size() && cAutomationCommands::IsSceneName(Unquoted(tokens[i + 1]))) {
+            if (Is(token, "host") && i + 1 < tokens.size() &&
+                cAutomationCommands::IsSceneName(Unquoted(tokens[i + 1]))) {
                 std::string folder;
-                sessionAutomation.scene =
-                    cAutomationCommands::MissionPath(Unquoted(tokens[++i]), CurrentFolder(folder) ? folder.c_str() : nullptr);
+                sessionAutomation.scene = cAutomationCommands::MissionPath(
+                    Unquoted(tokens[++i]), CurrentFolder(folder) ? folder.c_str() : nullptr);
             }
             continue;
         }
@@ -194,10 +201,28 @@ void GGame::RunAutomationCommand() {
     if (automationCommands.Empty()) return;
     std::string folder;
     const char* current = CurrentFolder(folder) ? folder.c_str() : nullptr;
+    // "options" opens the options view the way the main menu's "Options" does (without waiting for
+    // the state request); "options commit" also commits their main page. The queue's rule takes
+    // each word as one it does not know.
+    if (stateRequests.empty() && automationCommands.At(0).EqualsNoCase("options")) {
+        automationCommands.RunNext(state, false, current);
+        const bool commit = !automationCommands.Empty() && automationCommands.At(0).EqualsNoCase("commit");
+        if (commit) automationCommands.RunNext(state, false, current);
+        if (state != kStateOptions) {
+            if (g_MainMenuView && g_MainMenuView->IsActive()) {
+                g_MainMenuView->Highlight(GVMainMenu::kOptions);
+                g_MainMenuView->Deactivate();
+            }
+            EnterOptions();
+        }
+        if (commit && g_OptionsView && g_OptionsView->Options()) g_OptionsView->Options()->Commit();
+        return;
+    }
     const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);
     if (step.request != 0) RequestState(step.request);
     if (step.killUnit.Length() > 0) KillAutomationUnit(step.killUnit);
     if (step.helmUnit.Length() > 0) TakeAutomationHelm(world, step);
+
     if (step.session != 0) {
         sessionAutomation.role = step.session;
         sessionAutomation.phase = 0;
@@ -223,4 +248,6 @@ void GGame::KillAutomationUnit(const cString& name) {
     unit->Remove(KillReason::kHarm);
 }
 
-bool IsCommandLineMission(const cString& missionKey) { return std::strcmp(missionKey.CStr(), kCommandLineMission) == 0; }
+bool IsCommandLineMission(const cString& missionKey) {
+    return std::strcmp(missionKey.CStr(), kCommandLineMission) == 0;
+}

@@ -151,6 +151,10 @@ void cHardwareInfo::DetectAdapter() {
         shaderModel = 1;
 }
 
+const char* cHardwareInfo::GetAdapterRowName() const {
+    return adapterRow < 0 ? kKnownAdapters[0].name : kKnownAdapters[static_cast<size_t>(adapterRow)].name;
+}
+
 int32_t cHardwareInfo::GetDeviceId() const {
     return adapterRow < 0 ? kKnownAdapters[0].deviceId : kKnownAdapters[static_cast<size_t>(adapterRow)].deviceId;
 }

@@ -52,6 +52,8 @@ public:
     const std::string& GetCpuName() const { return cpuName; }
     // The device id of the adapter's table row; 0 (row 0, "Unknown") for an adapter missing from it.
     int32_t GetDeviceId() const;
+    // The name of the adapter's table row; row 0's ("Unknown") for an adapter missing from it.
+    const char* GetAdapterRowName() const;
     // The adapter's class from its table row; -1 for an adapter missing from the table.
     int32_t GetAdapterClass() const;
     // The adapter's own description.

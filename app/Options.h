@@ -72,6 +72,8 @@ public:
     // Saves "options.txt" and the options file under the profile's storage name, then calls
     // callback; when the save container is not ready or nobody is signed in, only calls callback.
     void SaveToProfile(tCallback callback);
+    // The volumes alone into the sound system, the music and the movie player.
+    void ApplyVolumes() { ApplySound(); }
     // Pushes the values into the subsystems (see Options.cpp for the order).
     void Apply();
     // The game camera's detail factor (its LOD scale): 0.5, 0.7 or 1.0 by objectDetail 0, 1 or 2,

@@ -62,7 +62,7 @@ SCRIPT_BINDING(HideScoreDisplay) {
 
 SCRIPT_BINDING(Counters_SetCounterTimer) {
     const float seconds = f.Number(0);
-    if (GICounters* counters = GICounters::Get()) counters->SetCounterTimer(seconds);
+    if (GICounters* counters = GICounters::Get()) counters->SetTimer(seconds);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 
+#include <cstdio>
+
 namespace {
 
 bool IsSlot(int32_t slot) {
@@ -99,7 +101,24 @@ int32_t GICounters::TimerFormat(float seconds) {
     return seconds >= 3600.0f ? 0 : seconds >= 60.0f ? 1 : 2;
 }
 
-void GICounters::SetCounterTimer(float seconds) {
+void GICounters::SetTimer(float seconds) {
     timerTime = seconds;
     timerFormat = TimerFormat(seconds);
+}
+
+cString GICounters::TimerText(int32_t seconds, int32_t format) {
+    char text[32];
+    if (format == 0)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    else if (format == 1)
+        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%02d", seconds);
+    return cString(text);
+}
+
+void GICounters::UpdateTimer(float time) {
+    timerTime -= time;
+    timerShown = timerTime > 0.0f;
+    if (timerShown) timerText = TimerText(static_cast<int32_t>(timerTime), timerFormat);
 }

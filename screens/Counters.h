@@ -49,9 +49,16 @@ public:
     // Shows or hides the display the message names.
     void ApplyCounter(const MCounterMsg& message);
 
-    // The timer's time and its format: 0 at 3600 s and more, 1 at 60 s and more, else 2.
-    void SetCounterTimer(float seconds);
+    // The timer's time and its format: 0 at 3600 s and more, 1 at 60 s and more, else 2. The
+    // format chosen here stays while the time runs down.
+    void SetTimer(float seconds);
     static int32_t TimerFormat(float seconds);
+    // Runs the timer down by the frame time: at or below 0 the countdown line is hidden, else it
+    // shows the whole seconds left as hours, minutes and seconds ("%02d:%02d:%02d"), minutes and
+    // seconds ("%02d:%02d") or seconds ("%02d") by the format.
+    void UpdateTimer(float time);
+    static cString TimerText(int32_t seconds, int32_t format);
+    void Update(float time) override { UpdateTimer(time); }
 
     // The hit-point display: shown, its units' ids and its title.
     bool unitDisplayShown = false;
@@ -61,4 +68,6 @@ public:
     std::map<int32_t, ScoreDisplay> scores;
     float timerTime = 0.0f;
     int32_t timerFormat = 2;
+    bool timerShown = false;
+    cString timerText;
 };

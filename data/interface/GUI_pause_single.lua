@@ -1,13 +1,6 @@
 -- The pause menu of single play: the list of entries in a dark frame in the middle of the screen,
 -- the two marks that tell of new tips beside the tips entry (the screen places them).
 local Square = { { Texture = "common/white" } }
--- Entries: normal, highlighted (the list brightens it further), chosen, greyed.
-local EntryColors = {
-	Normal = { 0.7, 0.72, 0.76, 1 },
-	Focus = { 0.72, 0.62, 0.2, 1 },
-	Selected = { 1, 0.85, 0.3, 1 },
-	Disabled = { 0.36, 0.38, 0.42, 1 },
-}
 
 GuiScreen = {
 	Priority = 700,
@@ -31,17 +24,7 @@ GuiScreen = {
 		-- The entries' colours mark the highlight: no frame around it.
 		NewHighlightIndex = 9,
 
-		MainListbox_Text = {
-			Pos = { 0, 0, -2 },
-			Size = { 0.28, 0.045 },
-			Font = DefaultFont,
-			FontScale = 1.6,
-			Multiline = false,
-			Color = Grey,
-			MISColors = EntryColors,
-			DefaultShadow = 0,
-			DefaultText = "",
-		},
+		MainListbox_Text = ListEntry,
 		felki_bal_Icon = { Pos = { 0, 0, -3 }, Size = { 0.012, 0.03 }, Color = Highlight, Visible = false, States = Square },
 		felki_jobb_Icon = { Pos = { 0, 0, -3 }, Size = { 0.012, 0.03 }, Color = Highlight, Visible = false, States = Square },
 	},

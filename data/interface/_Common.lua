@@ -17,6 +17,26 @@ MenuColors = {
 -- The font every screen uses unless it names another.
 DefaultFont = "Main"
 
+-- An entry of a menu's list (the pause menus, the options): its colours normal, highlighted (the
+-- list brightens it further), chosen and greyed mark the highlight.
+ListEntryColors = {
+	Normal = { 0.7, 0.72, 0.76, 1 },
+	Focus = { 0.72, 0.62, 0.2, 1 },
+	Selected = { 1, 0.85, 0.3, 1 },
+	Disabled = { 0.36, 0.38, 0.42, 1 },
+}
+ListEntry = {
+	Pos = { 0, 0, -2 },
+	Size = { 0.28, 0.045 },
+	Font = DefaultFont,
+	FontScale = 1.6,
+	Multiline = false,
+	Color = Grey,
+	MISColors = ListEntryColors,
+	DefaultShadow = 0,
+	DefaultText = "",
+}
+
 -- A copy of a table with some keys replaced, for elements that differ from a common one in a few keys.
 function With(base, changes)
 	local copy = {}

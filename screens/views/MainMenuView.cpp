@@ -71,9 +71,10 @@ void OnQuitAnswer(int32_t answer) {
 } // namespace
 
 GVMainMenu::GVMainMenu() {
-    // The campaign's missions, the rewards and leaving are built; the multiplayer menu, the options
-    // pages and the libraries come later and are greyed until then.
+    // The campaign's missions, the options, the rewards and leaving are built; the multiplayer menu
+    // and the libraries come later and are greyed until then.
     available[kCampaign] = true;
+    available[kOptions] = true;
     available[kRewards] = true;
     available[kQuit] = true;
 }
@@ -231,6 +232,11 @@ void GVMainMenu::Choose() {
         AskQuit();
         return;
     }
+    // "Options": the options view takes over until its main page is left.
+    if (selected == kOptions) {
+        OpenOptions();
+        return;
+    }
     // "Rewards": the debriefing of the last mission, back here when it is left.
     if (selected == kRewards) {
         returnToMenu = true;
@@ -239,6 +245,11 @@ void GVMainMenu::Choose() {
     }
     // "Campaign": the mission tree, at the campaign the automation asked for or at its first page.
     SelectInterface(INTF_MISSIONTREE);
+}
+
+void GVMainMenu::OpenOptions() {
+    Deactivate();
+    if (cGameFlow* flow = GetGameFlow()) flow->RequestState(cGameFlow::kStateEnterOptions);
 }
 
 void GVMainMenu::ChooseReturnPosition() {

@@ -3,7 +3,8 @@
 // end's background ("Campaign", "Multiplayer", "Options", "Libraries", "Rewards", "Quit"), worked by
 // the keyboard (arrows, Enter, Escape), the mouse (hover, click) and the pad (d-pad or stick, A, B),
 // with the help line naming the buttons. "Campaign" opens the mission tree (interface 2); "Quit"
-// asks through the dialog box; "Rewards" shows the debriefing of the last mission. Entries whose screens are not built
+// asks through the dialog box; "Rewards" shows the debriefing of the last mission; "Options" hands
+// over to the options view. Entries whose screens are not built
 // yet are greyed and say so in the help line when they are chosen.
 //
 // The automation works the same list. Its entry numbers name what it wants of the main menu: 0
@@ -65,6 +66,8 @@ public:
     // Whether an entry's screen is there to open.
     bool IsAvailable(int32_t entry) const { return available[static_cast<size_t>(entry)]; }
     static const char* EntryKey(int32_t entry);
+    // Leaves the main menu for the options view (game state 20).
+    void OpenOptions();
     // Asks whether to quit (Escape on the list, B, or "Quit").
     void AskQuit();
 

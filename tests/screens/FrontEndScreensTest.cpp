@@ -153,12 +153,13 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     for (int32_t entry = 0; entry < GVMainMenu::kEntryCount; ++entry) {
         ASSERT_NE(menu.EntryText(entry), nullptr) << entry;
         EXPECT_STREQ(menu.EntryText(entry)->GetTextKey().CStr(), keys[entry]);
-        EXPECT_EQ(menu.IsAvailable(entry),
-                  entry == GVMainMenu::kCampaign || entry == GVMainMenu::kRewards || entry == GVMainMenu::kQuit)
+        EXPECT_EQ(menu.IsAvailable(entry), entry == GVMainMenu::kCampaign || entry == GVMainMenu::kOptions ||
+                                               entry == GVMainMenu::kRewards || entry == GVMainMenu::kQuit)
             << entry;
     }
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kCampaign)), 1.0f);
-    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.38f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.75f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 0.38f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kQuit)), 0.75f);
     EXPECT_TRUE(help.IsShown());
     EXPECT_STREQ(help.Text().CStr(), "");

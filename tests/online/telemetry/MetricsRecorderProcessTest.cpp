@@ -1,69 +1,16 @@
 // Two processes over loopback: python3's http.server records what a telemetry session program
 // posts; the recorded bodies are read back with xml.etree.
 #include "support/ProgramRun.h"
+#include "support/TelemetryRecorder.h"
 #include "support/TempFolder.h"
-#include "support/Tools.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            out.append(chunk, got);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-// The recorder in a child process, stopped through its stop file.
-class cRecorder {
-public:
-    explicit cRecorder(const std::string& folder) : folder(folder) {
-        const std::string script = std::string(VARDECK_SOURCE_DIR) + "/tests/support/telemetry_recorder.py";
-        char* argv[] = {const_cast<char*>(kPythonTool), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(folder.c_str()), nullptr};
-        started = ::posix_spawn(&pid, kPythonTool, nullptr, nullptr, argv, environ) == 0;
-        for (int i = 0; started && i < 600 && port.empty(); ++i) {
-            port = ReadFile(folder + "port");
-            if (port.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~cRecorder() {
-        std::ofstream(folder + "stop").put('1');
-        if (started) ::waitpid(pid, nullptr, 0);
-    }
-    const std::string& Port() const { return port; }
-
-private:
-    std::string folder;
-    pid_t pid = -1;
-    bool started = false;
-    std::string port;
-};
+using telemetry_recorder::cRecorder;
 
 TEST(MetricsRecorderProcess, MissionStartAndEndReachTheRecorder) {
     if (!HasTool(kPythonTool)) GTEST_SKIP() << "python3 is not installed";
@@ -81,8 +28,7 @@ TEST(MetricsRecorderProcess, MissionStartAndEndReachTheRecorder) {
     EXPECT_NE(run.errors.find("MMetricsSystem MissionStart Call"), std::string::npos);
     EXPECT_NE(run.errors.find("Generated Session id "), std::string::npos);
     EXPECT_NE(run.errors.find("Metrics_System UpLoading Score_MissionEnd Metrics"), std::string::npos);
-    check = Capture(std::string(kPythonTool) + " " + VARDECK_SOURCE_DIR + "/tests/support/telemetry_check.py " +
-                    posts.Path());
+    check = telemetry_recorder::CheckPosts(posts.Path());
     // The mission start first, then the summary, the spawns and the kills; a record that joins the
     // queue before the thread has taken it travels in the same post.
     EXPECT_NE(

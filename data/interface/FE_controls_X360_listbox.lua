@@ -1,0 +1,12 @@
+-- The controller layout's page list (planes, ships, submarines): the front end's and the pause
+-- menus' (the screen shows one of them and fills it with copies of the hidden entry).
+local Entry = With(ListEntry, { Size = { 0.2, 0.05 }, Visible = false })
+local List = { Size = { 0.2, 0.2 }, AutoControl = true, LineDistance = 0.012, NewHighlightIndex = 9 }
+
+GuiScreen = {
+	Priority = 600,
+	RenderOrder = 60,
+
+	Main_Listbox = With(List, { Pos = { 0.08, 0.27, -10 }, MainListbox_Text = Entry }),
+	ingame_Listbox = With(List, { Pos = { 0.08, 0.3, -10 }, Visible = false, MainListbox_Text = Entry }),
+}

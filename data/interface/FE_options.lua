@@ -1,0 +1,81 @@
+-- The options screen's settings page: the list of rows (copies of the four hidden row templates:
+-- a text, a value between two arrows, a check box and a slider of nine notches) and the frame
+-- behind it.
+local Square = { { Texture = "common/white" } }
+local ThreeStates = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
+local Label = {
+	Pos = { 0, 0, -4 },
+	Size = { 0.26, 0.035 },
+	Font = DefaultFont,
+	Multiline = false,
+	Color = Grey,
+	DefaultShadow = 0,
+	DefaultText = "",
+}
+local Value = With(Label, { Pos = { 0.3, 0, -4 }, Size = { 0.16, 0.035 }, Color = White })
+local Arrow = { Size = { 0.012, 0.025 }, Color = Highlight, States = ThreeStates }
+local Notch = { Size = { 0.014, 0.025 }, Color = Highlight, States = ThreeStates }
+
+GuiScreen = {
+	Priority = 600,
+	RenderOrder = 60,
+
+	New_FrameBox = {
+		Pos = { 0.1, 0.22, -5 },
+		Size = { 0.56, 0.6 },
+		Color = { 0.08, 0.12, 0.22, 0.85 },
+		HasTexture = true,
+		FrameSizesX = { 0.0167, 0.0167 },
+		FrameSizesY = { 0.0222, 0.0222 },
+		States = { { Texture = "common/frame" } },
+		Visible = false,
+	},
+	New_Text = With(Label, { Pos = { 0.12, 0.2, -6 }, Visible = false }),
+
+	Settings_Listbox = {
+		Pos = { 0.12, 0.25, -10 },
+		Size = { 0.5, 0.55 },
+		AutoControl = true,
+		LineDistance = 0.0055556,
+		NewHighlightIndex = 9,
+
+		text_Group = { Pos = { 0, 0, -2 }, Size = { 0.5, 0.04 }, Visible = false, main_Text = Label },
+		toggle_text_Group = {
+			Pos = { 0, 0, -2 },
+			Size = { 0.5, 0.04 },
+			Visible = false,
+			main_Text = Label,
+			var_Text = Value,
+			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 } }),
+			arrow_right_Icon = With(Arrow, { Pos = { 0.47, 0.005, -4 } }),
+		},
+		toggle_chkbox_Group = {
+			Pos = { 0, 0, -2 },
+			Size = { 0.5, 0.04 },
+			Visible = false,
+			main_Text = Label,
+			var_Icon = { Pos = { 0.3, 0.005, -4 }, Size = { 0.014, 0.025 }, Color = White, States = ThreeStates },
+		},
+		slider_Group = {
+			Pos = { 0, 0, -2 },
+			Size = { 0.5, 0.04 },
+			Visible = false,
+			main_Text = Label,
+			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 } }),
+			arrow_right_Icon = With(Arrow, { Pos = { 0.47, 0.005, -4 } }),
+			dodgeListboxAutoControl_Group = {
+				Pos = { 0.3, 0.005, -4 },
+				Size = { 0.16, 0.025 },
+				slider01_Icon = With(Notch, { Pos = { 0.0, 0, -4 } }),
+				slider02_Icon = With(Notch, { Pos = { 0.018, 0, -4 } }),
+				slider03_Icon = With(Notch, { Pos = { 0.036, 0, -4 } }),
+				slider04_Icon = With(Notch, { Pos = { 0.054, 0, -4 } }),
+				slider05_Icon = With(Notch, { Pos = { 0.072, 0, -4 } }),
+				slider06_Icon = With(Notch, { Pos = { 0.09, 0, -4 } }),
+				slider07_Icon = With(Notch, { Pos = { 0.108, 0, -4 } }),
+				slider08_Icon = With(Notch, { Pos = { 0.126, 0, -4 } }),
+				slider09_Icon = With(Notch, { Pos = { 0.144, 0, -4 } }),
+			},
+		},
+	},
+}

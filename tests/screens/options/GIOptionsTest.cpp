@@ -1,0 +1,568 @@
+// The options screen over a real options object: every page's steps, ranges and value texts, the
+// defaults, the rows that a scene or the pad style holds, the accept, discard and default flows,
+// the resolution confirmation with its 15 s countdown, the settings record and the clan tag over a
+// scripted keyboard and verification.
+#include "screens/options/Options.h"
+
+#include "app/GameOptionsHost.h"
+#include "core/AppClock.h"
+#include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
+#include "screens/DialogBox.h"
+#include "screens/options/TextServiceCalls.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "support/DebugLogCapture.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Host = cGameOptionsHost;
+constexpr int32_t kGame = cOptionsHost::kGamePage;
+constexpr int32_t kAudio = cOptionsHost::kAudioPage;
+constexpr int32_t kVideo = cOptionsHost::kVideoPage;
+constexpr int32_t kControl = cOptionsHost::kControlPage;
+
+const char* ShownKey() {
+    const GIDialogBox* box = GIDialogBox::Instance();
+    const sDialogRequest* shown = box ? box->Current() : nullptr;
+    return shown ? shown->key.CStr() : "";
+}
+
+// Two display modes and three sample counts, as the options file lists the device's.
+void GiveDeviceLists(MOptions& options) {
+    options.displayModes = {{800, 600}, {1280, 720}};
+    options.multisampleTypes = {0, 2, 4};
+    options.modeIndex = 0;
+    options.resolutionWidth = 800;
+    options.resolutionHeight = 600;
+}
+
+class GIOptionsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        screen.reset();
+        cTextServiceCalls::Install(nullptr);
+        DestroySingletons();
+    }
+
+    void Open(bool scene = false) {
+        host = std::make_unique<Host>(active, [scene] { return scene; });
+        screen = std::make_unique<GIOptions>(host.get());
+        screen->SetInGame(false);
+        screen->Create();
+        GIOptions::pageNumber = 0;
+        screen->Show();
+    }
+
+    static void Press(int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->DefineAction(action, {-1}, false);
+        input->InjectActionPress(action, 1.0f, cString());
+    }
+
+    MOptions active;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<GIOptions> screen;
+};
+
+TEST_F(GIOptionsTest, EveryStepKeepsItsRangeAndShowsItsText) {
+    struct Case {
+        const char* what;
+        int32_t page, row;
+        std::function<void(MOptions&)> before;
+        int32_t direction;
+        const char* text; // after the step
+        int32_t slider;   // after the step, for slider rows; -1 otherwise
+    } const cases[] = {
+        {"hints left from none wraps to full", kGame, 3, [](MOptions& o) { o.hints = 0; }, -1, "globals.full", -1},
+        {"hints right from full wraps to none", kGame, 3, [](MOptions& o) { o.hints = 2; }, 1, "globals.none", -1},
+        {"units toggle", kGame, 1, [](MOptions& o) { o.imperial = true; }, 1, "FE.opt_game_metric", -1},
+        {"marker alpha stays at 0.5", kGame, 6, [](MOptions& o) { o.markerAlpha = 0.5f; }, 1, "", 10},
+        {"marker alpha from 0 by 0.05", kGame, 6, [](MOptions& o) { o.markerAlpha = 0.0f; }, 1, "", 1},
+        {"marker alpha stays at 0", kGame, 6, [](MOptions& o) { o.markerAlpha = 0.0f; }, -1, "", 0},
+        {"master volume stays at 1", kAudio, 0, [](MOptions& o) { o.masterVolume = 1.0f; }, 1, "", 10},
+        {"speech volume down by 0.1", kAudio, 2, [](MOptions& o) { o.speechVol = 0.5f; }, -1, "", 4},
+        {"effects volume stays at 0", kAudio, 3, [](MOptions& o) { o.sfxVol = 0.0f; }, -1, "", 0},
+        {"gamma stays at -10", kVideo, 4, [](MOptions& o) { o.gamma = -10.0f; }, -1, ".-10.00", -1},
+        {"gamma from -10 up by 1", kVideo, 4, [](MOptions& o) { o.gamma = -10.0f; }, 1, ".-9.00", -1},
+        {"gamma stays at 10", kVideo, 4, [](MOptions& o) { o.gamma = 10.0f; }, 1, ".10.00", -1},
+        {"antialias to 2 samples", kVideo, 2, GiveDeviceLists, 1, ".2 X", -1},
+        {"antialias wraps to the last entry", kVideo, 2, GiveDeviceLists, -1, ".4 X", -1},
+        {"resolution wraps to the last mode", kVideo, 0, GiveDeviceLists, -1, ".1280x720", -1},
+        {"resolution without modes stays", kVideo, 0, [](MOptions& o) { o.displayModes.clear(); }, 1, ".640x480", -1},
+        {"antialias without a list stays off", kVideo, 2, [](MOptions& o) { o.multisampleTypes.clear(); }, 1,
+         "FE.opt_disabled", -1},
+        {"full screen shows yes and no", kVideo, 1, [](MOptions& o) { o.fullscreen = true; }, 1, "globals.no", -1},
+        {"texture detail wraps high to low", kVideo, 5, [](MOptions& o) { o.textureDetail = 2; }, 1, "FE.opt_low", -1},
+        {"object detail wraps low to high", kVideo, 6, [](MOptions& o) { o.objectDetail = 0; }, -1, "FE.opt_high", -1},
+        {"old film 3 steps right to off", kVideo, 12, [](MOptions& o) { o.oldFilmEffect = 3; }, 1,
+         "FE.opt_oldfilmeffect_off", -1},
+        {"old film wraps left to always", kVideo, 12, [](MOptions& o) { o.oldFilmEffect = 0; }, -1,
+         "FE.opt_oldfilmeffect_always", -1},
+        {"old film 3 steps left to always", kVideo, 12, [](MOptions& o) { o.oldFilmEffect = 3; }, -1,
+         "FE.opt_oldfilmeffect_always", -1},
+        {"vibration off shows disabled", kControl, 1, [](MOptions& o) { o.rumbleOff = false; }, 1, "FE.opt_disabled",
+         -1},
+        {"inverted camera", kControl, 2, [](MOptions& o) { o.invertCameraY = false; }, 1, "FE.opt_inverted", -1},
+        {"sticks swapped back to the right stick", kControl, 4, [](MOptions& o) { o.swapSticks = true; }, 1,
+         "FE.opt_button_right_stick", -1},
+        {"pad style on", kControl, 0, [](MOptions& o) { o.XboxCompatibilityMode = false; }, 1, "FE.opt_enabled", -1},
+    };
+    for (const Case& c : cases) {
+        MOptions options;
+        c.before(options);
+        Host h(options, [] { return false; });
+        h.Step(c.page, c.row, c.direction);
+        if (c.slider >= 0)
+            EXPECT_EQ(h.SliderValue(c.page, c.row), c.slider) << c.what;
+        else
+            EXPECT_STREQ(h.ValueText(c.page, c.row).CStr(), c.text) << c.what;
+    }
+}
+
+TEST_F(GIOptionsTest, StoredValuesShowTheirTextsAndTheWorkingCopyFollowsTheSteps) {
+    MOptions options;
+    GiveDeviceLists(options);
+    options.oldFilmEffect = 3;
+    options.antialias = 0;
+    Host h(options, [] { return false; });
+    EXPECT_STREQ(h.ValueText(kVideo, 12).CStr(), "FE.opt_oldfilmeffect_alwaysfull");
+    EXPECT_STREQ(h.ValueText(kVideo, 2).CStr(), "FE.opt_disabled");
+    EXPECT_STREQ(h.ValueText(kVideo, 0).CStr(), ".800x600");
+    EXPECT_STREQ(h.ValueText(kControl, 1).CStr(), "FE.opt_enabled");
+    h.Step(kVideo, 0, 1);
+    h.Step(kVideo, 2, 1);
+    h.Step(kVideo, 2, 1);
+    EXPECT_EQ(h.Working().modeIndex, 1);
+    EXPECT_EQ(h.Working().resolutionWidth, 1280);
+    EXPECT_EQ(h.Working().resolutionHeight, 720);
+    EXPECT_EQ(h.Working().antialiasIndex, 2);
+    EXPECT_EQ(h.Working().antialias, 4);
+    EXPECT_EQ(options.resolutionWidth, 800);
+    // The marker alpha and the volumes as notches: v x 20 and v x 10, plus a half, cut.
+    EXPECT_EQ(Host::MarkerNotches(0.5f), 10);
+    EXPECT_EQ(Host::MarkerNotches(0.024f), 0);
+    EXPECT_EQ(Host::MarkerNotches(0.026f), 1);
+    EXPECT_EQ(Host::VolumeNotches(0.44f), 4);
+    EXPECT_EQ(Host::VolumeNotches(0.46f), 5);
+}
+
+TEST_F(GIOptionsTest, EachPagesDefaultRestoresItsValuesAndKeepsTheRest) {
+    MOptions options;
+    GiveDeviceLists(options);
+    options.modeIndex = 1;
+    options.resolutionWidth = 1280;
+    options.resolutionHeight = 720;
+    options.languageIndex = 0;
+    Host h(options, [] { return false; });
+    MOptions& w = h.Working();
+    w.imperial = false;
+    w.hints = 0;
+    w.cameraShake = false;
+    w.markerAlpha = 0.3f;
+    w.CockpitMode = false;
+    w.masterVolume = w.musicVol = w.speechVol = w.sfxVol = 0.9f;
+    w.fullscreen = false;
+    w.gamma = 4.0f;
+    w.textureDetail = 0;
+    w.oldFilmEffect = 3;
+    w.shaderModel = 2;
+    w.viewAngle = 1.0f;
+    w.swapSticks = false;
+    w.swapMapSticks = false;
+    w.rumbleOff = true;
+    w.invertPlaneY = true;
+    w.XboxCompatibilityMode = true;
+
+    h.ResetPage(kGame);
+    EXPECT_TRUE(w.imperial);
+    EXPECT_EQ(w.hints, 2);
+    EXPECT_TRUE(w.cameraShake);
+    EXPECT_EQ(w.markerAlpha, 0.0f);
+    EXPECT_TRUE(w.CockpitMode);
+    EXPECT_EQ(w.masterVolume, 0.9f);
+
+    h.ResetPage(kAudio);
+    for (float v : {w.masterVolume, w.musicVol, w.speechVol, w.sfxVol})
+        EXPECT_EQ(v, 0.5f);
+
+    h.ResetPage(kVideo);
+    EXPECT_EQ(w.resolutionWidth, 1280);
+    EXPECT_EQ(w.modeIndex, 1);
+    EXPECT_TRUE(w.fullscreen);
+    EXPECT_EQ(w.gamma, 0.0f);
+    EXPECT_EQ(w.textureDetail, 2);
+    EXPECT_EQ(w.oldFilmEffect, 1);
+    EXPECT_EQ(w.shaderModel, 1);
+    EXPECT_FLOAT_EQ(w.viewAngle, 0.6981317f);
+    EXPECT_FALSE(w.swapSticks);
+
+    h.ResetPage(kControl);
+    EXPECT_TRUE(w.swapSticks);
+    EXPECT_TRUE(w.swapMapSticks);
+    EXPECT_FALSE(w.rumbleOff);
+    EXPECT_FALSE(w.invertPlaneY);
+    // Pad style is kept.
+    EXPECT_TRUE(w.XboxCompatibilityMode);
+}
+
+TEST_F(GIOptionsTest, ASceneAndThePadStyleHoldTheirRows) {
+    struct Case {
+        bool scene, padStyle;
+        int32_t page, row;
+        bool active;
+    } const cases[] = {
+        {false, false, kVideo, 0, true},   {true, false, kVideo, 0, false},    {true, false, kVideo, 1, false},
+        {true, false, kVideo, 5, false},   {true, false, kVideo, 6, true},     {true, false, kGame, 0, false},
+        {false, false, kControl, 1, true}, {false, false, kControl, 2, false}, {false, false, kControl, 5, false},
+        {false, true, kControl, 2, true},  {false, true, kControl, 5, true},
+    };
+    for (const Case& c : cases) {
+        MOptions options;
+        options.XboxCompatibilityMode = c.padStyle;
+        Host h(options, [&c] { return c.scene; });
+        EXPECT_EQ(h.IsRowActive(c.page, c.row), c.active) << c.page << " " << c.row << " scene " << c.scene;
+    }
+    // Without languages the language row neither takes input nor steps.
+    MOptions options;
+    Host h(options, [] { return false; });
+    EXPECT_FALSE(h.IsRowActive(kGame, 0));
+    h.Step(kGame, 0, 1);
+    EXPECT_EQ(h.Working().languageIndex, 0);
+}
+
+TEST_F(GIOptionsTest, BackWithoutChangesReturnsAndChangesAskFirst) {
+    Open();
+    EXPECT_EQ(screen->MainItemCount(), 7);
+    // The controller layout is greyed without pad style; without packages, the content.
+    EXPECT_TRUE(screen->MainItemGreyed()[4]);
+    EXPECT_TRUE(screen->MainItemGreyed()[6]);
+    EXPECT_FALSE(screen->MainItemGreyed()[0]);
+    screen->ChooseMainItem(4);
+    EXPECT_EQ(screen->Page(), 0);
+
+    screen->ChooseMainItem(0);
+    EXPECT_EQ(screen->Page(), kGame);
+    // Without a second language the first row takes no highlight.
+    EXPECT_EQ(screen->HighlightedRow(), -1);
+    EXPECT_STREQ(screen->HelpText().CStr(), "");
+    screen->HighlightRow(1);
+    EXPECT_STREQ(screen->HelpText().CStr(), "FE.opt_game_impmetric_help");
+    screen->Discard();
+    EXPECT_EQ(screen->Page(), 0);
+    EXPECT_STREQ(ShownKey(), "");
+
+    screen->ChooseMainItem(0);
+    screen->HighlightRow(3);
+    screen->ChangeValue(-1);
+    EXPECT_TRUE(screen->IsDirty());
+    screen->Discard();
+    EXPECT_STREQ(ShownKey(), "FE.opt_discardchanges");
+    GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerNo);
+    EXPECT_EQ(screen->Page(), kGame);
+    screen->Discard();
+    GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerYes);
+    EXPECT_EQ(screen->Page(), 0);
+    EXPECT_EQ(active.hints, 2);
+}
+
+TEST_F(GIOptionsTest, AcceptCommitsTheWorkingCopyAndReportsTheMachineOnce) {
+    cDebugLogCapture log;
+    const char* record = "GIOptions: settings record, 13 fields";
+    Open();
+    screen->ChooseMainItem(1);
+    screen->HighlightRow(1);
+    screen->ChangeValue(-1);
+    EXPECT_FALSE(active.hardwareReported);
+    screen->Accept(false);
+    EXPECT_STREQ(ShownKey(), "");
+    EXPECT_FLOAT_EQ(active.musicVol, 0.4f);
+    EXPECT_TRUE(active.hardwareReported);
+    EXPECT_TRUE(log.Has(record));
+    EXPECT_EQ(screen->Page(), 0);
+    log.Clear();
+
+    // With pad style on and no online layer the accept commits without asking.
+    screen->ChooseMainItem(0);
+    screen->HighlightRow(1);
+    screen->ChangeValue(1);
+    host->Working().XboxCompatibilityMode = true;
+    screen->Accept(false);
+    EXPECT_STREQ(ShownKey(), "");
+    EXPECT_FALSE(active.imperial);
+    EXPECT_TRUE(active.XboxCompatibilityMode);
+    // Reported already and the mode unchanged: no record.
+    EXPECT_FALSE(log.Has(record));
+}
+
+TEST_F(GIOptionsTest, ANewDisplayModeIsKeptOnlyWhenConfirmedWithinFifteenSeconds) {
+    GiveDeviceLists(active);
+    active.hardwareReported = true;
+    lua_State* state = luaL_newstate();
+    cScriptContext context;
+    context.Attach(state);
+    SetGameScriptContext(&context);
+    auto* clock = new cAppClock();
+    clock->SetFixedStep(1000);
+    clock->Tick();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int32_t answer; // -1: the time runs out
+        int32_t modeIndexAfter;
+        bool fullscreenAfter;
+    } const cases[] = {
+        {"answered yes", [this] { screen->ChangeValue(1); }, 1, 1, true},
+        {"answered no", [this] { screen->ChangeValue(1); }, 0, 0, true},
+        {"full screen only, timed out", [this] { screen->HighlightRow(1), screen->ChangeValue(1); }, -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        active.modeIndex = 0;
+        active.fullscreen = true;
+        active.hardwareReported = true;
+        cDebugLogCapture log;
+        Open();
+        screen->ChooseMainItem(2);
+        ASSERT_EQ(screen->Page(), kVideo) << c.what;
+        c.change();
+        screen->SetInputDelay(0.0f);
+        screen->Accept(true);
+        ASSERT_STREQ(ShownKey(), "FE.opt_vid_res_confirm") << c.what;
+        const sDialogRequest* request = GetDialogBoxScreen()->Current();
+        EXPECT_EQ(request->timeout, 15.0f);
+        EXPECT_EQ(request->timeoutAnswer, 0);
+        EXPECT_STREQ(request->countdownVariable.CStr(), "ResolutionRevertTimer");
+        if (c.answer >= 0) {
+            GetDialogBoxScreen()->Answer(c.answer);
+        } else {
+            std::vector<int> counted;
+            for (int second = 0; second < 20 && GetDialogBoxScreen()->IsShown(); ++second) {
+                GetDialogBoxScreen()->Update(1.0f);
+                lua_getfield(state, LUA_GLOBALSINDEX, "ResolutionRevertTimer");
+                counted.push_back(static_cast<int>(lua_tointeger(state, -1)));
+                lua_pop(state, 1);
+                clock->Tick();
+            }
+            EXPECT_EQ(counted.front(), 15) << c.what;
+            EXPECT_EQ(counted[15], 0) << c.what;
+        }
+        EXPECT_EQ(active.modeIndex, c.modeIndexAfter) << c.what;
+        EXPECT_EQ(active.fullscreen, c.fullscreenAfter) << c.what;
+        // A revert gives the working copy the active mode back and the page stays open.
+        if (c.answer != 1) {
+            EXPECT_EQ(screen->Page(), kVideo) << c.what;
+            EXPECT_EQ(host->Working().modeIndex, 0) << c.what;
+            EXPECT_TRUE(host->Working().fullscreen) << c.what;
+        } else {
+            EXPECT_EQ(screen->Page(), 0) << c.what;
+            EXPECT_EQ(active.resolutionWidth, 1280) << c.what;
+        }
+        // A kept new mode is reported although the machine was reported before.
+        EXPECT_EQ(log.Has("GIOptions: settings record, 13 fields"), c.answer == 1) << c.what;
+        screen.reset();
+        DestroySingletons();
+        SetGameScriptContext(&context);
+        clock = new cAppClock();
+        clock->SetFixedStep(1000);
+        clock->Tick();
+    }
+
+    // The accept glyph commits a new mode without asking; an unchanged mode commits at once.
+    for (bool changeMode : {true, false}) {
+        active.modeIndex = 0;
+        Open();
+        screen->ChooseMainItem(2);
+        if (changeMode) screen->ChangeValue(1);
+        screen->SetInputDelay(0.0f);
+        screen->Accept(!changeMode);
+        EXPECT_STREQ(ShownKey(), "") << changeMode;
+        EXPECT_EQ(active.modeIndex, changeMode ? 1 : 0) << changeMode;
+        screen.reset();
+    }
+    SetGameScriptContext(nullptr);
+    lua_close(state);
+}
+
+TEST_F(GIOptionsTest, TheSettingsRecordNamesTheMachineAndTheActiveMode) {
+    active.resolutionWidth = 1280;
+    active.resolutionHeight = 720;
+    Host h(active, [] { return false; });
+    const cOptionsHost::Pairs pairs = h.SettingsRecord();
+    const std::vector<std::string> names = {
+        "GameId", "PlayerID",  "LandID",           "D3D",       "D3DID", "OSVerzion", "Sound", "CPU", "CPUSpeed",
+        "Memory", "VideoCard", "VGADriverVersion", "Resolution"};
+    ASSERT_EQ(pairs.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_STREQ(pairs[i].first.CStr(), names[i].c_str()) << i;
+    EXPECT_STREQ(pairs[0].second.CStr(), "qz");
+    // Signed out of the online service.
+    EXPECT_STREQ(pairs[1].second.CStr(), "none");
+    EXPECT_STREQ(pairs[2].second.CStr(), "1033");
+    EXPECT_STREQ(pairs[12].second.CStr(), "1280 x 720");
+}
+
+// A keyboard and verification that answer what the test sets.
+class cScriptedTextCalls : public cTextServiceCalls {
+public:
+    void OpenKeyboard(int32_t, const std::u16string& text, int32_t capacity) override {
+        ++keyboards;
+        defaultText = text;
+        this->capacity = capacity;
+        keyboard = kInProgress;
+    }
+    int32_t KeyboardState() const override { return keyboard; }
+    std::u16string KeyboardResult() const override { return typed; }
+    void VerifyString(const std::u16string& text, const char* locale) override {
+        ++verifications;
+        verified = text;
+        this->locale = locale;
+        verify = kSucceeded;
+    }
+    int32_t VerifyState() const override { return verify; }
+    int32_t VerifyResult() const override { return silent ? kNoResult : result; }
+    void Cancel() override { ++cancels; }
+
+    int32_t keyboard = kIdle;
+    int32_t verify = kIdle;
+    std::u16string typed;
+    std::u16string defaultText;
+    std::u16string verified;
+    std::string locale;
+    int32_t capacity = 0;
+    int32_t result = 0;
+    bool silent = false;
+    int32_t keyboards = 0;
+    int32_t verifications = 0;
+    int32_t cancels = 0;
+};
+
+TEST_F(GIOptionsTest, TheClanTagIsCheckedVerifiedAndCommitted) {
+    cScriptedTextCalls calls;
+    cTextServiceCalls::Install(&calls);
+    active.ClanText = cString("XY");
+    active.hardwareReported = true;
+    Open();
+    screen->SetInputDelay(0.0f);
+
+    // A refused character becomes a blank; the retry reopens the keyboard with the old text.
+    screen->ChooseMainItem(5);
+    EXPECT_EQ(calls.defaultText, u"XY");
+    EXPECT_EQ(calls.capacity, 4);
+    calls.typed = u"A_B";
+    calls.keyboard = cTextServiceCalls::kSucceeded;
+    screen->Update(0.0f);
+    EXPECT_EQ(screen->ClanTagBuffer().substr(0, 3), u"A B");
+    EXPECT_STREQ(ShownKey(), "fe.clantag_chars");
+    EXPECT_EQ(GetDialogBoxScreen()->ActiveSlot(), 2);
+    EXPECT_EQ(calls.verifications, 0);
+    GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerAccept);
+    EXPECT_EQ(calls.keyboards, 2);
+    EXPECT_EQ(calls.defaultText, u"XY");
+
+    // "abc" accepted: stored and committed at once.
+    calls.typed = u"abc";
+    calls.keyboard = cTextServiceCalls::kSucceeded;
+    screen->Update(0.0f);
+    EXPECT_EQ(calls.verified, u"abc");
+    EXPECT_EQ(calls.locale, "en-US");
+    screen->Update(0.0f);
+    EXPECT_STREQ(active.ClanText.CStr(), "abc");
+
+    // Refused by the service.
+    screen->SetInputDelay(0.0f);
+    screen->ChooseMainItem(5);
+    calls.typed = u"zz";
+    calls.result = 5;
+    calls.keyboard = cTextServiceCalls::kSucceeded;
+    screen->Update(0.0f);
+    screen->Update(0.0f);
+    EXPECT_STREQ(ShownKey(), "fe.clantag_filter");
+    GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerAccept);
+    EXPECT_STREQ(active.ClanText.CStr(), "abc");
+
+    // The empty tag passes and is stored empty.
+    calls.result = 0;
+    calls.typed = u"";
+    calls.keyboard = cTextServiceCalls::kSucceeded;
+    screen->Update(0.0f);
+    screen->Update(0.0f);
+    EXPECT_STREQ(active.ClanText.CStr(), "");
+
+    // A cancelled keyboard changes nothing.
+    screen->SetInputDelay(0.0f);
+    screen->ChooseMainItem(5);
+    calls.keyboard = cTextServiceCalls::kCancelled;
+    const int32_t verifications = calls.verifications;
+    screen->Update(0.0f);
+    EXPECT_FALSE(screen->ClanTagKeyboardPending());
+    EXPECT_EQ(calls.verifications, verifications);
+}
+
+TEST_F(GIOptionsTest, AVerificationWithoutResultIsRepeatedUntilTenSecondsPass) {
+    cScriptedTextCalls calls;
+    cTextServiceCalls::Install(&calls);
+    Open();
+    screen->SetInputDelay(0.0f);
+    screen->ChooseMainItem(5);
+    calls.typed = u"abc";
+    calls.silent = true;
+    calls.keyboard = cTextServiceCalls::kSucceeded;
+    screen->Update(0.0f);
+    EXPECT_EQ(calls.verifications, 1);
+    for (int frame = 0; frame < 9; ++frame)
+        screen->Update(1.0f);
+    EXPECT_EQ(calls.verifications, 10);
+    EXPECT_STREQ(ShownKey(), "");
+    // 9.5 s: still repeated; past 10 s: given up.
+    screen->Update(0.5f);
+    EXPECT_EQ(calls.verifications, 11);
+    EXPECT_STREQ(ShownKey(), "");
+    screen->Update(0.51f);
+    EXPECT_STREQ(ShownKey(), "FE.clantag_verto");
+    EXPECT_FALSE(screen->ClanTagVerificationPending());
+    EXPECT_STREQ(active.ClanText.CStr(), "");
+}
+
+TEST_F(GIOptionsTest, BackDuringTheVerificationStoresNothing) {
+    cScriptedTextCalls calls;
+    cTextServiceCalls::Install(&calls);
+    Open();
+    screen->SetInputDelay(0.0f);
+    screen->ChooseMainItem(5);
+    calls.typed = u"abc";
+    calls.keyboard = cTextServiceCalls::kSucceeded;
+    screen->Update(0.0f);
+    ASSERT_TRUE(screen->ClanTagVerificationPending());
+    Press(GIOptions::kBackAction);
+    screen->Update(0.0f);
+    EXPECT_FALSE(screen->ClanTagVerificationPending());
+    EXPECT_EQ(calls.cancels, 1);
+    screen->Update(0.0f);
+    EXPECT_STREQ(active.ClanText.CStr(), "");
+}
+
+TEST_F(GIOptionsTest, ANotchStepsTowardsItselfAndTheEndNotchesStepOutward) {
+    struct Case {
+        int32_t notch, frame, step;
+    } const cases[] = {
+        {1, 0, 0}, {5, 0, 1}, {9, 0, 1}, {5, 1, -1}, {9, 1, 0}, {1, 1, -1}, {1, 2, -1}, {9, 2, 1}, {5, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GIOptions::NotchStep(c.notch, c.frame), c.step) << c.notch << " " << c.frame;
+    EXPECT_EQ(GIOptions::SliderHitDirection(nullptr, true, nullptr), 0);
+}
+
+} // namespace
