@@ -4,6 +4,7 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 #include "app/GameMissionLauncher.h"
+#include "app/GameMultiMenuHost.h"
 #include "app/GameRewardsHost.h"
 
 #include "core/DebugLog.h"
@@ -225,6 +226,7 @@ void GGame::LoadFrontEnd() {
     InstallGameMissionLauncher();
     if (!g_MultiMenuView) {
         g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->SetHost(&GameMultiMenuHost());
         g_MultiMenuView->Init();
     }
     RunScriptChunk(kCollectGarbage);
@@ -280,6 +282,7 @@ void GGame::LeaveToTitle() {
 void GGame::EnterMultiplayerMenu() {
     if (!g_MultiMenuView) {
         g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->SetHost(&GameMultiMenuHost());
         g_MultiMenuView->Init();
         RunScriptChunk(kCollectGarbage);
     }
