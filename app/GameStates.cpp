@@ -290,6 +290,11 @@ void GGame::EnterMultiplayerMenu() {
     const CSessionManager* sessionManager = CSessionManager::Instance();
     if (!(sessionManager && sessionManager->joinPending))
         g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
+    // A session made before the menus opened (the automation's host and join words) waits in the
+    // lobby: the multiplayer main menu would leave it.
+    if (world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish &&
+        g_MultiMenuView->Top() != GVMultiMenu::INTF_MULTIGAMELOBBY)
+        g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_MULTIGAMELOBBY);
     g_MultiMenuView->Activate();
     if (world.session.skirmish) {
         g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);

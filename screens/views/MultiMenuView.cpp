@@ -1,6 +1,7 @@
 #include "screens/views/MultiMenuView.h"
 
 #include "core/DebugLog.h"
+#include "gui/core/GuiManager.h"
 #include "online/SessionManager.h"
 #include "screens/MultiGlobals.h"
 #include "screens/multiplayer/MultiError.h"
@@ -32,6 +33,8 @@ void GVMultiMenu::BuildScreens() {
 }
 
 void GVMultiMenu::HideScreens() {
+    // Without the GUI the screens' elements went with it.
+    if (!cGuiManager::Instance()) return;
     for (GInterface* screen : {static_cast<GInterface*>(mainMenu.get()), static_cast<GInterface*>(errorScreen.get())})
         if (screen && screen->IsShown()) screen->HideNow();
 }
