@@ -109,6 +109,12 @@ TEST(MultiMainMenuRulesTest, TheGridRoundsHalvesDownKeepsTheRowInViewAndStopsAtT
     EXPECT_EQ(GIMultiMainMenu::CellIcon(7, column, row), 6);
     EXPECT_EQ(column, 0);
     EXPECT_EQ(row, 2);
+    // Six icons: the cell just past the end (row 2, column 0) is the last icon's, column 2 row 1.
+    column = 0;
+    row = 2;
+    EXPECT_EQ(GIMultiMainMenu::CellIcon(6, column, row), 5);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 1);
     column = 1;
     row = 1;
     EXPECT_EQ(GIMultiMainMenu::CellIcon(7, column, row), 4);
