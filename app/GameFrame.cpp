@@ -37,8 +37,8 @@
 #include "screens/HintSystem.h"
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
-#include "screens/map/Pause.h"
 #include "screens/map/MultiInGame.h"
+#include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
 #include "screens/views/AttractView.h"
 #include "screens/views/InGameView.h"
@@ -228,6 +228,7 @@ void GGame::OnMove(float time) {
 
     UpdateMousePointer();
     if (g_MainMenuView) g_MainMenuView->Update(time);
+    if (g_MultiMenuView) g_MultiMenuView->Update(time);
     MultiInterfaceUpdate();
     // After the session's hand-over check: whether the local player spectates, and its notice.
     if (state == kStateInGame && g_InGameView && g_InGameView->selector)

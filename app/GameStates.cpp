@@ -4,6 +4,7 @@
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
 #include "app/GameMissionLauncher.h"
+#include "app/GameMultiMenuHost.h"
 #include "app/GameRewardsHost.h"
 
 #include "core/DebugLog.h"
@@ -225,6 +226,7 @@ void GGame::LoadFrontEnd() {
     InstallGameMissionLauncher();
     if (!g_MultiMenuView) {
         g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->SetHost(&GameMultiMenuHost());
         g_MultiMenuView->Init();
     }
     RunScriptChunk(kCollectGarbage);
@@ -280,6 +282,7 @@ void GGame::LeaveToTitle() {
 void GGame::EnterMultiplayerMenu() {
     if (!g_MultiMenuView) {
         g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->SetHost(&GameMultiMenuHost());
         g_MultiMenuView->Init();
         RunScriptChunk(kCollectGarbage);
     }
@@ -287,6 +290,11 @@ void GGame::EnterMultiplayerMenu() {
     const CSessionManager* sessionManager = CSessionManager::Instance();
     if (!(sessionManager && sessionManager->joinPending))
         g_MultiMenuView->PopRequestInterfaceUpTo(GVMultiMenu::kAnchor);
+    // A session made before the menus opened (the automation's host and join words) waits in the
+    // lobby: the multiplayer main menu would leave it.
+    if (world.session.Mode() != MMultiPlayer::kModeNone && !world.session.skirmish &&
+        g_MultiMenuView->Top() != GVMultiMenu::INTF_MULTIGAMELOBBY)
+        g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_MULTIGAMELOBBY);
     g_MultiMenuView->Activate();
     if (world.session.skirmish) {
         g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);

@@ -161,6 +161,11 @@ public:
     // The multiplayer scores' total after a read; -1 before.
     int32_t totalScore = -1;
     bool voice = true;
+    // The online identity the multiplayer menus took from the session manager: the local player's
+    // id, its flag byte and whether it may talk.
+    uint64_t onlinePlayerId = 0;
+    uint8_t onlineFlags = 0;
+    bool voicePrivilege = false;
     // 0 rookie, 1 regular, 2 veteran.
     int32_t difficulty = 1;
     int32_t selectedDifficulty = 1;

@@ -194,8 +194,8 @@ GIRewards::sRankProgress GIRewards::RankProgress(int32_t rank, const std::vector
     out.next = rank >= kRanks ? 0 : threshold(out.rankIndex + 1);
     out.base = rank < 2 ? 0 : threshold(out.rankIndex);
     out.gain = previous == -1 ? points : points - previous;
-    // Equal thresholds leave no span to divide: the bar is full.
-    if (out.next != 0 && out.next != out.base) {
+    // Equal or falling thresholds leave no span to divide: the bar is full.
+    if (out.next != 0 && out.next > out.base) {
         const float span = static_cast<float>(out.next - out.base);
         out.oldShare = previous < out.base ? 0.0f : static_cast<float>(previous - out.base) / span;
         out.newShare = static_cast<float>(points - out.base) / span;

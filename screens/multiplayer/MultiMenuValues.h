@@ -4,6 +4,7 @@
 // the browser's active and working filters with the one-visit game-mode restriction, the sort
 // directions of its columns, what the mode selector was opened for and why the last join failed.
 #include "core/Singleton.h"
+#include "core/String.h"
 #include "online/SessionSearch.h"
 #include "screens/multiplayer/BrowserFilterSet.h"
 #include "screens/multiplayer/SessionRowList.h"
@@ -40,6 +41,8 @@ public:
     SessionRowList::tSortDirections descending{};
     int32_t modeSelectorPurpose = kModeSelectorSkirmish;
     int32_t joinFailureReason = kJoinFailedGeneral;
+    // The names of the downloadable content a refused join lacked (reason 4).
+    cString missingContentNames;
 };
 
 // The shared values, created on first use.

@@ -12,7 +12,9 @@
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/frontend/Briefing.h"
+#include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/views/MenuInput.h"
+#include "screens/views/MultiMenuView.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
@@ -71,9 +73,10 @@ void OnQuitAnswer(int32_t answer) {
 } // namespace
 
 GVMainMenu::GVMainMenu() {
-    // The campaign's missions, the options, the rewards and leaving are built; the multiplayer menu
-    // and the libraries come later and are greyed until then.
+    // The campaign's missions, the multiplayer menus, the options, the rewards and leaving are built;
+    // the libraries come later and are greyed until then.
     available[kCampaign] = true;
+    available[kMultiplayer] = true;
     available[kOptions] = true;
     available[kRewards] = true;
     available[kQuit] = true;
@@ -241,6 +244,11 @@ void GVMainMenu::Choose() {
     if (selected == kRewards) {
         returnToMenu = true;
         SelectInterface(INTF_REWARDS);
+        return;
+    }
+    // "Multiplayer": the local network's menus (a missing link is told in a dialog).
+    if (selected == kMultiplayer) {
+        if (g_MultiMenuView && g_MultiMenuView->MainMenu()) g_MultiMenuView->MainMenu()->StartLanMultiplayer();
         return;
     }
     // "Campaign": the mission tree, at the campaign the automation asked for or at its first page.

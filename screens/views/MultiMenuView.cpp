@@ -1,14 +1,92 @@
 #include "screens/views/MultiMenuView.h"
 
+#include "core/DebugLog.h"
+#include "gui/core/GuiManager.h"
+#include "online/SessionManager.h"
 #include "screens/MultiGlobals.h"
+#include "screens/multiplayer/MultiError.h"
+#include "screens/multiplayer/MultiMainMenu.h"
+#include "screens/views/InGameView.h"
 
 #include <algorithm>
 
 std::unique_ptr<GVMultiMenu> g_MultiMenuView;
 
+GVMultiMenu::GVMultiMenu() = default;
+
+GVMultiMenu::~GVMultiMenu() {
+    HideScreens();
+}
+
 void GVMultiMenu::Init() {
-    screensBuilt = true;
     GetMultiGlobals()->Load();
+    BuildScreens();
+}
+
+void GVMultiMenu::BuildScreens() {
+    HideScreens();
+    mainMenu = std::make_unique<GIMultiMainMenu>(this);
+    mainMenu->Create();
+    errorScreen = std::make_unique<GIMultiError>(this);
+    errorScreen->Create();
+    screensBuilt = true;
+}
+
+void GVMultiMenu::HideScreens() {
+    // Without the GUI the screens' elements went with it.
+    if (!cGuiManager::Instance()) return;
+    for (GInterface* screen : {static_cast<GInterface*>(mainMenu.get()), static_cast<GInterface*>(errorScreen.get())})
+        if (screen && screen->IsShown()) screen->HideNow();
+}
+
+void GVMultiMenu::SceneExit() {
+    BuildScreens();
+}
+
+void GVMultiMenu::SetHost(cMultiMenuHost* newHost) {
+    host = newHost;
+}
+
+GInterface* GVMultiMenu::ScreenOf(int32_t id) const {
+    if (id == INTF_MULTIMAINMENU) return mainMenu.get();
+    if (id == INTF_MULTIERROR) return errorScreen.get();
+    return nullptr;
+}
+
+void GVMultiMenu::Activate() {
+    GView::Activate();
+    // The anchor is always at the bottom of the stack.
+    if (stack.empty()) stack.push_back(kAnchor);
+    SelectInterface(requestedInterface != 0 ? requestedInterface : kAnchor);
+}
+
+void GVMultiMenu::Deactivate() {
+    GView::Deactivate();
+    HideScreens();
+}
+
+void GVMultiMenu::SelectInterface(int32_t id) {
+    const bool changed = id != shownInterface;
+    GView::SelectInterface(id);
+    if (!active) return;
+    GInterface* wanted = ScreenOf(id);
+    for (GInterface* screen : {static_cast<GInterface*>(mainMenu.get()), static_cast<GInterface*>(errorScreen.get())})
+        if (screen && screen != wanted && screen->IsShown()) screen->Hide();
+    if (id == INTF_MULTIERROR && errorScreen) errorScreen->SetError(errorCode);
+    if (wanted && !wanted->IsShown()) wanted->Show();
+    if (changed) DebugPrintf("GVMultiMenu: interface %d", id);
+}
+
+void GVMultiMenu::Update(float time) {
+    if (!active) return;
+    if (const CSessionManager* manager = CSessionManager::Instance();
+        manager && !manager->GetErrorName().empty() && Top() != INTF_MULTIERROR) {
+        // The error screen shows the code of a lost online service.
+        errorCode = GIMultiError::kCodeOnlineServiceFailed;
+        PushRequestInterface(INTF_MULTIERROR);
+    }
+    if (requestedInterface != shownInterface) SelectInterface(requestedInterface);
+    (void)time;
 }
 
 void GVMultiMenu::PushRequestInterface(int32_t id) {
@@ -29,4 +107,15 @@ void GVMultiMenu::PopRequestInterfaceUpTo(int32_t id) {
         stack.erase(found + 1, stack.end());
     }
     RequestInterface(stack.back());
+}
+
+bool GVMultiMenu::IsOnStack(int32_t id, bool skipCurrent) const {
+    if (!skipCurrent && shownInterface == id) return true;
+    const auto end = skipCurrent && !stack.empty() ? stack.end() - 1 : stack.end();
+    return std::find(stack.begin(), end, id) != end;
+}
+
+void GVMultiMenu::CloseOverGame() {
+    Deactivate();
+    if (g_InGameView) g_InGameView->Activate();
 }

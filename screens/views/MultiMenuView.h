@@ -1,31 +1,55 @@
 #pragma once
-// Minimal: the view's active flag and its stack of interface ids; it lacks the multiplayer screens,
-// the lobby and the chat.
+// Minimal: the view's stack of interfaces with the multiplayer main menu and the error screen; it
+// lacks the mode selector, the session browser, the lobby and the chat.
 //
 // The multiplayer menu view (state 8), created on first use. Its interfaces form a stack: the
-// multiplayer main menu (15) is its anchor.
+// multiplayer main menu (15) is its anchor. Every frame it switches to the interface on top and
+// opens the error screen while the session manager reports an error.
 #include "screens/View.h"
 
 #include <memory>
 #include <vector>
 
+class cMultiMenuHost;
+class GIMultiError;
+class GIMultiMainMenu;
+class GInterface;
+
 class GVMultiMenu : public GView {
 public:
     static constexpr int32_t kAnchor = 15;
+    static constexpr int32_t INTF_MULTIMAINMENU = 15;
+    static constexpr int32_t INTF_MULTIMODESELECTOR = 16;
+    static constexpr int32_t INTF_MULTIGAMELOBBY = 20;
+    static constexpr int32_t INTF_MULTISESSIONBROWSER = 26;
+    static constexpr int32_t INTF_MULTIERROR = 27;
 
-    GVMultiMenu() = default;
-    ~GVMultiMenu() override = default;
+    GVMultiMenu();
+    ~GVMultiMenu() override;
 
     // Builds the multiplayer screens and loads the multiplayer tuning.
     void Init() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SelectInterface(int32_t id) override;
+    // Opens the error screen while the session manager names an error, then switches to the
+    // requested interface.
+    void Update(float time) override;
+
     void PushRequestInterface(int32_t id);
     void PopRequestInterface();
     // Pops the stack down to the given interface (the anchor when it is not on the stack).
     void PopRequestInterfaceUpTo(int32_t id);
     // Sends the view back to its anchor.
     void PopToAnchor() { PopRequestInterfaceUpTo(kAnchor); }
+    int32_t StackDepth() const { return static_cast<int32_t>(stack.size()); }
+    // Whether the id is the current interface or on the stack below it; skipCurrent leaves the top
+    // out.
+    bool IsOnStack(int32_t id, bool skipCurrent) const;
+    // The view was shown over a running game: it goes and the in-game view takes over again.
+    void CloseOverGame();
     // The scene was left: the screens are built again.
-    void SceneExit() { screensBuilt = true; }
+    void SceneExit();
     bool AreScreensBuilt() const { return screensBuilt; }
     // A session's match begins loading: the view stays (the session returns to it) but is not shown.
     void OnGameStart() { gameStarted = true; }
@@ -34,12 +58,25 @@ public:
     int32_t Top() const { return stack.empty() ? 0 : stack.back(); }
     // The multiplayer error screen (interface 27) and the code it shows: 1 session ended, 2
     // connection lost, 3 kicked, 6 online service lost, 7 the host terminated the game.
-    static constexpr int32_t kErrorInterface = 27;
+    static constexpr int32_t kErrorInterface = INTF_MULTIERROR;
     int32_t errorCode = 0;
 
+    // The profile's side of the menus (the game object's); null shows an empty profile.
+    void SetHost(cMultiMenuHost* newHost);
+    cMultiMenuHost* Host() const { return host; }
+    GIMultiMainMenu* MainMenu() const { return mainMenu.get(); }
+    GIMultiError* ErrorScreen() const { return errorScreen.get(); }
+
 private:
+    void BuildScreens();
+    void HideScreens();
+    GInterface* ScreenOf(int32_t id) const;
+
     std::vector<int32_t> stack;
     bool screensBuilt = false;
+    cMultiMenuHost* host = nullptr;
+    std::unique_ptr<GIMultiMainMenu> mainMenu;
+    std::unique_ptr<GIMultiError> errorScreen;
 };
 
 extern std::unique_ptr<GVMultiMenu> g_MultiMenuView;

@@ -153,8 +153,9 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     for (int32_t entry = 0; entry < GVMainMenu::kEntryCount; ++entry) {
         ASSERT_NE(menu.EntryText(entry), nullptr) << entry;
         EXPECT_STREQ(menu.EntryText(entry)->GetTextKey().CStr(), keys[entry]);
-        EXPECT_EQ(menu.IsAvailable(entry), entry == GVMainMenu::kCampaign || entry == GVMainMenu::kOptions ||
-                                               entry == GVMainMenu::kRewards || entry == GVMainMenu::kQuit)
+        EXPECT_EQ(menu.IsAvailable(entry), entry == GVMainMenu::kCampaign || entry == GVMainMenu::kMultiplayer ||
+                                               entry == GVMainMenu::kOptions || entry == GVMainMenu::kRewards ||
+                                               entry == GVMainMenu::kQuit)
             << entry;
     }
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kCampaign)), 1.0f);
@@ -164,11 +165,16 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     EXPECT_TRUE(help.IsShown());
     EXPECT_STREQ(help.Text().CStr(), "");
 
-    // Down onto "Multiplayer": greyed and highlighted, and the help line says why.
+    // Down onto "Multiplayer" (highlighted), then "Options": greyed and highlighted, and the help
+    // line says why.
     Frame(menu, kDown);
     EXPECT_EQ(menu.Selected(), GVMainMenu::kMultiplayer);
-    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kMultiplayer)), 0.55f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kMultiplayer)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kCampaign)), 0.75f);
+    Frame(menu, kDown);
+    EXPECT_EQ(menu.Selected(), GVMainMenu::kOptions);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.55f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kMultiplayer)), 0.75f);
     EXPECT_STREQ(help.Text().CStr(), "FE.main_not_available");
     // Choosing it opens nothing.
     Frame(menu, kAccept);

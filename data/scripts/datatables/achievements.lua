@@ -66,14 +66,15 @@ Achievements = {
 	CA_IC = {Name = "CA_IC", Description = "CA_IC_desc", GUITexture = "awards/ca_ic.dds", XLastAchievementID = 35, Params = {15, 15}},
 	CA_VR = {Name = "CA_VR", Description = "CA_VR_desc", GUITexture = "awards/ca_vr.dds", XLastAchievementID = 36, Params = {160, 16}},
 	-- Multiplayer games played on a side, hosted and won; island captures without personal combat or the map.
-	CA_USV = {Name = "CA_USV", Description = "CA_USV_desc", GUITexture = "awards/ca_usv.dds", XLastAchievementID = 37, Params = {10}},
-	CA_USE = {Name = "CA_USE", Description = "CA_USE_desc", GUITexture = "awards/ca_use.dds", XLastAchievementID = 38, Params = {50}},
-	CA_JPV = {Name = "CA_JPV", Description = "CA_JPV_desc", GUITexture = "awards/ca_jpv.dds", XLastAchievementID = 39, Params = {10}},
-	CA_JPE = {Name = "CA_JPE", Description = "CA_JPE_desc", GUITexture = "awards/ca_jpe.dds", XLastAchievementID = 40, Params = {50}},
-	CA_HOS = {Name = "CA_HOS", Description = "CA_HOS_desc", GUITexture = "awards/ca_hos.dds", XLastAchievementID = 41, Params = {10}},
-	CA_WOG = {Name = "CA_WOG", Description = "CA_WOG_desc", GUITexture = "awards/ca_wog.dds", XLastAchievementID = 42, Params = {10}},
-	CA_AA = {Name = "CA_AA", Description = "CA_AA_desc", GUITexture = "awards/ca_aa.dds", XLastAchievementID = 43, Params = {5}},
-	CA_FA = {Name = "CA_FA", Description = "CA_FA_desc", GUITexture = "awards/ca_fa.dds", XLastAchievementID = 44, Params = {5}},
+	-- The multiplayer main menu shows these (Multi) in its grid.
+	CA_USV = {Name = "CA_USV", Multi = true, Description = "CA_USV_desc", GUITexture = "awards/ca_usv.dds", XLastAchievementID = 37, Params = {10}},
+	CA_USE = {Name = "CA_USE", Multi = true, Description = "CA_USE_desc", GUITexture = "awards/ca_use.dds", XLastAchievementID = 38, Params = {50}},
+	CA_JPV = {Name = "CA_JPV", Multi = true, Description = "CA_JPV_desc", GUITexture = "awards/ca_jpv.dds", XLastAchievementID = 39, Params = {10}},
+	CA_JPE = {Name = "CA_JPE", Multi = true, Description = "CA_JPE_desc", GUITexture = "awards/ca_jpe.dds", XLastAchievementID = 40, Params = {50}},
+	CA_HOS = {Name = "CA_HOS", Multi = true, Description = "CA_HOS_desc", GUITexture = "awards/ca_hos.dds", XLastAchievementID = 41, Params = {10}},
+	CA_WOG = {Name = "CA_WOG", Multi = true, Description = "CA_WOG_desc", GUITexture = "awards/ca_wog.dds", XLastAchievementID = 42, Params = {10}},
+	CA_AA = {Name = "CA_AA", Multi = true, Description = "CA_AA_desc", GUITexture = "awards/ca_aa.dds", XLastAchievementID = 43, Params = {5}},
+	CA_FA = {Name = "CA_FA", Multi = true, Description = "CA_FA_desc", GUITexture = "awards/ca_fa.dds", XLastAchievementID = 44, Params = {5}},
 	-- The multiplayer rank: the summed score each rank needs; the two ranks that are achievements.
 	RANK = {Name = "RANK", Description = "RANK_desc", GUITexture = "awards/rank.dds", Params = {0, 1000, 5000, 20000, 50000, 100000, 200000, 400000}},
 	RANK_FR = {Name = "RANK_FR", Description = "RANK_FR_desc", GUITexture = "awards/rank_fr.dds", XLastAchievementID = 45, Params = {3}},

@@ -1,0 +1,49 @@
+#include "app/GameMultiMenuHost.h"
+
+#include "app/Game.h"
+#include "app/GameRewardsHost.h"
+
+cString cGameMultiMenuHost::ProfileName() const {
+    return g_Game ? g_Game->Profile().Name() : cString();
+}
+
+cString cGameMultiMenuHost::OnlineName() const {
+    return g_Game ? g_Game->Profile().OnlineName() : cString();
+}
+
+void cGameMultiMenuHost::SetOnlineName(const cString& name) {
+    if (g_Game) g_Game->Profile().SetOnlineName(name);
+}
+
+void cGameMultiMenuHost::SetOnlineIdentity(uint64_t playerId, uint8_t flags, bool voicePrivilege) {
+    if (!g_Game) return;
+    MPlayerProfile& profile = g_Game->Profile();
+    profile.onlinePlayerId = playerId;
+    profile.onlineFlags = flags;
+    profile.voicePrivilege = voicePrivilege;
+}
+
+int32_t cGameMultiMenuHost::Rank() {
+    return g_Game ? g_Game->Profile().GetRankEntry() : 0;
+}
+
+int32_t cGameMultiMenuHost::MultiplayerPoints() const {
+    return GameRewardsHost().MultiplayerPoints();
+}
+
+int32_t cGameMultiMenuHost::LastShownMultiplayerPoints() const {
+    return GameRewardsHost().LastShownMultiplayerPoints();
+}
+
+void cGameMultiMenuHost::SetLastShownMultiplayerPoints(int32_t points) {
+    GameRewardsHost().SetLastShownMultiplayerPoints(points);
+}
+
+int32_t cGameMultiMenuHost::UnlockCount(const cString& name) const {
+    return g_Game ? g_Game->Profile().GetAward(name) : 0;
+}
+
+cGameMultiMenuHost& GameMultiMenuHost() {
+    static cGameMultiMenuHost host;
+    return host;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the multiplayer menus ask of the player's profile (above the screens): the names it shows,
+// the online identity a menu entry copies into it, the rank and multiplayer points of the rank
+// panel and the unlock counts of the achievements. The game object implements it and hands it to
+// the multiplayer view; without one the menus show a player with nothing unlocked.
+#include "core/String.h"
+
+#include <cstdint>
+
+class cMultiMenuHost {
+public:
+    virtual ~cMultiMenuHost() = default;
+
+    virtual cString ProfileName() const = 0;
+    virtual cString OnlineName() const = 0;
+    virtual void SetOnlineName(const cString& name) = 0;
+    // The online identity the session manager gave the local player.
+    virtual void SetOnlineIdentity(uint64_t playerId, uint8_t flags, bool voicePrivilege) = 0;
+    // The profile's rank entry (0 to 20; above 20 reads as the top rank).
+    virtual int32_t Rank() = 0;
+    // The sum of the multiplayer scores, and the sum the rank panel showed last (-1 never).
+    virtual int32_t MultiplayerPoints() const = 0;
+    virtual int32_t LastShownMultiplayerPoints() const = 0;
+    virtual void SetLastShownMultiplayerPoints(int32_t points) = 0;
+    // How often the profile unlocked an achievement (0 for a name it does not hold).
+    virtual int32_t UnlockCount(const cString& name) const = 0;
+};
