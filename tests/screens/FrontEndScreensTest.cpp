@@ -165,16 +165,21 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     EXPECT_TRUE(help.IsShown());
     EXPECT_STREQ(help.Text().CStr(), "");
 
-    // Down onto "Multiplayer" (highlighted), then "Options": greyed and highlighted, and the help
-    // line says why.
+    // Down onto "Multiplayer" and "Options" (highlighted), then "Libraries": greyed and highlighted,
+    // and the help line says why.
     Frame(menu, kDown);
     EXPECT_EQ(menu.Selected(), GVMainMenu::kMultiplayer);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kMultiplayer)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kCampaign)), 0.75f);
     Frame(menu, kDown);
     EXPECT_EQ(menu.Selected(), GVMainMenu::kOptions);
-    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.55f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kMultiplayer)), 0.75f);
+    EXPECT_STREQ(help.Text().CStr(), "");
+    Frame(menu, kDown);
+    EXPECT_EQ(menu.Selected(), GVMainMenu::kLibraries);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 0.55f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.75f);
     EXPECT_STREQ(help.Text().CStr(), "FE.main_not_available");
     // Choosing it opens nothing.
     Frame(menu, kAccept);
