@@ -3,19 +3,8 @@
 -- clones the hidden template icon once per achievement and places the clones in the grid.
 local Square = { { Texture = "common/white" } }
 local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
-local function States(n)
-	local states = {}
-	for i = 1, n do states[i] = { Texture = "common/white" } end
-	return states
-end
-local Label = {
-	Size = { 0.3, 0.035 },
-	Font = DefaultFont,
-	Multiline = false,
-	Color = Grey,
-	DefaultShadow = 0,
-	DefaultText = "",
-}
+local States = WhiteStates
+local Label = PanelLabel
 local Value = With(Label, { Color = White })
 local FrameStates = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } }
 

@@ -3,15 +3,7 @@
 -- behind it.
 local Square = { { Texture = "common/white" } }
 local ThreeStates = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
-local Label = {
-	Pos = { 0, 0, -4 },
-	Size = { 0.26, 0.035 },
-	Font = DefaultFont,
-	Multiline = false,
-	Color = Grey,
-	DefaultShadow = 0,
-	DefaultText = "",
-}
+local Label = With(PanelLabel, { Pos = { 0, 0, -4 }, Size = { 0.26, 0.035 } })
 local Value = With(Label, { Pos = { 0.3, 0, -4 }, Size = { 0.16, 0.035 }, Color = White })
 local Arrow = { Size = { 0.012, 0.025 }, Color = Highlight, States = ThreeStates }
 local Notch = { Size = { 0.014, 0.025 }, Color = Highlight, States = ThreeStates }

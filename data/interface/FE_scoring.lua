@@ -6,19 +6,8 @@ local Square = { { Texture = "common/white" } }
 local Frame = { { Texture = "common/frame" } }
 local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
 -- The picture of a rank or a medal shows one state per rank.
-local function States(n)
-	local states = {}
-	for i = 1, n do states[i] = { Texture = "common/white" } end
-	return states
-end
-local Label = {
-	Size = { 0.3, 0.035 },
-	Font = DefaultFont,
-	Multiline = false,
-	Color = Grey,
-	DefaultShadow = 0,
-	DefaultText = "",
-}
+local States = WhiteStates
+local Label = PanelLabel
 local Value = With(Label, { Color = White })
 local Panel = {
 	Pos = { 0, 0, -2 },

@@ -37,6 +37,23 @@ ListEntry = {
 	DefaultText = "",
 }
 
+-- The panels' small grey label; its value beside it is the same text in white.
+PanelLabel = {
+	Size = { 0.3, 0.035 },
+	Font = DefaultFont,
+	Multiline = false,
+	Color = Grey,
+	DefaultShadow = 0,
+	DefaultText = "",
+}
+
+-- n states of the plain white texture: a picture that shows one state per rank, medal or mark.
+function WhiteStates(n)
+	local states = {}
+	for i = 1, n do states[i] = { Texture = "common/white" } end
+	return states
+end
+
 -- A copy of a table with some keys replaced, for elements that differ from a common one in a few keys.
 function With(base, changes)
 	local copy = {}
