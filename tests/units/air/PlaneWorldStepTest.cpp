@@ -3,10 +3,10 @@
 // shooting list follows the gun fire the late step sees.
 #include "PlaneFixture.h"
 
+#include "units/air/PlaneShootingList.h"
 #include "world/update/PriorityList.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
-#include "units/air/PlaneShootingList.h"
 
 TEST_F(PlaneTest, TheWorldStepPassesFlyAPlaneAndTheInterpolationPassDoesNot) {
     cRefPtr<MPlaneClass> cls;
