@@ -2,6 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "environment/EffectDef.h"
+#include "environment/effects/ParticleDefCache.h"
 #include "script/ClassTableRelease.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -14,6 +15,10 @@
 // reads from are shared, so every use of either holds the script lock.
 cEffectDef* cEffectLibrary::GetEffect(int32_t id, bool force) {
     if (id <= 0) return nullptr;
+    // A new definition's particle elements take the particle cache, a singleton, which is made
+    // under the singleton lock. Singletons' constructors take the script lock under that lock, so
+    // the cache is made here, before the script lock is held: the two locks keep one order.
+    GetParticleDefCache();
     cLockGuard guard(GetScriptLock());
     // A definition whose last reference went on another thread waits in its destructor for this
     // lock to leave the index: it is not handed out again, a new one takes its place. The count

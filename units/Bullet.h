@@ -86,19 +86,31 @@ public:
     SEntity* impactEntity = nullptr;
 
 private:
-    // The projectile's node in the world's update lists: its first pass moves it and stores the
-    // previous position, its third advances it. The interpolation pass moves it by the leftover
-    // time, which the next step's move starts again from the last position.
+    // The projectile's nodes in the world's update lists: the first pass moves it and stores the
+    // previous position; the third advances it, in a later list than the units', so that its
+    // flight is tested against the units where their own third pass left them, in whatever order
+    // the workers take them, and never while one of them moves. The interpolation pass moves it by
+    // the leftover time, which the next step's move starts again from the last position.
     class StepNode : public cPriorityList {
     public:
         explicit StepNode(MBullet& projectile) : cPriorityList(&projectile, 0), projectile(projectile) {}
         void Advance(float dt) override { projectile.Move(dt); }
         void AfterAdvance() override { projectile.StorePrevious(); }
+
+    private:
+        MBullet& projectile;
+    };
+    static constexpr int32_t kFlightTestList = 3;
+    class FlightTestNode : public cPriorityList {
+    public:
+        explicit FlightTestNode(MBullet& projectile)
+            : cPriorityList(&projectile, kFlightTestList), projectile(projectile) {}
         void AdvanceLate(float dt) override { projectile.Advance(dt); }
 
     private:
         MBullet& projectile;
     };
     StepNode stepNode{*this};
+    FlightTestNode flightTestNode{*this};
     cShotInfo shotInfo;
 };

@@ -51,8 +51,9 @@ float DistanceSquared(const cVector3& a, const cVector3& b) {
 }
 
 // The empty target handed out by reference where no order has one; callers may not keep changes.
+// Units ask for it from the world step's workers at once: each thread clears a copy of its own.
 OrderTarget& EmptyTarget() {
-    static OrderTarget empty;
+    thread_local OrderTarget empty;
     empty.Clear();
     return empty;
 }

@@ -464,6 +464,11 @@ void MPlane::UpdateAttitude() {
 }
 
 void MPlane::Step(float dt) {
+    StepControls(dt);
+    StepMotion(dt);
+}
+
+void MPlane::StepControls(float dt) {
     stepTime += dt;
     flight.sessionMode = SessionMode();
     // On its base the plane's local matrix is relative to the base, which has moved since: the
@@ -476,7 +481,12 @@ void MPlane::Step(float dt) {
     flight.spinning = failures[0];
     flight.rightWingLost = failures[1];
     flight.leftWingLost = failures[2];
+    // The pilot only fills its control record here: the controls themselves, which other pilots
+    // read (their guns among them), change in the motion's part.
+    if (!externallyDriven && pilotBot && IsInMotionState()) pilotBot->Update(dt);
+}
 
+void MPlane::StepMotion(float dt) {
     if (externallyDriven) {
         // An externally driven plane moves its parts by the estimated controls.
         yawInput = controlEstimator.yaw.value;
@@ -485,7 +495,6 @@ void MPlane::Step(float dt) {
         pwrInput = controlEstimator.power.value;
         airBrakeInput = 0.0f;
     } else {
-        if (pilotBot && IsInMotionState()) pilotBot->Update(dt);
         ApplyControlRecord();
     }
     LatchControls();

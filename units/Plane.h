@@ -142,8 +142,14 @@ public:
     bool IsOutOfBase() const { return IsInMotionState(); }
 
     // --- The world step ---
-    // Pilot, controls, engines, flight model by state, transform step, attitude and parts.
+    // Pilot, controls, engines, flight model by state, transform step, attitude and parts: the
+    // controls' part, then the motion's.
     void Step(float dt);
+    // The pilot: reads the other units and fills the plane's own control record.
+    void StepControls(float dt);
+    // Controls, engines, flight model by state, transform step, attitude and parts: moves the
+    // plane.
+    void StepMotion(float dt);
 
     // --- Answers ---
     void GetVelocity(cVector3& out) override { out = dynamics->V; }
@@ -747,23 +753,38 @@ private:
     // The records of the syncs that reach the plane as entity messages, one per connection.
     std::unique_ptr<PlaneSyncRecords> receivedSync;
 
-    // The plane's node in the world's update lists: the step in the first pass, the late step in
-    // the third. The interpolation pass hands the leftover of a step, which a plane does not
-    // simulate: it is drawn where its last whole step left it.
+    // The plane's nodes in the world's update lists: the pilot's part of the step in the first
+    // pass, the late step in the third; the step's motion in the first pass of the next list. Every pilot
+    // thus decides on where the other planes stood when the pass began, in whatever order the
+    // workers take them, and no plane moves while another's pilot reads it. The interpolation
+    // pass hands the leftover of a step, which a plane does not simulate: it is drawn where its
+    // last whole step left it.
     static constexpr int32_t kUpdateList = 1;
+    static constexpr int32_t kMotionList = 2;
     class UpdateNode : public cPriorityList {
     public:
         // The second list: a plane on its base steps once its base's step has placed the base.
         explicit UpdateNode(MPlane& plane) : cPriorityList(&plane, kUpdateList), plane(plane) {}
         void Advance(float dt) override {
-            if (dt >= kStepTime * 0.999f) plane.Step(dt);
+            if (dt >= kStepTime * 0.999f) plane.StepControls(dt);
         }
         void AdvanceLate(float dt) override { plane.LateStep(dt); }
 
     private:
         MPlane& plane;
     };
+    class MotionNode : public cPriorityList {
+    public:
+        explicit MotionNode(MPlane& plane) : cPriorityList(&plane, kMotionList), plane(plane) {}
+        void Advance(float dt) override {
+            if (dt >= kStepTime * 0.999f) plane.StepMotion(dt);
+        }
+
+    private:
+        MPlane& plane;
+    };
     UpdateNode updateNode{*this};
+    MotionNode motionNode{*this};
     // The plane's own clock of simulated time (the part animations' time stamps).
     float stepTime = 0.0f;
 };

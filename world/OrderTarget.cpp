@@ -39,8 +39,8 @@ SEntity* OrderTarget::GetEntity() {
     if (!hasEntity) return nullptr;
     // Entities without a game id (id 0) can only be named by the pointer they were given with.
     if (entityId == 0) return entity;
-    entity = GetObjectById(entityId);
-    return entity;
+    // Looked up, not stored: the units of one group read one order's target from several workers.
+    return GetObjectById(entityId);
 }
 
 cVector3 OrderTarget::GetPosition() {

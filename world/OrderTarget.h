@@ -31,8 +31,9 @@ struct OrderTarget : OrderTargetFields {
     void SetEntity(SEntity* target, int32_t argument = 0);
     // The entity with the offset in its frame; without an entity the offset is a world point.
     void SetEntityOffset(SEntity* target, const cVector3& offset, int32_t argument = 0);
-    // The entity named by the id, found through the object ids (the cached pointer is refreshed
-    // from it, so an entity that went since is never handed out); null without an entity.
+    // The entity named by the id, found through the object ids each time (so an entity that went
+    // since is never handed out; the pointer kept is only used for entities without an id); null
+    // without an entity.
     SEntity* GetEntity();
     // The world position: the offset through the entity's world matrix, the entity's position, the
     // world point, or the origin (also when the entity no longer resolves).

@@ -9,7 +9,11 @@ cLinkRegistry* GetLinkRegistry() {
 }
 
 void NotifyLinkedObservers(cLinkHandle* subject, int32_t a, int32_t b) {
-    GetLinkRegistry()->Broadcast(subject, a, b);
+    // Without a registry nobody has linked to the subject, so none is made for a broadcast. A
+    // broadcast may come from under other locks (an entity's constructor holds the game-entity
+    // lock), and a singleton made there would take the singleton lock after them, the reverse of
+    // the order in which singletons' constructors take those locks.
+    if (cLinkRegistry* registry = cLinkRegistry::Instance()) registry->Broadcast(subject, a, b);
 }
 
 namespace {

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The cells the last Intersect of the thread visited.
+thread_local int32_t visited = 0;
+
 cVector3 Sub(const cVector3& a, const cVector3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
@@ -104,6 +107,10 @@ int32_t cTerrainQuadTree::Subdivide(int32_t column, int32_t row, int32_t size) {
         cells[static_cast<size_t>(first + k)].firstChild = child;
     }
     return first;
+}
+
+int32_t cTerrainQuadTree::LastVisited() const {
+    return visited;
 }
 
 bool cTerrainQuadTree::Intersect(const cVector3& from, const cVector3& to, cVector3& hit) const {

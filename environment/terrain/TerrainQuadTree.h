@@ -35,8 +35,9 @@ public:
     const cVector3& Minimum() const { return minimum; }
     const cVector3& Maximum() const { return maximum; }
     const std::vector<sCell>& Cells() const { return cells; }
-    // The cells the last Intersect visited (for tests).
-    int32_t LastVisited() const { return visited; }
+    // The cells the calling thread's last Intersect visited (for tests). Kept per thread: the
+    // units' segment tests run on several workers at once.
+    int32_t LastVisited() const;
 
 private:
     struct sSegment {
@@ -60,5 +61,4 @@ private:
     cVector3 extent{};
     cVector3 leafSize{};
     std::vector<sCell> cells;
-    mutable int32_t visited = 0;
 };

@@ -63,6 +63,11 @@ cRecursiveLock& GetEntityHitLock() {
 }
 
 cRecursiveLock& GetGameEntityLock() {
+    // An entity queues itself and joins the scene while it holds this lock. The locks it takes
+    // there are made first: made under it, they would take the singleton lock after it, the
+    // reverse of the order in which singletons' constructors reach it (through the script lock).
+    GetEntityInitLock();
+    GetEntityTreeLock();
     return cEntityLockHolder<3>::GetOrCreate()->lock;
 }
 

@@ -78,6 +78,20 @@ void RunOnMainThread(cJob& job, const std::vector<cPriorityList*>& nodes) {
         job.Run(reinterpret_cast<uintptr_t>(node));
 }
 
+// Brings every cached world matrix of the world, and its inverse, up to date before a batch
+// spreads over the workers. The jobs read other entities' matrices, and a stale one would be
+// recomputed by whichever job reads it first: two workers writing it at once, or one beside
+// another reading it, tear the matrix. Made here on the main thread, each is only read in the
+// batch, except by the job of the unit that moves it. A matrix depends only on the local matrices
+// above it, so computing it early gives the same values as computing it when first read.
+void MakeWorldMatricesCurrent(WorldOperator* world) {
+    if (!world) return;
+    for (SEntity* entity = world->FirstEntity(); entity; entity = entity->nextInWorld) {
+        entity->UpdateWorldMatrix();
+        entity->GetInverseWorldMatrix();
+    }
+}
+
 // Hands each list's selected nodes to the pool in chunks cut by their measured cost, one batch per
 // list, and waits for each batch; the lists and passes keep their order because units read in one
 // pass what others wrote in the pass before. A list whose work fits one chunk runs on the calling
@@ -94,9 +108,11 @@ void RunPass(cJob& job, int32_t slot, bool activatedOnly) {
         const cUpdateList& list = GetWorldUpdateList(i);
         work.items.clear();
         work.mainThreadNodes.clear();
+        WorldOperator* world = nullptr;
         for (cPriorityList* node = list.First(); node; node = list.Next(node)) {
             const SEntity* owner = node->Owner();
             if (!owner || owner->detached || (activatedOnly && !owner->initialised)) continue;
+            if (!world) world = owner->world;
             if (slot == kLatePassSlot && node->lateStepOnMainThread)
                 work.mainThreadNodes.push_back(node);
             else
@@ -108,6 +124,7 @@ void RunPass(cJob& job, int32_t slot, bool activatedOnly) {
         }
         CutStepChunks(work.items, participants, work.chunks);
         const bool spread = multiThreaded && work.chunks.size() > 1;
+        if (spread) MakeWorldMatricesCurrent(world);
         // The pool takes its table from the top down: the first chunk goes in last.
         int32_t pushed = 0;
         for (auto chunk = work.chunks.rbegin(); chunk != work.chunks.rend(); ++chunk) {

@@ -72,6 +72,16 @@ TEST_F(LinkRegistryTest, BroadcastsReachObserversInLinkOrder) {
     EXPECT_EQ(registry.BroadcastStackSize(), 0);
 }
 
+// Entities broadcast from under their own locks; where no registry exists nobody can listen, and
+// none is made there (making it would take the singleton lock after those locks).
+TEST(LinkRegistryBroadcastTest, ABroadcastWithoutARegistryMakesNone) {
+    DestroySingletons();
+    ASSERT_EQ(cLinkRegistry::Instance(), nullptr);
+    cSubject subject;
+    NotifyLinkedObservers(&subject, 5, 0);
+    EXPECT_EQ(cLinkRegistry::Instance(), nullptr);
+}
+
 TEST_F(LinkRegistryTest, AReleaseDuringABroadcastSkipsTheLaterObserver) {
     cSubject subject;
     cObserver a('a'), b('b'), c('c');

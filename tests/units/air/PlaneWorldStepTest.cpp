@@ -3,10 +3,10 @@
 // shooting list follows the gun fire the late step sees.
 #include "PlaneFixture.h"
 
+#include "units/air/PlaneShootingList.h"
 #include "world/update/PriorityList.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
-#include "units/air/PlaneShootingList.h"
 
 TEST_F(PlaneTest, TheWorldStepPassesFlyAPlaneAndTheInterpolationPassDoesNot) {
     cRefPtr<MPlaneClass> cls;
@@ -47,4 +47,45 @@ TEST_F(PlaneTest, AFiringPlaneIsInTheShootingListUntilItStopsOrGoes) {
     }
     plane.reset();
     EXPECT_EQ(list.Size(), 0u);
+}
+
+namespace {
+
+// A node of the planes' list that notes, in the first pass, where the plane stands.
+class cPlaneWatcher : public SEntity {
+public:
+    class cNode : public cPriorityList {
+    public:
+        explicit cNode(cPlaneWatcher* watcher) : cPriorityList(watcher, 1), watcher(watcher) {}
+        void Advance(float dt) override {
+            if (dt == WorldClock::kStep) watcher->seen = watcher->plane->localMatrix.Translation();
+        }
+        cPlaneWatcher* watcher;
+    };
+    explicit cPlaneWatcher(MPlane* plane) : plane(plane) { Activate(); }
+    MPlane* plane;
+    cVector3 seen;
+    cNode node{this};
+};
+
+} // namespace
+
+// The pilots of the planes' list decide while every plane of it still stands where the pass found
+// it: the planes move in the next list, whichever order the workers take them in.
+TEST_F(PlaneTest, PlanesMoveOnlyOnceEveryNodeOfTheirListHasRun) {
+    cRefPtr<MPlaneClass> cls;
+    cls.Attach(MakeClass(kFighterKeys));
+    GetWorldClock().multiThreaded = false;
+    std::unique_ptr<MPlane> plane = MakePlane(cls.Get(), 400.0f, 100.0f);
+    plane->initialised = true;
+    cPlaneWatcher watcher(plane.get());
+    AddPendingUpdateNodes();
+    for (int32_t step = 0; step < 3; ++step) {
+        const cVector3 before = plane->localMatrix.Translation();
+        RunStepPasses();
+        EXPECT_EQ(watcher.seen.z, before.z) << step;
+        // About 100 m/s along z: 5 m a step.
+        EXPECT_NEAR(plane->localMatrix.Translation().z - before.z, 5.0f, 0.5f) << step;
+    }
+    GetWorldClock().multiThreaded = true;
 }

@@ -1,8 +1,10 @@
 #include "core/helpers/CallCounter.h"
 #include "core/thread/WorkerPool.h"
 #include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 #include "world/update/PriorityList.h"
 #include "world/update/PriorityListItem.h"
+#include "world/update/StepChunks.h"
 #include "world/update/StepJobs.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
@@ -324,4 +326,90 @@ TEST_F(WorldPassesTest, TheFirstPassLeavesTheOwnersMatricesCurrent) {
     EXPECT_TRUE(units[0]->worldValid);
     EXPECT_TRUE(units[0]->inverseValid);
     EXPECT_EQ(units[0]->inverseWorldMatrix.Translation().z, -5.0f);
+}
+
+namespace {
+
+// A unit of list 0 that moves 1 m along x in each first pass; its part hangs below it, 2 m up.
+class cMovingUnit : public SEntity {
+public:
+    class cNode : public cPriorityList {
+    public:
+        explicit cNode(cMovingUnit* unit) : cPriorityList(unit, 0), unit(unit) {}
+        void Advance(float dt) override {
+            if (dt != WorldClock::kStep) return;
+            cMatrix4 local = unit->localMatrix;
+            local.SetTranslation(local.Translation() + cVector3{1.0f, 0.0f, 0.0f});
+            unit->SetLocalMatrix(local);
+        }
+        cMovingUnit* unit;
+    };
+    cNode node{this};
+};
+
+// A unit of list 1 that notes, without touching them, the part's cached matrices as its first and
+// third passes find them.
+class cPartReader : public SEntity {
+public:
+    class cNode : public cPriorityList {
+    public:
+        explicit cNode(cPartReader* reader) : cPriorityList(reader, 1), reader(reader) {}
+        void Advance(float dt) override { reader->Note(); }
+        void AdvanceLate(float dt) override { reader->Note(); }
+        cPartReader* reader;
+    };
+    void Note() {
+        ++notes;
+        if (part->worldValid && part->inverseValid) ++current;
+        seenX = part->worldMatrix.Translation().x;
+        seenInverseX = part->inverseWorldMatrix.Translation().x;
+    }
+    SEntity* part = nullptr;
+    int32_t notes = 0;
+    int32_t current = 0;
+    float seenX = 0.0f;
+    float seenInverseX = 0.0f;
+    cNode node{this};
+};
+
+} // namespace
+
+// A unit's job moves its own subtree; the units of the next list then read the moved part's
+// matrices. Were they left stale, each reader would recompute them at once on its own worker; the
+// pass brings them up to date before the batch, so every reader finds them current.
+TEST_F(WorldPassesTest, APooledBatchFindsOtherUnitsMatricesCurrent) {
+    cWorkerPool pool(8);
+    SetWorldJobPool(&pool);
+    GetWorldClock().multiThreaded = true;
+    WorldOperator world;
+    auto* mover = new cMovingUnit;
+    mover->AddToScene(nullptr, &world, cMatrix4::Identity());
+    mover->Activate();
+    auto* part = new SEntity;
+    cMatrix4 raised = cMatrix4::Identity();
+    raised.SetTranslation({0.0f, 2.0f, 0.0f});
+    part->AddToScene(mover, &world, raised);
+    part->Activate();
+    std::vector<cPartReader*> readers;
+    for (int32_t i = 0; i < 16; ++i) {
+        auto* reader = new cPartReader;
+        reader->part = part;
+        reader->AddToScene(nullptr, &world, cMatrix4::Identity());
+        reader->Activate();
+        readers.push_back(reader);
+    }
+    AddPendingUpdateNodes();
+    for (int32_t step = 1; step <= 2; ++step) {
+        // Each reader costs a grain in both passes it reads in, so that each batch spreads.
+        for (cPartReader* reader : readers)
+            reader->node.passCosts[0] = reader->node.passCosts[2] = kStepGrain;
+        RunStepPasses();
+        for (cPartReader* reader : readers) {
+            EXPECT_EQ(reader->notes, 2 * step);
+            EXPECT_EQ(reader->current, 2 * step);
+            // The mover stands at x = step, its part with it; the inverse takes x back to 0.
+            EXPECT_EQ(reader->seenX, static_cast<float>(step));
+            EXPECT_EQ(reader->seenInverseX, -static_cast<float>(step));
+        }
+    }
 }
