@@ -265,8 +265,10 @@ TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTi
     ASSERT_EQ(helm.travelMode, NavigatorHelm::kAhead);
     ASSERT_EQ(s.turnBoostTime, 0.0f);
     ASSERT_EQ(s.stopBoostTime, 0.0f);
-    // Land in the turn: the back-off raises both values to 0.5; the ship's step that follows the
-    // navigator's runs them down by one step and starts both boosts (2 per second).
+    // The way-clear check is held off: the test gives its answers itself. Land in the turn: the
+    // back-off raises both values to 0.5; the ship's step that follows the navigator's runs them
+    // down by one step and starts both boosts (2 per second).
+    helm.wayClearCountdown = 1e9f;
     helm.blockedLevel = 3;
     Run(kStep);
     EXPECT_NEAR(s.turnBoostTime, 0.45f, 1e-5f);
@@ -283,6 +285,8 @@ TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTi
     // only the first value, to its most of 1.5; the second runs out.
     helm.blockedLevel = 0;
     helm.clearance = s.ShipClass()->width;
+    // (The back-off's end has restarted the check.)
+    helm.wayClearCountdown = 1e9f;
     Run(3.0f);
     EXPECT_NEAR(s.turnBoostTime, 1.45f, 1e-5f);
     EXPECT_NEAR(s.turnBoost, 1.0f, 1e-5f);
