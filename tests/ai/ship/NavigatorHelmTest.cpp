@@ -151,6 +151,9 @@ TEST_F(HelmFixture, AKeptPointWithoutARouteSlowsTheShipWithinItsStoppingRun) {
     steering.MoveTo({0.0f, 20.0f}, false, false);
     helm.Compute(kFrame, NavigatorSteering::Output{});
     EXPECT_FLOAT_EQ(helm.speedMultiplier, 1.0f);
+    // Stopped, the ship may not run past even a goal it need not keep.
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kStop);
+    EXPECT_FLOAT_EQ(helm.distanceLimit, 20.0f);
 }
 
 TEST_F(HelmFixture, TheHelmHoldAsksForADecisionEveryFrame) {

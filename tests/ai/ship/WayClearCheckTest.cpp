@@ -40,22 +40,27 @@ protected:
 TEST_F(WayClearCheckTest, LandOnTheSweptTurnBlocksItAndLandBeyondItDoesNot) {
     struct Case {
         const char* what;
+        cVector2 position;
         float desiredDeg;
         bool land;
         int32_t level;
         float clearance;
     };
-    // A quarter turn to starboard runs round (150, 0) through (75, 130), inside the land; 30
-    // degrees of it end at (20, 75), short of it.
+    // From the origin a quarter turn to starboard runs round (150, 0) through (75, 130), inside
+    // the land; 30 degrees of it end at (20, 75), short of it. 3 m short of the shore, 2.1 degrees
+    // of the turn run 5.5 m and reach the land, 1.9 degrees are no turn to check.
     const Case cases[] = {
-        {"a quarter turn to starboard", 90.0f, true, WayClearCheck::kBlocked, 0.0f},
-        {"a quarter turn to port", -90.0f, true, WayClearCheck::kClear, WayClearCheck::kNoClearance},
-        {"30 degrees to starboard", 30.0f, true, WayClearCheck::kClear, WayClearCheck::kNoClearance},
-        {"under 2 degrees", 1.9f, true, WayClearCheck::kClear, WayClearCheck::kNoClearance},
-        {"land avoidance off", 90.0f, false, WayClearCheck::kClear, WayClearCheck::kNoClearance},
+        {"a quarter turn to starboard", {0, 0}, 90.0f, true, WayClearCheck::kBlocked, 0.0f},
+        {"a quarter turn to port", {0, 0}, -90.0f, true, WayClearCheck::kClear, WayClearCheck::kNoClearance},
+        {"30 degrees to starboard", {0, 0}, 30.0f, true, WayClearCheck::kClear, WayClearCheck::kNoClearance},
+        {"2.1 degrees at the shore", {100, 97}, 2.1f, true, WayClearCheck::kBlocked, 0.0f},
+        {"1.9 degrees at the shore", {100, 97}, 1.9f, true, WayClearCheck::kClear, WayClearCheck::kNoClearance},
+        {"land avoidance off", {0, 0}, 90.0f, false, WayClearCheck::kClear, WayClearCheck::kNoClearance},
     };
     for (const Case& c : cases) {
-        const WayClearCheck::Result result = WayClearCheck::Check(Turn(c.desiredDeg, c.land));
+        WayClearCheck::Input in = Turn(c.desiredDeg, c.land);
+        in.position = c.position;
+        const WayClearCheck::Result result = WayClearCheck::Check(in);
         EXPECT_EQ(result.level, c.level) << c.what;
         EXPECT_FLOAT_EQ(result.clearance, c.clearance) << c.what;
     }
@@ -69,20 +74,27 @@ TEST_F(WayClearCheckTest, LandOnTheSweptTurnBlocksItAndLandBeyondItDoesNot) {
 TEST_F(WayClearCheckTest, AShipAcrossTheTurnBlocksItAndOneBesideItGivesTheClearance) {
     struct Case {
         const char* what;
+        float desiredDeg;
         cVector2 centre;
         float speed;
         int32_t level;
         float clearance;
     };
-    // Boxes 20 wide and 80 long, north-south; the quarter turn to starboard runs round (150, 0)
-    // through (43.9, 106.1) at 45 degrees.
+    // Boxes 20 wide and 80 long, north-south; the turn to starboard runs round (150, 0) through
+    // (43.9, 106.1) at 45 degrees and (124, 147.7) at 80.
     const Case cases[] = {
-        {"a still ship on the arc", {43.9f, 106.1f}, 0.0f, WayClearCheck::kBlocked, 0.0f},
-        {"a ship under way on the arc", {43.9f, 106.1f}, 5.0f, WayClearCheck::kMovingShip, 0.0f},
+        {"a still ship on the arc", 90.0f, {43.9f, 106.1f}, 0.0f, WayClearCheck::kBlocked, 0.0f},
+        {"a ship under way on the arc", 90.0f, {43.9f, 106.1f}, 5.0f, WayClearCheck::kMovingShip, 0.0f},
+        {"a ship beyond the end of the turn",
+         45.0f,
+         {124.0f, 147.7f},
+         0.0f,
+         WayClearCheck::kClear,
+         WayClearCheck::kNoClearance},
         // Inside the circle: its corner (140, 100) lies 100.5 from the centre, 49.5 short of the arc.
-        {"a ship inside the turn", {150.0f, 60.0f}, 0.0f, WayClearCheck::kClear, 49.501f},
+        {"a ship inside the turn", 90.0f, {150.0f, 60.0f}, 0.0f, WayClearCheck::kClear, 49.501f},
         // Astern of the ship, outside the sector the turn sweeps.
-        {"a ship astern", {0.0f, -100.0f}, 0.0f, WayClearCheck::kClear, WayClearCheck::kNoClearance},
+        {"a ship astern", 90.0f, {0.0f, -100.0f}, 0.0f, WayClearCheck::kClear, WayClearCheck::kNoClearance},
     };
     for (const Case& c : cases) {
         std::vector<WayClearCheck::Obstacle> ships(1);
@@ -90,7 +102,7 @@ TEST_F(WayClearCheckTest, AShipAcrossTheTurnBlocksItAndOneBesideItGivesTheCleara
         ships[0].box.halfA = 10.0f;
         ships[0].box.halfB = 40.0f;
         ships[0].speed = c.speed;
-        WayClearCheck::Input in = Turn(90.0f, false);
+        WayClearCheck::Input in = Turn(c.desiredDeg, false);
         in.obstacles = &ships;
         const WayClearCheck::Result result = WayClearCheck::Check(in);
         EXPECT_EQ(result.level, c.level) << c.what;
