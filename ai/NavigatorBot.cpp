@@ -214,6 +214,9 @@ void MNavigatorBot::Update(float dt) {
         helm.turnSpeed = cls ? cls->GetTurnRadius() : 0.0f;
         helm.turnRequest = steering.goal.rudder * kFullRudderError;
         helm.formationFollower = IsFormationFollower(ship);
+        const float turnRadius = ship->GetTurnRadiusAt(1.0f);
+        helm.lookAheadCap =
+            turnRadius > 0.0f && std::isfinite(turnRadius) ? 2.0f * turnRadius : NavigatorHelm::kLookAheadCap;
         if (core->helm.Compute(dt, out)) decisionInterval = 0.0f;
         CorrectHeading(pending);
         core->helm.Output(dt);

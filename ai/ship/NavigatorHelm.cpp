@@ -1,9 +1,12 @@
 #include "ai/ship/NavigatorHelm.h"
 
+#include "ai/map/AiMap.h"
 #include "ai/ship/NavigatorSteering.h"
 #include "core/math/Scalar.h"
+#include "units/Formation.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/ShipHelmOrder.h"
@@ -23,6 +26,12 @@ bool NavigatorHelm::AvoidsParty(int32_t party) const {
 
 float NavigatorHelm::StoppingDistance(float v, float retardation, float length) {
     return (retardation > 0.0f ? v * v / (2.0f * retardation) : 0.0f) + length;
+}
+
+float NavigatorHelm::LookAhead(float distance, float headingError, float cap) {
+    if (!(distance < 2.0f * cap)) return cap;
+    // The heading error's sine is the cosine of the angle to the ship's right-hand normal.
+    return std::min(cap, distance / (2.0f * std::max(0.001f, std::fabs(std::sin(headingError)))));
 }
 
 float NavigatorHelm::ArrivalSpeedMultiplier(float distanceLimit, float referenceSpeed, float retardation) {
@@ -72,7 +81,8 @@ float NavigatorHelm::CrowdedGoalExtra(const cVector2& goal, const cVector2& dire
 }
 
 float NavigatorHelm::CrowdedExtraNow() const {
-    if (!ship || steering.nearbyShips.empty() || !(distanceToRun < kCrowdedReach)) return 0.0f;
+    if (!ship || !steering.routeFinalPoint || steering.nearbyShips.empty() || !(distanceToRun < kCrowdedReach))
+        return 0.0f;
     MShipGameUnit* command = ship->gameUnit.get();
     if (!command || !command->NavigatorSettings().keepDistance || !ship->world) return 0.0f;
     const NavigatorSteering::ShipState& own = steering.ship;
@@ -87,7 +97,8 @@ float NavigatorHelm::CrowdedExtraNow() const {
         const cVector3 at = entity->GetWorldPosition();
         ships.push_back({{at.x, at.z}, otherClass ? otherClass->length : 0.0f});
     }
-    return CrowdedGoalExtra(steering.goal.point, Scale2(toGoal, 1.0f / length), 0.0f, distanceLimit, own.length, ships);
+    return CrowdedGoalExtra(steering.goal.point, Scale2(toGoal, 1.0f / length), distanceToRun * std::fabs(turnApplied),
+                            distanceLimit, own.length, ships);
 }
 
 bool NavigatorHelm::RequestTravelMode(int32_t wanted) {
@@ -105,9 +116,12 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
     const NavigatorSteering::ShipState& own = steering.ship;
     if (ship) ship->helmOrder.Advance(dt);
     if (holdTimer >= 0.0f) holdTimer -= dt;
+    if (holdCounter > 0) --holdCounter;
     speedMultiplier = 1.0f;
     distanceLimit = 0.0f;
     sideRestriction = 0;
+    lookAhead = lookAheadCap;
+    turnApplied = 0.0f;
     if (!formationFollower) steering.followerSpacing = false;
 
     bool decide = false;
@@ -146,8 +160,16 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
     } else {
         desiredHeading = out.heading;
         sideRestriction = steering.routeSide;
-        distanceToRun = std::sqrt(LengthSq2(Sub2(goal.point, own.position)));
-        distanceLimit = distanceToRun + (travelMode == kStop ? 0.0f : kLimitBeyond);
+        goalDistance = std::sqrt(LengthSq2(Sub2(goal.point, own.position)));
+        // Round land the ship runs to the route's steering point, on open water to the goal.
+        distanceToRun =
+            steering.routePointValid ? std::sqrt(LengthSq2(Sub2(steering.routePoint, own.position))) : goalDistance;
+        // A kept goal on the last leg is where the ship must have stopped; any other it may run past.
+        const bool stopsAtGoal = travelMode == kStop || (goal.keep && steering.routeFinalPoint);
+        distanceLimit = goalDistance + (stopsAtGoal ? 0.0f : kLimitBeyond);
+        const float error = AngleDiff(desiredHeading, own.heading);
+        lookAhead = LookAhead(distanceToRun, error, lookAheadCap);
+        turnApplied = std::clamp(AngleDiff(desiredHeading, bow), -steering.turnStep, steering.turnStep);
     }
     if (steering.helmHold) {
         steering.evasionTimer = std::max(steering.evasionTimer, 1.0f);
@@ -164,17 +186,21 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
     const float arrival = std::max(1.5f * own.maxSpeed, 0.4f * own.length) + crowdedExtra;
     const float start = 1.5f * std::max(1.5f * own.maxSpeed, 0.4f * own.length) + crowdedExtra;
     const bool arrived = goal.nearGoal || (out.throttle == 0.0f && !goal.active);
+    // On the route's last leg, a point the ship can no longer turn onto (the circle through it is
+    // too small for the largest corner distance of the route, or for the ship's turn) stops it.
+    const bool pastTurning =
+        steering.routePointValid && steering.routeFinalPoint &&
+        lookAhead < std::min(kTurnOntoCornerShare * steering.routeCornerDistance, kTurnOntoCapShare * lookAheadCap);
     if (travelMode == kStop) {
-        if (!arrived && distanceToRun > start) {
-            const int32_t direction = goal.direction != 0
-                                          ? goal.direction
-                                          : ChooseDirection(AngleDiff(desiredHeading, own.heading), distanceToRun,
-                                                            own.length, turnSpeed, false);
+        if (!arrived && goalDistance > start) {
+            const int32_t direction = goal.direction != 0 ? goal.direction
+                                                          : ChooseDirection(AngleDiff(desiredHeading, own.heading),
+                                                                            goalDistance, own.length, turnSpeed, false);
             decide |= RequestTravelMode(direction);
         }
-    } else if (arrived || distanceToRun < arrival) {
+    } else if (arrived || goalDistance < arrival || pastTurning) {
         if (holdTimer < 0.0f) decide |= RequestTravelMode(kStop);
-    } else if (holdTimer < 0.0f) {
+    } else if (holdTimer < 0.0f && (goal.direction != 0 || holdCounter <= 0)) {
         const int32_t direction = goal.direction != 0 ? goal.direction
                                                       : ChooseDirection(AngleDiff(desiredHeading, bow), distanceLimit,
                                                                         own.length, turnSpeed, travelMode == kAstern);
@@ -213,7 +239,7 @@ bool NavigatorHelm::KeepStation(float dt, const StationKeeping::Input& in) {
     return decide;
 }
 
-void NavigatorHelm::Output(float) {
+void NavigatorHelm::Output(float dt) {
     obstacleDistance = -1.0f;
     if (!ship) return;
     ShipHelmOrder& record = ship->helmOrder;
@@ -222,4 +248,43 @@ void NavigatorHelm::Output(float) {
     written.distanceToRun = distanceToRun;
     written.distanceLimit = distanceLimit;
     written.changed = true;
+    const float period = GetShipGlobals()->shipAvoidance.nearbyShipWayClearCheckTime;
+    if (dt < wayClearCountdown) {
+        wayClearCountdown -= dt;
+        return;
+    }
+    wayClearCountdown += period - dt;
+    CheckWayClear();
+}
+
+void NavigatorHelm::CheckWayClear() {
+    const NavigatorSteering::ShipState& own = steering.ship;
+    WayClearCheck::Input in;
+    in.position = own.position;
+    in.travelHeading = travelMode == kAstern ? AngleSum(ship->heading, kPi) : ship->heading;
+    in.desiredHeading = desiredHeading;
+    const float radius = ship->GetTurnRadiusAt(0.9f);
+    in.turnRadius = radius > 0.0f && std::isfinite(radius) ? radius : 3.0f * own.length;
+    const MShipGameUnit* unit = ship->gameUnit.get();
+    const AiMap* map = GetAiMap();
+    in.depth = steering.clearance.shipDepth;
+    if (steering.landAvoidance && (!unit || unit->landCollisionAvoidance) && map->FindGroup(in.depth)) in.map = map;
+    obstacles.clear();
+    for (const auto& record : steering.nearbyShips) {
+        const MShip* other = record->Other();
+        if (record->timeToLive <= 0.0f || !record->otherAlive || record->disabled1 || !other ||
+            !other->CheckStateFlags() || !AvoidsParty(other->party))
+            continue;
+        obstacles.push_back({record->box1, std::fabs(other->GetForwardSpeed())});
+    }
+    in.obstacles = &obstacles;
+    in.yTurnApplies = IsFormationLeader(ship) || (unit && unit->GetCurrentOrder() == &g_orderKinds.moveonpath);
+    in.distanceLimit = distanceLimit;
+    in.turnReference = turnSpeed;
+    const auto& yTurn = GetShipGlobals()->landAvoidance.yTurnDirDiff;
+    in.yTurnLimit = thrustReversing ? yTurn[0] : yTurn[1];
+    const WayClearCheck::Result result = WayClearCheck::Check(in);
+    blockedLevel = result.level;
+    clearance = result.clearance;
+    if (blockedLevel != WayClearCheck::kClear) holdCounter = std::max(holdCounter, kObstacleHold);
 }

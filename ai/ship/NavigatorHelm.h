@@ -7,6 +7,7 @@
 // starts, so that the engine is not thrown back and forth.
 #include "ai/ship/NavigatorSteering.h"
 #include "ai/ship/StationKeeping.h"
+#include "ai/ship/WayClearCheck.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,15 @@ public:
     static constexpr float kLimitBeyond = 2000.0f;
     // How far a ship on a rudder or a heading may run.
     static constexpr float kGoalDistance = 1000.0f;
+    // The look-ahead's cap without a turning radius (twice the steering's start radius of 400).
+    static constexpr float kLookAheadCap = 800.0f;
+    // A ship on its route's last leg stops when the circle that would turn it onto the point is
+    // smaller than this share of the largest corner distance seen, or of the look-ahead cap.
+    static constexpr float kTurnOntoCornerShare = 0.1f;
+    static constexpr float kTurnOntoCapShare = 0.25f;
+    // While the hold counter is positive the helm takes no new direction from the heading error
+    // (an obstacle or a back-off is being dealt with); the thrust raises it to this.
+    static constexpr int32_t kObstacleHold = 3;
 
     NavigatorHelm(NavigatorSteering& steering, MShip* ship) : steering(steering), ship(ship) {}
 
@@ -53,7 +63,9 @@ public:
     // [1, turnRadius].
     void FillCorrection(NavigatorSteering::Correction& correction, float turnRadius) const;
     // Writes the helm record of the step: the desired heading (at most 45 degrees off the present
-    // course), the distance to run and its limit.
+    // course), the distance to run and its limit; then, every "NearbyShip_WayClearCheckTime", the
+    // way-clear check of the turn to the desired heading, whose level and clearance the thrust
+    // reads until the next check.
     void Output(float dt);
 
     // A travel mode wish: stop at once, ahead or astern only once the hold has run out. True when
@@ -76,6 +88,10 @@ public:
     // the walk has reached the limit.
     static float CrowdedGoalExtra(const cVector2& goal, const cVector2& direction, float swing, float limit,
                                   float ownLength, const std::vector<CrowdingShip>& ships);
+    // The radius of the circle that touches the ship's course and passes through a point at
+    // the distance and heading error (radians) from it, at most the cap; the cap when the point
+    // is at least twice the cap away.
+    static float LookAhead(float distance, float headingError, float cap);
     // The stopping distance: the run at the retardation from speed v, plus the ship's length.
     static float StoppingDistance(float v, float retardation, float length);
     // The speed multiplier on the last leg to a goal the ship keeps: the distance limit over the
@@ -87,12 +103,28 @@ public:
     float turnSpeed = 0.0f;
     float turnRequest = 0.0f;
     bool formationFollower = false;
+    // Twice the ship's turning radius at full speed.
+    float lookAheadCap = kLookAheadCap;
 
     int32_t travelMode = kStop;
     float holdTimer = -1.0f;
     float desiredHeading = 0.0f;
+    // How far the ship may run on (on a point goal: to the route's steering point) and where it
+    // must have stopped (a kept goal on the last leg, else 2 km beyond the goal); the point goal's
+    // own distance.
     float distanceToRun = 0.0f;
     float distanceLimit = 0.0f;
+    float goalDistance = 0.0f;
+    // The look-ahead of this frame (LookAhead to the point) and the turn towards the point this
+    // frame, at most the steering's turn step.
+    float lookAhead = kLookAheadCap;
+    float turnApplied = 0.0f;
+    // Frames the direction is held for; counts down one a frame.
+    int32_t holdCounter = 0;
+    // Until the next way-clear check (s); the thrust restarts it when it starts or ends a back-off,
+    // and tells whether it is backing off.
+    float wayClearCountdown = 0.0f;
+    bool thrustReversing = false;
     float speedMultiplier = 1.0f;
     // The side the heading correction may not push past the wanted heading on: the route's side
     // on a point goal, 0 otherwise.
@@ -107,10 +139,15 @@ public:
     float stationRatio = 0.0f;
 
 private:
+    // The way-clear check of the frame's desired heading against the land of the ship's depth
+    // (while land avoidance is on) and the close ships of the parties it avoids.
+    void CheckWayClear();
     // The crowded goal's extra for the point goal at the distance to run (0 unless the unit keeps
     // its distance and ships are close).
     float CrowdedExtraNow() const;
 
     NavigatorSteering& steering;
     MShip* ship;
+    // The close ships of the last check (kept to reuse its storage).
+    std::vector<WayClearCheck::Obstacle> obstacles;
 };

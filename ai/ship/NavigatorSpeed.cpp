@@ -117,6 +117,11 @@ void NavigatorSpeed::Update(float dt, const NavigatorSteering::Output& out) {
     const NavigatorThrust::Output result = thrust.Update(
         dt, in, AutoThrustTuning::FromValues(GetShipGlobals()->navigator.autoThrust), &steering.speedVotes);
     ship->SetAiThrust(result.thrust);
+    // A blocked sector or a stuck ship holds the helm's direction for a few frames; a back-off
+    // started or ended waits a whole period for the next way-clear check.
+    helm.holdCounter = std::max(helm.holdCounter, result.hold);
+    helm.thrustReversing = thrust.reversing;
+    if (result.flipped) helm.wayClearCountdown = GetShipGlobals()->shipAvoidance.nearbyShipWayClearCheckTime;
     // The evasion values make the hull react harder for a while: the first is the time of its turn
     // boost, the second that of its stop boost; the ship's step lets both run out.
     ship->turnBoostTime = std::max(ship->turnBoostTime, result.evasion1);

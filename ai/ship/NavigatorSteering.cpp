@@ -32,10 +32,15 @@ void NavigatorSteering::ClearRouteProgress() {
     routeProgress = {-1, -1};
 }
 
+void NavigatorSteering::ResetRoute() {
+    routes.Reset();
+    routeCornerDistance = 0.0f;
+}
+
 void NavigatorSteering::SetRudder(float rudder) {
     if (goal.mode != NavigatorGoal::kRudder) ClearRouteProgress();
     goal.mode = NavigatorGoal::kRudder;
-    routes.Reset();
+    ResetRoute();
     goal.rudder = std::clamp(rudder, -1.0f, 1.0f);
     goal.direction = 0;
 }
@@ -50,7 +55,7 @@ void NavigatorSteering::SetHeading(float heading, bool keepMode) {
     if (!keepMode) {
         if (goal.mode != NavigatorGoal::kHeading) ClearRouteProgress();
         goal.mode = NavigatorGoal::kHeading;
-        routes.Reset();
+        ResetRoute();
     } else if (goal.mode != NavigatorGoal::kPointWithHeading) {
         ClearRouteProgress();
     }
@@ -85,7 +90,7 @@ void NavigatorSteering::MoveTo(const cVector2& point, bool keepRoute, bool keepF
         needRoute = LengthSq2(Sub2(point, routeRequestPoint)) > kNewRouteSq;
     } else {
         // A point goal after a heading or rudder goal starts afresh: the ship has not come near it.
-        routes.Reset();
+        ResetRoute();
         needRoute = !keepRoute;
         goal.nearGoal = false;
     }
@@ -128,6 +133,7 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
         routePoint = query.steeringPoint;
         routeSide = query.sideCode;
         const cVector2 to = Sub2(query.steeringPoint, position);
+        routeCornerDistance = std::max(routeCornerDistance, std::sqrt(LengthSq2(to)));
         return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
     }
     if (!hasOrderTarget) return 0.0f;
@@ -196,7 +202,7 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     input.ship.cornerClearance = ship.cornerClearance;
     input.ship.helmOrder = ship.helmOrder;
     if (newRouteNeeded) {
-        routes.Reset();
+        ResetRoute();
         newRouteNeeded = false;
     }
     routes.Drive(dt, input);

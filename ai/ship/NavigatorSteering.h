@@ -220,6 +220,9 @@ public:
     bool routePointValid = false;
     cVector2 routePoint;
     int32_t routeSide = 0;
+    // The largest distance from the ship to the route's steering point since the route was asked
+    // for (0 before any route gave one).
+    float routeCornerDistance = 0.0f;
     // The end of the route the ship has come near to (set with the goal's near flag).
     bool routeEndNear = false;
     cVector2 routeEnd;
@@ -243,4 +246,6 @@ public:
 
 private:
     void ClearRouteProgress();
+    // Drops the route and what was kept of it.
+    void ResetRoute();
 };

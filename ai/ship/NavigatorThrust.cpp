@@ -197,6 +197,7 @@ NavigatorThrust::Output NavigatorThrust::Update(float dt, const Input& in, const
                     reversing = false;
                     stuckAccumulator = 0.0f;
                     reversingHold = 1.0f;
+                    out.flipped = true;
                 }
             } else {
                 if (thrust < 0.0f) thrust = 0.0f;
@@ -204,6 +205,7 @@ NavigatorThrust::Output NavigatorThrust::Update(float dt, const Input& in, const
                     reversing = true;
                     stuckAccumulator = 0.0f;
                     reversingHold = 1.0f;
+                    out.flipped = true;
                 }
             }
         }

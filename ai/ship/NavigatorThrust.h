@@ -84,6 +84,8 @@ public:
         float evasion2 = 0.0f;
         // The hold counter is raised to at least this.
         int32_t hold = 0;
+        // A back-off started or ended this frame.
+        bool flipped = false;
     };
 
     // The wanted thrust for a heading error (radians), a danger level 0..1 and a limit: between the

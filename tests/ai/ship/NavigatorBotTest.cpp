@@ -24,6 +24,7 @@
 #include "world/OrderTarget.h"
 #include "world/entity/WorldOperator.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +50,25 @@ protected:
         SetDebugLogSink(nullptr);
         sub.reset();
         ShipFixture::TearDown();
+    }
+    // A clean AI map with one zone of our depth.
+    void PlaceLand(std::vector<cVector2> corners) {
+        auto land = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
+        land->Build(std::move(corners), {-5000, -5000, 5000, 5000});
+        GetAiMap()->Reset();
+        GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(land));
+    }
+    // A ship cruising north at full speed on a held heading for the time, its land avoidance
+    // switched as asked. The order starts in the ship's step and takes the ship's own controls as
+    // its cruise.
+    MDestroyerShip& CruiseNorth(bool avoidLand, float seconds) {
+        MDestroyerShip& s = Launch();
+        s.gameUnit->landCollisionAvoidance = avoidLand;
+        s.gameUnit->SetCommand(&g_orderKinds.cruise, OrderTarget(cVector3{0.0f, 0.0f, 0.0f}));
+        Run(kStep);
+        s.gameUnit->SetCruise(0.0f, 0.0f, 1.0f);
+        Run(seconds);
+        return s;
     }
     // A submarine of a class with the kamikaze damages given; it only needs to choose commands.
     MSubmarine& Submarine(float kamikazeDamage, float blastDamage) {
@@ -265,8 +285,10 @@ TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTi
     ASSERT_EQ(helm.travelMode, NavigatorHelm::kAhead);
     ASSERT_EQ(s.turnBoostTime, 0.0f);
     ASSERT_EQ(s.stopBoostTime, 0.0f);
-    // Land in the turn: the back-off raises both values to 0.5; the ship's step that follows the
-    // navigator's runs them down by one step and starts both boosts (2 per second).
+    // The way-clear check is held off: the test gives its answers itself. Land in the turn: the
+    // back-off raises both values to 0.5; the ship's step that follows the navigator's runs them
+    // down by one step and starts both boosts (2 per second).
+    helm.wayClearCountdown = 1e9f;
     helm.blockedLevel = 3;
     Run(kStep);
     EXPECT_NEAR(s.turnBoostTime, 0.45f, 1e-5f);
@@ -283,6 +305,8 @@ TEST_F(NavigatorBotTest, TheThrustsEvasionValuesBecomeTheHullsTurnAndStopBoostTi
     // only the first value, to its most of 1.5; the second runs out.
     helm.blockedLevel = 0;
     helm.clearance = s.ShipClass()->width;
+    // (The back-off's end has restarted the check.)
+    helm.wayClearCountdown = 1e9f;
     Run(3.0f);
     EXPECT_NEAR(s.turnBoostTime, 1.45f, 1e-5f);
     EXPECT_NEAR(s.turnBoost, 1.0f, 1e-5f);
@@ -353,18 +377,9 @@ TEST_F(NavigatorBotTest, AHeldHeadingIsTurnedOffLandAheadOnceTheHelmHasChosenIts
     // ahead: the helm's correction runs after the travel mode and the run (1 km on a heading)
     // are chosen, and its heading probe turns the commanded heading off the land; with land
     // avoidance off the ship holds north.
-    auto shoal = std::make_unique<ZoneOutline>(shipClass->avoidZoneGeneral);
-    shoal->Build({{-60, 120}, {100, 120}, {100, 320}, {-60, 320}}, {-5000, -5000, 5000, 5000});
-    GetAiMap()->Reset();
-    GetAiMap()->GetOrCreateGroup(shipClass->avoidZoneGeneral)->AddOutline(std::move(shoal));
+    PlaceLand({{-60, 120}, {100, 120}, {100, 320}, {-60, 320}});
     for (const bool avoidLand : {true, false}) {
-        MDestroyerShip& s = Launch();
-        s.gameUnit->landCollisionAvoidance = avoidLand;
-        s.gameUnit->SetCommand(&g_orderKinds.cruise, OrderTarget(cVector3{0.0f, 0.0f, 0.0f}));
-        // The order starts in the ship's step and takes the ship's own controls as its cruise.
-        Run(kStep);
-        s.gameUnit->SetCruise(0.0f, 0.0f, 1.0f);
-        Run(4.0f);
+        MDestroyerShip& s = CruiseNorth(avoidLand, 4.0f);
         ASSERT_STREQ(s.navigator->GetStateName(), "cruise");
         ASSERT_GT(s.GetForwardSpeed(), 1.0f);
         const NavigatorHelm& helm = s.navigator->Core()->helm;
@@ -375,6 +390,27 @@ TEST_F(NavigatorBotTest, AHeldHeadingIsTurnedOffLandAheadOnceTheHelmHasChosenIts
             EXPECT_LT(AngleDiff(helm.desiredHeading, 0.0f), -0.05f);
         else
             EXPECT_NEAR(AngleDiff(helm.desiredHeading, 0.0f), 0.0f, 1e-4f);
+    }
+    GetAiMap()->Reset();
+}
+
+TEST_F(NavigatorBotTest, ATurnOntoLandOfOurDepthIsReportedBlockedToTheThrust) {
+    // Cruising north with land of our depth 60 m to starboard, the ship is told to hold east: the
+    // way-clear check sweeps the turn to starboard into the land and reports it blocked, which the
+    // thrust answers with a back-off; with land avoidance off the turn is not checked against land.
+    PlaceLand({{60, -200}, {600, -200}, {600, 800}, {60, 800}});
+    for (const bool avoidLand : {true, false}) {
+        MDestroyerShip& s = CruiseNorth(avoidLand, 2.0f);
+        const NavigatorHelm& helm = s.navigator->Core()->helm;
+        EXPECT_EQ(helm.blockedLevel, WayClearCheck::kClear) << "along the shore";
+        s.gameUnit->SetCruise(0.0f, 0.5f * kPi, 1.0f);
+        int32_t highest = WayClearCheck::kClear;
+        for (int32_t step = 0; step < 20; ++step) {
+            Run(kStep);
+            highest = std::max(highest, helm.blockedLevel);
+        }
+        EXPECT_EQ(highest, avoidLand ? WayClearCheck::kBlocked : WayClearCheck::kClear) << avoidLand;
+        if (avoidLand) EXPECT_TRUE(s.navigator->Core()->speed.thrust.reversing);
     }
     GetAiMap()->Reset();
 }

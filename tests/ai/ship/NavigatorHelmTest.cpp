@@ -2,6 +2,7 @@
 #include "ai/ship/NavigatorHelm.h"
 
 #include "ai/ship/NavigatorSteering.h"
+#include "core/math/Scalar.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST(NavigatorHelmTest, AStoppedShipNeedsItsLengthPlusItsStoppingRun) {
     EXPECT_FLOAT_EQ(NavigatorHelm::StoppingDistance(-10.0f, 2.0f, 100.0f), 125.0f);
 }
 
+TEST(NavigatorHelmTest, TheLookAheadIsTheCircleTouchingTheCourseThroughThePoint) {
+    struct Case {
+        float distance, errorDeg, expected;
+    };
+    // The cap 400: a point twice that away or more gives the cap; nearer, distance / (2 sin e).
+    const Case cases[] = {
+        {800.0f, 90.0f, 400.0f},  {600.0f, 90.0f, 300.0f},  {600.0f, 30.0f, 400.0f}, {200.0f, 30.0f, 200.0f},
+        {200.0f, -30.0f, 200.0f}, {200.0f, 150.0f, 200.0f}, {200.0f, 0.0f, 400.0f},  {100.0f, 90.0f, 50.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(NavigatorHelm::LookAhead(c.distance, c.errorDeg * kDeg, 400.0f), c.expected, 1e-2f)
+            << c.distance << " m at " << c.errorDeg << " deg";
+}
+
 class HelmFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,6 +151,9 @@ TEST_F(HelmFixture, AKeptPointWithoutARouteSlowsTheShipWithinItsStoppingRun) {
     steering.MoveTo({0.0f, 20.0f}, false, false);
     helm.Compute(kFrame, NavigatorSteering::Output{});
     EXPECT_FLOAT_EQ(helm.speedMultiplier, 1.0f);
+    // Stopped, the ship may not run past even a goal it need not keep.
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kStop);
+    EXPECT_FLOAT_EQ(helm.distanceLimit, 20.0f);
 }
 
 TEST_F(HelmFixture, TheHelmHoldAsksForADecisionEveryFrame) {
@@ -200,6 +218,110 @@ TEST_F(HelmFixture, TheHeadingCorrectionTakesTheHelmsModeDistancesRouteSideAndPu
     helm.FillCorrection(near, 200.0f);
     EXPECT_FLOAT_EQ(near.pathPointDist, 1.0f);
     EXPECT_FLOAT_EQ(near.pathPointDir.x, 1.0f);
+}
+
+TEST_F(HelmFixture, APointRoundLandIsRunToItsSteeringPointAndAKeptGoalIsWhereTheShipMustHaveStopped) {
+    struct Case {
+        const char* what;
+        bool route, finalLeg, keep;
+        float run, limit, multiplier;
+    };
+    // A fast ship (60 m/s, 2 m/s^2: 900 m to stop) under way, the goal 450 m north; on a leg
+    // round land the route's steering point lies at (300, 400), 500 m off.
+    const Case cases[] = {
+        {"a leg round land", true, false, true, 500.0f, 2450.0f, 1.0f},
+        // 450 of the 900 m it needs to stop: half speed.
+        {"the last leg to a kept goal", true, true, true, 450.0f, 450.0f, 0.5f},
+        {"the last leg to a goal passed through", true, true, false, 450.0f, 2450.0f, 1.0f},
+        {"open water, a kept goal", false, true, true, 450.0f, 450.0f, 0.5f},
+    };
+    NavigatorSteering::ShipState state;
+    state.length = 100.0f;
+    state.maxSpeed = 60.0f;
+    steering.BeginStep(state);
+    for (const Case& c : cases) {
+        steering.MoveTo({0.0f, 450.0f}, false, c.keep);
+        steering.routePointValid = c.route;
+        steering.routeFinalPoint = c.finalLeg;
+        steering.routePoint = c.finalLeg ? cVector2{0.0f, 450.0f} : cVector2{300.0f, 400.0f};
+        helm.travelMode = NavigatorHelm::kAhead;
+        helm.holdTimer = -1.0f;
+        helm.Compute(kFrame, NavigatorSteering::Output{});
+        EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead) << c.what;
+        EXPECT_FLOAT_EQ(helm.goalDistance, 450.0f) << c.what;
+        EXPECT_FLOAT_EQ(helm.distanceToRun, c.run) << c.what;
+        EXPECT_FLOAT_EQ(helm.distanceLimit, c.limit) << c.what;
+        EXPECT_FLOAT_EQ(helm.speedMultiplier, c.multiplier) << c.what;
+    }
+}
+
+TEST_F(HelmFixture, OnTheLastLegAPointTheShipCanNoLongerTurnOntoStopsIt) {
+    struct Case {
+        const char* what;
+        cVector2 point;
+        bool finalLeg;
+        float cornerDistance;
+        int32_t expected;
+    };
+    // Heading north from the origin, the look-ahead cap 800: the ship stops when the circle
+    // through the point is below min(0.1 x the corner distance, 200).
+    const Case cases[] = {
+        // 300 m abeam: 300 / 2 = 150.
+        {"abeam", {300.0f, 0.0f}, true, 3000.0f, NavigatorHelm::kStop},
+        // 424 m at 45 degrees: 424.26 / (2 x 0.7071) = 300.
+        {"ahead to port", {300.0f, 300.0f}, true, 3000.0f, NavigatorHelm::kAhead},
+        // The corner distance 1200 makes the bound 120.
+        {"abeam, a short route", {300.0f, 0.0f}, true, 1200.0f, NavigatorHelm::kAhead},
+        {"abeam, no corner distance yet", {300.0f, 0.0f}, true, 0.0f, NavigatorHelm::kAhead},
+        {"abeam, a corner still to come", {300.0f, 0.0f}, false, 3000.0f, NavigatorHelm::kAhead},
+    };
+    helm.lookAheadCap = 800.0f;
+    for (const Case& c : cases) {
+        steering.MoveTo(c.point, false, false);
+        steering.routePointValid = true;
+        steering.routeFinalPoint = c.finalLeg;
+        steering.routePoint = c.point;
+        steering.routeCornerDistance = c.cornerDistance;
+        helm.travelMode = NavigatorHelm::kAhead;
+        helm.holdTimer = -1.0f;
+        NavigatorSteering::Output out;
+        out.heading = c.point.Heading();
+        helm.Compute(kFrame, out);
+        EXPECT_EQ(helm.travelMode, c.expected) << c.what;
+    }
+}
+
+TEST_F(HelmFixture, WhileTheHoldCounterRunsTheHeadingErrorTakesNoNewDirection) {
+    // A kept goal 200 m astern without a route: too close to turn round (3 lengths), so astern.
+    const auto frame = [this]() {
+        steering.MoveTo({0.0f, -200.0f}, false, true);
+        NavigatorSteering::Output out;
+        out.heading = kPi;
+        return helm.Compute(kFrame, out);
+    };
+    helm.travelMode = NavigatorHelm::kAhead;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAstern);
+    // Held for three frames, the third counting it out.
+    helm.travelMode = NavigatorHelm::kAhead;
+    helm.holdTimer = -1.0f;
+    helm.holdCounter = NavigatorHelm::kObstacleHold;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAhead);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAstern);
+    // A goal's own direction is taken at once.
+    helm.travelMode = NavigatorHelm::kAhead;
+    helm.holdTimer = -1.0f;
+    helm.holdCounter = NavigatorHelm::kObstacleHold;
+    steering.MoveTo({0.0f, -200.0f}, false, true);
+    steering.goal.direction = NavigatorHelm::kAstern;
+    NavigatorSteering::Output out;
+    out.heading = kPi;
+    EXPECT_TRUE(helm.Compute(kFrame, out));
+    EXPECT_EQ(helm.travelMode, NavigatorHelm::kAstern);
 }
 
 } // namespace

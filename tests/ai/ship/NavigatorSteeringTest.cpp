@@ -380,11 +380,22 @@ TEST_F(NavigatorSteeringProbeTest, ARouteRoundLandGivesItsSteeringPointAndTheSid
     // The steering point stands off the corner (20, 100) or (20, 300), west of the land.
     EXPECT_LT(steering.routePoint.x, 20.0f);
     EXPECT_GT(steering.routePoint.y, 50.0f);
-    // Under a heading goal the steering follows no route this step.
+    // The route keeps the largest distance to its steering point: halfway there it stays.
+    const float first = std::sqrt(LengthSq2(steering.routePoint));
+    EXPECT_GE(steering.routeCornerDistance, first - 1e-3f);
+    const float kept = steering.routeCornerDistance;
+    state.position = Scale2(steering.routePoint, 0.5f);
+    steering.BeginStep(state);
+    steering.Step(0.05f);
+    ASSERT_TRUE(steering.routePointValid);
+    EXPECT_LT(std::sqrt(LengthSq2(Sub2(steering.routePoint, state.position))), kept);
+    EXPECT_FLOAT_EQ(steering.routeCornerDistance, kept);
+    // Under a heading goal the steering follows no route this step, and the route is gone.
     steering.HoldHeading(0.0f);
     steering.Step(0.05f);
     EXPECT_FALSE(steering.routePointValid);
     EXPECT_EQ(steering.routeSide, 0);
+    EXPECT_EQ(steering.routeCornerDistance, 0.0f);
 }
 
 } // namespace

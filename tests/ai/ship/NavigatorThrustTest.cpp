@@ -118,12 +118,15 @@ TEST(NavigatorThrustTest, TheStuckTimerHoldsTheHelmAndABlockedTurnBacksTheShipOf
     in.forwardSpeed = 0.0f;
     const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
     EXPECT_TRUE(thrust.reversing);
+    EXPECT_TRUE(out.flipped);
     EXPECT_GE(out.evasion1, 0.5f);
     EXPECT_GE(out.evasion2, 0.5f);
     EXPECT_NEAR(thrust.reversingHold, 1.0f, 1e-6f);
-    // Backing off, no forward thrust is given.
+    // Backing off, no forward thrust is given, and the back-off is not started again.
     in.currentThrust = 0.0f;
-    EXPECT_LE(thrust.Update(0.05f, in, Shipped(), nullptr).thrust, 0.0f);
+    const NavigatorThrust::Output backing = thrust.Update(0.05f, in, Shipped(), nullptr);
+    EXPECT_LE(backing.thrust, 0.0f);
+    EXPECT_FALSE(backing.flipped);
 }
 
 TEST(NavigatorThrustTest, DangerRisesAfterHalfASecondAndRaisesTheFirstEvasionValue) {
