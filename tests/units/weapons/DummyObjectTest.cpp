@@ -6,6 +6,7 @@
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
 #include "script/proptree/PropTree.h"
+#include "units/HudSelection.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
@@ -268,12 +269,42 @@ TEST(DecoyHandOverTest, TheOpenedUnitReplacesItsDecoy) {
     auto* plane = script.Adopt(new MVehicle(), "kamikaze", 23, {});
     script.Run("id = " + std::to_string(decoy->dummyObjectID));
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id) == nil"), "true");
+    // The bomb view follows another bomb: the selection stays.
+    static SEntity* selected = nullptr;
+    static const SEntity* followed = nullptr;
+    selected = nullptr;
+    followed = plane;
+    SetHudSelection({[](SEntity* unit) { selected = unit; }, [](const SEntity* e) { return e == followed; }});
+    TakeOverDummyObject(*plane, decoy->dummyObjectID + 1);
+    EXPECT_EQ(selected, nullptr);
     TakeOverDummyObject(*plane, decoy->dummyObjectID);
+    EXPECT_EQ(selected, nullptr);
     EXPECT_EQ(plane->dummyObjectId, decoy->dummyObjectID);
     EXPECT_FALSE(decoy->IsVisible());
     EXPECT_TRUE(decoy->removalPending);
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id) == kamikaze"), "true");
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id + 1) == nil"), "true");
+    SetHudSelection({});
+}
+
+// A decoy the bomb view follows hands the view's selection to the unit it opened into.
+TEST(DecoyHandOverTest, TheBombViewOnADecoyGoesOnWithItsUnit) {
+    cBindingGame script;
+    WorldOperator* world = script.game.world.worldObjects.get();
+    MDummyKamikazePlane cls(5, cString("Kamikaze decoy"));
+    auto* decoy = new MDummyKamikazePlaneEntity();
+    decoy->Place(cls, 0, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, world);
+    decoy->JoinWorldList();
+    auto* plane = script.Adopt(new MVehicle(), "kamikaze", 23, {});
+    static SEntity* selected = nullptr;
+    static const SEntity* followed = nullptr;
+    selected = nullptr;
+    followed = decoy;
+    SetHudSelection({[](SEntity* unit) { selected = unit; }, [](const SEntity* e) { return e == followed; }});
+    TakeOverDummyObject(*plane, decoy->dummyObjectID);
+    EXPECT_EQ(selected, plane);
+    EXPECT_TRUE(decoy->removalPending);
+    SetHudSelection({});
 }
 
 } // namespace
