@@ -45,6 +45,14 @@ void SelectHudUnit(SEntity* unit) {
     if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetSelectedUnit(unit);
 }
 
+// The unit view's input action list 1 goes in with every in-game interface: the game keeps raised
+// only the requesters its action sets list whenever it re-applies them (a menu's set closing, the
+// scene's end), so the play inputs last only while the list names them.
+void RestoreUnitActions(const GVInGame& view) {
+    cPauseMenuHost* host = view.pause ? view.pause->Host() : nullptr;
+    if (host) host->SetActionSet(1, GVInGame::UnitActionList(GetControlledEntity()));
+}
+
 bool BombViewFollows(const SEntity* entity) {
     return g_InGameView && g_InGameView->bomb && g_InGameView->ShownInterface() == INTF_BOMBVIEW && entity &&
            g_InGameView->bomb->Followed() == entity;
@@ -451,6 +459,7 @@ void GVInGame::SwitchInterface() {
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
+    if (shownInterface >= INTF_FIRSTINGAME) RestoreUnitActions(*this);
     ShowLayerOne();
 }
 
