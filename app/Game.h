@@ -151,7 +151,6 @@ public:
     void ApplyActionSets(int32_t highest);
     void TogglePause();
     void SetPauseOverlay(bool on);
-    void SetHintOverlay(bool on);
     void SetGuiVisible(bool visible);
     void UpdateGuiInput();
     void PlayPostMissionMovie();
@@ -562,7 +561,6 @@ public:
     bool damageFlag = false;
     bool guiVisible = true;
     bool pauseOverlay = false;
-    bool hintOverlay = false;
     int32_t sessionEndReason = 0;
     bool paused = false;
     // The online overlay is open, and the pause is the one its opening made.

@@ -418,15 +418,8 @@ void GGame::TogglePause() {
 void GGame::SetPauseOverlay(bool on) {
     if (on == pauseOverlay) return;
     pauseOverlay = on;
-    if (on && hintOverlay) SetHintOverlay(false);
     // The pause screens have the screen to themselves; the HUD comes back untouched.
     ShiftScreens(PauseOverlayScreens(), on);
-}
-
-void GGame::SetHintOverlay(bool on) {
-    if (on == hintOverlay || sessionEndReason != 0) return;
-    hintOverlay = on;
-    ShiftScreens(HintOverlayScreens(), on);
 }
 
 void GGame::SetGuiVisible(bool visible) {

@@ -275,7 +275,6 @@ void GGame::HandlePlatformMessages() {
     if (online->IsOverlayOpen()) OnOverlayChanged(true);
     // The title asks for a user anyway: a change there needs no answer from the game.
     if (online->IsProfileChanged() && state != kStateTitle) {
-        if (hintOverlay) SetHintOverlay(false);
         if (pauseOverlay) SetPauseOverlay(false);
         if (state == kStateLoadFrontEnd)
             LeaveToTitle();

@@ -386,7 +386,7 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
             if (musicToo && music) music->SetPaused(true);
             gameFrameTime = 0.0f;
         } else {
-            SetVibrationEnabled(true);
+            RestoreVibration();
             if (music) music->SetPaused(hold);
         }
     }

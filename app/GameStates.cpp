@@ -136,7 +136,6 @@ void GGame::ProcessStateRequests() {
 
 bool GGame::TerminateScene() {
     world.session.pendingTermination = false;
-    if (hintOverlay) SetHintOverlay(false);
     if (pauseOverlay) SetPauseOverlay(false);
     if (!g_InGameView) return false;
     SetMenuPresence();

@@ -311,7 +311,9 @@ void MOptions::Apply() {
     GetFontManager()->ReloadFonts("Fonts\\", GetFontPath());
     if (cLocText* texts = cLocText::Instance()) texts->SetLanguage(GetLanguageName());
 
-    // Nothing pauses the game yet, so only the option silences the controllers.
+    // The option silences the controllers now, and keeps them silent when a pause or the please-wait
+    // box gives the motors back.
+    SetVibrationOff(rumbleOff);
     SetVibrationEnabled(!rumbleOff);
     if (g_Game) g_Game->SetInputOptions(swapSticks, invertCameraY, invertPlaneY, swapMapSticks);
     // The world's set-up gives the camera its factor and then applies the options: the no-LOD flag

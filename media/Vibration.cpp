@@ -9,6 +9,7 @@
 namespace {
 
 bool g_vibrationOn = true;
+bool g_vibrationOff = false;
 int32_t g_nextHandle = 1;
 
 std::vector<cGameController*> AssignedControllers() {
@@ -114,4 +115,16 @@ void SetVibrationEnabled(bool enabled) {
 
 bool IsVibrationEnabled() {
     return g_vibrationOn;
+}
+
+void SetVibrationOff(bool off) {
+    g_vibrationOff = off;
+}
+
+bool IsVibrationOff() {
+    return g_vibrationOff;
+}
+
+void RestoreVibration() {
+    SetVibrationEnabled(!g_vibrationOff);
 }

@@ -21,5 +21,11 @@ void UpdateVibration(float time);
 void ClearVibration();
 void SetVibrationEnabled(bool enabled);
 bool IsVibrationEnabled();
+// The player's vibration-off option: whatever stopped the motors for a while (a pause, the
+// please-wait box) turns them back on only without it. Setting it does not touch the motors.
+void SetVibrationOff(bool off);
+bool IsVibrationOff();
+// Turns the motors back on unless the player's option keeps them off.
+void RestoreVibration();
 // One controller's update (also run with time 0 when its effects are cleared).
 void UpdateControllerVibration(cGameController& controller, float time);

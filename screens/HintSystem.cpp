@@ -140,7 +140,7 @@ void GIHintSystem::SetGamePause(bool pause) {
 
 void GIHintSystem::SetReducedInterface(bool on) {
     if (on == reducedInterface) return;
-    // While a session ends the screens stay where they are (the game's own hint overlay waits too).
+    // While a session ends the screens stay where they are.
     const cSessionOwner* game = g_World ? g_World->session.Owner() : nullptr;
     if (game && game->StartOverride() != 0) return;
     reducedInterface = on;

@@ -62,7 +62,7 @@ void GIPleaseWait::OnShow() {
 }
 
 void GIPleaseWait::OnHide() {
-    SetVibrationEnabled(true);
+    RestoreVibration();
     backgroundShown = false;
     if (background) background->SetVisible(false);
 }

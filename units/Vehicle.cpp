@@ -21,6 +21,7 @@
 #include "script/ScriptValue.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
+#include "units/HudSelection.h"
 #include "units/HudTarget.h"
 #include "units/KillEvent.h"
 #include "units/LandFort.h"
@@ -760,6 +761,27 @@ SEntity* MVehicle::GetLastLaunchedUnit() const {
     if (lastLaunchSlot < 0 || lastLaunchSlot >= kLaunchSlots) return nullptr;
     const std::unique_ptr<cClearingEntityLink>& slot = launchSlots[static_cast<size_t>(lastLaunchSlot)];
     return slot ? slot->Target() : nullptr;
+}
+
+namespace {
+
+bool IsPlayableUnit(const SEntity& unit) {
+    return unit.active && !unit.deadMeat && !unit.removalPending && !unit.frozen;
+}
+
+} // namespace
+
+bool MVehicle::SelectLastLaunchedUnit() {
+    SEntity* launched = GetLastLaunchedUnit();
+    if (!launched) return false;
+    if (launched->IsType(MPlaneSquadron::kTypeCode)) {
+        const auto* squadron = dynamic_cast<const MPlaneSquadron*>(launched);
+        const MPlane* leader = squadron ? squadron->Leader() : nullptr;
+        if (!leader || !IsPlayableUnit(*leader)) return false;
+    } else if (!IsPlayableUnit(*launched)) {
+        return false;
+    }
+    return HudSelectUnit(launched);
 }
 
 void MVehicle::SetLaunchesLeft(int32_t count) {

@@ -1,10 +1,6 @@
 #pragma once
-// Minimal: the hand-over of a launched unit and of a decoy's unit to the HUD's selection, and the
-// visibility a unit takes over from its decoy (there is no unit selector yet; the rest of the
-// decoy hand-over is TakeOverDummyObject's, units/weapons/DummyObject.h), the scoring and limbo
-// screen of a removal (the scoring and limbo screen lack them) and the
-// placement messages of a host (the network layer cannot send to observers yet) are not there; the
-// damage levels report what they fire through OnDamageLevelFired.
+// Minimal: the placement messages of a host (the network layer cannot send to observers yet) are
+// not there; the damage levels report what they fire through OnDamageLevelFired.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -246,6 +242,10 @@ public:
     int32_t CountLaunchedUnits() const;
     // The unit of the slot filled last, or null.
     SEntity* GetLastLaunchedUnit() const;
+    // Hands the unit of the slot filled last to the HUD's selection when it can be played: a
+    // squadron whose leading plane can, or a unit that is active, alive, not on its way out and
+    // not frozen. True when it was handed over.
+    bool SelectLastLaunchedUnit();
     // With a launch stock in the class: 0 for a negative count, else the count up to the stock.
     void SetLaunchesLeft(int32_t count);
 

@@ -39,6 +39,8 @@ public:
     MBombCamera* BombCamera() const;
     MTorpedoCamera* TorpedoCamera() const;
     float StartTime() const { return startTime; }
+    // The bomb or torpedo the camera follows, null once it is gone.
+    SEntity* Followed() const { return followedLink ? followedLink->Target() : nullptr; }
 
 protected:
     void OnShow() override;

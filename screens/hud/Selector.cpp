@@ -228,8 +228,12 @@ void GISelector::ReleaseControlled() {
 }
 
 void GISelector::SetControlledUnit(SEntity* unit) {
-    // A ship handed back to its crew points its turrets at their rest angles again.
-    if (MShip* ship = MShip::FromEntity(GetControlledUnit())) ship->ResetTurrets();
+    // A ship handed back to its crew leaves the binoculars' view and points its turrets at their
+    // rest angles again.
+    if (MShip* ship = MShip::FromEntity(GetControlledUnit())) {
+        ship->SetFireEffectsHidden(false);
+        ship->ResetTurrets();
+    }
     crewToggleState = 0;
     if (!IsUnitSelectableForPlayer(unit, LocalPlayer(), true)) unit = nullptr;
     SEntity* current = GetControlledUnit();

@@ -459,7 +459,7 @@ void GIShipCommon::UpdateLaunch(MShip& ship, float dt) {
         launchedBefore = ship.CountLaunchedUnits();
         MNetEntity::PostMessage(&ship, message, MNetEntity::kDeliverToServer);
     }
-    if (out.follow && g_InGameView && g_InGameView->selector) g_InGameView->selector->SetSelectedUnit(launched);
+    if (out.follow) ship.SelectLastLaunchedUnit();
 }
 
 cHitShock::sTuning GIShipCommon::ShockTuning() {
@@ -526,6 +526,8 @@ void GIShipCommon::Update(float dt) {
         hitIndicator.Disable();
     hitIndicator.Update(dt);
     MShip* ship = Ship();
+    // Through the binoculars the ship's own muzzle flashes would fill the view.
+    if (ship && ship->fireEffectsHidden != binoculars) ship->SetFireEffectsHidden(binoculars);
     if (!IsShown() || !ship) return;
     const float engine = ship->helm.thrust;
     if (stickIcon) {

@@ -471,8 +471,7 @@ void GISubmarine::Update(float dt) {
     if (out.dive) Post(false);
     for (int32_t i = 0; i < out.launches; ++i)
         PostLaunch();
-    if (out.follow && g_InGameView && g_InGameView->selector)
-        g_InGameView->selector->SetSelectedUnit(sub->GetLastLaunchedUnit());
+    if (out.follow) sub->SelectLastLaunchedUnit();
 
     if (GICameraControl* control = CameraControl()) control->Step(dt);
     sViewInput look;

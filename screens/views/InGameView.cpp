@@ -12,6 +12,7 @@
 #include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
 #include "screens/map/PointsSheet.h"
+#include "units/HudSelection.h"
 #include "units/HudTarget.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerHitMark.h"
@@ -39,6 +40,24 @@ bool TargetShown() {
     return g_InGameView && g_InGameView->targetInfo && g_InGameView->targetInfo->GetTarget();
 }
 
+// A ship's launched unit, or the unit a followed decoy opened into, becomes the selection.
+void SelectHudUnit(SEntity* unit) {
+    if (g_InGameView && g_InGameView->selector) g_InGameView->selector->SetSelectedUnit(unit);
+}
+
+// The unit view's input action list 1 goes in with every in-game interface: the game keeps raised
+// only the requesters its action sets list whenever it re-applies them (a menu's set closing, the
+// scene's end), so the play inputs last only while the list names them.
+void RestoreUnitActions(const GVInGame& view) {
+    cPauseMenuHost* host = view.pause ? view.pause->Host() : nullptr;
+    if (host) host->SetActionSet(1, GVInGame::UnitActionList(GetControlledEntity()));
+}
+
+bool BombViewFollows(const SEntity* entity) {
+    return g_InGameView && g_InGameView->bomb && g_InGameView->ShownInterface() == INTF_BOMBVIEW && entity &&
+           g_InGameView->bomb->Followed() == entity;
+}
+
 } // namespace
 
 // Out of line: the map screens are only declared in the header.
@@ -46,6 +65,7 @@ GVInGame::GVInGame() = default;
 GVInGame::~GVInGame() {
     if (shipCommon) SetPlayerHitMarkHook(nullptr);
     if (targetInfo) SetHudTargetQuery(nullptr);
+    if (selector) SetHudSelection({});
 }
 
 void GVInGame::Init() {
@@ -56,6 +76,7 @@ void GVInGame::Init() {
     messages->Show();
     selector = std::make_unique<GISelector>(*this);
     selector->Create();
+    SetHudSelection({&SelectHudUnit, &BombViewFollows});
     selector->SetCrewToggleState(0);
     limbo = std::make_unique<GILimbo>(*this);
     targetInfo = std::make_unique<GITargetInfo>();
@@ -438,6 +459,7 @@ void GVInGame::SwitchInterface() {
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
+    if (shownInterface >= INTF_FIRSTINGAME) RestoreUnitActions(*this);
     ShowLayerOne();
 }
 

@@ -33,3 +33,16 @@ TEST(DemoUnitSelectionTest, TheSceneStartsOnTheEscortAndTheNextUnitKeyStepsToThe
     EXPECT_LT(wait, log.find("After scene term", start));
     EXPECT_NE(log.find("GInterface::Hide 83\n", wait), std::string::npos) << log;
 }
+
+// The play inputs outlive the pause menu: closing it gives the game's action sets back, and the
+// next-unit key still steps through the units afterwards.
+TEST(DemoUnitSelectionTest, TheNextUnitKeyStillStepsAfterThePauseMenuWasOpenedAndClosed) {
+    const sRunResult run = RunDemoWithInput("pause_next_unit.txt");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t escort = log.find("GVInGame::interface 37 escort\n");
+    ASSERT_NE(escort, std::string::npos) << log;
+    const size_t resumed = log.find("GInterface::Hide 60\n", log.find("GInterface::Show 60\n", escort));
+    ASSERT_NE(resumed, std::string::npos) << log;
+    EXPECT_NE(log.find("GVInGame::interface 40 shadow\n", resumed), std::string::npos) << log;
+}

@@ -59,6 +59,7 @@ TEST_F(GamePauseTest, PauseSilencesTheGameAndResumeKeepsAnEndingScenesSoundsPaus
     };
     for (const auto& s : steps) {
         if (s.terminateQueued) game->RequestState(GGame::kStateTerminate);
+        SCOPED_TRACE(s.what);
         game->SetPause(s.pause, false, s.musicToo);
         EXPECT_EQ(game->paused, s.pause) << s.what;
         EXPECT_EQ(Paused("3DEffect"), s.effect) << s.what;
@@ -69,6 +70,16 @@ TEST_F(GamePauseTest, PauseSilencesTheGameAndResumeKeepsAnEndingScenesSoundsPaus
         EXPECT_EQ(music->paused, s.music) << s.what;
         EXPECT_EQ(IsVibrationEnabled(), s.vibration) << s.what;
     }
+    // With the player's vibration switched off a resume leaves the controllers still.
+    game->SetPause(false, false, true);
+    SetVibrationOff(true);
+    game->SetPause(true, false, true);
+    game->SetPause(false, false, true);
+    EXPECT_FALSE(IsVibrationEnabled());
+    SetVibrationOff(false);
+    game->SetPause(true, false, true);
+    game->SetPause(false, false, true);
+    EXPECT_TRUE(IsVibrationEnabled());
 }
 
 TEST_F(GamePauseTest, AnOpenQuestionHoldsSinglePlayPausedAndOtherPauseRequestsWaitForItsAnswer) {

@@ -4,9 +4,11 @@
 #include "screens/views/InGameView.h"
 
 #include "core/SingletonRegistry.h"
+#include "screens/map/Pause.h"
 #include "support/DebugLogCapture.h"
 #include "units/HudTarget.h"
 #include "units/PlaneSquadron.h"
+#include "units/PlayerUnit.h"
 #include "units/buildings/CommandBuildingScreenHook.h"
 #include "world/entity/GameEntity.h"
 #include "world/entity/WorldOperator.h"
@@ -242,4 +244,44 @@ TEST(InGameViewLayerTest, EachInterfacePutsItsScreenSetOnLayerOne) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), GISelector::GIID_SELECTOR), c.selector ? 1 : 0) << c.id;
         EXPECT_EQ(std::count(ids.begin(), ids.end(), GIWarnings::GIID_WARNINGS), c.warnings ? 1 : 0) << c.id;
     }
+}
+
+namespace {
+
+// Records the action lists the view installs.
+class cActionSetHost : public cPauseMenuHost {
+public:
+    explicit cActionSetHost(std::vector<std::vector<int32_t>>& installed) : installed(installed) {}
+    void SetMenuMode(bool) override {}
+    std::vector<int32_t> ActionSet(int32_t) const override { return {}; }
+    void SetActionSet(int32_t n, std::vector<int32_t> ids) override {
+        if (n == 1) installed.push_back(std::move(ids));
+    }
+    void StoreCheckpoint() override {}
+    bool IsEngineMoviePlaying() const override { return false; }
+    MObjectives* LocalObjectives() override { return nullptr; }
+    int32_t LocalSide() const override { return 0; }
+    bool HasScoreboard() const override { return false; }
+    std::vector<std::vector<int32_t>>& installed;
+};
+
+} // namespace
+
+// Every in-game interface puts the unit view's action list back in: the controlled submarine's
+// list, the surface units' without a unit; a front-end interface leaves the list alone.
+TEST_F(InGameViewTest, EachInGameInterfaceInstallsTheControlledUnitsActionList) {
+    view.Init();
+    std::vector<std::vector<int32_t>> installed;
+    ASSERT_TRUE(view.pause);
+    view.pause->AdoptHost(std::make_unique<cActionSetHost>(installed));
+    auto* submarine = Add(new cUnit(EntityType::kSubmarine, {EntityType::kShip}));
+    SetPlayerUnit(submarine);
+    view.SelectInterface(INTF_SCENE3D, submarine);
+    view.Update(0.0f);
+    SetPlayerUnit(nullptr);
+    view.SelectInterface(INTF_FREECAMERA, nullptr);
+    view.Update(0.0f);
+    view.SelectInterface(INTF_MULTIINGAME, nullptr);
+    view.Update(0.0f);
+    EXPECT_EQ(installed, (std::vector<std::vector<int32_t>>{{7, 4, 17, 18, 12, 11}, {6, 4, 17, 18, 12, 11}}));
 }

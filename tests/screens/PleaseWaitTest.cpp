@@ -51,4 +51,10 @@ TEST_F(PleaseWaitTest, TheBoxStopsVibrationAndTakesItsStartTimeAtItsFirstUpdate)
     EXPECT_EQ(box.StartTime(), -1.0f) << "showing again starts afresh";
     box.Hide();
     EXPECT_FALSE(box.IsBackgroundShown());
+    // The player's vibration-off option keeps the controllers still once the box goes.
+    SetVibrationOff(true);
+    box.Show(true);
+    box.Hide();
+    EXPECT_FALSE(IsVibrationEnabled());
+    SetVibrationOff(false);
 }

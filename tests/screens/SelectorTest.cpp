@@ -543,7 +543,7 @@ TEST_F(SelectorTest, ASessionsSelectionByNetworkIdWaitsUntilTheUnitIsThereAndAli
     EXPECT_EQ(GetControlledEntity(), shadow);
 }
 
-TEST_F(SelectorTest, AShipLeftForAnotherUnitTurnsItsTurretsToTheirRestAngles) {
+TEST_F(SelectorTest, AShipLeftForAnotherUnitLeavesTheBinocularsAndTurnsItsTurretsToTheirRestAngles) {
     auto* turretClass = new MSTGun();
     turretClass->horzRotSpeed = turretClass->vertRotSpeed = 1.0f;
     auto* shipClass = new MVehicleClass(3, cString("Testboat"));
@@ -569,8 +569,10 @@ TEST_F(SelectorTest, AShipLeftForAnotherUnitTurnsItsTurretsToTheirRestAngles) {
     ASSERT_EQ(GetControlledEntity(), escort);
     turret->targetHorz = -0.7f;
     turret->targetVert = 0.6f;
+    escort->SetFireEffectsHidden(true); // through the binoculars
     selector.SetControlledUnit(shadow);
     EXPECT_EQ(GetControlledEntity(), shadow);
+    EXPECT_FALSE(escort->fireEffectsHidden);
     EXPECT_FLOAT_EQ(turret->targetHorz, 0.5f);
     EXPECT_FLOAT_EQ(turret->targetVert, 0.1f);
     // Taking the ship over aims nothing.

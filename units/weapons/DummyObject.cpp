@@ -6,6 +6,7 @@
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
+#include "units/HudSelection.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneSession.h"
@@ -390,6 +391,8 @@ void TakeOverDummyObject(MVehicle& unit, int32_t id) {
     for (SEntity* entity : world->TypeList(MDummyObjectEntity::kTypeCode)) {
         auto* decoy = dynamic_cast<MDummyObjectEntity*>(entity);
         if (!decoy || decoy->dummyObjectID != id) continue;
+        // The bomb view that follows the decoy goes on with what it became.
+        if (HudBombViewFollows(decoy)) HudSelectUnit(&unit);
         decoy->SetVisible(false);
         if (!IsSessionClient()) decoy->Remove(KillReason::kSoft);
         return;

@@ -183,9 +183,10 @@ public:
 };
 
 // The unit stands in for the decoy of the id from now on: it keeps the id (MVehicle's
-// dummyObjectId), and the decoy (the first of the world's decoys with that id) is hidden and, but
-// on a multiplayer client, taken out of play. Without such a decoy only the id is kept. (The HUD's
-// selection and the visibility the unit would take over from its decoy are not handed on yet.)
+// dummyObjectId); the decoy (the first of the world's decoys with that id) hands the HUD's
+// selection to the unit when the bomb view follows it, and is hidden and, but on a multiplayer
+// client, taken out of play. Without such a decoy only the id is kept. (A decoy shows fully or not
+// at all, so the unit keeps its own visibility.)
 void TakeOverDummyObject(MVehicle& unit, int32_t id);
 
 // Builds units the decoys open into; tests put their own in place of the world's. Null when none

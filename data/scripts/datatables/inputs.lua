@@ -29,9 +29,12 @@ local PAD_LEFT, PAD_RIGHT, PAD_UP, PAD_DOWN = 4, 5, 6, 7
 local PAD_LB, PAD_RB, PAD_LT, PAD_RT, PAD_START, PAD_BACK = 10, 11, 12, 13, 14, 15
 local LSTICK_X, LSTICK_Y, RSTICK_X, RSTICK_Y = 60, 61, 62, 63
 
--- Groups: 0 menus, 1 play, 16 full-screen movies, 27 the pause menu, 30 the session pause.
+-- Groups: 0 menus, 1 play until the in-game view installs its action list, 4 play in the in-game
+-- view (a requester of the unit views' action list, which the game raises again each time it
+-- re-applies its action sets: a group only the game's start enables would be dropped then), 16
+-- full-screen movies, 27 the pause menu, 30 the session pause.
 local MENU = { 0, 27, 30 }
-local PLAY = { 1 }
+local PLAY = { 1, 4 }
 
 InputModifiers = {
 	SwapStickPairs = { { LSTICK_X, RSTICK_X }, { LSTICK_Y, RSTICK_Y } },
@@ -43,17 +46,17 @@ InputModifiers = {
 
 Inputs = {
 	-- Pause.
-	[1] = { groups = { 1, 27 }, inputs = {
+	[1] = { groups = { 1, 4, 27 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, PAUSE } }, { press = { PAD, PAD_START } } } },
 	-- Skips the cut-scene.
-	[3] = { groups = { 1, 16 }, inputs = {
+	[3] = { groups = { 1, 4, 16 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { PAD, PAD_START } }, { press = { PAD, PAD_A } } } },
 	-- Ends the scene (debug).
 	[8] = { groups = PLAY, inputs = { { press = { KEY, E }, ["and"] = { { KEY, LCONTROL } } } } },
 	-- Game time x 10, x 30, one step while paused, x 0.3 (debug).
 	[9] = { groups = PLAY, inputs = { { press = { KEY, RETURN } } } },
 	[10] = { groups = PLAY, inputs = { { press = { KEY, BACK } } } },
-	[11] = { groups = { 1, 27 }, inputs = { { press = { KEY, P } } } },
+	[11] = { groups = { 1, 4, 27 }, inputs = { { press = { KEY, P } } } },
 	[12] = { groups = PLAY, inputs = { { press = { KEY, SPACE } } } },
 	-- Switches the player to the other side (debug).
 	[13] = { groups = PLAY, inputs = { { press = { KEY, S }, ["and"] = { { KEY, LCONTROL } } } } },
@@ -65,11 +68,11 @@ Inputs = {
 	[71] = { groups = MENU, helper = true, inputs = {
 		{ press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } }, { press = { PAD, LSTICK_Y } } } },
 	[74] = { groups = MENU, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
-	[75] = { groups = { 0, 1, 27, 30 }, inputs = {
+	[75] = { groups = { 0, 1, 4, 27, 30 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
 	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
 	[77] = { groups = MENU, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
-	[80] = { groups = { 0, 1 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
+	[80] = { groups = { 0, 1, 4 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
 	[85] = { groups = MENU, inputs = {
 		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },
 	-- The movie cameras: targeted and deck modes, follow toggle, secondary target.

@@ -4,6 +4,7 @@
 
 #include "core/SingletonRegistry.h"
 #include "screens/views/InGameView.h"
+#include "units/Ship.h"
 
 #include <gtest/gtest.h>
 
@@ -61,4 +62,18 @@ TEST(CameraControlTest, TheViewKeyOrTheZoomAxisPastHalfWayTogglesTheBinoculars) 
         camera.StepViewMode(c.pressed, c.axis);
         EXPECT_EQ(camera.ViewMode(), c.to) << c.from << " " << c.pressed << " " << c.axis;
     }
+}
+
+TEST_F(ShipCommonTest, TheBinocularsHideTheShipsOwnMuzzleFlashesWhileTheyLast) {
+    GIShipCommon hud;
+    GICameraControl& camera = *g_InGameView->cameraControl;
+    MShip ship;
+    hud.SetShip(&ship);
+    ASSERT_EQ(hud.Ship(), &ship);
+    for (const bool binoculars : {true, false, true}) {
+        camera.SetViewMode(binoculars ? GICameraControl::kBinocularView : GICameraControl::kNormalView);
+        hud.Update(0.05f);
+        EXPECT_EQ(ship.fireEffectsHidden, binoculars);
+    }
+    hud.SetShip(nullptr);
 }

@@ -9,6 +9,9 @@
 #include "support/QuietEffectDef.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/FragileClass.h"
+#include "units/HudSelection.h"
+#include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -428,6 +431,57 @@ public:
     }
     std::vector<std::pair<int32_t, float>> played;
 };
+
+// The HUD takes the unit launched last only while it can be played; a squadron is judged by its
+// leading plane.
+TEST_F(VehicleUnitTest, TheLastLaunchedUnitGoesToTheHudSelectionOnlyWhilePlayable) {
+    static SEntity* selected = nullptr;
+    selected = nullptr;
+    EXPECT_FALSE(unit.SelectLastLaunchedUnit()); // nothing launched yet
+
+    auto launched = std::make_unique<MVehicle>();
+    launched->active = true;
+    unit.AddLaunchedUnit(launched.get());
+    EXPECT_FALSE(unit.SelectLastLaunchedUnit()); // no HUD to take it
+    SetHudSelection({[](SEntity* chosen) { selected = chosen; }, nullptr});
+    const struct {
+        const char* why;
+        bool active, deadMeat, removalPending, frozen;
+        bool handed;
+    } cases[] = {
+        {"playable", true, false, false, false, true}, {"inactive", false, false, false, false, false},
+        {"dead", true, true, false, false, false},     {"on its way out", true, false, true, false, false},
+        {"frozen", true, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        selected = nullptr;
+        launched->active = c.active;
+        launched->deadMeat = c.deadMeat;
+        launched->removalPending = c.removalPending;
+        launched->frozen = c.frozen;
+        EXPECT_EQ(unit.SelectLastLaunchedUnit(), c.handed);
+        EXPECT_EQ(selected, c.handed ? launched.get() : nullptr);
+    }
+
+    // A squadron launched after it: its own flags do not count, its leader's do.
+    auto squadron = std::make_unique<MPlaneSquadron>();
+    unit.AddLaunchedUnit(squadron.get());
+    selected = nullptr;
+    EXPECT_FALSE(unit.SelectLastLaunchedUnit()); // no planes
+    auto leader = std::make_unique<MPlane>();
+    ASSERT_TRUE(squadron->AddPlane(leader.get(), 0));
+    leader->active = true;
+    squadron->active = false;
+    EXPECT_TRUE(unit.SelectLastLaunchedUnit());
+    EXPECT_EQ(selected, squadron.get());
+    selected = nullptr;
+    leader->deadMeat = true;
+    squadron->active = true;
+    EXPECT_FALSE(unit.SelectLastLaunchedUnit());
+    EXPECT_EQ(selected, nullptr);
+    SetHudSelection({});
+}
 
 } // namespace
 

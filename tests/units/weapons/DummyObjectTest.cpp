@@ -6,6 +6,7 @@
 #include "core/thread/Job.h"
 #include "core/thread/WorkerPool.h"
 #include "script/proptree/PropTree.h"
+#include "units/HudSelection.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
@@ -254,26 +255,54 @@ TEST_F(DecoyTest, ASubmarineDecoyIsKickedUpAtReleaseAndItsCarrierCountsTheSubmar
     decoys.clear();
 }
 
-// The unit a decoy opened into takes its place: the decoy is hidden and taken out of play, and
-// GetKamikazeByDummy finds the kamikaze plane by the decoy's id.
-TEST(DecoyHandOverTest, TheOpenedUnitReplacesItsDecoy) {
+// A kamikaze decoy in the world, the plane that may take its place, and the HUD's selection
+// recorded: what it was handed and what the bomb view follows.
+class DecoyHandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        selected = nullptr;
+        followed = nullptr;
+        decoy->Place(cls, 0, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, world);
+        decoy->JoinWorldList();
+        SetHudSelection({[](SEntity* unit) { selected = unit; }, [](const SEntity* e) { return e == followed; }});
+    }
+    void TearDown() override { SetHudSelection({}); }
+
+    static inline SEntity* selected = nullptr;
+    static inline const SEntity* followed = nullptr;
     cBindingGame script;
     WorldOperator* world = script.game.world.worldObjects.get();
-    MDummyKamikazePlane cls(5, cString("Kamikaze decoy"));
-    auto* decoy = new MDummyKamikazePlaneEntity();
-    decoy->Place(cls, 0, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, world);
-    decoy->JoinWorldList();
+    MDummyKamikazePlane cls{5, cString("Kamikaze decoy")};
+    MDummyKamikazePlaneEntity* decoy = new MDummyKamikazePlaneEntity();
+    MVehicle* plane = script.Adopt(new MVehicle(), "kamikaze", 23, {});
+};
+
+// The unit a decoy opened into takes its place: the decoy is hidden and taken out of play, and
+// GetKamikazeByDummy finds the kamikaze plane by the decoy's id.
+TEST_F(DecoyHandOverTest, TheOpenedUnitReplacesItsDecoy) {
     EXPECT_EQ(std::count(world->TypeList(45).begin(), world->TypeList(45).end(), decoy), 1);
     EXPECT_EQ(std::count(world->TypeList(47).begin(), world->TypeList(47).end(), decoy), 1);
-    auto* plane = script.Adopt(new MVehicle(), "kamikaze", 23, {});
     script.Run("id = " + std::to_string(decoy->dummyObjectID));
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id) == nil"), "true");
+    // The bomb view follows another bomb: the selection stays.
+    followed = plane;
+    TakeOverDummyObject(*plane, decoy->dummyObjectID + 1);
+    EXPECT_EQ(selected, nullptr);
     TakeOverDummyObject(*plane, decoy->dummyObjectID);
+    EXPECT_EQ(selected, nullptr);
     EXPECT_EQ(plane->dummyObjectId, decoy->dummyObjectID);
     EXPECT_FALSE(decoy->IsVisible());
     EXPECT_TRUE(decoy->removalPending);
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id) == kamikaze"), "true");
     EXPECT_EQ(script.Text("GetKamikazeByDummy(id + 1) == nil"), "true");
+}
+
+// A decoy the bomb view follows hands the view's selection to the unit it opened into.
+TEST_F(DecoyHandOverTest, TheBombViewOnADecoyGoesOnWithItsUnit) {
+    followed = decoy;
+    TakeOverDummyObject(*plane, decoy->dummyObjectID);
+    EXPECT_EQ(selected, plane);
+    EXPECT_TRUE(decoy->removalPending);
 }
 
 } // namespace
