@@ -53,6 +53,10 @@ void MPingList::RequestCue(int32_t cue) {
     system->Play(sound.Get(), system->FindCategory(cString("InGameGUI")), -1, false);
 }
 
+bool MPingList::MayPing() const {
+    return pingTime <= GameTime();
+}
+
 bool MPingList::SendMapPing(int32_t kind, float x, float z) {
     const float now = GameTime();
     if (pingTime > now) {

@@ -44,6 +44,8 @@ public:
     void ReceiveMapPing(const MPlayerPingMsg& message);
     // A ping of the local player on this machine alone, at any time.
     void AddFakePing(int32_t kind, float x, float z);
+    // The 8 s since the last accepted ping have run out: a new ping would be accepted.
+    bool MayPing() const;
     // The first ping of a scene is always accepted.
     void ResetMapPingTimer() { pingTime = 0.0f; }
     // Drops the pings whose expiry the game time has reached.

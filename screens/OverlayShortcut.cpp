@@ -568,8 +568,10 @@ void GIOverlayShortcut::HandleInput(float dt) {
             Open(*unit);
             return;
         }
-        if (InSession() && pingList && InputIsActionDown(kPingAction)) {
+        // The ping cross opens only once the last ping's cool-down has run out.
+        if (InSession() && pingList && pingList->MayPing() && InputIsActionDown(kPingAction)) {
             openingAction = kPingAction;
+            if (g_InGameView) g_InGameView->CloseOverlayLayers(false, true);
             Show();
             SetInterfaceLayer3({GIID_OVERLAYSHORTCUT});
         }

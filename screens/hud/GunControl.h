@@ -1,15 +1,21 @@
 #pragma once
 // Minimal: the weapon role and its step to the next weapon the unit carries, the unit and camera
-// it aims from, the aim point, the input switch and the suspension of the gun HUD; it lacks the
-// aiming, firing and crosshair and its screen (layout and number), which are not built.
+// it aims from, the aim point, the aiming and firing of the role's gun group, the input switch and
+// the suspension of the gun HUD; it lacks the crosshair with its hit markers and its screen
+// (layout and number), which are not built.
 //
-// The gun-control screen: the commanded unit's weapons aimed from the view. The HUDs around it
+// The gun-control screen: the commanded unit's weapons aimed from the view. Every frame the gun
+// group of the weapon role is sent the aiming ray from the camera through the aim point and the
+// state of the fire key; the unit turns, aims and fires the group's mounts. The HUDs around it
 // block its input while they take the pointer (the repair and order crosses) and enable it again.
+#include "core/math/Matrix4.h"
+#include "core/math/Vector3.h"
 #include "screens/hud/EntityListener.h"
 
 #include <cstdint>
 
 class MShip;
+class MVehicle;
 
 class GIGunControl {
 public:
@@ -41,8 +47,26 @@ public:
     bool IsAntiAircraftRole() const { return weaponRole == kAaRole || weaponRole == kAaFlakRole; }
     // Steps to the next weapon the held unit carries (nothing without a ship).
     void StepToNextRole();
-    // The weapons go back to "look": the unit's guns are no longer the player's to aim.
-    void GiveUpWeaponRoles() { weaponRole = kLookRole; }
+    // The weapons go back to "look": the unit's guns are no longer the player's to aim (a group
+    // that was aimed is told to hold its fire).
+    void GiveUpWeaponRoles();
+
+    // The fire key: held fires, its press also launches (a submarine's torpedoes).
+    static constexpr int32_t kFireAction = 193;
+    // The gun group a weapon role aims: both anti-aircraft roles the air-defence group 2 (group 1
+    // is never the player's), artillery 3, torpedoes 4, depth charges 5; "look" none (0).
+    static int32_t GunGroupOfRole(int32_t role);
+    // The role of the unit's network part whose owner directs the group (-1 for none).
+    static int32_t NetRoleOfGroup(int32_t group);
+    // The aiming ray from a camera (its matrix: right, up and forward rows, the position last)
+    // through the screen point (0..1 across and down) with the tangent of half the vertical field
+    // of view and the aspect; the centre of the screen aims along the camera's forward row.
+    struct sAimRay {
+        cVector3 origin;
+        float heading = 0.0f;
+        float pitch = 0.0f;
+    };
+    static sAimRay AimRay(const cMatrix4& camera, float x, float y, float tanHalfFov, float aspect);
 
     // The unit whose weapons are aimed and the camera they are aimed from; either may be none.
     // Both are held by links, so a deleted one reads as none.
@@ -58,8 +82,16 @@ public:
     float AimX() const { return aimX; }
     float AimY() const { return aimY; }
     float AimZoom() const { return aimZoom; }
-    // The per-frame step: a role whose weapons the ship has lost falls back to "look".
+    // The per-frame step: a role whose weapons the ship has lost falls back to "look", then the
+    // role's gun group is aimed and fired with the fire key.
     void Step();
+    // The aiming of one frame with the fire key's state: while a group can be directed (a weapon
+    // role, a unit and a camera, the input neither blocked nor suspended, and the unit lets the
+    // local player direct the group) it is sent the ray and the fire state; a group that was
+    // aimed and no longer is gets one message that holds its fire.
+    void Aim(bool fireHeld, bool firePressed);
+    // The group the last message went to (0: none is aimed).
+    int32_t AimedGroup() const { return aimedGroup; }
 
     // The crosshair parts hide and the input is blocked; enabling gives the input back.
     void BlockInput() { inputBlocked = true; }
@@ -71,7 +103,15 @@ public:
     bool IsSuspended() const { return suspended; }
 
 private:
+    // The group's message: the ray and the fire key's state.
+    void SendGroup(MVehicle& unit, int32_t group, const sAimRay& ray, bool fireHeld, bool firePressed);
+    // The group last aimed holds its fire and is no longer aimed.
+    void HoldFire();
+
     cEntityPairListener links;
+    int32_t aimedGroup = 0;
+    int32_t claimedGroup = 0;
+    sAimRay lastRay;
     int32_t weaponRole = kLookRole;
     float aimX = 0.5f;
     float aimY = 0.5f;

@@ -1,12 +1,16 @@
 // The order cross's share of the in-game view's input: the base key opens and leaves a base's own
 // interface for the unit that has one, the back key leaves it (but not while the objectives are
 // open), the cross keeps the gun HUD suspended while it is up and gives it back when it closes, and
-// it does not open while the support screen or the formation overlay holds the pointer.
+// it does not open while the support screen or the formation overlay holds the pointer; the ping
+// key opens the ping cross once the last ping's cool-down has run out.
 #include "screens/OverlayShortcut.h"
 
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "mission/PingList.h"
+#include "net/MultiPlayer.h"
 #include "screens/ScreenTable.h"
+#include "screens/hud/CameraControl.h"
 #include "screens/hud/SupportManager.h"
 #include "screens/map/Formation.h"
 #include "screens/map/Objectives.h"
@@ -135,4 +139,33 @@ TEST_F(OverlayShortcutRoutingTest, TheOrdersKeyOpensNoCrossWhileTheSupportScreen
     g_InGameView->formationScreen->isShown = false;
     Press(G::kOrdersAction);
     EXPECT_TRUE(cross.IsShown());
+}
+
+TEST_F(OverlayShortcutRoutingTest, ThePingKeyOpensThePingCrossOnceTheCoolDownHasRunOut) {
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    GetInputManager()->DefineAction(G::kPingAction, {-1}, false);
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    MPingList pings;
+    cross.SetPingList(&pings);
+    world.gameTime = 1.0f;
+    ASSERT_TRUE(pings.SendMapPing(0, 10.0f, 20.0f));
+    world.gameTime = 8.9f;
+    Press(G::kPingAction);
+    EXPECT_FALSE(cross.IsShown()) << "0.1 s of the cool-down left";
+
+    // Opening the ping cross closes the other overlays and puts the binoculars down.
+    g_InGameView->cameraControl = std::make_unique<GICameraControl>();
+    GICameraControl& camera = *g_InGameView->cameraControl;
+    camera.SetViewMode(GICameraControl::kBinocularView);
+    SetInterfaceLayer3({GIObjectives::GIID_OBJECTIVES});
+    world.gameTime = 9.0f;
+    Press(G::kPingAction);
+    EXPECT_TRUE(cross.IsShown());
+    EXPECT_EQ(cross.openingAction, G::kPingAction);
+    EXPECT_FALSE(cross.IsActive()) << "the ping cross neither opens for orders nor closes";
+    EXPECT_EQ(cScreenTable::Instance()->Layer(3), std::vector<int32_t>{G::GIID_OVERLAYSHORTCUT});
+    EXPECT_FALSE(camera.IsBinocularView());
+    world.session.SetMode(MMultiPlayer::kModeNone);
 }

@@ -22,6 +22,7 @@ local V, C = 47, 46
 local U, X, Z, H = 22, 45, 44, 35
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
 local HOME, END, INSERT = 199, 207, 210
+local KEY1, KEY2, KEY3 = 2, 3, 4
 
 -- Controller keys.
 local PAD_A, PAD_B, PAD_X, PAD_Y = 0, 1, 2, 3
@@ -139,6 +140,10 @@ Inputs = {
 	-- Orders and formation menus, repair.
 	[236] = { groups = PLAY, inputs = { { press = { KEY, O } }, { press = { PAD, PAD_X } } } },
 	[239] = { groups = PLAY, helper = true, inputs = { { press = { KEY, R } }, { press = { PAD, PAD_Y } } } },
+	-- The map pings of a session: the ping cross, then an attack or a defend ping while it is up.
+	[265] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY1 } } } },
+	[243] = { groups = PLAY, inputs = { { press = { KEY, KEY2 } } } },
+	[244] = { groups = PLAY, inputs = { { press = { KEY, KEY3 } } } },
 	-- Lists of the order overlay: up and down.
 	[282] = { groups = MENU, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
 	[283] = { groups = MENU, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },

@@ -1,14 +1,19 @@
 // The gun-control and camera-control screens as the unit screens use them: the weapon role steps
 // on to the next weapon the ship still has, a lost one falls back to "look", both screens let go
-// of a deleted unit or camera, and the camera is kept inside its limits.
-#include "screens/hud/GunControl.h"
+// of a deleted unit or camera, and the camera is kept inside its limits; the weapon role's gun
+// group is aimed along the view and fires while the fire key is held.
 #include "screens/hud/CameraControl.h"
+#include "screens/hud/GunControl.h"
 
 #include "core/link/LinkRegistry.h"
+#include "tests/units/entity/VehicleFixture.h"
 #include "units/Ship.h"
 #include "units/cameras/ObjectCamera.h"
+#include "units/net/NetEntity.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -97,4 +102,137 @@ TEST(GunControlScreenTest, TheCameraControlKeepsItsCameraInsideItsLimitsAndLetsG
     DeleteEntity(camera);
     EXPECT_EQ(control.Camera(), nullptr);
     control.Step(0.1f);
+}
+
+TEST(GunControlScreenTest, EachWeaponRoleAimsItsGunGroupAndEachGroupHasItsNetworkRole) {
+    const int32_t groups[] = {0, 2, 2, 3, 4, 5};
+    for (int32_t role = 0; role < G::kRoleCount; ++role)
+        EXPECT_EQ(G::GunGroupOfRole(role), groups[role]) << role;
+    EXPECT_EQ(G::GunGroupOfRole(G::kRoleCount), 0);
+    EXPECT_EQ(G::GunGroupOfRole(-1), 0);
+    const int32_t roles[] = {-1, -1, 3, 4, 5, 7, -1};
+    for (int32_t group = 0; group <= 6; ++group)
+        EXPECT_EQ(G::NetRoleOfGroup(group), roles[group]) << group;
+}
+
+TEST(GunControlScreenTest, TheAimingRayLeavesTheCameraThroughTheAimPoint) {
+    // A camera at (5, 20, -3) looking along +z, its right +x and its up +y.
+    cMatrix4 camera = cMatrix4::Identity();
+    camera.SetTranslation({5.0f, 20.0f, -3.0f});
+    constexpr float kQuarter = 0.78539816f;
+    const struct {
+        float x, y, tanHalfFov, aspect;
+        float heading, pitch;
+    } cases[] = {
+        {0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f},
+        {1.0f, 0.5f, 1.0f, 1.0f, kQuarter, 0.0f},
+        {0.0f, 0.5f, 1.0f, 1.0f, -kQuarter, 0.0f},
+        {0.5f, 0.0f, 1.0f, 1.0f, 0.0f, kQuarter},
+        {0.5f, 1.0f, 1.0f, 1.0f, 0.0f, -kQuarter},
+        // Twice as wide as high: the right edge at half the vertical field's tangent is atan(1).
+        {1.0f, 0.5f, 0.5f, 2.0f, kQuarter, 0.0f},
+        {0.75f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.tanHalfFov << " " << c.aspect);
+        const G::sAimRay ray = G::AimRay(camera, c.x, c.y, c.tanHalfFov, c.aspect);
+        EXPECT_FLOAT_EQ(ray.origin.x, 5.0f);
+        EXPECT_FLOAT_EQ(ray.origin.y, 20.0f);
+        EXPECT_FLOAT_EQ(ray.origin.z, -3.0f);
+        EXPECT_NEAR(ray.heading, c.heading, 1e-5f);
+        EXPECT_NEAR(ray.pitch, c.pitch, 1e-5f);
+    }
+    // Turned to face +x (heading 90 degrees): the centre aims that way.
+    cMatrix4 east = cMatrix4::Identity();
+    east.SetAxis(0, {0.0f, 0.0f, -1.0f});
+    east.SetAxis(2, {1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(G::AimRay(east, 0.5f, 0.5f, 1.0f, 1.0f).heading, 2.0f * kQuarter, 1e-5f);
+}
+
+namespace {
+
+class GunControlAimTest : public VehicleFixture {
+protected:
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        gun = AddGun(3);
+        ASSERT_NE(gun, nullptr);
+        gun->SetRoleOwner(0, 1); // a player's mount, not free
+        gun->verticalAngle = 1.0f;
+        camera = new MObjectCamera();
+        // At 20 m looking 0.02 rad down along +z: the water 1000 m ahead.
+        cMatrix4 m = cMatrix4::Identity();
+        m.SetAxis(1, {0.0f, std::cos(0.02f), std::sin(0.02f)});
+        m.SetAxis(2, {0.0f, -std::sin(0.02f), std::cos(0.02f)});
+        m.SetTranslation({0.0f, 20.0f, 0.0f});
+        camera->SetCameraMatrix(m);
+        guns.SetShipAndCamera(&unit, camera);
+    }
+    void TearDown() override {
+        DeleteEntity(camera);
+        VehicleFixture::TearDown();
+    }
+    void Settle() {
+        gun->horizontalAngle = gun->control.targetYaw;
+        gun->verticalAngle = gun->control.targetPitch;
+    }
+
+    MGun* gun = nullptr;
+    MObjectCamera* camera = nullptr;
+    G guns;
+};
+
+} // namespace
+
+TEST_F(GunControlAimTest, TheArtilleryRoleAimsTheGroupAlongTheViewAndFiresWhileTheKeyIsHeld) {
+    guns.Aim(true, true);
+    EXPECT_EQ(guns.AimedGroup(), 0) << "look aims nothing";
+    EXPECT_EQ(gun->control.aimPoint.z, 0.0f);
+
+    guns.SetWeaponRole(G::kArtilleryRole);
+    guns.Aim(true, true);
+    EXPECT_EQ(guns.AimedGroup(), 3);
+    EXPECT_NEAR(gun->control.aimPoint.z, 20.0f / std::tan(0.02f), 1.0f);
+    EXPECT_FALSE(gun->control.fire) << "the barrel still points elsewhere";
+    Settle();
+    guns.Aim(true, false);
+    EXPECT_TRUE(gun->control.fire);
+    guns.Aim(false, false);
+    EXPECT_FALSE(gun->control.fire) << "the key let go";
+    guns.Aim(true, false);
+    ASSERT_TRUE(gun->control.fire);
+
+    // Whatever stops the aiming leaves the group holding its fire.
+    const struct {
+        const char* what;
+        void (*stop)(G&);
+        void (*resume)(G&);
+    } stops[] = {
+        {"input blocked", [](G& g) { g.BlockInput(); }, [](G& g) { g.EnableInput(); }},
+        {"suspended", [](G& g) { g.Suspend(); }, [](G& g) { g.Resume(); }},
+        {"a role without guns", [](G& g) { g.SetWeaponRole(G::kTorpedoRole); },
+         [](G& g) { g.SetWeaponRole(G::kArtilleryRole); }},
+        {"roles given up", [](G& g) { g.GiveUpWeaponRoles(); }, [](G& g) { g.SetWeaponRole(G::kArtilleryRole); }},
+    };
+    for (const auto& s : stops) {
+        SCOPED_TRACE(s.what);
+        s.stop(guns);
+        guns.Aim(true, false);
+        EXPECT_FALSE(gun->control.fire);
+        EXPECT_EQ(guns.AimedGroup(), 0);
+        // Once told, the group hears nothing more.
+        const int64_t posted = MNetEntity::postedMessages.Count();
+        guns.Aim(true, false);
+        EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
+        s.resume(guns);
+        guns.Aim(true, false);
+        EXPECT_TRUE(gun->control.fire);
+    }
+
+    // A camera that goes stops the aiming too.
+    DeleteEntity(camera);
+    camera = nullptr;
+    guns.Aim(true, false);
+    EXPECT_FALSE(gun->control.fire);
+    camera = new MObjectCamera();
 }

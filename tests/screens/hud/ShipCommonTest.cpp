@@ -59,7 +59,7 @@ TEST(CameraControlTest, TheViewKeyOrTheZoomAxisPastHalfWayTogglesTheBinoculars) 
     for (const auto& c : cases) {
         GICameraControl camera;
         camera.SetViewMode(c.from);
-        camera.StepViewMode(c.pressed, c.axis);
+        camera.StepZoomInput(c.pressed, c.axis, 0.05f);
         EXPECT_EQ(camera.ViewMode(), c.to) << c.from << " " << c.pressed << " " << c.axis;
     }
 }
