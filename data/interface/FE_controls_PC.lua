@@ -9,14 +9,7 @@ local Mark = With(Label, { Pos = { 0, 0, -5 }, Size = { 0.02, 0.035 }, Color = {
 local Arrow = { Size = { 0.012, 0.025 }, Color = Highlight, States = ThreeStates }
 local Notch = { Size = { 0.014, 0.025 }, Color = Highlight, States = ThreeStates }
 local Row = { Pos = { 0, 0, -2 }, Size = { 0.75, 0.04 }, Visible = false }
-local Frame = {
-	Color = { 0.08, 0.12, 0.22, 0.85 },
-	HasTexture = true,
-	FrameSizesX = { 0.0167, 0.0167 },
-	FrameSizesY = { 0.0222, 0.0222 },
-	States = { { Texture = "common/frame" } },
-	Visible = false,
-}
+local Frame = OptionsPanel
 
 local Notches = { Pos = { 0.36, 0.005, -4 }, Size = { 0.16, 0.025 } }
 for i = 1, 9 do

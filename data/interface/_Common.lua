@@ -47,6 +47,16 @@ PanelLabel = {
 	DefaultText = "",
 }
 
+-- The framed dark panel behind the options' pages, hidden until a screen shows it.
+OptionsPanel = {
+	Color = { 0.08, 0.12, 0.22, 0.85 },
+	HasTexture = true,
+	FrameSizesX = { 0.0167, 0.0167 },
+	FrameSizesY = { 0.0222, 0.0222 },
+	States = { { Texture = "common/frame" } },
+	Visible = false,
+}
+
 -- n states of the plain white texture: a picture that shows one state per rank, medal or mark.
 function WhiteStates(n)
 	local states = {}

@@ -9,6 +9,7 @@
 #include "media/ControlSetup.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
+#include "media/XInputPad.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -155,8 +156,12 @@ void GIKeyboardSetup::RebuildInputTables() {
 bool GIKeyboardSetup::ControllerPresent() const {
     const cInputDeviceManager* manager = cInputDeviceManager::Instance();
     if (!manager) return false;
-    for (int32_t i = 0; i < kControllerSlots; ++i)
-        if (manager->GetDevice(cInputDevice::kController, i)) return true;
+    // The pads' slots always hold a device; only a connected one counts.
+    for (int32_t i = 0; i < kControllerSlots; ++i) {
+        const cInputDevice* device = manager->GetDevice(cInputDevice::kController, i);
+        const auto* pad = dynamic_cast<const cXInputPad*>(device);
+        if (device && (!pad || pad->IsConnected())) return true;
+    }
     return false;
 }
 

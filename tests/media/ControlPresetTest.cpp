@@ -9,6 +9,7 @@
 #include "media/ControlSetup.h"
 #include "script/ScriptScramble.h"
 #include "script/ScriptScrambledFileWriter.h"
+#include "support/PresetFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,6 @@ ControlPresets = {
     Pad = { Ship = { sensitivitySettings = { Mouse = 2.5 } } },
 }
 )";
-
-std::string Scrambled(const std::string& text) {
-    std::string out(cControlPresetFiles::kHeader, cControlPresetFiles::kHeaderSize);
-    for (char c : text)
-        out.push_back(static_cast<char>(ScrambleScriptByte(static_cast<uint8_t>(c))));
-    return out;
-}
 
 class ControlPresetTest : public ::testing::Test {
 protected:
@@ -86,7 +80,7 @@ protected:
 } // namespace
 
 TEST_F(ControlPresetTest, TheListTakesNamesOfLettersDigitsAndBlanksWithTheHeaderUpToItsRoom) {
-    const std::string good = Scrambled("Preset={}");
+    const std::string good = PresetFileBytes("Preset={}");
     for (const char* name : {"Mine 2", "bad-name", "dot.name", "Other"})
         folder.Write(std::string("Presets/") + name + ".preset", good);
     folder.Write("Presets/Wrong.preset", "CONTROL_PRESET\x02" + good.substr(15));
@@ -177,9 +171,10 @@ TEST_F(ControlPresetTest, APartialPresetChangesOnlyTheControlsItNames) {
     controls->SetInput(cString("Menu"), cString("Back"), 0, KeyRef(1), 1.0f);
     controls->SetSensitivity(ship, cString("Mouse"), 1.5f);
     // Fire names only its second slot: the first is cleared; Repair, Menu and Mouse are not named.
-    folder.Write("Presets/Part.preset",
-                 Scrambled("Preset = { Ship = { inputSettings = { Fire = { [1] = { deviceType = 0, deviceIdx = 0, "
-                           "key = 44 } } }, sensitivitySettings = { Flip = -1 } } }"));
+    folder.Write(
+        "Presets/Part.preset",
+        PresetFileBytes("Preset = { Ship = { inputSettings = { Fire = { [1] = { deviceType = 0, deviceIdx = 0, "
+                        "key = 44 } } }, sensitivitySettings = { Flip = -1 } } }"));
     cControlPresetFiles presets;
     ASSERT_TRUE(presets.Apply(cString("Presets/Part.preset"), *controls)) << presets.ErrorText().CStr();
     EXPECT_EQ(Key("Ship", "Fire", 0), -1);
@@ -194,23 +189,25 @@ TEST_F(ControlPresetTest, HostilePresetsAreRefusedAndChangeNothing) {
     const cString ship("Ship");
     controls->SetInput(ship, cString("Fire"), 0, KeyRef(57), 1.0f);
     const std::string sets = "Preset = { Ship = { inputSettings = { Fire = { [0] = { deviceType = 0, key = 2 } } } } }";
-    std::string huge = Scrambled(sets);
+    std::string huge = PresetFileBytes(sets);
     huge.append(cControlPresetFiles::kMaxFileSize, static_cast<char>(ScrambleScriptByte(' ')));
     struct Case {
         const char* what;
         std::string bytes;
     } const cases[] = {
-        {"wrong header", "CONTROL_PRESET\x02" + Scrambled(sets).substr(15)},
-        {"no header", Scrambled(sets).substr(15)},
+        {"wrong header", "CONTROL_PRESET\x02" + PresetFileBytes(sets).substr(15)},
+        // Any other 15 bytes ending in the byte 1 would descramble the rest just as well.
+        {"another header", "CONTROL_PRESEX\x01" + PresetFileBytes(sets).substr(15)},
+        {"no header", PresetFileBytes(sets).substr(15)},
         {"plain text behind the header", std::string(cControlPresetFiles::kHeader) + sets},
-        {"calls os.execute", Scrambled("os.execute('touch " + folder.Path() + "ran') " + sets)},
-        {"opens a file", Scrambled("io.open('" + folder.Path() + "ran', 'w') " + sets)},
-        {"loads more code", Scrambled("loadstring('x = 1')() " + sets)},
-        {"loops", Scrambled(sets + " while true do end")},
-        {"grows without end", Scrambled("local t = {} local i = 1 while true do t[i] = {i, i} i = i + 1 end")},
+        {"calls os.execute", PresetFileBytes("os.execute('touch " + folder.Path() + "ran') " + sets)},
+        {"opens a file", PresetFileBytes("io.open('" + folder.Path() + "ran', 'w') " + sets)},
+        {"loads more code", PresetFileBytes("loadstring('x = 1')() " + sets)},
+        {"loops", PresetFileBytes(sets + " while true do end")},
+        {"grows without end", PresetFileBytes("local t = {} local i = 1 while true do t[i] = {i, i} i = i + 1 end")},
         {"huge", huge},
-        {"no Preset table", Scrambled("Other = { Ship = {} }")},
-        {"Preset is a function", Scrambled("Preset = function() end")},
+        {"no Preset table", PresetFileBytes("Other = { Ship = {} }")},
+        {"Preset is a function", PresetFileBytes("Preset = function() end")},
         {"empty", std::string()},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "gui/text/LocText.h"
 #include "media/ControlPresetFiles.h"
 #include "media/ControlSetup.h"
+#include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "screens/DialogBox.h"
 #include "screens/ScreenHelpers.h"
@@ -22,6 +23,7 @@
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/InputDriver.h"
+#include "support/PresetFile.h"
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
 
@@ -82,13 +84,6 @@ const char* ShownKey() {
     const GIDialogBox* box = GIDialogBox::Instance();
     const sDialogRequest* shown = box ? box->Current() : nullptr;
     return shown ? shown->key.CStr() : "";
-}
-
-std::string Scrambled(const std::string& text) {
-    std::string out(cControlPresetFiles::kHeader, cControlPresetFiles::kHeaderSize);
-    for (char c : text)
-        out.push_back(static_cast<char>(ScrambleScriptByte(static_cast<uint8_t>(c))));
-    return out;
 }
 
 class GIKeyboardSetupTest : public ::testing::Test {
@@ -390,10 +385,10 @@ TEST_F(GIKeyboardSetupTest, DeleteClearsABindingAndDoesNothingOnOtherRows) {
 TEST_F(GIKeyboardSetupTest, ThePresetListHoldsTenEntriesOrSevenWhilePausedAndLoadsOnYesOnly) {
     for (int32_t i = 1; i <= 9; ++i)
         folder.Write("Presets/Good " + std::to_string(i) + ".preset",
-                     Scrambled("Preset = { Ship = { inputSettings = { Fire = { [0] = { deviceType = 0, key = " +
-                               std::to_string(40 + i) + " } } } } }"));
-    folder.Write("Presets/bad-name.preset", Scrambled("Preset = {}"));
-    folder.Write("Presets/Wrong.preset", "CONTROL_PRESET\x02" + Scrambled("Preset = {}").substr(15));
+                     PresetFileBytes("Preset = { Ship = { inputSettings = { Fire = { [0] = { deviceType = 0, key = " +
+                                     std::to_string(40 + i) + " } } } } }"));
+    folder.Write("Presets/bad-name.preset", PresetFileBytes("Preset = {}"));
+    folder.Write("Presets/Wrong.preset", "CONTROL_PRESET\x02" + PresetFileBytes("Preset = {}").substr(15));
     screen->Show();
     screen->ChooseItem(3);
     ASSERT_EQ(screen->Level(), GIKeyboardSetup::kPresets);
@@ -444,9 +439,9 @@ TEST_F(GIKeyboardSetupTest, ThePresetListHoldsTenEntriesOrSevenWhilePausedAndLoa
 }
 
 TEST_F(GIKeyboardSetupTest, AHostilePresetFileChangesNothingAndReturnsToTheCategories) {
-    folder.Write("Presets/Loop.preset", Scrambled("Preset = { Ship = { inputSettings = { Fire = { [0] = { "
-                                                  "deviceType = 0, key = 2 } } } } } while true do end"));
-    folder.Write("Presets/Exec.preset", Scrambled("os.execute('touch " + folder.Path() + "ran') Preset = {}"));
+    folder.Write("Presets/Loop.preset", PresetFileBytes("Preset = { Ship = { inputSettings = { Fire = { [0] = { "
+                                                        "deviceType = 0, key = 2 } } } } } while true do end"));
+    folder.Write("Presets/Exec.preset", PresetFileBytes("os.execute('touch " + folder.Path() + "ran') Preset = {}"));
     screen->Show();
     for (const char* name : {"exec", "loop"}) {
         screen->ChooseItem(3);
@@ -460,4 +455,30 @@ TEST_F(GIKeyboardSetupTest, AHostilePresetFileChangesNothingAndReturnsToTheCateg
         EXPECT_EQ(Key("Fire", 0), 0) << name; // still the unset slot it started as
     }
     EXPECT_FALSE(folder.Exists("ran"));
+}
+
+TEST_F(GIKeyboardSetupTest, ACategoryOnAMissingControllerWarnsUntilTheWarningIsDismissed) {
+    // The scripted pads are not connected.
+    controls->SetInput(cString("Ship"), cString("Fire"), 0, {cInputDevice::kController, 0, nullptr, 3, false}, 1.0f);
+    screen->Show();
+    screen->ChooseItem(1);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kControllerWarning);
+    EXPECT_STREQ(ShownKey(), "FE_pc.cs_touchcontroller");
+    EXPECT_EQ(GetDialogBoxScreen()->ActiveSlot(), GIKeyboardSetup::kWarningSlot);
+    Frames(3);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kControllerWarning);
+    cInputActionMap* input = GetInputManager();
+    input->DefineAction(GIKeyboardSetup::kBackAction, {-1}, false);
+    input->InjectActionPress(GIKeyboardSetup::kBackAction, 1.0f, cString());
+    Frame();
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kSettings);
+    EXPECT_STREQ(ShownKey(), "");
+    EXPECT_EQ(screen->Rows().size(), 14u);
+    // Dismissed once, the warning stays away; the menu category uses no controller at all.
+    screen->Back();
+    screen->ChooseItem(1);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kSettings);
+    screen->Back();
+    screen->ChooseItem(2);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kSettings);
 }
