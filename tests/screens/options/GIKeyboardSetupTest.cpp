@@ -46,6 +46,8 @@ KeyboardSetup = {
                         { "Invert Pad", 4, { 10 } } },
       BaseSensitivities = {}, AxisPairs = { { "Up", "Down" } } },
     { Name = "Menu", Inputs = { { "Back", { 75 } } }, Sensitivities = {}, BaseSensitivities = {}, AxisPairs = {} },
+    { Name = "Plane", Inputs = { { "Throttle", { 20 } } }, Sensitivities = { { "Speed", 0, { 20 } } },
+      BaseSensitivities = {}, AxisPairs = {} },
 }
 Conflicts = { Groups = { { { "Ship", "Up" }, { "Ship", "Fire" } } }, Pairs = {} }
 )";
@@ -58,6 +60,8 @@ ControlPresets = {
 }
 )";
 
+// The category list's load-preset item, after "FE_pc.controls_general" and the three categories.
+constexpr int32_t kLoadPresetItem = 4;
 // Rows of the category "Ship".
 enum : int32_t {
     kHelm = 0,
@@ -178,9 +182,10 @@ TEST_F(GIKeyboardSetupTest, ACategoryShowsItsBindingsThenItsInvertAndSensitivity
     std::vector<std::string> items;
     for (const cString& item : screen->LevelItems())
         items.emplace_back(item.CStr());
-    EXPECT_EQ(items, (std::vector<std::string>{"FE_pc.controls_general", "Ship", "Menu", "FE_pc.controls_loadpreset"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"FE_pc.controls_general", "Ship", "Menu", "Plane",
+                                               "FE_pc.controls_loadpreset"}));
     ASSERT_NE(screen->LevelList(), nullptr);
-    EXPECT_EQ(screen->LevelList()->GetItemList().size(), 4u);
+    EXPECT_EQ(screen->LevelList()->GetItemList().size(), 5u);
 
     OpenCategory(1);
     using K = GIKeyboardSetup;
@@ -225,6 +230,14 @@ TEST_F(GIKeyboardSetupTest, ACategoryShowsItsBindingsThenItsInvertAndSensitivity
     OpenCategory(2);
     ASSERT_EQ(screen->Rows().size(), 1u);
     EXPECT_EQ(screen->Rows()[0].kind, GIKeyboardSetup::kBindingRow);
+
+    // Sensitivities without an invert toggle: the one heading after the blank row names them.
+    screen->Back();
+    OpenCategory(3);
+    ASSERT_EQ(screen->Rows().size(), 4u);
+    EXPECT_EQ(screen->Rows()[1].kind, GIKeyboardSetup::kBlankRow);
+    EXPECT_EQ(Text(2, "main_Text"), "^FE_pc.controls_sensitivities");
+    EXPECT_EQ(screen->Rows()[3].kind, GIKeyboardSetup::kSensitivityRow);
 }
 
 TEST_F(GIKeyboardSetupTest, ReturnWithinHalfASecondOfTheAcceptQuestionStartsNoRebinding) {
@@ -351,13 +364,18 @@ TEST_F(GIKeyboardSetupTest, SensitivitiesStopAtTheirLimitsAndInvertTogglesFlipOn
         EXPECT_EQ(third->GetCurrentState(), c.slider > 3 ? 1 : (c.slider == 3 ? 2 : 0)) << c.value;
     }
     EXPECT_TRUE(screen->Changed());
+    // Either step flips the toggle: 1 to -1, back to 1, and to -1 again.
     screen->SelectRow(kInvertY, 1);
-    for (int32_t step : {1, -1, 1}) {
-        screen->ChangeValue(step);
-        const bool inverted = controls->GetSensitivity(cString("Ship"), cString("Invert Y")) < 0.0f;
-        EXPECT_EQ(Text(kInvertY, "var_Text"), inverted ? "FE.opt_inverted" : "FE.opt_normal");
+    struct Flip {
+        int32_t step;
+        float value;
+        const char* text;
+    } const flips[] = {{1, -1.0f, "FE.opt_inverted"}, {-1, 1.0f, "FE.opt_normal"}, {1, -1.0f, "FE.opt_inverted"}};
+    for (const Flip& f : flips) {
+        screen->ChangeValue(f.step);
+        EXPECT_FLOAT_EQ(controls->GetSensitivity(cString("Ship"), cString("Invert Y")), f.value) << f.step;
+        EXPECT_EQ(Text(kInvertY, "var_Text"), f.text) << f.step;
     }
-    EXPECT_FLOAT_EQ(controls->GetSensitivity(cString("Ship"), cString("Invert Y")), -1.0f);
 }
 
 TEST_F(GIKeyboardSetupTest, DeleteClearsABindingAndDoesNothingOnOtherRows) {
@@ -390,7 +408,7 @@ TEST_F(GIKeyboardSetupTest, ThePresetListHoldsTenEntriesOrSevenWhilePausedAndLoa
     folder.Write("Presets/bad-name.preset", PresetFileBytes("Preset = {}"));
     folder.Write("Presets/Wrong.preset", "CONTROL_PRESET\x02" + PresetFileBytes("Preset = {}").substr(15));
     screen->Show();
-    screen->ChooseItem(3);
+    screen->ChooseItem(kLoadPresetItem);
     ASSERT_EQ(screen->Level(), GIKeyboardSetup::kPresets);
     const auto& items = screen->LevelItems();
     ASSERT_EQ(items.size(), 10u);
@@ -414,18 +432,18 @@ TEST_F(GIKeyboardSetupTest, ThePresetListHoldsTenEntriesOrSevenWhilePausedAndLoa
     EXPECT_EQ(screen->Level(), GIKeyboardSetup::kCategories);
 
     // The second built-in preset is one too.
-    screen->ChooseItem(3);
+    screen->ChooseItem(kLoadPresetItem);
     screen->ChooseItem(1);
     GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerYes);
     EXPECT_FLOAT_EQ(controls->GetSensitivity(cString("Ship"), cString("Mouse")), 2.5f);
 
     // A file's preset; a file gone since the listing asks nothing.
-    screen->ChooseItem(3);
+    screen->ChooseItem(kLoadPresetItem);
     const std::string first = screen->LevelItems()[2].CStr();
     screen->ChooseItem(2);
     GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerYes);
     EXPECT_EQ(Key("Fire", 0), 40 + std::stoi(first.substr(5)));
-    screen->ChooseItem(3);
+    screen->ChooseItem(kLoadPresetItem);
     const std::string second = screen->LevelItems()[3].CStr();
     ASSERT_TRUE(std::filesystem::remove(folder.Path() + "Presets/G" + second.substr(1) + ".preset"));
     screen->ChooseItem(3);
@@ -434,7 +452,7 @@ TEST_F(GIKeyboardSetupTest, ThePresetListHoldsTenEntriesOrSevenWhilePausedAndLoa
 
     screen->SetPaused(true);
     screen->SetLevel(GIKeyboardSetup::kCategories);
-    screen->ChooseItem(3);
+    screen->ChooseItem(kLoadPresetItem);
     EXPECT_EQ(screen->LevelItems().size(), 7u);
 }
 
@@ -444,7 +462,7 @@ TEST_F(GIKeyboardSetupTest, AHostilePresetFileChangesNothingAndReturnsToTheCateg
     folder.Write("Presets/Exec.preset", PresetFileBytes("os.execute('touch " + folder.Path() + "ran') Preset = {}"));
     screen->Show();
     for (const char* name : {"exec", "loop"}) {
-        screen->ChooseItem(3);
+        screen->ChooseItem(kLoadPresetItem);
         const auto& items = screen->LevelItems();
         const auto found =
             std::find_if(items.begin(), items.end(), [&](const cString& s) { return std::string(s.CStr()) == name; });
