@@ -6,6 +6,7 @@
 #include "ai/SupportManager.h"
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
+#include "app/GameKeyboardSetupHost.h"
 #include "app/GameOptionsHost.h"
 #include "app/GameScoringContext.h"
 #include "app/MissionSave.h"
@@ -522,6 +523,7 @@ void GGame::OnInit() {
     GetShipGlobals();
     GetHighLvlAIGlobalsStore();
     InstallGameOptionsHost();
+    InstallGameKeyboardSetupHost();
 
     ParseCommandLine();
 }

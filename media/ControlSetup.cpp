@@ -323,6 +323,20 @@ void cControlSetup::SetInput(const cString& category, const cString& action, int
     }
 }
 
+void cControlSetup::ClearInput(const cString& category, const cString& action, int32_t slot) {
+    ControlCategory* c = FindCategory(category);
+    if (devInputs || !c || slot < 0 || slot > 1 || !c->inputs.count(action)) return;
+    c->inputs[action][static_cast<size_t>(slot)] = kEmptySlot;
+    c->reverse[action][static_cast<size_t>(slot)] = false;
+}
+
+float cControlSetup::GetSensitivity(const cString& category, const cString& name) const {
+    const ControlCategory* c = FindCategory(category);
+    if (!c) return 1.0f;
+    auto found = c->sensitivityValues.find(name);
+    return found == c->sensitivityValues.end() ? 1.0f : found->second;
+}
+
 void cControlSetup::SetSensitivity(const cString& category, const cString& name, float value) {
     if (ControlCategory* c = FindCategory(category)) c->sensitivityValues[name] = value;
 }
@@ -499,6 +513,28 @@ void cControlSetup::ApplyDefaultPreset() {
     if (!preset.IsTable()) return;
     cScriptTableVisitor reader(preset);
     ReadSettings(reader);
+}
+
+std::vector<cString> cControlSetup::PresetOrder() {
+    std::vector<cString> names;
+    if (!presets.State()) return names;
+    const cScriptValue order = presets.Globals().Field("ControlPresetsOrder");
+    if (!order.IsTable()) return names;
+    for (int32_t i = 1;; ++i) {
+        const cScriptValue name = order.Index(i);
+        if (name.IsNil()) break;
+        if (name.IsString()) names.emplace_back(name.ToString());
+    }
+    return names;
+}
+
+bool cControlSetup::ApplyBuiltInPreset(const cString& name) {
+    if (!presets.State() || name.Length() == 0) return false;
+    const cScriptValue preset = presets.Globals().Field("ControlPresets").Field(name.CStr());
+    if (!preset.IsTable()) return false;
+    cScriptTableVisitor reader(preset);
+    ApplyPreset(reader);
+    return true;
 }
 
 void cControlSetup::GetDeviceInputName(const cInputRef& input, cString& text) const {

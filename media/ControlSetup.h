@@ -60,7 +60,11 @@ public:
 
     // Editing (the keyboard setup screen).
     void SetInput(const cString& category, const cString& action, int32_t slot, const cInputRef& input, float value);
+    // Empties one slot (no device, code -1, not reversed); its axis partner keeps its own.
+    void ClearInput(const cString& category, const cString& action, int32_t slot);
     void SetSensitivity(const cString& category, const cString& name, float value);
+    // The current value of a sensitivity (1 when the category has none of that name).
+    float GetSensitivity(const cString& category, const cString& name) const;
     bool UsesController(const cString& category) const;
     bool IsAxisPairAction(const cString& category, const cString& action) const;
     void SaveBackup();
@@ -72,6 +76,13 @@ public:
     void WritePreset(cPropertySink& writer) const;
     void ReadSettings(cPropertyVisitor& reader);
     void ApplyDefaultPreset();
+    // A preset table (built-in or from a preset file): every category and control it names takes
+    // its slots (a slot it lacks is cleared) and its sensitivities; the rest keep theirs.
+    void ApplyPreset(cPropertyVisitor& reader) { ReadSettings(reader); }
+    // The built-in presets in list order ("ControlPresetsOrder" from 1 up to the first nil).
+    std::vector<cString> PresetOrder();
+    // "ControlPresets"[name] handed to ApplyPreset; false when there is no such table.
+    bool ApplyBuiltInPreset(const cString& name);
 
     // Texts.
     void GetInputName(const cInputRef& input, cString& text) const;

@@ -42,6 +42,8 @@ public:
     float Offset() const { return offset; }
     float Extent() const { return extent; }
     bool IsDragging() const { return dragging; }
+    // A held arrow or a drag is moving the content.
+    bool IsMoving() const { return held != 0 || dragging; }
 
 private:
     void Place();

@@ -31,16 +31,7 @@ GuiScreen = {
 	Priority = 600,
 	RenderOrder = 60,
 
-	ingame_FrameBox = {
-		Pos = { 0.06, 0.22, -2 },
-		Size = { 0.88, 0.56 },
-		Color = { 0.08, 0.12, 0.22, 0.85 },
-		HasTexture = true,
-		FrameSizesX = { 0.0167, 0.0167 },
-		FrameSizesY = { 0.0222, 0.0222 },
-		States = { { Texture = "common/frame" } },
-		Visible = false,
-	},
+	ingame_FrameBox = With(OptionsPanel, { Pos = { 0.06, 0.22, -2 }, Size = { 0.88, 0.56 } }),
 	Plane_Group = Page("plane"),
 	Ship_Group = Page("ship"),
 	Submarine_Group = Page("sub"),

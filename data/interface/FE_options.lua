@@ -12,16 +12,7 @@ GuiScreen = {
 	Priority = 600,
 	RenderOrder = 60,
 
-	New_FrameBox = {
-		Pos = { 0.1, 0.22, -5 },
-		Size = { 0.56, 0.6 },
-		Color = { 0.08, 0.12, 0.22, 0.85 },
-		HasTexture = true,
-		FrameSizesX = { 0.0167, 0.0167 },
-		FrameSizesY = { 0.0222, 0.0222 },
-		States = { { Texture = "common/frame" } },
-		Visible = false,
-	},
+	New_FrameBox = With(OptionsPanel, { Pos = { 0.1, 0.22, -5 }, Size = { 0.56, 0.6 } }),
 	New_Text = With(Label, { Pos = { 0.12, 0.2, -6 }, Visible = false }),
 
 	Settings_Listbox = {

@@ -18,25 +18,7 @@ local Panel = {
 	FrameSizesY = { 0.0222, 0.0222 },
 	States = Frame,
 }
--- A slider beside a clipped area: its track, its bar and two arrows.
-local function Slider(x, y, height)
-	return {
-		Pos = { x, y, -4 },
-		Size = { 0.012, height },
-		back_Icon = { Pos = { 0, 0, -3 }, Size = { 0.012, height }, Color = { 0.2, 0.25, 0.35, 0.8 }, States = Square },
-		slider_FrameBox = {
-			Pos = { 0, 0, -4 },
-			Size = { 0.012, height / 4 },
-			Color = { 0.6, 0.65, 0.75, 1 },
-			HasTexture = true,
-			FrameSizesX = { 0.002, 0.002 },
-			FrameSizesY = { 0.002, 0.002 },
-			States = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } },
-		},
-		scroll_up_Icon = { Pos = { -0.002, -0.035, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-		scroll_down_Icon = { Pos = { -0.002, height + 0.005, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-	}
-end
+local Slider = ScrollSlider
 
 GuiScreen = {
 	Priority = 500,

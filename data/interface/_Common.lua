@@ -47,6 +47,16 @@ PanelLabel = {
 	DefaultText = "",
 }
 
+-- The framed dark panel behind the options' pages, hidden until a screen shows it.
+OptionsPanel = {
+	Color = { 0.08, 0.12, 0.22, 0.85 },
+	HasTexture = true,
+	FrameSizesX = { 0.0167, 0.0167 },
+	FrameSizesY = { 0.0222, 0.0222 },
+	States = { { Texture = "common/frame" } },
+	Visible = false,
+}
+
 -- n states of the plain white texture: a picture that shows one state per rank, medal or mark.
 function WhiteStates(n)
 	local states = {}
@@ -60,4 +70,27 @@ function With(base, changes)
 	for key, value in pairs(base) do copy[key] = value end
 	for key, value in pairs(changes) do copy[key] = value end
 	return copy
+end
+
+-- A scroll bar beside a clipped area: its track, its bar and two arrows (three states each: normal,
+-- hovered, pressed).
+function ScrollSlider(x, y, height)
+	local three = WhiteStates(3)
+	return {
+		Pos = { x, y, -4 },
+		Size = { 0.012, height },
+		back_Icon = { Pos = { 0, 0, -3 }, Size = { 0.012, height }, Color = { 0.2, 0.25, 0.35, 0.8 },
+			States = WhiteStates(1) },
+		slider_FrameBox = {
+			Pos = { 0, 0, -4 },
+			Size = { 0.012, height / 4 },
+			Color = { 0.6, 0.65, 0.75, 1 },
+			HasTexture = true,
+			FrameSizesX = { 0.002, 0.002 },
+			FrameSizesY = { 0.002, 0.002 },
+			States = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } },
+		},
+		scroll_up_Icon = { Pos = { -0.002, -0.035, -4 }, Size = { 0.016, 0.03 }, Color = White, States = three },
+		scroll_down_Icon = { Pos = { -0.002, height + 0.005, -4 }, Size = { 0.016, 0.03 }, Color = White, States = three },
+	}
 end

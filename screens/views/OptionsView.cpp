@@ -10,6 +10,7 @@ std::unique_ptr<GVOptions> g_OptionsView;
 GVOptions::~GVOptions() {
     if (options && options->IsShown()) options->HideNow();
     if (controlLayout && controlLayout->IsShown()) controlLayout->HideNow();
+    if (keyboardSetup && keyboardSetup->IsShown()) keyboardSetup->HideNow();
 }
 
 void GVOptions::Init() {
@@ -17,6 +18,9 @@ void GVOptions::Init() {
     controlLayout = std::make_unique<GIControlLayout>();
     controlLayout->Create();
     controlLayout->SetBackHandler([this] { SelectInterface(GIOptions::INTF_OPTIONS); });
+    keyboardSetup = std::make_unique<GIKeyboardSetup>();
+    keyboardSetup->SetViewLink(this);
+    keyboardSetup->Create();
     options = std::make_unique<GIOptions>();
     options->SetViewLink(this);
     options->SetControlLayout(controlLayout.get());
@@ -33,22 +37,22 @@ void GVOptions::Deactivate() {
     GView::Deactivate();
     if (options && options->IsShown()) options->Hide();
     if (controlLayout && controlLayout->IsShown()) controlLayout->Hide();
+    if (keyboardSetup && keyboardSetup->IsShown()) keyboardSetup->Hide();
 }
 
 void GVOptions::SelectInterface(int32_t id) {
     GView::SelectInterface(id);
     DebugPrintf("GVOptions: interface %d", id);
     if (!active || !options) return;
-    // The keyboard setup has no screen yet: the options stay as they are.
-    if (id == GIOptions::INTF_CONTROLLAYOUT) {
-        if (options->IsShown()) options->Hide();
-        if (controlLayout->IsShown()) controlLayout->Hide();
-        controlLayout->Show();
-    } else if (id == GIOptions::INTF_OPTIONS) {
-        if (controlLayout->IsShown()) controlLayout->Hide();
-        if (options->IsShown()) options->Hide();
-        options->Show();
-    }
+    GInterface* chosen = id == GIOptions::INTF_CONTROLLAYOUT   ? static_cast<GInterface*>(controlLayout.get())
+                         : id == GIOptions::INTF_KEYBOARDSETUP ? static_cast<GInterface*>(keyboardSetup.get())
+                         : id == GIOptions::INTF_OPTIONS       ? static_cast<GInterface*>(options.get())
+                                                               : nullptr;
+    if (!chosen) return;
+    for (GInterface* screen : {static_cast<GInterface*>(options.get()), static_cast<GInterface*>(controlLayout.get()),
+                               static_cast<GInterface*>(keyboardSetup.get())})
+        if (screen->IsShown()) screen->Hide();
+    chosen->Show();
 }
 
 void GVOptions::Update(float time) {

@@ -183,6 +183,27 @@ def texts():
     scrambled = bytes((((b ^ 0x6C) << 3 | (b ^ 0x6C) >> 5) & 0xFF) ^ 0x63 for b in preset)
     put('FuzzSavedText', 'preset.bin', b'preset 1.0\x01' + scrambled)
 
+    # Control preset files as the preset writer lays them out: the 15-byte header, then the table
+    # "Preset" in compact text, each byte scrambled; and files that a player could be sent.
+    def scramble(text):
+        return bytes((((b ^ 0x6C) << 3 | (b ^ 0x6C) >> 5) & 0xFF) ^ 0x63 for b in text.encode())
+    header = b'CONTROL_PRESET\x01'
+    full = ('Preset={["Ship"]={["inputSettings"]={["Up"]={[0]={["deviceType"]=0,["deviceIdx"]=0,["key"]=17,},'
+            '[1]={["deviceType"]=2,["deviceIdx"]=0,["key"]=61,["reverse"]=true,["slider"]=true,},},'
+            '["Fire"]={[0]={["deviceType"]=1,["deviceIdx"]=0,["key"]=0,},},},'
+            '["sensitivitySettings"]={["Mouse"]=1.500000,["Invert"]=-1.000000,},},'
+            '["Menu"]={["inputSettings"]={["Back"]={},},},}')
+    put('FuzzControlPreset', 'full.preset', header + scramble(full))
+    put('FuzzControlPreset', 'partial.preset',
+        header + scramble('Preset={["Ship"]={["inputSettings"]={["Fire"]={[1]={["deviceType"]=0,["key"]=57,},},},},}'))
+    put('FuzzControlPreset', 'oddtypes.preset',
+        header + scramble('Preset={["Ship"]={["inputSettings"]={["Up"]={[0]="x",[1]={["deviceType"]="y",'
+                          '["key"]=1e300,},},["Down"]=5,},["sensitivitySettings"]="z",},["Menu"]=false,}'))
+    put('FuzzControlPreset', 'noheader.preset', scramble('Preset={}'))
+    put('FuzzControlPreset', 'execute.preset', header + scramble('os.execute("true")Preset={}'))
+    put('FuzzControlPreset', 'loop.preset', header + scramble('while(true)do;end;Preset={}'))
+    put('FuzzControlPreset', 'nopreset.preset', header + scramble('Other={1,2,3}'))
+
     put('FuzzOptionsFile', 'options.txt', 'Language english\nFullscreen 1\nResolution 1024 768\nVsync 1\n'
         'ShaderModel 3\nAntialias 4\nClouds 1\nFoliage 0\nShadow 1\nReflection 1\nTextureDetail 2\n'
         'ObjectDetail 7\nSoundEnabled 1\nFirewall 0\nHardwareReported 1\nHiResShadow 1\nNoLOD 0\n')
