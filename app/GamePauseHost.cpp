@@ -128,7 +128,6 @@ void cGamePauseHost::FollowWindowFocus(bool lost) {
     }
     // The player may have closed the menu meanwhile: then nothing is left to resume.
     if (!std::exchange(pausedOnFocusLoss, false) || !game.paused || !pause->ShouldBeVisible()) return;
-    game.SetPause(false, false, true);
+    // The menu's resume lets the game run and ends the menu mode.
     pause->Resume();
-    SetMenuMode(false);
 }
