@@ -3,18 +3,21 @@
 #include "app/Checkpoint.h"
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
-#include "mission/Scoring.h"
 #include "gui/core/GuiElement.h"
+#include "mission/Scoring.h"
+#include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "screens/HintSystem.h"
 #include "screens/Interface.h"
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Map.h"
+#include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -104,4 +107,27 @@ void cGamePauseHost::TogglePause() {
 
 bool cGamePauseHost::WouldLeavingEndSession() const {
     return game.WillQuitEndSession();
+}
+
+void cGamePauseHost::FollowWindowFocus(bool lost) {
+    GIPause* pause = g_InGameView ? g_InGameView->pause.get() : nullptr;
+    if (!pause || game.State() != GGame::kStateInGame) {
+        pausedOnFocusLoss = false;
+        return;
+    }
+    if (lost) {
+        const MMultiPlayer& session = game.world.session;
+        if (game.paused || (session.Mode() != MMultiPlayer::kModeNone && !session.skirmish)) return;
+        game.SetPause(true, false, true);
+        // A dialog that holds the game only noted the wish.
+        if (!game.paused) return;
+        pause->Open();
+        SetMenuMode(true);
+        pausedOnFocusLoss = true;
+        return;
+    }
+    // The player may have closed the menu meanwhile: then nothing is left to resume.
+    if (!std::exchange(pausedOnFocusLoss, false) || !game.paused || !pause->ShouldBeVisible()) return;
+    // The menu's resume lets the game run and ends the menu mode.
+    pause->Resume();
 }

@@ -29,9 +29,16 @@ public:
     void TogglePause() override;
     bool WouldLeavingEndSession() const override;
 
+    // The window's focus: lost in a running mission of single play or of a skirmish, the game
+    // pauses under the pause menu; regained after such a pause, the menu closes and the game runs
+    // on. A game paused already (by the player, a hint or a dialog) is left as it is.
+    void FollowWindowFocus(bool lost);
+
 private:
     GGame& game;
     bool menuMode = false;
+    // The pause menu is up because the window lost the focus.
+    bool pausedOnFocusLoss = false;
     // The elements the menu mode hid, with whether each was shown before.
     std::vector<std::pair<cGuiElement*, bool>> hiddenElements;
 };

@@ -2,6 +2,7 @@
 
 #include "app/DebugOutput.h"
 #include "app/Game.h"
+#include "app/GamePauseHost.h"
 #include "app/Options.h"
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
@@ -26,14 +27,16 @@
 #include "media/SoundSystem.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkStatistics.h"
-#include "online/telemetry/MetricsSystem.h"
 #include "online/XenonSystemManager.h"
+#include "online/telemetry/MetricsSystem.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/shadow/ShadowDepthTarget.h"
 #include "scene/CompressedFileSnapshot.h"
 #include "screens/DialogBox.h"
+#include "screens/map/Pause.h"
+#include "screens/views/InGameView.h"
 #include "units/ShipGlobals.h"
 #include "world/DecalManager.h"
 
@@ -143,6 +146,11 @@ void VornApp::ResumeAllSound() {
 
 void VornApp::MovieFocusNotice(bool lost) {
     if (cMovieSettings* player = GetMoviePlayer()) player->OnFocusNotice(lost);
+}
+
+void VornApp::GameFocusNotice(bool lost) {
+    GIPause* pause = g_InGameView ? g_InGameView->pause.get() : nullptr;
+    if (auto* host = pause ? dynamic_cast<cGamePauseHost*>(pause->Host()) : nullptr) host->FollowWindowFocus(lost);
 }
 
 void VornApp::PauseGuiMovies(bool paused) {

@@ -35,6 +35,7 @@ public:
     void PauseAllSound() override;
     void ResumeAllSound() override;
     void MovieFocusNotice(bool lost) override;
+    void GameFocusNotice(bool lost) override;
     void PauseGuiMovies(bool paused) override;
 
     // The online service's pre-translation: with no online service layer it takes no message.

@@ -224,6 +224,7 @@ LRESULT cWin32Window::HandleMessage(HWND hwnd, uint32_t message, WPARAM wParam, 
                 frameTarget->PauseAllSound();
                 frameTarget->MovieFocusNotice(true);
                 frameTarget->PauseGuiMovies(true);
+                frameTarget->GameFocusNotice(true);
             }
         } else {
             XInputEnable(true);
@@ -239,6 +240,7 @@ LRESULT cWin32Window::HandleMessage(HWND hwnd, uint32_t message, WPARAM wParam, 
             system->SetForegroundWindow(hwnd);
             system->SetFocus(hwnd);
             if (fullScreen && frameTarget) frameTarget->PostProcessFocusHook();
+            if (frameTarget) frameTarget->GameFocusNotice(false);
         }
         break;
     case WM_PAINT:

@@ -40,6 +40,8 @@ public:
     virtual void ResumeAllSound() {}
     // Movie player: focus lost (true) or regained (false).
     virtual void MovieFocusNotice(bool lost) {}
+    // Game: the window lost (true) or regained (false) the focus.
+    virtual void GameFocusNotice(bool lost) {}
     // GUI manager: pause (true) or resume (false) its movie elements.
     virtual void PauseGuiMovies(bool paused) {}
 

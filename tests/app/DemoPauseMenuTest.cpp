@@ -10,6 +10,8 @@
 #include "gui/text/GuiText.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
+#include "platform/window/SysWindowSystem.h"
+#include "platform/window/WindowMessages.h"
 #include "screens/DialogBox.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
@@ -142,8 +144,11 @@ TEST_F(DemoPauseMenuTest, RestartReloadsTheMissionAndExitEndsTheProgram) {
 TEST_F(DemoPauseMenuTest, TheAutomationsPauseShowsTheCheatPauseAndOnePauseInputResumes) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
     cDebugLogCapture log;
-    g_Game->RequestState(GGame::kStatePause);
-    Frame(kTicks);
+    // The command line's "pause": state 18 comes back to 13 under the cheat pause.
+    g_Game->QueueAutomationCommand(cString("pause"));
+    for (int i = 0; i < 3 && !g_Game->paused; ++i)
+        Frame(kTicks);
+    EXPECT_TRUE(log.Has("GGame::state 18"));
     EXPECT_EQ(g_Game->State(), GGame::kStateInGame);
     EXPECT_TRUE(g_Game->paused);
     EXPECT_TRUE(g_InGameView->pauseOld->IsShown());
@@ -157,6 +162,42 @@ TEST_F(DemoPauseMenuTest, TheAutomationsPauseShowsTheCheatPauseAndOnePauseInputR
     EXPECT_FALSE(g_InGameView->pauseOld->IsShown());
     EXPECT_FALSE(Pause().IsShown());
     EXPECT_FALSE(g_Game->pauseOverlay);
+}
+
+TEST_F(DemoPauseMenuTest, LosingTheWindowsFocusPausesUnderTheMenuAndRegainingItRunsOn) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    const auto focus = [](bool active) {
+        platform::GetWindowSystem()->SendMessage(cWin32Window::Get()->GetHwnd(), platform::WM_ACTIVATE,
+                                                 active ? platform::WA_ACTIVE : platform::WA_INACTIVE, 0);
+    };
+    cDebugLogCapture log;
+    focus(false);
+    EXPECT_TRUE(g_Game->paused);
+    EXPECT_TRUE(Pause().ShouldBeVisible());
+    Frame(kTicks);
+    EXPECT_TRUE(log.Has("GInterface::Show 60"));
+    EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
+    focus(true);
+    EXPECT_FALSE(g_Game->paused);
+    EXPECT_FALSE(Pause().ShouldBeVisible());
+    Frame(kTicks);
+    EXPECT_FLOAT_EQ(g_Game->gameFrameTime, 0.05f);
+
+    // Paused by the player already: the focus leaves the menu and the pause alone.
+    Press(kPauseAction);
+    ASSERT_TRUE(Pause().IsShown());
+    focus(false);
+    focus(true);
+    EXPECT_TRUE(g_Game->paused);
+    EXPECT_TRUE(Pause().IsShown());
+    // Closed by the player while the window had no focus, the menu stays closed.
+    Press(kPauseAction);
+    focus(false);
+    Press(kPauseAction);
+    ASSERT_FALSE(g_Game->paused);
+    focus(true);
+    EXPECT_FALSE(g_Game->paused);
+    EXPECT_FALSE(Pause().ShouldBeVisible());
 }
 
 TEST_F(DemoPauseMenuTest, TheFrontEndReloadIsQueuedOnlyOnAnIdleStateQueue) {

@@ -14,10 +14,16 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "media/InputActionMap.h"
 #include "mission/Achievements.h"
+#include "mission/SceneObjectives.h"
 #include "mission/ScoreFiles.h"
 #include "mission/ScoreRecord.h"
 #include "net/MultiPlayer.h"
+#include "online/OnlineService.h"
+#include "online/SessionManager.h"
+#include "online/XenonSystemManager.h"
+#include "platform/socket/Sockets.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
@@ -78,6 +84,9 @@ struct cFakeRewardsHost : cRewardsHost {
     void ApplyMissionAwards() override {
         ++awardsApplied;
         rank = rankAfterAwards;
+        // A profile that files the play's result with its awards: the best record the showing
+        // read before is the one without it.
+        if (storeWithAwards) scores.StoreResult(mission, record, MScoreFiles::PlayKind{});
     }
     std::vector<cString> PendingUnlocks() const override { return pending; }
     void CommitPendingUnlocks() override {
@@ -108,6 +117,7 @@ struct cFakeRewardsHost : cRewardsHost {
     int32_t rank = 2;
     int32_t rankAfterAwards = 2;
     int32_t awardsApplied = 0;
+    bool storeWithAwards = false;
     int32_t commits = 0;
     std::vector<cString> pending;
     cString mission = cString("alpha");
@@ -187,6 +197,21 @@ protected:
         player.playerIdLow = static_cast<uint32_t>(100 + slot);
         host.slots[static_cast<size_t>(slot)].totals[MScoreRecord::kTotalAll] = points;
         return player;
+    }
+
+    // One frame of the screen with the action down (the screen's first frame takes no input).
+    void FrameWith(int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->DefineAction(action, {-1}, false);
+        input->InjectActionPress(action, 1.0f, cString());
+        screen->Update(0.02f);
+        input->Update(0.0f);
+    }
+    std::vector<float> LineHeights() const {
+        std::vector<float> out;
+        for (const cGuiElement* line : screen->PlayersList()->GetItemList())
+            out.push_back(line->GetAbsolutePosition().y);
+        return out;
     }
 
     cScriptedRenderer gl;
@@ -414,6 +439,180 @@ TEST_F(RewardsScreenTest, AMatchListsItsPlayersByScoreInTwoSideBlocks) {
     EXPECT_FALSE(FindIn(line0, "rank_Icon")->IsVisibleAsRead() && FindIn(line0, "rank_Icon")->IsShown());
     EXPECT_EQ(list->GetSelectedId(), 2);
     EXPECT_EQ(list->GetSelectedIndex(), 1);
+}
+
+TEST_F(RewardsScreenTest, FivePlayersOnOneSideLeaveTheJapaneseBlockWhereItAlwaysStarts) {
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    const char* names[] = {"Anna", "Bert", "Cleo", "Dora", "Emil"};
+    for (int32_t slot = 0; slot < 5; ++slot)
+        Seat(slot, 0, names[slot], 50 - slot);
+    Seat(6, 1, "Fritz", 99);
+    host.record.missionCompleted = 1;
+    screen->Show();
+
+    const cGuiListbox* list = screen->PlayersList();
+    ASSERT_EQ(list->GetItemList().size(), 6u);
+    const float step = FindIn(list, "template_Group")->GetHeight() + 6.0f / 720.0f;
+    const std::vector<float> y = LineHeights();
+    // The Allied lines one step apart, ranked 1 to 5; the Japanese line six steps below the first
+    // (one line below the fifth), ranked 1 again.
+    for (size_t n = 0; n < 5; ++n) {
+        EXPECT_NEAR(y[n] - y[0], static_cast<float>(n) * step, 1e-5f) << n;
+        EXPECT_EQ(Key(list->GetItemList()[n], "rank_Text"), std::to_string(n + 1));
+    }
+    EXPECT_NEAR(y[5] - y[0], 6.0f * step, 1e-5f);
+    EXPECT_EQ(Key(list->GetItemList()[5], "name_Text"), "Fritz");
+    EXPECT_EQ(Key(list->GetItemList()[5], "rank_Text"), "1");
+}
+
+// The online service's gamer card and player review on the match's page: the signed-in user's own
+// row offers the gamer card alone, another human both, a computer player neither.
+TEST_F(RewardsScreenTest, TheOwnRowOffersTheGamerCardButNoPlayerReview) {
+    platform::InstallSocketBackend(nullptr);
+    cOnlineService::Install(std::make_unique<cOnlineService>());
+    auto* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Anna"));
+    auto* sessions = new CSessionManager(nullptr);
+    sessions->onlinePlay = true;
+    const uint64_t own = online->GetUserXuid();
+    ASSERT_NE(own, 0u);
+
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    PlayerRecord& anna = Seat(0, 0, "Anna", 10);
+    anna.playerIdLow = static_cast<uint32_t>(own);
+    anna.playerIdHigh = static_cast<uint32_t>(own >> 32);
+    PlayerRecord& bot = Seat(1, 0, "", 5);
+    bot.computer = true;
+    Seat(3, 1, "Cleo", 30);
+    host.record.missionCompleted = 1;
+    screen->Show();
+    // Lines: Anna, the computer player (the Allied block), Cleo; Anna's is highlighted.
+    cGuiListbox* list = screen->PlayersList();
+    ASSERT_EQ(list->GetItemList().size(), 3u);
+    ASSERT_EQ(list->GetSelectedIndex(), 0);
+    const auto offers = [&](const char* key, int32_t place) {
+        return std::string(help.PlaceText(place).CStr()).find(key) != std::string::npos;
+    };
+    EXPECT_TRUE(screen->CanShowGamerCard());
+    EXPECT_TRUE(offers("globals.showgamercard", 2));
+    EXPECT_FALSE(offers("globals.playerreview", 1));
+    EXPECT_TRUE(offers("globals.navigate", 1) || !screen->NavigateShown());
+    // The own row's review is not opened.
+    screen->Update(0.02f);
+    FrameWith(GIRewards::kActionReview);
+    EXPECT_EQ(online->LastPlayerUi().ui, 0u);
+
+    list->SelectIndex(2);
+    EXPECT_TRUE(offers("globals.playerreview", 1));
+    EXPECT_TRUE(offers("globals.showgamercard", 2));
+    FrameWith(GIRewards::kActionGamerCard);
+    EXPECT_EQ(online->LastPlayerUi().ui, XenonSystemManager::kGamerCardUi);
+    EXPECT_EQ(online->LastPlayerUi().playerXuid, 103u);
+    FrameWith(GIRewards::kActionReview);
+    EXPECT_EQ(online->LastPlayerUi().ui, XenonSystemManager::kPlayerReviewUi);
+
+    list->SelectIndex(1);
+    EXPECT_FALSE(screen->CanShowGamerCard());
+    EXPECT_FALSE(offers("globals.showgamercard", 2));
+    EXPECT_FALSE(offers("globals.playerreview", 1));
+
+    screen->Hide();
+    delete sessions;
+    delete online;
+    cOnlineService::Install(nullptr);
+    platform::InstallSocketBackend(nullptr);
+}
+
+TEST_F(RewardsScreenTest, AMissionWithoutObjectivesDisablesThePageAndOneBlockIsCentred) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> secondary;
+        bool enabled;
+    };
+    const Case cases[] = {{"none", {}, false}, {"two secondary", {"@s.one", "@s.two"}, true}};
+    host.record.missionCompleted = 1;
+    host.record.playedUnitedStates = 1;
+    const cGuiElement* page = screen->PageGroup(GIRewards::kPageObjectives);
+    const auto shown = [&](const char* name) {
+        const cGuiElement* element = FindIn(page, name);
+        return element->IsVisibleAsRead() && element->IsShown();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.record.objectives[1].clear();
+        for (const char* key : c.secondary)
+            host.record.objectives[1][cString(key)] = {cString(key + 1), 1};
+        screen->Show();
+        EXPECT_EQ(GIRewards::pageEnabled[GIRewards::kPageObjectives], c.enabled);
+        for (const char* name : {"primary_header_Text", "primary_FrameBox", "hidden_header_Text", "hidden_FrameBox"})
+            EXPECT_FALSE(shown(name)) << name;
+        EXPECT_EQ(shown("secondary_header_Text"), c.enabled);
+        if (c.enabled) {
+            // One block of two rows: (470 - 40 - (28.8 + 20)) / 2 lines above it and below it.
+            const float spacing = (470.0f - 40.0f - 48.8f) / 2.0f / 720.0f;
+            EXPECT_NEAR(FindIn(page, "secondary_header_Text")->GetAbsolutePosition().y, spacing + 125.0f / 720.0f,
+                        1e-5f);
+            EXPECT_NEAR(FindIn(page, "secondary_FrameBox")->GetHeight(), 60.0f / 720.0f, 1e-5f);
+        } else {
+            // The won mission's result is then the only page to turn to.
+            EXPECT_FALSE(screen->NavigateShown());
+            screen->TurnPage(1);
+            EXPECT_EQ(screen->CurrentPage(), GIRewards::kPageSingle);
+        }
+        screen->Hide();
+    }
+}
+
+// After a won campaign mission the tree moves on; a first win also counts as the campaign's
+// progress, and completes the group when every mission of it has a stored score.
+TEST_F(RewardsScreenTest, AFirstWinAdvancesTheCampaignAndCompletesAGroupWhoseMissionsAreAllScored) {
+    struct Case {
+        const char* what;
+        int32_t won;
+        bool storedBefore;
+        std::vector<const char*> othersScored;
+        bool advanced, campaign, group;
+    };
+    const Case cases[] = {
+        {"won before", 1, true, {"beta", "gamma"}, true, false, false},
+        {"first win, group done", 1, false, {"beta", "gamma"}, true, true, true},
+        {"first win, group open", 1, false, {"beta"}, true, true, false},
+        {"lost", 0, false, {"beta", "gamma"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.scores = MScoreFiles();
+        for (const char* other : c.othersScored)
+            host.scores.missionScores[cString(other)].sum.missionCompleted = 1;
+        if (c.storedBefore) host.scores.missionScores[cString("alpha")].sum.missionCompleted = 1;
+        host.storeWithAwards = !c.storedBefore;
+        host.record.missionCompleted = c.won;
+        screen->Show();
+        EXPECT_EQ(screen->MissionAdvanced(), c.advanced);
+        EXPECT_EQ(screen->CampaignAdvanced(), c.campaign);
+        EXPECT_EQ(screen->GroupCompleted(), c.group);
+        if (c.advanced) EXPECT_STREQ(host.profileMission.CStr(), "beta");
+        screen->Hide();
+    }
+}
+
+TEST_F(RewardsScreenTest, AnObjectiveOfAPartyGivesARowForEachOfItsSlotsLetteredBySlot) {
+    for (const int32_t slot : {0, 3, 5})
+        Seat(slot, 1, "p", 0);
+    for (const int32_t slot : {1, 2})
+        Seat(slot, 0, "q", 0);
+    context.DoString("Mission = { Objectives = { primary = { { Active = true, Party = 1, Text = \"T\", "
+                     "ID = \"x\", Success = true } } } }");
+    MSceneObjectives table;
+    GIRewards::BuildObjectiveResults(table, context.Globals().Field("Mission"));
+    std::vector<std::string> texts;
+    for (const cString& text : table.texts[0])
+        texts.push_back(text.CStr());
+    EXPECT_EQ(texts, (std::vector<std::string>{"@T", "CT", "ET"}));
+    EXPECT_EQ(table.bytes[0], (std::vector<uint8_t>{0, 3, 5}));
+    EXPECT_EQ(table.flags[0], (std::vector<bool>{true, true, true}));
+    ASSERT_EQ(table.texts[3].size(), 3u);
+    EXPECT_STREQ(table.texts[3][2].CStr(), "x");
 }
 
 TEST(RewardsPlayerOrderTest, AHigherScoreGoesFirstAndEqualScoresKeepTheirOrder) {

@@ -23,8 +23,8 @@
 #include "screens/map/PauseMenuHost.h"
 #include "screens/views/OptionsView.h"
 #include "support/DataLayout.h"
-#include "support/EvenFont.h"
 #include "support/DebugLogCapture.h"
+#include "support/EvenFont.h"
 #include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -277,6 +277,12 @@ TEST_F(PauseScreenTest, SixteenRowsFillTheSliderTrackAndSeventeenShrinkItToSixte
         EXPECT_NEAR(screen.TitleSliderBar()->GetHeight(), height, 1e-5f) << count;
         // The list shows 16 rows at a time.
         EXPECT_EQ(screen.HintList()->GetItemList().size(), 16u) << count;
+        // Back on the first row of a list that does not scroll, the bar stays at the top of its
+        // track (16 rows leave no rows to scroll by).
+        const float top = screen.TitleSliderBar()->GetAbsolutePosition().y;
+        screen.HintList()->SelectIndex(3);
+        screen.HintList()->SelectIndex(0);
+        EXPECT_FLOAT_EQ(screen.TitleSliderBar()->GetAbsolutePosition().y, top) << count;
         FrameWith(kBack);
         FrameWith(kBack);
     }
