@@ -696,7 +696,19 @@ MapUnitMarker* GIMap::TouchMarker(SEntity* entity) {
     return &marker;
 }
 
+void GIMap::ReadUnitColours() {
+    unitColoursRead = false;
+    if (const MGlobals* globals = GetGlobals()) {
+        for (size_t i = 0; i < unitColours.size(); ++i) {
+            const MGlobals::sColour& c = globals->mapUnitColours[i];
+            unitColours[i] = {c.r, c.g, c.b, c.a};
+        }
+        unitColoursRead = true;
+    }
+}
+
 void GIMap::UpdateUnitMarkers() {
+    ReadUnitColours();
     for (auto& [unit, marker] : markers)
         marker->seen = false;
     const PartyRecon* recon = FindPartyRecon(LocalParty());
@@ -793,14 +805,8 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         }
     const bool ownParty = facts.known && unit->party == party;
     facts.selectable = ownParty && IsUnitSelectable(unit, false);
-    if (const MGlobals* globals = GetGlobals()) {
-        ColourTable table;
-        for (size_t i = 0; i < table.size(); ++i) {
-            const MGlobals::sColour& c = globals->mapUnitColours[i];
-            table[i] = {c.r, c.g, c.b, c.a};
-        }
-        MarkerColour(facts, table, pulse, marker.colour);
-    }
+    if (!unitColoursRead) ReadUnitColours();
+    if (unitColoursRead) MarkerColour(facts, unitColours, pulse, marker.colour);
     PlaceModels(marker);
 
     // The radio flash: one ring every half second, each growing and fading.
@@ -880,14 +886,18 @@ void GIMap::MarkerColour(const sMarkerColourFacts& facts, const ColourTable& col
 void GIMap::UpdateFilterExtras(MapUnitMarker& marker) {
     SEntity* unit = marker.unit;
     // Torpedoes and mines carry no extras, nor does a unit while its popup runs.
-    const int32_t filter = IsTorpedoOrMine(unit) || marker.popupState != 0 ? -1 : filterIndex;
-    if (filter != 1) MapUnitMarker::DeleteList(marker.healthBars);
+    const int32_t filter = filterIndex == 0 || marker.popupState != 0 || IsTorpedoOrMine(unit) ? -1 : filterIndex;
+    const auto drop = [](std::vector<cGuiElement*>& list) {
+        if (!list.empty()) MapUnitMarker::DeleteList(list);
+    };
+    if (filter != 1) drop(marker.healthBars);
     if (filter != 2) {
-        MapUnitMarker::DeleteList(marker.captureIcons);
-        MapUnitMarker::DeleteList(marker.contentIcons);
+        drop(marker.captureIcons);
+        drop(marker.contentIcons);
     }
-    if (filter != 3) MapUnitMarker::DeleteList(marker.markerPowerUps);
-    if (filter != 4) MapUnitMarker::DeleteList(marker.failureIcons);
+    if (filter != 3) drop(marker.markerPowerUps);
+    if (filter != 4) drop(marker.failureIcons);
+    if (filter < 0) return;
     const float sx = marker.mapX;
     const float sy = marker.mapY;
     // A grid of icons to the right of and below the unit, cols wide.

@@ -378,6 +378,10 @@ private:
     int32_t filterIndex = 0;
     float filterChangedAt = 0.0f;
     MPingList* pingList = nullptr;
+    // The globals' unit colours, read at the start of each marker pass.
+    void ReadUnitColours();
+    ColourTable unitColours{};
+    bool unitColoursRead = false;
 
     bool cursorForced = false;
     cVector3 forcedCursor;

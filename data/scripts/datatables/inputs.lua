@@ -131,10 +131,9 @@ Inputs = {
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
 	[194] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
-	-- The tactical map: zoom (the wheel up or the numeric pad's plus zooms in) and select the unit
-	-- under the cursor (a click of the left button).
-	[196] = { groups = PLAY, inputs = {
-		{ press = { MOUSE, 10 }, mul = -1 }, { press = { KEY, NUMPADPLUS }, mul = -1 }, { press = { KEY, NUMPADMINUS } } } },
+	-- The tactical map: zoom (the wheel; up zooms in) and select the unit under the cursor (a click
+	-- of the left button).
+	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
 	[210] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } } } },
 	-- The crew toggle.
 	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
