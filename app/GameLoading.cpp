@@ -622,6 +622,7 @@ void GGame::LoadScene() {
         g_InGameView->messages->subtitlesOn = g_Options.subtitle;
     }
     if (g_InGameView->minimap) g_InGameView->minimap->SetPingList(managers.pings.get());
+    if (g_InGameView->map) g_InGameView->map->SetPingList(managers.pings.get());
     // The map and the minimap mark the local player's open objectives.
     if (world.localPlayer >= 0 && world.localPlayer < kSlots) {
         MObjectives* local = managers.objectives[static_cast<size_t>(world.localPlayer)].get();

@@ -4,6 +4,14 @@
 -- scene (sea, islands, unit models) lies under it.
 local Square = { { Texture = "common/white" } }
 local Ring = { { Texture = "common/circle" } }
+-- n plain frames: the icons whose frame number carries their meaning (filters, failures).
+local function Frames(n)
+	local frames = {}
+	for i = 1, n do
+		frames[i] = { Texture = "common/white" }
+	end
+	return frames
+end
 local Label = {
 	Font = DefaultFont,
 	Multiline = false,
@@ -25,9 +33,9 @@ GuiScreen = {
 		PlayerTalkingTemplate_Icon = With(Template, { States = Square }),
 		radio_Icon = With(Template, { Size = { 0.05, 0.0667 }, Color = { 0.4, 1, 0.5, 1 }, States = Ring }),
 		actunit_Icon = With(Template, { Size = { 0.05, 0.0667 }, States = Ring }),
-		PupTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 }, States = Square }),
+		PupTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 }, States = Frames(2) }),
 		unit_name_Text = With(Label, { Pos = { 0, 0, -13 }, Size = { 0.2, 0.03 }, Visible = false }),
-		WarningTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 }, Color = { 1, 0.4, 0.2, 1 }, States = Square }),
+		WarningTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 }, Color = { 1, 0.4, 0.2, 1 }, States = Frames(10) }),
 		HealthTemplate_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 0.392, 0.910, 0.145, 1 }, States = Square }),
 		HealthTemplate2_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 0.2, 0.2, 0.2, 1 }, States = Square }),
 		JapCaptureTemplate_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 1, 0.2, 0.15, 1 }, States = Square }),
@@ -53,7 +61,7 @@ GuiScreen = {
 			Color = { 0, 0, 0, 0.5 },
 			States = Square,
 		},
-		filter_item_Icon = With(Template, { Pos = { 0.3, 0.9, -10 }, Size = { 0.06, 0.045 }, States = Square }),
+		filter_item_Icon = With(Template, { Pos = { 0.3, 0.9, -10 }, Size = { 0.06, 0.045 }, States = Frames(5) }),
 		filter_panel2_Icon = {
 			Pos = { 0.35, 0.83, -5 },
 			Size = { 0.3, 0.05 },

@@ -8,8 +8,11 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "media/InputSetup.h"
+#include "mission/HintSystem.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
+#include "mission/PingList.h"
 #include "net/MultiPlayer.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
@@ -21,8 +24,10 @@
 #include "scene/MeshSubset.h"
 #include "scene/ResourceManager.h"
 #include "scene/lights/DirectionalLight.h"
+#include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/Selector.h"
+#include "screens/hud/SupportManager.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapOverlayShapes.h"
@@ -70,6 +75,9 @@ constexpr int32_t kActionSelect = 210;
 constexpr int32_t kActionStickH = 286;
 constexpr int32_t kActionStickV = 287;
 constexpr int32_t kActionFilter = 288;
+constexpr int32_t kActionPingHold = 265;
+constexpr int32_t kActionPingAttack = 266;
+constexpr int32_t kActionPingDefend = 267;
 
 // Type codes the map tells apart beyond those of EntityType.
 constexpr int32_t kLandVehicle = 25;
@@ -92,8 +100,28 @@ SEntity* GetCommandingUnit(SEntity* unit) {
     return unit->IsType(EntityType::kVehicle) && IsFormationFollower(unit) ? GetFormationLeader(unit) : nullptr;
 }
 
+// The filter action: pressed, then repeating while held.
+bool FilterActionTriggered() {
+    if (cActionTriggerSource* source = cActionTriggerSource::Current()) return source->IsActionTriggered(kActionFilter);
+    return InputIsActionDown(kActionFilter);
+}
+
 bool IsTorpedoOrMine(const SEntity* unit) {
     return unit->IsType(kTorpedo) || unit->IsType(kMine);
+}
+
+// The top of the health colour scale.
+constexpr float kHealthColour[3] = {0.392f, 0.910f, 0.145f};
+// The popup's frame border, in 0..1 screen units: its contents start this far inside.
+constexpr float kFrameInsetX = 0.010416667f;
+constexpr float kFrameInsetY = 0.013888889f;
+
+void ShowElement(cGuiElement* element, bool shown) {
+    if (element) element->SetVisible(shown);
+}
+
+void Place(cGuiElement* element, float x, float y, float z) {
+    if (element) element->SetAbsolutePosition({x, y, z});
 }
 
 } // namespace
@@ -112,6 +140,11 @@ GIMap::~GIMap() {
     const bool rootAlive = mapRoot && manager && manager->FindLayer(mapRoot->GetLayerName()) == mapRoot;
     for (const std::unique_ptr<MapShapeLines>& shape : shapes)
         if (!rootAlive) shape->ForgetElements();
+    for (cGuiElement*& element : filterWidgets)
+        if (rootAlive)
+            MapUnitMarker::DeleteOwned(element);
+        else
+            element = nullptr;
     shapes.clear();
     modelTables.Release();
     if (cGuiManager* gui = cGuiManager::Instance()) {
@@ -330,6 +363,11 @@ void GIMap::FindTemplates() {
     pupTemplate = FindIn(allGroup, "PupTemplate_Icon");
     filterPanel = FindIn(allGroup, "filter_panel_Icon");
     filterText = FindIn(allGroup, "filter_Text");
+    filterItemTemplate = FindIn(allGroup, "filter_item_Icon");
+    filterTextPanel = FindIn(allGroup, "filter_panel2_Icon");
+    missionHighlight = FindIn(allGroup, "mission_HL_Icon");
+    for (cGuiElement* element : {filterItemTemplate, missionHighlight})
+        if (element) element->SetVisible(false);
     classIcon = FindIn(classIconsRoot, "map_class_Icon");
     actunitIcon = FindIn(allGroup, "actunit_Icon");
     warningTemplate = FindIn(allGroup, "WarningTemplate_Icon");
@@ -381,6 +419,12 @@ void GIMap::OnShow() {
     lastControlled = nullptr;
     UpdateUnitMarkers();
     DebugPrintf("GIMap markers %d", static_cast<int32_t>(markers.size()));
+    // The map's hints: the first-use one once, then the permanent one; the hint on screen goes.
+    if (MHintSystem* hints = MHintSystem::Instance()) {
+        hints->ClearActiveHint();
+        if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+        hints->ShowHint(hints->IsHintStored("MAP1STUSE") ? "MAPPERMANENT" : "MAP1STUSE", false);
+    }
     filterChangedAt = 0.0f;
 }
 
@@ -402,6 +446,9 @@ void GIMap::OnHide() {
     lastShape = -1;
     ClearObjectiveMarkers();
     if (g_InGameView) g_InGameView->mapShown = false;
+    if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+    for (cGuiElement*& element : filterWidgets)
+        MapUnitMarker::DeleteOwned(element);
 }
 
 // --- Coordinates ---
@@ -649,7 +696,19 @@ MapUnitMarker* GIMap::TouchMarker(SEntity* entity) {
     return &marker;
 }
 
+void GIMap::ReadUnitColours() {
+    unitColoursRead = false;
+    if (const MGlobals* globals = GetGlobals()) {
+        for (size_t i = 0; i < unitColours.size(); ++i) {
+            const MGlobals::sColour& c = globals->mapUnitColours[i];
+            unitColours[i] = {c.r, c.g, c.b, c.a};
+        }
+        unitColoursRead = true;
+    }
+}
+
 void GIMap::UpdateUnitMarkers() {
+    ReadUnitColours();
     for (auto& [unit, marker] : markers)
         marker->seen = false;
     const PartyRecon* recon = FindPartyRecon(LocalParty());
@@ -699,6 +758,12 @@ void GIMap::UpdateUnitMarkers() {
 }
 
 void GIMap::UpdateMarker(MapUnitMarker& marker) {
+    // A paused game holds the markers still, but a match that has not ended goes on.
+    if (g_World && g_World->flow && g_World->flow->IsPaused()) {
+        const MMultiPlayer& session = g_World->session;
+        if (session.Mode() == MMultiPlayer::kModeNone || session.pendingTermination || session.terminateRequested)
+            return;
+    }
     SEntity* unit = marker.unit;
     const cVector3 p = unit->GetWorldPosition();
     const int32_t party = LocalParty();
@@ -721,25 +786,27 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
     if (zoomRemaining > 0.0f && marker.seen != marker.presentAtZoomStart)
         marker.dissolve = marker.seen ? newLevelWeight : oldLevelWeight;
 
-    // Colour, from the map's unit colours: us, usAI, jap, japAI, neutral, selected, ..., dead.
-    int32_t colour = 4;
-    if (IsControlled(unit))
-        colour = 5;
-    else if (!Alive(unit))
-        colour = 9;
-    else if (marker.sideIndex == 2)
-        colour = 4;
-    else if (unit->party == party)
-        colour = IsUnitSelectable(unit, false) ? unit->party * 2 : unit->party * 2 + 1;
-    else
-        colour = unit->party == 1 ? 2 : 0;
-    if (const MGlobals* globals = GetGlobals()) {
-        const MGlobals::sColour& c = globals->mapUnitColours[static_cast<size_t>(colour)];
-        marker.colour[0] = c.r;
-        marker.colour[1] = c.g;
-        marker.colour[2] = c.b;
-        marker.colour[3] = c.a;
-    }
+    // Colour, from the map's unit colours.
+    sMarkerColourFacts facts;
+    facts.controlled = IsControlled(unit);
+    facts.alive = Alive(unit);
+    facts.known = marker.known;
+    facts.party = unit->party;
+    facts.localParty = party;
+    if (unit->IsType(EntityType::kCommandBuilding))
+        if (const auto* building = dynamic_cast<const MCommandBuilding*>(unit)) {
+            facts.capture = building->GetCaptureFraction();
+            facts.capturingSide = building->leadingParty;
+        }
+    if (unit->IsType(EntityType::kAirfield) || unit->IsType(EntityType::kShipyard))
+        if (const auto* base = dynamic_cast<const MVehicle*>(unit)) {
+            bool failed = false;
+            facts.baseFailed = base->GetInferiorFailureByName("InferiorFailure", failed) && failed;
+        }
+    const bool ownParty = facts.known && unit->party == party;
+    facts.selectable = ownParty && IsUnitSelectable(unit, false);
+    if (!unitColoursRead) ReadUnitColours();
+    if (unitColoursRead) MarkerColour(facts, unitColours, pulse, marker.colour);
     PlaceModels(marker);
 
     // The radio flash: one ring every half second, each growing and fading.
@@ -764,6 +831,7 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
     marker.lastLeader = marker.formationLeader;
     marker.formationLeader = GetCommandingUnit(unit);
     UpdateLeaderArrow(marker, p);
+    UpdateFilterExtras(marker);
 
     if (cGuiElement* icon = marker.highlightIcon) {
         if (marker.onScreen) {
@@ -786,6 +854,140 @@ void GIMap::UpdateMarker(MapUnitMarker& marker) {
         if (!FitPopup(marker)) PlacePopup(marker);
     }
     UpdatePopup(marker, now);
+}
+
+void GIMap::MarkerColour(const sMarkerColourFacts& facts, const ColourTable& colours, float pulse, float out[4]) {
+    enum { kUs, kUsAi, kJap, kJapAi, kNeutral, kSelected, kTarget, kUsTarget, kJapTarget, kDead };
+    const auto copy = [out](const std::array<float, 4>& c) { std::copy(c.begin(), c.end(), out); };
+    if (facts.controlled) return copy(colours[kSelected]);
+    if (!facts.alive) return copy(colours[kDead]);
+    const int32_t party = facts.known ? facts.party : 2;
+    int32_t capture = -1;
+    if (facts.capture != 0.0f) capture = facts.capturingSide == 0 ? kUs : facts.capturingSide == 1 ? kJap : kNeutral;
+    // A unit no rule covers (a party above 1 is neutral) shows neutral.
+    int32_t colour = kNeutral;
+    if (!facts.baseFailed && (party == 0 || party == 1)) {
+        if (party == facts.localParty)
+            colour = party == 0 ? (facts.selectable ? kUs : kUsAi) : (facts.selectable ? kJap : kJapAi);
+        else
+            colour = party == 1 ? kJap : kUs;
+    }
+    copy(colours[static_cast<size_t>(colour)]);
+    if (capture < 0 || !facts.known) return;
+    // Blinks between its own colour (white while neutral) and the capturing side's.
+    static constexpr std::array<float, 4> kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+    const std::array<float, 4>& base = party == 2 ? kWhite : colours[static_cast<size_t>(colour)];
+    const std::array<float, 4>& towards = colours[static_cast<size_t>(capture)];
+    for (size_t i = 0; i < 3; ++i)
+        out[i] = base[i] + pulse * (towards[i] - base[i]);
+    out[3] = 1.0f;
+}
+
+void GIMap::UpdateFilterExtras(MapUnitMarker& marker) {
+    SEntity* unit = marker.unit;
+    // Torpedoes and mines carry no extras, nor does a unit while its popup runs.
+    const int32_t filter = filterIndex == 0 || marker.popupState != 0 || IsTorpedoOrMine(unit) ? -1 : filterIndex;
+    const auto drop = [](std::vector<cGuiElement*>& list) {
+        if (!list.empty()) MapUnitMarker::DeleteList(list);
+    };
+    if (filter != 1) drop(marker.healthBars);
+    if (filter != 2) {
+        drop(marker.captureIcons);
+        drop(marker.contentIcons);
+    }
+    if (filter != 3) drop(marker.markerPowerUps);
+    if (filter != 4) drop(marker.failureIcons);
+    if (filter < 0) return;
+    const float sx = marker.mapX;
+    const float sy = marker.mapY;
+    // A grid of icons to the right of and below the unit, cols wide.
+    const auto layGrid = [&](std::vector<cGuiElement*>& icons) {
+        int32_t cols = 1;
+        int32_t rows = 1;
+        GridSize(static_cast<int32_t>(icons.size()), cols, rows);
+        for (size_t i = 0; i < icons.size(); ++i) {
+            cGuiElement* icon = icons[i];
+            const int32_t n = static_cast<int32_t>(i);
+            Place(icon, sx + static_cast<float>(n % cols) * icon->GetWidth(),
+                  sy + static_cast<float>(n / cols) * icon->GetHeight(), 110.0f + 0.005f * static_cast<float>(n));
+            icon->SetVisible(true);
+        }
+    };
+    switch (filter) {
+    case 1: {
+        if (!marker.known) {
+            MapUnitMarker::DeleteList(marker.healthBars);
+            return;
+        }
+        if (marker.healthBars.empty() && healthTemplate && health2Template)
+            for (cGuiElement* templ : {healthTemplate, health2Template})
+                if (cGuiElement* bar = CloneTemplate(templ)) {
+                    bar->SetRotate(1.57f);
+                    marker.healthBars.push_back(bar);
+                }
+        if (marker.healthBars.size() < 2) return;
+        cGuiElement* bar = marker.healthBars[0];
+        cGuiElement* back = marker.healthBars[1];
+        const float t = 0.25f * bar->GetWidth();
+        Place(bar, sx + 0.5f * t, sy + t, 110.0f);
+        Place(back, sx + 0.5f * t, sy + t, 200.0f);
+        bar->SetScale(GetMarkerHealth(unit) * 0.2f, 0.5f);
+        back->SetScale(0.2f, 0.5f);
+        bar->SetColor(kHealthColour[0], kHealthColour[1], kHealthColour[2], 0.75f);
+        return;
+    }
+    case 2: {
+        if (!unit->IsType(EntityType::kCommandBuilding)) return;
+        marker.EnsureCaptureIcon(pupTemplate);
+        layGrid(marker.captureIcons);
+        if (marker.contentIcons.empty()) marker.BuildContentIcons(classIcon, LocalParty());
+        // The classes the building supplies, in a square grid to the left.
+        const int32_t count = static_cast<int32_t>(marker.contentIcons.size());
+        const int32_t m = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(count))));
+        for (int32_t j = 0; j < count; ++j) {
+            cGuiElement* icon = marker.contentIcons[static_cast<size_t>(j)];
+            Place(icon, sx - static_cast<float>(j % m + 1) * icon->GetWidth(),
+                  sy - static_cast<float>(j / m) * icon->GetHeight(), 110.0f + 0.005f * static_cast<float>(j));
+            icon->SetVisible(true);
+        }
+        return;
+    }
+    case 3:
+        if (!marker.known) {
+            MapUnitMarker::DeleteList(marker.markerPowerUps);
+            return;
+        }
+        PowerUpCount(marker, true, pupTemplate, Now());
+        layGrid(marker.markerPowerUps);
+        return;
+    case 4: {
+        if (!marker.known || !unit->IsType(EntityType::kShip)) {
+            MapUnitMarker::DeleteList(marker.failureIcons);
+            return;
+        }
+        const MapUnitMarker::sDamageFlags flags = marker.GetDamageFlags();
+        if (flags.Any() && marker.failureIcons.empty() && warningTemplate)
+            for (int32_t k = 0; k < 4; ++k)
+                if (cGuiElement* icon = MakeHidden(warningTemplate)) marker.failureIcons.push_back(icon);
+        const bool submarine = unit->IsType(EntityType::kSubmarine);
+        int32_t before = 0;
+        for (size_t k = 0; k < marker.failureIcons.size(); ++k) {
+            cGuiElement* icon = marker.failureIcons[k];
+            const int32_t kk = static_cast<int32_t>(k);
+            const bool set = flags.Get(kk);
+            if (auto* warning = ClassCast<cGuiIcon>(icon))
+                warning->ShowState(MapUnitMarker::FailureFrame(kk, set, submarine), cGuiIcon::kWhole, 1.0f);
+            // The lit ones packed from the left.
+            Place(icon, sx + static_cast<float>(before) * icon->GetWidth(), sy,
+                  110.0f + 0.005f * static_cast<float>(kk));
+            icon->SetVisible(set);
+            if (set) ++before;
+        }
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void GIMap::UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p) {
@@ -1011,24 +1213,6 @@ void GIMap::PlaceModels(MapUnitMarker& marker) {
     }
 }
 
-namespace {
-
-// The top of the health colour scale.
-constexpr float kHealthColour[3] = {0.392f, 0.910f, 0.145f};
-// The popup's frame border, in 0..1 screen units: its contents start this far inside.
-constexpr float kFrameInsetX = 0.010416667f;
-constexpr float kFrameInsetY = 0.013888889f;
-
-void ShowElement(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
-}
-
-void Place(cGuiElement* element, float x, float y, float z) {
-    if (element) element->SetAbsolutePosition({x, y, z});
-}
-
-} // namespace
-
 cGuiElement* GIMap::MakeHidden(cGuiElement* templ) const {
     cGuiElement* copy = CloneTemplate(templ);
     if (copy) copy->SetVisible(false);
@@ -1171,7 +1355,9 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
             cGuiElement* icon = marker.popupFailures[k];
             const int32_t kk = static_cast<int32_t>(k);
             if (auto* warning = ClassCast<cGuiIcon>(icon))
-                warning->ShowState(flags.Get(kk) ? kk : kk + 5, cGuiIcon::kWhole, 1.0f);
+                warning->ShowState(
+                    MapUnitMarker::FailureFrame(kk, flags.Get(kk), marker.unit->IsType(EntityType::kSubmarine)),
+                    cGuiIcon::kWhole, 1.0f);
             Place(icon, qx + static_cast<float>(k) * icon->GetWidth(), qy + 0.06f, depth);
             ShowElement(icon, on && marker.failureFlag);
             if (marker.failureFlag) failureHeight = icon->GetHeight();
@@ -1252,6 +1438,56 @@ void GIMap::GridSize(int32_t n, int32_t& cols, int32_t& rows) {
 void GIMap::CycleFilter(float now) {
     filterIndex = (filterIndex + 1) % kFilterCount;
     filterChangedAt = now;
+    if (auto* text = ClassCast<cGuiText>(filterText)) text->SetText(kFilterTexts[filterIndex], true);
+    CentreFilterText();
+}
+
+void GIMap::CentreFilterText() {
+    if (!filterText || !filterTextPanel) return;
+    const cVector3 panel = filterTextPanel->GetAbsolutePosition();
+    const auto* text = ClassCast<cGuiText>(filterText);
+    const float width = text ? text->GetTextWidth() / map_geometry::kGuiWidth : filterText->GetWidth();
+    const float height = text ? text->GetTextHeight() : filterText->GetHeight();
+    filterText->SetAbsolutePosition({panel.x + (filterTextPanel->GetWidth() - width) / 2.0f,
+                                     panel.y + (filterTextPanel->GetHeight() - height) / 2.0f, panel.z - 10.0f});
+}
+
+void GIMap::UpdateFilterPanel(float now) {
+    bool visible = true;
+    if (const cScreenTable* table = cScreenTable::Instance())
+        if (auto* overlay = dynamic_cast<GIObjectives*>(table->Get(GIObjectives::GIID_OBJECTIVES));
+            overlay && overlay->IsShown() && overlay->IsExpanded())
+            visible = false;
+    if (filterPanel) filterPanel->SetVisible(visible);
+    const cVector3 panel = filterPanel ? filterPanel->GetAbsolutePosition() : cVector3{};
+    const float itemWidth = filterWidgets[0] ? filterWidgets[0]->GetWidth() : 0.0f;
+    for (size_t i = 0; i < filterWidgets.size(); ++i) {
+        cGuiElement*& element = filterWidgets[i];
+        const bool frame = i == kFilterCount;
+        if (!element) {
+            // Made now, shown from the next frame; the frame takes the first item's size.
+            element = CloneTemplate(frame ? missionHighlight : filterItemTemplate);
+            if (element) element->SetVisible(false);
+            if (element && frame && filterWidgets[0])
+                element->SetSize(filterWidgets[0]->GetWidth(), filterWidgets[0]->GetHeight());
+            continue;
+        }
+        element->SetVisible(visible);
+        if (!visible) continue;
+        const float k = static_cast<float>(frame ? filterIndex : static_cast<int32_t>(i));
+        element->SetAbsolutePosition({panel.x + k * itemWidth * 1.1f + 0.014583333f, panel.y + 0.013888889f,
+                                      panel.z + (frame ? -1.0f : -10.0f)});
+        if (!frame)
+            if (auto* icon = ClassCast<cGuiIcon>(element))
+                icon->ShowState(static_cast<int32_t>(i), cGuiIcon::kWhole, 1.0f);
+    }
+    const float alpha = map_geometry::FilterTextAlpha(now, filterChangedAt, visible);
+    for (cGuiElement* element : {filterTextPanel, filterText})
+        if (element) {
+            element->SetVisible(visible);
+            element->SetAlpha(alpha);
+        }
+    CentreFilterText();
 }
 
 void GIMap::Zoom(bool in) {
@@ -1362,6 +1598,8 @@ void GIMap::UpdateHighlights() {
 void GIMap::Update(float dt) {
     if (!IsShown()) return;
     PulseStep(dt);
+    if (MHintSystem* hints = MHintSystem::Instance(); hints && hints->GetActiveHintId().Length() == 0)
+        hints->ShowHint("MAPPERMANENT", false);
     // A new controlled unit ripples once its marker next updates.
     SEntity* controlled = GetControlledEntity();
     if (controlled != lastControlled && !controlledChanged) controlledChanged = true;
@@ -1381,7 +1619,7 @@ void GIMap::Update(float dt) {
     markerSize = running ? anim.markerSize : MarkerSizeForLevel();
 
     const float now = Now();
-    if (filterText) filterText->SetAlpha(FilterAlpha(now));
+    UpdateFilterPanel(now);
 
     const float stickV = InputGetActionValue(kActionStickV);
     const float stickH = InputGetActionValue(kActionStickH);
@@ -1393,15 +1631,14 @@ void GIMap::Update(float dt) {
     }
 
     PickUnitNearCursor(false);
-    if (InputIsActionDown(kActionSelect) && hoveredUnit && IsUnitSelectable(hoveredUnit, false) &&
+    if (InputWasActionReleased(kActionSelect) && hoveredUnit && IsUnitSelectable(hoveredUnit, false) &&
         !IsControlled(hoveredUnit) && g_InGameView && g_InGameView->selector)
         g_InGameView->selector->SetSelectedUnit(hoveredUnit);
 
-    if (InputIsActionDown(kActionFilter)) {
-        CycleFilter(now);
-        if (auto* text = ClassCast<cGuiText>(filterText)) text->SetText(kFilterTexts[filterIndex], true);
-        if (filterText) filterText->SetAlpha(1.0f);
-    }
+    // The filter action repeats while held; not while the support manager is up.
+    const bool supportUp =
+        g_InGameView && g_InGameView->supportManager && g_InGameView->supportManager->ShouldBeVisible();
+    if ((!filterPanel || filterPanel->IsShown()) && !supportUp && FilterActionTriggered()) CycleFilter(now);
 
     if (InputIsActionActive(kActionZoom)) {
         const float v = InputGetActionValue(kActionZoom);
@@ -1428,7 +1665,14 @@ void GIMap::Update(float dt) {
         }
     }
     ApplyCursorLimits(centreMoved);
-    if (gui && !paused) gui->SetMousePointerPosition(WorldToMapX(cursorX), WorldToMapY(cursorZ));
+    if (const cScreenTable* table = cScreenTable::Instance(); gui && table) {
+        bool objectivesOpen = false;
+        if (auto* overlay = dynamic_cast<GIObjectives*>(table->Get(GIObjectives::GIID_OBJECTIVES)))
+            objectivesOpen = overlay->IsShown() && overlay->IsExpanded();
+        if (PointerFollowsCursor(table->LowestVisibleLayer(), table->TopLayer(), cursorForced && objectivesOpen,
+                                 supportUp, false, paused))
+            gui->SetMousePointerPosition(WorldToMapX(cursorX), WorldToMapY(cursorZ));
+    }
 
     UpdateHighlights();
     UpdateUnitMarkers();
@@ -1438,6 +1682,11 @@ void GIMap::Update(float dt) {
     }
     UpdateObjectiveMarkers(dt);
 
+    const bool session = g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+    const int32_t ping = PingKind(session, InputIsActionActive(kActionPingHold), InputIsActionDown(kActionPingAttack),
+                                  InputIsActionDown(kActionPingDefend));
+    if (ping != 0 && pingList) pingList->SendMapPing(ping, cursorX, cursorZ);
+
     const float level = static_cast<float>(zoomLevel + 1);
     if (zoomingIn && running) smoothZoom = level - zoomRemaining / zoomTime;
     if (zoomingOut && running) smoothZoom = zoomRemaining / zoomTime + level;
@@ -1445,6 +1694,17 @@ void GIMap::Update(float dt) {
     if (!running) smoothZoom = level;
     shadowFade = 1.0f - std::clamp(smoothZoom - 2.0f, 0.0f, 1.0f);
     zoomWeight = 1.0f - std::pow(1.0f - (smoothZoom - 1.0f) * 0.5f, 3.0f);
+}
+
+int32_t GIMap::PingKind(bool session, bool hold, bool attack, bool defend) {
+    if (!session || hold) return 0;
+    return defend ? 2 : attack ? 1 : 0;
+}
+
+bool GIMap::PointerFollowsCursor(int32_t lowestLayer, int32_t topLayer, bool forcedCursorOverlay, bool supportVisible,
+                                 bool powerupVisible, bool paused) {
+    if (paused || lowestLayer != 2) return false;
+    return topLayer == 2 || (topLayer == 3 && (forcedCursorOverlay || supportVisible || powerupVisible));
 }
 
 void GIMap::RenderScene() {

@@ -17,6 +17,7 @@
 #include "screens/map/MapShapeLines.h"
 #include "screens/map/MapUnitMarker.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@ class cGuiLayer;
 class c3dObject;
 class MObjective;
 class MObjectives;
+class MPingList;
 
 // The map's scene with the zoom state its shaders read.
 class MapScene : public Simple3dSceneHandler {
@@ -125,6 +127,30 @@ public:
     void UpdateMarker(MapUnitMarker& marker);
     // A marker's models over its unit at the marker size, their dissolve, colour and bow wave.
     void PlaceModels(MapUnitMarker& marker);
+    // What a marker's colour depends on, and the colour it gives from the map's unit colours (us,
+    // usAI, jap, japAI, neutral, selected, target, usTarget, japTarget, dead): the controlled unit
+    // selected, a lost one dead, an unknown or neutral one neutral, a base whose inferior failure
+    // is on neutral, the local party's units by whether the player may take them, the others by
+    // side; a command building being taken blinks with the pulse towards the capturing side's.
+    struct sMarkerColourFacts {
+        bool controlled = false;
+        bool alive = true;
+        bool known = true;
+        int32_t party = 2;
+        int32_t localParty = 0;
+        bool selectable = false;
+        // A command building's capture value on the map (signed) and its capturing side.
+        float capture = 0.0f;
+        int32_t capturingSide = 2;
+        // An airfield or shipyard whose "InferiorFailure" is on.
+        bool baseFailed = false;
+    };
+    using ColourTable = std::array<std::array<float, 4>, 10>;
+    static void MarkerColour(const sMarkerColourFacts& facts, const ColourTable& colours, float pulse, float out[4]);
+    // The extra elements the active filter gives a marker (health bars, a command building's
+    // capture and content icons, power-up icons, failure icons) at its map point; the other
+    // filters' elements go.
+    void UpdateFilterExtras(MapUnitMarker& marker);
     // The arrow from a formation follower standing at p to its leader: made wide and strong for a
     // new leader, easing to 50 wide and 0.2 alpha; gone without a leader.
     void UpdateLeaderArrow(MapUnitMarker& marker, const cVector3& p);
@@ -228,6 +254,16 @@ public:
     // One step of a running zoom: every animated value moves dt / remaining of the way.
     void StepZoomAnimation(float dt);
     void RenderScene();
+    // The map ping of this frame in a session: 2 (defend) on action 267, else 1 (attack) on 266;
+    // 0 outside a session or while action 265 is held.
+    static int32_t PingKind(bool session, bool hold, bool attack, bool defend);
+    // The pointer goes where the cursor is while the map is the lowest visible layer and either its
+    // own layer is on top or layer 3 holds a screen that points on the map (the open objectives
+    // overlay under a forced cursor, the support manager, the power-ups), and not while paused.
+    static bool PointerFollowsCursor(int32_t lowestLayer, int32_t topLayer, bool forcedCursorOverlay,
+                                     bool supportVisible, bool powerupVisible, bool paused);
+    // The scene's map pings, which the map's ping keys add to.
+    void SetPingList(MPingList* list) { pingList = list; }
 
     // --- State read by tests and the other screens ---
     int32_t GetZoom() const { return zoomLevel; }
@@ -239,6 +275,12 @@ public:
     int32_t FilterIndex() const { return filterIndex; }
     // The filter action: the next filter, its text shown from now.
     void CycleFilter(float now);
+    // The filter panel: its five items and the frame on the active one laid along it, hidden while
+    // the objectives overlay is open; the filter's name fading and centred in its own panel.
+    void UpdateFilterPanel(float now);
+    // Centres the filter's name in its panel (the text's width in reference pixels).
+    void CentreFilterText();
+    const std::array<cGuiElement*, kFilterCount + 1>& FilterWidgets() const { return filterWidgets; }
     float FilterAlpha(float now) const { return map_geometry::FilterTextAlpha(now, filterChangedAt, true); }
     SEntity* HoveredUnit() const { return hoveredUnit; }
     bool wideScreen = false;
@@ -304,6 +346,11 @@ private:
     cGuiElement* pupTemplate = nullptr;
     cGuiElement* filterPanel = nullptr;
     cGuiElement* filterText = nullptr;
+    cGuiElement* filterItemTemplate = nullptr;
+    cGuiElement* filterTextPanel = nullptr;
+    cGuiElement* missionHighlight = nullptr;
+    // The five filter items and the frame on the active one, made on first use (owned).
+    std::array<cGuiElement*, kFilterCount + 1> filterWidgets{};
     cGuiElement* classIcon = nullptr;
     cGuiElement* actunitIcon = nullptr;
     cGuiElement* warningTemplate = nullptr;
@@ -330,6 +377,11 @@ private:
 
     int32_t filterIndex = 0;
     float filterChangedAt = 0.0f;
+    MPingList* pingList = nullptr;
+    // The globals' unit colours, read at the start of each marker pass.
+    void ReadUnitColours();
+    ColourTable unitColours{};
+    bool unitColoursRead = false;
 
     bool cursorForced = false;
     cVector3 forcedCursor;

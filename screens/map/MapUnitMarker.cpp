@@ -10,16 +10,22 @@
 #include "screens/map/MapGeometry.h"
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapModelTables.h"
+#include "screens/map/UnitIconIndex.h"
 #include "units/Airfield.h"
 #include "units/Formation.h"
 #include "units/PlaneSquadron.h"
 #include "units/ReconLevels.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
+#include "units/buildings/CommandBuilding.h"
+#include "units/buildings/SpawnPointStock.h"
+#include "units/classes/VehicleClassRegistry.h"
 #include "units/devices/Gun.h"
 #include "units/naval/Submarine.h"
 #include "world/PowerupManager.h"
 #include "world/entity/Entity.h"
+
+#include <set>
 
 namespace {
 
@@ -91,6 +97,15 @@ void MapUnitMarker::SetModelColour(const float rgba[4]) {
 void MapUnitMarker::DeleteOwned(cGuiElement*& element) {
     delete element;
     element = nullptr;
+}
+
+void MapUnitMarker::DeleteList(std::vector<cGuiElement*>& list) {
+    DeleteAll(list);
+}
+
+int32_t MapUnitMarker::FailureFrame(int32_t k, bool set, bool submarine) {
+    const int32_t frame = submarine && k == 3 ? 4 : k;
+    return set ? frame : frame + 5;
 }
 
 void MapUnitMarker::ClearElements(bool keepFirstPart) {
@@ -226,4 +241,36 @@ int32_t MapUnitMarker::BuildPowerUpIcons(cGuiElement* templ, bool forMarker, flo
         list.push_back(icon);
     }
     return static_cast<int32_t>(list.size());
+}
+
+int32_t MapUnitMarker::EnsureCaptureIcon(cGuiElement* templ) {
+    if (!templ || !unit->IsType(EntityType::kCommandBuilding)) return 0;
+    if (captureIcons.empty())
+        if (cGuiElement* icon = templ->Clone(templ->GetParent())) {
+            icon->SetVisible(false);
+            if (auto* picture = ClassCast<cGuiIcon>(icon)) picture->ShowState(1, cGuiIcon::kWhole, 1.0f);
+            captureIcons.push_back(icon);
+        }
+    return 1;
+}
+
+int32_t MapUnitMarker::BuildContentIcons(cGuiElement* templ, int32_t localParty) {
+    auto* building = unit->IsType(EntityType::kCommandBuilding) ? dynamic_cast<MCommandBuilding*>(unit) : nullptr;
+    if (!building) return 0;
+    // Two spawn points offering one kind show it once.
+    std::set<int32_t> frames;
+    for (SpawnPoint* point : building->SpawnPoints()) {
+        if (!point) continue;
+        for (const SpawnPoint::sStock& stock : MSpawnPointStock::GetAvailableStock(*point, localParty == 1, true))
+            frames.insert(GetUnitIconIndex(nullptr, GetVehicleClass(stock.type, false)));
+    }
+    if (!templ) return static_cast<int32_t>(frames.size());
+    for (const int32_t frame : frames) {
+        cGuiElement* icon = templ->Clone(templ->GetParent());
+        if (!icon) continue;
+        icon->SetVisible(false);
+        if (auto* picture = ClassCast<cGuiIcon>(icon)) picture->ShowState(frame, cGuiIcon::kWhole, 1.0f);
+        contentIcons.push_back(icon);
+    }
+    return static_cast<int32_t>(frames.size());
 }

@@ -59,6 +59,11 @@ public:
 
     // Deletes an owned element (null is fine) and clears the pointer.
     static void DeleteOwned(cGuiElement*& element);
+    // Deletes the elements of an owned list and empties it.
+    static void DeleteList(std::vector<cGuiElement*>& list);
+    // The frame of failure icon k (flooding, burning, device failure, special): k when its flag is
+    // set, k + 5 when not; a submarine's special icon shows 4 and 9.
+    static int32_t FailureFrame(int32_t k, bool set, bool submarine);
 
     SEntity* unit;
     // The models: the main one and, for some kinds, a low-detail one shown at the widest levels.
@@ -148,6 +153,13 @@ public:
     // a template only counts them. Returns the count.
     int32_t BuildPowerUpIcons(cGuiElement* templ, bool forMarker, float now, int32_t localSide);
     float powerUpRefresh[2] = {0.0f, 0.0f};
+    // A command building keeps one capture icon (a hidden copy of the template, state 1); returns 1
+    // when it has one, 0 for other units or without a template.
+    int32_t EnsureCaptureIcon(cGuiElement* templ);
+    // The icons of the unit classes a command building's spawn points offer the local party now,
+    // one per class icon frame in ascending order (a hidden copy of the template showing the
+    // frame); returns their number, 0 for other units. Without a template only counts them.
+    int32_t BuildContentIcons(cGuiElement* templ, int32_t localParty);
     MPowerupDisplayList powerUpScratch;
     std::vector<MOwnedPowerup*> applying;
     // The three selection ripples of the controlled unit's marker and the time they started.

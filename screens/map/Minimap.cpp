@@ -108,8 +108,9 @@ void GIMinimap::Create() {
     radarShot = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "",
                                                g_World ? g_World->GetGameMode() : kGameModeSingle);
     if (const MGlobals* globals = GetGlobals()) {
-        if (globals->minimapRange > 0.0f) range = globals->minimapRange;
-        if (globals->minimapVisibilityRange > 0.0f) visibilityRange = globals->minimapVisibilityRange;
+        // The rim's range divides every position: one not above 0 counts as 1.
+        range = globals->minimapRange > 0.0f ? globals->minimapRange : 1.0f;
+        visibilityRange = globals->minimapVisibilityRange;
     }
     BuildGui();
     ApplyShownState();

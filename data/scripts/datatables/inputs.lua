@@ -135,6 +135,10 @@ Inputs = {
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
 	[194] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
+	-- The tactical map: zoom (the wheel; up zooms in) and select the unit under the cursor (a click
+	-- of the left button).
+	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
+	[210] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } } } },
 	-- The crew toggle.
 	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
 	-- Orders and formation menus, repair.
@@ -151,8 +155,8 @@ Inputs = {
 	[255] = { groups = PLAY, helper = true, inputs = { { press = { PAD, PAD_A } } } },
 	-- Opens and closes the support manager.
 	[279] = { groups = PLAY, inputs = { { press = { KEY, F2 } } } },
-	-- Help.
-	[288] = { groups = MENU, inputs = { { press = { KEY, F1 } } } },
+	-- Help in the menus; on the map the next filter.
+	[288] = { groups = { 0, 27, 30, 1 }, helper = true, inputs = { { press = { KEY, F1 } } } },
 	-- The pointing of the repair and order crosses: a direct axis pair (the left stick), relative
 	-- motion (the mouse) and a stick that snaps to the arms (the right stick; down is positive).
 	[260] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_X } } } },
