@@ -225,10 +225,11 @@ void GIMultiModeSelector::FillModeList() {
         auto* entry = ClassCast<cGuiText>(entryTemplate->Clone(modeList));
         if (!entry) continue;
         const bool visible = n != kAnyEntry || searching;
-        entry->SetVisible(visible);
         entry->SetText(cString(kModes[n].nameKey), true);
-        entry->SetDisabled(!(visible && kAvailable[n]));
         modeList->InsertItemWithId(entry, n);
+        // Inserting shows the entry: "any" is hidden afterwards unless the screen searches.
+        entry->SetVisible(visible);
+        entry->SetDisabled(!(visible && kAvailable[n]));
     }
 }
 

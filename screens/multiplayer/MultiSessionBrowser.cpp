@@ -662,13 +662,13 @@ void GIMultiSessionBrowser::TryQuickMatch() {
     static const std::vector<FoundSession> none;
     const std::vector<FoundSession>& found = manager ? manager->GetFoundSessions() : none;
     if (const FoundSession* candidate = triedSessions.TakeNextCandidate(found, Joiner())) {
-        if (GILoading* loading = GetLoadingScreen()) loading->Progress(-1.0f);
+        if (GILoading* loading = GILoading::Instance()) loading->ResetProgress();
         // The join may rebuild the manager's list; it works on a copy.
         const FoundSession chosen = *candidate;
         JoinSession(chosen);
         return;
     }
-    if (GILoading* loading = GetLoadingScreen()) loading->Progress(-1.0f);
+    if (GILoading* loading = GILoading::Instance()) loading->ResetProgress();
     if (view) {
         if (view->StackDepth() > 0) view->PopRequestInterface();
         GetMultiMenuValues()->modeSelectorPurpose = kModeSelectorCreate;

@@ -9,6 +9,7 @@
 #include "screens/multiplayer/MultiSessionBrowser.h"
 
 #include "MultiMenuFixture.h"
+#include "gui/elements/GuiIcon.h"
 #include "media/InputSetup.h"
 #include "net/NetworkClient.h"
 #include "screens/MissionTree.h"
@@ -204,6 +205,8 @@ protected:
         if (Client()) {
             auto game = std::make_unique<MFoundGame>();
             game->engine = cString(name);
+            // Each host its own key: a record of the same key replaces the earlier one.
+            game->keyId[0] = static_cast<uint8_t>(session.hostIndex + 1);
             std::vector<uint8_t> info(MFoundGame::kSessionInfoBytes, 0);
             std::memcpy(info.data(), name, std::strlen(name));
             game->SetSessionInfo(info.data(), static_cast<int32_t>(info.size()));
@@ -381,8 +384,8 @@ TEST_F(MultiMenuBrowserTest, ASearchListsAnyModeAndChoosingAModeHostsCreatesOrSe
     EXPECT_TRUE(Selector().IsPopupOpen());
     EXPECT_EQ(world.GetGameMode(), 4);
     EXPECT_EQ(GetMultiMenuValues()->sessionModeRestriction, 4);
-    EXPECT_EQ(ClassCast<cGuiText>(Selector().Element("players_t_Text"))->GetTextKey(), cString("8"));
-    EXPECT_EQ(ClassCast<cGuiText>(Selector().Element("max_rank_t_Text"))->GetTextKey(), cString("FE.playerrank_20"));
+    EXPECT_STREQ(ClassCast<cGuiText>(Selector().Element("players_t_Text"))->GetTextKey().CStr(), "8");
+    EXPECT_STREQ(ClassCast<cGuiText>(Selector().Element("max_rank_t_Text"))->GetTextKey().CStr(), "FE.playerrank_20");
 
     // Fewer players and a private slot, by the arrows' inputs on the highlighted rows.
     Frame(0.05f, {76});
@@ -391,7 +394,7 @@ TEST_F(MultiMenuBrowserTest, ASearchListsAnyModeAndChoosingAModeHostsCreatesOrSe
     Frame(0.05f, {77});
     EXPECT_EQ(Selector().Values().players, 6);
     EXPECT_EQ(Selector().Values().privateSlots, 1);
-    // Back closes the page only.
+    // Back closes the page only; opened again it keeps the values.
     Frame(0.05f, {75});
     EXPECT_FALSE(Selector().IsPopupOpen());
     EXPECT_EQ(view->Top(), GVMultiMenu::INTF_MULTIMODESELECTOR);
@@ -399,13 +402,12 @@ TEST_F(MultiMenuBrowserTest, ASearchListsAnyModeAndChoosingAModeHostsCreatesOrSe
     Frame(0.05f, {76});
 
     // Creating on the local network: the description record takes the values, the session hosts
-    // and the next frame opens the lobby.
+    // and the lobby opens in the same frame.
     Frame(0.05f, {74});
-    EXPECT_EQ(Selector().CreateState(), GIMultiModeSelector::kCreateStart);
-    EXPECT_EQ(world.session.info.maxPlayers, 7);
+    EXPECT_EQ(world.session.info.maxPlayers, 5);
+    EXPECT_EQ(world.session.info.privateSlots, 1);
     EXPECT_EQ(world.session.info.minRank, 1);
     EXPECT_EQ(world.session.info.maxRank, 20);
-    Frame(0.05f);
     EXPECT_EQ(world.session.Mode(), MMultiPlayer::kModeHost);
     EXPECT_EQ(view->Top(), GVMultiMenu::INTF_MULTIGAMELOBBY);
     EXPECT_EQ(Selector().CreateState(), GIMultiModeSelector::kCreateIdle);
@@ -468,11 +470,13 @@ TEST_F(MultiMenuBrowserTest, TheBrowserSearchesListsFilteredSortedRowsAndShowsTh
     // The header of the current column reverses it; another sorts by its own direction.
     Browser().OnPress(Browser().Element("realation_server_Icon"));
     EXPECT_EQ(ListedHosts(), (std::vector<std::string>{"charlie", "bravo", "Alpha"}));
+    // The most players first: the two of eight before the one of four.
     Browser().OnPress(Browser().Element("realation_player_Icon"));
-    EXPECT_EQ(ListedHosts().front(), "bravo");
+    ASSERT_EQ(ListedHosts().size(), 3u);
+    EXPECT_EQ(ListedHosts().back(), "bravo");
 
-    // The details of the highlighted row: the map's name and picture, its ranks.
-    Browser().ServerList()->SelectIndex(0);
+    // The details of the highlighted duel: the map's name and picture, its ranks.
+    Browser().ServerList()->SelectIndex(2);
     EXPECT_EQ(DetailText("game_mode_var_Text"), "mp.map_demo01");
     EXPECT_FALSE(Browser().Element("tilt_Icon")->IsShown());
     EXPECT_EQ(ClassCast<cGuiIcon>(Browser().Details().MapIcon())->GetCurrentState(), 2);
