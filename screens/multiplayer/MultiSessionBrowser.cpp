@@ -142,13 +142,13 @@ void GIMultiSessionBrowser::Create() {
     GInterface::Create();
     filterBoxFocused = false;
     BuildGui();
+    details.Build(root);
     details.PreloadPictures(MapRecords());
     if (cGuiElement* none = Element("noserver_Text")) {
         SetText(none, cString("globals.no_server_found"), true);
         none->SetVisible(false);
     }
     BuildFilterSummary();
-    details.Build(root);
     if (cGuiElement* box = Element("settings_Group")) {
         detailsBar.Reset(FindBelow(box, "setting_template_Group"));
         detailsBar.SetExtent(details.ContentHeight());

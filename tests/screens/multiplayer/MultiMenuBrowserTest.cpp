@@ -382,7 +382,6 @@ TEST_F(MultiMenuBrowserTest, ASearchListsAnyModeAndChoosingAModeHostsCreatesOrSe
     Selector().SelectEntry(3);
     Selector().ActivateEntry();
     EXPECT_TRUE(Selector().IsPopupOpen());
-    EXPECT_EQ(world.GetGameMode(), 4);
     EXPECT_EQ(GetMultiMenuValues()->sessionModeRestriction, 4);
     EXPECT_STREQ(ClassCast<cGuiText>(Selector().Element("players_t_Text"))->GetTextKey().CStr(), "8");
     EXPECT_STREQ(ClassCast<cGuiText>(Selector().Element("max_rank_t_Text"))->GetTextKey().CStr(), "FE.playerrank_20");
@@ -409,6 +408,8 @@ TEST_F(MultiMenuBrowserTest, ASearchListsAnyModeAndChoosingAModeHostsCreatesOrSe
     EXPECT_EQ(world.session.info.minRank, 1);
     EXPECT_EQ(world.session.info.maxRank, 20);
     EXPECT_EQ(world.session.Mode(), MMultiPlayer::kModeHost);
+    // The session plays the duel chosen.
+    EXPECT_EQ(world.GetGameMode(), 4);
     EXPECT_EQ(view->Top(), GVMultiMenu::INTF_MULTIGAMELOBBY);
     EXPECT_EQ(Selector().CreateState(), GIMultiModeSelector::kCreateIdle);
 }
