@@ -83,6 +83,7 @@ TEST(MultiMapRecordTest, ThePictureBaseIsTheSceneFileNameCutTo20Characters) {
     const std::pair<const char*, const char*> cases[] = {
         {"universe/scenes/demo01.scn", "demo01"},
         {"maps/abcdefghijklmnopqrstuvwx.scn", "abcdefghijklmnopqrst"},
+        {"abcdefghijklmnopqrstu.scn", "abcdefghijklmnopqrst"},
         {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
         {"universe\\scenes\\demo02.scn", "demo02"},
         {"short.scn.bak", "short"},
@@ -300,11 +301,11 @@ TEST_F(MultiMenuBrowserTest, TheMapPictureFollowsTheModeAndNeverTrustsTheSession
         // Hostile sessions: no mode keeps the map's first frame and sets no rectangle.
         {"mode 8", 1001, 8, 0, frames, 1, false, false, {0, 0, 1, 1}, 0, 0},
         {"mode -1", 1001, -1, 0, frames, 1, false, false, {0, 0, 1, 1}, 0, 0},
-        {"size 7", 1001, 1, 7, frames, 1, false, false, {0, 0, 1, 1}, 0, 0},
+        {"size 4", 1001, 1, 4, frames, 1, false, false, {0, 0, 1, 1}, 0, 0},
         {"a map the data lacks", 9999, 4, 0, frames, 0, true, false, {0, 0, 1, 1}, 0, 0},
         {"a negative map", -5, 4, 0, frames, 0, true, false, {0, 0, 1, 1}, 0, 0},
-        // Map 2's frames were never added: the placeholder, not a frame past the icon's.
-        {"frames missing", 1002, 4, 0, 9, 0, true, false, {0, 0, 1, 1}, 0, 0},
+        // Map 2's last frame was never added: the placeholder, not a frame past the icon's.
+        {"frames missing", 1002, 4, 0, 16, 0, true, false, {0, 0, 1, 1}, 0, 0},
     };
     for (const Case& c : cases) {
         FoundSession session;
@@ -382,6 +383,7 @@ TEST_F(MultiMenuBrowserTest, ASearchListsAnyModeAndChoosingAModeHostsCreatesOrSe
     Selector().SelectEntry(3);
     Selector().ActivateEntry();
     EXPECT_TRUE(Selector().IsPopupOpen());
+    EXPECT_EQ(GIMultiGameLobby::Settings().values[kSettingGameMode], 4);
     EXPECT_EQ(GetMultiMenuValues()->sessionModeRestriction, 4);
     EXPECT_STREQ(ClassCast<cGuiText>(Selector().Element("players_t_Text"))->GetTextKey().CStr(), "8");
     EXPECT_STREQ(ClassCast<cGuiText>(Selector().Element("max_rank_t_Text"))->GetTextKey().CStr(), "FE.playerrank_20");
