@@ -1,8 +1,8 @@
 #include "app/AutomationCommands.h"
 
 #include <cctype>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -107,6 +107,8 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         step.session = 1;
     } else if (Is(command, "join")) {
         step.session = 2;
+    } else if (Is(command, "menujoin")) {
+        step.session = 3;
     } else if (Is(command, "kill")) {
         // A "kill" without a name is dropped alone.
         if (!commands.empty()) {

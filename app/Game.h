@@ -197,8 +197,10 @@ public:
     // Two instances play together without the lobby menus: "host" offers the scene given with it
     // (else the selected one), readies its player and starts once at least one player has joined
     // and every joined player is ready; "join" joins the first game found and readies its player.
+    // "menujoin" joins through the multiplayer menus (GameMenuJoinAutomation.cpp) and readies its
+    // player in the lobby.
     struct sSessionAutomation {
-        // 1 host, 2 join; 0 while neither runs.
+        // 1 host, 2 join, 3 join through the menus; 0 while none runs.
         int32_t role = 0;
         int32_t phase = 0;
         // The scene a host offers; empty for the selected one.
@@ -209,6 +211,8 @@ public:
     sSessionAutomation sessionAutomation;
     // One frame of the set-up; true once the match has started (role is then 0).
     bool StepSessionAutomation();
+    // One frame of the menus' join ("menujoin").
+    void StepMenuJoinAutomation();
 
     // --- What the multiplayer session asks of the game (GameSessionHooks.cpp) ---
     int32_t SceneCount() const override { return static_cast<int32_t>(scenes.size()); }

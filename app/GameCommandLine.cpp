@@ -137,7 +137,7 @@ void GGame::ParseCommandLine() {
             QueueAutomationCommand(token);
             continue;
         }
-        if (Is(token, "host") || Is(token, "join")) {
+        if (Is(token, "host") || Is(token, "join") || Is(token, "menujoin")) {
             QueueAutomationCommand(token);
             // The scene a host offers comes with the word; it is not a single-play mission.
             if (Is(token, "host") && i + 1 < tokens.size() &&

@@ -43,6 +43,23 @@ int32_t cGameMultiMenuHost::UnlockCount(const cString& name) const {
     return g_Game ? g_Game->Profile().GetAward(name) : 0;
 }
 
+void cGameMultiMenuHost::SaveLobbyFilters(const BrowserFilterSet& filters) {
+    if (g_Game)
+        g_Game->Profile().SetLobbyFilters(filters.playerCount, filters.freeSlots, filters.latency, filters.on.data(),
+                                          static_cast<int32_t>(filters.on.size()));
+}
+
+bool cGameMultiMenuHost::SavedLobbyFilters(int32_t& playerCount, int32_t& freeSlots, int32_t& latency,
+                                           std::vector<bool>& flags) const {
+    if (!g_Game) return false;
+    const MPlayerProfile& profile = g_Game->Profile();
+    playerCount = profile.filterPlayerCount;
+    freeSlots = profile.filterFreeSlots;
+    latency = profile.filterLatency;
+    flags = profile.lobbyFlags;
+    return true;
+}
+
 cGameMultiMenuHost& GameMultiMenuHost() {
     static cGameMultiMenuHost host;
     return host;

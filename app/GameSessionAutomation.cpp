@@ -23,6 +23,7 @@ enum : int32_t {
 };
 
 constexpr int32_t kRoleHost = 1;
+constexpr int32_t kRoleMenuJoin = 3;
 // A search sends its few probes in its first frames; a host that opens later is found by the next
 // search, as the join menu's list refreshes.
 constexpr int32_t kSearchFrames = 20;
@@ -37,6 +38,10 @@ bool GGame::StepSessionAutomation() {
         a.role = 0;
         return true;
     }
+    if (a.role == kRoleMenuJoin) {
+        StepMenuJoinAutomation();
+        return false;
+    }
     switch (a.phase) {
     case kPhaseStart: {
         if (state != kStateFrontEnd || !stateRequests.empty()) return false;
@@ -49,7 +54,8 @@ bool GGame::StepSessionAutomation() {
                 int32_t index = -1;
                 for (size_t i = 0; i < scenes.size() && index < 0; ++i)
                     if (scenes[i]->path.EqualsNoCaseStr(a.scene)) index = static_cast<int32_t>(i);
-                if (index < 0 && AddMissionScene(a.scene, false, cString())) index = static_cast<int32_t>(scenes.size()) - 1;
+                if (index < 0 && AddMissionScene(a.scene, false, cString()))
+                    index = static_cast<int32_t>(scenes.size()) - 1;
                 SelectMissionScene(index < 0 ? 0 : index);
             }
         } else if (MNetworkJoinClient* client = session.ClientTransport()) {

@@ -176,6 +176,21 @@ uint32_t cOnlineService::QosLookup(const std::vector<const sOnlineAddress*>& add
     return kOnlineSuccess;
 }
 
+uint32_t cOnlineService::QosServiceLookup(sOnlineQosResults** results) {
+    if (!results) return kOnlineInvalidParameter;
+    if (qosAnswer != kOnlineSuccess) return qosAnswer;
+    sLookup lookup;
+    lookup.results = std::make_unique<sOnlineQosResults>();
+    sOnlineQosHost service;
+    service.flags = kQosComplete | kQosContacted | kQosDataReceived;
+    service.upBitsPerSecond = service.downBitsPerSecond = kLocalLinkBitsPerSecond;
+    lookup.results->hosts.push_back(service);
+    lookup.sent = lookup.deadline = NowSeconds();
+    *results = lookup.results.get();
+    lookups.push_back(std::move(lookup));
+    return kOnlineSuccess;
+}
+
 uint32_t cOnlineService::QosRelease(sOnlineQosResults* results) {
     auto it =
         std::find_if(lookups.begin(), lookups.end(), [&](const sLookup& l) { return l.results.get() == results; });

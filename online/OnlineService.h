@@ -382,6 +382,10 @@ public:
                        const std::vector<const tOnlineKey*>& keys, int32_t probes, uint32_t bitsPerSecond,
                        sOnlineQosResults** results);
     uint32_t QosRelease(sOnlineQosResults* results);
+    // Probes the link to the service itself: one record. The service runs on this machine, so the
+    // record is complete at once with the loopback's round trip (0) and the local network's rates.
+    // The block is the service's until QosRelease; qosAnswer other than kOnlineSuccess refuses it.
+    uint32_t QosServiceLookup(sOnlineQosResults** results);
     uint32_t qosAnswer = kOnlineSuccess;
     // The rates a contacted host is reported with: the local network's.
     static constexpr uint32_t kLocalLinkBitsPerSecond = 8192000;

@@ -40,6 +40,8 @@ public:
     // The bar keeps the largest fraction it was given.
     void Progress(float fraction);
     float Fraction() const { return fraction; }
+    // Puts the bar below any fraction (-1); a quick match does it before each join it tries.
+    void ResetProgress() { fraction = -1.0f; }
     // A step of a longer loading job: the step count and the fraction (0 to 1) within the step;
     // moves the bar within the section's stretch and answers the count.
     int32_t ProgressStep(int32_t count, float stepFraction);

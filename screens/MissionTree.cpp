@@ -97,8 +97,10 @@ void GIMissionTree::Load(const char* file) {
     if (loader.Open(cScriptContext::kMaskBase, kDataScriptLimits)) {
         loader.RunFileAll(cString(file), false);
         Read(loader.Globals().Field("MissionTree"));
+        ReadMultiMaps(loader.Globals().Field("multiMissionInfos"));
     } else {
         Read(cScriptValue());
+        ReadMultiMaps(cScriptValue());
     }
     loader.Close();
 }

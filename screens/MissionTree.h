@@ -12,6 +12,7 @@
 #include "core/String.h"
 #include "gui/core/GuiEventHandler.h"
 #include "screens/Interface.h"
+#include "screens/MultiMapRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -104,6 +105,9 @@ public:
     static constexpr int32_t kMaxGroups = 16;
     static constexpr int32_t kMaxMissions = 256;
     const std::vector<sMissionGroup>& Groups() const { return groups; }
+    // The multiplayer maps ("multiMissionInfos" of the same file), in record order.
+    const std::vector<sMultiMapRecord>& MultiMaps() const { return multiMaps; }
+    void ReadMultiMaps(const cScriptValue& table) { multiMaps = ReadMultiMapRecords(table); }
 
     // Registers the screen and loads the layout "_MissionTree" (once the GUI exists).
     void Create() override;
@@ -176,6 +180,7 @@ private:
     int32_t RowOf(const cGuiElement* element) const;
 
     std::vector<sMissionGroup> groups;
+    std::vector<sMultiMapRecord> multiMaps;
     int32_t page = kPageGroups;
     int32_t group = 0;
     int32_t mission = 0;

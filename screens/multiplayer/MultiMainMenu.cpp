@@ -551,6 +551,9 @@ bool GIMultiMainMenu::StartLanMultiplayer() {
         return false;
     }
     manager->SetOnlineMode(kOnlineModeSystemLink);
+    // The session client plays on the local network: hosts answer its searches and its key is the
+    // one a local game expects.
+    manager->mode = CSessionManager::kModeLocal;
     manager->ranked = false;
     manager->ResetVoice(true);
     manager->AddSystemLinkLocalPlayer(0);
@@ -572,6 +575,7 @@ bool GIMultiMainMenu::StartLiveMultiplayer() {
         return false;
     }
     manager->SetOnlineMode(kOnlineModeLive);
+    manager->mode = CSessionManager::kModeNone;
     manager->ResetVoiceAll(true);
     manager->ResetLocalPlayers();
     if (cMultiMenuHost* host = Host()) {

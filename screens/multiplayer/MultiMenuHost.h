@@ -4,8 +4,10 @@
 // panel and the unlock counts of the achievements. The game object implements it and hands it to
 // the multiplayer view; without one the menus show a player with nothing unlocked.
 #include "core/String.h"
+#include "screens/multiplayer/BrowserFilterSet.h"
 
 #include <cstdint>
+#include <vector>
 
 class cMultiMenuHost {
 public:
@@ -24,4 +26,13 @@ public:
     virtual void SetLastShownMultiplayerPoints(int32_t points) = 0;
     // How often the profile unlocked an achievement (0 for a name it does not hold).
     virtual int32_t UnlockCount(const cString& name) const = 0;
+    // The content packages this game has installed: bit n - 1 for package n.
+    virtual uint64_t InstalledContent() const { return 0; }
+    // The session browser's accepted filters go into the profile ("SavedLobbyFilters").
+    virtual void SaveLobbyFilters(const BrowserFilterSet& /*filters*/) {}
+    // The saved filters: the three numbers and the flags (of any length); false without a profile.
+    virtual bool SavedLobbyFilters(int32_t& /*playerCount*/, int32_t& /*freeSlots*/, int32_t& /*latency*/,
+                                   std::vector<bool>& /*flags*/) const {
+        return false;
+    }
 };

@@ -2,11 +2,13 @@
 // The values that the multiplayer menus share across their screens and keep while the screens are
 // built again (a scene left, the view re-created): the one search request of the session browser,
 // the browser's active and working filters with the one-visit game-mode restriction, the sort
-// directions of its columns, what the mode selector was opened for and why the last join failed.
+// directions of its columns, what the mode selector was opened for and its highlighted entry, the
+// lobby's settings block and why the last join failed.
 #include "core/Singleton.h"
 #include "core/String.h"
 #include "online/SessionSearch.h"
 #include "screens/multiplayer/BrowserFilterSet.h"
+#include "screens/multiplayer/LobbySettingsBlock.h"
 #include "screens/multiplayer/SessionRowList.h"
 
 #include <array>
@@ -40,6 +42,11 @@ public:
     int32_t sessionModeRestriction = -1;
     SessionRowList::tSortDirections descending{};
     int32_t modeSelectorPurpose = kModeSelectorSkirmish;
+    // The highlighted entry of the mode selector.
+    int32_t modeSelectorSelection = 0;
+    // The mode selector's list position to highlight at its next show; -1 none.
+    int32_t modeSelectorRestore = -1;
+    LobbySettingsBlock lobbySettings;
     int32_t joinFailureReason = kJoinFailedGeneral;
     // The names of the downloadable content a refused join lacked (reason 4).
     cString missingContentNames;

@@ -13,6 +13,7 @@
 #include "screens/frontend/Achievements.h"
 #include "screens/frontend/Briefing.h"
 #include "screens/multiplayer/MultiMainMenu.h"
+#include "screens/multiplayer/MultiModeSelector.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "world/GameFlow.h"
@@ -194,6 +195,8 @@ void GVMainMenu::SelectInterface(int32_t id) {
     } else {
         if (tree->IsShown()) tree->Hide();
         ShowList(id == INTF_MAINMENU);
+        // The multiplayer mode selector starts again from the main menu.
+        if (id == INTF_MAINMENU) GIMultiModeSelector::ResetForMainMenu();
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->SetTitleText(cString(kTitleKey));
     }
     skipInput = true;

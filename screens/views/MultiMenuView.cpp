@@ -5,7 +5,10 @@
 #include "online/SessionManager.h"
 #include "screens/MultiGlobals.h"
 #include "screens/multiplayer/MultiError.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/MultiMainMenu.h"
+#include "screens/multiplayer/MultiModeSelector.h"
+#include "screens/multiplayer/MultiSessionBrowser.h"
 #include "screens/views/InGameView.h"
 
 #include <algorithm>
@@ -16,6 +19,10 @@ GVMultiMenu::GVMultiMenu() = default;
 
 GVMultiMenu::~GVMultiMenu() {
     HideScreens();
+    if (CSessionManager* manager = CSessionManager::Instance()) {
+        manager->browserRequest = nullptr;
+        manager->browserJoin = nullptr;
+    }
 }
 
 void GVMultiMenu::Init() {
@@ -29,13 +36,33 @@ void GVMultiMenu::BuildScreens() {
     mainMenu->Create();
     errorScreen = std::make_unique<GIMultiError>(this);
     errorScreen->Create();
+    modeSelector = std::make_unique<GIMultiModeSelector>(this);
+    modeSelector->Create();
+    lobby = std::make_unique<GIMultiGameLobby>();
+    lobby->Create();
+    sessionBrowser = std::make_unique<GIMultiSessionBrowser>(this);
+    sessionBrowser->Create();
+    // The session manager publishes its search results to the browser and hands it a session to
+    // join (an accepted invitation).
+    if (CSessionManager* manager = CSessionManager::Instance()) {
+        manager->browserRequest = [this](int32_t request) {
+            if (sessionBrowser) sessionBrowser->RebuildRows(request);
+        };
+        manager->browserJoin = [this](const FoundSession& record) {
+            if (sessionBrowser) sessionBrowser->JoinSession(record);
+        };
+    }
     screensBuilt = true;
+}
+
+std::vector<GInterface*> GVMultiMenu::Screens() const {
+    return {mainMenu.get(), errorScreen.get(), modeSelector.get(), lobby.get(), sessionBrowser.get()};
 }
 
 void GVMultiMenu::HideScreens() {
     // Without the GUI the screens' elements went with it.
     if (!cGuiManager::Instance()) return;
-    for (GInterface* screen : {static_cast<GInterface*>(mainMenu.get()), static_cast<GInterface*>(errorScreen.get())})
+    for (GInterface* screen : Screens())
         if (screen && screen->IsShown()) screen->HideNow();
 }
 
@@ -50,6 +77,9 @@ void GVMultiMenu::SetHost(cMultiMenuHost* newHost) {
 GInterface* GVMultiMenu::ScreenOf(int32_t id) const {
     if (id == INTF_MULTIMAINMENU) return mainMenu.get();
     if (id == INTF_MULTIERROR) return errorScreen.get();
+    if (id == INTF_MULTIMODESELECTOR) return modeSelector.get();
+    if (id == INTF_MULTIGAMELOBBY) return lobby.get();
+    if (id == INTF_MULTISESSIONBROWSER) return sessionBrowser.get();
     return nullptr;
 }
 
@@ -70,7 +100,7 @@ void GVMultiMenu::SelectInterface(int32_t id) {
     GView::SelectInterface(id);
     if (!active) return;
     GInterface* wanted = ScreenOf(id);
-    for (GInterface* screen : {static_cast<GInterface*>(mainMenu.get()), static_cast<GInterface*>(errorScreen.get())})
+    for (GInterface* screen : Screens())
         if (screen && screen != wanted && screen->IsShown()) screen->Hide();
     if (id == INTF_MULTIERROR && errorScreen) errorScreen->SetError(errorCode);
     if (wanted && !wanted->IsShown()) wanted->Show();

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the view's stack of interfaces with the multiplayer main menu and the error screen; it
-// lacks the mode selector, the session browser, the lobby and the chat.
+// Minimal: the view's stack of interfaces with the multiplayer main menu, the mode selector, the
+// session browser, the lobby and the error screen; it lacks the chat.
 //
 // The multiplayer menu view (state 8), created on first use. Its interfaces form a stack: the
 // multiplayer main menu (15) is its anchor. Every frame it switches to the interface on top and
@@ -12,7 +12,10 @@
 
 class cMultiMenuHost;
 class GIMultiError;
+class GIMultiGameLobby;
 class GIMultiMainMenu;
+class GIMultiModeSelector;
+class GIMultiSessionBrowser;
 class GInterface;
 
 class GVMultiMenu : public GView {
@@ -66,17 +69,24 @@ public:
     cMultiMenuHost* Host() const { return host; }
     GIMultiMainMenu* MainMenu() const { return mainMenu.get(); }
     GIMultiError* ErrorScreen() const { return errorScreen.get(); }
+    GIMultiModeSelector* ModeSelector() const { return modeSelector.get(); }
+    GIMultiGameLobby* Lobby() const { return lobby.get(); }
+    GIMultiSessionBrowser* SessionBrowser() const { return sessionBrowser.get(); }
 
 private:
     void BuildScreens();
     void HideScreens();
     GInterface* ScreenOf(int32_t id) const;
+    std::vector<GInterface*> Screens() const;
 
     std::vector<int32_t> stack;
     bool screensBuilt = false;
     cMultiMenuHost* host = nullptr;
     std::unique_ptr<GIMultiMainMenu> mainMenu;
     std::unique_ptr<GIMultiError> errorScreen;
+    std::unique_ptr<GIMultiModeSelector> modeSelector;
+    std::unique_ptr<GIMultiGameLobby> lobby;
+    std::unique_ptr<GIMultiSessionBrowser> sessionBrowser;
 };
 
 extern std::unique_ptr<GVMultiMenu> g_MultiMenuView;

@@ -1,10 +1,15 @@
 // Hands the input to the session browser as found sessions, 48 bytes each (at most 25): every
 // field a search result carries is taken from the bytes as they come, so the filters, the column
 // orders, the one-session refresh and the quick match meet game modes, counts, ranks and drop
-// rates that no game sends. Nothing may read outside a table or loop.
+// rates that no game sends, and the details panel meets map numbers, modes and island-capture sizes
+// of any value over two map records, one of them with corners that enclose no area. Nothing may
+// read outside a table, divide by zero or loop.
 #include "screens/MultiGlobals.h"
 #include "screens/multiplayer/QuickMatchTries.h"
+#include "screens/multiplayer/SessionDetailsPanel.h"
 #include "screens/multiplayer/SessionRowList.h"
+
+#include <cmath>
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +47,7 @@ FoundSession Record(const uint8_t* data) {
     session.minRank = data[41];
     session.maxRank = data[42];
     session.requiredContent = data[43];
+    session.settings[3] = static_cast<int8_t>(data[44]);
     return session;
 }
 
@@ -70,6 +76,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SessionRowList::ModeLabelKey(row, globals);
     }
     if (!found.empty()) rows.ReplaceSession(found.back());
+
+    // Map records of ids 0 and 1: corners from the bytes, the second flat (equal z).
+    std::vector<sMultiMapRecord> maps(2);
+    for (size_t m = 0; m < maps.size(); ++m) {
+        maps[m].id = cString::FromInt(static_cast<int32_t>(m));
+        for (sMultiMapRecord::sCorners& corners : maps[m].areas) {
+            corners.present = true;
+            corners.nw = {static_cast<float>(size), 0.0f, m == 0 ? 100.0f : 5.0f};
+            corners.se = {-static_cast<float>(size), 0.0f, 5.0f};
+        }
+    }
+    for (const FoundSession& row : found) {
+        const int32_t frames = static_cast<int32_t>(size % 20);
+        const SessionDetailsPanel::sPicture picture = SessionDetailsPanel::PictureFor(row, globals, maps, frames);
+        if (picture.frame < 0 || (picture.frame != 0 && picture.frame >= frames)) __builtin_trap();
+        if (!std::isfinite(picture.width) || !std::isfinite(picture.height)) __builtin_trap();
+        SessionDetailsPanel::DropRate(row.dropRateA, row.dropRateB, globals);
+        SessionDetailsPanel::RankFrame(row.minRank);
+    }
 
     SessionJoiner joiner;
     joiner.rank = 5;

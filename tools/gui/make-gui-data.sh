@@ -27,3 +27,7 @@ mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/rada
 "$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
 "$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/destroyer.tga"
 "$build/tools/mktex" sky_a 256 256 "$data/interface/textures/gui/radarshots/demo01.dds"
+# demo01's radar shots of the multiplayer menus, one per game mode and island-capture size.
+for suffix in C D E ICH ICL ICM ICS S; do
+	"$build/tools/mktex" radarshot 128 128 "$data/interface/textures/gui/radarshots/demo01_$suffix.tga"
+done

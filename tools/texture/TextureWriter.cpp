@@ -317,6 +317,26 @@ std::vector<sPicture> MakeSkyCube(uint32_t size) {
     return faces;
 }
 
+namespace {
+
+// A radar shot of a multiplayer map: the sea, a grid of eight squares each way and the island in
+// the middle, its coast a lighter ring.
+uint32_t RadarPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const float du = (u - 0.5f) / 0.22f;
+    const float dv = (v - 0.55f) / 0.16f;
+    const float island = du * du + dv * dv;
+    if (island < 0.8f) return 0xFF5C7A3Au;
+    if (island < 1.0f) return 0xFFC8B878u;
+    const uint32_t cellW = std::max(width / 8, 1u);
+    const uint32_t cellH = std::max(height / 8, 1u);
+    if (x % cellW == 0 || y % cellH == 0) return 0xFF2E5A80u;
+    return 0xFF16324Eu;
+}
+
+} // namespace
+
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
     sPicture picture{width, height, {}};
     if (width == 0 || height == 0) return {};
@@ -351,6 +371,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = BushPixel(name == "bushnormal", x, y, width, height);
             } else if (IsGroundPattern(name)) {
                 p = GroundPixel(name, x, y, width, height);
+            } else if (name == "radarshot") {
+                p = RadarPixel(x, y, width, height);
             } else if (name == "sky_a" || name == "sky_b" || name == "sky_c" || name == "puff" || name == "raindrop" ||
                        name == "waterdrop" || name == "lightning" || name == "bolt") {
                 p = SkyPixel(name, x, y, width, height);

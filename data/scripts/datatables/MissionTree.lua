@@ -44,3 +44,42 @@ MissionTree = {
 	{ name = "usa", text = "FE.campaign_usa", missions = {} },
 	{ name = "japan", text = "FE.campaign_japan", missions = {} },
 }
+
+-- The multiplayer maps, in the order a hosted session lists them as scenes: the demo island, and a
+-- second record over the same scene that plays its eastern half (its own id, corners and
+-- availability: no payload reload, no competitive). The ids are the scenes' numeric ids; the lobby
+-- settings of "MultiGlobals" number the maps 1 and 2 in this order.
+multiMissionInfos = {
+	{
+		id = "1001",
+		name = "mp.map_demo01",
+		description = "mp.map_demo01_desc",
+		sceneFile = "universe/scenes/demo01.scn",
+		MultiPlayMapSizes = {
+			IslandCapture1v1_nw = { -4000, 0, 4000 }, IslandCapture1v1_se = { 4000, 0, -4000 },
+			Duel_nw = { -2000, 0, 2000 }, Duel_se = { 2000, 0, -2000 },
+		},
+		sides = {
+			{ multiunitsidDuel = { "3" }, multiunitsidIC1v1 = { "3" }, hints = { "mp.hint_demo01_us" } },
+			{ multiunitsidDuel = { "3" }, multiunitsidIC1v1 = { "3" }, hints = { "mp.hint_demo01_jp" } },
+		},
+	},
+	{
+		id = "1002",
+		name = "mp.map_demo01_east",
+		description = "mp.map_demo01_east_desc",
+		sceneFile = "universe/scenes/demo01.scn",
+		MultiPlayMapSizes = {
+			IslandCapture1v1_nw = { 0, 0, 4000 }, IslandCapture1v1_se = { 8000, 0, -4000 },
+			Duel_nw = { 1000, 0, 1000 }, Duel_se = { 5000, 0, -1000 },
+		},
+		UniqueMultiSettings = {
+			[2] = { [0] = true, [1] = true, [2] = true, [3] = true, [4] = true, [5] = true, [6] = true, [7] = false },
+			[12] = { [0] = false, [1] = true },
+		},
+		sides = {
+			{ multiunitsidDuel = { "3" }, hints = { "mp.hint_demo01_us" } },
+			{ multiunitsidDuel = { "3" }, hints = { "mp.hint_demo01_jp" } },
+		},
+	},
+}

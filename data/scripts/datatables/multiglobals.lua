@@ -4,10 +4,24 @@ LatencyLevel = {
 	{ Latency_Min = 0, Latency_Max = 1000, Packet_Drop = 0, Sync_Send_Weight = 1.0 },
 }
 
--- The lobby settings' value lists by setting id and value index. The game mode (setting 2) is
--- keyed by the mode number: 0 to 3 island capture (by its size), 4 duel, 5 escort, 6 siege,
--- 7 competitive; each value's label key names it in the lists and the browser's mode column.
+-- The lobby settings' value lists by setting id (0 PlayerCount ... 13 Weather) and value index.
+-- A value is a label key with its description key, or a number with its description key; "Default"
+-- marks a setting's default and "MenuDIS" a value the menus do not offer. The game mode (setting 2)
+-- is keyed by the mode number: 0 to 3 island capture (by its size), 4 duel, 5 escort, 6 siege,
+-- 7 competitive; each value's label key names it in the lists and the browser's mode column. The map
+-- (setting 1) is keyed by the map's numeric id; its number counts the maps in the order of the
+-- mission tree's "multiMissionInfos" (their radar shots follow in that order).
+local function Switch(description)
+	return {
+		[0] = { ["globals.yes"] = description, Default = true },
+		[1] = { ["globals.no"] = description },
+	}
+end
 MultiLobbySettings = {
+	[1] = {
+		[1001] = { [1] = "mp.map_demo01", Default = true },
+		[1002] = { [2] = "mp.map_demo01_east" },
+	},
 	[2] = {
 		[0] = { ["globals.gamemode_islandcapture"] = "FE.multi_mode_islandcapture_desc", Default = true },
 		[1] = { ["globals.gamemode_islandcapture"] = "FE.multi_mode_islandcapture_desc" },
@@ -18,6 +32,50 @@ MultiLobbySettings = {
 		[6] = { ["globals.gamemode_siege"] = "FE.multi_mode_siege_desc" },
 		[7] = { ["globals.gamemode_competitive"] = "FE.multi_mode_competitive_desc" },
 	},
+	[3] = {
+		[0] = { ["FE.multi_mapsize_1v1"] = "FE.multi_mapsize_desc", Default = true },
+		[1] = { ["FE.multi_mapsize_2v2"] = "FE.multi_mapsize_desc" },
+		[2] = { ["FE.multi_mapsize_3v3"] = "FE.multi_mapsize_desc" },
+		[3] = { ["FE.multi_mapsize_4v4"] = "FE.multi_mapsize_desc" },
+	},
+	[4] = {
+		[0] = { ["FE.multi_unit_destroyer"] = "FE.multi_unitclass_desc", Default = true },
+		[1] = { ["FE.multi_unit_lightcruiser"] = "FE.multi_unitclass_desc" },
+		[2] = { ["FE.multi_unit_heavycruiser"] = "FE.multi_unitclass_desc" },
+		[3] = { ["FE.multi_unit_battleship"] = "FE.multi_unitclass_desc" },
+		[4] = { ["FE.multi_unit_torpedoboat"] = "FE.multi_unitclass_desc" },
+		[5] = { ["FE.multi_unit_submarine"] = "FE.multi_unitclass_desc" },
+		[6] = { ["FE.multi_unit_fighter"] = "FE.multi_unitclass_desc" },
+	},
+	-- The command points run from the most down.
+	[5] = {
+		[0] = { [4000] = "FE.multi_commandpointlimit_desc" },
+		[1] = { [2000] = "FE.multi_commandpointlimit_desc", Default = true },
+		[2] = { [1000] = "FE.multi_commandpointlimit_desc" },
+	},
+	[6] = {
+		[0] = { [10] = "FE.multi_timelimit_desc" },
+		[1] = { [20] = "FE.multi_timelimit_desc", Default = true },
+		[2] = { [30] = "FE.multi_timelimit_desc" },
+	},
+	[7] = {
+		[0] = { [20] = "FE.multi_timelimit_desc" },
+		[1] = { [30] = "FE.multi_timelimit_desc", Default = true },
+		[2] = { [45] = "FE.multi_timelimit_desc" },
+	},
+	[8] = {
+		[0] = { [500] = "FE.multi_victorypointlimit_desc" },
+		[1] = { [1000] = "FE.multi_victorypointlimit_desc", Default = true },
+		[2] = { [2000] = "FE.multi_victorypointlimit_desc" },
+	},
+	[9] = {
+		[0] = { [1] = "FE.multi_roundlimit_desc" },
+		[1] = { [3] = "FE.multi_roundlimit_desc", Default = true },
+		[2] = { [5] = "FE.multi_roundlimit_desc" },
+	},
+	[10] = Switch("FE.multi_navalsupplies_desc"),
+	[11] = Switch("FE.multi_tacticalmap_desc"),
+	[12] = Switch("FE.multi_reloadpayload_desc"),
 }
 
 -- The connection bars: a host's upload rate (bits per second) lights bar n from level n on. A

@@ -1,7 +1,10 @@
 -- The single-player campaigns of the front end's mission tree and their missions in order. A
 -- campaign is one of those the load test knows ("training", "usa", "japan"); a campaign without
 -- missions is not listed. Each mission: its name (the game's and the profile's name of it), the
--- text keys of its name, description and loading text, its picture (a texture file) and its scene.
+-- text keys of its name, description and loading text, its picture (a texture file), its scene,
+-- the rewards screen's debriefing: its text key and its voice file, and, for a mission with a
+-- briefing, its date and its sides' tables ("allied", "japanese": the briefing layout in
+-- interface/briefings/ and the objectives' text keys).
 MissionTree = {
 	{
 		name = "training",
@@ -14,6 +17,18 @@ MissionTree = {
 				loadingText = "FE.mission_demo01_loading",
 				picture = "interface/textures/missions/demo01.tga",
 				sceneFile = "universe/scenes/demo01.scn",
+				debriefingText = "FE.mission_demo01_debriefing", debriefingVoice = "demo01_debriefing.fsb",
+				date = { 4, 6, 1942 },
+				allied = {
+					briefingGuiLayer = "demo01",
+					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
+					secondaryObjectives = { "demo01.obj_airfield" },
+				},
+				japanese = {
+					briefingGuiLayer = "demo01",
+					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
+					secondaryObjectives = { "demo01.obj_airfield" },
+				},
 			},
 			{
 				name = "demo02",
@@ -22,9 +37,49 @@ MissionTree = {
 				loadingText = "FE.mission_demo02_loading",
 				picture = "interface/textures/missions/demo02.tga",
 				sceneFile = "universe/scenes/demo02.scn",
+				debriefingText = "FE.mission_demo02_debriefing", debriefingVoice = "demo02_debriefing.fsb",
 			},
 		},
 	},
 	{ name = "usa", text = "FE.campaign_usa", missions = {} },
 	{ name = "japan", text = "FE.campaign_japan", missions = {} },
+}
+
+-- The multiplayer maps, in the order a hosted session lists them as scenes: the demo island, and a
+-- second record over the same scene that plays its eastern half (its own id, corners and
+-- availability: no payload reload, no competitive). The ids are the scenes' numeric ids; the lobby
+-- settings of "MultiGlobals" number the maps 1 and 2 in this order.
+multiMissionInfos = {
+	{
+		id = "1001",
+		name = "mp.map_demo01",
+		description = "mp.map_demo01_desc",
+		sceneFile = "universe/scenes/demo01.scn",
+		MultiPlayMapSizes = {
+			IslandCapture1v1_nw = { -4000, 0, 4000 }, IslandCapture1v1_se = { 4000, 0, -4000 },
+			Duel_nw = { -2000, 0, 2000 }, Duel_se = { 2000, 0, -2000 },
+		},
+		sides = {
+			{ multiunitsidDuel = { "3" }, multiunitsidIC1v1 = { "3" }, hints = { "mp.hint_demo01_us" } },
+			{ multiunitsidDuel = { "3" }, multiunitsidIC1v1 = { "3" }, hints = { "mp.hint_demo01_jp" } },
+		},
+	},
+	{
+		id = "1002",
+		name = "mp.map_demo01_east",
+		description = "mp.map_demo01_east_desc",
+		sceneFile = "universe/scenes/demo01.scn",
+		MultiPlayMapSizes = {
+			IslandCapture1v1_nw = { 0, 0, 4000 }, IslandCapture1v1_se = { 8000, 0, -4000 },
+			Duel_nw = { 1000, 0, 1000 }, Duel_se = { 5000, 0, -1000 },
+		},
+		UniqueMultiSettings = {
+			[2] = { [0] = true, [1] = true, [2] = true, [3] = true, [4] = true, [5] = true, [6] = true, [7] = false },
+			[12] = { [0] = false, [1] = true },
+		},
+		sides = {
+			{ multiunitsidDuel = { "3" }, hints = { "mp.hint_demo01_us" } },
+			{ multiunitsidDuel = { "3" }, hints = { "mp.hint_demo01_jp" } },
+		},
+	},
 }
