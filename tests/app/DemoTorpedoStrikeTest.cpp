@@ -70,11 +70,15 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     // The raider's speed at the last look before the hit was seen: a torpedo that sinks it stops it
     // within the second before the next look.
     float speedBefore = 0.0f;
+    cVector3 last = start;
     for (; frames < 3000 && !struck; ++frames) {
         Frame(50000);
         if (frames % 20 != 0) continue;
         struck = cDebugLogCapture::HasPrefix("event hit raider - strike");
-        if (MShip* now = MShip::FromEntity(FindEntity("raider")); now && !struck) speedBefore = now->GetSpeed();
+        if (MShip* now = MShip::FromEntity(FindEntity("raider")); now && !struck) {
+            speedBefore = now->GetSpeed();
+            last = now->GetWorldPosition();
+        }
     }
     GetWorldClock().multiThreaded = true;
     for (const char* state : {"torpedo/attackrun", "torpedo/aim", "torpedo/goaway"})
@@ -84,11 +88,10 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     for (const char* plane : {"strike|.-1", "strike|.-2", "strike|.-3"})
         EXPECT_LE(CountLines(std::string("MPilotBot ") + plane + ": torpedo/goaway"), 3) << plane;
     // The raider was under way when struck: making way, and some way off where the scene put it
-    // (how far depends on how soon the run ends). Asked for again: a sunk raider is gone.
+    // (how far depends on how soon the run ends), both read at the last look before the hit: a
+    // torpedo may sink it and a sunk raider is gone.
     EXPECT_GT(speedBefore, 2.0f);
-    raider = MShip::FromEntity(FindEntity("raider"));
-    ASSERT_NE(raider, nullptr) << "the raider is gone";
-    const cVector3 moved = raider->GetWorldPosition() - start;
+    const cVector3 moved = last - start;
     EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 20.0f * 20.0f);
 }
 
