@@ -60,7 +60,7 @@
 #include "scene/ResourceManager.h"
 #include "scene/resources/AnimationResource.h"
 #include "scene/resources/BoneResource.h"
-#include "screens/ModelLoadQueue.h"
+#include "screens/frontend/ModelLoadQueue.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"

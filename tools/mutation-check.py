@@ -21,6 +21,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -193,9 +194,13 @@ def link_mutant(build, replacements, scratch):
     # The scratch objects come before the libraries, so the linker takes their definitions and
     # leaves the archive members they replace; a member pulled in anyway must not clash.
     words[output + 2:output + 2] = extra
-    words.insert(1, "-Wl,--allow-multiple-definition")
+    # A linker launcher (flock, which makes the links of several checkouts take turns) stands before
+    # the compiler driver; the options go right after the driver.
+    driver = next((i for i, word in enumerate(words)
+                   if re.search(r"(^|/)(c\+\+|g\+\+|clang\+\+)(-[0-9.]+)?$", word)), 0)
+    words.insert(driver + 1, "-Wl,--allow-multiple-definition")
     if shutil.which("ld.lld"):
-        words.insert(1, "-fuse-ld=lld")
+        words.insert(driver + 1, "-fuse-ld=lld")
     result = run(words, build.dir)
     return program if result.returncode == 0 else None, result.stdout
 

@@ -1,5 +1,0 @@
-#include "screens/ModelLoadQueue.h"
-
-cModelLoadQueue* GetModelLoadQueue() {
-    return cModelLoadQueue::GetOrCreate();
-}
