@@ -3,6 +3,7 @@
 // actions end in another state directly (4 in 5, 7 in 8, 10 and 11 in 12, 16 in 5, 8 or 17, 20 in
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
+#include "app/GameLibraryHost.h"
 #include "app/GameMissionLauncher.h"
 #include "app/GameMultiMenuHost.h"
 #include "app/GameRewardsHost.h"
@@ -21,6 +22,7 @@
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
 #include "screens/Fmv.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/Loading.h"
 #include "screens/map/PauseOld.h"
 #include "screens/views/InGameView.h"
@@ -221,6 +223,7 @@ void GGame::LoadFrontEnd() {
     if (!g_MainMenuView) {
         g_MainMenuView = std::make_unique<GVMainMenu>();
         g_MainMenuView->Init();
+        if (GIAchievements* library = g_MainMenuView->Achievements()) library->SetHost(&GameLibraryHost());
     }
     InstallGameMissionLauncher();
     if (!g_MultiMenuView) {

@@ -1,10 +1,11 @@
 #pragma once
-// Minimal: the unit and power-up pictures of the libraries' catalogue, read from the unit and
-// power-up library files, for the icons of other screens; it lacks the libraries screen itself
-// (its pages, carousel, unit viewer and model queue), the tutorial, movie and nose-art libraries,
-// the unlock collection of the order of battle and the group names.
+// Minimal: the libraries' data (the unit, power-up, tutorial, movie and nose-art lists with their
+// group names) and the unit catalogue with its unlocks, for the pictures and class queries of
+// other screens; it lacks the libraries screen itself (its pages, the achievement entries, the
+// carousel, the unit viewer and the order of battle).
 //
-// The libraries screen of the front end and its catalogue of units and power-ups.
+// The libraries screen of the front end and its catalogue. Pictures are kept as GUI texture names
+// with their UV rectangles: the icon that shows one looks the texture up.
 #include "core/String.h"
 
 #include <array>
@@ -12,57 +13,142 @@
 #include <vector>
 
 class cGuiIcon;
+class cLibraryHost;
 class cScriptValue;
 
-// One item of a library page.
+// One item of a library page (what each field holds for each kind: see the loaders).
 struct LibraryEntry {
-    // The item's picture (a GUI texture name) and its UV rectangle.
+    // The item's picture (background) and icon (foreground), GUI texture names, with their UV
+    // rectangles (left u, top v, right u, bottom v).
     cString image;
     std::array<float, 4> imageUV{0.0f, 0.0f, 1.0f, 1.0f};
     cString icon;
     std::array<float, 4> iconUV{0.0f, 0.0f, 1.0f, 1.0f};
-    // The title key (units) or the item name (power-ups).
+    // The title key (units, tutorials) or the item name (power-ups).
     cString name;
+    // A tutorial's movie file; a movie's unlock names.
+    cString extra;
+    // A tutorial's script command.
+    cString command;
+    // The group within the page; a nose art's side (0 American, 1 Japanese).
     int32_t group = 0;
-    bool listed = true;
+    bool listed = false;
     bool locked = false;
-    // The unit class id of a unit entry.
+    // The unit can be chosen (the unit-choice page).
+    bool available = false;
+    // A unit's class id, a tutorial's index or a nose art's table index.
     int32_t id = 0;
+    // A unit's four description lines; text3 is also a power-up's or a tutorial's description and
+    // a movie's text key.
+    cString text1;
+    cString text2;
     cString text3;
+    cString text4;
 };
+
+// Texts of script tables: a text or a number gives its text, anything else the empty text.
+cString ReadTableString(const char* key, const cScriptValue& table);
+cString ReadTableStringAt(int32_t n, const cScriptValue& table);
+// t[n] as text, defaultText when t[n] is nil.
+cString ReadTableStringAtOr(int32_t n, const cScriptValue& table, const char* defaultText);
+
+// True only when "HeavyCruiser" of the class in "VehicleClass" is the boolean true.
+bool IsHeavyCruiserClass(int32_t classId);
 
 class GIAchievements {
 public:
     static constexpr const char* kUnitLibrary = "Scripts\\datatables\\UnitLib.lua";
     static constexpr const char* kPowerUpLibrary = "Scripts\\datatables\\PowerUpLib.lua";
+    static constexpr const char* kTutorialLibrary = "Scripts\\datatables\\TutorialLib.lua";
     static constexpr int32_t kUnitGroups = 5;
     static constexpr int32_t kPowerUpGroups = 3;
+    static constexpr int32_t kTutorialGroups = 13;
+    static constexpr int32_t kMovieCount = 4;
+    // Nose-art positions 0 to 999 are read.
+    static constexpr int32_t kNoseArtPositions = 1000;
     // At most this many items of a group are read.
     static constexpr int32_t kMaxItems = 1024;
+    // The class id of no class (an empty order-of-battle choice).
+    static constexpr int32_t kNoClass = -1;
 
-    // Reads the unit library ("UnitLib": groups 1 to 5 of items with "Name", "VehicleClass" and
-    // "GUITextureBackGround" under "fe/units/") and the power-up library ("PowerupClasses": groups
-    // 1 to 3 of items with "name" and "GUITextureBackGround"), each in a private script state. A
-    // missing or failing file leaves its list empty.
+    GIAchievements();
+
+    // The grouped libraries, each run in a private script state with the base and table libraries:
+    // "UnitLib" (5 groups), "PowerupClasses" (3) and "TutorialLib" (13), each group a table with
+    // its "GroupName" and its items from 1 up to the first nil. A missing or failing file, or a
+    // missing group, adds nothing.
     void LoadUnitLibrary(const char* file = kUnitLibrary);
     void LoadPowerUpLibrary(const char* file = kPowerUpLibrary);
+    void LoadTutorialLibrary(const char* file = kTutorialLibrary);
     // The same from the files' tables.
     void ReadUnitLibrary(const cScriptValue& table);
     void ReadPowerUpLibrary(const cScriptValue& table);
+    void ReadTutorialLibrary(const cScriptValue& table);
+    // The nose arts of the game's global "NoseArt" (positions 0 to 999, gaps skipped).
+    void LoadNoseArtLibrary();
+    void ReadNoseArtLibrary(const cScriptValue& noseArt);
+    // The four movies of the front end.
+    void LoadMovieLibrary();
+    // The movie file that the movie page plays for movie entry index; empty outside 0-3.
+    static const char* MovieFile(int32_t index);
 
     // The first unit entry of the class, or null.
     const LibraryEntry* FindUnitEntry(int32_t classId) const;
-    // The first power-up entry of the name (without regard to case), or null.
+    // The first power-up entry of the name (same length, without regard to case), or null.
     const LibraryEntry* FindPowerUpEntry(const cString& name) const;
+    // The index of the first entry whose id is key; -1 when none.
+    static int32_t FindEntryIndex(const std::vector<LibraryEntry>& entries, int32_t key);
     // Visual state 0 of the icon shows the class's or the power-up's picture; nothing without an
     // entry or an icon.
     void SetUnitImage(int32_t classId, cGuiIcon* icon) const;
     void SetPowerUpImage(const cString& name, cGuiIcon* icon) const;
+    // The picture of the class chosen on the order-of-battle page; false (both untouched) when the
+    // class has no entry.
+    bool GetSelectedClassImage(cString& image, std::array<float, 4>& uv) const;
+    // The nose art the profile chose for the local player's side; false when no entry has that id.
+    bool GetNoseArtImage(cString& image, std::array<float, 4>& uv) const;
+    // False when a listed tutorial of the group exists.
+    bool IsTutorialUnlisted(int32_t group) const;
+
+    // Class queries of "VehicleClass" in the game's script state, read afresh each time.
+    static cString GetClassType(int32_t classId);
+    // "FE.unitlib_nounlock" for no class.
+    static cString GetClassNameKey(int32_t classId);
+    // Appends the classes the player has unlocked, in the table's order: id, "Type" and side flag
+    // (1 for "Race" 1 or 4, else 0).
+    void CollectUnlockedClasses(std::vector<int32_t>& ids, std::vector<cString>& types,
+                                std::vector<int32_t>& sides) const;
+    // A movie is locked while none of its unlock names is unlocked.
+    void UpdateMovieLocks();
+    void UpdateUnitAvailability();
+
+    // The profile's side of the queries; without one nothing is unlocked and the nose-art choice is 1.
+    void SetHost(const cLibraryHost* newHost) { host = newHost; }
 
     const std::vector<LibraryEntry>& UnitEntries() const { return unitEntries; }
     const std::vector<LibraryEntry>& PowerUpEntries() const { return powerUpEntries; }
+    const std::vector<LibraryEntry>& TutorialEntries() const { return tutorialEntries; }
+    const std::vector<LibraryEntry>& MovieEntries() const { return movieEntries; }
+    const std::vector<LibraryEntry>& NoseArtEntries() const { return noseArtEntries; }
+    const std::array<cString, kUnitGroups>& UnitGroupNames() const { return unitGroupNames; }
+    const std::array<cString, kPowerUpGroups>& PowerUpGroupNames() const { return powerUpGroupNames; }
+    const std::array<cString, kTutorialGroups>& TutorialGroupNames() const { return tutorialGroupNames; }
+    const LibraryEntry& NoUnlockEntry() const { return noUnlockEntry; }
+
+    // The class chosen on the order-of-battle page.
+    int32_t selectedClass = kNoClass;
 
 private:
-    std::vector<LibraryEntry> unitEntries;
+    bool IsAnyUnlocked(const cString& names) const;
+
+    const cLibraryHost* host = nullptr;
+    std::vector<LibraryEntry> movieEntries;
     std::vector<LibraryEntry> powerUpEntries;
+    std::vector<LibraryEntry> unitEntries;
+    std::vector<LibraryEntry> tutorialEntries;
+    std::vector<LibraryEntry> noseArtEntries;
+    std::array<cString, kUnitGroups> unitGroupNames;
+    std::array<cString, kPowerUpGroups> powerUpGroupNames;
+    std::array<cString, kTutorialGroups> tutorialGroupNames;
+    LibraryEntry noUnlockEntry;
 };

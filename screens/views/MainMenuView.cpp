@@ -138,6 +138,9 @@ void GVMainMenu::Init() {
         achievements = std::make_unique<GIAchievements>();
         achievements->LoadUnitLibrary();
         achievements->LoadPowerUpLibrary();
+        achievements->LoadMovieLibrary();
+        achievements->LoadTutorialLibrary();
+        achievements->LoadNoseArtLibrary();
     }
     if (!rewards) {
         rewards = std::make_unique<GIRewards>();

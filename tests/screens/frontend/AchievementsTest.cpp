@@ -1,0 +1,306 @@
+// The libraries' data tables and the unit catalogue: the grouped loaders with their group names,
+// the nose-art and movie lists, the table-text helpers, and the class queries and unlocks read
+// from "VehicleClass" in the game's script state, with a profile that unlocks the names it is
+// given.
+#include "screens/frontend/Achievements.h"
+
+#include "files/FileSystemX86.h"
+#include "screens/frontend/LibraryHost.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class cFakeLibraryHost : public cLibraryHost {
+public:
+    bool IsAnyUnlocked(const cString& names) const override {
+        asked.push_back(names.CStr());
+        std::string list = names.CStr();
+        for (char& c : list)
+            if (c == ',') c = ' ';
+        size_t at = 0;
+        while (at < list.size()) {
+            const size_t end = std::min(list.find(' ', at), list.size());
+            if (end > at && unlocked.count(list.substr(at, end - at))) return true;
+            at = end + 1;
+        }
+        return false;
+    }
+    int32_t NoseArtChoice(int32_t side) const override { return side != 0 ? japanChoice : alliedChoice; }
+    int32_t LocalPlayerSide() const override { return side; }
+
+    std::set<std::string> unlocked;
+    mutable std::vector<std::string> asked;
+    int32_t alliedChoice = 1;
+    int32_t japanChoice = 1;
+    int32_t side = 0;
+};
+
+// A game script state registered as the game's, with the given script run in it.
+class cGameScript {
+public:
+    explicit cGameScript(const char* script) {
+        context.Open(cScriptContext::kMaskBaseTable);
+        EXPECT_EQ(context.DoString(script), 0);
+        SetGameScriptContext(&context);
+    }
+    ~cGameScript() {
+        SetGameScriptContext(nullptr);
+        context.Close();
+    }
+    cScriptContext context;
+};
+
+std::string Text(const cString& s) {
+    return s.CStr();
+}
+
+} // namespace
+
+TEST(LibraryTablesTest, GroupedLibrariesKeepGroupIndexesAndNamesAndStopAtAHole) {
+    cScriptContext context;
+    context.Open(cScriptContext::kMaskBaseTable);
+    ASSERT_EQ(context.DoString(R"lua(
+UnitLib = {
+  { GroupName = "FE.g1",
+    { Name = "u.a", VehicleClass = 3.9, GUITextureBackGround = "dd.tga", GUITextureForeGround = "dd_i.tga",
+      Description = { "d1", "d2", 33 } },
+    { Name = "u.b", VehicleClass = 4, Description = { "e1", "e2", "e3", "e4" } },
+    nil,
+    { Name = "u.after_hole", VehicleClass = 5 } },
+  { GroupName = "FE.g2" },
+  { GroupName = 17, { Name = "u.c", VehicleClass = 6, Description = {} } },
+  { }, { } }
+PowerupClasses = { { GroupName = "p1", { name = "Torpedo", Name = "ignored", description = "fast",
+                     GUITextureBackGround = "fe/powerups/t.tga" } }, { }, { GroupName = {} } }
+TutorialLib = { { GroupName = "t1", { Name = "tut.a", Index = 2, Movie = "t.bik", Description = "how" } },
+                { }, { }, { }, { }, { }, { }, { }, { }, { }, { }, { },
+                { GroupName = "t13", { Name = "tut.b", Index = 9, LuaCommand = "Go()" } } }
+)lua"),
+              0);
+    GIAchievements library;
+    library.ReadUnitLibrary(context.Globals().Field("UnitLib"));
+    library.ReadPowerUpLibrary(context.Globals().Field("PowerupClasses"));
+    library.ReadTutorialLibrary(context.Globals().Field("TutorialLib"));
+
+    const auto& units = library.UnitEntries();
+    ASSERT_EQ(units.size(), 3u);
+    EXPECT_EQ(Text(units[0].name), "u.a");
+    EXPECT_EQ(units[0].id, 3);
+    EXPECT_EQ(units[0].group, 0);
+    EXPECT_EQ(Text(units[0].image), "fe/units/dd.tga");
+    EXPECT_EQ(Text(units[0].icon), "common/icons/dd_i.tga");
+    EXPECT_EQ(Text(units[0].text1), "d1");
+    EXPECT_EQ(Text(units[0].text3), "33");
+    EXPECT_EQ(Text(units[0].text4), "");
+    EXPECT_EQ(Text(units[1].text4), "e4");
+    EXPECT_TRUE(units[0].listed);
+    EXPECT_FALSE(units[0].locked);
+    EXPECT_FALSE(units[0].available);
+    EXPECT_EQ(Text(units[2].name), "u.c");
+    EXPECT_EQ(units[2].group, 2);
+    EXPECT_EQ(Text(units[2].image), "");
+    EXPECT_EQ(Text(library.UnitGroupNames()[0]), "FE.g1");
+    EXPECT_EQ(Text(library.UnitGroupNames()[1]), "FE.g2");
+    EXPECT_EQ(Text(library.UnitGroupNames()[2]), "17");
+
+    ASSERT_EQ(library.PowerUpEntries().size(), 1u);
+    EXPECT_EQ(Text(library.PowerUpEntries()[0].name), "Torpedo");
+    EXPECT_EQ(Text(library.PowerUpEntries()[0].text3), "fast");
+    EXPECT_EQ(Text(library.PowerUpEntries()[0].image), "fe/powerups/t.tga");
+    EXPECT_EQ(Text(library.PowerUpGroupNames()[2]), "");
+    EXPECT_NE(library.FindPowerUpEntry(cString("torpedo")), nullptr);
+    EXPECT_EQ(library.FindPowerUpEntry(cString("Torpedo ")), nullptr);
+
+    const auto& tutorials = library.TutorialEntries();
+    ASSERT_EQ(tutorials.size(), 2u);
+    EXPECT_EQ(tutorials[0].id, 2);
+    EXPECT_EQ(Text(tutorials[0].extra), "t.bik");
+    EXPECT_EQ(Text(tutorials[0].command), "");
+    EXPECT_EQ(Text(tutorials[0].text3), "how");
+    EXPECT_EQ(tutorials[1].group, 12);
+    EXPECT_EQ(Text(tutorials[1].command), "Go()");
+    EXPECT_EQ(Text(library.TutorialGroupNames()[12]), "t13");
+    EXPECT_FALSE(library.IsTutorialUnlisted(12));
+    EXPECT_TRUE(library.IsTutorialUnlisted(1));
+}
+
+TEST(LibraryTablesTest, ALibraryFileRunsInAPrivateStateThatLeavesNothingBehind) {
+    cTempFolder folder;
+    folder.Write("Scripts/datatables/TutorialLib.lua",
+                 "TutorialLib = { { GroupName = 'g', { Name = 'tut', Index = 1 } } }\nLeaked = 1\n");
+    cFileSystemX86 fileSystem;
+    ASSERT_NE(fileSystem.Mount(folder.Path().c_str(), ".", 0, true, -1), nullptr);
+    cGameScript game("x = 1");
+    GIAchievements library;
+    library.LoadTutorialLibrary();
+    ASSERT_EQ(library.TutorialEntries().size(), 1u);
+    EXPECT_TRUE(game.context.Globals().Field("Leaked").IsNil());
+    // A missing file adds nothing.
+    library.LoadTutorialLibrary("Scripts\\datatables\\Missing.lua");
+    EXPECT_EQ(library.TutorialEntries().size(), 1u);
+}
+
+TEST(LibraryTablesTest, NoseArtsComeFromTheGamesGlobalsAtPositionsZeroTo999) {
+    cGameScript game(R"lua(
+NoseArt = { [0] = { Texture = "a.tga", IsJapan = 0 }, [5] = { Texture = "b.tga", IsJapan = 1 },
+            [7] = "not a table", [999] = { Texture = "c.tga", IsJapan = 1 }, [1000] = { Texture = "d.tga" } }
+)lua");
+    cFakeLibraryHost host;
+    GIAchievements library;
+    library.SetHost(&host);
+    library.LoadNoseArtLibrary();
+    const auto& arts = library.NoseArtEntries();
+    ASSERT_EQ(arts.size(), 3u);
+    EXPECT_EQ(arts[0].id, 0);
+    EXPECT_EQ(arts[1].id, 5);
+    EXPECT_EQ(arts[2].id, 999);
+    EXPECT_EQ(Text(arts[1].image), "models/Textures/noseart/b.tga");
+    EXPECT_EQ(arts[1].group, 1);
+    EXPECT_EQ(Text(arts[1].text3), "");
+
+    // The choice of the local player's side picks the entry; an unknown choice gives nothing.
+    cString image("kept");
+    std::array<float, 4> uv{};
+    host.alliedChoice = 0;
+    host.japanChoice = 999;
+    ASSERT_TRUE(library.GetNoseArtImage(image, uv));
+    EXPECT_EQ(Text(image), "models/Textures/noseart/a.tga");
+    EXPECT_EQ(uv[2], 1.0f);
+    host.side = 1;
+    ASSERT_TRUE(library.GetNoseArtImage(image, uv));
+    EXPECT_EQ(Text(image), "models/Textures/noseart/c.tga");
+    host.japanChoice = 6;
+    image = "kept";
+    EXPECT_FALSE(library.GetNoseArtImage(image, uv));
+    EXPECT_EQ(Text(image), "kept");
+}
+
+TEST(LibraryTablesTest, TableTextsReadTextsAndNumbersAndTheDefaultOnlyForNil) {
+    cScriptContext context;
+    context.Open(cScriptContext::kMaskBaseTable);
+    ASSERT_EQ(context.DoString("t = { 'one', 2.5, {}, k = 'v', n = 7 }"), 0);
+    const cScriptValue t = context.Globals().Field("t");
+    EXPECT_EQ(Text(ReadTableString("k", t)), "v");
+    EXPECT_EQ(Text(ReadTableString("n", t)), "7");
+    EXPECT_EQ(Text(ReadTableString("missing", t)), "");
+    EXPECT_EQ(Text(ReadTableStringAt(1, t)), "one");
+    EXPECT_EQ(Text(ReadTableStringAt(2, t)), "2.5");
+    EXPECT_EQ(Text(ReadTableStringAt(3, t)), "");
+    EXPECT_EQ(Text(ReadTableStringAtOr(3, t, "d")), "");
+    EXPECT_EQ(Text(ReadTableStringAtOr(4, t, "d")), "d");
+    EXPECT_EQ(Text(ReadTableStringAtOr(1, cScriptValue(), "d")), "d");
+}
+
+TEST(LibraryTablesTest, TheMoviesAreLockedUntilOneOfTheirNamesIsUnlocked) {
+    cFakeLibraryHost host;
+    GIAchievements library;
+    library.SetHost(&host);
+    library.LoadMovieLibrary();
+    const auto& movies = library.MovieEntries();
+    ASSERT_EQ(movies.size(), 4u);
+    EXPECT_EQ(Text(movies[1].image), "fe/movies/JP_outro.tga");
+    EXPECT_EQ(Text(movies[3].text3), "FE.movie_BG_US_outro");
+    EXPECT_STREQ(GIAchievements::MovieFile(2), "us_intro.bik");
+    EXPECT_STREQ(GIAchievements::MovieFile(4), "");
+    library.UpdateMovieLocks();
+    EXPECT_EQ((std::vector<bool>{movies[0].locked, movies[1].locked, movies[2].locked, movies[3].locked}),
+              (std::vector<bool>{false, true, false, true}));
+    host.unlocked = {"USN14"};
+    library.UpdateMovieLocks();
+    EXPECT_EQ((std::vector<bool>{movies[0].locked, movies[1].locked, movies[2].locked, movies[3].locked}),
+              (std::vector<bool>{false, true, false, false}));
+}
+
+TEST(UnitCatalogueTest, UnlockedClassesFollowUnlockUnlockIdAndRace) {
+    cGameScript game(R"lua(
+VehicleClass = {
+  [1] = { Type = "Destroyer", Unlock = true, UnlockID = "", Race = 4 },
+  [2] = { Type = "Cruiser", Unlock = 1, Race = 1 },
+  [3] = { Type = "BattleShip", Unlock = true, UnlockID = "IJN3 USN7", Race = 2 },
+  [4] = { Type = "Fighter", Unlock = true, UnlockID = "IJN9,USN9", Race = 1 },
+  [5] = { Type = "Submarine", Unlock = true, Race = 0 },
+  [6] = { Type = "TorpedoBoat", Unlock = true },
+  [7] = { Type = 12, Unlock = true, UnlockID = 5, Race = 1 },
+  [8] = { Type = "TorpedoBoat", Unlock = true, Race = 3, Name = "FE.tb", HeavyCruiser = 1 },
+  [9] = "not a class",
+  [10] = { Type = "Cruiser", HeavyCruiser = true, Name = {} },
+}
+)lua");
+    cFakeLibraryHost host;
+    host.unlocked = {"USN7"};
+    GIAchievements library;
+    library.SetHost(&host);
+    std::vector<int32_t> ids, sides;
+    std::vector<cString> types;
+    // The table's own order is the script engine's: the three lists are compared sorted by id.
+    const auto collect = [&library] {
+        std::vector<int32_t> ids, sides;
+        std::vector<cString> types;
+        library.CollectUnlockedClasses(ids, types, sides);
+        std::vector<std::tuple<int32_t, std::string, int32_t>> rows;
+        for (size_t i = 0; i < ids.size(); ++i)
+            rows.emplace_back(ids[i], types[i].CStr(), sides[i]);
+        EXPECT_EQ(types.size(), ids.size());
+        EXPECT_EQ(sides.size(), ids.size());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    using Row = std::tuple<int32_t, std::string, int32_t>;
+    EXPECT_EQ(collect(), (std::vector<Row>{{1, "Destroyer", 1}, {3, "BattleShip", 0}, {8, "TorpedoBoat", 0}}));
+    // Either name of a comma-separated list unlocks.
+    host.unlocked = {"IJN9"};
+    EXPECT_EQ(collect(), (std::vector<Row>{{1, "Destroyer", 1}, {4, "Fighter", 1}, {8, "TorpedoBoat", 0}}));
+
+    EXPECT_EQ(Text(GIAchievements::GetClassType(3)), "BattleShip");
+    EXPECT_EQ(Text(GIAchievements::GetClassType(7)), "12");
+    EXPECT_EQ(Text(GIAchievements::GetClassNameKey(8)), "FE.tb");
+    EXPECT_EQ(Text(GIAchievements::GetClassNameKey(10)), "");
+    EXPECT_EQ(Text(GIAchievements::GetClassNameKey(-1)), "FE.unitlib_nounlock");
+    EXPECT_TRUE(IsHeavyCruiserClass(10));
+    EXPECT_FALSE(IsHeavyCruiserClass(8));
+    EXPECT_FALSE(IsHeavyCruiserClass(42));
+}
+
+TEST(UnitCatalogueTest, LookupsTakeTheFirstEntryOfAClassAndNoClassHasItsPlaceholder) {
+    cScriptContext context;
+    context.Open(cScriptContext::kMaskBaseTable);
+    ASSERT_EQ(context.DoString(R"lua(
+UnitLib = { { { Name = "first", VehicleClass = 3, GUITextureBackGround = "a.tga" },
+              { Name = "second", VehicleClass = 3, GUITextureBackGround = "b.tga" } }, {}, {}, {}, {} }
+)lua"),
+              0);
+    GIAchievements library;
+    library.ReadUnitLibrary(context.Globals().Field("UnitLib"));
+    EXPECT_EQ(Text(library.FindUnitEntry(3)->name), "first");
+    EXPECT_EQ(GIAchievements::FindEntryIndex(library.UnitEntries(), 3), 0);
+    EXPECT_EQ(GIAchievements::FindEntryIndex(library.UnitEntries(), 4), -1);
+
+    cString image("kept");
+    std::array<float, 4> uv{};
+    EXPECT_FALSE(library.GetSelectedClassImage(image, uv));
+    EXPECT_EQ(Text(image), "kept");
+    library.selectedClass = 3;
+    ASSERT_TRUE(library.GetSelectedClassImage(image, uv));
+    EXPECT_EQ(Text(image), "fe/units/a.tga");
+
+    library.UpdateUnitAvailability();
+    EXPECT_TRUE(library.UnitEntries()[1].available);
+
+    const LibraryEntry& none = library.NoUnlockEntry();
+    EXPECT_EQ(none.id, -1);
+    EXPECT_EQ(none.group, -1);
+    EXPECT_EQ(Text(none.name), "FE.unitlib_nounlock");
+    EXPECT_EQ(Text(none.image), "fe/lobby/unlock_disabled.tga");
+    EXPECT_EQ(Text(none.text4), " ");
+    EXPECT_TRUE(none.listed && none.available && !none.locked);
+}
