@@ -58,6 +58,28 @@ std::vector<cString> TextList(const cScriptValue& table, const char* name) {
     return texts;
 }
 
+// The lists of a side that the order of battle reads.
+constexpr const char* kOrderOfBattleLists[] = {
+    "allunitsid",       "allunitsnum",        "changeables",       "allunitslockid",          "allunitslocknum",
+    "allunitslockhint", "multiunitsidIC1v1",  "multiunitsidIC2v2", "multiunitsidIC3v3",       "multiunitsidIC4v4",
+    "multiunitsidDuel", "multiunitsidEscort", "multiunitsidSiege", "multiunitsidCompetitive",
+};
+// At most this many texts of an order-of-battle list are read (unlock pairs count twice).
+constexpr int32_t kMaxListTexts = 128;
+
+// Texts and numbers of a list up to its first nil, each at its position (anything else reads as
+// the empty text, so the parallel lists stay in line).
+std::vector<cString> PositionalTexts(const cScriptValue& list) {
+    std::vector<cString> texts;
+    for (int32_t i = 1; list.IsTable() && i <= kMaxListTexts; ++i) {
+        const cScriptValue value = list.Index(i);
+        if (value.IsNil() || value.IsInvalid()) break;
+        const char* text = value.IsString() || value.IsNumber() ? value.ToString() : nullptr;
+        texts.emplace_back(text && std::strlen(text) <= static_cast<size_t>(kMaxText) ? text : "");
+    }
+    return texts;
+}
+
 // The date and the two sides' tables of a mission record.
 void ReadSides(const cScriptValue& item, sMissionRecord& record) {
     const cScriptValue date = item.Field("date");
@@ -72,6 +94,9 @@ void ReadSides(const cScriptValue& item, sMissionRecord& record) {
         read.briefingLayout = TextField(table, "briefingGuiLayer");
         read.primaryObjectives = TextList(table, "primaryObjectives");
         read.secondaryObjectives = TextList(table, "secondaryObjectives");
+        for (const char* list : kOrderOfBattleLists)
+            if (const cScriptValue texts = table.Field(list); texts.IsTable())
+                read.orderOfBattle[list] = PositionalTexts(texts);
     }
 }
 

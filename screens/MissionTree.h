@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 class cGuiElement;
@@ -52,6 +54,9 @@ struct sMissionRecord {
         cString briefingLayout;
         std::vector<cString> primaryObjectives;
         std::vector<cString> secondaryObjectives;
+        // The order of battle's lists by name ("allunitsid", ..., "multiunitsidCompetitive"), each
+        // text kept at its position.
+        std::map<std::string, std::vector<cString>> orderOfBattle;
     };
     static constexpr int32_t kSideAllied = 0;
     static constexpr int32_t kSideJapanese = 1;

@@ -1,11 +1,15 @@
 #include "screens/frontend/Achievements.h"
 
+#include "core/DebugLog.h"
 #include "gui/elements/GuiIcon.h"
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -297,4 +301,190 @@ void GIAchievements::UpdateMovieLocks() {
 void GIAchievements::UpdateUnitAvailability() {
     for (LibraryEntry& entry : unitEntries)
         entry.available = true;
+}
+
+// --- The order of battle ---
+
+namespace {
+
+const std::vector<cString>& ListOf(const OrderOfBattleLists& lists, const char* name) {
+    static const std::vector<cString> kEmpty;
+    const auto found = lists.find(name);
+    return found == lists.end() ? kEmpty : found->second;
+}
+
+// Text n of a list; empty past its end.
+cString TextAt(const std::vector<cString>& list, size_t n) {
+    return n < list.size() ? list[n] : cString();
+}
+
+constexpr const char* kChoiceLists[] = {
+    "multiunitsidIC1v1", "multiunitsidIC2v2",  "multiunitsidIC3v3", "multiunitsidIC4v4",
+    "multiunitsidDuel",  "multiunitsidEscort", "multiunitsidSiege", "multiunitsidCompetitive",
+};
+
+// The duel class settings 0-6: the type, and for the two cruiser settings the heavy-cruiser flag
+// (-1: not compared).
+struct DuelClass {
+    const char* type;
+    int32_t heavy;
+};
+constexpr DuelClass kDuelClasses[] = {
+    {"Destroyer", -1},   {"Cruiser", 0},    {"Cruiser", 1},  {"BattleShip", -1},
+    {"TorpedoBoat", -1}, {"Submarine", -1}, {"Fighter", -1},
+};
+constexpr int32_t kDuelMode = 4;
+// What a class taken into the offer becomes in the collected lists.
+constexpr int32_t kTakenClass = -10;
+constexpr const char* kTakenType = "0_0_0";
+
+} // namespace
+
+const char* GIAchievements::ChoiceListName(int32_t gameMode) {
+    return gameMode >= 0 && gameMode < static_cast<int32_t>(std::size(kChoiceLists)) ? kChoiceLists[gameMode] : "";
+}
+
+bool GIAchievements::IsChangeableClass(const OrderOfBattleLists& lists, int32_t classId) {
+    for (const cString& text : ListOf(lists, "changeables"))
+        if (text.ToInt() == classId) return true;
+    return false;
+}
+
+void GIAchievements::BuildOrderOfBattle(const OrderOfBattleLists& lists, int32_t side) {
+    fixedSlots.clear();
+    std::vector<int32_t> ids, sides;
+    std::vector<cString> types;
+    CollectUnlockedClasses(ids, types, sides);
+    const auto alternativesOf = [&](int32_t classId) {
+        std::vector<int32_t> alternatives;
+        const cString type = GetClassType(classId);
+        for (size_t j = 0; j < ids.size(); ++j)
+            if (types[j].EqualsNoCaseStr(type) && sides[j] == side && ids[j] != classId && FindUnitEntry(ids[j]))
+                alternatives.push_back(ids[j]);
+        return alternatives;
+    };
+
+    const std::vector<cString>& force = ListOf(lists, "allunitsid");
+    const std::vector<cString>& counts = ListOf(lists, "allunitsnum");
+    for (size_t i = 0; i < force.size(); ++i) {
+        OrderOfBattleSlot& slot = fixedSlots.emplace_back();
+        slot.classId = force[i].ToInt();
+        slot.count = TextAt(counts, i).ToInt();
+        slot.reached = true;
+        slot.changeable = IsChangeableClass(lists, slot.classId);
+        slot.kind = slot.changeable ? OrderOfBattleSlot::kChangeable : OrderOfBattleSlot::kFixed;
+        slot.state = slot.changeable ? "change" : "fixed";
+        if (slot.changeable) slot.alternatives = alternativesOf(slot.classId);
+    }
+
+    const std::vector<cString>& lockIds = ListOf(lists, "allunitslockid");
+    const std::vector<cString>& lockCounts = ListOf(lists, "allunitslocknum");
+    const std::vector<cString>& hints = ListOf(lists, "allunitslockhint");
+    std::vector<OrderOfBattleSlot> unlocked, locked;
+    for (size_t d = 0; d < lockCounts.size(); ++d) {
+        OrderOfBattleSlot slot;
+        slot.classId = TextAt(lockIds, 2 * d).ToInt();
+        slot.kind = OrderOfBattleSlot::kUnlockable;
+        const cString hint = TextAt(hints, d);
+        if (IsAnyUnlocked(TextAt(lockIds, 2 * d + 1))) {
+            slot.changeable = IsChangeableClass(lists, slot.classId);
+            slot.reached = true;
+            slot.count = lockCounts[d].ToInt();
+            slot.state = hints.empty() ? cString() : hint.Concat(cString("_reached"));
+            if (slot.changeable) slot.alternatives = alternativesOf(slot.classId);
+            unlocked.push_back(std::move(slot));
+        } else {
+            slot.count = -1;
+            slot.state = hint;
+            locked.push_back(std::move(slot));
+        }
+    }
+    for (auto* holding : {&unlocked, &locked})
+        for (OrderOfBattleSlot& slot : *holding)
+            fixedSlots.push_back(std::move(slot));
+    if (fixedSlots.size() > static_cast<size_t>(kMaxSlots)) {
+        DebugPrintf("GIAchievements: the order of battle lists %d of its %d slots", kMaxSlots,
+                    static_cast<int32_t>(fixedSlots.size()));
+        fixedSlots.resize(static_cast<size_t>(kMaxSlots));
+    }
+}
+
+void GIAchievements::BuildOrderOfBattleChoice(const OrderOfBattleLists& lists, int32_t side, int32_t gameMode,
+                                              int32_t duelClassSetting) {
+    choiceSlots.clear();
+    std::vector<int32_t> ids, sides;
+    std::vector<cString> types;
+    CollectUnlockedClasses(ids, types, sides);
+    OrderOfBattleSlot slot;
+    slot.classId = OrderOfBattleSlot::kChoiceClass;
+    slot.count = -1;
+    slot.changeable = true;
+    slot.reached = true;
+    slot.kind = OrderOfBattleSlot::kChoice;
+
+    std::vector<int32_t> offer;
+    for (const cString& text : ListOf(lists, ChoiceListName(gameMode)))
+        offer.push_back(text.ToInt());
+    if (gameMode == kDuelMode && duelClassSetting >= 0 &&
+        duelClassSetting < static_cast<int32_t>(std::size(kDuelClasses))) {
+        const DuelClass& wanted = kDuelClasses[duelClassSetting];
+        for (const int32_t classId : offer) {
+            if (!GetClassType(classId).EqualsNoCase(wanted.type)) continue;
+            if (wanted.heavy >= 0 && IsHeavyCruiserClass(classId) != (wanted.heavy == 1)) continue;
+            offer = {classId};
+            break;
+        }
+    }
+
+    slot.alternatives.push_back(kNoClass);
+    for (const int32_t offered : offer) {
+        const cString type = GetClassType(offered);
+        const bool heavy = IsHeavyCruiserClass(offered);
+        for (size_t j = 0; j < ids.size(); ++j) {
+            if (!types[j].EqualsNoCaseStr(type) || IsHeavyCruiserClass(ids[j]) != heavy || sides[j] != side ||
+                !FindUnitEntry(ids[j]))
+                continue;
+            slot.alternatives.push_back(ids[j]);
+            ids[j] = kTakenClass;
+            sides[j] = kTakenClass;
+            types[j] = kTakenType;
+        }
+    }
+    choiceSlots.push_back(std::move(slot));
+}
+
+bool GIAchievements::HasOrderOfBattleChoice(const OrderOfBattleLists& lists, int32_t side, int32_t gameMode,
+                                            int32_t duelClassSetting) {
+    BuildOrderOfBattleChoice(lists, side, gameMode, duelClassSetting);
+    return choiceSlots.front().alternatives.size() >= 2;
+}
+
+void GIAchievements::FillSlotEntries(int32_t slotIndex, std::vector<LibraryEntry>& shown) const {
+    shown.clear();
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(fixedSlots.size())) return;
+    const OrderOfBattleSlot& slot = fixedSlots[static_cast<size_t>(slotIndex)];
+    // A class without a unit entry keeps its place as the placeholder carrying its id, so that the
+    // carousel's positions stay in line with the alternatives.
+    if (const LibraryEntry* own = FindUnitEntry(slot.classId)) {
+        shown.push_back(*own);
+    } else {
+        shown.push_back(noUnlockEntry);
+        shown.back().id = slot.classId;
+    }
+    for (const int32_t alternative : slot.alternatives)
+        if (const LibraryEntry* entry = FindUnitEntry(alternative)) shown.push_back(*entry);
+}
+
+void GIAchievements::FillChoiceEntries(std::vector<LibraryEntry>& shown) const {
+    shown.clear();
+    if (choiceSlots.empty()) return;
+    std::vector<int32_t> seen;
+    for (const int32_t id : choiceSlots.front().alternatives) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
+        if (id == kNoClass)
+            shown.push_back(noUnlockEntry);
+        else if (const LibraryEntry* entry = FindUnitEntry(id))
+            shown.push_back(*entry);
+    }
 }

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 class cGuiIcon;
@@ -44,6 +46,34 @@ struct LibraryEntry {
     cString text2;
     cString text3;
     cString text4;
+};
+
+// The lists of one side of a mission that the order of battle reads, by name: "allunitsid",
+// "allunitsnum", "changeables", "allunitslockid", "allunitslocknum", "allunitslockhint" and the
+// unit-choice offers "multiunitsidIC1v1" ... "multiunitsidCompetitive"; class ids and counts are
+// decimal texts.
+using OrderOfBattleLists = std::map<std::string, std::vector<cString>>;
+
+// One row of the order of battle.
+struct OrderOfBattleSlot {
+    static constexpr int32_t kChoice = 0;
+    static constexpr int32_t kUnlockable = 1;
+    static constexpr int32_t kFixed = 2;
+    static constexpr int32_t kChangeable = 3;
+    // The class id of the unit-choice slot.
+    static constexpr int32_t kChoiceClass = -10;
+
+    int32_t classId = 0;
+    // -1 for a locked unlockable class and the choice slot.
+    int32_t count = 0;
+    bool changeable = false;
+    // False only for an unlockable class not yet unlocked.
+    bool reached = false;
+    // "fixed", "change", an unlock hint key (with "_reached" once unlocked) or empty.
+    cString state;
+    // The classes the carousel offers besides the slot's own; the choice slot's whole offer, -1 first.
+    std::vector<int32_t> alternatives;
+    int32_t kind = kFixed;
 };
 
 // Texts of script tables: a text or a number gives its text, anything else the empty text.
@@ -118,6 +148,29 @@ public:
     // (1 for "Race" 1 or 4, else 0).
     void CollectUnlockedClasses(std::vector<int32_t>& ids, std::vector<cString>& types,
                                 std::vector<int32_t>& sides) const;
+    // The order of battle of a mission side (0 American, 1 Japanese): the force in list order, then
+    // the unlocked and then the locked unlockable classes; a changeable class offers the unlocked
+    // classes of its type and side. At most kMaxSlots slots are kept.
+    void BuildOrderOfBattle(const OrderOfBattleLists& lists, int32_t side);
+    // The unit choice of a multiplayer side: one slot offering no class, then the unlocked classes
+    // matching the game mode's offer (in a duel, the lobby's duel class setting 0-6 picks one).
+    void BuildOrderOfBattleChoice(const OrderOfBattleLists& lists, int32_t side, int32_t gameMode,
+                                  int32_t duelClassSetting);
+    // Builds the choice; true when it offers at least one class.
+    bool HasOrderOfBattleChoice(const OrderOfBattleLists& lists, int32_t side, int32_t gameMode,
+                                int32_t duelClassSetting);
+    static bool IsChangeableClass(const OrderOfBattleLists& lists, int32_t classId);
+    // The carousel's entries of an order-of-battle row: the slot's own class, then its alternatives;
+    // of the unit choice: each offered class once, the placeholder for no class.
+    void FillSlotEntries(int32_t slotIndex, std::vector<LibraryEntry>& shown) const;
+    void FillChoiceEntries(std::vector<LibraryEntry>& shown) const;
+    // The unit-choice list of a game mode (0-7); empty for any other.
+    static const char* ChoiceListName(int32_t gameMode);
+    const std::vector<OrderOfBattleSlot>& FixedSlots() const { return fixedSlots; }
+    const std::vector<OrderOfBattleSlot>& ChoiceSlots() const { return choiceSlots; }
+    // The rows a page lists.
+    static constexpr int32_t kMaxSlots = 40;
+
     // A movie is locked while none of its unlock names is unlocked.
     void UpdateMovieLocks();
     void UpdateUnitAvailability();
@@ -151,4 +204,6 @@ private:
     std::array<cString, kPowerUpGroups> powerUpGroupNames;
     std::array<cString, kTutorialGroups> tutorialGroupNames;
     LibraryEntry noUnlockEntry;
+    std::vector<OrderOfBattleSlot> fixedSlots;
+    std::vector<OrderOfBattleSlot> choiceSlots;
 };

@@ -5,6 +5,7 @@
 #include "screens/frontend/Achievements.h"
 
 #include "files/FileSystemX86.h"
+#include "screens/MissionTree.h"
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -303,4 +304,182 @@ UnitLib = { { { Name = "first", VehicleClass = 3, GUITextureBackGround = "a.tga"
     EXPECT_EQ(Text(none.image), "fe/lobby/unlock_disabled.tga");
     EXPECT_EQ(Text(none.text4), " ");
     EXPECT_TRUE(none.listed && none.available && !none.locked);
+}
+
+namespace {
+
+// American destroyers 3 and 10 (8 without a unit entry), a Japanese one (7), cruisers 5 (heavy)
+// and 6, a battleship outside the unlocks (9) and destroyer 4 locked behind "USN4".
+constexpr const char* kOrderOfBattleClasses = R"lua(
+VehicleClass = {
+  [3] = { Type = "Destroyer", Unlock = true, UnlockID = "", Race = 2, Name = "c3" },
+  [4] = { Type = "Destroyer", Unlock = true, UnlockID = "USN4", Race = 2 },
+  [5] = { Type = "Cruiser", Unlock = true, HeavyCruiser = true, Race = 2 },
+  [6] = { Type = "cruiser", Unlock = true, Race = 2 },
+  [7] = { Type = "Destroyer", Unlock = true, Race = 1 },
+  [8] = { Type = "Destroyer", Unlock = true, Race = 2 },
+  [9] = { Type = "BattleShip", Unlock = false, Race = 2 },
+  [10] = { Type = "DESTROYER", Unlock = true, Race = 4 - 2 },
+}
+UnitLib = { { { Name = "u3", VehicleClass = 3 }, { Name = "u4", VehicleClass = 4 }, { Name = "u5", VehicleClass = 5 },
+              { Name = "u6", VehicleClass = 6 }, { Name = "u7", VehicleClass = 7 }, { Name = "u9", VehicleClass = 9 },
+              { Name = "u10", VehicleClass = 10 } }, {}, {}, {}, {} }
+)lua";
+
+std::vector<cString> Texts(std::initializer_list<const char*> texts) {
+    return std::vector<cString>(texts.begin(), texts.end());
+}
+
+OrderOfBattleLists MissionLists() {
+    return {
+        {"allunitsid", Texts({"3", "9", "5", "8"})}, {"allunitsnum", Texts({"2", "1", "4", "1"})},
+        {"changeables", Texts({"3", "5"})},          {"allunitslockid", Texts({"4", "USN4", "6", "IJN1 USN6"})},
+        {"allunitslocknum", Texts({"1", "2"})},      {"allunitslockhint", Texts({"hint.a", "hint.b"})},
+        {"multiunitsidIC1v1", Texts({"3", "6"})},    {"multiunitsidDuel", Texts({"5", "3"})},
+    };
+}
+
+class OrderOfBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.unlocked = {"USN6"};
+        library.SetHost(&host);
+        library.ReadUnitLibrary(game.context.Globals().Field("UnitLib"));
+    }
+    std::vector<int32_t> SortedChoice(int32_t side, int32_t mode, int32_t duelClass) {
+        library.BuildOrderOfBattleChoice(MissionLists(), side, mode, duelClass);
+        std::vector<int32_t> offer = library.ChoiceSlots().front().alternatives;
+        EXPECT_EQ(offer.front(), -1);
+        std::sort(offer.begin(), offer.end());
+        return offer;
+    }
+
+    cGameScript game{kOrderOfBattleClasses};
+    cFakeLibraryHost host;
+    GIAchievements library;
+};
+
+} // namespace
+
+TEST_F(OrderOfBattleTest, TheForceComesFirstThenTheUnlockedThenTheLockedUnlockables) {
+    library.BuildOrderOfBattle(MissionLists(), 0);
+    const auto& slots = library.FixedSlots();
+    ASSERT_EQ(slots.size(), 6u);
+    struct Expected {
+        int32_t classId, count, kind;
+        bool changeable, reached;
+        const char* state;
+        std::vector<int32_t> alternatives;
+    };
+    const Expected expected[] = {
+        {3, 2, OrderOfBattleSlot::kChangeable, true, true, "change", {10}},
+        {9, 1, OrderOfBattleSlot::kFixed, false, true, "fixed", {}},
+        {5, 4, OrderOfBattleSlot::kChangeable, true, true, "change", {6}},
+        {8, 1, OrderOfBattleSlot::kFixed, false, true, "fixed", {}},
+        {6, 2, OrderOfBattleSlot::kUnlockable, false, true, "hint.b_reached", {}},
+        {4, -1, OrderOfBattleSlot::kUnlockable, false, false, "hint.a", {}},
+    };
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(slots[i].classId, e.classId) << i;
+        EXPECT_EQ(slots[i].count, e.count) << i;
+        EXPECT_EQ(slots[i].kind, e.kind) << i;
+        EXPECT_EQ(slots[i].changeable, e.changeable) << i;
+        EXPECT_EQ(slots[i].reached, e.reached) << i;
+        EXPECT_EQ(Text(slots[i].state), e.state) << i;
+        EXPECT_EQ(slots[i].alternatives, e.alternatives) << i;
+    }
+
+    // The Japanese side's destroyer offers the Japanese destroyer; unlocking USN4 makes its slot a
+    // reached one among the unlocked.
+    host.unlocked = {"USN4"};
+    library.BuildOrderOfBattle(MissionLists(), 1);
+    EXPECT_EQ(library.FixedSlots()[0].alternatives, (std::vector<int32_t>{7}));
+    EXPECT_EQ(library.FixedSlots()[4].classId, 4);
+    EXPECT_EQ(Text(library.FixedSlots()[4].state), "hint.a_reached");
+    EXPECT_EQ(library.FixedSlots()[5].classId, 6);
+    EXPECT_EQ(library.FixedSlots()[5].count, -1);
+
+    // Without hints the states stay empty.
+    OrderOfBattleLists noHints = MissionLists();
+    noHints.erase("allunitslockhint");
+    library.BuildOrderOfBattle(noHints, 0);
+    EXPECT_EQ(Text(library.FixedSlots()[4].state), "");
+    EXPECT_EQ(Text(library.FixedSlots()[5].state), "");
+}
+
+TEST_F(OrderOfBattleTest, TheCarouselOfARowShowsItsClassThenItsAlternativesAndAPlaceholderForAClassWithoutEntry) {
+    library.BuildOrderOfBattle(MissionLists(), 0);
+    std::vector<LibraryEntry> shown;
+    library.FillSlotEntries(0, shown);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].id, 3);
+    EXPECT_EQ(shown[1].id, 10);
+    library.FillSlotEntries(3, shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, 8);
+    EXPECT_EQ(Text(shown[0].name), "FE.unitlib_nounlock");
+    library.FillSlotEntries(6, shown);
+    EXPECT_TRUE(shown.empty());
+
+    // A mission of 45 slots lists 40.
+    OrderOfBattleLists many;
+    for (int32_t i = 0; i < 45; ++i) {
+        many["allunitsid"].emplace_back("9");
+        many["allunitsnum"].emplace_back("1");
+    }
+    library.BuildOrderOfBattle(many, 0);
+    EXPECT_EQ(library.FixedSlots().size(), 40u);
+}
+
+TEST_F(OrderOfBattleTest, TheUnitChoiceOffersEachMatchingUnlockedClassOnceAndTheDuelSettingPicksOneType) {
+    // Island capture 1v1: the destroyers (3, 10) for 3, the light cruiser (6) for 6.
+    EXPECT_EQ(SortedChoice(0, 0, 0), (std::vector<int32_t>{-1, 3, 6, 10}));
+    EXPECT_EQ(SortedChoice(1, 0, 0), (std::vector<int32_t>{-1, 7}));
+    // Duel: setting 2 (heavy cruiser) takes 5 alone; setting 1 (light cruiser) matches nothing in
+    // the offer, which stays whole; setting 0 the destroyer 3.
+    EXPECT_EQ(SortedChoice(0, 4, 2), (std::vector<int32_t>{-1, 5}));
+    EXPECT_EQ(SortedChoice(0, 4, 1), (std::vector<int32_t>{-1, 3, 5, 10}));
+    EXPECT_EQ(SortedChoice(0, 4, 0), (std::vector<int32_t>{-1, 3, 10}));
+    // Escort has no offer in the mission: nothing to choose.
+    EXPECT_FALSE(library.HasOrderOfBattleChoice(MissionLists(), 0, 5, 0));
+    EXPECT_EQ(library.ChoiceSlots().front().classId, -10);
+    EXPECT_TRUE(library.HasOrderOfBattleChoice(MissionLists(), 0, 0, 0));
+
+    // Two offered destroyers add each class once.
+    OrderOfBattleLists twice = MissionLists();
+    twice["multiunitsidIC2v2"] = Texts({"3", "10"});
+    library.BuildOrderOfBattleChoice(twice, 0, 1, 0);
+    EXPECT_EQ(library.ChoiceSlots().front().alternatives.size(), 3u);
+    std::vector<LibraryEntry> shown;
+    library.FillChoiceEntries(shown);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].id, -1);
+    EXPECT_EQ(Text(shown[0].name), "FE.unitlib_nounlock");
+}
+
+TEST(OrderOfBattleListsTest, AMissionSideKeepsItsListsWithEachTextAtItsPlace) {
+    cScriptContext context;
+    context.Open(cScriptContext::kMaskBaseTable);
+    ASSERT_EQ(context.DoString(R"lua(
+MissionTree = { { name = "training", missions = { { name = "m1", sceneFile = "m1.scn",
+  allied = { allunitsid = { "3", 5 }, allunitslockhint = { "h.a", {}, "h.c" }, multiunitsidDuel = {} },
+  japanese = { changeables = "3" } } } } }
+)lua"),
+              0);
+    GIMissionTree tree;
+    tree.Read(context.Globals().Field("MissionTree"));
+    ASSERT_EQ(tree.Groups().size(), 1u);
+    const sMissionRecord& record = tree.Groups()[0].missions.at(0);
+    const auto& allied = record.sides[0].orderOfBattle;
+    ASSERT_EQ(allied.count("allunitsid"), 1u);
+    EXPECT_EQ(Text(allied.at("allunitsid")[1]), "5");
+    // A value that is no text keeps its place as an empty text.
+    const auto& hints = allied.at("allunitslockhint");
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_EQ(Text(hints[1]), "");
+    EXPECT_EQ(Text(hints[2]), "h.c");
+    EXPECT_TRUE(allied.at("multiunitsidDuel").empty());
+    EXPECT_EQ(allied.count("changeables"), 0u);
+    EXPECT_TRUE(record.sides[1].orderOfBattle.empty());
 }
