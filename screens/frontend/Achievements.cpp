@@ -2,11 +2,14 @@
 
 #include "core/DebugLog.h"
 #include "gui/elements/GuiIcon.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
+#include "world/GameWorld.h"
 
 #include <algorithm>
 #include <iterator>
@@ -487,4 +490,27 @@ void GIAchievements::FillChoiceEntries(std::vector<LibraryEntry>& shown) const {
         else if (const LibraryEntry* entry = FindUnitEntry(id))
             shown.push_back(*entry);
     }
+}
+
+void GIAchievements::SendOrderOfBattleChoice(int32_t classId, int32_t carouselTarget) {
+    if (g_World && g_World->LocalPosition() >= 0) {
+        MPlayerUnlockUnitMsg message;
+        message.slot = static_cast<uint32_t>(g_World->LocalPosition());
+        message.unlockedClass = static_cast<uint32_t>(classId);
+        MMultiPlayer& session = g_World->session;
+        if (session.Mode() == MMultiPlayer::kModeClient)
+            session.SendToServer(message);
+        else
+            session.SetUnlockedClass(message);
+    }
+    selectedClass = classId;
+    choiceValue = carouselTarget;
+}
+
+void GIAchievements::ValidateOrderOfBattleChoice(bool choiceAvailable) {
+    if (choiceAvailable && !choiceSlots.empty()) {
+        const std::vector<int32_t>& offer = choiceSlots.front().alternatives;
+        if (std::find(offer.begin(), offer.end(), selectedClass) != offer.end()) return;
+    }
+    SendOrderOfBattleChoice(kNoClass, 0);
 }

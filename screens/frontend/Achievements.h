@@ -164,6 +164,12 @@ public:
     // of the unit choice: each offered class once, the placeholder for no class.
     void FillSlotEntries(int32_t slotIndex, std::vector<LibraryEntry>& shown) const;
     void FillChoiceEntries(std::vector<LibraryEntry>& shown) const;
+    // Tells the session the local player's chosen class (-1 none): a client sends it to the host,
+    // the host or single play takes it at once (and the host passes it on); then remembers it with
+    // its carousel target.
+    void SendOrderOfBattleChoice(int32_t classId, int32_t carouselTarget);
+    // Keeps the last choice while it is still offered, else withdraws it.
+    void ValidateOrderOfBattleChoice(bool choiceAvailable);
     // The unit-choice list of a game mode (0-7); empty for any other.
     static const char* ChoiceListName(int32_t gameMode);
     const std::vector<OrderOfBattleSlot>& FixedSlots() const { return fixedSlots; }
@@ -188,8 +194,9 @@ public:
     const std::array<cString, kTutorialGroups>& TutorialGroupNames() const { return tutorialGroupNames; }
     const LibraryEntry& NoUnlockEntry() const { return noUnlockEntry; }
 
-    // The class chosen on the order-of-battle page.
+    // The class chosen on the order-of-battle page and its carousel target (the last choice sent).
     int32_t selectedClass = kNoClass;
+    int32_t choiceValue = 0;
 
 private:
     bool IsAnyUnlocked(const cString& names) const;

@@ -5,11 +5,14 @@
 #include "screens/frontend/Achievements.h"
 
 #include "files/FileSystemX86.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
 #include "screens/MissionTree.h"
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "support/TempFolder.h"
+#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -482,4 +485,35 @@ MissionTree = { { name = "training", missions = { { name = "m1", sceneFile = "m1
     EXPECT_TRUE(allied.at("multiunitsidDuel").empty());
     EXPECT_EQ(allied.count("changeables"), 0u);
     EXPECT_TRUE(record.sides[1].orderOfBattle.empty());
+}
+
+TEST_F(OrderOfBattleTest, AChoiceIsTakenAtOnceOutsideAClientAndWithdrawnOnceNoLongerOffered) {
+    GameWorld world;
+    world.SetLocalPosition(2);
+    PlayerRecord* record = world.SlotRecord(2);
+    ASSERT_NE(record, nullptr);
+    library.BuildOrderOfBattleChoice(MissionLists(), 0, 0, 0);
+    library.SendOrderOfBattleChoice(10, 3);
+    EXPECT_EQ(record->unlockedClass, 10);
+    EXPECT_EQ(library.selectedClass, 10);
+    EXPECT_EQ(library.choiceValue, 3);
+    library.ValidateOrderOfBattleChoice(true);
+    EXPECT_EQ(library.selectedClass, 10);
+
+    // The Japanese side offers only its destroyer: the choice goes.
+    library.BuildOrderOfBattleChoice(MissionLists(), 1, 0, 0);
+    library.ValidateOrderOfBattleChoice(true);
+    EXPECT_EQ(library.selectedClass, -1);
+    EXPECT_EQ(library.choiceValue, 0);
+    EXPECT_EQ(record->unlockedClass, -1);
+    library.SendOrderOfBattleChoice(7, 1);
+    library.ValidateOrderOfBattleChoice(false);
+    EXPECT_EQ(record->unlockedClass, -1);
+
+    // A client's choice goes to the host, which sets the record.
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    library.SendOrderOfBattleChoice(7, 1);
+    EXPECT_EQ(record->unlockedClass, -1);
+    EXPECT_EQ(library.selectedClass, 7);
+    world.session.SetMode(MMultiPlayer::kModeNone);
 }
