@@ -228,7 +228,8 @@ void GGame::LoadFrontEnd() {
     }
     RunScriptChunk(kCollectGarbage);
 
-    if (g_MainMenuView->ShownInterface() != GVMainMenu::INTF_REWARDS) g_MainMenuView->SelectInterface(kMainMenuInterface);
+    if (g_MainMenuView->ShownInterface() != GVMainMenu::INTF_REWARDS)
+        g_MainMenuView->SelectInterface(kMainMenuInterface);
     g_MainMenuView->Activate();
     g_MainMenuView->Refresh();
     ShowPendingDebriefing();

@@ -96,8 +96,7 @@ void GScrollBar::HandleInput(float dt) {
     movedByInput = false;
     if (!inputEnabled) return;
     if (dragging) {
-        if (track > 0.0f && extent > 0.0f)
-            ScrollTo(dragStartOffset + (PointerY() - dragStartPointer) / track * extent);
+        if (track > 0.0f && extent > 0.0f) ScrollTo(dragStartOffset + (PointerY() - dragStartPointer) / track * extent);
         return;
     }
     if (const float motion = InputMotion(dt); motion != 0.0f && extent > 0.0f) {

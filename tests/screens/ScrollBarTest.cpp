@@ -147,12 +147,12 @@ TEST_F(ScrollBarTest, TheStickPastItsDeadZoneAndTheWheelScrollOnlyAnEnabledBar) 
         float stick, wheel, dt, offset;
         bool moving;
     } cases[] = {
-        {0.2f, 0.0f, 1.0f, 0.0f, false},   // inside the dead zone
-        {0.8f, 0.0f, 0.5f, 0.2f, true},    // 0.8 * 0.5 per second for 0.5 s
-        {-1.0f, 0.0f, 0.2f, 0.1f, true},   // up
-        {0.0f, 1.2f, 1.0f, 0.15f, true},   // one notch towards the user, whatever the frame
-        {0.0f, -2.4f, 0.1f, 0.05f, true},  // two notches away
-        {-0.3f, -1.2f, 1.0f, 0.0f, true},  // both: 0.15 and 0.05 up, stopped at the top
+        {0.2f, 0.0f, 1.0f, 0.0f, false},  // inside the dead zone
+        {0.8f, 0.0f, 0.5f, 0.2f, true},   // 0.8 * 0.5 per second for 0.5 s
+        {-1.0f, 0.0f, 0.2f, 0.1f, true},  // up
+        {0.0f, 1.2f, 1.0f, 0.15f, true},  // one notch towards the user, whatever the frame
+        {0.0f, -2.4f, 0.1f, 0.05f, true}, // two notches away
+        {-0.3f, -1.2f, 1.0f, 0.0f, true}, // both: 0.15 and 0.05 up, stopped at the top
     };
     for (const auto& c : cases) {
         input->ForceActionValue(GScrollBar::kScrollStickAction, c.stick);
