@@ -47,9 +47,7 @@ void LogEffectFigures() {
 }
 
 constexpr uint32_t kFrontEndMemoryLimit = 0x20000000u;
-constexpr int32_t kLobbyInterface = 4;
 constexpr int32_t kMainMenuInterface = 1;
-constexpr int32_t kMultiMainMenuInterface = 16;
 constexpr int32_t kEndSceneAction = 8;
 constexpr float kPostMissionStart = 1000.0f;
 constexpr const char* kCollectGarbage = "collectgarbage(\"collect\")";
@@ -160,7 +158,7 @@ bool GGame::TerminateScene() {
         if (g_MultiMenuView) g_MultiMenuView->SceneExit();
         if (!leftSession && sessionEndReason != 3) {
             if (returnToLobby) {
-                if (g_MultiMenuView) g_MultiMenuView->PushRequestInterface(kLobbyInterface);
+                if (g_MultiMenuView) g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_REWARDS);
                 sceneLoadFlag = true;
             } else if (g_MultiMenuView) {
                 g_MultiMenuView->PopToAnchor();
@@ -233,7 +231,8 @@ void GGame::LoadFrontEnd() {
     }
     RunScriptChunk(kCollectGarbage);
 
-    if (g_MainMenuView->ShownInterface() != kLobbyInterface) g_MainMenuView->SelectInterface(kMainMenuInterface);
+    if (g_MainMenuView->ShownInterface() != GVMainMenu::INTF_REWARDS)
+        g_MainMenuView->SelectInterface(kMainMenuInterface);
     g_MainMenuView->Activate();
     g_MainMenuView->Refresh();
     ShowPendingDebriefing();
@@ -299,7 +298,7 @@ void GGame::EnterMultiplayerMenu() {
         g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_MULTIGAMELOBBY);
     g_MultiMenuView->Activate();
     if (world.session.skirmish) {
-        g_MultiMenuView->RequestInterface(kMultiMainMenuInterface);
+        g_MultiMenuView->RequestInterface(GVMultiMenu::INTF_MULTIMODESELECTOR);
         if (g_MultiMenuView->RequestedInterface() != g_MultiMenuView->ShownInterface())
             g_MultiMenuView->SelectInterface(g_MultiMenuView->RequestedInterface());
     }

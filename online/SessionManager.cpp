@@ -196,7 +196,7 @@ void CSessionManager::Update(float frameTime) {
             client->OnSessionError() == cNetworkClient::kSessionCreated) {
             if (!foundSessions.empty() && foundSessions.front().connectInfo)
                 client->ConnectToServerInner(*foundSessions.front().connectInfo);
-            if (switchMultiView) switchMultiView(kJoinedLobbyInterface);
+            if (switchMultiView) switchMultiView(kSessionBrowserInterface);
             joinPending = false;
             return;
         }

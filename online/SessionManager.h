@@ -146,9 +146,10 @@ public:
     std::function<void(int32_t request)> browserRequest;
     std::function<void(const FoundSession& record)> browserJoin;
     static constexpr int32_t kBrowserRefresh = 6;
-    // The multiplayer view's switch to an interface (26 the lobby of a joined game).
+    // The multiplayer view's switch to an interface: 26, the session browser, which shows the join
+    // that runs and opens the lobby once it is connected.
     std::function<void(int32_t interfaceId)> switchMultiView;
-    static constexpr int32_t kJoinedLobbyInterface = 26;
+    static constexpr int32_t kSessionBrowserInterface = 26;
 
     // --- The last online operation that failed to start ---
     // The failure's result code (negative: a failure), 0 for none; its name for the multiplayer

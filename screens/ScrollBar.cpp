@@ -2,9 +2,22 @@
 
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiManager.h"
+#include "media/InputActionMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+namespace {
+
+float PointerY() {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (const cGuiManager* gui = cGuiManager::Instance()) gui->GetMousePointerPosition(x, y);
+    return y;
+}
+
+} // namespace
 
 void GScrollBar::Reset(cGuiElement* newContent) {
     if (newContent) {
@@ -12,7 +25,10 @@ void GScrollBar::Reset(cGuiElement* newContent) {
         restY = content->GetPosition().y;
     }
     offset = 0.0f;
-    held = 0;
+    direction = 0;
+    held = false;
+    dragging = false;
+    movedByInput = false;
     Place();
 }
 
@@ -35,41 +51,81 @@ void GScrollBar::SetExtent(float newExtent) {
     Place();
 }
 
-void GScrollBar::ScrollUp(float step) {
-    offset = std::clamp(offset - step, 0.0f, extent);
+void GScrollBar::ScrollTo(float position) {
+    offset = std::clamp(position, 0.0f, extent);
     Place();
+}
+
+void GScrollBar::ScrollUp(float step) {
+    ScrollTo(offset - step);
 }
 
 void GScrollBar::ScrollDown(float step) {
-    offset = std::clamp(offset + step, 0.0f, extent);
-    Place();
+    ScrollTo(offset + step);
 }
 
-void GScrollBar::StartScroll(int32_t direction) {
-    held = direction;
+void GScrollBar::StartScroll(int32_t newDirection, float newSpeed, bool newHeld) {
+    direction = newDirection == 1 || newDirection == 2 ? newDirection : 0;
+    speed = direction != 0 ? std::max(newSpeed, 0.0f) : 0.0f;
+    held = direction != 0 && newHeld;
+}
+
+void GScrollBar::SetInputEnabled(bool enabled) {
+    inputEnabled = enabled;
+    if (!enabled) dragging = false;
+}
+
+float GScrollBar::InputMotion(float dt) const {
+    float motion = 0.0f;
+    const float stick = InputGetActionValue(kScrollStickAction);
+    if (std::fabs(stick) > kStickDeadZone) motion += stick * kStickSpeed * dt;
+    motion += InputGetActionValue(kScrollWheelAction) * kWheelStep / 1.2f;
+    return motion;
 }
 
 void GScrollBar::HandleInput(float dt) {
-    if (held == 1) ScrollUp(kHeldSpeed * dt);
-    if (held == 2) ScrollDown(kHeldSpeed * dt);
-    if (!dragging || track <= 0.0f || extent <= 0.0f) return;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (const cGuiManager* gui = cGuiManager::Instance()) gui->GetMousePointerPosition(x, y);
-    offset = std::clamp(dragStartOffset + (y - dragStartPointer) / track * extent, 0.0f, extent);
-    Place();
+    if (direction != 0) {
+        // A held arrow scrolls by time; a single press moves one reference frame's step.
+        const float step = held ? speed * kReferenceFrameRate * std::max(dt, 0.0f) : speed;
+        if (direction == 1)
+            ScrollUp(step);
+        else
+            ScrollDown(step);
+        if (!held) direction = 0;
+    }
+    movedByInput = false;
+    if (!inputEnabled) return;
+    if (dragging) {
+        if (track > 0.0f && extent > 0.0f) ScrollTo(dragStartOffset + (PointerY() - dragStartPointer) / track * extent);
+        return;
+    }
+    if (const float motion = InputMotion(dt); motion != 0.0f && extent > 0.0f) {
+        ScrollDown(motion);
+        movedByInput = true;
+    }
 }
 
 void GScrollBar::BeginDrag() {
+    if (!inputEnabled) return;
     dragging = true;
-    float x = 0.0f;
-    dragStartPointer = 0.0f;
-    if (const cGuiManager* gui = cGuiManager::Instance()) gui->GetMousePointerPosition(x, dragStartPointer);
+    dragStartPointer = PointerY();
     dragStartOffset = offset;
 }
 
 void GScrollBar::EndDrag() {
     dragging = false;
+}
+
+bool GScrollBar::Owns(const cGuiElement* element) const {
+    return element && (element == bar || element == upArrow || element == downArrow);
+}
+
+bool GScrollBar::IsBusy(const cGuiElement* element) const {
+    if (!element) return false;
+    if (element == bar) return dragging;
+    if (element == upArrow) return direction == 1;
+    if (element == downArrow) return direction == 2;
+    return false;
 }
 
 void GScrollBar::RefreshPositions() {

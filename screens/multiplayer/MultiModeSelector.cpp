@@ -40,7 +40,6 @@ constexpr int32_t kLeftAction = 76;
 constexpr int32_t kRightAction = 77;
 constexpr char16_t kSelectGlyph = 162;
 constexpr char16_t kBackGlyph = 163;
-constexpr int32_t kRewardsInterface = 11;
 constexpr int32_t kEscortMode = 5;
 constexpr int32_t kLastRankIndex = 19;
 constexpr const char* kNewPlayer = "globals.newplayer";
@@ -236,7 +235,7 @@ void GIMultiModeSelector::FillModeList() {
 void GIMultiModeSelector::OnShow() {
     MMultiMenuValues* shared = GetMultiMenuValues();
     MMultiPlayer* session = Session();
-    if (!(view && view->IsOnStack(kRewardsInterface, false))) {
+    if (!(view && view->IsOnStack(GVMultiMenu::INTF_REWARDS, false))) {
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) {
             backgrounds->Select(
                 0, 0, 0,

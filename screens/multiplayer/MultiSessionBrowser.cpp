@@ -178,8 +178,12 @@ void GIMultiSessionBrowser::BuildGui() {
     rowTemplate = serverList ? FindBelow(serverList, "listbox1_Group") : nullptr;
     SetShown(rowTemplate, false);
     if (serverList) {
-        serverList->SetInputCallback(
-            [](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
+        serverList->SetInputCallback([this](bool& up, bool& down, bool& accept) {
+            MenuListNavigation(0, up, down, accept);
+            // The rows outside the clip are disabled and the list skips them: the next row is
+            // scrolled in first, so that the highlight steps onto it.
+            if (up != down) ScrollRowIntoView(serverList->GetSelectedIndex() + (down ? 1 : -1));
+        });
         serverList->SetItemWidth(455.0f / 960.0f, false);
     }
     if (filterList)
@@ -490,7 +494,7 @@ void GIMultiSessionBrowser::Update(float time) {
     } else if (state == kListing && !rows.ShownSessions().empty() && !filterPageShown) {
         ShowNoServer(false);
         ShowServerList(true);
-        if (!listBar.IsDragging()) refreshCountdown -= time;
+        if (!listBar.IsMoving()) refreshCountdown -= time;
         refreshRequested = false;
         if (refreshCountdown < 0.0f) {
             refreshSlot = serverList ? serverList->GetSelectedItem() : nullptr;
@@ -506,11 +510,10 @@ void GIMultiSessionBrowser::Update(float time) {
     UpdateFilterSummary();
     UpdateHelpLine();
     if (!filterPageShown) {
-        if (detailsBoxFocused) {
-            detailsBar.HandleInput(time);
-        } else if (filterBoxFocused) {
-            filterBar.HandleInput(time);
-        } else if (listVisible) {
+        // Only the focused box's bar hears the scroll input and follows drags.
+        GScrollBar* focused = FocusedBar();
+        EnableFocusedBar();
+        if (focused == &listBar) {
             const float before = listBar.Offset();
             listBar.HandleInput(time);
             if (listBar.Offset() != before) {
@@ -518,6 +521,8 @@ void GIMultiSessionBrowser::Update(float time) {
                 SyncListToScroll();
                 if (serverList && serverList->GetSelectedIndex() != highlight) refreshCountdown = kRefreshSeconds;
             }
+        } else if (focused) {
+            focused->HandleInput(time);
         }
     }
     if (IsMenuActionTriggered(kAcceptAction) && filterBoxFocused) {
@@ -768,29 +773,56 @@ void GIMultiSessionBrowser::ReturnToList() {
     ShowServerList(true);
 }
 
-void GIMultiSessionBrowser::SyncListToScroll() {
-    const cGuiElement* clip = Element("servers_Clipbox");
-    if (!serverList || !clip) return;
-    const float top = clip->GetAbsolutePosition().y;
-    const float bottom = top + clip->GetHeight();
+void GIMultiSessionBrowser::MarkVisibleRows(float top, float bottom) {
     firstVisible = -1;
     lastVisible = -1;
     const auto& items = serverList->GetItemList();
     for (size_t n = 0; n < items.size(); ++n) {
         const float y = items[n]->GetAbsolutePosition().y;
-        const bool inside = y >= top && y + items[n]->GetHeight() <= bottom;
+        // A row scrolled flush with an edge counts as inside whatever the rounding.
+        const bool inside = y >= top - kEdgeTolerance && y + items[n]->GetHeight() <= bottom + kEdgeTolerance;
         items[n]->SetDisabled(!inside);
         if (!inside) continue;
         if (firstVisible < 0) firstVisible = static_cast<int32_t>(n);
         lastVisible = static_cast<int32_t>(n);
     }
-    if (firstVisible < 0) return;
+}
+
+void GIMultiSessionBrowser::SyncListToScroll() {
+    const cGuiElement* clip = Element("servers_Clipbox");
+    if (!serverList || !clip) return;
+    const float top = clip->GetAbsolutePosition().y;
+    const float bottom = top + clip->GetHeight();
+    MarkVisibleRows(top, bottom);
     const int32_t highlight = serverList->GetSelectedIndex();
-    if (highlight < firstVisible)
-        serverList->SelectIndexSilently(firstVisible);
-    else if (highlight > lastVisible)
-        serverList->SelectIndexSilently(lastVisible);
-    rememberedHighlight = serverList->GetSelectedIndex();
+    if (listBar.IsMoving()) {
+        // The bar leads: the highlight stays among the rows it shows.
+        if (firstVisible < 0) return;
+        if (highlight < firstVisible)
+            serverList->SelectIndexSilently(firstVisible);
+        else if (highlight > lastVisible)
+            serverList->SelectIndexSilently(lastVisible);
+        rememberedHighlight = serverList->GetSelectedIndex();
+        return;
+    }
+    // The highlight leads: the list scrolls until its row shows whole, above or below.
+    ScrollRowIntoView(highlight);
+}
+
+void GIMultiSessionBrowser::ScrollRowIntoView(int32_t index) {
+    const cGuiElement* clip = Element("servers_Clipbox");
+    if (!serverList || !clip || listBar.IsMoving()) return;
+    const auto& items = serverList->GetItemList();
+    if (index < 0 || index >= static_cast<int32_t>(items.size())) return;
+    const float top = clip->GetAbsolutePosition().y;
+    const float bottom = top + clip->GetHeight();
+    const cGuiElement* item = items[static_cast<size_t>(index)];
+    const float y = item->GetAbsolutePosition().y;
+    if (y < top - kEdgeTolerance)
+        listBar.ScrollUp(top - y);
+    else if (y + item->GetHeight() > bottom + kEdgeTolerance)
+        listBar.ScrollDown(y + item->GetHeight() - bottom);
+    MarkVisibleRows(top, bottom);
 }
 
 // --- The help line ---
@@ -1003,6 +1035,7 @@ void GIMultiSessionBrowser::OnHighlightChanged(cGuiElement* /*item*/, cGuiListbo
     if (list == serverList) {
         refreshCountdown = kRefreshSeconds;
         ShowDetails();
+        SyncListToScroll();
     }
 }
 
@@ -1054,18 +1087,15 @@ void GIMultiSessionBrowser::OnPress(cGuiElement* element) {
         else
             StepFilterDown();
     }
-    cGuiElement* parent = element->GetParent();
-    const bool inFilterBox = parent && FindBelow(Element("filters_Group"), name.c_str()) == element;
-    if (inFilterBox && (name == "scroll_down2_Icon" || name == "scroll_up2_Icon")) {
-        FocusDetailsOrFilters(1);
-        filterBar.StartScroll(name == "scroll_up2_Icon" ? 1 : 2);
-    } else if (inFilterBox && name == "scroll_slider2_FrameBox") {
-        FocusDetailsOrFilters(1);
-        filterBar.BeginDrag();
+    // The boxes' bars: a press gives the box the focus, then drags or scrolls it.
+    for (GScrollBar* scroller : {&filterBar, &detailsBar}) {
+        if (!scroller->Owns(element)) continue;
+        FocusDetailsOrFilters(scroller == &filterBar ? 1 : 0);
+        PressScrollBar(*scroller, element);
     }
-    if (element == Element("ScrollDown_Icon") || element == Element("ScrollUp_Icon")) {
+    if (listBar.Owns(element)) {
         if (!filterPageShown) ReturnToList();
-        listBar.StartScroll(element == Element("ScrollUp_Icon") ? 1 : 2);
+        if (serverList && serverList->IsShown()) PressScrollBar(listBar, element);
         refreshCountdown = kRefreshSeconds;
     }
     if (auto* frame = ClassCast<cGuiFrameBox>(element))
@@ -1074,15 +1104,33 @@ void GIMultiSessionBrowser::OnPress(cGuiElement* element) {
         SetFrame(element, 2);
 }
 
+void GIMultiSessionBrowser::PressScrollBar(GScrollBar& scroller, cGuiElement* element) {
+    EnableFocusedBar();
+    if (element == scroller.Bar())
+        scroller.BeginDrag();
+    else
+        scroller.StartScroll(element == scroller.UpArrow() ? 1 : 2, kArrowSpeed, true);
+}
+
+GScrollBar* GIMultiSessionBrowser::FocusedBar() {
+    if (detailsBoxFocused) return &detailsBar;
+    if (filterBoxFocused) return &filterBar;
+    return serverList && serverList->IsShown() ? &listBar : nullptr;
+}
+
+void GIMultiSessionBrowser::EnableFocusedBar() {
+    GScrollBar* focused = FocusedBar();
+    for (GScrollBar* scroller : {&listBar, &detailsBar, &filterBar})
+        scroller->SetInputEnabled(scroller == focused);
+}
+
 void GIMultiSessionBrowser::OnRelease(cGuiElement* element) {
     if (!element) return;
-    listBar.EndDrag();
-    detailsBar.EndDrag();
-    filterBar.EndDrag();
-    for (GScrollBar* scroller : {&listBar, &detailsBar, &filterBar})
-        scroller->StartScroll(0);
-    if (element == Element("ScrollDown_Icon") || element == Element("ScrollUp_Icon"))
-        refreshCountdown = kRefreshSeconds;
+    for (GScrollBar* scroller : {&listBar, &detailsBar, &filterBar}) {
+        if (element == scroller->Bar()) scroller->EndDrag();
+        if (element == scroller->UpArrow() || element == scroller->DownArrow()) scroller->StopScroll();
+    }
+    if (listBar.Owns(element)) refreshCountdown = kRefreshSeconds;
     OnHoverChanged(element, element->IsHovered());
 }
 
@@ -1091,9 +1139,10 @@ void GIMultiSessionBrowser::OnHoverChanged(cGuiElement* element, bool hovered) {
         text->SetAlpha(hovered ? 0.5f : 1.0f);
     } else if (element == Element("filters_Group")) {
         if (hovered && !filterPageShown) FocusDetailsOrFilters(1);
+    } else if (listBar.IsBusy(element) || detailsBar.IsBusy(element) || filterBar.IsBusy(element)) {
+        // A bar being dragged or an arrow scrolling keeps its pressed look.
     } else if (auto* frame = ClassCast<cGuiFrameBox>(element)) {
-        if (!listBar.IsDragging() && !detailsBar.IsDragging() && !filterBar.IsDragging())
-            frame->ApplyState(hovered ? 1 : 0);
+        frame->ApplyState(hovered ? 1 : 0);
     } else if (ClassCast<cGuiIcon>(element)) {
         SetFrame(element, hovered ? 1 : 0);
     }

@@ -33,6 +33,9 @@ public:
     static constexpr float kRefreshSeconds = 10.0f;
     static constexpr float kSearchSeconds = 2.5f;
     static constexpr float kJoinTimeout = 12.0f;
+    // The arrows' scrolling speed per reference frame (GScrollBar).
+    static constexpr float kArrowSpeed = 0.002f;
+    static constexpr float kEdgeTolerance = 1e-4f;
 
     explicit GIMultiSessionBrowser(GVMultiMenu* view);
     ~GIMultiSessionBrowser() override;
@@ -91,6 +94,11 @@ public:
     bool HighlightedHasContent() const { return highlightedHasContent; }
     const QuickMatchTries& Tried() const { return triedSessions; }
     int32_t HighlightedRow() const;
+    const GScrollBar& ListBar() const { return listBar; }
+    const GScrollBar& DetailsBar() const { return detailsBar; }
+    const GScrollBar& FilterBar() const { return filterBar; }
+    int32_t FirstVisibleRow() const { return firstVisible; }
+    int32_t LastVisibleRow() const { return lastVisible; }
 
 protected:
     void OnShow() override;
@@ -105,6 +113,16 @@ private:
     void UpdateHelpLine();
     void UpdateJoining(float time);
     void SyncListToScroll();
+    // Enables the rows that lie whole inside the clip and remembers the first and last of them.
+    void MarkVisibleRows(float top, float bottom);
+    // Scrolls the server list until that row shows whole (nothing while its bar moves).
+    void ScrollRowIntoView(int32_t index);
+    // The bar of the box with the focus (the server list's while it is shown), the only one that
+    // hears the scroll input and drags.
+    GScrollBar* FocusedBar();
+    void EnableFocusedBar();
+    // A press on a bar drags it, on an arrow scrolls while held.
+    void PressScrollBar(GScrollBar& scroller, cGuiElement* element);
     void ShowServerList(bool shown);
     void ShowNoServer(bool shown);
     void SetBoxFrame(const char* frame, int32_t state);

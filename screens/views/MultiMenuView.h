@@ -21,6 +21,8 @@ class GInterface;
 class GVMultiMenu : public GView {
 public:
     static constexpr int32_t kAnchor = 15;
+    // The match's debriefing, pushed over the lobby when a session's scene ends.
+    static constexpr int32_t INTF_REWARDS = 4;
     static constexpr int32_t INTF_MULTIMAINMENU = 15;
     static constexpr int32_t INTF_MULTIMODESELECTOR = 16;
     static constexpr int32_t INTF_MULTIGAMELOBBY = 20;

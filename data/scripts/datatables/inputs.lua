@@ -73,6 +73,10 @@ Inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
 	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
 	[77] = { groups = MENU, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
+	-- The menus' scroll bars: the right stick (down is positive) and the mouse wheel (rolled
+	-- towards the user is positive).
+	[72] = { groups = MENU, inputs = { { press = { PAD, RSTICK_Y } } } },
+	[73] = { groups = MENU, inputs = { { press = { MOUSE, 10 } } } },
 	[80] = { groups = { 0, 1, 4 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
 	[85] = { groups = MENU, inputs = {
 		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },

@@ -667,3 +667,123 @@ TEST_F(MultiMenuBrowserTest, TheFilterPageEditsACopyThatAcceptingStoresAndCancel
 }
 
 } // namespace
+
+TEST_F(MultiMenuBrowserTest, TheServerListScrollsByArrowDragAndStickAndItsHighlightFollows) {
+    OpenBrowser();
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "host" + std::to_string(100 + n);
+        sessions->found.push_back(LanHost(name.c_str(), 0));
+    }
+    sessions->searching = false;
+    Frame(0.05f);
+    ASSERT_EQ(Browser().State(), GIMultiSessionBrowser::kListing);
+    const GScrollBar& bar = Browser().ListBar();
+    // 20 rows of 0.04 in a clip of 0.44.
+    EXPECT_NEAR(bar.Extent(), 0.36f, 1e-5f);
+    Browser().ServerList()->SelectIndex(0);
+    EXPECT_NEAR(bar.Offset(), 0.0f, 1e-6f);
+
+    // The held down arrow: 0.002 a sixtieth of a second, 0.06 in half a second. Rows 2 to 11 show
+    // whole, the highlight moves onto the first of them; the refresh does not count meanwhile.
+    cGuiElement* downArrow = Browser().Element("ScrollDown_Icon");
+    Browser().OnPress(downArrow);
+    Frame(0.5f);
+    EXPECT_NEAR(bar.Offset(), 0.06f, 1e-5f);
+    EXPECT_EQ(Browser().FirstVisibleRow(), 2);
+    EXPECT_EQ(Browser().LastVisibleRow(), 11);
+    EXPECT_EQ(Browser().HighlightedRow(), 2);
+    EXPECT_TRUE(Browser().ServerList()->GetItem(1)->IsDisabled());
+    EXPECT_FALSE(Browser().ServerList()->GetItem(11)->IsDisabled());
+    EXPECT_FLOAT_EQ(Browser().RefreshCountdown(), GIMultiSessionBrowser::kRefreshSeconds);
+    Browser().OnRelease(downArrow);
+    Frame(0.5f);
+    EXPECT_NEAR(bar.Offset(), 0.06f, 1e-5f);
+    EXPECT_FLOAT_EQ(Browser().RefreshCountdown(), GIMultiSessionBrowser::kRefreshSeconds - 0.5f);
+
+    // The slider: its travel is the track's 0.38 less its own 0.06; 0.04 more of the 0.36 extent is
+    // 0.04 / 0.36 of that travel. Rows 3 to 12 show, the highlight moves onto 3.
+    cGuiManager* gui = GetGuiManager();
+    gui->SetMousePointerPosition(0.5f, 0.4f);
+    Browser().OnPress(bar.Bar());
+    EXPECT_TRUE(bar.IsDragging());
+    gui->SetMousePointerPosition(0.5f, 0.4f + 0.04f / 0.36f * 0.32f);
+    Frame(0.5f);
+    EXPECT_NEAR(bar.Offset(), 0.1f, 1e-5f);
+    EXPECT_EQ(Browser().FirstVisibleRow(), 3);
+    EXPECT_EQ(Browser().LastVisibleRow(), 12);
+    EXPECT_EQ(Browser().HighlightedRow(), 3);
+    EXPECT_FLOAT_EQ(Browser().RefreshCountdown(), GIMultiSessionBrowser::kRefreshSeconds);
+    Browser().OnRelease(bar.Bar());
+    EXPECT_FALSE(bar.IsDragging());
+
+    // The keys lead when nothing scrolls: the rows outside the clip are disabled, so the list
+    // scrolls the next row in before the highlight steps onto it, below and above.
+    const auto key = [&](int32_t action, int32_t times) {
+        for (int i = 0; i < times; ++i) {
+            input.pressed = {action};
+            Browser().ServerList()->Update(0.05f);
+        }
+        input.pressed.clear();
+    };
+    key(71, 9);
+    EXPECT_EQ(Browser().HighlightedRow(), 12);
+    EXPECT_NEAR(bar.Offset(), 0.1f, 1e-5f);
+    key(71, 1);
+    EXPECT_EQ(Browser().HighlightedRow(), 13);
+    EXPECT_NEAR(bar.Offset(), 0.12f, 1e-5f);
+    EXPECT_EQ(Browser().FirstVisibleRow(), 3);
+    EXPECT_EQ(Browser().LastVisibleRow(), 13);
+    key(70, 11);
+    EXPECT_EQ(Browser().HighlightedRow(), 2);
+    EXPECT_NEAR(bar.Offset(), 0.08f, 1e-5f);
+    EXPECT_EQ(Browser().FirstVisibleRow(), 2);
+
+    // The stick scrolls the focused box only: the details box takes it from the list.
+    cInputActionMap* input = GetInputManager();
+    input->DefineAction(GScrollBar::kScrollStickAction, {-1}, false);
+    input->ForceActionValue(GScrollBar::kScrollStickAction, 1.0f);
+    Frame(0.1f);
+    EXPECT_NEAR(bar.Offset(), 0.13f, 1e-5f);
+    Browser().FocusDetailsOrFilters(0);
+    Frame(0.1f);
+    EXPECT_NEAR(bar.Offset(), 0.13f, 1e-5f);
+    EXPECT_TRUE(Browser().DetailsBar().IsInputEnabled());
+    EXPECT_FALSE(bar.IsInputEnabled());
+    input->ResetAction(GScrollBar::kScrollStickAction);
+    input->ClearAction(GScrollBar::kScrollStickAction);
+}
+
+TEST_F(MultiMenuBrowserTest, TheBoxesArrowsAndSlidersTakeTheFocusAndScrollOnlyWhileTheListHasIt) {
+    OpenBrowser();
+    sessions->found = {LanHost("alpha", 0)};
+    sessions->searching = false;
+    Frame(0.05f);
+    ASSERT_EQ(Browser().State(), GIMultiSessionBrowser::kListing);
+    // The details box's arrow: its box gets the focus and the arrow scrolls at 0.002.
+    cGuiElement* detailsDown = Browser().DetailsBar().DownArrow();
+    ASSERT_NE(detailsDown, nullptr);
+    Browser().OnPress(detailsDown);
+    EXPECT_TRUE(Browser().IsDetailsBoxFocused());
+    EXPECT_EQ(Browser().DetailsBar().ScrollDirection(), 2);
+    EXPECT_TRUE(Browser().DetailsBar().IsHeld());
+    // It keeps its pressed look while it scrolls, whatever the pointer does.
+    Browser().OnHoverChanged(detailsDown, false);
+    EXPECT_EQ(ClassCast<cGuiIcon>(detailsDown)->GetCurrentState(), 2);
+    Browser().OnRelease(detailsDown);
+    EXPECT_EQ(Browser().DetailsBar().ScrollDirection(), 0);
+    // The filter box's slider: the focus moves over, then the drag begins.
+    Browser().OnPress(Browser().FilterBar().Bar());
+    EXPECT_TRUE(Browser().IsFilterBoxFocused());
+    EXPECT_FALSE(Browser().IsDetailsBoxFocused());
+    EXPECT_TRUE(Browser().FilterBar().IsDragging());
+    // Releasing another element leaves the drag running; its own release ends it.
+    Browser().OnRelease(detailsDown);
+    EXPECT_TRUE(Browser().FilterBar().IsDragging());
+    Browser().OnRelease(Browser().FilterBar().Bar());
+    EXPECT_FALSE(Browser().FilterBar().IsDragging());
+    // The list's arrow takes the focus back to the list before it scrolls.
+    Browser().OnPress(Browser().ListBar().UpArrow());
+    EXPECT_FALSE(Browser().IsFilterBoxFocused());
+    EXPECT_EQ(Browser().ListBar().ScrollDirection(), 1);
+    Browser().OnRelease(Browser().ListBar().UpArrow());
+}
