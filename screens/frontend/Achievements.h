@@ -1,8 +1,8 @@
 #pragma once
 // Minimal: the libraries' data (the unit, power-up, tutorial, movie and nose-art lists with their
-// group names) and the unit catalogue with its unlocks, for the pictures and class queries of
-// other screens; it lacks the libraries screen itself (its pages, the achievement entries, the
-// carousel, the unit viewer and the order of battle).
+// group names), the unit catalogue with its unlocks and the order of battle's slots and choice;
+// it lacks the libraries screen itself (its pages and their rows and texts, the achievement
+// entries, the cards of the carousel and the unit viewer).
 //
 // The libraries screen of the front end and its catalogue. Pictures are kept as GUI texture names
 // with their UV rectangles: the icon that shows one looks the texture up.
