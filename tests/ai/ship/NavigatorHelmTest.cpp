@@ -344,8 +344,8 @@ TEST(NavigatorHelmTest, TheCornerARouteRoundsBecomesTheHelmRecordsDockingSlot) {
     // Land of depth 1 across the way north (x 20..200, z 100..300): the route from the origin to
     // (100, 600) keeps it on the right (side 1) round a west corner, rounded on 1.5 x the corner
     // clearance of 20. The slot takes the corner's vertex, the side, the route's limit of 20 (no
-    // formation) and 1.75 x 30; the corner is then passed 20 off its vertex instead of 30, so the
-    // route's offset point moves 10 along the vertex's outward normal towards it.
+    // formation) and 1.75 x 30; the route's corner point then stands 20 off the vertex along its
+    // outward normal instead of 30.
     GetAiMap()->Reset();
     auto outline = std::make_unique<ZoneOutline>(1);
     outline->Build({{20, 100}, {200, 100}, {200, 300}, {20, 300}}, {-5000, -5000, 5000, 5000});
@@ -368,7 +368,16 @@ TEST(NavigatorHelmTest, TheCornerARouteRoundsBecomesTheHelmRecordsDockingSlot) {
     EXPECT_EQ(steering.routeSide, 1);
     const cVector2 vertex = steering.routeAnchor->Position();
     const cVector2 normal = steering.routeAnchor->Normal();
-    const cVector2 before = steering.routes.Current().cornerOffsetPoint;
+    // The corner point the route steers round, asked again from where the ship is.
+    const auto cornerPoint = [&] {
+        NavRouteQuery query;
+        query.position = state.position;
+        steering.routes.Current().NextSteeringPoint(query);
+        return query.cornerPoint;
+    };
+    const cVector2 before = cornerPoint();
+    EXPECT_NEAR(before.x, vertex.x + 30.0f * normal.x, 1e-3f);
+    EXPECT_NEAR(before.y, vertex.y + 30.0f * normal.y, 1e-3f);
 
     NavigatorHelm::HandOverDockingSlot(steering, record);
     const DockingSlot& slot = record.Written().slot;
@@ -378,11 +387,9 @@ TEST(NavigatorHelmTest, TheCornerARouteRoundsBecomesTheHelmRecordsDockingSlot) {
     EXPECT_EQ(slot.mode, 1);
     EXPECT_FLOAT_EQ(slot.rangeLow, 20.0f);
     EXPECT_FLOAT_EQ(slot.rangeHigh, 52.5f);
-    steering.BeginStep(state);
-    steering.Step(0.05f);
-    const cVector2 after = steering.routes.Current().cornerOffsetPoint;
-    EXPECT_NEAR(after.x, before.x - 10.0f * normal.x, 1e-3f);
-    EXPECT_NEAR(after.y, before.y - 10.0f * normal.y, 1e-3f);
+    const cVector2 after = cornerPoint();
+    EXPECT_NEAR(after.x, vertex.x + 20.0f * normal.x, 1e-3f);
+    EXPECT_NEAR(after.y, vertex.y + 20.0f * normal.y, 1e-3f);
 
     // Without a corner ahead (a heading goal follows no route) nothing is handed over.
     ShipHelmOrder untouched;

@@ -42,7 +42,7 @@ TEST(ObstacleEdgeClampTest, ABoxOffersTheEdgeOnTheSideThePassChose) {
         const Edge edge = ObstacleEdgeClamp::EdgeOf(box, {0, 0}, 0.0f, c.kind);
         EXPECT_EQ(edge.kind, c.edgeKind) << c.centre.x << " " << c.kind;
         EXPECT_FLOAT_EQ(edge.distanceSq, c.distanceSq) << c.centre.x << " " << c.kind;
-        EXPECT_NEAR(edge.bearing, c.bearing, 1e-5f) << c.centre.x << " " << c.kind;
+        EXPECT_NEAR(AngleDiff(edge.bearing, c.bearing), 0.0f, 1e-5f) << c.centre.x << " " << c.kind;
     }
 }
 
