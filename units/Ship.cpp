@@ -214,7 +214,7 @@ void MShip::Step(float dt) {
     StepBoost(dt, stopBoostTime, stopBoost);
     if (landingLaunchTimer > 0.0f) landingLaunchTimer -= dt;
     helm.Advance(dt, IsClient());
-    helmOrder.Advance(dt);
+    // The navigator advances its helm record itself, once a step, before it writes it.
     // A heading the navigator ordered last step becomes the rudder order, full over at 0.35 rad.
     if (helmOrder.Swap() && !playerControl)
         SetAiToTurn(std::clamp(-AngleDiff(helmOrder.InEffect().commandedHeading, heading) / 0.35f, -1.0f, 1.0f));

@@ -71,8 +71,8 @@ bool NavRouteNode::Branch(int32_t direction, NavRouteNode*& outLeft, NavRouteNod
     const int32_t rc = zone->FindTangentVertices(end->position, edge, stop, sides, offset, leftPoint, rightPoint,
                                                  leftIndex, rightIndex);
     const float heading = Sub2(end->position, position).Heading();
-    const bool leftStands = leftIndex >= 0 && !InBorderZone(leftPoint) &&
-                            !(AngleDiff(heading, Sub2(leftPoint, position).Heading()) < 0.0f);
+    const bool leftStands =
+        leftIndex >= 0 && !InBorderZone(leftPoint) && !(AngleDiff(heading, Sub2(leftPoint, position).Heading()) < 0.0f);
     const bool rightStands = rightIndex >= 0 && !InBorderZone(rightPoint) &&
                              !(AngleDiff(heading, Sub2(rightPoint, position).Heading()) > 0.0f);
     auto make = [&](const cVector2& at, int32_t index, int8_t nodeSide) {
@@ -371,7 +371,7 @@ void NavRouteSearch::NextSteeringPoint(NavRouteQuery& query) {
 
     cVector2 corner = next->position;
     if (next->anchor) {
-        const float offset = ship.helmOrder ? ship.helmOrder->CornerOffset(next->position) : kCornerOffset;
+        const float offset = ship.helmOrder ? ship.helmOrder->CornerOffset(next->anchor->Position()) : kCornerOffset;
         corner = Add2(next->anchor->Position(), Scale2(next->anchor->Normal(), offset));
     }
     const float r = 1.5f * ship.cornerClearance;
@@ -405,8 +405,7 @@ void NavRouteSearch::NextSteeringPoint(NavRouteQuery& query) {
     }
     if (hasChild) {
         cVector2 hit;
-        if ((toCorner < r || passed) && !GetAiMap()->SegmentHitPoint(depth, position, next2->position, hit))
-            ++consumed;
+        if ((toCorner < r || passed) && !GetAiMap()->SegmentHitPoint(depth, position, next2->position, hit)) ++consumed;
     } else {
         reach = std::min(reach, toCorner);
     }

@@ -34,7 +34,20 @@ float FirstBoxCrossing(const std::vector<cVector2>& points, const ShipBoxRect& b
     return -1.0f;
 }
 
+float PolylineLength(const std::vector<cVector2>& points) {
+    float length = 0.0f;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += std::sqrt(LengthSq2(Sub2(points[i], points[i - 1])));
+    return length;
+}
+
 } // namespace
+
+float Feeler::DistanceToBox(const std::vector<cVector2>& points, const ShipBoxRect& box) {
+    if (points.empty()) return -1.0f;
+    if (box.Contains(points.front())) return 0.0f;
+    return FirstBoxCrossing(points, box);
+}
 
 void Feeler::Trace(const FeelerWorld& world, std::vector<cVector2>& points, bool& land) const {
     const cVector2 travel = primary ? world.forward : Scale2(world.forward, -1.0f);
@@ -76,6 +89,8 @@ void Feeler::Evaluate(const FeelerWorld& world) {
     hit = false;
     blocker = nullptr;
     escapeKind = 0;
+    hitDistance = -1.0f;
+    courseDistance = -1.0f;
     const cVector2 travel = primary ? world.forward : Scale2(world.forward, -1.0f);
     const cVector2 left{-world.forward.y, world.forward.x};
 
@@ -87,6 +102,7 @@ void Feeler::Evaluate(const FeelerWorld& world) {
             if (!record->otherAlive || record->disabled1 || record->disabled2) continue;
             if (record->box2.Contains(forwardPoint)) {
                 blocker = record.get();
+                hitDistance = 0.0f;
                 break;
             }
             // A straight feeler ignores a box round the ship itself.
@@ -94,7 +110,10 @@ void Feeler::Evaluate(const FeelerWorld& world) {
             const float along = FirstBoxCrossing(points, record->box2);
             if (along < 0.0f || along >= limit) continue;
             limit = along;
-            if (along > forwardLength) blocker = record.get();
+            if (along > forwardLength) {
+                blocker = record.get();
+                hitDistance = along;
+            }
         }
     }
     if (blocker) {
@@ -109,6 +128,7 @@ void Feeler::Evaluate(const FeelerWorld& world) {
         end = points.back();
         if (land) {
             hit = true;
+            hitDistance = PolylineLength(points);
             CourseProbe::Course course;
             course.origin = world.position;
             course.direction = travel;

@@ -12,6 +12,7 @@
 
 class CourseProbe;
 class NearbyShip;
+struct ShipBoxRect;
 
 // What a feeler reads of its ship and surroundings in one step.
 struct FeelerWorld {
@@ -48,8 +49,18 @@ struct Feeler {
     NearbyShip* blocker = nullptr;
     // 1 the blocker's corner lies to the left, 2 to the right; 0 without a blocker.
     int32_t escapeKind = 0;
+    // How far along the feeler its hit lies: 0 for an obstacle over the feeler's start, -1
+    // without a hit.
+    float hitDistance = -1.0f;
+    // How far along the course the helm plans (its turn, or straight ahead) the hit's obstacle is
+    // met; -1 when the planned course misses it. FeelerCourseCheck records it each frame.
+    float courseDistance = -1.0f;
 
     void Evaluate(const FeelerWorld& world);
+
+    // The distance along the polyline to its first crossing with the box's outline; 0 when the box
+    // holds the polyline's start, negative when the polyline misses the box.
+    static float DistanceToBox(const std::vector<cVector2>& points, const ShipBoxRect& box);
 
 private:
     // The polyline of the feeler and its length; its end is cut at the first land edge.

@@ -1,7 +1,11 @@
 #include "ai/ship/NavigatorHelm.h"
 
 #include "ai/map/AiMap.h"
+#include "ai/map/ZoneOutline.h"
+#include "ai/ship/FeelerCourseCheck.h"
+#include "ai/ship/NavRouteNode.h"
 #include "ai/ship/NavigatorSteering.h"
+#include "ai/ship/ObstacleEdgeClamp.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
 #include "units/Ship.h"
@@ -13,6 +17,7 @@
 #include "world/entity/WorldOperator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 bool NavigatorHelm::AvoidsParty(int32_t party) const {
@@ -175,6 +180,8 @@ bool NavigatorHelm::Compute(float dt, const NavigatorSteering::Output& out) {
         steering.evasionTimer = std::max(steering.evasionTimer, 1.0f);
         return true;
     }
+    if (ship && (goal.mode == NavigatorGoal::kPoint || goal.mode == NavigatorGoal::kPointWithHeading))
+        HandOverDockingSlot(steering, ship->helmOrder);
     if (!pointGoal) return decide;
 
     // A point: start when there is room to run, stop on arrival; the direction by the turn the
@@ -248,6 +255,8 @@ void NavigatorHelm::Output(float dt) {
     written.distanceToRun = distanceToRun;
     written.distanceLimit = distanceLimit;
     written.changed = true;
+    CheckFeelerCourse();
+    ClampToObstacleEdges();
     const float period = GetShipGlobals()->shipAvoidance.nearbyShipWayClearCheckTime;
     if (dt < wayClearCountdown) {
         wayClearCountdown -= dt;
@@ -257,14 +266,67 @@ void NavigatorHelm::Output(float dt) {
     CheckWayClear();
 }
 
+float NavigatorHelm::DockingRange(int32_t side, float routeLimit) {
+    return side == 1 ? routeLimit : NavRouteSearch::kCornerOffset;
+}
+
+void NavigatorHelm::HandOverDockingSlot(const NavigatorSteering& steering, ShipHelmOrder& record) {
+    if (!steering.routePointValid || !steering.routeAnchor) return;
+    record.SetDockingSlot(steering.routeAnchor->Position(), steering.routeSide,
+                          DockingRange(steering.routeSide, steering.routeLimit),
+                          kDockingRadiusShare * steering.routeCornerRadius);
+}
+
+float NavigatorHelm::TravelHeading() const {
+    return travelMode == kAstern ? AngleSum(ship->heading, kPi) : ship->heading;
+}
+
+float NavigatorHelm::TurnRadius() const {
+    const float radius = ship->GetTurnRadiusAt(0.9f);
+    return radius > 0.0f && std::isfinite(radius) ? radius : 3.0f * steering.ship.length;
+}
+
+void NavigatorHelm::CheckFeelerCourse() {
+    FeelerCourseCheck::Input in;
+    in.travelMode = travelMode;
+    in.forwardSpeed = steering.ship.forwardSpeed;
+    in.position = steering.ship.position;
+    in.travelHeading = TravelHeading();
+    in.desiredHeading = desiredHeading;
+    in.turnRadius = TurnRadius();
+    auto& feelers = steering.feelers.feelers;
+    in.reach = feelers[0].length;
+    in.probe = &steering.probes[0];
+    FeelerCourseCheck::Run(feelers, in);
+}
+
+void NavigatorHelm::ClampToObstacleEdges() {
+    std::array<bool, 3> avoided{};
+    for (int32_t party = 0; party < 3; ++party)
+        avoided[static_cast<size_t>(party)] = AvoidsParty(party);
+    const float travelHeading = TravelHeading();
+    edges.clear();
+    for (const Feeler& feeler : steering.feelers.feelers) {
+        const NearbyShip* record = feeler.blocker;
+        const MShip* other = record ? record->Other() : nullptr;
+        if (!other || !record->otherAlive || !other->CheckStateFlags()) continue;
+        if (other->party < 0 || other->party > 2 || !avoided[static_cast<size_t>(other->party)]) continue;
+        edges.push_back(ObstacleEdgeClamp::EdgeOf(*record, steering.ship.position, travelHeading, feeler.escapeKind));
+    }
+    const ObstacleEdgeClamp::Result result = ObstacleEdgeClamp::Clamp(desiredHeading, travelHeading, edges);
+    if (!result.clamped) return;
+    obstacleDistance = result.obstacleDistance;
+    desiredHeading = result.heading;
+    holdCounter = std::max(holdCounter, kObstacleHold);
+}
+
 void NavigatorHelm::CheckWayClear() {
     const NavigatorSteering::ShipState& own = steering.ship;
     WayClearCheck::Input in;
     in.position = own.position;
-    in.travelHeading = travelMode == kAstern ? AngleSum(ship->heading, kPi) : ship->heading;
+    in.travelHeading = TravelHeading();
     in.desiredHeading = desiredHeading;
-    const float radius = ship->GetTurnRadiusAt(0.9f);
-    in.turnRadius = radius > 0.0f && std::isfinite(radius) ? radius : 3.0f * own.length;
+    in.turnRadius = TurnRadius();
     const MShipGameUnit* unit = ship->gameUnit.get();
     const AiMap* map = GetAiMap();
     in.depth = steering.clearance.shipDepth;

@@ -6,6 +6,7 @@
 // A change of travel mode into ahead or astern waits for the hold of 1 s that every such change
 // starts, so that the engine is not thrown back and forth.
 #include "ai/ship/NavigatorSteering.h"
+#include "ai/ship/ObstacleEdgeClamp.h"
 #include "ai/ship/StationKeeping.h"
 #include "ai/ship/WayClearCheck.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 class MShip;
+class ShipHelmOrder;
 
 class NavigatorHelm {
 public:
@@ -63,9 +65,10 @@ public:
     // [1, turnRadius].
     void FillCorrection(NavigatorSteering::Correction& correction, float turnRadius) const;
     // Writes the helm record of the step: the desired heading (at most 45 degrees off the present
-    // course), the distance to run and its limit; then, every "NearbyShip_WayClearCheckTime", the
-    // way-clear check of the turn to the desired heading, whose level and clearance the thrust
-    // reads until the next check.
+    // course), the distance to run and its limit; then the feelers' hits against the planned
+    // course, the clamp between the edges of the close ships they met (for the next frame's helm
+    // and the thrust), and every "NearbyShip_WayClearCheckTime" the way-clear check of the turn
+    // to the desired heading, whose level and clearance the thrust reads until the next check.
     void Output(float dt);
 
     // A travel mode wish: stop at once, ahead or astern only once the hold has run out. True when
@@ -92,6 +95,14 @@ public:
     // the distance and heading error (radians) from it, at most the cap; the cap when the point
     // is at least twice the cap away.
     static float LookAhead(float distance, float headingError, float cap);
+    // The corner a route rounds is handed to the ship's helm record as its docking slot: the
+    // corner offset there works out towards the range, the default offset, or for a corner kept
+    // on the right (side 1) the larger of the route's two look-ahead limits, which carry a
+    // formation's spacing; it stays within that range and this share of the rounding radius.
+    static constexpr float kDockingRadiusShare = 1.75f;
+    static float DockingRange(int32_t side, float routeLimit);
+    // The corner the steering's route rounds next, when it rounds one, as the record's slot.
+    static void HandOverDockingSlot(const NavigatorSteering& steering, ShipHelmOrder& record);
     // The stopping distance: the run at the retardation from speed v, plus the ship's length.
     static float StoppingDistance(float v, float retardation, float length);
     // The speed multiplier on the last leg to a goal the ship keeps: the distance limit over the
@@ -139,6 +150,15 @@ public:
     float stationRatio = 0.0f;
 
 private:
+    // The ship's heading, reversed astern, and its turning radius at nine tenths of its speed.
+    float TravelHeading() const;
+    float TurnRadius() const;
+    // After the order is written: the feelers' hits against the course the helm plans
+    // (FeelerCourseCheck), then the desired heading kept between the edges of the close ships of
+    // avoided parties the feelers met (ObstacleEdgeClamp), which sets the obstacle distance and
+    // holds the direction for a few frames.
+    void CheckFeelerCourse();
+    void ClampToObstacleEdges();
     // The way-clear check of the frame's desired heading against the land of the ship's depth
     // (while land avoidance is on) and the close ships of the parties it avoids.
     void CheckWayClear();
@@ -150,4 +170,5 @@ private:
     MShip* ship;
     // The close ships of the last check (kept to reuse its storage).
     std::vector<WayClearCheck::Obstacle> obstacles;
+    std::vector<ObstacleEdgeClamp::Edge> edges;
 };

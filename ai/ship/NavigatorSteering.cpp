@@ -122,6 +122,7 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
     routeFinalPoint = true;
     routePointValid = false;
     routeSide = 0;
+    routeAnchor = nullptr;
     if (route.state >= NavRouteSearch::kSettled && route.HoldsRoute()) {
         passesRight = route.PassesRight();
         passesLeft = route.PassesLeft();
@@ -132,6 +133,9 @@ float NavigatorSteering::RouteHeading(const cVector2& position, bool& passesRigh
         routePointValid = true;
         routePoint = query.steeringPoint;
         routeSide = query.sideCode;
+        routeAnchor = query.cornerAnchor;
+        routeCornerRadius = route.cornerRadius;
+        routeLimit = std::max(route.lastLimit1, route.lastLimit2);
         const cVector2 to = Sub2(query.steeringPoint, position);
         routeCornerDistance = std::max(routeCornerDistance, std::sqrt(LengthSq2(to)));
         return LengthSq2(to) >= 0.1f ? to.Heading() : 0.0f;
@@ -147,6 +151,7 @@ NavigatorSteering::Output NavigatorSteering::Step(float dt) {
     // Only a route followed this step gives a steering point and a side.
     routePointValid = false;
     routeSide = 0;
+    routeAnchor = nullptr;
     out.throttle = goal.throttle;
     switch (goal.mode) {
     case NavigatorGoal::kRudder:

@@ -23,6 +23,7 @@
 class MShip;
 class ShipHelmOrder;
 struct OrderTarget;
+struct ZoneVertex;
 
 struct NavigatorGoal {
     static constexpr int32_t kRudder = 0;
@@ -220,6 +221,11 @@ public:
     bool routePointValid = false;
     cVector2 routePoint;
     int32_t routeSide = 0;
+    // The zone corner the route rounds next (null on its last leg or without a route), the radius
+    // it is rounded on and the larger of the route's two look-ahead limits.
+    const ZoneVertex* routeAnchor = nullptr;
+    float routeCornerRadius = 1.0f;
+    float routeLimit = 20.0f;
     // The largest distance from the ship to the route's steering point since the route was asked
     // for (0 before any route gave one).
     float routeCornerDistance = 0.0f;

@@ -7,6 +7,13 @@
 
 namespace {
 
+// How far a route corner is passed off its vertex without a docking slot near it.
+constexpr float kDefaultCornerOffset = 30.0f;
+// A slot the navigator stops handing over is freed after this (s); the smoothed value works
+// towards the magnitude of the slot's first range end, so the corner offset eases there from the
+// other end.
+constexpr float kSlotLife = 2.0f;
+
 bool Near(const DockingSlot& slot, const cVector2& point, float distance) {
     return slot.set && LengthSq2(Sub2(slot.position, point)) <= distance * distance;
 }
@@ -35,6 +42,8 @@ void ShipHelmOrder::SetDockingSlot(const cVector2& position, int32_t mode, float
     ShipHelmOrderCopy& c = Written();
     if (c.slot.set && !Near(c.slot, position, 20.0f)) c.previousSlot = c.slot;
     c.slot = DockingSlot{position, mode, rangeLow, rangeHigh, true};
+    c.valueTarget = std::fabs(rangeLow);
+    c.timer = kSlotLife;
     c.changed = true;
 }
 
@@ -43,7 +52,7 @@ float ShipHelmOrder::CornerOffset(const cVector2& point) const {
     const DockingSlot* deciding = nullptr;
     if (Near(c.previousSlot, point, 20.0f)) deciding = &c.previousSlot;
     if (Near(c.slot, point, 20.0f)) deciding = &c.slot;
-    if (!deciding) return 30.0f;
+    if (!deciding) return kDefaultCornerOffset;
     const float low = std::min(std::fabs(deciding->rangeLow), std::fabs(deciding->rangeHigh));
     const float high = std::max(std::fabs(deciding->rangeLow), std::fabs(deciding->rangeHigh));
     const float offset = std::clamp(std::fabs(c.value), low, high);

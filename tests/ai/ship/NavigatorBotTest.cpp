@@ -563,6 +563,53 @@ TEST_F(NavigatorFormationContactTest, ContactsWhileRecordsExpireOnTheWorkerPool)
     EXPECT_LE(most, 7u);
 }
 
+TEST_F(NavigatorFormationContactTest, AShipAheadFencesTheHelmsHeadingOnlyWhileShipsAreAvoided) {
+    // Our ship at the origin heading north, another 100 m ahead on the same heading (its box from
+    // z 45): the straight feelers meet it 45 m out, beyond their forward length, so the hit is no
+    // contact; the helm's clamp keeps the heading off the other ship's edge and reports it closer
+    // than 100 m. With the unit's ship avoidance off the same hit fences nothing.
+    for (const float z : {0.0f, 100.0f}) {
+        auto s = std::make_unique<MDestroyerShip>();
+        s->SetVehicleClass(shipClass.Get());
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, -0.5f, z});
+        s->SetLocalMatrix(pose);
+        s->maxSpeed = shipClass->maxSpeed;
+        s->maxHP = s->hp = 1000.0f;
+        s->active = true;
+        s->CreateHull(scene.get());
+        s->CreateCommandPart();
+        s->StoreTransform();
+        s->AddToScene(nullptr, &world, pose);
+        ships.push_back(std::move(s));
+    }
+    // Told to cruise north at full thrust; the test steps only the navigator, so the ship stays.
+    MDestroyerShip& own = *ships[0];
+    own.gameUnit->SetCommand(&g_orderKinds.cruise, OrderTarget(cVector3{0.0f, 0.0f, 0.0f}));
+    own.navigator->Update(0.05f);
+    own.gameUnit->SetCruise(0.0f, 0.0f, 1.0f);
+    float nearest = -1.0f;
+    bool hitKept = false;
+    for (int32_t step = 0; step < 120; ++step) {
+        own.navigator->Update(0.05f);
+        const NavigatorCore* core = own.navigator->Core();
+        ASSERT_NE(core, nullptr);
+        for (const Feeler& feeler : core->steering.feelers.feelers)
+            hitKept = hitKept || (feeler.hit && feeler.blocker && feeler.hitDistance > 0.0f);
+        const float d = core->helm.obstacleDistance;
+        if (d >= 0.0f && (nearest < 0.0f || d < nearest)) nearest = d;
+    }
+    const NavigatorCore* core = own.navigator->Core();
+    EXPECT_TRUE(hitKept) << core->steering.nearbyShips.size();
+    EXPECT_GT(nearest, 0.0f);
+    EXPECT_LT(nearest, 100.0f);
+    own.gameUnit->shipCollisionAvoidance = false;
+    for (int32_t step = 0; step < 40; ++step) {
+        own.navigator->Update(0.05f);
+        EXPECT_EQ(core->helm.obstacleDistance, -1.0f) << step;
+    }
+}
+
 TEST(NavigatorCommandRulesTest, KamikazeLeadIsAtMostTwelveSecondsWithAClosingSpeedOfAtLeastFourTenths) {
     const struct {
         float distance, closing, lead;

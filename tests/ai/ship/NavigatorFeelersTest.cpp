@@ -91,6 +91,7 @@ TEST_F(NavigatorFeelersTest, AStraightFeelerBlockedByAShipEscapesRoundTheAgreedC
     f.Evaluate(world);
     ASSERT_EQ(f.blocker, &record);
     EXPECT_TRUE(f.hit);
+    EXPECT_FLOAT_EQ(f.hitDistance, 120.0f);
     EXPECT_EQ(f.escapeKind, 1);
     EXPECT_NEAR(f.end.x, -10.0f, 1e-4f);
     EXPECT_NEAR(f.end.y, 120.0f, 1e-4f);
@@ -108,10 +109,17 @@ TEST_F(NavigatorFeelersTest, AStraightFeelerBlockedByAShipEscapesRoundTheAgreedC
     f.Evaluate(world);
     EXPECT_FALSE(f.hit);
     EXPECT_EQ(f.blocker, nullptr);
+    EXPECT_FLOAT_EQ(f.hitDistance, -1.0f);
     ships.clear();
     AddShip({10, 15}, 20, 5, 1);
     f.Evaluate(world);
     EXPECT_EQ(f.blocker, nullptr);
+    // A box over the feeler's near end (22.5 m up the port side) is a hit right at the ship.
+    ships.clear();
+    NearbyShip& alongside = AddShip({-10, 20}, 5, 10, 1);
+    f.Evaluate(world);
+    EXPECT_EQ(f.blocker, &alongside);
+    EXPECT_FLOAT_EQ(f.hitDistance, 0.0f);
 }
 
 TEST_F(NavigatorFeelersTest, TheSternLinesLookAstern) {
@@ -150,6 +158,7 @@ TEST_F(NavigatorFeelersTest, LandOnAFeelerTurnsItsEscapeOffTheShore) {
     f.Evaluate(world);
     EXPECT_TRUE(f.hit);
     EXPECT_EQ(f.blocker, nullptr);
+    EXPECT_NEAR(f.hitDistance, 200.0f, 1e-3f);
     EXPECT_LT(f.escapeHeading, std::atan2(-50.0f, 200.0f) + 0.01f);
     EXPECT_NEAR(std::sqrt(LengthSq2(f.end)), 300.0f, 1e-3f);
     // Astern there is no land: no hit.

@@ -1,8 +1,15 @@
 // The helm's travel mode, its hold, the direction it takes for a point and its distances.
 #include "ai/ship/NavigatorHelm.h"
 
+#include "ai/map/AiMap.h"
+#include "ai/map/ZoneGroup.h"
+#include "ai/map/ZoneOutline.h"
+#include "ai/ship/NavRouteNode.h"
 #include "ai/ship/NavigatorSteering.h"
 #include "core/math/Scalar.h"
+#include "units/naval/ShipHelmOrder.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +329,76 @@ TEST_F(HelmFixture, WhileTheHoldCounterRunsTheHeadingErrorTakesNoNewDirection) {
     out.heading = kPi;
     EXPECT_TRUE(helm.Compute(kFrame, out));
     EXPECT_EQ(helm.travelMode, NavigatorHelm::kAstern);
+}
+
+TEST(NavigatorHelmTest, TheDockingRangeIsTheDefaultOffsetOrOnTheRightTheRoutesLimit) {
+    struct Case {
+        int32_t side;
+        float limit, range;
+    } cases[] = {{0, 80, 30}, {1, 80, 80}, {1, 20, 20}, {2, 80, 30}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(NavigatorHelm::DockingRange(c.side, c.limit), c.range) << c.side << " " << c.limit;
+}
+
+TEST(NavigatorHelmTest, TheCornerARouteRoundsBecomesTheHelmRecordsDockingSlot) {
+    // Land of depth 1 across the way north (x 20..200, z 100..300): the route from the origin to
+    // (100, 600) keeps it on the right (side 1) round a west corner, rounded on 1.5 x the corner
+    // clearance of 20. The slot takes the corner's vertex, the side, the route's limit of 20 (no
+    // formation) and 1.75 x 30; the route's corner point then stands 20 off the vertex along its
+    // outward normal instead of 30.
+    GetAiMap()->Reset();
+    auto outline = std::make_unique<ZoneOutline>(1);
+    outline->Build({{20, 100}, {200, 100}, {200, 300}, {20, 300}}, {-5000, -5000, 5000, 5000});
+    GetAiMap()->GetOrCreateGroup(1)->AddOutline(std::move(outline));
+    ShipHelmOrder record;
+    NavigatorSteering steering;
+    NavigatorSteering::ShipState state;
+    state.length = 50.0f;
+    state.classDepth = 1;
+    state.lowestDepth = 1;
+    state.helmOrder = &record;
+    steering.BeginStep(state);
+    steering.MoveTo({100.0f, 600.0f}, false, false);
+    for (int32_t step = 0; step < 400 && !(steering.routePointValid && !steering.routeFinalPoint); ++step) {
+        steering.BeginStep(state);
+        steering.Step(0.05f);
+    }
+    ASSERT_TRUE(steering.routePointValid);
+    ASSERT_NE(steering.routeAnchor, nullptr);
+    EXPECT_EQ(steering.routeSide, 1);
+    const cVector2 vertex = steering.routeAnchor->Position();
+    const cVector2 normal = steering.routeAnchor->Normal();
+    // The corner point the route steers round, asked again from where the ship is.
+    const auto cornerPoint = [&] {
+        NavRouteQuery query;
+        query.position = state.position;
+        steering.routes.Current().NextSteeringPoint(query);
+        return query.cornerPoint;
+    };
+    const cVector2 before = cornerPoint();
+    EXPECT_NEAR(before.x, vertex.x + 30.0f * normal.x, 1e-3f);
+    EXPECT_NEAR(before.y, vertex.y + 30.0f * normal.y, 1e-3f);
+
+    NavigatorHelm::HandOverDockingSlot(steering, record);
+    const DockingSlot& slot = record.Written().slot;
+    ASSERT_TRUE(slot.set);
+    EXPECT_FLOAT_EQ(slot.position.x, vertex.x);
+    EXPECT_FLOAT_EQ(slot.position.y, vertex.y);
+    EXPECT_EQ(slot.mode, 1);
+    EXPECT_FLOAT_EQ(slot.rangeLow, 20.0f);
+    EXPECT_FLOAT_EQ(slot.rangeHigh, 52.5f);
+    const cVector2 after = cornerPoint();
+    EXPECT_NEAR(after.x, vertex.x + 20.0f * normal.x, 1e-3f);
+    EXPECT_NEAR(after.y, vertex.y + 20.0f * normal.y, 1e-3f);
+
+    // Without a corner ahead (a heading goal follows no route) nothing is handed over.
+    ShipHelmOrder untouched;
+    steering.HoldHeading(0.0f);
+    steering.Step(0.05f);
+    EXPECT_EQ(steering.routeAnchor, nullptr);
+    NavigatorHelm::HandOverDockingSlot(steering, untouched);
+    EXPECT_FALSE(untouched.Written().slot.set);
+    GetAiMap()->Reset();
 }
 
 } // namespace

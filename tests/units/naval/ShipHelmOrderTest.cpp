@@ -65,3 +65,23 @@ TEST(ShipHelmOrderTest, CornerOffsetNearADockingSlot) {
     order.Advance(0.1f);
     EXPECT_FLOAT_EQ(order.CornerOffset({500.0f, 0.0f}), 30.0f);
 }
+
+TEST(ShipHelmOrderTest, ASlotEasesTheOffsetTowardsItsFirstEndAndLivesTwoSecondsUnlessRenewed) {
+    // A formation's corner: range 80 (its spacing) to 52.5. The value starts at 0 and works up to
+    // 80 at 50 per second; the offset stays within 52.5..80.
+    ShipHelmOrder order;
+    order.SetDockingSlot({0.0f, 0.0f}, 1, 80.0f, 52.5f);
+    EXPECT_FLOAT_EQ(order.CornerOffset({0.0f, 0.0f}), 52.5f);
+    order.Advance(1.25f);
+    EXPECT_FLOAT_EQ(order.Written().value, 62.5f);
+    EXPECT_FLOAT_EQ(order.CornerOffset({0.0f, 0.0f}), 62.5f);
+    // Handed over again (the same corner), it lives on; the value keeps easing.
+    order.SetDockingSlot({5.0f, 0.0f}, 1, 80.0f, 52.5f);
+    order.Advance(1.9f);
+    EXPECT_FLOAT_EQ(order.CornerOffset({5.0f, 0.0f}), 80.0f);
+    order.Advance(0.2f);
+    EXPECT_FLOAT_EQ(order.CornerOffset({5.0f, 0.0f}), 30.0f);
+    // A negative range's magnitude is the target.
+    order.SetDockingSlot({0.0f, 0.0f}, 2, -40.0f, -10.0f);
+    EXPECT_FLOAT_EQ(order.Written().valueTarget, 40.0f);
+}
