@@ -456,14 +456,14 @@ cOptionsHost::Pairs cGameOptionsHost::SettingsRecord() const {
     const XenonSystemManager* online = XenonSystemManager::Instance();
     pairs.emplace_back("PlayerID",
                        online && online->IsActive() ? Literal("%" PRIx64, online->GetUserXuid()) : cString("none"));
-    pairs.emplace_back("LandID", Literal("%u", language));
+    pairs.emplace_back("LandID", cString::FromUnsigned(language));
     pairs.emplace_back("D3D", cString(hardware.GetAdapterRowName()));
     pairs.emplace_back("D3DID", cString::FromInt(hardware.GetDeviceId()));
     pairs.emplace_back("OSVerzion", cString(hardware.GetOsText().c_str()));
     pairs.emplace_back("Sound", cString(GetSoundDeviceName().c_str()));
     pairs.emplace_back("CPU", cString(hardware.GetCpuName().c_str()));
-    pairs.emplace_back("CPUSpeed", Literal("%u", hardware.GetCpuMhz()));
-    pairs.emplace_back("Memory", Literal("%u", hardware.GetRamMb()));
+    pairs.emplace_back("CPUSpeed", cString::FromUnsigned(hardware.GetCpuMhz()));
+    pairs.emplace_back("Memory", cString::FromUnsigned(hardware.GetRamMb()));
     pairs.emplace_back("VideoCard", cString(hardware.GetAdapterName().c_str()));
     pairs.emplace_back("VGADriverVersion", cString(hardware.GetDriverVersion().c_str()));
     pairs.emplace_back("Resolution", Literal("%d x %d", active.resolutionWidth, active.resolutionHeight));

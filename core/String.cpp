@@ -36,6 +36,7 @@ int32_t TextLength(const char* text) {
 
 struct cIntText {
     explicit cIntText(int32_t value) : length(std::snprintf(digits, sizeof(digits), "%d", value)) {}
+    explicit cIntText(uint32_t value) : length(std::snprintf(digits, sizeof(digits), "%u", value)) {}
     std::string_view View() const { return {digits, static_cast<size_t>(length)}; }
     char digits[16];
     int length;
@@ -77,6 +78,12 @@ cString& cString::operator=(cString&& other) noexcept {
 }
 
 cString cString::FromInt(int32_t value) {
+    cString result;
+    result.Rebuild({cIntText(value).View()});
+    return result;
+}
+
+cString cString::FromUnsigned(uint32_t value) {
     cString result;
     result.Rebuild({cIntText(value).View()});
     return result;

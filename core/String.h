@@ -22,6 +22,7 @@ public:
 
     // The decimal text of value.
     static cString FromInt(int32_t value);
+    static cString FromUnsigned(uint32_t value);
     // One character per 16-bit unit of wide, each its low byte; a null text gives the empty string.
     static cString FromWide(const char16_t* wide);
 

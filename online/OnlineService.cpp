@@ -1,5 +1,7 @@
 #include "online/OnlineService.h"
 
+#include "online/OnlineKeyboard.h"
+
 #include <algorithm>
 
 namespace {
@@ -71,6 +73,8 @@ uint32_t cOnlineService::SessionCreate(uint32_t flags, int32_t userIndex, int32_
 }
 
 bool cOnlineService::OperationFinished(sOnlineOperation* operation) {
+    if (keyboardCall.operation == operation && keyboardCall.operationId == operation->id)
+        return !holdOperations && StepKeyboard();
     auto it =
         std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.first == operation->id; });
     if (it == running.end()) return operation->result != kOnlineIoIncomplete && operation->result != kOnlineIoPending;
@@ -104,6 +108,12 @@ uint32_t cOnlineService::RunOn(sOnlineOperation* operation, uint32_t error) {
 
 void cOnlineService::CancelOperation(sOnlineOperation* operation) {
     if (!operation) return;
+    if (keyboardCall.operation == operation && keyboardCall.operationId == operation->id) {
+        if (cOnlineKeyboard* keyboard = cOnlineKeyboard::Installed()) keyboard->Close();
+        ++cancelledOperations;
+        CloseKeyboardCall(kOnlineFunctionFailed);
+        return;
+    }
     auto search = std::find_if(searches.begin(), searches.end(), [&](const sSearch& s) {
         return s.operationId == operation->id && s.operation == operation;
     });

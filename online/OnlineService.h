@@ -275,6 +275,31 @@ public:
     int32_t messageBoxesShown = 0;
     int32_t signinUisShown = 0;
 
+    // The on-screen keyboard, shown by the program's cOnlineKeyboard (OnlineKeyboard.h). The call
+    // runs on until the player is done, when result holds the text typed (at most maxChars - 1
+    // characters, terminated), or cancels (kOnlineCancelled). While it is shown the service reports
+    // its interface open (kNotifyInterfaceShown with 1, then with 0). Without a keyboard installed,
+    // or with one that cannot show now, the call finishes cancelled. One keyboard at a time.
+    static constexpr uint32_t kOnlineCancelled = 1223;
+    static constexpr uint32_t kNotifyInterfaceShown = 9;
+    uint32_t ShowKeyboardUI(int32_t userIndex, uint32_t flags, const char16_t* defaultText, const char16_t* title,
+                            const char16_t* description, char16_t* result, uint32_t maxChars,
+                            sOnlineOperation* operation);
+    bool IsKeyboardShown() const { return keyboardCall.operation != nullptr; }
+    int32_t keyboardsShown = 0;
+
+    // Text verification for a locale: runs on and fills results with the count of result codes
+    // (16 bits) followed by one code per string (32 bits each, 0 accepted). The local service has
+    // no word list: it accepts every string. verifyRefusal other than 0 refuses each string with
+    // that code; verifyWithoutResults finishes well but with no result list (a count of 0).
+    uint32_t StringVerify(int32_t userIndex, const char* locale, const std::vector<std::u16string>& strings,
+                          uint32_t resultSize, uint8_t* results, sOnlineOperation* operation);
+    static uint32_t VerifyResultBytes(size_t strings) { return static_cast<uint32_t>(2 + 4 * strings); }
+    int32_t verifyRefusal = 0;
+    bool verifyWithoutResults = false;
+    // Every string verified and its locale, in call order.
+    std::vector<std::pair<std::u16string, std::string>> verifiedStrings;
+
     // Notifications. A new listener hears a sign-in change at once when the user is signed in (as
     // the service reports the users it starts with). The local service raises nothing else by
     // itself: no updates, invitations, overlay or storage notices; tests push what they need.
@@ -431,6 +456,18 @@ private:
     void AnswerDatagram(const uint8_t* data, int32_t length, const platform::sSockAddr& from);
     void HearReply(const uint8_t* data, int32_t length, const platform::sSockAddr& from);
     void FinishSearches(bool all);
+
+    // The keyboard shown now: its operation (null when none), where the text goes and its room.
+    struct sKeyboardCall {
+        sOnlineOperation* operation = nullptr;
+        uint32_t operationId = 0;
+        char16_t* result = nullptr;
+        uint32_t maxChars = 0;
+    };
+    sKeyboardCall keyboardCall;
+    // Steps the shown keyboard; true once it has closed and its operation is finished.
+    bool StepKeyboard();
+    void CloseKeyboardCall(uint32_t result);
 
     std::vector<sSession> sessions;
     // The system-link socket (answers) and the socket searches and probes send from.

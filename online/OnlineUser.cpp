@@ -1,5 +1,7 @@
 #include "online/OnlineUser.h"
 
+#include "online/OnlineKeyboard.h"
+
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,14 +86,16 @@ std::map<uint32_t, int32_t> ParseStoredProfileSettings(const std::string& text) 
             id = id << 4 | static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
         }
         if (digits == 0 || digits > 8 || at >= line.size() || (line[at] != ' ' && line[at] != '\t')) continue;
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
         const bool negative = at < line.size() && line[at] == '-';
         if (negative) ++at;
         int64_t value = 0;
         size_t valueDigits = 0;
         for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && valueDigits <= 10; ++at, ++valueDigits)
             value = value * 10 + (line[at] - '0');
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
         if (valueDigits == 0 || valueDigits > 10 || at != line.size()) continue;
         if (negative) value = -value;
         if (value < INT32_MIN || value > INT32_MAX) continue;
@@ -210,6 +215,66 @@ uint32_t cOnlineService::ShowMessageBox(int32_t /*userIndex*/, int32_t buttons, 
     ++messageBoxesShown;
     const uint32_t chosen = messageBoxButton;
     return RunOnPolled(operation, kOnlineSuccess, [button, chosen] { *button = chosen; });
+}
+
+uint32_t cOnlineService::ShowKeyboardUI(int32_t userIndex, uint32_t /*flags*/, const char16_t* defaultText,
+                                        const char16_t* title, const char16_t* description, char16_t* result,
+                                        uint32_t maxChars, sOnlineOperation* operation) {
+    if (!result || maxChars == 0 || !operation) return kOnlineInvalidParameter;
+    if (keyboardCall.operation) return kOnlineFunctionFailed;
+    result[0] = u'\0';
+    cOnlineKeyboard* keyboard = cOnlineKeyboard::Installed();
+    const auto text = [](const char16_t* wide) { return wide ? std::u16string(wide) : std::u16string(); };
+    // The room counts the terminator; a keyboard that cannot show is a keyboard the player left.
+    if (!keyboard || !keyboard->Open(userIndex, text(defaultText), text(title), text(description),
+                                     static_cast<int32_t>(maxChars - 1)))
+        return RunOnPolled(operation, kOnlineCancelled, nullptr);
+    ++keyboardsShown;
+    *operation = sOnlineOperation{};
+    operation->id = nextOperationId++;
+    operation->result = kOnlineIoPending;
+    keyboardCall = {operation, operation->id, result, maxChars};
+    PushNotification(kNotifyInterfaceShown, 1);
+    return kOnlineIoPending;
+}
+
+bool cOnlineService::StepKeyboard() {
+    cOnlineKeyboard* keyboard = cOnlineKeyboard::Installed();
+    // A keyboard taken away while shown cannot answer any more.
+    const cOnlineKeyboard::eState state = keyboard ? keyboard->Step() : cOnlineKeyboard::eState::kCancelled;
+    if (state == cOnlineKeyboard::eState::kOpen) return false;
+    if (state == cOnlineKeyboard::eState::kDone) {
+        const std::u16string typed = keyboard->Text();
+        const size_t count = std::min<size_t>(typed.size(), keyboardCall.maxChars - 1);
+        std::copy(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(count), keyboardCall.result);
+        keyboardCall.result[count] = u'\0';
+        keyboardCall.operation->length = static_cast<uint32_t>(count);
+    }
+    CloseKeyboardCall(state == cOnlineKeyboard::eState::kDone ? kOnlineSuccess : kOnlineCancelled);
+    return true;
+}
+
+void cOnlineService::CloseKeyboardCall(uint32_t result) {
+    keyboardCall.operation->result = result;
+    keyboardCall.operation->extendedError = result == kOnlineSuccess ? 0 : 0x80070000u | result;
+    keyboardCall = sKeyboardCall{};
+    PushNotification(kNotifyInterfaceShown, 0);
+}
+
+uint32_t cOnlineService::StringVerify(int32_t /*userIndex*/, const char* locale,
+                                      const std::vector<std::u16string>& strings, uint32_t resultSize, uint8_t* results,
+                                      sOnlineOperation* operation) {
+    if (!locale || !*locale || strings.empty() || !results || !operation) return kOnlineInvalidParameter;
+    if (resultSize < VerifyResultBytes(strings.size())) return kOnlineInsufficientBuffer;
+    for (const std::u16string& text : strings)
+        verifiedStrings.emplace_back(text, locale);
+    const uint16_t count = verifyWithoutResults ? 0 : static_cast<uint16_t>(strings.size());
+    const int32_t code = verifyRefusal;
+    return RunOnPolled(operation, kOnlineSuccess, [results, count, code] {
+        std::memcpy(results, &count, sizeof(count));
+        for (uint16_t i = 0; i < count; ++i)
+            std::memcpy(results + 2 + 4 * i, &code, sizeof(code));
+    });
 }
 
 uint32_t cOnlineService::ShowSigninUI(int32_t /*panes*/, uint32_t /*flags*/) {
@@ -396,6 +461,7 @@ void cOnlineService::SaveStatsWrite(const sStatsWrite& write) const {
 void cOnlineService::Poll() {
     PumpMatchmaking();
     if (holdOperations) return;
+    if (keyboardCall.operation) StepKeyboard();
     std::vector<sOnlineOperation*> waiting;
     for (const auto& entry : polled)
         waiting.push_back(entry.second);

@@ -354,6 +354,12 @@ void GIDialogBox::ChooseOption(int32_t item) {
     Answer(kOptionAnswer[static_cast<size_t>(itemOptions[static_cast<size_t>(item)])]);
 }
 
+void GIDialogBox::SetMessage(int32_t slot, const cString& message) {
+    if (!ValidSlot(slot) || slots[static_cast<size_t>(slot)].optionSet == sDialogRequest::kNone) return;
+    slots[static_cast<size_t>(slot)].key = message;
+    if (slot == activeSlot && messageText) messageText->SetText(message, true);
+}
+
 void GIDialogBox::Answer(int32_t code) {
     if (activeSlot < 0) return;
     sDialogRequest& request = slots[static_cast<size_t>(activeSlot)];

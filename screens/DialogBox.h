@@ -93,6 +93,9 @@ public:
     // answer 2 (a notice without options hears nothing). An empty slot changes nothing.
     void EnqueueSlot(int32_t slot);
     void EnqueueAllSlots();
+    // Replaces the message of a slot's request; the request shown shows the new one at once (an
+    // edit field in the box retypes its text so).
+    void SetMessage(int32_t slot, const cString& message);
     // Closes the active request and hands its callback the answer.
     void Answer(int32_t code) override;
 

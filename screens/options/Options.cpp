@@ -15,12 +15,12 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/options/ControlLayout.h"
-#include "screens/options/TextServiceCalls.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 int32_t GIOptions::pageNumber = 0;
 
@@ -112,6 +112,9 @@ GIOptions::GIOptions(cOptionsHost* host) : GInterface(GIID_OPTIONS), host(host ?
 
 GIOptions::~GIOptions() {
     if (g_current == this) g_current = nullptr;
+    // The service must not finish an operation whose record goes with this screen.
+    if (keyboardPending || verificationPending) CancelClanTagOperations();
+    if (cOnlineKeyboard::Installed() == &keyboardEntry) cOnlineKeyboard::Install(nullptr);
     if (cGuiManager* gui = cGuiManager::Instance())
         for (cGuiLayer* root : {optionsRoot, pageRoot})
             if (root) gui->DeleteElement(root);
@@ -130,6 +133,7 @@ void GIOptions::Create() {
     rememberedMainIndex = 0;
     openedInGame = false;
     returnToKeyboardSetup = false;
+    cOnlineKeyboard::Install(&keyboardEntry);
     BuildGui();
 }
 
@@ -603,6 +607,7 @@ void GIOptions::ShowPleaseWait(bool shown) {
 void GIOptions::OpenClanTagKeyboard() {
     const XenonSystemManager* online = XenonSystemManager::Instance();
     const int32_t user = online && online->IsActive() ? online->GetActiveUserIndex() : 0;
+    keyboardOperation = sOnlineOperation{};
     clanTagDefault.clear();
     if (host) {
         const cString text = host->ActiveClanText();
@@ -610,13 +615,24 @@ void GIOptions::OpenClanTagKeyboard() {
             clanTagDefault.push_back(static_cast<unsigned char>(text.CStr()[i]));
     }
     clanTagBuffer.assign(kClanTagLength + 1, u'\0');
-    cTextServiceCalls::Get().OpenKeyboard(user, clanTagDefault, kClanTagLength + 1);
-    keyboardPending = true;
+    const uint32_t answer =
+        cOnlineService::Get().ShowKeyboardUI(user, 0, clanTagDefault.c_str(), nullptr, nullptr, clanTagBuffer.data(),
+                                             kClanTagLength + 1, &keyboardOperation);
+    // A keyboard refused outright leaves nothing to wait for.
+    keyboardPending = answer == kOnlineIoPending;
 }
 
 void GIOptions::StartClanTagVerification() {
-    std::u16string text(clanTagBuffer.c_str());
-    cTextServiceCalls::Get().VerifyString(text, kClanTagLocale);
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    const int32_t user = online && online->IsActive() ? online->GetActiveUserIndex() : 0;
+    verificationOperation = sOnlineOperation{};
+    std::fill(verificationResults.begin(), verificationResults.end(), uint8_t{0});
+    const std::vector<std::u16string> strings = {std::u16string(clanTagBuffer.c_str())};
+    const uint32_t answer = cOnlineService::Get().StringVerify(user, kClanTagLocale, strings,
+                                                               static_cast<uint32_t>(verificationResults.size()),
+                                                               verificationResults.data(), &verificationOperation);
+    // A call refused outright finishes as a verification without a result, which is tried again.
+    if (answer != kOnlineIoPending) verificationOperation.result = answer;
     verificationPending = true;
 }
 
@@ -625,26 +641,42 @@ void GIOptions::ClanTagRetryAnswer(int32_t answer) {
         if (GIOptions* options = Current()) options->OpenClanTagKeyboard();
 }
 
+void GIOptions::CancelClanTagOperations() {
+    cOnlineService& service = cOnlineService::Get();
+    if (keyboardPending) service.CancelOperation(&keyboardOperation);
+    if (verificationPending) service.CancelOperation(&verificationOperation);
+    clanTagBuffer.assign(kClanTagLength + 1, u'\0');
+    keyboardOperation = sOnlineOperation{};
+    verificationOperation = sOnlineOperation{};
+    keyboardPending = false;
+    verificationPending = false;
+}
+
 bool GIOptions::ClanTagBack() {
     if (!verificationPending || !ActionDown(kBackAction)) return false;
     ShowPleaseWait(false);
-    cTextServiceCalls::Get().Cancel();
-    clanTagBuffer.assign(kClanTagLength + 1, u'\0');
-    keyboardPending = false;
-    verificationPending = false;
+    CancelClanTagOperations();
     return true;
 }
 
+int32_t GIOptions::ClanTagVerificationResult() const {
+    if (cOnlineService::Get().GetOperationResult(&verificationOperation, nullptr) != kOnlineSuccess)
+        return kNoVerification;
+    uint16_t count = 0;
+    std::memcpy(&count, verificationResults.data(), sizeof(count));
+    if (count == 0) return kNoVerification;
+    int32_t code = 0;
+    std::memcpy(&code, verificationResults.data() + 2, sizeof(code));
+    return code;
+}
+
 void GIOptions::ClanTagSteps(float time) {
-    cTextServiceCalls& calls = cTextServiceCalls::Get();
+    cOnlineService& service = cOnlineService::Get();
     verificationTimer += time;
-    if (keyboardPending && calls.KeyboardState() != cTextServiceCalls::kInProgress) {
+    if (keyboardPending && service.OperationFinished(&keyboardOperation)) {
         keyboardPending = false;
-        if (calls.KeyboardState() != cTextServiceCalls::kSucceeded) return;
-        const std::u16string result = calls.KeyboardResult();
-        clanTagBuffer.assign(kClanTagLength + 1, u'\0');
-        for (size_t i = 0; i < result.size() && i < static_cast<size_t>(kClanTagLength); ++i)
-            clanTagBuffer[i] = result[i];
+        if (service.GetOperationResult(&keyboardOperation, nullptr) != kOnlineSuccess) return;
+        clanTagBuffer[kClanTagLength] = u'\0';
         bool failed = false;
         for (int32_t i = 0; i < kClanTagLength && !failed; ++i)
             failed = FilterNameCharacter(&clanTagBuffer[static_cast<size_t>(i)]);
@@ -658,10 +690,10 @@ void GIOptions::ClanTagSteps(float time) {
         ShowPleaseWait(true);
         return;
     }
-    if (!verificationPending || calls.VerifyState() == cTextServiceCalls::kInProgress) return;
+    if (!verificationPending || !service.OperationFinished(&verificationOperation)) return;
     verificationPending = false;
-    const int32_t result = calls.VerifyResult();
-    if (result == cTextServiceCalls::kNoResult) {
+    const int32_t result = ClanTagVerificationResult();
+    if (result == kNoVerification) {
         if (verificationTimer > kClanTagTimeout) {
             ShowPleaseWait(false);
             GetDialogBoxScreen()->ShowRequest(kClanTagSlot, cString("FE.clantag_verto"), sDialogRequest::kAcknowledge,

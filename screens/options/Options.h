@@ -8,7 +8,9 @@
 #include "core/String.h"
 #include "gui/core/GuiEventHandler.h"
 #include "gui/elements/GuiListbox.h"
+#include "online/OnlineService.h"
 #include "screens/Interface.h"
+#include "screens/options/KeyboardEntryBox.h"
 #include "screens/options/OptionsHost.h"
 
 #include <cstdint>
@@ -100,6 +102,7 @@ public:
     const std::u16string& ClanTagBuffer() const { return clanTagBuffer; }
     bool ClanTagKeyboardPending() const { return keyboardPending; }
     bool ClanTagVerificationPending() const { return verificationPending; }
+    cKeyboardEntryBox& KeyboardEntry() { return keyboardEntry; }
 
     // Dialog callbacks.
     static void ResolutionConfirmAnswer(int32_t answer);
@@ -156,6 +159,10 @@ private:
     void AskOrCommit();
     void ClanTagSteps(float time);
     bool ClanTagBack();
+    void CancelClanTagOperations();
+    // The first result code of the finished verification, or kNoVerification without a list.
+    static constexpr int32_t kNoVerification = -1;
+    int32_t ClanTagVerificationResult() const;
     void SelectInterface(int32_t id);
     void PassControlValuesToLayout();
     void ShowPleaseWait(bool shown);
@@ -192,7 +199,14 @@ private:
     float inputDelay = 0.0f;
 
     std::u16string clanTagDefault;
-    std::u16string clanTagBuffer;
+    // Three characters and the terminator.
+    std::u16string clanTagBuffer = std::u16string(4, u'\0');
+    sOnlineOperation keyboardOperation;
+    sOnlineOperation verificationOperation;
+    // The count of result codes (16 bits), then the code of the one string verified.
+    std::vector<uint8_t> verificationResults = std::vector<uint8_t>(10, 0);
+    // The service's keyboard, shown while this screen exists.
+    cKeyboardEntryBox keyboardEntry;
     bool keyboardPending = false;
     bool verificationPending = false;
     float verificationTimer = 0.0f;

@@ -40,6 +40,10 @@ TEST(String, ConstructionAndConversions) {
     EXPECT_EQ(Str(cString('q')), "q");
     EXPECT_EQ(Str(cString::FromInt(-42)), "-42");
     EXPECT_EQ(Str(cString::FromInt(INT32_MIN)), "-2147483648");
+    // The unsigned form reads the full 32 bits: no sign, no wrap to a negative number.
+    EXPECT_EQ(Str(cString::FromUnsigned(0)), "0");
+    EXPECT_EQ(Str(cString::FromUnsigned(3000000000u)), "3000000000");
+    EXPECT_EQ(Str(cString::FromUnsigned(UINT32_MAX)), "4294967295");
 
     // Each wide character keeps its low byte only.
     EXPECT_EQ(Str(cString::FromWide(u"a\u0142\u00e9")), "aB\xe9");

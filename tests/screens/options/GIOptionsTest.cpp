@@ -1,15 +1,16 @@
 // The options screen over a real options object: every page's steps, ranges and value texts, the
 // defaults, the rows that a scene or the pad style holds, the accept, discard and default flows,
 // the resolution confirmation with its 15 s countdown, the settings record and the clan tag over a
-// scripted keyboard and verification.
+// scripted keyboard over the online service's keyboard call and the service's verification.
 #include "screens/options/Options.h"
 
 #include "app/GameOptionsHost.h"
 #include "core/AppClock.h"
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "online/OnlineKeyboard.h"
+#include "online/OnlineService.h"
 #include "screens/DialogBox.h"
-#include "screens/options/TextServiceCalls.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "support/DebugLogCapture.h"
@@ -53,7 +54,8 @@ class GIOptionsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         screen.reset();
-        cTextServiceCalls::Install(nullptr);
+        cOnlineKeyboard::Install(nullptr);
+        cOnlineService::Install(nullptr);
         DestroySingletons();
     }
 
@@ -414,79 +416,73 @@ TEST_F(GIOptionsTest, TheSettingsRecordNamesTheMachineAndTheActiveMode) {
     EXPECT_STREQ(pairs[12].second.CStr(), "1280 x 720");
 }
 
-// A keyboard and verification that answer what the test sets.
-class cScriptedTextCalls : public cTextServiceCalls {
+// A keyboard that answers what the test sets; the service's own verification answers the rest.
+class cScriptedKeyboard : public cOnlineKeyboard {
 public:
-    void OpenKeyboard(int32_t, const std::u16string& text, int32_t capacity) override {
-        ++keyboards;
+    bool Open(int32_t, const std::u16string& text, const std::u16string&, const std::u16string&,
+              int32_t maxChars) override {
+        ++opened;
         defaultText = text;
-        this->capacity = capacity;
-        keyboard = kInProgress;
+        room = maxChars;
+        state = eState::kOpen;
+        return true;
     }
-    int32_t KeyboardState() const override { return keyboard; }
-    std::u16string KeyboardResult() const override { return typed; }
-    void VerifyString(const std::u16string& text, const char* locale) override {
-        ++verifications;
-        verified = text;
-        this->locale = locale;
-        verify = kSucceeded;
-    }
-    int32_t VerifyState() const override { return verify; }
-    int32_t VerifyResult() const override { return silent ? kNoResult : result; }
-    void Cancel() override { ++cancels; }
+    eState Step() override { return state; }
+    std::u16string Text() const override { return typed; }
+    void Close() override { state = eState::kCancelled; }
 
-    int32_t keyboard = kIdle;
-    int32_t verify = kIdle;
+    eState state = eState::kCancelled;
     std::u16string typed;
     std::u16string defaultText;
-    std::u16string verified;
-    std::string locale;
-    int32_t capacity = 0;
-    int32_t result = 0;
-    bool silent = false;
-    int32_t keyboards = 0;
-    int32_t verifications = 0;
-    int32_t cancels = 0;
+    int32_t room = 0;
+    int32_t opened = 0;
 };
 
+cOnlineService& FreshService() {
+    cOnlineService::Install(std::make_unique<cOnlineService>());
+    return cOnlineService::Get();
+}
+
 TEST_F(GIOptionsTest, TheClanTagIsCheckedVerifiedAndCommitted) {
-    cScriptedTextCalls calls;
-    cTextServiceCalls::Install(&calls);
+    cOnlineService& service = FreshService();
+    cScriptedKeyboard keyboard;
     active.ClanText = cString("XY");
     active.hardwareReported = true;
     Open();
+    cOnlineKeyboard::Install(&keyboard);
     screen->SetInputDelay(0.0f);
 
     // A refused character becomes a blank; the retry reopens the keyboard with the old text.
     screen->ChooseMainItem(5);
-    EXPECT_EQ(calls.defaultText, u"XY");
-    EXPECT_EQ(calls.capacity, 4);
-    calls.typed = u"A_B";
-    calls.keyboard = cTextServiceCalls::kSucceeded;
+    EXPECT_EQ(keyboard.defaultText, u"XY");
+    EXPECT_EQ(keyboard.room, 3);
+    keyboard.typed = u"A_B";
+    keyboard.state = cOnlineKeyboard::eState::kDone;
     screen->Update(0.0f);
     EXPECT_EQ(screen->ClanTagBuffer().substr(0, 3), u"A B");
     EXPECT_STREQ(ShownKey(), "fe.clantag_chars");
     EXPECT_EQ(GetDialogBoxScreen()->ActiveSlot(), 2);
-    EXPECT_EQ(calls.verifications, 0);
+    EXPECT_TRUE(service.verifiedStrings.empty());
     GetDialogBoxScreen()->Answer(GIDialogBox::kAnswerAccept);
-    EXPECT_EQ(calls.keyboards, 2);
-    EXPECT_EQ(calls.defaultText, u"XY");
+    EXPECT_EQ(keyboard.opened, 2);
+    EXPECT_EQ(keyboard.defaultText, u"XY");
 
     // "abc" accepted: stored and committed at once.
-    calls.typed = u"abc";
-    calls.keyboard = cTextServiceCalls::kSucceeded;
+    keyboard.typed = u"abc";
+    keyboard.state = cOnlineKeyboard::eState::kDone;
     screen->Update(0.0f);
-    EXPECT_EQ(calls.verified, u"abc");
-    EXPECT_EQ(calls.locale, "en-US");
+    ASSERT_EQ(service.verifiedStrings.size(), 1u);
+    EXPECT_EQ(service.verifiedStrings[0].first, u"abc");
+    EXPECT_EQ(service.verifiedStrings[0].second, "en-US");
     screen->Update(0.0f);
     EXPECT_STREQ(active.ClanText.CStr(), "abc");
 
     // Refused by the service.
     screen->SetInputDelay(0.0f);
     screen->ChooseMainItem(5);
-    calls.typed = u"zz";
-    calls.result = 5;
-    calls.keyboard = cTextServiceCalls::kSucceeded;
+    keyboard.typed = u"zz";
+    service.verifyRefusal = 5;
+    keyboard.state = cOnlineKeyboard::eState::kDone;
     screen->Update(0.0f);
     screen->Update(0.0f);
     EXPECT_STREQ(ShownKey(), "fe.clantag_filter");
@@ -494,9 +490,9 @@ TEST_F(GIOptionsTest, TheClanTagIsCheckedVerifiedAndCommitted) {
     EXPECT_STREQ(active.ClanText.CStr(), "abc");
 
     // The empty tag passes and is stored empty.
-    calls.result = 0;
-    calls.typed = u"";
-    calls.keyboard = cTextServiceCalls::kSucceeded;
+    service.verifyRefusal = 0;
+    keyboard.typed = u"";
+    keyboard.state = cOnlineKeyboard::eState::kDone;
     screen->Update(0.0f);
     screen->Update(0.0f);
     EXPECT_STREQ(active.ClanText.CStr(), "");
@@ -504,31 +500,32 @@ TEST_F(GIOptionsTest, TheClanTagIsCheckedVerifiedAndCommitted) {
     // A cancelled keyboard changes nothing.
     screen->SetInputDelay(0.0f);
     screen->ChooseMainItem(5);
-    calls.keyboard = cTextServiceCalls::kCancelled;
-    const int32_t verifications = calls.verifications;
+    keyboard.state = cOnlineKeyboard::eState::kCancelled;
+    const size_t verifications = service.verifiedStrings.size();
     screen->Update(0.0f);
     EXPECT_FALSE(screen->ClanTagKeyboardPending());
-    EXPECT_EQ(calls.verifications, verifications);
+    EXPECT_EQ(service.verifiedStrings.size(), verifications);
 }
 
 TEST_F(GIOptionsTest, AVerificationWithoutResultIsRepeatedUntilTenSecondsPass) {
-    cScriptedTextCalls calls;
-    cTextServiceCalls::Install(&calls);
+    cOnlineService& service = FreshService();
+    cScriptedKeyboard keyboard;
     Open();
+    cOnlineKeyboard::Install(&keyboard);
     screen->SetInputDelay(0.0f);
     screen->ChooseMainItem(5);
-    calls.typed = u"abc";
-    calls.silent = true;
-    calls.keyboard = cTextServiceCalls::kSucceeded;
+    keyboard.typed = u"abc";
+    service.verifyWithoutResults = true;
+    keyboard.state = cOnlineKeyboard::eState::kDone;
     screen->Update(0.0f);
-    EXPECT_EQ(calls.verifications, 1);
+    EXPECT_EQ(service.verifiedStrings.size(), 1u);
     for (int frame = 0; frame < 9; ++frame)
         screen->Update(1.0f);
-    EXPECT_EQ(calls.verifications, 10);
+    EXPECT_EQ(service.verifiedStrings.size(), 10u);
     EXPECT_STREQ(ShownKey(), "");
     // 9.5 s: still repeated; past 10 s: given up.
     screen->Update(0.5f);
-    EXPECT_EQ(calls.verifications, 11);
+    EXPECT_EQ(service.verifiedStrings.size(), 11u);
     EXPECT_STREQ(ShownKey(), "");
     screen->Update(0.51f);
     EXPECT_STREQ(ShownKey(), "FE.clantag_verto");
@@ -537,21 +534,54 @@ TEST_F(GIOptionsTest, AVerificationWithoutResultIsRepeatedUntilTenSecondsPass) {
 }
 
 TEST_F(GIOptionsTest, BackDuringTheVerificationStoresNothing) {
-    cScriptedTextCalls calls;
-    cTextServiceCalls::Install(&calls);
+    cOnlineService& service = FreshService();
+    cScriptedKeyboard keyboard;
     Open();
+    cOnlineKeyboard::Install(&keyboard);
     screen->SetInputDelay(0.0f);
     screen->ChooseMainItem(5);
-    calls.typed = u"abc";
-    calls.keyboard = cTextServiceCalls::kSucceeded;
+    keyboard.typed = u"abc";
+    keyboard.state = cOnlineKeyboard::eState::kDone;
     screen->Update(0.0f);
     ASSERT_TRUE(screen->ClanTagVerificationPending());
     Press(GIOptions::kBackAction);
     screen->Update(0.0f);
     EXPECT_FALSE(screen->ClanTagVerificationPending());
-    EXPECT_EQ(calls.cancels, 1);
+    EXPECT_EQ(service.cancelledOperations, 1);
     screen->Update(0.0f);
     EXPECT_STREQ(active.ClanText.CStr(), "");
+}
+
+// The program's own keyboard: the dialog box's edit field, typed on as the window queues keys.
+TEST_F(GIOptionsTest, TheClanTagTypedInTheDialogBoxIsStored) {
+    FreshService();
+    active.ClanText = cString("Q");
+    active.hardwareReported = true;
+    Open();
+    ASSERT_EQ(cOnlineKeyboard::Installed(), &screen->KeyboardEntry());
+    screen->SetInputDelay(0.0f);
+    screen->ChooseMainItem(5);
+    cKeyboardEntryBox& entry = screen->KeyboardEntry();
+    ASSERT_TRUE(entry.IsOpen());
+    EXPECT_STREQ(ShownKey(), "FE.keyboard_prompt|.: Q_");
+    // Backspace, four letters (the fourth finds the field full) and Enter.
+    for (uint16_t code : {uint16_t{8}, uint16_t{'k'}, uint16_t{'7'}, uint16_t{' '}, uint16_t{'z'}})
+        entry.HandleInput(code, false);
+    EXPECT_STREQ(ShownKey(), "FE.keyboard_prompt|.: k7 _");
+    entry.HandleInput(13, false);
+    EXPECT_FALSE(entry.IsOpen());
+    screen->Update(0.0f);
+    screen->Update(0.0f);
+    EXPECT_STREQ(active.ClanText.CStr(), "k7 ");
+    // Escape leaves the tag as it was.
+    screen->SetInputDelay(0.0f);
+    screen->ChooseMainItem(5);
+    EXPECT_STREQ(ShownKey(), "FE.keyboard_prompt|.: k7 _");
+    entry.HandleInput(27, false);
+    screen->Update(0.0f);
+    screen->Update(0.0f);
+    EXPECT_FALSE(screen->ClanTagKeyboardPending());
+    EXPECT_STREQ(active.ClanText.CStr(), "k7 ");
 }
 
 TEST_F(GIOptionsTest, ANotchStepsTowardsItselfAndTheEndNotchesStepOutward) {
