@@ -67,14 +67,16 @@ TEST_F(DemoRewardsScreenTest, AHeldNextPageTurnsAtOnceThenAfterFourTenthsThenEve
 }
 
 // A first win of the training's first mission moves the campaign on to the next one and counts as
-// the campaign's progress: the debriefing knows the mission had not been won before, although the
-// scene's end has stored this win among the profile's scores by the time it shows.
+// the campaign's progress: the debriefing that opens the front end knows the mission had not been
+// won before, although the scene's end has stored this win among the profile's scores by then.
 TEST_F(DemoRewardsScreenTest, AFirstWinIsNotTakenForAMissionWonBefore) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
-    const cString mission = g_Game->missionKey;
+    const cString mission("demo01");
+    g_Game->SetMissionName(mission);
     ASSERT_FALSE(g_Game->Profile().Scores().HasScore(mission));
+    // The mission's end as its script makes it when the objectives are met.
     g_Game->scoring->GetActiveRecord().missionCompleted = 1;
-    g_Game->QueueAutomationCommand(cString("term"));
+    g_Game->EndScene(false);
     for (int i = 0; i < 12 && g_Game->State() != GGame::kStateFrontEnd; ++i)
         Frame(kTicks);
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);

@@ -176,6 +176,7 @@ TEST_F(HostedSession, AHeldBackEndOfMatchStepRunsOnceOnAMultiplayerMapOffTheLoca
     ASSERT_TRUE(sessions->HasSession());
     const int32_t handle = sessions->Session().handle;
     sessions->endOfMatchDeferred = true;
+    sessions->onMultiplayerMap = [] { return true; };
     sessions->multiPlayerMode = [] { return 2; };
     int32_t seenByStep = CSession::kStateNone;
     sessions->deferredEndOfMatch = [&](bool host) {
