@@ -12,6 +12,7 @@ public:
     MScoreRecord* ActiveRecord() override;
     MScoreRecord* PlayerRecord(int32_t slot) override;
     MScoreFiles* ScoreFiles() override;
+    bool MissionWonBefore() const override { return wonBefore; }
     int32_t GetCounter(const cString& name) const override;
     void ApplyMissionAwards() override;
     std::vector<cString> PendingUnlocks() const override;
@@ -34,12 +35,17 @@ public:
     cString VoiceFolder() const override;
     float FrameTime() const override;
 
-    // A scene ended with a result to show: the front end opens on the rewards screen.
-    void MarkDebriefingPending() { debriefingPending = true; }
+    // A scene ended with a result to show: the front end opens on the rewards screen. Called
+    // before the result is stored, with whether the profile's scores held the mission as won.
+    void MarkDebriefingPending(bool missionWonBefore) {
+        debriefingPending = true;
+        wonBefore = missionWonBefore;
+    }
     bool IsDebriefingPending() const { return debriefingPending; }
 
 private:
     bool debriefingPending = false;
+    bool wonBefore = false;
     int32_t lastShownPoints = -1;
 };
 

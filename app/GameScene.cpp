@@ -171,9 +171,10 @@ void GGame::EndScene(bool leftByPlayer) {
                     kind.sessionKind = manager->GetMode();
                     kind.ranked = manager->IsRankedMatch();
                 }
+                // The front end opens on the debriefing of the finished scene, which needs to know
+                // whether the mission had been won before this result joins the stored ones.
+                GameRewardsHost().MarkDebriefingPending(profile.Scores().HasScore(missionKey));
                 profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord(), kind);
-                // The front end opens on the debriefing of the finished scene.
-                GameRewardsHost().MarkDebriefingPending();
             }
             if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(false);
         } else {

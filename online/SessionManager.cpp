@@ -185,6 +185,18 @@ bool CSessionManager::IsHostOfSession() const {
     return MultiPlayerMode() == 1;
 }
 
+void CSessionManager::FlushPending() {
+    if (!endOfMatchDeferred) return;
+    endOfMatchDeferred = false;
+    if (!onMultiplayerMap || !onMultiplayerMap() || IsLocalNetwork() || !deferredEndOfMatch) return;
+    deferredEndOfMatch(IsHostOfSession());
+}
+
+void CSessionManager::ResetSession() {
+    FlushPending();
+    DeleteSession();
+}
+
 void CSessionManager::Update(float frameTime) {
     ++updates;
     lastUpdateTime = frameTime;

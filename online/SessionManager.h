@@ -244,6 +244,24 @@ public:
     std::deque<tStatsRecord> statsQueue;
     static tStatsRecord StatsRecordOf(const OnlinePlayerRecord& entry);
 
+    // --- After a match (the rewards screen) ---
+    // The network the game plays on: the online service, or the local network.
+    bool IsOnlineNetwork() const { return IsLiveMode(); }
+    bool IsLocalNetwork() const { return IsSystemLinkMode(); }
+    // Minimal: nothing in the game defers its end-of-match step yet, so the flag stays clear.
+    // The end-of-match step held back for later, of a host (true) or of a client, and whether the
+    // current mission is a multiplayer map (the step only runs for one).
+    bool endOfMatchDeferred = false;
+    std::function<void(bool host)> deferredEndOfMatch;
+    std::function<bool()> onMultiplayerMap;
+    // Runs the held-back end-of-match step once, on a multiplayer map outside the local network.
+    virtual void FlushPending();
+    // The held-back step, then the online session is deleted.
+    void ResetSession();
+    // A join of a known session that still waits for its client session, and giving it up.
+    bool HasPendingOperation() const { return joinPending; }
+    void CancelPendingOperation() { joinPending = false; }
+
     // --- What the game's flow keeps here ---
     // The online session counts for the rankings (the base's ranked flag).
     bool IsRankedMatch() const { return ranked; }

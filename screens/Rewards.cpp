@@ -284,7 +284,12 @@ const PlayerRecord* LocalSlot() {
 
 bool OnOnlineNetwork() {
     const CSessionManager* manager = CSessionManager::Instance();
-    return manager && manager->onlinePlay;
+    return manager && manager->IsOnlineNetwork();
+}
+
+bool OnLocalNetwork() {
+    const CSessionManager* manager = CSessionManager::Instance();
+    return !manager || manager->IsLocalNetwork();
 }
 
 const char* DifficultyKey(int32_t difficulty) {
@@ -453,7 +458,7 @@ uint64_t GIRewards::GetSelectedPlayerXuid() const {
 
 bool GIRewards::CanShowGamerCard() const {
     const XenonSystemManager* online = XenonSystemManager::Instance();
-    if (!online || !online->IsSignedInOnline() || !OnOnlineNetwork()) return false;
+    if (!online || !online->IsSignedInOnline() || OnLocalNetwork()) return false;
     if (!playersList || playersList->IsDisabled()) return false;
     const int32_t index = playersList->GetSelectedIndex();
     return index >= 0 && index < static_cast<int32_t>(gamerCardAllowed.size()) &&
@@ -579,7 +584,27 @@ void GIRewards::Continue() {
         g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);
         return;
     }
+    CSessionManager* manager = CSessionManager::Instance();
+    const bool online = manager && manager->IsOnlineNetwork();
+    const bool ranked = manager && manager->IsRankedMatch();
+    MMultiPlayer* session = g_World ? &g_World->session : nullptr;
+    const int32_t previousMode = session ? session->PreviousMode() : MMultiPlayer::kModeNone;
     if (g_MultiMenuView) g_MultiMenuView->PopRequestInterface();
+    if (!online || !ranked) return;
+    // After a ranked match online a client goes back to searching for the next one; a host stays
+    // in the menus, its online session given up.
+    if (previousMode == MMultiPlayer::kModeClient) {
+        if (manager->HasSession()) manager->ResetSession();
+        if (manager->HasPendingOperation()) manager->CancelPendingOperation();
+        if (session) session->SetMode(MMultiPlayer::kModeClient);
+        if (g_MultiMenuView) {
+            g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_MULTISESSIONBROWSER);
+            g_MultiMenuView->browseMode = GVMultiMenu::kBrowseAfterRankedMatch;
+        }
+    } else if (previousMode == MMultiPlayer::kModeHost) {
+        if (g_MultiMenuView) g_MultiMenuView->stayInSession = false;
+        if (manager->HasSession()) manager->ResetSession();
+    }
 }
 
 // --- The voice ---
@@ -756,9 +781,9 @@ void GIRewards::OnHide() {
 // --- Filling the pages at each showing ---
 
 void GIRewards::OnShow() {
-    if (CSessionManager* manager = CSessionManager::Instance(); manager && manager->onlinePlay) {
-        DebugPrintf("GIRewards: online statistics flushed");
-    }
+    // A held-back end-of-match step of an online match runs before its results are shown.
+    if (CSessionManager* manager = CSessionManager::Instance(); manager && manager->IsOnlineNetwork())
+        manager->FlushPending();
     arrowFlashTime = 0.0f;
     popupShown = false;
     SetShown(popupGroup, false);
@@ -773,7 +798,8 @@ void GIRewards::OnShow() {
     MScoreRecord& best = scores ? scores->missionScores[current].sum : emptyBest;
     GIMissionTree* tree = GIMissionTree::Instance();
     const sMissionRecord* mission = tree ? tree->GetCurrentMission(current) : nullptr;
-    const bool wonBefore = best.missionCompleted != 0;
+    // Read from before the play's result was stored: the best record holds this play's result.
+    const bool wonBefore = host && host->MissionWonBefore();
     missionName = current;
     profileMissionName = current;
     missionWon = record.missionCompleted != 0;

@@ -30,6 +30,9 @@ public:
     virtual MScoreRecord* PlayerRecord(int32_t slot) = 0;
     // The profile's stored scores of every mission.
     virtual MScoreFiles* ScoreFiles() = 0;
+    // Whether the mission just played had been won before this play. The play's result is already
+    // among the stored scores when the screen shows, so this is read before it was stored.
+    virtual bool MissionWonBefore() const = 0;
     // A counter of the profile by name ("RANK" the rank); 0 when it has none.
     virtual int32_t GetCounter(const cString& name) const = 0;
     // The profile takes the award counters of the active record.

@@ -65,6 +65,13 @@ public:
     // connection lost, 3 kicked, 6 online service lost, 7 the host terminated the game.
     static constexpr int32_t kErrorInterface = INTF_MULTIERROR;
     int32_t errorCode = 0;
+    // How the session browser was entered: 2 when a former client of a ranked match returns to it
+    // from the debriefing.
+    static constexpr int32_t kBrowseAfterRankedMatch = 2;
+    int32_t browseMode = 0;
+    // Set by a main-menu entry that keeps the player in the session after a match; a former host
+    // of a ranked match leaves the debriefing with it cleared.
+    bool stayInSession = false;
 
     // The profile's side of the menus (the game object's); null shows an empty profile.
     void SetHost(cMultiMenuHost* newHost);

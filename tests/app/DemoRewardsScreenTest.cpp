@@ -3,6 +3,9 @@
 // rule: a held "next page" turns once at once, again after 0.4 s and then every 0.1 s.
 #include "support/DemoGameFixture.h"
 
+#include "mission/ScoreFiles.h"
+#include "mission/ScoreRecord.h"
+#include "mission/Scoring.h"
 #include "screens/Rewards.h"
 #include "screens/views/MainMenuView.h"
 
@@ -61,4 +64,28 @@ TEST_F(DemoRewardsScreenTest, AHeldNextPageTurnsAtOnceThenAfterFourTenthsThenEve
     Frame(kTicks);
     Frame(kTicks);
     EXPECT_EQ(rewards->CurrentPage(), stopped);
+}
+
+// A first win of the training's first mission moves the campaign on to the next one and counts as
+// the campaign's progress: the debriefing that opens the front end knows the mission had not been
+// won before, although the scene's end has stored this win among the profile's scores by then.
+TEST_F(DemoRewardsScreenTest, AFirstWinIsNotTakenForAMissionWonBefore) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    const cString mission("demo01");
+    g_Game->SetMissionName(mission);
+    ASSERT_FALSE(g_Game->Profile().Scores().HasScore(mission));
+    // The mission's end as its script makes it when the objectives are met.
+    g_Game->scoring->GetActiveRecord().missionCompleted = 1;
+    g_Game->EndScene(false);
+    for (int i = 0; i < 12 && g_Game->State() != GGame::kStateFrontEnd; ++i)
+        Frame(kTicks);
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    EXPECT_TRUE(g_Game->Profile().Scores().HasScore(mission));
+    GIRewards* rewards = g_MainMenuView ? g_MainMenuView->Rewards() : nullptr;
+    ASSERT_NE(rewards, nullptr);
+    Frame(kTicks);
+    ASSERT_TRUE(rewards->IsShown());
+    EXPECT_TRUE(rewards->MissionWon());
+    EXPECT_TRUE(rewards->MissionAdvanced());
+    EXPECT_TRUE(rewards->CampaignAdvanced());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,56 @@ TEST_F(HostedSession, ASecondCreationDeletesTheFirstAndADeleteEndsInStateNone) {
     EXPECT_FALSE(service->Session(second)->open);
     EXPECT_EQ(service->Session(second)->ends, 1);
     EXPECT_EQ(*sessions->GetCurrentSessionId(), 0u);
+}
+
+// The end-of-match step held back runs once, and only for a multiplayer map off the local network;
+// resetting the session runs it before the online session is deleted.
+TEST_F(HostedSession, AHeldBackEndOfMatchStepRunsOnceOnAMultiplayerMapOffTheLocalNetwork) {
+    struct Case {
+        const char* what;
+        bool deferred;
+        bool multiplayerMap;
+        int32_t network;
+        std::vector<bool> runs;
+    };
+    const Case cases[] = {
+        {"held back online", true, true, CSessionManagerBase::kModeLive, {true}},
+        {"nothing held back", false, true, CSessionManagerBase::kModeLive, {}},
+        {"local network", true, true, CSessionManagerBase::kModeSystemLink, {}},
+        {"campaign mission", true, false, CSessionManagerBase::kModeLive, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> runs;
+        sessions->SetOnlineMode(c.network);
+        sessions->endOfMatchDeferred = c.deferred;
+        sessions->onMultiplayerMap = [&] { return c.multiplayerMap; };
+        sessions->deferredEndOfMatch = [&](bool host) { runs.push_back(host); };
+        sessions->multiPlayerMode = [] { return 1; };
+        sessions->FlushPending();
+        sessions->FlushPending();
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_FALSE(sessions->endOfMatchDeferred);
+    }
+    sessions->SetOnlineMode(CSessionManagerBase::kModeLive);
+    ASSERT_TRUE(sessions->CreateSession(Description()));
+    Frames(1);
+    ASSERT_TRUE(sessions->HasSession());
+    const int32_t handle = sessions->Session().handle;
+    sessions->endOfMatchDeferred = true;
+    sessions->onMultiplayerMap = [] { return true; };
+    sessions->multiPlayerMode = [] { return 2; };
+    int32_t seenByStep = CSession::kStateNone;
+    sessions->deferredEndOfMatch = [&](bool host) {
+        EXPECT_FALSE(host);
+        seenByStep = sessions->Session().state;
+    };
+    sessions->ResetSession();
+    EXPECT_EQ(seenByStep, CSession::kStateCreated);
+    EXPECT_EQ(sessions->Session().state, CSession::kStateDeleting);
+    Frames(1);
+    EXPECT_FALSE(sessions->HasSession());
+    EXPECT_TRUE(service->Session(handle)->deleted);
 }
 
 TEST_F(HostedSession, SessionPlayersJoinTheHostsSessionAndTheHostsOwnIdLeavesAsTheLocalUser) {

@@ -30,6 +30,7 @@
 #include "screens/MissionTree.h"
 #include "screens/RewardsHost.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/views/MultiMenuView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "support/DataLayout.h"
@@ -80,13 +81,17 @@ struct cFakeRewardsHost : cRewardsHost {
         return slot >= 0 && slot < 8 ? &slots[static_cast<size_t>(slot)] : nullptr;
     }
     MScoreFiles* ScoreFiles() override { return &scores; }
+    bool MissionWonBefore() const override { return wonBefore; }
+    // The end of a scene as the game runs it: whether the mission was won is read, then the
+    // play's result joins the stored scores, before the screen shows.
+    void EndScene() {
+        wonBefore = scores.HasScore(mission);
+        scores.StoreResult(mission, record, MScoreFiles::PlayKind{});
+    }
     int32_t GetCounter(const cString& name) const override { return name.EqualsNoCaseStr(cString("RANK")) ? rank : 0; }
     void ApplyMissionAwards() override {
         ++awardsApplied;
         rank = rankAfterAwards;
-        // A profile that files the play's result with its awards: the best record the showing
-        // read before is the one without it.
-        if (storeWithAwards) scores.StoreResult(mission, record, MScoreFiles::PlayKind{});
     }
     std::vector<cString> PendingUnlocks() const override { return pending; }
     void CommitPendingUnlocks() override {
@@ -117,7 +122,7 @@ struct cFakeRewardsHost : cRewardsHost {
     int32_t rank = 2;
     int32_t rankAfterAwards = 2;
     int32_t awardsApplied = 0;
-    bool storeWithAwards = false;
+    bool wonBefore = false;
     int32_t commits = 0;
     std::vector<cString> pending;
     cString mission = cString("alpha");
@@ -473,7 +478,7 @@ TEST_F(RewardsScreenTest, TheOwnRowOffersTheGamerCardButNoPlayerReview) {
     auto* online = new XenonSystemManager();
     online->SetSignedInUser(cString("Anna"));
     auto* sessions = new CSessionManager(nullptr);
-    sessions->onlinePlay = true;
+    sessions->SetOnlineMode(CSessionManagerBase::kModeLive);
     const uint64_t own = online->GetUserXuid();
     ASSERT_NE(own, 0u);
 
@@ -519,6 +524,73 @@ TEST_F(RewardsScreenTest, TheOwnRowOffersTheGamerCardButNoPlayerReview) {
     screen->Hide();
     delete sessions;
     delete online;
+    cOnlineService::Install(nullptr);
+    platform::InstallSocketBackend(nullptr);
+}
+
+// Leaving the debriefing of a match: the multiplayer menus go back below it; after a ranked match
+// online a former client gives up its online session and a join still waiting, rejoins as a client
+// and browses for the next match, a former host leaves the session's stay flag cleared and its
+// online session given up. Other matches change nothing more. Showing the debriefing online runs
+// the held-back end-of-match step first.
+TEST_F(RewardsScreenTest, LeavingARankedMatchOnlineSendsAClientToTheBrowserAndGivesUpTheSession) {
+    struct Case {
+        const char* what;
+        int32_t network;
+        bool ranked;
+        int32_t previousMode;
+        std::vector<int32_t> stack;
+        int32_t browseMode;
+        bool stay, joinPending, sessionGivenUp, flushed;
+        int32_t modeAfter;
+    };
+    constexpr int32_t kLive = CSessionManagerBase::kModeLive;
+    constexpr int32_t kLocal = CSessionManagerBase::kModeSystemLink;
+    constexpr int32_t kClient = MMultiPlayer::kModeClient;
+    constexpr int32_t kHost = MMultiPlayer::kModeHost;
+    constexpr int32_t kNone = MMultiPlayer::kModeNone;
+    const Case cases[] = {
+        {"ranked client online", kLive, true, kClient, {15, 26}, 2, true, false, true, true, kClient},
+        {"ranked host online", kLive, true, kHost, {15}, 0, false, true, true, true, kNone},
+        {"player match online", kLive, false, kClient, {15}, 0, true, true, false, true, kNone},
+        {"ranked on the local network", kLocal, true, kClient, {15}, 0, true, true, false, false, kNone},
+    };
+    platform::InstallSocketBackend(nullptr);
+    cOnlineService::Install(std::make_unique<cOnlineService>());
+    auto* sessions = new CSessionManager(nullptr);
+    sessions->onMultiplayerMap = [] { return true; };
+    int32_t flushes = 0;
+    sessions->deferredEndOfMatch = [&](bool) { ++flushes; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_MultiMenuView = std::make_unique<GVMultiMenu>();
+        g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_MULTIMAINMENU);
+        g_MultiMenuView->PushRequestInterface(GIRewards::GIID_REWARDS);
+        g_MultiMenuView->stayInSession = true;
+        sessions->SetOnlineMode(c.network);
+        sessions->ranked = c.ranked;
+        sessions->Session().state = CSession::kStateCreated;
+        sessions->joinPending = true;
+        sessions->endOfMatchDeferred = true;
+        flushes = 0;
+        // The match's session was left on its end: its previous mode is the role played.
+        world.session.SetMode(c.previousMode);
+        world.session.SetMode(kNone);
+        screen->Show();
+        EXPECT_EQ(flushes, c.flushed ? 1 : 0);
+        screen->Continue();
+        EXPECT_EQ(g_MultiMenuView->Stack(), c.stack);
+        EXPECT_EQ(g_MultiMenuView->browseMode, c.browseMode);
+        EXPECT_EQ(g_MultiMenuView->stayInSession, c.stay);
+        EXPECT_EQ(sessions->joinPending, c.joinPending);
+        EXPECT_EQ(sessions->Session().state, c.sessionGivenUp ? CSession::kStateDeleting : CSession::kStateCreated);
+        EXPECT_EQ(world.session.Mode(), c.modeAfter);
+        screen->Hide();
+        world.session.SetMode(kNone);
+        g_MultiMenuView.reset();
+    }
+    sessions->Session().state = CSession::kStateNone;
+    delete sessions;
     cOnlineService::Install(nullptr);
     platform::InstallSocketBackend(nullptr);
 }
@@ -585,8 +657,8 @@ TEST_F(RewardsScreenTest, AFirstWinAdvancesTheCampaignAndCompletesAGroupWhoseMis
         for (const char* other : c.othersScored)
             host.scores.missionScores[cString(other)].sum.missionCompleted = 1;
         if (c.storedBefore) host.scores.missionScores[cString("alpha")].sum.missionCompleted = 1;
-        host.storeWithAwards = !c.storedBefore;
         host.record.missionCompleted = c.won;
+        host.EndScene();
         screen->Show();
         EXPECT_EQ(screen->MissionAdvanced(), c.advanced);
         EXPECT_EQ(screen->CampaignAdvanced(), c.campaign);
