@@ -77,6 +77,9 @@ TEST(ObstacleEdgeClampTest, TheNearestEdgesOpenTheIntervalAndFartherOnesNarrowIt
         {"closed at once", {{kLeft, 10000, -0.2f}, {kRight, 40000, 0.1f}}, 0.5f, -0.2f, 200, -0.21f, -0.2f},
         // A farther left edge that would cross the right one pins the interval 0.01 above it.
         {"left closes", {{kRight, 10000, 0.3f}, {kLeft, 40000, 0.1f}}, 0.0f, 0.3f, 200, 0.3f, 0.31f},
+        // Narrowing to less than 0.01 closes it too, from either side.
+        {"left within 0.01", {{kRight, 10000, 0.3f}, {kLeft, 40000, 0.305f}}, 0.5f, 0.31f, 200, 0.3f, 0.31f},
+        {"right within 0.01", {{kLeft, 10000, 0.3f}, {kRight, 40000, 0.295f}}, -0.5f, 0.29f, 200, 0.29f, 0.3f},
         // An interval that stays open reports the nearest edge.
         {"open", {{kRight, 40000, -0.1f}, {kLeft, 10000, 0.3f}}, 0.1f, 0.1f, 100, -0.1f, 0.3f},
     };
