@@ -96,6 +96,8 @@ TEST_F(ScrollBarTest, AHeldArrowScrollsBySpeedPerReferenceFrameAndASinglePressOn
     scroller.StartScroll(1, 0.002f, true);
     scroller.HandleInput(0.5f);
     ExpectAt(0.06f, "held up for 0.5 s");
+    EXPECT_TRUE(scroller.IsBusy(up.get()));
+    EXPECT_FALSE(scroller.IsBusy(down.get()));
     scroller.StopScroll();
     EXPECT_FALSE(scroller.IsMoving());
     scroller.HandleInput(1.0f);

@@ -695,18 +695,23 @@ TEST_F(MultiMenuBrowserTest, TheServerListScrollsByArrowDragAndStickAndItsHighli
     EXPECT_TRUE(Browser().ServerList()->GetItem(1)->IsDisabled());
     EXPECT_FALSE(Browser().ServerList()->GetItem(11)->IsDisabled());
     EXPECT_FLOAT_EQ(Browser().RefreshCountdown(), GIMultiSessionBrowser::kRefreshSeconds);
+    // Still held, the highlight staying: the refresh does not count while the list scrolls.
+    Frame(0.1f);
+    EXPECT_NEAR(bar.Offset(), 0.072f, 1e-5f);
+    EXPECT_EQ(Browser().HighlightedRow(), 2);
+    EXPECT_FLOAT_EQ(Browser().RefreshCountdown(), GIMultiSessionBrowser::kRefreshSeconds);
     Browser().OnRelease(downArrow);
     Frame(0.5f);
-    EXPECT_NEAR(bar.Offset(), 0.06f, 1e-5f);
+    EXPECT_NEAR(bar.Offset(), 0.072f, 1e-5f);
     EXPECT_FLOAT_EQ(Browser().RefreshCountdown(), GIMultiSessionBrowser::kRefreshSeconds - 0.5f);
 
-    // The slider: its travel is the track's 0.38 less its own 0.06; 0.04 more of the 0.36 extent is
-    // 0.04 / 0.36 of that travel. Rows 3 to 12 show, the highlight moves onto 3.
+    // The slider: its travel is the track's 0.38 less its own 0.06; 0.028 more of the 0.36 extent is
+    // 0.028 / 0.36 of that travel. Rows 3 to 12 show, the highlight moves onto 3.
     cGuiManager* gui = GetGuiManager();
     gui->SetMousePointerPosition(0.5f, 0.4f);
     Browser().OnPress(bar.Bar());
     EXPECT_TRUE(bar.IsDragging());
-    gui->SetMousePointerPosition(0.5f, 0.4f + 0.04f / 0.36f * 0.32f);
+    gui->SetMousePointerPosition(0.5f, 0.4f + 0.028f / 0.36f * 0.32f);
     Frame(0.5f);
     EXPECT_NEAR(bar.Offset(), 0.1f, 1e-5f);
     EXPECT_EQ(Browser().FirstVisibleRow(), 3);
