@@ -22,6 +22,7 @@
 #include "screens/map/Minimap.h"
 #include "screens/map/Objectives.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/OverlayActionList.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/OrderPrototypeList.h"
@@ -83,6 +84,15 @@ constexpr Icons kEastIcons = B(GIOverlayShortcut::kSell) | B(GIOverlayShortcut::
 
 bool InSession() {
     return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+}
+
+// The formation overlay is wanted on screen (the south arm's formation order opens it).
+bool FormationScreenWanted() {
+    return g_InGameView && g_InGameView->formationScreen && g_InGameView->formationScreen->ShouldBeVisible();
+}
+
+void ShowPlaneCrosshair(bool shown) {
+    if (g_InGameView && g_InGameView->planeCommon) g_InGameView->planeCommon->crosshairVisible = shown;
 }
 
 bool Allowed(int32_t permissions, int32_t bit) {
@@ -273,7 +283,8 @@ bool GIOverlayShortcut::StepClosing(float dt) {
 }
 
 void GIOverlayShortcut::Update(float dt) {
-    if (!closing) return;
+    // The formation overlay opened from the south arm keeps the cross as it is.
+    if (!closing || FormationScreenWanted()) return;
     const bool ended = StepClosing(dt);
     if (root) root->SetAlpha(alpha);
     for (cGuiElement* highlight : highlights)
@@ -316,7 +327,7 @@ GIOverlayShortcut::sUnitFacts GIOverlayShortcut::ReadUnit(SEntity& unit) const {
     facts.forceSellable = forceSellable;
     facts.sellOffered = InSession() || forceSellable;
     facts.aggressive = aggressive;
-    facts.formationScreenOpen = false;
+    facts.formationScreenOpen = FormationScreenWanted();
     if (MGameUnit* part = GetCommandComponent(&unit)) facts.permissions = part->playerCommandMask;
     facts.hasLinkedEntity = GITargetInfo::GetLinkedEntity(&unit) != nullptr;
     if (MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(&unit)) {
@@ -365,6 +376,7 @@ void GIOverlayShortcut::Open(SEntity& unit) {
         g_InGameView->shipCommon->Hide();
     Show();
     SetInterfaceLayer3({GIID_OVERLAYSHORTCUT});
+    SetOverlayActionList(CrossActionList());
     HideOrderIcons();
     icons = OfferedIcons(ReadUnit(unit));
     ShowIcons();
@@ -389,6 +401,7 @@ void GIOverlayShortcut::Close() {
         return;
     }
     if (g_InGameView->gunControl) g_InGameView->gunControl->Resume();
+    ShowPlaneCrosshair(true);
     g_InGameView->CloseOverlayLayers(false, false);
     g_InGameView->LeaveBaseInterface();
 }
@@ -456,9 +469,11 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
     case kOrderRetreat:
         MNetEntity::SendRoleOwner(&unit, 511, 0);
         PostOrder(unit, "returntobase", OrderTarget());
+        ShowPlaneCrosshair(true);
         break;
     case kOrderLand:
         PostOrder(unit, "returntobase", OrderTarget());
+        ShowPlaneCrosshair(true);
         break;
     case kOpenFormation:
         Close();
@@ -541,6 +556,8 @@ void GIOverlayShortcut::HandleInput(float dt) {
                 InputIsActionDown(GISelector::kNextMember));
         return;
     }
+    // The crew toggle's other seat and the camera views take no orders.
+    if (g_InGameView && g_InGameView->selector && g_InGameView->selector->CrewToggleState() == 1) return;
     if (g_InGameView && g_InGameView->IsCameraInterface()) return;
     if (RouteBackAction()) return;
     if (RouteBaseAction(unit)) return;
@@ -574,12 +591,15 @@ void GIOverlayShortcut::HandleInput(float dt) {
             if (g_InGameView) g_InGameView->CloseOverlayLayers(false, true);
             Show();
             SetInterfaceLayer3({GIID_OVERLAYSHORTCUT});
+            SetOverlayActionList(PingActionList());
         }
         return;
     }
     if (closing) return;
-    // The gun HUD keeps its weapon items hidden while the cross is up.
+    // The gun HUD keeps its weapon items and the plane HUD its crosshair hidden while the cross is
+    // up.
     if (g_InGameView && g_InGameView->gunControl) g_InGameView->gunControl->Suspend();
+    ShowPlaneCrosshair(false);
     if (openingAction == kOrdersAction) {
         cursor.Step(sCrossInput::Read(), dt);
         sector = PickSector(cursor.x, cursor.y, icons, sector);

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: it lacks the plane HUD's crosshair flag, the selector's marker reset and the squadron's
-// hold byte, which are not built.
+// Minimal: it lacks the selector's marker reset and the squadron's hold byte, which are not built.
 //
 // The order shortcut overlay of the in-game view (screen 59): while the orders key is held a cross
 // of orders for the controlled unit shows; pointing at an arm and letting go gives its order. The

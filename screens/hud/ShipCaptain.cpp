@@ -235,6 +235,9 @@ void GIShipCaptain::Update(float dt) {
     if (out.claim) SendRoles(ship, kHelmRoleMask, 1);
     if (out.release) SendRoles(ship, kHelmRoleMask, 0);
     if (out.send) ship->SetHelm(out.engine, out.rudder, false);
+    // The bridge aims the ship's guns: without a weapon it takes the next one the ship carries,
+    // also once the guns of its weapon are lost (the step below drops such a role first).
+    if (guns && guns->WeaponRole() == GIGunControl::kLookRole) guns->StepToNextRole();
     if (guns) guns->Step();
     StepLanding(*ship, in.commands);
 }

@@ -22,7 +22,9 @@
 #include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ShipGauges.h"
+#include "screens/map/Formation.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/OverlayActionList.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "units/Formation.h"
@@ -213,8 +215,20 @@ void GIShipCommon::WireRepairPanel() {
         if (g_InGameView->gunControl) g_InGameView->gunControl->BlockInput();
         if (g_InGameView->selector) g_InGameView->selector->HideWeaponInfo();
     };
-    hooks.opened = [] { SetInterfaceLayer3({GIID_SHIPCOMMON}); };
-    hooks.closed = [] { SetInterfaceLayer3({}); };
+    hooks.opened = [] {
+        // The cross takes the pointer: the order cross goes at once and only the cross's input
+        // groups stay live.
+        if (g_InGameView && g_InGameView->overlayShortcut) g_InGameView->overlayShortcut->HideNow();
+        SetInterfaceLayer3({GIID_SHIPCOMMON});
+        SetOverlayActionList(CrossActionList());
+    };
+    hooks.closed = [] {
+        // The view empties layer 3 and action list 3 and shows the unit's screens again.
+        if (g_InGameView)
+            g_InGameView->CloseOverlayLayers(false, false);
+        else
+            SetInterfaceLayer3({});
+    };
     repair.SetHooks(std::move(hooks));
 }
 
@@ -364,7 +378,8 @@ sRepairFrame GIShipCommon::ReadRepairFrame(MShip& ship, float dt) const {
     frame.dt = dt;
     frame.keyHeld = InputIsActionActive(kRepairAction);
     frame.keyReleased = InputWasActionReleased(kRepairAction);
-    frame.inputTaken = orderCrossOpen;
+    frame.inputTaken =
+        orderCrossOpen || (g_InGameView && g_InGameView->formationScreen && g_InGameView->formationScreen->IsShown());
     if (const MHintSystem* hints = MHintSystem::Instance()) {
         frame.hintLevel = hints->Host() ? hints->Host()->HintsOption() : 0;
         frame.firstUseHintStored = hints->IsHintStored(cString(kFirstUseHint));

@@ -19,6 +19,7 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/PauseMenuHost.h"
+#include "screens/views/InGameView.h"
 #include "screens/views/OptionsView.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptState.h"
@@ -162,6 +163,14 @@ void GIPause::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GIPause::Open() {
+    // The crosses give the pointer up to the menu before it keeps layer 3: the order cross
+    // closes, and a repair cross still open applies its choice at once.
+    if (g_InGameView) {
+        if (g_InGameView->overlayShortcut && g_InGameView->overlayShortcut->IsActive())
+            g_InGameView->overlayShortcut->Close();
+        if (g_InGameView->shipCommon && g_InGameView->shipCommon->IsRepairActive())
+            g_InGameView->shipCommon->ClosePanel();
+    }
     if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kInputRequester, 5);
     Show();
     if (const cScreenTable* table = cScreenTable::Instance()) savedLayer3 = table->Layer(3);

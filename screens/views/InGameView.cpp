@@ -1,4 +1,5 @@
 #include "screens/views/InGameView.h"
+#include "screens/views/OverlayActionList.h"
 
 #include "camera/CameraEntity.h"
 #include "core/Automation.h"
@@ -59,6 +60,11 @@ bool BombViewFollows(const SEntity* entity) {
 }
 
 } // namespace
+
+void SetOverlayActionList(std::vector<int32_t> ids) {
+    cPauseMenuHost* host = g_InGameView && g_InGameView->pause ? g_InGameView->pause->Host() : nullptr;
+    if (host) host->SetActionSet(3, std::move(ids));
+}
 
 // Out of line: the map screens are only declared in the header.
 GVInGame::GVInGame() = default;
@@ -391,6 +397,7 @@ void GVInGame::CloseOverlayLayers(bool closeMap, bool resetCamera) {
     const cScreenTable* table = cScreenTable::Instance();
     if (table && !table->Layer(3).empty()) {
         SetInterfaceLayer3({});
+        SetOverlayActionList({});
         // The unit's screens come back as the overlay leaves (the orders cross hid the ship HUD).
         RefreshUnitInterface();
     }

@@ -27,6 +27,7 @@
 #include "screens/hud/Captain.h"
 #include "screens/hud/CommandBuilding.h"
 #include "screens/hud/GunControl.h"
+#include "screens/hud/PlaneCommon.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/ShipCaptain.h"
@@ -132,6 +133,8 @@ public:
     // The unit views' binoculars (made by Init) and the gun control the HUDs block and enable.
     std::unique_ptr<GICameraControl> cameraControl;
     std::unique_ptr<GIGunControl> gunControl = std::make_unique<GIGunControl>();
+    // The plane HUD, whose crosshair the orders cross hides while it is open.
+    std::unique_ptr<GIPlaneCommon> planeCommon = std::make_unique<GIPlaneCommon>();
     // The commanded submarine's depth and air gauge and its helm, camera and views; made by Init.
     std::unique_ptr<GISubAlt> subAlt;
     std::unique_ptr<GISubmarine> submarine;

@@ -171,6 +171,42 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
     EXPECT_EQ(Binding(147, 0).key, 17);
 }
 
+// A cross on interface layer 3 raises its input groups 24 and 25 to level 3 (the game's requester
+// 29 with them): the repair and orders keys, the back key and the pointing axes stay live, the
+// helm, the camera and the fire key rest, and a held repair key is not released by the switch.
+TEST_F(InputSetupTest, TheShippedCrossGroupsKeepOnlyTheCrossInputsLiveOnLevelThree) {
+    std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/inputs.lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    folder.Write(kInputs, text.str());
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    map->SetLayerLevel(1, 1);
+    map->SetLayerLevel(4, 1);
+    constexpr int32_t kR = 19;
+    keyboard->values = {{kR, 1.0f}};
+    map->Update(0.05f);
+    ASSERT_TRUE(map->IsActionActive(239));
+    for (int32_t requester : {24, 25, 29})
+        map->SetLayerLevel(requester, 3);
+    map->Update(0.05f);
+    for (int32_t action : {239, 236, 265, 243, 244, 75, 260, 261, 284, 285, 294, 295})
+        EXPECT_TRUE(map->GetAction(action)->enabled) << action;
+    for (int32_t action : {147, 148, 156, 157, 193, 224, 200})
+        EXPECT_FALSE(map->GetAction(action)->enabled) << action;
+    EXPECT_TRUE(map->IsActionActive(239));
+    EXPECT_FALSE(map->WasReleased(239)) << "the key is still held";
+    keyboard->values = {};
+    map->Update(0.05f);
+    EXPECT_TRUE(map->WasReleased(239)) << "its release is seen on level 3";
+    // The ping cross's list holds only the keys: the pointing rests.
+    map->SetLayerLevel(25, 0);
+    for (int32_t action : {243, 244, 265, 75})
+        EXPECT_TRUE(map->GetAction(action)->enabled) << action;
+    for (int32_t action : {284, 294})
+        EXPECT_FALSE(map->GetAction(action)->enabled) << action;
+}
+
 TEST_F(InputSetupTest, MenuHooksReadTheMenuActions) {
     cInputActionMap* map = GetInputManager();
     for (int32_t action : {74, 76, 77, 85}) {

@@ -1,8 +1,9 @@
 // The order cross's share of the in-game view's input: the base key opens and leaves a base's own
 // interface for the unit that has one, the back key leaves it (but not while the objectives are
 // open), the cross keeps the gun HUD suspended while it is up and gives it back when it closes, and
-// it does not open while the support screen or the formation overlay holds the pointer; the ping
-// key opens the ping cross once the last ping's cool-down has run out.
+// it does not open while the support screen, the formation overlay or the other crew seat holds the
+// view; the ping key opens the ping cross once the last ping's cool-down has run out. While a cross
+// is up its input groups are action list 3, and the pause menu closes it.
 #include "screens/OverlayShortcut.h"
 
 #include "core/SingletonRegistry.h"
@@ -11,10 +12,13 @@
 #include "net/MultiPlayer.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/CameraControl.h"
+#include "screens/hud/Selector.h"
 #include "screens/hud/SupportManager.h"
 #include "screens/map/Formation.h"
 #include "screens/map/Objectives.h"
+#include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
+#include "support/ActionSetRecorder.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"
@@ -110,20 +114,24 @@ TEST_F(OverlayShortcutRoutingTest, TheBackKeyLeavesTheBaseInterfaceUnlessTheObje
 TEST_F(OverlayShortcutRoutingTest, TheOpenCrossSuspendsTheGunHudAndItsCloseResumesIt) {
     SetPlayerUnit(Unit(EntityType::kShip));
     GIGunControl& guns = *g_InGameView->gunControl;
+    const GIPlaneCommon& plane = *g_InGameView->planeCommon;
     GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
     cross.Create();
     Press(G::kOrdersAction);
     ASSERT_TRUE(cross.IsShown());
     EXPECT_FALSE(guns.IsSuspended()) << "the opening frame";
+    EXPECT_TRUE(plane.crosshairVisible);
     g_InGameView->overlayShortcut->HandleInput(0.05f);
     EXPECT_TRUE(guns.IsSuspended());
+    EXPECT_FALSE(plane.crosshairVisible) << "the plane HUD's crosshair hides with the gun HUD";
     cross.Close();
     EXPECT_FALSE(guns.IsSuspended());
+    EXPECT_TRUE(plane.crosshairVisible);
     EXPECT_FALSE(cross.IsShown());
     EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
 }
 
-TEST_F(OverlayShortcutRoutingTest, TheOrdersKeyOpensNoCrossWhileTheSupportScreenOrTheFormationOverlayIsUp) {
+TEST_F(OverlayShortcutRoutingTest, TheOrdersKeyOpensNoCrossWhileTheSupportScreenTheFormationOrTheCrewSeatHasIt) {
     SetPlayerUnit(Unit(EntityType::kShip));
     GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
     cross.Create();
@@ -137,8 +145,76 @@ TEST_F(OverlayShortcutRoutingTest, TheOrdersKeyOpensNoCrossWhileTheSupportScreen
     Press(G::kOrdersAction);
     EXPECT_FALSE(cross.IsShown()) << "the formation overlay is shown";
     g_InGameView->formationScreen->isShown = false;
+    g_InGameView->selector = std::make_unique<GISelector>(*g_InGameView);
+    g_InGameView->selector->SetCrewToggleState(1);
+    Press(G::kOrdersAction);
+    EXPECT_FALSE(cross.IsShown()) << "the view shows a plane's other crew seat";
+    g_InGameView->selector->SetCrewToggleState(0);
     Press(G::kOrdersAction);
     EXPECT_TRUE(cross.IsShown());
+}
+
+// The centre's fade ends the cross in a quarter second (four frames of 1/16 s keep the sums
+// exact), but not while the formation overlay that its south arm opens is wanted on screen.
+TEST_F(OverlayShortcutRoutingTest, TheCrossFadesOnlyWhileTheFormationOverlayIsNotWanted) {
+    constexpr float kFrame = 0.0625f;
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsShown());
+    cross.opening = false;
+    cross.closing = true;
+    g_InGameView->formationScreen = std::make_unique<GIFormation>();
+    g_InGameView->formationScreen->shouldBeVisible = true;
+    for (int32_t frame = 0; frame < 10; ++frame)
+        cross.Update(kFrame);
+    EXPECT_TRUE(cross.IsActive()) << "held while the formation overlay is wanted";
+    g_InGameView->formationScreen->shouldBeVisible = false;
+    for (int32_t frame = 0; frame < 3; ++frame)
+        cross.Update(kFrame);
+    EXPECT_TRUE(cross.IsActive());
+    cross.Update(kFrame);
+    EXPECT_FALSE(cross.IsActive());
+}
+
+TEST_F(OverlayShortcutRoutingTest, ACrossKeepsItsInputGroupsAsActionListThreeUntilItOrThePauseMenuClosesIt) {
+    auto recorder = std::make_unique<cActionSetRecorder>();
+    const cActionSetRecorder& host = *recorder;
+    g_InGameView->pause = std::make_unique<GIPause>();
+    g_InGameView->pause->AdoptHost(std::move(recorder));
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsActive());
+    EXPECT_EQ(host.lists[3], (std::vector<int32_t>{24, 25})) << "the cross keys and the pointing";
+    cross.Close();
+    EXPECT_TRUE(host.lists[3].empty());
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+
+    // The ping cross points nowhere: its keys alone.
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    GetInputManager()->DefineAction(G::kPingAction, {-1}, false);
+    MPingList pings;
+    cross.SetPingList(&pings);
+    Press(G::kPingAction);
+    ASSERT_TRUE(cross.IsShown());
+    EXPECT_EQ(host.lists[3], std::vector<int32_t>{24});
+    cross.Close();
+    world.session.SetMode(MMultiPlayer::kModeNone);
+
+    // The pause menu closes an open orders cross before it keeps the layer and the list to give
+    // back.
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsActive());
+    g_InGameView->pause->Open();
+    EXPECT_FALSE(cross.IsActive());
+    EXPECT_FALSE(cross.IsShown());
+    EXPECT_TRUE(host.lists[3].empty());
+    g_InGameView->pause->Resume();
+    EXPECT_TRUE(host.lists[3].empty()) << "the resumed game gets no cross back";
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
 }
 
 TEST_F(OverlayShortcutRoutingTest, ThePingKeyOpensThePingCrossOnceTheCoolDownHasRunOut) {

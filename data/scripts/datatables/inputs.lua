@@ -36,6 +36,10 @@ local LSTICK_X, LSTICK_Y, RSTICK_X, RSTICK_Y = 60, 61, 62, 63
 -- full-screen movies, 27 the pause menu, 30 the session pause.
 local MENU = { 0, 27, 30 }
 local PLAY = { 1, 4 }
+-- While a cross is up on interface layer 3 only its groups stay live: 24 the keys that open,
+-- confirm and leave the crosses, 25 the pointing axes.
+local CROSS = { 1, 4, 24 }
+local POINT = { 1, 4, 25 }
 
 InputModifiers = {
 	SwapStickPairs = { { LSTICK_X, RSTICK_X }, { LSTICK_Y, RSTICK_Y } },
@@ -69,7 +73,7 @@ Inputs = {
 	[71] = { groups = MENU, helper = true, inputs = {
 		{ press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } }, { press = { PAD, LSTICK_Y } } } },
 	[74] = { groups = MENU, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
-	[75] = { groups = { 0, 1, 4, 27, 30 }, inputs = {
+	[75] = { groups = { 0, 1, 4, 24, 27, 30 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
 	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
 	[77] = { groups = MENU, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
@@ -146,12 +150,12 @@ Inputs = {
 	-- The crew toggle.
 	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
 	-- Orders and formation menus, repair.
-	[236] = { groups = PLAY, inputs = { { press = { KEY, O } }, { press = { PAD, PAD_X } } } },
-	[239] = { groups = PLAY, helper = true, inputs = { { press = { KEY, R } }, { press = { PAD, PAD_Y } } } },
+	[236] = { groups = CROSS, inputs = { { press = { KEY, O } }, { press = { PAD, PAD_X } } } },
+	[239] = { groups = CROSS, helper = true, inputs = { { press = { KEY, R } }, { press = { PAD, PAD_Y } } } },
 	-- The map pings of a session: the ping cross, then an attack or a defend ping while it is up.
-	[265] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY1 } } } },
-	[243] = { groups = PLAY, inputs = { { press = { KEY, KEY2 } } } },
-	[244] = { groups = PLAY, inputs = { { press = { KEY, KEY3 } } } },
+	[265] = { groups = CROSS, helper = true, inputs = { { press = { KEY, KEY1 } } } },
+	[243] = { groups = CROSS, inputs = { { press = { KEY, KEY2 } } } },
+	[244] = { groups = CROSS, inputs = { { press = { KEY, KEY3 } } } },
 	-- Lists of the order overlay: up and down.
 	[282] = { groups = MENU, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
 	[283] = { groups = MENU, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
@@ -163,12 +167,12 @@ Inputs = {
 	[288] = { groups = { 0, 27, 30, 1 }, helper = true, inputs = { { press = { KEY, F1 } } } },
 	-- The pointing of the repair and order crosses: a direct axis pair (the left stick), relative
 	-- motion (the mouse) and a stick that snaps to the arms (the right stick; down is positive).
-	[260] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_X } } } },
-	[261] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_Y }, mul = -1 } } },
-	[284] = { groups = PLAY, inputs = { { press = { MOUSE, 8 } } } },
-	[285] = { groups = PLAY, inputs = { { press = { MOUSE, 9 } } } },
-	[294] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_X } } } },
-	[295] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_Y }, mul = -1 } } },
+	[260] = { groups = POINT, inputs = { { press = { PAD, LSTICK_X } } } },
+	[261] = { groups = POINT, inputs = { { press = { PAD, LSTICK_Y }, mul = -1 } } },
+	[284] = { groups = POINT, inputs = { { press = { MOUSE, 8 } } } },
+	[285] = { groups = POINT, inputs = { { press = { MOUSE, 9 } } } },
+	[294] = { groups = POINT, inputs = { { press = { PAD, RSTICK_X } } } },
+	[295] = { groups = POINT, inputs = { { press = { PAD, RSTICK_Y }, mul = -1 } } },
 }
 
 -- Every other action of the table exists in the play group without default inputs: the control

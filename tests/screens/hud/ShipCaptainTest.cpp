@@ -1,7 +1,13 @@
 // The bridge's helm: the first steering input takes the helm with the ship's own orders, a key
 // throttle integrates, an axis throttle counts only once it has moved and then follows the lever,
-// the orders go out in quarter and sixth steps, and the open map gives the helm up.
+// the orders go out in quarter and sixth steps, and the open map gives the helm up. The bridge
+// aims the ship's guns with the next weapon the ship carries.
 #include "screens/hud/ShipCaptain.h"
+
+#include "core/SingletonRegistry.h"
+#include "core/link/LinkRegistry.h"
+#include "screens/views/InGameView.h"
+#include "units/Ship.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +128,41 @@ TEST(ShipCaptainTest, TheLandingKeyAttackMovesALandingShipOnItsTargetAndTellsAny
         SCOPED_TRACE(c.name);
         EXPECT_EQ(C::ChooseLanding(c.pressed, c.canLand, c.commands, c.landingShip, c.hasTarget), c.order);
     }
+}
+
+// Without a weapon the bridge takes the next one the ship carries; when that weapon's guns are
+// lost the gun control falls back to none and the next frame takes the next weapon.
+TEST(ShipCaptainTest, TheBridgeTakesTheNextWeaponTheShipCarriesWhenItHasNone) {
+    using G = GIGunControl;
+    g_InGameView = std::make_unique<GVInGame>();
+    auto* ship = new MShip();
+    // Artillery and torpedoes; no anti-aircraft guns or depth charges.
+    ship->firePowerRatio = {1.0f, 0.0f, 1.0f, 0.0f};
+    {
+        GIShipCaptain captain;
+        captain.SetShip(ship);
+        captain.Show();
+        G& guns = *g_InGameView->gunControl;
+        ASSERT_EQ(guns.Ship(), ship);
+        ASSERT_EQ(guns.WeaponRole(), G::kLookRole);
+        captain.Update(0.05f);
+        EXPECT_EQ(guns.WeaponRole(), G::kArtilleryRole);
+        captain.Update(0.05f);
+        EXPECT_EQ(guns.WeaponRole(), G::kArtilleryRole) << "a weapon is kept";
+        ship->firePowerRatio[0] = 0.0f;
+        captain.Update(0.05f);
+        EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "the artillery is lost";
+        captain.Update(0.05f);
+        EXPECT_EQ(guns.WeaponRole(), G::kTorpedoRole);
+        ship->firePowerRatio = {};
+        captain.Update(0.05f);
+        captain.Update(0.05f);
+        EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "nothing left to aim";
+        captain.Hide();
+        EXPECT_EQ(guns.WeaponRole(), G::kLookRole);
+    }
+    GetLinkRegistry()->NotifyDeleted(ship);
+    delete ship;
+    g_InGameView.reset();
+    DestroySingletons();
 }

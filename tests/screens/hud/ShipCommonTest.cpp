@@ -1,9 +1,13 @@
 // The ship HUD's edge flashes show only while the camera-control screen looks through the
-// binoculars, and the binoculars come and go by the view key or the zoom axis.
+// binoculars, and the binoculars come and go by the view key or the zoom axis. The repair cross
+// holds interface layer 3 and action list 3 while it is up.
 #include "screens/hud/ShipCommon.h"
 
 #include "core/SingletonRegistry.h"
+#include "screens/ScreenTable.h"
+#include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
+#include "support/ActionSetRecorder.h"
 #include "units/Ship.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +80,52 @@ TEST_F(ShipCommonTest, TheBinocularsHideTheShipsOwnMuzzleFlashesWhileTheyLast) {
         EXPECT_EQ(ship.fireEffectsHidden, binoculars);
     }
     hud.SetShip(nullptr);
+}
+
+// Opening, the repair cross puts the order cross away at once and takes layer 3 with the cross's
+// input groups (its keys and the pointing) as action list 3; both stay through the fade and the
+// view empties them at its end.
+TEST_F(ShipCommonTest, TheRepairCrossHoldsLayerThreeAndTheCrossInputsUntilItsFadeEnds) {
+    auto recorder = std::make_unique<cActionSetRecorder>();
+    const cActionSetRecorder& host = *recorder;
+    g_InGameView->pause = std::make_unique<GIPause>();
+    g_InGameView->pause->AdoptHost(std::move(recorder));
+    g_InGameView->shipCommon = std::make_unique<GIShipCommon>();
+    GIShipCommon& hud = *g_InGameView->shipCommon;
+    hud.Create();
+    GIOverlayShortcut& orders = *g_InGameView->overlayShortcut;
+    orders.Show();
+    sRepairFrame frame;
+    frame.dt = 0.05f;
+    frame.keyHeld = true;
+    ASSERT_TRUE(hud.repair.Update(frame));
+    ASSERT_TRUE(hud.repair.IsOpen());
+    EXPECT_FALSE(orders.IsShown());
+    EXPECT_EQ(cScreenTable::Instance()->Layer(3), std::vector<int32_t>{GIShipCommon::GIID_SHIPCOMMON});
+    EXPECT_EQ(host.lists[3], (std::vector<int32_t>{24, 25}));
+    frame.keyHeld = false;
+    frame.keyReleased = true;
+    hud.repair.Update(frame);
+    frame.keyReleased = false;
+    ASSERT_TRUE(hud.repair.IsClosing());
+    int32_t frames = 1;
+    while (hud.IsRepairActive() && frames < 40) {
+        EXPECT_EQ(host.lists[3], (std::vector<int32_t>{24, 25})) << frames;
+        hud.repair.Update(frame);
+        ++frames;
+    }
+    ASSERT_FALSE(hud.IsRepairActive()) << "a second of fading";
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+    EXPECT_TRUE(host.lists[3].empty());
+    EXPECT_EQ(host.installed3, (std::vector<std::vector<int32_t>>{{24, 25}, {}}));
+
+    // The pause menu ends a cross that is still open before it keeps the layer to give back.
+    frame.keyHeld = true;
+    hud.repair.Update(frame);
+    ASSERT_TRUE(hud.repair.IsOpen());
+    g_InGameView->pause->Open();
+    EXPECT_FALSE(hud.IsRepairActive());
+    EXPECT_TRUE(host.lists[3].empty());
+    g_InGameView->pause->Resume();
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
 }
