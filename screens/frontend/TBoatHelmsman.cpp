@@ -6,6 +6,7 @@
 #include "media/InputActionMap.h"
 #include "media/InputDevice.h"
 #include "media/InputDeviceManager.h"
+#include "net/MultiPlayer.h"
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/GunControl.h"
 #include "screens/map/Map.h"
@@ -28,6 +29,10 @@ GICameraControl* CameraControl() {
 
 GIGunControl* GunControl() {
     return g_InGameView ? g_InGameView->gunControl.get() : nullptr;
+}
+
+bool InSession() {
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
 }
 
 bool MapOpen() {
@@ -93,9 +98,22 @@ void GITBoatHelmsman::TakeSpeedFromUnit() {
     if (MShip* ship = Unit()) speedSetting = ship->helm.thrust;
 }
 
+bool GITBoatHelmsman::OwnsRole(const MShip& ship, int32_t role) const {
+    // Single play sends no role messages: the player commands the controlled ship and holds its
+    // helm from the first input until it is given back.
+    if (!InSession()) return role == 0 || helmHeld;
+    return ship.IsOwnedByLocalPlayer(role);
+}
+
+void GITBoatHelmsman::SendRoles(MShip* ship, int32_t mask, bool take) {
+    if (!ship) return;
+    if (InSession()) MNetEntity::SendRoleOwner(ship, mask, take ? 1 : 0);
+    if (mask & kHelmRoleMask) helmHeld = take;
+}
+
 void GITBoatHelmsman::SetUnit(SEntity* unit) {
     if (GIGunControl* guns = GunControl()) guns->GiveUpWeaponRoles();
-    if (MShip* old = Unit()) MNetEntity::SendRoleOwner(old, kCrewRolesMask, 0);
+    SendRoles(Unit(), kCrewRolesMask, false);
     links.SetSubject(unit);
     MShip* ship = Unit();
     if (Camera()) {
@@ -143,7 +161,7 @@ void GITBoatHelmsman::OnShow() {
 
 void GITBoatHelmsman::OnHide() {
     if (GIGunControl* guns = GunControl()) guns->GiveUpWeaponRoles();
-    if (MShip* ship = Unit()) MNetEntity::SendRoleOwner(ship, kCrewRolesMask, 0);
+    SendRoles(Unit(), kCrewRolesMask, false);
     if (GICameraControl* control = CameraControl()) control->ResetZoom();
 }
 
@@ -168,14 +186,14 @@ void GITBoatHelmsman::Update(float dt) {
         in.throttleByteSet = speed && speed->enabled;
         in.stopHeld = IsInputActionActive(input, kStopAction);
         in.helmFree = ship->helmBlocking == 0;
-        in.ownsUnit = ship->IsOwnedByLocalPlayer(0);
-        in.ownsHelm = ship->IsOwnedByLocalPlayer(1);
+        in.ownsUnit = OwnsRole(*ship, 0);
+        in.ownsHelm = OwnsRole(*ship, 1);
         const sHelmOutput out = StepHelm(in);
-        if (out.takeHelm) MNetEntity::SendRoleOwner(ship, kHelmRoleMask, 1);
-        // The role may have come back at once (single play delivers its own messages locally).
-        if (out.drive || ship->IsOwnedByLocalPlayer(1)) ship->SetHelm(out.speed, out.rudder, out.stop);
+        if (out.takeHelm) SendRoles(ship, kHelmRoleMask, true);
+        // Single play holds the helm at once; a session's role comes back from the host later.
+        if (out.drive || OwnsRole(*ship, 1)) ship->SetHelm(out.speed, out.rudder, out.stop);
     }
     if (guns) guns->Step();
     // The map's orders steer the ship while it is open.
-    if (ship && ship->IsOwnedByLocalPlayer(1) && MapOpen()) MNetEntity::SendRoleOwner(ship, kHelmRoleMask, 0);
+    if (ship && OwnsRole(*ship, 1) && MapOpen()) SendRoles(ship, kHelmRoleMask, false);
 }

@@ -75,6 +75,8 @@ public:
     sHelmOutput StepHelm(const sHelmInput& in);
     // The speed the helm is set to: the setting in quarter steps.
     static float QuarterSpeed(float setting);
+    // Single play: the helm is held (in a session the ship's role 1 tells).
+    bool IsHelmHeld() const { return helmHeld; }
 
     // The requested speed, -0.5 to 1.0; taken from the ship when the view starts.
     float speedSetting = 0.0f;
@@ -89,7 +91,13 @@ private:
     // camera-control and the gun-control screens.
     void AttachCamera(MShip* ship);
     void TakeSpeedFromUnit();
+    // Whether the local player holds the ship's role, and the role-owner message taking or giving
+    // back the roles of the mask (in a session; single play keeps the helm here).
+    bool OwnsRole(const MShip& ship, int32_t role) const;
+    void SendRoles(MShip* ship, int32_t mask, bool take);
 
     // The ship first, the camera second.
     cEntityPairListener links;
+    // Single play: the helm is held since the first input.
+    bool helmHeld = false;
 };

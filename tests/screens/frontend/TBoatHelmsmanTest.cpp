@@ -5,7 +5,6 @@
 // helm role and drives the ship, the map gives the helm back, and a deleted camera is made anew.
 #include "screens/frontend/TBoatHelmsman.h"
 
-#include "media/InputActionMap.h"
 #include "screens/map/Map.h"
 #include "support/DemoGameFixture.h"
 #include "units/PlayerUnit.h"
@@ -127,7 +126,6 @@ protected:
         escort = MShip::FromEntity(FindEntity("escort"));
         ASSERT_NE(escort, nullptr);
         ASSERT_EQ(GetControlledEntity(), escort);
-        ASSERT_TRUE(escort->IsOwnedByLocalPlayer(0));
         g_InGameView->SelectInterface(INTF_TBOATHELMSMAN, escort);
         Frame(50000);
         helmsman = g_InGameView->tboatHelmsman.get();
@@ -136,12 +134,8 @@ protected:
         ASSERT_TRUE(helmsman->IsShown());
         ASSERT_EQ(helmsman->Unit(), escort);
     }
-    static void Hold(int32_t action, float value) {
-        cInputActionMap* input = cInputActionMap::Instance();
-        ASSERT_NE(input, nullptr);
-        ASSERT_TRUE(input->IsActionDefined(action));
-        input->ForceActionValue(action, value);
-    }
+    // The demo's steering keys: D turns to starboard (action 148 at +1).
+    static constexpr int32_t kKeyD = 32;
 
     MShip* escort = nullptr;
     GITBoatHelmsman* helmsman = nullptr;
@@ -159,31 +153,33 @@ TEST_F(DemoHelmsmanTest, TheViewsCameraFollowsTheShipAndSteeringTakesTheHelmUnti
     EXPECT_EQ(g_World->CameraMover(), camera);
     EXPECT_EQ(g_InGameView->cameraControl->GetLinkedUnit(), camera);
     EXPECT_EQ(g_InGameView->gunControl->Camera(), camera);
-    EXPECT_FALSE(escort->IsOwnedByLocalPlayer(1));
+    EXPECT_FALSE(helmsman->IsHelmHeld());
 
-    // Steering: the first frame asks for the helm, the frames after drive it.
-    bool owned = false;
-    for (int i = 0; i < 5 && !owned; ++i) {
-        Hold(GITBoatHelmsman::kSteerAction, 0.5f);
-        Hold(GITBoatHelmsman::kSpeedAction, 0.0f);
-        Frame(50000);
-        owned = escort->IsOwnedByLocalPlayer(1);
-    }
-    ASSERT_TRUE(owned);
-    Hold(GITBoatHelmsman::kSteerAction, 0.05f);
+    // Single play: the stop key takes the helm at once and holds the ship; steering keys turn it
+    // against the stick.
+    Frame(50000);
+    EXPECT_FALSE(helmsman->IsHelmHeld()) << "no input";
+    input.HoldAction(GITBoatHelmsman::kStopAction, true);
+    Frame(50000);
+    ASSERT_TRUE(helmsman->IsHelmHeld());
+    EXPECT_TRUE(escort->helm.Written().boost);
+    input.HoldAction(GITBoatHelmsman::kStopAction, false);
+    input.HoldKey(kKeyD, true);
     helmsman->speedSetting = 0.65f;
     Frame(50000);
-    EXPECT_FLOAT_EQ(escort->helm.Written().toTurn, -0.05f) << "a held helm follows a small stick";
+    EXPECT_FLOAT_EQ(escort->helm.Written().toTurn, -1.0f);
     EXPECT_FLOAT_EQ(escort->helm.Written().thrust, 0.75f);
+    EXPECT_FALSE(escort->helm.Written().boost);
+    input.HoldKey(kKeyD, false);
+    Frame(50000);
+    EXPECT_FLOAT_EQ(escort->helm.Written().toTurn, 0.0f) << "the held helm is set every frame";
 
     // The map gives the helm back.
-    Hold(GITBoatHelmsman::kSteerAction, 0.0f);
     g_InGameView->SelectInterface(INTF_MAP, escort);
-    for (int i = 0; i < 5 && escort->IsOwnedByLocalPlayer(1); ++i)
+    for (int i = 0; i < 5 && helmsman->IsHelmHeld(); ++i)
         Frame(50000);
     ASSERT_TRUE(g_InGameView->map && g_InGameView->map->IsShown());
-    EXPECT_FALSE(escort->IsOwnedByLocalPlayer(1));
-    EXPECT_TRUE(escort->IsOwnedByLocalPlayer(0));
+    EXPECT_FALSE(helmsman->IsHelmHeld());
 }
 
 TEST_F(DemoHelmsmanTest, ADeletedCameraIsMadeAnewByTheNextUnit) {
