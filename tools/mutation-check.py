@@ -193,9 +193,12 @@ def link_mutant(build, replacements, scratch):
     # The scratch objects come before the libraries, so the linker takes their definitions and
     # leaves the archive members they replace; a member pulled in anyway must not clash.
     words[output + 2:output + 2] = extra
-    words.insert(1, "-Wl,--allow-multiple-definition")
+    # The linker options go after the compiler driver, which a launcher ("flock LOCK c++") may
+    # precede.
+    driver = 3 if os.path.basename(words[0]) == "flock" else 1
+    words.insert(driver, "-Wl,--allow-multiple-definition")
     if shutil.which("ld.lld"):
-        words.insert(1, "-fuse-ld=lld")
+        words.insert(driver, "-fuse-ld=lld")
     result = run(words, build.dir)
     return program if result.returncode == 0 else None, result.stdout
 
