@@ -508,6 +508,8 @@ public:
     bool trackLoaded = false;
     float repairTimer = 0.0f;
     HelmCommand helmsmanControl;
+    // Not 0 while the helm is kept from the player's helmsman view.
+    int32_t helmBlocking = 0;
     ShipControlEstimator controlEstimator;
     std::unique_ptr<MShipHull> hull;
     MLeakManager leakManager;

@@ -3,9 +3,16 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
+#include "media/InputMouse.h"
 #include "scene/Camera.h"
+#include "screens/hud/Selector.h"
+#include "screens/views/InGameView.h"
+#include "units/Ship.h"
+#include "units/UnitTypeId.h"
 #include "units/cameras/ObjectCamera.h"
 #include "world/GameWorld.h"
+#include "world/Globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +24,12 @@ cCamera* ViewCamera(const MObjectCamera* held) {
     if (held && held->Node()) return held->Node();
     return g_World ? g_World->camera.Get() : nullptr;
 }
+
+SEntity* ControlledUnit() {
+    return g_InGameView && g_InGameView->selector ? g_InGameView->selector->GetControlledUnit() : nullptr;
+}
+
+constexpr int32_t kSquadronType = EntityType::kPlaneSquadron;
 
 } // namespace
 
@@ -106,11 +119,20 @@ void GICameraControl::ToggleZoom() {
         }
         ShowOverlay(true);
     }
+    TellControlledShip();
     ApplyZoom();
+}
+
+void GICameraControl::TellControlledShip() const {
+    if (MShip* ship = MShip::FromEntity(ControlledUnit())) ship->SetFireEffectsHidden(zoomMode == kBinocularView);
 }
 
 void GICameraControl::ApplyZoom() {
     fovScale.Apply(zoom);
+    if (MObjectCamera* camera = Camera()) {
+        camera->zoomOn = zoomMode == kBinocularView;
+        camera->AddViewPitch(0.0f);
+    }
 }
 
 void GICameraControl::ResetZoom() {
@@ -126,8 +148,20 @@ void GICameraControl::ResetZoom() {
     ShowOverlay(false);
 }
 
-void GICameraControl::TakeCamera(MObjectCamera* camera) {
-    links.SetSubject(camera);
+void GICameraControl::SetLinkedUnit(SEntity* unit) {
+    links.SetSubject(unit);
+    if (!restoreAngles || !unit) return;
+    if (MObjectCamera* camera = Camera()) {
+        camera->yaw = savedYaw;
+        camera->pitch = savedPitch;
+    }
+    restoreAngles = false;
+}
+
+void GICameraControl::RestoreAnglesOnNextUnit(float yaw, float pitch) {
+    savedYaw = yaw;
+    savedPitch = pitch;
+    restoreAngles = true;
 }
 
 MObjectCamera* GICameraControl::Camera() const {
@@ -137,6 +171,7 @@ MObjectCamera* GICameraControl::Camera() const {
 
 void GICameraControl::Step(float dt) {
     HandleZoomInput(dt);
+    TurnView(dt);
     stepped = true;
     MObjectCamera* camera = Camera();
     if (!camera) return;
@@ -163,4 +198,54 @@ void GICameraControl::StepZoom(float& zoom, float& target, float maxMagnificatio
         flags.zoomedIn = false;
         flags.zoomedOut = true;
     }
+}
+
+void GICameraControl::TurnView(float dt) {
+    if (!Camera()) return;
+    const cInputDeviceManager* devices = cInputDeviceManager::Instance();
+    const auto* mouse =
+        devices ? dynamic_cast<const cInputMouse*>(devices->GetDevice(cInputDevice::kMouse, 0)) : nullptr;
+    const float h = mouse ? static_cast<float>(mouse->GetMotionX()) : 0.0f;
+    const float v = mouse ? static_cast<float>(mouse->GetMotionY()) : 0.0f;
+    const MGlobals* globals = MGlobals::Instance();
+    StepTurnView(h, v, InputIsActionDown(kRecentreAction), dt, globals ? globals->unitCameraSpeedMul : 1.0f,
+                 ControlledUnit());
+}
+
+void GICameraControl::StepTurnView(float h, float v, bool recentrePressed, float dt, float speedMul,
+                                   const SEntity* controlled) {
+    MObjectCamera* camera = Camera();
+    if (!camera) return;
+    h = std::clamp(h, -kMaxPointerMove, kMaxPointerMove);
+    v = std::clamp(v, -kMaxPointerMove, kMaxPointerMove);
+    const float t = std::min(dt, kMaxTurnTime);
+    camera->AddViewYaw(-t * zoom * h * speedMul);
+    camera->AddViewPitch(0.5f * t * zoom * v * speedMul);
+    if (!recentring) {
+        if (recentrePressed) recentring = true;
+        if (!recentring) return;
+    }
+    if (std::fabs(h) > kRecentreBreak || std::fabs(v) > kRecentreBreak) {
+        recentring = false;
+        return;
+    }
+    // Submarines, squadrons, level bombers and torpedo boats rest looking level; submarines and
+    // squadrons also straight ahead.
+    const auto is = [controlled](int32_t code) { return controlled && controlled->IsType(code); };
+    float yaw = 0.0f;
+    float restingYaw = 0.0f;
+    if (!is(UnitType::kSubmarine) && !is(kSquadronType) && camera->GetRestingYaw(restingYaw)) yaw = restingYaw;
+    const bool level =
+        is(UnitType::kTorpedoBoat) || is(kSquadronType) || is(UnitType::kLevelBomber) || is(UnitType::kSubmarine);
+    const float pitch = level ? 0.0f : kRestingPitch;
+    if (camera->TurnTowards(yaw, dt * kPi, pitch, dt * kPi)) recentring = false;
+}
+
+float RemapLinear(float a, float b, float c, float d, float e) {
+    return b + (e - a) * (d - b) / (c - a);
+}
+
+bool IsInputActionActive(const cInputActionMap* table, int32_t action) {
+    const cInputAction* entry = table ? table->GetAction(action) : nullptr;
+    return entry && entry->IsActive();
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Minimal: the binoculars (the view key and the zoom axis, the zoom up to four times with the
-// field of view and the near distance that follow it, the overlay "GUI_binoculars"), the camera it
-// keeps in its limits and the zoom step of the unit screens; it lacks the look-around, the
-// recentring and the linked unit, which are not built.
+// Minimal: it lacks the zoom's post-processing effect.
 //
 // The camera-control screen (38) of the unit views: the player looks through the binoculars, in
-// which the edge flashes of hits show.
+// which the edge flashes of hits show. The screen views one unit (in practice the orbit camera of
+// the unit screen that shows), links it so that its deletion clears it, turns its view with the
+// pointer, brings the view back to its resting direction with action 117 and zooms the game camera.
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
 #include "screens/hud/FovScale.h"
@@ -14,6 +13,7 @@
 #include <vector>
 
 class cGuiLayer;
+class cInputActionMap;
 class MObjectCamera;
 
 class GICameraControl : public GInterface {
@@ -21,6 +21,14 @@ public:
     static constexpr int32_t GIID_CAMERACONTROL = 38;
     static constexpr int32_t kViewAction = 224;
     static constexpr int32_t kZoomAxis = 116;
+    static constexpr int32_t kRecentreAction = 117;
+    // The pointer's movement that a frame turns the view by, in counts, and the longest frame.
+    static constexpr float kMaxPointerMove = 50.0f;
+    static constexpr float kMaxTurnTime = 0.5f;
+    // The pointer's movement that ends a recentring.
+    static constexpr float kRecentreBreak = 0.5f;
+    // The resting pitch of views that do not rest level: 10 degrees down.
+    static constexpr float kRestingPitch = -0.17453294f;
     enum ViewMode : int32_t { kNormalView = 0, kBinocularView = 1 };
 
     // The zoom step's state besides the zoom and its target: the step ran since the view began
@@ -71,13 +79,26 @@ public:
     // The binoculars down and the zoom back to 1, whatever the zoom was.
     void ResetZoom();
 
-    // The orbit camera of the unit screen that shows (none: no camera); held by a link.
-    void TakeCamera(MObjectCamera* camera);
-    void ReleaseCamera() { links.SetSubject(nullptr); }
+    // The viewed unit (none: nothing viewed), held by a link. A new unit takes the angles stored by
+    // RestoreAnglesOnNextUnit.
+    void SetLinkedUnit(SEntity* unit);
+    SEntity* GetLinkedUnit() const { return links.GetSubject(); }
+    // The viewed unit as an orbit camera; null when it is none or no camera.
     MObjectCamera* Camera() const;
-    // The per-frame step of the unit screens: the zoom input, then the camera's pitch and distance
-    // stay in its limits.
+    void RestoreAnglesOnNextUnit(float yaw, float pitch);
+    bool IsRecentring() const { return recentring; }
+
+    // The per-frame step of the unit screens: the zoom input, the view turned, then the camera's
+    // pitch and distance stay in its limits.
     void Step(float dt);
+    // The view turned by one frame of the pointer and action 117 (see StepTurnView).
+    void TurnView(float dt);
+    // Turns the viewed camera by the pointer's movement (h, v), each at most kMaxPointerMove, over
+    // the frame time (at most kMaxTurnTime), scaled by the zoom and the globals' camera speed; a
+    // press of the recentring action starts bringing the view back to its resting direction at pi
+    // radians a second on each axis, which a pointer movement above kRecentreBreak ends. The
+    // controlled unit's kind sets the resting pitch.
+    void StepTurnView(float h, float v, bool recentrePressed, float dt, float speedMul, const SEntity* controlled);
 
     // One frame of a zoom: a press of the view key sends the target to the other end (1 or
     // 1 / maxMagnification), the zoom axis moves it (below 0 in, above 0 out) and the zoom follows
@@ -90,6 +111,8 @@ protected:
 
 private:
     void ShowOverlay(bool on);
+    // The controlled ship hides its fire effects while its view is zoomed.
+    void TellControlledShip() const;
 
     cEntityListener links;
     cGuiLayer* overlay = nullptr;
@@ -104,4 +127,15 @@ private:
     float storedNearDistance = 0.0f;
     // A unit screen ran the camera step since the last screen pass.
     bool stepped = false;
+    bool recentring = false;
+    // View angles for the next linked unit, while restoreAngles is set.
+    float savedYaw = 0.0f;
+    float savedPitch = 0.0f;
+    bool restoreAngles = false;
 };
+
+// e mapped from the range [a, c] to [b, d].
+float RemapLinear(float a, float b, float c, float d, float e);
+// Whether the action of that index of the action table is active; false without a table or outside
+// it.
+bool IsInputActionActive(const cInputActionMap* table, int32_t action);

@@ -188,7 +188,7 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         if (cls && cls->length > 0.0f)
             camera->distance = camera->minDistance = camera->maxDistance = 0.65f * cls->length;
     }
-    if (GICameraControl* control = CameraControl()) control->TakeCamera(camera);
+    if (GICameraControl* control = CameraControl()) control->SetLinkedUnit(camera);
     if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(&ship, camera);
     // The "freecam" switch keeps the view on the free camera, and a camera that a script or
     // another view placed keeps the view until it goes.
@@ -202,7 +202,8 @@ void GIShipCaptain::SetShip(MShip* ship) {
     if (old == ship) return;
     GiveUpHelm(old);
     // The camera-control screen lets the bridge camera go; the camera stays for the next ship.
-    if (GICameraControl* control = CameraControl(); control && control->Camera() == Camera()) control->ReleaseCamera();
+    if (GICameraControl* control = CameraControl(); control && control->Camera() == Camera())
+        control->SetLinkedUnit(nullptr);
     links.SetSubject(ship);
     if (!ship) return;
     if (IsShown()) AttachCamera(*ship);

@@ -213,7 +213,7 @@ void GISubmarine::AttachCamera() {
                 camera->distance = camera->minDistance = camera->maxDistance = cls->length;
         }
     }
-    if (GICameraControl* control = CameraControl()) control->TakeCamera(camera);
+    if (GICameraControl* control = CameraControl()) control->SetLinkedUnit(camera);
     if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(sub, camera);
     // The "freecam" switch keeps the view on the free camera, and a camera a script or another view
     // placed keeps it until it goes.

@@ -101,6 +101,8 @@ void GVInGame::Init() {
     cameraControl->Create();
     shipCaptain = std::make_unique<GIShipCaptain>();
     shipCaptain->Create();
+    tboatHelmsman = std::make_unique<GITBoatHelmsman>();
+    tboatHelmsman->Create();
     commandBuilding = std::make_unique<GICommandBuilding>();
     commandBuilding->Create();
     subAlt = std::make_unique<GISubAlt>();
@@ -338,6 +340,7 @@ void GVInGame::ShowLayerOne() {
     place(shipCommon.get());
     place(cameraControl.get());
     place(shipCaptain.get());
+    place(tboatHelmsman.get());
     place(subAlt.get());
     place(submarine.get());
     place(commandBuilding.get());
@@ -458,9 +461,12 @@ void GVInGame::SwitchInterface() {
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
     if (selector) selector->OnInterfaceSelected(shownInterface, entity);
     if (shipCommon) shipCommon->SetShip(entity);
-    // A submarine is steered by its own screen, every other ship from the bridge.
+    // A submarine is steered by its own screen, a torpedo boat by its helmsman, every other ship
+    // from the bridge.
     MSubmarine* boat = dynamic_cast<MSubmarine*>(entity);
-    if (shipCaptain) shipCaptain->SetShip(boat ? nullptr : MShip::FromEntity(entity));
+    const bool helmsman = shownInterface == INTF_TBOATHELMSMAN;
+    if (shipCaptain) shipCaptain->SetShip(boat || helmsman ? nullptr : MShip::FromEntity(entity));
+    if (tboatHelmsman && helmsman) tboatHelmsman->SetUnit(entity);
     if (submarine) submarine->SetSub(boat);
     if (commandBuilding) commandBuilding->SetBuilding(entity);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");

@@ -22,6 +22,7 @@
 #include "screens/SceneInit.h"
 #include "screens/View.h"
 #include "screens/Warnings.h"
+#include "screens/frontend/TBoatHelmsman.h"
 #include "screens/hud/Bomb.h"
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/Captain.h"
@@ -128,6 +129,8 @@ public:
     // The commanded ship's HUD and its bridge; made by Init, handed every new controlled unit.
     std::unique_ptr<GIShipCommon> shipCommon;
     std::unique_ptr<GIShipCaptain> shipCaptain;
+    // The torpedo boats' helmsman view; made by Init, handed the unit of its interface.
+    std::unique_ptr<GITBoatHelmsman> tboatHelmsman;
     // The controlled command building's screen; made by Init, handed every new controlled unit.
     std::unique_ptr<GICommandBuilding> commandBuilding;
     // The unit views' binoculars (made by Init) and the gun control the HUDs block and enable.

@@ -1,12 +1,13 @@
 #include "units/cameras/ObjectCamera.h"
 
 #include "camera/MovieCameraNew.h"
+#include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
 #include "units/ShipGlobals.h"
 #include "units/cameras/CameraMath.h"
 #include "units/cameras/UnitCameraValues.h"
-#include "core/math/MathHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 void MObjectCamera::SetFollowed(SEntity* entity) {
@@ -93,31 +94,42 @@ bool MObjectCamera::LookAtTarget(float dt, bool relative) {
     return true;
 }
 
-void MObjectCamera::TurnTowards(float yawTarget, float yawStep, float pitchTarget, float pitchStep) {
+bool MObjectCamera::TurnTowards(float yawTarget, float yawStep, float pitchTarget, float pitchStep) {
     const float dy = AngleDiff(yawTarget, yaw);
     const float dp = AngleDiff(pitchTarget, pitch);
-    if (yawStep < 0.001f && pitchStep < 0.001f) return;
+    if (yawStep < 0.001f && pitchStep < 0.001f) return false;
     const float ay = std::fabs(dy);
     const float ap = std::fabs(dp);
     if (yawStep > ay && ap < pitchStep) {
         yaw = yawTarget;
         pitch = pitchTarget;
-        return;
+        return true;
     }
     // Already there with one step 0: scaling the steps below would divide 0 by 0.
-    if (ay == 0.0f && ap == 0.0f) return;
+    if (ay == 0.0f && ap == 0.0f) return true;
     if (ay > ap)
         pitchStep = pitchStep * ap / ay;
     else
         yawStep = ay * yawStep / ap;
-    if (ay < yawStep)
+    const bool yawArrives = ay < yawStep;
+    const bool pitchArrives = ap < pitchStep;
+    if (yawArrives)
         yaw = yawTarget;
     else
         yaw = dy > 0.0f ? AngleSum(yaw, yawStep) : AngleDiff(yaw, yawStep);
-    if (ap < pitchStep)
+    if (pitchArrives)
         pitch = pitchTarget;
     else
         pitch = dp > 0.0f ? AngleSum(pitch, pitchStep) : AngleDiff(pitch, pitchStep);
+    return yawArrives && pitchArrives;
+}
+
+void MObjectCamera::AddViewYaw(float angle) {
+    yaw = AngleSum(yaw, angle);
+}
+
+void MObjectCamera::AddViewPitch(float angle) {
+    pitch = std::clamp(AngleSum(pitch, angle), minPitch, std::max(minPitch, maxPitch));
 }
 
 void MObjectCamera::ApplyZoom() {

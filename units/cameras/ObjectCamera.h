@@ -40,8 +40,16 @@ public:
     // entity's heading is added to the yaw. True when it turned.
     bool LookAtTarget(float dt, bool relative);
     // Moves yaw and pitch along a straight line in angle space, each by at most its step, scaling
-    // the smaller turn's step so that both arrive together.
-    void TurnTowards(float yawTarget, float yawStep, float pitchTarget, float pitchStep);
+    // the smaller turn's step so that both arrive together. True when both angles are reached;
+    // steps both below 0.001 move nothing and answer false.
+    bool TurnTowards(float yawTarget, float yawStep, float pitchTarget, float pitchStep);
+    // The view turned by the camera-control screen: the yaw wraps into (-pi, pi], the pitch also
+    // stays in [minPitch, maxPitch].
+    void AddViewYaw(float angle);
+    void AddViewPitch(float angle);
+    // The yaw the view rests at when it is brought back, for a camera that has one of its own (the
+    // others rest looking ahead, at 0).
+    virtual bool GetRestingYaw(float& yaw) const { return false; }
     // Moves the zoom toward its target and the camera matrix along its (not too steep) forward row.
     void ApplyZoom();
 

@@ -1,11 +1,16 @@
 // The binoculars of the camera-control screen: the view key puts them up and zooms in to four
 // times over half a second, the field of view follows the zoom and the near distance is 1.5 while
 // they are up; at a resting zoom the key puts them down, on the way it turns the zoom back; the
-// zoom axis moves the zoom and puts them down at zoom 1; a reset puts them down from any zoom.
+// zoom axis moves the zoom and puts them down at zoom 1; a reset puts them down from any zoom. The
+// pointer turns the linked camera's view, action 117 brings it back to rest.
 #include "screens/hud/CameraControl.h"
 
 #include "core/SingletonRegistry.h"
+#include "core/link/LinkRegistry.h"
+#include "media/InputActionMap.h"
 #include "scene/Camera.h"
+#include "units/Ship.h"
+#include "units/cameras/ObjectCamera.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +131,153 @@ TEST_F(CameraControlZoomTest, AResetOrHidingPutsTheBinocularsDownFromAnyZoom) {
     control.ToggleZoom();
     EXPECT_TRUE(control.IsBinocularView());
     EXPECT_FLOAT_EQ(control.Zoom(), 0.925f);
+}
+
+namespace {
+
+// The view of a linked orbit camera, turned and brought back through the camera-control screen.
+class CameraControlViewTest : public CameraControlZoomTest {
+protected:
+    void SetUp() override {
+        CameraControlZoomTest::SetUp();
+        camera.SetNode(&node);
+        node.SetNearPlane(kNear);
+        control.SetLinkedUnit(&camera);
+    }
+    void TearDown() override {
+        control.SetLinkedUnit(nullptr);
+        CameraControlZoomTest::TearDown();
+    }
+
+    cCamera node{cString("unit view")};
+    MObjectCamera camera;
+};
+
+} // namespace
+
+TEST_F(CameraControlViewTest, ThePointerTurnsTheViewByAtMostFiftyCountsOverAtMostHalfASecond) {
+    const struct {
+        const char* what;
+        bool fullZoom;
+        float startPitch, h, v, dt, speedMul;
+        float yaw, pitch;
+    } cases[] = {
+        // -t zoom h s and 0.5 t zoom v s.
+        {"one frame", false, 0.0f, 10.0f, 20.0f, 0.05f, 1.0f, -0.5f, 0.5f},
+        {"200 counts turn as 50", false, 0.0f, 200.0f, -200.0f, 0.01f, 1.0f, -0.5f, -0.25f},
+        {"-200 counts turn as -50", false, 0.0f, -200.0f, 0.0f, 0.01f, 1.0f, 0.5f, 0.0f},
+        {"2 s turn as 0.5 s", false, 0.0f, 1.0f, 2.0f, 2.0f, 0.5f, -0.25f, 0.25f},
+        {"the camera speed", false, 0.0f, 2.0f, 0.0f, 0.1f, 3.0f, -0.6f, 0.0f},
+        {"four times magnified turns a quarter", true, 0.0f, -40.0f, -40.0f, 0.05f, 1.0f, 0.5f, -0.25f},
+        {"the pitch stays below its highest", false, 0.2f, 0.0f, 6.0f, 0.5f, 1.0f, 0.0f, 1.5533f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control.ResetZoom();
+        if (c.fullZoom) {
+            control.StepZoomInput(true, 0.0f, kDt);
+            Idle(10);
+            ASSERT_EQ(control.Zoom(), 0.25f);
+        }
+        camera.yaw = 0.0f;
+        camera.pitch = c.startPitch;
+        control.StepTurnView(c.h, c.v, false, c.dt, c.speedMul, nullptr);
+        EXPECT_NEAR(camera.yaw, c.yaw, 1e-5f);
+        EXPECT_NEAR(camera.pitch, c.pitch, 1e-5f);
+        EXPECT_FALSE(control.IsRecentring());
+    }
+}
+
+TEST_F(CameraControlViewTest, RecentringStartsWithItsActionTurnsAtPiASecondAndStopsOnArrivalOrAPointerMove) {
+    camera.yaw = 0.3f;
+    camera.pitch = 0.2f;
+    control.StepTurnView(0.0f, 0.0f, false, kDt, 1.0f, nullptr);
+    EXPECT_FALSE(control.IsRecentring());
+    EXPECT_EQ(camera.yaw, 0.3f);
+    // Back to yaw 0 and 10 degrees down: the pitch has the longer way (0.37453294), so it turns
+    // by 0.05 pi and the yaw by 0.3 / 0.37453294 of that.
+    control.StepTurnView(0.0f, 0.0f, true, kDt, 1.0f, nullptr);
+    EXPECT_TRUE(control.IsRecentring());
+    EXPECT_NEAR(camera.pitch, 0.2f - 0.15707963f, 1e-5f);
+    EXPECT_NEAR(camera.yaw, 0.3f - 0.12582186f, 1e-5f);
+    // Two more frames bring the view to rest.
+    control.StepTurnView(0.0f, 0.0f, false, kDt, 1.0f, nullptr);
+    EXPECT_TRUE(control.IsRecentring());
+    control.StepTurnView(0.0f, 0.0f, false, kDt, 1.0f, nullptr);
+    EXPECT_FALSE(control.IsRecentring()) << "arrived";
+    EXPECT_FLOAT_EQ(camera.yaw, 0.0f);
+    EXPECT_FLOAT_EQ(camera.pitch, -0.17453294f);
+
+    // A torpedo boat's view rests level; a movement of 0.5 does not end the recentring, one of
+    // 0.6 does at once.
+    MShip boat(14, true, 0);
+    camera.yaw = 0.5f;
+    camera.pitch = 0.4f;
+    control.StepTurnView(0.5f, 0.0f, true, kDt, 1.0f, &boat);
+    EXPECT_TRUE(control.IsRecentring());
+    EXPECT_NEAR(camera.yaw, 0.5f - 0.025f - 0.15707963f, 1e-5f);
+    EXPECT_NEAR(camera.pitch, 0.4f - 0.15707963f * 0.4f / 0.475f, 1e-5f);
+    const float yaw = camera.yaw;
+    const float pitch = camera.pitch;
+    control.StepTurnView(-0.6f, 0.0f, false, kDt, 1.0f, &boat);
+    EXPECT_FALSE(control.IsRecentring());
+    EXPECT_NEAR(camera.yaw, yaw + 0.03f, 1e-6f) << "only the pointer turns it";
+    EXPECT_EQ(camera.pitch, pitch);
+}
+
+TEST_F(CameraControlViewTest, TheZoomMarksTheViewedCameraAndMovesItsNearDistance) {
+    control.ToggleZoom();
+    EXPECT_TRUE(control.IsBinocularView());
+    EXPECT_TRUE(camera.zoomOn);
+    EXPECT_EQ(node.GetNearPlane(), 1.5f) << "the viewed unit's camera";
+    EXPECT_EQ(Near(), kNear) << "not the game's";
+    camera.pitch = 1.7f;
+    control.ApplyZoom();
+    EXPECT_FLOAT_EQ(camera.pitch, 1.5533f) << "the pitch limited again";
+    control.ToggleZoom();
+    EXPECT_FALSE(camera.zoomOn);
+    EXPECT_EQ(node.GetNearPlane(), kNear);
+}
+
+TEST_F(CameraControlViewTest, StoredAnglesGoToTheNextLinkedUnitOnlyAndADeletedUnitIsDropped) {
+    MObjectCamera next;
+    next.yaw = 1.0f;
+    next.pitch = 0.1f;
+    control.RestoreAnglesOnNextUnit(-0.4f, -0.2f);
+    control.SetLinkedUnit(&next);
+    EXPECT_EQ(control.GetLinkedUnit(), &next);
+    EXPECT_EQ(next.yaw, -0.4f);
+    EXPECT_EQ(next.pitch, -0.2f);
+    control.SetLinkedUnit(&camera);
+    EXPECT_EQ(camera.yaw, 0.0f) << "given back once";
+
+    auto* doomed = new MObjectCamera();
+    control.SetLinkedUnit(doomed);
+    GetLinkRegistry()->NotifyDeleted(doomed);
+    delete doomed;
+    EXPECT_EQ(control.GetLinkedUnit(), nullptr);
+    control.Step(kDt);
+}
+
+TEST(CameraControlHelpersTest, RemapLinearAndTheActiveTest) {
+    const struct {
+        float a, b, c, d, e, expected;
+    } cases[] = {
+        {0.0f, 10.0f, 1.0f, 20.0f, 0.25f, 12.5f},
+        {2.0f, 1.0f, 4.0f, -1.0f, 3.0f, 0.0f},
+        {0.0f, 0.0f, 1.0f, 1.0f, 2.0f, 2.0f},
+        {1.0f, 5.0f, 3.0f, 5.0f, 9.0f, 5.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(RemapLinear(c.a, c.b, c.c, c.d, c.e), c.expected);
+
+    EXPECT_FALSE(IsInputActionActive(nullptr, 259));
+    cInputActionMap input;
+    ASSERT_TRUE(input.DefineAction(259, {-1}, false));
+    EXPECT_FALSE(IsInputActionActive(&input, 259));
+    input.ForceActionValue(259, 1.0f);
+    EXPECT_TRUE(IsInputActionActive(&input, 259));
+    input.ForceActionValue(259, 0.0f);
+    EXPECT_FALSE(IsInputActionActive(&input, 259)) << "held at 0";
+    EXPECT_FALSE(IsInputActionActive(&input, 5000));
 }

@@ -85,7 +85,7 @@ TEST(GunControlScreenTest, TheCameraControlKeepsItsCameraInsideItsLimitsAndLetsG
     camera->maxPitch = 1.0f;
     camera->pitch = 1.2f;
     camera->distance = 40.0f;
-    control.TakeCamera(camera);
+    control.SetLinkedUnit(camera);
     ASSERT_EQ(control.Camera(), camera);
     control.Step(0.1f);
     EXPECT_FLOAT_EQ(camera->pitch, 1.0f);
