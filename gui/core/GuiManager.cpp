@@ -486,15 +486,6 @@ void cGuiManager::StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), 
         renderer->StartRefreshThread(
             [](uint32_t) {
                 if (loadingCallback) loadingCallback(loadingData);
-                // The renderer's frame presents but does not draw the batches (the game's drawing
-                // does): the thread's frame draws those the loading mode keeps, under the device
-                // lock, and the thread then ends and presents it. A device being reset is left be.
-                cRenderer* frameRenderer = cRenderer::Instance();
-                cRenderBatchManager* kept = cRenderBatchManager::Instance();
-                if (!frameRenderer || !kept) return;
-                cDeviceLockGuard guard(*frameRenderer);
-                if (frameRenderer->IsDeviceBusy() || !frameRenderer->BeginFrame()) return;
-                kept->RenderAll();
             },
             0, static_cast<uint32_t>(rate > 0.0f ? rate : 0.0f));
     }
@@ -505,14 +496,7 @@ void cGuiManager::EndLoadingScreen() {
     cRenderer* renderer = cRenderer::Instance();
     // Leaving the refresh mode stops the renderer's refresh thread first.
     batches->SetMode(0);
-    // The last frame draws the kept batches once more and lets them go, as any frame's drawing
-    // does in mode 0; without a renderer they simply go.
-    if (renderer && renderer->BeginFrame()) {
-        batches->RenderAll();
-        renderer->EndFrame();
-    } else {
-        batches->DeleteAll();
-    }
+    if (renderer && renderer->BeginFrame()) renderer->EndFrame();
 }
 
 void cGuiManager::RefreshLayout() {

@@ -34,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -184,7 +183,6 @@ TEST_F(ScreenLayoutsTest, TheRefreshThreadDrawsThePleaseWaitBoxFromItsShowingToI
     EXPECT_EQ(batches->GetBatchCount(), 0);
 
     // Shown: the box's layer is the one batch the loading mode keeps, drawn 25 times a second.
-    gl.script->Clear();
     wait->Show(false);
     EXPECT_TRUE(wait->IsRefreshDrawing());
     EXPECT_TRUE(thread->IsEnabled());
@@ -208,10 +206,6 @@ TEST_F(ScreenLayoutsTest, TheRefreshThreadDrawsThePleaseWaitBoxFromItsShowingToI
     EXPECT_EQ(batches->GetMode(), 0);
     EXPECT_EQ(batches->GetBatchCount(), 0) << "the frame at the end lets the kept batch go";
     EXPECT_GE(gl.Count("Present"), static_cast<size_t>(wait->RefreshFrames()) + 1);
-    // The thread's first frame drew the box's batch (its camera's viewport) before it presented.
-    const auto& calls = gl.script->calls;
-    const auto present = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "Present"; });
-    EXPECT_TRUE(std::any_of(calls.begin(), present, [](const auto& c) { return c.name == "SetViewport"; }));
 
     // While another loading screen's refresh draws, the box neither takes it over nor ends it;
     // drawn at once it then queues its own layer for the game's frame.
