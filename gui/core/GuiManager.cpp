@@ -12,8 +12,8 @@
 #include "gui/elements/GuiClipBox.h"
 #include "gui/elements/GuiCurve.h"
 #include "gui/elements/GuiFrameBox.h"
-#include "gui/elements/GuiGrid.h"
 #include "gui/elements/GuiGroup.h"
+#include "gui/elements/GuiGrid.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiLine.h"
 #include "gui/elements/GuiListbox.h"
@@ -326,7 +326,6 @@ sGuiCameraStore* cGuiManager::NewCameraStore(cCamera* camera, cScene* scene, con
 
 void cGuiManager::DeleteCameraStore(sGuiCameraStore* store) {
     DebugPrintf("cGuiManager:Removing camerastore 0x%llx", StoreId(store));
-    drawnNow.erase(std::remove(drawnNow.begin(), drawnNow.end(), store), drawnNow.end());
     for (auto it = stores.begin(); it != stores.end(); ++it) {
         if (it->second.get() != store) continue;
         DebugPrintf("cGuiManager:Deleting camerastore 0x%llx/%s", StoreId(store),
@@ -452,24 +451,7 @@ void cGuiManager::RenderCameraStores() {
     ++renders;
     queuedBatches = 0;
     for (auto& [order, store] : stores)
-        if (store->shownLayers > 0 && std::find(drawnNow.begin(), drawnNow.end(), store.get()) == drawnNow.end())
-            QueueStore(*store);
-    drawnNow.clear();
-}
-
-void cGuiManager::DrawElementsNow(const std::vector<cGuiElement*>& elements, float /*frameTime*/) {
-    cRenderBatchManager* batches = GetRenderBatchManager();
-    if (batches->IsSuspended()) return;
-    for (cGuiElement* element : elements) {
-        cGuiElement* top = element;
-        while (top && top->GetParent())
-            top = top->GetParent();
-        const auto* layer = dynamic_cast<const cGuiLayer*>(top);
-        sGuiCameraStore* store = layer ? layer->GetCameraStore() : nullptr;
-        if (!store || std::find(drawnNow.begin(), drawnNow.end(), store) != drawnNow.end()) continue;
-        drawnNow.push_back(store);
-        QueueStore(*store);
-    }
+        if (store->shownLayers > 0) QueueStore(*store);
 }
 
 void cGuiManager::StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), void* data, float rate) {
