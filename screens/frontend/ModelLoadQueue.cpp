@@ -110,7 +110,11 @@ void cModelLoadQueue::Update() {
         workResource = nullptr;
         request.entries.erase(request.entries.begin());
         // The callback may append models to this (the last) request.
-        if (request.callback) request.callback(entry.resource, entry.userData);
+        // The model is the callback's; without one nobody would release it.
+        if (request.callback)
+            request.callback(entry.resource, entry.userData);
+        else
+            ReleaseRef(entry.resource);
         ModelLoadRequest& current = *requests.front();
         if (current.entries.empty()) {
             RemoveFirstRequest();

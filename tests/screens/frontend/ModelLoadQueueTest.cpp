@@ -38,6 +38,14 @@ cLoaderGate& Gate() {
     return gate;
 }
 
+// Models that count their own end.
+int32_t g_modelsEnded = 0;
+class cCountedModel : public cSceneGeometryResource {
+public:
+    using cSceneGeometryResource::cSceneGeometryResource;
+    ~cCountedModel() override { ++g_modelsEnded; }
+};
+
 cSceneGeometryResource* GatedLoad(const cString& name) {
     cLoaderGate& gate = Gate();
     std::unique_lock<std::mutex> hold(gate.mutex);
@@ -48,7 +56,7 @@ cSceneGeometryResource* GatedLoad(const cString& name) {
     gate.thread = std::this_thread::get_id();
     gate.loaded.emplace_back(name.CStr());
     if (name.Length() == 0 || std::string_view(name.CStr()) == "missing.mmod") return nullptr;
-    return new cSceneGeometryResource(name);
+    return new cCountedModel(name);
 }
 
 // What the callbacks received: the model's name (or "null") and the user data.
@@ -220,6 +228,18 @@ TEST_F(ModelLoadQueueTest, WithoutCachedLoadARefusedArchiveLoadsTheModelsFromWhe
     Frame();
     FrameUntilIdle();
     EXPECT_EQ(Models(), (std::vector<std::string>{"hull9.mmod"}));
+}
+
+TEST_F(ModelLoadQueueTest, AModelOfARequestWithoutCallbackIsReleased) {
+    g_modelsEnded = 0;
+    queue->AddRequest("mpak/Class_3.mpak");
+    queue->AddModel("hull.mmod", nullptr);
+    queue->Update();
+    Frame();
+    FrameUntilIdle();
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"hull.mmod"}));
+    EXPECT_EQ(queue->RequestCount(), 0);
+    EXPECT_EQ(g_modelsEnded, 1);
 }
 
 TEST_F(ModelLoadQueueTest, ARequestWithoutModelsGoesOnceItsArchiveHasArrived) {
