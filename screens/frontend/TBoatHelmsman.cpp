@@ -7,6 +7,7 @@
 #include "media/InputDevice.h"
 #include "media/InputDeviceManager.h"
 #include "net/MultiPlayer.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/GunControl.h"
 #include "screens/map/Map.h"
@@ -43,8 +44,7 @@ bool MapOpen() {
 bool KeyPressed(int32_t key) {
     const cInputDeviceManager* devices = cInputDeviceManager::Instance();
     const cInputDevice* keyboard = devices ? devices->GetDevice(cInputDevice::kKeyboard, 0) : nullptr;
-    const auto k = static_cast<size_t>(key);
-    return keyboard && k < keyboard->downNow.size() && keyboard->downNow[k] && !keyboard->downBefore[k];
+    return keyboard && IsButtonNewlyPressed(*keyboard, key);
 }
 
 } // namespace
