@@ -6,6 +6,8 @@ VehicleClass = {
 		Type = "Destroyer",
 		Race = 0,
 		Mesh = "units/destroyer/destroyer.mmod",
+		-- Listed in the unit library from the start.
+		Unlock = true,
 		HP = 1200,
 		Armour = 10,
 		-- The sailors on deck, by the model's "emberke" frames.

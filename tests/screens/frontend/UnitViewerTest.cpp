@@ -1,0 +1,272 @@
+// The unit viewer over the demo's own data: the data folder mounted as the application mounts it
+// (with the file store), the demo's class tables run by the viewer's set-up, the real archive
+// "mpak/Class_3.mpak" and the destroyer's and its gun's models, loaded by the resource manager on
+// the model-loading thread over the scripted device.
+#include "screens/frontend/UnitViewer.h"
+
+#include "TestPaths.h"
+#include "files/FileStore.h"
+#include "files/FileSystemX86.h"
+#include "files/PhysicalDirectoryX86.h"
+#include "render/RenderBatchManager.h"
+#include "render/Simple3dSceneHandler.h"
+#include "scene/3dNode.h"
+#include "scene/Camera.h"
+#include "scene/ResourceManager.h"
+#include "scene/resources/AnimationResource.h"
+#include "scene/resources/BoneResource.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneResourceTypes.h"
+#include "screens/frontend/ModelLoadQueue.h"
+#include "script/GameScriptContext.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "support/DebugLogCapture.h"
+#include "support/ScriptedRenderer.h"
+#include "world/scene/EntityModel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+class UnitViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fileSystem = std::make_unique<cFileSystemX86>();
+        fileSystem->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
+        disk = static_cast<cPhysicalDirectoryX86*>(
+            fileSystem->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1));
+        ASSERT_NE(disk, nullptr);
+        ASSERT_EQ(fileSystem->Mount("filestore", ".", 300, false, -1), GetFileStore());
+        GetResourceManager()->RegisterFactory(GetAnimationResourceFactory());
+        GetResourceManager()->RegisterFactory(GetBoneResourceFactory());
+        RegisterSceneResourceTypes();
+        context.Open(cScriptContext::kMaskBaseTable);
+        SetGameScriptContext(&context);
+        viewer = std::make_unique<cUnitViewer>(scene);
+        viewer->SetupViewer();
+    }
+    void TearDown() override {
+        viewer.reset();
+        delete cModelLoadQueue::Instance();
+        GetFileStore()->ClearStore();
+        GetRenderBatchManager()->DeleteAll();
+        scene.Release();
+        SetGameScriptContext(nullptr);
+        context.Close();
+    }
+    // One application frame: the file system's step, then the queue's.
+    void Frame() {
+        disk->WaitForPendingReads();
+        fileSystem->Tick();
+        GetModelLoadQueue()->Update();
+    }
+    // Frames until the queue is empty (each model takes a load on the thread).
+    void FrameUntilDone() {
+        for (int i = 0; i < 2000 && GetModelLoadQueue()->RequestCount() > 0; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(GetModelLoadQueue()->RequestCount(), 0);
+    }
+    void Run(const char* script) { ASSERT_EQ(context.DoString(script), 0) << script; }
+    static bool Hidden(const c3dNode* node) {
+        const cVector3 at = node->GetLocalMatrix().Translation();
+        return at.x == cUnitViewer::kHiddenPosition && at.y == cUnitViewer::kHiddenPosition &&
+               at.z == cUnitViewer::kHiddenPosition;
+    }
+    static c3dNode* FindNode(c3dNode* node, const std::string& name) {
+        if (!node) return nullptr;
+        if (name == node->GetName().CStr()) return node;
+        for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+            if (c3dNode* found = FindNode(child, name)) return found;
+        return nullptr;
+    }
+    c3dNode* HullRoot() const { return viewer->MainModel()->Resource()->GetRootNode(); }
+
+    cScriptedRenderer renderer;
+    std::unique_ptr<cFileSystemX86> fileSystem;
+    cPhysicalDirectoryX86* disk = nullptr;
+    cScriptContext context;
+    Simple3dSceneHandler scene;
+    std::unique_ptr<cUnitViewer> viewer;
+    cDebugLogCapture log;
+};
+
+} // namespace
+
+TEST(UnitViewerRules, ShipTypesRestAnglesAndTheCirclingCamera) {
+    for (const char* ship : {"MotherShip", "battleship", "CRUISER", "Cargo", "Destroyer", "TorpedoBoat",
+                             "LandingShip", "submarine"})
+        EXPECT_FALSE(cUnitViewer::IsAircraftType(cString(ship))) << ship;
+    for (const char* other : {"Fighter", "unknown", "", "Destroyers"})
+        EXPECT_TRUE(cUnitViewer::IsAircraftType(cString(other))) << other;
+
+    cScriptContext lua;
+    lua.Open(cScriptContext::kMaskBaseTable);
+    ASSERT_EQ(lua.DoString("a = { RestAngles = { 3.0, 1.0 }, Windows = { { MinHorzAngle = -0.5, MaxHorzAngle = 1.5 } } }\n"
+                           "b = { Windows = { { MinHorzAngle = -0.5, MaxHorzAngle = 1.5 } } }\n"
+                           "c = { Windows = 5 }\n"),
+              0);
+    EXPECT_FLOAT_EQ(cUnitViewer::PlatformRestAngle(lua.Globals().Field("a")), 3.0f);
+    EXPECT_FLOAT_EQ(cUnitViewer::PlatformRestAngle(lua.Globals().Field("b")), 0.5f);
+    EXPECT_FLOAT_EQ(cUnitViewer::PlatformRestAngle(lua.Globals().Field("c")), 0.0f);
+    lua.Close();
+
+    // (d, d/3 + h, 0) at clock 0; a quarter turn (angle -pi/2) after 3 pi / 2 seconds.
+    const cVector3 start = cUnitViewer::CameraEye(90.0f, 50.0f, 0.0f);
+    EXPECT_FLOAT_EQ(start.x, 90.0f);
+    EXPECT_FLOAT_EQ(start.y, 80.0f);
+    EXPECT_FLOAT_EQ(start.z, 0.0f);
+    const cVector3 quarter = cUnitViewer::CameraEye(90.0f, 0.0f, 1.5f * kPi);
+    EXPECT_NEAR(quarter.x, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(quarter.y, 30.0f);
+    EXPECT_NEAR(quarter.z, 90.0f, 1e-4f);
+}
+
+TEST_F(UnitViewerTest, TheDestroyerLoadsItsHullThenBothGunsOnTheirSlots) {
+    // The set-up ran the demo's class tables.
+    ASSERT_TRUE(context.Globals().Field("VehicleClass").IsTable());
+    ASSERT_TRUE(context.Globals().Field("DeviceClass").IsTable());
+    EXPECT_EQ(viewer->viewedClass, 1);
+    EXPECT_STREQ(cUnitViewer::ArchivePathFor(3).CStr(), "mpak/Class_3.mpak");
+
+    viewer->viewMode = 1;
+    viewer->viewedClass = 3;
+    viewer->ShowSelectedVehicle();
+    EXPECT_EQ(viewer->ShownClassId(), 3);
+    EXPECT_TRUE(log.Has("+ShowSelectedVehicle"));
+    FrameUntilDone();
+
+    ASSERT_EQ(viewer->ModelParts().size(), 3u);
+    EXPECT_EQ(viewer->ModelParts()[0]->kind, UnitModelPart::kHull);
+    EXPECT_EQ(viewer->ModelParts()[1]->kind, UnitModelPart::kGun);
+    EXPECT_EQ(viewer->ModelParts()[2]->kind, UnitModelPart::kGun);
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("ModelLoadedCallback actdata: \"units/destroyer/destroyer.mmod\""));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("ModelLoadedCallback actdata: \"units/destroyer/destroyer_gun.mmod\""));
+    EXPECT_TRUE(log.Has("GIAchievements::ModelLoadedCallback:Type=Destroyer Ship"));
+    EXPECT_FALSE(cDebugLogCapture::HasPrefix("ERROR:MPAK"));
+    EXPECT_FALSE(viewer->IsAircraft());
+
+    // A ship floats at the origin and is seen from 1.5 times its bounding radius.
+    const cVector4 sphere = HullRoot()->GetWorldBoundingSphere();
+    EXPECT_FLOAT_EQ(viewer->defaultViewDistance, sphere.w * 1.5f);
+    EXPECT_FLOAT_EQ(viewer->viewDistance, viewer->defaultViewDistance);
+    EXPECT_EQ(HullRoot()->GetLocalMatrix().Translation().y, 0.0f);
+
+    // The forward gun stands on slot 0 facing the bow; the aft gun on slot 1, turned astern by
+    // its rest angle 3.1415 (a turn of -3.1415 about the vertical).
+    const cMatrix4& forward = viewer->ModelParts()[1]->localMatrix;
+    const cMatrix4& aft = viewer->ModelParts()[2]->localMatrix;
+    EXPECT_FLOAT_EQ(forward.Translation().z, 38.0f);
+    EXPECT_FLOAT_EQ(forward.Translation().y, 5.0f);
+    EXPECT_NEAR(forward.Axis(2).z, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(aft.Translation().z, -40.0f);
+    EXPECT_NEAR(aft.Axis(2).z, -1.0f, 1e-4f);
+    EXPECT_NEAR(aft.Axis(0).x, -1.0f, 1e-4f);
+    // Both hang under the hull.
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(viewer->ModelParts()[i]->model->Resource()->GetRootNode()->GetParent(), HullRoot());
+
+    // The loose parts of the break-off sections and the hull's inside are moved away; the intact
+    // sections stay.
+    EXPECT_TRUE(Hidden(FindNode(HullRoot(), "fizika_00_1")));
+    EXPECT_TRUE(Hidden(FindNode(HullRoot(), "roncs_fizika_00")));
+    EXPECT_FALSE(Hidden(FindNode(HullRoot(), "ep_fizika_00")));
+
+    // Asking again for the class shown changes nothing.
+    viewer->ShowSelectedVehicle();
+    EXPECT_EQ(GetModelLoadQueue()->RequestCount(), 0);
+    EXPECT_EQ(viewer->ModelParts().size(), 3u);
+
+    // Hiding drops every model.
+    viewer->viewedClass = cUnitViewer::kNoClass;
+    viewer->ShowSelectedVehicle();
+    EXPECT_TRUE(viewer->ModelParts().empty());
+    EXPECT_EQ(viewer->MainModel(), nullptr);
+    EXPECT_EQ(viewer->ShownClassId(), cUnitViewer::kNoClass);
+}
+
+TEST_F(UnitViewerTest, SwitchingClassWhileLoadingShowsNothingOfTheFirst) {
+    Run("VehicleClass[70] = { Type = 'Destroyer', Mesh = 'units/destroyer/destroyer.mmod', UnitlibViewDistance = 250 }");
+    viewer->viewedClass = 3;
+    viewer->ShowSelectedVehicle();
+    Frame();
+    Frame();
+    // Class 70 has no archive: the stand-in is asked for; the store refuses it and the models
+    // come from the loose files.
+    viewer->viewedClass = 70;
+    viewer->ShowSelectedVehicle();
+    EXPECT_TRUE(log.Has("ERROR:MPAK files not found for class 70!!!"));
+    EXPECT_TRUE(viewer->ModelParts().empty());
+    FrameUntilDone();
+    // Only class 70's hull: no part of class 3 and none of its guns (70 has no platforms).
+    ASSERT_EQ(viewer->ModelParts().size(), 1u);
+    EXPECT_EQ(viewer->ModelParts()[0]->classId, 70);
+    EXPECT_EQ(HullRoot()->GetFirstChild() != nullptr, true);
+    for (c3dNode* child = HullRoot()->GetFirstChild(); child; child = child->GetNextSibling())
+        EXPECT_STRNE(child->GetName().CStr(), "destroyer_gun");
+    EXPECT_FLOAT_EQ(viewer->viewDistance, 250.0f);
+}
+
+TEST_F(UnitViewerTest, AnAircraftIsLiftedAndCentredAndAViewDistanceOfTheClassWins) {
+    // The fighter's own archive does not exist; the destroyer's stands in for the test.
+    Run("VehicleClass[3] = { Type = 'Fighter', Mesh = 'units/fighter/fighter.mmod', UnitlibViewDistance = 250,"
+        " Platforms = { [0] = { Gun = { 40 } } } }");
+    viewer->viewMode = 1;
+    viewer->viewedClass = 3;
+    viewer->ShowSelectedVehicle();
+    FrameUntilDone();
+    ASSERT_EQ(viewer->ModelParts().size(), 1u) << "the fighter has no slot points: no gun";
+    EXPECT_TRUE(viewer->IsAircraft());
+    EXPECT_TRUE(log.Has("GIAchievements::ModelLoadedCallback:Type=Fighter NotShip!"));
+    const cVector4 sphere = HullRoot()->GetWorldBoundingSphere();
+    EXPECT_FLOAT_EQ(viewer->defaultViewDistance, sphere.w * 3.0f);
+    EXPECT_FLOAT_EQ(viewer->viewDistance, 250.0f);
+    const cVector3 at = viewer->ModelParts()[0]->localMatrix.Translation();
+    EXPECT_FLOAT_EQ(at.y, 50.0f);
+    EXPECT_FLOAT_EQ(at.x, -sphere.x);
+    EXPECT_FLOAT_EQ(at.z, -sphere.z);
+}
+
+TEST_F(UnitViewerTest, AMeshThatCannotLoadIsDroppedWithItsGuns) {
+    Run("VehicleClass[3] = { Type = 'Destroyer', Mesh = 'units/none/none.mmod', Platforms = { [0] = { Gun = { 40 } } } }");
+    viewer->viewedClass = 3;
+    viewer->ShowSelectedVehicle();
+    FrameUntilDone();
+    EXPECT_TRUE(viewer->ModelParts().empty());
+    EXPECT_EQ(viewer->MainModel(), nullptr);
+}
+
+TEST_F(UnitViewerTest, TheDrawingFollowsTheClockOnlyInTheThreeDView) {
+    viewer->BuildViewerScene();
+    ASSERT_NE(viewer->GetWaterEnvironment(), nullptr);
+    cCamera* camera = scene.GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const cMatrix4 before = camera->GetViewMatrix();
+    const int32_t widthBefore = viewer->ViewportWidth();
+    viewer->viewDistanceValue = 120.0f;
+    viewer->DrawViewer(1.0f);
+    EXPECT_FLOAT_EQ(viewer->viewDistance, 120.0f);
+    EXPECT_EQ(camera->GetViewMatrix(), before);
+    EXPECT_EQ(viewer->ViewportWidth(), widthBefore);
+
+    viewer->viewMode = 1;
+    viewer->DrawViewer(0.0f);
+    // At clock 0 the eye is at (120, 40, 0) looking at the origin: the origin lies 126.5 ahead.
+    cMatrix4 inverse;
+    MatrixInverse(inverse, camera->GetViewMatrix());
+    EXPECT_NEAR(inverse.Translation().x, 120.0f, 1e-3f);
+    EXPECT_NEAR(inverse.Translation().y, 40.0f, 1e-3f);
+    EXPECT_NEAR(inverse.Translation().z, 0.0f, 1e-3f);
+    EXPECT_EQ(viewer->ViewportWidth(), 64);
+    EXPECT_EQ(viewer->ViewportHeight(), 48);
+}
