@@ -327,6 +327,10 @@ public:
     void SetAISkill(int32_t position, int32_t level);
     void ServerSendSettings(const std::array<uint32_t, MSessionInfo::kSettingsWords>& settings);
     void SetUnlockedClass(MPlayerUnlockUnitMsg& message);
+    // The local player's nose-art choice (Allied, Japanese, 0) for every machine: the host takes it
+    // into its own record and passes it on, a client sends it to the host; nothing outside a
+    // session.
+    void SendPlayerInfo(const std::array<int32_t, 3>& noseArt);
     void HandleAddPlayer(MAddPlayerMsg& message, int32_t& result);
     void HandleRemovePlayer(MRemovePlayerMsg& message, int32_t& result);
     void HandleServerInfo(MServerInfoMsg& message, int32_t& result);

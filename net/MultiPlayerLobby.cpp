@@ -649,6 +649,22 @@ void MMultiPlayer::HandlePlayerUnlockUnit(MPlayerUnlockUnitMsg& message, int32_t
     SetUnlockedClass(message);
 }
 
+void MMultiPlayer::SendPlayerInfo(const std::array<int32_t, 3>& noseArt) {
+    cSessionOwner* game = Owner();
+    if (mode == kModeNone || !game) return;
+    MPlayerInfoMsg message;
+    message.customisation = noseArt;
+    message.slotIndex = game->LocalSlot();
+    if (!hostTransport) {
+        SendToServer(message);
+        return;
+    }
+    PlayerRecord* record = SlotOf(message.slotIndex);
+    if (!record) return;
+    record->customisation = noseArt;
+    SendToAll(message);
+}
+
 void MMultiPlayer::HandlePlayerInfo(MPlayerInfoMsg& message, int32_t& result) {
     if (mode == kModeNone || !IsIndex(message.slotIndex)) return;
     if (hostTransport && !IsSenderSlot(message, message.slotIndex)) return;

@@ -363,3 +363,17 @@ TEST_F(LobbyTest, IndexesOutsideTheEightRecordsAreDropped) {
     EXPECT_EQ(Guest().scenesOffered, 0);
     EXPECT_EQ(Guest().table[1], &Guest().slots[1]);
 }
+
+TEST_F(LobbyTest, ANoseArtChoiceReachesEveryMachineThroughTheHost) {
+    // The host's own choice: its record at once, the client's copy of slot 0 after the message.
+    pair.HostSession().SendPlayerInfo({4, 7, 0});
+    EXPECT_EQ(Host().slots[0].customisation, (std::array<int32_t, 3>{4, 7, 0}));
+    // The client's: sent to the host, which takes it into slot 1 and passes it back out.
+    pair.ClientSession().SendPlayerInfo({2, 3, 0});
+    EXPECT_EQ(Guest().slots[1].customisation, (std::array<int32_t, 3>{0, 0, 0}));
+    pair.Frames(10);
+    EXPECT_EQ(Guest().slots[0].customisation, (std::array<int32_t, 3>{4, 7, 0}));
+    EXPECT_EQ(Host().slots[1].customisation, (std::array<int32_t, 3>{2, 3, 0}));
+    EXPECT_EQ(Guest().slots[1].customisation, (std::array<int32_t, 3>{2, 3, 0}));
+    EXPECT_EQ(Host().slots[0].customisation, (std::array<int32_t, 3>{4, 7, 0}));
+}

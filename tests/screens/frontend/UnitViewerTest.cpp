@@ -1,10 +1,9 @@
-// The unit viewer over the demo's own data: the data folder mounted as the application mounts it
-// (with the file store), the demo's class tables run by the viewer's set-up, the real archive
-// "mpak/Class_3.mpak" and the destroyer's and its gun's models, loaded by the resource manager on
-// the model-loading thread over the scripted device.
+// The unit viewer over a small data folder of its own, mounted as the application mounts its
+// data (with the file store): class tables in the autoload scripts that the viewer's set-up runs,
+// a class archive, and models written by the model builder's writer, loaded by the resource
+// manager on the model-loading thread over the scripted device.
 #include "screens/frontend/UnitViewer.h"
 
-#include "TestPaths.h"
 #include "files/FileStore.h"
 #include "files/FileSystemX86.h"
 #include "files/PhysicalDirectoryX86.h"
@@ -22,7 +21,9 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
+#include "support/ModelFiles.h"
 #include "support/ScriptedRenderer.h"
+#include "support/TempFolder.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,92 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// The classes: 3 a ship with two gun platforms on the hull's slots 0 and 1 (the second turned
+// astern by its rest angle) and a third platform whose slot the hull lacks; 5 an aircraft.
+constexpr const char* kVehicleClasses = R"lua(
+VehicleClass = {
+  [3] = { Type = "Destroyer", Mesh = "units/test/ship.mmod",
+          Platforms = {
+            [0] = { Gun = { 40 }, RestAngles = { 0 } },
+            [1] = { Gun = { 40 }, RestAngles = { 3.1415 } },
+            [2] = { Gun = { 40 } },
+            [4] = { Gun = { 41 } },
+          } },
+  [5] = { Type = "Fighter", Mesh = "units/test/plane.mmod", UnitlibViewDistance = 250 },
+}
+)lua";
+constexpr const char* kDeviceClasses = R"lua(
+DeviceClass = { [40] = { Mesh = "units/test/gun.mmod" }, [41] = { Type = "NoMesh" } }
+)lua";
+
+void PointList(cModelWriter& w, const char* identifier, int32_t number, const std::vector<cVector3>& points) {
+    w.Begin("Aux");
+    w.Begin("Identifier");
+    w.Str(identifier);
+    w.I32(number);
+    w.End();
+    w.Begin("Points");
+    for (const cVector3& p : points) {
+        w.F32(p.x);
+        w.F32(p.y);
+        w.F32(p.z);
+    }
+    w.End();
+    w.End();
+}
+
+cMatrix4 At(float x, float y, float z) {
+    cMatrix4 m;
+    m.SetTranslation({x, y, z});
+    return m;
+}
+
+// A hull of one mesh with a break-off section (intact, wreck and a loose plate), an inside part
+// and the two gun slots facing the bow (position, a point to its right, a point ahead).
+void WriteShip(cModelWriter& w) {
+    w.Begin("Resource");
+    w.Mesh("Mesh", FanMesh(6));
+    PointList(w, "slot", 0, {{0, 5, 38}, {1, 5, 38}, {0, 5, 39}});
+    PointList(w, "slot", 1, {{0, 5, -40}, {1, 5, -40}, {0, 5, -39}});
+    PointList(w, "slot", 4, {{0, 5, 0}, {1, 5, 0}, {0, 5, 1}});
+    w.End();
+    w.Hierarchy({{-1, "ship", {}, {0}, 0, std::array<float, 4>{0, 4, 0, 53}},
+                 {0, "ep_fizika_00", {}, {}, 0, {}},
+                 {0, "roncs_fizika_00", {}, {}, 0, {}},
+                 {0, "fizika_00_1", At(1, 9, 11), {}, 0, {}}});
+    w.BoundingBox({-5, -4, -53}, {5, 13, 53});
+}
+
+void WriteGun(cModelWriter& w) {
+    w.Begin("Resource");
+    w.Mesh("Mesh", FanMesh(4));
+    w.End();
+    w.Hierarchy({{-1, "gun", {}, {0}, 0, {}}});
+    w.BoundingBox({-1, 0, -1}, {1, 2, 3});
+}
+
+void WritePlane(cModelWriter& w) {
+    w.Begin("Resource");
+    w.Mesh("Mesh", FanMesh(4));
+    w.End();
+    w.Hierarchy({{-1, "plane", {}, {0}, 0, std::array<float, 4>{5, 1, -2, 6}}});
+    w.BoundingBox({2, 0, -6}, {8, 2, 2});
+}
+
 class UnitViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        folder.Write("mpak/Class_3.mpak", std::string(4096, 'x'));
+        folder.Write("mpak/Class_5.mpak", std::string(4096, 'y'));
+        folder.Write("scripts/datatables/autoload/vehicleclass.lua", kVehicleClasses);
+        folder.Write("scripts/datatables/autoload/deviceclass.lua", kDeviceClasses);
+        folder.Write("units/test/ship.mmod", cModelFolder::Build(WriteShip, 12));
+        folder.Write("units/test/gun.mmod", cModelFolder::Build(WriteGun, 12));
+        folder.Write("units/test/plane.mmod", cModelFolder::Build(WritePlane, 12));
         fileSystem = std::make_unique<cFileSystemX86>();
         fileSystem->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
         disk = static_cast<cPhysicalDirectoryX86*>(
-            fileSystem->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1));
+            fileSystem->Mount(cString(folder.Path().c_str()), cString("."), 0, true, -1));
         ASSERT_NE(disk, nullptr);
         ASSERT_EQ(fileSystem->Mount("filestore", ".", 300, false, -1), GetFileStore());
         GetResourceManager()->RegisterFactory(GetAnimationResourceFactory());
@@ -71,7 +151,9 @@ protected:
     }
     // Frames until the queue is empty (each model takes a load on the thread).
     void FrameUntilDone() {
-        for (int i = 0; i < 2000 && GetModelLoadQueue()->RequestCount() > 0; ++i) {
+        // Generous: a loaded machine runs the sanitized loads slowly.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (GetModelLoadQueue()->RequestCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -93,6 +175,7 @@ protected:
     c3dNode* HullRoot() const { return viewer->MainModel()->Resource()->GetRootNode(); }
 
     cScriptedRenderer renderer;
+    cTempFolder folder;
     std::unique_ptr<cFileSystemX86> fileSystem;
     cPhysicalDirectoryX86* disk = nullptr;
     cScriptContext context;
@@ -133,7 +216,7 @@ TEST(UnitViewerRules, ShipTypesRestAnglesAndTheCirclingCamera) {
 }
 
 TEST_F(UnitViewerTest, TheDestroyerLoadsItsHullThenBothGunsOnTheirSlots) {
-    // The set-up ran the demo's class tables.
+    // The set-up ran the folder's class tables.
     ASSERT_TRUE(context.Globals().Field("VehicleClass").IsTable());
     ASSERT_TRUE(context.Globals().Field("DeviceClass").IsTable());
     EXPECT_EQ(viewer->viewedClass, 1);
@@ -150,15 +233,16 @@ TEST_F(UnitViewerTest, TheDestroyerLoadsItsHullThenBothGunsOnTheirSlots) {
     EXPECT_EQ(viewer->ModelParts()[0]->kind, UnitModelPart::kHull);
     EXPECT_EQ(viewer->ModelParts()[1]->kind, UnitModelPart::kGun);
     EXPECT_EQ(viewer->ModelParts()[2]->kind, UnitModelPart::kGun);
-    EXPECT_TRUE(cDebugLogCapture::HasPrefix("ModelLoadedCallback actdata: \"units/destroyer/destroyer.mmod\""));
-    EXPECT_TRUE(cDebugLogCapture::HasPrefix("ModelLoadedCallback actdata: \"units/destroyer/destroyer_gun.mmod\""));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("ModelLoadedCallback actdata: \"units/test/ship.mmod\""));
+    EXPECT_TRUE(cDebugLogCapture::HasPrefix("ModelLoadedCallback actdata: \"units/test/gun.mmod\""));
     EXPECT_TRUE(log.Has("GIAchievements::ModelLoadedCallback:Type=Destroyer Ship"));
     EXPECT_FALSE(cDebugLogCapture::HasPrefix("ERROR:MPAK"));
     EXPECT_FALSE(viewer->IsAircraft());
 
     // A ship floats at the origin and is seen from 1.5 times its bounding radius.
     const cVector4 sphere = HullRoot()->GetWorldBoundingSphere();
-    EXPECT_FLOAT_EQ(viewer->defaultViewDistance, sphere.w * 1.5f);
+    EXPECT_FLOAT_EQ(sphere.w, 53.0f);
+    EXPECT_FLOAT_EQ(viewer->defaultViewDistance, 79.5f);
     EXPECT_FLOAT_EQ(viewer->viewDistance, viewer->defaultViewDistance);
     EXPECT_EQ(HullRoot()->GetLocalMatrix().Translation().y, 0.0f);
 
@@ -196,7 +280,7 @@ TEST_F(UnitViewerTest, TheDestroyerLoadsItsHullThenBothGunsOnTheirSlots) {
 }
 
 TEST_F(UnitViewerTest, SwitchingClassWhileLoadingShowsNothingOfTheFirst) {
-    Run("VehicleClass[70] = { Type = 'Destroyer', Mesh = 'units/destroyer/destroyer.mmod', UnitlibViewDistance = 250 }");
+    Run("VehicleClass[70] = { Type = 'Destroyer', Mesh = 'units/test/ship.mmod', UnitlibViewDistance = 250 }");
     viewer->viewedClass = 3;
     viewer->ShowSelectedVehicle();
     Frame();
@@ -213,28 +297,30 @@ TEST_F(UnitViewerTest, SwitchingClassWhileLoadingShowsNothingOfTheFirst) {
     EXPECT_EQ(viewer->ModelParts()[0]->classId, 70);
     EXPECT_EQ(HullRoot()->GetFirstChild() != nullptr, true);
     for (c3dNode* child = HullRoot()->GetFirstChild(); child; child = child->GetNextSibling())
-        EXPECT_STRNE(child->GetName().CStr(), "destroyer_gun");
+        EXPECT_STRNE(child->GetName().CStr(), "gun");
     EXPECT_FLOAT_EQ(viewer->viewDistance, 250.0f);
 }
 
 TEST_F(UnitViewerTest, AnAircraftIsLiftedAndCentredAndAViewDistanceOfTheClassWins) {
-    // The fighter's own archive does not exist; the destroyer's stands in for the test.
-    Run("VehicleClass[3] = { Type = 'Fighter', Mesh = 'units/fighter/fighter.mmod', UnitlibViewDistance = 250,"
-        " Platforms = { [0] = { Gun = { 40 } } } }");
     viewer->viewMode = 1;
-    viewer->viewedClass = 3;
+    viewer->viewedClass = 5;
     viewer->ShowSelectedVehicle();
     FrameUntilDone();
-    ASSERT_EQ(viewer->ModelParts().size(), 1u) << "the fighter has no slot points: no gun";
+    ASSERT_EQ(viewer->ModelParts().size(), 1u);
     EXPECT_TRUE(viewer->IsAircraft());
     EXPECT_TRUE(log.Has("GIAchievements::ModelLoadedCallback:Type=Fighter NotShip!"));
     const cVector4 sphere = HullRoot()->GetWorldBoundingSphere();
-    EXPECT_FLOAT_EQ(viewer->defaultViewDistance, sphere.w * 3.0f);
+    EXPECT_FLOAT_EQ(sphere.w, 6.0f);
+    EXPECT_FLOAT_EQ(viewer->defaultViewDistance, 18.0f);
     EXPECT_FLOAT_EQ(viewer->viewDistance, 250.0f);
     const cVector3 at = viewer->ModelParts()[0]->localMatrix.Translation();
+    // Lifted by 50 and moved so that its bounding sphere's centre (5, -2 across) is over the
+    // origin, where the camera looks.
+    EXPECT_FLOAT_EQ(at.x, -5.0f);
     EXPECT_FLOAT_EQ(at.y, 50.0f);
-    EXPECT_FLOAT_EQ(at.x, -sphere.x);
-    EXPECT_FLOAT_EQ(at.z, -sphere.z);
+    EXPECT_FLOAT_EQ(at.z, 2.0f);
+    EXPECT_FLOAT_EQ(sphere.x, 0.0f);
+    EXPECT_FLOAT_EQ(sphere.z, 0.0f);
 }
 
 TEST_F(UnitViewerTest, AMeshThatCannotLoadIsDroppedWithItsGuns) {
