@@ -38,14 +38,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The classes: 3 a ship with two gun platforms on the hull's slots 0 and 1 (the second turned
-// astern by its rest angle) and a third platform whose slot the hull lacks; 5 an aircraft.
+// The classes: 3 a ship with two gun platforms on the hull's slots 0 and 1 (the second at rest a
+// quarter turn off the bow) and a third platform whose slot the hull lacks; 5 an aircraft.
 constexpr const char* kVehicleClasses = R"lua(
 VehicleClass = {
   [3] = { Type = "Destroyer", Mesh = "units/test/ship.mmod",
           Platforms = {
             [0] = { Gun = { 40 }, RestAngles = { 0 } },
-            [1] = { Gun = { 40 }, RestAngles = { 3.1415 } },
+            [1] = { Gun = { 40 }, RestAngles = { 1.5707963 } },
             [2] = { Gun = { 40 } },
             [4] = { Gun = { 41 } },
           } },
@@ -246,16 +246,17 @@ TEST_F(UnitViewerTest, TheDestroyerLoadsItsHullThenBothGunsOnTheirSlots) {
     EXPECT_FLOAT_EQ(viewer->viewDistance, viewer->defaultViewDistance);
     EXPECT_EQ(HullRoot()->GetLocalMatrix().Translation().y, 0.0f);
 
-    // The forward gun stands on slot 0 facing the bow; the aft gun on slot 1, turned astern by
-    // its rest angle 3.1415 (a turn of -3.1415 about the vertical).
+    // The forward gun stands on slot 0 facing the bow; the aft gun on slot 1, turned by minus its
+    // rest angle of a quarter turn: its forward axis (-sin a, 0, cos a) = (-1, 0, 0).
     const cMatrix4& forward = viewer->ModelParts()[1]->localMatrix;
     const cMatrix4& aft = viewer->ModelParts()[2]->localMatrix;
     EXPECT_FLOAT_EQ(forward.Translation().z, 38.0f);
     EXPECT_FLOAT_EQ(forward.Translation().y, 5.0f);
     EXPECT_NEAR(forward.Axis(2).z, 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(aft.Translation().z, -40.0f);
-    EXPECT_NEAR(aft.Axis(2).z, -1.0f, 1e-4f);
-    EXPECT_NEAR(aft.Axis(0).x, -1.0f, 1e-4f);
+    EXPECT_NEAR(aft.Axis(2).x, -1.0f, 1e-5f);
+    EXPECT_NEAR(aft.Axis(2).z, 0.0f, 1e-5f);
+    EXPECT_NEAR(aft.Axis(1).y, 1.0f, 1e-5f);
     // Both hang under the hull.
     for (size_t i = 1; i < 3; ++i)
         EXPECT_EQ(viewer->ModelParts()[i]->model->Resource()->GetRootNode()->GetParent(), HullRoot());
