@@ -323,6 +323,9 @@ void GIMultiGameLobby::WriteScriptSettings() {
     cScriptValue globals;
     if (context && context->State()) globals = context->Globals();
     if (globals.IsValid()) globals.SetFieldNil("LobbySettings");
+    // A match the command line started never opened the multiplayer menus, which read the value
+    // lists: the table's texts and numbers need them.
+    if (!GetMultiGlobals()->GetLobbyOptions(kSettingGameMode)) GetMultiGlobals()->Load();
     LobbySettingsBlock& block = Settings();
     const bool forced = g_World->gameModeFlag;
     if (g_World->session.Mode() == MMultiPlayer::kModeNone && !forced) {
