@@ -90,7 +90,8 @@ public:
 };
 
 // Map records with the ids the edge cases need: 38 and 39 (which scenes 41 and 42 show), 50 with
-// corners wider than tall and a package, and 60 that offers only the duel.
+// corners wider than tall and a package, 60 that offers only the duel, and a record of id 41 that
+// no scene shows.
 constexpr const char* kTestMaps = R"(
 multiMissionInfos = {
   { id = "38", description = "mp.a_desc", sceneFile = "universe/scenes/a.scn", contentID = "Pack_3",
@@ -100,11 +101,12 @@ multiMissionInfos = {
   { id = "50", description = "mp.c_desc", sceneFile = "universe/scenes/a_very_long_scene_file_name.scn",
     contentID = "DLC_0",
     MultiPlayMapSizes = { IslandCapture2v2_nw = { -6000, 0, 3000 }, IslandCapture2v2_se = { 6000, 0, -3000 } },
-    sides = { { multiunitsidIC1v1 = { "1" }, multiunitsidIC4v4 = { "2" } }, { multiunitsidDuel = { "3" } } } },
+    sides = { { multiunitsidIC1v1 = { "1" }, multiunitsidIC4v4 = { "4" } }, { multiunitsidDuel = { "3" } } } },
   { id = "60", description = "mp.d_desc", sceneFile = "d",
     UniqueMultiSettings = { [2] = { [0] = false, [1] = false, [2] = false, [3] = false, [4] = true,
                                     [5] = false, [6] = false, [7] = false } },
     sides = { { multiunitsidDuel = { "4", "x" } } } },
+  { id = "41", description = "mp.e_desc", sceneFile = "e" },
 }
 )";
 
@@ -559,8 +561,9 @@ TEST_F(LobbySettingsTest, TheRequiredContentOfMapsAndUnitTypes) {
                   "  [5] = { Type = 'Submarine', UnlockDLCMinimum = 'DLC_0' },\n"
                   "  [6] = { UnlockDLCMinimum = 'DLC_11' },\n"
                   "}\n");
-    // Island capture reads the 1v1 and the 4v4 list of record 50.
-    EXPECT_EQ(GIMultiGameLobby::GetUnitContentMask(2), (1ull << 1) | (1ull << 4));
+    // Island capture reads the 1v1 and the 4v4 list of record 50: the cruiser of class 1 brings
+    // both cruiser packages, the submarine of class 4 its own.
+    EXPECT_EQ(GIMultiGameLobby::GetUnitContentMask(2), (1ull << 1) | (1ull << 4) | (1ull << 8));
     EXPECT_EQ(GIMultiGameLobby::GetUnitContentMask(4), 1ull << 8);
     EXPECT_EQ(GIMultiGameLobby::GetUnitContentMask(5), 0u);
     EXPECT_EQ(GIMultiGameLobby::GetUnitContentMask(8), 0u);
