@@ -638,4 +638,20 @@ TEST_F(LobbySettingsTest, TheHostsSettingsSceneContentAndWeatherReachTheClient) 
     EXPECT_EQ(pair.ClientSession(c).info.sessionWord2, 0u);
 }
 
+TEST_F(LobbySettingsTest, AnEqualBlockKeepsTheReadyFlagAndAChangedOneClearsIt) {
+    OpenDemo();
+    cSessionPair pair(world.session);
+    world.localSessionPlayer = 0;
+    PlayerRecord& local = pair.host->game.slots[0];
+    local.used = true;
+    local.ready = true;
+    std::array<int32_t, kLobbySettingIds> block = GIMultiGameLobby::Settings().values;
+    GIMultiGameLobby::OnSettingsReceived(block);
+    EXPECT_TRUE(local.ready);
+    block[kSettingPointLimit] = 2;
+    GIMultiGameLobby::OnSettingsReceived(block);
+    EXPECT_FALSE(local.ready);
+    EXPECT_EQ(Value(kSettingPointLimit), 2);
+}
+
 } // namespace
