@@ -76,7 +76,9 @@ TEST_F(GameSessionSceneTest, SinglePlayStartsWithoutThePlayerCheck) {
 
 TEST_F(GameSessionSceneTest, TheLobbysCopyOfItsSettingsIsWhatTheSessionAdvertises) {
     cScriptContext& context = game->Context();
-    if (!context.State()) { ASSERT_TRUE(context.Open(cScriptContext::kMaskBase)); }
+    if (!context.State()) {
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    }
     // Loading a mission writes the lobby's table for its scripts; it never reads one back.
     context.DoString("LobbySettings = { 3, 'x', 16 }");
     game->LoadLobbySettings();

@@ -5,6 +5,7 @@
 // stepping, the radar pictures, the weather choice and the content masks, worked by hand.
 #include "screens/multiplayer/MultiGameLobby.h"
 
+#include "TestPaths.h"
 #include "ai/SupportManager.h"
 #include "core/Automation.h"
 #include "core/LockGuard.h"
@@ -18,7 +19,6 @@
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "TestPaths.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/SessionPair.h"
