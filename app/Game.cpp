@@ -42,6 +42,7 @@
 #include "net/messages/ObjectiveMessages.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "online/SessionManager.h"
 #include "online/SessionTransports.h"
 #include "online/XenonSystemManager.h"
@@ -455,6 +456,15 @@ void GGame::OnInit() {
         if (managers.captions) managers.captions->Enqueue(static_cast<const MMissionInfoMsg&>(message).text, cString());
     });
     RegisterSessionScreenHandlers(world.session);
+    // The host's lobby settings reach the client's lobby, which refuses a block out of range.
+    world.session.SetKindHandler(MT_CHANGEMULTISETTINGS, [this](MMultiMsg& message, int32_t&) {
+        if (world.session.Mode() != MMultiPlayer::kModeClient) return;
+        const auto& settings = static_cast<const MChangeMultiSettingsMsg&>(message).settings;
+        std::array<int32_t, kLobbySettingIds> values{};
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = settings[i];
+        GIMultiGameLobby::OnSettingsReceived(values);
+    });
     // A host's hints show on its clients too.
     world.session.SetKindHandler(MT_HINT, [this](MMultiMsg& message, int32_t&) {
         if (world.session.Mode() != MMultiPlayer::kModeHost)

@@ -494,9 +494,12 @@ public:
     void LoadNoseArt();
     void ReleaseNoseArt();
     // The lobby's settings (one option number per setting 1-14) from the script table
-    // "LobbySettings" when the mission's script state has one; the session advertises them.
+    // Writes the script table "LobbySettings" of the lobby's settings for the mission scripts.
     void LoadLobbySettings();
+    // The lobby's copy of its settings, which the session advertises.
     void GetLobbySettings(uint32_t* words) const override;
+    void SetLobbySettings(const uint32_t* words) override;
+    const WorldParams* SceneParams(int32_t index) const override;
     std::array<uint32_t, 14> lobbySettings{};
 
     // --- Services (GameServices.cpp) ---

@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "units/Ship.h"
@@ -188,6 +189,7 @@ void GGame::ParseCommandLine() {
             if (Is(token, kDuelWords[duelClass])) {
                 SetGameMode(kDuelMode, true);
                 world.session.duelClass = duelClass;
+                GIMultiGameLobby::SetUnitTypeSetting(duelClass);
                 break;
             }
         }

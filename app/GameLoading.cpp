@@ -68,6 +68,7 @@
 #include "screens/map/Minimap.h"
 #include "screens/map/MultiInGame.h"
 #include "screens/map/Pause.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/map/PointsSheet.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
@@ -852,19 +853,16 @@ void GGame::ReleaseNoseArt() {
 }
 
 void GGame::LoadLobbySettings() {
-    cScriptContext* context = GetGameScriptContext();
-    if (!context || !context->State()) return;
-    const cScriptValue table = context->Globals().Field("LobbySettings");
-    if (!table.IsTable()) return;
-    for (size_t i = 0; i < lobbySettings.size(); ++i) {
-        // The table comes from script data: an entry that is no whole number from 0 to 15 (the
-        // room the session's messages give an option) keeps the setting's option.
-        const cScriptValue entry = table.Index(static_cast<int32_t>(i) + 1);
-        if (!entry.IsNumber()) continue;
-        const float value = entry.ToFloat();
-        if (value >= 0.0f && value <= 15.0f && value == static_cast<float>(static_cast<int32_t>(value)))
-            lobbySettings[i] = static_cast<uint32_t>(value);
-    }
+    GIMultiGameLobby::WriteScriptSettings();
+}
+
+void GGame::SetLobbySettings(const uint32_t* words) {
+    if (words) std::copy(words, words + lobbySettings.size(), lobbySettings.begin());
+}
+
+const WorldParams* GGame::SceneParams(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(scenes.size())) return nullptr;
+    return scenes[static_cast<size_t>(index)].get();
 }
 
 void GGame::GetLobbySettings(uint32_t* words) const {

@@ -57,6 +57,8 @@ struct PlayerRecord {
     // The player has no unit of its own to take and watches (the game sets it each frame).
     bool spectating = false;
     int32_t slotIndex = 0;
+    // The content packages the player's game has installed: bit n - 1 for package n.
+    uint64_t contentMask = 0;
     // The slot whose active record this is; -1 for none.
     int32_t boundSlot = -1;
     int32_t race = 0;

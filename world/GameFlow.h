@@ -9,6 +9,7 @@
 class MScriptHost;
 class cScoringEvents;
 class cString;
+class WorldParams;
 
 class cGameFlow {
 public:
@@ -74,6 +75,8 @@ public:
     // net/SessionOwner.h for each) ---
     virtual int32_t SceneCount() const { return 0; }
     virtual const char* SceneFile(int32_t index) const { return nullptr; }
+    // The parameters of the scene at the index of the list, or null.
+    virtual const WorldParams* SceneParams(int32_t index) const { return nullptr; }
     virtual const char* CurrentSceneFile() const { return nullptr; }
     virtual int32_t SelectedScene() const { return 0; }
     virtual void SelectSessionScene(int32_t index) {}
@@ -91,4 +94,6 @@ public:
     virtual void ResetWorldTime() {}
     virtual void ShowChatNotice(int32_t kind, const char* name, const char* otherName) {}
     virtual void LocalCustomisation(std::array<int32_t, 3>& customisation) const {}
+    // The game's copy of the lobby's fourteen setting values, which the session advertises.
+    virtual void SetLobbySettings(const uint32_t* words) {}
 };

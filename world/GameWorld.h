@@ -197,6 +197,11 @@ public:
     // Classes a scene loads besides its own units (ids above 0; 0 is unset).
     std::array<int32_t, 8> extraClassIds{};
     cPlayfield playfield;
+    // The mission switches of a multiplayer match, which the lobby's script settings write before
+    // the mission runs: naval supplies (power-ups), the tactical map and the reloading of payloads.
+    bool powerupsEnabled = true;
+    bool tacticalMapEnabled = true;
+    bool payloadReloadEnabled = false;
     // Spectators may join the scene.
     bool spectatorEnabled = true;
     // Frames that reached the state requests.

@@ -1,5 +1,5 @@
 // The game's share of a session's scene: the not-enough-players check at the start of a match,
-// the lobby settings a mission's script state gives the session, and the please-wait box's age
+// the lobby's copy of its settings that the session advertises, and the please-wait box's age
 // that holds the match start.
 #include "app/GameSessionScene.h"
 #include "app/Game.h"
@@ -74,22 +74,24 @@ TEST_F(GameSessionSceneTest, SinglePlayStartsWithoutThePlayerCheck) {
     EXPECT_FALSE(g_NotEnoughPlayersPending);
 }
 
-TEST_F(GameSessionSceneTest, LobbySettingsComeFromTheScriptTableAndBadEntriesKeepTheirOption) {
+TEST_F(GameSessionSceneTest, TheLobbysCopyOfItsSettingsIsWhatTheSessionAdvertises) {
     cScriptContext& context = game->Context();
-    if (!context.State()) { ASSERT_TRUE(context.Open(cScriptContext::kMaskBase)); }
-    game->lobbySettings.fill(4);
-    // Without the table nothing changes.
+    if (!context.State()) {
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    }
+    // Loading a mission writes the lobby's table for its scripts; it never reads one back.
+    context.DoString("LobbySettings = { 3, 'x', 16 }");
     game->LoadLobbySettings();
-    EXPECT_EQ(game->lobbySettings[0], 4u);
-    context.DoString("LobbySettings = { 3, 'x', 16, 2.5, -1, 15, 0 }");
-    game->LoadLobbySettings();
-    const std::array<uint32_t, 14> expected{3, 4, 4, 4, 4, 15, 0, 4, 4, 4, 4, 4, 4, 4};
-    EXPECT_EQ(game->lobbySettings, expected);
-    // The host advertises them in its session information.
+    EXPECT_TRUE(context.Globals().Field("LobbySettings").IsNil());
+    std::array<uint32_t, 14> words{};
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<uint32_t>(i % 3);
+    game->SetLobbySettings(words.data());
+    EXPECT_EQ(game->lobbySettings, words);
     const MSessionInfo info = game->world.session.GetSessionInfo();
-    EXPECT_EQ(info.settings[0], 3u);
-    EXPECT_EQ(info.settings[5], 15u);
-    EXPECT_EQ(info.settings[13], 4u);
+    EXPECT_EQ(info.settings[1], 1u);
+    EXPECT_EQ(info.settings[5], 2u);
+    EXPECT_EQ(info.settings[13], 1u);
 }
 
 TEST_F(GameSessionSceneTest, ThePleaseWaitAgeCountsFromItsShowingAndIsNegativeWhileHidden) {

@@ -114,6 +114,10 @@ public:
     void EndSceneForSession() override { ++scenesEnded; }
     void OnHostClosed(bool silent) override { ++hostClosed; }
     void SetMatchEnded() override { matchEnded = true; }
+    void SetSubScene(const char* sub, int32_t number) override {
+        subScene = sub ? sub : "";
+        subSceneNumber = number;
+    }
 
     // --- the match's messages ---
     void OnPlayerEvent(int32_t position, const char* event) override {
@@ -148,6 +152,9 @@ public:
     int32_t scenesEnded = 0;
     int32_t hostClosed = 0;
     bool matchEnded = false;
+    // The weather the host named (MT_SUBSCENE).
+    std::string subScene;
+    int32_t subSceneNumber = 0;
 
     // Seats the slot's record on the position (the table then points at it).
     void Seat(int32_t slot, int32_t position) {
