@@ -407,7 +407,7 @@ void GIOverlayShortcut::Close() {
 }
 
 void GIOverlayShortcut::CloseForHeldSquadron() {
-    opening = closing = false;
+    // Hiding clears the open flags.
     Hide();
     if (!g_InGameView) {
         SetInterfaceLayer3({});
