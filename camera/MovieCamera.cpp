@@ -661,6 +661,7 @@ void MovieCamera::ApplyMode(bool snap) {
             const sMovieCameraDeck& deck = decks[static_cast<size_t>(modeArg)];
             deckBase = Translation(deck.frame.Translation());
             settings.positionName = deck.name;
+            host.ShowDeckPositionName(deck.name);
             const std::pair<float, float>& angles = settings.deckAngles[target][static_cast<size_t>(modeArg)];
             pitch = angles.first;
             heading = angles.second;
@@ -1468,6 +1469,7 @@ void MovieCamera::SelectDeckPosition(int32_t index) {
     heading = angles.second;
     settings.deckIndexes[target] = index;
     settings.positionName = deck.name;
+    host.ShowDeckPositionName(deck.name);
     zoom = 1.0f;
     SavePrevious();
 }

@@ -69,6 +69,8 @@ public:
     virtual void ShowLimitEditor(bool shown) {}
     virtual void SetEditorMarkerColour(const cVector4& colour) {}
     virtual void ShowEditArrow(int32_t quarterTurns) {}
+    // The deck position the camera just took: its name (a text key) shows for a moment.
+    virtual void ShowDeckPositionName(const std::string& name) {}
     // The offset a position record that wanders with its parent takes off the parent's frame (a
     // ship's waterline, a plane's camera offset); false for none.
     virtual bool WandererOffset(SEntity* parent, cVector3& out) { return false; }

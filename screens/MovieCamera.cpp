@@ -3,11 +3,15 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/String.h"
+#include "gui/core/GuiElement.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "net/messages/MissionMsgs.h"
 #include "net/messages/MovieCameraPosition.h"
-#include "screens/views/InGameView.h"
 #include "scene/3dNode.h"
+#include "screens/views/InGameView.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLimitGuard.h"
@@ -26,6 +30,29 @@
 
 GIMovieCamera::GIMovieCamera() : GInterface(GIID_MOVIECAMERA) {
     LoadLimits(settings);
+    LoadDebugLayout();
+}
+
+void GIMovieCamera::LoadDebugLayout() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui) return;
+    debugRoot = gui->GetScreen("GUI_moviecamera_debug", true, false);
+    if (!debugRoot) return;
+    targetNamesText = debugRoot->FindChild("TargetNames_Text");
+    deckPosNameText = debugRoot->FindChild("DeckPosName_Text");
+    editCursorIcon = debugRoot->FindChild("TempEditCursor_Icon");
+    editArrowIcon = debugRoot->FindChild("TempEditArrow_Icon");
+    OnShow();
+}
+
+void GIMovieCamera::OnShow() {
+    for (cGuiElement* element : {targetNamesText, deckPosNameText, editCursorIcon, editArrowIcon})
+        if (element) element->SetVisible(false);
+    editArrowTimeLeft = deckNameTimeLeft = 0.0f;
+}
+
+void GIMovieCamera::CollectElements(std::vector<cGuiElement*>& out) {
+    if (debugRoot) out.push_back(debugRoot);
 }
 
 void GIMovieCamera::LoadLimits(MovieCameraSettings& limits) {
@@ -45,6 +72,9 @@ void GIMovieCamera::LoadLimits(MovieCameraSettings& limits) {
 GIMovieCamera::~GIMovieCamera() {
     // The camera goes first: it still asks its host while its links let go.
     camera.reset();
+    if (cGuiManager* gui = cGuiManager::Instance();
+        gui && debugRoot && gui->FindLayer(debugRoot->GetLayerName()) == debugRoot)
+        gui->DeleteElement(debugRoot);
 }
 
 GIMovieCamera* GIMovieCamera::Get() {
@@ -64,14 +94,33 @@ MovieCamera* GIMovieCamera::GetCamera() {
 
 void GIMovieCamera::Update(float time) {
     frameTime = time;
-    // The arrow counts down in real time: the editor runs while the game is paused.
-    editArrowTimeLeft = std::max(0.0f, editArrowTimeLeft - time);
+    // The displays count down in real time: the editor runs while the game is paused.
+    const auto countDown = [time](float& left, cGuiElement* element) {
+        if (left <= 0.0f) return;
+        left = std::max(0.0f, left - time);
+        if (left <= 0.0f && element) element->SetVisible(false);
+    };
+    countDown(editArrowTimeLeft, editArrowIcon);
+    countDown(deckNameTimeLeft, deckPosNameText);
     if (camera) camera->UpdateFrame(time);
 }
 
 void GIMovieCamera::ShowEditArrow(int32_t quarterTurns) {
+    constexpr float kQuarterTurn = 1.5707964f;
     editArrowQuarterTurns = quarterTurns;
     editArrowTimeLeft = kEditArrowSeconds;
+    if (!editArrowIcon) return;
+    editArrowIcon->SetRotate(static_cast<float>(quarterTurns) * kQuarterTurn);
+    editArrowIcon->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    editArrowIcon->SetVisible(true);
+}
+
+void GIMovieCamera::ShowDeckPositionName(const std::string& name) {
+    deckNameTimeLeft = kDisplaySeconds;
+    if (!deckPosNameText) return;
+    if (auto* text = dynamic_cast<cGuiText*>(deckPosNameText)) text->SetText(cString(name.c_str()), true);
+    deckPosNameText->SetColor(1.0f, 0.75f, 1.0f, 1.0f);
+    deckPosNameText->SetVisible(true);
 }
 
 void GIMovieCamera::Tick(float dt) {

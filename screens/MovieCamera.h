@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: it holds the movie camera's limits and makes the camera; it lacks the editor's debug
-// layout (its state is kept here, nothing draws it), the input layer of the screen, and making the
-// camera the world's camera mover (the in-game view places the scene camera from it instead).
+// Minimal: it holds the movie camera's limits, makes the camera and shows the editor's debug
+// layout; it lacks the input layer of the screen, and making the camera the world's camera mover
+// (the in-game view places the scene camera from it instead).
 //
 // The movie-camera screen (screen 54) of the in-game view: it owns the scene's one hand-mode
 // movie camera, creates it on the first request and runs its fixed steps with the world's.
@@ -12,6 +12,11 @@
 #include "world/update/StepTicker.h"
 
 #include <memory>
+#include <string>
+#include <vector>
+
+class cGuiElement;
+class cGuiLayer;
 
 class GIMovieCamera : public GInterface, public cMovieCameraHost, private cStepTicker {
 public:
@@ -32,8 +37,11 @@ public:
     // limit (a missing key reads as 0; a missing file keeps the built-in defaults).
     static void LoadLimits(MovieCameraSettings& limits);
 
-    // While the game is paused the camera steps itself from the frame time.
+    // While the game is paused the camera steps itself from the frame time; the editor's arrow and
+    // the deck position's name hide once their time is up.
     void Update(float time) override;
+    // The root of "GUI_moviecamera_debug".
+    void CollectElements(std::vector<cGuiElement*>& out) override;
 
     // --- cMovieCameraHost ---
     cMatrix4 GameCameraMatrix() override;
@@ -55,6 +63,8 @@ public:
     void ShowLimitEditor(bool shown) override { limitEditorShown = shown; }
     void SetEditorMarkerColour(const cVector4& colour) override { editorMarkerColour = colour; }
     void ShowEditArrow(int32_t quarterTurns) override;
+    // The name as a text key, in pink, for kDisplaySeconds.
+    void ShowDeckPositionName(const std::string& name) override;
     // On a session's host: a copy goes to every player (MT_MOVCAMNEW_ADDPOSITION).
     void PositionInserted(MovieCameraPosition& record) override;
     // A ship's: its height above the middle of its hull.
@@ -68,9 +78,24 @@ public:
     cVector4 editorMarkerColour{1.0f, 1.0f, 0.0f, 1.0f};
     int32_t editArrowQuarterTurns = 0;
     float editArrowTimeLeft = 0.0f;
+    float deckNameTimeLeft = 0.0f;
     static constexpr float kEditArrowSeconds = 1.5f;
+    static constexpr float kDisplaySeconds = 1.5f;
+
+    // The debug layout's elements: the editor's target names and cursor (only hidden here), the
+    // deck position's name and the edit arrow.
+    cGuiLayer* debugRoot = nullptr;
+    cGuiElement* targetNamesText = nullptr;
+    cGuiElement* deckPosNameText = nullptr;
+    cGuiElement* editCursorIcon = nullptr;
+    cGuiElement* editArrowIcon = nullptr;
+
+protected:
+    // Hides the four elements of the debug layout.
+    void OnShow() override;
 
 private:
+    void LoadDebugLayout();
     // One world step: the camera's advance, its kept state and its steering.
     void Tick(float dt) override;
 

@@ -406,6 +406,18 @@ void GIOverlayShortcut::Close() {
     g_InGameView->LeaveBaseInterface();
 }
 
+void GIOverlayShortcut::CloseForHeldSquadron() {
+    // Hiding clears the open flags.
+    Hide();
+    if (!g_InGameView) {
+        SetInterfaceLayer3({});
+        return;
+    }
+    if (g_InGameView->gunControl) g_InGameView->gunControl->Resume();
+    ShowPlaneCrosshair(true);
+    g_InGameView->CloseOverlayLayers(true, true);
+}
+
 void GIOverlayShortcut::Ping(int32_t kind) {
     if (!pingList || !g_InGameView || !g_InGameView->mapPointValid) return;
     pingList->SendMapPing(kind, g_InGameView->mapPoint.x, g_InGameView->mapPoint.z);
@@ -559,6 +571,13 @@ void GIOverlayShortcut::HandleInput(float dt) {
     // The crew toggle's other seat and the camera views take no orders.
     if (g_InGameView && g_InGameView->selector && g_InGameView->selector->CrewToggleState() == 1) return;
     if (g_InGameView && g_InGameView->IsCameraInterface()) return;
+    // A squadron whose travel altitude a script holds flies the script's course: it takes no
+    // orders, and a cross already up closes.
+    if (const MPlaneSquadron* squadron = unit ? MPlaneSquadron::FromEntity(unit) : nullptr;
+        squadron && squadron->travelAltHold) {
+        if (IsShown()) CloseForHeldSquadron();
+        return;
+    }
     if (RouteBackAction()) return;
     if (RouteBaseAction(unit)) return;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Minimal: it lacks the selector's marker reset and the squadron's hold byte, which are not built.
+// Minimal: it lacks the selector's marker reset: the selector has no marker element to reset.
 //
 // The order shortcut overlay of the in-game view (screen 59): while the orders key is held a cross
 // of orders for the controlled unit shows; pointing at an arm and letting go gives its order. The
@@ -125,6 +125,9 @@ public:
     void SetForceSellable(bool on) { forceSellable = on; }
     bool ForceSellable() const { return forceSellable; }
     void Close();
+    // The controlled squadron's travel altitude is held: the cross and the overlays of layer 3 go,
+    // and the map with them.
+    void CloseForHeldSquadron();
     void HideOrderIcons();
 
     // The orders offered to a unit when the cross opens.

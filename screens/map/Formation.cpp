@@ -18,6 +18,7 @@
 #include "render/MeshObject.h"
 #include "render/Renderer.h"
 #include "render/resources/D3DVertexBuffer.h"
+#include "scene/3dNode.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "scene/Mesh.h"
@@ -252,6 +253,7 @@ void GIFormation::Create() {
     SetZoomLevel(2);
     viewWidth = ZoomSize(2);
     viewHeight = 0.75f * viewWidth;
+    modelTables.Load();
     const MShipGlobals* globals = GetShipGlobals();
     radius = globals ? globals->formation.playerFollowerMaxDist : 0.0f;
     radiusSquared = radius * radius;
@@ -327,8 +329,10 @@ void GIFormation::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GIFormation::AddUnitMarker(std::map<SEntity*, std::unique_ptr<Marker>>& markers, SEntity* unit) {
-    auto marker = std::make_unique<Marker>(unit);
+    auto marker = std::make_unique<Marker>(unit, &modelTables, GetScene(), &shadowFade, LocalSide());
     marker->dissolve = 0.0f;
+    for (c3dNode* root : {marker->mainRoot, marker->lowRoot})
+        if (root) root->SetDissolve(0.0f, false);
     markers[unit] = std::move(marker);
 }
 
@@ -502,7 +506,11 @@ void GIFormation::Step(const sInput& input, float frameTime) {
     UpdateMarkers(frameTime);
 
     menu.TryOpen(input.menu, stance);
-    CarryOut(menu.Step(input.menu, frameTime, stance));
+    UpdateMenu(input.menu, frameTime);
+}
+
+void GIFormation::UpdateMenu(const cFormationMenu::sInput& input, float frameTime) {
+    CarryOut(menu.Step(input, frameTime, stance));
 }
 
 void GIFormation::SendLayout() {
@@ -652,6 +660,8 @@ void GIFormation::UpdateMarkers(float frameTime) {
                 SetColour(unitMarker.colour, side);
             }
         }
+        PlaceMarkerModel(unitMarker, unit->GetWorldMatrix(), at.x, kUnitMarkerHeight, at.z);
+        PlaceMarkerModel(slotMarker, leaderMatrix, slotWorld.x, kSlotMarkerHeight, slotWorld.z);
         if (n < static_cast<int32_t>(arrows.size())) {
             sArrow& arrow = arrows[static_cast<size_t>(n)];
             arrow.shown = !isLeader;
@@ -682,6 +692,22 @@ void GIFormation::UpdateMarkers(float frameTime) {
         }
         ++n;
     }
+}
+
+void GIFormation::PlaceMarkerModel(Marker& marker, const cMatrix4& frame, float x, float height, float z) {
+    if (!marker.mainRoot) return;
+    cMatrix4 placed = frame;
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t column = 0; column < 3; ++column)
+            placed.m[row][column] *= kMarkerScale;
+    placed.m[3][0] = x;
+    placed.m[3][1] = height;
+    placed.m[3][2] = z;
+    marker.mainRoot->SetWorldMatrix(placed);
+    marker.mainRoot->SetDissolve(marker.dissolve, false);
+    // The overlay has one zoom: the wide levels' flat model never shows.
+    if (marker.lowRoot) marker.lowRoot->SetDissolve(0.0f, false);
+    marker.SetModelColour(marker.colour);
 }
 
 void GIFormation::LeaveToUnitView() {

@@ -15,6 +15,7 @@
 #include "render/Simple3dSceneHandler.h"
 #include "screens/Interface.h"
 #include "screens/map/FormationMenu.h"
+#include "screens/map/MapModelTables.h"
 #include "screens/map/MapUnitMarker.h"
 
 #include <array>
@@ -56,8 +57,11 @@ public:
         static sInput Read();
     };
 
-    // A marker of the overlay: where it stands (x, z at its height), its colour and dissolve.
+    // A marker of the overlay: the unit's map model in the overlay's scene, where it stands (x, z at
+    // its height), its colour and dissolve.
     using Marker = MapUnitMarker;
+    // The markers' models are half the unit's size.
+    static constexpr float kMarkerScale = 0.5f;
 
     GIFormation();
     ~GIFormation() override;
@@ -83,6 +87,8 @@ public:
     void OnSubjectDeleted(cLinkHandle* subject) override { OnLinkedUnitChanged(); }
     void OnSubjectFinished(cLinkHandle* subject) override { OnLinkedUnitChanged(); }
     void OnHighlightChanged(cGuiElement* item, cGuiListbox* list) override;
+    // The open menu's frame, last in Update: its selection, and the choice its release makes.
+    void UpdateMenu(const cFormationMenu::sInput& input, float frameTime);
     // The answer to the disband question (1: yes).
     static void OnDisbandAnswer(int32_t answer);
     void DisbandFormation();
@@ -151,6 +157,9 @@ private:
     void BuildMapScene();
     void SendLayout();
     void UpdateMarkers(float frameTime);
+    // Puts a marker's model at the world point with the frame's turn at half size, its dissolve and
+    // colour as the marker holds them.
+    static void PlaceMarkerModel(Marker& marker, const cMatrix4& frame, float x, float height, float z);
     void CarryOut(cFormationMenu::Choice choice);
     void MovePointerToSlot(int32_t slot);
     SEntity* SlotUnit(int32_t slot) const;
@@ -169,6 +178,8 @@ private:
     enum UnitElement : int32_t { kName, kFlagJp, kFlagUs, kPayload, kHpDamage, kHpHealthy, kCommand, kUnitElements };
     std::array<cGuiElement*, kUnitElements> unitElements{};
 
+    // Before the markers: their models are released before the tables let the model files go.
+    MapModelTables modelTables;
     std::map<SEntity*, std::unique_ptr<Marker>> slotMarkers;
     std::map<SEntity*, std::unique_ptr<Marker>> unitMarkers;
     std::vector<sArrow> arrows;

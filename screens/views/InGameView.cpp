@@ -372,6 +372,7 @@ void GVInGame::OpenFormation() {
     }
     // The overlay draws its own map view in place of the world's: it hides the layers below.
     SetInterfaceLayer3({kOverlayShortcut, GIFormation::GIID_FORMATION, GITargetInfo::GIID_TARGETINFO});
+    SetOverlayActionList(FormationActionList());
     if (!formationScreen->IsShown()) formationScreen->Show();
 }
 

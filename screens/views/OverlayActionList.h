@@ -13,6 +13,10 @@ inline std::vector<int32_t> CrossActionList() {
 inline std::vector<int32_t> PingActionList() {
     return {24};
 }
+// The formation overlay adds group 15: its pointer, stick, lead change and unit list.
+inline std::vector<int32_t> FormationActionList() {
+    return {24, 15, 25};
+}
 
 // Installs ids as input action list 3; nothing without an in-game view or a game behind it.
 void SetOverlayActionList(std::vector<int32_t> ids);

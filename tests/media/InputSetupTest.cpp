@@ -207,6 +207,35 @@ TEST_F(InputSetupTest, TheShippedCrossGroupsKeepOnlyTheCrossInputsLiveOnLevelThr
         EXPECT_FALSE(map->GetAction(action)->enabled) << action;
 }
 
+TEST_F(InputSetupTest, TheShippedFormationGroupKeepsTheOverlaysOwnInputsLiveOnLevelThree) {
+    std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/inputs.lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    folder.Write(kInputs, text.str());
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    map->SetLayerLevel(1, 1);
+    map->SetLayerLevel(4, 1);
+    // The pointer button and the left stick are bound.
+    for (int32_t action : {216, 221, 222})
+        EXPECT_FALSE(map->GetAction(action)->bindings.empty()) << action;
+    // The formation overlay's list: the cross keys, the formation group and the pointing.
+    for (int32_t requester : {24, 15, 25, 29})
+        map->SetLayerLevel(requester, 3);
+    map->Update(0.05f);
+    // Leave, lead change, pick, stick, the two menus, the unit list and the menus' pointing.
+    for (int32_t action : {75, 80, 216, 221, 222, 236, 239, 282, 283, 74, 260, 261, 284, 285, 294, 295})
+        EXPECT_TRUE(map->GetAction(action)->enabled) << action;
+    // The unit's helm, camera, fire and map rest.
+    for (int32_t action : {147, 148, 156, 193, 200, 210})
+        EXPECT_FALSE(map->GetAction(action)->enabled) << action;
+    // Without group 15 (the orders cross) the overlay's own inputs rest too.
+    map->SetLayerLevel(15, 0);
+    map->Update(0.05f);
+    for (int32_t action : {80, 216, 221, 282})
+        EXPECT_FALSE(map->GetAction(action)->enabled) << action;
+}
+
 TEST_F(InputSetupTest, MenuHooksReadTheMenuActions) {
     cInputActionMap* map = GetInputManager();
     for (int32_t action : {74, 76, 77, 85}) {

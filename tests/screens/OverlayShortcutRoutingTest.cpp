@@ -19,6 +19,7 @@
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "support/ActionSetRecorder.h"
+#include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"
@@ -244,4 +245,36 @@ TEST_F(OverlayShortcutRoutingTest, ThePingKeyOpensThePingCrossOnceTheCoolDownHas
     EXPECT_EQ(cScreenTable::Instance()->Layer(3), std::vector<int32_t>{G::GIID_OVERLAYSHORTCUT});
     EXPECT_FALSE(camera.IsBinocularView());
     world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A squadron whose travel altitude a script holds takes no orders: its open cross closes with the
+// overlays and the map, and the orders key opens none until the hold ends.
+TEST_F(OverlayShortcutRoutingTest, ASquadronHeldByItsScriptClosesTheCrossAndTheMapAndTakesNoOrders) {
+    auto* squadron = new MPlaneSquadron();
+    squadron->Insert(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    SetPlayerUnit(squadron);
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsShown());
+    g_InGameView->overlayShortcut->HandleInput(0.05f);
+    ASSERT_TRUE(g_InGameView->gunControl->IsSuspended());
+    g_InGameView->SelectInterface(INTF_MAP, squadron);
+    g_InGameView->CarryOutPendingSwitch();
+    ASSERT_EQ(Shown(), INTF_MAP);
+
+    squadron->travelAltHold = true;
+    g_InGameView->overlayShortcut->HandleInput(0.05f);
+    g_InGameView->CarryOutPendingSwitch();
+    EXPECT_FALSE(cross.IsShown());
+    EXPECT_FALSE(cross.IsActive());
+    EXPECT_FALSE(g_InGameView->gunControl->IsSuspended());
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+    EXPECT_EQ(g_InGameView->RequestedInterface(), INTF_SCENE3D) << "the map closes";
+    Press(G::kOrdersAction);
+    EXPECT_FALSE(cross.IsShown()) << "held: no cross";
+
+    squadron->travelAltHold = false;
+    Press(G::kOrdersAction);
+    EXPECT_TRUE(cross.IsShown());
 }

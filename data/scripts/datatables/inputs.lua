@@ -40,6 +40,8 @@ local PLAY = { 1, 4 }
 -- confirm and leave the crosses, 25 the pointing axes.
 local CROSS = { 1, 4, 24 }
 local POINT = { 1, 4, 25 }
+-- The formation overlay adds 15: its pointer, stick, lead change and unit list.
+local FORMATION = { 1, 4, 15 }
 
 InputModifiers = {
 	SwapStickPairs = { { LSTICK_X, RSTICK_X }, { LSTICK_Y, RSTICK_Y } },
@@ -72,7 +74,7 @@ Inputs = {
 		{ press = { KEY, UP } }, { press = { PAD, PAD_UP } }, { press = { PAD, LSTICK_Y }, mul = -1 } } },
 	[71] = { groups = MENU, helper = true, inputs = {
 		{ press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } }, { press = { PAD, LSTICK_Y } } } },
-	[74] = { groups = MENU, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
+	[74] = { groups = { 0, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
 	[75] = { groups = { 0, 1, 4, 24, 27, 30 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
 	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
@@ -81,7 +83,7 @@ Inputs = {
 	-- towards the user is positive).
 	[72] = { groups = MENU, inputs = { { press = { PAD, RSTICK_Y } } } },
 	[73] = { groups = MENU, inputs = { { press = { MOUSE, 10 } } } },
-	[80] = { groups = { 0, 1, 4 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
+	[80] = { groups = { 0, 1, 4, 15 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
 	[85] = { groups = MENU, inputs = {
 		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },
 	-- The movie cameras: targeted and deck modes, follow toggle, secondary target.
@@ -156,9 +158,14 @@ Inputs = {
 	[265] = { groups = CROSS, helper = true, inputs = { { press = { KEY, KEY1 } } } },
 	[243] = { groups = CROSS, inputs = { { press = { KEY, KEY2 } } } },
 	[244] = { groups = CROSS, inputs = { { press = { KEY, KEY3 } } } },
-	-- Lists of the order overlay: up and down.
-	[282] = { groups = MENU, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
-	[283] = { groups = MENU, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
+	-- The formation overlay: pick the slot under the pointer (the left button) and move the
+	-- pointer with the left stick (up the screen is negative).
+	[216] = { groups = FORMATION, inputs = { { press = { MOUSE, 0 } } } },
+	[221] = { groups = FORMATION, inputs = { { press = { PAD, LSTICK_X } } } },
+	[222] = { groups = FORMATION, inputs = { { press = { PAD, LSTICK_Y }, mul = -1 } } },
+	-- Lists of the order overlay and the formation overlay: up and down.
+	[282] = { groups = { 0, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
+	[283] = { groups = { 0, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
 	-- The support manager's confirm: its press-state tracker tells a quick confirm from a held one.
 	[255] = { groups = PLAY, helper = true, inputs = { { press = { PAD, PAD_A } } } },
 	-- Opens and closes the support manager.

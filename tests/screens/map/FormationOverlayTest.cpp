@@ -5,7 +5,10 @@
 
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "screens/DialogBox.h"
+#include "screens/ScreenTable.h"
+#include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
+#include "support/ActionSetRecorder.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/PlayerUnit.h"
@@ -461,11 +464,19 @@ TEST_F(FormationOverlayTest, TheMenusToggleEveryUnitsStanceLayTheShapeOutAndAskB
     MFormation::ShapeEntry(2, 1, x, z);
     EXPECT_FLOAT_EQ(formation->Slot(1).z[0], 1.5f * 150.0f * z);
 
-    // Disband asks first: only the answer yes orders the leader and closes the overlay.
+    // Disband asks first: only the answer yes orders the leader and closes the overlay. While the
+    // overlay is up its layer holds the order overlay, itself and the target information, and
+    // input list 3 its groups: the cross keys, its own and the pointing.
     g_InGameView = std::make_unique<GVInGame>();
+    auto recorder = std::make_unique<cActionSetRecorder>();
+    const cActionSetRecorder& host = *recorder;
+    g_InGameView->pause = std::make_unique<GIPause>();
+    g_InGameView->pause->AdoptHost(std::move(recorder));
     g_InGameView->OpenFormation();
     GIFormation& shown = *g_InGameView->formationScreen;
     ASSERT_TRUE(shown.IsShown());
+    EXPECT_EQ(cScreenTable::Instance()->Layer(3), (std::vector<int32_t>{59, 42, 73}));
+    EXPECT_EQ(host.lists[3], (std::vector<int32_t>{24, 15, 25}));
     const int32_t before = MNetEntity::postedCommands.Count();
     for (int32_t answer : {GIDialogBox::kAnswerNo, GIDialogBox::kAnswerAccept}) {
         GIFormation::OnDisbandAnswer(answer);
@@ -475,5 +486,7 @@ TEST_F(FormationOverlayTest, TheMenusToggleEveryUnitsStanceLayTheShapeOutAndAskB
     GIFormation::OnDisbandAnswer(GIDialogBox::kAnswerYes);
     EXPECT_EQ(MNetEntity::postedCommands.Count(), before + 1);
     EXPECT_FALSE(shown.IsShown());
+    EXPECT_TRUE(host.lists[3].empty());
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
     g_InGameView.reset();
 }
