@@ -147,6 +147,10 @@ Inputs = {
 	-- of the left button).
 	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
 	[210] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } } } },
+	-- The map's stick snap to the next unit: the right stick (the map's y grows downwards, so down is
+	-- positive).
+	[286] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_X } } } },
+	[287] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_Y }, mul = -1 } } },
 	-- The crew toggle.
 	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
 	-- Orders and formation menus, repair.
