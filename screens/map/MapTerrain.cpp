@@ -50,6 +50,8 @@ void MapTerrain::Build(Simple3dSceneHandler& handler, const std::vector<sPiece>&
         // Both nodes copy the model's materials: the map's constants must stay off the world's.
         c3dNode* shallows = root->Clone(cMesh::kCopyMaterials, nullptr);
         c3dNode* land = root->Clone(cMesh::kCopyMaterials, nullptr);
+        // The instance's own tree was only the pattern; its nodes are the caller's to release.
+        root->Detach();
         if (!shallows || !land) {
             if (shallows) shallows->ReleaseTree();
             if (land) land->ReleaseTree();

@@ -90,10 +90,10 @@ int32_t LandIn(const sPicture& picture, float left, float top, float right, floa
 
 TEST(MapCaptureTest, TheIslandShowsAtTheWidestLevelAndFillsTheViewAtTheClosest) {
     // The map opens at frame 150 at its widest level here (1: demo01's 12000 x 12000 playfield is
-    // 17600 wide); two notches of the wheel towards the player zoom in to level 3 (3000 wide) about
+    // 17600 wide); two notches of the wheel turned up zoom in to level 3 (3000 wide) about
     // the cursor on the escort.
     const demo_capture::cCaptureRun run(200, "",
-                                        "150 keyboard 50 1\n151 keyboard 50 0\n165 mouse 10 -1\n175 mouse 10 -1\n");
+                                        "150 keyboard 50 1\n151 keyboard 50 0\n165 mouse 10 1\n175 mouse 10 1\n");
     ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
     size_t opened = 0;
     while (opened < run.Frames().size() && !Sea(demo_capture::Read(run.Frames()[opened]).AtGui(0.8f, 0.2f)))

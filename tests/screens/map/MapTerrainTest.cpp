@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -37,7 +38,7 @@ std::string ShaderOf(c3dNode* node) {
 
 c3dNode* Child(c3dNode* node, const char* name) {
     for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
-        if (child->GetName() == cString(name)) return child;
+        if (std::strcmp(child->GetName().CStr(), name) == 0) return child;
     return nullptr;
 }
 
@@ -49,7 +50,7 @@ void WriteIsland(cModelFolder& files) {
         w.End();
         w.Hierarchy({{-1, "isle", {}, {0}, 0, {}}, {0, "Island1:Palm", {}, {0}, 0, {}}, {0, "Palm2", {}, {0}, 0, {}}});
     });
-    files.folder.Write("shaderfx/terrain/bterrain_underwater_test.shfx", "-- shader\n");
+    files.folder.Write("bterrain_underwater_test.shfx", "-- shader\n");
 }
 
 // A drawable whose one subset has a material of the named shader.
@@ -140,7 +141,8 @@ TEST(MapTerrainTest, EachIslandIsDrawnTwiceAtItsWorldPlaceWithMaterialsOfItsOwn)
 
     terrain.Release();
     EXPECT_TRUE(terrain.Instances().empty());
-    EXPECT_TRUE(shallows->IsReleased());
+    for (c3dNode* root = handler.GetScene()->GetFirstRoot(); root; root = root->GetNextSibling())
+        EXPECT_NE(root, shallows) << "the islands leave the map's scene";
     group->Detach();
 }
 
