@@ -116,6 +116,10 @@ bool FilterActionTriggered() {
     return InputIsActionDown(kActionFilter);
 }
 
+bool InSession() {
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+}
+
 bool IsTorpedoOrMine(const SEntity* unit) {
     return unit->IsType(kTorpedo) || unit->IsType(kMine);
 }
@@ -1629,8 +1633,9 @@ void GIMap::Update(float dt) {
     PulseStep(dt);
     if (MHintSystem* hints = MHintSystem::Instance(); hints && hints->GetActiveHintId().Length() == 0)
         hints->ShowHint("MAPPERMANENT", false);
-    // The map takes the controlled unit's helm out of the player's hands while it is open.
-    if (SEntity* unit = GetPlayerUnit(); unit && !MNetEntity::IsSlotFreeOrFlagged(*unit, kHelmRole))
+    // The map gives up the controlled unit's helm while it is open (roles are messages only in a
+    // session: single play has nobody to ask, and its unit view does not claim the helm again).
+    if (SEntity* unit = GetPlayerUnit(); unit && InSession() && !MNetEntity::IsSlotFreeOrFlagged(*unit, kHelmRole))
         MNetEntity::SendRoleOwner(unit, kHelmRoleMask, 0);
     // A new controlled unit ripples once its marker next updates.
     SEntity* controlled = GetControlledEntity();

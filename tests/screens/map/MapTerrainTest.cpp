@@ -42,13 +42,16 @@ c3dNode* Child(c3dNode* node, const char* name) {
     return nullptr;
 }
 
-// An island model: the land carrying the mesh, two palms under it.
+// An island model: the land carrying the mesh, raised 2 in the file, two palms under it.
 void WriteIsland(cModelFolder& files) {
     files.Write("models/terrain/isle.mmod", [](cModelWriter& w) {
         w.Begin("Resource");
         w.Mesh("Mesh", FanMesh(5));
         w.End();
-        w.Hierarchy({{-1, "isle", {}, {0}, 0, {}}, {0, "Island1:Palm", {}, {0}, 0, {}}, {0, "Palm2", {}, {0}, 0, {}}});
+        cMatrix4 raised;
+        raised.SetTranslation({0.0f, 2.0f, 0.0f});
+        w.Hierarchy(
+            {{-1, "isle", raised, {0}, 0, {}}, {0, "Island1:Palm", {}, {0}, 0, {}}, {0, "Palm2", {}, {0}, 0, {}}});
     });
     files.folder.Write("bterrain_underwater_test.shfx", "-- shader\n");
 }
@@ -109,7 +112,8 @@ TEST(MapTerrainTest, EachIslandIsDrawnTwiceAtItsWorldPlaceWithMaterialsOfItsOwn)
     EXPECT_EQ(shallows->GetParent(), nullptr);
     EXPECT_EQ(land->GetParent(), shallows);
     EXPECT_EQ(land->GetScene(), handler.GetScene());
-    // Both where the world's island stands: the group's place and the root's own lift.
+    // Both where the world's island stands: the group's place and the world root's own lift (which
+    // stands in for the file's).
     for (c3dNode* node : {shallows, land}) {
         const cVector3 p = node->GetWorldMatrix().Translation();
         EXPECT_FLOAT_EQ(p.x, 1010.0f);
