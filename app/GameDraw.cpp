@@ -172,7 +172,9 @@ void GGame::DrawFrameNow() {
 void GGame::UpdateMousePointer() {
     bool wanted = IsActiveView(g_MainMenuView.get()) || IsActiveView(g_MultiMenuView.get()) ||
                   IsActiveView(g_OptionsView.get()) || state == kStateTitle;
-    const bool mapShown = g_InGameView && g_InGameView->map && g_InGameView->map->IsShown();
+    // The map views: the tactical map and the formation overlay each have the pointer on their scene.
+    const bool mapShown = g_InGameView && ((g_InGameView->map && g_InGameView->map->IsShown()) ||
+                                           (g_InGameView->formationScreen && g_InGameView->formationScreen->IsShown()));
     if (g_InGameView) {
         const int32_t requested = g_InGameView->RequestedInterface();
         if (requested == kShipyardInterface || requested == kAirbaseInterface || mapShown) wanted = true;
@@ -185,8 +187,8 @@ void GGame::UpdateMousePointer() {
     const bool shown = ((wanted && !loadingShown) || dialogShown) && !IsOverlayOpen();
     cGuiManager* gui = GetGuiManager();
     gui->SetMousePointerEnabled(shown);
-    // The map's pointer (the formation overlay's too, once it exists): the pointer element follows it
-    // while it is on, and is hidden with the pointer otherwise.
+    // The map views' pointer: the pointer element follows it while it is on, and is hidden with the
+    // pointer otherwise.
     const bool mapPointer = mapShown && !moviePlaying && !loadingShown && !IsOverlayOpen();
     if (mapPointer || !shown) gui->ShowMousePointer(mapPointer);
 }

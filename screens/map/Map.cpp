@@ -1,5 +1,6 @@
 #include "screens/map/Map.h"
 
+#include "ai/map/ZoneGroup.h"
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "gui/core/GuiElement.h"
@@ -9,10 +10,12 @@
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "media/InputSetup.h"
+#include "media/SoundSystem.h"
 #include "mission/HintSystem.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
 #include "mission/PingList.h"
+#include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
@@ -24,6 +27,7 @@
 #include "scene/MeshSubset.h"
 #include "scene/ResourceManager.h"
 #include "scene/lights/DirectionalLight.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "screens/HintSystem.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/Selector.h"
@@ -45,6 +49,7 @@
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
+#include "units/classes/ShipClass.h"
 #include "units/net/NetEntity.h"
 #include "units/orders/OrderExecutor.h"
 #include "world/GameFlow.h"
@@ -53,6 +58,8 @@
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,6 +85,9 @@ constexpr int32_t kActionFilter = 288;
 constexpr int32_t kActionPingHold = 265;
 constexpr int32_t kActionPingAttack = 266;
 constexpr int32_t kActionPingDefend = 267;
+// The helm: the role the map releases while open, and its bit in a role mask.
+constexpr int32_t kHelmRole = 1;
+constexpr int32_t kHelmRoleMask = 1 << kHelmRole;
 
 // Type codes the map tells apart beyond those of EntityType.
 constexpr int32_t kLandVehicle = 25;
@@ -106,6 +116,10 @@ bool FilterActionTriggered() {
     return InputIsActionDown(kActionFilter);
 }
 
+bool InSession() {
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+}
+
 bool IsTorpedoOrMine(const SEntity* unit) {
     return unit->IsType(kTorpedo) || unit->IsType(kMine);
 }
@@ -129,6 +143,10 @@ void Place(cGuiElement* element, float x, float y, float z) {
 GIMap::GIMap() : GInterface(GIID_MAP) {}
 
 GIMap::~GIMap() {
+    // The world's terrain groups go home before the map's scene would take them down with it.
+    terrain.ReturnWorldGroups(g_World ? g_World->scene.Get() : nullptr);
+    terrain.Release();
+    ReleaseWorldDamping();
     if (g_InGameView) g_InGameView->mapShown = false;
     for (auto it = markers.begin(); it != markers.end();)
         DeleteMarker(it++);
@@ -209,28 +227,12 @@ std::vector<SEntity*> GIMap::ForcedArrowUnits() {
     return units;
 }
 
-bool GIMap::NodeNameMatches(const char* nodeName, const char* name) {
-    if (!nodeName || !name) return false;
-    const char* colon = std::strchr(nodeName, ':');
-    const char* tail = colon ? colon + 1 : nodeName;
-    size_t i = 0;
-    for (; tail[i] && name[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(name[i])))
-            return false;
-    return tail[i] == '\0' && name[i] == '\0';
-}
-
 void GIMap::HideNodeByName(const char* name, bool visible) {
-    for (c3dNode* node : terrainNodes)
-        for (c3dNode* child = node ? node->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
-            if (NodeNameMatches(child->GetName().CStr(), name)) child->SetDissolve(visible ? 1.0f : 0.0f, false);
+    terrain.HideNodeByName(name, visible);
 }
 
 bool GIMap::NodeVisible(const char* name) const {
-    for (c3dNode* node : terrainNodes)
-        for (c3dNode* child = node ? node->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
-            if (NodeNameMatches(child->GetName().CStr(), name)) return child->GetDissolve() > 0.0f;
-    return false;
+    return terrain.NodeVisible(name);
 }
 
 // --- Building ---
@@ -338,6 +340,14 @@ void GIMap::BuildScene() {
         quad.priority = plane.priority;
         AddQuad(quad);
     }
+    // The islands: every landscape made from a model, as the world places it.
+    std::vector<MapTerrain::sPiece> pieces;
+    if (g_World && g_World->worldObjects)
+        for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kLandscape)) {
+            const auto* landscape = static_cast<const MLandscape*>(entity);
+            if (landscape->ModelResource()) pieces.push_back({landscape->ModelResource(), landscape->ModelRoot()});
+        }
+    terrain.Build(*this, pieces);
 }
 
 void GIMap::CollectElements(std::vector<cGuiElement*>& out) {
@@ -398,6 +408,11 @@ bool GIMap::IsControlled(const SEntity* unit) const {
 
 void GIMap::OnShow() {
     if (!created) Create();
+    // The world's sounds go down to half while the map is up.
+    if (cSoundSystem* sound = cSoundSystem::Instance(); sound && !worldDamped) {
+        sound->DuckForeground(true);
+        worldDamped = true;
+    }
     // The scene is built when the map first opens: a view that never shows the map holds none of the
     // renderer's objects (a view left to the process's end would release them after their pools).
     if (!GetScene()) BuildScene();
@@ -419,16 +434,28 @@ void GIMap::OnShow() {
     lastControlled = nullptr;
     UpdateUnitMarkers();
     DebugPrintf("GIMap markers %d", static_cast<int32_t>(markers.size()));
+    DebugPrintf("GIMap islands %d", static_cast<int32_t>(terrain.Instances().size()));
     // The map's hints: the first-use one once, then the permanent one; the hint on screen goes.
     if (MHintSystem* hints = MHintSystem::Instance()) {
         hints->ClearActiveHint();
         if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
         hints->ShowHint(hints->IsHintStored("MAP1STUSE") ? "MAPPERMANENT" : "MAP1STUSE", false);
     }
+    // The world's terrain groups wait in the map's scene, their contents hidden, until it closes.
+    if (g_World) terrain.BorrowWorldGroups(g_World->scene.Get(), GetScene());
     filterChangedAt = 0.0f;
+    mapTimeTimer = 1.0f;
+}
+
+void GIMap::ReleaseWorldDamping() {
+    if (!worldDamped) return;
+    worldDamped = false;
+    if (cSoundSystem* sound = cSoundSystem::Instance()) sound->DuckForeground(false);
 }
 
 void GIMap::OnHide() {
+    ReleaseWorldDamping();
+    terrain.ReturnWorldGroups(g_World ? g_World->scene.Get() : nullptr);
     if (g_InGameView && g_InGameView->minimap && GetPlayerUnit()) g_InGameView->minimap->ShowElements(true);
     pendingPing = nullptr;
     pendingPingTime = 0.0f;
@@ -446,6 +473,8 @@ void GIMap::OnHide() {
     lastShape = -1;
     ClearObjectiveMarkers();
     if (g_InGameView) g_InGameView->mapShown = false;
+    // A client's host learns the map time on closing too.
+    if (g_World && g_World->session.Mode() == MMultiPlayer::kModeClient) g_World->session.SendLocalScoring();
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     for (cGuiElement*& element : filterWidgets)
         MapUnitMarker::DeleteOwned(element);
@@ -631,6 +660,8 @@ SEntity* GIMap::PickUnitNearCursor(bool skipControlledGroup) {
 }
 
 void GIMap::SnapCursorByStick() {
+    // The stick steps through the objectives while their overlay is open.
+    if (ObjectivesOverlayOpen()) return;
     PickUnitNearCursor(false);
     int32_t c1 = 0;
     int32_t c2 = 0;
@@ -1452,12 +1483,14 @@ void GIMap::CentreFilterText() {
                                      panel.y + (filterTextPanel->GetHeight() - height) / 2.0f, panel.z - 10.0f});
 }
 
+bool GIMap::ObjectivesOverlayOpen() {
+    const cScreenTable* table = cScreenTable::Instance();
+    auto* overlay = table ? dynamic_cast<GIObjectives*>(table->Get(GIObjectives::GIID_OBJECTIVES)) : nullptr;
+    return overlay && overlay->IsShown() && overlay->IsExpanded();
+}
+
 void GIMap::UpdateFilterPanel(float now) {
-    bool visible = true;
-    if (const cScreenTable* table = cScreenTable::Instance())
-        if (auto* overlay = dynamic_cast<GIObjectives*>(table->Get(GIObjectives::GIID_OBJECTIVES));
-            overlay && overlay->IsShown() && overlay->IsExpanded())
-            visible = false;
+    const bool visible = !ObjectivesOverlayOpen();
     if (filterPanel) filterPanel->SetVisible(visible);
     const cVector3 panel = filterPanel ? filterPanel->GetAbsolutePosition() : cVector3{};
     const float itemWidth = filterWidgets[0] ? filterWidgets[0]->GetWidth() : 0.0f;
@@ -1600,6 +1633,10 @@ void GIMap::Update(float dt) {
     PulseStep(dt);
     if (MHintSystem* hints = MHintSystem::Instance(); hints && hints->GetActiveHintId().Length() == 0)
         hints->ShowHint("MAPPERMANENT", false);
+    // The map gives up the controlled unit's helm while it is open (roles are messages only in a
+    // session: single play has nobody to ask, and its unit view does not claim the helm again).
+    if (SEntity* unit = GetPlayerUnit(); unit && InSession() && !MNetEntity::IsSlotFreeOrFlagged(*unit, kHelmRole))
+        MNetEntity::SendRoleOwner(unit, kHelmRoleMask, 0);
     // A new controlled unit ripples once its marker next updates.
     SEntity* controlled = GetControlledEntity();
     if (controlled != lastControlled && !controlledChanged) controlledChanged = true;
@@ -1640,14 +1677,15 @@ void GIMap::Update(float dt) {
         g_InGameView && g_InGameView->supportManager && g_InGameView->supportManager->ShouldBeVisible();
     if ((!filterPanel || filterPanel->IsShown()) && !supportUp && FilterActionTriggered()) CycleFilter(now);
 
-    if (InputIsActionActive(kActionZoom)) {
-        const float v = InputGetActionValue(kActionZoom);
-        if (v < 0.0f) Zoom(true);
-        if (v > 0.0f) Zoom(false);
-    }
+    // The zoom axis reads negative for in (the wheel turned up): an action counts as active only with
+    // a positive value, so the axis's value itself decides, in either direction.
+    const float zoomValue = InputGetActionValue(kActionZoom);
+    if (zoomValue < 0.0f) Zoom(true);
+    if (zoomValue > 0.0f) Zoom(false);
 
     bool centreMoved = false;
-    if (!InputIsActionActive(kActionZoom)) {
+    const bool objectivesOpen = ObjectivesOverlayOpen();
+    if (zoomValue == 0.0f && !objectivesOpen) {
         const float speed = viewWidth * 0.4f * dt;
         const float panX = speed * InputGetActionValue(kActionPanRight);
         const float panZ = -speed * InputGetActionValue(kActionPanUp);
@@ -1666,9 +1704,6 @@ void GIMap::Update(float dt) {
     }
     ApplyCursorLimits(centreMoved);
     if (const cScreenTable* table = cScreenTable::Instance(); gui && table) {
-        bool objectivesOpen = false;
-        if (auto* overlay = dynamic_cast<GIObjectives*>(table->Get(GIObjectives::GIID_OBJECTIVES)))
-            objectivesOpen = overlay->IsShown() && overlay->IsExpanded();
         if (PointerFollowsCursor(table->LowestVisibleLayer(), table->TopLayer(), cursorForced && objectivesOpen,
                                  supportUp, false, paused))
             gui->SetMousePointerPosition(WorldToMapX(cursorX), WorldToMapY(cursorZ));
@@ -1683,6 +1718,7 @@ void GIMap::Update(float dt) {
     UpdateObjectiveMarkers(dt);
 
     const bool session = g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
+    if (session) UpdateMapTime(dt);
     const int32_t ping = PingKind(session, InputIsActionActive(kActionPingHold), InputIsActionDown(kActionPingAttack),
                                   InputIsActionDown(kActionPingDefend));
     if (ping != 0 && pingList) pingList->SendMapPing(ping, cursorX, cursorZ);
@@ -1694,6 +1730,36 @@ void GIMap::Update(float dt) {
     if (!running) smoothZoom = level;
     shadowFade = 1.0f - std::clamp(smoothZoom - 2.0f, 0.0f, 1.0f);
     zoomWeight = 1.0f - std::pow(1.0f - (smoothZoom - 1.0f) * 0.5f, 3.0f);
+
+    cursorShape = CursorShape(hoveredUnit != nullptr, CursorInShipAvoidZone());
+    if (gui) gui->SetMousePointerState(cursorShape);
+}
+
+bool GIMap::CursorInShipAvoidZone() const {
+    SEntity* unit = GetPlayerUnit();
+    const auto* ship = unit && unit->IsType(EntityType::kShip) ? dynamic_cast<const MShip*>(unit) : nullptr;
+    const MShipClass* shipClass = ship ? ship->ShipClass() : nullptr;
+    const ZoneGroup* zones = shipClass ? shipClass->GetAiMapLayer(0) : nullptr;
+    return zones && zones->FindZoneContaining({cursorX, cursorZ}) != nullptr;
+}
+
+int32_t GIMap::CursorShape(bool hovered, bool inAvoidZone) {
+    return hovered ? 1 : inAvoidZone ? 2 : 0;
+}
+
+bool GIMap::MapTimeReportDue(float& timer, float dt) {
+    if (timer >= 0.0f) timer -= dt;
+    if (timer >= 0.0f) return false;
+    timer = 1.0f;
+    return true;
+}
+
+void GIMap::UpdateMapTime(float dt) {
+    if (MScoring* scoring = g_World ? dynamic_cast<MScoring*>(g_World->Scoring()) : nullptr)
+        scoring->GetActiveRecord().mapUsage += dt;
+    // A client reports its map time to the host about once a second.
+    if (MapTimeReportDue(mapTimeTimer, dt) && g_World && g_World->session.Mode() == MMultiPlayer::kModeClient)
+        g_World->session.SendLocalScoring();
 }
 
 int32_t GIMap::PingKind(bool session, bool hold, bool attack, bool defend) {

@@ -15,6 +15,7 @@
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapModelTables.h"
 #include "screens/map/MapShapeLines.h"
+#include "screens/map/MapTerrain.h"
 #include "screens/map/MapUnitMarker.h"
 
 #include <array>
@@ -84,7 +85,10 @@ public:
     // Whether a terrain node of that name is shown (false when the map holds none).
     bool NodeVisible(const char* name) const;
     // The rule of HideNodeByName: "Island1:Palm" and "Palm" match "palm", "Palm2" does not.
-    static bool NodeNameMatches(const char* nodeName, const char* name);
+    static bool NodeNameMatches(const char* nodeName, const char* name) {
+        return MapTerrain::NodeNameMatches(nodeName, name);
+    }
+    const MapTerrain& Terrain() const { return terrain; }
 
     // --- Coordinates ---
     float WorldToMapX(float x) const { return (x - centreX) / viewWidth + 0.5f; }
@@ -262,6 +266,16 @@ public:
     // overlay under a forced cursor, the support manager, the power-ups), and not while paused.
     static bool PointerFollowsCursor(int32_t lowestLayer, int32_t topLayer, bool forcedCursorOverlay,
                                      bool supportVisible, bool powerupVisible, bool paused);
+    // The pointer's shape: 1 over a unit, else 2 where the controlled ship may not sail (an avoid
+    // zone of its class's first zone set), else 0.
+    static int32_t CursorShape(bool hovered, bool inAvoidZone);
+    int32_t cursorShape = 0;
+    // The map-time timer of a session: it runs down from 1 s, and once below 0 a report is due and
+    // it starts again from 1 s.
+    static bool MapTimeReportDue(float& timer, float dt);
+    float mapTimeTimer = 1.0f;
+    // Whether the map holds its request to damp the world's sounds.
+    bool WorldDamped() const { return worldDamped; }
     // The scene's map pings, which the map's ping keys add to.
     void SetPingList(MPingList* list) { pingList = list; }
 
@@ -314,6 +328,13 @@ private:
     void FindTemplates();
     void BuildScene();
     void ApplyCursorLimits(bool centreMoved);
+    // The objectives overlay is shown and open: it takes the stick and the pan keys.
+    static bool ObjectivesOverlayOpen();
+    bool CursorInShipAvoidZone() const;
+    // A session's map time: the local record's map usage grows; a client reports it.
+    void UpdateMapTime(float dt);
+    void ReleaseWorldDamping();
+    bool worldDamped = false;
     void UpdateHighlights();
     void UpdatePopup(MapUnitMarker& marker, float now);
     // Popup state 4: the rows under the name (distance, failures, power-ups, health or capture).
@@ -405,6 +426,6 @@ private:
     std::vector<cVector3> pathScratch;
     // The map's models and textures, loaded with the scene.
     MapModelTables modelTables;
-    // The terrain the map shows (the map's instances of the world's terrain pieces).
-    std::vector<c3dNode*> terrainNodes;
+    // The islands the map draws and the world's terrain groups it holds while open.
+    MapTerrain terrain;
 };

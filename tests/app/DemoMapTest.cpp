@@ -1,6 +1,6 @@
 // The demo mission's tactical map: the escort's captain interface brings the minimap, the map key
 // opens the map on its own (the map interface, the map screen) and the map writes how many units it
-// marks when it opens: at least the escort, the submarine and the fighters.
+// marks when it opens: at least the escort, the submarine and the fighters, and its landscapes.
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -28,4 +28,8 @@ TEST(DemoMapTest, TheMapKeyOpensTheMapWithAMarkerForEveryKnownUnit) {
     const size_t markers = log.find("GIMap markers ", shown);
     ASSERT_NE(markers, std::string::npos) << log;
     EXPECT_GE(std::atoi(log.c_str() + markers + 14), 3) << log.substr(markers, 20);
+    // demo01's two landscapes (the island and the model yard), drawn from the models they were made of.
+    const size_t islands = log.find("GIMap islands ", shown);
+    ASSERT_NE(islands, std::string::npos) << log;
+    EXPECT_EQ(std::atoi(log.c_str() + islands + 14), 2) << log.substr(islands, 20);
 }

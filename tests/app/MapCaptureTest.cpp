@@ -2,7 +2,8 @@
 // screen capture, the map key opens the map on the escort. Before it the frames show the world; after
 // it the map's own scene: its sea all round the escort in the middle, the pointer on the cursor there,
 // the escort's popup frame opening down and to the right of it, the filter panel at the bottom, the
-// units' models in their side's colour and their weapon ranges' rings.
+// units' models in their side's colour and their weapon ranges' rings; the island, small at the widest
+// level and filling the view at the closest after the wheel zooms in.
 #include "support/DemoCapture.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,57 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
     }
     EXPECT_GT(sidePixels, 100) << "unit models in the side's colour";
     EXPECT_GT(ringPixels, 2000) << "range rings";
+}
+
+namespace {
+
+// The island's land on the map: its grass, or the sand round it.
+bool Land(uint32_t p) {
+    const bool grass = G(p) > R(p) + 20 && G(p) > B(p) + 20;
+    const bool sand = R(p) > 200 && G(p) > 200 && B(p) > 140 && B(p) < 200;
+    return grass || sand;
+}
+
+int32_t LandIn(const sPicture& picture, float left, float top, float right, float bottom) {
+    int32_t count = 0;
+    for (int32_t y = static_cast<int32_t>(top * picture.height); y < static_cast<int32_t>(bottom * picture.height); ++y)
+        for (int32_t x = static_cast<int32_t>(left * picture.width); x < static_cast<int32_t>(right * picture.width);
+             ++x)
+            if (Land(picture.At(x, y))) ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(MapCaptureTest, TheIslandShowsAtTheWidestLevelAndFillsTheViewAtTheClosest) {
+    // The map opens at frame 150 at its widest level here (1: demo01's 12000 x 12000 playfield is
+    // 17600 wide); two notches of the wheel turned up zoom in to level 3 (3000 wide) about
+    // the cursor on the escort.
+    const demo_capture::cCaptureRun run(200, "",
+                                        "150 keyboard 50 1\n151 keyboard 50 0\n165 mouse 10 1\n175 mouse 10 1\n");
+    ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
+    size_t opened = 0;
+    while (opened < run.Frames().size() && !Sea(demo_capture::Read(run.Frames()[opened]).AtGui(0.8f, 0.2f)))
+        ++opened;
+    ASSERT_LT(opened + 40, run.Frames().size()) << "no frame of the map";
+
+    // Level 1: the island, 600 west and 600 north of the escort, is a small patch up and left of the
+    // cursor; the sea all round; the escort's popup open.
+    const sPicture wide = demo_capture::Read(run.Frames()[opened + 8]);
+    ASSERT_GT(wide.width, 0);
+    EXPECT_GT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 1000);
+    EXPECT_LT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 0.09f * 0.12f * wide.width * wide.height);
+    EXPECT_EQ(LandIn(wide, 0.0f, 0.1f, 0.35f, 0.3f), 0) << "below the frame-rate text, sea";
+    for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.2f}, std::pair{0.25f, 0.75f}})
+        EXPECT_TRUE(Sea(wide.AtGui(x, y))) << x << ", " << y;
+    EXPECT_LT(B(wide.AtGui(0.6f, 0.57f)), 80) << "the popup frame";
+
+    // Level 3: the same island nearly six times as wide fills the upper left, the sea still below
+    // and right of it; the popup stays beside the cursor.
+    const sPicture close = demo_capture::Read(run.Frames()[opened + 40]);
+    ASSERT_GT(close.width, 0);
+    EXPECT_GT(LandIn(close, 0.12f, 0.0f, 0.48f, 0.48f), 0.6f * 0.36f * 0.48f * close.width * close.height);
+    EXPECT_TRUE(Sea(close.AtGui(0.75f, 0.3f)));
+    EXPECT_TRUE(Sea(close.AtGui(0.3f, 0.8f)));
+    EXPECT_LT(B(close.AtGui(0.6f, 0.57f)), 80) << "the popup frame";
 }

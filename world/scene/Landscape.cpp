@@ -11,18 +11,18 @@
 #include "scene/3dNode.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
-#include "script/proptree/PropTree.h"
-#include "world/TerrainGrid.h"
-#include "world/DecalList.h"
-#include "world/DecalManager.h"
-#include "world/GameWorld.h"
 #include "scene/SceneGeometryFactory.h"
-#include "world/entity/EntityPropertySource.h"
-#include "world/entity/HitRecord.h"
-#include "world/entity/WorldOperator.h"
 #include "scene/resources/ConvexObject.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
+#include "script/proptree/PropTree.h"
+#include "world/DecalList.h"
+#include "world/DecalManager.h"
+#include "world/GameWorld.h"
+#include "world/TerrainGrid.h"
+#include "world/entity/EntityPropertySource.h"
+#include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
 #include "world/scene/EntityModel.h"
 #include "world/scene/PropRead.h"
 
@@ -91,6 +91,10 @@ void MLandscape::LeaveWorldList() {
     if (!world || !inLandscapeList) return;
     world->LeaveTypeList(EntityType::kLandscape, this);
     inLandscapeList = false;
+}
+
+c3dNode* MLandscape::ModelRoot() const {
+    return modelInstance ? modelInstance->GetRoot() : nullptr;
 }
 
 cString MLandscape::ModelFilePath(const cString& mapName) {

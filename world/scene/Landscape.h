@@ -10,9 +10,9 @@
 // Bodies are made directly in the game's physics scene and released by queueing them on its
 // removal list; the ocean parts (patch, reflection) are skipped when the game has no water
 // environment.
-#include "world/SpatialGrid.h"
 #include "core/RefCounted.h"
 #include "environment/terrain/Terrain.h"
+#include "world/SpatialGrid.h"
 #include "world/entity/GameEntity.h"
 
 #include <cstdint>
@@ -137,6 +137,10 @@ public:
     const cString& TerrainName() const { return terrainName; }
     const cString& ModelPath() const { return modelPath; }
     bool IsTerrainFromModel() const { return terrainFromModel; }
+    // The model a model terrain was made from and the root of the world's instance of it (both null
+    // for a terrain of map files); the tactical map draws its islands from them.
+    cSceneGeometryResource* ModelResource() const { return modelResource.Get(); }
+    c3dNode* ModelRoot() const;
     c3dNode* ReflectionNode() const { return reflectionNode; }
     const cMatrix4& WorldMatrixCopy() const { return worldMatrixCopy; }
     const cSpatialGridItem& GridItem() const { return gridItem; }

@@ -145,10 +145,14 @@ Inputs = {
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
 	[194] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
-	-- The tactical map: zoom (the wheel; up zooms in) and select the unit under the cursor (a click
-	-- of the left button).
-	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
+	-- The tactical map: zoom (the wheel; up zooms in: the mouse reads a turn up as negative, which
+	-- the map takes as in) and select the unit under the cursor (a click of the left button).
+	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } } } },
 	[210] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } } } },
+	-- The map's stick snap to the next unit: the right stick (the map's y grows downwards, so down is
+	-- positive).
+	[286] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_X } } } },
+	[287] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_Y }, mul = -1 } } },
 	-- The crew toggle.
 	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
 	-- Orders and formation menus, repair.

@@ -337,3 +337,26 @@ TEST(MinimapTest, TheGaugeGrowsAndShrinksOverAQuarterSecondAndUnitsTakeTheirKind
     EXPECT_EQ(GIMinimap::PoolOf(plane.get()), 3);
     EXPECT_EQ(GIMinimap::PoolOf(building.get()), 4);
 }
+
+TEST(MapScreenTest, ThePointerShapeAndTheSessionsMapTimeReport) {
+    // Over a unit the pointer says so, whatever lies below; else an avoid zone of the ship's.
+    struct sCase {
+        bool hovered;
+        bool inAvoidZone;
+        int32_t shape;
+    } cases[] = {{false, false, 0}, {false, true, 2}, {true, false, 1}, {true, true, 1}};
+    for (const sCase& c : cases)
+        EXPECT_EQ(GIMap::CursorShape(c.hovered, c.inAvoidZone), c.shape) << c.hovered << c.inAvoidZone;
+
+    // The timer starts at 1 s: frames of 0.3 s report on the fourth (1.0 0.7 0.4 0.1 -0.2) and then
+    // every fourth again; a long frame reports at once.
+    float timer = 1.0f;
+    std::vector<int32_t> reports;
+    for (int32_t frame = 1; frame <= 8; ++frame)
+        if (GIMap::MapTimeReportDue(timer, 0.3f)) reports.push_back(frame);
+    EXPECT_EQ(reports, (std::vector<int32_t>{4, 8}));
+    EXPECT_NEAR(timer, 1.0f, 1e-6f);
+    EXPECT_TRUE(GIMap::MapTimeReportDue(timer, 1.5f));
+    EXPECT_FALSE(GIMap::MapTimeReportDue(timer, 1.0f)) << "down to 0 is not below it";
+    EXPECT_TRUE(GIMap::MapTimeReportDue(timer, 0.01f));
+}
