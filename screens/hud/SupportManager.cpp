@@ -24,6 +24,7 @@
 #include "screens/hud/SupportWheel.h"
 #include "screens/map/Map.h"
 #include "screens/map/MapGeometry.h"
+#include "screens/map/PowerUps.h"
 #include "screens/views/InGameView.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
@@ -232,6 +233,7 @@ void GISupportManager::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GISupportManager::BuildWheelItems() {
+    FinishSourceWheelScroll();
     // The equipment circles are clones inside the source items.
     ClearEquipmentItems();
     for (auto* items : {&sourceItems, &unitItemElements})
@@ -272,6 +274,14 @@ void GISupportManager::BuildWheelItems() {
                 SetShown(FindBelow(item, name), false);
     }
     itemTemplate->SetVisible(false);
+}
+
+void GISupportManager::ReleaseRing() {
+    FinishSourceWheelScroll();
+    ClearEquipmentItems();
+    for (Ring* ring : {&sourceItems, &sourceIcons, &sourceHighlights, &sourceNumbers, &unitItemElements, &unitIcons,
+                       &unitHighlights})
+        ring->fill(nullptr);
 }
 
 // --- Sources and lists ---
@@ -845,6 +855,96 @@ void GISupportManager::RefreshUnitWheel() {
     }
 }
 
+void GISupportManager::BeginSourceWheelScroll(bool direction) {
+    if (sourceScrolling || !itemTemplate) return;
+    sourceScrolling = true;
+    scrollDirection = direction;
+    SetShown(Find("up_2_Icon"), true);
+    SetShown(Find("up_3_Icon"), true);
+    // The equipment circles hang in the highlighted item: they come back once the wheel rests.
+    ClearEquipmentItems();
+    const size_t leaving = direction ? 3 : 0;
+    leavingSource = sourceItems[leaving];
+    leavingSourceIcon = sourceIcons[leaving];
+    SetShown(sourceHighlights[leaving], false);
+    if (direction) {
+        for (size_t k = 3; k > 0; --k) {
+            sourceItems[k] = sourceItems[k - 1];
+            sourceIcons[k] = sourceIcons[k - 1];
+            sourceHighlights[k] = sourceHighlights[k - 1];
+            sourceNumbers[k] = sourceNumbers[k - 1];
+        }
+    } else {
+        for (size_t k = 0; k < 3; ++k) {
+            sourceItems[k] = sourceItems[k + 1];
+            sourceIcons[k] = sourceIcons[k + 1];
+            sourceHighlights[k] = sourceHighlights[k + 1];
+            sourceNumbers[k] = sourceNumbers[k + 1];
+        }
+    }
+    const size_t entering = direction ? 0 : 3;
+    itemTemplate->SetVisible(true);
+    cGuiElement* item = itemTemplate->Clone(itemTemplate->GetParent());
+    itemTemplate->SetVisible(false);
+    sourceItems[entering] = item;
+    sourceIcons[entering] = FindBelow(item, "icon_L_Icon");
+    ShowFrame(sourceIcons[entering], 3);
+    sourceHighlights[entering] = FindBelow(item, "circle_HL_Icon");
+    SetShown(sourceHighlights[entering], false);
+    sourceNumbers[entering] = FindBelow(sourceIcons[entering], "number_Text");
+    SetShown(sourceNumbers[entering], false);
+    SetShown(FindBelow(item, "circle_small_01_Group"), false);
+    SetShown(FindBelow(item, "circle_small_02_Group"), false);
+    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
+                             "circle_full_3_Section"})
+        SetShown(FindBelow(item, name), false);
+    // Where the scroll's first step puts it: one position beyond either end.
+    const float angle = GSupportWheel::SourceScroll(1.0f, direction).positions[entering];
+    item->SetRotate(angle);
+    if (sourceIcons[entering]) sourceIcons[entering]->SetRotate(-angle);
+    SetItemAlpha(item, 0.0f);
+    sourceScrollProgress = 1.0f;
+}
+
+void GISupportManager::StepSourceWheelScroll(float dt) {
+    if (!sourceScrolling) return;
+    sourceScrollProgress = std::max(0.0f, sourceScrollProgress - 4.0f * dt);
+    const float p = sourceScrollProgress;
+    const GSupportWheel::ScrollAngles angles = GSupportWheel::SourceScroll(p, scrollDirection);
+    if (leavingSource) leavingSource->SetRotate(angles.leaving);
+    if (leavingSourceIcon) leavingSourceIcon->SetRotate(-angles.leaving);
+    SetItemAlpha(leavingSource, p);
+    for (size_t k = 0; k < 4; ++k) {
+        if (sourceItems[k]) sourceItems[k]->SetRotate(angles.positions[k]);
+        if (sourceIcons[k]) sourceIcons[k]->SetRotate(-angles.positions[k]);
+    }
+    SetItemAlpha(sourceItems[scrollDirection ? 0 : 3], 1.0f - p);
+    if (p > 0.0f) return;
+    FinishSourceWheelScroll();
+    if (level != kItemLevel) return;
+    SEntity* base = CurrentBase();
+    MVehicleClass* shown = ownSpawnGroups.empty() && IsAirBase(base) ? selectedPlaneClass : selectedClass;
+    BuildEquipmentItems(shown);
+    if (!equipmentCircles.empty()) HighlightEquipment(shown);
+}
+
+void GISupportManager::FinishSourceWheelScroll() {
+    if (!sourceScrolling) return;
+    DeleteClone(leavingSource);
+    leavingSourceIcon = nullptr;
+    sourceScrolling = false;
+    sourceScrollProgress = 0.0f;
+    // The wheel rests: every position at its own angle and fully shown.
+    for (int32_t k = 0; k < 4; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (sourceItems[i]) sourceItems[i]->SetRotate(GSupportWheel::SourceAngle(k));
+        if (sourceIcons[i]) sourceIcons[i]->SetRotate(-GSupportWheel::SourceAngle(k));
+        SetItemAlpha(sourceItems[i], 1.0f);
+    }
+    SetShown(Find("up_2_Icon"), true);
+    SetShown(Find("up_3_Icon"), true);
+}
+
 void GISupportManager::SetItemAlpha(cGuiElement* item, float alpha) {
     if (!item) return;
     for (const char* name : {"icon_L_Icon", "circle_HL_Icon", "circle_L_Icon"})
@@ -859,6 +959,8 @@ void GISupportManager::ClearEquipmentItems() {
 
 void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
     ClearEquipmentItems();
+    // A turning wheel carries no circles: the scroll's end builds them on the resting item.
+    if (sourceScrolling) return;
     if (!IsPlaneClass(c) || c->GetEquipmentCount() < 1) return;
     cGuiElement* host = sourceItems[static_cast<size_t>(std::clamp(itemSlot, 0, 3))];
     cGuiElement* first = FindBelow(host, "circle_small_01_Group");
@@ -887,6 +989,7 @@ void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
 }
 
 void GISupportManager::HighlightEquipment(MVehicleClass* c) {
+    if (sourceScrolling) return;
     if (equipmentCircles.empty()) {
         PlaySound(kUnavailable);
         return;
@@ -1042,6 +1145,8 @@ void GISupportManager::OnShow() {
     SetShown(root, true);
     SetShown(infoRoot, true);
     SetShown(mapGroup, true);
+    // The power-up indicator goes while this screen is up.
+    if (g_InGameView && g_InGameView->powerUps) g_InGameView->powerUps->UpdateInfoPanel();
     SetShown(supportIcon, false);
     level = kSpawnPointLevel;
     RefreshSpawnGroups();
@@ -1100,6 +1205,7 @@ void GISupportManager::OnShow() {
 
 void GISupportManager::OnHide() {
     lastTextWidth = 0.0f;
+    FinishSourceWheelScroll();
     if (g_InGameView && g_InGameView->warnings) g_InGameView->warnings->SetWarningText(cString());
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
@@ -1335,7 +1441,8 @@ void GISupportManager::UpdateSupportIndicator() {
     if (ShouldBeVisible()) return;
     const int32_t mode = GameMode();
     const bool pointsMode = IsIslandCaptureMode(mode) || mode == kGameModeSingle;
-    if (banned || suppressed || !IsSupportAvailable()) {
+    const bool powerUpsOpen = g_InGameView && g_InGameView->powerUps && g_InGameView->powerUps->IsShown();
+    if (banned || suppressed || !IsSupportAvailable() || powerUpsOpen) {
         SetShown(infoRoot, false);
         SetShown(redBar, false);
         SetShown(lightBar, false);
@@ -1422,6 +1529,7 @@ void GISupportManager::Update(float time) {
         }
     }
     if (redBar) redBar->SetScale(GetFocusHealth(), 1.0f);
+    StepSourceWheelScroll(time);
     if (level == kSpawnPointLevel && !ringChangeRunning)
         RefreshSourceWheel();
     else if (ringChangeRunning)
@@ -1609,6 +1717,7 @@ void GISupportManager::Recall() {
 
 void GISupportManager::StepSource(bool next) {
     const auto n = static_cast<int32_t>(ownSpawnGroups.empty() ? bases.size() : ownSpawnGroups.size());
+    if (sourceScrolling) return;
     const GSupportWheel::Step step =
         next ? GSupportWheel::Next(n, sourceIndex, sourceSlot) : GSupportWheel::Previous(n, sourceIndex, sourceSlot);
     if (step.refused) {
@@ -1617,6 +1726,7 @@ void GISupportManager::StepSource(bool next) {
     }
     PlaySound(kUnitToUnit);
     SetShown(sourceHighlights[static_cast<size_t>(std::clamp(sourceSlot, 0, 3))], false);
+    if (step.scrolls) BeginSourceWheelScroll(!next);
     sourceIndex = step.index;
     sourceSlot = step.slot;
     RefreshSourceWheel();
@@ -1654,6 +1764,7 @@ void GISupportManager::ShowItemChoice(MVehicleClass* c, bool atAirBase) {
 }
 
 void GISupportManager::StepItem(bool next) {
+    if (sourceScrolling) return;
     equipment = 0;
     SEntity* base = CurrentBase();
     const bool atAirBase = ownSpawnGroups.empty() && IsAirBase(base);
@@ -1666,6 +1777,7 @@ void GISupportManager::StepItem(bool next) {
     }
     if (!atAirBase) PlaySound(kUnitToUnit);
     SetShown(sourceHighlights[static_cast<size_t>(std::clamp(itemSlot, 0, 3))], false);
+    if (step.scrolls) BeginSourceWheelScroll(!next);
     itemIndex = step.index;
     itemSlot = step.slot;
     FillSourceWheelWithClasses();

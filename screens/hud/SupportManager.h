@@ -139,10 +139,35 @@ public:
     void FillSourceWheelWithClasses();
     void RefreshUnitWheel();
     void SetItemAlpha(cGuiElement* item, float alpha);
+    // A step past either end of the source wheel's four positions turns its items by one position
+    // over a quarter second: direction true lets position 3 go and brings a new item in at
+    // position 0, false the other way round. A running scroll takes no second one.
+    void BeginSourceWheelScroll(bool direction);
+    void StepSourceWheelScroll(float dt);
+    // Ends a running scroll at once (the screen hides).
+    void FinishSourceWheelScroll();
+    bool IsSourceWheelScrolling() const { return sourceScrolling; }
+    float SourceScrollProgress() const { return sourceScrollProgress; }
+    cGuiElement* LeavingSourceItem() const { return leavingSource; }
+    cGuiElement* SourceItem(int32_t k) const { return sourceItems[static_cast<size_t>(k & 3)]; }
     void ClearEquipmentItems();
     void BuildEquipmentItems(MVehicleClass* vehicleClass);
     void HighlightEquipment(MVehicleClass* vehicleClass);
     void WorldToMinimap(float x, float y, float z, float& u, float& v) const;
+    // The big picture's state of each class, added on the class's first showing.
+    void CachePicture(MVehicleClass* vehicleClass);
+    void ShowClassPicture(MVehicleClass* vehicleClass);
+
+    // --- What the power-up display borrows: the ring's slot groups, icons and highlights (ring 0
+    // the sources' half-wheel, 1 the units'), the slot template. ReleaseRing forgets the ring
+    // without deleting it: the display deletes what it holds when it closes, and BuildWheelItems
+    // makes a new ring.
+    using Ring = std::array<cGuiElement*, 4>;
+    Ring SlotGroups(int32_t ring) const { return ring == 0 ? sourceItems : unitItemElements; }
+    Ring SlotIcons(int32_t ring) const { return ring == 0 ? sourceIcons : unitIcons; }
+    Ring SlotHighlights(int32_t ring) const { return ring == 0 ? sourceHighlights : unitHighlights; }
+    cGuiElement* ItemTemplate() const { return itemTemplate; }
+    void ReleaseRing();
     void PlaceMinimapFrame();
 
     // --- Levels, purchase, info panel ---
@@ -250,8 +275,6 @@ private:
     int32_t LocalSlot() const;
     int32_t LocalParty() const;
     int32_t GameMode() const;
-    void CachePicture(MVehicleClass* vehicleClass);
-    void ShowClassPicture(MVehicleClass* vehicleClass);
     void ShowPayloadGroup(bool payload);
     void HandleInput();
     void StepSource(bool next);
@@ -298,6 +321,11 @@ private:
     cGuiElement* tipFrame = nullptr;
     cGuiElement* markerTemplate = nullptr;
     cGuiElement* unitMarker = nullptr;
+    bool sourceScrolling = false;
+    bool scrollDirection = false;
+    float sourceScrollProgress = 0.0f;
+    cGuiElement* leavingSource = nullptr;
+    cGuiElement* leavingSourceIcon = nullptr;
     float barWidth = 0.0f;
     float savedFrameWidth = 0.0f, savedFrameHeight = 0.0f;
     float lastTextWidth = 0.0f;

@@ -3,12 +3,14 @@
 // order, a script can withdraw one, the first confirm shows the airfield's stock and a purchase
 // fills its first free slot; reinforcements get their first order towards the watched target.
 #include "gui/core/GuiLayer.h"
+#include "mission/HintSystem.h"
 #include "support/DemoGameFixture.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,82 @@ TEST_F(DemoSupportScreenTest, AtTheItemLevelAGroupLostToAnotherPartySendsTheScre
         EXPECT_EQ(screen.selectedClass, kept ? chosen : nullptr) << owner;
         EXPECT_EQ(screen.sourceIndex, kept ? 3 : 0) << owner;
     }
+}
+
+// Five classes at the airfield: stepping past the fourth position turns the wheel over a quarter
+// second, the leaving item fading and turning one position beyond the end; a second step while
+// it turns is not taken; hiding the screen mid-scroll removes the leaving item.
+TEST_F(DemoSupportScreenTest, TheClassWheelTurnsByOnePositionWhenTheHighlightPassesItsEnd) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* airfield = FindEntity("airfield_island");
+    ASSERT_NE(airfield, nullptr);
+    MAirBase* air = MAirBase::FromEntity(airfield);
+    ASSERT_NE(air, nullptr);
+    for (int32_t index = 1; index < 400 && air->Stock().size() < 5; ++index)
+        if (MVehicleClass* c = GetVehicleClassIfDefined(index)) air->AddStock(c, 2);
+    ASSERT_GE(air->Stock().size(), 5u);
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.EnterItemLevel();
+    ASSERT_EQ(screen.level, GISupportManager::kItemLevel);
+    ASSERT_GE(screen.StockClassList().size(), 5u);
+    const auto press = [&](int32_t action) {
+        if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+        if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+        input.HoldAction(action, true);
+        Frame(50000);
+        input.HoldAction(action, false);
+        Frame(50000);
+    };
+    for (int i = 0; i < 3; ++i)
+        press(GISupportManager::kNext);
+    ASSERT_EQ(screen.itemSlot, 3);
+    EXPECT_FALSE(screen.IsSourceWheelScrolling());
+    cGuiElement* lastItem = screen.SourceItem(3);
+
+    if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+    if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+    input.HoldAction(GISupportManager::kNext, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kNext, false);
+    ASSERT_TRUE(screen.IsSourceWheelScrolling());
+    EXPECT_EQ(screen.itemIndex, 4);
+    EXPECT_EQ(screen.itemSlot, 3);
+    // Position 0 leaves; the others moved down one place and a new item entered at position 3.
+    ASSERT_NE(screen.LeavingSourceItem(), nullptr);
+    EXPECT_EQ(screen.SourceItem(2), lastItem);
+    EXPECT_NE(screen.SourceItem(3), lastItem);
+    EXPECT_FLOAT_EQ(screen.SourceScrollProgress(), 1.0f);
+    screen.StepSourceWheelScroll(0.125f);
+    EXPECT_FLOAT_EQ(screen.SourceScrollProgress(), 0.5f);
+    // Half a step beyond its old place (b - s at rest), the others half way to theirs.
+    EXPECT_NEAR(screen.LeavingSourceItem()->GetRotate(), 1.57f - 0.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.SourceItem(0)->GetRotate(), 1.57f - 1.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.SourceItem(3)->GetRotate(), 1.57f - 4.5f * 0.628f, 1e-5f);
+    // No second scroll while this one runs.
+    input.HoldAction(GISupportManager::kNext, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kNext, false);
+    EXPECT_EQ(screen.itemIndex, 4);
+    for (int i = 0; i < 20 && screen.IsSourceWheelScrolling(); ++i)
+        Frame(50000);
+    EXPECT_FALSE(screen.IsSourceWheelScrolling());
+    EXPECT_EQ(screen.LeavingSourceItem(), nullptr);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.SourceItem(k)->GetRotate(), 1.57f - (k + 1) * 0.628f, 1e-5f) << k;
+
+    // Back past position 0 and hide at once: the scroll ends with the screen.
+    for (int i = 0; i < 3; ++i)
+        press(GISupportManager::kPrevious);
+    ASSERT_EQ(screen.itemSlot, 0);
+    if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+    if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+    input.HoldAction(GISupportManager::kPrevious, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kPrevious, false);
+    ASSERT_TRUE(screen.IsSourceWheelScrolling());
+    g_InGameView->ToggleSupportManager(nullptr);
+    EXPECT_FALSE(screen.IsSourceWheelScrolling());
+    EXPECT_EQ(screen.LeavingSourceItem(), nullptr);
 }
