@@ -702,6 +702,8 @@ void MPowerupManager::Clear() {
     for (const auto& entry : supportPlayers)
         GetLinkRegistry()->ReleaseIfLinked(const_cast<SEntity*>(entry.first), this);
     supportPlayers.clear();
+    // The display's lists point at the power-ups just dropped.
+    RefreshDisplay();
 }
 
 void MPowerupManager::Update() {

@@ -6,9 +6,9 @@
 // half-wheels of four positions with a minimap of the sources below and an info panel naming the
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
 //
-// Minimal: the wheels show their entries at once (no scroll, gap or fade animations, the source
-// wheel's cross-fade only as an opacity), and the unit level lists units without the recall of
-// queued air-base slots.
+// Minimal: only the source wheel turns when it scrolls; the unit wheel jumps, a unit gone leaves
+// no closing gap, the equipment circles and the info panel appear at once, and the source wheel's
+// cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"

@@ -163,6 +163,11 @@ void GVInGame::ToggleSupportManager(SEntity* target) {
         supportManager->PlaySound(GISupportManager::kUnavailable);
         return;
     }
+    // Both screens use the one ring of the support layout: the power-up display gives it back first.
+    if (powerUps && powerUps->ShouldBeVisible()) {
+        if (powerUps->IsAnimating()) return;
+        powerUps->Hide();
+    }
     SetInterfaceLayer3({GISupportManager::GIID_SUPPORTMANAGER, GIWarnings::GIID_WARNINGS});
     if (target) supportManager->SetTarget(target);
     supportManager->Show();

@@ -4,6 +4,7 @@
 // power-up, fades when the list shrinks and gives the ring back when it closes.
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
+#include "mission/HintSystem.h"
 #include "screens/map/PowerUps.h"
 #include "support/DemoGameFixture.h"
 #include "world/GameWorld.h"

@@ -99,7 +99,9 @@ TEST(PowerUpRingsTest, TheSideRingMovesItsHighlightAndFirstEntry) {
         EXPECT_EQ(step.slot, c.newSlot) << c.what;
         EXPECT_EQ(step.selected, c.newSelected) << c.what;
         EXPECT_EQ(step.turns, c.turns) << c.what;
-        if (step.turns) EXPECT_EQ(step.direction, c.direction) << c.what;
+        if (step.turns) {
+            EXPECT_EQ(step.direction, c.direction) << c.what;
+        }
     }
 }
 
@@ -129,7 +131,9 @@ TEST(PowerUpRingsTest, TurnsRunFromTheOldPlacesToTheRestingOnes) {
     const GPowerUpSelector::TurnAngles start = GPowerUpSelector::ReadyTurn(1.0f, false);
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_NEAR(end.slots[static_cast<size_t>(k)], GPowerUpSelector::ReadyRestAngle(k), 1e-6f);
-        if (k < 3) EXPECT_NEAR(start.slots[static_cast<size_t>(k)], GPowerUpSelector::ReadyRestAngle(k + 1), 1e-6f);
+        if (k < 3) {
+            EXPECT_NEAR(start.slots[static_cast<size_t>(k)], GPowerUpSelector::ReadyRestAngle(k + 1), 1e-6f);
+        }
     }
     EXPECT_NEAR(start.leaving, GPowerUpSelector::ReadyRestAngle(0), 1e-6f);
 }
