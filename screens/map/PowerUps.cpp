@@ -708,7 +708,7 @@ void GIPowerUps::Update(float dt) {
         const cString name = owned && owned->powerupClass ? owned->powerupClass->name : cString();
         MPowerupManager* manager = GetPowerupManager();
         const bool used = manager && owned && manager->UseLocal(owned);
-        DebugPrintf("GIPowerUps use %s %d\n", name.CStr(), used ? 1 : 0);
+        DebugPrintf("GIPowerUps use %s %d", name.CStr(), used ? 1 : 0);
     }
     if (mode == 1) LayoutSideRing();
     firstFrame = false;
