@@ -955,6 +955,31 @@ void GISupportManager::ClearEquipmentItems() {
     for (cGuiElement*& circle : equipmentCircles)
         DeleteClone(circle);
     equipmentCircles.clear();
+    equipmentAlphas.clear();
+}
+
+namespace {
+
+void SetCircleAlpha(cGuiElement* circle, float alpha) {
+    for (const char* name : {"circle_HL_Icon", "circle_s_Icon", "icon_s_Icon"})
+        if (cGuiElement* part = FindBelow(circle, name)) part->SetAlpha(alpha);
+}
+
+} // namespace
+
+void GISupportManager::FadeInEquipmentItems(float dt) {
+    if (!equipmentFadeIn) return;
+    size_t i = 0;
+    for (; i < equipmentCircles.size(); ++i) {
+        if (i > 0 && equipmentAlphas[i - 1] < 0.5f) break;
+        float& alpha = equipmentAlphas[i];
+        if (alpha != 1.0f) {
+            alpha = std::min(1.0f, alpha + 4.0f * dt);
+            SetCircleAlpha(equipmentCircles[i], alpha);
+        }
+    }
+    if (i == equipmentCircles.size() && (equipmentAlphas.empty() || equipmentAlphas.back() == 1.0f))
+        equipmentFadeIn = false;
 }
 
 void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
@@ -978,7 +1003,10 @@ void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
                                          anchor.y + static_cast<float>(number) * offset[1], anchor.z});
         SetShown(FindBelow(circle, "circle_HL_Icon"), lit);
         circle->SetVisible(true);
+        SetCircleAlpha(circle, 0.0f);
+        equipmentAlphas.push_back(0.0f);
     };
+    equipmentFadeIn = true;
     if (!bomber) add(first, 0, equipment == 0);
     for (int32_t e = 1; e <= c->GetEquipmentCount(); ++e) {
         if (bomber && e == 1)
@@ -1530,6 +1558,7 @@ void GISupportManager::Update(float time) {
     }
     if (redBar) redBar->SetScale(GetFocusHealth(), 1.0f);
     StepSourceWheelScroll(time);
+    FadeInEquipmentItems(time);
     if (level == kSpawnPointLevel && !ringChangeRunning)
         RefreshSourceWheel();
     else if (ringChangeRunning)

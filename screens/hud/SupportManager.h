@@ -7,8 +7,7 @@
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
 //
 // Minimal: only the source wheel turns when it scrolls; the unit wheel jumps, a unit gone leaves
-// no closing gap, the equipment circles and the info panel appear at once, and the source wheel's
-// cross-fade is only an opacity.
+// no closing gap, and the source wheel's cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -151,7 +150,12 @@ public:
     cGuiElement* LeavingSourceItem() const { return leavingSource; }
     cGuiElement* SourceItem(int32_t k) const { return sourceItems[static_cast<size_t>(k & 3)]; }
     void ClearEquipmentItems();
+    // The circles appear one after another: each fades in at four per second once the one before
+    // it is half shown.
     void BuildEquipmentItems(MVehicleClass* vehicleClass);
+    void FadeInEquipmentItems(float dt);
+    bool IsEquipmentFadingIn() const { return equipmentFadeIn; }
+    const std::vector<float>& EquipmentAlphas() const { return equipmentAlphas; }
     void HighlightEquipment(MVehicleClass* vehicleClass);
     void WorldToMinimap(float x, float y, float z, float& u, float& v) const;
     // The big picture's state of each class, added on the class's first showing.
@@ -301,6 +305,9 @@ private:
     std::array<cGuiElement*, 4> sourceItems{}, sourceIcons{}, sourceHighlights{}, sourceNumbers{};
     std::array<cGuiElement*, 4> unitItemElements{}, unitIcons{}, unitHighlights{};
     std::vector<cGuiElement*> equipmentCircles;
+    // The opacity of each circle's highlight, ring and icon during the fade-in.
+    std::vector<float> equipmentAlphas;
+    bool equipmentFadeIn = false;
     cGuiElement* circleFull = nullptr;
     cGuiElement* circleLeft = nullptr;
     cGuiElement* circleRight = nullptr;

@@ -277,3 +277,35 @@ TEST_F(DemoSupportScreenTest, TheClassWheelTurnsByOnePositionWhenTheHighlightPas
     EXPECT_FALSE(screen.IsSourceWheelScrolling());
     EXPECT_EQ(screen.LeavingSourceItem(), nullptr);
 }
+
+// The airfield's fighters have equipment: their circles fade in one after another, each once the
+// one before it is half shown, four times a second.
+TEST_F(DemoSupportScreenTest, TheEquipmentCirclesFadeInOneAfterAnother) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.EnterItemLevel();
+    ASSERT_EQ(screen.level, GISupportManager::kItemLevel);
+    ASSERT_GE(screen.EquipmentAlphas().size(), 2u);
+    EXPECT_TRUE(screen.IsEquipmentFadingIn());
+    for (float alpha : screen.EquipmentAlphas())
+        EXPECT_EQ(alpha, 0.0f);
+    screen.FadeInEquipmentItems(0.1f);
+    EXPECT_NEAR(screen.EquipmentAlphas()[0], 0.4f, 1e-6f);
+    EXPECT_EQ(screen.EquipmentAlphas()[1], 0.0f) << "waits for the first to be half shown";
+    screen.FadeInEquipmentItems(0.1f);
+    EXPECT_NEAR(screen.EquipmentAlphas()[0], 0.8f, 1e-6f);
+    EXPECT_NEAR(screen.EquipmentAlphas()[1], 0.4f, 1e-6f);
+    for (int i = 0; i < 20; ++i)
+        screen.FadeInEquipmentItems(0.1f);
+    EXPECT_FALSE(screen.IsEquipmentFadingIn());
+    for (float alpha : screen.EquipmentAlphas())
+        EXPECT_EQ(alpha, 1.0f);
+    // Without circles the fade ends in its first step.
+    screen.BuildEquipmentItems(screen.selectedPlaneClass);
+    ASSERT_TRUE(screen.IsEquipmentFadingIn());
+    screen.ClearEquipmentItems();
+    screen.FadeInEquipmentItems(0.0f);
+    EXPECT_FALSE(screen.IsEquipmentFadingIn());
+}
