@@ -511,7 +511,7 @@ void GISupportManager::SelectFirstLaunchableSlot() {
         for (int32_t i = 0; i < n; ++i) {
             AirBaseSlot* slot = air->Slot(i);
             if (!slot) continue;
-            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            const bool airborne = slot->IsAirborne();
             if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
             const GSupportWheel::Position at = GSupportWheel::SlotPosition(i);
             unitSlot = at.slot;
@@ -843,7 +843,7 @@ void GISupportManager::RefreshUnitWheel() {
                 SetShown(unitIcons[k], false);
                 continue;
             }
-            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            const bool airborne = slot->IsAirborne();
             if (level == kUnitLevel && i == unitSlot &&
                 (airborne || slot->state == kSlotQueued || slot->state == kSlotKilled))
                 placeMarker(slot->Squadron());
@@ -1730,7 +1730,7 @@ void GISupportManager::Recall() {
             const int32_t i = (unitSlot + step) % slots;
             AirBaseSlot* slot = air->Slot(i);
             if (!slot) continue;
-            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            const bool airborne = slot->IsAirborne();
             if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
             selectedUnitId = slot->Squadron() ? slot->Squadron()->Id() : 0;
             unitSlot = i;
@@ -1863,7 +1863,7 @@ void GISupportManager::StepUnit(bool next) {
         const int32_t i = ((unitSlot + (next ? step : -step)) % slots + slots) % slots;
         AirBaseSlot* slot = air->Slot(i);
         if (!slot) continue;
-        const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+        const bool airborne = slot->IsAirborne();
         if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
         unitSlot = i;
         selectedUnitId = slot->Squadron() ? slot->Squadron()->Id() : 0;
