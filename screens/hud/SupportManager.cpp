@@ -234,6 +234,7 @@ void GISupportManager::CollectElements(std::vector<cGuiElement*>& out) {
 
 void GISupportManager::BuildWheelItems() {
     FinishSourceWheelScroll();
+    FinishUnitWheelScroll();
     // The equipment circles are clones inside the source items.
     ClearEquipmentItems();
     for (auto* items : {&sourceItems, &unitItemElements})
@@ -278,6 +279,7 @@ void GISupportManager::BuildWheelItems() {
 
 void GISupportManager::ReleaseRing() {
     FinishSourceWheelScroll();
+    FinishUnitWheelScroll();
     ClearEquipmentItems();
     for (Ring* ring : {&sourceItems, &sourceIcons, &sourceHighlights, &sourceNumbers, &unitItemElements, &unitIcons,
                        &unitHighlights})
@@ -945,6 +947,88 @@ void GISupportManager::FinishSourceWheelScroll() {
     SetShown(Find("up_3_Icon"), true);
 }
 
+void GISupportManager::BeginUnitWheelScroll(bool direction) {
+    if (unitScrolling || !itemTemplate) return;
+    unitScrolling = true;
+    unitScrollDirection = direction;
+    SetShown(Find("up_1_Icon"), false);
+    SetShown(Find("up_4_Icon"), false);
+    const size_t leaving = direction ? 0 : 3;
+    leavingUnit = unitItemElements[leaving];
+    leavingUnitIcon = unitIcons[leaving];
+    SetShown(unitHighlights[direction ? 3 : 0], false);
+    if (direction) {
+        for (size_t k = 0; k < 3; ++k) {
+            unitItemElements[k] = unitItemElements[k + 1];
+            unitIcons[k] = unitIcons[k + 1];
+            unitHighlights[k] = unitHighlights[k + 1];
+        }
+    } else {
+        for (size_t k = 3; k > 0; --k) {
+            unitItemElements[k] = unitItemElements[k - 1];
+            unitIcons[k] = unitIcons[k - 1];
+            unitHighlights[k] = unitHighlights[k - 1];
+        }
+    }
+    const size_t entering = direction ? 3 : 0;
+    itemTemplate->SetVisible(true);
+    cGuiElement* item = itemTemplate->Clone(itemTemplate->GetParent());
+    itemTemplate->SetVisible(false);
+    unitItemElements[entering] = item;
+    unitIcons[entering] = FindBelow(item, "icon_L_Icon");
+    ShowFrame(unitIcons[entering], 3);
+    SetShown(FindBelow(unitIcons[entering], "number_Text"), false);
+    SetShown(FindBelow(item, "circle_small_01_Group"), false);
+    SetShown(FindBelow(item, "circle_small_02_Group"), false);
+    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
+                             "circle_full_3_Section"})
+        SetShown(FindBelow(item, name), false);
+    unitHighlights[entering] = FindBelow(item, "circle_HL_Icon");
+    SetShown(unitHighlights[entering], false);
+    const float angle = GSupportWheel::UnitScroll(1.0f, direction).positions[entering];
+    item->SetRotate(angle);
+    if (unitIcons[entering]) unitIcons[entering]->SetRotate(-angle);
+    SetItemAlpha(item, 0.0f);
+    unitScrollProgress = 1.0f;
+}
+
+void GISupportManager::StepUnitWheelScroll(float dt) {
+    if (!unitScrolling) return;
+    unitScrollProgress = std::max(0.0f, unitScrollProgress - 4.0f * dt);
+    const float p = unitScrollProgress;
+    const GSupportWheel::ScrollAngles angles = GSupportWheel::UnitScroll(p, unitScrollDirection);
+    if (leavingUnit) leavingUnit->SetRotate(angles.leaving);
+    if (leavingUnitIcon) leavingUnitIcon->SetRotate(-angles.leaving);
+    SetItemAlpha(leavingUnit, p);
+    for (size_t k = 0; k < 4; ++k) {
+        if (unitItemElements[k]) unitItemElements[k]->SetRotate(angles.positions[k]);
+        if (unitIcons[k]) unitIcons[k]->SetRotate(-angles.positions[k]);
+    }
+    const size_t entering = unitScrollDirection ? 3 : 0;
+    SetItemAlpha(unitItemElements[entering], 1.0f - p);
+    // A reinforcement still to come shows dimmed.
+    const bool pending = unitIndex >= 0 && unitIndex < static_cast<int32_t>(unitItems.size()) &&
+                         !unitItems[static_cast<size_t>(unitIndex)].isUnit;
+    if (pending && 1.0f - p > 0.6f && unitIcons[entering]) unitIcons[entering]->SetAlpha(0.6f);
+    if (p <= 0.0f) FinishUnitWheelScroll();
+}
+
+void GISupportManager::FinishUnitWheelScroll() {
+    if (!unitScrolling) return;
+    DeleteClone(leavingUnit);
+    leavingUnitIcon = nullptr;
+    unitScrolling = false;
+    unitScrollProgress = 0.0f;
+    for (int32_t k = 0; k < 4; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (unitItemElements[i]) unitItemElements[i]->SetRotate(GSupportWheel::UnitAngle(k));
+        if (unitIcons[i]) unitIcons[i]->SetRotate(-GSupportWheel::UnitAngle(k));
+    }
+    SetItemAlpha(unitItemElements[unitScrollDirection ? 3 : 0], 1.0f);
+    SetShown(Find("up_1_Icon"), true);
+    SetShown(Find("up_4_Icon"), true);
+}
+
 void GISupportManager::SetItemAlpha(cGuiElement* item, float alpha) {
     if (!item) return;
     for (const char* name : {"icon_L_Icon", "circle_HL_Icon", "circle_L_Icon"})
@@ -1234,6 +1318,7 @@ void GISupportManager::OnShow() {
 void GISupportManager::OnHide() {
     lastTextWidth = 0.0f;
     FinishSourceWheelScroll();
+    FinishUnitWheelScroll();
     if (g_InGameView && g_InGameView->warnings) g_InGameView->warnings->SetWarningText(cString());
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
@@ -1558,6 +1643,7 @@ void GISupportManager::Update(float time) {
     }
     if (redBar) redBar->SetScale(GetFocusHealth(), 1.0f);
     StepSourceWheelScroll(time);
+    StepUnitWheelScroll(time);
     FadeInEquipmentItems(time);
     if (level == kSpawnPointLevel && !ringChangeRunning)
         RefreshSourceWheel();
@@ -1824,6 +1910,7 @@ void GISupportManager::StepItem(bool next) {
 
 void GISupportManager::StepUnit(bool next) {
     if (!ownSpawnGroups.empty()) {
+        if (unitScrolling) return;
         const GSupportWheel::Step step = next ? GSupportWheel::Next(unitCount, unitIndex, unitSlot)
                                               : GSupportWheel::Previous(unitCount, unitIndex, unitSlot);
         if (step.refused) {
@@ -1832,6 +1919,7 @@ void GISupportManager::StepUnit(bool next) {
         }
         PlaySound(kUnitToUnit);
         SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
+        if (step.scrolls) BeginUnitWheelScroll(next);
         unitIndex = step.index;
         unitSlot = step.slot;
         SetShown(unitHighlights[static_cast<size_t>(unitSlot)], true);

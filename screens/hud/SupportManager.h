@@ -6,8 +6,8 @@
 // half-wheels of four positions with a minimap of the sources below and an info panel naming the
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
 //
-// Minimal: only the source wheel turns when it scrolls; the unit wheel jumps, a unit gone leaves
-// no closing gap, and the source wheel's cross-fade is only an opacity.
+// Minimal: a unit gone from the unit wheel leaves no closing gap (the wheel fills at once), and the
+// source wheel's cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -149,6 +149,15 @@ public:
     float SourceScrollProgress() const { return sourceScrollProgress; }
     cGuiElement* LeavingSourceItem() const { return leavingSource; }
     cGuiElement* SourceItem(int32_t k) const { return sourceItems[static_cast<size_t>(k & 3)]; }
+    // The unit wheel's scroll: direction true lets position 0 go and brings a new item in at
+    // position 3, false the other way round.
+    void BeginUnitWheelScroll(bool direction);
+    void StepUnitWheelScroll(float dt);
+    void FinishUnitWheelScroll();
+    bool IsUnitWheelScrolling() const { return unitScrolling; }
+    float UnitScrollProgress() const { return unitScrollProgress; }
+    cGuiElement* LeavingUnitItem() const { return leavingUnit; }
+    cGuiElement* UnitItemElement(int32_t k) const { return unitItemElements[static_cast<size_t>(k & 3)]; }
     void ClearEquipmentItems();
     // The circles appear one after another: each fades in at four per second once the one before
     // it is half shown.
@@ -333,6 +342,11 @@ private:
     float sourceScrollProgress = 0.0f;
     cGuiElement* leavingSource = nullptr;
     cGuiElement* leavingSourceIcon = nullptr;
+    bool unitScrolling = false;
+    bool unitScrollDirection = false;
+    float unitScrollProgress = 0.0f;
+    cGuiElement* leavingUnit = nullptr;
+    cGuiElement* leavingUnitIcon = nullptr;
     float barWidth = 0.0f;
     float savedFrameWidth = 0.0f, savedFrameHeight = 0.0f;
     float lastTextWidth = 0.0f;

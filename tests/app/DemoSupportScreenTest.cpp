@@ -309,3 +309,40 @@ TEST_F(DemoSupportScreenTest, TheEquipmentCirclesFadeInOneAfterAnother) {
     screen.FadeInEquipmentItems(0.0f);
     EXPECT_FALSE(screen.IsEquipmentFadingIn());
 }
+
+// The unit wheel turns the other way round the centre: a scroll towards later units lets position
+// 0 go upwards and brings a new item in below position 3, in a quarter second; hiding the screen
+// mid-scroll removes the leaving item.
+TEST_F(DemoSupportScreenTest, TheUnitWheelTurnsByOnePositionAndSettles) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    cGuiElement* first = screen.UnitItemElement(0);
+    cGuiElement* second = screen.UnitItemElement(1);
+    screen.BeginUnitWheelScroll(true);
+    ASSERT_TRUE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.LeavingUnitItem(), first);
+    EXPECT_EQ(screen.UnitItemElement(0), second);
+    screen.StepUnitWheelScroll(0.125f);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.5f);
+    EXPECT_NEAR(screen.LeavingUnitItem()->GetRotate(), 1.57f + 0.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), 1.57f + 1.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), 1.57f + 4.5f * 0.628f, 1e-5f);
+    screen.StepUnitWheelScroll(0.125f);
+    EXPECT_FALSE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.LeavingUnitItem(), nullptr);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.UnitItemElement(k)->GetRotate(), 1.57f + (k + 1) * 0.628f, 1e-5f) << k;
+
+    // Towards earlier units: position 3 leaves downwards; the screen closes before it settles.
+    cGuiElement* last = screen.UnitItemElement(3);
+    screen.BeginUnitWheelScroll(false);
+    EXPECT_EQ(screen.LeavingUnitItem(), last);
+    screen.StepUnitWheelScroll(0.125f);
+    EXPECT_NEAR(screen.LeavingUnitItem()->GetRotate(), 1.57f + 4.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), 1.57f + 3.5f * 0.628f, 1e-5f);
+    g_InGameView->ToggleSupportManager(nullptr);
+    EXPECT_FALSE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.LeavingUnitItem(), nullptr);
+}
