@@ -87,6 +87,8 @@ public:
     void SetTarget(SEntity* entity) { target.Set(entity); }
     // Its squadron's current plane count while one is linked, else its count.
     int32_t Planes() const;
+    // Its plane or squadron is out: present, and sent or on its way back.
+    bool IsAirborne() const { return Squadron() && (state == kSlotSent || state == kSlotReturning); }
 
     MVehicleClass* planeClass = nullptr;
     int32_t count = 0;

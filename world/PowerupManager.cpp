@@ -258,7 +258,7 @@ float MPowerupCooldown::GetCooldownFraction(float now) const {
     if (pending) return 1.0f;
     if (now > cooldownEnd) return 0.0f;
     const float length = powerupClass ? powerupClass->cooldown : 0.0f;
-    return length > 0.0f ? (cooldownEnd - now) / length : 0.0f;
+    return length > 0.0f ? std::clamp((cooldownEnd - now) / length, 0.0f, 1.0f) : 0.0f;
 }
 
 MPowerupCooldown& MPowerupManager::Cooldown(int32_t player, const MPowerupClass* powerupClass) {
@@ -702,6 +702,8 @@ void MPowerupManager::Clear() {
     for (const auto& entry : supportPlayers)
         GetLinkRegistry()->ReleaseIfLinked(const_cast<SEntity*>(entry.first), this);
     supportPlayers.clear();
+    // The display's lists point at the power-ups just dropped.
+    RefreshDisplay();
 }
 
 void MPowerupManager::Update() {

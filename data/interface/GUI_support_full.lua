@@ -73,6 +73,20 @@ GuiScreen = {
 
 			without_pload_Icon = { Pos = { 0, 0, -9 }, Size = { 0.05, 0.01 }, Pivot = Centre, Color = Grey, States = Square },
 		},
+		-- The power-up display's picture of a power-up that brings no unit: the radar sweep, or the
+		-- kinds of target it acts on.
+		power_up_Group = {
+			Pos = { 0, 0, 0 },
+			Size = { 0, 0 },
+			Visible = false,
+
+			color_Icon = { Pos = { 0, 0, -8 }, Size = { 0.12, 0.16 }, Pivot = Centre, Color = { 0.2, 0.3, 0.4, 0.8 }, States = Ring },
+			radar_Icon = { Pos = { 0, 0, -9 }, Size = { 0.08, 0.1067 }, Pivot = Centre, Color = Highlight, Visible = false, States = Ring },
+			sipp_Icon = { Pos = { -0.03, -0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
+			szub_Icon = { Pos = { 0.03, -0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
+			plane_Icon = { Pos = { -0.03, 0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
+			command_Icon = { Pos = { 0.03, 0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
+		},
 		pload_Group = {
 			Pos = { 0, 0.1, 0 },
 			Size = { 0, 0 },

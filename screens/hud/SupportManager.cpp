@@ -24,6 +24,7 @@
 #include "screens/hud/SupportWheel.h"
 #include "screens/map/Map.h"
 #include "screens/map/MapGeometry.h"
+#include "screens/map/PowerUps.h"
 #include "screens/views/InGameView.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
@@ -232,6 +233,8 @@ void GISupportManager::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GISupportManager::BuildWheelItems() {
+    FinishSourceWheelScroll();
+    FinishUnitWheelScroll();
     // The equipment circles are clones inside the source items.
     ClearEquipmentItems();
     for (auto* items : {&sourceItems, &unitItemElements})
@@ -272,6 +275,15 @@ void GISupportManager::BuildWheelItems() {
                 SetShown(FindBelow(item, name), false);
     }
     itemTemplate->SetVisible(false);
+}
+
+void GISupportManager::ReleaseRing() {
+    FinishSourceWheelScroll();
+    FinishUnitWheelScroll();
+    ClearEquipmentItems();
+    for (Ring* ring : {&sourceItems, &sourceIcons, &sourceHighlights, &sourceNumbers, &unitItemElements, &unitIcons,
+                       &unitHighlights})
+        ring->fill(nullptr);
 }
 
 // --- Sources and lists ---
@@ -501,7 +513,7 @@ void GISupportManager::SelectFirstLaunchableSlot() {
         for (int32_t i = 0; i < n; ++i) {
             AirBaseSlot* slot = air->Slot(i);
             if (!slot) continue;
-            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            const bool airborne = slot->IsAirborne();
             if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
             const GSupportWheel::Position at = GSupportWheel::SlotPosition(i);
             unitSlot = at.slot;
@@ -833,7 +845,7 @@ void GISupportManager::RefreshUnitWheel() {
                 SetShown(unitIcons[k], false);
                 continue;
             }
-            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            const bool airborne = slot->IsAirborne();
             if (level == kUnitLevel && i == unitSlot &&
                 (airborne || slot->state == kSlotQueued || slot->state == kSlotKilled))
                 placeMarker(slot->Squadron());
@@ -843,6 +855,178 @@ void GISupportManager::RefreshUnitWheel() {
             if (unitIcons[k]) unitIcons[k]->SetAlpha(alpha);
         }
     }
+}
+
+void GISupportManager::BeginSourceWheelScroll(bool direction) {
+    if (sourceScrolling || !itemTemplate) return;
+    sourceScrolling = true;
+    scrollDirection = direction;
+    SetShown(Find("up_2_Icon"), true);
+    SetShown(Find("up_3_Icon"), true);
+    // The equipment circles hang in the highlighted item: they come back once the wheel rests.
+    ClearEquipmentItems();
+    const size_t leaving = direction ? 3 : 0;
+    leavingSource = sourceItems[leaving];
+    leavingSourceIcon = sourceIcons[leaving];
+    SetShown(sourceHighlights[leaving], false);
+    if (direction) {
+        for (size_t k = 3; k > 0; --k) {
+            sourceItems[k] = sourceItems[k - 1];
+            sourceIcons[k] = sourceIcons[k - 1];
+            sourceHighlights[k] = sourceHighlights[k - 1];
+            sourceNumbers[k] = sourceNumbers[k - 1];
+        }
+    } else {
+        for (size_t k = 0; k < 3; ++k) {
+            sourceItems[k] = sourceItems[k + 1];
+            sourceIcons[k] = sourceIcons[k + 1];
+            sourceHighlights[k] = sourceHighlights[k + 1];
+            sourceNumbers[k] = sourceNumbers[k + 1];
+        }
+    }
+    const size_t entering = direction ? 0 : 3;
+    itemTemplate->SetVisible(true);
+    cGuiElement* item = itemTemplate->Clone(itemTemplate->GetParent());
+    itemTemplate->SetVisible(false);
+    sourceItems[entering] = item;
+    sourceIcons[entering] = FindBelow(item, "icon_L_Icon");
+    ShowFrame(sourceIcons[entering], 3);
+    sourceHighlights[entering] = FindBelow(item, "circle_HL_Icon");
+    SetShown(sourceHighlights[entering], false);
+    sourceNumbers[entering] = FindBelow(sourceIcons[entering], "number_Text");
+    SetShown(sourceNumbers[entering], false);
+    SetShown(FindBelow(item, "circle_small_01_Group"), false);
+    SetShown(FindBelow(item, "circle_small_02_Group"), false);
+    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
+                             "circle_full_3_Section"})
+        SetShown(FindBelow(item, name), false);
+    // Where the scroll's first step puts it: one position beyond either end.
+    const float angle = GSupportWheel::SourceScroll(1.0f, direction).positions[entering];
+    item->SetRotate(angle);
+    if (sourceIcons[entering]) sourceIcons[entering]->SetRotate(-angle);
+    SetItemAlpha(item, 0.0f);
+    sourceScrollProgress = 1.0f;
+}
+
+void GISupportManager::StepSourceWheelScroll(float dt) {
+    if (!sourceScrolling) return;
+    sourceScrollProgress = std::max(0.0f, sourceScrollProgress - 4.0f * dt);
+    const float p = sourceScrollProgress;
+    const GSupportWheel::ScrollAngles angles = GSupportWheel::SourceScroll(p, scrollDirection);
+    if (leavingSource) leavingSource->SetRotate(angles.leaving);
+    if (leavingSourceIcon) leavingSourceIcon->SetRotate(-angles.leaving);
+    SetItemAlpha(leavingSource, p);
+    for (size_t k = 0; k < 4; ++k) {
+        if (sourceItems[k]) sourceItems[k]->SetRotate(angles.positions[k]);
+        if (sourceIcons[k]) sourceIcons[k]->SetRotate(-angles.positions[k]);
+    }
+    SetItemAlpha(sourceItems[scrollDirection ? 0 : 3], 1.0f - p);
+    if (p > 0.0f) return;
+    FinishSourceWheelScroll();
+    if (level != kItemLevel) return;
+    SEntity* base = CurrentBase();
+    MVehicleClass* shown = ownSpawnGroups.empty() && IsAirBase(base) ? selectedPlaneClass : selectedClass;
+    BuildEquipmentItems(shown);
+    if (!equipmentCircles.empty()) HighlightEquipment(shown);
+}
+
+void GISupportManager::FinishSourceWheelScroll() {
+    if (!sourceScrolling) return;
+    DeleteClone(leavingSource);
+    leavingSourceIcon = nullptr;
+    sourceScrolling = false;
+    sourceScrollProgress = 0.0f;
+    // The wheel rests: every position at its own angle and fully shown.
+    for (int32_t k = 0; k < 4; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (sourceItems[i]) sourceItems[i]->SetRotate(GSupportWheel::SourceAngle(k));
+        if (sourceIcons[i]) sourceIcons[i]->SetRotate(-GSupportWheel::SourceAngle(k));
+        SetItemAlpha(sourceItems[i], 1.0f);
+    }
+    SetShown(Find("up_2_Icon"), true);
+    SetShown(Find("up_3_Icon"), true);
+}
+
+void GISupportManager::BeginUnitWheelScroll(bool direction) {
+    if (unitScrolling || !itemTemplate) return;
+    unitScrolling = true;
+    unitScrollDirection = direction;
+    SetShown(Find("up_1_Icon"), false);
+    SetShown(Find("up_4_Icon"), false);
+    const size_t leaving = direction ? 0 : 3;
+    leavingUnit = unitItemElements[leaving];
+    leavingUnitIcon = unitIcons[leaving];
+    SetShown(unitHighlights[direction ? 3 : 0], false);
+    if (direction) {
+        for (size_t k = 0; k < 3; ++k) {
+            unitItemElements[k] = unitItemElements[k + 1];
+            unitIcons[k] = unitIcons[k + 1];
+            unitHighlights[k] = unitHighlights[k + 1];
+        }
+    } else {
+        for (size_t k = 3; k > 0; --k) {
+            unitItemElements[k] = unitItemElements[k - 1];
+            unitIcons[k] = unitIcons[k - 1];
+            unitHighlights[k] = unitHighlights[k - 1];
+        }
+    }
+    const size_t entering = direction ? 3 : 0;
+    itemTemplate->SetVisible(true);
+    cGuiElement* item = itemTemplate->Clone(itemTemplate->GetParent());
+    itemTemplate->SetVisible(false);
+    unitItemElements[entering] = item;
+    unitIcons[entering] = FindBelow(item, "icon_L_Icon");
+    ShowFrame(unitIcons[entering], 3);
+    SetShown(FindBelow(unitIcons[entering], "number_Text"), false);
+    SetShown(FindBelow(item, "circle_small_01_Group"), false);
+    SetShown(FindBelow(item, "circle_small_02_Group"), false);
+    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
+                             "circle_full_3_Section"})
+        SetShown(FindBelow(item, name), false);
+    unitHighlights[entering] = FindBelow(item, "circle_HL_Icon");
+    SetShown(unitHighlights[entering], false);
+    const float angle = GSupportWheel::UnitScroll(1.0f, direction).positions[entering];
+    item->SetRotate(angle);
+    if (unitIcons[entering]) unitIcons[entering]->SetRotate(-angle);
+    SetItemAlpha(item, 0.0f);
+    unitScrollProgress = 1.0f;
+}
+
+void GISupportManager::StepUnitWheelScroll(float dt) {
+    if (!unitScrolling) return;
+    unitScrollProgress = std::max(0.0f, unitScrollProgress - 4.0f * dt);
+    const float p = unitScrollProgress;
+    const GSupportWheel::ScrollAngles angles = GSupportWheel::UnitScroll(p, unitScrollDirection);
+    if (leavingUnit) leavingUnit->SetRotate(angles.leaving);
+    if (leavingUnitIcon) leavingUnitIcon->SetRotate(-angles.leaving);
+    SetItemAlpha(leavingUnit, p);
+    for (size_t k = 0; k < 4; ++k) {
+        if (unitItemElements[k]) unitItemElements[k]->SetRotate(angles.positions[k]);
+        if (unitIcons[k]) unitIcons[k]->SetRotate(-angles.positions[k]);
+    }
+    const size_t entering = unitScrollDirection ? 3 : 0;
+    SetItemAlpha(unitItemElements[entering], 1.0f - p);
+    // A reinforcement still to come shows dimmed.
+    const bool pending = unitIndex >= 0 && unitIndex < static_cast<int32_t>(unitItems.size()) &&
+                         !unitItems[static_cast<size_t>(unitIndex)].isUnit;
+    if (pending && 1.0f - p > 0.6f && unitIcons[entering]) unitIcons[entering]->SetAlpha(0.6f);
+    if (p <= 0.0f) FinishUnitWheelScroll();
+}
+
+void GISupportManager::FinishUnitWheelScroll() {
+    if (!unitScrolling) return;
+    DeleteClone(leavingUnit);
+    leavingUnitIcon = nullptr;
+    unitScrolling = false;
+    unitScrollProgress = 0.0f;
+    for (int32_t k = 0; k < 4; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (unitItemElements[i]) unitItemElements[i]->SetRotate(GSupportWheel::UnitAngle(k));
+        if (unitIcons[i]) unitIcons[i]->SetRotate(-GSupportWheel::UnitAngle(k));
+    }
+    SetItemAlpha(unitItemElements[unitScrollDirection ? 3 : 0], 1.0f);
+    SetShown(Find("up_1_Icon"), true);
+    SetShown(Find("up_4_Icon"), true);
 }
 
 void GISupportManager::SetItemAlpha(cGuiElement* item, float alpha) {
@@ -855,10 +1039,37 @@ void GISupportManager::ClearEquipmentItems() {
     for (cGuiElement*& circle : equipmentCircles)
         DeleteClone(circle);
     equipmentCircles.clear();
+    equipmentAlphas.clear();
+}
+
+namespace {
+
+void SetCircleAlpha(cGuiElement* circle, float alpha) {
+    for (const char* name : {"circle_HL_Icon", "circle_s_Icon", "icon_s_Icon"})
+        if (cGuiElement* part = FindBelow(circle, name)) part->SetAlpha(alpha);
+}
+
+} // namespace
+
+void GISupportManager::FadeInEquipmentItems(float dt) {
+    if (!equipmentFadeIn) return;
+    size_t i = 0;
+    for (; i < equipmentCircles.size(); ++i) {
+        if (i > 0 && equipmentAlphas[i - 1] < 0.5f) break;
+        float& alpha = equipmentAlphas[i];
+        if (alpha != 1.0f) {
+            alpha = std::min(1.0f, alpha + 4.0f * dt);
+            SetCircleAlpha(equipmentCircles[i], alpha);
+        }
+    }
+    if (i == equipmentCircles.size() && (equipmentAlphas.empty() || equipmentAlphas.back() == 1.0f))
+        equipmentFadeIn = false;
 }
 
 void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
     ClearEquipmentItems();
+    // A turning wheel carries no circles: the scroll's end builds them on the resting item.
+    if (sourceScrolling) return;
     if (!IsPlaneClass(c) || c->GetEquipmentCount() < 1) return;
     cGuiElement* host = sourceItems[static_cast<size_t>(std::clamp(itemSlot, 0, 3))];
     cGuiElement* first = FindBelow(host, "circle_small_01_Group");
@@ -876,7 +1087,10 @@ void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
                                          anchor.y + static_cast<float>(number) * offset[1], anchor.z});
         SetShown(FindBelow(circle, "circle_HL_Icon"), lit);
         circle->SetVisible(true);
+        SetCircleAlpha(circle, 0.0f);
+        equipmentAlphas.push_back(0.0f);
     };
+    equipmentFadeIn = true;
     if (!bomber) add(first, 0, equipment == 0);
     for (int32_t e = 1; e <= c->GetEquipmentCount(); ++e) {
         if (bomber && e == 1)
@@ -887,6 +1101,7 @@ void GISupportManager::BuildEquipmentItems(MVehicleClass* c) {
 }
 
 void GISupportManager::HighlightEquipment(MVehicleClass* c) {
+    if (sourceScrolling) return;
     if (equipmentCircles.empty()) {
         PlaySound(kUnavailable);
         return;
@@ -1042,6 +1257,8 @@ void GISupportManager::OnShow() {
     SetShown(root, true);
     SetShown(infoRoot, true);
     SetShown(mapGroup, true);
+    // The power-up indicator goes while this screen is up.
+    if (g_InGameView && g_InGameView->powerUps) g_InGameView->powerUps->UpdateInfoPanel();
     SetShown(supportIcon, false);
     level = kSpawnPointLevel;
     RefreshSpawnGroups();
@@ -1100,6 +1317,8 @@ void GISupportManager::OnShow() {
 
 void GISupportManager::OnHide() {
     lastTextWidth = 0.0f;
+    FinishSourceWheelScroll();
+    FinishUnitWheelScroll();
     if (g_InGameView && g_InGameView->warnings) g_InGameView->warnings->SetWarningText(cString());
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
@@ -1335,7 +1554,8 @@ void GISupportManager::UpdateSupportIndicator() {
     if (ShouldBeVisible()) return;
     const int32_t mode = GameMode();
     const bool pointsMode = IsIslandCaptureMode(mode) || mode == kGameModeSingle;
-    if (banned || suppressed || !IsSupportAvailable()) {
+    const bool powerUpsOpen = g_InGameView && g_InGameView->powerUps && g_InGameView->powerUps->IsShown();
+    if (banned || suppressed || !IsSupportAvailable() || powerUpsOpen) {
         SetShown(infoRoot, false);
         SetShown(redBar, false);
         SetShown(lightBar, false);
@@ -1422,6 +1642,9 @@ void GISupportManager::Update(float time) {
         }
     }
     if (redBar) redBar->SetScale(GetFocusHealth(), 1.0f);
+    StepSourceWheelScroll(time);
+    StepUnitWheelScroll(time);
+    FadeInEquipmentItems(time);
     if (level == kSpawnPointLevel && !ringChangeRunning)
         RefreshSourceWheel();
     else if (ringChangeRunning)
@@ -1593,7 +1816,7 @@ void GISupportManager::Recall() {
             const int32_t i = (unitSlot + step) % slots;
             AirBaseSlot* slot = air->Slot(i);
             if (!slot) continue;
-            const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+            const bool airborne = slot->IsAirborne();
             if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
             selectedUnitId = slot->Squadron() ? slot->Squadron()->Id() : 0;
             unitSlot = i;
@@ -1609,6 +1832,7 @@ void GISupportManager::Recall() {
 
 void GISupportManager::StepSource(bool next) {
     const auto n = static_cast<int32_t>(ownSpawnGroups.empty() ? bases.size() : ownSpawnGroups.size());
+    if (sourceScrolling) return;
     const GSupportWheel::Step step =
         next ? GSupportWheel::Next(n, sourceIndex, sourceSlot) : GSupportWheel::Previous(n, sourceIndex, sourceSlot);
     if (step.refused) {
@@ -1617,6 +1841,7 @@ void GISupportManager::StepSource(bool next) {
     }
     PlaySound(kUnitToUnit);
     SetShown(sourceHighlights[static_cast<size_t>(std::clamp(sourceSlot, 0, 3))], false);
+    if (step.scrolls) BeginSourceWheelScroll(!next);
     sourceIndex = step.index;
     sourceSlot = step.slot;
     RefreshSourceWheel();
@@ -1654,6 +1879,7 @@ void GISupportManager::ShowItemChoice(MVehicleClass* c, bool atAirBase) {
 }
 
 void GISupportManager::StepItem(bool next) {
+    if (sourceScrolling) return;
     equipment = 0;
     SEntity* base = CurrentBase();
     const bool atAirBase = ownSpawnGroups.empty() && IsAirBase(base);
@@ -1666,6 +1892,7 @@ void GISupportManager::StepItem(bool next) {
     }
     if (!atAirBase) PlaySound(kUnitToUnit);
     SetShown(sourceHighlights[static_cast<size_t>(std::clamp(itemSlot, 0, 3))], false);
+    if (step.scrolls) BeginSourceWheelScroll(!next);
     itemIndex = step.index;
     itemSlot = step.slot;
     FillSourceWheelWithClasses();
@@ -1683,6 +1910,7 @@ void GISupportManager::StepItem(bool next) {
 
 void GISupportManager::StepUnit(bool next) {
     if (!ownSpawnGroups.empty()) {
+        if (unitScrolling) return;
         const GSupportWheel::Step step = next ? GSupportWheel::Next(unitCount, unitIndex, unitSlot)
                                               : GSupportWheel::Previous(unitCount, unitIndex, unitSlot);
         if (step.refused) {
@@ -1691,6 +1919,7 @@ void GISupportManager::StepUnit(bool next) {
         }
         PlaySound(kUnitToUnit);
         SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
+        if (step.scrolls) BeginUnitWheelScroll(next);
         unitIndex = step.index;
         unitSlot = step.slot;
         SetShown(unitHighlights[static_cast<size_t>(unitSlot)], true);
@@ -1722,7 +1951,7 @@ void GISupportManager::StepUnit(bool next) {
         const int32_t i = ((unitSlot + (next ? step : -step)) % slots + slots) % slots;
         AirBaseSlot* slot = air->Slot(i);
         if (!slot) continue;
-        const bool airborne = slot->Squadron() && (slot->state == kSlotSent || slot->state == kSlotReturning);
+        const bool airborne = slot->IsAirborne();
         if (!airborne && slot->state != kSlotQueued && slot->state != kSlotKilled) continue;
         unitSlot = i;
         selectedUnitId = slot->Squadron() ? slot->Squadron()->Id() : 0;

@@ -6,9 +6,8 @@
 // half-wheels of four positions with a minimap of the sources below and an info panel naming the
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
 //
-// Minimal: the wheels show their entries at once (no scroll, gap or fade animations, the source
-// wheel's cross-fade only as an opacity), and the unit level lists units without the recall of
-// queued air-base slots.
+// Minimal: a unit gone from the unit wheel leaves no closing gap (the wheel fills at once), and the
+// source wheel's cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -139,10 +138,49 @@ public:
     void FillSourceWheelWithClasses();
     void RefreshUnitWheel();
     void SetItemAlpha(cGuiElement* item, float alpha);
+    // A step past either end of the source wheel's four positions turns its items by one position
+    // over a quarter second: direction true lets position 3 go and brings a new item in at
+    // position 0, false the other way round. A running scroll takes no second one.
+    void BeginSourceWheelScroll(bool direction);
+    void StepSourceWheelScroll(float dt);
+    // Ends a running scroll at once (the screen hides).
+    void FinishSourceWheelScroll();
+    bool IsSourceWheelScrolling() const { return sourceScrolling; }
+    float SourceScrollProgress() const { return sourceScrollProgress; }
+    cGuiElement* LeavingSourceItem() const { return leavingSource; }
+    cGuiElement* SourceItem(int32_t k) const { return sourceItems[static_cast<size_t>(k & 3)]; }
+    // The unit wheel's scroll: direction true lets position 0 go and brings a new item in at
+    // position 3, false the other way round.
+    void BeginUnitWheelScroll(bool direction);
+    void StepUnitWheelScroll(float dt);
+    void FinishUnitWheelScroll();
+    bool IsUnitWheelScrolling() const { return unitScrolling; }
+    float UnitScrollProgress() const { return unitScrollProgress; }
+    cGuiElement* LeavingUnitItem() const { return leavingUnit; }
+    cGuiElement* UnitItemElement(int32_t k) const { return unitItemElements[static_cast<size_t>(k & 3)]; }
     void ClearEquipmentItems();
+    // The circles appear one after another: each fades in at four per second once the one before
+    // it is half shown.
     void BuildEquipmentItems(MVehicleClass* vehicleClass);
+    void FadeInEquipmentItems(float dt);
+    bool IsEquipmentFadingIn() const { return equipmentFadeIn; }
+    const std::vector<float>& EquipmentAlphas() const { return equipmentAlphas; }
     void HighlightEquipment(MVehicleClass* vehicleClass);
     void WorldToMinimap(float x, float y, float z, float& u, float& v) const;
+    // The big picture's state of each class, added on the class's first showing.
+    void CachePicture(MVehicleClass* vehicleClass);
+    void ShowClassPicture(MVehicleClass* vehicleClass);
+
+    // --- What the power-up display borrows: the ring's slot groups, icons and highlights (ring 0
+    // the sources' half-wheel, 1 the units'), the slot template. ReleaseRing forgets the ring
+    // without deleting it: the display deletes what it holds when it closes, and BuildWheelItems
+    // makes a new ring.
+    using Ring = std::array<cGuiElement*, 4>;
+    Ring SlotGroups(int32_t ring) const { return ring == 0 ? sourceItems : unitItemElements; }
+    Ring SlotIcons(int32_t ring) const { return ring == 0 ? sourceIcons : unitIcons; }
+    Ring SlotHighlights(int32_t ring) const { return ring == 0 ? sourceHighlights : unitHighlights; }
+    cGuiElement* ItemTemplate() const { return itemTemplate; }
+    void ReleaseRing();
     void PlaceMinimapFrame();
 
     // --- Levels, purchase, info panel ---
@@ -250,8 +288,6 @@ private:
     int32_t LocalSlot() const;
     int32_t LocalParty() const;
     int32_t GameMode() const;
-    void CachePicture(MVehicleClass* vehicleClass);
-    void ShowClassPicture(MVehicleClass* vehicleClass);
     void ShowPayloadGroup(bool payload);
     void HandleInput();
     void StepSource(bool next);
@@ -278,6 +314,9 @@ private:
     std::array<cGuiElement*, 4> sourceItems{}, sourceIcons{}, sourceHighlights{}, sourceNumbers{};
     std::array<cGuiElement*, 4> unitItemElements{}, unitIcons{}, unitHighlights{};
     std::vector<cGuiElement*> equipmentCircles;
+    // The opacity of each circle's highlight, ring and icon during the fade-in.
+    std::vector<float> equipmentAlphas;
+    bool equipmentFadeIn = false;
     cGuiElement* circleFull = nullptr;
     cGuiElement* circleLeft = nullptr;
     cGuiElement* circleRight = nullptr;
@@ -298,6 +337,16 @@ private:
     cGuiElement* tipFrame = nullptr;
     cGuiElement* markerTemplate = nullptr;
     cGuiElement* unitMarker = nullptr;
+    bool sourceScrolling = false;
+    bool scrollDirection = false;
+    float sourceScrollProgress = 0.0f;
+    cGuiElement* leavingSource = nullptr;
+    cGuiElement* leavingSourceIcon = nullptr;
+    bool unitScrolling = false;
+    bool unitScrollDirection = false;
+    float unitScrollProgress = 0.0f;
+    cGuiElement* leavingUnit = nullptr;
+    cGuiElement* leavingUnitIcon = nullptr;
     float barWidth = 0.0f;
     float savedFrameWidth = 0.0f, savedFrameHeight = 0.0f;
     float lastTextWidth = 0.0f;

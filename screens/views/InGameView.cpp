@@ -13,6 +13,7 @@
 #include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
 #include "screens/map/PointsSheet.h"
+#include "screens/map/PowerUps.h"
 #include "units/HudSelection.h"
 #include "units/HudTarget.h"
 #include "units/PlaneSquadron.h"
@@ -130,6 +131,9 @@ void GVInGame::Init() {
     multiInGame->Create();
     supportManager = std::make_unique<GISupportManager>();
     supportManager->Create();
+    powerUps = std::make_unique<GIPowerUps>();
+    powerUps->SetSupportManager(supportManager.get());
+    powerUps->Create();
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
@@ -159,10 +163,26 @@ void GVInGame::ToggleSupportManager(SEntity* target) {
         supportManager->PlaySound(GISupportManager::kUnavailable);
         return;
     }
+    // Both screens use the one ring of the support layout: the power-up display gives it back first.
+    if (powerUps && powerUps->ShouldBeVisible()) {
+        if (powerUps->IsAnimating()) return;
+        powerUps->Hide();
+    }
     SetInterfaceLayer3({GISupportManager::GIID_SUPPORTMANAGER, GIWarnings::GIID_WARNINGS});
     if (target) supportManager->SetTarget(target);
     supportManager->Show();
     if (!warnings->IsShown()) warnings->Show();
+}
+
+void GVInGame::TogglePowerUps() {
+    if (!powerUps) return;
+    if (powerUps->ShouldBeVisible()) {
+        if (!powerUps->IsAnimating()) powerUps->Hide();
+        return;
+    }
+    const MPowerupManager* manager = GetPowerupManager();
+    if (!manager || !manager->HasLocalPowerups() || (supportManager && supportManager->ShouldBeVisible())) return;
+    powerUps->Show();
 }
 
 namespace {
@@ -509,6 +529,15 @@ void GVInGame::Update(float time) {
     if (shipCommon) shipCommon->orderCrossOpen = overlayShortcut->IsActive();
     // While closed the support manager's info panel stays as the command-point indicator.
     if (supportManager) supportManager->UpdateSupportIndicator();
+    if (powerUps) {
+        if (!movieCamera && !IsCameraInterface() && shownInterface != INTF_MAP && IsSettled() &&
+            InputIsActionDown(GIPowerUps::kToggle))
+            TogglePowerUps();
+        // Nothing left to show closes the display at once.
+        const MPowerupManager* manager = GetPowerupManager();
+        if (powerUps->ShouldBeVisible() && !(manager && manager->HasLocalPowerups())) powerUps->Hide();
+        powerUps->UpdateInfoPanel();
+    }
     // The screen pass updates the registered screens; the panel is the view's own.
     if (warnings->IsShown()) warnings->Update(time);
     // The pause menu reports itself while it is up.

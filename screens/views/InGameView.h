@@ -49,6 +49,7 @@ class GIMinimap;
 class GIPause;
 class GIPauseOld;
 class GIPointsSheet;
+class GIPowerUps;
 class GIMultiInGame;
 class SEntity;
 
@@ -61,6 +62,9 @@ public:
     // panel and the target (none keeps the controlled unit), or plays its "unavailable" sound when
     // it has no source or is suppressed. Nothing without the screen.
     void ToggleSupportManager(SEntity* unit);
+    // Opens the power-up display while the local player holds power-ups and the support manager is
+    // closed; closes it unless a ring turns.
+    void TogglePowerUps();
     // The scene-start screen's update while it is up, else the view's report to the automation.
     void Update(float time) override;
 
@@ -145,6 +149,9 @@ public:
     std::unique_ptr<GIHintSystem> hintPanel;
     // The support-manager screen, made by Init.
     std::unique_ptr<GISupportManager> supportManager;
+    // The power-up display, made by Init after the support manager, whose layout it borrows (and
+    // gone before it).
+    std::unique_ptr<GIPowerUps> powerUps;
     // The movie-camera screen, made by the first movie-camera request of the scene.
     std::unique_ptr<GIMovieCamera> movieCameraScreen;
     // The position-list movie-camera screen, made by the first request of the scene; it asks the

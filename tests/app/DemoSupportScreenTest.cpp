@@ -3,12 +3,14 @@
 // order, a script can withdraw one, the first confirm shows the airfield's stock and a purchase
 // fills its first free slot; reinforcements get their first order towards the watched target.
 #include "gui/core/GuiLayer.h"
+#include "mission/HintSystem.h"
 #include "support/DemoGameFixture.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
+#include "units/classes/VehicleClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,151 @@ TEST_F(DemoSupportScreenTest, AtTheItemLevelAGroupLostToAnotherPartySendsTheScre
         EXPECT_EQ(screen.selectedClass, kept ? chosen : nullptr) << owner;
         EXPECT_EQ(screen.sourceIndex, kept ? 3 : 0) << owner;
     }
+}
+
+// Five classes at the airfield: stepping past the fourth position turns the wheel over a quarter
+// second, the leaving item fading and turning one position beyond the end; a second step while
+// it turns is not taken; hiding the screen mid-scroll removes the leaving item.
+TEST_F(DemoSupportScreenTest, TheClassWheelTurnsByOnePositionWhenTheHighlightPassesItsEnd) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* airfield = FindEntity("airfield_island");
+    ASSERT_NE(airfield, nullptr);
+    MAirBase* air = MAirBase::FromEntity(airfield);
+    ASSERT_NE(air, nullptr);
+    for (int32_t index = 1; index < 400 && air->Stock().size() < 5; ++index)
+        if (MVehicleClass* c = GetVehicleClassIfDefined(index)) air->AddStock(c, 2);
+    ASSERT_GE(air->Stock().size(), 5u);
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.EnterItemLevel();
+    ASSERT_EQ(screen.level, GISupportManager::kItemLevel);
+    ASSERT_GE(screen.StockClassList().size(), 5u);
+    const auto press = [&](int32_t action) {
+        if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+        if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+        input.HoldAction(action, true);
+        Frame(50000);
+        input.HoldAction(action, false);
+        Frame(50000);
+    };
+    for (int i = 0; i < 3; ++i)
+        press(GISupportManager::kNext);
+    ASSERT_EQ(screen.itemSlot, 3);
+    EXPECT_FALSE(screen.IsSourceWheelScrolling());
+    cGuiElement* lastItem = screen.SourceItem(3);
+
+    if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+    if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+    input.HoldAction(GISupportManager::kNext, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kNext, false);
+    ASSERT_TRUE(screen.IsSourceWheelScrolling());
+    EXPECT_EQ(screen.itemIndex, 4);
+    EXPECT_EQ(screen.itemSlot, 3);
+    // Position 0 leaves; the others moved down one place and a new item entered at position 3.
+    ASSERT_NE(screen.LeavingSourceItem(), nullptr);
+    EXPECT_EQ(screen.SourceItem(2), lastItem);
+    EXPECT_NE(screen.SourceItem(3), lastItem);
+    EXPECT_FLOAT_EQ(screen.SourceScrollProgress(), 1.0f);
+    screen.StepSourceWheelScroll(0.125f);
+    EXPECT_FLOAT_EQ(screen.SourceScrollProgress(), 0.5f);
+    // Half a step beyond its old place (b - s at rest), the others half way to theirs.
+    EXPECT_NEAR(screen.LeavingSourceItem()->GetRotate(), 1.57f - 0.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.SourceItem(0)->GetRotate(), 1.57f - 1.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.SourceItem(3)->GetRotate(), 1.57f - 4.5f * 0.628f, 1e-5f);
+    // No second scroll while this one runs.
+    input.HoldAction(GISupportManager::kNext, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kNext, false);
+    EXPECT_EQ(screen.itemIndex, 4);
+    for (int i = 0; i < 20 && screen.IsSourceWheelScrolling(); ++i)
+        Frame(50000);
+    EXPECT_FALSE(screen.IsSourceWheelScrolling());
+    EXPECT_EQ(screen.LeavingSourceItem(), nullptr);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.SourceItem(k)->GetRotate(), 1.57f - (k + 1) * 0.628f, 1e-5f) << k;
+
+    // Back past position 0 and hide at once: the scroll ends with the screen.
+    for (int i = 0; i < 3; ++i)
+        press(GISupportManager::kPrevious);
+    ASSERT_EQ(screen.itemSlot, 0);
+    if (g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
+    if (MHintSystem* hints = GetHintSystem()) hints->ClearActiveHint();
+    input.HoldAction(GISupportManager::kPrevious, true);
+    Frame(50000);
+    input.HoldAction(GISupportManager::kPrevious, false);
+    ASSERT_TRUE(screen.IsSourceWheelScrolling());
+    g_InGameView->ToggleSupportManager(nullptr);
+    EXPECT_FALSE(screen.IsSourceWheelScrolling());
+    EXPECT_EQ(screen.LeavingSourceItem(), nullptr);
+}
+
+// The airfield's fighters have equipment: their circles fade in one after another, each once the
+// one before it is half shown, four times a second.
+TEST_F(DemoSupportScreenTest, TheEquipmentCirclesFadeInOneAfterAnother) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.EnterItemLevel();
+    ASSERT_EQ(screen.level, GISupportManager::kItemLevel);
+    ASSERT_GE(screen.EquipmentAlphas().size(), 2u);
+    EXPECT_TRUE(screen.IsEquipmentFadingIn());
+    for (float alpha : screen.EquipmentAlphas())
+        EXPECT_EQ(alpha, 0.0f);
+    screen.FadeInEquipmentItems(0.1f);
+    EXPECT_NEAR(screen.EquipmentAlphas()[0], 0.4f, 1e-6f);
+    EXPECT_EQ(screen.EquipmentAlphas()[1], 0.0f) << "waits for the first to be half shown";
+    screen.FadeInEquipmentItems(0.1f);
+    EXPECT_NEAR(screen.EquipmentAlphas()[0], 0.8f, 1e-6f);
+    EXPECT_NEAR(screen.EquipmentAlphas()[1], 0.4f, 1e-6f);
+    for (int i = 0; i < 20; ++i)
+        screen.FadeInEquipmentItems(0.1f);
+    EXPECT_FALSE(screen.IsEquipmentFadingIn());
+    for (float alpha : screen.EquipmentAlphas())
+        EXPECT_EQ(alpha, 1.0f);
+    // Without circles the fade ends in its first step.
+    screen.BuildEquipmentItems(screen.selectedPlaneClass);
+    ASSERT_TRUE(screen.IsEquipmentFadingIn());
+    screen.ClearEquipmentItems();
+    screen.FadeInEquipmentItems(0.0f);
+    EXPECT_FALSE(screen.IsEquipmentFadingIn());
+}
+
+// The unit wheel turns the other way round the centre: a scroll towards later units lets position
+// 0 go upwards and brings a new item in below position 3, in a quarter second; hiding the screen
+// mid-scroll removes the leaving item.
+TEST_F(DemoSupportScreenTest, TheUnitWheelTurnsByOnePositionAndSettles) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    cGuiElement* first = screen.UnitItemElement(0);
+    cGuiElement* second = screen.UnitItemElement(1);
+    screen.BeginUnitWheelScroll(true);
+    ASSERT_TRUE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.LeavingUnitItem(), first);
+    EXPECT_EQ(screen.UnitItemElement(0), second);
+    screen.StepUnitWheelScroll(0.125f);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.5f);
+    EXPECT_NEAR(screen.LeavingUnitItem()->GetRotate(), 1.57f + 0.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), 1.57f + 1.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), 1.57f + 4.5f * 0.628f, 1e-5f);
+    screen.StepUnitWheelScroll(0.125f);
+    EXPECT_FALSE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.LeavingUnitItem(), nullptr);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.UnitItemElement(k)->GetRotate(), 1.57f + (k + 1) * 0.628f, 1e-5f) << k;
+
+    // Towards earlier units: position 3 leaves downwards; the screen closes before it settles.
+    cGuiElement* last = screen.UnitItemElement(3);
+    screen.BeginUnitWheelScroll(false);
+    EXPECT_EQ(screen.LeavingUnitItem(), last);
+    screen.StepUnitWheelScroll(0.125f);
+    EXPECT_NEAR(screen.LeavingUnitItem()->GetRotate(), 1.57f + 4.5f * 0.628f, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), 1.57f + 3.5f * 0.628f, 1e-5f);
+    g_InGameView->ToggleSupportManager(nullptr);
+    EXPECT_FALSE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.LeavingUnitItem(), nullptr);
 }

@@ -886,3 +886,25 @@ TEST_F(AirBaseTest, ASquadronLandedAndRemovedByScriptLeavesItsSlot) {
     EXPECT_EQ(SlotAt(1).Squadron(), stays);
     EXPECT_EQ(SlotAt(1).state, kSlotSent);
 }
+
+// A slot is airborne while its squadron exists and it is sent or on its way back; the support
+// manager takes the first such slot (or a queued or lost one) for its unit wheel.
+TEST_F(AirBaseTest, ASlotIsAirborneWhileItsSquadronIsOutOrComingBack) {
+    Base().SetSlotCount(1);
+    auto* wing = script.Adopt(new MPlaneSquadron(), "Out", MPlaneSquadron::kTypeCode, {0, 400, 0});
+    const struct {
+        int32_t state;
+        bool withSquadron, airborne;
+    } cases[] = {
+        {kSlotInHangar, true, false},   {kSlotQueued, true, false}, {kSlotSent, true, true},
+        {kSlotReturning, true, true},   {kSlotKilled, true, false}, {kSlotSent, false, false},
+        {kSlotReturning, false, false},
+    };
+    SlotAt(0).SetClass(fighter, 2);
+    for (const auto& c : cases) {
+        SlotAt(0).state = c.state;
+        SlotAt(0).SetSquadron(c.withSquadron ? wing : nullptr);
+        EXPECT_EQ(SlotAt(0).IsAirborne(), c.airborne) << c.state << " " << c.withSquadron;
+    }
+    SlotAt(0).SetSquadron(nullptr);
+}

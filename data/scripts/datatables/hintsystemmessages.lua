@@ -36,6 +36,7 @@ HintSystemMessages = {
 				storingrule = "unique", duration = 4},
 			{id = "PUM1STUSE", Title = "hints.pum1stuse_title", Description = "hints.pum1stuse_desc",
 				storingrule = "unique", duration = 4},
+			{id = "PUMPERMANENT", Description = "hints.pumpermanent_desc", duration = 0},
 			{id = "SMPERMANENTSPLEVEL", Description = "hints.smpermanentsplevel_desc", duration = 0},
 			{id = "SMPERMANENTSPLEVELSPECT", Description = "hints.smpermanentsplevelspect_desc", duration = 0},
 			{id = "SMPERMANENTUNITLEVEL", Description = "hints.smpermanentunitlevel_desc", duration = 0},

@@ -13,6 +13,7 @@ PowerupClasses = {
 	[1] = {
 		Escort = {
 			pup_escort_destroyer = {
+				PUMicon = "interface/textures/gui/powerups/escort_destroyer.tga",
 				allied = { name = "pup.escort_destroyer", description = "pup.escort_destroyer_desc", unitClassIndex = 0 },
 				japanese = { name = "pup.escort_destroyer", description = "pup.escort_destroyer_desc", unitClassIndex = 0 },
 				cooldown = 120,
@@ -24,6 +25,7 @@ PowerupClasses = {
 	[2] = {
 		Boost = {
 			pup_full_steam = {
+				PUMicon = "interface/textures/gui/powerups/full_steam.tga",
 				allied = { name = "pup.full_steam", description = "pup.full_steam_desc" },
 				japanese = { name = "pup.full_steam", description = "pup.full_steam_desc" },
 				duration = 30,
@@ -37,6 +39,7 @@ PowerupClasses = {
 	[3] = {
 		Command = {
 			pup_gunnery_school = {
+				PUMicon = "interface/textures/gui/powerups/gunnery_school.tga",
 				allied = { name = "pup.gunnery_school", description = "pup.gunnery_school_desc" },
 				japanese = { name = "pup.gunnery_school", description = "pup.gunnery_school_desc" },
 				targetType = 3,
