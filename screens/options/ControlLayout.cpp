@@ -11,7 +11,7 @@
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
-std::array<cString, GIControlLayout::kLabelCount> GIControlLayout::labels;
+std::array<std::string, GIControlLayout::kLabelCount> GIControlLayout::labels;
 int32_t GIControlLayout::selectedPage = GIControlLayout::kShipPage;
 
 namespace {
@@ -54,7 +54,7 @@ void GIControlLayout::BuildGui() {
             for (int32_t l = 0; l < 3; ++l)
                 if (const auto* text =
                         ClassCast<cGuiText>(FindBelow(groups[static_cast<size_t>(g)], kLabelNames[s][l])))
-                    labels[static_cast<size_t>(LabelIndex(s, g, l))] = text->GetTextKey();
+                    labels[static_cast<size_t>(LabelIndex(s, g, l))] = text->GetTextKey().CStr();
     }
     for (cGuiLayer* root : {listRoot, pageRoot})
         SetShown(root, false);
@@ -122,7 +122,7 @@ void GIControlLayout::OnShow() {
         for (int32_t g = 0; g < kPageCount; ++g)
             for (int32_t l = 0; l < 3; ++l)
                 if (auto* text = ClassCast<cGuiText>(FindBelow(groups[static_cast<size_t>(g)], kLabelNames[s][l])))
-                    text->SetText(labels[static_cast<size_t>(LabelIndex(swapped ? 1 - s : s, g, l))], true);
+                    text->SetText(cString(labels[static_cast<size_t>(LabelIndex(swapped ? 1 - s : s, g, l))].c_str()), true);
     if (GIHelp* help = FindHelpLine()) {
         using B = GIHelp::sButton;
         help->SetButtons({{B{GIHelp::kGlyphBack, cString("globals.back"), 2},

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class cGuiLayer;
@@ -43,8 +44,10 @@ public:
     // horizontal, 2 click).
     static int32_t LabelIndex(int32_t stick, int32_t group, int32_t label) { return 9 * stick + 3 * group + label; }
     static const char* LabelName(int32_t stick, int32_t label);
-    // The label texts the layout gave, kept for the process.
-    static std::array<cString, kLabelCount> labels;
+    // The label texts the layout gave, kept for the process. Plain strings: the engine's strings
+    // live in the memory manager's pools, which a process may end and make again (each test does)
+    // while these stay.
+    static std::array<std::string, kLabelCount> labels;
     // The page shown: 0 plane, 1 ship (the first show), 2 submarine.
     static int32_t selectedPage;
 
