@@ -62,6 +62,7 @@
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
+#include "screens/HintSystem.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Objectives.h"
@@ -392,6 +393,21 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
         }
     }
     stepWhilePaused = paused ? keepCamera : false;
+    if (!paused && cameraZoomHeld) SetCameraZoom(heldCameraZoom, cameraFovIndex);
+}
+
+void GGame::SetCameraZoom(float zoom, int32_t fovIndex) {
+    cameraFovIndex = fovIndex;
+    // A session runs on under its pause menu, and a tutorial's hint may pause the game to show the
+    // zoom; otherwise the paused view stays as it was until the game runs again.
+    const bool hintShown = g_InGameView && g_InGameView->hintPanel && g_InGameView->hintPanel->IsShown();
+    if (paused && world.session.Mode() == MMultiPlayer::kModeNone && !hintShown) {
+        heldCameraZoom = zoom;
+        cameraZoomHeld = true;
+        return;
+    }
+    cameraZoomHeld = false;
+    world.SetCameraZoom(zoom, fovIndex);
 }
 
 void GGame::OnOverlayChanged(bool open) {
