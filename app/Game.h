@@ -25,10 +25,10 @@
 #include "mission/Scoring.h"
 #include "net/SessionOwner.h"
 #include "online/OnlineService.h"
+#include "screens/frontend/CheatMenu.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
 #include "screens/PleaseWait.h"
-#include "screens/frontend/CheatMenu.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
@@ -331,11 +331,6 @@ public:
     bool IsPointInCameraMoverView(const cVector3& point) const { return world.IsPointInCameraMoverView(point); }
     bool IsBoxInCameraMoverView(const cBoundingBox& box) const { return world.IsBoxInCameraMoverView(box); }
     void SetCameraFov(float fov) { world.SetCameraFov(fov); }
-    // Records the index and sets the camera's field of view from the globals' "FOVs" entry and the
-    // zoom. While a single game is paused the view keeps its field of view unless the hint panel
-    // shows; the last request then takes effect when the pause ends.
-    void SetCameraZoom(float zoom, int32_t fovIndex) override;
-    int32_t CameraFovIndex() const { return cameraFovIndex; }
     void SetCameraNearPlane(float distance) { world.SetCameraNearPlane(distance); }
 
     // --- Scenes, pause, slots (GameScene.cpp) ---
@@ -577,10 +572,6 @@ public:
     bool overlayPause = false;
     // The pause keeps the camera and the game's per-frame updates running.
     bool stepWhilePaused = false;
-    // The "FOVs" entry of the last zoom request, and the request that a pause holds back.
-    int32_t cameraFovIndex = 1;
-    float heldCameraZoom = 1.0f;
-    bool cameraZoomHeld = false;
     cAutomationCommands automationCommands;
     int32_t loadingState = 0;
     // Above 0 while a scene is being loaded: the script's end of loading waits for it.

@@ -2,6 +2,7 @@
 // (taking down what loading built), the pause, full-screen movies and the close request. Each
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
+#include "app/GameCameraZoom.h"
 #include "app/GameMetricsSource.h"
 #include "app/GameRewardsHost.h"
 #include "app/GameSessionScene.h"
@@ -62,7 +63,6 @@
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
-#include "screens/HintSystem.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Objectives.h"
@@ -393,21 +393,7 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
         }
     }
     stepWhilePaused = paused ? keepCamera : false;
-    if (!paused && cameraZoomHeld) SetCameraZoom(heldCameraZoom, cameraFovIndex);
-}
-
-void GGame::SetCameraZoom(float zoom, int32_t fovIndex) {
-    cameraFovIndex = fovIndex;
-    // A session runs on under its pause menu, and a tutorial's hint may pause the game to show the
-    // zoom; otherwise the paused view stays as it was until the game runs again.
-    const bool hintShown = g_InGameView && g_InGameView->hintPanel && g_InGameView->hintPanel->IsShown();
-    if (paused && world.session.Mode() == MMultiPlayer::kModeNone && !hintShown) {
-        heldCameraZoom = zoom;
-        cameraZoomHeld = true;
-        return;
-    }
-    cameraZoomHeld = false;
-    world.SetCameraZoom(zoom, fovIndex);
+    if (!paused) GetGameCameraZoom().OnPauseEnded();
 }
 
 void GGame::OnOverlayChanged(bool open) {

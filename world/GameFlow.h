@@ -69,9 +69,6 @@ public:
     virtual void RequestQuit() = 0;
     // Empties the list of mission scenes.
     virtual void ClearMissionScenes() = 0;
-    // The view's zoom (1 none, smaller magnifies) over the field of view of the globals' "FOVs"
-    // entry fovIndex; the game decides when the camera takes it (see GGame).
-    virtual void SetCameraZoom(float zoom, int32_t fovIndex) = 0;
 
     // --- What a multiplayer session asks of the game (the world passes it on; see
     // net/SessionOwner.h for each) ---

@@ -108,15 +108,6 @@ public:
     // Forwarded to the game camera; nothing without one.
     void SetCameraFov(float fov);
     void SetCameraNearPlane(float distance);
-    // The screens' factors on the game camera's field of view (a shock, a periscope): each screen
-    // changes its own by the ratio of new to old, and the product of them all is kept so that an
-    // absolute setting of the field of view keeps them.
-    void ScaleCameraFov(float ratio);
-    float CameraFovScale() const { return cameraFovScale; }
-    // The game camera's field of view := the base field of view of the globals' "FOVs" entry
-    // fovIndex (0 the base itself, 1 ships, 2 planes; the base for an entry that is missing) x zoom x
-    // the screens' factors. Nothing for a zoom of 0 or below.
-    void SetCameraZoom(float zoom, int32_t fovIndex);
 
     // --- Time ---
     int32_t WorldStepCount() const;
@@ -212,8 +203,6 @@ public:
     int32_t frameCounter = 0;
     // Seconds of game time since the game object was made.
     float gameTime = 0.0f;
-    // The product of the screens' factors on the camera's field of view (ScaleCameraFov).
-    float cameraFovScale = 1.0f;
     std::array<PlayerRecord, kSlots> sessionPlayers;
     std::array<PlayerRecord, kSlots> ownPlayers;
     int32_t localSessionPlayer = -1;

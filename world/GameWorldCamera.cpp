@@ -6,7 +6,6 @@
 #include "core/math/BoundingBox.h"
 #include "environment/Environment.h"
 #include "scene/Camera.h"
-#include "world/Globals.h"
 
 void GameWorld::SetCameraMover(MCameraEntity* entity) {
     if (entity == cameraShake) return;
@@ -41,20 +40,4 @@ void GameWorld::SetCameraFov(float fov) {
 
 void GameWorld::SetCameraNearPlane(float distance) {
     if (camera) camera->SetNearPlane(distance);
-}
-
-void GameWorld::ScaleCameraFov(float ratio) {
-    if (!(ratio > 0.0f)) return;
-    cameraFovScale *= ratio;
-    if (camera) camera->SetFov(camera->GetFov() * ratio);
-}
-
-void GameWorld::SetCameraZoom(float zoom, int32_t fovIndex) {
-    if (!(zoom > 0.0f) || !camera) return;
-    float ratio = 1.0f;
-    if (const MGlobals* globals = MGlobals::Instance(); globals && fovIndex >= 0 &&
-                                                        fovIndex < static_cast<int32_t>(globals->fovRatios.size()) &&
-                                                        globals->fovRatios[static_cast<size_t>(fovIndex)] > 0.0f)
-        ratio = globals->fovRatios[static_cast<size_t>(fovIndex)];
-    camera->SetFov(MGlobals::kBaseFieldOfView * ratio * zoom * cameraFovScale);
 }

@@ -13,7 +13,7 @@
 #include "units/Ship.h"
 #include "units/UnitTypeId.h"
 #include "units/cameras/ObjectCamera.h"
-#include "world/GameFlow.h"
+#include "world/CameraFov.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/entity/HitRecord.h"
@@ -196,10 +196,7 @@ void GICameraControl::ApplyZoom() {
     // movie camera set meanwhile.
     if (zoom != appliedZoom) {
         appliedZoom = zoom;
-        if (cGameFlow* flow = GetGameFlow())
-            flow->SetCameraZoom(zoom, kShipFovIndex);
-        else if (g_World)
-            g_World->SetCameraZoom(zoom, kShipFovIndex);
+        SetCameraZoom(zoom, kShipFovIndex);
     }
     if (MObjectCamera* camera = Camera()) {
         camera->zoomOn = zoomMode == kBinocularView;

@@ -2,6 +2,7 @@
 // and what a resume keeps paused while the scene is about to end.
 #include "app/Game.h"
 
+#include "app/GameCameraZoom.h"
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
 #include "media/MusicManager.h"
@@ -168,14 +169,15 @@ TEST_F(GamePauseTest, AZoomWhilePausedWaitsForTheResume) {
     game->world.camera.Attach(new cCamera(cString("view")));
     cCamera& camera = *game->world.camera;
     camera.SetFov(1.0f);
-    game->SetCameraZoom(0.5f, 0);
+    ASSERT_EQ(cCameraZoomHost::Installed(), &GetGameCameraZoom());
+    SetCameraZoom(0.5f, 0);
     EXPECT_FLOAT_EQ(camera.GetFov(), MGlobals::kBaseFieldOfView * 0.5f);
-    EXPECT_EQ(game->CameraFovIndex(), 0);
+    EXPECT_EQ(GetGameCameraZoom().FovIndex(), 0);
     game->SetPause(true, false, false);
-    game->SetCameraZoom(0.25f, 1);
-    game->SetCameraZoom(0.75f, 1);
+    SetCameraZoom(0.25f, 1);
+    SetCameraZoom(0.75f, 1);
     EXPECT_FLOAT_EQ(camera.GetFov(), MGlobals::kBaseFieldOfView * 0.5f) << "held while paused";
-    EXPECT_EQ(game->CameraFovIndex(), 1);
+    EXPECT_EQ(GetGameCameraZoom().FovIndex(), 1);
     game->SetPause(false, false, false);
     EXPECT_FLOAT_EQ(camera.GetFov(), MGlobals::kBaseFieldOfView * 0.75f);
     // Nothing held: a further pause and resume leave a field of view set meanwhile alone.

@@ -13,6 +13,7 @@
 #include "screens/hud/FovScale.h"
 #include "units/Ship.h"
 #include "units/cameras/ObjectCamera.h"
+#include "world/CameraFov.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 
@@ -160,11 +161,11 @@ TEST_F(CameraControlZoomTest, TheZoomSetsTheShipsFieldOfViewAndKeepsTheOtherScre
     EXPECT_FLOAT_EQ(Fov(), ship * 0.8f);
     shock.Apply(1.0f);
     EXPECT_FLOAT_EQ(Fov(), ship);
-    EXPECT_FLOAT_EQ(world.CameraFovScale(), 1.0f);
+    EXPECT_FLOAT_EQ(GetCameraFov()->Shares(), 1.0f);
     // A missing entry gives the base field of view; a zoom of 0 changes nothing.
-    world.SetCameraZoom(0.5f, 7);
+    GetCameraFov()->SetZoom(0.5f, 7);
     EXPECT_FLOAT_EQ(Fov(), MGlobals::kBaseFieldOfView * 0.5f);
-    world.SetCameraZoom(0.0f, 1);
+    GetCameraFov()->SetZoom(0.0f, 1);
     EXPECT_FLOAT_EQ(Fov(), MGlobals::kBaseFieldOfView * 0.5f);
 }
 

@@ -63,7 +63,6 @@ public:
     bool IsSceneViewOpen() const override { return false; }
     void RequestQuit() override { ++quits; }
     void ClearMissionScenes() override {}
-    void SetCameraZoom(float, int32_t) override {}
 
     std::vector<int32_t> requests;
     int32_t scenesEnded = 0;
