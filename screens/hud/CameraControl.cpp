@@ -53,7 +53,7 @@ constexpr int32_t kShipFovIndex = 1;
 
 // What the view looks at along its axis this frame: the grid's first hit within the probe's
 // length, else whether a unit lies near the centre of the view.
-SFocusSight MeasureSight(const cCamera& view, const SEntity* viewer) {
+SFocusSight MeasureSight(cCamera& view, const SEntity* viewer) {
     SFocusSight sight;
     const cMatrix4& matrix = view.WorldMatrix();
     sight.position = matrix.Translation();
@@ -148,7 +148,7 @@ void GICameraControl::StepZoomState(bool viewPressed, float zoomAxis, float dt) 
 void GICameraControl::StepFocus(float dt) {
     if (zoomMode != kBinocularView) return;
     // Through the binoculars what is not in focus blurs, less the more they magnify.
-    const cCamera* view = ViewCamera(Camera());
+    cCamera* view = ViewCamera(Camera());
     if (!view) return;
     cFocusControl& focus = GetFocusState();
     if (!focus.IsEnabled()) focus.SetEnabled(true, FocusSink());
