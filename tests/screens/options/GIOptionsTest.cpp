@@ -606,14 +606,16 @@ TEST_F(GIOptionsTest, AScriptsStickChangeIsSavedAtOnceOrAfterTheConfirmation) {
         void Save(bool restartNeeded) override { saved += restartNeeded ? 100 : 1; }
         int applied = 0, saved = 0;
     };
+    // online: 0 no online layer, 1 one without a signed-in user (not active), 2 a signed-in user.
     struct Case {
-        bool padStyle, online;
+        bool padStyle;
+        int online;
         int32_t answer;    // -1: no question expected
         int stored;        // applied and saved this many times
         const char* flags; // swap, invert camera, invert plane, swap map after the answer
     } const cases[] = {
-        {false, false, -1, 1, "1100"}, {true, false, -1, 1, "1100"}, {false, true, -1, 1, "1100"},
-        {true, true, 1, 1, "1100"},    {true, true, 0, 0, "0011"},   {true, true, 2, 0, "0011"},
+        {false, 0, -1, 1, "1100"}, {true, 0, -1, 1, "1100"}, {true, 1, -1, 1, "1100"}, {false, 2, -1, 1, "1100"},
+        {true, 2, 1, 1, "1100"},   {true, 2, 0, 0, "0011"},  {true, 2, 2, 0, "0011"},
     };
     sPlayerSettings& settings = g_Options;
     const sPlayerSettings saved = settings;
@@ -622,10 +624,8 @@ TEST_F(GIOptionsTest, AScriptsStickChangeIsSavedAtOnceOrAfterTheConfirmation) {
         CountingHost counting(active);
         cOptionsHost::Install(&counting);
         std::unique_ptr<XenonSystemManager> online;
-        if (c.online) {
-            online = std::make_unique<XenonSystemManager>();
-            online->SetSignedInUser("Ann");
-        }
+        if (c.online > 0) online = std::make_unique<XenonSystemManager>();
+        if (c.online > 1) online->SetSignedInUser("Ann");
         settings.XboxCompatibilityMode = c.padStyle;
         settings.swapSticks = false;
         settings.invertCameraY = false;
