@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "app/GameCameraZoom.h"
 #include "app/SessionScreens.h"
 
 #include "ai/HighLvlAIGlobalsStore.h"
@@ -199,6 +200,8 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     // The world steps the units' recon and asks the ships' tuning and the mission's objectives
     // through these.
     cReconStep::Register(&TickRecon, &UpdateReconNow);
+    // The views' zoom follows the game's pause.
+    cCameraZoomHost::Install(&GetGameCameraZoom());
     cTargetingRules::Register(&SubmarinePeriscopeLevel, &SlotObjectiveTest);
     SetObjectiveListsTest(&ObjectiveListsReady);
     MPowerupManager::SetGameLookups(&PowerupOwnerPlayer, &PowerupPlayerSide);

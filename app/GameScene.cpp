@@ -2,6 +2,7 @@
 // (taking down what loading built), the pause, full-screen movies and the close request. Each
 // operation marked "Minimal:" does only what the states need until its subsystems exist.
 #include "app/Game.h"
+#include "app/GameCameraZoom.h"
 #include "app/GameMetricsSource.h"
 #include "app/GameRewardsHost.h"
 #include "app/GameSessionScene.h"
@@ -392,6 +393,7 @@ void GGame::SetPause(bool pause, bool keepCamera, bool musicToo) {
         }
     }
     stepWhilePaused = paused ? keepCamera : false;
+    if (!paused) GetGameCameraZoom().OnPauseEnded();
 }
 
 void GGame::OnOverlayChanged(bool open) {

@@ -20,7 +20,6 @@
 #include "render/PostProcessPipeline.h"
 #include "render/shadow/ShadowDepthTarget.h"
 #include "scene/Camera.h"
-#include "screens/DialogBox.h"
 #include "script/ContentManager.h"
 #include "script/SaveScriptState.h"
 #include "script/ScriptContext.h"
@@ -39,40 +38,6 @@ namespace {
 // The layers below the application read the player's settings of this one object (after it in
 // this file, so it is made first).
 [[maybe_unused]] const bool g_settingsRegistered = (sPlayerSettings::SetCurrent(&g_Options), true);
-
-// A script's change of the stick flags reaches the input setup and the profile.
-void ApplyAndSaveInputOptions() {
-    if (g_Game)
-        g_Game->SetInputOptions(g_Options.swapSticks, g_Options.invertCameraY, g_Options.invertPlaneY,
-                                g_Options.swapMapSticks);
-    g_Options.SaveToProfile(nullptr);
-}
-
-// Yes saves; any other answer puts the four flags of before the change back.
-void OnInputOptionsSaveAnswer(int32_t answer) {
-    if (answer == 1) {
-        ApplyAndSaveInputOptions();
-        return;
-    }
-    g_Options.swapSticks = g_Options.previousSwapSticks;
-    g_Options.invertCameraY = g_Options.previousInvertCameraY;
-    g_Options.invertPlaneY = g_Options.previousInvertPlaneY;
-    g_Options.swapMapSticks = g_Options.previousSwapMapSticks;
-}
-
-// With pad style and the online layer up the player confirms the save first; otherwise it is
-// applied and saved at once.
-void StoreChangedOptions() {
-    const XenonSystemManager* online = XenonSystemManager::Instance();
-    GIDialogBox* box = g_Options.XboxCompatibilityMode && online && online->IsActive() ? GetDialogBoxScreen() : nullptr;
-    if (!box) {
-        ApplyAndSaveInputOptions();
-        return;
-    }
-    box->ShowRequest(0, cString("FE_xbox.xsm_saveconfirm"), sDialogRequest::kYesNo, OnInputOptionsSaveAnswer,
-                     cString());
-}
-[[maybe_unused]] const bool g_storeRegistered = (sPlayerSettings::SetStore(StoreChangedOptions), true);
 
 const cString kEmpty;
 

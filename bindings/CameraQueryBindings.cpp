@@ -8,6 +8,7 @@
 #include "media/InputActionMap.h"
 #include "media/PlayerSettings.h"
 #include "scene/Camera.h"
+#include "screens/options/Options.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 #include "world/entity/Entity.h"
@@ -168,6 +169,7 @@ SCRIPT_BINDING(GetInputOn) {
 
 SCRIPT_BINDING(SetInputModifiers) {
     sPlayerSettings::SetInputModifiers(f.Bool(0), f.Bool(1), f.Bool(2));
+    GIOptions::SaveOptions();
     return 0;
 }
 

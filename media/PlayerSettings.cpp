@@ -4,7 +4,6 @@ namespace {
 
 const sPlayerSettings kDefaults;
 sPlayerSettings* current = nullptr;
-sPlayerSettings::tStore storeOptions = nullptr;
 
 } // namespace
 
@@ -16,10 +15,6 @@ void sPlayerSettings::SetCurrent(sPlayerSettings* settings) {
     current = settings;
 }
 
-void sPlayerSettings::SetStore(tStore store) {
-    storeOptions = store;
-}
-
 void sPlayerSettings::SetInputModifiers(bool swap, bool invertCamera, bool invertPlane) {
     if (!current) return;
     current->previousSwapSticks = current->swapSticks;
@@ -29,5 +24,12 @@ void sPlayerSettings::SetInputModifiers(bool swap, bool invertCamera, bool inver
     current->swapSticks = swap;
     current->invertCameraY = invertCamera;
     current->invertPlaneY = invertPlane;
-    if (storeOptions) storeOptions();
+}
+
+void sPlayerSettings::RestorePreviousInputModifiers() {
+    if (!current) return;
+    current->swapSticks = current->previousSwapSticks;
+    current->invertCameraY = current->previousInvertCameraY;
+    current->invertPlaneY = current->previousInvertPlaneY;
+    current->swapMapSticks = current->previousSwapMapSticks;
 }

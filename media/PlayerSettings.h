@@ -25,10 +25,9 @@ struct sPlayerSettings {
     // Registers settings (null: back to the defaults); the caller keeps them alive meanwhile.
     static void SetCurrent(sPlayerSettings* settings);
 
-    // What stores the options once a script has changed them (null: nothing stores them).
-    using tStore = void (*)();
-    static void SetStore(tStore store);
-    // Keeps the four stick flags as the previous copy, sets the three, then stores the options;
-    // nothing while no settings are registered.
+    // Keeps the four stick flags as the previous copy and sets the three (the caller then stores the
+    // options); nothing while no settings are registered.
     static void SetInputModifiers(bool swap, bool invertCamera, bool invertPlane);
+    // The four stick flags := the previous copy (a declined save).
+    static void RestorePreviousInputModifiers();
 };

@@ -1,6 +1,7 @@
 #include "net/NetworkStatistics.h"
 
 #include "core/BitReader.h"
+#include "core/String.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
@@ -27,8 +28,8 @@ cNetworkStatistics::~cNetworkStatistics() = default;
 void cNetworkStatistics::SetLogName(const cString& name) {
     std::string safe = name.CStr() ? name.CStr() : "";
     for (char& c : safe) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c == '-';
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!kept) c = '_';
     }
     logName = cString(safe.c_str());
@@ -165,10 +166,14 @@ void cNetworkStatistics::WriteRecord(SlotRecord& record, cFile* file) {
         sum.bits += record.types[type].bits;
     }
     if (sum.count > 0) {
-        char head[96];
-        std::snprintf(head, sizeof head, "%u-%u;%u;%u;", static_cast<unsigned>(record.lowestTick),
-                      static_cast<unsigned>(record.highestTick), sum.bits, sum.bits / sum.count);
-        std::string row = head;
+        std::string row = cString::FromUnsigned(record.lowestTick).CStr();
+        row += '-';
+        row += cString::FromUnsigned(record.highestTick).CStr();
+        row += ';';
+        row += cString::FromUnsigned(sum.bits).CStr();
+        row += ';';
+        row += cString::FromUnsigned(sum.bits / sum.count).CStr();
+        row += ';';
         for (int32_t type = 1; type <= kSumType; ++type) {
             TypeEntry& entry = record.types[type];
             if (entry.count != 0 && entry.bits != 0) row += NetLogCell(entry, type);

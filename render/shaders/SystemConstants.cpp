@@ -1,6 +1,7 @@
 #include "render/shaders/SystemConstants.h"
 
 #include "core/Clock.h"
+#include "core/String.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
 #include "render/ShaderDataSourceLibrary.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -137,8 +139,9 @@ uint32_t cSystemConstants::FixedRegister(uint32_t id) const {
 }
 
 std::string cSystemConstants::Declaration(const cShaderConstantDesc& constant, uint32_t reg) {
-    char suffix[32] = "";
-    if (reg < kFixedRegisters) std::snprintf(suffix, sizeof suffix, " : register(c%u)", reg);
+    const std::string suffixText =
+        reg < kFixedRegisters ? std::string(" : register(c") + cString::FromUnsigned(reg).CStr() + ")" : std::string();
+    const char* suffix = suffixText.c_str();
     const char* name = constant.GetName().CStr();
     const int rows = static_cast<int>(constant.GetRows());
     const int columns = static_cast<int>(constant.GetColumns());

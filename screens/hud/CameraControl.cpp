@@ -1,18 +1,23 @@
 #include "screens/hud/CameraControl.h"
 
+#include "core/view/FocusControl.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/InputMouse.h"
+#include "render/PostProcessPipeline.h"
 #include "scene/Camera.h"
 #include "screens/hud/Selector.h"
 #include "screens/views/InGameView.h"
 #include "units/Ship.h"
 #include "units/UnitTypeId.h"
 #include "units/cameras/ObjectCamera.h"
+#include "world/CameraFov.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/entity/HitRecord.h"
+#include "world/entity/WorldOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,44 @@ SEntity* ControlledUnit() {
 }
 
 constexpr int32_t kSquadronType = EntityType::kPlaneSquadron;
+
+// The depth of field of the post-processing pipeline; while none runs the focus still follows
+// the view, and nothing draws the blur.
+cDepthOfFieldSink& FocusSink() {
+    class cNoDepthOfField : public cDepthOfFieldSink {
+    public:
+        void SetDepthOfField(bool, float, float, float, float, bool) override {}
+    };
+    static cNoDepthOfField none;
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) return *pipeline;
+    return none;
+}
+
+// The "FOVs" entry of the ships' views, which the binoculars narrow.
+constexpr int32_t kShipFovIndex = 1;
+
+// What the view looks at along its axis this frame: the grid's first hit within the probe's
+// length, else whether a unit lies near the centre of the view.
+SFocusSight MeasureSight(cCamera& view, const SEntity* viewer) {
+    SFocusSight sight;
+    const cMatrix4& matrix = view.WorldMatrix();
+    sight.position = matrix.Translation();
+    Vec3NormalizeTo(sight.forward, matrix.Axis(2));
+    HitRecord hit;
+    if (WorldOperator::QuerySegment(sight.position, sight.position + sight.forward * cFocusControl::kProbeLength, hit,
+                                    const_cast<SEntity*>(viewer), 0)) {
+        sight.hit = true;
+        sight.hitPoint = hit.hitPoint;
+        return sight;
+    }
+    const WorldOperator* objects = g_World ? g_World->worldObjects.get() : nullptr;
+    std::vector<cVector3> positions;
+    for (SEntity* e = objects ? objects->FirstEntity() : nullptr; e; e = e->nextInWorld)
+        if (e != viewer && e->IsType(EntityType::kGameEntity)) positions.push_back(e->GetWorldPosition());
+    sight.entityInCone = cFocusControl::FindEntityInCone(sight.position, sight.forward, view.GetFov(), positions.data(),
+                                                         static_cast<int32_t>(positions.size())) >= 0;
+    return sight;
+}
 
 } // namespace
 
@@ -78,6 +121,11 @@ void GICameraControl::HandleZoomInput(float dt) {
 }
 
 void GICameraControl::StepZoomInput(bool viewPressed, float zoomAxis, float dt) {
+    StepZoomState(viewPressed, zoomAxis, dt);
+    StepFocus(dt);
+}
+
+void GICameraControl::StepZoomState(bool viewPressed, float zoomAxis, float dt) {
     zoomJustOn = zoomJustOff = false;
     if (zoomMode == kNormalView) {
         if (!viewPressed && !(zoomAxis < -0.5f)) return;
@@ -97,6 +145,21 @@ void GICameraControl::StepZoomInput(bool viewPressed, float zoomAxis, float dt) 
     ApplyZoom();
 }
 
+void GICameraControl::StepFocus(float dt) {
+    if (zoomMode != kBinocularView) return;
+    // Through the binoculars what is not in focus blurs, less the more they magnify.
+    cCamera* view = ViewCamera(Camera());
+    if (!view) return;
+    cFocusControl& focus = GetFocusState();
+    if (!focus.IsEnabled()) focus.SetEnabled(true, FocusSink());
+    focus.Update(dt, zoom, MeasureSight(*view, GetLinkedUnit()), FocusSink());
+}
+
+void GICameraControl::SwitchFocusOff() {
+    cFocusControl& focus = GetFocusState();
+    if (focus.IsEnabled()) focus.SetEnabled(false, FocusSink());
+}
+
 void GICameraControl::ToggleZoom() {
     MObjectCamera* camera = Camera();
     cCamera* view = ViewCamera(camera);
@@ -108,6 +171,7 @@ void GICameraControl::ToggleZoom() {
         if (storedNearDistance != 0.0f && view) view->SetNearPlane(storedNearDistance);
         storedNearDistance = 0.0f;
         ShowOverlay(false);
+        SwitchFocusOff();
     } else if (zoomMode == kNormalView && zoom == 1.0f) {
         zoomMode = kBinocularView;
         zoomJustOn = true;
@@ -128,7 +192,12 @@ void GICameraControl::TellControlledShip() const {
 }
 
 void GICameraControl::ApplyZoom() {
-    fovScale.Apply(zoom);
+    // At an unchanged zoom the field of view already is the zoom's; leaving it alone keeps what a
+    // movie camera set meanwhile.
+    if (zoom != appliedZoom) {
+        appliedZoom = zoom;
+        SetCameraZoom(zoom, kShipFovIndex);
+    }
     if (MObjectCamera* camera = Camera()) {
         camera->zoomOn = zoomMode == kBinocularView;
         camera->AddViewPitch(0.0f);
@@ -146,6 +215,7 @@ void GICameraControl::ResetZoom() {
     zoomFlags = {};
     ApplyZoom();
     ShowOverlay(false);
+    SwitchFocusOff();
 }
 
 void GICameraControl::SetLinkedUnit(SEntity* unit) {

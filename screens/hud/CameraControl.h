@@ -1,13 +1,12 @@
 #pragma once
-// Minimal: it lacks the zoom's post-processing effect.
-//
 // The camera-control screen (38) of the unit views: the player looks through the binoculars, in
 // which the edge flashes of hits show. The screen views one unit (in practice the orbit camera of
 // the unit screen that shows), links it so that its deletion clears it, turns its view with the
-// pointer, brings the view back to its resting direction with action 117 and zooms the game camera.
+// pointer, brings the view back to its resting direction with action 117 and zooms the game camera
+// through the game's zoom setting. Through the binoculars the depth of field blurs what the view
+// does not look at (the game's focus control, GetFocusState), less the more they magnify.
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
-#include "screens/hud/FovScale.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,6 +68,7 @@ public:
     // zoom in to four times; in the binoculars a press at a resting zoom (1 or four times), or the
     // axis above 0.5 at zoom 1, puts them down, and otherwise the zoom step follows the key (which
     // turns the zoom back on its way) and the axis.
+    // Through the binoculars the step also runs the focus on the view's sight with the zoom.
     void HandleZoomInput(float dt);
     void StepZoomInput(bool viewPressed, float zoomAxis, float dt);
     // The binoculars up at rest (zoom 1) or down from a resting zoom (1 or full zoom); at any
@@ -113,13 +113,19 @@ private:
     void ShowOverlay(bool on);
     // The controlled ship hides its fire effects while its view is zoomed.
     void TellControlledShip() const;
+    void StepZoomState(bool viewPressed, float zoomAxis, float dt);
+    // One frame of the focus while the binoculars are up (switched on at the first).
+    void StepFocus(float dt);
+    // The depth of field off and the focus reset (nothing while it is off).
+    void SwitchFocusOff();
 
     cEntityListener links;
     cGuiLayer* overlay = nullptr;
-    cFovScale fovScale;
     int32_t zoomMode = kNormalView;
     float zoom = 1.0f;
     float zoomTarget = 1.0f;
+    // The zoom the game's field of view was last set to.
+    float appliedZoom = 1.0f;
     sZoomFlags zoomFlags;
     bool zoomJustOn = false;
     bool zoomJustOff = false;

@@ -6,6 +6,7 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "media/PlayerSettings.h"
 #include "online/XenonSystemManager.h"
 #include "online/telemetry/MetricsSystem.h"
 #include "screens/Backgrounds.h"
@@ -526,6 +527,28 @@ void GIOptions::ResolutionConfirmAnswer(int32_t answer) {
 void GIOptions::RevertResolution() {
     DebugPrintf("GIOptions: the display mode goes back");
     if (host) host->RevertResolution();
+}
+
+void GIOptions::SaveOptions() {
+    const XenonSystemManager* online = XenonSystemManager::Instance();
+    if (!sPlayerSettings::Current().XboxCompatibilityMode || !online || !online->IsActive()) {
+        SaveOptionsAnswer(GIDialogBox::kAnswerYes);
+        return;
+    }
+    GetDialogBoxScreen()->ShowRequest(0, cString("FE_xbox.xsm_saveconfirm"), sDialogRequest::kYesNo,
+                                      &GIOptions::SaveOptionsAnswer, cString());
+}
+
+void GIOptions::SaveOptionsAnswer(int32_t answer) {
+    if (answer != GIDialogBox::kAnswerYes) {
+        sPlayerSettings::RestorePreviousInputModifiers();
+        return;
+    }
+    // Without a host (no game object) there is nothing to apply the options to or save them in.
+    cOptionsHost* host = cOptionsHost::Installed();
+    if (!host) return;
+    host->ApplyActive();
+    host->Save(false);
 }
 
 void GIOptions::CommitAnswer(int32_t answer) {

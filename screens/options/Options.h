@@ -104,6 +104,12 @@ public:
     bool ClanTagVerificationPending() const { return verificationPending; }
     cKeyboardEntryBox& KeyboardEntry() { return keyboardEntry; }
 
+    // Stores the active options after a script changed the stick flags (the previous four are kept
+    // in the settings' backup): at once without pad style or an active online layer, else after the
+    // player confirms; a declined save puts the four previous values back.
+    static void SaveOptions();
+    static void SaveOptionsAnswer(int32_t answer);
+
     // Dialog callbacks.
     static void ResolutionConfirmAnswer(int32_t answer);
     static void ClanTagRetryAnswer(int32_t answer);

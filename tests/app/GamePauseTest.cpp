@@ -2,15 +2,18 @@
 // and what a resume keeps paused while the scene is about to end.
 #include "app/Game.h"
 
+#include "app/GameCameraZoom.h"
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
 #include "media/MusicManager.h"
 #include "media/SoundSystem.h"
 #include "media/Vibration.h"
+#include "scene/Camera.h"
 #include "screens/DialogBox.h"
 #include "screens/views/InGameView.h"
 #include "support/InputDriver.h"
 #include "support/SoundFixture.h"
+#include "world/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +162,28 @@ TEST_F(GamePauseTest, TheOnlineOverlayPausesPlayAndItsClosingResumesOnlyThePause
     // The blocking of a requester is its level 5.
     game->BlockInputRequester(27);
     EXPECT_EQ(GetInputManager()->GetLayerLevel(27), 5);
+}
+
+// The binoculars' zoom while a single game is paused waits for the resume; the last request wins.
+TEST_F(GamePauseTest, AZoomWhilePausedWaitsForTheResume) {
+    game->world.camera.Attach(new cCamera(cString("view")));
+    cCamera& camera = *game->world.camera;
+    camera.SetFov(1.0f);
+    ASSERT_EQ(cCameraZoomHost::Installed(), &GetGameCameraZoom());
+    SetCameraZoom(0.5f, 0);
+    EXPECT_FLOAT_EQ(camera.GetFov(), MGlobals::kBaseFieldOfView * 0.5f);
+    EXPECT_EQ(GetGameCameraZoom().FovIndex(), 0);
+    game->SetPause(true, false, false);
+    SetCameraZoom(0.25f, 1);
+    SetCameraZoom(0.75f, 1);
+    EXPECT_FLOAT_EQ(camera.GetFov(), MGlobals::kBaseFieldOfView * 0.5f) << "held while paused";
+    EXPECT_EQ(GetGameCameraZoom().FovIndex(), 1);
+    game->SetPause(false, false, false);
+    EXPECT_FLOAT_EQ(camera.GetFov(), MGlobals::kBaseFieldOfView * 0.75f);
+    // Nothing held: a further pause and resume leave a field of view set meanwhile alone.
+    camera.SetFov(1.0f);
+    game->SetPause(true, false, false);
+    game->SetPause(false, false, false);
+    EXPECT_FLOAT_EQ(camera.GetFov(), 1.0f);
+    game->world.camera.Reset();
 }

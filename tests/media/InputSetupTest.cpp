@@ -162,6 +162,12 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
     keyboard->values = {{87, 1.0f}};
     map->Update(0.016f);
     EXPECT_TRUE(map->IsActionDown(29));
+    // Numpad 5 recentres the view, numpad 0 holds the helmsman's stop.
+    keyboard->values = {{76, 1.0f}, {82, 1.0f}};
+    map->Update(0.016f);
+    EXPECT_TRUE(map->IsActionDown(117));
+    EXPECT_TRUE(map->IsActionActive(259));
+    EXPECT_GT(map->GetActionValue(259), 0.0f);
     // The menu actions' defaults moved to slot 4 and up.
     EXPECT_EQ(Binding(75, 0).deviceType, -1);
     EXPECT_EQ(Binding(75, 4).key, 1);

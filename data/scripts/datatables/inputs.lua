@@ -21,6 +21,7 @@ local N, B, LBRACKET, RBRACKET = 49, 48, 26, 27
 local V, C = 47, 46
 local U, X, Z, H = 22, 45, 44, 35
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
+local NUMPAD5, NUMPAD0 = 76, 82
 local HOME, END, INSERT = 199, 207, 210
 local KEY1, KEY2, KEY3 = 2, 3, 4
 
@@ -139,6 +140,9 @@ Inputs = {
 	-- The zoom axis and the view key of the binoculars and the periscope.
 	[116] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
 	[224] = { groups = PLAY, inputs = { { press = { KEY, Q } } } },
+	-- The view turned back to its resting direction, and the helmsman's stop while held.
+	[117] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD5 } } } },
+	[259] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD0 } } } },
 	-- The bomb view, shown while held.
 	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
 	-- Fire, next target, map.

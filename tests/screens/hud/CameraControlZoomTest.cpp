@@ -7,17 +7,26 @@
 
 #include "core/SingletonRegistry.h"
 #include "core/link/LinkRegistry.h"
+#include "core/view/FocusControl.h"
 #include "media/InputActionMap.h"
 #include "scene/Camera.h"
+#include "screens/hud/FovScale.h"
 #include "units/Ship.h"
 #include "units/cameras/ObjectCamera.h"
+#include "world/CameraFov.h"
 #include "world/GameWorld.h"
+#include "world/Globals.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
+// The field of view a movie left; the zoom sets the ships' field of view (the globals' "FOVs" entry
+// 1, the base one without globals) times the zoom.
 constexpr float kFov = 0.7f;
+constexpr float kShipFov = MGlobals::kBaseFieldOfView;
 constexpr float kNear = 2.0f;
 constexpr float kDt = 0.05f;
 
@@ -53,13 +62,13 @@ TEST_F(CameraControlZoomTest, TheKeyPutsTheBinocularsUpZoomsInAndPutsThemDownAtF
     EXPECT_FLOAT_EQ(control.ZoomTarget(), 0.25f);
     // The travel of 0.75 takes 0.5 s: 0.075 a frame.
     EXPECT_FLOAT_EQ(control.Zoom(), 0.925f);
-    EXPECT_FLOAT_EQ(Fov(), kFov * 0.925f);
+    EXPECT_FLOAT_EQ(Fov(), kShipFov * 0.925f);
     EXPECT_FLOAT_EQ(Near(), 1.5f);
     Idle(8);
     EXPECT_NEAR(control.Zoom(), 0.325f, 1e-5f);
     Idle(1);
     EXPECT_FLOAT_EQ(control.Zoom(), 0.25f);
-    EXPECT_NEAR(Fov(), kFov * 0.25f, 1e-6f);
+    EXPECT_NEAR(Fov(), kShipFov * 0.25f, 1e-6f);
     Idle(3);
     EXPECT_FLOAT_EQ(control.Zoom(), 0.25f) << "it rests at four times";
     EXPECT_FALSE(control.ZoomJustOn());
@@ -69,7 +78,7 @@ TEST_F(CameraControlZoomTest, TheKeyPutsTheBinocularsUpZoomsInAndPutsThemDownAtF
     EXPECT_TRUE(control.ZoomJustOff());
     EXPECT_EQ(control.Zoom(), 1.0f);
     EXPECT_EQ(control.ZoomTarget(), 1.0f);
-    EXPECT_NEAR(Fov(), kFov, 1e-6f);
+    EXPECT_NEAR(Fov(), kShipFov, 1e-6f);
     EXPECT_EQ(Near(), kNear) << "the near distance from before";
 }
 
@@ -89,7 +98,7 @@ TEST_F(CameraControlZoomTest, OnTheWayTheKeyTurnsTheZoomBackAndTheAxisPutsTheBin
     EXPECT_TRUE(control.IsBinocularView());
     control.StepZoomInput(false, 0.6f, kDt);
     EXPECT_FALSE(control.IsBinocularView());
-    EXPECT_NEAR(Fov(), kFov, 1e-6f);
+    EXPECT_NEAR(Fov(), kShipFov, 1e-6f);
     EXPECT_EQ(Near(), kNear);
 }
 
@@ -102,7 +111,7 @@ TEST_F(CameraControlZoomTest, TheAxisPutsTheBinocularsUpAndMovesTheZoomFromTheNe
     // 0.6 of the travel per half second: 0.045 in a frame.
     control.StepZoomInput(false, -0.6f, kDt);
     EXPECT_NEAR(control.Zoom(), 0.955f, 1e-5f);
-    EXPECT_NEAR(Fov(), kFov * 0.955f, 1e-6f);
+    EXPECT_NEAR(Fov(), kShipFov * 0.955f, 1e-6f);
     // The axis out again at a zoom below 1 only zooms out.
     control.StepZoomInput(false, 0.6f, kDt);
     EXPECT_TRUE(control.IsBinocularView());
@@ -123,7 +132,7 @@ TEST_F(CameraControlZoomTest, AResetOrHidingPutsTheBinocularsDownFromAnyZoom) {
         EXPECT_FALSE(control.IsBinocularView());
         EXPECT_EQ(control.Zoom(), 1.0f);
         EXPECT_EQ(control.ZoomTarget(), 1.0f);
-        EXPECT_NEAR(Fov(), kFov, 1e-6f);
+        EXPECT_NEAR(Fov(), kShipFov, 1e-6f);
         EXPECT_EQ(Near(), kNear);
     }
     // Toggling half way only applies the zoom again.
@@ -131,6 +140,70 @@ TEST_F(CameraControlZoomTest, AResetOrHidingPutsTheBinocularsDownFromAnyZoom) {
     control.ToggleZoom();
     EXPECT_TRUE(control.IsBinocularView());
     EXPECT_FLOAT_EQ(control.Zoom(), 0.925f);
+}
+
+// The zoom sets the field of view of the globals' ships' entry and keeps the other screens' shares
+// (a hit shock) in it, whichever of them changes first.
+TEST_F(CameraControlZoomTest, TheZoomSetsTheShipsFieldOfViewAndKeepsTheOtherScreensShares) {
+    MGlobals::GetOrCreate()->fovRatios = {1.0f, 1.2f, 0.5f};
+    const float ship = MGlobals::kBaseFieldOfView * 1.2f;
+    cFovScale shock;
+    control.StepZoomInput(true, 0.0f, kDt);
+    EXPECT_FLOAT_EQ(Fov(), ship * 0.925f);
+    shock.Apply(0.9f);
+    EXPECT_FLOAT_EQ(Fov(), ship * 0.925f * 0.9f);
+    Idle(1);
+    EXPECT_FLOAT_EQ(Fov(), ship * 0.85f * 0.9f) << "the zoom keeps the shock's share";
+    shock.Apply(1.0f);
+    EXPECT_FLOAT_EQ(Fov(), ship * 0.85f);
+    shock.Apply(0.8f);
+    control.ResetZoom();
+    EXPECT_FLOAT_EQ(Fov(), ship * 0.8f);
+    shock.Apply(1.0f);
+    EXPECT_FLOAT_EQ(Fov(), ship);
+    EXPECT_FLOAT_EQ(GetCameraFov()->Shares(), 1.0f);
+    // A missing entry gives the base field of view; a zoom of 0 changes nothing.
+    GetCameraFov()->SetZoom(0.5f, 7);
+    EXPECT_FLOAT_EQ(Fov(), MGlobals::kBaseFieldOfView * 0.5f);
+    GetCameraFov()->SetZoom(0.0f, 1);
+    EXPECT_FLOAT_EQ(Fov(), MGlobals::kBaseFieldOfView * 0.5f);
+}
+
+// Through the binoculars the focus follows where the view looks, with a blur that weakens with the
+// zoom; putting them down or a reset switches it off.
+TEST_F(CameraControlZoomTest, TheBinocularsFocusWhereTheViewLooksUntilTheyGoDown) {
+    // 20 m above the sea, looking down with a forward axis of height -0.5: the sea 20 / sin(0.5)
+    // away.
+    cMatrix4 m;
+    m.SetAxis(1, {0.0f, 0.8660254f, 0.5f});
+    m.SetAxis(2, {0.0f, -0.5f, 0.8660254f});
+    m.SetTranslation({0.0f, 20.0f, 0.0f});
+    world.camera->SetLocalMatrix(m);
+    const float sea = 20.0f / std::sin(0.5f);
+    cFocusControl& focus = GetFocusState();
+    focus.Jump(0.0f);
+    control.Show();
+    control.StepZoomInput(true, 0.0f, kDt);
+    ASSERT_TRUE(control.IsBinocularView());
+    EXPECT_TRUE(focus.IsEnabled());
+    // Towards the sea at 5 a second on square roots (the exponent 0.5), the second stage after the
+    // first.
+    const float root = std::sqrt(sea);
+    const float near1 = kDt * 5.0f * root;
+    const float far1 = kDt * 5.0f * near1;
+    EXPECT_NEAR(focus.Focus(), far1 * far1, 1e-4f);
+    Idle(400);
+    EXPECT_NEAR(focus.Focus(), sea, 0.05f);
+    EXPECT_FLOAT_EQ(control.Zoom(), 0.25f);
+    control.ResetZoom();
+    EXPECT_FALSE(focus.IsEnabled());
+    // Up again the first stage starts from 0.0001, the second from where it stood.
+    control.StepZoomInput(true, 0.0f, kDt);
+    const float near2 = 0.0001f + kDt * 5.0f * (root - 0.0001f);
+    const float far2 = root + kDt * 5.0f * (near2 - root);
+    EXPECT_NEAR(focus.Focus(), far2 * far2, 1e-3f);
+    control.Hide();
+    EXPECT_FALSE(focus.IsEnabled());
 }
 
 namespace {

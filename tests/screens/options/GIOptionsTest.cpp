@@ -8,8 +8,10 @@
 #include "core/AppClock.h"
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "media/PlayerSettings.h"
 #include "online/OnlineKeyboard.h"
 #include "online/OnlineService.h"
+#include "online/XenonSystemManager.h"
 #include "screens/DialogBox.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -593,6 +595,63 @@ TEST_F(GIOptionsTest, ANotchStepsTowardsItselfAndTheEndNotchesStepOutward) {
     for (const Case& c : cases)
         EXPECT_EQ(GIOptions::NotchStep(c.notch, c.frame), c.step) << c.notch << " " << c.frame;
     EXPECT_EQ(GIOptions::SliderHitDirection(nullptr, true, nullptr), 0);
+}
+
+// A script's change of the stick flags: the active options are applied and saved at once, or with
+// pad style and the online layer up only after a yes; a no puts the four previous flags back.
+TEST_F(GIOptionsTest, AScriptsStickChangeIsSavedAtOnceOrAfterTheConfirmation) {
+    struct CountingHost : Host {
+        using Host::Host;
+        void ApplyActive() override { ++applied; }
+        void Save(bool restartNeeded) override { saved += restartNeeded ? 100 : 1; }
+        int applied = 0, saved = 0;
+    };
+    // online: 0 no online layer, 1 one without a signed-in user (not active), 2 a signed-in user.
+    struct Case {
+        bool padStyle;
+        int online;
+        int32_t answer;    // -1: no question expected
+        int stored;        // applied and saved this many times
+        const char* flags; // swap, invert camera, invert plane, swap map after the answer
+    } const cases[] = {
+        {false, 0, -1, 1, "1100"}, {true, 0, -1, 1, "1100"}, {true, 1, -1, 1, "1100"}, {false, 2, -1, 1, "1100"},
+        {true, 2, 1, 1, "1100"},   {true, 2, 0, 0, "0011"},  {true, 2, 2, 0, "0011"},
+    };
+    sPlayerSettings& settings = g_Options;
+    const sPlayerSettings saved = settings;
+    cOptionsHost* const before = cOptionsHost::Installed();
+    for (const Case& c : cases) {
+        CountingHost counting(active);
+        cOptionsHost::Install(&counting);
+        std::unique_ptr<XenonSystemManager> online;
+        if (c.online > 0) online = std::make_unique<XenonSystemManager>();
+        if (c.online > 1) online->SetSignedInUser("Ann");
+        settings.XboxCompatibilityMode = c.padStyle;
+        settings.swapSticks = false;
+        settings.invertCameraY = false;
+        settings.invertPlaneY = true;
+        settings.swapMapSticks = true;
+        sPlayerSettings::SetInputModifiers(true, true, false);
+        settings.swapMapSticks = false;
+        DestroyDialogBoxScreen();
+        GIOptions::SaveOptions();
+        if (c.answer < 0) {
+            EXPECT_STREQ(ShownKey(), "") << c.padStyle << c.online;
+        } else {
+            EXPECT_STREQ(ShownKey(), "FE_xbox.xsm_saveconfirm");
+            EXPECT_EQ(GIDialogBox::Instance()->Current()->optionSet, sDialogRequest::kYesNo);
+            EXPECT_EQ(counting.saved, 0);
+            GIDialogBox::Instance()->Answer(c.answer);
+        }
+        EXPECT_EQ(counting.applied, c.stored) << c.padStyle << c.online << c.answer;
+        EXPECT_EQ(counting.saved, c.stored) << c.padStyle << c.online << c.answer;
+        const std::string flags = {char('0' + settings.swapSticks), char('0' + settings.invertCameraY),
+                                   char('0' + settings.invertPlaneY), char('0' + settings.swapMapSticks)};
+        EXPECT_EQ(flags, c.flags) << c.padStyle << c.online << c.answer;
+        DestroyDialogBoxScreen();
+        cOptionsHost::Install(before);
+    }
+    settings = saved;
 }
 
 } // namespace
