@@ -11,12 +11,15 @@
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
+#include "TestPaths.h"
 #include "support/TempFolder.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -152,6 +155,45 @@ TEST(LibraryTablesTest, ALibraryFileRunsInAPrivateStateThatLeavesNothingBehind) 
     // A missing file adds nothing.
     library.LoadTutorialLibrary("Scripts\\datatables\\Missing.lua");
     EXPECT_EQ(library.TutorialEntries().size(), 1u);
+}
+
+TEST(LibraryTablesTest, TheDemosUnitLibraryAndNoseArtsReadWithTheirPicturesAndTexts) {
+    cFileSystemX86 fileSystem;
+    ASSERT_NE(fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1), nullptr);
+    cGameScript game("");
+    game.context.RunFileAll(cString("scripts/datatables/autoload/noseart.lua"), false);
+    ASSERT_TRUE(game.context.Globals().Field("NoseArt").IsTable());
+    GIAchievements library;
+    library.LoadUnitLibrary();
+    library.LoadNoseArtLibrary();
+    for (const cString& name : library.UnitGroupNames())
+        EXPECT_NE(name.Length(), 0) << "every one of the five groups has its name";
+    const LibraryEntry* destroyer = library.FindUnitEntry(3);
+    ASSERT_NE(destroyer, nullptr);
+    EXPECT_EQ(destroyer->group, 0);
+    EXPECT_EQ(Text(destroyer->name), "units.destroyer");
+    EXPECT_EQ(Text(destroyer->image), "fe/units/destroyer.dds");
+    EXPECT_EQ(Text(destroyer->text1), "FE.unitlib_destroyer_d1");
+    // Every entry's picture is in the data, found where the GUI looks for textures, and its
+    // description texts are among the game's texts.
+    std::ifstream textsFile(VARDECK_SOURCE_DIR "/tools/gui/texts/english.txt");
+    const std::string texts((std::istreambuf_iterator<char>(textsFile)), std::istreambuf_iterator<char>());
+    for (const LibraryEntry& entry : library.UnitEntries()) {
+        cString picture = cString("interface/textures/").Concat(entry.image);
+        EXPECT_TRUE(fileSystem.FindFile(picture)) << entry.image.CStr();
+        for (const cString* key : {&entry.text1, &entry.text2, &entry.text3}) {
+            const std::string line = "\nFE " + std::string(key->CStr()).substr(3) + " ";
+            EXPECT_NE(texts.find(line), std::string::npos) << key->CStr();
+        }
+    }
+    // One emblem a side, each texture in the data.
+    ASSERT_EQ(library.NoseArtEntries().size(), 2u);
+    EXPECT_EQ(library.NoseArtEntries()[0].group, 0);
+    EXPECT_EQ(library.NoseArtEntries()[1].group, 1);
+    for (const LibraryEntry& art : library.NoseArtEntries()) {
+        cString texture = art.image;
+        EXPECT_TRUE(fileSystem.FindFile(texture)) << art.image.CStr();
+    }
 }
 
 TEST(LibraryTablesTest, NoseArtsComeFromTheGamesGlobalsAtPositionsZeroTo999) {
