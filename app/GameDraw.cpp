@@ -169,6 +169,12 @@ void GGame::DrawFrameNow() {
     EndFrame();
 }
 
+void GGame::RenderFrameNow() {
+    BeginRenderFrame();
+    Render();
+    EndFrame();
+}
+
 void GGame::UpdateMousePointer() {
     bool wanted = IsActiveView(g_MainMenuView.get()) || IsActiveView(g_MultiMenuView.get()) ||
                   IsActiveView(g_OptionsView.get()) || state == kStateTitle;
