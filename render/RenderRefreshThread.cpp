@@ -52,7 +52,6 @@ bool cRenderRefreshThread::IsEnabled() const {
 
 bool cRenderRefreshThread::WaitForNextFrame() {
     std::unique_lock lock(mutex);
-    if (!enabled) return false;
     const uint64_t before = framesPresented;
     const auto limit = std::chrono::duration<double, std::milli>(2000.0 / rate);
     return presented.wait_for(lock, limit, [&] { return framesPresented != before || !enabled; }) &&

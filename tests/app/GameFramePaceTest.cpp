@@ -58,6 +58,8 @@ protected:
 
 TEST_F(GameFramePaceTest, WhileTheRefreshThreadDrawsTheFrameEndsWithTheThreadsNextPresent) {
     cRenderBatchManager* batches = GetRenderBatchManager();
+    // The first frame also sets up the profiler, which measures its clock for a while.
+    game->EndFrame();
     // A rate of one a second: the thread's first frame comes at once, its next only a second on.
     batches->SetMode(2);
     renderer->StartRefreshThread(&HoldingCallback, 0, 1);
