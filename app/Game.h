@@ -25,10 +25,10 @@
 #include "mission/Scoring.h"
 #include "net/SessionOwner.h"
 #include "online/OnlineService.h"
-#include "screens/frontend/CheatMenu.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
 #include "screens/PleaseWait.h"
+#include "screens/frontend/CheatMenu.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
@@ -187,6 +187,8 @@ public:
     // Seconds since the please-wait box was shown (ShowPleaseWait); below 0 while it is hidden.
     float PleaseWaitAge() const override;
     void ShowPleaseWait();
+    // A long step of a session's mode change: the box is drawn and presented at once.
+    void PresentPleaseWaitFrame() override;
     // The session's check of a running match: too few players end it.
     void CheckPlayersInGame() override { CheckNotEnoughPlayers(); }
     void OnSessionLeft() override;
@@ -519,6 +521,9 @@ public:
     bool IsPaused() const override { return paused; }
     int32_t LoadingDepth() const override { return loadingDepth; }
     void HidePleaseWait() override;
+    void RenderFrameNow() override;
+    void SetMovieMode(bool on) override { movieMode = on; }
+    bool IsMovieMode() const override { return movieMode; }
     int32_t Difficulty() const override;
     void OnCameraMoverCleared() override;
     bool IsSceneViewOpen() const override;
@@ -608,6 +613,8 @@ public:
     cString commandLine;
     std::list<cDrawCallback*> drawCallbacks;
     bool moviePlaying = false;
+    // Set while the scripted cut-scene camera's screen is shown.
+    bool movieMode = false;
     std::unique_ptr<sPostMissionMovie> postMission;
     bool onInitDone = false;
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.

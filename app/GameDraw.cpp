@@ -23,6 +23,7 @@
 #include "net/NetworkStatistics.h"
 #include "render/PostProcessPipeline.h"
 #include "render/RenderBatchManager.h"
+#include "render/RenderRefreshThread.h"
 #include "render/Renderer.h"
 #include "render/debug/DebugSpriteCanvas.h"
 #include "render/shadow/ShadowBufferPass.h"
@@ -148,8 +149,20 @@ void GGame::Render() {
 
 void GGame::EndFrame() {
     cProfilerScope timed(cProfiler::PERF_GAME_ENDRENDER, cProfiler::kEndRenderColour);
+    cRenderBatchManager* batches = cRenderBatchManager::Instance();
+    // While the renderer's refresh thread draws the screen (the please-wait box over running
+    // menus) the frame presents nothing, and nothing would pace the loop: it would spin through
+    // thousands of frames a second, and a clock of fixed steps would run far ahead of the peers'
+    // (a join's time-out passing before the host can answer). The thread's next present stands
+    // for the frame's.
+    if (batches && batches->GetMode() == 2) {
+        const cRenderer* renderer = cRenderer::Instance();
+        if (cRenderRefreshThread* refresh = renderer ? renderer->GetRefreshThread() : nullptr)
+            refresh->WaitForNextFrame();
+        return;
+    }
     if (frameState != 2) return;
-    if (cRenderBatchManager* batches = cRenderBatchManager::Instance(); batches && batches->IsSuspended()) return;
+    if (batches && batches->IsSuspended()) return;
     if (cRenderer* renderer = cRenderer::Instance()) {
         cFrameCapture& capture = cFrameCapture::Get();
         if (capture.IsOn()) {
@@ -164,6 +177,12 @@ void GGame::EndFrame() {
 void GGame::DrawFrameNow() {
     UpdateInterfaces(0.0f);
     GetGuiManager()->Update(0.0f);
+    BeginRenderFrame();
+    Render();
+    EndFrame();
+}
+
+void GGame::RenderFrameNow() {
     BeginRenderFrame();
     Render();
     EndFrame();

@@ -49,6 +49,10 @@ void GGame::ShowPleaseWait() {
     pleaseWaitShownAt = PerformanceSeconds();
 }
 
+void GGame::PresentPleaseWaitFrame() {
+    if (pleaseWait) pleaseWait->DrawNow();
+}
+
 float GGame::PleaseWaitAge() const {
     if (!pleaseWait || !pleaseWait->IsShown()) return -1.0f;
     return static_cast<float>(PerformanceSeconds() - pleaseWaitShownAt);

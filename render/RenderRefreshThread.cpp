@@ -41,12 +41,21 @@ void cRenderRefreshThread::Start(tCallback newCallback, uint32_t newUserValue, u
 void cRenderRefreshThread::Stop() {
     std::unique_lock lock(mutex);
     enabled = false;
+    presented.notify_all();
     idle.wait(lock, [this] { return !drawing; });
 }
 
 bool cRenderRefreshThread::IsEnabled() const {
     std::lock_guard lock(mutex);
     return enabled;
+}
+
+bool cRenderRefreshThread::WaitForNextFrame() {
+    std::unique_lock lock(mutex);
+    const uint64_t before = framesPresented;
+    const auto limit = std::chrono::duration<double, std::milli>(2000.0 / rate);
+    return presented.wait_for(lock, limit, [&] { return framesPresented != before || !enabled; }) &&
+           framesPresented != before;
 }
 
 // The loop runs while enabled; between frames it yields. "drawing" covers a whole pass of the
@@ -81,8 +90,11 @@ void cRenderRefreshThread::ThreadMain() {
                 renderer.EndFrame();
             }
             lock.lock();
+            if (!busy) ++framesPresented;
+            presented.notify_all();
         }
         drawing = false;
         idle.notify_all();
+        presented.notify_all();
     }
 }

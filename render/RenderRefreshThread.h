@@ -25,6 +25,10 @@ public:
     // Waits until the thread has left its drawing loop.
     void Stop();
     bool IsEnabled() const;
+    // Waits until the thread has presented its next frame, for at most two of its intervals (a
+    // device being reset holds its frames back); false at once while it is not drawing. A loop
+    // whose own frames present nothing takes its pace from these.
+    bool WaitForNextFrame();
 
 private:
     void ThreadMain();
@@ -40,5 +44,8 @@ private:
     uint32_t userValue = 0;
     uint32_t rate = 1;
     double lastRefreshMs = 0.0;
+    // The frames presented since the thread was made.
+    uint64_t framesPresented = 0;
+    std::condition_variable presented;
     std::thread thread;
 };

@@ -6,21 +6,35 @@
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
 #include <algorithm>
 
+namespace {
+
+void SetGameMovieMode(bool on) {
+    if (cGameFlow* flow = GetGameFlow()) flow->SetMovieMode(on);
+}
+
+} // namespace
+
 GIMovieCameraNew::~GIMovieCameraNew() {
-    // A scene that ends during the shot gets its screens back.
-    if (IsShown() && cGuiManager::Instance()) ShiftScreens(CutSceneScreens(), false);
+    // A scene that ends during the shot gets its screens back, and the game leaves the movie.
+    if (IsShown()) {
+        if (cGuiManager::Instance()) ShiftScreens(CutSceneScreens(), false);
+        SetGameMovieMode(false);
+    }
     Unregister();
 }
 
 void GIMovieCameraNew::OnShow() {
+    SetGameMovieMode(true);
     ShiftScreens(CutSceneScreens(), true);
 }
 
 void GIMovieCameraNew::OnHide() {
+    SetGameMovieMode(false);
     ShiftScreens(CutSceneScreens(), false);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Minimal: it owns the position-list camera and runs its frames and steps, and its letterbox bars;
-// it lacks making the camera the view's camera, the activation's random seeds and input layer, and
-// moving the other screens aside.
+// it lacks making the camera the view's camera, the activation's random seeds and input layer.
 //
 // The position-list movie-camera screen (screen 55) of the in-game view: scripts hand its camera
 // the records of a shot; a host's clients slide their bars with the host's (MT_MOVCAM_BLACKBAR).
@@ -39,7 +38,8 @@ public:
     void Update(float time) override;
 
 protected:
-    // The shot has the picture to itself: the other screens stand aside while it is shown.
+    // The shot has the picture to itself: the other screens stand aside while it is shown, and the
+    // game's movie flag is set.
     void OnShow() override;
     void OnHide() override;
 

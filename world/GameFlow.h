@@ -55,6 +55,11 @@ public:
     // Above 0 while a scene is being loaded.
     virtual int32_t LoadingDepth() const = 0;
     virtual void HidePleaseWait() = 0;
+    // Draws and presents a frame now, outside the game's frame (opening one when none is open).
+    virtual void RenderFrameNow() {}
+    // The movie flag: a scripted cut-scene camera holds the picture.
+    virtual void SetMovieMode(bool on) {}
+    virtual bool IsMovieMode() const { return false; }
     // The difficulty the player chose (the profile's).
     virtual int32_t Difficulty() const = 0;
     // The start-up that the logo player runs when its movies end.

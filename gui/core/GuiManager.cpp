@@ -12,8 +12,8 @@
 #include "gui/elements/GuiClipBox.h"
 #include "gui/elements/GuiCurve.h"
 #include "gui/elements/GuiFrameBox.h"
-#include "gui/elements/GuiGroup.h"
 #include "gui/elements/GuiGrid.h"
+#include "gui/elements/GuiGroup.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiLine.h"
 #include "gui/elements/GuiListbox.h"
@@ -326,6 +326,7 @@ sGuiCameraStore* cGuiManager::NewCameraStore(cCamera* camera, cScene* scene, con
 
 void cGuiManager::DeleteCameraStore(sGuiCameraStore* store) {
     DebugPrintf("cGuiManager:Removing camerastore 0x%llx", StoreId(store));
+    drawnNow.erase(std::remove(drawnNow.begin(), drawnNow.end(), store), drawnNow.end());
     for (auto it = stores.begin(); it != stores.end(); ++it) {
         if (it->second.get() != store) continue;
         DebugPrintf("cGuiManager:Deleting camerastore 0x%llx/%s", StoreId(store),
@@ -451,7 +452,24 @@ void cGuiManager::RenderCameraStores() {
     ++renders;
     queuedBatches = 0;
     for (auto& [order, store] : stores)
-        if (store->shownLayers > 0) QueueStore(*store);
+        if (store->shownLayers > 0 && std::find(drawnNow.begin(), drawnNow.end(), store.get()) == drawnNow.end())
+            QueueStore(*store);
+    drawnNow.clear();
+}
+
+void cGuiManager::DrawElementsNow(const std::vector<cGuiElement*>& elements, float /*frameTime*/) {
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    if (batches->IsSuspended()) return;
+    for (cGuiElement* element : elements) {
+        cGuiElement* top = element;
+        while (top && top->GetParent())
+            top = top->GetParent();
+        const auto* layer = dynamic_cast<const cGuiLayer*>(top);
+        sGuiCameraStore* store = layer ? layer->GetCameraStore() : nullptr;
+        if (!store || std::find(drawnNow.begin(), drawnNow.end(), store) != drawnNow.end()) continue;
+        drawnNow.push_back(store);
+        QueueStore(*store);
+    }
 }
 
 void cGuiManager::StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), void* data, float rate) {
@@ -468,6 +486,15 @@ void cGuiManager::StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), 
         renderer->StartRefreshThread(
             [](uint32_t) {
                 if (loadingCallback) loadingCallback(loadingData);
+                // The renderer's frame presents but does not draw the batches (the game's drawing
+                // does): the thread's frame draws those the loading mode keeps, under the device
+                // lock, and the thread then ends and presents it. A device being reset is left be.
+                cRenderer* frameRenderer = cRenderer::Instance();
+                cRenderBatchManager* kept = cRenderBatchManager::Instance();
+                if (!frameRenderer || !kept) return;
+                cDeviceLockGuard guard(*frameRenderer);
+                if (frameRenderer->IsDeviceBusy() || !frameRenderer->BeginFrame()) return;
+                kept->RenderAll();
             },
             0, static_cast<uint32_t>(rate > 0.0f ? rate : 0.0f));
     }
@@ -478,7 +505,14 @@ void cGuiManager::EndLoadingScreen() {
     cRenderer* renderer = cRenderer::Instance();
     // Leaving the refresh mode stops the renderer's refresh thread first.
     batches->SetMode(0);
-    if (renderer && renderer->BeginFrame()) renderer->EndFrame();
+    // The last frame draws the kept batches once more and lets them go, as any frame's drawing
+    // does in mode 0; without a renderer they simply go.
+    if (renderer && renderer->BeginFrame()) {
+        batches->RenderAll();
+        renderer->EndFrame();
+    } else {
+        batches->DeleteAll();
+    }
 }
 
 void cGuiManager::RefreshLayout() {

@@ -92,11 +92,20 @@ public:
     void Update(float dt, bool guiOnly = false);
     // Updates the given layers with the first as the modal layer.
     void UpdateLayers(const std::vector<cGuiLayer*>& list, float dt);
-    // Queues every store with shown layers as a render batch.
+    // Queues every store with shown layers as a render batch, but for those DrawElementsNow
+    // queued since the last call.
     void RenderCameraStores();
-    // Hands the layer's drawing to the renderer's refresh thread while the main thread loads.
+    // Hands the layer's drawing to the renderer's refresh thread while the main thread loads; the
+    // thread calls the callback with data before each of its rate frames a second.
     void StartLoadingScreen(cGuiLayer* layer, void (*callback)(void*), void* data, float rate);
+    // Stops the refresh thread and presents one frame.
     void EndLoadingScreen();
+    // Queues the stores of the elements' layers at once, in list order and each store once, for
+    // a frame drawn outside the game's frame. frameTime is the time the caller's drawing stands
+    // for; the elements are drawn as they stand, since stepping a movie element may end its
+    // movie. Nothing is queued while the refresh thread draws: the batch it keeps shows them
+    // already, and one added now would be kept too and race the thread's frame.
+    void DrawElementsNow(const std::vector<cGuiElement*>& elements, float frameTime);
     void RefreshLayout();
     // Has every text element build its text again in the current language.
     void RefreshTexts();
@@ -188,6 +197,8 @@ private:
     int32_t layoutRefreshes = 0;
     int32_t textRefreshes = 0;
     int32_t queuedBatches = 0;
+    // The stores DrawElementsNow queued since the last RenderCameraStores.
+    std::vector<const sGuiCameraStore*> drawnNow;
 };
 
 cGuiManager* GetGuiManager();

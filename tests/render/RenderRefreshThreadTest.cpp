@@ -79,6 +79,29 @@ TEST_F(RenderRefreshThreadTest, TheFirstFrameComesAtOnceWhateverTheRate) {
     EXPECT_EQ(g_calls.load() % 3, 0);
 }
 
+TEST_F(RenderRefreshThreadTest, WaitingForTheNextFrameEndsWithItsPresentAndNotAtAllWhileStopped) {
+    EXPECT_FALSE(renderer->GetRefreshThread()->WaitForNextFrame()) << "not started";
+    // One frame a second: the first comes at once and is held inside its callback.
+    renderer->StartRefreshThread(&HoldingCallback, 0, 1);
+    ASSERT_TRUE(WaitFor([] { return g_calls > 0; }));
+    const uint32_t before = renderer->FramesPresented();
+    std::atomic<int> waited{-1};
+    std::thread waiter([&] { waited = renderer->GetRefreshThread()->WaitForNextFrame() ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(waited, -1) << "the frame in progress has not been presented";
+    const auto released = std::chrono::steady_clock::now();
+    g_release = true;
+    waiter.join();
+    EXPECT_EQ(waited, 1);
+    // With the present, not at the end of its two-second limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::milliseconds(1000));
+    EXPECT_GT(renderer->FramesPresented(), before);
+    renderer->StopRefreshThread();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(renderer->GetRefreshThread()->WaitForNextFrame());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
 // The thread is destroyed with the renderer while it is still drawing.
 TEST_F(RenderRefreshThreadTest, DestroyingARunningThreadEndsIt) {
     renderer->StartRefreshThread(&CountingCallback, 1, 1000);

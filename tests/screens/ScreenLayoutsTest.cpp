@@ -19,21 +19,29 @@
 #include "media/InputActionMap.h"
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
+#include "render/RenderBatchManager.h"
+#include "render/RenderRefreshThread.h"
+#include "render/batches/RenderBatch.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "support/StubGameFlow.h"
 #include "tools/gui/FontWriter.h"
+#include "world/GameWorld.h"
 
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -79,6 +87,16 @@ protected:
     cTestWindow window;
     cLocText texts;
 };
+
+// Waits up to ten seconds for the condition.
+template <class F> bool WaitFor(F condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
@@ -147,6 +165,77 @@ TEST_F(ScreenLayoutsTest, ThePleaseWaitBoxShowsItsBackgroundOnlyWhenAsked) {
     wait.Show(false);
     EXPECT_TRUE(wait.Root()->IsShown());
     EXPECT_FALSE(wait.Background()->IsShown());
+}
+
+TEST_F(ScreenLayoutsTest, TheRefreshThreadDrawsThePleaseWaitBoxFromItsShowingToItsHiding) {
+    GameWorld world;
+    cStubGameFlow flow;
+    world.flow = &flow;
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    batches->DeleteAll();
+    cRenderRefreshThread* thread = gl.renderer->GetRefreshThread();
+    ASSERT_NE(thread, nullptr);
+    auto wait = std::make_unique<GIPleaseWait>();
+    wait->Create();
+    ASSERT_NE(wait->Root(), nullptr);
+
+    wait->DrawNow();
+    EXPECT_EQ(flow.framesNow, 0) << "a hidden box draws nothing";
+    EXPECT_EQ(batches->GetBatchCount(), 0);
+
+    // Shown: the box's layer is the one batch the loading mode keeps, drawn 25 times a second.
+    gl.script->Clear();
+    wait->Show(false);
+    EXPECT_TRUE(wait->IsRefreshDrawing());
+    EXPECT_TRUE(thread->IsEnabled());
+    EXPECT_TRUE(cRenderer::IsThreadedMode());
+    EXPECT_EQ(batches->GetMode(), 2);
+    ASSERT_EQ(batches->GetBatchCount(), 1);
+    EXPECT_EQ(batches->GetBatch(0)->GetScene(), wait->Root()->GetCameraStore()->scene);
+    ASSERT_TRUE(WaitFor([&wait] { return wait->RefreshFrames() >= 2; }));
+    // Showing again hands nothing more to the thread; drawing at once adds no batch for it to
+    // keep, and the game's frame is asked for.
+    wait->Show(true);
+    wait->DrawNow();
+    EXPECT_EQ(batches->GetBatchCount(), 1);
+    EXPECT_EQ(flow.framesNow, 1);
+
+    // Hidden: the thread stops, then one frame is presented by the main thread.
+    wait->Hide();
+    EXPECT_FALSE(wait->IsRefreshDrawing());
+    EXPECT_FALSE(thread->IsEnabled());
+    EXPECT_FALSE(cRenderer::IsThreadedMode());
+    EXPECT_EQ(batches->GetMode(), 0);
+    EXPECT_EQ(batches->GetBatchCount(), 0) << "the frame at the end lets the kept batch go";
+    EXPECT_GE(gl.Count("Present"), static_cast<size_t>(wait->RefreshFrames()) + 1);
+    // The thread's first frame drew the box's batch (its camera's viewport) before it presented.
+    const auto& calls = gl.script->calls;
+    const auto present = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "Present"; });
+    EXPECT_TRUE(std::any_of(calls.begin(), present, [](const auto& c) { return c.name == "SetViewport"; }));
+
+    // While another loading screen's refresh draws, the box neither takes it over nor ends it;
+    // drawn at once it then queues its own layer for the game's frame.
+    batches->SetMode(1);
+    wait->Show(true);
+    EXPECT_FALSE(wait->IsRefreshDrawing());
+    batches->SetMode(0);
+    wait->DrawNow();
+    ASSERT_EQ(batches->GetBatchCount(), 1);
+    EXPECT_EQ(batches->GetBatch(0)->GetScene(), wait->Root()->GetCameraStore()->scene);
+    EXPECT_EQ(flow.framesNow, 2);
+    batches->SetMode(1);
+    wait->Hide();
+    EXPECT_EQ(batches->GetMode(), 1);
+    batches->SetMode(0);
+    batches->DeleteAll();
+
+    // A box that goes while it is up stops the thread that calls back into it.
+    wait->Show(true);
+    ASSERT_TRUE(thread->IsEnabled());
+    wait.reset();
+    EXPECT_FALSE(thread->IsEnabled());
+    EXPECT_EQ(batches->GetMode(), 0);
+    world.flow = nullptr;
 }
 
 TEST_F(ScreenLayoutsTest, TheWarningsPanelShowsTheHighestWarningPulsingAndItsOtherLines) {

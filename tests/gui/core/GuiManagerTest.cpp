@@ -14,6 +14,7 @@
 #include "gui/text/TextureAtlasManager.h"
 #include "render/RenderBatchManager.h"
 #include "render/Viewport.h"
+#include "render/batches/RenderBatch.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
 #include "scene/FogSettings.h"
@@ -310,6 +311,44 @@ TEST_F(GuiFixture, CameraStoresAreSharedCountedAndDrawnInRenderOrder) {
     EXPECT_EQ(gui->CameraStoreCount(), 2u);
     cGuiGroup stray;
     gui->DeleteElement(&stray); // not a layer: nothing happens
+}
+
+TEST_F(GuiFixture, ElementsDrawnAtOnceQueueTheirStoresInListOrderOnceAndNotAgainWithTheFrame) {
+    cGuiManager* gui = GetGuiManager();
+    cGuiLayer* box = Load("Box", "GuiScreen = { RenderOrder = 2 }", false);
+    cGuiLayer* movie = Load("Movie", "GuiScreen = { RenderOrder = 1, Film_Group = { } }", false);
+    cGuiLayer* other = Load("Other", "GuiScreen = { RenderOrder = 3 }", false);
+    for (cGuiLayer* layer : {box, movie, other})
+        layer->SetVisible(true);
+    cGuiElement* film = movie->FindChild("Film_Group");
+    ASSERT_NE(film, nullptr);
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    batches->DeleteAll();
+
+    // List order, not render order; an element below a layer draws its layer's store; a store
+    // listed twice is drawn once.
+    gui->DrawElementsNow({box, film, box}, 0.1f);
+    ASSERT_EQ(batches->GetBatchCount(), 2);
+    EXPECT_EQ(batches->GetBatch(0)->GetScene(), box->GetCameraStore()->scene);
+    EXPECT_EQ(batches->GetBatch(1)->GetScene(), movie->GetCameraStore()->scene);
+    // The frame's drawing leaves out what was drawn at once, then draws everything again.
+    gui->RenderCameraStores();
+    EXPECT_EQ(gui->QueuedBatches(), 1);
+    ASSERT_EQ(batches->GetBatchCount(), 3);
+    EXPECT_EQ(batches->GetBatch(2)->GetScene(), other->GetCameraStore()->scene);
+    gui->RenderCameraStores();
+    EXPECT_EQ(gui->QueuedBatches(), 3);
+    batches->DeleteAll();
+
+    // While a refresh mode keeps its batches, nothing is added to them.
+    batches->SetMode(1);
+    gui->DrawElementsNow({box, film}, 0.1f);
+    EXPECT_EQ(batches->GetBatchCount(), 0);
+    batches->SetMode(0);
+    // An element outside any layer has no store to draw.
+    cGuiGroup stray;
+    gui->DrawElementsNow({&stray}, 0.1f);
+    EXPECT_EQ(batches->GetBatchCount(), 0);
 }
 
 TEST_F(GuiFixture, AStoreLightsItsSceneAndProjectsGuiSpaceDownward) {
