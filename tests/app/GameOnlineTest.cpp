@@ -258,13 +258,6 @@ TEST_F(GameOnlineTest, RankedMatchesCountTowardsTheDropRate) {
     EXPECT_EQ(game->rankedProfileSaves, 5);
 }
 
-TEST_F(GameOnlineTest, LeaderboardReadsFillTheScreensEntries) {
-    XenonSystemManager* online = new XenonSystemManager();
-    online->SetSignedInUser(cString("Ann"));
-    EXPECT_EQ(game->PollLeaderboardRead(), 0x8000ffffu);
-    // The local service has no such board: its answer is returned and nothing starts.
-    EXPECT_EQ(game->ReadLeaderboard(nullptr, online->GetUserId(), 13, 0, 0, false), kOnlineFunctionFailed);
-    EXPECT_EQ(game->leaderboardReadState, 0);
 // From the first closing step of a match on, ending its online game is owed: the last step clears
 // the debt; else the manager's flush (the debriefing, a reset of the online session) carries it out
 // once, on a multiplayer map off the local network, as host (step 5 to all) or client (to the
@@ -319,6 +312,13 @@ TEST_F(GameOnlineTest, AMatchsOwedEndOfItsOnlineGameRunsOnceWhenTheManagerFlushe
     MMultiPlayer::SetTransportFactories({});
 }
 
+TEST_F(GameOnlineTest, LeaderboardReadsFillTheScreensEntries) {
+    XenonSystemManager* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    EXPECT_EQ(game->PollLeaderboardRead(), 0x8000ffffu);
+    // The local service has no such board: its answer is returned and nothing starts.
+    EXPECT_EQ(game->ReadLeaderboard(nullptr, online->GetUserId(), 13, 0, 0, false), kOnlineFunctionFailed);
+    EXPECT_EQ(game->leaderboardReadState, 0);
 
     std::vector<sOnlineStatsRow> board;
     for (uint32_t rank = 1; rank <= 30; ++rank)

@@ -528,17 +528,6 @@ TEST_F(SessionVoice, AClientAnswersTheFirstStepOnce) {
     EXPECT_EQ(session.sentToServer.Count(), 3);
 }
 
-TEST_F(SessionVoice, TheHostIgnoresCameraPositionsAndClientsCountThem) {
-    HostWithPlayers();
-    MMovCamNewAddPositionMsg position;
-    session.SendMovieCamera(position);
-    EXPECT_EQ(session.cameraPositionsSent, 1);
-    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 2, 3}));
-    int32_t result = MMultiPlayer::kDone;
-    session.HandleMovieCamera(position, result);
-    EXPECT_EQ(session.cameraPositionsReceived, 0);
-    EXPECT_TRUE(game.shownTypes.empty());
-    MMovCamBlackBarMsg bars;
 // The last closing step when it was held back: the game's online game ends; a host then tells
 // every client, a client answers the host, and a session left meanwhile tells nobody.
 TEST_F(SessionVoice, AHeldBackLastClosingStepEndsTheOnlineGameAndTellsTheOtherSide) {
@@ -568,6 +557,17 @@ TEST_F(SessionVoice, AHeldBackLastClosingStepEndsTheOnlineGameAndTellsTheOtherSi
     EXPECT_EQ(game.closingSteps, (std::vector<int32_t>{5, 5, 5, 5}));
 }
 
+TEST_F(SessionVoice, TheHostIgnoresCameraPositionsAndClientsCountThem) {
+    HostWithPlayers();
+    MMovCamNewAddPositionMsg position;
+    session.SendMovieCamera(position);
+    EXPECT_EQ(session.cameraPositionsSent, 1);
+    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 2, 3}));
+    int32_t result = MMultiPlayer::kDone;
+    session.HandleMovieCamera(position, result);
+    EXPECT_EQ(session.cameraPositionsReceived, 0);
+    EXPECT_TRUE(game.shownTypes.empty());
+    MMovCamBlackBarMsg bars;
     session.HandleMovieCamera(bars, result);
     EXPECT_EQ(game.shownTypes, std::vector<int32_t>{MT_MOVCAM_BLACKBAR});
     MMultiPlayer client;
