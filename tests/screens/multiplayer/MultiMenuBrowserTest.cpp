@@ -537,18 +537,20 @@ TEST_F(MultiMenuBrowserTest, AnIdleListRefreshesItsHighlightedSessionEvery10Seco
     EXPECT_EQ(Browser().Rows().ShownSessions().size(), 1u);
 }
 
-// The main menu's search entries set the menus' stay flag. Without it (a former host's debriefing
-// of a ranked match clears it) the shown browser leaves the session and goes back at its next
-// update, unless a join it started runs on or the game is moving into the menus (states 6 and 7).
+// The main menu's search entries (on the local network "Custom match") set the menus' stay flag,
+// "Create match" does not. Without it (a former host's debriefing of a ranked match clears it) the
+// shown browser leaves the session and goes back at its next update, unless a join it started runs
+// on or the game is moving into the menus (states 6 and 7).
 TEST_F(MultiMenuBrowserTest, WithoutTheStayFlagTheBrowserLeavesTheSessionUnlessAJoinRuns) {
-    for (int32_t entry : {GIMultiMainMenu::kQuickMatch, GIMultiMainMenu::kCustomMatch}) {
+    for (const auto& [entry, stays] :
+         {std::pair{GIMultiMainMenu::kCustomMatch, true}, std::pair{GIMultiMainMenu::kCreateMatch, false}}) {
         view->PopToAnchor();
         view->Update(0.0f);
         view->stayInSession = false;
         ASSERT_NE(Menu().MainList(), nullptr);
         Menu().MainList()->SelectId(entry);
         Menu().OnItemActivated(Menu().MainList()->GetSelectedItem(), Menu().MainList());
-        EXPECT_TRUE(view->stayInSession) << entry;
+        EXPECT_EQ(view->stayInSession, stays) << entry;
     }
     struct Case {
         const char* what;
