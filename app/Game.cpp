@@ -401,6 +401,7 @@ void GGame::OnInit() {
     }
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this)->multiPlayer = &world.session;
+    if (CSessionManager* sessions = CSessionManager::Instance()) InstallEndOfMatchHooks(*sessions);
     if (!MMultiPlayer::TransportFactories().host) InstallSessionTransports();
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();

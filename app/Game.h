@@ -112,6 +112,10 @@ public:
     // Takes the queued requests in order, each becoming the state and running its action.
     void ProcessStateRequests();
     void LoadFrontEnd();
+    // A match ended and its players go back to the lobby: the multiplayer menus show its
+    // debriefing (interface 4), which leaves at once when the menus' error screen had a code and
+    // this machine is no client, and after a ranked match leads back to the menus' anchor.
+    void ShowMatchDebriefing(bool errorPending);
     void EnterTitle();
     // The earlier game's award for players who kept its saves, once per profile: queued for upload
     // when it has an online id and a user is signed in, and recorded in the profile.
@@ -252,6 +256,12 @@ public:
     // A client's step-3 results: queued for the statistics write, the first written at once.
     void OnSessionResults(const MSessionManagerMsg& message) override;
     void OnSessionClosingStep(int32_t step) override;
+    // The mission just played is a multiplayer map: it ran in a session, or the mission tree lists
+    // it among the multiplayer maps.
+    bool OnMultiplayerMap() const;
+    // The online session manager's held-back end of a match: whether it applies (a multiplayer
+    // map) and the step itself (the session's last closing step, as host or client).
+    static void InstallEndOfMatchHooks(CSessionManager& manager);
     // The scoring's records to all, and the local record's map usage for the host.
     void SendSceneScoring() override;
     float LocalMapUsage() const override;
@@ -597,6 +607,7 @@ public:
     bool leftSession = false;
     bool endSceneDone = false;
     bool wasMultiplayer = false;
+    // The scene of a session ended for every player (not left): they go back to the lobby.
     bool returnToLobby = false;
     bool notEnoughPlayersSeen = false;
     bool sessionWatchStarted = false;

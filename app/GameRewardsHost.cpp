@@ -94,6 +94,15 @@ cString cGameRewardsHost::VoiceFolder() const {
     return g_Options.GetVoiceDir();
 }
 
+bool cGameRewardsHost::IsMultiplayerMap() const {
+    return g_Game && g_Game->OnMultiplayerMap();
+}
+
+void cGameRewardsHost::ClearDebriefingPending() {
+    debriefingPending = false;
+    if (g_Game) g_Game->sceneLoadFlag = false;
+}
+
 float cGameRewardsHost::FrameTime() const {
     return g_Game ? g_Game->frameTime : 0.0f;
 }
@@ -103,11 +112,11 @@ cGameRewardsHost& GameRewardsHost() {
     return host;
 }
 
-void ShowPendingDebriefing() {
+void ShowPendingDebriefing(bool onMainMenu) {
     if (!g_MainMenuView || !g_MainMenuView->Rewards()) return;
     GIRewards* rewards = g_MainMenuView->Rewards();
     rewards->SetHost(&GameRewardsHost());
-    if (!GameRewardsHost().IsDebriefingPending()) return;
+    if (!onMainMenu || !GameRewardsHost().IsDebriefingPending()) return;
     // Nobody reads the debriefing of an unattended run: it goes on to the menus at once.
     const cAutomation* automation = cAutomation::Instance();
     rewards->leaveAtOnce = automation && automation->IsActive();

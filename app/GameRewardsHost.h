@@ -27,10 +27,11 @@ public:
     int32_t LastShownMultiplayerPoints() const override { return lastShownPoints; }
     void SetLastShownMultiplayerPoints(int32_t points) override { lastShownPoints = points; }
     void SaveProfile(bool missionWon) override;
-    bool IsMultiplayerMap() const override { return false; }
+    bool IsMultiplayerMap() const override;
     int32_t GameMode() const override;
     bool IsRankedMatch() const override;
-    void ClearDebriefingPending() override { debriefingPending = false; }
+    // Also the game's flag that the players came back from a match to its debriefing.
+    void ClearDebriefingPending() override;
     void ClearMissionScores() override;
     cString VoiceFolder() const override;
     float FrameTime() const override;
@@ -51,6 +52,6 @@ private:
 
 // The process's host (made on first use).
 cGameRewardsHost& GameRewardsHost();
-// Hands the host to the main menu's rewards screen and, when a debriefing waits, opens the main
-// menu on it; an unattended run leaves it at once.
-void ShowPendingDebriefing();
+// Hands the host to the main menu's rewards screen and, when a debriefing waits and onMainMenu is
+// set (a mission, not a match), opens the main menu on it; an unattended run leaves it at once.
+void ShowPendingDebriefing(bool onMainMenu);

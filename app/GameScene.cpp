@@ -178,6 +178,8 @@ void GGame::EndScene(bool leftByPlayer) {
                 profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord(), kind);
             }
             if (world.session.IsRunning() && sessionEndReason == 0) CountRankedMatch(false);
+            // The match came to its end for every player (no session loss): they go back to the lobby.
+            if (world.session.Mode() != MMultiPlayer::kModeNone && sessionEndReason == 0) returnToLobby = true;
         } else {
             profile.Save(false, nullptr);
             if (scoring && world.session.Mode() == MMultiPlayer::kModeNone) scoring->ClearAllMissionsScore();

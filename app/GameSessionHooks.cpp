@@ -12,6 +12,7 @@
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
+#include "screens/MissionTree.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/update/WorldClock.h"
@@ -22,6 +23,7 @@
 namespace {
 
 // The session manager's closing steps that the game carries out.
+constexpr int32_t kClosingStart = 1;
 constexpr int32_t kClosingScored = 2;
 constexpr int32_t kClosingResults = 3;
 constexpr int32_t kClosingEnded = 5;
@@ -159,6 +161,12 @@ void GGame::StartStatsWrite(CSessionManager& manager) {
 }
 
 void GGame::OnSessionClosingStep(int32_t step) {
+    if (step == kClosingStart) {
+        // From here until the online game has ended, ending it is owed: a debriefing or a reset of
+        // the online session that comes first carries it out (CSessionManager::FlushPending).
+        if (CSessionManager* manager = CSessionManager::Instance()) manager->endOfMatchDeferred = true;
+        return;
+    }
     if (step == kClosingScored) {
         // Every client has reported the end: the end-of-game step runs (once) before the records go
         // out.
@@ -176,9 +184,27 @@ void GGame::OnSessionClosingStep(int32_t step) {
         world.session.SendToAll(results);
         StartStatsWrite(*manager);
     } else if (step == kClosingEnded) {
-        // Minimal: the online session of the local service ends with the session itself.
+        manager->endOfMatchDeferred = false;
+        manager->EndSessionPlay();
         DebugPrintf("online game ended");
     }
+}
+
+bool GGame::OnMultiplayerMap() const {
+    if (wasMultiplayer) return true;
+    const GIMissionTree* tree = GIMissionTree::Instance();
+    if (!tree || missionKey.Length() == 0) return false;
+    for (const sMultiMapRecord& map : tree->MultiMaps())
+        if (map.name.EqualsNoCaseStr(missionKey)) return true;
+    return false;
+}
+
+void GGame::InstallEndOfMatchHooks(CSessionManager& manager) {
+    // The hooks reach the game through its global: the manager may outlive it.
+    manager.onMultiplayerMap = [] { return g_Game && g_Game->OnMultiplayerMap(); };
+    manager.deferredEndOfMatch = [](bool host) {
+        if (g_Game) g_Game->world.session.FinishSessionClose(host);
+    };
 }
 
 void GGame::SendSceneScoring() {

@@ -8,6 +8,7 @@
 #include "app/GameMultiMenuHost.h"
 #include "app/GameRewardsHost.h"
 
+#include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectRegistry.h"
@@ -22,9 +23,11 @@
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
 #include "screens/Fmv.h"
+#include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/Loading.h"
 #include "screens/map/PauseOld.h"
+#include "screens/multiplayer/MultiError.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
@@ -155,11 +158,15 @@ bool GGame::TerminateScene() {
         LoadFrontEnd();
         if (g_MainMenuView) g_MainMenuView->Deactivate();
         SetState(kStateMultiFrontEnd);
+        // The menus' screens are built afresh below, so the error screen's code is read first.
+        const GIMultiError* errorScreen = g_MultiMenuView ? g_MultiMenuView->ErrorScreen() : nullptr;
+        const bool errorPending = errorScreen && errorScreen->ErrorCode() != 0;
         if (g_MultiMenuView) g_MultiMenuView->SceneExit();
         if (!leftSession && sessionEndReason != 3) {
             if (returnToLobby) {
                 if (g_MultiMenuView) g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_REWARDS);
                 sceneLoadFlag = true;
+                ShowMatchDebriefing(errorPending);
             } else if (g_MultiMenuView) {
                 g_MultiMenuView->PopToAnchor();
             }
@@ -190,6 +197,24 @@ bool GGame::TerminateScene() {
     }
     if (leftSession && g_MultiMenuView && !g_MultiMenuView->AreScreensBuilt()) g_MultiMenuView->SceneExit();
     return false;
+}
+
+void GGame::ShowMatchDebriefing(bool errorPending) {
+    GIRewards* rewards = g_MainMenuView ? g_MainMenuView->Rewards() : nullptr;
+    if (!rewards) return;
+    rewards->SetHost(&GameRewardsHost());
+    g_MainMenuView->returnToMenu = false;
+    // Nobody reads the debriefing of an unattended run either.
+    const cAutomation* automation = cAutomation::Instance();
+    rewards->leaveAtOnce = automation && automation->IsActive();
+    const CSessionManager* manager = CSessionManager::Instance();
+    if (world.session.Mode() != MMultiPlayer::kModeClient && errorPending) {
+        rewards->leaveAtOnce = true;
+    } else if (manager && manager->IsRankedMatch() && g_MultiMenuView) {
+        // After a ranked match the debriefing leads back to the menus' anchor, not to the lobby.
+        g_MultiMenuView->PopToAnchor();
+        g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_REWARDS);
+    }
 }
 
 void GGame::LoadFrontEnd() {
@@ -235,7 +260,9 @@ void GGame::LoadFrontEnd() {
         g_MainMenuView->SelectInterface(kMainMenuInterface);
     g_MainMenuView->Activate();
     g_MainMenuView->Refresh();
-    ShowPendingDebriefing();
+    // A match's debriefing is the multiplayer menus' (GGame::TerminateScene); only a mission's opens
+    // the main menu on it.
+    ShowPendingDebriefing(!wasMultiplayer);
     SetState(kStateFrontEnd);
 
     GrantEarlierGameAward();

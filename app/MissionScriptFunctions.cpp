@@ -260,6 +260,7 @@ SCRIPT_BINDING(EndSCore) {
     message.step = kSessionScoreStart;
     message.slotIndex = static_cast<uint32_t>(std::max(g_Game->world.LocalSlot(), 0));
     g_Game->world.session.SendToAll(message);
+    g_Game->OnSessionClosingStep(static_cast<int32_t>(kSessionScoreStart));
     int32_t playersLeft = 0;
     for (int32_t slot = 0; slot < GGame::kSlots; ++slot)
         if (const PlayerRecord* player = SlotPlayer(slot); player && player->present && player->IsParticipant())

@@ -432,6 +432,10 @@ public:
     void HandleMovieCamera(MMultiMsg& message, int32_t& result);
     void HandleCamera(MCameraMsg& message, int32_t& result);
     void HandleSessionManager(MSessionManagerMsg& message, int32_t& result);
+    // The last closing step of a match's online game (step 5): the game ends its online game; a
+    // host (true) then tells every client, a client answers the host. Run when the answers came
+    // in, or later, held back, by the online session manager.
+    void FinishSessionClose(bool host);
 
     // ==================== session fields ====================
     // Set when a client has answered the first session-manager step.

@@ -309,14 +309,14 @@ void MMultiPlayer::HandleSessionManager(MSessionManagerMsg& message, int32_t& /*
     if (mode == kModeClient) {
         if (message.step == kStepStart && !sessionManagerStarted) {
             sessionManagerStarted = true;
+            game->OnSessionClosingStep(kStepStart);
             SendLocalScoring();
             answer(kStepScored);
             if (MNetworkClient* transport = Transport()) transport->Flush();
         } else if (message.step == kStepResults) {
             game->OnSessionResults(message);
         } else if (message.step == kStepEnded) {
-            game->OnSessionClosingStep(kStepEnded);
-            answer(kStepEnded);
+            FinishSessionClose(false);
         }
         return;
     }
@@ -335,10 +335,18 @@ void MMultiPlayer::HandleSessionManager(MSessionManagerMsg& message, int32_t& /*
         game->OnSessionClosingStep(kStepResults);
         if (PlayerRecord* local = game->PositionRecord(game->LocalPosition())) local->sessionStep = kStepStatsWritten;
     } else {
-        game->OnSessionClosingStep(kStepEnded);
-        MSessionManagerMsg ended;
-        ended.step = kStepEnded;
-        ended.slotIndex = static_cast<uint32_t>(std::max(game->LocalSlot(), 0));
-        SendToAll(ended);
+        FinishSessionClose(true);
     }
+}
+
+void MMultiPlayer::FinishSessionClose(bool host) {
+    cSessionOwner* game = Owner();
+    if (!game) return;
+    game->OnSessionClosingStep(kStepEnded);
+    MSessionManagerMsg ended;
+    ended.step = kStepEnded;
+    ended.slotIndex = static_cast<uint32_t>(std::max(game->LocalSlot(), 0));
+    // A session left in the meantime has nobody to tell.
+    if (host && mode == kModeHost) SendToAll(ended);
+    if (!host && mode == kModeClient) SendToServer(ended);
 }

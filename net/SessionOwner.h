@@ -148,9 +148,9 @@ public:
     virtual float LocalMapUsage() const { return 0.0f; }
     // A client received the match results (step 3 of the session manager).
     virtual void OnSessionResults(const MSessionManagerMsg& message) {}
-    // The session manager's closing steps: 2 every player scored (the host closes the match for
-    // those who quit), 3 the host writes the match statistics and sends the results, 5 the online
-    // game ends.
+    // The session manager's closing steps: 1 the close began (the host asked for the scores, or a
+    // client was asked), 2 every player scored (the host closes the match for those who quit), 3
+    // the host writes the match statistics and sends the results, 5 the online game ends.
     virtual void OnSessionClosingStep(int32_t step) {}
 
     // The registered owner, or null.

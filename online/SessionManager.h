@@ -248,9 +248,9 @@ public:
     // The network the game plays on: the online service, or the local network.
     bool IsOnlineNetwork() const { return IsLiveMode(); }
     bool IsLocalNetwork() const { return IsSystemLinkMode(); }
-    // Minimal: nothing in the game defers its end-of-match step yet, so the flag stays clear.
-    // The end-of-match step held back for later, of a host (true) or of a client, and whether the
-    // current mission is a multiplayer map (the step only runs for one).
+    // The end of a match's online game is owed (the close began and its last step has not run):
+    // the held-back step, of a host (true) or of a client, and whether the current mission is a
+    // multiplayer map (the step only runs for one). The game sets the flag and the hooks.
     bool endOfMatchDeferred = false;
     std::function<void(bool host)> deferredEndOfMatch;
     std::function<bool()> onMultiplayerMap;

@@ -344,6 +344,8 @@ void GIMultiMainMenu::OnItemActivated(cGuiElement* item, cGuiListbox* list) {
     if (list == mainList && mainList) {
         rememberedIndex = mainList->GetSelectedIndex();
         const int32_t id = mainList->GetItemId(item);
+        // Both searches lead to the session browser, which keeps its session only with the flag.
+        if (view && (id == kQuickMatch || id == kCustomMatch)) view->stayInSession = true;
         if (id == kQuickMatch) {
             values->searchRequest.browserFlag = 1;
             values->searchRequest.byKey = 0;

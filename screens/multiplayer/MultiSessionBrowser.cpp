@@ -482,6 +482,10 @@ void GIMultiSessionBrowser::ShowDetails() {
 
 void GIMultiSessionBrowser::Update(float time) {
     if (!IsShown()) return;
+    if (LeavesSession()) {
+        Leave();
+        return;
+    }
     LayoutFilterSummary();
     const bool systemLink = IsSystemLink();
     const bool listVisible = serverList && serverList->IsShown();
@@ -725,6 +729,17 @@ void GIMultiSessionBrowser::JoinHighlighted() {
     if (SessionMode() == MMultiPlayer::kModeNone || row < 0 || row >= static_cast<int32_t>(shown.size())) return;
     const FoundSession chosen = shown[static_cast<size_t>(row)];
     JoinSession(chosen);
+}
+
+bool GIMultiSessionBrowser::LeavesSession() const {
+    // The menus' stay flag is set by the main-menu entries that lead here and cleared by the
+    // debriefing of a former host of a ranked match. Without it the browser keeps no session,
+    // except while the game moves into the multiplayer menus (states 6 and 7) and while a join it
+    // started runs on.
+    if (!view || view->stayInSession || state == kJoining) return false;
+    const cGameFlow* flow = GetGameFlow();
+    const int32_t gameState = flow ? flow->State() : 0;
+    return gameState != cGameFlow::kStateLeaveMainMenu && gameState != cGameFlow::kStateEnterMultiMenu;
 }
 
 void GIMultiSessionBrowser::Leave() {

@@ -53,6 +53,9 @@ public:
     void JoinSession(const FoundSession& session);
     void JoinHighlighted();
     void Leave();
+    // Whether this frame's update leaves the session and the browser (the menus' stay flag is
+    // clear).
+    bool LeavesSession() const;
     void OnSearchDone();
     void TryQuickMatch();
     uint64_t GetHighlightedHostId() const;

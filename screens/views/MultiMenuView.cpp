@@ -4,12 +4,14 @@
 #include "gui/core/GuiManager.h"
 #include "online/SessionManager.h"
 #include "screens/MultiGlobals.h"
+#include "screens/Rewards.h"
 #include "screens/multiplayer/MultiError.h"
 #include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
 #include "screens/multiplayer/MultiSessionBrowser.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/MainMenuView.h"
 
 #include <algorithm>
 
@@ -56,7 +58,12 @@ void GVMultiMenu::BuildScreens() {
 }
 
 std::vector<GInterface*> GVMultiMenu::Screens() const {
-    return {mainMenu.get(), errorScreen.get(), modeSelector.get(), lobby.get(), sessionBrowser.get()};
+    return {mainMenu.get(), errorScreen.get(), modeSelector.get(), lobby.get(), sessionBrowser.get(), Rewards()};
+}
+
+GIRewards* GVMultiMenu::Rewards() const {
+    // One debriefing serves the front end: the main-menu view keeps it (and its voice).
+    return g_MainMenuView ? g_MainMenuView->Rewards() : nullptr;
 }
 
 void GVMultiMenu::HideScreens() {
@@ -80,6 +87,7 @@ GInterface* GVMultiMenu::ScreenOf(int32_t id) const {
     if (id == INTF_MULTIMODESELECTOR) return modeSelector.get();
     if (id == INTF_MULTIGAMELOBBY) return lobby.get();
     if (id == INTF_MULTISESSIONBROWSER) return sessionBrowser.get();
+    if (id == INTF_REWARDS) return Rewards();
     return nullptr;
 }
 
@@ -103,6 +111,8 @@ void GVMultiMenu::SelectInterface(int32_t id) {
     for (GInterface* screen : Screens())
         if (screen && screen != wanted && screen->IsShown()) screen->Hide();
     if (id == INTF_MULTIERROR && errorScreen) errorScreen->SetError(errorCode);
+    // Leaving the match's debriefing pops back to these menus, not to the main menu.
+    if (id == INTF_REWARDS && g_MainMenuView) g_MainMenuView->returnToMenu = false;
     if (wanted && !wanted->IsShown()) wanted->Show();
     if (changed) DebugPrintf("GVMultiMenu: interface %d", id);
 }

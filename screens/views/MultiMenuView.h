@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: the view's stack of interfaces with the multiplayer main menu, the mode selector, the
-// session browser, the lobby and the error screen; it lacks the chat.
+// session browser, the lobby, the error screen and the match's debriefing; it lacks the chat.
 //
 // The multiplayer menu view (state 8), created on first use. Its interfaces form a stack: the
 // multiplayer main menu (15) is its anchor. Every frame it switches to the interface on top and
@@ -16,6 +16,7 @@ class GIMultiGameLobby;
 class GIMultiMainMenu;
 class GIMultiModeSelector;
 class GIMultiSessionBrowser;
+class GIRewards;
 class GInterface;
 
 class GVMultiMenu : public GView {
@@ -81,6 +82,9 @@ public:
     GIMultiModeSelector* ModeSelector() const { return modeSelector.get(); }
     GIMultiGameLobby* Lobby() const { return lobby.get(); }
     GIMultiSessionBrowser* SessionBrowser() const { return sessionBrowser.get(); }
+    // The debriefing of a match (interface 4): the main-menu view's rewards screen; null while
+    // that view does not exist.
+    GIRewards* Rewards() const;
 
 private:
     void BuildScreens();

@@ -6,8 +6,10 @@
 #include "mission/ScoreFiles.h"
 #include "mission/ScoreRecord.h"
 #include "mission/Scoring.h"
+#include "online/SessionManager.h"
 #include "screens/Rewards.h"
 #include "screens/views/MainMenuView.h"
+#include "screens/views/MultiMenuView.h"
 
 #include <vector>
 
@@ -88,4 +90,49 @@ TEST_F(DemoRewardsScreenTest, AFirstWinIsNotTakenForAMissionWonBefore) {
     EXPECT_TRUE(rewards->MissionWon());
     EXPECT_TRUE(rewards->MissionAdvanced());
     EXPECT_TRUE(rewards->CampaignAdvanced());
+}
+
+// The players of a finished match go back to the lobby through its debriefing, the multiplayer
+// menus' interface 4, not the main menu's: after a ranked match it leads back to the menus' anchor;
+// on a machine that is no client it leaves at once when the menus' error screen had a code.
+TEST_F(DemoRewardsScreenTest, AMatchsDebriefingLeadsBackByTheMatchsKindAndLeavesAtOnceAfterAnError) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    g_Game->QueueAutomationCommand(cString("term"));
+    for (int i = 0; i < 12 && g_Game->State() != GGame::kStateFrontEnd; ++i)
+        Frame(kTicks);
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    ASSERT_NE(g_MainMenuView, nullptr);
+    ASSERT_NE(g_MultiMenuView, nullptr);
+    GIRewards* rewards = g_MainMenuView->Rewards();
+    ASSERT_NE(rewards, nullptr);
+    CSessionManager* manager = CSessionManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        const char* what;
+        bool errorPending, ranked, leaveAtOnce;
+        std::vector<int32_t> stack;
+    };
+    constexpr int32_t kAnchor = GVMultiMenu::kAnchor;
+    constexpr int32_t kLobby = GVMultiMenu::INTF_MULTIGAMELOBBY;
+    constexpr int32_t kRewards = GVMultiMenu::INTF_REWARDS;
+    const Case cases[] = {
+        {"a player match", false, false, false, {kAnchor, kLobby, kRewards}},
+        {"a ranked match", false, true, false, {kAnchor, kRewards}},
+        {"an error on a host", true, true, true, {kAnchor, kLobby, kRewards}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_MultiMenuView->PopToAnchor();
+        g_MultiMenuView->PushRequestInterface(kLobby);
+        g_MultiMenuView->PushRequestInterface(kRewards);
+        manager->ranked = c.ranked;
+        g_MainMenuView->returnToMenu = true;
+        rewards->leaveAtOnce = !c.leaveAtOnce;
+        g_Game->ShowMatchDebriefing(c.errorPending);
+        EXPECT_EQ(g_MultiMenuView->Stack(), c.stack);
+        EXPECT_EQ(rewards->leaveAtOnce, c.leaveAtOnce);
+        EXPECT_FALSE(g_MainMenuView->returnToMenu);
+    }
+    manager->ranked = false;
+    g_MultiMenuView->PopToAnchor();
 }

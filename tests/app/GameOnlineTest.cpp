@@ -258,6 +258,60 @@ TEST_F(GameOnlineTest, RankedMatchesCountTowardsTheDropRate) {
     EXPECT_EQ(game->rankedProfileSaves, 5);
 }
 
+// From the first closing step of a match on, ending its online game is owed: the last step clears
+// the debt; else the manager's flush (the debriefing, a reset of the online session) carries it out
+// once, on a multiplayer map off the local network, as host (step 5 to all) or client (to the
+// host).
+TEST_F(GameOnlineTest, AMatchsOwedEndOfItsOnlineGameRunsOnceWhenTheManagerFlushes) {
+    MSessionTransportFactories factories;
+    factories.host = [](MMultiPlayer& s) { return std::make_unique<MNetworkHostClient>(&s); };
+    factories.client = [](MMultiPlayer& s) { return std::make_unique<MNetworkJoinClient>(&s); };
+    MMultiPlayer::SetTransportFactories(std::move(factories));
+    struct Case {
+        const char* what;
+        int32_t mode;
+        bool multiplayerMap, localNetwork, lastStepRan;
+        int32_t toAll, toServer;
+    };
+    const Case cases[] = {
+        {"host", MMultiPlayer::kModeHost, true, false, false, 1, 0},
+        {"client", MMultiPlayer::kModeClient, true, false, false, 0, 1},
+        {"the last step ran", MMultiPlayer::kModeHost, true, false, true, 0, 0},
+        {"no multiplayer map", MMultiPlayer::kModeHost, false, false, false, 0, 0},
+        {"local network", MMultiPlayer::kModeClient, true, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = std::make_unique<GGame>(cString());
+        MMultiPlayer& session = game->world.session;
+        session.SetMode(c.mode);
+        ASSERT_NE(session.Transport(), nullptr);
+        session.Transport()->AddPeer(MNetworkPeer::Create());
+        CSessionManager* manager = CreateSessionManager(game.get());
+        manager->multiPlayer = &session;
+        GGame::InstallEndOfMatchHooks(*manager);
+        manager->SetOnlineMode(c.localNetwork ? CSessionManagerBase::kModeSystemLink : CSessionManagerBase::kModeLive);
+        game->wasMultiplayer = c.multiplayerMap;
+        EXPECT_FALSE(manager->endOfMatchDeferred);
+        game->OnSessionClosingStep(1);
+        EXPECT_TRUE(manager->endOfMatchDeferred);
+        if (c.lastStepRan) {
+            game->OnSessionClosingStep(5);
+            EXPECT_FALSE(manager->endOfMatchDeferred);
+        }
+        const int32_t allBefore = session.sentToAll.Count();
+        const int32_t serverBefore = session.sentToServer.Count();
+        manager->FlushPending();
+        manager->FlushPending();
+        EXPECT_FALSE(manager->endOfMatchDeferred);
+        EXPECT_EQ(session.sentToAll.Count() - allBefore, c.toAll);
+        EXPECT_EQ(session.sentToServer.Count() - serverBefore, c.toServer);
+        game.reset();
+        DestroySingletons();
+    }
+    MMultiPlayer::SetTransportFactories({});
+}
+
 TEST_F(GameOnlineTest, LeaderboardReadsFillTheScreensEntries) {
     XenonSystemManager* online = new XenonSystemManager();
     online->SetSignedInUser(cString("Ann"));

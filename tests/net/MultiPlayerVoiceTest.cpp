@@ -523,8 +523,38 @@ TEST_F(SessionVoice, AClientAnswersTheFirstStepOnce) {
     MSessionManagerMsg ended;
     ended.step = 5;
     session.HandleSessionManager(ended, result);
-    EXPECT_EQ(game.closingSteps, std::vector<int32_t>{5});
+    // The first step tells the game that the close began (once), the last that it ended.
+    EXPECT_EQ(game.closingSteps, (std::vector<int32_t>{1, 5}));
     EXPECT_EQ(session.sentToServer.Count(), 3);
+}
+
+// The last closing step when it was held back: the game's online game ends; a host then tells
+// every client, a client answers the host, and a session left meanwhile tells nobody.
+TEST_F(SessionVoice, AHeldBackLastClosingStepEndsTheOnlineGameAndTellsTheOtherSide) {
+    HostWithPlayers();
+    Receivers();
+    session.FinishSessionClose(true);
+    EXPECT_EQ(game.closingSteps, std::vector<int32_t>{5});
+    EXPECT_EQ(session.sentToAll.Count(), 1);
+    EXPECT_EQ(session.lastSentToAllType, MT_SESSION_MANAGER);
+    EXPECT_EQ(Receivers(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(session.sentToServer.Count(), 0);
+
+    MMultiPlayer client;
+    client.SetOwner(&game);
+    client.SetMode(MMultiPlayer::kModeClient);
+    client.ClientTransport()->AddPeer(MNetworkPeer::Create());
+    client.FinishSessionClose(false);
+    EXPECT_EQ(client.sentToServer.Count(), 1);
+    EXPECT_EQ(client.lastSentToServerType, MT_SESSION_MANAGER);
+    EXPECT_EQ(client.sentToAll.Count(), 0);
+
+    MMultiPlayer left;
+    left.SetOwner(&game);
+    left.FinishSessionClose(true);
+    left.FinishSessionClose(false);
+    EXPECT_EQ(left.sentToAll.Count() + left.sentToServer.Count(), 0);
+    EXPECT_EQ(game.closingSteps, (std::vector<int32_t>{5, 5, 5, 5}));
 }
 
 TEST_F(SessionVoice, TheHostIgnoresCameraPositionsAndClientsCountThem) {

@@ -30,6 +30,7 @@
 #include "screens/MissionTree.h"
 #include "screens/RewardsHost.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
@@ -593,6 +594,45 @@ TEST_F(RewardsScreenTest, LeavingARankedMatchOnlineSendsAClientToTheBrowserAndGi
     delete sessions;
     cOnlineService::Install(nullptr);
     platform::InstallSocketBackend(nullptr);
+}
+
+// A match's debriefing is the multiplayer menus' interface 4: they show the main menu's rewards
+// screen over their own, and leaving it pops back below it, not to the main menu, even when a
+// mission's debriefing had set the way back there.
+TEST_F(RewardsScreenTest, TheMultiplayerMenusShowTheMatchsDebriefingAndLeavingItPopsBackBelow) {
+    for (const char* name : {"_MainMenu", "_MissionTree"})
+        folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
+    g_MainMenuView = std::make_unique<GVMainMenu>();
+    g_MainMenuView->Init();
+    GIRewards* rewards = g_MainMenuView->Rewards();
+    ASSERT_NE(rewards, nullptr);
+    rewards->SetHost(&host);
+    g_MainMenuView->returnToMenu = true;
+    g_MultiMenuView = std::make_unique<GVMultiMenu>();
+    GVMultiMenu& menus = *g_MultiMenuView;
+    EXPECT_EQ(menus.Rewards(), rewards);
+    menus.Activate();
+    menus.PushRequestInterface(GVMultiMenu::INTF_MULTIMODESELECTOR);
+    menus.Update(0.02f);
+    menus.PushRequestInterface(GVMultiMenu::INTF_REWARDS);
+    EXPECT_FALSE(rewards->IsShown());
+    menus.Update(0.02f);
+    EXPECT_EQ(menus.ShownInterface(), GVMultiMenu::INTF_REWARDS);
+    EXPECT_TRUE(rewards->IsShown());
+    EXPECT_FALSE(g_MainMenuView->returnToMenu);
+    rewards->Continue();
+    EXPECT_EQ(menus.Stack(), (std::vector<int32_t>{GVMultiMenu::kAnchor, GVMultiMenu::INTF_MULTIMODESELECTOR}));
+    menus.Update(0.02f);
+    EXPECT_EQ(menus.ShownInterface(), GVMultiMenu::INTF_MULTIMODESELECTOR);
+    EXPECT_FALSE(rewards->IsShown());
+    // Leaving the menus takes a debriefing still shown with them.
+    menus.PushRequestInterface(GVMultiMenu::INTF_REWARDS);
+    menus.Update(0.02f);
+    EXPECT_TRUE(rewards->IsShown());
+    menus.Deactivate();
+    EXPECT_FALSE(rewards->IsShown());
+    g_MultiMenuView.reset();
+    g_MainMenuView.reset();
 }
 
 TEST_F(RewardsScreenTest, AMissionWithoutObjectivesDisablesThePageAndOneBlockIsCentred) {

@@ -162,6 +162,7 @@ protected:
         view = std::make_unique<GVMultiMenu>();
         view->SetHost(&profile);
         view->Init();
+        view->stayInSession = true;
         view->Activate();
         view->Update(0.0f);
     }
@@ -534,6 +535,62 @@ TEST_F(MultiMenuBrowserTest, AnIdleListRefreshesItsHighlightedSessionEvery10Seco
     const cGuiElement* server = Browser().ServerList()->GetItem(0)->FindChild("server_Text");
     EXPECT_NEAR(server->GetColor().x, 0.5f, 1e-5f);
     EXPECT_EQ(Browser().Rows().ShownSessions().size(), 1u);
+}
+
+// The main menu's search entries (on the local network "Custom match") set the menus' stay flag,
+// "Create match" does not. Without it (a former host's debriefing of a ranked match clears it) the
+// shown browser leaves the session and goes back at its next update, unless a join it started runs
+// on or the game is moving into the menus (states 6 and 7).
+TEST_F(MultiMenuBrowserTest, WithoutTheStayFlagTheBrowserLeavesTheSessionUnlessAJoinRuns) {
+    for (const auto& [entry, stays] :
+         {std::pair{GIMultiMainMenu::kCustomMatch, true}, std::pair{GIMultiMainMenu::kCreateMatch, false}}) {
+        view->PopToAnchor();
+        view->Update(0.0f);
+        view->stayInSession = false;
+        ASSERT_NE(Menu().MainList(), nullptr);
+        Menu().MainList()->SelectId(entry);
+        Menu().OnItemActivated(Menu().MainList()->GetSelectedItem(), Menu().MainList());
+        EXPECT_EQ(view->stayInSession, stays) << entry;
+    }
+    struct Case {
+        const char* what;
+        bool stay;
+        int32_t gameState;
+        bool joining, leaves;
+    };
+    const Case cases[] = {
+        {"flag set", true, cGameFlow::kStateMultiFrontEnd, false, false},
+        {"flag clear", false, cGameFlow::kStateMultiFrontEnd, false, true},
+        {"flag clear while joining", false, cGameFlow::kStateMultiFrontEnd, true, false},
+        {"flag clear leaving the main menu", false, cGameFlow::kStateLeaveMainMenu, false, false},
+        {"flag clear entering the menus", false, cGameFlow::kStateEnterMultiMenu, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->PopToAnchor();
+        view->Update(0.0f);
+        flow.state = cGameFlow::kStateMultiFrontEnd;
+        view->stayInSession = true;
+        OpenBrowser();
+        ASSERT_EQ(view->Top(), GVMultiMenu::INTF_MULTISESSIONBROWSER);
+        world.session.SetMode(MMultiPlayer::kModeClient);
+        if (c.joining) {
+            sessions->found = {LanHost("alpha", 4)};
+            sessions->searching = false;
+            Frame(0.05f);
+            Browser().ServerList()->SelectIndex(0);
+            Browser().JoinHighlighted();
+            ASSERT_EQ(Browser().State(), GIMultiSessionBrowser::kJoining);
+        }
+        view->stayInSession = c.stay;
+        flow.state = c.gameState;
+        Frame(0.05f);
+        EXPECT_EQ(view->Top() != GVMultiMenu::INTF_MULTISESSIONBROWSER, c.leaves);
+        EXPECT_EQ(world.session.Mode() == MMultiPlayer::kModeNone, c.leaves);
+        world.session.SetMode(MMultiPlayer::kModeNone);
+        sessions->found.clear();
+    }
+    flow.state = cGameFlow::kStateMultiFrontEnd;
 }
 
 TEST_F(MultiMenuBrowserTest, AJoinWaitsForTwoPlayersThenOpensTheLobbyAndTimesOutAfter12Seconds) {

@@ -45,7 +45,7 @@ namespace multimenu_test {
 // The game's flow as far as the menus use it: the states they ask for.
 class cRecordingFlow : public cGameFlow {
 public:
-    int32_t State() const override { return kStateMultiFrontEnd; }
+    int32_t State() const override { return state; }
     void RequestState(int32_t request) override { requests.push_back(request); }
     MScriptHost* ScriptHost() override { return nullptr; }
     bool IsPaused() const override { return false; }
@@ -64,6 +64,7 @@ public:
     void RequestQuit() override { ++quits; }
     void ClearMissionScenes() override {}
 
+    int32_t state = kStateMultiFrontEnd;
     std::vector<int32_t> requests;
     int32_t scenesEnded = 0;
     int32_t quits = 0;
@@ -139,6 +140,8 @@ protected:
         view = std::make_unique<GVMultiMenu>();
         view->SetHost(&profile);
         view->Init();
+        // As after the main menu's search entries: the browser keeps its session.
+        view->stayInSession = true;
     }
     ~MultiMenuFixture() override {
         view.reset();
