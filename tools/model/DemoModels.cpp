@@ -305,7 +305,7 @@ std::vector<uint8_t> BuildDemoIsland() {
 }
 
 // A named point list of a ship model ("deckline", "wave", ...).
-static void PointList(cModelWriter& w, const char* identifier, int32_t number, const std::vector<cVector3>& points) {
+void PointList(cModelWriter& w, const char* identifier, int32_t number, const std::vector<cVector3>& points) {
     w.Begin("Aux");
     w.Begin("Identifier");
     w.Str(identifier);

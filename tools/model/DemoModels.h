@@ -32,6 +32,9 @@ private:
 // noise, "textures/ground_*.dds"), white.
 sModelSubset GroundSubset(const sModelSubset& range);
 
+// A named point list ("Aux": identifier and number, then the points) inside an open "Resource".
+void PointList(cModelWriter& w, const char* identifier, int32_t number, const std::vector<cVector3>& points);
+
 std::vector<uint8_t> BuildDemoModel();
 std::vector<uint8_t> BuildDemoIsland();
 // A tree for the foliage's instanced tree groups, "models/foliage/demo_tree.mmod".

@@ -56,22 +56,6 @@ constexpr const char* kDeviceClasses = R"lua(
 DeviceClass = { [40] = { Mesh = "units/test/gun.mmod" }, [41] = { Type = "NoMesh" } }
 )lua";
 
-void PointList(cModelWriter& w, const char* identifier, int32_t number, const std::vector<cVector3>& points) {
-    w.Begin("Aux");
-    w.Begin("Identifier");
-    w.Str(identifier);
-    w.I32(number);
-    w.End();
-    w.Begin("Points");
-    for (const cVector3& p : points) {
-        w.F32(p.x);
-        w.F32(p.y);
-        w.F32(p.z);
-    }
-    w.End();
-    w.End();
-}
-
 cMatrix4 At(float x, float y, float z) {
     cMatrix4 m;
     m.SetTranslation({x, y, z});

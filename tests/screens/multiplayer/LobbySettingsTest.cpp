@@ -22,6 +22,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/SessionPair.h"
+#include "support/StubGameFlow.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/WorldParams.h"
@@ -45,26 +46,10 @@ std::string DemoFile(const char* path) {
 
 // The game's flow as the lobby asks it: a scene list, the selected scene, the sub-scene name and
 // the game's copy of the settings.
-class cLobbyFlow : public cGameFlow {
+class cLobbyFlow : public cStubGameFlow {
 public:
     int32_t State() const override { return 0; }
-    void RequestState(int32_t) override {}
-    MScriptHost* ScriptHost() override { return nullptr; }
-    bool IsPaused() const override { return false; }
-    void SetPause(bool, bool, bool) override {}
-    void EndScene(bool) override {}
-    void SetPostMissionMovie(const cString&, bool) override {}
-    void SetLight() override {}
-    int32_t LoadingDepth() const override { return 0; }
-    void HidePleaseWait() override {}
-    int32_t Difficulty() const override { return 1; }
-    void OnInitOnce(bool) override {}
-    void OnInitTitle() override {}
-    void OnCameraMoverCleared() override {}
-    cScoringEvents* ScoringEvents() override { return nullptr; }
     bool IsSceneViewOpen() const override { return false; }
-    void RequestQuit() override {}
-    void ClearMissionScenes() override {}
 
     int32_t SceneCount() const override { return static_cast<int32_t>(scenes.size()); }
     const char* SceneFile(int32_t index) const override {
