@@ -246,6 +246,11 @@ public:
     void OnEnterGame() override;
     void ResetWorldTime() override;
     void ShowChatNotice(int32_t kind, const char* name, const char* otherName) override;
+    // The lobby's session callbacks: swaps asked of and refused to the local player, and a change
+    // of the players or the scene.
+    void AskSwap(int32_t slot, int32_t position) override;
+    void ShowSwapRefused(int32_t answer) override;
+    void RefreshLobby() override;
     // A player who left observes no network entity any more.
     void StopObserving(PlayerRecord& record) override;
     // The profile's nose art: the Allied emblem, the Japanese one, 0.

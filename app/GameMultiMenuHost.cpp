@@ -64,3 +64,11 @@ cGameMultiMenuHost& GameMultiMenuHost() {
     static cGameMultiMenuHost host;
     return host;
 }
+
+void cGameMultiMenuHost::SetMissionName(const cString& name) {
+    if (g_Game) g_Game->SetMissionName(name);
+}
+
+void cGameMultiMenuHost::StartMatch() {
+    if (g_Game) g_Game->StartLobbyGame();
+}

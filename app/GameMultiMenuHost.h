@@ -15,6 +15,8 @@ public:
     int32_t LastShownMultiplayerPoints() const override;
     void SetLastShownMultiplayerPoints(int32_t points) override;
     int32_t UnlockCount(const cString& name) const override;
+    void SetMissionName(const cString& name) override;
+    void StartMatch() override;
     void SaveLobbyFilters(const BrowserFilterSet& filters) override;
     bool SavedLobbyFilters(int32_t& playerCount, int32_t& freeSlots, int32_t& latency,
                            std::vector<bool>& flags) const override;

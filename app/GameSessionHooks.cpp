@@ -13,6 +13,7 @@
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
 #include "screens/MissionTree.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/update/WorldClock.h"
@@ -83,6 +84,21 @@ void GGame::ResetWorldTime() {
 // Minimal: the lobby's chat is not built; the notice goes to the debug log.
 void GGame::ShowChatNotice(int32_t kind, const char* name, const char* otherName) {
     DebugPrintf("chat notice %d: %s %s", kind, name ? name : "", otherName ? otherName : "");
+}
+
+void GGame::AskSwap(int32_t slot, int32_t position) {
+    if (GIMultiGameLobby* lobby = GIMultiGameLobby::Instance())
+        lobby->OnSwapRequested(slot, position);
+    else
+        world.session.RefuseSwap(slot, position);
+}
+
+void GGame::ShowSwapRefused(int32_t answer) {
+    if (GIMultiGameLobby* lobby = GIMultiGameLobby::Instance()) lobby->OnSwapRefused(answer);
+}
+
+void GGame::RefreshLobby() {
+    if (GIMultiGameLobby* lobby = GIMultiGameLobby::Instance()) lobby->OnSceneChanged();
 }
 
 void GGame::StopObserving(PlayerRecord& record) {

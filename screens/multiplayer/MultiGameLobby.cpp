@@ -3,6 +3,9 @@
 // the table; the shown text and the chosen id follow it.
 #include "screens/multiplayer/MultiGameLobby.h"
 
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "online/SessionManager.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
@@ -37,12 +40,18 @@ bool IsClient() {
 
 GIMultiGameLobby::GIMultiGameLobby() : GInterface(GIID_MULTIGAMELOBBY) {
     g_lobby = this;
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->joinsClosed = false;
     LoadWeatherTable();
     SetDefaultSettings();
 }
 
 GIMultiGameLobby::~GIMultiGameLobby() {
     if (g_lobby == this) g_lobby = nullptr;
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui) return;
+    // The layers go with their rows and pictures.
+    for (cGuiLayer* layer : {root, settingsRoot})
+        if (layer && gui->FindLayer(layer->GetName()) == layer) gui->DeleteElement(layer);
 }
 
 GIMultiGameLobby* GIMultiGameLobby::Instance() {

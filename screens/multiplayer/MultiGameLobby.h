@@ -1,11 +1,10 @@
 #pragma once
-// Minimal: the lobby's interface (screen 22, interface 20) with its settings, maps, weather and
-// content rule; it lacks the layouts, the player rows, the settings page, the chat pane and every
-// input.
-//
-// The multiplayer game lobby. The operations on the settings block work on the one process-wide
-// block, so the other multiplayer screens and the game's mission loading call them while the lobby
-// is not shown; the weather choice belongs to the lobby object.
+// The multiplayer game lobby (screen 22, interface 20): the eight player rows, the match settings
+// with the map's radar picture, the chat pane (the event pane in a skirmish), the unit-library and
+// nose-art entries and the button-help line; the host opens the settings page over it to change the
+// settings. The operations on the settings block work on the one process-wide block, so the other
+// multiplayer screens and the game's mission loading call them while the lobby is not shown; the
+// weather choice belongs to the lobby object.
 //
 // The value lists are the options of "MultiLobbySettings" (MMultiGlobals): the data's setting
 // number is the setting id (1 Map ... 12 ReloadPayload; PlayerCount and Weather have no list) and
@@ -14,9 +13,17 @@
 //
 // Code: MultiGameLobby.cpp (object, weather table and choice), MultiGameLobbySettings.cpp (rows,
 // defaults, stepping, texts, publishing, receiving, the script table), MultiGameLobbyMaps.cpp (map
-// records, map stepping, pictures) and MultiGameLobbyContent.cpp (the content rule).
+// records, map stepping, pictures), MultiGameLobbyContent.cpp (the content rule),
+// MultiGameLobbyScreen.cpp (layouts, rows, lists, the frame), MultiGameLobbyActions.cpp (start,
+// swaps, kicks, computer players, the settings page, leaving) and MultiGameLobbyInput.cpp (focus,
+// the inputs, the help line, the mouse and the automation).
+#include "core/AutomationScreen.h"
 #include "core/String.h"
+#include "gui/core/GuiEventHandler.h"
+#include "gui/elements/GuiListbox.h"
 #include "screens/Interface.h"
+#include "screens/ScrollBar.h"
+#include "screens/multiplayer/LobbyRequests.h"
 #include "screens/multiplayer/LobbySettingsBlock.h"
 #include "screens/multiplayer/WeatherRecord.h"
 
@@ -24,12 +31,40 @@
 #include <cstdint>
 #include <vector>
 
+class cGuiLayer;
 class cScriptValue;
+struct PlayerRecord;
 struct sMultiMapRecord;
 
-class GIMultiGameLobby : public GInterface {
+class GIMultiGameLobby : public GInterface,
+                         public cGuiListboxListener,
+                         public cGuiEventHandler,
+                         public cAutomationScreen {
 public:
     static constexpr int32_t GIID_MULTIGAMELOBBY = 22;
+    static constexpr const char* kLayout = "FE_lobby";
+    static constexpr const char* kSettingsLayout = "FE_lobby_settings";
+    static constexpr int32_t kRows = 8;
+    // The six panes; kPaneNone before the first focus.
+    enum : int32_t {
+        kPaneNone = -1,
+        kPanePlayers = 0,
+        kPaneSettings = 1,
+        kPaneUnlock = 2,
+        kPaneNoseArt = 3,
+        kPaneChat = 4,
+        kPaneEvent = 5,
+        kPaneCount = 6,
+    };
+    // A request may be asked again, and a pending one is forgotten, after this long.
+    static constexpr float kSwapSeconds = 30.0f;
+    // The host publishes the settings when the timer reaches this.
+    static constexpr float kPublishSeconds = 100.0f;
+    // The computer difficulties.
+    static constexpr int32_t kSkillEasy = 1;
+    static constexpr int32_t kSkillEasyOther = 3;
+    static constexpr int32_t kSkillNormal = 4;
+    static constexpr int32_t kSkillHard = 5;
     // The rows of the settings lists: the map row and eight more.
     static constexpr int32_t kSettingRows = 9;
     // The command-point budget outside island capture.
@@ -44,6 +79,108 @@ public:
 
     // The lobby object, while one exists.
     static GIMultiGameLobby* Instance();
+    // The process-wide swap and kick state.
+    static sLobbyRequests& Requests();
+
+    // --- The screen (MultiGameLobbyScreen.cpp) ---
+    void Create() override;
+    void BuildGui() override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+    void Update(float time) override;
+    // The settings lists of the lobby (level 1) and of the settings page.
+    void RebuildSettingsLists();
+    void RefreshPlayerRows();
+    void UpdatePlayersHeader();
+    void UpdateNoseArtIcon();
+    void UpdateUnlockIcon();
+    void PlaceMapIcons();
+    void UpdateMapPictures(bool bothLayers);
+
+    // What a player row shows: texts, colour and which icons.
+    struct sRowView {
+        cString name;
+        cString tag;
+        // The name's colour (red when the player lacks content).
+        std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+        bool flagUs = false;
+        bool flagJp = false;
+        bool check = false;
+        bool rank = false;
+        int32_t rankFrame = 0;
+        // -1 hidden, else the state.
+        int32_t speak = -1;
+        bool connection = false;
+        float roundTrip = 0.0f;
+    };
+    // Row i of the game's rows as the lobby shows it (the pending-swap text included).
+    sRowView DescribeRow(int32_t row);
+    // The number of rows that hold a human player.
+    static int32_t OccupiedRows();
+
+    // --- Actions (MultiGameLobbyActions.cpp) ---
+    // The session calls these.
+    void OnPlayersChanged();
+    void OnSceneChanged();
+    void OnSwapRequested(int32_t player, int32_t row);
+    void OnSwapRefused(int32_t row);
+    void CancelPendingDialog();
+    // A player row chosen (accept or double click).
+    void ChooseRow(int32_t row);
+    // Asks the host whether to kick the record's player.
+    void ConfirmKick(const PlayerRecord& record);
+    void KickSelected();
+    // Kicks every other human player with a connection whose name is the kick target's.
+    static void KickTarget();
+    void ChangeComputerPlayer(bool next, bool previous);
+    static void FillComputerPlayers();
+    bool StartOrReady();
+    static bool CanStart();
+    void ShowSettingsPage(bool show);
+    bool IsSettingsPageOpen() const;
+    void AcceptSettingsPage();
+    void CancelSettingsPage();
+    void Back();
+    void LeaveAsHost();
+    void LeaveToMenu();
+    bool IsUnitLibraryAvailable() const;
+    void OpenUnitLibrary();
+    void PrepareMissionInfo();
+
+    // --- Inputs (MultiGameLobbyInput.cpp) ---
+    void SetFocusPane(int32_t pane);
+    int32_t FocusPane() const { return focusPane; }
+    // The inputs of one frame; true when they started the game or accepted the settings page.
+    bool HandleInputs();
+    void UpdateHelpLine();
+    // The help line's buttons as built last.
+    const std::array<int32_t, 5>& HelpGlyphs() const { return helpGlyphs; }
+    int32_t HighlightedRow() const;
+    void HighlightRow(int32_t row);
+
+    void OnItemActivated(cGuiElement* item, cGuiListbox* list) override;
+    void OnHighlightChanged(cGuiElement* item, cGuiListbox* list) override;
+    void OnItemSecondAction(cGuiElement* item, cGuiListbox* list) override;
+    void OnPress(cGuiElement* element) override;
+    void OnRelease(cGuiElement* element) override;
+    void OnDoubleClick(cGuiElement* element) override;
+    void OnHoverChanged(cGuiElement* element, bool hovered) override;
+    void OnLayoutRefreshed() override;
+
+    // The automation: its wait step readies or starts; the start steps open the settings page and
+    // accept it; the option is the value of the mode's first row.
+    void AutomationStep(int32_t event) override;
+    bool IsEntryDone() const override { return starting; }
+    void SetOption(int32_t value) override { SetSettingAtRow1(value); }
+    void StartSteps() override;
+
+    bool IsStarting() const { return starting; }
+    bool IsLeaving() const { return leaving; }
+    float PublishTimer() const { return publishTimer; }
+    cGuiElement* Element(const char* name) const;
+    cGuiListbox* PlayersList() const { return playersList; }
+    cGuiListbox* SettingsList() const { return settingsList; }
+    cGuiListbox* PageList() const { return pageList; }
+    const cString& PreparedMission() const { return preparedMission; }
 
     // --- The block and the rows (MultiGameLobbySettings.cpp) ---
     static LobbySettingsBlock& Settings();
@@ -94,6 +231,9 @@ public:
     static void OnSettingsReceived(const std::array<int32_t, kLobbySettingIds>& values);
     // Mission loading: the script table "LobbySettings", the mission switches and the budget.
     static void WriteScriptSettings();
+    // The description key the settings page shows for a setting's row.
+    static cString SettingDescription(int32_t id);
+    void ShowSettingDescription(int32_t id);
     // The number of the current value of a listed setting (0 when it has none).
     static int32_t CurrentValueNumber(int32_t id);
 
@@ -170,9 +310,62 @@ public:
     uint64_t MapContentMask() const { return mapMask; }
     uint64_t UnitContentMask() const { return unitMask; }
 
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
 private:
     void SetChoice(int32_t record, int32_t weather);
     void ClearChoice();
+    void BuildPlayerRows();
+    void ReleaseSettingRows();
+    void ClearPanes();
+    bool HandleSettingsPageInputs();
+    void MoveFocus();
+    void MouseOnElement(cGuiElement* element, bool doubleClick);
+    cGuiElement* PaneFrame(int32_t pane) const;
+    int32_t PaneOf(const cGuiElement* element) const;
+    bool IsSkirmish() const;
+    bool IsHost() const;
+    // The chat screen's part of the lobby (MultiGameLobbyChat.cpp).
+    void ClearLobbyChat();
+    void LayoutLobbyChat();
+    void ChatEnterPane();
+    void ChatLeavePane();
+    bool IsChatTyping() const;
+    void SetChatTeam(bool team);
+
+    cGuiLayer* root = nullptr;
+    cGuiLayer* settingsRoot = nullptr;
+    cGuiListbox* playersList = nullptr;
+    cGuiListbox* settingsList = nullptr;
+    cGuiListbox* pageList = nullptr;
+    std::array<cGuiElement*, kPaneCount> paneFrames{};
+    int32_t focusPane = kPaneNone;
+    int32_t lastFocusPane = kPaneNone;
+    GScrollBar settingsBar;
+    GScrollBar eventBar;
+    GScrollBar chatBar;
+    std::array<cGuiElement*, kRows> rowGroups{};
+    std::vector<cGuiElement*> lobbyMapIcons;
+    std::vector<cGuiElement*> pageMapIcons;
+    std::vector<cGuiElement*> settingRows;
+    std::vector<int32_t> rowSettings;
+    int32_t savedPlayersRow = 0;
+    bool leaving = false;
+    bool starting = false;
+    bool locked = false;
+    std::array<int32_t, kLobbySettingIds> savedValues{};
+    int32_t savedMapIndex = 0;
+    float publishTimer = 0.0f;
+    int32_t preparedScene = -1;
+    int32_t preparedSide = -1;
+    cString preparedMission;
+    bool unitLibraryAvailable = false;
+    bool pageOpen = false;
+    std::array<int32_t, 5> helpGlyphs{};
+    // The occupied rows logged last (-1 none yet).
+    int32_t lastOccupied = -1;
 
     std::vector<WeatherRecord> weathers;
     int32_t chosenRecord = -1;

@@ -363,3 +363,22 @@ void GIMultiGameLobby::WriteScriptSettings() {
     MSupportManager::SetSupportPointTotal(static_cast<float>(
         IsIslandCapture(mode) ? 2 * CurrentValueNumber(kSettingResourceLimit) : kDefaultCommandPoints));
 }
+
+cString GIMultiGameLobby::SettingDescription(int32_t id) {
+    const int32_t mode = Settings().values[kSettingGameMode];
+    if (id == kSettingMap) {
+        if (IsIslandCapture(mode)) return cString("mp.hint_ic_desc_map");
+        if (mode == kModeDuel) return cString("mp.hint_duel_desc_map");
+        const sMultiMapRecord* record = GetSelectedMapRecord();
+        const cString base = record ? record->descriptionKey : cString();
+        if (mode == kModeEscort) return base.Concat(cString("_escort_desc_map"));
+        if (mode == kModeSiege) return base.Concat(cString("_siege_desc_map"));
+        if (mode == kModeCompetitive) return base.Concat(cString("_comp_desc_map"));
+        return base;
+    }
+    if (id == kSettingWeather) return cString("FE.multi_weather_desc");
+    if (id == kSettingPointLimit && IsIslandCapture(mode)) return cString("FE.multi_victorypointlimit_desc");
+    if (id < 0 || id >= kSettingWeather) return cString();
+    const MMultiGlobals::sLobbyOption* option = Option(id, Settings().values[static_cast<size_t>(id)]);
+    return option ? option->label : cString();
+}

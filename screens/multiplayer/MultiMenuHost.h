@@ -26,6 +26,10 @@ public:
     virtual void SetLastShownMultiplayerPoints(int32_t points) = 0;
     // How often the profile unlocked an achievement (0 for a name it does not hold).
     virtual int32_t UnlockCount(const cString& name) const = 0;
+    // The lobby's mission information: the mission's name is the map record's id text.
+    virtual void SetMissionName(const cString& /*name*/) {}
+    // The lobby's load check succeeded: the game loads the match's scene.
+    virtual void StartMatch() {}
     // The content packages this game has installed: bit n - 1 for package n.
     virtual uint64_t InstalledContent() const { return 0; }
     // The session browser's accepted filters go into the profile ("SavedLobbyFilters").
