@@ -109,6 +109,8 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         step.session = 2;
     } else if (Is(command, "menujoin")) {
         step.session = 3;
+    } else if (Is(command, "menuhost")) {
+        step.session = 4;
     } else if (Is(command, "kill")) {
         // A "kill" without a name is dropped alone.
         if (!commands.empty()) {

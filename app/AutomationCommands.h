@@ -12,7 +12,9 @@
 // session's set-up and holds the commands behind it until the match has started. "menujoin" joins
 // the way a player does, through the multiplayer menus (the local network's entry, a custom match of
 // any mode, the first session the browser lists), readies its player in the lobby and holds the
-// commands behind it in the same way.
+// commands behind it in the same way. "menuhost" hosts that way (the local network's entry, the
+// create entry, a duel with the create page's defaults) and starts the match from the lobby once
+// every joined player is ready.
 //
 // "kill NAME" destroys the scene's first unit of that name where deaths are decided (single play
 // or a session's host; a client leaves it to the host, whose death reaches it as a message).
@@ -33,7 +35,7 @@ public:
         int32_t request = 0;
         // A scene file to load as the command-line mission; empty for none.
         cString scenePath;
-        // A session to start: 1 host, 2 join, 3 join through the menus; 0 for none.
+        // A session to start: 1 host, 2 join, 3 join and 4 host through the menus; 0 for none.
         int32_t session = 0;
         // The name of a unit to destroy; empty for none.
         cString killUnit;

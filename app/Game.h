@@ -169,7 +169,9 @@ public:
 
     // --- What the session asks of the game (GameSession.cpp); the world's records and clock are
     // the world's answers ---
-    void OnSessionModeChanged(int32_t mode) override { world.OnSessionModeChanged(mode); }
+    // The world empties the scene list; a host then lists one scene per multiplayer map record, in
+    // record order, and selects the first.
+    void OnSessionModeChanged(int32_t mode) override;
     bool HasGame() const override { return true; }
     int32_t GameState() const override { return state; }
     int32_t StepCounter() const override { return world.StepCounter(); }
@@ -206,19 +208,23 @@ public:
     // "menujoin" joins through the multiplayer menus (GameMenuJoinAutomation.cpp) and readies its
     // player in the lobby.
     struct sSessionAutomation {
-        // 1 host, 2 join, 3 join through the menus; 0 while none runs.
+        // 1 host, 2 join, 3 join and 4 host through the menus; 0 while none runs.
         int32_t role = 0;
         int32_t phase = 0;
         // The scene a host offers; empty for the selected one.
         cString scene;
-        // Client: frames since its search for games began.
+        // Client: frames since its search for games began; the menus' host: frames since the
+        // lobby's last automated step.
         int32_t searchFrames = 0;
+        // A chat line the menus' join or host sends once in the lobby ("say:TEXT"); empty for none.
+        std::string sayLine;
     };
     sSessionAutomation sessionAutomation;
     // One frame of the set-up; true once the match has started (role is then 0).
     bool StepSessionAutomation();
-    // One frame of the menus' join ("menujoin").
+    // One frame of the menus' join ("menujoin") and of the menus' host ("menuhost").
     void StepMenuJoinAutomation();
+    void StepMenuHostAutomation();
 
     // --- What the multiplayer session asks of the game (GameSessionHooks.cpp) ---
     int32_t SceneCount() const override { return static_cast<int32_t>(scenes.size()); }

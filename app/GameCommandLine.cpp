@@ -138,7 +138,12 @@ void GGame::ParseCommandLine() {
             QueueAutomationCommand(token);
             continue;
         }
-        if (Is(token, "host") || Is(token, "join") || Is(token, "menujoin")) {
+        if (StartsWith(token, "say:")) {
+            // The chat line the menus' join or host sends in the lobby.
+            sessionAutomation.sayLine = std::string(token.CStr() + 4);
+            continue;
+        }
+        if (Is(token, "host") || Is(token, "join") || Is(token, "menujoin") || Is(token, "menuhost")) {
             QueueAutomationCommand(token);
             // The scene a host offers comes with the word; it is not a single-play mission.
             if (Is(token, "host") && i + 1 < tokens.size() &&

@@ -7,6 +7,7 @@
 
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
 #include "screens/multiplayer/MultiSessionBrowser.h"
@@ -68,6 +69,11 @@ void GGame::StepMenuJoinAutomation() {
         world.session.SetReady(world.localSessionPlayer, true, true);
         DebugPrintf("GGame: menujoin ready in the lobby");
         a.phase = kPhaseWaitStart;
+        return;
+    case kPhaseWaitStart:
+        // The chat line goes out once the lobby shows this player's row.
+        if (!a.sayLine.empty() && view && view->Lobby() && world.localPlayer >= 0 && view->Lobby()->SayLine(a.sayLine))
+            a.sayLine.clear();
         return;
     default:
         return;

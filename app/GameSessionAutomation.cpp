@@ -24,6 +24,7 @@ enum : int32_t {
 
 constexpr int32_t kRoleHost = 1;
 constexpr int32_t kRoleMenuJoin = 3;
+constexpr int32_t kRoleMenuHost = 4;
 // A search sends its few probes in its first frames; a host that opens later is found by the next
 // search, as the join menu's list refreshes.
 constexpr int32_t kSearchFrames = 20;
@@ -40,6 +41,10 @@ bool GGame::StepSessionAutomation() {
     }
     if (a.role == kRoleMenuJoin) {
         StepMenuJoinAutomation();
+        return false;
+    }
+    if (a.role == kRoleMenuHost) {
+        StepMenuHostAutomation();
         return false;
     }
     switch (a.phase) {

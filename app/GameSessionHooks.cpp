@@ -31,6 +31,16 @@ constexpr int32_t kClosingEnded = 5;
 
 } // namespace
 
+void GGame::OnSessionModeChanged(int32_t mode) {
+    world.OnSessionModeChanged(mode);
+    if (mode != MMultiPlayer::kModeHost) return;
+    const GIMissionTree* tree = GIMissionTree::Instance();
+    if (!tree) return;
+    for (const sMultiMapRecord& map : tree->MultiMaps())
+        if (map.sceneFile.Length() > 0) AddMissionScene(map.sceneFile, false, cString());
+    if (!scenes.empty()) SelectMissionScene(0);
+}
+
 const char* GGame::SceneFile(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(scenes.size())) return nullptr;
     return scenes[static_cast<size_t>(index)]->path.CStr();

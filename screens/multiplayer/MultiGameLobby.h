@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cGuiLayer;
@@ -165,6 +166,10 @@ public:
     void OnDoubleClick(cGuiElement* element) override;
     void OnHoverChanged(cGuiElement* element, bool hovered) override;
     void OnLayoutRefreshed() override;
+
+    // The automation's chat word: types the line into the chat and sends it; false while the chat
+    // cannot take it yet.
+    bool SayLine(const std::string& line);
 
     // The automation: its wait step readies or starts; the start steps open the settings page and
     // accept it; the option is the value of the mode's first row.

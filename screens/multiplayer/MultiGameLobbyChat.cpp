@@ -17,3 +17,8 @@ bool GIMultiGameLobby::IsChatTyping() const {
 void GIMultiGameLobby::SetChatTeam(bool team) {
     (void)team;
 }
+
+bool GIMultiGameLobby::SayLine(const std::string& line) {
+    (void)line;
+    return false;
+}

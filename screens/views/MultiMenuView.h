@@ -57,8 +57,12 @@ public:
     // The scene was left: the screens are built again.
     void SceneExit();
     bool AreScreensBuilt() const { return screensBuilt; }
-    // A session's match begins loading: the view stays (the session returns to it) but is not shown.
-    void OnGameStart() { gameStarted = true; }
+    // A session's match begins loading: the view stays (the session returns to it) but its screens
+    // are hidden.
+    void OnGameStart() {
+        gameStarted = true;
+        HideScreens();
+    }
     bool gameStarted = false;
     const std::vector<int32_t>& Stack() const { return stack; }
     int32_t Top() const { return stack.empty() ? 0 : stack.back(); }
