@@ -13,7 +13,9 @@
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
 #include "screens/MissionTree.h"
+#include "screens/multiplayer/MultiChatPC.h"
 #include "screens/multiplayer/MultiGameLobby.h"
+#include "screens/views/MultiMenuView.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
 #include "world/update/WorldClock.h"
@@ -91,9 +93,11 @@ void GGame::ResetWorldTime() {
     SetWorldTime(0.0f);
 }
 
-// Minimal: the lobby's chat is not built; the notice goes to the debug log.
+// Joins, departures and swaps reach everybody as system lines of the chat (sent by the host only).
 void GGame::ShowChatNotice(int32_t kind, const char* name, const char* otherName) {
     DebugPrintf("chat notice %d: %s %s", kind, name ? name : "", otherName ? otherName : "");
+    GIMultiChatPC::SendSystemMessage(GIMultiChatPC::kRouteAll, kind, cString(name ? name : ""),
+                                     cString(otherName ? otherName : ""));
 }
 
 void GGame::AskSwap(int32_t slot, int32_t position) {
@@ -115,21 +119,6 @@ void GGame::StopObserving(PlayerRecord& record) {
     MNetEntity::RemoveObserverFromAll(&record);
 }
 
-namespace {
-
-// The slot of a chat line's sender: the first used human slot whose name is the sender's, without
-// case (an absent name matches an empty one); -1 when none is.
-int32_t ChatSenderSlot(const GameWorld& world, const cString& senderName) {
-    const size_t slots = std::min<size_t>(GameWorld::kSlots, world.players.size());
-    for (size_t slot = 0; slot < slots; ++slot) {
-        const PlayerRecord* record = world.players[slot];
-        if (record && record->used && !record->computer && senderName.EqualsNoCase(record->name))
-            return static_cast<int32_t>(slot);
-    }
-    return -1;
-}
-
-} // namespace
 
 void GGame::LocalCustomisation(std::array<int32_t, 3>& customisation) const {
     customisation = {profile.AlliedNoseArt, profile.JapanNoseArt, 0};
@@ -140,15 +129,22 @@ void GGame::OnPlayerEvent(int32_t position, const char* event) {
     if (WarningManager* warnings = managers.Warnings()) warnings->OnPlayer(position, event);
 }
 
-// Minimal: the chat, hint, counters, countdown, in-game messages and movie-camera screens do not
-// exist yet; what a message would show is logged by its type and, for chat and hints, its text.
+// Minimal: the hint, counters, countdown, in-game messages and movie-camera screens do not exist
+// yet; what a message would show is logged by its type and, for chat and hints, its text. Chat
+// lines go to the multiplayer view's chat.
 void GGame::ShowSessionMessage(MMultiMsg& message) {
     if (ApplySessionScreenMessage(message)) return;
     if (const auto* chat = dynamic_cast<const MChatMsg*>(&message)) {
         DebugPrintf("chat %u %s: %s", chat->chatMode, chat->senderName.CStr(), chat->text.CStr());
-        if (WarningManager* warnings = managers.Warnings())
-            warnings->OnChat(ChatSenderSlot(world, chat->senderName), chat->text.CStr(),
-                             static_cast<int32_t>(chat->chatMode));
+        const auto kind = static_cast<int32_t>(chat->secondNumber);
+        if (GIMultiChatPC* screen = g_MultiMenuView ? g_MultiMenuView->Chat() : nullptr) {
+            screen->OnChatMessage(chat->senderName, static_cast<int32_t>(chat->chatMode), kind, chat->text,
+                                  chat->secondText, chat->senderId);
+        } else if (WarningManager* warnings = managers.Warnings()) {
+            // Without the multiplayer view there is no chat to show the line; the scripts still
+            // hear it.
+            warnings->OnChatMessage(chat->senderName.CStr(), kind, chat->text.CStr());
+        }
     } else if (const auto* hint = dynamic_cast<const MHintMsg*>(&message)) {
         DebugPrintf("hint: %s", hint->hint.CStr());
     } else if (const auto* countdown = dynamic_cast<const MCountdownMsg*>(&message)) {

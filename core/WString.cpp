@@ -81,3 +81,19 @@ bool cWString::Resize(int32_t n, bool keep) {
 const char16_t* cWString::CStr() const {
     return text ? text : kEmptyText;
 }
+
+void cWString::Append(const cWString& other) {
+    if (other.length == 0) return;
+    // The other may be this string itself: its characters are copied from a stable source.
+    const cWString source = &other == this ? cWString(other) : cWString();
+    const cWString& from = &other == this ? source : other;
+    const int32_t old = length;
+    if (from.length > kMaxLength - old || !Resize(old + from.length, true)) return;
+    std::memcpy(text + old, from.text, sizeof(char16_t) * static_cast<size_t>(from.length));
+}
+
+cWString cWString::Concat(const cWString& other) const {
+    cWString result(*this);
+    result.Append(other);
+    return result;
+}

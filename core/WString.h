@@ -25,6 +25,12 @@ public:
     // out of range or the buffer cannot be had.
     bool Resize(int32_t n, bool keep);
 
+    // Appends the other string in place (nothing when it is empty, or when the joined length would
+    // not fit, which leaves this one unchanged).
+    void Append(const cWString& other);
+    // A new string holding this one followed by the other.
+    cWString Concat(const cWString& other) const;
+
     int32_t Length() const { return length; }
     // The text, or a shared empty text when the string has none.
     const char16_t* CStr() const;

@@ -394,6 +394,8 @@ public:
     void SendVoiceToParty(int32_t party, MMultiMsg& message, uint64_t talkerId, const MNetworkPeer* exceptPeer);
     // The talkers of the session and who muted whom.
     MVoiceTalkers talkers;
+    // Two different players of the session of whom either muted the other.
+    bool AreMuted(uint64_t a, uint64_t b) const { return talkers.IsMuted(a, b); }
     void HandleAddRemoteVoice(MAddRemoteVoiceMsg& message, int32_t& result);
     void HandleRemoveRemoteVoice(MRemoveRemoteVoiceMsg& message, int32_t& result);
     void HandleMuteRemoteVoice(MMuteRemoteVoiceMsg& message, int32_t& result);

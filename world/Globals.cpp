@@ -193,6 +193,11 @@ void MGlobals::Read(const cScriptValue& globals) {
     readIndexed("MapMarkerColors", mapMarkerColours);
     readIndexed("ChatColors", chatColours);
     {
+        const cScriptValue colours = globals.Field("ChatColors");
+        for (size_t i = 0; i < chatColourGiven.size(); ++i)
+            chatColourGiven[i] = colours.IsTable() && colours.Index(static_cast<int32_t>(i)).IsTable();
+    }
+    {
         const cScriptValue sounds = globals.Field("ObjectiveSounds");
         if (!sounds.IsTable()) ReportMissing("ObjectiveSounds");
         size_t n = 0;

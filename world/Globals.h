@@ -83,6 +83,8 @@ public:
     std::array<sColour, 10> mapUnitColours{};
     std::array<sColour, 6> mapMarkerColours{};
     std::array<sColour, 11> chatColours{};
+    // Which chat colours the data gave (the chat draws the others white).
+    std::array<bool, 11> chatColourGiven{};
     // At most three; further names are ignored.
     std::array<cString, 3> objectiveSounds;
     float mapZoomTime = 0.0f;

@@ -411,6 +411,18 @@ void WarningManager::OnChat(int32_t playerIndex, const char* text, int32_t messa
     Fire(LuaListener::kChat, {EventArg::Integer(playerIndex), EventArg::Text(text), EventArg::Integer(messageType)});
 }
 
+void WarningManager::OnChatMessage(const char* senderName, int32_t kind, const char* text) {
+    int32_t sender = -1;
+    if (g_World) {
+        const cString name(senderName ? senderName : "");
+        for (int32_t slot = 0; slot < GameWorld::kSlots && sender < 0; ++slot) {
+            const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+            if (record && record->IsHuman() && name.EqualsNoCase(record->name)) sender = slot;
+        }
+    }
+    OnChat(sender, text, kind);
+}
+
 void WarningManager::OnEntityKilled(const SEntity* entity, const char* killReason) {
     if (disabled || !entity || IsPartOfAUnit(entity)) return;
     std::lock_guard<std::recursive_mutex> guard(lock);

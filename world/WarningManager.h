@@ -123,6 +123,9 @@ public:
     void OnMusicOver(const char* track);
     // The sender's slot is looked up by the caller (-1 when no player has that name).
     void OnChat(int32_t playerIndex, const char* text, int32_t messageType);
+    // A chat line by its sender's name: the sender is the first human player whose name equals it
+    // without regard to case (an empty name matches an empty one), -1 when none is.
+    void OnChatMessage(const char* senderName, int32_t kind, const char* text);
     // Only an entity at the top of the world or on a landscape raises these two.
     void OnEntityKilled(const SEntity* entity, const char* killReason);
     void OnShipLanded(const SEntity* ship);

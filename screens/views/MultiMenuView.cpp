@@ -5,6 +5,7 @@
 #include "online/SessionManager.h"
 #include "screens/MultiGlobals.h"
 #include "screens/Rewards.h"
+#include "screens/multiplayer/MultiChatPC.h"
 #include "screens/multiplayer/MultiError.h"
 #include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/MultiMainMenu.h"
@@ -21,6 +22,8 @@ GVMultiMenu::GVMultiMenu() = default;
 
 GVMultiMenu::~GVMultiMenu() {
     HideScreens();
+    // The chat leaves the screen table before the view's other members go.
+    chat.reset();
     if (CSessionManager* manager = CSessionManager::Instance()) {
         manager->browserRequest = nullptr;
         manager->browserJoin = nullptr;
@@ -30,6 +33,10 @@ GVMultiMenu::~GVMultiMenu() {
 void GVMultiMenu::Init() {
     GetMultiGlobals()->Load();
     BuildScreens();
+    if (!chat) {
+        chat = std::make_unique<GIMultiChatPC>(this);
+        chat->Create();
+    }
 }
 
 void GVMultiMenu::BuildScreens() {

@@ -1,16 +1,16 @@
 #pragma once
-// Minimal: the view's stack of interfaces with the multiplayer main menu, the mode selector, the
-// session browser, the lobby, the error screen and the match's debriefing; it lacks the chat.
-//
 // The multiplayer menu view (state 8), created on first use. Its interfaces form a stack: the
 // multiplayer main menu (15) is its anchor. Every frame it switches to the interface on top and
-// opens the error screen while the session manager reports an error.
+// opens the error screen while the session manager reports an error. The view holds the multiplayer
+// main menu, the mode selector, the session browser, the lobby, the error screen, the match's
+// debriefing and the text chat, which lives as long as the view (its history outlasts a scene).
 #include "screens/View.h"
 
 #include <memory>
 #include <vector>
 
 class cMultiMenuHost;
+class GIMultiChatPC;
 class GIMultiError;
 class GIMultiGameLobby;
 class GIMultiMainMenu;
@@ -86,6 +86,8 @@ public:
     GIMultiModeSelector* ModeSelector() const { return modeSelector.get(); }
     GIMultiGameLobby* Lobby() const { return lobby.get(); }
     GIMultiSessionBrowser* SessionBrowser() const { return sessionBrowser.get(); }
+    // The text chat; null before Init.
+    GIMultiChatPC* Chat() const { return chat.get(); }
     // The debriefing of a match (interface 4): the main-menu view's rewards screen; null while
     // that view does not exist.
     GIRewards* Rewards() const;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<GIMultiModeSelector> modeSelector;
     std::unique_ptr<GIMultiGameLobby> lobby;
     std::unique_ptr<GIMultiSessionBrowser> sessionBrowser;
+    std::unique_ptr<GIMultiChatPC> chat;
 };
 
 extern std::unique_ptr<GVMultiMenu> g_MultiMenuView;

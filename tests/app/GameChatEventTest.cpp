@@ -1,5 +1,6 @@
-// A chat line the game shows raises the "chat" event with the sender's slot: the first used human
-// slot whose name is the sender's, without case; -1 when none is.
+// A chat line the game shows raises the "chat" event with the sender's slot (the first used human
+// slot whose name is the sender's, without case; -1 when none is), the text and the line's kind
+// (not its routing).
 #include "app/Game.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/SessionMsgs.h"
@@ -28,13 +29,14 @@ TEST(GameChatEvent, TheSenderIsTheFirstHumanSlotOfThatName) {
     const struct {
         const char* sender;
         const char* line;
-    } rows[] = {{"ann", "event chat 0 hi 8"}, {"Bob", "event chat 2 hi 8"}, {"nobody", "event chat -1 hi 8"},
-                {"", "event chat 3 hi 8"}};
+    } rows[] = {{"ann", "event chat 0 hi 1"}, {"Bob", "event chat 2 hi 1"}, {"nobody", "event chat -1 hi 1"},
+                {"", "event chat 3 hi 1"}};
     for (const auto& r : rows) {
         log.Clear();
         MChatMsg chat;
         chat.senderName = cString(r.sender);
         chat.chatMode = 8;
+        chat.secondNumber = 1;
         chat.text = cString("hi");
         game.ShowSessionMessage(chat);
         EXPECT_TRUE(log.Has(r.line)) << r.sender;

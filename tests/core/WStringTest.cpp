@@ -77,3 +77,27 @@ TEST(WString, FromTextWidensEachByteWithoutSign) {
     EXPECT_EQ(cWString::FromText("").Length(), 0);
     EXPECT_EQ(cWString::FromText(nullptr).Data(), nullptr);
 }
+
+TEST(WString, AppendAndConcatJoinInOrder) {
+    cWString a = Wide(u"ab\u4e2d");
+    const cWString b = Wide(u"cd");
+    const cWString joined = a.Concat(b);
+    EXPECT_EQ(Units(joined), u"ab\u4e2dcd");
+    EXPECT_EQ(joined.Length(), 5);
+    EXPECT_EQ(joined.CStr()[5], u'\0');
+    // Concat leaves both parts as they were.
+    EXPECT_EQ(Units(a), u"ab\u4e2d");
+    EXPECT_EQ(Units(b), u"cd");
+
+    a.Append(b);
+    EXPECT_EQ(Units(a), u"ab\u4e2dcd");
+    a.Append(cWString());
+    EXPECT_EQ(Units(a), u"ab\u4e2dcd");
+    a.Append(a);
+    EXPECT_EQ(Units(a), u"ab\u4e2dcdab\u4e2dcd");
+
+    cWString empty;
+    empty.Append(b);
+    EXPECT_EQ(Units(empty), u"cd");
+    EXPECT_EQ(Units(cWString().Concat(cWString())), u"");
+}
