@@ -77,6 +77,8 @@ public:
         info.onlineId = onlineId;
         info.rank = rank;
         info.isInvited = invited ? 1 : 0;
+        info.gameWords[0] = static_cast<uint32_t>(contentMask);
+        info.gameWords[1] = static_cast<uint32_t>(contentMask >> 32);
     }
 
     // --- players and lobby, scene and start ---
@@ -180,6 +182,8 @@ public:
     uint64_t onlineId = 0;
     uint8_t rank = 1;
     bool invited = false;
+    // The content packages the game reports as installed when it joins.
+    uint64_t contentMask = 0;
 
     std::vector<int32_t> modeChanges;
     std::vector<int32_t> requestedStates;
