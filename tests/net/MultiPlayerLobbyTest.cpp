@@ -97,11 +97,9 @@ TEST(LobbyContentTest, EachPlayersInstalledContentReachesItsSlotRecordOnEveryMac
     const uint64_t maskB = 0x100000000ull;
     pair.host->game.contentMask = hostMask;
     pair.Host();
-    const int32_t a = pair.AddClient("A");
-    pair.Client(a).game.contentMask = maskA;
+    const int32_t a = pair.AddClient("A", 1, false, maskA);
     ASSERT_TRUE(pair.Join(a));
-    const int32_t b = pair.AddClient("B");
-    pair.Client(b).game.contentMask = maskB;
+    const int32_t b = pair.AddClient("B", 1, false, maskB);
     ASSERT_TRUE(pair.Join(b));
     pair.Frames(10);
     const int32_t hostSlot = pair.host->game.localSlot;
