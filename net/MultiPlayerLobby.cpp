@@ -269,8 +269,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     if (peer != hostTransport->FirstPeer() && info.pendingJoins > 0) --info.pendingJoins;
     CountPlayers();
     DebugPrintf("MMultiPlayer::ServerAddPlayer: slot: %d/%d, private: %d/%d, will: %d  Rank:[%d,%d]", info.players,
-                info.maxPlayers, info.privatePlayers, info.privateSlots, info.pendingJoins, info.minRank,
-                info.maxRank);
+                info.maxPlayers, info.privatePlayers, info.privateSlots, info.pendingJoins, info.minRank, info.maxRank);
     SendServerInfo();
 
     SelectPosition(slot, ChooseOpenPosition());
@@ -284,8 +283,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
             playerInfo.customisation = otherRecord->customisation;
             playerInfo.slotIndex = other;
             SendToPeer(peer, playerInfo);
-            DebugPrintf(" player: %d pimp %d/%d", other, otherRecord->customisation[0],
-                        otherRecord->customisation[1]);
+            DebugPrintf(" player: %d pimp %d/%d", other, otherRecord->customisation[0], otherRecord->customisation[1]);
             MPlayerUnlockUnitMsg unlock;
             unlock.slot = static_cast<uint32_t>(other);
             unlock.unlockedClass = static_cast<uint32_t>(otherRecord->unlockedClass);

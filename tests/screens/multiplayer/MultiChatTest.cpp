@@ -203,8 +203,8 @@ TEST_F(MultiChatTest, TheEighthSixteenthAndFortyFourthMessagesDropTheOldestOfThe
         // The oldest line left in each list.
         int32_t oldestRecent, oldestOverlay, oldestLobby;
     } kCases[] = {
-        {7, 7, 7, 7, 0, 0, 0},       {8, 7, 8, 8, 1, 0, 0},       {15, 7, 15, 15, 8, 0, 0},
-        {16, 7, 15, 16, 9, 1, 0},    {43, 7, 15, 43, 36, 28, 0},  {44, 7, 15, 43, 37, 29, 1},
+        {7, 7, 7, 7, 0, 0, 0},    {8, 7, 8, 8, 1, 0, 0},      {15, 7, 15, 15, 8, 0, 0},
+        {16, 7, 15, 16, 9, 1, 0}, {43, 7, 15, 43, 36, 28, 0}, {44, 7, 15, 43, 37, 29, 1},
     };
     for (const auto& c : kCases) {
         chat->ClearMessages();
@@ -235,8 +235,8 @@ TEST_F(MultiChatTest, EachKindShowsItsTextAndSetsTheScriptGlobalsItsTextNames) {
         const char* extra;
         const char* shown;
     } kCases[] = {
-        {"Ann", 0, "globals.quit", "", "globals.quit"},  // typed: as typed
-        {"", 0, "globals.quit", "", "Quit"},             // no sender: a text key
+        {"Ann", 0, "globals.quit", "", "globals.quit"}, // typed: as typed
+        {"", 0, "globals.quit", "", "Quit"},            // no sender: a text key
         {"Ann", 1, "hi there", "", "hi there"},
         {"", 4, "Bob has pinged", "", "Bob has pinged"}, // a text that is no key shows unchanged
         {"", 2, "globals.quit", "", "Quit"},
