@@ -2,6 +2,9 @@
 
 #include "app/Game.h"
 #include "app/GameRewardsHost.h"
+#include "core/StringArray.h"
+#include "screens/multiplayer/MultiGameLobby.h"
+#include "script/ContentManager.h"
 
 cString cGameMultiMenuHost::ProfileName() const {
     return g_Game ? g_Game->Profile().Name() : cString();
@@ -37,6 +40,17 @@ int32_t cGameMultiMenuHost::LastShownMultiplayerPoints() const {
 
 void cGameMultiMenuHost::SetLastShownMultiplayerPoints(int32_t points) {
     GameRewardsHost().SetLastShownMultiplayerPoints(points);
+}
+
+uint64_t cGameMultiMenuHost::InstalledContent() const {
+    const MContentManager* content = MContentManager::Instance();
+    if (!content) return 0;
+    cStringArray names;
+    content->GetMountedPackageNames(names);
+    uint64_t mask = 0;
+    for (int32_t i = 0; i < names.Count(); ++i)
+        mask |= GIMultiGameLobby::PackageBit(names[i]);
+    return mask;
 }
 
 int32_t cGameMultiMenuHost::UnlockCount(const cString& name) const {

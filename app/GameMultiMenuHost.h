@@ -1,6 +1,6 @@
 #pragma once
 // The game object's side of the multiplayer menus: the active profile's names, online identity,
-// rank, multiplayer points, unlocks and the session browser's saved filters. The points shown last are the rewards
+// rank, multiplayer points, unlocks, installed content and the session browser's saved filters. The points shown last are the rewards
 // screen's, so that the two rank bars agree. One serves the process.
 #include "screens/multiplayer/MultiMenuHost.h"
 
@@ -17,6 +17,8 @@ public:
     int32_t UnlockCount(const cString& name) const override;
     void SetMissionName(const cString& name) override;
     void StartMatch() override;
+    // The mounted content packages, each by the number after the last "_" of its name.
+    uint64_t InstalledContent() const override;
     void SaveLobbyFilters(const BrowserFilterSet& filters) override;
     bool SavedLobbyFilters(int32_t& playerCount, int32_t& freeSlots, int32_t& latency,
                            std::vector<bool>& flags) const override;

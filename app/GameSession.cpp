@@ -2,6 +2,7 @@
 // start actions of a match, the clean-up after leaving, and the local player's part of the join
 // information.
 #include "app/Game.h"
+#include "app/GameMultiMenuHost.h"
 #include "app/GameSessionScene.h"
 
 #include "net/MultiPlayer.h"
@@ -70,6 +71,10 @@ void GGame::FillJoinInfo(MJoinInfo& info) const {
     std::strncpy(info.name, profile.ShownName().CStr(), sizeof info.name - 1);
     const int32_t rank = const_cast<MPlayerProfile&>(profile).GetRankEntry();
     info.rank = static_cast<uint8_t>(std::clamp(rank, kLowestRank, kHighestRank));
+    // The installed content packages ride in the record's game words, the low word first.
+    const uint64_t content = GameMultiMenuHost().InstalledContent();
+    info.gameWords[0] = static_cast<uint32_t>(content);
+    info.gameWords[1] = static_cast<uint32_t>(content >> 32);
 }
 
 namespace {

@@ -119,7 +119,6 @@ void GGame::StopObserving(PlayerRecord& record) {
     MNetEntity::RemoveObserverFromAll(&record);
 }
 
-
 void GGame::LocalCustomisation(std::array<int32_t, 3>& customisation) const {
     customisation = {profile.AlliedNoseArt, profile.JapanNoseArt, 0};
 }

@@ -22,6 +22,12 @@
 
 namespace {
 
+// A joining game reports its installed content packages in the join record's two game words (bit
+// n - 1 for package n, the low word first); they travel on to the other machines with the player.
+uint64_t ContentMaskOf(const std::array<uint32_t, 4>& joinWords) {
+    return uint64_t{joinWords[0]} | uint64_t{joinWords[1]} << 32;
+}
+
 // Chat notice kinds of the lobby.
 constexpr int32_t kNoticeSwap = 6;
 constexpr int32_t kNoticeJoin = 7;
@@ -193,6 +199,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     record->playerIdLow = static_cast<uint32_t>(join.onlineId);
     record->playerIdHigh = static_cast<uint32_t>(join.onlineId >> 32);
     record->joinWords = {join.gameWords[0], join.gameWords[1], join.onlineWords[0], join.onlineWords[1]};
+    record->contentMask = ContentMaskOf(record->joinWords);
     record->voiceState = join.signedIn;
     record->voiceFlag = join.profileByte;
     record->rank = join.rank;
@@ -262,8 +269,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
     if (peer != hostTransport->FirstPeer() && info.pendingJoins > 0) --info.pendingJoins;
     CountPlayers();
     DebugPrintf("MMultiPlayer::ServerAddPlayer: slot: %d/%d, private: %d/%d, will: %d  Rank:[%d,%d]", info.players,
-                info.maxPlayers, info.privatePlayers, info.privateSlots, info.pendingJoins, info.minRank,
-                info.maxRank);
+                info.maxPlayers, info.privatePlayers, info.privateSlots, info.pendingJoins, info.minRank, info.maxRank);
     SendServerInfo();
 
     SelectPosition(slot, ChooseOpenPosition());
@@ -277,8 +283,7 @@ void MMultiPlayer::ServerAddPlayer(MNetworkPeer* peer) {
             playerInfo.customisation = otherRecord->customisation;
             playerInfo.slotIndex = other;
             SendToPeer(peer, playerInfo);
-            DebugPrintf(" player: %d pimp %d/%d", other, otherRecord->customisation[0],
-                        otherRecord->customisation[1]);
+            DebugPrintf(" player: %d pimp %d/%d", other, otherRecord->customisation[0], otherRecord->customisation[1]);
             MPlayerUnlockUnitMsg unlock;
             unlock.slot = static_cast<uint32_t>(other);
             unlock.unlockedClass = static_cast<uint32_t>(otherRecord->unlockedClass);
@@ -691,6 +696,7 @@ void MMultiPlayer::HandleAddPlayer(MAddPlayerMsg& message, int32_t& result) {
     record->addressType = static_cast<int32_t>(message.addressType);
     record->customisation = message.customisation;
     record->joinWords = message.joinWords;
+    record->contentMask = ContentMaskOf(record->joinWords);
     // Slot 0 is the host, reached through the server peer; the others have no link of their own.
     record->peer = message.index == 0 ? ServerPeer() : nullptr;
     if (message.index == game->LocalSlot()) game->LocalCustomisation(record->customisation);

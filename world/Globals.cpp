@@ -1,9 +1,9 @@
 #include "world/Globals.h"
 
-#include "world/GameWorld.h"
 #include "core/DebugLog.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "world/GameWorld.h"
 
 #include <cmath>
 #include <cstdint>

@@ -479,7 +479,8 @@ void WarningManager::PollInputListeners(const cInputActionMap* input) {
                 presses.push_back({listener->callback, action, input->GetActionValue(action)});
     for (const Press& press : presses) {
         const cString* callback[] = {&press.callback};
-        CallListeners(callback, std::array<EventArg, 2>{EventArg::Integer(press.action), EventArg::Number(press.value)});
+        CallListeners(callback,
+                      std::array<EventArg, 2>{EventArg::Integer(press.action), EventArg::Number(press.value)});
     }
 }
 

@@ -191,7 +191,8 @@ void GIMultiChatPC::OnChatMessage(const cString& name, int32_t routing, int32_t 
 void GIMultiChatPC::AddMessage(const cString& name, int32_t kind, const cString& message, const cString& extra) {
     const MMultiPlayer* session = Session();
     if (session && (session->Mode() == MMultiPlayer::kModeHost || session->Mode() == MMultiPlayer::kModeClient))
-        if (WarningManager* warnings = WarningManager::Instance()) warnings->OnChatMessage(name.CStr(), kind, message.CStr());
+        if (WarningManager* warnings = WarningManager::Instance())
+            warnings->OnChatMessage(name.CStr(), kind, message.CStr());
     const cWString shown = ShownText(name, kind, message, extra);
     if (name.Length() > 0)
         DebugPrintf("GIMultiChatPC: %s: %s", name.CStr(), Narrow(shown).CStr());
@@ -377,8 +378,8 @@ void GIMultiChatPC::Update(float time) {
         const MMultiPlayer* session = Session();
         const GIMultiInGame* pauseMenu = g_InGameView->multiInGame.get();
         // A real session only: single play and skirmishes have no chat.
-        if (InputIsActionDown(kChatAction) && session && session->IsRunning() &&
-            !(pauseMenu && pauseMenu->IsShown()) && !g_InGameView->IsCameraInterface()) {
+        if (InputIsActionDown(kChatAction) && session && session->IsRunning() && !(pauseMenu && pauseMenu->IsShown()) &&
+            !g_InGameView->IsCameraInterface()) {
             if (!TabWithAltHeld()) SetMode(inputActive ? kModeGame : kModeGameTyping);
         } else if (inputActive) {
             if ((view && view->IsActive()) || ActionTriggered(kBackAction)) SetMode(kModeGame);

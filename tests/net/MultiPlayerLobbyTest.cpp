@@ -87,6 +87,35 @@ TEST_F(LobbyTest, AJoinedPlayerGetsItsSlotItsSeatAndEveryoneElse) {
     EXPECT_EQ(pair.ClientSession().info.players, 2);
 }
 
+// Each game reports its installed content packages when it joins; the host keeps them in the
+// player's slot record and passes them on, so every machine knows what every player has (the
+// lobby's content rule reads them). Both words of the mask travel.
+TEST(LobbyContentTest, EachPlayersInstalledContentReachesItsSlotRecordOnEveryMachine) {
+    cSessionPair pair(false);
+    const uint64_t hostMask = 0x8000000000000005ull;
+    const uint64_t maskA = 0x2ull;
+    const uint64_t maskB = 0x100000000ull;
+    pair.host->game.contentMask = hostMask;
+    pair.Host();
+    const int32_t a = pair.AddClient("A", 1, false, maskA);
+    ASSERT_TRUE(pair.Join(a));
+    const int32_t b = pair.AddClient("B", 1, false, maskB);
+    ASSERT_TRUE(pair.Join(b));
+    pair.Frames(10);
+    const int32_t hostSlot = pair.host->game.localSlot;
+    const int32_t slotA = pair.Client(a).game.localSlot;
+    const int32_t slotB = pair.Client(b).game.localSlot;
+    ASSERT_GE(hostSlot, 0);
+    ASSERT_GE(slotA, 0);
+    ASSERT_GE(slotB, 0);
+    for (cTestSessionGame* game : {&pair.host->game, &pair.Client(a).game, &pair.Client(b).game}) {
+        SCOPED_TRACE(game->name);
+        EXPECT_EQ(game->slots[static_cast<size_t>(hostSlot)].contentMask, hostMask);
+        EXPECT_EQ(game->slots[static_cast<size_t>(slotA)].contentMask, maskA);
+        EXPECT_EQ(game->slots[static_cast<size_t>(slotB)].contentMask, maskB);
+    }
+}
+
 TEST_F(LobbyTest, TheNonceAndTheCustomisationOfOthersReachANewClient) {
     cDebugLogCapture log;
     Host().slots[0].customisation = {4, 5, 0};

@@ -77,6 +77,8 @@ public:
         info.onlineId = onlineId;
         info.rank = rank;
         info.isInvited = invited ? 1 : 0;
+        info.gameWords[0] = static_cast<uint32_t>(contentMask);
+        info.gameWords[1] = static_cast<uint32_t>(contentMask >> 32);
     }
 
     // --- players and lobby, scene and start ---
@@ -180,6 +182,8 @@ public:
     uint64_t onlineId = 0;
     uint8_t rank = 1;
     bool invited = false;
+    // The content packages the game reports as installed when it joins.
+    uint64_t contentMask = 0;
 
     std::vector<int32_t> modeChanges;
     std::vector<int32_t> requestedStates;
@@ -254,12 +258,15 @@ public:
     void Host() { host->session->SetMode(MMultiPlayer::kModeHost); }
 
     // A client session (own machine at 127.0.0.(2 + n)) that searches until it has found the host;
-    // its index for Client().
-    int32_t AddClient(const std::string& name = "Client", uint8_t rank = 1, bool invited = false) {
+    // its index for Client(). The join record (name, rank, invitation, installed content) is made
+    // here, with the session's transport.
+    int32_t AddClient(const std::string& name = "Client", uint8_t rank = 1, bool invited = false,
+                      uint64_t contentMask = 0) {
         sMachine& m = NewMachine(kHostIp + 1 + static_cast<uint32_t>(clients.size()));
         m.game.name = name;
         m.game.rank = rank;
         m.game.invited = invited;
+        m.game.contentMask = contentMask;
         m.session->SetMode(MMultiPlayer::kModeClient);
         clients.push_back(&m);
         if (MNetworkJoinClient* transport = m.session->ClientTransport()) {

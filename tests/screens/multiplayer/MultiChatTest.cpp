@@ -5,9 +5,11 @@
 // party routing and the fade of the recent lines.
 #include "screens/multiplayer/MultiChatPC.h"
 
+#include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/GuiSoundPlayer.h"
@@ -135,18 +137,23 @@ protected:
         g_InGameView.reset();
         SetGameScriptContext(nullptr);
         DestroyGuiManager();
-        texts.reset();
-        DestroySingletons();
+        DestroyGuiSoundPlayer();
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete MGlobals::Instance();
+        delete cFontManager::Instance();
     }
 
     // The world's session hosts with one client; the host's own player sits at position 0 of
     // party 1 and the lines the session shows here reach the chat as the game hands them.
     void HostWithClient() {
         pair = std::make_unique<cSessionPair>(world.session);
+        client = pair->AddClient("Client");
+        pair->Client(client).game.onlineId = 0x22;
+        ASSERT_TRUE(pair->Join(client));
+        pair->Frames(10);
         cTestSessionGame& host = pair->host->game;
-        host.localPosition = 0;
+        ASSERT_EQ(host.localPosition, 0);
         PlayerRecord& own = *host.table[0];
-        own.used = true;
         own.party = 1;
         std::snprintf(own.name, sizeof own.name, "%s", "Host");
         own.playerIdLow = 0x11;
@@ -156,10 +163,7 @@ protected:
             chat->OnChatMessage(cString(line.name.c_str()), line.routing, line.kind, cString(line.text.c_str()),
                                 cString(line.extra.c_str()), line.id);
         };
-        client = pair->AddClient("Client");
-        ASSERT_TRUE(pair->Join(client));
         pair->Client(client).game.onShown = [this](MMultiMsg& message) { clientShown.push_back(Shown(message)); };
-        pair->Frames(10);
     }
 
     std::string LineText(const cGuiElement* line) const {
@@ -199,8 +203,8 @@ TEST_F(MultiChatTest, TheEighthSixteenthAndFortyFourthMessagesDropTheOldestOfThe
         // The oldest line left in each list.
         int32_t oldestRecent, oldestOverlay, oldestLobby;
     } kCases[] = {
-        {7, 7, 7, 7, 0, 0, 0},       {8, 7, 8, 8, 1, 0, 0},       {15, 7, 15, 15, 8, 0, 0},
-        {16, 7, 15, 16, 9, 1, 0},    {43, 7, 15, 43, 36, 28, 0},  {44, 7, 15, 43, 37, 29, 1},
+        {7, 7, 7, 7, 0, 0, 0},    {8, 7, 8, 8, 1, 0, 0},      {15, 7, 15, 15, 8, 0, 0},
+        {16, 7, 15, 16, 9, 1, 0}, {43, 7, 15, 43, 36, 28, 0}, {44, 7, 15, 43, 37, 29, 1},
     };
     for (const auto& c : kCases) {
         chat->ClearMessages();
@@ -231,8 +235,8 @@ TEST_F(MultiChatTest, EachKindShowsItsTextAndSetsTheScriptGlobalsItsTextNames) {
         const char* extra;
         const char* shown;
     } kCases[] = {
-        {"Ann", 0, "globals.quit", "", "globals.quit"},  // typed: as typed
-        {"", 0, "globals.quit", "", "Quit"},             // no sender: a text key
+        {"Ann", 0, "globals.quit", "", "globals.quit"}, // typed: as typed
+        {"", 0, "globals.quit", "", "Quit"},            // no sender: a text key
         {"Ann", 1, "hi there", "", "hi there"},
         {"", 4, "Bob has pinged", "", "Bob has pinged"}, // a text that is no key shows unchanged
         {"", 2, "globals.quit", "", "Quit"},
@@ -327,6 +331,7 @@ TEST_F(MultiChatTest, TypingKeepsSixtyCharactersAndTabEscapeAndUpCloseTheLineWit
         bool isKey;
         const char* what;
     } kClosers[] = {{9, false, "Tab"}, {27, false, "Escape"}, {38, true, "Up"}};
+    chat->SetMode(GIMultiChatPC::kModeLobby);
     for (const auto& c : kClosers) {
         chat->SetMode(GIMultiChatPC::kModeLobbyTyping);
         EXPECT_EQ(chat->TypedText().Length(), 0) << c.what << ": opening clears the line";
