@@ -66,14 +66,18 @@ void GGame::StepMenuJoinAutomation() {
     }
     case kPhaseLobby:
         if (!view || view->Top() != GVMultiMenu::INTF_MULTIGAMELOBBY || world.localSessionPlayer < 0) return;
+        // The chat line goes out first, once the lobby shows this player's row: the host starts as
+        // soon as everyone is ready, and the line, sent ahead of the ready flag on the same ordered
+        // link, still reaches the host's lobby.
+        if (!a.sayLine.empty()) {
+            if (view->Lobby() && world.localPlayer >= 0 && view->Lobby()->SayLine(a.sayLine)) a.sayLine.clear();
+            return;
+        }
         world.session.SetReady(world.localSessionPlayer, true, true);
         DebugPrintf("GGame: menujoin ready in the lobby");
         a.phase = kPhaseWaitStart;
         return;
     case kPhaseWaitStart:
-        // The chat line goes out once the lobby shows this player's row.
-        if (!a.sayLine.empty() && view && view->Lobby() && world.localPlayer >= 0 && view->Lobby()->SayLine(a.sayLine))
-            a.sayLine.clear();
         return;
     default:
         return;

@@ -34,6 +34,7 @@
 
 class cGuiLayer;
 class cScriptValue;
+class cSessionOwner;
 struct PlayerRecord;
 struct sMultiMapRecord;
 
@@ -82,6 +83,8 @@ public:
     static GIMultiGameLobby* Instance();
     // The process-wide swap and kick state.
     static sLobbyRequests& Requests();
+    // The game whose records the rows show: the session's owner (the game object, else the world).
+    static cSessionOwner* Game();
 
     // --- The screen (MultiGameLobbyScreen.cpp) ---
     void Create() override;
@@ -339,6 +342,8 @@ private:
     void ChatLeavePane();
     bool IsChatTyping() const;
     void SetChatTeam(bool team);
+    // The chat redraws its lines and the chat-mode icons show its mode.
+    void ShowChatState();
 
     cGuiLayer* root = nullptr;
     cGuiLayer* settingsRoot = nullptr;

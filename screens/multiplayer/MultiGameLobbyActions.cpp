@@ -12,6 +12,7 @@
 #include "net/MultiPlayer.h"
 #include "net/NetworkClient.h"
 #include "net/PlayerRecord.h"
+#include "net/SessionOwner.h"
 #include "online/SessionManager.h"
 #include "online/SessionSearch.h"
 #include "screens/DialogBox.h"
@@ -29,6 +30,10 @@
 
 namespace {
 
+cSessionOwner* Game() {
+    return GIMultiGameLobby::Game();
+}
+
 constexpr int32_t kLastIslandCapture = 3;
 constexpr int32_t kModeCompetitive = 7;
 constexpr int32_t kDialogSlot = 1;
@@ -42,15 +47,15 @@ MMultiPlayer* Session() {
 }
 
 float Now() {
-    return g_World ? g_World->gameTime : 0.0f;
+    return g_World ? Game()->GameTime() : 0.0f;
 }
 
 PlayerRecord* RowRecord(int32_t row) {
-    return g_World ? g_World->PositionRecord(row) : nullptr;
+    return g_World ? Game()->PositionRecord(row) : nullptr;
 }
 
 bool IsIslandCapture() {
-    const int32_t mode = g_World ? g_World->GetGameMode() : -1;
+    const int32_t mode = g_World ? Game()->CurrentGameMode() : -1;
     return mode >= 0 && mode <= kLastIslandCapture;
 }
 
@@ -104,6 +109,10 @@ bool IsPresent(const PlayerRecord& record) {
 
 } // namespace
 
+cSessionOwner* GIMultiGameLobby::Game() {
+    return g_World ? g_World->session.Owner() : cSessionOwner::Current();
+}
+
 sLobbyRequests& GIMultiGameLobby::Requests() {
     static sLobbyRequests requests;
     return requests;
@@ -122,14 +131,14 @@ bool GIMultiGameLobby::IsHost() const {
 // --- Session callbacks ---
 
 void GIMultiGameLobby::OnPlayersChanged() {
-    if (!g_World || g_World->localPlayer < 0) return;
+    if (!g_World || Game()->LocalPosition() < 0) return;
     UpdateNoseArtIcon();
     UpdateUnlockIcon();
     FillComputerPlayers();
 }
 
 void GIMultiGameLobby::OnSceneChanged() {
-    if (!g_World || g_World->localPlayer < 0) return;
+    if (!g_World || Game()->LocalPosition() < 0) return;
     if (const cGameFlow* flow = GetGameFlow()) Settings().mapIndex = flow->SelectedScene();
     RequestRefresh(kRefreshLists);
     RebuildSettingsLists();
@@ -140,13 +149,13 @@ void GIMultiGameLobby::OnSwapRequested(int32_t player, int32_t row) {
     MMultiPlayer* session = Session();
     if (!session) return;
     sLobbyRequests& requests = Requests();
-    if (requests.incomingPlayer >= 0 || !g_World || row != g_World->localPlayer) {
+    if (requests.incomingPlayer >= 0 || !g_World || row != Game()->LocalPosition()) {
         session->RefuseSwap(player, row);
         return;
     }
     requests.incomingPlayer = player;
     requests.incomingRow = row;
-    const PlayerRecord* asking = g_World->SlotRecord(player);
+    const PlayerRecord* asking = Game()->SlotRecord(player);
     if (GIDialogBox* dialogs = Dialogs()) {
         dialogs->ShowRequest(kDialogSlot, cString("FE.multi_lobby_wantswapslot"), kYesNo, OnSwapAnswer,
                              cString(asking ? asking->name : ""));
@@ -180,13 +189,13 @@ void GIMultiGameLobby::ChooseRow(int32_t row) {
     if (!session || !g_World || locked || IsSettingsPageOpen()) return;
     SetFocusPane(kPanePlayers);
     PlayerRecord* chosen = RowRecord(row);
-    const PlayerRecord* local = g_World->LocalPlayerRecord();
+    const PlayerRecord* local = Game()->LocalPlayerRecord();
     sLobbyRequests& requests = Requests();
     if (!chosen || chosen == local || requests.swapTarget >= 0) {
         RequestErrorSound();
         return;
     }
-    const int32_t localSlot = g_World->localSessionPlayer;
+    const int32_t localSlot = Game()->LocalSlot();
     if (chosen->computer) {
         // A free row: the local player moves there.
         session->SelectPosition(localSlot, row);
@@ -221,8 +230,8 @@ void GIMultiGameLobby::KickTarget() {
     // Only other human players with a connection: the host's own record may share the name (two
     // instances of the local service), and a record without a connection has nothing to drop.
     for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
-        PlayerRecord* record = g_World->SlotRecord(slot);
-        if (!record || !record->IsHuman() || slot == g_World->localSessionPlayer || !record->peer) continue;
+        PlayerRecord* record = Game()->SlotRecord(slot);
+        if (!record || !record->IsHuman() || slot == Game()->LocalSlot() || !record->peer) continue;
         if (!target.EqualsNoCase(record->name)) continue;
         DebugPrintf("GIMultiGameLobby: kick %s", record->name);
         session->KickPlayer(record);
@@ -232,7 +241,7 @@ void GIMultiGameLobby::KickTarget() {
 void GIMultiGameLobby::KickSelected() {
     if (!IsHost() || !g_World) return;
     const PlayerRecord* record = RowRecord(HighlightedRow());
-    if (!record || !record->IsHuman() || record == g_World->LocalPlayerRecord()) return;
+    if (!record || !record->IsHuman() || record == Game()->LocalPlayerRecord()) return;
     ConfirmKick(*record);
 }
 
@@ -303,7 +312,7 @@ bool GIMultiGameLobby::CanStart() {
     int32_t humans = 0;
     std::array<bool, 2> present{};
     for (int32_t row = 0; row < kRows; ++row) {
-        const PlayerRecord* record = g_World->PositionRecord(row);
+        const PlayerRecord* record = Game()->PositionRecord(row);
         if (!record) continue;
         if (record->IsHuman()) {
             if (!record->ready) return false;
@@ -313,13 +322,13 @@ bool GIMultiGameLobby::CanStart() {
             present[static_cast<size_t>(record->party)] = true;
     }
     if (humans < 2 && !session.skirmish) return false;
-    if (g_World->GetGameMode() == kModeCompetitive) return true;
+    if (Game()->CurrentGameMode() == kModeCompetitive) return true;
     return present[0] && present[1];
 }
 
 bool GIMultiGameLobby::StartOrReady() {
     MMultiPlayer* session = Session();
-    if (!session || !g_World || g_World->localSessionPlayer < 0 || g_World->localPlayer < 0 || !g_World->currentScene)
+    if (!session || !g_World || Game()->LocalSlot() < 0 || Game()->LocalPosition() < 0 || !g_World->currentScene)
         return false;
     if (IsHost()) {
         if (!AllPlayersHaveContent()) {
@@ -339,8 +348,8 @@ bool GIMultiGameLobby::StartOrReady() {
     }
     if (session->skirmish) return false;
     if (IsHost() || session->scenePresent) {
-        PlayerRecord* local = g_World->SlotRecord(g_World->localSessionPlayer);
-        if (local) session->SetReady(g_World->localSessionPlayer, !local->ready, true);
+        PlayerRecord* local = Game()->SlotRecord(Game()->LocalSlot());
+        if (local) session->SetReady(Game()->LocalSlot(), !local->ready, true);
     }
     return false;
 }
@@ -459,7 +468,7 @@ void GIMultiGameLobby::PrepareMissionInfo() {
     if (!g_World || !g_World->currentScene) return;
     const cGameFlow* flow = GetGameFlow();
     const int32_t scene = flow ? flow->SelectedScene() : -1;
-    const PlayerRecord* local = g_World->LocalPlayerRecord();
+    const PlayerRecord* local = Game()->LocalPlayerRecord();
     const int32_t side = local ? local->party : 0;
     if (scene == preparedScene && side == preparedSide) return;
     preparedScene = scene;

@@ -12,6 +12,7 @@
 #include "media/InputSetup.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
+#include "net/SessionOwner.h"
 #include "online/SessionManager.h"
 #include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
@@ -19,6 +20,10 @@
 #include "world/GameWorld.h"
 
 namespace {
+
+cSessionOwner* Game() {
+    return GIMultiGameLobby::Game();
+}
 
 constexpr int32_t kUpAction = 70;
 constexpr int32_t kDownAction = 71;
@@ -165,10 +170,10 @@ bool GIMultiGameLobby::HandleInputs() {
         SetFocusPane(kPanePlayers);
     }
     if (focusPane == kPanePlayers && g_World && IsHost()) {
-        const PlayerRecord* record = g_World->PositionRecord(HighlightedRow());
+        const PlayerRecord* record = Game()->PositionRecord(HighlightedRow());
         if (record && record->computer) {
             ChangeComputerPlayer(IsMenuActionTriggered(kNextSkillAction), IsMenuActionTriggered(kPreviousSkillAction));
-        } else if (record && record->IsHuman() && record != g_World->LocalPlayerRecord() &&
+        } else if (record && record->IsHuman() && record != Game()->LocalPlayerRecord() &&
                    IsMenuActionTriggered(kKickAction)) {
             ConfirmKick(*record);
         }
@@ -181,12 +186,12 @@ void GIMultiGameLobby::UpdateHelpLine() {
     GIHelp* help = FindHelpLine();
     std::array<GIHelp::sButton, GIHelp::kButtonCount> buttons{};
     const MMultiPlayer* session = Session();
-    const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
+    const PlayerRecord* local = g_World ? Game()->LocalPlayerRecord() : nullptr;
     const bool host = IsHost();
     const bool skirmish = IsSkirmish();
     if (!skirmish || CanStart())
         buttons[0] = {kGlyphStart, cString(local && local->ready && host ? "FE.start" : "FE.ready"), 0};
-    const PlayerRecord* highlighted = g_World ? g_World->PositionRecord(HighlightedRow()) : nullptr;
+    const PlayerRecord* highlighted = g_World ? Game()->PositionRecord(HighlightedRow()) : nullptr;
     if (focusPane != kPanePlayers)
         buttons[1] = {GIHelp::kGlyphNavigate, cString("globals.navigate"), 1};
     else if (highlighted != local)
@@ -199,7 +204,7 @@ void GIMultiGameLobby::UpdateHelpLine() {
         buttons[2] = {kGlyphAccept, cString("FE.noseart"), 1};
     } else if (focusPane == kPanePlayers && host && highlighted && highlighted->computer && !IsRankedOnline()) {
         const int32_t row = HighlightedRow();
-        const bool islandCapture = g_World && g_World->GetGameMode() >= 0 && g_World->GetGameMode() <= 3;
+        const bool islandCapture = g_World && Game()->CurrentGameMode() >= 0 && Game()->CurrentGameMode() <= 3;
         if (!islandCapture || ((row == 0 || row == 4) && highlighted->aiEnabled))
             buttons[2] = {1, cString("FE.multi_lobby_change_ai"), 1};
     }
@@ -260,10 +265,10 @@ void GIMultiGameLobby::MouseOnElement(cGuiElement* element, bool doubleClick) {
         } else if (glyph == kGlyphStart) {
             StartOrReady();
         } else if (glyph == kGlyphKick && focusPane == kPanePlayers && IsHost() && g_World) {
-            const PlayerRecord* record = g_World->PositionRecord(HighlightedRow());
+            const PlayerRecord* record = Game()->PositionRecord(HighlightedRow());
             if (record && record->computer) {
                 if (MMultiPlayer* session = Session()) session->SetAIEnabled(HighlightedRow(), !record->aiEnabled);
-            } else if (record && record->IsHuman() && record != g_World->LocalPlayerRecord()) {
+            } else if (record && record->IsHuman() && record != Game()->LocalPlayerRecord()) {
                 ConfirmKick(*record);
             }
         }
@@ -349,7 +354,7 @@ void GIMultiGameLobby::AutomationStep(int32_t event) {
         return;
     }
     // Ready once; the host then starts as soon as the start rule holds.
-    const PlayerRecord* local = g_World ? g_World->SlotRecord(g_World->localSessionPlayer) : nullptr;
+    const PlayerRecord* local = g_World ? Game()->SlotRecord(Game()->LocalSlot()) : nullptr;
     if ((local && !local->ready) || (IsHost() && CanStart())) StartOrReady();
     (void)event;
 }

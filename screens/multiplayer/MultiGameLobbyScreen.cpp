@@ -11,6 +11,7 @@
 #include "gui/text/GuiText.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
+#include "net/SessionOwner.h"
 #include "online/SessionManager.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
@@ -34,6 +35,10 @@
 #include <tuple>
 
 namespace {
+
+cSessionOwner* Game() {
+    return GIMultiGameLobby::Game();
+}
 
 constexpr const char* kEmptySlot = ".<|FE.multi_sp_emptyslot|.>";
 constexpr const char* kPleaseWait = ".<|globals.pleasewait|.>";
@@ -223,11 +228,12 @@ void GIMultiGameLobby::OnShow() {
     SetShown(root, true);
     SetShown(Element("chat_Group"), !skirmish);
     SetShown(Element("event_Group"), skirmish);
-    if (skirmish && session && g_World && g_World->localSessionPlayer >= 0)
-        session->SetReady(g_World->localSessionPlayer, true, true);
+    ShowChatState();
+    if (skirmish && session && g_World && Game()->LocalSlot() >= 0)
+        session->SetReady(Game()->LocalSlot(), true, true);
     BuildPlayerRows();
     if (g_World) {
-        const int32_t mode = g_World->GetGameMode();
+        const int32_t mode = Game()->CurrentGameMode();
         if (mode >= 0 && mode <= 3) {
             Settings().values[kSettingGameMode] = 0;
             Settings().values[kSettingMapSize] = mode;
@@ -249,7 +255,7 @@ void GIMultiGameLobby::OnShow() {
         if (CSessionManager* manager = CSessionManager::Instance()) manager->SetQosListening(true);
     }
     locked = false;
-    if (g_World && g_World->localPlayer >= 0) UpdateNoseArtIcon();
+    if (g_World && Game()->LocalPosition() >= 0) UpdateNoseArtIcon();
     preparedScene = -1;
     preparedSide = -1;
     RequestRefresh(kRefreshLists);
@@ -414,7 +420,7 @@ void GIMultiGameLobby::PlaceMapIcons() {
 GIMultiGameLobby::sRowView GIMultiGameLobby::DescribeRow(int32_t row) {
     sRowView view;
     if (!g_World) return view;
-    const PlayerRecord* record = g_World->PositionRecord(row);
+    const PlayerRecord* record = Game()->PositionRecord(row);
     const bool skirmish = IsSkirmish();
     if (record && record->position >= 0 || (record && record->computer)) {
         view.flagUs = record->party == 0;
@@ -439,10 +445,10 @@ GIMultiGameLobby::sRowView GIMultiGameLobby::DescribeRow(int32_t row) {
         view.tag = tagLength >= 1 && tagLength <= kMaxTagLength ? cString(record->code) : cString(" ");
         view.rank = !skirmish;
         view.rankFrame = std::clamp(static_cast<int32_t>(record->rank) - 1, 0, kLastRankFrame);
-        PlayerRecord* mutableRecord = g_World->PositionRecord(row);
+        PlayerRecord* mutableRecord = Game()->PositionRecord(row);
         const bool talking = mutableRecord->IsTalking();
         if (!skirmish && (record->voiceFlag || (record->voiceState == kVoiceTalking && talking))) {
-            const PlayerRecord* local = g_World->LocalPlayerRecord();
+            const PlayerRecord* local = Game()->LocalPlayerRecord();
             const uint64_t id = uint64_t{record->playerIdHigh} << 32 | record->playerIdLow;
             const uint64_t localId = local ? uint64_t{local->playerIdHigh} << 32 | local->playerIdLow : 0;
             if (record != local && g_World->session.talkers.IsMuted(localId, id))
@@ -473,7 +479,7 @@ int32_t GIMultiGameLobby::OccupiedRows() {
     if (!g_World) return 0;
     int32_t occupied = 0;
     for (int32_t row = 0; row < kRows; ++row) {
-        const PlayerRecord* record = g_World->PositionRecord(row);
+        const PlayerRecord* record = Game()->PositionRecord(row);
         if (record && record->IsHuman()) ++occupied;
     }
     return occupied;
@@ -481,7 +487,7 @@ int32_t GIMultiGameLobby::OccupiedRows() {
 
 void GIMultiGameLobby::RefreshPlayerRows() {
     if (!g_World) return;
-    const PlayerRecord* local = g_World->LocalPlayerRecord();
+    const PlayerRecord* local = Game()->LocalPlayerRecord();
     const int32_t localSide = local ? local->party : -1;
     SetShown(Element("ChatModeUSA_Icon"), localSide == 0);
     SetShown(Element("ChatModeIJN_Icon"), localSide == 1);
@@ -597,8 +603,8 @@ void GIMultiGameLobby::Update(float time) {
     }
     if (refreshLevel != 0) RebuildSettingsLists();
     sLobbyRequests& requests = Requests();
-    if (requests.swapTarget >= 0 && g_World && g_World->gameTime >= requests.swapExpiry) requests.ForgetSwap();
-    if (g_World && g_World->localPlayer >= 0) {
+    if (requests.swapTarget >= 0 && g_World && Game()->GameTime() >= requests.swapExpiry) requests.ForgetSwap();
+    if (g_World && Game()->LocalPosition() >= 0) {
         UpdateHelpLine();
         UpdatePlayersHeader();
         RefreshPlayerRows();
