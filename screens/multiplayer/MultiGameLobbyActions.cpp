@@ -210,8 +210,9 @@ void GIMultiGameLobby::ChooseRow(int32_t row) {
         RequestErrorSound();
         return;
     }
-    requests.swapTarget = row;
+    // The row's name as shown before it becomes the pending target (which shows the wait text).
     requests.swapTargetName = DescribeRow(row).name;
+    requests.swapTarget = row;
 }
 
 void GIMultiGameLobby::ConfirmKick(const PlayerRecord& record) {

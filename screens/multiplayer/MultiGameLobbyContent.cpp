@@ -8,6 +8,7 @@
 #include "screens/multiplayer/MultiGameLobby.h"
 
 #include "core/Automation.h"
+#include "net/SessionOwner.h"
 #include "screens/MissionTree.h"
 #include "screens/MultiMapRecord.h"
 #include "script/GameScriptContext.h"
@@ -147,7 +148,7 @@ bool GIMultiGameLobby::AllPlayersHaveContent() {
     if (!g_World) return true;
     const uint64_t required = RequiredContentMask();
     for (int32_t slot = 0; slot < GameWorld::kSlots; ++slot) {
-        const PlayerRecord* record = g_World->SlotRecord(slot);
+        const PlayerRecord* record = Game()->SlotRecord(slot);
         if (record && record->IsHuman() && (record->contentMask & required) != required) return false;
     }
     return true;
