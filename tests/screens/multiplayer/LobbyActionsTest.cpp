@@ -162,6 +162,9 @@ TEST_F(LobbyActionsTest, WhatARowShows) {
     EXPECT_FALSE(skirmish.check || skirmish.rank || skirmish.connection);
     world.session.skirmish = false;
     EXPECT_EQ(GIMultiGameLobby::OccupiedRows(), 2);
+    // Inside the 20 frames the frame is the rank less one.
+    host.rank = 8;
+    EXPECT_EQ(lobby->DescribeRow(0).rankFrame, 7);
 }
 
 TEST_F(LobbyActionsTest, TheStartRule) {
@@ -317,6 +320,7 @@ TEST_F(LobbyActionsTest, AKickTakesOnlyOtherConnectedPlayersOfThatName) {
     // A record of the name without a connection.
     PlayerRecord& stale = Game().slots[5];
     stale.used = true;
+    stale.computer = false;
     std::snprintf(stale.name, sizeof stale.name, "HOST");
     stale.peer = nullptr;
     int32_t twinSlot = -1;
