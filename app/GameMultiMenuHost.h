@@ -1,7 +1,7 @@
 #pragma once
 // The game object's side of the multiplayer menus: the active profile's names, online identity,
-// rank, multiplayer points, unlocks, installed content and the session browser's saved filters. The points shown last are the rewards
-// screen's, so that the two rank bars agree. One serves the process.
+// rank, multiplayer points, unlocks, installed content and the session browser's saved filters. The points shown last
+// are the rewards screen's, so that the two rank bars agree. One serves the process.
 #include "screens/multiplayer/MultiMenuHost.h"
 
 class cGameMultiMenuHost : public cMultiMenuHost {

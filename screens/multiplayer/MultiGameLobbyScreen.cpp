@@ -229,8 +229,7 @@ void GIMultiGameLobby::OnShow() {
     SetShown(Element("chat_Group"), !skirmish);
     SetShown(Element("event_Group"), skirmish);
     ShowChatState();
-    if (skirmish && session && g_World && Game()->LocalSlot() >= 0)
-        session->SetReady(Game()->LocalSlot(), true, true);
+    if (skirmish && session && g_World && Game()->LocalSlot() >= 0) session->SetReady(Game()->LocalSlot(), true, true);
     BuildPlayerRows();
     if (g_World) {
         const int32_t mode = Game()->CurrentGameMode();

@@ -33,8 +33,7 @@ const sRuns& MenuHostRuns() {
         const std::string hostLine =
             "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " menuhost frames 900 quit";
         const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) +
-                                       " menujoin say:hello frames 600 quit";
+                                       " connectport:" + std::to_string(base) + " menujoin say:hello frames 600 quit";
         const auto environment = [](const std::string& line) {
             return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                       {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -68,8 +67,7 @@ TEST(MenuHostProcessTest, BothWalkTheMenusChatInTheLobbyAndPlayTheMatch) {
 
     // The client's line reached the host's lobby history, under a name, before the match loaded.
     std::smatch said;
-    ASSERT_TRUE(std::regex_search(host.errors, said, std::regex("GIMultiChatPC: ([^\n:]+): hello\n")))
-        << host.errors;
+    ASSERT_TRUE(std::regex_search(host.errors, said, std::regex("GIMultiChatPC: ([^\n:]+): hello\n"))) << host.errors;
     EXPECT_FALSE(said[1].str().empty());
     const size_t hostLoad = host.errors.find("GGame::state 12\n");
     ASSERT_NE(hostLoad, std::string::npos) << host.errors;

@@ -145,7 +145,9 @@ TEST_F(LobbyActionsTest, WhatARowShows) {
         int32_t row;
         const char* name;
         bool gold;
-    } computers[] = {{2, "FE.normal", true}, {3, "FE.easy", true}, {4, ".<|FE.multi_sp_emptyslot|.>", false},
+    } computers[] = {{2, "FE.normal", true},
+                     {3, "FE.easy", true},
+                     {4, ".<|FE.multi_sp_emptyslot|.>", false},
                      {6, ".<|FE.multi_sp_emptyslot|.>", false}};
     for (const auto& c : computers) {
         const GIMultiGameLobby::sRowView view = lobby->DescribeRow(c.row);
@@ -325,7 +327,8 @@ TEST_F(LobbyActionsTest, AKickTakesOnlyOtherConnectedPlayersOfThatName) {
     stale.peer = nullptr;
     int32_t twinSlot = -1;
     for (int32_t slot = 1; slot < 8; ++slot)
-        if (Game().slots[static_cast<size_t>(slot)].peer && std::string(Game().slots[static_cast<size_t>(slot)].name) == "Host")
+        if (Game().slots[static_cast<size_t>(slot)].peer &&
+            std::string(Game().slots[static_cast<size_t>(slot)].name) == "Host")
             twinSlot = slot;
     ASSERT_GT(twinSlot, 0);
 
