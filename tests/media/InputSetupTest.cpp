@@ -168,6 +168,13 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
     EXPECT_TRUE(map->IsActionDown(117));
     EXPECT_TRUE(map->IsActionActive(259));
     EXPECT_GT(map->GetActionValue(259), 0.0f);
+    // Tab is the chat key in play.
+    keyboard->values = {};
+    map->Update(0.016f);
+    EXPECT_FALSE(map->IsActionDown(249));
+    keyboard->values = {{15, 1.0f}};
+    map->Update(0.016f);
+    EXPECT_TRUE(map->IsActionDown(249));
     // The menu actions' defaults moved to slot 4 and up.
     EXPECT_EQ(Binding(75, 0).deviceType, -1);
     EXPECT_EQ(Binding(75, 4).key, 1);

@@ -241,9 +241,10 @@ public:
         Host();
     }
     ~cSessionPair() {
-        if (host && host->adopted) {
-            host->session->Shutdown();
-            host->session->SetOwner(host->adoptedOwner);
+        for (auto& m : machines) {
+            if (!m->adopted) continue;
+            m->session->Shutdown();
+            m->session->SetOwner(m->adoptedOwner);
         }
         for (auto& m : machines)
             m->ownSession.reset();
@@ -267,6 +268,24 @@ public:
         m.game.rank = rank;
         m.game.invited = invited;
         m.game.contentMask = contentMask;
+        m.session->SetMode(MMultiPlayer::kModeClient);
+        clients.push_back(&m);
+        if (MNetworkJoinClient* transport = m.session->ClientTransport()) {
+            transport->StartEnumeration();
+            for (int32_t i = 0; i < 40 && transport->FoundGames().empty(); ++i)
+                Frame();
+        }
+        return static_cast<int32_t>(clients.size()) - 1;
+    }
+    // The test's session joins as a client (a machine of its own) in place of a session of the pair.
+    int32_t AddClient(MMultiPlayer& adopted, const std::string& name) {
+        sMachine& m = NewMachine(kHostIp + 1 + static_cast<uint32_t>(clients.size()));
+        m.adopted = true;
+        m.adoptedOwner = adopted.Owner();
+        m.session = &adopted;
+        adopted.SetOwner(&m.game);
+        adopted.SetClock([] { return TestNetworkClock(); });
+        m.game.name = name;
         m.session->SetMode(MMultiPlayer::kModeClient);
         clients.push_back(&m);
         if (MNetworkJoinClient* transport = m.session->ClientTransport()) {

@@ -159,6 +159,9 @@ Inputs = {
 	[287] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_Y }, mul = -1 } } },
 	-- The crew toggle.
 	[223] = { groups = PLAY, inputs = { { press = { KEY, C } } } },
+	-- The text chat of a match: opens the full view with its input line and closes it again (the chat
+	-- leaves Tab alone while an Alt key is held, so that switching windows does not open it).
+	[249] = { groups = PLAY, inputs = { { press = { KEY, TAB } } } },
 	-- Orders and formation menus, repair.
 	[236] = { groups = CROSS, inputs = { { press = { KEY, O } }, { press = { PAD, PAD_X } } } },
 	[239] = { groups = CROSS, helper = true, inputs = { { press = { KEY, R } }, { press = { PAD, PAD_Y } } } },

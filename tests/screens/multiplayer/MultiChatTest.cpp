@@ -188,6 +188,8 @@ protected:
     std::unique_ptr<cLocText> texts = std::make_unique<cLocText>();
     cScriptContext script;
     GameWorld world;
+    // A second machine's world, for a client the test's code runs on.
+    std::unique_ptr<GameWorld> clientWorld;
     cGuiSoundPlayer* sounds = nullptr;
     std::unique_ptr<cTestChat> chat;
     std::unique_ptr<cSessionPair> pair;
@@ -446,6 +448,21 @@ TEST_F(MultiChatTest, OnlyTheHostSendsSystemAndPartyMessages) {
         EXPECT_EQ(hostShown[0].kind, GIMultiChatPC::kKindPartyNotice);
         EXPECT_EQ(hostShown[0].extra, "globals.warn_uslost");
     }
+
+    // A client sends neither: the host speaks for the match, a client's copy would come twice.
+    clientWorld = std::make_unique<GameWorld>();
+    g_World = &world;
+    const int32_t second = pair->AddClient(clientWorld->session, "Second");
+    ASSERT_TRUE(pair->Join(second));
+    hostShown.clear();
+    clientShown.clear();
+    g_World = clientWorld.get();
+    GIMultiChatPC::SendSystemMessage(8, GIMultiChatPC::kKindJoin, cString("Bob"), cString());
+    GIMultiChatPC::SendPartyMessage(1, cString("globals.cblost_we"), cString());
+    g_World = &world;
+    pair->Frames(10);
+    EXPECT_TRUE(hostShown.empty());
+    EXPECT_TRUE(clientShown.empty());
 }
 
 TEST_F(MultiChatTest, LinesOfAMutedSenderAreDroppedAndSystemLinesAlwaysPass) {
@@ -554,6 +571,12 @@ TEST_F(MultiChatInGameTest, RecentLinesShowFiveSecondsFadeInTheSixthAndCountOnly
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(LineText(lines[0]), "Ann: second");
     EXPECT_EQ(chat->OverlayHistory().size(), 2u) << "the fade leaves the other lists alone";
+    // A new layout over the game shows the recent lines, not the full view's history.
+    chat->MarkDirty();
+    Frame(0.0f);
+    lines = Lines(chat->ChatModeOffGroup());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(LineText(lines[0]), "Ann: second");
 }
 
 } // namespace
