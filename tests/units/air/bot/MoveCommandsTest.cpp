@@ -4,6 +4,8 @@
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "core/DebugDraw.h"
+#include "core/thread/Job.h"
+#include "core/thread/WorkerPool.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
@@ -326,6 +328,50 @@ TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
         EXPECT_NEAR(LeaderWaitSpeed(squadron.get(), 100.0f, 40.0f, c.distance), c.speed, 1e-3f)
             << c.readiness << " " << c.distance;
     }
+}
+
+namespace {
+
+// One plane's part of a world step on a worker.
+class PlaneStepJob : public cJob {
+public:
+    std::vector<MPlane*> planes;
+    float dt = 0.0f;
+    void Run(uintptr_t i) override { planes[i]->Step(dt); }
+};
+
+} // namespace
+
+// The world step runs a squadron's pilots on different workers: the wingman writes its follow
+// value while the leader's move reads them all, and whichever pilot takes up the reissued order
+// resets the travel speed that the other one is reading. (A data race here shows in the
+// ThreadSanitizer build.)
+TEST_F(MoveCommandsTest, TwoPilotsOfASquadronDecideOnTwoWorkersAtOnce) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+    squadron->AssignFormationSlots();
+    PlaneStepJob job;
+    job.planes = {lead, wing};
+    job.dt = kStep;
+    cWorkerPool pool(2);
+    for (int32_t step = 0; step < 200; ++step) {
+        // A fresh order every second: each pilot takes up a new command in the next step.
+        if (step % 20 == 0) Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 1500.0f, 20000.0f}));
+        for (uintptr_t i = 0; i < 2; ++i)
+            pool.Push(&job, i);
+        pool.Run(true);
+    }
+    EXPECT_FLOAT_EQ(squadron->travelSpeed.load(), cls->travelSpeed);
+    PilotBotCmd* command = wing->PilotBot()->TopCommand();
+    ASSERT_NE(command, nullptr);
+    EXPECT_FLOAT_EQ(command->TravelSpeed(), cls->travelSpeed);
+    const float follow = squadron->GetFollowValue();
+    EXPECT_GE(follow, 0.0f);
+    EXPECT_LE(follow, 1.0f);
+    // Both fly on towards the point 20 km north.
+    EXPECT_GT(lead->GetWorldPosition().z, 1000.0f);
+    EXPECT_GT(wing->GetWorldPosition().z, 1000.0f);
 }
 
 TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival) {
