@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -332,46 +333,68 @@ TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
 
 namespace {
 
-// One plane's part of a world step on a worker.
-class PlaneStepJob : public cJob {
+// The pilots' decisions of one world step, each on its own worker: the wingman's follow state
+// writes its follow value while the leader's move reads them all, and a pilot taking up a new
+// command resets the travel speed while another pilot reads it.
+class PilotDecisionJob : public cJob {
 public:
-    std::vector<MPlane*> planes;
+    PilotFollowState* follow = nullptr;
+    MPlaneSquadron* squadron = nullptr;
+    PilotBotCmd* command = nullptr;
     float dt = 0.0f;
-    void Run(uintptr_t i) override { planes[i]->Step(dt); }
+    std::array<float, 2> waitSpeedRange{1.0e9f, -1.0e9f};
+    std::array<float, 2> travelSpeedRange{1.0e9f, -1.0e9f};
+    void Run(uintptr_t kind) override {
+        for (int32_t i = 0; i < 20; ++i) {
+            if (kind == 0) follow->Update(dt);
+            if (kind == 1) Widen(waitSpeedRange, LeaderWaitSpeed(squadron, 100.0f, 40.0f, 0.0f));
+            if (kind == 2) squadron->ResetSpeedRequest();
+            if (kind == 3) Widen(travelSpeedRange, command->TravelSpeed());
+        }
+    }
+    static void Widen(std::array<float, 2>& range, float value) {
+        range[0] = std::min(range[0], value);
+        range[1] = std::max(range[1], value);
+    }
 };
 
 } // namespace
 
-// The world step runs a squadron's pilots on different workers: the wingman writes its follow
-// value while the leader's move reads them all, and whichever pilot takes up the reissued order
-// resets the travel speed that the other one is reading. (A data race here shows in the
-// ThreadSanitizer build.)
-TEST_F(MoveCommandsTest, TwoPilotsOfASquadronDecideOnTwoWorkersAtOnce) {
+// A data race here shows in the ThreadSanitizer build; in any build the leader sees a follow value
+// the wingman wrote and the travel speed stays the class's.
+TEST_F(MoveCommandsTest, TwoPilotsOfASquadronDecideOnFourWorkersAtOnce) {
     MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
     MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
     MakeSquadron({lead, wing}, &g_orderKinds.moveto);
     squadron->AssignFormationSlots();
-    PlaneStepJob job;
-    job.planes = {lead, wing};
-    job.dt = kStep;
-    cWorkerPool pool(2);
-    for (int32_t step = 0; step < 200; ++step) {
-        // A fresh order every second: each pilot takes up a new command in the next step.
-        if (step % 20 == 0) Order(&g_orderKinds.moveto, OrderTarget(cVector3{0.0f, 1500.0f, 20000.0f}));
-        for (uintptr_t i = 0; i < 2; ++i)
-            pool.Push(&job, i);
-        pool.Run(true);
-    }
-    EXPECT_FLOAT_EQ(squadron->travelSpeed.load(), cls->travelSpeed);
+    for (int32_t i = 0; i < 2; ++i)
+        wing->Step(kStep);
     PilotBotCmd* command = wing->PilotBot()->TopCommand();
     ASSERT_NE(command, nullptr);
-    EXPECT_FLOAT_EQ(command->TravelSpeed(), cls->travelSpeed);
-    const float follow = squadron->GetFollowValue();
-    EXPECT_GE(follow, 0.0f);
-    EXPECT_LE(follow, 1.0f);
-    // Both fly on towards the point 20 km north.
-    EXPECT_GT(lead->GetWorldPosition().z, 1000.0f);
-    EXPECT_GT(wing->GetWorldPosition().z, 1000.0f);
+    // Far out ahead of its slot: the wingman is not ready, and the leader slows down for it.
+    wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {-30.0f, 1500.0f, 3000.0f}));
+    PilotFollowState follow(*command);
+    follow.OnEnter();
+    PilotDecisionJob job;
+    job.follow = &follow;
+    job.squadron = squadron.get();
+    job.command = command;
+    job.dt = kStep;
+    cWorkerPool pool(4);
+    for (int32_t round = 0; round < 10; ++round) {
+        for (uintptr_t kind = 0; kind < 4; ++kind)
+            pool.Push(&job, kind);
+        pool.Run(true);
+    }
+    EXPECT_FLOAT_EQ(squadron->GetFollowValue(), 0.0f);
+    EXPECT_FLOAT_EQ(LeaderWaitSpeed(squadron.get(), 100.0f, 40.0f, 0.0f), 40.0f);
+    // On the way the leader read the wingman's value (the slow speed) or, before its first one, no
+    // value (the desired speed): nothing else.
+    EXPECT_GE(job.waitSpeedRange[0], 40.0f);
+    EXPECT_LE(job.waitSpeedRange[1], 100.0f);
+    EXPECT_FLOAT_EQ(job.travelSpeedRange[0], cls->travelSpeed);
+    EXPECT_FLOAT_EQ(job.travelSpeedRange[1], cls->travelSpeed);
+    follow.OnLeave();
 }
 
 TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival) {
