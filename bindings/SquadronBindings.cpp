@@ -87,7 +87,7 @@ SCRIPT_BINDING(PlaneBombFallingTime) {
 SCRIPT_BINDING(SquadronSetTravelSpeed) {
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
     if (!squadron) return 0;
-    squadron->travelSpeed = f.Number(1);
+    squadron->travelSpeed.store(f.Number(1), std::memory_order_relaxed);
     squadron->travelSpeedHold = f.Count() == 3 && f.Bool(2);
     return 0;
 }

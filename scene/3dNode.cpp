@@ -2,6 +2,7 @@
 #include "scene/3dObject.h"
 
 #include "scene/Group.h"
+#include "scene/NodeMatrices.h"
 #include "scene/Scene.h"
 #include "scene/SceneClasses.h"
 #include "scene/anim/3dNodeAnimator.h"
@@ -14,18 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// local x parent world for affine matrices: the 3x3 parts and translations combine, and the
-// fourth column is exactly (0, 0, 0, 1) whatever rounding left in the inputs.
-void AffineMultiply(const cMatrix4& a, const cMatrix4& b, cMatrix4& out) {
-    for (int r = 0; r < 4; ++r) {
-        const float x = a.m[r][0], y = a.m[r][1], z = a.m[r][2];
-        for (int c = 0; c < 3; ++c)
-            out.m[r][c] = x * b.m[0][c] + y * b.m[1][c] + z * b.m[2][c] + (r == 3 ? b.m[3][c] : 0.0f);
-    }
-    out.m[0][3] = out.m[1][3] = out.m[2][3] = 0.0f;
-    out.m[3][3] = 1.0f;
-}
 
 bool SameName(const cString& a, const cString& b) {
     return a.Length() == b.Length() && a.EqualsNoCaseStr(b);

@@ -110,13 +110,13 @@ void MPlaneSquadron::CreatePlanes(const CPropTree& properties) {
 }
 
 void MPlaneSquadron::ResetSpeedRequest() {
-    if (planeClass && !travelSpeedHold) travelSpeed = planeClass->travelSpeed;
+    if (planeClass && !travelSpeedHold) travelSpeed.store(planeClass->travelSpeed, std::memory_order_relaxed);
 }
 
 void MPlaneSquadron::Activate() {
     MVehicle::Activate();
     attackMode = 1;
-    if (planeClass) travelSpeed = planeClass->travelSpeed;
+    if (planeClass) travelSpeed.store(planeClass->travelSpeed, std::memory_order_relaxed);
     if (!gameUnit) gameUnit = std::make_unique<MSquadronGameUnit>(this, &updateNode);
     const SEntityPropertySource* source = PropertySource();
     const CPropTree* tree = source ? source->Tree() : nullptr;
@@ -326,8 +326,10 @@ void MPlaneSquadron::RequestLeader(MPlane* plane) {
 float MPlaneSquadron::GetFollowValue() const {
     if (Count() <= 1 || formation == 0) return 1.0f;
     float value = 1.0f;
-    for (int32_t place = 1; place < kPlaces; ++place)
-        if (PlaneAt(place) && followValues[place] >= 0.0f) value = std::min(value, followValues[place]);
+    for (int32_t place = 1; place < kPlaces; ++place) {
+        const float follow = followValues[place].load(std::memory_order_relaxed);
+        if (PlaneAt(place) && follow >= 0.0f) value = std::min(value, follow);
+    }
     return value;
 }
 
@@ -335,7 +337,7 @@ void MPlaneSquadron::RecountFollowers() {
     numFollowers = 0;
     if (Count() < 2) return;
     for (int32_t place = 1; place < kPlaces; ++place)
-        if (PlaneAt(place) && followValues[place] >= 0.0f) ++numFollowers;
+        if (PlaneAt(place) && followValues[place].load(std::memory_order_relaxed) >= 0.0f) ++numFollowers;
 }
 
 // --- Losses --------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -110,9 +111,11 @@ public:
     // Posts MT_PLANESQUADRON_SETLEADER for the plane (nothing for the leader itself, a
     // one-plane squadron or on a session client).
     void RequestLeader(MPlane* plane);
-    // The follow command's value for the plane in the place (negative: not following).
+    // The follow command's value for the plane in the place (negative: not following). Each
+    // follower's pilot writes its own place while the leader's pilot, deciding on another worker,
+    // reads them all: a value of this step or the last is as good to the leader.
     void SetFollowValue(int32_t place, float value) {
-        if (place >= 0 && place < kPlaces) followValues[place] = value;
+        if (place >= 0 && place < kPlaces) followValues[place].store(value, std::memory_order_relaxed);
     }
     // 1 for at most one plane or formation 0, else the smallest follower follow value below 1.
     float GetFollowValue() const;
@@ -252,8 +255,10 @@ public:
     bool isInsideHomeBase = false;
     float collectedDamage = 0.0f;
     float peakCollectedDamage = 0.0f;
-    // The pilots' travel speed (m/s) and altitude (m).
-    float travelSpeed = 61.111115f;
+    // The pilots' travel speed (m/s) and altitude (m). The speed is reset by whichever pilot takes
+    // up a new command while the others read it, each on its own worker: a lone value, so any
+    // step's is fine (the code reads and writes it relaxed).
+    std::atomic<float> travelSpeed{61.111115f};
     // A travel speed a script holds survives the pilots' change of command.
     bool travelSpeedHold = false;
     // A pilot took up another command: the travel speed goes back to the class's, unless held.
@@ -340,7 +345,7 @@ private:
     // The planes' game ids; 0 marks an empty place. Ids, not pointers: a plane can be deleted
     // while the squadron lives on.
     std::array<int32_t, kPlaces> planeIds{};
-    std::array<float, kPlaces> followValues{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    std::array<std::atomic<float>, kPlaces> followValues{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     // PublishEquipment's record: the place holds a living plane, and one with ordnance left.
     std::array<uint8_t, kPlaces> publishedLiving{};
     std::array<uint8_t, kPlaces> publishedCarrying{};

@@ -13,6 +13,7 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+#include "scene/NodeMatrices.h"
 #include "scene/resources/GeomMesh.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "world/entity/Entity.h"
@@ -101,9 +102,10 @@ bool cModelCollisionShape::SegmentTest(const cVector3& start, const cVector3& en
 
 bool cModelCollisionShape::SphereTest(const cVector3& centre, float radius, HitRecord& hit) {
     if (!mesh || !node) return false;
-    // A stale world matrix is recomputed first.
-    const cMatrix4 world = node->WorldMatrix();
-    const cMatrix4& inverse = node->GetInvWorldMatrix();
+    // A stale world matrix is recomputed first, but not stored: blasts on several workers test
+    // the same unit at once.
+    const cMatrix4 world = ReadWorldMatrix(*node);
+    const cMatrix4 inverse = ReadInverseWorldMatrix(*node, world);
     std::vector<MGeomMesh::PartInRange> found;
     if (!mesh->QuerySphere(world, inverse, centre, radius, found)) return false;
     for (const MGeomMesh::PartInRange& part : found)

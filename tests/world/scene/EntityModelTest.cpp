@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -288,4 +290,61 @@ TEST_F(EntityModelTest, PartsTakeEffectsByIdOrNameAndStopThemAtTheEnd) {
         effect->Release();
     }
     GetEffectRegistry()->Clear();
+}
+
+// Shells' blasts on several workers test the same unit in one batch: a hit volume whose node went
+// stale when the unit moved is placed by the moved matrices, and the test fills no cache that
+// another worker may be reading or filling too.
+TEST_F(EntityModelTest, SphereTestsOnSeveralThreadsPlaceAStaleVolumeWithoutFillingItsCaches) {
+    TestModelTree model({"hull"});
+    cRefPtr<MGeomMesh> hull = WallMesh(5.0f);
+    ASSERT_TRUE(hull);
+    c3dNode* node = model.Node("hull");
+    model.AddGeometry(hull, node);
+    auto* ship = new cUnit(6);
+    ship->Insert(nullptr, &world, cMatrix4::Identity());
+    ship->SetEntityModel(std::make_unique<MEntityModel>(ship, model.instance.Get()));
+    MEntityModel* entityModel = ship->EntityModel();
+    ASSERT_EQ(entityModel->GetShapeCount(), 1);
+    cGridShape* volume = entityModel->GetShape(0);
+    // Current caches first, so that moving the root makes the hull node stale.
+    node->WorldMatrix();
+    node->GetInvWorldMatrix();
+    cMatrix4 moved;
+    moved.SetTranslation({10.0f, 0.0f, 0.0f});
+    model.root->SetLocalMatrix(moved);
+    ASSERT_EQ(node->MatrixFlags() & (c3dNode::kWorldValid | c3dNode::kInverseValid), 0u);
+
+    struct Outcome {
+        int32_t hits = 0, misses = 0;
+        float distance = 0.0f;
+    };
+    std::array<Outcome, 4> outcomes{};
+    {
+        std::vector<std::thread> threads;
+        for (Outcome& outcome : outcomes)
+            threads.emplace_back([&outcome, volume] {
+                for (int32_t i = 0; i < 200; ++i) {
+                    // The wall stands at x = 5 + 10; the old place, x = 5, is empty now.
+                    HitRecord near, old;
+                    if (volume->SphereTest({15.5f, 0.0f, 0.0f}, 1.0f, near) && near.parts.size() == 1) {
+                        ++outcome.hits;
+                        outcome.distance = near.parts[0].distance;
+                    }
+                    if (volume->SphereTest({5.5f, 0.0f, 0.0f}, 1.0f, old)) ++outcome.misses;
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const Outcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.hits, 200);
+        EXPECT_EQ(outcome.misses, 0);
+        EXPECT_FLOAT_EQ(outcome.distance, 0.5f);
+    }
+    EXPECT_EQ(node->MatrixFlags() & (c3dNode::kWorldValid | c3dNode::kInverseValid), 0u);
+    EXPECT_EQ(model.root->MatrixFlags() & c3dNode::kWorldValid, 0u);
+    // The caching path, asked afterwards, agrees.
+    EXPECT_FLOAT_EQ(node->WorldMatrix().Translation().x, 10.0f);
+    ship->SetEntityModel(nullptr);
 }

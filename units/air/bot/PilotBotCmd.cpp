@@ -127,7 +127,10 @@ MPlaneSquadron* PilotBotCmd::Squadron() const {
 
 float PilotBotCmd::TravelSpeed() const {
     const MPlaneSquadron* own = Squadron();
-    if (own && own->travelSpeed > 0.0f) return own->travelSpeed;
+    if (own) {
+        const float speed = own->travelSpeed.load(std::memory_order_relaxed);
+        if (speed > 0.0f) return speed;
+    }
     const MPlaneClass* cls = plane ? plane->Class() : nullptr;
     return cls ? cls->travelSpeed : 0.0f;
 }

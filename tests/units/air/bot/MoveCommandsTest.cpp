@@ -4,6 +4,8 @@
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "core/DebugDraw.h"
+#include "core/thread/Job.h"
+#include "core/thread/WorkerPool.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -326,6 +329,72 @@ TEST_F(MoveCommandsTest, ALeaderWaitsForItsWingmenOnlyWhileItHasAWayToGo) {
         EXPECT_NEAR(LeaderWaitSpeed(squadron.get(), 100.0f, 40.0f, c.distance), c.speed, 1e-3f)
             << c.readiness << " " << c.distance;
     }
+}
+
+namespace {
+
+// The pilots' decisions of one world step, each on its own worker: the wingman's follow state
+// writes its follow value while the leader's move reads them all, and a pilot taking up a new
+// command resets the travel speed while another pilot reads it.
+class PilotDecisionJob : public cJob {
+public:
+    PilotFollowState* follow = nullptr;
+    MPlaneSquadron* squadron = nullptr;
+    PilotBotCmd* command = nullptr;
+    float dt = 0.0f;
+    std::array<float, 2> waitSpeedRange{1.0e9f, -1.0e9f};
+    std::array<float, 2> travelSpeedRange{1.0e9f, -1.0e9f};
+    void Run(uintptr_t kind) override {
+        for (int32_t i = 0; i < 20; ++i) {
+            if (kind == 0) follow->Update(dt);
+            if (kind == 1) Widen(waitSpeedRange, LeaderWaitSpeed(squadron, 100.0f, 40.0f, 0.0f));
+            if (kind == 2) squadron->ResetSpeedRequest();
+            if (kind == 3) Widen(travelSpeedRange, command->TravelSpeed());
+        }
+    }
+    static void Widen(std::array<float, 2>& range, float value) {
+        range[0] = std::min(range[0], value);
+        range[1] = std::max(range[1], value);
+    }
+};
+
+} // namespace
+
+// A data race here shows in the ThreadSanitizer build; in any build the leader sees a follow value
+// the wingman wrote and the travel speed stays the class's.
+TEST_F(MoveCommandsTest, TwoPilotsOfASquadronDecideOnFourWorkersAtOnce) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, &g_orderKinds.moveto);
+    squadron->AssignFormationSlots();
+    for (int32_t i = 0; i < 2; ++i)
+        wing->Step(kStep);
+    PilotBotCmd* command = wing->PilotBot()->TopCommand();
+    ASSERT_NE(command, nullptr);
+    // Far out ahead of its slot: the wingman is not ready, and the leader slows down for it.
+    wing->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {-30.0f, 1500.0f, 3000.0f}));
+    PilotFollowState follow(*command);
+    follow.OnEnter();
+    PilotDecisionJob job;
+    job.follow = &follow;
+    job.squadron = squadron.get();
+    job.command = command;
+    job.dt = kStep;
+    cWorkerPool pool(4);
+    for (int32_t round = 0; round < 10; ++round) {
+        for (uintptr_t kind = 0; kind < 4; ++kind)
+            pool.Push(&job, kind);
+        pool.Run(true);
+    }
+    EXPECT_FLOAT_EQ(squadron->GetFollowValue(), 0.0f);
+    EXPECT_FLOAT_EQ(LeaderWaitSpeed(squadron.get(), 100.0f, 40.0f, 0.0f), 40.0f);
+    // On the way the leader read the wingman's value (the slow speed) or, before its first one, no
+    // value (the desired speed): nothing else.
+    EXPECT_GE(job.waitSpeedRange[0], 40.0f);
+    EXPECT_LE(job.waitSpeedRange[1], 100.0f);
+    EXPECT_FLOAT_EQ(job.travelSpeedRange[0], cls->travelSpeed);
+    EXPECT_FLOAT_EQ(job.travelSpeedRange[1], cls->travelSpeed);
+    follow.OnLeave();
 }
 
 TEST_F(MoveCommandsTest, AMoveSavedHalfwayComesBackWithItsTargetStateAndArrival) {
