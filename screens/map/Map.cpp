@@ -659,6 +659,14 @@ SEntity* GIMap::PickUnitNearCursor(bool skipControlledGroup) {
     return nullptr;
 }
 
+void GIMap::SelectOnClick(bool clicked) {
+    if (!clicked || !hoveredUnit || !IsUnitSelectable(hoveredUnit, false) || IsControlled(hoveredUnit) ||
+        !g_InGameView || !g_InGameView->selector)
+        return;
+    g_InGameView->selector->SetSelectedUnit(hoveredUnit);
+    if (g_InGameView->commandHandler) g_InGameView->commandHandler->ResetMapOrderCountdown();
+}
+
 void GIMap::SnapCursorByStick() {
     // The stick steps through the objectives while their overlay is open.
     if (ObjectivesOverlayOpen()) return;
@@ -1668,9 +1676,7 @@ void GIMap::Update(float dt) {
     }
 
     PickUnitNearCursor(false);
-    if (InputWasActionReleased(kActionSelect) && hoveredUnit && IsUnitSelectable(hoveredUnit, false) &&
-        !IsControlled(hoveredUnit) && g_InGameView && g_InGameView->selector)
-        g_InGameView->selector->SetSelectedUnit(hoveredUnit);
+    SelectOnClick(InputWasActionReleased(kActionSelect));
 
     // The filter action repeats while held; not while the support manager is up.
     const bool supportUp =
