@@ -435,6 +435,8 @@ void GIMap::OnShow() {
     UpdateUnitMarkers();
     DebugPrintf("GIMap markers %d", static_cast<int32_t>(markers.size()));
     DebugPrintf("GIMap islands %d", static_cast<int32_t>(terrain.Instances().size()));
+    // The counters in the right part of the screen give way to the map's panels.
+    if (g_InGameView && g_InGameView->counters) g_InGameView->counters->Layout();
     // The map's hints: the first-use one once, then the permanent one; the hint on screen goes.
     if (MHintSystem* hints = MHintSystem::Instance()) {
         hints->ClearActiveHint();
@@ -459,6 +461,7 @@ void GIMap::OnHide() {
     if (g_InGameView && g_InGameView->minimap && GetPlayerUnit()) g_InGameView->minimap->ShowElements(true);
     pendingPing = nullptr;
     pendingPingTime = 0.0f;
+    if (g_InGameView && g_InGameView->counters) g_InGameView->counters->RestoreHiddenCounters();
     for (auto it = markers.begin(); it != markers.end();) {
         if (!pendingPing && it->second->HasPingFlash()) {
             pendingPing = it->first;
