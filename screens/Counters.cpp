@@ -122,3 +122,54 @@ void GICounters::UpdateTimer(float time) {
     timerShown = timerTime > 0.0f;
     if (timerShown) timerText = TimerText(static_cast<int32_t>(timerTime), timerFormat);
 }
+
+const GICounters::Item* GICounters::FindItem(ItemKind kind, int32_t counter) const {
+    for (const Item& item : items)
+        if (item.kind == kind && (kind != ItemKind::kScore || item.counter == counter)) return &item;
+    return nullptr;
+}
+
+void GICounters::Layout() {
+    Layout(g_InGameView && g_InGameView->mapShown);
+}
+
+void GICounters::Layout(bool mapShown) {
+    std::vector<Item> laid;
+    const auto add = [this, &laid](ItemKind kind, int32_t counter, float x) {
+        Item item;
+        item.kind = kind;
+        item.counter = counter;
+        // An item that stays keeps its hidings.
+        if (const Item* old = FindItem(kind, counter)) {
+            item.coveredMark = old->coveredMark;
+            item.mapMark = old->mapMark;
+        }
+        item.x = x;
+        laid.push_back(item);
+    };
+    if (unitDisplayShown) add(ItemKind::kHitPoints, 0, kHitPointsX);
+    for (const auto& [counter, display] : scores)
+        add(ItemKind::kScore, counter, kScoresX);
+    if (timerShown) add(ItemKind::kCountdown, 0, kCountdownX);
+    if (mapShown)
+        for (Item& item : laid)
+            if (item.Visible() && item.x >= kMapCoveredX) item.mapMark = true;
+    items = std::move(laid);
+}
+
+void GICounters::HideCoveredCounters(bool overlayShown, bool narrowLayout) {
+    if (!overlayShown) return;
+    const float limit = narrowLayout ? kCoveredLimitNarrow : kCoveredLimitWide;
+    for (Item& item : items)
+        if (item.Visible() && item.x > kCoveredFrom && item.x < limit) item.coveredMark = true;
+}
+
+void GICounters::RestoreHidden() {
+    for (Item& item : items)
+        item.coveredMark = false;
+}
+
+void GICounters::RestoreHiddenCounters() {
+    for (Item& item : items)
+        item.mapMark = false;
+}

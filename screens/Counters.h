@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: it keeps the displays that the counter messages ask for, the counter timer and the
-// countdown line's text; it lacks the "GUI_counters" layout that draws them and the units' hit
-// points in the display.
+// Minimal: it keeps the displays that the counter messages ask for, the counter timer, the
+// countdown line's text and the items' places across the screen with their hidings; it lacks the
+// "GUI_counters" layout that draws them and the units' hit points in the display.
 //
 // The counters screen of the in-game view: a hit-point display of chosen units and numbered score
 // displays, each addressed to a player slot. The host (or a single game) builds the MT_COUNTER
@@ -60,6 +60,42 @@ public:
     static cString TimerText(int32_t seconds, int32_t format);
     void Update(float time) override { UpdateTimer(time); }
 
+    // --- The drawn items: one for each shown display, at its place across the screen (0 the left
+    // edge, 1 the right). An item is visible unless one of the two hidings marked it.
+    enum class ItemKind : uint8_t { kHitPoints, kScore, kCountdown };
+    struct Item {
+        ItemKind kind = ItemKind::kHitPoints;
+        int32_t counter = 0; // a score display's number
+        float x = 0.0f;
+        bool coveredMark = false; // hidden under the power-up display or the support manager
+        bool mapMark = false;     // hidden while the map is shown
+        bool Visible() const { return !coveredMark && !mapMark; }
+    };
+    // The hit-point display stands at the left, the score displays at the right, the countdown
+    // line in the middle; the map's filter panel and popups cover the right part from kMapCoveredX.
+    static constexpr float kHitPointsX = 0.03f;
+    static constexpr float kScoresX = 0.75f;
+    static constexpr float kCountdownX = 0.45f;
+    static constexpr float kMapCoveredX = 0.5f;
+    // The overlays cover the left part up to this limit (the 4:3 layout's panels reach further).
+    static constexpr float kCoveredLimitWide = 0.2f;
+    static constexpr float kCoveredLimitNarrow = 0.35f;
+    static constexpr float kCoveredFrom = -900.0f;
+
+    // Lays the items of the shown displays out again, keeping the marks of those that stay; while
+    // the map is shown the items in the right part are hidden and marked.
+    void Layout(bool mapShown);
+    void Layout();
+    // While the power-up display or the support manager is shown, hides every visible item whose x
+    // lies between kCoveredFrom and the layout's limit, and marks it.
+    void HideCoveredCounters(bool overlayShown, bool narrowLayout = false);
+    // Shows again the items HideCoveredCounters hid.
+    void RestoreHidden();
+    // Shows again the items hidden while the map was shown.
+    void RestoreHiddenCounters();
+    const std::vector<Item>& Items() const { return items; }
+    const Item* FindItem(ItemKind kind, int32_t counter = 0) const;
+
     // The hit-point display: shown, its units' ids and its title.
     bool unitDisplayShown = false;
     std::vector<uint16_t> unitIds;
@@ -70,4 +106,7 @@ public:
     int32_t timerFormat = 2;
     bool timerShown = false;
     cString timerText;
+
+private:
+    std::vector<Item> items;
 };

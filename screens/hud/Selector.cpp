@@ -312,6 +312,8 @@ void GISelector::ApplyPendingNetId() {
 }
 
 void GISelector::EnterUnitView() {
+    // A new unit view starts without the last unit's targets and order mode.
+    if (view.commandHandler) view.commandHandler->ResetTargetCycle();
     view.SelectInterface(INTF_SCENE3D, GetViewEntity(GetControlledUnit()));
 }
 
@@ -597,8 +599,8 @@ void GISelector::ShowAwardNotice() {
 }
 
 std::string GISelector::ShownWeaponText(SEntity* unit) const {
-    // No plane HUD exists, so a plane is never in its ordnance mode; no gun-control screen
-    // exists, so another unit has no weapon role.
+    // Nothing sets the plane HUD's ordnance mode yet, so a plane shows its gun; the gun control is
+    // no screen yet, so another unit has no weapon role.
     if (const MPlane* plane = PanelPlane(unit))
         return cUnitPanel::PlaneWeaponText(false, cUnitPanel::kNoOrdnance, 0, plane->hasPilotGuns);
     return "ingame.selector_noweapon";
@@ -622,6 +624,9 @@ void GISelector::UpdateUnitPanel() {
     RebuildUnitLists();
     SEntity* controlled = GetControlledUnit();
     SEntity* unit = controlled ? controlled : GetSelectedEntry();
+    // While the plane-spawn screen is up the plane it offers is shown.
+    if (const GIPlaneSpawn* spawn = view.planeSpawn.get(); spawn && spawn->IsShown() && spawn->OfferedPlane())
+        unit = spawn->OfferedPlane();
     shownUnit = unit;
     // A squadron without its leading plane has nothing to show.
     if (unit && unit->IsType(EntityType::kPlaneSquadron) && !PanelPlane(unit)) return;

@@ -1,7 +1,7 @@
 #pragma once
-// Minimal: it lacks the weapon text of the gun-control screen and of the plane HUD's ordnance mode
-// (neither is a screen yet: a plane shows its machine gun, another unit "no weapon"), the weapon
-// text's flash, the ship's binocular view on a hand-over and the command handler's reset.
+// Minimal: it lacks the weapon text of the gun-control screen (not a screen yet) and of the plane
+// HUD's ordnance mode (nothing sets the mode yet): a plane shows its machine gun, another unit "no
+// weapon"; it also lacks the weapon text's flash and the ship's binocular view on a hand-over.
 //
 // The unit selector (screen 68): it alone changes the controlled unit during play. It keeps the
 // local player's selectable units in a main list, and the members of the controlled unit's

@@ -1239,6 +1239,7 @@ void GISupportManager::EnterSpawnPointLevel() {
 }
 
 void GISupportManager::OnShow() {
+    if (GICounters* counters = g_InGameView ? g_InGameView->counters.get() : nullptr) counters->Layout();
     closedWithoutUnit = false;
     SetShown(tipFrame, false);
     SetShown(minimapFrame, true);
@@ -1311,6 +1312,9 @@ void GISupportManager::OnShow() {
     }
     SetShown(infoRoot, true);
     PlaySound(kOpen);
+    // The panels cover the counters at the left.
+    if (GICounters* counters = g_InGameView ? g_InGameView->counters.get() : nullptr)
+        counters->HideCoveredCounters(true);
     DebugPrintf("GISupportManager open level %d sources %d", level,
                 static_cast<int>(ownSpawnGroups.empty() ? bases.size() : ownSpawnGroups.size()));
 }
@@ -1332,6 +1336,10 @@ void GISupportManager::OnHide() {
     SetShown(mapGroup, false);
     SetShown(root, false);
     PlaySound(kClose);
+    if (GICounters* counters = g_InGameView ? g_InGameView->counters.get() : nullptr) {
+        counters->RestoreHidden();
+        counters->Layout();
+    }
 }
 
 void GISupportManager::LayoutInfoPanel() {

@@ -1,5 +1,6 @@
 #include "screens/hud/TargetInfo.h"
 
+#include "screens/views/InGameView.h"
 #include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -27,8 +28,8 @@ void GITargetInfo::Choose(bool handlerShown, SEntity* handlerTarget, SEntity* co
     target = nullptr;
     if (!handlerShown) return;
     SEntity* candidate = controlled ? GetLinkedEntity(controlled) : nullptr;
-    // Every unit is a vehicle.
-    if (candidate && !candidate->IsType(EntityType::kVehicle)) candidate = nullptr;
+    // Only a network entity can be the player's target (a point or a path is none).
+    if (candidate && !candidate->IsType(EntityType::kNetEntity)) candidate = nullptr;
     if (handlerTarget && handlerTarget->CheckStateFlags() && handlerTarget != controlled) candidate = handlerTarget;
     if (candidate == controlled) candidate = nullptr;
     target = IsLiveTarget(candidate) ? candidate : nullptr;
@@ -36,5 +37,6 @@ void GITargetInfo::Choose(bool handlerShown, SEntity* handlerTarget, SEntity* co
 
 void GITargetInfo::Update(float) {
     if (!isShown) return;
-    Choose(false, nullptr, GetControlledEntity());
+    const GICommandHandler* handler = g_InGameView ? g_InGameView->commandHandler.get() : nullptr;
+    Choose(handler && handler->IsShown(), handler ? handler->GetTarget() : nullptr, GetControlledEntity());
 }

@@ -1,8 +1,4 @@
 #pragma once
-// Minimal: the choice of the target from the command handler's target and the controlled unit's
-// own; no command-handler screen exists yet, so the view's update passes none and the target stays
-// none.
-//
 // The target information screen (73): it has no layout. Every frame it decides which unit is the
 // player's target, the one the command handler points at or else the controlled unit's own
 // target, for the scripts and the targeted power-ups.
@@ -19,7 +15,7 @@ public:
     GITargetInfo() : GInterface(GIID_TARGETINFO) {}
 
     // The frame's target: with the command-handler screen shown, its live target (when it is not
-    // the controlled unit) or else the controlled unit's own unit target; a dead target, a squadron
+    // the controlled unit) or else the controlled unit's own network target; a dead target, a squadron
     // whose leading plane is gone and the controlled unit itself are none.
     void Choose(bool handlerShown, SEntity* handlerTarget, SEntity* controlled);
     SEntity* GetTarget() const { return target; }
@@ -27,7 +23,7 @@ public:
     // The controlled unit's current target through its command part, or none.
     static SEntity* GetLinkedEntity(SEntity* unit);
 
-    // The choice of the frame (no command-handler screen yet).
+    // The choice of the frame from the in-game view's command handler.
     void Update(float time) override;
 
 protected:

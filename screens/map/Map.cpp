@@ -435,6 +435,8 @@ void GIMap::OnShow() {
     UpdateUnitMarkers();
     DebugPrintf("GIMap markers %d", static_cast<int32_t>(markers.size()));
     DebugPrintf("GIMap islands %d", static_cast<int32_t>(terrain.Instances().size()));
+    // The counters in the right part of the screen give way to the map's panels.
+    if (g_InGameView && g_InGameView->counters) g_InGameView->counters->Layout();
     // The map's hints: the first-use one once, then the permanent one; the hint on screen goes.
     if (MHintSystem* hints = MHintSystem::Instance()) {
         hints->ClearActiveHint();
@@ -459,6 +461,7 @@ void GIMap::OnHide() {
     if (g_InGameView && g_InGameView->minimap && GetPlayerUnit()) g_InGameView->minimap->ShowElements(true);
     pendingPing = nullptr;
     pendingPingTime = 0.0f;
+    if (g_InGameView && g_InGameView->counters) g_InGameView->counters->RestoreHiddenCounters();
     for (auto it = markers.begin(); it != markers.end();) {
         if (!pendingPing && it->second->HasPingFlash()) {
             pendingPing = it->first;
@@ -657,6 +660,14 @@ SEntity* GIMap::PickUnitNearCursor(bool skipControlledGroup) {
         return squadron ? squadron->Plane(0) : nullptr;
     }
     return nullptr;
+}
+
+void GIMap::SelectOnClick(bool clicked) {
+    if (!clicked || !hoveredUnit || !IsUnitSelectable(hoveredUnit, false) || IsControlled(hoveredUnit) ||
+        !g_InGameView || !g_InGameView->selector)
+        return;
+    g_InGameView->selector->SetSelectedUnit(hoveredUnit);
+    if (g_InGameView->commandHandler) g_InGameView->commandHandler->ResetMapOrderCountdown();
 }
 
 void GIMap::SnapCursorByStick() {
@@ -1668,9 +1679,7 @@ void GIMap::Update(float dt) {
     }
 
     PickUnitNearCursor(false);
-    if (InputWasActionReleased(kActionSelect) && hoveredUnit && IsUnitSelectable(hoveredUnit, false) &&
-        !IsControlled(hoveredUnit) && g_InGameView && g_InGameView->selector)
-        g_InGameView->selector->SetSelectedUnit(hoveredUnit);
+    SelectOnClick(InputWasActionReleased(kActionSelect));
 
     // The filter action repeats while held; not while the support manager is up.
     const bool supportUp =

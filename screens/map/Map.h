@@ -119,6 +119,9 @@ public:
     // The unit under the cursor (a vehicle, or a squadron's leading plane); sets the hovered unit.
     SEntity* PickUnitNearCursor(bool skipControlledGroup);
     void SnapCursorByStick();
+    // The select click: a hovered unit the local player may take, other than the controlled one,
+    // becomes the selection, and the command handler's pending order of the same click is dropped.
+    void SelectOnClick(bool clicked);
     bool IsShownAtZoom(SEntity* unit) const;
     // The frame (0 to 2) of the bow waves at a game time: six frames a second.
     static int32_t BowWaveFrame(float gameTime);

@@ -86,6 +86,18 @@ void GVInGame::Init() {
     SetHudSelection({&SelectHudUnit, &BombViewFollows});
     selector->SetCrewToggleState(0);
     limbo = std::make_unique<GILimbo>(*this);
+    commandHandler = std::make_unique<GICommandHandler>();
+    commandHandler->Create();
+    sceneView = std::make_unique<GISceneView>();
+    sceneView->Create();
+    idleCamera = std::make_unique<GIIdleCamera>();
+    idleCamera->Create();
+    freeCameraScreen = std::make_unique<GIFreeCamera>();
+    freeCameraScreen->Create();
+    planeHud = std::make_unique<GIPlaneHud>();
+    planeHud->Create();
+    planeSpawn = std::make_unique<GIPlaneSpawn>(warnings.get());
+    planeSpawn->Create();
     targetInfo = std::make_unique<GITargetInfo>();
     targetInfo->Create();
     SetHudTargetQuery(&TargetShown);
@@ -266,9 +278,14 @@ enum : int32_t {
 } // namespace
 
 bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
-    // The base set of the unit interfaces (the command handler and the scene view have no number
-    // yet).
-    const std::vector<int32_t> base = {GITargetInfo::GIID_TARGETINFO, GISelector::GIID_SELECTOR, kCaptain};
+    constexpr int32_t kCommandHandler = GICommandHandler::GIID_COMMANDHANDLER;
+    constexpr int32_t kSceneView = GISceneView::GIID_SCENEVIEW;
+    constexpr int32_t kTargetInfo = GITargetInfo::GIID_TARGETINFO;
+    constexpr int32_t kSelector = GISelector::GIID_SELECTOR;
+    constexpr int32_t kWarnings = GIWarnings::GIID_WARNINGS;
+    // The base set of the unit interfaces (the plane-common, bomber and gun-control screens have
+    // no number yet).
+    const std::vector<int32_t> base = {kCommandHandler, kTargetInfo, kSelector, kCaptain, kSceneView};
     const auto with = [&base](std::initializer_list<int32_t> more) {
         std::vector<int32_t> all = base;
         all.insert(all.end(), more);
@@ -276,38 +293,41 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     };
     switch (id) {
     case INTF_PLANE:
-        ids = with({kMinimap, GIWarnings::GIID_WARNINGS});
+        ids = with({GIPlaneHud::GIID_PLANEHUD, kMinimap, kWarnings});
         return true;
     case INTF_PLANEBOMBER:
-        ids = with({kBomber, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        ids = with({kBomber, kCameraControl, kMinimap, kWarnings});
         return true;
     case INTF_CAPTAIN:
-        ids = with({kShipCommon, kShipCaptain, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        ids = with({kShipCommon, kShipCaptain, kCameraControl, kMinimap, kWarnings});
         return true;
     case INTF_TBOATHELMSMAN:
-        ids = with({kShipCommon, kTorpedoBoatHelmsman, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        ids = with({kShipCommon, kTorpedoBoatHelmsman, kCameraControl, kMinimap, kWarnings});
         return true;
     case INTF_SUBMARINE:
-        ids = with({kShipCommon, kSubmarine, kSubAlt, kMinimap, GIWarnings::GIID_WARNINGS});
+        ids = with({kShipCommon, kSubmarine, kSubAlt, kMinimap, kWarnings});
         return true;
     case INTF_COMMANDBUILDING:
-        ids = with({kCommandBuilding, kCameraControl, kMinimap, GIWarnings::GIID_WARNINGS});
+        ids = with({kCommandBuilding, kCameraControl, kMinimap, kWarnings});
         return true;
     case INTF_PLANESPAWN:
-        ids = {GISelector::GIID_SELECTOR, kCaptain, GIWarnings::GIID_WARNINGS, kMinimap};
+        ids = {kSelector, kCaptain, kSceneView, kWarnings, GIPlaneSpawn::GIID_PLANESPAWN, kMinimap};
         return true;
     case INTF_BOMBVIEW:
-        ids = {kCaptain, kBomb};
+        ids = {kCaptain, kSceneView, kBomb};
         return true;
     case INTF_LAUNCHLANDING:
         ids = with({kMinimap});
         return true;
     case INTF_IDLECAMERA:
-        ids = {GITargetInfo::GIID_TARGETINFO};
+        ids = {GIIdleCamera::GIID_IDLECAMERA, kCommandHandler, kTargetInfo};
+        return true;
+    case INTF_FREECAMERA:
+        ids = {GIFreeCamera::GIID_FREECAMERA};
         return true;
     case INTF_SCENE3D:
         // Single play without a unit.
-        ids = {GITargetInfo::GIID_TARGETINFO, GISelector::GIID_SELECTOR, kMinimap};
+        ids = {kCommandHandler, kTargetInfo, kSelector, kMinimap};
         return true;
     case INTF_ENGINEMOVIECAMERA:
         // The in-engine cut-scene's letterbox: hidden when the cut-scene hands the view back.
@@ -320,7 +340,8 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     case INTF_SUPPORTMANAGER:
         return false;
     default:
-        // The camera and limbo views show their own screen only; the map and the front end none.
+        // The other camera views and limbo show their own screen only; the map and the front end
+        // none.
         ids.clear();
         return true;
     }
@@ -352,8 +373,15 @@ void GVInGame::ShowLayerOne() {
             screen->Hide();
         }
     };
+    place(commandHandler.get());
+    place(sceneView.get());
+    place(idleCamera.get());
+    place(freeCameraScreen.get());
+    place(planeHud.get());
     place(selector.get());
     place(warnings.get());
+    // After the warnings panel, whose wait line it shows.
+    place(planeSpawn.get());
     place(targetInfo.get());
     place(captain.get());
     place(bomb.get());

@@ -1,10 +1,10 @@
 #pragma once
 // Minimal: the view's flags, its interface requests with the entity they are about and the switch
-// that turns a unit view into the unit kind's interface, its scene-start, support-manager, messages,
-// warnings, selector and movie-camera screens and the layer-1 screen sets; it lacks the other
-// in-game screens (their numbers stay on the layer, nothing shows them), and the unit cameras (its camera is the free
-// camera, which starts at the scene's "FreeCamPos" and moves only when a script places it, unless a script has started
-// the movie camera).
+// that turns a unit view into the unit kind's interface, its in-game screens and the layer-1 screen
+// sets; the plane-common, bomber and gun-control screens have no place in the screen table yet (the
+// layer sets leave them out), and it lacks the unit cameras (its camera is the free camera, which
+// starts at the scene's "FreeCamPos" and moves only when a script places it, unless a script has
+// started the movie camera).
 //
 // The in-game view: the screens of a running mission. It exists from mission loading to the
 // scene's termination; everything that asks whether a scene runs tests g_InGameView.
@@ -27,8 +27,14 @@
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/Captain.h"
 #include "screens/hud/CommandBuilding.h"
+#include "screens/hud/CommandHandler.h"
+#include "screens/hud/FreeCamera.h"
 #include "screens/hud/GunControl.h"
+#include "screens/hud/IdleCamera.h"
 #include "screens/hud/PlaneCommon.h"
+#include "screens/hud/PlaneHud.h"
+#include "screens/hud/PlaneSpawn.h"
+#include "screens/hud/SceneView.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/ShipCaptain.h"
@@ -126,6 +132,16 @@ public:
     std::unique_ptr<GIScoreDisplay> scoreDisplay;
     // The limbo screen, which a sale of the controlled unit sends the view to; made by Init.
     std::unique_ptr<GILimbo> limbo;
+    // The command handler, which gives the orders of the map, and the scene view over the 3-D
+    // scene; made by Init.
+    std::unique_ptr<GICommandHandler> commandHandler;
+    std::unique_ptr<GISceneView> sceneView;
+    // The idle camera of a session without a unit and the free camera's screen; made by Init.
+    std::unique_ptr<GIIdleCamera> idleCamera;
+    std::unique_ptr<GIFreeCamera> freeCameraScreen;
+    // The plane HUD and the plane-spawn screen; made by Init.
+    std::unique_ptr<GIPlaneHud> planeHud;
+    std::unique_ptr<GIPlaneSpawn> planeSpawn;
     // The captain screen, which holds the local player's command role in a session; made by Init.
     std::unique_ptr<GICaptain> captain;
     // The bomb view's chase camera screen; made by Init.

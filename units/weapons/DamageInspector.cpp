@@ -18,6 +18,8 @@ MDamageInspector* GetDamageInspector() {
 }
 
 void MDamageInspector::SetEntity(SEntity* entity) {
+    // The screens hand over their unit every frame: the link is made again only for a new one.
+    if (entity == Entity()) return;
     inspected = entity ? std::make_unique<cClearingEntityLink>(entity) : nullptr;
 }
 

@@ -145,14 +145,22 @@ Inputs = {
 	[259] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD0 } } } },
 	-- The bomb view, shown while held.
 	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
-	-- Fire, next target, map.
+	-- Fire, map.
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
-	[194] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
+	-- The command handler's order on the map, to the unit or the point under the cursor (a click of
+	-- the right button).
+	[212] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
 	-- The tactical map: zoom (the wheel; up zooms in: the mouse reads a turn up as negative, which
 	-- the map takes as in) and select the unit under the cursor (a click of the left button).
 	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } } } },
 	[210] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } } } },
+	-- The map's pan (the arrow keys; the map's y grows downwards, so down is positive) and its cursor
+	-- (the left stick, whose y reads positive downwards too).
+	[195] = { groups = PLAY, inputs = { { press = { KEY, RIGHT } }, { press = { KEY, LEFT }, mul = -1 } } },
+	[194] = { groups = PLAY, inputs = { { press = { KEY, DOWN } }, { press = { KEY, UP }, mul = -1 } } },
+	[197] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_X } } } },
+	[198] = { groups = PLAY, inputs = { { press = { PAD, LSTICK_Y } } } },
 	-- The map's stick snap to the next unit: the right stick (the map's y grows downwards, so down is
 	-- positive).
 	[286] = { groups = PLAY, inputs = { { press = { PAD, RSTICK_X } } } },
@@ -169,6 +177,10 @@ Inputs = {
 	[265] = { groups = CROSS, helper = true, inputs = { { press = { KEY, KEY1 } } } },
 	[243] = { groups = CROSS, inputs = { { press = { KEY, KEY2 } } } },
 	[244] = { groups = CROSS, inputs = { { press = { KEY, KEY3 } } } },
+	-- The map's own pings at its cursor, an attack and a defend ping: the cross's keys, which the
+	-- map leaves to the cross while its key is held.
+	[266] = { groups = PLAY, inputs = { { press = { KEY, KEY2 } } } },
+	[267] = { groups = PLAY, inputs = { { press = { KEY, KEY3 } } } },
 	-- The formation overlay: pick the slot under the pointer (the left button) and move the
 	-- pointer with the left stick (up the screen is negative).
 	[216] = { groups = FORMATION, inputs = { { press = { MOUSE, 0 } } } },

@@ -1,7 +1,7 @@
 // The map's filters on its own layout: the five items and the frame on the active one laid along the
 // filter panel, the filter's name centred in its panel, and what each filter adds to a marker (health
 // bars, a command building's icons, the failure icons packed from the left); the marker colours of
-// every rule; the pings of the ping keys and the pointer rule.
+// every rule; the pings of the ping keys and the pointer rule; the counters the open map hides.
 #include "screens/map/Map.h"
 #include "screens/map/MapUnitMarker.h"
 
@@ -14,6 +14,8 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "screens/Counters.h"
+#include "screens/views/InGameView.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ModelFiles.h"
@@ -301,4 +303,23 @@ TEST(MapFailureIconTest, EachFailureShowsItsFrameLitAndFiveOnDarkAndASubmarinesS
                            {3, false, false, 8}, {3, true, true, 4},   {3, false, true, 9}};
     for (const sCase& c : cases)
         EXPECT_EQ(MapUnitMarker::FailureFrame(c.k, c.set, c.submarine), c.frame) << c.k << c.set << c.submarine;
+}
+
+TEST_F(MapFiltersTest, TheCountersInTheRightPartGiveWayWhileTheMapIsOpen) {
+    map.Hide();
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->counters = std::make_unique<GICounters>();
+    GICounters& counters = *g_InGameView->counters;
+    counters.unitDisplayShown = true;
+    counters.scores[2].title = cString("kills");
+    counters.Layout(false);
+    map.Show();
+    const GICounters::Item* score = counters.FindItem(GICounters::ItemKind::kScore, 2);
+    ASSERT_TRUE(score);
+    EXPECT_FALSE(score->Visible());
+    EXPECT_TRUE(counters.FindItem(GICounters::ItemKind::kHitPoints)->Visible());
+    map.Hide();
+    EXPECT_TRUE(counters.FindItem(GICounters::ItemKind::kScore, 2)->Visible());
+    g_InGameView.reset();
+    map.Show();
 }

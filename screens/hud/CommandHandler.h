@@ -1,0 +1,91 @@
+#pragma once
+// Minimal: the orders given from the map (the target picked at the map's cursor, the two-frame
+// countdown of the order key, the order to the hovered unit or to the map point), the reset of the
+// target cycle and the unit the damage inspector watches; it lacks its layout, the target cycle of
+// the unit views (nothing fills the cycle or sets an order mode yet) and the local player record's
+// suspend flag (the record has none).
+//
+// The command handler screen: it turns the player's order key into an order for the controlled
+// unit. On the map the unit nearest the cursor is its target; a click of the order key arms a short
+// countdown, so that the map's own select click of the same frame can cancel it, and when the
+// countdown runs out the controlled unit is sent to the hovered unit, or else to the map point.
+// While it handles the input, command messages carry the player-command mark.
+#include "core/math/Vector3.h"
+#include "screens/Interface.h"
+#include "world/entity/ClearingEntityLink.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct OrderTarget;
+class SEntity;
+class UnitOrderType;
+
+class GICommandHandler : public GInterface {
+public:
+    // Our number in the live screen table (no other screen holds it). It comes before the map's, so
+    // the map's select click can cancel an order armed in the same frame.
+    static constexpr int32_t GIID_COMMANDHANDLER = 41;
+    // The order key and the frames it waits before the order goes.
+    static constexpr int32_t kOrderAction = 212;
+    static constexpr int32_t kOrderDelayFrames = 2;
+    // The input requesters whose layer level the order modes 4 to 6 raise.
+    static constexpr int32_t kOrderModeRequesters[] = {4, 14};
+
+    GICommandHandler() : GInterface(GIID_COMMANDHANDLER) {}
+    ~GICommandHandler() override;
+
+    // What the map publishes for a frame: its shown flag, the order key's click, the unit under its
+    // cursor and the world point under it with its valid flag.
+    struct sMapInput {
+        bool mapShown = false;
+        bool orderClicked = false;
+        SEntity* hovered = nullptr;
+        cVector3 mapPoint;
+        bool mapPointValid = false;
+    };
+
+    // The frame's step from the in-game view's map and the input; nothing while neither the screen
+    // nor the map is shown.
+    void Update(float time) override;
+    // The step with the frame's map input for the controlled unit (may be null).
+    void Step(const sMapInput& input, SEntity* controlled);
+
+    // The current target (none when there is none or it went away).
+    SEntity* GetTarget() const { return target ? target->Target() : nullptr; }
+    // The pending map order's frames left (0: none pending); the map clears it when its select click
+    // selects a unit.
+    int32_t MapOrderCountdown() const { return mapOrderCountdown; }
+    void ResetMapOrderCountdown() { mapOrderCountdown = 0; }
+
+    // The order a map click gives the controlled unit: a hovered unit of another party is attacked,
+    // a hovered unit of its own party is where it moves, else the map point when it is valid; null
+    // (no order) without a unit or a place.
+    static UnitOrderType* ChooseMapOrder(const SEntity* controlled, SEntity* hovered, const cVector3& mapPoint,
+                                         bool mapPointValid, OrderTarget& target);
+
+    // Drops the target cycle (its unit, its list, its position -1); an order mode of 4 to 6 puts
+    // the layer levels of its input requesters back to 1; the order mode becomes 0.
+    void ResetTargetCycle();
+    // The target cycle: the unit it was built for, its targets and the position in them.
+    SEntity* CycleUnit() const { return cycleUnit ? cycleUnit->Target() : nullptr; }
+    const std::vector<std::unique_ptr<cClearingEntityLink>>& CycleTargets() const { return cycleTargets; }
+    int32_t CyclePosition() const { return cyclePosition; }
+    int32_t OrderMode() const { return orderMode; }
+    // Sets the target cycle (the unit, its targets, the position) and the order mode.
+    void SetTargetCycle(SEntity* unit, const std::vector<SEntity*>& targets, int32_t position);
+    void SetOrderMode(int32_t mode) { orderMode = mode; }
+
+private:
+    void SetTarget(SEntity* entity);
+    // The damage inspector watches the unit the player controls.
+    void WatchUnit(SEntity* unit);
+
+    std::unique_ptr<cClearingEntityLink> target;
+    int32_t mapOrderCountdown = 0;
+    std::unique_ptr<cClearingEntityLink> cycleUnit;
+    std::vector<std::unique_ptr<cClearingEntityLink>> cycleTargets;
+    int32_t cyclePosition = -1;
+    int32_t orderMode = 0;
+};

@@ -1,0 +1,103 @@
+// The counters' items and their two hidings: the map hides those in the right part and gives them
+// back on closing, the support manager's panels hide those at the left and give them back, and a
+// new layout keeps the marks of the items that stay.
+#include "screens/Counters.h"
+
+#include "net/messages/SessionMsgs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = GICounters::ItemKind;
+
+// A screen with the hit-point display, score displays 3 and 7 and a running countdown.
+void Fill(GICounters& counters) {
+    counters.unitDisplayShown = true;
+    counters.scores[7].title = cString("b");
+    counters.scores[3].title = cString("a");
+    counters.SetTimer(30.0f);
+    counters.UpdateTimer(0.0f);
+}
+
+bool Visible(const GICounters& counters, Kind kind, int32_t counter = 0) {
+    const GICounters::Item* item = counters.FindItem(kind, counter);
+    return item && item->Visible();
+}
+
+} // namespace
+
+TEST(GICountersLayout, EachShownDisplayGetsAnItemAtItsPlace) {
+    GICounters counters;
+    Fill(counters);
+    counters.Layout(false);
+    ASSERT_EQ(counters.Items().size(), 4u);
+    EXPECT_EQ(counters.Items()[0].kind, Kind::kHitPoints);
+    EXPECT_FLOAT_EQ(counters.Items()[0].x, GICounters::kHitPointsX);
+    EXPECT_EQ(counters.Items()[1].counter, 3) << "score displays by number";
+    EXPECT_EQ(counters.Items()[2].counter, 7);
+    EXPECT_FLOAT_EQ(counters.Items()[2].x, GICounters::kScoresX);
+    EXPECT_EQ(counters.Items()[3].kind, Kind::kCountdown);
+    for (const GICounters::Item& item : counters.Items())
+        EXPECT_TRUE(item.Visible());
+
+    // A display that goes loses its item.
+    MCounterMsg hide;
+    hide.operation = 1;
+    hide.value = 3;
+    hide.closing = true;
+    counters.ApplyCounter(hide);
+    counters.unitDisplayShown = false;
+    counters.Layout(false);
+    ASSERT_EQ(counters.Items().size(), 2u);
+    EXPECT_EQ(counters.FindItem(Kind::kScore, 3), nullptr);
+    EXPECT_EQ(counters.FindItem(Kind::kHitPoints), nullptr);
+    EXPECT_NE(counters.FindItem(Kind::kScore, 7), nullptr);
+}
+
+TEST(GICountersLayout, TheMapHidesTheRightPartAndGivesItBack) {
+    GICounters counters;
+    Fill(counters);
+    counters.Layout(true);
+    EXPECT_TRUE(Visible(counters, Kind::kHitPoints));
+    EXPECT_TRUE(Visible(counters, Kind::kCountdown)) << "0.45 lies left of the map's part";
+    EXPECT_FALSE(Visible(counters, Kind::kScore, 3));
+    EXPECT_FALSE(Visible(counters, Kind::kScore, 7));
+    // Laid out again with the map still up, the hidden items stay hidden.
+    counters.Layout(false);
+    EXPECT_FALSE(Visible(counters, Kind::kScore, 7));
+    // The covering hiding does not give the map's items back.
+    counters.RestoreHidden();
+    EXPECT_FALSE(Visible(counters, Kind::kScore, 7));
+    counters.RestoreHiddenCounters();
+    for (const GICounters::Item& item : counters.Items())
+        EXPECT_TRUE(item.Visible());
+}
+
+TEST(GICountersLayout, TheOverlaysCoverTheLeftItemsUpToTheLayoutsLimit) {
+    const struct {
+        const char* what;
+        bool overlay;
+        bool narrow;
+        bool hitPoints; // visible after the hiding
+        bool countdown;
+    } cases[] = {
+        {"no overlay hides nothing", false, false, true, true},
+        {"the wide layout covers up to 0.2", true, false, false, true},
+        {"the 4:3 layout covers up to 0.35", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GICounters counters;
+        Fill(counters);
+        counters.Layout(false);
+        counters.HideCoveredCounters(c.overlay, c.narrow);
+        EXPECT_EQ(Visible(counters, Kind::kHitPoints), c.hitPoints);
+        EXPECT_EQ(Visible(counters, Kind::kCountdown), c.countdown);
+        EXPECT_TRUE(Visible(counters, Kind::kScore, 7));
+        counters.RestoreHiddenCounters();
+        EXPECT_EQ(Visible(counters, Kind::kHitPoints), c.hitPoints) << "the map's restore leaves the covered ones";
+        counters.RestoreHidden();
+        EXPECT_TRUE(Visible(counters, Kind::kHitPoints));
+    }
+}
