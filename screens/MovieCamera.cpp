@@ -230,7 +230,7 @@ int32_t GIMovieCamera::LocalParty() {
 void GIMovieCamera::StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) {
     MVehicleClass* vehicleClass = ClassOf(entity);
     if (!vehicleClass || !vehicleClass->movieCameraPositions) return;
-    std::vector<MMovieCameraPosition>& positions = vehicleClass->movieCameraPositions->positions;
+    CameraPositionList& positions = vehicleClass->movieCameraPositions->positions;
     if (index < 0 || index >= static_cast<int32_t>(positions.size())) return;
     MMovieCameraPosition& position = positions[static_cast<size_t>(index)];
     float* limits[] = {&position.minHorzAngle, &position.maxHorzAngle, &position.minVertAngle, &position.maxVertAngle};
