@@ -137,7 +137,8 @@ void GVInGame::Init() {
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
-    if (const MovieCamera* camera = movieCamera && movieCameraScreen ? movieCameraScreen->ExistingCamera() : nullptr) {
+    if (const MovieCamera* camera =
+            movieCameraScreen && movieCameraScreen->IsShown() ? movieCameraScreen->ExistingCamera() : nullptr) {
         matrix = camera->Matrix();
         position = matrix.Translation();
         return;
@@ -313,6 +314,9 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
         // The in-engine cut-scene's letterbox: hidden when the cut-scene hands the view back.
         ids = {GIEngineMovieCamera::GIID_ENGINEMOVIECAMERA};
         return true;
+    case INTF_MOVIECAMERA:
+        ids = {GInterface::GIID_MOVIECAMERA};
+        return true;
     case INTF_AIRFIELD:
     case INTF_SHIPYARD_STAREDUMB:
     case INTF_SHIPYARD:
@@ -366,6 +370,7 @@ void GVInGame::ShowLayerOne() {
     place(commandBuilding.get());
     place(minimap.get());
     place(engineMovieScreen.get());
+    place(movieCameraScreen.get());
 }
 
 void GVInGame::HandleMapKey() {
@@ -510,7 +515,10 @@ void GVInGame::Update(float time) {
     if (const cScreenTable* table = cScreenTable::Instance();
         !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())
         messages->Update(time);
-    if (movieCameraScreen) movieCameraScreen->Update(time);
+    // Registered, the movie-camera screen is the screen pass's as well.
+    if (const cScreenTable* table = cScreenTable::Instance();
+        movieCameraScreen && (!table || table->Get(GInterface::GIID_MOVIECAMERA) != movieCameraScreen.get()))
+        movieCameraScreen->Update(time);
     if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
