@@ -317,6 +317,9 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     case INTF_MOVIECAMERA:
         ids = {GInterface::GIID_MOVIECAMERA};
         return true;
+    case INTF_MOVIECAMERANEW:
+        ids = {GIMovieCameraNew::GIID_MOVIECAMERANEW};
+        return true;
     case INTF_AIRFIELD:
     case INTF_SHIPYARD_STAREDUMB:
     case INTF_SHIPYARD:
@@ -371,6 +374,7 @@ void GVInGame::ShowLayerOne() {
     place(minimap.get());
     place(engineMovieScreen.get());
     place(movieCameraScreen.get());
+    place(movieCameraNewScreen.get());
 }
 
 void GVInGame::HandleMapKey() {
@@ -515,11 +519,15 @@ void GVInGame::Update(float time) {
     if (const cScreenTable* table = cScreenTable::Instance();
         !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())
         messages->Update(time);
-    // Registered, the movie-camera screen is the screen pass's as well.
+    // Registered, the movie-camera screens are the screen pass's as well (stepped twice, their bars
+    // would move at double speed).
     if (const cScreenTable* table = cScreenTable::Instance();
         movieCameraScreen && (!table || table->Get(GInterface::GIID_MOVIECAMERA) != movieCameraScreen.get()))
         movieCameraScreen->Update(time);
-    if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
+    if (const cScreenTable* table = cScreenTable::Instance();
+        movieCameraNewScreen &&
+        (!table || table->Get(GIMovieCameraNew::GIID_MOVIECAMERANEW) != movieCameraNewScreen.get()))
+        movieCameraNewScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

@@ -155,8 +155,9 @@ public:
     // The movie-camera screen, made and registered by the first movie-camera request of the scene;
     // the interface INTF_MOVIECAMERA shows it alone.
     std::unique_ptr<GIMovieCamera> movieCameraScreen;
-    // The position-list movie-camera screen, made by the first request of the scene; it asks the
-    // hand-mode screen for input, so it goes first.
+    // The position-list movie-camera screen, made and registered by the first request of the scene;
+    // the interface INTF_MOVIECAMERANEW shows it alone. It asks the hand-mode screen for input, so it
+    // goes first.
     std::unique_ptr<GIMovieCameraNew> movieCameraNewScreen;
     // The in-engine cut-scene screen (its letterbox), made by the first request of the scene.
     std::unique_ptr<GIEngineMovieCamera> engineMovieScreen;

@@ -26,15 +26,18 @@
 
 namespace {
 
+// A vehicle: the movie camera targets vehicles only.
 class cUnit : public SGameEntity {
 public:
     cUnit() : SGameEntity(true, 0) {}
+    bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
 };
 
 class MovieCameraScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write(GIMovieCamera::kLimitsFile, "MovieCamera = { MoveSpeedDefaultLimit = 30, RotationSpeedDefaultLimit = "
+        folder = std::make_unique<cScriptFolder>();
+        folder->Write(GIMovieCamera::kLimitsFile, "MovieCamera = { MoveSpeedDefaultLimit = 30, RotationSpeedDefaultLimit = "
                                                  "2, GeneralAccelerationDefaultTime = 4 }\n");
         world.worldObjects = std::make_unique<WorldOperator>();
         world.camera.Attach(new cCamera(cString("game")));
@@ -48,6 +51,8 @@ protected:
         SetPlayerUnit(nullptr);
         world.camera.Reset();
         world.worldObjects.reset();
+        // The folder's file system is a singleton of its own: it goes before the others.
+        folder.reset();
         DestroySingletons();
     }
 
@@ -62,7 +67,7 @@ protected:
         return false;
     }
 
-    cScriptFolder folder;
+    std::unique_ptr<cScriptFolder> folder;
     GameWorld world;
     SEntity* unit = nullptr;
     SEntity* other = nullptr;
@@ -100,9 +105,7 @@ TEST_F(MovieCameraScreenTest, TheFirstRequestSwitchesTheViewAndTheCameraMovesItA
     EXPECT_EQ(camera->GetTarget(), other) << "a shown screen hands the camera out unchanged";
 
     // The view asks the camera for its place while the screen is up.
-    cMatrix4 at;
-    at.SetTranslation({5.0f, 60.0f, -7.0f});
-    camera->SetLocalMatrix(at);
+    camera->SetPosRotZoom(5.0f, 60.0f, -7.0f, 0.0f, 0.0f);
     cMatrix4 matrix;
     cVector3 position;
     g_InGameView->GetCamera(matrix, position);
