@@ -58,6 +58,9 @@ public:
 class MovieCameraNewViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Streams of their own: the fallback generator is one for all streams.
+        InitRandomThreads();
+        RegisterRandomThread();
         world.worldObjects = std::make_unique<WorldOperator>();
         world.camera.Attach(new cCamera(cString("game")));
         world.flow = &flow;
@@ -74,6 +77,7 @@ protected:
         world.camera.Reset();
         world.worldObjects.reset();
         DestroySingletons();
+        UnregisterRandomThread();
     }
     bool InWorld(const SEntity* entity) const {
         for (SEntity* e = world.worldObjects->FirstEntity(); e; e = e->nextInWorld)
@@ -191,4 +195,15 @@ TEST_F(MovieCameraNewViewTest, TheInEngineCutScenesScreenLeavesTheViewToTheCutSc
     ASSERT_TRUE(g_InGameView->CarryOutPendingSwitch());
     EXPECT_TRUE(screen->IsShown());
     EXPECT_EQ(world.CameraMover(), nullptr);
+}
+
+// A switch to the shot that no request started activates the screen as it shows.
+TEST_F(MovieCameraNewViewTest, AShotSwitchedToWithoutARequestStartsOnItsShow) {
+    GIMovieCameraNew* screen = GIMovieCameraNew::Get();
+    g_InGameView->SelectInterface(INTF_MOVIECAMERANEW, unit);
+    ASSERT_TRUE(g_InGameView->CarryOutPendingSwitch());
+    EXPECT_TRUE(screen->IsShown());
+    EXPECT_TRUE(screen->IsActivated());
+    ASSERT_NE(screen->ExistingCamera(), nullptr);
+    EXPECT_EQ(world.CameraMover(), screen->ExistingCamera());
 }

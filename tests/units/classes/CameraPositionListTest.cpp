@@ -46,4 +46,7 @@ TEST(CameraPositionListTest, ReadingPastTheEndGrowsWithDefaultRecordsAndKeepsThe
     empty.Reserve(0);
     EXPECT_GE(empty.Capacity(), 1);
     EXPECT_EQ(empty.Count(), 0);
+    // A negative size empties the list.
+    list.Resize(-3);
+    EXPECT_EQ(list.Count(), 0);
 }
