@@ -1,11 +1,11 @@
 #pragma once
-// Minimal: no screen draws the captions yet; without a registered display an entry is timed by the
-// dialogue globals' defaults (fade 0.3 s, 1.5 s plus 0.06 s a character) and logged when it starts.
-//
 // The on-screen caption sequence of a scene (the game's manager slot 17): the mission's narrative
 // titles wait in a queue and are shown one at a time with a fade in, a hold and a fade out; when
 // one ends, the script function named as its callback runs with the entry's arguments. The same
-// object runs the mission's one countdown, which calls its own callback when it runs out.
+// object runs the mission's one countdown, which calls its own callback when it runs out. The
+// messages screen registers itself as the display that draws the captions; without a display an
+// entry is timed by the dialogue globals' defaults (fade 0.3 s, 1.5 s plus 0.06 s a character) and
+// logged when it starts.
 #include "core/String.h"
 #include "script/ScriptValueArray.h"
 

@@ -4,6 +4,7 @@
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
+#include "world/GameWorld.h"
 
 GIEngineMovieCamera::~GIEngineMovieCamera() {
     // A scene that ends during the cut-scene gets its screens back.
@@ -11,6 +12,8 @@ GIEngineMovieCamera::~GIEngineMovieCamera() {
 }
 
 void GIEngineMovieCamera::OnShow() {
+    // A unit's camera left as the mover would fight the cut-scene's camera for the view.
+    if (g_World) g_World->SetCameraMover(nullptr);
     ShiftScreens(CutSceneScreens(), true);
 }
 

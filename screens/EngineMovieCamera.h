@@ -1,12 +1,12 @@
 #pragma once
-// Minimal: the letterbox of the in-engine cut-scenes; it lacks clearing the camera mover and
-// moving the other screens aside while it is shown, hiding the support-manager and power-up
-// indicators, and destroying a finished cut-scene when it is hidden.
+// Minimal: it lacks hiding the support-manager and power-up indicators when the bars come in (their
+// screens have no hiding call yet; the screens standing aside keep them out of the picture).
 //
 // The in-engine cut-scene screen (screen 56) of the in-game view: the cut-scene's bar action, the
 // script function BlackBars and a host's MT_MOVCAM_BLACKBAR slide its letterbox bars. The view
 // shows it with the cut-scene's interface and hides it when the cut-scene hands the view back
-// (skipped or played out), which takes the bars off the picture at once.
+// (skipped or played out), which takes the bars off the picture at once; the game lets an ended
+// cut-scene go once the view has left its interface.
 #include "screens/Interface.h"
 #include "screens/Letterbox.h"
 
@@ -38,7 +38,8 @@ public:
     const GLetterbox& Bars() const { return bars; }
 
 protected:
-    // The cut-scene has the picture to itself: the other screens stand aside while it is shown.
+    // The cut-scene has the picture to itself: no camera mover moves the view, and the other screens
+    // stand aside while it is shown.
     void OnShow() override;
     void OnHide() override;
 

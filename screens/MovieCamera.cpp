@@ -3,6 +3,7 @@
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/String.h"
+#include "core/link/LinkRegistry.h"
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
@@ -12,11 +13,13 @@
 #include "net/messages/MovieCameraPosition.h"
 #include "scene/3dNode.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/InterfaceIds.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
 #include "units/PartyRecon.h"
+#include "units/PlayerUnit.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/Gun.h"
@@ -30,25 +33,45 @@
 
 GIMovieCamera::GIMovieCamera() : GInterface(GIID_MOVIECAMERA) {
     LoadLimits(settings);
+}
+
+void GIMovieCamera::Create() {
+    GInterface::Create();
     LoadDebugLayout();
 }
 
 void GIMovieCamera::LoadDebugLayout() {
     cGuiManager* gui = cGuiManager::Instance();
-    if (!gui) return;
+    if (!gui || debugRoot) return;
     debugRoot = gui->GetScreen("GUI_moviecamera_debug", true, false);
     if (!debugRoot) return;
     targetNamesText = debugRoot->FindChild("TargetNames_Text");
     deckPosNameText = debugRoot->FindChild("DeckPosName_Text");
     editCursorIcon = debugRoot->FindChild("TempEditCursor_Icon");
     editArrowIcon = debugRoot->FindChild("TempEditArrow_Icon");
-    OnShow();
+    HideDebugElements();
 }
 
-void GIMovieCamera::OnShow() {
+void GIMovieCamera::HideDebugElements() {
     for (cGuiElement* element : {targetNamesText, deckPosNameText, editCursorIcon, editArrowIcon})
         if (element) element->SetVisible(false);
     editArrowTimeLeft = deckNameTimeLeft = 0.0f;
+}
+
+void GIMovieCamera::OnShow() {
+    HideDebugElements();
+    CreateCamera();
+}
+
+void GIMovieCamera::OnHide() {
+    if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kInputRequester, 0);
+    if (g_World && g_World->camera) {
+        g_World->SetCameraFov(MGlobals::kBaseFieldOfView);
+        g_World->SetCameraNearPlane(kNearPlane);
+    }
+    // The unit views place the view's camera themselves: a movie camera left as the camera mover
+    // would hold the picture after the view has moved on. The next request makes a new one.
+    RemoveCamera();
 }
 
 void GIMovieCamera::CollectElements(std::vector<cGuiElement*>& out) {
@@ -70,8 +93,8 @@ void GIMovieCamera::LoadLimits(MovieCameraSettings& limits) {
 }
 
 GIMovieCamera::~GIMovieCamera() {
-    // The camera goes first: it still asks its host while its links let go.
-    camera.reset();
+    // The camera asks this screen while it moves: it must not outlive it in the world.
+    RemoveCamera();
     if (cGuiManager* gui = cGuiManager::Instance();
         gui && debugRoot && gui->FindLayer(debugRoot->GetLayerName()) == debugRoot)
         gui->DeleteElement(debugRoot);
@@ -79,17 +102,67 @@ GIMovieCamera::~GIMovieCamera() {
 
 GIMovieCamera* GIMovieCamera::Get() {
     if (!g_InGameView) return nullptr;
-    if (!g_InGameView->movieCameraScreen) g_InGameView->movieCameraScreen = std::make_unique<GIMovieCamera>();
+    if (!g_InGameView->movieCameraScreen) {
+        g_InGameView->movieCameraScreen = std::make_unique<GIMovieCamera>();
+        g_InGameView->movieCameraScreen->Create();
+    }
     return g_InGameView->movieCameraScreen.get();
 }
 
+MovieCamera* GIMovieCamera::ExistingCamera() const {
+    if (!camera) return nullptr;
+    const cLinkArray& links = Links();
+    for (int32_t i = 0; i < links.Count(); ++i)
+        if (links[i]->Subject() == cameraHandle) return camera;
+    return nullptr;
+}
+
+void GIMovieCamera::CreateCamera() {
+    if (ExistingCamera() || !g_World || !g_World->worldObjects) return;
+    // The camera puts this screen's limits back to their defaults.
+    auto* made = new MovieCamera(*this, settings);
+    made->Insert(nullptr, g_World->worldObjects.get(), cMatrix4::Identity());
+    camera = made;
+    cameraHandle = made;
+    if (cLinkRegistry* registry = GetLinkRegistry()) registry->Acquire(cameraHandle, this);
+    g_World->SetCameraMover(camera);
+    Register(true);
+}
+
+void GIMovieCamera::RemoveCamera() {
+    MovieCamera* leaving = ExistingCamera();
+    camera = nullptr;
+    Unregister();
+    if (!leaving) return;
+    if (cLinkRegistry* registry = GetLinkRegistry()) registry->ReleaseIfLinked(cameraHandle, this);
+    // A camera mover that is replaced leaves the world with it.
+    if (g_World && g_World->CameraMover() == leaving)
+        g_World->SetCameraMover(nullptr);
+    else
+        leaving->Remove(1);
+    // The world's frames must not reach it before its removal is carried out: it would ask this
+    // screen, which may be going.
+    leaving->DeactivateTree(false);
+}
+
+void GIMovieCamera::OnCameraGone(cLinkHandle* subject) {
+    if (!camera || subject != cameraHandle) return;
+    camera = nullptr;
+    Unregister();
+}
+
 MovieCamera* GIMovieCamera::GetCamera() {
-    if (!camera) {
-        camera = std::make_unique<MovieCamera>(*this, settings);
-        Register(true);
-    }
-    if (g_InGameView) g_InGameView->movieCamera = true;
-    return camera.get();
+    // Asked for but not switched to yet: the first request of the frame has done it.
+    const bool up = ShouldBeVisible() || IsShown() ||
+                    (g_InGameView && g_InGameView->RequestedInterface() == INTF_MOVIECAMERA);
+    if (!up) StartOnEntity(GetControlledEntity());
+    return ExistingCamera();
+}
+
+void GIMovieCamera::StartOnEntity(SEntity* entity) {
+    if (g_InGameView) g_InGameView->SelectInterface(INTF_MOVIECAMERA, entity);
+    CreateCamera();
+    if (MovieCamera* made = ExistingCamera()) made->SetTarget(entity);
 }
 
 void GIMovieCamera::Update(float time) {
@@ -102,7 +175,6 @@ void GIMovieCamera::Update(float time) {
     };
     countDown(editArrowTimeLeft, editArrowIcon);
     countDown(deckNameTimeLeft, deckPosNameText);
-    if (camera) camera->UpdateFrame(time);
 }
 
 void GIMovieCamera::ShowEditArrow(int32_t quarterTurns) {
@@ -124,7 +196,7 @@ void GIMovieCamera::ShowDeckPositionName(const std::string& name) {
 }
 
 void GIMovieCamera::Tick(float dt) {
-    if (camera) camera->Step(dt);
+    if (MovieCamera* live = ExistingCamera()) live->Step(dt);
 }
 
 cMatrix4 GIMovieCamera::GameCameraMatrix() {
@@ -230,7 +302,7 @@ int32_t GIMovieCamera::LocalParty() {
 void GIMovieCamera::StoreDeckLimit(SEntity* entity, int32_t index, int32_t limit, float value) {
     MVehicleClass* vehicleClass = ClassOf(entity);
     if (!vehicleClass || !vehicleClass->movieCameraPositions) return;
-    std::vector<MMovieCameraPosition>& positions = vehicleClass->movieCameraPositions->positions;
+    CameraPositionList& positions = vehicleClass->movieCameraPositions->positions;
     if (index < 0 || index >= static_cast<int32_t>(positions.size())) return;
     MMovieCameraPosition& position = positions[static_cast<size_t>(index)];
     float* limits[] = {&position.minHorzAngle, &position.maxHorzAngle, &position.minVertAngle, &position.maxVertAngle};

@@ -1,44 +1,64 @@
 #pragma once
-// Minimal: it holds the movie camera's limits, makes the camera and shows the editor's debug
-// layout; it lacks the input layer of the screen, and making the camera the world's camera mover
-// (the in-game view places the scene camera from it instead).
-//
-// The movie-camera screen (screen 54) of the in-game view: it owns the scene's one hand-mode
-// movie camera, creates it on the first request and runs its fixed steps with the world's.
+// The movie-camera screen (screen 54) of the in-game view, which it shows alone on layer 1 for the
+// interface INTF_MOVIECAMERA. It owns the scene's one hand-mode movie camera: an entity of the
+// running world that moves the view as the world's camera mover, made on the first request or
+// show and made anew once the world has removed it. The screen holds the camera's limits, which
+// scripts change and reset, answers the camera's questions, runs its fixed steps with the world's
+// and shows the camera editor's small debug display.
 #include "camera/MovieCamera.h"
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraSettings.h"
+#include "core/link/LinkObserver.h"
 #include "screens/Interface.h"
 #include "world/update/StepTicker.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 class cGuiElement;
 class cGuiLayer;
 
-class GIMovieCamera : public GInterface, public cMovieCameraHost, private cStepTicker {
+class GIMovieCamera : public GInterface, public cMovieCameraHost, public cLinkObserver, private cStepTicker {
 public:
     static constexpr const char* kLimitsFile = "Scripts/datatables/MovieCamera.lua";
 
     // Reads the limits' defaults from the data table.
     GIMovieCamera();
+    // The camera, when the world still has it, leaves the world with the screen.
     ~GIMovieCamera() override;
 
-    // The screen of the running scene's in-game view, made on the first request; null without a
-    // running scene.
+    // The screen of the running scene's in-game view, made and registered on the first request;
+    // null without a running scene.
     static GIMovieCamera* Get();
-    // The camera, made when there is none yet; the in-game view switches to the movie camera.
+    // Registers the screen and loads the debug layout.
+    void Create() override;
+    // The camera. While the screen is neither up nor asked for, the in-game view is first switched
+    // to the movie camera for the controlled unit, the camera made when missing and the unit made
+    // its target; after that the camera is handed out as it is (null once the world removed it).
     MovieCamera* GetCamera();
-    MovieCamera* ExistingCamera() const { return camera.get(); }
+    // The in-game view switches to the movie camera for the entity, which the camera (made when
+    // missing) takes as its target.
+    void StartOnEntity(SEntity* entity);
+    // Makes the camera once: an entity of the running world at the identity, the world's camera
+    // mover and linked to this screen. Nothing without a world.
+    void CreateCamera();
+    // The camera while the world has it, else null.
+    MovieCamera* ExistingCamera() const;
+    // The linked camera went away: the next request makes a new one.
+    void OnSubjectDeleted(cLinkHandle* subject) override { OnCameraGone(subject); }
+    void OnSubjectFinished(cLinkHandle* subject) override { OnCameraGone(subject); }
+    // Near plane the view's camera gets back when the screen goes.
+    static constexpr float kNearPlane = 2.0f;
+    // The requester slot of the input levels the camera's views set.
+    static constexpr int32_t kInputRequester = 3;
     MovieCameraSettings& Settings() { return settings; }
     // The table "MovieCamera" of kLimitsFile: each key is the default and the current value of its
     // limit (a missing key reads as 0; a missing file keeps the built-in defaults).
     static void LoadLimits(MovieCameraSettings& limits);
 
-    // While the game is paused the camera steps itself from the frame time; the editor's arrow and
-    // the deck position's name hide once their time is up.
+    // Keeps the frame time the camera steps by while the game is paused (the camera moves itself
+    // as an entity of the world); the editor's arrow and the deck position's name hide once their
+    // time is up.
     void Update(float time) override;
     // The root of "GUI_moviecamera_debug".
     void CollectElements(std::vector<cGuiElement*>& out) override;
@@ -91,15 +111,25 @@ public:
     cGuiElement* editArrowIcon = nullptr;
 
 protected:
-    // Hides the four elements of the debug layout.
+    // Hides the four elements of the debug layout and makes the camera.
     void OnShow() override;
+    // The input requester's level goes back to 0, the view's camera gets the base field of view
+    // and its near plane back, and the movie camera stops moving the view.
+    void OnHide() override;
 
 private:
     void LoadDebugLayout();
+    void HideDebugElements();
+    void OnCameraGone(cLinkHandle* subject);
+    // Takes the camera out of the world (it stops being the camera mover first).
+    void RemoveCamera();
     // One world step: the camera's advance, its kept state and its steering.
     void Tick(float dt) override;
 
     MovieCameraSettings settings;
-    std::unique_ptr<MovieCamera> camera;
+    // The world owns the camera; the link clears this when it goes. Its handle is kept as linked:
+    // a world deleted without telling its observers leaves no link, and then the camera is gone.
+    MovieCamera* camera = nullptr;
+    cLinkHandle* cameraHandle = nullptr;
     float frameTime = 0.0f;
 };

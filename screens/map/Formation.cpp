@@ -128,9 +128,8 @@ GIFormation::~GIFormation() {
     if (cGuiManager* gui = cGuiManager::Instance())
         for (cGuiLayer* root : {formationRoot, classIconsRoot, unitRoot, circleRoot, overlayRoot})
             if (root && gui->FindLayer(root->GetLayerName()) == root) gui->DeleteElement(root);
-    for (c3dNode* node : islandNodes)
-        node->Release();
-    islandNodes.clear();
+    // Out of the map scene before Release drops its tree.
+    islands.Release();
     // The map scene's tree holds the circle and the quads; Release drops it.
     Release();
 }
@@ -273,6 +272,8 @@ void GIFormation::BuildMapScene() {
     mask.width = mask.depth = 2.0f * radius;
     mask.priority = 5;
     maskNode = AddQuad(mask);
+    // The islands as the world places them, their map zones left out.
+    islands.Build(*this, MapTerrain::WorldPieces(), true);
     sQuad ocean;
     ocean.kind = 0;
     ocean.materialName = "map_texturednonormal_ocean.mshd";

@@ -16,6 +16,7 @@
 #include "screens/Interface.h"
 #include "screens/map/FormationMenu.h"
 #include "screens/map/MapModelTables.h"
+#include "screens/map/MapTerrain.h"
 #include "screens/map/MapUnitMarker.h"
 
 #include <array>
@@ -142,6 +143,7 @@ public:
         float to[2] = {0.0f, 0.0f};
     };
     const std::vector<sArrow>& Arrows() const { return arrows; }
+    const MapTerrain& Islands() const { return islands; }
     float leaderPos[2] = {0.0f, 0.0f};
     float radiusSquared = 0.0f;
     // The formation messages this screen sent.
@@ -187,5 +189,6 @@ private:
     std::vector<cGuiElement*> listEntries;
     c3dObject* circleNode = nullptr;
     c3dObject* maskNode = nullptr;
-    std::vector<c3dNode*> islandNodes;
+    // The scene's islands, placed once when the overlay is made.
+    MapTerrain islands;
 };

@@ -59,7 +59,6 @@
 #include "world/entity/Entity.h"
 #include "world/entity/EntityScriptIds.h"
 #include "world/entity/WorldOperator.h"
-#include "world/scene/Landscape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -341,13 +340,7 @@ void GIMap::BuildScene() {
         AddQuad(quad);
     }
     // The islands: every landscape made from a model, as the world places it.
-    std::vector<MapTerrain::sPiece> pieces;
-    if (g_World && g_World->worldObjects)
-        for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kLandscape)) {
-            const auto* landscape = static_cast<const MLandscape*>(entity);
-            if (landscape->ModelResource()) pieces.push_back({landscape->ModelResource(), landscape->ModelRoot()});
-        }
-    terrain.Build(*this, pieces);
+    terrain.Build(*this, MapTerrain::WorldPieces());
 }
 
 void GIMap::CollectElements(std::vector<cGuiElement*>& out) {

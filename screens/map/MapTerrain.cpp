@@ -11,9 +11,14 @@
 #include "scene/MeshSubset.h"
 #include "scene/ModelResource.h"
 #include "scene/Scene.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "world/GameWorld.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/Landscape.h"
 
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -38,7 +43,24 @@ MapTerrain::~MapTerrain() {
     Release();
 }
 
-void MapTerrain::Build(Simple3dSceneHandler& handler, const std::vector<sPiece>& pieces) {
+std::vector<MapTerrain::sPiece> MapTerrain::WorldPieces() {
+    std::vector<sPiece> pieces;
+    if (!g_World || !g_World->worldObjects) return pieces;
+    for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kLandscape)) {
+        const auto* landscape = static_cast<const MLandscape*>(entity);
+        if (landscape->ModelResource()) pieces.push_back({landscape->ModelResource(), landscape->ModelRoot()});
+    }
+    return pieces;
+}
+
+bool MapTerrain::IsMapZoneName(const char* name) {
+    static constexpr char kSuffix[] = "mapzone";
+    constexpr size_t kLength = sizeof kSuffix - 1;
+    const size_t length = name ? std::strlen(name) : 0;
+    return length >= kLength && strcasecmp(name + length - kLength, kSuffix) == 0;
+}
+
+void MapTerrain::Build(Simple3dSceneHandler& handler, const std::vector<sPiece>& pieces, bool hideMapZones) {
     cScene* scene = handler.GetScene();
     if (!scene) return;
     for (const sPiece& piece : pieces) {
@@ -60,6 +82,10 @@ void MapTerrain::Build(Simple3dSceneHandler& handler, const std::vector<sPiece>&
         const cMatrix4 world = piece.worldRoot ? piece.worldRoot->GetWorldMatrix() : cMatrix4();
         shallows->SetLocalMatrix(world);
         shallows->SetScene(scene);
+        if (hideMapZones)
+            for (c3dNode* node : {shallows, land})
+                for (c3dNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+                    if (IsMapZoneName(child->GetName().CStr())) child->SetDissolve(0.0f, false);
         handler.SetupMaterials(shallows, true);
         handler.SetupMaterials(land, false);
         // The copy rides on the instance: its own placement is none.

@@ -32,10 +32,13 @@ public:
     MapTerrain(const MapTerrain&) = delete;
     MapTerrain& operator=(const MapTerrain&) = delete;
 
+    // The running world's landscapes that were made from a model, each with its world instance.
+    static std::vector<sPiece> WorldPieces();
     // Puts one instance of each piece's model into the handler's scene at the piece's world place,
     // with the handler's underwater terrain shading, and hangs a copy with the model's own materials
-    // under it. Pieces without a model or a scene are skipped.
-    void Build(Simple3dSceneHandler& handler, const std::vector<sPiece>& pieces);
+    // under it. Pieces without a model or a scene are skipped. With hideMapZones the children of
+    // the island whose names end in "mapzone" (any case) are hidden in both.
+    void Build(Simple3dSceneHandler& handler, const std::vector<sPiece>& pieces, bool hideMapZones = false);
     // Removes the instances (their copies with them) and lets go of the models.
     void Release();
     // The map's instances and the copies under them.
@@ -49,6 +52,8 @@ public:
     bool NodeVisible(const char* name) const;
     // The rule of HideNodeByName: "Island1:Palm" and "Palm" match "palm", "Palm2" does not.
     static bool NodeNameMatches(const char* nodeName, const char* name);
+    // Whether the name ends in "mapzone", without case: the zone outlines a small map leaves out.
+    static bool IsMapZoneName(const char* name);
 
     // Moves every top node of the world scene named "Terrain Visibility Group" into the map scene,
     // every child but "BushGroup" made invisible.

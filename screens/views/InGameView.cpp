@@ -149,7 +149,8 @@ void GVInGame::Init() {
 }
 
 void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
-    if (const MovieCamera* camera = movieCamera && movieCameraScreen ? movieCameraScreen->ExistingCamera() : nullptr) {
+    if (const MovieCamera* camera =
+            movieCameraScreen && movieCameraScreen->IsShown() ? movieCameraScreen->ExistingCamera() : nullptr) {
         matrix = camera->Matrix();
         position = matrix.Translation();
         return;
@@ -333,6 +334,12 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
         // The in-engine cut-scene's letterbox: hidden when the cut-scene hands the view back.
         ids = {GIEngineMovieCamera::GIID_ENGINEMOVIECAMERA};
         return true;
+    case INTF_MOVIECAMERA:
+        ids = {GInterface::GIID_MOVIECAMERA};
+        return true;
+    case INTF_MOVIECAMERANEW:
+        ids = {GIMovieCameraNew::GIID_MOVIECAMERANEW};
+        return true;
     case INTF_AIRFIELD:
     case INTF_SHIPYARD_STAREDUMB:
     case INTF_SHIPYARD:
@@ -394,6 +401,8 @@ void GVInGame::ShowLayerOne() {
     place(commandBuilding.get());
     place(minimap.get());
     place(engineMovieScreen.get());
+    place(movieCameraScreen.get());
+    place(movieCameraNewScreen.get());
 }
 
 void GVInGame::HandleMapKey() {
@@ -538,8 +547,15 @@ void GVInGame::Update(float time) {
     if (const cScreenTable* table = cScreenTable::Instance();
         !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())
         messages->Update(time);
-    if (movieCameraScreen) movieCameraScreen->Update(time);
-    if (movieCameraNewScreen) movieCameraNewScreen->Update(time);
+    // Registered, the movie-camera screens are the screen pass's as well (stepped twice, their bars
+    // would move at double speed).
+    if (const cScreenTable* table = cScreenTable::Instance();
+        movieCameraScreen && (!table || table->Get(GInterface::GIID_MOVIECAMERA) != movieCameraScreen.get()))
+        movieCameraScreen->Update(time);
+    if (const cScreenTable* table = cScreenTable::Instance();
+        movieCameraNewScreen &&
+        (!table || table->Get(GIMovieCameraNew::GIID_MOVIECAMERANEW) != movieCameraNewScreen.get()))
+        movieCameraNewScreen->Update(time);
     if (sceneStartScreen) {
         sceneStartScreen->Update(time);
         return;

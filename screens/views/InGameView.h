@@ -106,8 +106,8 @@ public:
     static cVector3 ListenerVelocity(bool unitControlled, int32_t interfaceId, const cVector3& unitVelocity,
                                      bool hasCamera, const cVector3& cameraVelocity);
 
-    // The camera's world matrix and position: the movie camera's while it drives the view, else
-    // the free camera's (the origin with no rotation without a camera).
+    // The camera's world matrix and position: the movie camera's while its screen is up, else the
+    // free camera's (the origin with no rotation without a camera).
     void GetCamera(cMatrix4& matrix, cVector3& position) const;
 
     // Set while a movie camera drives the view.
@@ -168,10 +168,12 @@ public:
     // The power-up display, made by Init after the support manager, whose layout it borrows (and
     // gone before it).
     std::unique_ptr<GIPowerUps> powerUps;
-    // The movie-camera screen, made by the first movie-camera request of the scene.
+    // The movie-camera screen, made and registered by the first movie-camera request of the scene;
+    // the interface INTF_MOVIECAMERA shows it alone.
     std::unique_ptr<GIMovieCamera> movieCameraScreen;
-    // The position-list movie-camera screen, made by the first request of the scene; it asks the
-    // hand-mode screen for input, so it goes first.
+    // The position-list movie-camera screen, made and registered by the first request of the scene;
+    // the interface INTF_MOVIECAMERANEW shows it alone. It asks the hand-mode screen for input, so it
+    // goes first.
     std::unique_ptr<GIMovieCameraNew> movieCameraNewScreen;
     // The in-engine cut-scene screen (its letterbox), made by the first request of the scene.
     std::unique_ptr<GIEngineMovieCamera> engineMovieScreen;

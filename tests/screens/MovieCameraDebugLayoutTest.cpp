@@ -54,6 +54,7 @@ protected:
 
 TEST_F(MovieCameraDebugLayoutTest, TheDeckNameAndTheEditArrowShowForOneAndAHalfSeconds) {
     GIMovieCamera screen;
+    screen.Create();
     std::vector<cGuiElement*> roots;
     screen.CollectElements(roots);
     ASSERT_EQ(roots.size(), 1u);

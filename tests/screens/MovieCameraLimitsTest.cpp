@@ -10,9 +10,13 @@
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/devices/Gun.h"
+#include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(MovieCameraLimits, TheTableGivesTheDefaultsAndANewCameraResetsToThem) {
     cScriptFolder folder;
@@ -20,6 +24,9 @@ TEST(MovieCameraLimits, TheTableGivesTheDefaultsAndANewCameraResetsToThem) {
     folder.Write(GIMovieCamera::kLimitsFile,
                  "MovieCamera = { MoveSpeedDefaultLimit = 30, RotationSpeedDefaultLimit = 2,"
                  " DefaultDeviationFactor = 0.5, OverviewModeDefaultHeight = 800 }\n");
+    // The camera is an entity of the running world.
+    GameWorld world;
+    world.worldObjects = std::make_unique<WorldOperator>();
     GIMovieCamera screen;
     MovieCameraSettings& limits = screen.Settings();
     EXPECT_FLOAT_EQ(limits.moveSpeedLimit, 30.0f);

@@ -384,14 +384,13 @@ void MVehicleClass::ReadEquipments(const cScriptValue& table) {
 
 void MVehicleClass::ReadMovieCameraPositions(const cScriptValue& table) {
     movieCameraPositions = std::make_unique<MMovieCameraPositions>();
-    std::vector<MMovieCameraPosition>& records = movieCameraPositions->positions;
+    CameraPositionList& records = movieCameraPositions->positions;
     const cScriptValue positions = table.Field("Positions");
     if (positions.IsTable()) {
         cScriptValue key, value;
         for (bool more = positions.First(key, value); more; more = positions.Next(key, value)) {
             int32_t number = 0;
             if (!ReadSlotKey(key, 1, "Positions", number) || !value.IsTable()) continue;
-            if (static_cast<int32_t>(records.size()) < number) records.resize(static_cast<size_t>(number));
             MMovieCameraPosition record;
             record.present = true;
             const cScriptValue pure = value.Field("PureSnitt");
@@ -401,7 +400,7 @@ void MVehicleClass::ReadMovieCameraPositions(const cScriptValue& table) {
                 ReadAngleRange(value, "MinHorzAngle", "MaxHorzAngle", record.minHorzAngle, record.maxHorzAngle);
                 ReadAngleRange(value, "MinVertAngle", "MaxVertAngle", record.minVertAngle, record.maxVertAngle);
             }
-            records[static_cast<size_t>(number - 1)] = record;
+            if (MMovieCameraPosition* slot = records.At(number - 1)) *slot = record;
         }
     }
     const cScriptValue snitts = table.Field("SnittPositions");

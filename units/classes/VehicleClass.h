@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "units/FragileClass.h"
 #include "units/ReconClass.h"
+#include "units/classes/CameraPositionList.h"
 #include "units/classes/PlatformDef.h"
 
 #include <cstdint>
@@ -94,22 +95,8 @@ struct MFlagSlot {
     cTexture* texture = nullptr;
 };
 
-// A place for the film camera on a unit, with the angles it may look in.
-struct MMovieCameraPosition {
-    cString name;
-    // Set from the model's "camera" point set; the identity until then.
-    cMatrix4 frame;
-    float minHorzAngle = -3.1415927f;
-    float maxHorzAngle = 3.1415927f;
-    float minVertAngle = -1.5707964f;
-    float maxVertAngle = 1.5707964f;
-    bool pureSnitt = false;
-    // False for a record no "Positions" key filled.
-    bool present = false;
-};
-
 struct MMovieCameraPositions {
-    std::vector<MMovieCameraPosition> positions;
+    CameraPositionList positions;
     // Per text: the position numbers (0-based) of slots 1, 2, ...
     std::map<std::string, std::vector<int32_t>> snittPositions;
 };

@@ -42,7 +42,8 @@ c3dNode* Child(c3dNode* node, const char* name) {
     return nullptr;
 }
 
-// An island model: the land carrying the mesh, raised 2 in the file, two palms under it.
+// An island model: the land carrying the mesh, raised 2 in the file, two palms, a map zone and a
+// flag whose name only starts like one under it.
 void WriteIsland(cModelFolder& files) {
     files.Write("models/terrain/isle.mmod", [](cModelWriter& w) {
         w.Begin("Resource");
@@ -51,7 +52,11 @@ void WriteIsland(cModelFolder& files) {
         cMatrix4 raised;
         raised.SetTranslation({0.0f, 2.0f, 0.0f});
         w.Hierarchy(
-            {{-1, "isle", raised, {0}, 0, {}}, {0, "Island1:Palm", {}, {0}, 0, {}}, {0, "Palm2", {}, {0}, 0, {}}});
+            {{-1, "isle", raised, {0}, 0, {}},
+             {0, "Island1:Palm", {}, {0}, 0, {}},
+             {0, "Palm2", {}, {0}, 0, {}},
+             {0, "Harbour_MapZone", {}, {0}, 0, {}},
+             {0, "MapZoneFlag", {}, {0}, 0, {}}});
     });
     files.folder.Write("bterrain_underwater_test.shfx", "-- shader\n");
 }
@@ -148,6 +153,40 @@ TEST(MapTerrainTest, EachIslandIsDrawnTwiceAtItsWorldPlaceWithMaterialsOfItsOwn)
     for (c3dNode* root = handler.GetScene()->GetFirstRoot(); root; root = root->GetNextSibling())
         EXPECT_NE(root, shallows) << "the islands leave the map's scene";
     group->Detach();
+}
+
+TEST(MapTerrainTest, TheFormationOverlaysIslandsLeaveTheMapZonesOut) {
+    cModelFolder files;
+    WriteIsland(files);
+    cRefPtr<cModelResource> model;
+    model.Attach(GetResourceManager()->LoadResource(cString("models/terrain/isle.mmod")));
+    ASSERT_NE(model.Get(), nullptr);
+    Simple3dSceneHandler handler;
+    handler.Init();
+    struct sCase {
+        bool hideMapZones;
+        float zone;
+    } cases[] = {{true, 0.0f}, {false, 1.0f}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.hideMapZones ? "map zones hidden" : "the tactical map's islands");
+        MapTerrain terrain;
+        terrain.Build(handler, {{model.Get(), nullptr}}, c.hideMapZones);
+        ASSERT_EQ(terrain.Instances().size(), 1u);
+        for (c3dNode* node : {terrain.Instances()[0], terrain.Copies()[0]}) {
+            ASSERT_NE(Child(node, "Harbour_MapZone"), nullptr);
+            EXPECT_EQ(Child(node, "Harbour_MapZone")->GetDissolve(), c.zone);
+            EXPECT_EQ(Child(node, "MapZoneFlag")->GetDissolve(), 1.0f);
+            EXPECT_EQ(Child(node, "Palm2")->GetDissolve(), 1.0f);
+        }
+    }
+    // The name's end decides, in any case.
+    const struct {
+        const char* name;
+        bool zone;
+    } names[] = {{"Harbour_MapZone", true}, {"MAPZONE", true}, {"mapzone", true}, {"MapZoneFlag", false},
+                 {"apzone", false},         {"", false},        {nullptr, false}};
+    for (const auto& n : names)
+        EXPECT_EQ(MapTerrain::IsMapZoneName(n.name), n.zone) << (n.name ? n.name : "null");
 }
 
 TEST(MapTerrainTest, TheOpenMapHoldsTheWorldsTerrainGroupsAndGivesThemBackWithTheTreesShown) {

@@ -30,7 +30,7 @@ public:
     }
     void AddCameraPositions(int32_t count) {
         movieCameraPositions = std::make_unique<MMovieCameraPositions>();
-        movieCameraPositions->positions.resize(static_cast<size_t>(count));
+        movieCameraPositions->positions.Resize(count);
     }
 
     int32_t pointReads = 0;
@@ -104,7 +104,7 @@ TEST_F(VehicleClassPrepareTest, CameraPointsFillTheFilmCameraFrames) {
     shipClass.AddCameraPositions(3);
     shipClass.Prepare(false);
     ASSERT_NE(shipClass.movieCameraPositions, nullptr);
-    const std::vector<MMovieCameraPosition>& positions = shipClass.movieCameraPositions->positions;
+    const CameraPositionList& positions = shipClass.movieCameraPositions->positions;
     EXPECT_FLOAT_EQ(Translation(positions[0].frame), 1.0f);
     EXPECT_FLOAT_EQ(Translation(positions[1].frame), 0.0f);
     EXPECT_FLOAT_EQ(Translation(positions[2].frame), 3.0f);

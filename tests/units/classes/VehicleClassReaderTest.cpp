@@ -1,13 +1,13 @@
-#include "units/classes/IdReplacementTable.h"
 #include "environment/EffectDef.h"
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "units/ReconClass.h"
+#include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
-#include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/DeviceClass.h"
+#include "units/devices/DeviceClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +199,7 @@ TEST_F(VehicleClassReaderTest, MovieCameraPositions) {
                             " SnittPositions = {Chase = {[1] = 2, [3] = 1}, Low = {[2] = 4}}}");
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->movieCameraPositions, nullptr);
-    const std::vector<MMovieCameraPosition>& positions = c->movieCameraPositions->positions;
+    const CameraPositionList& positions = c->movieCameraPositions->positions;
     ASSERT_EQ(positions.size(), 4u);
     EXPECT_STREQ(positions[0].name.CStr(), "Tail");
     EXPECT_FLOAT_EQ(positions[0].minHorzAngle, 0.0f);
