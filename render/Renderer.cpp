@@ -885,10 +885,14 @@ cSurface* cRenderer::CreateOffscreenSurface(uint32_t width, uint32_t height, uin
 
 HRESULT cRenderer::GetRenderTargetData(cSurface* source, cSurface* destination) {
     if (!device || !source || !destination) return D3DERR_INVALIDCALL;
+    // The copy reads the target through the device's context, which in threaded mode only the
+    // lock's holder has.
+    cDeviceLockGuard guard(*this);
     return device->GetRenderTargetData(source->GetDeviceSurface(), destination->GetDeviceSurface());
 }
 
 void cRenderer::ColorFill(cSurface* surface, const uint32_t* colour) {
+    cDeviceLockGuard guard(*this);
     if (device && surface && colour) device->ColorFill(surface->GetDeviceSurface(), nullptr, *colour);
 }
 

@@ -94,6 +94,18 @@ c3dNode* FindPart(const MEntityModel& model, const char* name) {
     return model.Resource() ? FindNamedPart(*model.Resource(), name) : nullptr;
 }
 
+// The hull's bounding sphere: its root's, or for a root that carries none (a plain node above the
+// meshes) the sphere round the model file's bounding box, so that the camera keeps its distance.
+cVector4 HullSphere(const cSceneGeometryResource& resource, c3dNode* root) {
+    const cVector4 sphere = root->GetWorldBoundingSphere();
+    if (sphere.w > 0.0f) return sphere;
+    const cBoundingBox& box = resource.boundingBox;
+    if (!(box.max.x >= box.min.x && box.max.y >= box.min.y && box.max.z >= box.min.z)) return sphere;
+    const cVector3 half = (box.max - box.min) * 0.5f;
+    const cVector3 centre = box.min + half;
+    return {centre.x, centre.y, centre.z, half.Length()};
+}
+
 } // namespace
 
 UnitModelPart::~UnitModelPart() {
@@ -448,7 +460,7 @@ void cUnitViewer::BuildHull(UnitModelPart& part, cSceneGeometryResource& resourc
     DebugPrintf("GIAchievements::ModelLoadedCallback:Type=%s %s", type.CStr(), isAircraft ? "NotShip!" : "Ship");
     part.localMatrix.SetIdentity();
     part.localMatrix.SetTranslation({0.0f, isAircraft ? kAircraftHeight : 0.0f, 0.0f});
-    const cVector4 sphere = root->GetWorldBoundingSphere();
+    const cVector4 sphere = HullSphere(resource, root);
     defaultViewDistance = sphere.w * (isAircraft ? kAircraftDistanceFactor : kShipDistanceFactor);
     if (isAircraft) {
         part.localMatrix.SetIdentity();

@@ -407,6 +407,10 @@ std::vector<uint8_t> BuildDestroyer() {
     PointList(w, "orrhullam", 1, {{3, 0.5f, 48}, {3, 1.5f, 48}, {4, 0.5f, 40}});
     PointList(w, "orrhullam", 2, {{-3, 0.5f, 48}, {-3, 1.5f, 48}, {-4, 0.5f, 40}});
     PointList(w, "shipcenter", 0, {{0, 0.5f, 0}});
+    // The two gun mounts on the deck's centre line (position, a point to its right, a point
+    // ahead), both facing the bow: the aft gun's rest angle turns it astern.
+    PointList(w, "slot", 0, {{0, 5, 38}, {1, 5, 38}, {0, 5, 39}});
+    PointList(w, "slot", 1, {{0, 5, -40}, {1, 5, -40}, {0, 5, -39}});
     // The two crew figures' frames on deck (position, a point to its right, a point ahead): one by
     // the forward gun, one on the quarterdeck, both facing the bow.
     PointList(w, "emberke", 1, {{2.5f, 5, 30}, {3.5f, 5, 30}, {2.5f, 5, 31}});
@@ -463,6 +467,13 @@ static std::vector<uint8_t> BuildDecoration(const char* name, const std::vector<
     w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, std::string(name) + "_mesh", {}, {0}, 0, {}}});
     w.BoundingBox(lo, hi);
     return Finish(sink, w);
+}
+
+std::vector<uint8_t> BuildDestroyerGun() {
+    // The turret on its mount and the twin barrels pointing ahead (+z).
+    return BuildDecoration("destroyer_gun", {{{0, 1.2f, 0}, {1.8f, 1.2f, 2.2f}}, {{0.5f, 1.6f, 4}, {0.15f, 0.15f, 2.5f}},
+                                             {{-0.5f, 1.6f, 4}, {0.15f, 0.15f, 2.5f}}},
+                           Colours(0.5f, 0.55f, 0.6f), {});
 }
 
 // One floating piece of a sunken ship, "structures/vizen_lebego_dolgok/<name>.MMOD": a single
@@ -1268,6 +1279,7 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"models/terrain/demo_island.mmod", BuildDemoIsland()});
     files.push_back({"models/foliage/demo_tree.mmod", BuildDemoTree()});
     files.push_back({"units/destroyer/destroyer.mmod", BuildDestroyer()});
+    files.push_back({"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun()});
     files.push_back({"units/fighter/fighter.mmod", BuildFighter()});
     files.push_back({"units/transport/transport.mmod", BuildTransport()});
     files.push_back({"units/torpedobomber/torpedobomber.mmod", BuildTorpedoBomber()});

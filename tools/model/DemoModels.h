@@ -44,6 +44,9 @@ std::vector<uint8_t> BuildDemoTree();
 // nodes, the hull's inside at the break ("hajobelso"), a propeller and a rudder, with the ship's
 // named point lists.
 std::vector<uint8_t> BuildDestroyer();
+// The destroyer's gun turret "units/destroyer/destroyer_gun.mmod", standing on its mount's origin
+// and facing +z.
+std::vector<uint8_t> BuildDestroyerGun();
 // The six floating pieces a sinking ship leaves, as (path below the data folder, bytes):
 // "structures/vizen_lebego_dolgok/" borult_csonak, box, gumicsonak, vizihulla_02, debrish_01 and
 // mentoov, each ".MMOD".

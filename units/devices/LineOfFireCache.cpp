@@ -1,5 +1,6 @@
 #include "units/devices/LineOfFireCache.h"
 
+#include "units/FragileGridItem.h"
 #include "world/SpatialGrid.h"
 #include "core/random/RandomThreads.h"
 #include "units/Vehicle.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr int32_t kGroundKind = 68;
 constexpr int32_t kUnitKind = 5;
 constexpr float kAimHeight = 5.0f;
-
-cSpatialGridItem* GridItemOf(SEntity* entity) {
-    return entity ? static_cast<cSpatialGridItem*>(entity->GetGridItem()) : nullptr;
-}
 
 } // namespace
 
@@ -57,7 +54,7 @@ bool MLineOfFireCache::LineIsClear(SEntity* target) {
     if (grid->QuerySegment(start, end, nullptr, ground, kGroundKind)) return false;
     MVehicle* owner = gun.Owner();
     HitRecord unit;
-    if (grid->QuerySegmentBoxes(start, end, GridItemOf(owner), GridItemOf(target), unit, kUnitKind) && owner &&
+    if (grid->QuerySegmentBoxes(start, end, FragileGridItem(owner), FragileGridItem(target), unit, kUnitKind) && owner &&
         unit.hitEntity && unit.hitEntity->party == owner->party)
         return false;
     return true;

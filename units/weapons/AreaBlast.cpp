@@ -4,6 +4,7 @@
 #include "core/random/RandomThreads.h"
 #include "units/BulletClass.h"
 #include "units/Fragile.h"
+#include "units/FragileGridItem.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/Entity.h"
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The entity's entry in the spatial grid, or null when it has none or it is not in a grid.
-const cSpatialGridItem* GridItemOf(SEntity* entity) {
-    if (!entity) return nullptr;
-    // A unit's model is its entry; other entities (and units without a model) may have one of
-    // their own.
-    const cSpatialGridItem* item = nullptr;
-    if (auto* fragile = dynamic_cast<MFragile*>(entity)) item = fragile->EntityModel();
-    if (!item) item = static_cast<const cSpatialGridItem*>(entity->GetGridItem());
-    return item && item->InGrid() ? item : nullptr;
-}
 
 // The entity is the skipped one or hangs below it (a gun of the craft that blew up).
 bool IsSkipped(const SEntity* entity, const SEntity* skip) {
@@ -69,7 +59,7 @@ int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, 
     std::vector<HitRecord> records;
     if (cSpatialGrid* grid = cSpatialGrid::Instance()) {
         SEntity* skipped = const_cast<SEntity*>(skip);
-        grid->QuerySphere(point, range, GridItemOf(skipped), records);
+        grid->QuerySphere(point, range, FragileGridItem(skipped), records);
     }
     std::unordered_set<const SEntity*> found;
     std::vector<HitRecord> strikes;
@@ -89,7 +79,7 @@ int32_t ProjectileHit(WorldOperator* world, const cVector3& point, float range, 
     }
     // The damageable entities the grid does not hold: measured at their origin.
     for (SEntity* entity : world->TypeList(EntityType::kFragile)) {
-        if (!CanBeStruck(entity, world, skip) || found.count(entity) || GridItemOf(entity)) continue;
+        if (!CanBeStruck(entity, world, skip) || found.count(entity) || FragileGridItem(entity)) continue;
         const cVector3 at = entity->GetWorldPosition();
         const float distance = (at - point).Length();
         if (!(distance <= range)) continue;

@@ -9,6 +9,7 @@
 #include "net/messages/WeaponMsgs.h"
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
+#include "units/FragileGridItem.h"
 #include "units/Plane.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
@@ -215,7 +216,8 @@ int32_t ProjectileSegmentTest(ProjectileScene& scene, bool notify, bool blast, c
     HitRecord hit;
     bool hitStands = false;
     if (scene.grid) {
-        const auto* ignore = owner ? static_cast<const cSpatialGridItem*>(owner->GetGridItem()) : nullptr;
+        // The launcher's own hull is no target: a shell leaving a gun on deck starts on it.
+        const cSpatialGridItem* ignore = FragileGridItem(owner);
         hitStands = scene.grid->QuerySegment(start, cut, ignore, hit) && hit.hitEntity;
     }
     if (hitStands && launcherPlane && cls && cls->kind == kSquadronSafeKind) {

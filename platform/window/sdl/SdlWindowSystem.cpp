@@ -3,17 +3,26 @@
 #include "platform/window/Windows1252.h"
 #include "platform/window/sdl/SdlKeyMap.h"
 
+#include <thread>
+
 namespace platform {
 
 namespace {
 
 class cSdlGlContext : public cSysGlContext {
 public:
-    cSdlGlContext(SDL_Window* window, SDL_GLContext context) : window(window), context(context) {}
+    cSdlGlContext(SDL_Window* window, SDL_GLContext context)
+        : window(window), context(context), owner(std::this_thread::get_id()) {}
     ~cSdlGlContext() override { SDL_GL_DeleteContext(context); }
 
     bool MakeCurrent() override { return SDL_GL_MakeCurrent(window, context) == 0; }
-    void ReleaseCurrent() override { SDL_GL_MakeCurrent(window, nullptr); }
+    void ReleaseCurrent() override {
+        SDL_GL_MakeCurrent(window, nullptr);
+        // SDL keeps the current context in thread-local storage that it frees only for its own
+        // threads; a thread of ours that borrowed the context (the model loader) would leave it
+        // behind when it ends. Released, that storage holds nothing worth keeping.
+        if (std::this_thread::get_id() != owner) SDL_TLSCleanup();
+    }
     void SwapBuffers() override { SDL_GL_SwapWindow(window); }
     void* GetProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
     void GetDrawableSize(int32_t& width, int32_t& height) override { SDL_GL_GetDrawableSize(window, &width, &height); }
@@ -21,6 +30,7 @@ public:
 private:
     SDL_Window* window;
     SDL_GLContext context;
+    std::thread::id owner;
 };
 
 SDL_Window* Native(const sSysWindow& window) {

@@ -50,6 +50,7 @@ VehicleClass = {
             [4] = { Gun = { 41 } },
           } },
   [5] = { Type = "Fighter", Mesh = "units/test/plane.mmod", UnitlibViewDistance = 250 },
+  [6] = { Type = "Cargo", Mesh = "units/test/bare.mmod" },
 }
 )lua";
 constexpr const char* kDeviceClasses = R"lua(
@@ -86,6 +87,15 @@ void WriteGun(cModelWriter& w) {
     w.BoundingBox({-1, 0, -1}, {1, 2, 3});
 }
 
+// A hull whose root is a plain node without a bounding sphere, with the file's bounding box.
+void WriteBareHull(cModelWriter& w) {
+    w.Begin("Resource");
+    w.Mesh("Mesh", FanMesh(4));
+    w.End();
+    w.Hierarchy({{-1, "bare", {}, {}, 0, {}}, {0, "hull", {}, {0}, 0, {}}});
+    w.BoundingBox({-5, -4, -53}, {5, 13, 53});
+}
+
 void WritePlane(cModelWriter& w) {
     w.Begin("Resource");
     w.Mesh("Mesh", FanMesh(4));
@@ -104,6 +114,7 @@ protected:
         folder.Write("units/test/ship.mmod", cModelFolder::Build(WriteShip, 12));
         folder.Write("units/test/gun.mmod", cModelFolder::Build(WriteGun, 12));
         folder.Write("units/test/plane.mmod", cModelFolder::Build(WritePlane, 12));
+        folder.Write("units/test/bare.mmod", cModelFolder::Build(WriteBareHull, 12));
         fileSystem = std::make_unique<cFileSystemX86>();
         fileSystem->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
         disk = static_cast<cPhysicalDirectoryX86*>(
@@ -340,4 +351,15 @@ TEST_F(UnitViewerTest, TheDrawingFollowsTheClockOnlyInTheThreeDView) {
     EXPECT_NEAR(inverse.Translation().z, 0.0f, 1e-3f);
     EXPECT_EQ(viewer->ViewportWidth(), 64);
     EXPECT_EQ(viewer->ViewportHeight(), 48);
+}
+
+// A hull whose root carries no bounding sphere is seen from 1.5 times the radius of the sphere round
+// its file's bounding box: half its diagonal (5, 8.5, 53), centred at (0, 4.5, 0).
+TEST_F(UnitViewerTest, AHullWithoutABoundingSphereIsSeenFromTheSphereRoundItsBox) {
+    viewer->viewedClass = 6;
+    viewer->ShowSelectedVehicle();
+    FrameUntilDone();
+    ASSERT_EQ(viewer->ModelParts().size(), 1u);
+    EXPECT_NEAR(viewer->defaultViewDistance, 1.5f * std::sqrt(25.0f + 72.25f + 2809.0f), 1e-3f);
+    EXPECT_FLOAT_EQ(viewer->viewDistance, viewer->defaultViewDistance);
 }

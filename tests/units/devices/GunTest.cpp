@@ -26,6 +26,7 @@
 #include "world/Globals.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
+#include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,33 @@ TEST_F(GunTest, TheLineOfFireIsBlockedByTheGroundAndOwnUnits) {
         EXPECT_EQ(flak->AaAimer()->LineIsClear(&plane), c.clear) << c.what;
         if (c.type != 0) grid->Remove(&item);
     }
+}
+
+// The gun's own unit does not block its line: the unit's entry in the grid is its model, whose hull
+// stands round the gun on its deck.
+TEST_F(GunTest, TheOwnUnitsHullRoundTheGunDoesNotBlockItsLine) {
+    MGun* flak = MakeGun(2);
+    ASSERT_NE(flak, nullptr);
+    flak->CreateAaAimer();
+    unit.party = 0;
+    SEntity plane;
+    plane.SetTypeCode(EntityType::kPlane);
+    cMatrix4 at;
+    at.m[3][0] = 100.0f;
+    at.m[3][1] = 20.0f;
+    plane.SetLocalMatrix(at);
+    cWall wall;
+    auto hull = std::make_unique<MEntityModel>(&unit, nullptr);
+    hull->AddShape(&wall);
+    hull->SetLocalBox({-60, -10, -5}, {60, 10, 5});
+    cSpatialGrid* grid = GetSpatialGrid();
+    grid->Insert(hull.get(), nullptr, false);
+    MEntityModel* entry = hull.get();
+    unit.SetEntityModel(std::move(hull));
+    EXPECT_TRUE(flak->AaAimer()->LineIsClear(&plane));
+    grid->Remove(entry);
+    entry->ClearShapes();
+    unit.SetEntityModel(nullptr);
 }
 
 TEST(SalvoPatternTest, RowsShareEachBlockAndAnIndexOutsideGetsNothing) {

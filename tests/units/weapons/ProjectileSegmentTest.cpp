@@ -23,6 +23,7 @@
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 #include "world/entity/WorldOperator.h"
+#include "world/scene/EntityModel.h"
 #include "support/QuietEffectDef.h"
 
 #include <gtest/gtest.h>
@@ -317,11 +318,11 @@ protected:
     }
     // The shell's segment from 100 m astern to 100 m ahead at 4 m up, through the section.
     int32_t Fire(MBullet& shell, const cVector3& from = {0.0f, 4.0f, -100.0f},
-                 const cVector3& to = {0.0f, 4.0f, 100.0f}) {
+                 const cVector3& to = {0.0f, 4.0f, 100.0f}, SEntity* launcher = nullptr) {
         shell.bulletClass = &shellClass;
         ProjectileScene scene;
         scene.grid = &grid;
-        return ProjectileSegmentTest(scene, false, true, from, to, shell, nullptr);
+        return ProjectileSegmentTest(scene, false, true, from, to, shell, launcher);
     }
 
     MBulletClass shellClass{1, cString("shell")};
@@ -366,4 +367,31 @@ TEST_F(ProjectileShipHitTest, HostileShellsAndSegmentsDealNothing) {
     SEntity::ProcessHits();
     EXPECT_FLOAT_EQ(ship->hull->sections.SectionHP(0), sectionHP);
     EXPECT_FLOAT_EQ(ship->hp, 1000.0f);
+}
+
+// A ship's own shell, fired from a gun on its deck, passes through its own hull: the ship's entry
+// in the grid is its model, which the launcher's shells skip; another launcher's shell on the same
+// line strikes it.
+TEST_F(ProjectileShipHitTest, AShipsOwnShellPassesThroughItsOwnHull) {
+    grid.Remove(item.get());
+    auto entry = std::make_unique<MEntityModel>(ship.get(), nullptr);
+    entry->AddShape(&section);
+    entry->SetLocalBoxFromShapes();
+    grid.Insert(entry.get(), nullptr, false);
+    MEntityModel* hull = entry.get();
+    ship->SetEntityModel(std::move(entry));
+    const float sectionHP = ship->hull->sections.SectionHP(0);
+
+    MBullet own;
+    EXPECT_EQ(Fire(own, {0.0f, 4.0f, -5.0f}, {0.0f, 4.0f, 100.0f}, ship.get()), ProjectileImpactKind::kNone);
+    EXPECT_FALSE(own.ended);
+    SEntity::ProcessHits();
+    EXPECT_FLOAT_EQ(ship->hull->sections.SectionHP(0), sectionHP);
+    MBullet other;
+    EXPECT_EQ(Fire(other, {0.0f, 4.0f, -5.0f}, {0.0f, 4.0f, 100.0f}), ProjectileImpactKind::kUnit);
+
+    grid.Remove(hull);
+    hull->ClearShapes();
+    ship->SetEntityModel(nullptr);
+    grid.Insert(item.get(), nullptr, false);
 }

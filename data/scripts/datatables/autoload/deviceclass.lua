@@ -5,6 +5,7 @@ DeviceClass = {
 	-- The destroyer's twin 127 mm turrets, fore and aft.
 	[40] = {
 		Type = "Single_Turning_Gun", Function = "LIGHTARTILLERY",
+		Mesh = "units/destroyer/destroyer_gun.mmod",
 		HP = 150, Armour = 5,
 		HorzRotSpeed = 0.35, VertRotSpeed = 0.25,
 		Bullet = {
