@@ -11,7 +11,6 @@
 #include "gui/elements/GuiSection.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
-#include "script/proptree/PropValue.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "mission/HintSystem.h"
@@ -26,6 +25,7 @@
 #include "screens/map/MapGeometry.h"
 #include "screens/map/PowerUps.h"
 #include "screens/views/InGameView.h"
+#include "script/proptree/PropValue.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
@@ -48,9 +48,14 @@
 #include <algorithm>
 
 const char* const GISupportManager::kSoundFiles[kSoundCount] = {
-    "environment/environment_unavailable.fsb", "environment/sm_sp_to_unit.fsb",   "environment/sm_change_weap.fsb",
-    "environment/sm_unit_to_unit.fsb",         "environment/sm_launch_unit.fsb",  "environment/sm_left_right.fsb",
-    "environment/sm_open.fsb",                 "environment/sm_close.fsb",
+    "environment/environment_unavailable.fsb",
+    "environment/sm_sp_to_unit.fsb",
+    "environment/sm_change_weap.fsb",
+    "environment/sm_unit_to_unit.fsb",
+    "environment/sm_launch_unit.fsb",
+    "environment/sm_left_right.fsb",
+    "environment/sm_open.fsb",
+    "environment/sm_close.fsb",
 };
 
 namespace {
@@ -86,6 +91,13 @@ bool IsBomber(const MVehicleClass* c) {
 MVehicleClass* ClassOf(SEntity* entity) {
     auto* vehicle = dynamic_cast<MVehicle*>(entity);
     return vehicle ? vehicle->VehicleClass() : nullptr;
+}
+
+// A squadron whose current order is the landing.
+bool IsLandingSquadron(SEntity* unit) {
+    if (!unit || !unit->IsType(EntityType::kPlaneSquadron)) return false;
+    const MGameUnit* command = GetCommandComponent(unit);
+    return command && command->GetCurrentOrder() == &g_orderKinds.land;
 }
 
 bool HasInferiorFailure(SEntity* base) {
@@ -173,8 +185,7 @@ void GISupportManager::Create() {
 
     // The radar shot of the scene and mode, cut to the scene's map area.
     const MSceneLoader* loader = GetSceneLoader();
-    const std::string picture =
-        map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "", GameMode());
+    const std::string picture = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "", GameMode());
     if (g_World) {
         const cVector3& nw = g_World->playfield.NorthWest();
         const cVector3& se = g_World->playfield.SouthEast();
@@ -235,6 +246,7 @@ void GISupportManager::CollectElements(std::vector<cGuiElement*>& out) {
 void GISupportManager::BuildWheelItems() {
     FinishSourceWheelScroll();
     FinishUnitWheelScroll();
+    FinishUnitWheelGap();
     // The equipment circles are clones inside the source items.
     ClearEquipmentItems();
     for (auto* items : {&sourceItems, &unitItemElements})
@@ -270,8 +282,8 @@ void GISupportManager::BuildWheelItems() {
         unit->SetRotate(b + m);
         if (unitIcons[i]) unitIcons[i]->SetRotate(-b - m);
         for (cGuiElement* item : {source, unit})
-            for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
-                                     "circle_full_3_Section"})
+            for (const char* name :
+                 {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section", "circle_full_3_Section"})
                 SetShown(FindBelow(item, name), false);
     }
     itemTemplate->SetVisible(false);
@@ -280,6 +292,7 @@ void GISupportManager::BuildWheelItems() {
 void GISupportManager::ReleaseRing() {
     FinishSourceWheelScroll();
     FinishUnitWheelScroll();
+    FinishUnitWheelGap();
     ClearEquipmentItems();
     for (Ring* ring : {&sourceItems, &sourceIcons, &sourceHighlights, &sourceNumbers, &unitItemElements, &unitIcons,
                        &unitHighlights})
@@ -340,8 +353,9 @@ void GISupportManager::RebuildBaseList() {
 }
 
 void GISupportManager::SelectCurrentSpawnSource() {
-    if (!bases.empty()) sourceIndex = ((sourceIndex % static_cast<int32_t>(bases.size())) + static_cast<int32_t>(bases.size())) %
-                                      static_cast<int32_t>(bases.size());
+    if (!bases.empty())
+        sourceIndex = ((sourceIndex % static_cast<int32_t>(bases.size())) + static_cast<int32_t>(bases.size())) %
+                      static_cast<int32_t>(bases.size());
     if (!ownSpawnGroups.empty()) {
         const auto n = static_cast<int32_t>(ownSpawnGroups.size());
         sourceIndex = ((sourceIndex % n) + n) % n;
@@ -405,14 +419,16 @@ bool GISupportManager::RebuildClassLists() {
             }
     } else if (auto* shipyard = dynamic_cast<MShipyard*>(base)) {
         for (const ShipyardStockEntry& entry : shipyard->stock)
-            if (entry.vehicleClass && (entry.count != 0 || (keepShown && wasIn(previousClassList, entry.vehicleClass)))) {
+            if (entry.vehicleClass &&
+                (entry.count != 0 || (keepShown && wasIn(previousClassList, entry.vehicleClass)))) {
                 classList.push_back(entry.vehicleClass);
                 CachePicture(entry.vehicleClass);
             }
         if (!shipyard->stock.empty()) previousClassList = classList;
     } else if (MAirBase* air = MAirBase::FromEntity(base)) {
         for (const AirBaseStockEntry& entry : air->Stock())
-            if (entry.planeClass && (entry.count != 0 || (keepShown && wasIn(previousStockClassList, entry.planeClass)))) {
+            if (entry.planeClass &&
+                (entry.count != 0 || (keepShown && wasIn(previousStockClassList, entry.planeClass)))) {
                 stockClassList.push_back(entry.planeClass);
                 CachePicture(entry.planeClass);
             }
@@ -472,8 +488,9 @@ int32_t GISupportManager::GetSelectedClassStock() {
 }
 
 MVehicleClass* GISupportManager::GetClassAt() const {
-    return itemIndex >= 0 && itemIndex < static_cast<int32_t>(classList.size()) ? classList[static_cast<size_t>(itemIndex)]
-                                                                               : nullptr;
+    return itemIndex >= 0 && itemIndex < static_cast<int32_t>(classList.size())
+               ? classList[static_cast<size_t>(itemIndex)]
+               : nullptr;
 }
 
 MVehicleClass* GISupportManager::GetStockClassAt() const {
@@ -497,7 +514,8 @@ float GISupportManager::GetFocusHealth() {
         if (SEntity* group = ownSpawnGroups[static_cast<size_t>(((sourceIndex % n) + n) % n)].group.group)
             return group->GetHpFraction();
     }
-    if (SEntity* controlled = GetControlledEntity(); controlled && !controlled->deadMeat) return controlled->GetHpFraction();
+    if (SEntity* controlled = GetControlledEntity(); controlled && !controlled->deadMeat)
+        return controlled->GetHpFraction();
     return 1.0f;
 }
 
@@ -713,8 +731,8 @@ SEntity* GISupportManager::Target() const {
     return targetId ? GetObjectById(targetId) : nullptr;
 }
 
-GISupportManager::FirstOrder GISupportManager::FirstOrderFor(int32_t targetParty, int32_t targetType,
-                                                             int32_t unitParty, bool unitIsFighter) {
+GISupportManager::FirstOrder GISupportManager::FirstOrderFor(int32_t targetParty, int32_t targetType, int32_t unitParty,
+                                                             bool unitIsFighter) {
     if (targetParty == unitParty) return targetType == EntityType::kShip ? FirstOrder::kMoveTo : FirstOrder::kNone;
     if (targetType == EntityType::kSubmarine) return FirstOrder::kNone;
     if (targetType == EntityType::kPlane) return unitIsFighter ? FirstOrder::kAttackMove : FirstOrder::kNone;
@@ -745,8 +763,8 @@ void GISupportManager::OnUnitsSpawned(const std::vector<SEntity*>& units) {
             if (order == FirstOrder::kNone) continue;
             OrderTarget at;
             at.SetEntity(target);
-            MNetEntity::PostCommand(unit, order == FirstOrder::kMoveTo ? &g_orderKinds.moveto : &g_orderKinds.attackmove,
-                                    at, 1);
+            MNetEntity::PostCommand(
+                unit, order == FirstOrder::kMoveTo ? &g_orderKinds.moveto : &g_orderKinds.attackmove, at, 1);
         }
     }
     targetId = 0;
@@ -774,7 +792,8 @@ void GISupportManager::FillSourceWheelWithClasses() {
     }
     SetShown(sourceHighlights[static_cast<size_t>(std::clamp(itemSlot, 0, 3))], true);
     const std::vector<MVehicleClass*>& list = stockClassList.empty() ? classList : stockClassList;
-    const std::array<int32_t, 4> at = GSupportWheel::FillSources(static_cast<int32_t>(list.size()), itemIndex, itemSlot);
+    const std::array<int32_t, 4> at =
+        GSupportWheel::FillSources(static_cast<int32_t>(list.size()), itemIndex, itemSlot);
     for (size_t k = 0; k < 4; ++k) {
         if (at[k] < 0) continue;
         SetShown(sourceIcons[k], true);
@@ -784,6 +803,13 @@ void GISupportManager::FillSourceWheelWithClasses() {
 
 void GISupportManager::RefreshUnitWheel() {
     SetShown(unitMarker, level == kUnitLevel);
+    // While a gap closes the items keep what they show; the frame that opened it fills them once,
+    // and the entering item stays transparent.
+    const bool gapOpened = gapClosing && gapCloseFirst;
+    if (gapClosing) {
+        if (!gapCloseFirst) return;
+        gapCloseFirst = false;
+    }
     const int32_t mode = GameMode();
     const bool duelLike = mode >= kGameModeDuel && mode <= kGameModeCompetitive;
     const auto placeMarker = [this](SEntity* unit) {
@@ -799,6 +825,8 @@ void GISupportManager::RefreshUnitWheel() {
     };
     SEntity* base = CurrentBase();
     if (!ownSpawnGroups.empty() || !base) {
+        visibleUnitIds.fill(0);
+        landingFlags.fill(false);
         unitCount = static_cast<int32_t>(unitItems.size());
         if (unitItems.empty()) {
             // The duel-like modes use the first position alone.
@@ -806,18 +834,22 @@ void GISupportManager::RefreshUnitWheel() {
                 SetShown(unitIcons[k], false);
             return;
         }
-        const std::array<int32_t, 4> at = duelLike ? std::array<int32_t, 4>{0, -1, -1, -1}
-                                                   : GSupportWheel::FillUnits(unitCount, unitIndex, unitSlot);
-        unitIndex = std::min(unitIndex, unitCount - 1);
+        unitIndex = std::clamp(unitIndex, 0, unitCount - 1);
+        const std::array<int32_t, 4> at =
+            duelLike ? std::array<int32_t, 4>{0, -1, -1, -1} : GSupportWheel::FillUnits(unitCount, unitIndex, unitSlot);
         for (size_t k = 0; k < 4; ++k) {
             SetShown(unitIcons[k], at[k] >= 0);
             if (at[k] < 0) continue;
             const UnitItem& item = unitItems[static_cast<size_t>(at[k])];
-            ShowFrame(unitIcons[k], item.isUnit ? GetUnitClassIconFrame(item.vehicleClass)
-                                                : GetPendingClassIconFrame(item.vehicleClass));
-            if (unitIcons[k]) unitIcons[k]->SetAlpha(item.isUnit ? 1.0f : 0.6f);
-            if (static_cast<int32_t>(k) == unitSlot) placeMarker(item.isUnit ? GetObjectById(item.entityId) : nullptr);
+            SEntity* unit = item.isUnit ? GetObjectById(item.entityId) : nullptr;
+            landingFlags[k] = IsLandingSquadron(unit);
+            ShowFrame(unitIcons[k], GetUnitItemIconFrame(item.vehicleClass, item.isUnit, landingFlags[k], blinkPhase));
+            if (!duelLike) visibleUnitIds[k] = item.isUnit ? item.entityId : -1;
+            const float alpha = landingFlags[k] ? scrollBlink : duelLike || visibleUnitIds[k] < 1 ? 0.6f : 1.0f;
+            if (unitIcons[k]) unitIcons[k]->SetAlpha(alpha);
+            if (static_cast<int32_t>(k) == unitSlot) placeMarker(unit);
         }
+        if (gapOpened) ApplyUnitWheelGap();
         return;
     }
     unitCount = 0;
@@ -850,8 +882,11 @@ void GISupportManager::RefreshUnitWheel() {
                 (airborne || slot->state == kSlotQueued || slot->state == kSlotKilled))
                 placeMarker(slot->Squadron());
             SetShown(unitIcons[k], true);
-            ShowFrame(unitIcons[k], GetSlotIconFrame(slot->state, false, slot->planeClass, blinkPhase, unitCount));
-            const float alpha = slot->state == kSlotQueued ? 0.35f : slot->state == kSlotKilled ? scrollBlink : 1.0f;
+            const bool landing = airborne && IsLandingSquadron(slot->Squadron());
+            ShowFrame(unitIcons[k], GetSlotIconFrame(slot->state, landing, slot->planeClass, blinkPhase, unitCount));
+            const float alpha = slot->state == kSlotQueued              ? 0.35f
+                                : slot->state == kSlotKilled || landing ? scrollBlink
+                                                                        : 1.0f;
             if (unitIcons[k]) unitIcons[k]->SetAlpha(alpha);
         }
     }
@@ -897,8 +932,8 @@ void GISupportManager::BeginSourceWheelScroll(bool direction) {
     SetShown(sourceNumbers[entering], false);
     SetShown(FindBelow(item, "circle_small_01_Group"), false);
     SetShown(FindBelow(item, "circle_small_02_Group"), false);
-    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
-                             "circle_full_3_Section"})
+    for (const char* name :
+         {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section", "circle_full_3_Section"})
         SetShown(FindBelow(item, name), false);
     // Where the scroll's first step puts it: one position beyond either end.
     const float angle = GSupportWheel::SourceScroll(1.0f, direction).positions[entering];
@@ -948,7 +983,7 @@ void GISupportManager::FinishSourceWheelScroll() {
 }
 
 void GISupportManager::BeginUnitWheelScroll(bool direction) {
-    if (unitScrolling || !itemTemplate) return;
+    if (unitScrolling || gapClosing || !itemTemplate) return;
     unitScrolling = true;
     unitScrollDirection = direction;
     SetShown(Find("up_1_Icon"), false);
@@ -971,25 +1006,126 @@ void GISupportManager::BeginUnitWheelScroll(bool direction) {
         }
     }
     const size_t entering = direction ? 3 : 0;
+    EnterUnitItem(entering, GSupportWheel::UnitScroll(1.0f, direction).positions[entering]);
+    unitScrollProgress = 1.0f;
+}
+
+void GISupportManager::EnterUnitItem(size_t position, float angle) {
     itemTemplate->SetVisible(true);
     cGuiElement* item = itemTemplate->Clone(itemTemplate->GetParent());
     itemTemplate->SetVisible(false);
-    unitItemElements[entering] = item;
-    unitIcons[entering] = FindBelow(item, "icon_L_Icon");
-    ShowFrame(unitIcons[entering], 3);
-    SetShown(FindBelow(unitIcons[entering], "number_Text"), false);
+    unitItemElements[position] = item;
+    unitIcons[position] = FindBelow(item, "icon_L_Icon");
+    ShowFrame(unitIcons[position], 3);
+    SetShown(FindBelow(unitIcons[position], "number_Text"), false);
     SetShown(FindBelow(item, "circle_small_01_Group"), false);
     SetShown(FindBelow(item, "circle_small_02_Group"), false);
-    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
-                             "circle_full_3_Section"})
+    for (const char* name :
+         {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section", "circle_full_3_Section"})
         SetShown(FindBelow(item, name), false);
-    unitHighlights[entering] = FindBelow(item, "circle_HL_Icon");
-    SetShown(unitHighlights[entering], false);
-    const float angle = GSupportWheel::UnitScroll(1.0f, direction).positions[entering];
+    unitHighlights[position] = FindBelow(item, "circle_HL_Icon");
+    SetShown(unitHighlights[position], false);
     item->SetRotate(angle);
-    if (unitIcons[entering]) unitIcons[entering]->SetRotate(-angle);
+    if (unitIcons[position]) unitIcons[position]->SetRotate(-angle);
     SetItemAlpha(item, 0.0f);
-    unitScrollProgress = 1.0f;
+}
+
+void GISupportManager::CheckUnitWheelRemovals() {
+    if (ownSpawnGroups.empty() && CurrentBase()) return;
+    std::array<int32_t, 4> kept{};
+    size_t keptCount = 0;
+    int32_t removed = -1;
+    for (size_t k = 0; k < 4; ++k) {
+        const int32_t id = visibleUnitIds[k];
+        const bool gone =
+            removed < 0 && id > 0 &&
+            std::find(presentUnits.begin(), presentUnits.end(), static_cast<uint16_t>(id)) == presentUnits.end();
+        if (!gone) {
+            kept[keptCount++] = id;
+            continue;
+        }
+        // While a gap closes a further gone unit opens none: its id is dropped.
+        if (gapClosing) continue;
+        removed = static_cast<int32_t>(k);
+    }
+    visibleUnitIds = kept;
+    if (removed < 0 || !itemTemplate) return;
+
+    // A turn still running ends first: the gap moves the same items.
+    FinishUnitWheelScroll();
+    const auto r = static_cast<size_t>(removed);
+    DeleteClone(unitItemElements[r]);
+    for (size_t k = r; k < 3; ++k) {
+        unitItemElements[k] = unitItemElements[k + 1];
+        unitIcons[k] = unitIcons[k + 1];
+        unitHighlights[k] = unitHighlights[k + 1];
+    }
+    removedPosition = removed;
+    gapClosing = gapCloseFirst = true;
+    gapProgress = 1.0f;
+    if (level == kUnitLevel) {
+        const auto last = static_cast<int32_t>(unitItems.size()) - 1;
+        if (last < 0) {
+            level = kSpawnPointLevel;
+            unitIndex = unitSlot = 0;
+        } else {
+            // The highlight stays on its unit; when that unit went it takes the one before, or at
+            // position 0 the one after, which the closing-up moved there. unitIndex names the
+            // rebuilt list, from which the gone unit has already left.
+            int32_t slot = unitSlot;
+            int32_t index = unitIndex;
+            const bool onRemoved = removed == unitSlot;
+            if (removed < unitSlot || (onRemoved && removed > 0)) {
+                --slot;
+                index = index > 0 ? index - 1 : last;
+            } else if (onRemoved && index > last) {
+                index = 0;
+            }
+            // A wheel that wraps round its list's end shows earlier entries after later ones:
+            // the unit at the new position is found by its id.
+            const int32_t shown = visibleUnitIds[static_cast<size_t>(slot)];
+            for (size_t i = 0; shown > 0 && i < unitItems.size(); ++i)
+                if (unitItems[i].isUnit && unitItems[i].entityId == shown) index = static_cast<int32_t>(i);
+            unitSlot = slot;
+            unitIndex = std::clamp(index, 0, last);
+            if (onRemoved) {
+                cGuiElement* highlight = unitHighlights[static_cast<size_t>(unitSlot)];
+                SetShown(highlight, true);
+                if (highlight) highlight->SetAlpha(0.0f);
+            }
+        }
+    }
+    EnterUnitItem(3, GSupportWheel::UnitGapAngle(3, 1.0f));
+    SetShown(Find("up_4_Icon"), false);
+}
+
+void GISupportManager::ApplyUnitWheelGap() {
+    const float g = gapProgress;
+    for (int32_t k = std::clamp(removedPosition, 0, 3); k < 4; ++k) {
+        const float angle = GSupportWheel::UnitGapAngle(k, g);
+        const auto i = static_cast<size_t>(k);
+        if (unitItemElements[i]) unitItemElements[i]->SetRotate(angle);
+        if (unitIcons[i]) unitIcons[i]->SetRotate(-angle);
+    }
+    SetItemAlpha(unitItemElements[3], 1.0f - g);
+    cGuiElement* highlight = unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))];
+    if (highlight && highlight->GetColor().w != 1.0f) highlight->SetAlpha(1.0f - g);
+    if (g > 0.0f) return;
+    unitScrolling = gapClosing = gapCloseFirst = false;
+    SetShown(Find("up_4_Icon"), true);
+    if (highlight) highlight->SetAlpha(1.0f);
+}
+
+void GISupportManager::FinishUnitWheelGap() {
+    if (!gapClosing) return;
+    gapProgress = 0.0f;
+    ApplyUnitWheelGap();
+}
+
+void GISupportManager::StepUnitWheelGap(float dt) {
+    if (gapProgress == 0.0f) return;
+    gapProgress = std::max(0.0f, gapProgress - dt);
+    ApplyUnitWheelGap();
 }
 
 void GISupportManager::StepUnitWheelScroll(float dt) {
@@ -1250,7 +1386,8 @@ void GISupportManager::OnShow() {
     skipRingAnimation = true;
     PlaceMinimapFrame();
     BuildWheelItems();
-    if (MHintSystem* hints = GetHintSystem(); hints && !hints->IsHintStored("SM1STUSE")) hints->ShowHint("SM1STUSE", false);
+    if (MHintSystem* hints = GetHintSystem(); hints && !hints->IsHintStored("SM1STUSE"))
+        hints->ShowHint("SM1STUSE", false);
     if (SEntity* controlled = GetControlledEntity(); controlled && !Target()) SetTarget(controlled);
     openAnimating = true;
     openProgress = 0.0f;
@@ -1319,6 +1456,7 @@ void GISupportManager::OnHide() {
     lastTextWidth = 0.0f;
     FinishSourceWheelScroll();
     FinishUnitWheelScroll();
+    FinishUnitWheelGap();
     if (g_InGameView && g_InGameView->warnings) g_InGameView->warnings->SetWarningText(cString());
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
@@ -1512,10 +1650,11 @@ void GISupportManager::UpdateInfoPanel() {
         }
         const float free = FreePoints();
         SetResourceText(GSupportInfoBars::PointsAndCostText(free, selectedClass->cost));
-        const GSupportInfoBars::Bars bars = GSupportInfoBars::ForPurchase(free, selectedClass->cost, Capacity(), barWidth);
-        for (auto [bar, width, shown] : {std::tuple{lightBar, bars.light, bars.lightShown},
-                                         std::tuple{darkBar, bars.dark, bars.darkShown},
-                                         std::tuple{redBar, bars.red, bars.redShown}}) {
+        const GSupportInfoBars::Bars bars =
+            GSupportInfoBars::ForPurchase(free, selectedClass->cost, Capacity(), barWidth);
+        for (auto [bar, width, shown] :
+             {std::tuple{lightBar, bars.light, bars.lightShown}, std::tuple{darkBar, bars.dark, bars.darkShown},
+              std::tuple{redBar, bars.red, bars.redShown}}) {
             if (!bar) continue;
             if (shown) bar->SetSize(width, bar->GetHeight());
             bar->SetVisible(shown);
@@ -1616,7 +1755,9 @@ void GISupportManager::Update(float time) {
             LayoutInfoPanel();
         }
     }
+    StepUnitWheelGap(time);
     if (GameMode() != kGameModeSingle) RebuildUnitList();
+    CheckUnitWheelRemovals();
     RefreshUnitWheel();
     ShowPermanentHint();
     if (level == kItemLevel && !ownSpawnGroups.empty() && FirstPointId(CurrentGroup()) != groupCopyPoint) {
@@ -1910,7 +2051,7 @@ void GISupportManager::StepItem(bool next) {
 
 void GISupportManager::StepUnit(bool next) {
     if (!ownSpawnGroups.empty()) {
-        if (unitScrolling) return;
+        if (unitScrolling || gapClosing) return;
         const GSupportWheel::Step step = next ? GSupportWheel::Next(unitCount, unitIndex, unitSlot)
                                               : GSupportWheel::Previous(unitCount, unitIndex, unitSlot);
         if (step.refused) {
@@ -2005,7 +2146,8 @@ void GISupportManager::Confirm(bool held) {
         }
         SEntity* controlled = GetControlledEntity();
         if (!controlled) return;
-        SEntity* target = g_InGameView && g_InGameView->targetInfo ? GITargetInfo::GetLinkedEntity(controlled) : nullptr;
+        SEntity* target =
+            g_InGameView && g_InGameView->targetInfo ? GITargetInfo::GetLinkedEntity(controlled) : nullptr;
         if (!target) {
             PlaySound(kUnavailable);
             return;
@@ -2045,7 +2187,8 @@ void GISupportManager::Jump() {
     }
     if (!ownSpawnGroups.empty()) {
         if (!unitItems.empty()) {
-            const UnitItem& item = unitItems[static_cast<size_t>(std::clamp(unitIndex, 0, static_cast<int32_t>(unitItems.size()) - 1))];
+            const UnitItem& item =
+                unitItems[static_cast<size_t>(std::clamp(unitIndex, 0, static_cast<int32_t>(unitItems.size()) - 1))];
             unit = item.isUnit ? GetObjectById(item.entityId) : nullptr;
         }
     } else if (MAirBase* air = IsAirBase(CurrentBase()) ? MAirBase::FromEntity(CurrentBase()) : nullptr) {

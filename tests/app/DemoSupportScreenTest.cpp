@@ -4,6 +4,7 @@
 // fills its first free slot; reinforcements get their first order towards the watched target.
 #include "gui/core/GuiLayer.h"
 #include "mission/HintSystem.h"
+#include "screens/ScreenHelpers.h"
 #include "support/DemoGameFixture.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
@@ -11,9 +12,12 @@
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "world/GameWorld.h"
+#include "world/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -345,4 +349,176 @@ TEST_F(DemoSupportScreenTest, TheUnitWheelTurnsByOnePositionAndSettles) {
     g_InGameView->ToggleSupportManager(nullptr);
     EXPECT_FALSE(screen.IsUnitWheelScrolling());
     EXPECT_EQ(screen.LeavingUnitItem(), nullptr);
+}
+
+// Spawn-point mode over the player's own squadrons and ships: a unit that leaves the unit wheel
+// leaves a gap that the later items close over a second while a new item fades in at position 3;
+// the highlight keeps its unit, or takes the one before when its own unit went; a unit found gone
+// while a gap closes opens no second one; hiding the screen closes the gap at once; when the last
+// unit goes the screen falls back to the sources.
+TEST_F(DemoSupportScreenTest, AUnitGoneFromTheUnitWheelLeavesAGapThatClosesOverASecond) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    ASSERT_TRUE(building && escort);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    screen.RebuildUnitList();
+    ASSERT_GE(screen.UnitItems().size(), 8u);
+    const float b = 1.57f, s = 0.628f;
+    std::vector<SEntity*> killed;
+    // A ship goes by itself, a squadron with its planes.
+    const auto kill = [&](int32_t id) {
+        for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kNetEntity)) {
+            const SEntity* top = entity ? entity->GetTopUnit() : nullptr;
+            if (!entity || entity->deadMeat || (entity->Id() != id && !(top && top->Id() == id))) continue;
+            entity->deadMeat = true;
+            killed.push_back(entity);
+        }
+    };
+    const auto iconAlpha = [&](int32_t k) {
+        cGuiElement* icon = FindBelow(screen.UnitItemElement(k), "icon_L_Icon");
+        return icon ? icon->GetColor().w : -1.0f;
+    };
+    screen.level = GISupportManager::kUnitLevel;
+    screen.unitIndex = screen.unitSlot = 1;
+    screen.RefreshUnitWheel();
+    const std::array<int32_t, 4> ids = screen.VisibleUnitIds();
+    for (int32_t id : ids)
+        ASSERT_GT(id, 0);
+    std::array<cGuiElement*, 4> items{};
+    for (int32_t k = 0; k < 4; ++k)
+        items[static_cast<size_t>(k)] = screen.UnitItemElement(k);
+
+    // The unit at position 2 goes: 3 closes up to 2, a new item enters below, the highlighted
+    // unit at position 1 keeps its place.
+    kill(ids[2]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    ASSERT_TRUE(screen.IsUnitWheelGapClosing());
+    EXPECT_EQ(screen.RemovedUnitPosition(), 2);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{ids[0], ids[1], ids[3], 0}));
+    EXPECT_EQ(screen.UnitItemElement(0), items[0]);
+    EXPECT_EQ(screen.UnitItemElement(1), items[1]);
+    EXPECT_EQ(screen.UnitItemElement(2), items[3]);
+    EXPECT_NE(screen.UnitItemElement(3), items[3]);
+    EXPECT_EQ(screen.unitSlot, 1);
+    EXPECT_EQ(screen.unitIndex, 1);
+    screen.RefreshUnitWheel();
+    EXPECT_EQ(screen.VisibleUnitIds()[1], ids[1]);
+    EXPECT_EQ(screen.VisibleUnitIds()[2], ids[3]);
+    EXPECT_EQ(iconAlpha(3), 0.0f) << "the entering item stays transparent in the refresh that fills it";
+    EXPECT_NEAR(screen.UnitItemElement(2)->GetRotate(), b + 4.0f * s, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), b + 5.0f * s, 1e-5f);
+    // A quarter of the second: a quarter of a step closed, the new item a quarter shown; the
+    // positions before the gap do not move.
+    screen.StepUnitWheelGap(0.25f);
+    EXPECT_FLOAT_EQ(screen.UnitWheelGapProgress(), 0.75f);
+    EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), b + s, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(2)->GetRotate(), b + 3.75f * s, 1e-5f);
+    EXPECT_NEAR(FindBelow(screen.UnitItemElement(2), "icon_L_Icon")->GetRotate(), -(b + 3.75f * s), 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), b + 4.75f * s, 1e-5f);
+    EXPECT_NEAR(iconAlpha(3), 0.25f, 1e-6f);
+    // The unit at position 0 goes while the gap closes: its id is dropped, no second gap opens, and
+    // the wheel is not refilled.
+    kill(ids[0]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    screen.RefreshUnitWheel();
+    EXPECT_EQ(screen.RemovedUnitPosition(), 2);
+    EXPECT_FLOAT_EQ(screen.UnitWheelGapProgress(), 0.75f);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{ids[1], ids[3], 0, 0}));
+    EXPECT_EQ(screen.UnitItemElement(0), items[0]);
+    screen.StepUnitWheelGap(0.75f);
+    EXPECT_FALSE(screen.IsUnitWheelGapClosing());
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.UnitItemElement(k)->GetRotate(), b + (k + 1) * s, 1e-5f) << k;
+    EXPECT_EQ(iconAlpha(3), 1.0f);
+
+    // The highlighted unit itself goes: the highlight takes the one before it, fading in with the
+    // closing; hiding the screen half way closes the gap at once.
+    screen.unitIndex = screen.unitSlot = 1;
+    screen.RefreshUnitWheel();
+    const std::array<int32_t, 4> now = screen.VisibleUnitIds();
+    kill(now[1]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.unitSlot, 0);
+    EXPECT_EQ(screen.unitIndex, 0);
+    ASSERT_TRUE(screen.UnitHighlight(0)->IsShown());
+    EXPECT_EQ(screen.UnitHighlight(0)->GetColor().w, 0.0f);
+    screen.StepUnitWheelGap(0.25f);
+    EXPECT_NEAR(screen.UnitHighlight(0)->GetColor().w, 0.25f, 1e-6f);
+    EXPECT_NEAR(screen.UnitItemElement(1)->GetRotate(), b + 2.75f * s, 1e-5f);
+    g_InGameView->ToggleSupportManager(nullptr);
+    ASSERT_FALSE(screen.IsShown());
+    EXPECT_FALSE(screen.IsUnitWheelGapClosing());
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.UnitItemElement(k)->GetRotate(), b + (k + 1) * s, 1e-5f) << k;
+
+    // Two units go in one frame: one gap, the second id kept until a later check drops it.
+    g_InGameView->ToggleSupportManager(nullptr);
+    ASSERT_TRUE(screen.IsShown());
+    screen.RefreshSpawnGroups();
+    screen.RebuildUnitList();
+    ASSERT_GE(screen.UnitItems().size(), 4u);
+    screen.level = GISupportManager::kUnitLevel;
+    screen.unitIndex = screen.unitSlot = 0;
+    screen.RefreshUnitWheel();
+    const std::array<int32_t, 4> pair = screen.VisibleUnitIds();
+    kill(pair[0]);
+    kill(pair[1]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.RemovedUnitPosition(), 0);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{pair[1], pair[2], pair[3], 0}));
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.RemovedUnitPosition(), 0);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{pair[2], pair[3], 0, 0}));
+    screen.StepUnitWheelGap(1.0f);
+    EXPECT_FALSE(screen.IsUnitWheelGapClosing());
+
+    // Three units, the first highlighted at position 2: the wheel wraps round the list's end, so
+    // positions 0 and 1 show the second and the third. The second goes: the highlight moves up
+    // with the first unit, which is entry 0 of the shorter list.
+    {
+        const std::vector<GISupportManager::UnitItem> all = screen.UnitItems();
+        ASSERT_GE(all.size(), 3u);
+        for (size_t i = 3; i < all.size(); ++i)
+            kill(all[i].entityId);
+    }
+    screen.RebuildUnitList();
+    ASSERT_EQ(screen.UnitItems().size(), 3u);
+    const std::array<int32_t, 3> three = {screen.UnitItems()[0].entityId, screen.UnitItems()[1].entityId,
+                                          screen.UnitItems()[2].entityId};
+    screen.unitIndex = 0;
+    screen.unitSlot = 2;
+    screen.RefreshUnitWheel();
+    ASSERT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{three[1], three[2], three[0], 0}));
+    kill(three[1]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.unitSlot, 1);
+    EXPECT_EQ(screen.unitIndex, 0);
+    screen.StepUnitWheelGap(1.0f);
+
+    // The last units go: back to the sources with both indices 0.
+    const std::vector<GISupportManager::UnitItem> left = screen.UnitItems();
+    for (const GISupportManager::UnitItem& item : left)
+        kill(item.entityId);
+    screen.RefreshUnitWheel();
+    screen.unitIndex = screen.unitSlot = 1;
+    screen.RebuildUnitList();
+    ASSERT_TRUE(screen.UnitItems().empty());
+    screen.CheckUnitWheelRemovals();
+    EXPECT_TRUE(screen.IsUnitWheelGapClosing());
+    EXPECT_EQ(screen.level, GISupportManager::kSpawnPointLevel);
+    EXPECT_EQ(screen.unitIndex, 0);
+    EXPECT_EQ(screen.unitSlot, 0);
+    for (SEntity* unit : killed)
+        unit->deadMeat = false;
 }
