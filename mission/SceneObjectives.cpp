@@ -44,3 +44,39 @@ void MSceneObjectives::Process(const MSceneObjectiveMsg& message) {
         rebuildRequested = true;
     }
 }
+
+void MSceneObjectives::AppendRow(ObjectiveCategory category, const ObjectiveResultRow& row) {
+    const auto c = static_cast<int32_t>(category);
+    if (c < 0 || c >= kObjectiveCategories) return;
+    texts[c].push_back(row.text);
+    texts[c + kObjectiveCategories].push_back(row.id);
+    flags[c].push_back(row.success);
+    bytes[c].push_back(static_cast<uint8_t>(row.playerIndex));
+}
+
+size_t MSceneObjectives::RowCount(ObjectiveCategory category) const {
+    const auto c = static_cast<int32_t>(category);
+    return c >= 0 && c < kObjectiveCategories ? texts[c].size() : 0;
+}
+
+ObjectiveResultRow MSceneObjectives::Row(ObjectiveCategory category, size_t row) const {
+    ObjectiveResultRow result;
+    result.playerIndex = -1;
+    const auto c = static_cast<int32_t>(category);
+    if (c < 0 || c >= kObjectiveCategories || row >= texts[c].size()) return result;
+    result.text = texts[c][row];
+    const auto& ids = texts[c + kObjectiveCategories];
+    if (row < ids.size()) result.id = ids[row];
+    if (row < flags[c].size()) result.success = flags[c][row];
+    if (row < bytes[c].size()) result.playerIndex = bytes[c][row];
+    return result;
+}
+
+void MSceneObjectives::Clear() {
+    for (auto& list : texts)
+        list.clear();
+    for (int32_t i = 0; i < kValueLists; ++i) {
+        flags[i].clear();
+        bytes[i].clear();
+    }
+}

@@ -85,15 +85,6 @@ std::vector<int32_t> RowPlayers(const cScriptValue& entry) {
     return players;
 }
 
-void ClearTable(MSceneObjectives& table) {
-    for (auto& texts : table.texts)
-        texts.clear();
-    for (int32_t i = 0; i < MSceneObjectives::kValueLists; ++i) {
-        table.flags[i].clear();
-        table.bytes[i].clear();
-    }
-}
-
 } // namespace
 
 void GIRewards::BuildObjectiveResults(MSceneObjectives& table) {
@@ -104,7 +95,7 @@ void GIRewards::BuildObjectiveResults(MSceneObjectives& table) {
 void GIRewards::BuildObjectiveResults(MSceneObjectives& table, const cScriptValue& mission) {
     const bool host = g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
     if (g_World && g_World->session.Mode() == MMultiPlayer::kModeClient) return;
-    ClearTable(table);
+    table.Clear();
     const cScriptValue objectives = mission.IsTable() ? mission.Field("Objectives") : cScriptValue();
     for (int32_t category = 0; category < kCategories && objectives.IsTable(); ++category) {
         const cScriptValue entries = objectives.Field(kCategoryNames[category]);
@@ -113,15 +104,15 @@ void GIRewards::BuildObjectiveResults(MSceneObjectives& table, const cScriptValu
             if (!entry.IsTable()) continue;
             if (!entry.Field("HideFromRewards").IsNil() || !entry.Field("Active").ToBool()) continue;
             for (const int32_t player : RowPlayers(entry)) {
-                cString text(static_cast<char>('@' + player));
-                cString entryText, id;
+                ObjectiveResultRow row;
+                row.text = cString(static_cast<char>('@' + player));
+                cString entryText;
                 entry.Field("Text").ToStringOr(entryText, "");
-                entry.Field("ID").ToStringOr(id, "");
-                text.Append(entryText);
-                table.texts[category].push_back(text);
-                table.texts[category + kCategories].push_back(id);
-                table.flags[category].push_back(entry.Field("Success").ToBool());
-                table.bytes[category].push_back(static_cast<uint8_t>(player));
+                entry.Field("ID").ToStringOr(row.id, "");
+                row.text.Append(entryText);
+                row.success = entry.Field("Success").ToBool();
+                row.playerIndex = player;
+                table.AppendRow(static_cast<ObjectiveCategory>(category), row);
             }
         }
     }
@@ -161,13 +152,13 @@ std::vector<std::unique_ptr<MSceneObjectiveMsg>> GIRewards::ClientMessages(const
 void GIRewards::StoreObjectiveResults(const MSceneObjectives& table, MScoreRecord& record) {
     const int32_t first = record.playedUnitedStates != 0 ? 0 : kCategories;
     for (int32_t category = 0; category < kCategories; ++category) {
-        const auto& texts = table.texts[category];
-        const auto& ids = table.texts[category + kCategories];
-        for (size_t row = 0; row < texts.size(); ++row) {
-            if (row >= table.bytes[category].size() || table.bytes[category][row] != record.playerSlot) continue;
-            MScoreRecord::ObjectiveState& entry = record.objectives[first + category][texts[row]];
-            entry.state = row < ids.size() ? ids[row] : cString();
-            entry.count = row < table.flags[category].size() && table.flags[category][row] ? 1 : 0;
+        const auto c = static_cast<ObjectiveCategory>(category);
+        for (size_t i = 0; i < table.RowCount(c); ++i) {
+            const ObjectiveResultRow row = table.Row(c, i);
+            if (row.playerIndex != record.playerSlot) continue;
+            MScoreRecord::ObjectiveState& entry = record.objectives[first + category][row.text];
+            entry.state = row.id;
+            entry.count = row.success ? 1 : 0;
         }
     }
 }
@@ -405,7 +396,7 @@ void GIRewards::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GIRewards::SetMission(MSceneObjectives& table) {
-    ClearTable(table);
+    table.Clear();
 }
 
 // --- Paging and the help line ---

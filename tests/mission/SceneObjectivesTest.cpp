@@ -72,4 +72,47 @@ TEST(SceneObjectivesTest, ListsFillInOrderAndAClearKeepsTheLastThreeTextLists) {
     }
 }
 
+// A row goes into its category's four lists, in the slots the host's messages fill, and comes
+// back whole; a row whose other lists a cut table lacks reads as no player.
+TEST(SceneObjectivesTest, RowsLiveInTheirCategorysParallelListsAndReadBackWhole) {
+    MSceneObjectives results;
+    ObjectiveResultRow first;
+    first.text = "Cobj_sink";
+    first.success = true;
+    first.playerIndex = 3;
+    first.id = "sink";
+    results.AppendRow(kObjectiveSecondary, first);
+    ObjectiveResultRow second;
+    second.text = "@obj_hold";
+    second.id = "hold";
+    results.AppendRow(kObjectiveSecondary, second);
+    EXPECT_TRUE(results.texts[kObjectivePrimary].empty());
+    EXPECT_EQ(results.texts[1].size(), 2u);
+    ASSERT_EQ(results.texts[4].size(), 2u);
+    EXPECT_STREQ(results.texts[4][0].CStr(), "sink");
+    EXPECT_EQ(results.flags[1], (std::vector<bool>{true, false}));
+    EXPECT_EQ(results.bytes[1], (std::vector<uint8_t>{3, 0}));
+    ASSERT_EQ(results.RowCount(kObjectiveSecondary), 2u);
+    const ObjectiveResultRow back = results.Row(kObjectiveSecondary, 0);
+    EXPECT_STREQ(back.text.CStr(), "Cobj_sink");
+    EXPECT_TRUE(back.success);
+    EXPECT_EQ(back.playerIndex, 3);
+    EXPECT_STREQ(back.id.CStr(), "sink");
+    EXPECT_EQ(results.Row(kObjectiveSecondary, 1).playerIndex, 0);
+    EXPECT_EQ(results.Row(kObjectiveSecondary, 2).playerIndex, -1);
+
+    // A client that got the texts of a category but not its values nor its ids.
+    Texts(results, 2, "Aobj_cut");
+    ASSERT_EQ(results.RowCount(kObjectiveHidden), 1u);
+    const ObjectiveResultRow cut = results.Row(kObjectiveHidden, 0);
+    EXPECT_STREQ(cut.text.CStr(), "Aobj_cut");
+    EXPECT_EQ(cut.playerIndex, -1);
+    EXPECT_FALSE(cut.success);
+    EXPECT_EQ(cut.id.Length(), 0);
+    results.Clear();
+    for (int32_t list = 0; list < MSceneObjectives::kTextLists; ++list)
+        EXPECT_TRUE(results.texts[list].empty()) << list;
+    EXPECT_EQ(results.RowCount(kObjectiveSecondary), 0u);
+}
+
 } // namespace
