@@ -468,7 +468,13 @@ void GISupportManager::RebuildUnitList() {
             unitItems.push_back({c, IsPlaneClass(c) ? (chosen ? chosen->GetInt() : 0) : -1, false, 0});
             ++pending;
         }
-    if (pending > lastPendingCount || unitItems.size() > lastItemCount) {
+    // A new reinforcement or unit sends the wheel back to its first entry: it turns back one
+    // position for each entry that it stood past the first (the duel-like modes show one entry).
+    if ((!keepShown && pending > lastPendingCount) || unitItems.size() > lastItemCount) {
+        const auto n = static_cast<int32_t>(unitItems.size());
+        const int32_t mode = GameMode();
+        const bool duelLike = mode >= kGameModeDuel && mode <= kGameModeCompetitive;
+        returnCount = duelLike ? 0 : unitIndex < unitSlot ? n + unitIndex - unitSlot : unitIndex - unitSlot + 1;
         unitSlot = unitIndex = 0;
     }
     lastPendingCount = pending;
@@ -1755,10 +1761,15 @@ void GISupportManager::Update(float time) {
             LayoutInfoPanel();
         }
     }
+    StepSourceWheelScroll(time);
+    StepUnitWheelScroll(time);
     StepUnitWheelGap(time);
     if (GameMode() != kGameModeSingle) RebuildUnitList();
+    ShowScrollArrows();
+    TurnUnitWheelBack(time);
     CheckUnitWheelRemovals();
     RefreshUnitWheel();
+    if (!sourceScrolling) FadeInEquipmentItems(time);
     ShowPermanentHint();
     if (level == kItemLevel && !ownSpawnGroups.empty() && FirstPointId(CurrentGroup()) != groupCopyPoint) {
         SetSourceName();
@@ -1783,9 +1794,6 @@ void GISupportManager::Update(float time) {
         }
     }
     if (redBar) redBar->SetScale(GetFocusHealth(), 1.0f);
-    StepSourceWheelScroll(time);
-    StepUnitWheelScroll(time);
-    FadeInEquipmentItems(time);
     if (level == kSpawnPointLevel && !ringChangeRunning)
         RefreshSourceWheel();
     else if (ringChangeRunning)
@@ -1795,6 +1803,36 @@ void GISupportManager::Update(float time) {
     else
         for (cGuiElement* highlight : sourceHighlights)
             SetShown(highlight, false);
+}
+
+void GISupportManager::TurnUnitWheelBack(float dt) {
+    if (returnCount <= 0) return;
+    // Twice the speed of a step's turn: one step here and one in the frame's own scroll step.
+    if (!unitScrolling && !gapClosing && itemTemplate) {
+        BeginUnitWheelScroll(false);
+        --returnCount;
+    }
+    StepUnitWheelScroll(dt);
+    SetShown(unitHighlights[0], false);
+}
+
+void GISupportManager::ShowScrollArrows() {
+    // The arrows say that a wheel holds more than its four positions show, while it rests.
+    constexpr size_t kShown = GSupportWheel::kPositions;
+    const bool units =
+        !gapClosing && !unitScrolling && unitCount > static_cast<int32_t>(kShown) && !ownSpawnGroups.empty();
+    SetShown(Find("up_1_Icon"), units);
+    SetShown(Find("up_4_Icon"), units);
+    size_t entries = 0;
+    if (level == kSpawnPointLevel)
+        entries = ownSpawnGroups.empty() ? bases.size() : ownSpawnGroups.size();
+    else if (level == kItemLevel)
+        entries = stockClassList.empty() ? classList.size() : stockClassList.size();
+    else
+        return;
+    const bool sources = !sourceScrolling && !gapClosing && entries > kShown;
+    SetShown(Find("up_2_Icon"), sources);
+    SetShown(Find("up_3_Icon"), sources);
 }
 
 const SpawnGroup* GISupportManager::CurrentGroup() const {
@@ -1869,7 +1907,9 @@ void GISupportManager::HandleInput() {
     }();
     const int32_t mode = GameMode();
     const bool duelLike = mode >= kGameModeDuel && mode <= kGameModeCompetitive;
-    if (InputIsActionDown(kToUnitLevel) && unitCount != 0 && level != kUnitLevel && !duelLike) {
+    // The unit level is entered and left only while the unit wheel rests.
+    const bool unitWheelBusy = unitScrolling || gapClosing;
+    if (InputIsActionDown(kToUnitLevel) && unitCount != 0 && level != kUnitLevel && !duelLike && !unitWheelBusy) {
         returnLevel = level;
         level = kUnitLevel;
         SetShown(circleFull, false);
@@ -1882,13 +1922,15 @@ void GISupportManager::HandleInput() {
     }
     if (InputIsActionDown(kBackFromUnits) && level == kUnitLevel) {
         SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
-        if (returnLevel == kItemLevel) {
-            keepShown = true;
-            EnterItemLevel();
-        } else {
-            EnterSpawnPointLevel();
+        if (!unitWheelBusy) {
+            if (returnLevel == kItemLevel) {
+                keepShown = true;
+                EnterItemLevel();
+            } else {
+                EnterSpawnPointLevel();
+            }
+            returnLevel = 0;
         }
-        returnLevel = 0;
         PlaySound(kLeftRight);
     }
     for (const bool next : {false, true}) {

@@ -257,6 +257,8 @@ public:
     int32_t equipment = 0;
     int32_t unitSubLevel = 0;
     int32_t unitCount = 0;
+    // Backward turns the unit wheel still has to make to stand at its first entry again.
+    int32_t returnCount = 0;
     bool keepShown = false;
     bool noUnit = false;
     bool noPurchaseYet = false;
@@ -307,6 +309,10 @@ private:
     int32_t LocalParty() const;
     int32_t GameMode() const;
     void ShowPayloadGroup(bool payload);
+    // The backward turns a new unit on the wheel asks for, one after another.
+    void TurnUnitWheelBack(float dt);
+    // Shows the arrows of a wheel that holds more entries than its positions, while it rests.
+    void ShowScrollArrows();
     void HandleInput();
     void StepSource(bool next);
     void StepItem(bool next);

@@ -522,3 +522,65 @@ TEST_F(DemoSupportScreenTest, AUnitGoneFromTheUnitWheelLeavesAGapThatClosesOverA
     for (SEntity* unit : killed)
         unit->deadMeat = false;
 }
+
+// A unit that joins the unit wheel sends it back to its first entry: it turns back once for each
+// entry it stood past the first (from entry 5 at position 2 four times; from entry 1 at position
+// 3, where the wheel wrapped round the list's end, the list's length less two), one turn after
+// another at twice a step's speed.
+TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    ASSERT_TRUE(building && escort);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    screen.RebuildUnitList();
+    const auto n = static_cast<int32_t>(screen.UnitItems().size());
+    ASSERT_GE(n, 6);
+    const struct { int32_t index, slot, turns; } cases[] = {{5, 2, 4}, {1, 3, n - 2}, {0, 0, 1}};
+    for (const auto& c : cases) {
+        // The escort leaves the list and comes back: one more item than at the last rebuild.
+        escort->deadMeat = true;
+        screen.RebuildUnitList();
+        screen.unitIndex = c.index;
+        screen.unitSlot = c.slot;
+        screen.returnCount = 0;
+        escort->deadMeat = false;
+        screen.RebuildUnitList();
+        EXPECT_EQ(screen.returnCount, c.turns) << c.index << " " << c.slot;
+        EXPECT_EQ(screen.unitIndex, 0);
+        EXPECT_EQ(screen.unitSlot, 0);
+    }
+    // Fewer items than before turn nothing.
+    screen.returnCount = 0;
+    escort->deadMeat = true;
+    screen.RebuildUnitList();
+    EXPECT_EQ(screen.returnCount, 0);
+    escort->deadMeat = false;
+    screen.RebuildUnitList();
+
+    // A sixteenth of a second a frame: a turn takes two frames, the next begins in the frame that
+    // ends the last.
+    constexpr float dt = 0.0625f;
+    screen.returnCount = 2;
+    screen.Update(dt);
+    ASSERT_TRUE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.returnCount, 1);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.75f);
+    // Backwards: position 3 leaves and the new item comes in at position 0.
+    EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), 1.57f + 0.25f * 0.628f, 1e-5f);
+    screen.Update(dt);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.25f);
+    EXPECT_EQ(screen.returnCount, 1);
+    screen.Update(dt);
+    ASSERT_TRUE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.returnCount, 0);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.75f);
+    screen.Update(dt);
+    screen.Update(dt);
+    EXPECT_FALSE(screen.IsUnitWheelScrolling());
+}
