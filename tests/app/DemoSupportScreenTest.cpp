@@ -571,6 +571,10 @@ TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
     ASSERT_TRUE(screen.IsUnitWheelScrolling());
     EXPECT_EQ(screen.returnCount, 1);
     EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.75f);
+    cGuiElement* upper = FindBelow(screen.Root(), "up_1_Icon");
+    cGuiElement* lower = FindBelow(screen.Root(), "up_4_Icon");
+    ASSERT_TRUE(upper && lower);
+    EXPECT_FALSE(upper->IsShown()) << "no arrows while the wheel turns";
     // Backwards: position 3 leaves and the new item comes in at position 0.
     EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), 1.57f + 0.25f * 0.628f, 1e-5f);
     screen.Update(dt);
@@ -583,4 +587,7 @@ TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
     screen.Update(dt);
     screen.Update(dt);
     EXPECT_FALSE(screen.IsUnitWheelScrolling());
+    // At rest with more units than positions the arrows say so.
+    EXPECT_TRUE(upper->IsShown());
+    EXPECT_TRUE(lower->IsShown());
 }
