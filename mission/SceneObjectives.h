@@ -27,9 +27,17 @@ struct ObjectiveResultRow {
     cString id;
 };
 
-// The rows of each category are kept as parallel lists, the form in which they travel: a
-// category's ObjectiveResultList is its texts (text list c), ids (text list c + 3), success flags
-// (flag list c) and player indices (byte list c, their low bytes).
+// The rows of one category as four parallel lists in row order, the form in which they travel.
+struct ObjectiveResultList {
+    std::vector<cString> texts;
+    std::vector<bool> successes;
+    // The low byte of each row's player index (a byte on the wire).
+    std::vector<uint8_t> playerIndices;
+    std::vector<cString> ids;
+};
+
+// The table of every category. On the wire, text lists 0..2 are the categories' texts and 3..5
+// their ids; the value message carries the three success lists and then the three player lists.
 class MSceneObjectives {
 public:
     static constexpr int32_t kTextLists = 6;
@@ -43,15 +51,16 @@ public:
     ObjectiveResultRow Row(ObjectiveCategory category, size_t row) const;
     // Empties all twelve lists.
     void Clear();
+    // Text list n of the wire (0..5).
+    std::vector<cString>& TextList(int32_t n);
+    const std::vector<cString>& TextList(int32_t n) const;
 
-    // Lists 0..5 append the message's text; list 6 appends its values to the flag lists and then
-    // the byte lists, as many to each as its counts say; list 7 with value 0 empties every list but
-    // text lists 3..5, with value 1 asks for a rebuild. Anything else changes nothing.
+    // Lists 0..5 append the message's text; list 6 appends its values to the success lists and
+    // then the player lists, as many to each as its counts say; list 7 with value 0 empties every
+    // list but the ids, with value 1 asks for a rebuild. Anything else changes nothing.
     void Process(const MSceneObjectiveMsg& message);
 
-    std::vector<cString> texts[kTextLists];
-    std::vector<bool> flags[kValueLists];
-    std::vector<uint8_t> bytes[kValueLists];
+    ObjectiveResultList lists[kObjectiveCategories];
     // Set by a rebuild request; the screens clear it when they have rebuilt their pages.
     bool rebuildRequested = false;
 };

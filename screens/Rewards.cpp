@@ -129,7 +129,7 @@ std::vector<std::unique_ptr<MSceneObjectiveMsg>> GIRewards::ClientMessages(const
     clear.listNumber = 7;
     clear.value = 0;
     for (int32_t list = 0; list < MSceneObjectives::kTextLists; ++list)
-        for (const cString& text : table.texts[list]) {
+        for (const cString& text : table.TextList(list)) {
             MSceneObjectiveMsg& message = *messages.emplace_back(std::make_unique<MSceneObjectiveMsg>());
             message.listNumber = list;
             std::strncpy(message.text, text.CStr(), sizeof(message.text) - 1);
@@ -141,10 +141,12 @@ std::vector<std::unique_ptr<MSceneObjectiveMsg>> GIRewards::ClientMessages(const
     for (int32_t i = 0; i < 2 * MSceneObjectives::kValueLists; ++i) {
         const int32_t list = i % MSceneObjectives::kValueLists;
         const bool isFlag = i < MSceneObjectives::kValueLists;
-        const size_t count = isFlag ? table.flags[list].size() : table.bytes[list].size();
+        const ObjectiveResultList& category = table.lists[list];
+        const size_t count = isFlag ? category.successes.size() : category.playerIndices.size();
         values.counts[static_cast<size_t>(i)] = static_cast<int32_t>(count);
         for (size_t n = 0; n < count && next < MSceneObjectiveMsg::kTextRoom; ++n)
-            values.text[next++] = static_cast<char>(isFlag ? (table.flags[list][n] ? 1 : 0) : table.bytes[list][n]);
+            values.text[next++] =
+                static_cast<char>(isFlag ? (category.successes[n] ? 1 : 0) : category.playerIndices[n]);
     }
     return messages;
 }

@@ -633,8 +633,13 @@ void GISupportManager::RefreshSourceWheel() {
     }
     SelectCurrentSpawnSource();
     if (SEntity* base = CurrentBase()) {
-        const int32_t frame = base->IsType(EntityType::kShipyard) ? 0 : base->IsType(EntityType::kAirfield) ? 2 : 1;
-        ShowFrame(bigPicture, frame);
+        if (base->IsType(EntityType::kShipyard) || !base->IsType(kCarrierType)) {
+            ShowFrame(bigPicture, base->IsType(EntityType::kShipyard) ? 0 : 2);
+        } else {
+            MVehicleClass* carrierClass = ClassOf(base);
+            CachePicture(carrierClass);
+            ShowClassPicture(carrierClass);
+        }
         for (auto& [id, marker] : baseMarkers) {
             SEntity* at = GetObjectById(id);
             if (!marker || !at) continue;
@@ -646,7 +651,58 @@ void GISupportManager::RefreshSourceWheel() {
             marker->SetPosXY(u, v);
         }
     }
-    if (!ownSpawnGroups.empty()) {
+    if (const SpawnGroup* group = ownSpawnGroups.empty() ? nullptr : CurrentGroup()) {
+        // The big picture names the kinds of base the group's stocked points stand on; a failed
+        // yard or airfield shows its lost health as a sector over it.
+        const int32_t party = LocalParty();
+        bool yard = false, yardFailed = false, airfield = false, airfieldFailed = false;
+        float yardHp = 1.0f, airfieldHp = 1.0f;
+        int32_t carrierState = -1;
+        for (SpawnPoint* point : group->points) {
+            SEntity* base = point ? point->parent : nullptr;
+            if (!base || (party == Party::kAxis ? point->japanStocks : point->alliedStocks).empty()) continue;
+            if (base->IsType(EntityType::kShipyard)) {
+                yard = true;
+                if (HasInferiorFailure(base)) {
+                    yardFailed = true;
+                    yardHp = base->GetHpFraction();
+                }
+            } else if (base->IsType(EntityType::kAirfield)) {
+                airfield = true;
+                if (HasInferiorFailure(base)) {
+                    airfieldFailed = true;
+                    airfieldHp = base->GetHpFraction();
+                }
+            } else if (base->IsType(kCarrierType) && base->party == party) {
+                MVehicleClass* carrierClass = ClassOf(base);
+                CachePicture(carrierClass);
+                const auto found = carrierClass ? pictureStates.find(carrierClass->ClassIndex()) : pictureStates.end();
+                carrierState = found == pictureStates.end() ? 0 : found->second;
+            }
+        }
+        SetShown(circleFull, false);
+        SetShown(circleLeft, false);
+        SetShown(circleRight, false);
+        const auto sector = [](cGuiElement* element, float fraction, float start) {
+            auto* section = ClassCast<cGuiSection>(element);
+            if (!section) return;
+            section->SetValues(fraction, start, 0.0f, 1.0f);
+            section->SetAlpha(0.4f);
+            section->SetVisible(true);
+        };
+        if (airfield && yard) {
+            ShowFrame(bigPicture, 3);
+            if (yardFailed) sector(circleRight, (1.0f - yardHp) * 0.5f, 0.7853f);
+            if (airfieldFailed) sector(circleLeft, (1.0f - airfieldHp) * 0.5f, 3.9268f);
+        } else if (yard) {
+            ShowFrame(bigPicture, 0);
+            if (yardFailed) sector(circleFull, 1.0f - yardHp, 0.0f);
+        } else if (carrierState >= 0) {
+            ShowFrame(bigPicture, carrierState == 0 ? 1 : carrierState);
+        } else if (airfield) {
+            ShowFrame(bigPicture, 2);
+            if (airfieldFailed) sector(circleFull, 1.0f - airfieldHp, 0.0f);
+        }
         for (const MarkedGroup& entry : allSpawnGroups)
             SetShown(entry.marker, false);
         for (size_t i = 0; i < ownSpawnGroups.size(); ++i) {
@@ -752,6 +808,12 @@ void GISupportManager::Close() {
     } else {
         Hide();
     }
+}
+
+void GISupportManager::RequestClose() {
+    if (!shouldBeVisible) return;
+    if (noUnit) closedWithoutUnit = true;
+    Hide();
 }
 
 void GISupportManager::OnUnitsSpawned(const std::vector<SEntity*>& units) {

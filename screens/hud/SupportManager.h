@@ -127,6 +127,10 @@ public:
     bool IsOpen() const override { return shouldBeVisible; }
     // The screen's own close: the player gets the controlled unit's interface back.
     void Close() override;
+    // The close the back key and the view's toggle ask for: the screen goes at once (it has no
+    // closing animation, so it is never found closing).
+    void RequestClose();
+    bool IsClosing() const { return false; }
     enum class FirstOrder { kNone, kMoveTo, kAttackMove };
     // The order a new unit of unitParty (a fighter or not) gets for a target of targetParty.
     static FirstOrder FirstOrderFor(int32_t targetParty, int32_t targetType, int32_t unitParty, bool unitIsFighter);

@@ -3,6 +3,8 @@
 // order, a script can withdraw one, the first confirm shows the airfield's stock and a purchase
 // fills its first free slot; reinforcements get their first order towards the watched target.
 #include "gui/core/GuiLayer.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiSection.h"
 #include "mission/HintSystem.h"
 #include "screens/ScreenHelpers.h"
 #include "support/DemoGameFixture.h"
@@ -14,9 +16,11 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -31,6 +35,14 @@ protected:
         for (int i = 0; i < 5; ++i)
             Frame(50000);
         ASSERT_TRUE(g_InGameView && g_InGameView->supportManager);
+    }
+    // The demo's units name no player (a scene unit without "OwnerPlayer" belongs to nobody): the
+    // local player takes over the party's ships and planes, as a match's buyer owns his units.
+    static void OwnPartyUnits(int32_t party) {
+        for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kNetEntity))
+            if (auto* vehicle = dynamic_cast<MVehicle*>(entity); vehicle && vehicle->party == party &&
+                                                                 (entity->IsType(EntityType::kShip) || entity->IsType(EntityType::kPlane)))
+                vehicle->ownerSlot = g_World->localPlayer;
     }
     static const char* OrderOf(SEntity* unit) {
         const MGameUnit* command = GetCommandComponent(unit);
@@ -204,6 +216,69 @@ TEST_F(DemoSupportScreenTest, AtTheItemLevelAGroupLostToAnotherPartySendsTheScre
     }
 }
 
+// At the sources the big picture names the base the group's stocked spawn point stands on: an
+// airfield (with a failed one's lost health as a full-circle sector), or its carrier's own class
+// picture; a point without stock for the party counts for nothing.
+TEST_F(DemoSupportScreenTest, TheGroupsPictureShowsItsBaseAndAFailedAirfieldsLostHealth) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    auto* point = dynamic_cast<SpawnPoint*>(FindEntity("spawn_west"));
+    auto* airfield = dynamic_cast<MVehicle*>(FindEntity("airfield_island"));
+    auto* carrier = dynamic_cast<MVehicle*>(FindEntity("carrier"));
+    ASSERT_TRUE(building && escort && point && airfield && carrier);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    auto* picture = ClassCast<cGuiIcon>(FindBelow(screen.Root(), "nagykep_Icon"));
+    auto* full = ClassCast<cGuiSection>(FindBelow(screen.Root(), "circle_full_Section"));
+    auto* left = ClassCast<cGuiSection>(FindBelow(screen.Root(), "circle_left_Section"));
+    auto* right = ClassCast<cGuiSection>(FindBelow(screen.Root(), "circle_right_Section"));
+    ASSERT_TRUE(picture && full && left && right);
+    SEntity* const before = point->parent;
+    auto& stocks = escort->party == Party::kAxis ? point->japanStocks : point->alliedStocks;
+    ASSERT_FALSE(stocks.empty());
+
+    point->parent = airfield;
+    airfield->inferiorFailure = true;
+    airfield->SetHP(0.6f * airfield->maxHP);
+    screen.RefreshSourceWheel();
+    EXPECT_EQ(picture->GetCurrentState(), 2);
+    EXPECT_TRUE(full->IsShown());
+    EXPECT_NEAR(full->GetValue(), 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(full->GetStartAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(full->GetColor().w, 0.4f);
+    EXPECT_FALSE(left->IsShown());
+    EXPECT_FALSE(right->IsShown());
+    // Working again: the same picture without a sector.
+    airfield->inferiorFailure = false;
+    screen.RefreshSourceWheel();
+    EXPECT_EQ(picture->GetCurrentState(), 2);
+    EXPECT_FALSE(full->IsShown());
+
+    // A carrier of the party shows its class's picture, cached once.
+    point->parent = carrier;
+    carrier->party = escort->party;
+    screen.RefreshSourceWheel();
+    MVehicleClass* carrierClass = carrier->VehicleClass();
+    ASSERT_NE(carrierClass, nullptr);
+    ASSERT_EQ(screen.pictureStates.count(carrierClass->ClassIndex()), 1u);
+    const int32_t state = screen.pictureStates[carrierClass->ClassIndex()];
+    EXPECT_EQ(picture->GetCurrentState(), state == 0 ? 1 : state);
+    EXPECT_GT(state, 3) << "a state of its own after the four fixed pictures";
+
+    // Without stock for the party the carrier's point counts for nothing: the picture is the one
+    // of the current base of the sources (the airfield), not the carrier's.
+    const auto kept = stocks;
+    stocks.clear();
+    screen.RefreshSourceWheel();
+    ASSERT_EQ(screen.CurrentBase(), airfield);
+    EXPECT_EQ(picture->GetCurrentState(), 2);
+    stocks = kept;
+    point->parent = before;
+}
+
 // Five classes at the airfield: stepping past the fourth position turns the wheel over a quarter
 // second, the leaving item fading and turning one position beyond the end; a second step while
 // it turns is not taken; hiding the screen mid-scroll removes the leaving item.
@@ -367,6 +442,7 @@ TEST_F(DemoSupportScreenTest, AUnitGoneFromTheUnitWheelLeavesAGapThatClosesOverA
     ASSERT_TRUE(screen.IsShown());
     screen.RefreshSpawnGroups();
     ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    OwnPartyUnits(escort->party);
     screen.RebuildUnitList();
     ASSERT_GE(screen.UnitItems().size(), 8u);
     const float b = 1.57f, s = 0.628f;
@@ -411,6 +487,10 @@ TEST_F(DemoSupportScreenTest, AUnitGoneFromTheUnitWheelLeavesAGapThatClosesOverA
     screen.RefreshUnitWheel();
     EXPECT_EQ(screen.VisibleUnitIds()[1], ids[1]);
     EXPECT_EQ(screen.VisibleUnitIds()[2], ids[3]);
+    // The entering item shows the next unit of the list.
+    const int32_t entered = screen.VisibleUnitIds()[3];
+    EXPECT_GT(entered, 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), entered), 0);
     EXPECT_EQ(iconAlpha(3), 0.0f) << "the entering item stays transparent in the refresh that fills it";
     EXPECT_NEAR(screen.UnitItemElement(2)->GetRotate(), b + 4.0f * s, 1e-5f);
     EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), b + 5.0f * s, 1e-5f);
@@ -424,14 +504,14 @@ TEST_F(DemoSupportScreenTest, AUnitGoneFromTheUnitWheelLeavesAGapThatClosesOverA
     EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), b + 4.75f * s, 1e-5f);
     EXPECT_NEAR(iconAlpha(3), 0.25f, 1e-6f);
     // The unit at position 0 goes while the gap closes: its id is dropped, no second gap opens, and
-    // the wheel is not refilled.
+    // the wheel is not refilled while the gap closes.
     kill(ids[0]);
     screen.RebuildUnitList();
     screen.CheckUnitWheelRemovals();
     screen.RefreshUnitWheel();
     EXPECT_EQ(screen.RemovedUnitPosition(), 2);
     EXPECT_FLOAT_EQ(screen.UnitWheelGapProgress(), 0.75f);
-    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{ids[1], ids[3], 0, 0}));
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{ids[1], ids[3], entered, 0}));
     EXPECT_EQ(screen.UnitItemElement(0), items[0]);
     screen.StepUnitWheelGap(0.75f);
     EXPECT_FALSE(screen.IsUnitWheelGapClosing());
@@ -538,6 +618,7 @@ TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
     ASSERT_TRUE(screen.IsShown());
     screen.RefreshSpawnGroups();
     ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    OwnPartyUnits(escort->party);
     screen.RebuildUnitList();
     const auto n = static_cast<int32_t>(screen.UnitItems().size());
     ASSERT_GE(n, 6);
@@ -584,6 +665,9 @@ TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
     ASSERT_TRUE(screen.IsUnitWheelScrolling());
     EXPECT_EQ(screen.returnCount, 0);
     EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.75f);
+    // The last turn has no second step a frame: it ends at the step's own speed.
+    screen.Update(dt);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.5f);
     screen.Update(dt);
     screen.Update(dt);
     EXPECT_FALSE(screen.IsUnitWheelScrolling());
