@@ -661,6 +661,8 @@ TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
     screen.Update(dt);
     EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.25f);
     EXPECT_EQ(screen.returnCount, 1);
+    EXPECT_FALSE(upper->IsShown());
+    EXPECT_FALSE(lower->IsShown());
     screen.Update(dt);
     ASSERT_TRUE(screen.IsUnitWheelScrolling());
     EXPECT_EQ(screen.returnCount, 0);
