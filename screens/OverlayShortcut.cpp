@@ -66,8 +66,6 @@ constexpr int32_t kShipyardType = 70;
 // The base key needs the base role; an owner of 9 stands for any player.
 constexpr int32_t kBaseRole = 8;
 constexpr int32_t kRoleOwnerAny = 9;
-// The support screen's state while it closes.
-constexpr int32_t kSupportClosing = 2;
 
 using Icons = GIOverlayShortcut::IconSet;
 constexpr Icons B(GIOverlayShortcut::Icon icon) {
@@ -517,11 +515,10 @@ bool GIOverlayShortcut::RouteBackAction() {
     if (InSession() && InputIsActionDown(kChatAction)) return true;
     const GISupportManager* support = view->supportManager.get();
     const bool supportWanted = support && support->ShouldBeVisible();
-    const bool supportClosing = support && support->State() == kSupportClosing;
+    const bool supportClosing = support && support->IsClosing();
     const bool layerThree = screens && !screens->Layer(3).empty();
     if (layerThree && supportWanted && !supportClosing) {
-        // The support screen has no close of its own yet: its wish to be seen ends here.
-        view->supportManager->shouldBeVisible = false;
+        view->supportManager->RequestClose();
         const GIDialogBox* dialog = GetDialogBoxScreen();
         if (!dialog || !dialog->IsBlocking()) view->CloseOverlayLayers(false, true);
         return true;

@@ -85,15 +85,6 @@ std::vector<int32_t> RowPlayers(const cScriptValue& entry) {
     return players;
 }
 
-void ClearTable(MSceneObjectives& table) {
-    for (auto& texts : table.texts)
-        texts.clear();
-    for (int32_t i = 0; i < MSceneObjectives::kValueLists; ++i) {
-        table.flags[i].clear();
-        table.bytes[i].clear();
-    }
-}
-
 } // namespace
 
 void GIRewards::BuildObjectiveResults(MSceneObjectives& table) {
@@ -104,7 +95,7 @@ void GIRewards::BuildObjectiveResults(MSceneObjectives& table) {
 void GIRewards::BuildObjectiveResults(MSceneObjectives& table, const cScriptValue& mission) {
     const bool host = g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
     if (g_World && g_World->session.Mode() == MMultiPlayer::kModeClient) return;
-    ClearTable(table);
+    table.Clear();
     const cScriptValue objectives = mission.IsTable() ? mission.Field("Objectives") : cScriptValue();
     for (int32_t category = 0; category < kCategories && objectives.IsTable(); ++category) {
         const cScriptValue entries = objectives.Field(kCategoryNames[category]);
@@ -113,15 +104,15 @@ void GIRewards::BuildObjectiveResults(MSceneObjectives& table, const cScriptValu
             if (!entry.IsTable()) continue;
             if (!entry.Field("HideFromRewards").IsNil() || !entry.Field("Active").ToBool()) continue;
             for (const int32_t player : RowPlayers(entry)) {
-                cString text(static_cast<char>('@' + player));
-                cString entryText, id;
+                ObjectiveResultRow row;
+                row.text = cString(static_cast<char>('@' + player));
+                cString entryText;
                 entry.Field("Text").ToStringOr(entryText, "");
-                entry.Field("ID").ToStringOr(id, "");
-                text.Append(entryText);
-                table.texts[category].push_back(text);
-                table.texts[category + kCategories].push_back(id);
-                table.flags[category].push_back(entry.Field("Success").ToBool());
-                table.bytes[category].push_back(static_cast<uint8_t>(player));
+                entry.Field("ID").ToStringOr(row.id, "");
+                row.text.Append(entryText);
+                row.success = entry.Field("Success").ToBool();
+                row.playerIndex = player;
+                table.AppendRow(static_cast<ObjectiveCategory>(category), row);
             }
         }
     }
@@ -138,7 +129,7 @@ std::vector<std::unique_ptr<MSceneObjectiveMsg>> GIRewards::ClientMessages(const
     clear.listNumber = 7;
     clear.value = 0;
     for (int32_t list = 0; list < MSceneObjectives::kTextLists; ++list)
-        for (const cString& text : table.texts[list]) {
+        for (const cString& text : table.TextList(list)) {
             MSceneObjectiveMsg& message = *messages.emplace_back(std::make_unique<MSceneObjectiveMsg>());
             message.listNumber = list;
             std::strncpy(message.text, text.CStr(), sizeof(message.text) - 1);
@@ -150,10 +141,12 @@ std::vector<std::unique_ptr<MSceneObjectiveMsg>> GIRewards::ClientMessages(const
     for (int32_t i = 0; i < 2 * MSceneObjectives::kValueLists; ++i) {
         const int32_t list = i % MSceneObjectives::kValueLists;
         const bool isFlag = i < MSceneObjectives::kValueLists;
-        const size_t count = isFlag ? table.flags[list].size() : table.bytes[list].size();
+        const ObjectiveResultList& category = table.lists[list];
+        const size_t count = isFlag ? category.successes.size() : category.playerIndices.size();
         values.counts[static_cast<size_t>(i)] = static_cast<int32_t>(count);
         for (size_t n = 0; n < count && next < MSceneObjectiveMsg::kTextRoom; ++n)
-            values.text[next++] = static_cast<char>(isFlag ? (table.flags[list][n] ? 1 : 0) : table.bytes[list][n]);
+            values.text[next++] =
+                static_cast<char>(isFlag ? (category.successes[n] ? 1 : 0) : category.playerIndices[n]);
     }
     return messages;
 }
@@ -161,13 +154,13 @@ std::vector<std::unique_ptr<MSceneObjectiveMsg>> GIRewards::ClientMessages(const
 void GIRewards::StoreObjectiveResults(const MSceneObjectives& table, MScoreRecord& record) {
     const int32_t first = record.playedUnitedStates != 0 ? 0 : kCategories;
     for (int32_t category = 0; category < kCategories; ++category) {
-        const auto& texts = table.texts[category];
-        const auto& ids = table.texts[category + kCategories];
-        for (size_t row = 0; row < texts.size(); ++row) {
-            if (row >= table.bytes[category].size() || table.bytes[category][row] != record.playerSlot) continue;
-            MScoreRecord::ObjectiveState& entry = record.objectives[first + category][texts[row]];
-            entry.state = row < ids.size() ? ids[row] : cString();
-            entry.count = row < table.flags[category].size() && table.flags[category][row] ? 1 : 0;
+        const auto c = static_cast<ObjectiveCategory>(category);
+        for (size_t i = 0; i < table.RowCount(c); ++i) {
+            const ObjectiveResultRow row = table.Row(c, i);
+            if (row.playerIndex != record.playerSlot) continue;
+            MScoreRecord::ObjectiveState& entry = record.objectives[first + category][row.text];
+            entry.state = row.id;
+            entry.count = row.success ? 1 : 0;
         }
     }
 }
@@ -405,7 +398,7 @@ void GIRewards::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GIRewards::SetMission(MSceneObjectives& table) {
-    ClearTable(table);
+    table.Clear();
 }
 
 // --- Paging and the help line ---

@@ -85,20 +85,12 @@ int32_t ShipFrame(const MVehicleClass* c) {
 
 } // namespace
 
-int32_t GetPendingClassIconFrame(const MVehicleClass* c) {
+int32_t GetUnitItemIconFrame(const MVehicleClass* c, bool isUnit, bool landing, bool blinkPhase) {
+    constexpr int32_t kLandingFrame = 33;
+    if (isUnit && landing && !blinkPhase) return kLandingFrame;
     if (!c) return 3;
     if (c->IsKindOf(kDiveBomber)) return 14;
-    if (c->IsKindOf(kFighter)) return 15;
-    if (c->IsKindOf(kBomber)) return 17;
-    if (c->IsKindOf(kTorpedoBomber)) return 19;
-    if (c->IsKindOf(kLargeRecon) || c->IsKindOf(kSmallRecon)) return 16;
-    return ShipFrame(c);
-}
-
-int32_t GetUnitClassIconFrame(const MVehicleClass* c) {
-    if (!c) return 3;
-    if (c->IsKindOf(kDiveBomber)) return 14;
-    if (c->IsKindOf(kFighter) || c->IsKindOf(kKamikaze)) return 15;
+    if (c->IsKindOf(kFighter) || (isUnit && c->IsKindOf(kKamikaze))) return 15;
     if (c->IsKindOf(kBomber)) return 17;
     if (c->IsKindOf(kTorpedoBomber)) return 19;
     if (c->IsKindOf(kLargeRecon) || c->IsKindOf(kSmallRecon)) return 16;

@@ -8,12 +8,11 @@ class MVehicleClass;
 
 int32_t GetClassIconFrame(const MVehicleClass* vehicleClass);
 
-// The frame of a reinforcement still to come, by its class: like GetClassIconFrame, but a landing
-// ship of sub-type "LSM" takes 10 and a kamikaze plane counts as any other class (3).
-int32_t GetPendingClassIconFrame(const MVehicleClass* vehicleClass);
-// The frame of a unit by its class on the unit wheel: planes by their role (a kamikaze is a
-// fighter), ships as for a reinforcement.
-int32_t GetUnitClassIconFrame(const MVehicleClass* vehicleClass);
+// The frame of a unit-wheel item: a reinforcement still to come by its class (a landing ship of
+// sub-type "LSM" takes 10, a kamikaze plane counts as any other class: 3); a unit by its class,
+// planes by their role (a kamikaze is a fighter), ships as for a reinforcement. A squadron on its
+// way to land (landing) blinks to 33 while the blink phase is clear.
+int32_t GetUnitItemIconFrame(const MVehicleClass* vehicleClass, bool isUnit, bool landing, bool blinkPhase);
 // The frame of an air-base slot: 32 for a killed slot and 33 for a landing or hangared one while
 // the blink phase is clear; else the slot's plane class (the shown count goes up by one).
 int32_t GetSlotIconFrame(int32_t status, bool landing, const MVehicleClass* planeClass, bool blinkPhase,

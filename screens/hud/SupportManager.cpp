@@ -11,7 +11,6 @@
 #include "gui/elements/GuiSection.h"
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
-#include "script/proptree/PropValue.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "mission/HintSystem.h"
@@ -26,6 +25,7 @@
 #include "screens/map/MapGeometry.h"
 #include "screens/map/PowerUps.h"
 #include "screens/views/InGameView.h"
+#include "script/proptree/PropValue.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
@@ -48,9 +48,14 @@
 #include <algorithm>
 
 const char* const GISupportManager::kSoundFiles[kSoundCount] = {
-    "environment/environment_unavailable.fsb", "environment/sm_sp_to_unit.fsb",   "environment/sm_change_weap.fsb",
-    "environment/sm_unit_to_unit.fsb",         "environment/sm_launch_unit.fsb",  "environment/sm_left_right.fsb",
-    "environment/sm_open.fsb",                 "environment/sm_close.fsb",
+    "environment/environment_unavailable.fsb",
+    "environment/sm_sp_to_unit.fsb",
+    "environment/sm_change_weap.fsb",
+    "environment/sm_unit_to_unit.fsb",
+    "environment/sm_launch_unit.fsb",
+    "environment/sm_left_right.fsb",
+    "environment/sm_open.fsb",
+    "environment/sm_close.fsb",
 };
 
 namespace {
@@ -86,6 +91,13 @@ bool IsBomber(const MVehicleClass* c) {
 MVehicleClass* ClassOf(SEntity* entity) {
     auto* vehicle = dynamic_cast<MVehicle*>(entity);
     return vehicle ? vehicle->VehicleClass() : nullptr;
+}
+
+// A squadron whose current order is the landing.
+bool IsLandingSquadron(SEntity* unit) {
+    if (!unit || !unit->IsType(EntityType::kPlaneSquadron)) return false;
+    const MGameUnit* command = GetCommandComponent(unit);
+    return command && command->GetCurrentOrder() == &g_orderKinds.land;
 }
 
 bool HasInferiorFailure(SEntity* base) {
@@ -173,8 +185,7 @@ void GISupportManager::Create() {
 
     // The radar shot of the scene and mode, cut to the scene's map area.
     const MSceneLoader* loader = GetSceneLoader();
-    const std::string picture =
-        map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "", GameMode());
+    const std::string picture = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "", GameMode());
     if (g_World) {
         const cVector3& nw = g_World->playfield.NorthWest();
         const cVector3& se = g_World->playfield.SouthEast();
@@ -235,6 +246,7 @@ void GISupportManager::CollectElements(std::vector<cGuiElement*>& out) {
 void GISupportManager::BuildWheelItems() {
     FinishSourceWheelScroll();
     FinishUnitWheelScroll();
+    FinishUnitWheelGap();
     // The equipment circles are clones inside the source items.
     ClearEquipmentItems();
     for (auto* items : {&sourceItems, &unitItemElements})
@@ -270,8 +282,8 @@ void GISupportManager::BuildWheelItems() {
         unit->SetRotate(b + m);
         if (unitIcons[i]) unitIcons[i]->SetRotate(-b - m);
         for (cGuiElement* item : {source, unit})
-            for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
-                                     "circle_full_3_Section"})
+            for (const char* name :
+                 {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section", "circle_full_3_Section"})
                 SetShown(FindBelow(item, name), false);
     }
     itemTemplate->SetVisible(false);
@@ -280,6 +292,7 @@ void GISupportManager::BuildWheelItems() {
 void GISupportManager::ReleaseRing() {
     FinishSourceWheelScroll();
     FinishUnitWheelScroll();
+    FinishUnitWheelGap();
     ClearEquipmentItems();
     for (Ring* ring : {&sourceItems, &sourceIcons, &sourceHighlights, &sourceNumbers, &unitItemElements, &unitIcons,
                        &unitHighlights})
@@ -340,8 +353,9 @@ void GISupportManager::RebuildBaseList() {
 }
 
 void GISupportManager::SelectCurrentSpawnSource() {
-    if (!bases.empty()) sourceIndex = ((sourceIndex % static_cast<int32_t>(bases.size())) + static_cast<int32_t>(bases.size())) %
-                                      static_cast<int32_t>(bases.size());
+    if (!bases.empty())
+        sourceIndex = ((sourceIndex % static_cast<int32_t>(bases.size())) + static_cast<int32_t>(bases.size())) %
+                      static_cast<int32_t>(bases.size());
     if (!ownSpawnGroups.empty()) {
         const auto n = static_cast<int32_t>(ownSpawnGroups.size());
         sourceIndex = ((sourceIndex % n) + n) % n;
@@ -405,14 +419,16 @@ bool GISupportManager::RebuildClassLists() {
             }
     } else if (auto* shipyard = dynamic_cast<MShipyard*>(base)) {
         for (const ShipyardStockEntry& entry : shipyard->stock)
-            if (entry.vehicleClass && (entry.count != 0 || (keepShown && wasIn(previousClassList, entry.vehicleClass)))) {
+            if (entry.vehicleClass &&
+                (entry.count != 0 || (keepShown && wasIn(previousClassList, entry.vehicleClass)))) {
                 classList.push_back(entry.vehicleClass);
                 CachePicture(entry.vehicleClass);
             }
         if (!shipyard->stock.empty()) previousClassList = classList;
     } else if (MAirBase* air = MAirBase::FromEntity(base)) {
         for (const AirBaseStockEntry& entry : air->Stock())
-            if (entry.planeClass && (entry.count != 0 || (keepShown && wasIn(previousStockClassList, entry.planeClass)))) {
+            if (entry.planeClass &&
+                (entry.count != 0 || (keepShown && wasIn(previousStockClassList, entry.planeClass)))) {
                 stockClassList.push_back(entry.planeClass);
                 CachePicture(entry.planeClass);
             }
@@ -452,7 +468,13 @@ void GISupportManager::RebuildUnitList() {
             unitItems.push_back({c, IsPlaneClass(c) ? (chosen ? chosen->GetInt() : 0) : -1, false, 0});
             ++pending;
         }
-    if (pending > lastPendingCount || unitItems.size() > lastItemCount) {
+    // A new reinforcement or unit sends the wheel back to its first entry: it turns back one
+    // position for each entry that it stood past the first (the duel-like modes show one entry).
+    if ((!keepShown && pending > lastPendingCount) || unitItems.size() > lastItemCount) {
+        const auto n = static_cast<int32_t>(unitItems.size());
+        const int32_t mode = GameMode();
+        const bool duelLike = mode >= kGameModeDuel && mode <= kGameModeCompetitive;
+        returnCount = duelLike ? 0 : unitIndex < unitSlot ? n + unitIndex - unitSlot : unitIndex - unitSlot + 1;
         unitSlot = unitIndex = 0;
     }
     lastPendingCount = pending;
@@ -472,8 +494,9 @@ int32_t GISupportManager::GetSelectedClassStock() {
 }
 
 MVehicleClass* GISupportManager::GetClassAt() const {
-    return itemIndex >= 0 && itemIndex < static_cast<int32_t>(classList.size()) ? classList[static_cast<size_t>(itemIndex)]
-                                                                               : nullptr;
+    return itemIndex >= 0 && itemIndex < static_cast<int32_t>(classList.size())
+               ? classList[static_cast<size_t>(itemIndex)]
+               : nullptr;
 }
 
 MVehicleClass* GISupportManager::GetStockClassAt() const {
@@ -497,7 +520,8 @@ float GISupportManager::GetFocusHealth() {
         if (SEntity* group = ownSpawnGroups[static_cast<size_t>(((sourceIndex % n) + n) % n)].group.group)
             return group->GetHpFraction();
     }
-    if (SEntity* controlled = GetControlledEntity(); controlled && !controlled->deadMeat) return controlled->GetHpFraction();
+    if (SEntity* controlled = GetControlledEntity(); controlled && !controlled->deadMeat)
+        return controlled->GetHpFraction();
     return 1.0f;
 }
 
@@ -609,8 +633,13 @@ void GISupportManager::RefreshSourceWheel() {
     }
     SelectCurrentSpawnSource();
     if (SEntity* base = CurrentBase()) {
-        const int32_t frame = base->IsType(EntityType::kShipyard) ? 0 : base->IsType(EntityType::kAirfield) ? 2 : 1;
-        ShowFrame(bigPicture, frame);
+        if (base->IsType(EntityType::kShipyard) || !base->IsType(kCarrierType)) {
+            ShowFrame(bigPicture, base->IsType(EntityType::kShipyard) ? 0 : 2);
+        } else {
+            MVehicleClass* carrierClass = ClassOf(base);
+            CachePicture(carrierClass);
+            ShowClassPicture(carrierClass);
+        }
         for (auto& [id, marker] : baseMarkers) {
             SEntity* at = GetObjectById(id);
             if (!marker || !at) continue;
@@ -622,7 +651,58 @@ void GISupportManager::RefreshSourceWheel() {
             marker->SetPosXY(u, v);
         }
     }
-    if (!ownSpawnGroups.empty()) {
+    if (const SpawnGroup* group = ownSpawnGroups.empty() ? nullptr : CurrentGroup()) {
+        // The big picture names the kinds of base the group's stocked points stand on; a failed
+        // yard or airfield shows its lost health as a sector over it.
+        const int32_t party = LocalParty();
+        bool yard = false, yardFailed = false, airfield = false, airfieldFailed = false;
+        float yardHp = 1.0f, airfieldHp = 1.0f;
+        int32_t carrierState = -1;
+        for (SpawnPoint* point : group->points) {
+            SEntity* base = point ? point->parent : nullptr;
+            if (!base || (party == Party::kAxis ? point->japanStocks : point->alliedStocks).empty()) continue;
+            if (base->IsType(EntityType::kShipyard)) {
+                yard = true;
+                if (HasInferiorFailure(base)) {
+                    yardFailed = true;
+                    yardHp = base->GetHpFraction();
+                }
+            } else if (base->IsType(EntityType::kAirfield)) {
+                airfield = true;
+                if (HasInferiorFailure(base)) {
+                    airfieldFailed = true;
+                    airfieldHp = base->GetHpFraction();
+                }
+            } else if (base->IsType(kCarrierType) && base->party == party) {
+                MVehicleClass* carrierClass = ClassOf(base);
+                CachePicture(carrierClass);
+                const auto found = carrierClass ? pictureStates.find(carrierClass->ClassIndex()) : pictureStates.end();
+                carrierState = found == pictureStates.end() ? 0 : found->second;
+            }
+        }
+        SetShown(circleFull, false);
+        SetShown(circleLeft, false);
+        SetShown(circleRight, false);
+        const auto sector = [](cGuiElement* element, float fraction, float start) {
+            auto* section = ClassCast<cGuiSection>(element);
+            if (!section) return;
+            section->SetValues(fraction, start, 0.0f, 1.0f);
+            section->SetAlpha(0.4f);
+            section->SetVisible(true);
+        };
+        if (airfield && yard) {
+            ShowFrame(bigPicture, 3);
+            if (yardFailed) sector(circleRight, (1.0f - yardHp) * 0.5f, 0.7853f);
+            if (airfieldFailed) sector(circleLeft, (1.0f - airfieldHp) * 0.5f, 3.9268f);
+        } else if (yard) {
+            ShowFrame(bigPicture, 0);
+            if (yardFailed) sector(circleFull, 1.0f - yardHp, 0.0f);
+        } else if (carrierState >= 0) {
+            ShowFrame(bigPicture, carrierState == 0 ? 1 : carrierState);
+        } else if (airfield) {
+            ShowFrame(bigPicture, 2);
+            if (airfieldFailed) sector(circleFull, 1.0f - airfieldHp, 0.0f);
+        }
         for (const MarkedGroup& entry : allSpawnGroups)
             SetShown(entry.marker, false);
         for (size_t i = 0; i < ownSpawnGroups.size(); ++i) {
@@ -713,8 +793,8 @@ SEntity* GISupportManager::Target() const {
     return targetId ? GetObjectById(targetId) : nullptr;
 }
 
-GISupportManager::FirstOrder GISupportManager::FirstOrderFor(int32_t targetParty, int32_t targetType,
-                                                             int32_t unitParty, bool unitIsFighter) {
+GISupportManager::FirstOrder GISupportManager::FirstOrderFor(int32_t targetParty, int32_t targetType, int32_t unitParty,
+                                                             bool unitIsFighter) {
     if (targetParty == unitParty) return targetType == EntityType::kShip ? FirstOrder::kMoveTo : FirstOrder::kNone;
     if (targetType == EntityType::kSubmarine) return FirstOrder::kNone;
     if (targetType == EntityType::kPlane) return unitIsFighter ? FirstOrder::kAttackMove : FirstOrder::kNone;
@@ -728,6 +808,12 @@ void GISupportManager::Close() {
     } else {
         Hide();
     }
+}
+
+void GISupportManager::RequestClose() {
+    if (!shouldBeVisible) return;
+    if (noUnit) closedWithoutUnit = true;
+    Hide();
 }
 
 void GISupportManager::OnUnitsSpawned(const std::vector<SEntity*>& units) {
@@ -745,8 +831,8 @@ void GISupportManager::OnUnitsSpawned(const std::vector<SEntity*>& units) {
             if (order == FirstOrder::kNone) continue;
             OrderTarget at;
             at.SetEntity(target);
-            MNetEntity::PostCommand(unit, order == FirstOrder::kMoveTo ? &g_orderKinds.moveto : &g_orderKinds.attackmove,
-                                    at, 1);
+            MNetEntity::PostCommand(
+                unit, order == FirstOrder::kMoveTo ? &g_orderKinds.moveto : &g_orderKinds.attackmove, at, 1);
         }
     }
     targetId = 0;
@@ -774,7 +860,8 @@ void GISupportManager::FillSourceWheelWithClasses() {
     }
     SetShown(sourceHighlights[static_cast<size_t>(std::clamp(itemSlot, 0, 3))], true);
     const std::vector<MVehicleClass*>& list = stockClassList.empty() ? classList : stockClassList;
-    const std::array<int32_t, 4> at = GSupportWheel::FillSources(static_cast<int32_t>(list.size()), itemIndex, itemSlot);
+    const std::array<int32_t, 4> at =
+        GSupportWheel::FillSources(static_cast<int32_t>(list.size()), itemIndex, itemSlot);
     for (size_t k = 0; k < 4; ++k) {
         if (at[k] < 0) continue;
         SetShown(sourceIcons[k], true);
@@ -784,6 +871,13 @@ void GISupportManager::FillSourceWheelWithClasses() {
 
 void GISupportManager::RefreshUnitWheel() {
     SetShown(unitMarker, level == kUnitLevel);
+    // While a gap closes the items keep what they show; the frame that opened it fills them once,
+    // and the entering item stays transparent.
+    const bool gapOpened = gapClosing && gapCloseFirst;
+    if (gapClosing) {
+        if (!gapCloseFirst) return;
+        gapCloseFirst = false;
+    }
     const int32_t mode = GameMode();
     const bool duelLike = mode >= kGameModeDuel && mode <= kGameModeCompetitive;
     const auto placeMarker = [this](SEntity* unit) {
@@ -799,6 +893,8 @@ void GISupportManager::RefreshUnitWheel() {
     };
     SEntity* base = CurrentBase();
     if (!ownSpawnGroups.empty() || !base) {
+        visibleUnitIds.fill(0);
+        landingFlags.fill(false);
         unitCount = static_cast<int32_t>(unitItems.size());
         if (unitItems.empty()) {
             // The duel-like modes use the first position alone.
@@ -806,18 +902,22 @@ void GISupportManager::RefreshUnitWheel() {
                 SetShown(unitIcons[k], false);
             return;
         }
-        const std::array<int32_t, 4> at = duelLike ? std::array<int32_t, 4>{0, -1, -1, -1}
-                                                   : GSupportWheel::FillUnits(unitCount, unitIndex, unitSlot);
-        unitIndex = std::min(unitIndex, unitCount - 1);
+        unitIndex = std::clamp(unitIndex, 0, unitCount - 1);
+        const std::array<int32_t, 4> at =
+            duelLike ? std::array<int32_t, 4>{0, -1, -1, -1} : GSupportWheel::FillUnits(unitCount, unitIndex, unitSlot);
         for (size_t k = 0; k < 4; ++k) {
             SetShown(unitIcons[k], at[k] >= 0);
             if (at[k] < 0) continue;
             const UnitItem& item = unitItems[static_cast<size_t>(at[k])];
-            ShowFrame(unitIcons[k], item.isUnit ? GetUnitClassIconFrame(item.vehicleClass)
-                                                : GetPendingClassIconFrame(item.vehicleClass));
-            if (unitIcons[k]) unitIcons[k]->SetAlpha(item.isUnit ? 1.0f : 0.6f);
-            if (static_cast<int32_t>(k) == unitSlot) placeMarker(item.isUnit ? GetObjectById(item.entityId) : nullptr);
+            SEntity* unit = item.isUnit ? GetObjectById(item.entityId) : nullptr;
+            landingFlags[k] = IsLandingSquadron(unit);
+            ShowFrame(unitIcons[k], GetUnitItemIconFrame(item.vehicleClass, item.isUnit, landingFlags[k], blinkPhase));
+            if (!duelLike) visibleUnitIds[k] = item.isUnit ? item.entityId : -1;
+            const float alpha = landingFlags[k] ? scrollBlink : duelLike || visibleUnitIds[k] < 1 ? 0.6f : 1.0f;
+            if (unitIcons[k]) unitIcons[k]->SetAlpha(alpha);
+            if (static_cast<int32_t>(k) == unitSlot) placeMarker(unit);
         }
+        if (gapOpened) ApplyUnitWheelGap();
         return;
     }
     unitCount = 0;
@@ -850,8 +950,11 @@ void GISupportManager::RefreshUnitWheel() {
                 (airborne || slot->state == kSlotQueued || slot->state == kSlotKilled))
                 placeMarker(slot->Squadron());
             SetShown(unitIcons[k], true);
-            ShowFrame(unitIcons[k], GetSlotIconFrame(slot->state, false, slot->planeClass, blinkPhase, unitCount));
-            const float alpha = slot->state == kSlotQueued ? 0.35f : slot->state == kSlotKilled ? scrollBlink : 1.0f;
+            const bool landing = airborne && IsLandingSquadron(slot->Squadron());
+            ShowFrame(unitIcons[k], GetSlotIconFrame(slot->state, landing, slot->planeClass, blinkPhase, unitCount));
+            const float alpha = slot->state == kSlotQueued              ? 0.35f
+                                : slot->state == kSlotKilled || landing ? scrollBlink
+                                                                        : 1.0f;
             if (unitIcons[k]) unitIcons[k]->SetAlpha(alpha);
         }
     }
@@ -897,8 +1000,8 @@ void GISupportManager::BeginSourceWheelScroll(bool direction) {
     SetShown(sourceNumbers[entering], false);
     SetShown(FindBelow(item, "circle_small_01_Group"), false);
     SetShown(FindBelow(item, "circle_small_02_Group"), false);
-    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
-                             "circle_full_3_Section"})
+    for (const char* name :
+         {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section", "circle_full_3_Section"})
         SetShown(FindBelow(item, name), false);
     // Where the scroll's first step puts it: one position beyond either end.
     const float angle = GSupportWheel::SourceScroll(1.0f, direction).positions[entering];
@@ -948,7 +1051,7 @@ void GISupportManager::FinishSourceWheelScroll() {
 }
 
 void GISupportManager::BeginUnitWheelScroll(bool direction) {
-    if (unitScrolling || !itemTemplate) return;
+    if (unitScrolling || gapClosing || !itemTemplate) return;
     unitScrolling = true;
     unitScrollDirection = direction;
     SetShown(Find("up_1_Icon"), false);
@@ -971,25 +1074,126 @@ void GISupportManager::BeginUnitWheelScroll(bool direction) {
         }
     }
     const size_t entering = direction ? 3 : 0;
+    EnterUnitItem(entering, GSupportWheel::UnitScroll(1.0f, direction).positions[entering]);
+    unitScrollProgress = 1.0f;
+}
+
+void GISupportManager::EnterUnitItem(size_t position, float angle) {
     itemTemplate->SetVisible(true);
     cGuiElement* item = itemTemplate->Clone(itemTemplate->GetParent());
     itemTemplate->SetVisible(false);
-    unitItemElements[entering] = item;
-    unitIcons[entering] = FindBelow(item, "icon_L_Icon");
-    ShowFrame(unitIcons[entering], 3);
-    SetShown(FindBelow(unitIcons[entering], "number_Text"), false);
+    unitItemElements[position] = item;
+    unitIcons[position] = FindBelow(item, "icon_L_Icon");
+    ShowFrame(unitIcons[position], 3);
+    SetShown(FindBelow(unitIcons[position], "number_Text"), false);
     SetShown(FindBelow(item, "circle_small_01_Group"), false);
     SetShown(FindBelow(item, "circle_small_02_Group"), false);
-    for (const char* name : {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section",
-                             "circle_full_3_Section"})
+    for (const char* name :
+         {"circle_full_0_Section", "circle_full_1_Section", "circle_full_2_Section", "circle_full_3_Section"})
         SetShown(FindBelow(item, name), false);
-    unitHighlights[entering] = FindBelow(item, "circle_HL_Icon");
-    SetShown(unitHighlights[entering], false);
-    const float angle = GSupportWheel::UnitScroll(1.0f, direction).positions[entering];
+    unitHighlights[position] = FindBelow(item, "circle_HL_Icon");
+    SetShown(unitHighlights[position], false);
     item->SetRotate(angle);
-    if (unitIcons[entering]) unitIcons[entering]->SetRotate(-angle);
+    if (unitIcons[position]) unitIcons[position]->SetRotate(-angle);
     SetItemAlpha(item, 0.0f);
-    unitScrollProgress = 1.0f;
+}
+
+void GISupportManager::CheckUnitWheelRemovals() {
+    if (ownSpawnGroups.empty() && CurrentBase()) return;
+    std::array<int32_t, 4> kept{};
+    size_t keptCount = 0;
+    int32_t removed = -1;
+    for (size_t k = 0; k < 4; ++k) {
+        const int32_t id = visibleUnitIds[k];
+        const bool gone =
+            removed < 0 && id > 0 &&
+            std::find(presentUnits.begin(), presentUnits.end(), static_cast<uint16_t>(id)) == presentUnits.end();
+        if (!gone) {
+            kept[keptCount++] = id;
+            continue;
+        }
+        // While a gap closes a further gone unit opens none: its id is dropped.
+        if (gapClosing) continue;
+        removed = static_cast<int32_t>(k);
+    }
+    visibleUnitIds = kept;
+    if (removed < 0 || !itemTemplate) return;
+
+    // A turn still running ends first: the gap moves the same items.
+    FinishUnitWheelScroll();
+    const auto r = static_cast<size_t>(removed);
+    DeleteClone(unitItemElements[r]);
+    for (size_t k = r; k < 3; ++k) {
+        unitItemElements[k] = unitItemElements[k + 1];
+        unitIcons[k] = unitIcons[k + 1];
+        unitHighlights[k] = unitHighlights[k + 1];
+    }
+    removedPosition = removed;
+    gapClosing = gapCloseFirst = true;
+    gapProgress = 1.0f;
+    if (level == kUnitLevel) {
+        const auto last = static_cast<int32_t>(unitItems.size()) - 1;
+        if (last < 0) {
+            level = kSpawnPointLevel;
+            unitIndex = unitSlot = 0;
+        } else {
+            // The highlight stays on its unit; when that unit went it takes the one before, or at
+            // position 0 the one after, which the closing-up moved there. unitIndex names the
+            // rebuilt list, from which the gone unit has already left.
+            int32_t slot = unitSlot;
+            int32_t index = unitIndex;
+            const bool onRemoved = removed == unitSlot;
+            if (removed < unitSlot || (onRemoved && removed > 0)) {
+                --slot;
+                index = index > 0 ? index - 1 : last;
+            } else if (onRemoved && index > last) {
+                index = 0;
+            }
+            // A wheel that wraps round its list's end shows earlier entries after later ones:
+            // the unit at the new position is found by its id.
+            const int32_t shown = visibleUnitIds[static_cast<size_t>(slot)];
+            for (size_t i = 0; shown > 0 && i < unitItems.size(); ++i)
+                if (unitItems[i].isUnit && unitItems[i].entityId == shown) index = static_cast<int32_t>(i);
+            unitSlot = slot;
+            unitIndex = std::clamp(index, 0, last);
+            if (onRemoved) {
+                cGuiElement* highlight = unitHighlights[static_cast<size_t>(unitSlot)];
+                SetShown(highlight, true);
+                if (highlight) highlight->SetAlpha(0.0f);
+            }
+        }
+    }
+    EnterUnitItem(3, GSupportWheel::UnitGapAngle(3, 1.0f));
+    SetShown(Find("up_4_Icon"), false);
+}
+
+void GISupportManager::ApplyUnitWheelGap() {
+    const float g = gapProgress;
+    for (int32_t k = std::clamp(removedPosition, 0, 3); k < 4; ++k) {
+        const float angle = GSupportWheel::UnitGapAngle(k, g);
+        const auto i = static_cast<size_t>(k);
+        if (unitItemElements[i]) unitItemElements[i]->SetRotate(angle);
+        if (unitIcons[i]) unitIcons[i]->SetRotate(-angle);
+    }
+    SetItemAlpha(unitItemElements[3], 1.0f - g);
+    cGuiElement* highlight = unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))];
+    if (highlight && highlight->GetColor().w != 1.0f) highlight->SetAlpha(1.0f - g);
+    if (g > 0.0f) return;
+    unitScrolling = gapClosing = gapCloseFirst = false;
+    SetShown(Find("up_4_Icon"), true);
+    if (highlight) highlight->SetAlpha(1.0f);
+}
+
+void GISupportManager::FinishUnitWheelGap() {
+    if (!gapClosing) return;
+    gapProgress = 0.0f;
+    ApplyUnitWheelGap();
+}
+
+void GISupportManager::StepUnitWheelGap(float dt) {
+    if (gapProgress == 0.0f) return;
+    gapProgress = std::max(0.0f, gapProgress - dt);
+    ApplyUnitWheelGap();
 }
 
 void GISupportManager::StepUnitWheelScroll(float dt) {
@@ -1251,7 +1455,8 @@ void GISupportManager::OnShow() {
     skipRingAnimation = true;
     PlaceMinimapFrame();
     BuildWheelItems();
-    if (MHintSystem* hints = GetHintSystem(); hints && !hints->IsHintStored("SM1STUSE")) hints->ShowHint("SM1STUSE", false);
+    if (MHintSystem* hints = GetHintSystem(); hints && !hints->IsHintStored("SM1STUSE"))
+        hints->ShowHint("SM1STUSE", false);
     if (SEntity* controlled = GetControlledEntity(); controlled && !Target()) SetTarget(controlled);
     openAnimating = true;
     openProgress = 0.0f;
@@ -1323,6 +1528,7 @@ void GISupportManager::OnHide() {
     lastTextWidth = 0.0f;
     FinishSourceWheelScroll();
     FinishUnitWheelScroll();
+    FinishUnitWheelGap();
     if (g_InGameView && g_InGameView->warnings) g_InGameView->warnings->SetWarningText(cString());
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
@@ -1520,10 +1726,11 @@ void GISupportManager::UpdateInfoPanel() {
         }
         const float free = FreePoints();
         SetResourceText(GSupportInfoBars::PointsAndCostText(free, selectedClass->cost));
-        const GSupportInfoBars::Bars bars = GSupportInfoBars::ForPurchase(free, selectedClass->cost, Capacity(), barWidth);
-        for (auto [bar, width, shown] : {std::tuple{lightBar, bars.light, bars.lightShown},
-                                         std::tuple{darkBar, bars.dark, bars.darkShown},
-                                         std::tuple{redBar, bars.red, bars.redShown}}) {
+        const GSupportInfoBars::Bars bars =
+            GSupportInfoBars::ForPurchase(free, selectedClass->cost, Capacity(), barWidth);
+        for (auto [bar, width, shown] :
+             {std::tuple{lightBar, bars.light, bars.lightShown}, std::tuple{darkBar, bars.dark, bars.darkShown},
+              std::tuple{redBar, bars.red, bars.redShown}}) {
             if (!bar) continue;
             if (shown) bar->SetSize(width, bar->GetHeight());
             bar->SetVisible(shown);
@@ -1624,8 +1831,15 @@ void GISupportManager::Update(float time) {
             LayoutInfoPanel();
         }
     }
+    StepSourceWheelScroll(time);
+    StepUnitWheelScroll(time);
+    StepUnitWheelGap(time);
     if (GameMode() != kGameModeSingle) RebuildUnitList();
+    ShowScrollArrows();
+    TurnUnitWheelBack(time);
+    CheckUnitWheelRemovals();
     RefreshUnitWheel();
+    if (!sourceScrolling) FadeInEquipmentItems(time);
     ShowPermanentHint();
     if (level == kItemLevel && !ownSpawnGroups.empty() && FirstPointId(CurrentGroup()) != groupCopyPoint) {
         SetSourceName();
@@ -1650,9 +1864,6 @@ void GISupportManager::Update(float time) {
         }
     }
     if (redBar) redBar->SetScale(GetFocusHealth(), 1.0f);
-    StepSourceWheelScroll(time);
-    StepUnitWheelScroll(time);
-    FadeInEquipmentItems(time);
     if (level == kSpawnPointLevel && !ringChangeRunning)
         RefreshSourceWheel();
     else if (ringChangeRunning)
@@ -1662,6 +1873,36 @@ void GISupportManager::Update(float time) {
     else
         for (cGuiElement* highlight : sourceHighlights)
             SetShown(highlight, false);
+}
+
+void GISupportManager::TurnUnitWheelBack(float dt) {
+    if (returnCount <= 0) return;
+    // Twice the speed of a step's turn: one step here and one in the frame's own scroll step.
+    if (!unitScrolling && !gapClosing && itemTemplate) {
+        BeginUnitWheelScroll(false);
+        --returnCount;
+    }
+    StepUnitWheelScroll(dt);
+    SetShown(unitHighlights[0], false);
+}
+
+void GISupportManager::ShowScrollArrows() {
+    // The arrows say that a wheel holds more than its four positions show, while it rests.
+    constexpr size_t kShown = GSupportWheel::kPositions;
+    const bool units =
+        !gapClosing && !unitScrolling && unitCount > static_cast<int32_t>(kShown) && !ownSpawnGroups.empty();
+    SetShown(Find("up_1_Icon"), units);
+    SetShown(Find("up_4_Icon"), units);
+    size_t entries = 0;
+    if (level == kSpawnPointLevel)
+        entries = ownSpawnGroups.empty() ? bases.size() : ownSpawnGroups.size();
+    else if (level == kItemLevel)
+        entries = stockClassList.empty() ? classList.size() : stockClassList.size();
+    else
+        return;
+    const bool sources = !sourceScrolling && !gapClosing && entries > kShown;
+    SetShown(Find("up_2_Icon"), sources);
+    SetShown(Find("up_3_Icon"), sources);
 }
 
 const SpawnGroup* GISupportManager::CurrentGroup() const {
@@ -1736,7 +1977,9 @@ void GISupportManager::HandleInput() {
     }();
     const int32_t mode = GameMode();
     const bool duelLike = mode >= kGameModeDuel && mode <= kGameModeCompetitive;
-    if (InputIsActionDown(kToUnitLevel) && unitCount != 0 && level != kUnitLevel && !duelLike) {
+    // The unit level is entered and left only while the unit wheel rests.
+    const bool unitWheelBusy = unitScrolling || gapClosing;
+    if (InputIsActionDown(kToUnitLevel) && unitCount != 0 && level != kUnitLevel && !duelLike && !unitWheelBusy) {
         returnLevel = level;
         level = kUnitLevel;
         SetShown(circleFull, false);
@@ -1749,13 +1992,15 @@ void GISupportManager::HandleInput() {
     }
     if (InputIsActionDown(kBackFromUnits) && level == kUnitLevel) {
         SetShown(unitHighlights[static_cast<size_t>(std::clamp(unitSlot, 0, 3))], false);
-        if (returnLevel == kItemLevel) {
-            keepShown = true;
-            EnterItemLevel();
-        } else {
-            EnterSpawnPointLevel();
+        if (!unitWheelBusy) {
+            if (returnLevel == kItemLevel) {
+                keepShown = true;
+                EnterItemLevel();
+            } else {
+                EnterSpawnPointLevel();
+            }
+            returnLevel = 0;
         }
-        returnLevel = 0;
         PlaySound(kLeftRight);
     }
     for (const bool next : {false, true}) {
@@ -1918,7 +2163,7 @@ void GISupportManager::StepItem(bool next) {
 
 void GISupportManager::StepUnit(bool next) {
     if (!ownSpawnGroups.empty()) {
-        if (unitScrolling) return;
+        if (unitScrolling || gapClosing) return;
         const GSupportWheel::Step step = next ? GSupportWheel::Next(unitCount, unitIndex, unitSlot)
                                               : GSupportWheel::Previous(unitCount, unitIndex, unitSlot);
         if (step.refused) {
@@ -2013,7 +2258,8 @@ void GISupportManager::Confirm(bool held) {
         }
         SEntity* controlled = GetControlledEntity();
         if (!controlled) return;
-        SEntity* target = g_InGameView && g_InGameView->targetInfo ? GITargetInfo::GetLinkedEntity(controlled) : nullptr;
+        SEntity* target =
+            g_InGameView && g_InGameView->targetInfo ? GITargetInfo::GetLinkedEntity(controlled) : nullptr;
         if (!target) {
             PlaySound(kUnavailable);
             return;
@@ -2053,7 +2299,8 @@ void GISupportManager::Jump() {
     }
     if (!ownSpawnGroups.empty()) {
         if (!unitItems.empty()) {
-            const UnitItem& item = unitItems[static_cast<size_t>(std::clamp(unitIndex, 0, static_cast<int32_t>(unitItems.size()) - 1))];
+            const UnitItem& item =
+                unitItems[static_cast<size_t>(std::clamp(unitIndex, 0, static_cast<int32_t>(unitItems.size()) - 1))];
             unit = item.isUnit ? GetObjectById(item.entityId) : nullptr;
         }
     } else if (MAirBase* air = IsAirBase(CurrentBase()) ? MAirBase::FromEntity(CurrentBase()) : nullptr) {

@@ -6,8 +6,7 @@
 // half-wheels of four positions with a minimap of the sources below and an info panel naming the
 // highlighted thing. While closed the info panel stays as a small command-point indicator.
 //
-// Minimal: a unit gone from the unit wheel leaves no closing gap (the wheel fills at once), and the
-// source wheel's cross-fade is only an opacity.
+// Minimal: the source wheel's cross-fade is only an opacity.
 #include "ai/SupportScreenLink.h"
 #include "core/RefCounted.h"
 #include "core/String.h"
@@ -128,6 +127,10 @@ public:
     bool IsOpen() const override { return shouldBeVisible; }
     // The screen's own close: the player gets the controlled unit's interface back.
     void Close() override;
+    // The close the back key and the view's toggle ask for: the screen goes at once (it has no
+    // closing animation, so it is never found closing).
+    void RequestClose();
+    bool IsClosing() const { return false; }
     enum class FirstOrder { kNone, kMoveTo, kAttackMove };
     // The order a new unit of unitParty (a fighter or not) gets for a target of targetParty.
     static FirstOrder FirstOrderFor(int32_t targetParty, int32_t targetType, int32_t unitParty, bool unitIsFighter);
@@ -158,6 +161,23 @@ public:
     float UnitScrollProgress() const { return unitScrollProgress; }
     cGuiElement* LeavingUnitItem() const { return leavingUnit; }
     cGuiElement* UnitItemElement(int32_t k) const { return unitItemElements[static_cast<size_t>(k & 3)]; }
+    cGuiElement* UnitHighlight(int32_t k) const { return unitHighlights[static_cast<size_t>(k & 3)]; }
+    // A unit that left the wheel (spawn-point mode) leaves a gap: its item goes, the later ones
+    // close up over a second while a new item fades in at position 3, and the highlight follows
+    // the unit it stood on, or the one before (at position 0 the one after) when that unit went.
+    // Only the first gone unit opens a gap; one found gone while a gap closes is dropped.
+    void CheckUnitWheelRemovals();
+    void ApplyUnitWheelGap();
+    void StepUnitWheelGap(float dt);
+    // Closes a gap at once (the screen hides or its ring is rebuilt or lent).
+    void FinishUnitWheelGap();
+    bool IsUnitWheelGapClosing() const { return gapClosing; }
+    float UnitWheelGapProgress() const { return gapProgress; }
+    int32_t RemovedUnitPosition() const { return removedPosition; }
+    // The network id shown at each unit-wheel position (-1 a reinforcement still to come, 0 none),
+    // as the last refresh in spawn-point mode left them.
+    const std::array<int32_t, 4>& VisibleUnitIds() const { return visibleUnitIds; }
+    const std::array<bool, 4>& LandingFlags() const { return landingFlags; }
     void ClearEquipmentItems();
     // The circles appear one after another: each fades in at four per second once the one before
     // it is half shown.
@@ -241,6 +261,8 @@ public:
     int32_t equipment = 0;
     int32_t unitSubLevel = 0;
     int32_t unitCount = 0;
+    // Backward turns the unit wheel still has to make to stand at its first entry again.
+    int32_t returnCount = 0;
     bool keepShown = false;
     bool noUnit = false;
     bool noPurchaseYet = false;
@@ -278,6 +300,8 @@ public:
 private:
     cGuiElement* Find(const char* name) const;
     void ShowFrame(cGuiElement* icon, int32_t frame);
+    // A new, transparent unit item at a position of the wheel, turned to angle.
+    void EnterUnitItem(size_t position, float angle);
     void SetName(const char* text, bool translate);
     void SetResourceText(const cString& text);
     void SetSourceName();
@@ -289,6 +313,10 @@ private:
     int32_t LocalParty() const;
     int32_t GameMode() const;
     void ShowPayloadGroup(bool payload);
+    // The backward turns a new unit on the wheel asks for, one after another.
+    void TurnUnitWheelBack(float dt);
+    // Shows the arrows of a wheel that holds more entries than its positions, while it rests.
+    void ShowScrollArrows();
     void HandleInput();
     void StepSource(bool next);
     void StepItem(bool next);
@@ -347,6 +375,13 @@ private:
     float unitScrollProgress = 0.0f;
     cGuiElement* leavingUnit = nullptr;
     cGuiElement* leavingUnitIcon = nullptr;
+    std::array<int32_t, 4> visibleUnitIds{};
+    std::array<bool, 4> landingFlags{};
+    int32_t removedPosition = 0;
+    float gapProgress = 0.0f;
+    bool gapClosing = false;
+    // The gap opened in this frame: the wheel's refresh runs once more to show the closed-up items.
+    bool gapCloseFirst = false;
     float barWidth = 0.0f;
     float savedFrameWidth = 0.0f, savedFrameHeight = 0.0f;
     float lastTextWidth = 0.0f;

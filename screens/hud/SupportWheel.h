@@ -34,6 +34,9 @@ public:
     // Resting angles of position k; icons turn the opposite way so that they stay upright.
     static float SourceAngle(int32_t k) { return kBaseAngle - static_cast<float>(k + 1) * kStepAngle; }
     static float UnitAngle(int32_t k) { return kBaseAngle + static_cast<float>(k + 1) * kStepAngle; }
+    // Position k of the unit wheel while a gap closes at progress g (1 when it opens, 0 closed):
+    // g steps further down the wheel than at rest.
+    static float UnitGapAngle(int32_t k, float g) { return kBaseAngle + (static_cast<float>(k + 1) + g) * kStepAngle; }
 
     // A running scroll at progress p (1 at its start, 0 at its end): the leaving item's angle and
     // the angles of the four positions. direction is the scroll direction flag.

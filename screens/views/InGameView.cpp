@@ -167,8 +167,7 @@ void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
 void GVInGame::ToggleSupportManager(SEntity* target) {
     if (!supportManager) return;
     if (supportManager->ShouldBeVisible()) {
-        if (supportManager->noUnit) supportManager->closedWithoutUnit = true;
-        supportManager->Hide();
+        supportManager->RequestClose();
         CloseOverlayLayers(false, false);
         return;
     }

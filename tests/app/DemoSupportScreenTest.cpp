@@ -3,7 +3,10 @@
 // order, a script can withdraw one, the first confirm shows the airfield's stock and a purchase
 // fills its first free slot; reinforcements get their first order towards the watched target.
 #include "gui/core/GuiLayer.h"
+#include "gui/elements/GuiIcon.h"
+#include "gui/elements/GuiSection.h"
 #include "mission/HintSystem.h"
+#include "screens/ScreenHelpers.h"
 #include "support/DemoGameFixture.h"
 #include "units/AirBase.h"
 #include "units/GameUnit.h"
@@ -11,9 +14,14 @@
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
+#include "world/GameWorld.h"
+#include "world/ObjectIds.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +35,14 @@ protected:
         for (int i = 0; i < 5; ++i)
             Frame(50000);
         ASSERT_TRUE(g_InGameView && g_InGameView->supportManager);
+    }
+    // The demo's units name no player (a scene unit without "OwnerPlayer" belongs to nobody): the
+    // local player takes over the party's ships and planes, as a match's buyer owns his units.
+    static void OwnPartyUnits(int32_t party) {
+        for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kNetEntity))
+            if (auto* vehicle = dynamic_cast<MVehicle*>(entity); vehicle && vehicle->party == party &&
+                                                                 (entity->IsType(EntityType::kShip) || entity->IsType(EntityType::kPlane)))
+                vehicle->ownerSlot = g_World->localPlayer;
     }
     static const char* OrderOf(SEntity* unit) {
         const MGameUnit* command = GetCommandComponent(unit);
@@ -200,6 +216,69 @@ TEST_F(DemoSupportScreenTest, AtTheItemLevelAGroupLostToAnotherPartySendsTheScre
     }
 }
 
+// At the sources the big picture names the base the group's stocked spawn point stands on: an
+// airfield (with a failed one's lost health as a full-circle sector), or its carrier's own class
+// picture; a point without stock for the party counts for nothing.
+TEST_F(DemoSupportScreenTest, TheGroupsPictureShowsItsBaseAndAFailedAirfieldsLostHealth) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    auto* point = dynamic_cast<SpawnPoint*>(FindEntity("spawn_west"));
+    auto* airfield = dynamic_cast<MVehicle*>(FindEntity("airfield_island"));
+    auto* carrier = dynamic_cast<MVehicle*>(FindEntity("carrier"));
+    ASSERT_TRUE(building && escort && point && airfield && carrier);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    auto* picture = ClassCast<cGuiIcon>(FindBelow(screen.Root(), "nagykep_Icon"));
+    auto* full = ClassCast<cGuiSection>(FindBelow(screen.Root(), "circle_full_Section"));
+    auto* left = ClassCast<cGuiSection>(FindBelow(screen.Root(), "circle_left_Section"));
+    auto* right = ClassCast<cGuiSection>(FindBelow(screen.Root(), "circle_right_Section"));
+    ASSERT_TRUE(picture && full && left && right);
+    SEntity* const before = point->parent;
+    auto& stocks = escort->party == Party::kAxis ? point->japanStocks : point->alliedStocks;
+    ASSERT_FALSE(stocks.empty());
+
+    point->parent = airfield;
+    airfield->inferiorFailure = true;
+    airfield->SetHP(0.6f * airfield->maxHP);
+    screen.RefreshSourceWheel();
+    EXPECT_EQ(picture->GetCurrentState(), 2);
+    EXPECT_TRUE(full->IsShown());
+    EXPECT_NEAR(full->GetValue(), 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(full->GetStartAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(full->GetColor().w, 0.4f);
+    EXPECT_FALSE(left->IsShown());
+    EXPECT_FALSE(right->IsShown());
+    // Working again: the same picture without a sector.
+    airfield->inferiorFailure = false;
+    screen.RefreshSourceWheel();
+    EXPECT_EQ(picture->GetCurrentState(), 2);
+    EXPECT_FALSE(full->IsShown());
+
+    // A carrier of the party shows its class's picture, cached once.
+    point->parent = carrier;
+    carrier->party = escort->party;
+    screen.RefreshSourceWheel();
+    MVehicleClass* carrierClass = carrier->VehicleClass();
+    ASSERT_NE(carrierClass, nullptr);
+    ASSERT_EQ(screen.pictureStates.count(carrierClass->ClassIndex()), 1u);
+    const int32_t state = screen.pictureStates[carrierClass->ClassIndex()];
+    EXPECT_EQ(picture->GetCurrentState(), state == 0 ? 1 : state);
+    EXPECT_GT(state, 3) << "a state of its own after the four fixed pictures";
+
+    // Without stock for the party the carrier's point counts for nothing: the picture is the one
+    // of the current base of the sources (the airfield), not the carrier's.
+    const auto kept = stocks;
+    stocks.clear();
+    screen.RefreshSourceWheel();
+    ASSERT_EQ(screen.CurrentBase(), airfield);
+    EXPECT_EQ(picture->GetCurrentState(), 2);
+    stocks = kept;
+    point->parent = before;
+}
+
 // Five classes at the airfield: stepping past the fourth position turns the wheel over a quarter
 // second, the leaving item fading and turning one position beyond the end; a second step while
 // it turns is not taken; hiding the screen mid-scroll removes the leaving item.
@@ -345,4 +424,256 @@ TEST_F(DemoSupportScreenTest, TheUnitWheelTurnsByOnePositionAndSettles) {
     g_InGameView->ToggleSupportManager(nullptr);
     EXPECT_FALSE(screen.IsUnitWheelScrolling());
     EXPECT_EQ(screen.LeavingUnitItem(), nullptr);
+}
+
+// Spawn-point mode over the player's own squadrons and ships: a unit that leaves the unit wheel
+// leaves a gap that the later items close over a second while a new item fades in at position 3;
+// the highlight keeps its unit, or takes the one before when its own unit went; a unit found gone
+// while a gap closes opens no second one; hiding the screen closes the gap at once; when the last
+// unit goes the screen falls back to the sources.
+TEST_F(DemoSupportScreenTest, AUnitGoneFromTheUnitWheelLeavesAGapThatClosesOverASecond) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    ASSERT_TRUE(building && escort);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    OwnPartyUnits(escort->party);
+    screen.RebuildUnitList();
+    ASSERT_GE(screen.UnitItems().size(), 8u);
+    const float b = 1.57f, s = 0.628f;
+    std::vector<SEntity*> killed;
+    // A ship goes by itself, a squadron with its planes.
+    const auto kill = [&](int32_t id) {
+        for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kNetEntity)) {
+            const SEntity* top = entity ? entity->GetTopUnit() : nullptr;
+            if (!entity || entity->deadMeat || (entity->Id() != id && !(top && top->Id() == id))) continue;
+            entity->deadMeat = true;
+            killed.push_back(entity);
+        }
+    };
+    const auto iconAlpha = [&](int32_t k) {
+        cGuiElement* icon = FindBelow(screen.UnitItemElement(k), "icon_L_Icon");
+        return icon ? icon->GetColor().w : -1.0f;
+    };
+    screen.level = GISupportManager::kUnitLevel;
+    screen.unitIndex = screen.unitSlot = 1;
+    screen.RefreshUnitWheel();
+    const std::array<int32_t, 4> ids = screen.VisibleUnitIds();
+    for (int32_t id : ids)
+        ASSERT_GT(id, 0);
+    std::array<cGuiElement*, 4> items{};
+    for (int32_t k = 0; k < 4; ++k)
+        items[static_cast<size_t>(k)] = screen.UnitItemElement(k);
+
+    // The unit at position 2 goes: 3 closes up to 2, a new item enters below, the highlighted
+    // unit at position 1 keeps its place.
+    kill(ids[2]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    ASSERT_TRUE(screen.IsUnitWheelGapClosing());
+    EXPECT_EQ(screen.RemovedUnitPosition(), 2);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{ids[0], ids[1], ids[3], 0}));
+    EXPECT_EQ(screen.UnitItemElement(0), items[0]);
+    EXPECT_EQ(screen.UnitItemElement(1), items[1]);
+    EXPECT_EQ(screen.UnitItemElement(2), items[3]);
+    EXPECT_NE(screen.UnitItemElement(3), items[3]);
+    EXPECT_EQ(screen.unitSlot, 1);
+    EXPECT_EQ(screen.unitIndex, 1);
+    screen.RefreshUnitWheel();
+    EXPECT_EQ(screen.VisibleUnitIds()[1], ids[1]);
+    EXPECT_EQ(screen.VisibleUnitIds()[2], ids[3]);
+    // The entering item shows the next unit of the list.
+    const int32_t entered = screen.VisibleUnitIds()[3];
+    EXPECT_GT(entered, 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), entered), 0);
+    EXPECT_EQ(iconAlpha(3), 0.0f) << "the entering item stays transparent in the refresh that fills it";
+    EXPECT_NEAR(screen.UnitItemElement(2)->GetRotate(), b + 4.0f * s, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), b + 5.0f * s, 1e-5f);
+    // A quarter of the second: a quarter of a step closed, the new item a quarter shown; the
+    // positions before the gap do not move.
+    screen.StepUnitWheelGap(0.25f);
+    EXPECT_FLOAT_EQ(screen.UnitWheelGapProgress(), 0.75f);
+    EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), b + s, 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(2)->GetRotate(), b + 3.75f * s, 1e-5f);
+    EXPECT_NEAR(FindBelow(screen.UnitItemElement(2), "icon_L_Icon")->GetRotate(), -(b + 3.75f * s), 1e-5f);
+    EXPECT_NEAR(screen.UnitItemElement(3)->GetRotate(), b + 4.75f * s, 1e-5f);
+    EXPECT_NEAR(iconAlpha(3), 0.25f, 1e-6f);
+    // The unit at position 0 goes while the gap closes: its id is dropped, no second gap opens, and
+    // the wheel is not refilled while the gap closes.
+    kill(ids[0]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    screen.RefreshUnitWheel();
+    EXPECT_EQ(screen.RemovedUnitPosition(), 2);
+    EXPECT_FLOAT_EQ(screen.UnitWheelGapProgress(), 0.75f);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{ids[1], ids[3], entered, 0}));
+    EXPECT_EQ(screen.UnitItemElement(0), items[0]);
+    screen.StepUnitWheelGap(0.75f);
+    EXPECT_FALSE(screen.IsUnitWheelGapClosing());
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.UnitItemElement(k)->GetRotate(), b + (k + 1) * s, 1e-5f) << k;
+    EXPECT_EQ(iconAlpha(3), 1.0f);
+
+    // The highlighted unit itself goes: the highlight takes the one before it, fading in with the
+    // closing; hiding the screen half way closes the gap at once.
+    screen.unitIndex = screen.unitSlot = 1;
+    screen.RefreshUnitWheel();
+    const std::array<int32_t, 4> now = screen.VisibleUnitIds();
+    kill(now[1]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.unitSlot, 0);
+    EXPECT_EQ(screen.unitIndex, 0);
+    ASSERT_TRUE(screen.UnitHighlight(0)->IsShown());
+    EXPECT_EQ(screen.UnitHighlight(0)->GetColor().w, 0.0f);
+    screen.StepUnitWheelGap(0.25f);
+    EXPECT_NEAR(screen.UnitHighlight(0)->GetColor().w, 0.25f, 1e-6f);
+    EXPECT_NEAR(screen.UnitItemElement(1)->GetRotate(), b + 2.75f * s, 1e-5f);
+    g_InGameView->ToggleSupportManager(nullptr);
+    ASSERT_FALSE(screen.IsShown());
+    EXPECT_FALSE(screen.IsUnitWheelGapClosing());
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(screen.UnitItemElement(k)->GetRotate(), b + (k + 1) * s, 1e-5f) << k;
+
+    // Two units go in one frame: one gap, the second id kept until a later check drops it.
+    g_InGameView->ToggleSupportManager(nullptr);
+    ASSERT_TRUE(screen.IsShown());
+    screen.RefreshSpawnGroups();
+    screen.RebuildUnitList();
+    ASSERT_GE(screen.UnitItems().size(), 4u);
+    screen.level = GISupportManager::kUnitLevel;
+    screen.unitIndex = screen.unitSlot = 0;
+    screen.RefreshUnitWheel();
+    const std::array<int32_t, 4> pair = screen.VisibleUnitIds();
+    kill(pair[0]);
+    kill(pair[1]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.RemovedUnitPosition(), 0);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{pair[1], pair[2], pair[3], 0}));
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.RemovedUnitPosition(), 0);
+    EXPECT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{pair[2], pair[3], 0, 0}));
+    screen.StepUnitWheelGap(1.0f);
+    EXPECT_FALSE(screen.IsUnitWheelGapClosing());
+
+    // Three units, the first highlighted at position 2: the wheel wraps round the list's end, so
+    // positions 0 and 1 show the second and the third. The second goes: the highlight moves up
+    // with the first unit, which is entry 0 of the shorter list.
+    {
+        const std::vector<GISupportManager::UnitItem> all = screen.UnitItems();
+        ASSERT_GE(all.size(), 3u);
+        for (size_t i = 3; i < all.size(); ++i)
+            kill(all[i].entityId);
+    }
+    screen.RebuildUnitList();
+    ASSERT_EQ(screen.UnitItems().size(), 3u);
+    const std::array<int32_t, 3> three = {screen.UnitItems()[0].entityId, screen.UnitItems()[1].entityId,
+                                          screen.UnitItems()[2].entityId};
+    screen.unitIndex = 0;
+    screen.unitSlot = 2;
+    screen.RefreshUnitWheel();
+    ASSERT_EQ(screen.VisibleUnitIds(), (std::array<int32_t, 4>{three[1], three[2], three[0], 0}));
+    kill(three[1]);
+    screen.RebuildUnitList();
+    screen.CheckUnitWheelRemovals();
+    EXPECT_EQ(screen.unitSlot, 1);
+    EXPECT_EQ(screen.unitIndex, 0);
+    screen.StepUnitWheelGap(1.0f);
+
+    // The last units go: back to the sources with both indices 0.
+    const std::vector<GISupportManager::UnitItem> left = screen.UnitItems();
+    for (const GISupportManager::UnitItem& item : left)
+        kill(item.entityId);
+    screen.RefreshUnitWheel();
+    screen.unitIndex = screen.unitSlot = 1;
+    screen.RebuildUnitList();
+    ASSERT_TRUE(screen.UnitItems().empty());
+    screen.CheckUnitWheelRemovals();
+    EXPECT_TRUE(screen.IsUnitWheelGapClosing());
+    EXPECT_EQ(screen.level, GISupportManager::kSpawnPointLevel);
+    EXPECT_EQ(screen.unitIndex, 0);
+    EXPECT_EQ(screen.unitSlot, 0);
+    for (SEntity* unit : killed)
+        unit->deadMeat = false;
+}
+
+// A unit that joins the unit wheel sends it back to its first entry: it turns back once for each
+// entry it stood past the first (from entry 5 at position 2 four times; from entry 1 at position
+// 3, where the wheel wrapped round the list's end, the list's length less two), one turn after
+// another at twice a step's speed.
+TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    SEntity* building = FindEntity("cb_island");
+    SEntity* escort = FindEntity("escort");
+    ASSERT_TRUE(building && escort);
+    building->party = escort->party;
+    g_InGameView->ToggleSupportManager(nullptr);
+    Frame(50000);
+    ASSERT_TRUE(screen.IsShown());
+    screen.RefreshSpawnGroups();
+    ASSERT_EQ(screen.OwnSpawnGroups().size(), 1u);
+    OwnPartyUnits(escort->party);
+    screen.RebuildUnitList();
+    const auto n = static_cast<int32_t>(screen.UnitItems().size());
+    ASSERT_GE(n, 6);
+    const struct { int32_t index, slot, turns; } cases[] = {{5, 2, 4}, {1, 3, n - 2}, {0, 0, 1}};
+    for (const auto& c : cases) {
+        // The escort leaves the list and comes back: one more item than at the last rebuild.
+        escort->deadMeat = true;
+        screen.RebuildUnitList();
+        screen.unitIndex = c.index;
+        screen.unitSlot = c.slot;
+        screen.returnCount = 0;
+        escort->deadMeat = false;
+        screen.RebuildUnitList();
+        EXPECT_EQ(screen.returnCount, c.turns) << c.index << " " << c.slot;
+        EXPECT_EQ(screen.unitIndex, 0);
+        EXPECT_EQ(screen.unitSlot, 0);
+    }
+    // Fewer items than before turn nothing.
+    screen.returnCount = 0;
+    escort->deadMeat = true;
+    screen.RebuildUnitList();
+    EXPECT_EQ(screen.returnCount, 0);
+    escort->deadMeat = false;
+    screen.RebuildUnitList();
+
+    // A sixteenth of a second a frame: a turn takes two frames, the next begins in the frame that
+    // ends the last.
+    constexpr float dt = 0.0625f;
+    screen.returnCount = 2;
+    screen.Update(dt);
+    ASSERT_TRUE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.returnCount, 1);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.75f);
+    cGuiElement* upper = FindBelow(screen.Root(), "up_1_Icon");
+    cGuiElement* lower = FindBelow(screen.Root(), "up_4_Icon");
+    ASSERT_TRUE(upper && lower);
+    EXPECT_FALSE(upper->IsShown()) << "no arrows while the wheel turns";
+    // Backwards: position 3 leaves and the new item comes in at position 0.
+    EXPECT_NEAR(screen.UnitItemElement(0)->GetRotate(), 1.57f + 0.25f * 0.628f, 1e-5f);
+    screen.Update(dt);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.25f);
+    EXPECT_EQ(screen.returnCount, 1);
+    EXPECT_FALSE(upper->IsShown());
+    EXPECT_FALSE(lower->IsShown());
+    screen.Update(dt);
+    ASSERT_TRUE(screen.IsUnitWheelScrolling());
+    EXPECT_EQ(screen.returnCount, 0);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.75f);
+    // The last turn has no second step a frame: it ends at the step's own speed.
+    screen.Update(dt);
+    EXPECT_FLOAT_EQ(screen.UnitScrollProgress(), 0.5f);
+    screen.Update(dt);
+    screen.Update(dt);
+    EXPECT_FALSE(screen.IsUnitWheelScrolling());
+    // At rest with more units than positions the arrows say so.
+    EXPECT_TRUE(upper->IsShown());
+    EXPECT_TRUE(lower->IsShown());
 }

@@ -3,7 +3,6 @@
 #include "app/Game.h"
 
 #include "app/FrameCapture.h"
-#include "units/classes/IdReplacementTable.h"
 #include "app/SkeletonAppTessmark.h"
 #include "core/Profiler.h"
 #include "core/SingletonRegistry.h"
@@ -31,6 +30,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/InputDriver.h"
 #include "support/TempFolder.h"
+#include "units/classes/IdReplacementTable.h"
 
 #include <gtest/gtest.h>
 
@@ -557,6 +557,32 @@ TEST_F(GameTest, TheLogoPlayerPlaysItsMoviesInTurnBeforeTheTitle) {
     EXPECT_EQ(g_Game->State(), GGame::kStateTitle);
     EXPECT_TRUE(g_LogoPlayer->IsFinished());
     EXPECT_FALSE(g_Game->moviePlaying);
+}
+
+// A scene of a session that ended for every player, host or client, leads back to the lobby; one
+// the player left, one that ended by a session loss, and a single-play scene do not.
+TEST_F(GameTest, AMatchThatEndedForEveryPlayerGoesBackToTheLobby) {
+    StartInGame();
+    const struct {
+        int32_t mode;
+        int32_t endReason;
+        bool leftByPlayer;
+        bool toLobby;
+    } cases[] = {
+        {MMultiPlayer::kModeNone, 0, false, false},  {MMultiPlayer::kModeHost, 3, false, false},
+        {MMultiPlayer::kModeHost, 0, true, false},   {MMultiPlayer::kModeHost, 0, false, true},
+        {MMultiPlayer::kModeClient, 0, false, true}, {MMultiPlayer::kModeClient, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        g_World->session.SetMode(c.mode);
+        ASSERT_EQ(g_World->session.Mode(), c.mode);
+        g_Game->SetStartOverride(c.endReason);
+        g_Game->endSceneDone = false;
+        g_Game->returnToLobby = false;
+        g_Game->EndScene(c.leftByPlayer);
+        EXPECT_EQ(g_Game->returnToLobby, c.toLobby) << c.mode << " " << c.endReason << " " << c.leftByPlayer;
+    }
+    g_Game->SetStartOverride(0);
 }
 
 TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {

@@ -325,20 +325,20 @@ TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClient
     for (int32_t mode : {MMultiPlayer::kModeNone, MMultiPlayer::kModeClient}) {
         SetMode(mode);
         ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
-        EXPECT_TRUE(table.texts[0].empty()) << mode;
+        EXPECT_TRUE(table.lists[0].texts.empty()) << mode;
     }
     MMultiPlayer& session = game.world.session;
     SetMode(MMultiPlayer::kModeHost);
     const int32_t sent = session.sentToAll.Count();
     ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
     // Keys 1, 2, 10: the local player (slot 0, '@'), party 1's slots 3 and 4, then slot 3.
-    EXPECT_EQ(Texts(table.texts[0]), "@One CTwo DTwo CTen");
-    EXPECT_EQ(Texts(table.texts[3]), "p1 p2 p2 p10");
-    EXPECT_EQ(table.flags[0], (std::vector<bool>{true, false, false, true}));
-    EXPECT_EQ(table.bytes[0], (std::vector<uint8_t>{0, 3, 4, 3}));
-    EXPECT_TRUE(table.texts[1].empty());
-    EXPECT_TRUE(table.texts[2].empty());
-    EXPECT_TRUE(table.bytes[2].empty());
+    EXPECT_EQ(Texts(table.lists[0].texts), "@One CTwo DTwo CTen");
+    EXPECT_EQ(Texts(table.lists[0].ids), "p1 p2 p2 p10");
+    EXPECT_EQ(table.lists[0].successes, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(table.lists[0].playerIndices, (std::vector<uint8_t>{0, 3, 4, 3}));
+    EXPECT_TRUE(table.lists[1].texts.empty());
+    EXPECT_TRUE(table.lists[2].texts.empty());
+    EXPECT_TRUE(table.lists[2].playerIndices.empty());
     // The host's own rows: its record played the Japanese side, so they go to the Japanese maps.
     const MScoreRecord& record = game.scoring->GetActiveRecord();
     ASSERT_EQ(record.objectives[3].size(), 1u);
@@ -350,8 +350,8 @@ TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClient
     // with the host's rows after they travelled.
     EXPECT_EQ(session.sentToAll.Count() - sent, 10);
     MSceneObjectives client;
-    client.texts[0].push_back("old");
-    client.flags[0].push_back(false);
+    client.lists[0].texts.push_back("old");
+    client.lists[0].successes.push_back(false);
     for (const auto& message : GIRewards::ClientMessages(table)) {
         const WrittenBits written = WriteMessage(*message);
         ASSERT_TRUE(written.written);
@@ -360,27 +360,27 @@ TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClient
         client.Process(static_cast<const MSceneObjectiveMsg&>(*received));
     }
     for (int32_t list = 0; list < MSceneObjectives::kTextLists; ++list)
-        EXPECT_EQ(Texts(client.texts[list]), Texts(table.texts[list])) << list;
+        EXPECT_EQ(Texts(client.TextList(list)), Texts(table.TextList(list))) << list;
     for (int32_t list = 0; list < MSceneObjectives::kValueLists; ++list) {
-        EXPECT_EQ(client.flags[list], table.flags[list]) << list;
-        EXPECT_EQ(client.bytes[list], table.bytes[list]) << list;
+        EXPECT_EQ(client.lists[list].successes, table.lists[list].successes) << list;
+        EXPECT_EQ(client.lists[list].playerIndices, table.lists[list].playerIndices) << list;
     }
 
     // A client's table is the one its host sent: a rebuild there keeps it, whatever its script holds.
     SetMode(MMultiPlayer::kModeClient);
     ASSERT_TRUE(script.Run("Mission = nil"));
     GIRewards::BuildObjectiveResults(table);
-    EXPECT_EQ(Texts(table.texts[0]), "@One CTwo DTwo CTen");
+    EXPECT_EQ(Texts(table.lists[0].texts), "@One CTwo DTwo CTen");
     SetMode(MMultiPlayer::kModeHost);
     // A host leaving for the menu refreshes nothing.
     session.deferredLeave = true;
     ASSERT_TRUE(script.Run("Mission = 5 Objectives_ClientRefresh()"));
-    EXPECT_EQ(table.texts[0].size(), 4u);
+    EXPECT_EQ(table.lists[0].texts.size(), 4u);
     session.deferredLeave = false;
     // Without a mission table the rebuilt table is empty.
     ASSERT_TRUE(script.Run("Mission = 5 Objectives_ClientRefresh()"));
-    EXPECT_TRUE(table.texts[0].empty());
-    EXPECT_TRUE(table.flags[0].empty());
+    EXPECT_TRUE(table.lists[0].texts.empty());
+    EXPECT_TRUE(table.lists[0].successes.empty());
     SetMode(MMultiPlayer::kModeNone);
 }
 

@@ -72,9 +72,14 @@ TEST(ClassIconFrameTest, UnitWheelFramesOfReinforcementsUnitsAndBaseSlots) {
         {&destroyer, 4, 4}, {&submarine, 5, 5}, {nullptr, 3, 3},
     };
     for (const auto& c : classes) {
-        EXPECT_EQ(GetPendingClassIconFrame(c.c), c.pending) << (c.c ? c.c->GetClassName() : "none");
-        EXPECT_EQ(GetUnitClassIconFrame(c.c), c.unit) << (c.c ? c.c->GetClassName() : "none");
+        EXPECT_EQ(GetUnitItemIconFrame(c.c, false, false, false), c.pending) << (c.c ? c.c->GetClassName() : "none");
+        EXPECT_EQ(GetUnitItemIconFrame(c.c, true, false, false), c.unit) << (c.c ? c.c->GetClassName() : "none");
     }
+    // A squadron on its way to land blinks to its own frame while the phase is clear; a
+    // reinforcement still to come cannot be landing.
+    EXPECT_EQ(GetUnitItemIconFrame(&torpedoBomber, true, true, false), 33);
+    EXPECT_EQ(GetUnitItemIconFrame(&torpedoBomber, true, true, true), 19);
+    EXPECT_EQ(GetUnitItemIconFrame(&torpedoBomber, false, true, false), 19);
     // Air-base slots: killed and hangared or landing slots blink to their own frames; a shown
     // plane frame counts.
     const struct {
@@ -83,8 +88,8 @@ TEST(ClassIconFrameTest, UnitWheelFramesOfReinforcementsUnitsAndBaseSlots) {
         const MVehicleClass* c;
         int32_t frame, counted;
     } slots[] = {
-        {5, false, false, &fighter, 32, 0}, {5, false, true, &fighter, 15, 1}, {1, false, false, &fighter, 33, 0},
-        {3, true, false, &fighter, 33, 0},  {3, false, false, &diveBomber, 14, 1}, {3, false, false, &recon, 17, 1},
+        {5, false, false, &fighter, 32, 0},  {5, false, true, &fighter, 15, 1},     {1, false, false, &fighter, 33, 0},
+        {3, true, false, &fighter, 33, 0},   {3, false, false, &diveBomber, 14, 1}, {3, false, false, &recon, 17, 1},
         {2, false, false, &kamikaze, 15, 1},
     };
     for (const auto& s : slots) {

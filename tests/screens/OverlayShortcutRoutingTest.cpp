@@ -278,3 +278,22 @@ TEST_F(OverlayShortcutRoutingTest, ASquadronHeldByItsScriptClosesTheCrossAndTheM
     Press(G::kOrdersAction);
     EXPECT_TRUE(cross.IsShown());
 }
+
+// The back key closes a wanted support screen at once (it is never found closing) and ends its
+// overlay layer; only the next press leaves the base interface.
+TEST_F(OverlayShortcutRoutingTest, TheBackKeyClosesTheSupportScreenBeforeItLeavesTheBaseInterface) {
+    SetPlayerUnit(Unit(70));
+    Press(G::kBaseAction);
+    ASSERT_EQ(Shown(), INTF_SHIPYARD);
+    g_InGameView->supportManager = std::make_unique<GISupportManager>();
+    GISupportManager& support = *g_InGameView->supportManager;
+    support.shouldBeVisible = true;
+    SetInterfaceLayer3({GISupportManager::GIID_SUPPORTMANAGER});
+    Press(G::kBackAction);
+    EXPECT_FALSE(support.ShouldBeVisible());
+    EXPECT_FALSE(support.IsClosing());
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+    EXPECT_EQ(Shown(), INTF_SHIPYARD) << "the press went to the support screen";
+    Press(G::kBackAction);
+    EXPECT_EQ(Shown(), INTF_SHIPYARD_STAREDUMB);
+}

@@ -718,13 +718,13 @@ TEST_F(RewardsScreenTest, AnObjectiveOfAPartyGivesARowForEachOfItsSlotsLetteredB
     MSceneObjectives table;
     GIRewards::BuildObjectiveResults(table, context.Globals().Field("Mission"));
     std::vector<std::string> texts;
-    for (const cString& text : table.texts[0])
+    for (const cString& text : table.lists[0].texts)
         texts.push_back(text.CStr());
     EXPECT_EQ(texts, (std::vector<std::string>{"@T", "CT", "ET"}));
-    EXPECT_EQ(table.bytes[0], (std::vector<uint8_t>{0, 3, 5}));
-    EXPECT_EQ(table.flags[0], (std::vector<bool>{true, true, true}));
-    ASSERT_EQ(table.texts[3].size(), 3u);
-    EXPECT_STREQ(table.texts[3][2].CStr(), "x");
+    EXPECT_EQ(table.lists[0].playerIndices, (std::vector<uint8_t>{0, 3, 5}));
+    EXPECT_EQ(table.lists[0].successes, (std::vector<bool>{true, true, true}));
+    ASSERT_EQ(table.lists[0].ids.size(), 3u);
+    EXPECT_STREQ(table.lists[0].ids[2].CStr(), "x");
 }
 
 TEST(RewardsPlayerOrderTest, AHigherScoreGoesFirstAndEqualScoresKeepTheirOrder) {
