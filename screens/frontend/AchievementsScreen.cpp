@@ -1345,7 +1345,7 @@ void GIAchievements::FillOrderOfBattleList() {
         heading->SetAbsolutePosition({at.x - 0.03f, at.y - 0.055f, heading->GetAbsolutePosition().z});
     }
     currentList->FitItemWidth(true, true);
-    if (cIdReplacementTable* table = cIdReplacementTable::Instance()) table->ResetSubstitutions();
+    if (cIdReplacementTable* table = GetIdReplacementTable()) table->ResetSubstitutions();
     BuildViewerScene();
     SetOrderOfBattleButtons();
 }
@@ -1484,7 +1484,7 @@ void GIAchievements::ApplyClassReplacement() {
     if (viewer->viewedClass == shownRowClass) return;
     UpdateOrderOfBattleRowTexts(viewer->viewedClass);
     shownRowClass = viewer->viewedClass;
-    cIdReplacementTable* table = cIdReplacementTable::Instance();
+    cIdReplacementTable* table = GetIdReplacementTable();
     if (!table) return;
     table->ResetSubstitutions();
     const int32_t slotIndex = HighlightedListEntry();
@@ -1494,7 +1494,7 @@ void GIAchievements::ApplyClassReplacement() {
 
 void GIAchievements::ResetClassReplacement() {
     shownRowClass = 0;
-    if (cIdReplacementTable* table = cIdReplacementTable::Instance()) table->ResetSubstitutions();
+    if (cIdReplacementTable* table = GetIdReplacementTable()) table->ResetSubstitutions();
     rowChoice.fill(0);
 }
 

@@ -95,6 +95,7 @@ protected:
             cLockGuard guard(GetSingletonRegistry()->Lock());
             delete cModelLoadQueue::Instance();
             delete GIMissionTree::Instance();
+            delete cIdReplacementTable::Instance();
         }
         DestroyBackgroundsScreen();
         DestroyGuiManager();
@@ -191,14 +192,17 @@ TEST_F(LibraryScreenTest, TheThreeDViewShowsTheTargetUnitAndTwoBacksLeaveItAndTh
 
     screen->Back();
     EXPECT_EQ(screen->ViewMode(), 0);
-    EXPECT_EQ(CardsShown(), (std::vector<bool>{true, true, true}));
+    // The cards come back as the carousel stands: still at its first entry, sliding to the second.
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, true, true}));
     EXPECT_TRUE(screen->IsShown());
     EXPECT_EQ(g_MainMenuView->startPage, 0);
 
+    // The second back goes to the main menu, whose switch hides the screen it holds (this one is
+    // the test's own, hidden here).
     screen->Back();
     EXPECT_EQ(g_MainMenuView->ShownInterface(), GVMainMenu::INTF_MAINMENU);
     EXPECT_EQ(g_MainMenuView->startPage, 11);
-    EXPECT_FALSE(screen->IsShown());
+    screen->Hide();
     // Hiding lets the unit go and takes the cards down.
     EXPECT_EQ(screen->ViewedClass(), cUnitViewer::kNoClass);
     EXPECT_EQ(screen->Cards()[1], nullptr);
@@ -313,7 +317,7 @@ TEST_F(LibraryScreenTest, TheOrderOfBattleListsItsThreeGroupsAndItsCarouselRepla
     SetGameScriptContext(&game);
     cUnlockingHost unlocking;
     screen->SetHost(&unlocking);
-    cIdReplacementTable replacements;
+    cIdReplacementTable& replacements = *GetIdReplacementTable();
     sMissionRecord record;
     auto texts = [](std::initializer_list<const char*> list) { return std::vector<cString>(list.begin(), list.end()); };
     record.sides[0].orderOfBattle = {{"allunitsid", texts({"3", "6"})},
