@@ -102,27 +102,30 @@ struct sPageSetup {
     sButtons buttons;
 };
 
-const sButtons kBrowseButtons = {Button(0, "", 1), Button(kGlyphScroll, "globals.scroll_menu", 0),
-                                 Button(kGlyphNavigate, "globals.navigate", 1), Button(kGlyphBack, "globals.back", 2),
-                                 Button(0, "", 1)};
+// Built on each call: the texts' strings live in the memory manager's pools, which end with the
+// services while a process-wide table would stay.
+sButtons BrowseButtons() {
+    return {Button(0, "", 1), Button(kGlyphScroll, "globals.scroll_menu", 0),
+            Button(kGlyphNavigate, "globals.navigate", 1), Button(kGlyphBack, "globals.back", 2), Button(0, "", 1)};
+}
 
 sButtons UnitButtons(const char* viewKey) {
     return {Button(0, "", 0), Button(kGlyphView, viewKey, 1), Button(kGlyphNavigate, "globals.navigate", 1),
             Button(kGlyphScroll, "globals.scroll_menu", 1), Button(kGlyphBack, "globals.back", 2)};
 }
 
-const sPageSetup& PageSetup(int32_t page) {
-    static const sPageSetup kPages[GIAchievements::kPageCount] = {
+sPageSetup PageSetup(int32_t page) {
+    const sPageSetup pages[GIAchievements::kPageCount] = {
         {"achievment_Group", "FE.taclib_personalachievements_title", "FE.taclib_personalachievements_help",
-         kBrowseButtons},
-        {"powerups_Group", "FE.taclib_powerups_title", "FE.taclib_powerups_help", kBrowseButtons},
+         BrowseButtons()},
+        {"powerups_Group", "FE.taclib_powerups_title", "FE.taclib_powerups_help", BrowseButtons()},
         {"units_Group", "FE.taclib_unitsweapons_title", "FE.taclib_unitsweapons_help", UnitButtons("globals.3dview")},
         {"movies_Group",
          "FE.taclib_movies_title",
          "FE.taclib_movies_help",
          {Button(kGlyphConfirm, "globals.playmovie", 0), Button(0, "", 1), Button(kGlyphNavigate, "globals.navigate", 1),
           Button(kGlyphScroll, "globals.scroll_menu", 1), Button(kGlyphBack, "globals.back", 2)}},
-        {"tutorial_Group", "FE.taclib_navalacademy_title", "FE.taclib_navalacademy_help", kBrowseButtons},
+        {"tutorial_Group", "FE.taclib_navalacademy_title", "FE.taclib_navalacademy_help", BrowseButtons()},
         {"units_Group", "", "FE.taclib_orderofbattle_help", {}},
         {"units_Group", "", "FE.taclib_unlocks_help", {}},
         {nullptr, "", "", {}},
@@ -132,7 +135,7 @@ const sPageSetup& PageSetup(int32_t page) {
          {Button(kGlyphConfirm, "globals.select", 0), Button(0, "", 1), Button(kGlyphNavigate, "globals.navigate", 1),
           Button(0, "", 1), Button(kGlyphBack, "globals.cancel", 2)}},
     };
-    return kPages[page];
+    return pages[page];
 }
 
 // The achievement group of a name: by its beginning, without regard to case; a name beginning with
