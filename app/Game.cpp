@@ -214,6 +214,10 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
 }
 
 GGame::~GGame() {
+    // The main menu's view, made by the game's front end, goes with the game even when it is
+    // deleted without OnDestroy: its libraries screen holds a scene of its own (the unit viewer's
+    // sky and ocean) whose handles live in pools that end with the process.
+    g_MainMenuView.reset();
     XenonSystemManager::SetOverlayHook(nullptr);
     if (MHintSystem* hints = MHintSystem::Instance()) hints->SetHost(nullptr);
     if (CSessionManager* online = CSessionManager::Instance(); online && online->multiPlayer == &world.session)

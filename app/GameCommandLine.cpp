@@ -8,6 +8,7 @@
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
 #include "screens/multiplayer/MultiGameLobby.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "units/Ship.h"
@@ -89,6 +90,19 @@ constexpr const char* kDuelWords[] = {"DD_duel", "CL_duel",  "CA_duel",     "BB_
                                       "PT_duel", "Sub_duel", "fighter_duel"};
 constexpr int32_t kDuelMode = 4;
 
+// "library" opens the libraries screen's units page from the main menu; with "units3d" in the
+// 3-D view of its first unit.
+void OpenAutomationLibrary(bool view3d) {
+    GIAchievements* library = g_MainMenuView ? g_MainMenuView->Achievements() : nullptr;
+    if (!library || !g_MainMenuView->IsActive()) {
+        DebugPrintf("GGame: library: the main menu is not shown");
+        return;
+    }
+    g_MainMenuView->Highlight(GVMainMenu::kLibraries);
+    g_MainMenuView->OpenLibrary(GIAchievements::kPageUnits);
+    if (view3d && library->ViewMode() == 0) library->ToggleView();
+    DebugPrintf("GGame: library page %d view %d class %d", library->page, library->ViewMode(), library->ViewedClass());
+}
 } // namespace
 
 void GGame::ParseCommandLine() {
@@ -132,6 +146,11 @@ void GGame::ParseCommandLine() {
         if (Is(token, "options")) {
             QueueAutomationCommand(token);
             if (i + 1 < tokens.size() && Is(tokens[i + 1], "commit")) QueueAutomationCommand(tokens[++i]);
+            continue;
+        }
+        if (Is(token, "library")) {
+            QueueAutomationCommand(token);
+            if (i + 1 < tokens.size() && Is(tokens[i + 1], "units3d")) QueueAutomationCommand(tokens[++i]);
             continue;
         }
         if (Is(token, "term") || Is(token, "pause") || Is(token, "quit") || Is(token, "freecamera")) {
@@ -223,6 +242,15 @@ void GGame::RunAutomationCommand() {
             EnterOptions();
         }
         if (commit && g_OptionsView && g_OptionsView->Options()) g_OptionsView->Options()->Commit();
+        return;
+    }
+    // "library" and "library units3d" open the libraries screen's units page, the second in its 3-D
+    // view, the way the main menu's "Libraries" does.
+    if (stateRequests.empty() && automationCommands.At(0).EqualsNoCase("library")) {
+        automationCommands.RunNext(state, false, current);
+        const bool view3d = !automationCommands.Empty() && automationCommands.At(0).EqualsNoCase("units3d");
+        if (view3d) automationCommands.RunNext(state, false, current);
+        OpenAutomationLibrary(view3d);
         return;
     }
     const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);

@@ -31,6 +31,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Loading.h"
 #include "screens/ScreenTable.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/map/Formation.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
@@ -129,6 +130,11 @@ void GGame::Render() {
     }
 
     if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();
+
+    // The libraries screen's unit viewer has a scene of its own, drawn under the GUI.
+    if (g_MainMenuView)
+        if (GIAchievements* library = g_MainMenuView->Achievements(); library && library->IsShown())
+            library->DrawViewer();
 
     GetGuiManager()->RenderCameraStores();
     if (cNetworkStatistics* statistics = cNetworkStatistics::Instance()) {

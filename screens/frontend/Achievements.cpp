@@ -107,19 +107,6 @@ bool IsHeavyCruiserClass(int32_t classId) {
     return heavy.IsBool() && heavy.ToBool();
 }
 
-GIAchievements::GIAchievements() {
-    noUnlockEntry.name = "FE.unitlib_nounlock";
-    noUnlockEntry.image = "fe/lobby/unlock_disabled.tga";
-    noUnlockEntry.group = -1;
-    noUnlockEntry.listed = true;
-    noUnlockEntry.available = true;
-    noUnlockEntry.id = kNoClass;
-    noUnlockEntry.text1 = "FE.unitlib_nounit_d1";
-    noUnlockEntry.text2 = "FE.unitlib_nounit_d2";
-    noUnlockEntry.text3 = "FE.unitlib_nounit_d3";
-    noUnlockEntry.text4 = " ";
-}
-
 void GIAchievements::LoadUnitLibrary(const char* file) {
     RunLibrary(file, "UnitLib", [this](const cScriptValue& table) { ReadUnitLibrary(table); });
 }

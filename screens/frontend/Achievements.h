@@ -1,52 +1,37 @@
 #pragma once
-// Minimal: the libraries' data (the unit, power-up, tutorial, movie and nose-art lists with their
-// group names), the unit catalogue with its unlocks and the order of battle's slots and choice;
-// it lacks the libraries screen itself (its pages and their rows and texts, the achievement
-// entries, the cards of the carousel and the unit viewer).
-//
-// The libraries screen of the front end and its catalogue. Pictures are kept as GUI texture names
-// with their UV rectangles: the icon that shows one looks the texture up.
+// The libraries screen of the front end (screen 11) and its catalogue: the unit, power-up,
+// tutorial, movie, achievement and nose-art lists with their group names, the unit catalogue with
+// its unlocks, the order of battle's slots and choice, and the screen's nine pages (achievements,
+// power-ups, units, movies, tutorials, order of battle, the lobby's unit choice, difficulty, nose
+// art) with their list on the left, the three-card carousel, the text box and the 3-D unit viewer.
+// Pictures are kept as GUI texture names with their UV rectangles: the icon that shows one looks
+// the texture up.
 #include "core/String.h"
+#include "gui/core/GuiEventHandler.h"
+#include "gui/elements/GuiListbox.h"
+#include "render/Simple3dSceneHandler.h"
+#include "screens/Interface.h"
+#include "screens/ScrollBar.h"
+#include "screens/frontend/LibraryCarousel.h"
+#include "screens/frontend/LibraryEntry.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class cGuiElement;
+class cGuiFrameBox;
 class cGuiIcon;
+class cGuiLayer;
+class cGuiMovie;
+class cGuiText;
 class cLibraryHost;
 class cScriptValue;
-
-// One item of a library page (what each field holds for each kind: see the loaders).
-struct LibraryEntry {
-    // The item's picture (background) and icon (foreground), GUI texture names, with their UV
-    // rectangles (left u, top v, right u, bottom v).
-    cString image;
-    std::array<float, 4> imageUV{0.0f, 0.0f, 1.0f, 1.0f};
-    cString icon;
-    std::array<float, 4> iconUV{0.0f, 0.0f, 1.0f, 1.0f};
-    // The title key (units, tutorials) or the item name (power-ups).
-    cString name;
-    // A tutorial's movie file; a movie's unlock names.
-    cString extra;
-    // A tutorial's script command.
-    cString command;
-    // The group within the page; a nose art's side (0 American, 1 Japanese).
-    int32_t group = 0;
-    bool listed = false;
-    bool locked = false;
-    // The unit can be chosen (the unit-choice page).
-    bool available = false;
-    // A unit's class id, a tutorial's index or a nose art's table index.
-    int32_t id = 0;
-    // A unit's four description lines; text3 is also a power-up's or a tutorial's description and
-    // a movie's text key.
-    cString text1;
-    cString text2;
-    cString text3;
-    cString text4;
-};
+class cUnitViewer;
+struct sMissionRecord;
 
 // The lists of one side of a mission that the order of battle reads, by name: "allunitsid",
 // "allunitsnum", "changeables", "allunitslockid", "allunitslocknum", "allunitslockhint" and the
@@ -85,8 +70,40 @@ cString ReadTableStringAtOr(int32_t n, const cScriptValue& table, const char* de
 // True only when "HeavyCruiser" of the class in "VehicleClass" is the boolean true.
 bool IsHeavyCruiserClass(int32_t classId);
 
-class GIAchievements {
+class GIAchievements : public GInterface, public cGuiListboxListener, public cGuiEventHandler {
 public:
+    static constexpr int32_t GIID_ACHIEVEMENTS = 11;
+    // The pages.
+    static constexpr int32_t kPageAchievements = 0;
+    static constexpr int32_t kPagePowerUps = 1;
+    static constexpr int32_t kPageUnits = 2;
+    static constexpr int32_t kPageMovies = 3;
+    static constexpr int32_t kPageTutorials = 4;
+    static constexpr int32_t kPageOrderOfBattle = 5;
+    static constexpr int32_t kPageUnitChoice = 6;
+    static constexpr int32_t kPageDifficulty = 7;
+    static constexpr int32_t kPageNoseArt = 8;
+    static constexpr int32_t kPageCount = 9;
+    // noseArtSide: both sides; missionSide: no order of battle.
+    static constexpr int32_t kBothSides = 99;
+    static constexpr int32_t kNoSide = 2;
+    // The name of a list entry that is no data (activating it backs out).
+    static constexpr int32_t kNoDataEntry = 99999;
+    // The menu actions the screen reads.
+    static constexpr int32_t kActionConfirm = 74;
+    static constexpr int32_t kActionBack = 75;
+    static constexpr int32_t kActionPrevious = 76;
+    static constexpr int32_t kActionNext = 77;
+    static constexpr int32_t kActionView = 80;
+    // The tutorial page's carousel moves at most once per this many seconds; the mission starts
+    // this long after the difficulty is confirmed.
+    static constexpr float kMoveCooldown = 0.5f;
+    static constexpr float kStartDelay = 0.5f;
+    static constexpr int32_t kAchievementGroups = 8;
+    static constexpr const char* kLayouts[3] = {"FE_tactical", "FE_tactical_text", "FE_tactical_listbox"};
+    static constexpr const char* kViewerTextures[4] = {"colourremap.tga", "oceannormalmap04.tga",
+                                                       "hdr_rcs_usn_04_defend_g_ocean.tga",
+                                                       "hdr_RCS_usn_04_Defend_G.tga"};
     static constexpr const char* kUnitLibrary = "Scripts\\datatables\\UnitLib.lua";
     static constexpr const char* kPowerUpLibrary = "Scripts\\datatables\\PowerUpLib.lua";
     static constexpr const char* kTutorialLibrary = "Scripts\\datatables\\TutorialLib.lua";
@@ -102,6 +119,108 @@ public:
     static constexpr int32_t kNoClass = -1;
 
     GIAchievements();
+    // Takes the three layouts down and lets the viewer's models go.
+    ~GIAchievements() override;
+
+    // --- The screen
+    // Loads the three layouts, finds the elements, builds the achievement entries and runs the
+    // library loaders and the viewer's set-up.
+    void Create() override;
+    void BuildGui() override;
+    // Timers, input and the carousel's slide of a frame (frame time in seconds).
+    void Update(float time) override;
+    void CollectElements(std::vector<cGuiElement*>& out) override;
+
+    // List notifications and the pointer events of the screen's elements.
+    void OnItemActivated(cGuiElement* item, cGuiListbox* list) override { OnListActivate(item, list); }
+    void OnHighlightChanged(cGuiElement* item, cGuiListbox* list) override { OnListSelect(item, list); }
+    void OnListActivate(cGuiElement* entry, cGuiListbox* list);
+    void OnListSelect(cGuiElement* entry, cGuiListbox* list);
+    void OnPress(cGuiElement* element) override;
+    void OnRelease(cGuiElement* element) override;
+    void OnHoverChanged(cGuiElement* element, bool over) override;
+    void OnLayoutRefreshed() override;
+
+    // Cards and 3-D view on pages 2, 5 and 6; the flip itself.
+    void ToggleView();
+    void SwitchViewMode();
+    // Leaves the 3-D view, or the screen; LeaveScreen always leaves (both do nothing in a session
+    // whose menus do not hold this screen).
+    void Back();
+    void LeaveScreen();
+
+    // The carousel: one entry back or forward, the list entry whose entries it shows, the cards'
+    // pictures, arrows and text, the slide of a frame, the entries of the current category.
+    void MoveCarousel(bool back);
+    void SelectListEntry(int32_t listEntry);
+    void RefreshCards();
+    void AnimateCarousel(float time);
+    void FilterEntries(const LibraryEntryList& source);
+
+    // Page actions.
+    void ShowDifficultyPage();
+    void CloseDifficultyPage();
+    void PlayMovie();
+    void ChooseNoseArt();
+    // Each achievement entry is locked unless the profile counts it as achieved.
+    void UpdateAchievementLocks();
+    // The unit choice's confirm: sends the carousel's class; false (nothing sent) when its entry
+    // cannot be chosen.
+    bool ConfirmOrderOfBattleChoice();
+    // Rewrites the class text of every order-of-battle row, the selected one showing classId.
+    void UpdateOrderOfBattleRowTexts(int32_t classId);
+    // The row position of a slot among the list's rows; -1 when none.
+    int32_t FindRowOfSlot(int32_t slotIndex) const;
+    // The order of battle's carousel replaces the highlighted slot's class; the reset undoes it.
+    void ApplyClassReplacement();
+    void ResetClassReplacement();
+
+    // --- The unit viewer
+    void SetupViewer();
+    void BuildViewerScene();
+    void ShowSelectedVehicle();
+    void ReleaseViewerModel();
+    // The frame's drawing of the viewer's scene (GGame::Render, before the GUI).
+    void DrawViewer();
+    // Ends the model loads in work and waits until the queue is empty.
+    void StopLoadingThread();
+    cUnitViewer& Viewer() const { return *viewer; }
+    // 0 the cards, 1 the 3-D unit view.
+    int32_t ViewMode() const;
+    int32_t ViewedClass() const;
+
+    // --- What the openers write before showing the screen (read by OnShow).
+    int32_t page = kPageMovies;
+    int32_t noseArtSide = kBothSides;
+    const sMissionRecord* mission = nullptr;
+    int32_t missionSide = kNoSide;
+    bool unitChoiceMode = false;
+
+    // --- State, for the screen's views and tests
+    LibraryCarousel carousel;
+    LibraryCarousel::RowChoice rowChoice{};
+    int32_t currentCategory = 0;
+    float moveCooldown = 0.0f;
+    float startTimer = -1.0f;
+    bool sideArrowsEnabled = true;
+    int32_t shownRowClass = 0;
+    int32_t centreMovieEntry = -1;
+    int32_t rightMovieEntry = -1;
+    const LibraryEntryList& AchievementEntries() const { return achievementEntries; }
+    void ReadAchievementEntries(const std::vector<std::pair<cString, cString>>& namesAndTextures);
+    cGuiListbox* CurrentList() const { return currentList; }
+    cGuiListbox* DifficultyList() const { return difficultyList; }
+    cGuiText* ContentText() const { return contentText; }
+    const std::array<cGuiElement*, 3>& Cards() const { return cards; }
+    cGuiIcon* CardPicture(int32_t card) const { return cardPictures[static_cast<size_t>(card)]; }
+    cGuiIcon* LockMark(int32_t card) const { return lockMarks[static_cast<size_t>(card)]; }
+    cGuiIcon* SideArrow(bool right) const { return right ? rightArrow : leftArrow; }
+    cGuiIcon* RowArrow(int32_t slot, bool right) const {
+        return (right ? rowArrowsRight : rowArrowsLeft)[static_cast<size_t>(slot)];
+    }
+    cGuiElement* Group(const char* name) const;
+    const GScrollBar& ScrollBar() const { return scrollBar; }
+    cGuiLayer* Root(int32_t n) const { return roots[static_cast<size_t>(n)]; }
 
     // The grouped libraries, each run in a private script state with the base and table libraries:
     // "UnitLib" (5 groups), "PowerupClasses" (3) and "TutorialLib" (13), each group a table with
@@ -182,7 +301,7 @@ public:
     void UpdateUnitAvailability();
 
     // The profile's side of the queries; without one nothing is unlocked and the nose-art choice is 1.
-    void SetHost(const cLibraryHost* newHost) { host = newHost; }
+    void SetHost(cLibraryHost* newHost) { host = newHost; }
 
     const std::vector<LibraryEntry>& UnitEntries() const { return unitEntries; }
     const std::vector<LibraryEntry>& PowerUpEntries() const { return powerUpEntries; }
@@ -198,10 +317,40 @@ public:
     int32_t selectedClass = kNoClass;
     int32_t choiceValue = 0;
 
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
 private:
     bool IsAnyUnlocked(const cString& names) const;
+    // Parts of OnShow and the pages' fillers.
+    void PreparePage();
+    void FillCategoryList();
+    void AddListEntry(int32_t name, const cString& textKey);
+    void FillOrderOfBattleList();
+    void AddOrderOfBattleRow(int32_t slotIndex);
+    void FillUnitChoiceList();
+    void SetOrderOfBattleButtons();
+    void SetUnitChoiceButtons();
+    void SetViewButtons();
+    void RestoreViewButtons();
+    void BuildCards();
+    void DeleteCards();
+    void PlaceRowArrows();
+    void MarkNoseArtCard();
+    void ShowNoseArtChoice();
+    void ApplyTutorialListing();
+    void UpdateTutorialPreviews(int32_t centred);
+    void RefreshCardsText();
+    void RefreshScrollExtent();
+    // The page's confirm (action 74 or the confirm glyph text).
+    void Confirm();
+    const LibraryEntryList* PageEntries() const;
+    int32_t HighlightedListEntry() const;
+    bool IsRowArrow(const cGuiElement* element, int32_t& slot, bool& right) const;
+    bool InSessionWithoutThisScreen() const;
 
-    const cLibraryHost* host = nullptr;
+    cLibraryHost* host = nullptr;
     std::vector<LibraryEntry> movieEntries;
     std::vector<LibraryEntry> powerUpEntries;
     std::vector<LibraryEntry> unitEntries;
@@ -213,4 +362,44 @@ private:
     LibraryEntry noUnlockEntry;
     std::vector<OrderOfBattleSlot> fixedSlots;
     std::vector<OrderOfBattleSlot> choiceSlots;
+    LibraryEntryList achievementEntries;
+
+    // The viewer's small scene (fields it binds by address: kept in place) and the viewer drawing it.
+    std::unique_ptr<Simple3dSceneHandler> viewerScene;
+    std::unique_ptr<cUnitViewer> viewer;
+    std::array<cString, 4> viewerTextures;
+
+    // Elements of the layouts (owned by the GUI manager's trees unless said).
+    std::array<cGuiLayer*, 3> roots{};
+    cGuiListbox* currentList = nullptr;
+    cGuiListbox* orderOfBattleList = nullptr;
+    cGuiListbox* mainList = nullptr;
+    cGuiListbox* difficultyList = nullptr;
+    cGuiElement* itemTemplate = nullptr;
+    cGuiElement* difficultyTemplate = nullptr;
+    std::array<cGuiElement*, 3> groupHeadings{};
+    cGuiElement* pageGroupsParent = nullptr;
+    std::array<cGuiElement*, kPageCount> pageGroups{};
+    cGuiElement* backgroundGroup = nullptr;
+    cGuiElement* infoBox = nullptr;
+    cGuiElement* clipBox = nullptr;
+    cGuiElement* textBox = nullptr;
+    cGuiText* contentText = nullptr;
+    cGuiIcon* rowArrowTemplates[2] = {nullptr, nullptr};
+    cGuiIcon* leftArrow = nullptr;
+    cGuiIcon* rightArrow = nullptr;
+    std::array<cGuiElement*, 3> scrollIcons{};
+    GScrollBar scrollBar;
+    // Per showing: the cards and row arrows are clones (deleted by OnHide), their parts found in them.
+    std::array<cGuiElement*, 3> cards{};
+    std::array<cGuiIcon*, 3> cardIcons{};
+    std::array<cGuiIcon*, 3> cardPictures{};
+    std::array<cGuiIcon*, 3> cardIcons2{};
+    std::array<cGuiFrameBox*, 3> cardFrames{};
+    std::array<cGuiIcon*, 3> lockMarks{};
+    std::array<cGuiIcon*, 3> hideMarks{};
+    std::array<cGuiMovie*, 3> cardMovies{};
+    std::array<cGuiElement*, 3> cardCovers{};
+    std::array<cGuiIcon*, LibraryCarousel::kRows> rowArrowsLeft{};
+    std::array<cGuiIcon*, LibraryCarousel::kRows> rowArrowsRight{};
 };

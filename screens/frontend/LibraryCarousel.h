@@ -4,7 +4,7 @@
 // right. carouselTarget is the entry the carousel moves to; carouselPosition follows it, its
 // integer part the entry on the centre card and its fraction the slide towards the next one. The
 // screen places and scales its cards from what this computes.
-#include "screens/frontend/Achievements.h"
+#include "screens/frontend/LibraryEntry.h"
 
 #include <array>
 #include <cstdint>

@@ -74,11 +74,10 @@ void OnQuitAnswer(int32_t answer) {
 } // namespace
 
 GVMainMenu::GVMainMenu() {
-    // The campaign's missions, the multiplayer menus, the options, the rewards and leaving are built;
-    // the libraries come later and are greyed until then.
     available[kCampaign] = true;
     available[kMultiplayer] = true;
     available[kOptions] = true;
+    available[kLibraries] = true;
     available[kRewards] = true;
     available[kQuit] = true;
 }
@@ -90,6 +89,7 @@ GVMainMenu::~GVMainMenu() {
     rewards.reset();
     if (briefing && briefing->IsShown()) briefing->HideNow();
     briefing.reset();
+    if (achievements && achievements->IsShown()) achievements->HideNow();
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
         tree->SetChosenHandler(nullptr);
@@ -136,11 +136,7 @@ void GVMainMenu::Init() {
     });
     if (!achievements) {
         achievements = std::make_unique<GIAchievements>();
-        achievements->LoadUnitLibrary();
-        achievements->LoadPowerUpLibrary();
-        achievements->LoadMovieLibrary();
-        achievements->LoadTutorialLibrary();
-        achievements->LoadNoseArtLibrary();
+        achievements->Create();
     }
     if (!rewards) {
         rewards = std::make_unique<GIRewards>();
@@ -170,6 +166,7 @@ void GVMainMenu::Deactivate() {
     if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
     if (rewards && rewards->IsShown()) rewards->Hide();
     if (briefing && briefing->IsShown()) briefing->Hide();
+    if (achievements && achievements->IsShown()) achievements->Hide();
     if (GIHelp* help = FindHelpLine()) help->Hide();
 }
 
@@ -179,7 +176,12 @@ void GVMainMenu::SelectInterface(int32_t id) {
     GIMissionTree* tree = GetMissionTree();
     if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
     if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();
-    if (id == INTF_BRIEFING) {
+    if (id != INTF_LIBRARIES && achievements && achievements->IsShown()) achievements->Hide();
+    if (id == INTF_LIBRARIES) {
+        ShowList(false);
+        if (tree->IsShown()) tree->Hide();
+        if (achievements && !achievements->IsShown()) achievements->Show();
+    } else if (id == INTF_BRIEFING) {
         ShowList(false);
         if (tree->IsShown()) tree->Hide();
         if (briefing && !briefing->IsShown()) briefing->Show();
@@ -252,6 +254,11 @@ void GVMainMenu::Choose() {
         SelectInterface(INTF_REWARDS);
         return;
     }
+    // "Libraries": the units and weapons, back here when they are left.
+    if (selected == kLibraries) {
+        OpenLibrary(GIAchievements::kPageUnits);
+        return;
+    }
     // "Multiplayer": the local network's menus (a missing link is told in a dialog).
     if (selected == kMultiplayer) {
         if (g_MultiMenuView && g_MultiMenuView->MainMenu()) g_MultiMenuView->MainMenu()->StartLanMultiplayer();
@@ -259,6 +266,16 @@ void GVMainMenu::Choose() {
     }
     // "Campaign": the mission tree, at the campaign the automation asked for or at its first page.
     SelectInterface(INTF_MISSIONTREE);
+}
+
+void GVMainMenu::OpenLibrary(int32_t page) {
+    if (!achievements) return;
+    achievements->page = page;
+    achievements->mission = nullptr;
+    achievements->missionSide = GIAchievements::kNoSide;
+    achievements->unitChoiceMode = false;
+    achievements->noseArtSide = GIAchievements::kBothSides;
+    SelectInterface(INTF_LIBRARIES);
 }
 
 void GVMainMenu::OpenOptions() {

@@ -33,6 +33,8 @@ public:
     static constexpr int32_t INTF_MISSIONTREE = 2;
     static constexpr int32_t INTF_BRIEFING = 3;
     static constexpr int32_t INTF_REWARDS = 4;
+    // The libraries screen, selected by its screen id.
+    static constexpr int32_t INTF_LIBRARIES = 11;
     // The entries, top to bottom.
     enum : int32_t { kCampaign, kMultiplayer, kOptions, kLibraries, kRewards, kQuit, kEntryCount };
     // The dialog box's slot of the quit question.
@@ -47,11 +49,19 @@ public:
     // Shows the backgrounds, the help line and the shown interface.
     void Activate() override;
     void Deactivate() override;
-    // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen.
+    // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen, 11 the
+    // libraries screen.
     void SelectInterface(int32_t id) override;
     // The input of the shown list (none while the dialog box is up or in the frame it closed), the
     // deferred interface switch and the automation's report.
     void Update(float time) override;
+
+    // Opens the libraries screen on a page as the libraries' own entries do: no mission, no order of
+    // battle, both nose-art sides.
+    void OpenLibrary(int32_t page);
+    // Where the main menu stands after the libraries screen was left: 12 after a mission's order of
+    // battle, 11 after the libraries' own pages, 0 before either.
+    int32_t startPage = 0;
 
     // Brings the main-menu screen up to date after the front end loaded.
     void Refresh();

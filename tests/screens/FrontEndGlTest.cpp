@@ -116,7 +116,7 @@ TEST_F(FrontEndGlTest, TheTitleTheMainMenuAndTheMissionListMatchTheirReferences)
     Expect("front_end_title");
     title.reset();
 
-    // The main menu: "Campaign" highlighted, the two entries without a screen greyed.
+    // The main menu: "Campaign" highlighted, every other entry in its normal colour.
     g_MainMenuView = std::make_unique<GVMainMenu>();
     g_MainMenuView->Init();
     g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);

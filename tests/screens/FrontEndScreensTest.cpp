@@ -1,5 +1,5 @@
 // The front end's screens on the demo's own layouts: the title's blinking line, the main menu's
-// list with its greyed entries, the quit question and the automation's entry numbers, the mission
+// list with its entries (Libraries opening the libraries screen), the quit question and the automation's entry numbers, the mission
 // tree read from a script table (bad records left out, a missing scene greyed), the help line's
 // buttons and the loading screen's bar.
 #include "screens/Backgrounds.h"
@@ -7,6 +7,7 @@
 #include "screens/Help.h"
 #include "screens/Loading.h"
 #include "screens/MissionTree.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/TitleView.h"
 
@@ -144,7 +145,7 @@ float Red(const cGuiText* text) {
 
 } // namespace
 
-TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutAScreen) {
+TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndLibrariesOpensTheLibrariesScreen) {
     GVMainMenu& menu = OpenMenu();
     ASSERT_NE(menu.Root(), nullptr);
     EXPECT_TRUE(menu.Root()->IsShown());
@@ -153,20 +154,16 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     for (int32_t entry = 0; entry < GVMainMenu::kEntryCount; ++entry) {
         ASSERT_NE(menu.EntryText(entry), nullptr) << entry;
         EXPECT_STREQ(menu.EntryText(entry)->GetTextKey().CStr(), keys[entry]);
-        EXPECT_EQ(menu.IsAvailable(entry), entry == GVMainMenu::kCampaign || entry == GVMainMenu::kMultiplayer ||
-                                               entry == GVMainMenu::kOptions || entry == GVMainMenu::kRewards ||
-                                               entry == GVMainMenu::kQuit)
-            << entry;
+        EXPECT_TRUE(menu.IsAvailable(entry)) << entry;
     }
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kCampaign)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.75f);
-    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 0.38f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 0.75f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kQuit)), 0.75f);
     EXPECT_TRUE(help.IsShown());
     EXPECT_STREQ(help.Text().CStr(), "");
 
-    // Down onto "Multiplayer" and "Options" (highlighted), then "Libraries": greyed and highlighted,
-    // and the help line says why.
+    // Down onto "Multiplayer", "Options" and "Libraries", each highlighted in turn.
     Frame(menu, kDown);
     EXPECT_EQ(menu.Selected(), GVMainMenu::kMultiplayer);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kMultiplayer)), 1.0f);
@@ -178,13 +175,20 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndGreysThoseWithoutASc
     EXPECT_STREQ(help.Text().CStr(), "");
     Frame(menu, kDown);
     EXPECT_EQ(menu.Selected(), GVMainMenu::kLibraries);
-    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 0.55f);
+    EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.75f);
-    EXPECT_STREQ(help.Text().CStr(), "FE.main_not_available");
-    // Choosing it opens nothing.
+    EXPECT_STREQ(help.Text().CStr(), "");
+    // Choosing it opens the libraries screen on its units page in place of the list; the main
+    // menu's interface brings the list back and hides the screen.
     Frame(menu, kAccept);
-    EXPECT_EQ(menu.ShownInterface(), GVMainMenu::INTF_MAINMENU);
-    EXPECT_EQ(GIDialogBox::Instance() ? GIDialogBox::Instance()->Current() : nullptr, nullptr);
+    EXPECT_EQ(menu.ShownInterface(), GVMainMenu::INTF_LIBRARIES);
+    ASSERT_NE(menu.Achievements(), nullptr);
+    EXPECT_TRUE(menu.Achievements()->IsShown());
+    EXPECT_EQ(menu.Achievements()->page, GIAchievements::kPageUnits);
+    EXPECT_FALSE(menu.Root()->IsShown());
+    menu.SelectInterface(GVMainMenu::INTF_MAINMENU);
+    EXPECT_FALSE(menu.Achievements()->IsShown());
+    EXPECT_TRUE(menu.Root()->IsShown());
 
     // The list stops at its ends.
     for (int i = 0; i < 6; ++i)
@@ -234,7 +238,6 @@ TEST_F(FrontEndScreensTest, QuitAsksThroughTheDialogBoxFromTheEntryEscapeOrTheMo
     // The mouse: hovering highlights, a click chooses.
     menu.OnHoverChanged(menu.EntryText(GVMainMenu::kLibraries), true);
     EXPECT_EQ(menu.Selected(), GVMainMenu::kLibraries);
-    EXPECT_STREQ(help.Text().CStr(), "FE.main_not_available");
     menu.OnPress(menu.EntryText(GVMainMenu::kQuit));
     ASSERT_NE(box->Current(), nullptr);
     EXPECT_STREQ(box->Current()->key.CStr(), "FE_pc.main_quit_confirm");
