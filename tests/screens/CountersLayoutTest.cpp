@@ -48,10 +48,13 @@ TEST(GICountersLayout, EachShownDisplayGetsAnItemAtItsPlace) {
     hide.closing = true;
     counters.ApplyCounter(hide);
     counters.unitDisplayShown = false;
+    counters.UpdateTimer(30.0f);
+    ASSERT_FALSE(counters.timerShown);
     counters.Layout(false);
-    ASSERT_EQ(counters.Items().size(), 2u);
+    ASSERT_EQ(counters.Items().size(), 1u);
     EXPECT_EQ(counters.FindItem(Kind::kScore, 3), nullptr);
     EXPECT_EQ(counters.FindItem(Kind::kHitPoints), nullptr);
+    EXPECT_EQ(counters.FindItem(Kind::kCountdown), nullptr) << "the countdown ran out";
     EXPECT_NE(counters.FindItem(Kind::kScore, 7), nullptr);
 }
 
@@ -95,6 +98,9 @@ TEST(GICountersLayout, TheOverlaysCoverTheLeftItemsUpToTheLayoutsLimit) {
         EXPECT_EQ(Visible(counters, Kind::kHitPoints), c.hitPoints);
         EXPECT_EQ(Visible(counters, Kind::kCountdown), c.countdown);
         EXPECT_TRUE(Visible(counters, Kind::kScore, 7));
+        // Laid out again, a covered item stays covered.
+        counters.Layout(false);
+        EXPECT_EQ(Visible(counters, Kind::kHitPoints), c.hitPoints);
         counters.RestoreHiddenCounters();
         EXPECT_EQ(Visible(counters, Kind::kHitPoints), c.hitPoints) << "the map's restore leaves the covered ones";
         counters.RestoreHidden();
