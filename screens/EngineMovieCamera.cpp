@@ -3,6 +3,8 @@
 #include "gui/core/GuiManager.h"
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
+#include "screens/hud/SupportManager.h"
+#include "screens/map/PowerUps.h"
 #include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 
@@ -20,6 +22,26 @@ void GIEngineMovieCamera::OnShow() {
 void GIEngineMovieCamera::OnHide() {
     GLetterbox::ClearPictureLetterbox();
     ShiftScreens(CutSceneScreens(), false);
+}
+
+namespace {
+
+void HideSupportIndicators() {
+    if (!g_InGameView) return;
+    if (g_InGameView->supportManager) g_InGameView->supportManager->HideIndicator();
+    if (g_InGameView->powerUps) g_InGameView->powerUps->HideInfoPanel();
+}
+
+}  // namespace
+
+void GIEngineMovieCamera::ShowBars() {
+    HideSupportIndicators();
+    bars.Show();
+}
+
+void GIEngineMovieCamera::ShowBarsAtOnce() {
+    HideSupportIndicators();
+    bars.ShowAtOnce();
 }
 
 GIEngineMovieCamera* GIEngineMovieCamera::Get() {

@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: it lacks hiding the support-manager and power-up indicators when the bars come in (their
-// screens have no hiding call yet; the screens standing aside keep them out of the picture).
-//
 // The in-engine cut-scene screen (screen 56) of the in-game view: the cut-scene's bar action, the
 // script function BlackBars and a host's MT_MOVCAM_BLACKBAR slide its letterbox bars. The view
 // shows it with the cut-scene's interface and hides it when the cut-scene hands the view back
@@ -30,10 +27,12 @@ public:
         if (IsShown()) bars.Step(time);
     }
 
-    void ShowBars() { bars.Show(); }
+    // Both switch the bars on, and first take the support manager's and the power-up display's
+    // indicators off the picture (their screens show them again on a later update).
+    void ShowBars();
     void HideBars() { bars.Hide(); }
     // The start of a cut-scene: the bars stand at full height at once.
-    void ShowBarsAtOnce() { bars.ShowAtOnce(); }
+    void ShowBarsAtOnce();
     bool BarsIn() const { return bars.opening || (bars.barHeight > 0.0f && !bars.closing); }
     const GLetterbox& Bars() const { return bars; }
 

@@ -1803,6 +1803,10 @@ void GISupportManager::UpdateSupportIndicator() {
     if (redBar) redBar->SetSize(0.0f, redBar->GetHeight());
 }
 
+void GISupportManager::HideIndicator() {
+    SetShown(infoRoot, false);
+}
+
 void GISupportManager::PlaySound(Sound sound) {
     lastSound = sound;
     ++soundsPlayed;

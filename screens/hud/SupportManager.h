@@ -210,6 +210,9 @@ public:
     void UpdateInfoPanel();
     bool IsSupportAvailable();
     void UpdateSupportIndicator();
+    // Takes the indicator off the picture (the cut-scene's bars); the next indicator update while the
+    // screen is closed decides again whether it shows.
+    void HideIndicator();
     void LayoutInfoPanel();
     void PlaySound(Sound sound);
     // MT_AIRBASE_CHANGESLOTSTATUS to the base; a slot, status or player beyond its bits is not sent.

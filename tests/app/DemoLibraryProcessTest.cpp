@@ -1,6 +1,6 @@
 // The real program opens the libraries screen's units page in its 3-D view from the main menu: the
-// demo destroyer's archive is found, its hull arrives through the model-loading thread and is drawn
-// over the viewer's ocean and sky, and the program ends cleanly with the thread joined.
+// demo destroyer's archive is found, its hull and then its gun arrive through the model-loading thread
+// and are drawn over the viewer's ocean and sky, and the program ends cleanly with the thread joined.
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -21,5 +21,7 @@ TEST(VardeckProcessTest, TheLibraryShowsTheDestroyerInThreeD) {
     EXPECT_NE(run.errors.find("GInterface::Show 11\n"), std::string::npos) << tail;
     const size_t hull = run.errors.find("ModelLoadedCallback actdata: \"units/destroyer/destroyer.mmod\"");
     ASSERT_NE(hull, std::string::npos) << tail;
+    const size_t gun = run.errors.find("ModelLoadedCallback actdata: \"units/destroyer/destroyer_gun.mmod\"", hull);
+    EXPECT_NE(gun, std::string::npos) << "the gun follows the hull\n" << tail;
     EXPECT_EQ(run.errors.find("ERROR:MPAK files not found for class 3!!!"), std::string::npos) << tail;
 }

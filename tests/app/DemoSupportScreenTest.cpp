@@ -6,6 +6,8 @@
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiSection.h"
 #include "mission/HintSystem.h"
+#include "screens/EngineMovieCamera.h"
+#include "screens/map/PowerUps.h"
 #include "screens/ScreenHelpers.h"
 #include "support/DemoGameFixture.h"
 #include "units/AirBase.h"
@@ -16,6 +18,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/PowerupManager.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
@@ -676,4 +679,32 @@ TEST_F(DemoSupportScreenTest, ANewUnitTurnsTheUnitWheelBackToItsFirstEntry) {
     // At rest with more units than positions the arrows say so.
     EXPECT_TRUE(upper->IsShown());
     EXPECT_TRUE(lower->IsShown());
+}
+
+// The cut-scene's bars take both indicators off the picture as they come in; the closed screens'
+// next update shows them again.
+TEST_F(DemoSupportScreenTest, TheCutScenesBarsTakeTheIndicatorsOffUntilTheNextUpdate) {
+    GISupportManager& screen = *g_InGameView->supportManager;
+    GIPowerUps& display = *g_InGameView->powerUps;
+    // A held power-up gives the display its indicator.
+    MPowerupManager* powerUps = GetPowerupManager();
+    ASSERT_NE(powerUps, nullptr);
+    ASSERT_NE(powerUps->Add(g_World->localPlayer, cString("pup_full_steam"), 1), nullptr);
+    Frame(50000);
+    ASSERT_FALSE(screen.IsShown());
+    ASSERT_NE(screen.InfoPanelRoot(), nullptr);
+    ASSERT_NE(display.InfoRoot(), nullptr);
+    ASSERT_TRUE(screen.InfoPanelRoot()->IsShown());
+    ASSERT_TRUE(display.InfoRoot()->IsShown());
+
+    GIEngineMovieCamera::Get()->ShowBars();
+    EXPECT_FALSE(screen.InfoPanelRoot()->IsShown());
+    EXPECT_FALSE(display.InfoRoot()->IsShown());
+    Frame(50000);
+    EXPECT_TRUE(screen.InfoPanelRoot()->IsShown());
+    EXPECT_TRUE(display.InfoRoot()->IsShown());
+
+    GIEngineMovieCamera::Get()->ShowBarsAtOnce();
+    EXPECT_FALSE(screen.InfoPanelRoot()->IsShown());
+    EXPECT_FALSE(display.InfoRoot()->IsShown());
 }
