@@ -10,12 +10,12 @@ function demo01Command(unit, target, command, status)
 	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
 end
 
--- The script entity of the escort's movie-camera shot: eight seconds into the mission the movie
--- camera watches the escort in targeted mode, ten seconds later the view goes back to the free camera
--- (the mission's opening view stays the free camera's).
+-- The script entity of the escort's movie-camera shot: twelve seconds into the mission the movie
+-- camera watches the escort in targeted mode, and ten seconds later it stands in its free mode and the
+-- view goes back to the unit the player commands (the shot takes the view from the unit's screens).
 function demo01CameraWatch(self)
 	SetThink(self, "demo01CameraShot")
-	SetWait(self, 8)
+	SetWait(self, 12)
 end
 
 function demo01CameraShot(self)
@@ -30,6 +30,10 @@ end
 function demo01CameraBack(self)
 	-- Without a target the movie camera falls back to its free mode.
 	MovCam_HandMode_Targeted()
+	local unit = GetSelectedUnit()
+	if unit then
+		SetSelectedUnit(unit)
+	end
 	ClearThink(self)
 	DeleteScript(self)
 end
