@@ -21,6 +21,7 @@
 
 class GIAchievements;
 class GIBriefing;
+class GILeaderboards;
 class GIRewards;
 class cGuiElement;
 class cGuiLayer;
@@ -49,8 +50,8 @@ public:
     void Deactivate() override;
     // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen.
     void SelectInterface(int32_t id) override;
-    // The input of the shown list (none while the dialog box is up or in the frame it closed), the
-    // deferred interface switch and the automation's report.
+    // The poll of a leaderboard read under way, the input of the shown list (none while the dialog
+    // box is up or in the frame it closed), the deferred interface switch and the automation's report.
     void Update(float time) override;
 
     // Brings the main-menu screen up to date after the front end loaded.
@@ -91,6 +92,8 @@ public:
     // The rewards screen and the libraries' catalogue the view holds.
     GIRewards* Rewards() const { return rewards.get(); }
     GIAchievements* Achievements() const { return achievements.get(); }
+    // The leaderboard screen; the game hands it the rows of a finished read.
+    GILeaderboards* Leaderboards() const { return leaderboards.get(); }
     // The briefing screen, with the briefing layouts of every mission.
     GIBriefing* Briefing() const { return briefing.get(); }
     // After a mission the rewards screen comes first; leaving it returns here (else to the
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<GIAchievements> achievements;
     std::unique_ptr<GIBriefing> briefing;
     std::unique_ptr<GIRewards> rewards;
+    std::unique_ptr<GILeaderboards> leaderboards;
 };
 
 extern std::unique_ptr<GVMainMenu> g_MainMenuView;
