@@ -444,7 +444,8 @@ public:
     uint32_t ReadFriendsList();
     uint32_t ReadFriendsStats(uint32_t viewId, uint32_t columns, uint32_t extra);
     void CancelLeaderboardRead();
-    // The leaderboard screen's poll of the read under way: 997 while it runs, 0 when done.
+    // The leaderboard screen's poll of the read under way: 997 while it runs, 0 when done (the
+    // main menu's leaderboard screen has been handed the rows).
     uint32_t PollLeaderboardRead();
 
     // --- Players who leave and the units they leave behind (GameOnline.cpp) ---
@@ -675,17 +676,6 @@ public:
     // The friends of the last friends read (at most 101 ids) and their count.
     std::vector<uint64_t> friendIds;
     int32_t friendsCount = 0;
-    // What the leaderboard screen was last given: one entry per returned row.
-    struct sLeaderboardEntry {
-        bool present = false;
-        uint32_t rank = 0;
-        std::wstring name;
-        uint32_t rating = 0;
-        uint64_t playerId = 0;
-        int32_t columns = 0;
-    };
-    std::vector<sLeaderboardEntry> leaderboardEntries;
-    uint32_t leaderboardTotalRows = 0;
     // Profile saves asked for by the ranked-match count.
     int32_t rankedProfileSaves = 0;
     // The round-robin cursor of each party's active slots (AssignUnitsToPlayers).

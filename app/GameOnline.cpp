@@ -12,6 +12,8 @@
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
+#include "screens/frontend/Leaderboards.h"
+#include "screens/views/MainMenuView.h"
 #include "screens/views/MultiMenuView.h"
 #include "units/net/NetEntity.h"
 #include "world/WarningManager.h"
@@ -386,25 +388,26 @@ uint32_t GGame::PollLeaderboardRead() {
     leaderboardReadState = 0;
     if (result != kOnlineSuccess || extended != 0) return kFail;
     if (!leaderboardResult) return 0;
-    leaderboardEntries.clear();
-    leaderboardTotalRows = 0;
+    std::vector<GILeaderboards::sEntry> entries;
+    GILeaderboards* screen = g_MainMenuView ? g_MainMenuView->Leaderboards() : nullptr;
     if (!leaderboardResult->views.empty()) {
         const sOnlineStatsResults::sView& view = leaderboardResult->views.front();
-        leaderboardTotalRows = view.totalRows;
+        if (screen) screen->SetTotalRows(view.totalRows);
         for (const sOnlineStatsRow& row : view.rows) {
-            sLeaderboardEntry entry;
+            GILeaderboards::sEntry entry;
             entry.present = true;
             entry.rank = row.rank;
             entry.name.assign(row.name.begin(), row.name.end());
             entry.rating = static_cast<uint32_t>(row.rating & 0xffffffff);
             entry.playerId = row.playerId;
             entry.columns = row.columns;
-            leaderboardEntries.push_back(std::move(entry));
+            entries.push_back(std::move(entry));
         }
     } else {
         GetDialogBoxScreen()->ShowRequest(2, cString("FE_pc.xsm_requireslive"), sDialogRequest::kAcknowledge, nullptr,
                                           cString());
     }
+    if (screen) screen->SetEntries(std::move(entries));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // actions end in another state directly (4 in 5, 7 in 8, 10 and 11 in 12, 16 in 5, 8 or 17, 20 in
 // 21); 13 stops the processing for the frame and 19 quits.
 #include "app/Game.h"
+#include "app/GameLeaderboardHost.h"
 #include "app/GameLibraryHost.h"
 #include "app/GameMissionLauncher.h"
 #include "app/GameMultiMenuHost.h"
@@ -25,6 +26,7 @@
 #include "screens/Fmv.h"
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/frontend/Leaderboards.h"
 #include "screens/Loading.h"
 #include "screens/map/PauseOld.h"
 #include "screens/multiplayer/MultiError.h"
@@ -247,6 +249,7 @@ void GGame::LoadFrontEnd() {
         g_MainMenuView = std::make_unique<GVMainMenu>();
         g_MainMenuView->Init();
         if (GIAchievements* library = g_MainMenuView->Achievements()) library->SetHost(&GameLibraryHost());
+        g_MainMenuView->Leaderboards()->SetHost(&GameLeaderboardHost());
     }
     InstallGameMissionLauncher();
     if (!g_MultiMenuView) {

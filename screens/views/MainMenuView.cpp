@@ -12,6 +12,7 @@
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/frontend/Briefing.h"
+#include "screens/frontend/Leaderboards.h"
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
 #include "screens/views/MenuInput.h"
@@ -73,7 +74,7 @@ void OnQuitAnswer(int32_t answer) {
 
 } // namespace
 
-GVMainMenu::GVMainMenu() {
+GVMainMenu::GVMainMenu() : leaderboards(std::make_unique<GILeaderboards>()) {
     available[kCampaign] = true;
     available[kMultiplayer] = true;
     available[kOptions] = true;
@@ -85,6 +86,7 @@ GVMainMenu::GVMainMenu() {
 GVMainMenu::~GVMainMenu() {
     // The game that served the debriefing may be gone already (the process is ending).
     if (rewards) rewards->SetHost(nullptr);
+    leaderboards->SetHost(nullptr);
     if (rewards && rewards->IsShown()) rewards->HideNow();
     rewards.reset();
     if (briefing && briefing->IsShown()) briefing->HideNow();
@@ -300,6 +302,8 @@ void GVMainMenu::OnTreeLeft() {
 }
 
 void GVMainMenu::Update(float time) {
+    // A leaderboard read is collected whatever the view shows.
+    leaderboards->Update(time);
     if (requestedInterface != shownInterface) SelectInterface(requestedInterface);
     if (!active || shownInterface != INTF_MAINMENU) return;
     // The frame that switched the list in, and the frame the dialog box closed in, carry the press

@@ -21,6 +21,7 @@
 
 class GIAchievements;
 class GIBriefing;
+class GILeaderboards;
 class GIRewards;
 class cGuiElement;
 class cGuiLayer;
@@ -52,8 +53,8 @@ public:
     // 1 the main menu's list, 2 the mission tree, 3 the briefing, 4 the rewards screen, 11 the
     // libraries screen.
     void SelectInterface(int32_t id) override;
-    // The input of the shown list (none while the dialog box is up or in the frame it closed), the
-    // deferred interface switch and the automation's report.
+    // The poll of a leaderboard read under way, the input of the shown list (none while the dialog
+    // box is up or in the frame it closed), the deferred interface switch and the automation's report.
     void Update(float time) override;
 
     // Opens the libraries screen on a page as the libraries' own entries do: no mission, no order of
@@ -101,6 +102,8 @@ public:
     // The rewards screen and the libraries' catalogue the view holds.
     GIRewards* Rewards() const { return rewards.get(); }
     GIAchievements* Achievements() const { return achievements.get(); }
+    // The leaderboard screen; the game hands it the rows of a finished read.
+    GILeaderboards* Leaderboards() const { return leaderboards.get(); }
     // The briefing screen, with the briefing layouts of every mission.
     GIBriefing* Briefing() const { return briefing.get(); }
     // After a mission the rewards screen comes first; leaving it returns here (else to the
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<GIAchievements> achievements;
     std::unique_ptr<GIBriefing> briefing;
     std::unique_ptr<GIRewards> rewards;
+    std::unique_ptr<GILeaderboards> leaderboards;
 };
 
 extern std::unique_ptr<GVMainMenu> g_MainMenuView;

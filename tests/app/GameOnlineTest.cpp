@@ -1,6 +1,7 @@
 // The game object's online bookkeeping: the statistics of a finished match, the presence, the
 // leaderboard reads, the ranked-match counters, and the units of players who left.
 #include "app/Game.h"
+#include "app/GameLeaderboardHost.h"
 #include "ai/SupportManager.h"
 #include "core/SingletonRegistry.h"
 #include "net/NetworkPeer.h"
@@ -8,6 +9,8 @@
 #include "online/XenonSystemManager.h"
 #include "platform/clock/PerformanceCounter.h"
 #include "screens/DialogBox.h"
+#include "screens/frontend/Leaderboards.h"
+#include "screens/views/MainMenuView.h"
 #include "support/DebugLogCapture.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
@@ -315,58 +318,88 @@ TEST_F(GameOnlineTest, AMatchsOwedEndOfItsOnlineGameRunsOnceWhenTheManagerFlushe
 TEST_F(GameOnlineTest, LeaderboardReadsFillTheScreensEntries) {
     XenonSystemManager* online = new XenonSystemManager();
     online->SetSignedInUser(cString("Ann"));
+    g_MainMenuView = std::make_unique<GVMainMenu>();
+    GILeaderboards& screen = *g_MainMenuView->Leaderboards();
+    screen.SetHost(&GameLeaderboardHost());
     EXPECT_EQ(game->PollLeaderboardRead(), 0x8000ffffu);
     // The local service has no such board: its answer is returned and nothing starts.
-    EXPECT_EQ(game->ReadLeaderboard(nullptr, online->GetUserId(), 13, 0, 0, false), kOnlineFunctionFailed);
+    EXPECT_EQ(screen.StartRead(GILeaderboards::kModeAroundUser, 13, 0, 0), kOnlineFunctionFailed);
     EXPECT_EQ(game->leaderboardReadState, 0);
+    EXPECT_FALSE(screen.IsReading());
 
     std::vector<sOnlineStatsRow> board;
     for (uint32_t rank = 1; rank <= 30; ++rank)
         board.push_back({100 + rank, rank, (int64_t{1} << 32) + 1000 - rank, "P" + std::to_string(rank), 3});
     Service().leaderboards[13] = board;
     Service().holdOperations = true;
-    const uint32_t from = 5;
-    EXPECT_EQ(game->ReadLeaderboard(&from, 0, 13, 0, 0, false), kOnlineIoPending);
+    EXPECT_EQ(screen.StartRead(GILeaderboards::kModeFromRank, 13, 0, 0, 5), kOnlineIoPending);
     EXPECT_EQ(game->leaderboardReadState, 2);
-    EXPECT_EQ(game->PollLeaderboardRead(), kOnlineIoPending);
+    g_MainMenuView->Update(0.1f);
+    EXPECT_TRUE(screen.IsReading());
     EXPECT_EQ(game->leaderboardReadState, 2);
+    EXPECT_TRUE(screen.Entries().empty());
     Service().holdOperations = false;
-    EXPECT_EQ(game->PollLeaderboardRead(), 0u);
+    // The view's frame polls the screen's read; the game hands the screen the rows.
+    g_MainMenuView->Update(0.1f);
+    EXPECT_FALSE(screen.IsReading());
+    EXPECT_EQ(screen.LastResult(), 0u);
     EXPECT_EQ(game->leaderboardReadState, 0);
-    EXPECT_EQ(game->leaderboardTotalRows, 30u);
-    ASSERT_EQ(game->leaderboardEntries.size(), 17u);
-    EXPECT_EQ(game->leaderboardEntries[0].rank, 5u);
-    EXPECT_EQ(game->leaderboardEntries[0].name, L"P5");
-    EXPECT_EQ(game->leaderboardEntries[0].rating, 995u); // the low 32 bits
-    EXPECT_EQ(game->leaderboardEntries[16].playerId, 121u);
+    EXPECT_EQ(screen.TotalRows(), 30u);
+    ASSERT_EQ(screen.Entries().size(), 17u);
+    EXPECT_TRUE(screen.Entries()[0].present);
+    EXPECT_EQ(screen.Entries()[0].rank, 5u);
+    EXPECT_EQ(screen.Entries()[0].name, L"P5");
+    EXPECT_EQ(screen.Entries()[0].rating, 995u); // the low 32 bits
+    EXPECT_EQ(screen.Entries()[0].columns, 3);
+    EXPECT_EQ(screen.Entries()[16].playerId, 121u);
 
-    // A second read frees the first result before it starts; a cancel stops it.
-    game->ReadLeaderboard(nullptr, 120, 13, 0, 0, false);
-    game->CancelLeaderboardRead();
+    // Around the user: the signed-in user (rank 20) stands ninth of the 17 rows, from rank 12.
+    Service().leaderboards[13][19].playerId = online->GetUserId();
+    EXPECT_EQ(screen.StartRead(GILeaderboards::kModeAroundUser, 13, 0, 0), kOnlineIoPending);
+    g_MainMenuView->Update(0.1f);
+    ASSERT_EQ(screen.Entries().size(), 17u);
+    EXPECT_EQ(screen.Entries()[0].rank, 12u);
+    EXPECT_EQ(screen.Entries()[8].playerId, online->GetUserId());
+
+    // A second read frees the first result before it starts; leaving the screen cancels it.
+    Service().holdOperations = true;
+    screen.StartRead(GILeaderboards::kModeAroundUser, 13, 0, 0);
+    screen.Leave();
+    EXPECT_FALSE(screen.IsReading());
     EXPECT_EQ(game->leaderboardReadState, 0);
     EXPECT_EQ(game->leaderboardResult, nullptr);
     EXPECT_EQ(Service().cancelledOperations, 1);
     EXPECT_EQ(game->PollLeaderboardRead(), 0x8000ffffu);
+    g_MainMenuView.reset();
 }
 
 TEST_F(GameOnlineTest, AFriendsReadWithoutFriendsReadsTheLocalUserAlone) {
     XenonSystemManager* online = new XenonSystemManager();
     online->SetSignedInUser(cString("Ann"));
-    EXPECT_EQ(game->ReadLeaderboard(nullptr, 0, 13, 0, 0, true), kOnlineIoPending);
+    g_MainMenuView = std::make_unique<GVMainMenu>();
+    GILeaderboards& screen = *g_MainMenuView->Leaderboards();
+    screen.SetHost(&GameLeaderboardHost());
+    EXPECT_EQ(screen.StartRead(GILeaderboards::kModeFriends, 13, 0, 0), kOnlineIoPending);
     ASSERT_EQ(Service().statsReads.size(), 1u);
     EXPECT_EQ(Service().statsReads[0], std::vector<uint64_t>{online->GetUserId()});
     EXPECT_EQ(game->friendsCount, 0);
     // With friends: theirs, then the user's. A read without rows for the view asks for the service.
     Service().friendIds = {7, 8};
-    game->ReadLeaderboard(nullptr, 0, 13, 0, 0, true);
+    screen.StartRead(GILeaderboards::kModeFriends, 13, 0, 0);
     EXPECT_EQ(Service().statsReads[1], (std::vector<uint64_t>{7, 8, online->GetUserId()}));
     EXPECT_EQ(game->PollLeaderboardRead(), 0u);
-    EXPECT_TRUE(game->leaderboardEntries.empty());
+    EXPECT_TRUE(screen.Entries().empty());
+    // A read without a view: the dialog, and the screen's rows of the last read are taken away.
+    screen.SetEntries({GILeaderboards::sEntry{}});
+    screen.SetTotalRows(4);
     game->leaderboardResult->views.clear();
     game->leaderboardReadState = 2;
     EXPECT_EQ(game->PollLeaderboardRead(), 0u);
     ASSERT_NE(GetDialogBoxScreen()->Current(), nullptr);
     EXPECT_STREQ(GetDialogBoxScreen()->Current()->key.CStr(), "FE_pc.xsm_requireslive");
+    EXPECT_TRUE(screen.Entries().empty());
+    EXPECT_EQ(screen.TotalRows(), 4u);
+    g_MainMenuView.reset();
 }
 
 namespace {
