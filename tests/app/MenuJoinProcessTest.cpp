@@ -10,18 +10,12 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 
 using namespace program_run;
 
 namespace {
 
-const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
-
-struct sRuns {
-    sRunResult host;
-    sRunResult client;
-};
+using sRuns = sRunPair;
 
 const sRuns& MenuJoinRuns() {
     static const sRuns runs = [] {
@@ -31,17 +25,7 @@ const sRuns& MenuJoinRuns() {
             "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " host demo01.scn frames 900 quit";
         const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                        " connectport:" + std::to_string(base) + " menujoin frames 600 quit";
-        const auto environment = [](const std::string& line) {
-            return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
-                                      {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
-                                      {"VARDECK_PORT_BASE", nullptr}, {"VARDECK_CMDLINE", line.c_str()}};
-        };
-        sRuns made;
-        std::thread hostRun([&] { made.host = RunProgram(environment(hostLine), kDataFolder); });
-        std::thread clientRun([&] { made.client = RunProgram(environment(clientLine), kDataFolder); });
-        hostRun.join();
-        clientRun.join();
-        return made;
+        return RunLoopbackPair(hostLine, clientLine);
     }();
     return runs;
 }

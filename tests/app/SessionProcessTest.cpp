@@ -25,15 +25,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 using namespace program_run;
 
 namespace {
-
-const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
 
 // The position of line in text at or after from; npos when absent.
 size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
@@ -49,10 +46,7 @@ bool LoggedNumber(const std::string& log, const std::string& prefix, int& number
     return std::sscanf(log.c_str() + found + prefix.size(), "%d", &number) == 1;
 }
 
-struct sRuns {
-    sRunResult host;
-    sRunResult client;
-};
+using sRuns = sRunPair;
 
 // One host and one client run, shared by the tests of this file.
 const sRuns& SessionRuns() {
@@ -64,17 +58,7 @@ const sRuns& SessionRuns() {
         const std::string clientLine =
             "skipLogos skipTitle localport:" + std::to_string(base + 1) + " connectport:" + std::to_string(base) +
             " join frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 2500 quit";
-        const auto environment = [](const std::string& line) {
-            return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
-                                      {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
-                                      {"VARDECK_PORT_BASE", nullptr}, {"VARDECK_CMDLINE", line.c_str()}};
-        };
-        sRuns made;
-        std::thread hostRun([&] { made.host = RunProgram(environment(hostLine), kDataFolder); });
-        std::thread clientRun([&] { made.client = RunProgram(environment(clientLine), kDataFolder); });
-        hostRun.join();
-        clientRun.join();
-        return made;
+        return RunLoopbackPair(hostLine, clientLine);
     }();
     return runs;
 }

@@ -143,4 +143,27 @@ inline sRunResult RunDemoWithInput(const std::string& inputFile) {
         VARDECK_SOURCE_DIR "/data");
 }
 
+// A host and a client of the program run at once over loopback sockets (posix sockets, discovery
+// on the loopback broadcast, no port base of the caller's), each with its own command line, in the
+// bundled data; both run to their ends.
+struct sRunPair {
+    sRunResult host;
+    sRunResult client;
+};
+
+inline sRunPair RunLoopbackPair(const std::string& hostLine, const std::string& clientLine) {
+    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const auto environment = [](const std::string& line) {
+        return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
+                                  {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
+                                  {"VARDECK_PORT_BASE", nullptr}, {"VARDECK_CMDLINE", line.c_str()}};
+    };
+    sRunPair made;
+    std::thread hostRun([&] { made.host = RunProgram(environment(hostLine), data); });
+    std::thread clientRun([&] { made.client = RunProgram(environment(clientLine), data); });
+    hostRun.join();
+    clientRun.join();
+    return made;
+}
+
 } // namespace program_run
