@@ -317,8 +317,10 @@ float MShip::GetRetardation() const {
     return base * ((GetShipGlobals()->avoidanceCheat.stopSpdMul - 1.0f) * stopBoost + 1.0f);
 }
 
+// Other units ask, and inside a batch of the world step the ship's own late step may be driving the
+// body: they read the velocity the serial point before the batch published.
 void MShip::GetVelocity(cVector3& out) {
-    out = GetWorldMatrix().Axis(2) * GetForwardSpeed();
+    out = hull ? hull->SharedVelocity() : cVector3{};
 }
 
 void MShip::SetObservedTransform(const cVector3& position, const cVector3& forward, float time) {

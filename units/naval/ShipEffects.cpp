@@ -185,8 +185,7 @@ void MShip::SetDamagedGFXLevel(int32_t level) {
         return;
     }
     const size_t points = cls->explosionPoints.size();
-    cVector3 velocity;
-    GetVelocity(velocity);
+    const cVector3 velocity = GetWorldMatrix().Axis(2) * GetForwardSpeed();
     size_t type = 0;
     for (size_t j = 0; j == 0 || j < points; ++j) {
         const cVector3* point = j < points ? &cls->explosionPoints[j] : nullptr;

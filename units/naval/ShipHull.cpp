@@ -128,6 +128,8 @@ void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
     if (owner) sections.Build(owner, owner->modelRoot, owner->maxHP);
     BuildBody(scene);
+    // A hull made inside a batch is read from its first publication: it starts at rest.
+    published.Register();
 }
 
 void MShipHull::DisableCollision() {
@@ -287,6 +289,18 @@ void MShipHull::SetPositionXZ(float x, float z) {
 float MShipHull::GetForwardSpeed() const {
     if (!body) return 0.0f;
     return Dyn::Dot(body->GetLinearVelocity(), body->GetTransform().rotation.r2);
+}
+
+cVector3 MShipHull::CurrentVelocity() const {
+    return ship ? ship->GetWorldMatrix().Axis(2) * GetForwardSpeed() : cVector3{};
+}
+
+void MShipHull::cMotionPublisher::Publish() {
+    velocity = hull.CurrentVelocity();
+}
+
+cVector3 MShipHull::SharedVelocity() const {
+    return InStepBatch() ? published.velocity : CurrentVelocity();
 }
 
 void MShipHull::SetForwardSpeed(float speed) {

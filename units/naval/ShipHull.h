@@ -13,6 +13,7 @@
 #include "physics/collision/ContactCallback.h"
 
 #include "units/naval/HullSections.h"
+#include "world/update/StepPublisher.h"
 
 #include <array>
 #include <cstdint>
@@ -73,6 +74,10 @@ public:
     void SetPositionXZ(float x, float z);
     float GetForwardSpeed() const;
     void SetForwardSpeed(float speed);
+    // The ship's velocity (its world matrix's forward axis times the forward speed) for other
+    // units: inside a batch of the world step, where the ship's own late step drives the body, as
+    // the serial point before the batch published it; outside, as it is.
+    cVector3 SharedVelocity() const;
     void AddTorque(const cVector3& torque);
     float GetReserveBuoyancy() const { return reserveBuoyancy; }
     // The physics set (0 ship, 1 torpedo boat, 2 submarine) of the water forces.
@@ -149,6 +154,17 @@ protected:
     void FitBounds();
 
 private:
+    class cMotionPublisher : public cStepPublisher {
+    public:
+        explicit cMotionPublisher(MShipHull& hull) : hull(hull) {}
+        void Publish() override;
+        MShipHull& hull;
+        cVector3 velocity;
+    };
+    cVector3 CurrentVelocity() const;
+
+    cMotionPublisher published{*this};
+
     // What the water forces read of one buoyancy point each step, worked out once when the body
     // is built, side by side for the step's loop. Points without a positive depth (deck - keel)
     // and draught (waterline - keel) carry nothing and are left out.

@@ -14,6 +14,11 @@ public:
     cRecursiveLock lock;
 };
 
+class cStepPublisherLock : public cSingleton<cStepPublisherLock> {
+public:
+    cRecursiveLock lock;
+};
+
 } // namespace
 
 cRecursiveLock& GetWorldUpdateLock() {
@@ -22,4 +27,8 @@ cRecursiveLock& GetWorldUpdateLock() {
 
 cRecursiveLock& GetStepTickerLock() {
     return cStepTickerLock::GetOrCreate()->lock;
+}
+
+cRecursiveLock& GetStepPublisherLock() {
+    return cStepPublisherLock::GetOrCreate()->lock;
 }

@@ -16,6 +16,7 @@
 #include "world/update/ReconStep.h"
 #include "world/update/StepChunks.h"
 #include "world/update/StepJobs.h"
+#include "world/update/StepPublisher.h"
 #include "world/update/StepTicker.h"
 #include "world/update/WorldClock.h"
 
@@ -125,16 +126,23 @@ void RunPass(cJob& job, int32_t slot, bool activatedOnly) {
         CutStepChunks(work.items, participants, work.chunks);
         const bool spread = multiThreaded && work.chunks.size() > 1;
         if (spread) MakeWorldMatricesCurrent(world);
-        // The pool takes its table from the top down: the first chunk goes in last.
-        int32_t pushed = 0;
-        for (auto chunk = work.chunks.rbegin(); chunk != work.chunks.rend(); ++chunk) {
-            pool.Push(&work.job, reinterpret_cast<uintptr_t>(&*chunk));
-            if (++pushed == cWorkerPool::kMaxJobs) {
-                pool.Run(spread);
-                pushed = 0;
+        // Published whether the batch spreads or not, so that one worker and eight read the same.
+        PublishStepValues();
+        {
+            cStepBatchScope batch;
+            // The pool takes its table from the top down: the first chunk goes in last.
+            int32_t pushed = 0;
+            for (auto chunk = work.chunks.rbegin(); chunk != work.chunks.rend(); ++chunk) {
+                pool.Push(&work.job, reinterpret_cast<uintptr_t>(&*chunk));
+                if (++pushed == cWorkerPool::kMaxJobs) {
+                    pool.Run(spread);
+                    pushed = 0;
+                }
             }
+            if (pushed > 0) pool.Run(spread);
         }
-        if (pushed > 0) pool.Run(spread);
+        // The batch's requests are carried out before anything else reads the records.
+        PublishStepValues();
         RunOnMainThread(job, work.mainThreadNodes);
     }
 }

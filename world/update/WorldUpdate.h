@@ -9,7 +9,8 @@
 // every node by an interpolation pass, so that drawing sits between the last two steps.
 //
 // Everything here runs on the main thread; only the passes' jobs run on the workers, and the main
-// thread waits for every batch, so the passes and the items after them never overlap.
+// thread waits for every batch, so the passes and the items after them never overlap. Before and
+// after each batch the step publishers publish (StepPublisher.h).
 class cWorkerPool;
 
 // Main thread only. A frame time that is negative or not finite counts as 0.

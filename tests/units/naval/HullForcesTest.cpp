@@ -4,8 +4,13 @@
 // in its frame, waterline ratio 0.5 (waterline 0.5, draught T = 4.5, depth S = 9), mass M.
 #include "ShipFixture.h"
 #include "core/math/Matrix4.h"
+#include "core/thread/WorkerPool.h"
 #include "physics/dynamics/Body.h"
 #include "units/naval/LeakManager.h"
+#include "world/update/PriorityList.h"
+#include "world/update/StepChunks.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -547,3 +552,74 @@ TEST_F(HullForcesTest, ATorpedoBoatsPitchIsHeldWithinFifteenDegrees) {
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in for a ship's late step and a gunner aboard it, in list 0 of the world step: it thrusts
+// its own hull toward 10 m/s and notes what it reads of the other ship's motion, as a gunner
+// leading its shot does.
+class cThrustAndWatch : public SEntity {
+public:
+    class cNode : public cPriorityList {
+    public:
+        explicit cNode(cThrustAndWatch* owner) : cPriorityList(owner, 0), owner(owner) {}
+        void AdvanceLate(float dt) override {
+            owner->own->hull->ApplyThrust(10.0f, dt);
+            owner->other->GetVelocity(owner->seenVelocity);
+        }
+        cThrustAndWatch* owner;
+    };
+    cThrustAndWatch(MShip* own, MShip* other) : own(own), other(other) {}
+    MShip* own;
+    MShip* other;
+    cVector3 seenVelocity;
+    cNode node{this};
+};
+
+} // namespace
+
+// Two ships at 4 and 6 m/s each thrust in the late pass (MaxAccel 1: +0.05 m/s a step) while each
+// reads the other's velocity. Inside the batch each sees the other as it stood before the batch, in
+// either list order and on one, two, four or eight workers: in the first step 6 and 4, in the
+// second 6.05 and 4.05. Outside a batch the velocity is read as it is.
+TEST_F(HullForcesTest, ShipsReadEachOthersMotionAsPublishedBeforeTheBatch) {
+    for (const int32_t participants : {1, 2, 4, 8})
+        for (const bool aFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << participants << " participants, ship A first: " << aFirst);
+            MDestroyerShip& a = Launch({0.0f, -0.5f, 0.0f});
+            std::unique_ptr<MDestroyerShip> shipA = std::move(ship);
+            MDestroyerShip& b = Launch({200.0f, -0.5f, 0.0f});
+            a.hull->SetForwardSpeed(4.0f);
+            b.hull->SetForwardSpeed(6.0f);
+            auto watchA = std::make_unique<cThrustAndWatch>(&a, &b);
+            auto watchB = std::make_unique<cThrustAndWatch>(&b, &a);
+            (aFirst ? watchA : watchB)->Activate();
+            (aFirst ? watchB : watchA)->Activate();
+            AddPendingUpdateNodes();
+            std::unique_ptr<cWorkerPool> pool;
+            if (participants > 1) pool = std::make_unique<cWorkerPool>(participants - 1);
+            SetWorldJobPool(pool.get());
+            GetWorldClock().multiThreaded = participants > 1;
+            for (int32_t step = 1; step <= 2; ++step) {
+                // Each watcher alone costs a grain, so that the late pass spreads them.
+                watchA->node.passCosts[2] = watchB->node.passCosts[2] = kStepGrain;
+                RunStepPasses();
+                const float sinceA = 4.0f + 0.05f * static_cast<float>(step - 1);
+                const float sinceB = 6.0f + 0.05f * static_cast<float>(step - 1);
+                EXPECT_NEAR(watchA->seenVelocity.z, sinceB, 1e-5f) << "step " << step;
+                EXPECT_NEAR(watchB->seenVelocity.z, sinceA, 1e-5f) << "step " << step;
+                EXPECT_NEAR(watchB->seenVelocity.x, 0.0f, 1e-6f);
+            }
+            cVector3 live;
+            a.GetVelocity(live);
+            EXPECT_NEAR(live.z, 4.1f, 1e-5f);
+            b.GetVelocity(live);
+            EXPECT_NEAR(live.z, 6.1f, 1e-5f);
+            watchA.reset();
+            watchB.reset();
+            SetWorldJobPool(nullptr);
+            GetWorldClock().multiThreaded = true;
+            shipA.reset();
+            ship.reset();
+        }
+}
