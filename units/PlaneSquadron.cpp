@@ -11,6 +11,7 @@
 #include "units/air/PlaneDynamics.h"
 #include "units/air/squadron/AutoAttackTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
@@ -25,7 +26,8 @@
 #include <cmath>
 #include <cstdio>
 
-MPlaneSquadron::MPlaneSquadron(bool lowRange, int32_t wantedId) : MVehicle(lowRange, wantedId) {
+MPlaneSquadron::MPlaneSquadron(bool lowRange, int32_t wantedId)
+    : MVehicle(lowRange, wantedId), stepRecord(std::make_unique<MSquadronStepRecord>(*this)) {
     SetTypeCode(kTypeCode);
 }
 

@@ -24,6 +24,7 @@ class MAirBase;
 class MPlaneClass;
 class TerrainGridLayer;
 class MSquadronGameUnit;
+class MSquadronStepRecord;
 class UnitOrderType;
 struct OrderWithTarget;
 
@@ -106,6 +107,9 @@ public:
     void OnPlaneEnteredBase(MAirBase* base, MPlane* plane);
     // Leader slot 0; each follower the lowest free slot, keeping its side within a row.
     void AssignFormationSlots();
+    // Where the pilots leave what they ask of the squadron while a batch of the world step runs.
+    MSquadronStepRecord& StepRecord() { return *stepRecord; }
+    const MSquadronStepRecord& StepRecord() const { return *stepRecord; }
     // For 0 < i < Count() moves plane i to the front; anything else does nothing.
     void SetLeaderIndex(int32_t i);
     // Posts MT_PLANESQUADRON_SETLEADER for the plane (nothing for the leader itself, a
@@ -341,6 +345,7 @@ private:
     MPlaneClass* planeClass = nullptr;
     bool inSquadronList = false;
     std::unique_ptr<MSquadronGameUnit> gameUnit;
+    std::unique_ptr<MSquadronStepRecord> stepRecord;
     int32_t formation = 1;
     // The planes' game ids; 0 marks an empty place. Ids, not pointers: a plane can be deleted
     // while the squadron lives on.

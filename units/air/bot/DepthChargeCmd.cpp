@@ -18,6 +18,7 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
@@ -219,8 +220,7 @@ public:
         releaseTimer = -1.0f;
         PilotFollowState::OnEnter();
         if (MPlaneSquadron* squadron = command.Squadron()) {
-            squadron->SetFormation(4);
-            squadron->AssignFormationSlots();
+            squadron->StepRecord().RequestFormation(4, command.Plane());
         }
         SetFormationScale(1.0f);
     }

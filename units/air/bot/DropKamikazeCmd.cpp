@@ -16,6 +16,7 @@
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -104,8 +105,7 @@ public:
         releaseTimer = -1.0f;
         PilotFollowState::OnEnter();
         if (MPlaneSquadron* squadron = command.Squadron()) {
-            squadron->SetFormation(3);
-            squadron->AssignFormationSlots();
+            squadron->StepRecord().RequestFormation(3, command.Plane());
         }
         SetFormationScale(1.0f);
         releaseSpeed = command.controller.planeClass ? command.controller.planeClass->stallSpd : 0.0f;

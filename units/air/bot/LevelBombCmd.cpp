@@ -19,6 +19,7 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronSpacing.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -146,8 +147,7 @@ public:
         countdown = -1.0f;
         PilotFollowState::OnEnter();
         if (MPlaneSquadron* squadron = command.Squadron()) {
-            squadron->SetFormation(3);
-            squadron->AssignFormationSlots();
+            squadron->StepRecord().RequestFormation(3, command.Plane());
         }
         SetFormationScale(1.0f);
         speedTarget = 0.9f * command.controller.maxSpeed;

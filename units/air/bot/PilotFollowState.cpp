@@ -16,6 +16,7 @@
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotSteeringHelper.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/DebugShapes.h"
 #include "world/ObjectIds.h"
@@ -104,8 +105,7 @@ void PilotFollowState::OnEnter() {
     haveLeaderHeading = haveAttitudes = false;
     scanTimer = -RandomFloat(1, 0.0f, kScanInterval);
     if (MPlaneSquadron* squadron = command.Squadron()) {
-        squadron->SetFormation(1);
-        squadron->AssignFormationSlots();
+        squadron->StepRecord().RequestFormation(1, command.Plane());
     }
     CheckLeader();
 }

@@ -24,6 +24,10 @@
 #include "units/air/bot/StopCmd.h"
 #include "units/paths/PathCursor.h"
 #include "world/scene/SceneMarkers.h"
+#include "world/update/PriorityList.h"
+#include "world/update/StepChunks.h"
+#include "world/update/WorldClock.h"
+#include "world/update/WorldUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -678,6 +682,83 @@ TEST_F(MoveCommandsTest, EnteringTheFollowStatePutsTheSquadronInFormationOneAndD
     EXPECT_GT(b->formationIndex, 0);
     EXPECT_EQ(follow.Leader(), lead);
     follow.OnLeave();
+}
+
+namespace {
+
+// A wingman's pilot taking up the follow state in the late pass of list 0, as the world step runs
+// it, noting the slots and the formation it finds there.
+class cFollowEntry : public SEntity {
+public:
+    class cNode : public cPriorityList {
+    public:
+        explicit cNode(cFollowEntry* owner) : cPriorityList(owner, 0), owner(owner) {}
+        void AdvanceLate(float) override {
+            owner->follow.OnEnter();
+            owner->seenSlots = {owner->wingmen[0]->formationIndex, owner->wingmen[1]->formationIndex};
+            owner->seenFormation = owner->squadron->Formation();
+        }
+        cFollowEntry* owner;
+    };
+    cFollowEntry(PilotBotCmd& command, MPlaneSquadron* squadron, std::array<MPlane*, 2> wingmen)
+        : follow(command), squadron(squadron), wingmen(wingmen) {}
+    PilotFollowState follow;
+    MPlaneSquadron* squadron;
+    std::array<MPlane*, 2> wingmen;
+    std::array<int32_t, 2> seenSlots{};
+    int32_t seenFormation = 0;
+    cNode node{this};
+};
+
+} // namespace
+
+// Both wingmen take up the follow state in one batch. Each leaves its wish, and the slots are dealt
+// once after the batch, the same in either list order and on one, two, four or eight workers.
+// Inside the batch both find what was before it (both in slot 3, formation 4). After it the
+// formation is 1: the leader is in slot 0, a (slot 3 before, odd) in the lowest free slot 1, and b
+// in 2, the lower of the free 2 and 3.
+TEST_F(MoveCommandsTest, TwoWingmenEnteringTheFollowStateInOneBatchHaveTheSlotsDealtOnceAfterIt) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* a = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MPlane* b = AddFighter({30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, a, b}, nullptr);
+    for (MPlane* wingman : {a, b})
+        wingman->PilotBot()->PushCommand(std::make_unique<StopCmd>(wingman->PilotBot()));
+    for (const int32_t participants : {1, 2, 4, 8})
+        for (const bool aFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << participants << " participants, a first: " << aFirst);
+            squadron->SetFormation(4);
+            a->formationIndex = 3;
+            b->formationIndex = 3;
+            auto entryA =
+                std::make_unique<cFollowEntry>(*a->PilotBot()->TopCommand(), squadron.get(), std::array{a, b});
+            auto entryB =
+                std::make_unique<cFollowEntry>(*b->PilotBot()->TopCommand(), squadron.get(), std::array{a, b});
+            (aFirst ? entryA : entryB)->Activate();
+            (aFirst ? entryB : entryA)->Activate();
+            AddPendingUpdateNodes();
+            std::unique_ptr<cWorkerPool> pool;
+            if (participants > 1) pool = std::make_unique<cWorkerPool>(participants - 1);
+            SetWorldJobPool(pool.get());
+            GetWorldClock().multiThreaded = participants > 1;
+            // Each entry alone costs a grain, so that the late pass spreads them.
+            entryA->node.passCosts[2] = entryB->node.passCosts[2] = kStepGrain;
+            RunStepPasses();
+            for (const cFollowEntry* entry : {entryA.get(), entryB.get()}) {
+                EXPECT_EQ(entry->seenSlots, (std::array<int32_t, 2>{3, 3}));
+                EXPECT_EQ(entry->seenFormation, 4);
+            }
+            EXPECT_EQ(squadron->Formation(), 1);
+            EXPECT_EQ(lead->formationIndex, 0);
+            EXPECT_EQ(a->formationIndex, 1);
+            EXPECT_EQ(b->formationIndex, 2);
+            entryA->follow.OnLeave();
+            entryB->follow.OnLeave();
+            entryA.reset();
+            entryB.reset();
+            SetWorldJobPool(nullptr);
+            GetWorldClock().multiThreaded = true;
+        }
 }
 
 TEST_F(MoveCommandsTest, InItsSlotAWingmansPowerComesFromTheShapedSpeedAndDepthDifferences) {
