@@ -123,12 +123,13 @@ bool DepthChargeController::SquadronReloads() const {
 void DepthChargeController::UpdateTarget(float dt) {
     if (!plane || !squadron) return;
     // 1.
-    if (!squadron->enableAltRandom) {
+    if (!squadron->StepRecord().AltitudeRandomEnabled()) {
         altitudeOffset = 0.0f;
         manoeuvreAltitude = Tuning().maneuverAltRange[0];
     }
-    aimAltitude = std::min(aimAltitude, squadron->travelAltitude);
-    manoeuvreAltitude = std::min(manoeuvreAltitude, squadron->travelAltitude);
+    const float travelAltitude = squadron->StepRecord().TravelAltitude();
+    aimAltitude = std::min(aimAltitude, travelAltitude);
+    manoeuvreAltitude = std::min(manoeuvreAltitude, travelAltitude);
     // 2.
     hasCharges = plane->HasDepthCharges();
     const cVector3 own = plane->GetWorldPosition();
@@ -438,7 +439,9 @@ public:
         DepthChargeController& c = command.controller;
         const int32_t step = g_World ? g_World->WorldStepCount() : 0;
         side = step % 2 == 0 ? 1 : -1;
-        altitude = c.hasCharges ? c.manoeuvreAltitude : (c.squadron ? c.squadron->travelAltitude : c.manoeuvreAltitude);
+        altitude = c.hasCharges ? c.manoeuvreAltitude
+                   : c.squadron ? c.squadron->StepRecord().TravelAltitude()
+                                : c.manoeuvreAltitude;
         c.releaseWindow = false;
         const float turnRadius = c.planeClass ? c.planeClass->turnCircleRadius : 0.0f;
         goAwayDistance = Random(200.0f, 400.0f) + turnRadius;

@@ -18,6 +18,7 @@
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"
 #include "world/GameWorld.h"
@@ -271,7 +272,7 @@ public:
         float turnGain = 1.0f;
         // 2.
         MPlaneSquadron* squadron = command.Squadron();
-        float A = squadron ? squadron->travelAltitude : c.attackAlt + target.y;
+        float A = squadron ? squadron->StepRecord().TravelAltitude() : c.attackAlt + target.y;
         const bool divePossible =
             !plane->IsType(UnitType::kReconPlane) && A >= c.diveStartAlt && !(e < c.goAwayBase && h < c.diveStartAlt);
         const bool readyAtStart = diveReady;
@@ -650,7 +651,8 @@ public:
         const MPlaneSquadron* squadron = command.Squadron();
         const float climb = MaxClimbPitch(c.planeClass);
         const float reference =
-            std::min(squadron ? squadron->travelAltitude : c.attackAlt + targetHeight, c.attackAlt + targetHeight);
+            std::min(squadron ? squadron->StepRecord().TravelAltitude() : c.attackAlt + targetHeight,
+                     c.attackAlt + targetHeight);
         s.SetNosePitch(std::max(Lerp(reference + 50.0f, 0.0f, reference - 300.0f, climb, altitude),
                                 Lerp(60.0f, climb, 300.0f, 0.0f, altitude)));
         // 3.

@@ -18,6 +18,7 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -212,7 +213,7 @@ public:
         command.controls.SetHeading(HeadingFromVector(aim.x - own.x, aim.z - own.z) + headingOffset);
         const float d = std::min(c.horizontalDistance, 2000.0f);
         const float h = std::max(1400.0f - own.y, 50.0f);
-        const float travel = c.squadron ? c.squadron->travelAltitude : own.y;
+        const float travel = c.squadron ? c.squadron->StepRecord().TravelAltitude() : own.y;
         c.HoldAltitude(travel, LerpClamped(0.1f, 0.35f, 0.4f, 1.0f, h / std::max(d, 1.0f)));
         command.controls.speedMode = 0;
         command.controls.SetPower(0.98f);

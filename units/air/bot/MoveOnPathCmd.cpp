@@ -15,6 +15,7 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotSteeringHelper.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/paths/PathCursor.h"
 #include "world/OrderTarget.h"
@@ -169,10 +170,10 @@ void MoveOnPathCmd::UpdatePathTarget() {
     levels.SetFlightLevelRequest(leader ? distance : -1.0f, end ? *end : plane->GetWorldPosition());
     // The random parts of the height only where the pilots chose it: heights a script gave are
     // flown as given.
-    if (!Squadron() || !Squadron()->enableAltRandom) travelAltOffset = altOffset = 0.0f;
+    if (!Squadron() || !Squadron()->StepRecord().AltitudeRandomEnabled()) travelAltOffset = altOffset = 0.0f;
     if (point.y < kWaterPathHeight || levels.flightLevelWeight > 0.0f) {
-        const float travel = Squadron() && Squadron()->travelAltitude > 0.0f
-                                 ? Squadron()->travelAltitude
+        const float travel = Squadron() && Squadron()->StepRecord().TravelAltitude() > 0.0f
+                                 ? Squadron()->StepRecord().TravelAltitude()
                                  : GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt;
         targetPosition.y = travel - travelAltOffset;
         targetPosition.y = levels.FlightLevelHeight(targetPosition);

@@ -6,7 +6,6 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
-#include "world/OrderTarget.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
@@ -17,7 +16,9 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
+#include "world/OrderTarget.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
 
@@ -247,10 +248,11 @@ void MoveToCmd::UpdateTargetPosition() {
     MPlaneSquadron* squadron = Squadron();
     // The random part of the height only where the pilots chose it: a height a script gave is
     // flown as given.
-    if (!squadron || !squadron->enableAltRandom) altOffset = 0.0f;
+    if (!squadron || !squadron->StepRecord().AltitudeRandomEnabled()) altOffset = 0.0f;
     if (SEntity* entity = TargetEntity()) targetPosition = entity->GetWorldPosition();
-    if (squadron && squadron->travelAltitude > 0.0f)
-        targetPosition.y = squadron->travelAltitude - altOffset;
+    const float travelAltitude = squadron ? squadron->StepRecord().TravelAltitude() : 0.0f;
+    if (travelAltitude > 0.0f)
+        targetPosition.y = travelAltitude - altOffset;
     else if (plane)
         targetPosition.y = std::max(targetPosition.y, GetPlaneGlobals()->pilot.moveTo.smallPlaneTravelAlt);
     if (!plane) return;

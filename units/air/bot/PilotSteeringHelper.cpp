@@ -8,11 +8,12 @@
 #include "units/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
+#include "units/air/PlaneMath.h"
 #include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotControls.h"
 #include "units/air/bot/PilotGunAim.h"
-#include "units/air/PlaneMath.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 
 #include <algorithm>
@@ -124,7 +125,8 @@ void PilotSteeringHelper::HoldAltitude(float altitude, float rate) {
 void PilotSteeringHelper::HoldAltitudeAhead(float altitude, float nearDistance, float distance, float rate) {
     const float e = std::max(distance - nearDistance, 0.0f);
     float cap = CeilingLessMargin();
-    if (squadron && squadron->travelAltitude > 0.0f) cap = std::min(cap, squadron->travelAltitude);
+    const float travelAltitude = squadron ? squadron->StepRecord().TravelAltitude() : 0.0f;
+    if (travelAltitude > 0.0f) cap = std::min(cap, travelAltitude);
     if (e > 0.0f && planeClass) altitude += rate * e * planeClass->tanReducedDropAngle;
     HoldAltitude(std::min(cap, altitude), rate);
 }

@@ -7,6 +7,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "units/weapons/TorpedoClass.h"
@@ -179,7 +180,7 @@ void TorpedoContext::Refresh(float dt, bool aimingNow) {
     aiming = aimingNow;
     // The squadron's release altitude and cap; the jitter only while the squadron randomises.
     if (squadron) {
-        releaseAltitudeJitter = squadron->enableAltRandom ? jitterDraw : 0.0f;
+        releaseAltitudeJitter = squadron->StepRecord().AltitudeRandomEnabled() ? jitterDraw : 0.0f;
         if (squadron->torpedoReleaseAltitude >= 0.0f && squadron->torpedoReleaseAltitude < 100.0f)
             baseReleaseAltitude = squadron->torpedoReleaseAltitude;
         farDistanceCap = squadron->torpedoFarDistanceCap;

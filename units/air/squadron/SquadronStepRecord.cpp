@@ -4,7 +4,9 @@
 
 static_assert(MPlaneSquadron::kPlaces < 6, "a place of its own for each plane and one for outsiders");
 
-MSquadronStepRecord::MSquadronStepRecord(MPlaneSquadron& squadron) : squadron(squadron) {
+MSquadronStepRecord::MSquadronStepRecord(MPlaneSquadron& squadron)
+    : squadron(squadron), publishedTravelAltitude(squadron.travelAltitude),
+      publishedAltitudeRandom(squadron.enableAltRandom) {
     Register();
 }
 
@@ -33,4 +35,14 @@ void MSquadronStepRecord::ApplyFormationRequests() {
 
 void MSquadronStepRecord::Publish() {
     ApplyFormationRequests();
+    publishedTravelAltitude = squadron.travelAltitude;
+    publishedAltitudeRandom = squadron.enableAltRandom;
+}
+
+float MSquadronStepRecord::TravelAltitude() const {
+    return InStepBatch() ? publishedTravelAltitude : squadron.travelAltitude;
+}
+
+bool MSquadronStepRecord::AltitudeRandomEnabled() const {
+    return InStepBatch() ? publishedAltitudeRandom : squadron.enableAltRandom;
 }

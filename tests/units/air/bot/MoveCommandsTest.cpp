@@ -1007,6 +1007,71 @@ TEST_F(MoveCommandsTest, TheLeaderFliesItsRandomPartBelowTheTravelAltitudeOnlyWh
     EXPECT_EQ(given.AltOffset(), 0.0f);
 }
 
+namespace {
+
+// A pilot's move in the first pass of list 1, where the planes decide: the leader's takes up the
+// move, which chooses the squadron's travel altitude; a wingman's aims for its point again and notes
+// the height it found.
+class cMoveEntry : public SEntity {
+public:
+    class cNode : public cPriorityList {
+    public:
+        explicit cNode(cMoveEntry* owner) : cPriorityList(owner, 1), owner(owner) {}
+        void Advance(float dt) override {
+            if (dt != WorldClock::kStep) return;
+            if (owner->activate)
+                owner->move.OnActivate();
+            else
+                owner->move.UpdateTargetPosition();
+            owner->seenHeight = owner->move.TargetPosition().y + owner->move.AltOffset();
+        }
+        cMoveEntry* owner;
+    };
+    cMoveEntry(MPilotBot* bot, bool activate)
+        : move(bot, MoveTargetPoint({0.0f, 0.0f, 20000.0f})), activate(activate) {}
+    MoveToCmd move;
+    bool activate;
+    float seenHeight = 0.0f;
+    cNode node{this};
+};
+
+} // namespace
+
+// The leader takes up a move while its wingman flies one, in one batch. Inside it the wingman flies
+// the travel altitude from before it (1,000 m, less its random part), in either list order and on
+// one, two, four or eight workers; after it the leader's choice, a fighter's 400 m.
+TEST_F(MoveCommandsTest, AWingmanFliesTheTravelAltitudeFromBeforeTheBatchInWhichItsLeaderChoosesANewOne) {
+    MPlane* lead = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wing = AddFighter({-30.0f, 1500.0f, -30.0f});
+    MakeSquadron({lead, wing}, nullptr);
+    for (const int32_t participants : {1, 2, 4, 8})
+        for (const bool leaderFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << participants << " participants, leader first: " << leaderFirst);
+            squadron->travelAltitude = 1000.0f;
+            squadron->enableAltRandom = true;
+            auto leader = std::make_unique<cMoveEntry>(lead->PilotBot(), true);
+            auto wingman = std::make_unique<cMoveEntry>(wing->PilotBot(), false);
+            (leaderFirst ? leader : wingman)->Activate();
+            (leaderFirst ? wingman : leader)->Activate();
+            AddPendingUpdateNodes();
+            std::unique_ptr<cWorkerPool> pool;
+            if (participants > 1) pool = std::make_unique<cWorkerPool>(participants - 1);
+            SetWorldJobPool(pool.get());
+            GetWorldClock().multiThreaded = participants > 1;
+            // Each entry alone costs a grain, so that the first pass spreads them.
+            leader->node.passCosts[0] = wingman->node.passCosts[0] = kStepGrain;
+            RunStepPasses();
+            EXPECT_NEAR(wingman->seenHeight, 1000.0f, 1e-3f);
+            EXPECT_EQ(squadron->travelAltitude, 400.0f);
+            wingman->move.UpdateTargetPosition();
+            EXPECT_NEAR(wingman->move.TargetPosition().y + wingman->move.AltOffset(), 400.0f, 1e-3f);
+            leader.reset();
+            wingman.reset();
+            SetWorldJobPool(nullptr);
+            GetWorldClock().multiThreaded = true;
+        }
+}
+
 TEST_F(MoveCommandsTest, TheLeaderClosesInOnlyWithinTheClosingDistanceAndATurnCircleBeyond) {
     sPilotTuning& tuning = GetPlaneGlobals()->pilot;
     tuning.moveTo.closingDist = 500.0f;
