@@ -350,7 +350,9 @@ void AttackMoveCommand::DecideSituation(float t) {
     targetRecord[EngagementRecord::kDamageThreshold] = 10000.0f;
     auto* vehicle = target && target->IsType(UnitType::kVehicle) ? static_cast<MVehicle*>(target) : nullptr;
     if (vehicle) {
-        targetRecord[EngagementRecord::kHitPoints] = vehicle->hp;
+        // Another ship's hit points as published before the batch: its own events lower them meanwhile.
+        const MShipHull* targetHull = shipTarget ? static_cast<MShip*>(target)->hull.get() : nullptr;
+        targetRecord[EngagementRecord::kHitPoints] = targetHull ? targetHull->SharedHitPoints() : vehicle->hp;
         targetRecord[EngagementRecord::kArmour] = vehicle->armour;
         if (shipTarget) {
             if (const MShipClass* targetClass = static_cast<MShip*>(target)->ShipClass()) {

@@ -128,7 +128,9 @@ void MShipHullContactListener::OnContact(const Dyn::ShapeContactReport& report) 
 MShipHull::MShipHull(MShip* owner, Dyn::Scene* scene) : ship(owner) {
     if (owner) sections.Build(owner, owner->modelRoot, owner->maxHP);
     BuildBody(scene);
-    // A hull made inside a batch is read from its first publication: it starts at rest.
+    // Until its first publication a hull made inside a batch reads as at rest, with the ship's hit
+    // points as it was made.
+    published.hitPoints = owner ? owner->hp : 0.0f;
     published.Register();
 }
 
@@ -297,10 +299,16 @@ cVector3 MShipHull::CurrentVelocity() const {
 
 void MShipHull::cMotionPublisher::Publish() {
     velocity = hull.CurrentVelocity();
+    hitPoints = hull.ship ? hull.ship->hp : 0.0f;
 }
 
 cVector3 MShipHull::SharedVelocity() const {
     return InStepBatch() ? published.velocity : CurrentVelocity();
+}
+
+float MShipHull::SharedHitPoints() const {
+    if (InStepBatch()) return published.hitPoints;
+    return ship ? ship->hp : 0.0f;
 }
 
 void MShipHull::SetForwardSpeed(float speed) {

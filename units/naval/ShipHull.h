@@ -78,6 +78,9 @@ public:
     // units: inside a batch of the world step, where the ship's own late step drives the body, as
     // the serial point before the batch published it; outside, as it is.
     cVector3 SharedVelocity() const;
+    // The ship's hit points for other units, published in the same way: inside a batch the ship's
+    // own explosion events may be lowering them.
+    float SharedHitPoints() const;
     void AddTorque(const cVector3& torque);
     float GetReserveBuoyancy() const { return reserveBuoyancy; }
     // The physics set (0 ship, 1 torpedo boat, 2 submarine) of the water forces.
@@ -160,6 +163,7 @@ private:
         void Publish() override;
         MShipHull& hull;
         cVector3 velocity;
+        float hitPoints = 0.0f;
     };
     cVector3 CurrentVelocity() const;
 

@@ -556,8 +556,9 @@ TEST_F(HullForcesTest, ATorpedoBoatsPitchIsHeldWithinFifteenDegrees) {
 namespace {
 
 // A stand-in for a ship's late step and a gunner aboard it, in list 0 of the world step: it thrusts
-// its own hull toward 10 m/s and notes what it reads of the other ship's motion, as a gunner
-// leading its shot does.
+// its own hull toward 10 m/s and loses 10 hit points, as the ship's late step and its explosion
+// events do, and notes the other ship's velocity and hit points, as a gunner leading its shot and
+// a navigator weighing its target read them.
 class cThrustAndWatch : public SEntity {
 public:
     class cNode : public cPriorityList {
@@ -565,7 +566,9 @@ public:
         explicit cNode(cThrustAndWatch* owner) : cPriorityList(owner, 0), owner(owner) {}
         void AdvanceLate(float dt) override {
             owner->own->hull->ApplyThrust(10.0f, dt);
+            owner->own->hp -= 10.0f;
             owner->other->GetVelocity(owner->seenVelocity);
+            owner->seenHitPoints = owner->other->hull->SharedHitPoints();
         }
         cThrustAndWatch* owner;
     };
@@ -573,15 +576,17 @@ public:
     MShip* own;
     MShip* other;
     cVector3 seenVelocity;
+    float seenHitPoints = 0.0f;
     cNode node{this};
 };
 
 } // namespace
 
-// Two ships at 4 and 6 m/s each thrust in the late pass (MaxAccel 1: +0.05 m/s a step) while each
-// reads the other's velocity. Inside the batch each sees the other as it stood before the batch, in
+// Two ships at 4 and 6 m/s with 1,000 hit points each thrust in the late pass (MaxAccel 1: +0.05
+// m/s a step) and lose 10 hit points while each reads the other's velocity and hit points. Inside the batch each sees the other as it stood before the batch, in
 // either list order and on one, two, four or eight workers: in the first step 6 and 4, in the
-// second 6.05 and 4.05. Outside a batch the velocity is read as it is.
+// second 6.05 and 4.05, with 1,000 and then 990 hit points. Outside a batch both are read as they
+// are.
 TEST_F(HullForcesTest, ShipsReadEachOthersMotionAsPublishedBeforeTheBatch) {
     for (const int32_t participants : {1, 2, 4, 8})
         for (const bool aFirst : {true, false}) {
@@ -609,12 +614,16 @@ TEST_F(HullForcesTest, ShipsReadEachOthersMotionAsPublishedBeforeTheBatch) {
                 EXPECT_NEAR(watchA->seenVelocity.z, sinceB, 1e-5f) << "step " << step;
                 EXPECT_NEAR(watchB->seenVelocity.z, sinceA, 1e-5f) << "step " << step;
                 EXPECT_NEAR(watchB->seenVelocity.x, 0.0f, 1e-6f);
+                const float hitPoints = 1000.0f - 10.0f * static_cast<float>(step - 1);
+                EXPECT_EQ(watchA->seenHitPoints, hitPoints);
+                EXPECT_EQ(watchB->seenHitPoints, hitPoints);
             }
             cVector3 live;
             a.GetVelocity(live);
             EXPECT_NEAR(live.z, 4.1f, 1e-5f);
             b.GetVelocity(live);
             EXPECT_NEAR(live.z, 6.1f, 1e-5f);
+            EXPECT_EQ(b.hull->SharedHitPoints(), 980.0f);
             watchA.reset();
             watchB.reset();
             SetWorldJobPool(nullptr);
