@@ -16,6 +16,7 @@
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -396,8 +397,12 @@ void TorpedoCmd::OnActivate() {
         squadron->torpedoReleaseAltitude = std::max(context.skill ? context.skill->torpReleaseAlt : 0.0f, 5.0f);
         squadron->torpedoFarDistanceCap = 9999.0f;
     }
-    if (squadron && squadron->torpedoReleaseAltitude >= 0.0f)
-        context.baseReleaseAltitude = squadron->torpedoReleaseAltitude;
+    // The leader reads the altitude it may just have chosen, the others the one published before
+    // the batch.
+    const float release = !squadron            ? -1.0f
+                          : IsSquadronLeader() ? squadron->torpedoReleaseAltitude
+                                               : squadron->StepRecord().TorpedoReleaseAltitude();
+    if (release >= 0.0f) context.baseReleaseAltitude = release;
     context.engageDistance = std::max(context.engageDistance, Tuning().torpedo.attackDist * context.speedFactor);
     context.scanTimer = -1e-3f;
     context.scanPosition = {999999.0f, 0.0f, 999999.0f};

@@ -181,9 +181,10 @@ void TorpedoContext::Refresh(float dt, bool aimingNow) {
     // The squadron's release altitude and cap; the jitter only while the squadron randomises.
     if (squadron) {
         releaseAltitudeJitter = squadron->StepRecord().AltitudeRandomEnabled() ? jitterDraw : 0.0f;
-        if (squadron->torpedoReleaseAltitude >= 0.0f && squadron->torpedoReleaseAltitude < 100.0f)
-            baseReleaseAltitude = squadron->torpedoReleaseAltitude;
-        farDistanceCap = squadron->torpedoFarDistanceCap;
+        const MSquadronStepRecord& record = squadron->StepRecord();
+        const float release = record.TorpedoReleaseAltitude();
+        if (release >= 0.0f && release < 100.0f) baseReleaseAltitude = release;
+        farDistanceCap = record.TorpedoFarDistanceCap();
     }
     farReleaseDistance = std::min(farReleaseDistance, farDistanceCap * speedFactor);
     tracker.Update(dt);

@@ -6,7 +6,9 @@ static_assert(MPlaneSquadron::kPlaces < 6, "a place of its own for each plane an
 
 MSquadronStepRecord::MSquadronStepRecord(MPlaneSquadron& squadron)
     : squadron(squadron), publishedTravelAltitude(squadron.travelAltitude),
-      publishedAltitudeRandom(squadron.enableAltRandom) {
+      publishedAltitudeRandom(squadron.enableAltRandom),
+      publishedTorpedoReleaseAltitude(squadron.torpedoReleaseAltitude),
+      publishedTorpedoFarDistanceCap(squadron.torpedoFarDistanceCap) {
     Register();
 }
 
@@ -37,6 +39,8 @@ void MSquadronStepRecord::Publish() {
     ApplyFormationRequests();
     publishedTravelAltitude = squadron.travelAltitude;
     publishedAltitudeRandom = squadron.enableAltRandom;
+    publishedTorpedoReleaseAltitude = squadron.torpedoReleaseAltitude;
+    publishedTorpedoFarDistanceCap = squadron.torpedoFarDistanceCap;
 }
 
 float MSquadronStepRecord::TravelAltitude() const {
@@ -45,4 +49,12 @@ float MSquadronStepRecord::TravelAltitude() const {
 
 bool MSquadronStepRecord::AltitudeRandomEnabled() const {
     return InStepBatch() ? publishedAltitudeRandom : squadron.enableAltRandom;
+}
+
+float MSquadronStepRecord::TorpedoReleaseAltitude() const {
+    return InStepBatch() ? publishedTorpedoReleaseAltitude : squadron.torpedoReleaseAltitude;
+}
+
+float MSquadronStepRecord::TorpedoFarDistanceCap() const {
+    return InStepBatch() ? publishedTorpedoFarDistanceCap : squadron.torpedoFarDistanceCap;
 }

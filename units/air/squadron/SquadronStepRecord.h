@@ -8,8 +8,9 @@
 // Outside a batch the wish is carried out at once.
 //
 // The leader's pilot chooses the squadron's travel altitude, and whether the leaders fly a random
-// part below it, when it takes up a move or an attack, while the other pilots fly by them: inside
-// a batch every pilot reads them as the serial point before the batch published them.
+// part below it, when it takes up a move or an attack, and a torpedo attack's release altitude and
+// distance cap, while the other pilots fly by them: inside a batch every pilot reads them as the
+// serial point before the batch published them.
 #include "world/update/StepPublisher.h"
 
 #include <array>
@@ -30,6 +31,9 @@ public:
     // The squadron's travelAltitude and enableAltRandom as the pilots read them.
     float TravelAltitude() const;
     bool AltitudeRandomEnabled() const;
+    // The squadron's torpedoReleaseAltitude and torpedoFarDistanceCap as the pilots read them.
+    float TorpedoReleaseAltitude() const;
+    float TorpedoFarDistanceCap() const;
 
 private:
     static constexpr int32_t kAskers = 6;
@@ -41,4 +45,6 @@ private:
     std::array<std::atomic<int32_t>, kAskers> formationRequests{};
     float publishedTravelAltitude = 0.0f;
     bool publishedAltitudeRandom = true;
+    float publishedTorpedoReleaseAltitude = -1.0f;
+    float publishedTorpedoFarDistanceCap = 9999.0f;
 };

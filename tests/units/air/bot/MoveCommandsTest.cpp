@@ -22,10 +22,12 @@
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/RocketCmd.h"
 #include "units/air/bot/StopCmd.h"
+#include "units/air/squadron/SquadronStepRecord.h"
 #include "units/paths/PathCursor.h"
 #include "world/scene/SceneMarkers.h"
 #include "world/update/PriorityList.h"
 #include "world/update/StepChunks.h"
+#include "world/update/StepPublisher.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
 
@@ -1047,10 +1049,13 @@ TEST_F(MoveCommandsTest, AWingmanFliesTheTravelAltitudeFromBeforeTheBatchInWhich
     for (const int32_t participants : {1, 2, 4, 8})
         for (const bool leaderFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << participants << " participants, leader first: " << leaderFirst);
-            squadron->travelAltitude = 1000.0f;
+            // The moves aim for their points as they are made, at 700 m; the squadron is at 1,000 m
+            // when the step comes.
+            squadron->travelAltitude = 700.0f;
             squadron->enableAltRandom = true;
             auto leader = std::make_unique<cMoveEntry>(lead->PilotBot(), true);
             auto wingman = std::make_unique<cMoveEntry>(wing->PilotBot(), false);
+            squadron->travelAltitude = 1000.0f;
             (leaderFirst ? leader : wingman)->Activate();
             (leaderFirst ? wingman : leader)->Activate();
             AddPendingUpdateNodes();
@@ -1070,6 +1075,25 @@ TEST_F(MoveCommandsTest, AWingmanFliesTheTravelAltitudeFromBeforeTheBatchInWhich
             SetWorldJobPool(nullptr);
             GetWorldClock().multiThreaded = true;
         }
+}
+
+// A torpedo attack's release altitude and distance cap, which the leader's pilot sets as it takes up
+// the attack: inside a batch the pilots read what was published before it, outside the squadron's.
+TEST_F(MoveCommandsTest, PilotsReadTheTorpedoReleaseValuesInsideABatchAsPublishedBeforeIt) {
+    MakeSquadron({AddFighter({0.0f, 1500.0f, 0.0f})}, nullptr);
+    squadron->torpedoReleaseAltitude = 30.0f;
+    squadron->torpedoFarDistanceCap = 800.0f;
+    PublishStepValues();
+    squadron->torpedoReleaseAltitude = 45.0f;
+    squadron->torpedoFarDistanceCap = 900.0f;
+    const MSquadronStepRecord& record = squadron->StepRecord();
+    {
+        cStepBatchScope batch;
+        EXPECT_EQ(record.TorpedoReleaseAltitude(), 30.0f);
+        EXPECT_EQ(record.TorpedoFarDistanceCap(), 800.0f);
+    }
+    EXPECT_EQ(record.TorpedoReleaseAltitude(), 45.0f);
+    EXPECT_EQ(record.TorpedoFarDistanceCap(), 900.0f);
 }
 
 TEST_F(MoveCommandsTest, TheLeaderClosesInOnlyWithinTheClosingDistanceAndATurnCircleBeyond) {
