@@ -4,6 +4,7 @@
 
 #include "core/math/Vector3Checks.h"
 #include "scene/3dNode.h"
+#include "scene/NodeMatrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,11 @@ bool cTerrain::IntersectSegment(const cVector3& from, const cVector3& to, cVecto
     // Coordinates that are not numbers have no place on the grid.
     if (!IsFinite(from) || !IsFinite(to)) return false;
     cVector3 a = from, b = to;
+    // Units' bots test segments on several workers at once: the group's matrices are read without
+    // filling its caches, which two of them would otherwise write together.
+    const cMatrix4 world = groupNode ? ReadWorldMatrix(*groupNode) : cMatrix4{};
     if (groupNode) {
-        const cMatrix4& inverse = groupNode->GetInvWorldMatrix();
+        const cMatrix4 inverse = ReadInverseWorldMatrix(*groupNode, world);
         TransformPoint(a, from, inverse);
         TransformPoint(b, to, inverse);
     }
@@ -24,7 +28,7 @@ bool cTerrain::IntersectSegment(const cVector3& from, const cVector3& to, cVecto
     if (!quadTree.Intersect(a, b, hit)) return false;
     const cVector3 local{hit.x + originX, hit.y, hit.z + originZ};
     point = local;
-    if (groupNode) TransformPoint(point, local, groupNode->WorldMatrix());
+    if (groupNode) TransformPoint(point, local, world);
     return true;
 }
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace TerrainFiles;
 
@@ -343,4 +346,42 @@ TEST(TerrainSegment, AgreesWithAFineMarchOverRoughGround) {
         EXPECT_NEAR(t, marched, 0.05f);
     }
     EXPECT_GT(hits, 50);
+}
+
+// Units' bots test segments against the terrain on several workers at once. The group's matrices
+// are read without filling its caches: four threads find the same point on ground lifted with its
+// group to 12.5 m, and the caches stay as stale as the lift left them.
+TEST(TerrainSegment, SegmentsOnSeveralThreadsUnderAMovedGroupLeaveItsCachesStale) {
+    cRefPtr<cScene> scene;
+    scene.Attach(new cScene("World"));
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(scene.Get(), cString("isle")));
+    cMatrix4 moved;
+    moved.SetTranslation({37.0f, 2.5f, -81.0f});
+    terrain->SetUpFromModel(cString("isle"), nullptr, nullptr, 0, 0, moved);
+    terrain->SetGridSize(1, 1);
+    SetNode(*terrain, 0, 0, Flat);
+    c3dNode* group = terrain->GetGroupNode();
+    ASSERT_NE(group, nullptr);
+    moved.SetTranslation({37.0f, 12.5f, -81.0f});
+    group->SetLocalMatrix(moved);
+    constexpr uint32_t kCaches = c3dNode::kWorldValid | c3dNode::kInverseValid;
+    ASSERT_EQ(group->MatrixFlags() & kCaches, 0u);
+    std::atomic<int32_t> wrong{0};
+    std::vector<std::thread> threads;
+    for (int32_t t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int32_t i = 0; i < 200; ++i) {
+                cVector3 hit;
+                // Down through y 12.5 at 47.5 / 120 of the way: x = 40 + 0.5 x 0.3958.
+                const bool found = terrain->IntersectSegment({40.0f, 60.0f, -70.0f}, {40.5f, -60.0f, -70.0f}, hit);
+                if (!found || std::fabs(hit.y - 12.5f) > 1e-3f || std::fabs(hit.x - 40.1979f) > 1e-3f ||
+                    std::fabs(hit.z + 70.0f) > 1e-3f)
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(group->MatrixFlags() & kCaches, 0u);
 }
