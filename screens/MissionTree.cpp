@@ -249,6 +249,11 @@ const sMissionRecord* GIMissionTree::CurrentMission() const {
     return &missions[static_cast<size_t>(mission)];
 }
 
+cString GIMissionTree::CurrentCampaign() const {
+    return group >= 0 && group < static_cast<int32_t>(groups.size()) ? groups[static_cast<size_t>(group)].name
+                                                                     : cString();
+}
+
 void GIMissionTree::Open(const cString& campaign) {
     page = kPageGroups;
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -311,9 +316,14 @@ bool GIMissionTree::StartCurrent() {
         return false;
     }
     DebugPrintf("GIMissionTree: start %s (%s)", chosen->name.CStr(), chosen->sceneFile.CStr());
-    if (onChosen) onChosen(*chosen);
-    if (launcher) launcher->StartMission(*chosen);
-    return launcher != nullptr;
+    if (onChosen && onChosen(*chosen)) return true;
+    return Launch(*chosen);
+}
+
+bool GIMissionTree::Launch(const sMissionRecord& chosen) {
+    if (!launcher) return false;
+    launcher->StartMission(chosen);
+    return true;
 }
 
 void GIMissionTree::SelectEntry(int32_t entry) {

@@ -131,6 +131,8 @@ public:
     int32_t RowCount() const;
     // The mission the choice stands on, or null.
     const sMissionRecord* CurrentMission() const;
+    // The name of the campaign the choice stands in (empty in an empty tree).
+    cString CurrentCampaign() const;
     // The mission just played: the chosen one, or the one of that name when the choice stands on
     // another (a mission started outside the tree); null in an empty tree.
     const sMissionRecord* GetCurrentMission(const cString& currentName) const;
@@ -147,15 +149,19 @@ public:
     void MoveSelection(int32_t step);
     void Accept();
     void Back();
-    // Starts the chosen mission through the launcher; false (and the help line says why) when its
-    // scene file is missing or there is none.
+    // Plays the chosen mission: the chosen handler takes it first (the main menu opens its order of
+    // battle, which starts it after the difficulty choice), else the launcher starts it at once;
+    // false (and the help line says why) when its scene file is missing or there is none.
     bool StartCurrent();
+    // Starts a mission through the launcher; false without one.
+    bool Launch(const sMissionRecord& mission);
 
     // What the screen does when it is left and who starts missions.
     void SetBackHandler(std::function<void()> handler) { onBack = std::move(handler); }
     void SetLauncher(cMissionLauncher* newLauncher) { launcher = newLauncher; }
-    // Told of the mission being started, before the launcher (the briefing takes its record).
-    void SetChosenHandler(std::function<void(const sMissionRecord&)> handler) { onChosen = std::move(handler); }
+    // Told of the mission chosen to be played; true when it takes the start over (the launcher is
+    // then left to it), false when the launcher starts the mission now.
+    void SetChosenHandler(std::function<bool(const sMissionRecord&)> handler) { onChosen = std::move(handler); }
 
     // The automation works the missions of the open campaign.
     bool IsListReady() const override { return page == kPageMissions && isShown; }
@@ -192,7 +198,7 @@ private:
     int32_t firstRow = 0;
     bool skipInput = false;
     std::function<void()> onBack;
-    std::function<void(const sMissionRecord&)> onChosen;
+    std::function<bool(const sMissionRecord&)> onChosen;
     cMissionLauncher* launcher = nullptr;
 
     cGuiLayer* root = nullptr;

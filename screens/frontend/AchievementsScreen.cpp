@@ -359,6 +359,7 @@ cGuiElement* GIAchievements::Group(const char* name) const {
 
 void GIAchievements::OnShow() {
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetThreadedMode(true);
+    skipInput = true;
     rowChoice.fill(0);
     sideArrowsEnabled = true;
     currentCategory = 0;
@@ -896,15 +897,21 @@ void GIAchievements::Update(float time) {
             if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
             if (host && difficultyList) host->SetDifficulty(difficultyList->GetSelectedIndex());
             startTimer = -1.0f;
-            GetMissionTree()->StartCurrent();
+            if (g_MainMenuView) g_MainMenuView->StartSelectedMission();
         }
+    }
+    // The press that opened the screen (a menu's accept, in the same frame) is not the screen's: on
+    // the order of battle it would go on to the difficulty page, on the movies page play a movie.
+    if (skipInput) {
+        skipInput = false;
+        return;
     }
     if (page == kPageMovies && g_MovieScreen && g_MovieScreen->IsPlaying() && IsMenuActionTriggered(kActionBack)) {
         g_MovieScreen->Stop();
         return;
     }
     if (page == kPageOrderOfBattle) {
-        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationOrderOfBattle, nullptr);
+        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationOrderOfBattle, this);
         if (IsMenuActionTriggered(kActionConfirm)) {
             ShowDifficultyPage();
             return;
@@ -918,7 +925,7 @@ void GIAchievements::Update(float time) {
             return;
         }
         if (IsMenuActionTriggered(kActionConfirm) && startTimer == -1.0f) startTimer = kStartDelay;
-        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationDifficulty, nullptr);
+        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationDifficulty, this);
     }
     const bool viewPage = page == kPageUnits || page == kPageOrderOfBattle || page == kPageUnitChoice;
     if (viewer->viewMode == 1 && IsMenuActionTriggered(kActionBack)) {
@@ -981,6 +988,13 @@ void GIAchievements::Confirm() {
     default:
         break;
     }
+}
+
+void GIAchievements::AutomationStep(int32_t event) {
+    // An automated run confirms the order of battle as it stands and then the highlighted difficulty.
+    if ((event == kAutomationOrderOfBattle && page == kPageOrderOfBattle) ||
+        (event == kAutomationDifficulty && page == kPageDifficulty))
+        Confirm();
 }
 
 void GIAchievements::OnListSelect(cGuiElement* entry, cGuiListbox* list) {
@@ -1288,6 +1302,7 @@ void GIAchievements::ShowDifficultyPage() {
     }
     difficultyList->FitItemWidth(true, true);
     if (host) difficultyList->SelectIndex(std::clamp(host->Difficulty(), 0, 2));
+    DebugPrintf("GIAchievements: difficulty page, %d highlighted", difficultyList->GetSelectedIndex());
 }
 
 void GIAchievements::CloseDifficultyPage() {
@@ -1348,6 +1363,10 @@ void GIAchievements::FillOrderOfBattleList() {
         heading->SetAbsolutePosition({at.x - 0.03f, at.y - 0.055f, heading->GetAbsolutePosition().z});
     }
     currentList->FitItemWidth(true, true);
+    std::string classes;
+    for (const cGuiElement* row : currentList->GetItemList())
+        classes += " " + std::to_string(fixedSlots[static_cast<size_t>(NameNumber(row))].classId);
+    DebugPrintf("GIAchievements: order of battle rows%s", classes.c_str());
     if (cIdReplacementTable* table = GetIdReplacementTable()) table->ResetSubstitutions();
     BuildViewerScene();
     SetOrderOfBattleButtons();

@@ -15,6 +15,7 @@
 #include "screens/frontend/Leaderboards.h"
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
+#include "screens/views/LibrariesMenu.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "world/GameFlow.h"
@@ -74,7 +75,20 @@ void OnQuitAnswer(int32_t answer) {
 
 } // namespace
 
-GVMainMenu::GVMainMenu() : leaderboards(std::make_unique<GILeaderboards>()) {
+// What a libraries-menu entry writes into the libraries screen before it is shown: its page, and
+// whether it also forgets the mission (the units page: no order of battle from a stale mission).
+struct sLibraryOpener {
+    int32_t page;
+    bool clearsMission;
+};
+constexpr sLibraryOpener kLibraryOpeners[] = {
+    {GIAchievements::kPageTutorials, false},    {GIAchievements::kPageUnits, true},
+    {GIAchievements::kPagePowerUps, false},     {GIAchievements::kPageMovies, false},
+    {GIAchievements::kPageAchievements, false},
+};
+
+GVMainMenu::GVMainMenu()
+    : librariesMenu(std::make_unique<GILibrariesMenu>()), leaderboards(std::make_unique<GILeaderboards>()) {
     available[kCampaign] = true;
     available[kMultiplayer] = true;
     available[kOptions] = true;
@@ -91,6 +105,7 @@ GVMainMenu::~GVMainMenu() {
     rewards.reset();
     if (briefing && briefing->IsShown()) briefing->HideNow();
     briefing.reset();
+    librariesMenu.reset();
     if (achievements && achievements->IsShown()) achievements->HideNow();
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
@@ -130,11 +145,12 @@ void GVMainMenu::Init() {
         briefing = std::make_unique<GIBriefing>();
         briefing->Create();
     }
-    // The briefing takes the chosen mission from its Allied side, or from its Japanese side when
-    // the record has no Allied one.
-    tree->SetChosenHandler([this](const sMissionRecord& record) {
-        briefing->SetMission(record, record.sides[sMissionRecord::kSideAllied].present ? sMissionRecord::kSideAllied
-                                                                                       : sMissionRecord::kSideJapanese);
+    tree->SetChosenHandler([this](const sMissionRecord& record) { return ChooseMission(record); });
+    librariesMenu->Init();
+    librariesMenu->SetOpenHandler([this](int32_t page) { OpenLibrary(page); });
+    librariesMenu->SetBackHandler([this] {
+        startPage = kStartPageList;
+        SelectInterface(INTF_MAINMENU);
     });
     if (!achievements) {
         achievements = std::make_unique<GIAchievements>();
@@ -165,6 +181,7 @@ void GVMainMenu::Activate() {
 void GVMainMenu::Deactivate() {
     GView::Deactivate();
     ShowList(false);
+    librariesMenu->Show(false);
     if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
     if (rewards && rewards->IsShown()) rewards->Hide();
     if (briefing && briefing->IsShown()) briefing->Hide();
@@ -173,12 +190,15 @@ void GVMainMenu::Deactivate() {
 }
 
 void GVMainMenu::SelectInterface(int32_t id) {
+    // The main menu at start page 12 is the mission choice: the tree on the chosen mission.
+    if (id == INTF_MAINMENU && startPage == kStartPageMissionChoice) id = INTF_MISSIONTREE;
     GView::SelectInterface(id);
     if (!active) return;
     GIMissionTree* tree = GetMissionTree();
     if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
     if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();
     if (id != INTF_LIBRARIES && achievements && achievements->IsShown()) achievements->Hide();
+    if (id != INTF_MAINMENU) librariesMenu->Show(false);
     if (id == INTF_LIBRARIES) {
         ShowList(false);
         if (tree->IsShown()) tree->Hide();
@@ -196,12 +216,14 @@ void GVMainMenu::SelectInterface(int32_t id) {
         }
     } else if (id == INTF_MISSIONTREE) {
         ShowList(false);
-        tree->Open(pendingCampaign);
+        tree->Open(startPage == kStartPageMissionChoice ? tree->CurrentCampaign() : pendingCampaign);
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
             backgrounds->SetTitleText(cString("FE.main_campaign"));
     } else {
         if (tree->IsShown()) tree->Hide();
-        ShowList(id == INTF_MAINMENU);
+        const bool libraries = id == INTF_MAINMENU && startPage == kStartPageLibraries;
+        ShowList(id == INTF_MAINMENU && !libraries);
+        if (libraries != librariesMenu->IsShown()) librariesMenu->Show(libraries);
         // The multiplayer mode selector starts again from the main menu.
         if (id == INTF_MAINMENU) GIMultiModeSelector::ResetForMainMenu();
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->SetTitleText(cString(kTitleKey));
@@ -256,9 +278,9 @@ void GVMainMenu::Choose() {
         SelectInterface(INTF_REWARDS);
         return;
     }
-    // "Libraries": the units and weapons, back here when they are left.
+    // "Libraries": the libraries menu, in place of the list until it is left.
     if (selected == kLibraries) {
-        OpenLibrary(GIAchievements::kPageUnits);
+        OpenLibrariesMenu();
         return;
     }
     // "Multiplayer": the local network's menus (a missing link is told in a dialog).
@@ -270,14 +292,48 @@ void GVMainMenu::Choose() {
     SelectInterface(INTF_MISSIONTREE);
 }
 
+void GVMainMenu::OpenLibrariesMenu() {
+    startPage = kStartPageLibraries;
+    SelectInterface(INTF_MAINMENU);
+}
+
 void GVMainMenu::OpenLibrary(int32_t page) {
     if (!achievements) return;
     achievements->page = page;
-    achievements->mission = nullptr;
-    achievements->missionSide = GIAchievements::kNoSide;
-    achievements->unitChoiceMode = false;
+    for (const sLibraryOpener& opener : kLibraryOpeners) {
+        if (opener.page != page || !opener.clearsMission) continue;
+        achievements->mission = nullptr;
+        achievements->missionSide = GIAchievements::kNoSide;
+        achievements->unitChoiceMode = false;
+    }
     achievements->noseArtSide = GIAchievements::kBothSides;
     SelectInterface(INTF_LIBRARIES);
+}
+
+int32_t GVMainMenu::MissionSide(const sMissionRecord& record) {
+    return record.sides[sMissionRecord::kSideAllied].present ? sMissionRecord::kSideAllied
+                                                             : sMissionRecord::kSideJapanese;
+}
+
+bool GVMainMenu::ChooseMission(const sMissionRecord& record) {
+    if (briefing) briefing->SetMission(record, MissionSide(record));
+    if (!achievements) return false;
+    selectedMission = record;
+    missionSelected = true;
+    achievements->page = GIAchievements::kPageOrderOfBattle;
+    achievements->mission = &selectedMission;
+    achievements->missionSide = MissionSide(record);
+    achievements->unitChoiceMode = false;
+    achievements->noseArtSide = GIAchievements::kBothSides;
+    DebugPrintf("GVMainMenu: order of battle of %s, side %d", record.name.CStr(), achievements->missionSide);
+    SelectInterface(INTF_LIBRARIES);
+    return true;
+}
+
+bool GVMainMenu::StartSelectedMission() {
+    if (!missionSelected) return false;
+    DebugPrintf("GVMainMenu: start %s", selectedMission.name.CStr());
+    return GetMissionTree()->Launch(selectedMission);
 }
 
 void GVMainMenu::OpenOptions() {
@@ -298,6 +354,7 @@ void GVMainMenu::AskQuit() {
 }
 
 void GVMainMenu::OnTreeLeft() {
+    startPage = kStartPageList;
     SelectInterface(INTF_MAINMENU);
 }
 
@@ -306,6 +363,10 @@ void GVMainMenu::Update(float time) {
     leaderboards->Update(time);
     if (requestedInterface != shownInterface) SelectInterface(requestedInterface);
     if (!active || shownInterface != INTF_MAINMENU) return;
+    if (librariesMenu->IsShown()) {
+        if (!IsDialogShown()) librariesMenu->Update();
+        return;
+    }
     // The frame that switched the list in, and the frame the dialog box closed in, carry the press
     // that did it: it is not the list's.
     const bool dialogShown = IsDialogShown();
@@ -328,7 +389,7 @@ void GVMainMenu::Update(float time) {
 }
 
 bool GVMainMenu::IsListReady() const {
-    return active && shownInterface == INTF_MAINMENU && root && !IsDialogShown();
+    return active && shownInterface == INTF_MAINMENU && root && !librariesMenu->IsShown() && !IsDialogShown();
 }
 
 int32_t GVMainMenu::CurrentEntry() const {
