@@ -47,6 +47,8 @@ struct sMissionRecord {
     bool hasAlliedSide = true;
     // The mission's date: day, month, year (zeros when the record has none).
     std::array<int32_t, 3> date{};
+    // The naval academy's tutorials that go with the mission, by their index.
+    std::vector<int32_t> tutorials;
     // A side's part of the record ("allied" 0, "japanese" 1): whether the record has that table,
     // the name of its briefing layout and the text keys of its objectives.
     struct sSide {
@@ -162,6 +164,12 @@ public:
     // Told of the mission chosen to be played; true when it takes the start over (the launcher is
     // then left to it), false when the launcher starts the mission now.
     void SetChosenHandler(std::function<bool(const sMissionRecord&)> handler) { onChosen = std::move(handler); }
+    // Told when the naval academy of the highlighted mission is asked for (the view action, 80, on
+    // the missions page of a mission with tutorials).
+    void SetAcademyHandler(std::function<void(const sMissionRecord&)> handler) { onAcademy = std::move(handler); }
+    // Asks for the highlighted mission's naval academy; false when it has no tutorials.
+    bool OpenAcademy();
+    static constexpr int32_t kAcademyAction = 80;
 
     // The automation works the missions of the open campaign.
     bool IsListReady() const override { return page == kPageMissions && isShown; }
@@ -199,6 +207,7 @@ private:
     bool skipInput = false;
     std::function<void()> onBack;
     std::function<bool(const sMissionRecord&)> onChosen;
+    std::function<void(const sMissionRecord&)> onAcademy;
     cMissionLauncher* launcher = nullptr;
 
     cGuiLayer* root = nullptr;

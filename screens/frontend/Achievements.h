@@ -350,6 +350,8 @@ private:
     void MarkNoseArtCard();
     void ShowNoseArtChoice();
     void ApplyTutorialListing();
+    // The group of the last of the mission's tutorials that the academy holds; -1 when none.
+    int32_t MissionTutorialGroup() const;
     void UpdateTutorialPreviews(int32_t centred);
     void RefreshCardsText();
     void RefreshScrollExtent();

@@ -426,6 +426,13 @@ void GIAchievements::OnShow() {
     // A list filled after its highlight was asked for highlights its first entry now.
     if (currentList && !currentList->GetSelectedItem() && !currentList->GetItemList().empty())
         currentList->HighlightFirstEnabled();
+    // A mission's naval academy shows the group of its last tutorial found.
+    if (page == kPageTutorials && mission && currentList) {
+        const std::vector<cGuiElement*>& rows = currentList->GetItemList();
+        const int32_t group = MissionTutorialGroup();
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (NameNumber(rows[r]) == group) currentList->SelectIndex(static_cast<int32_t>(r));
+    }
     if (page == kPageOrderOfBattle || page == kPageUnitChoice || page == kPageDifficulty) sideArrowsEnabled = false;
     if (!sideArrowsEnabled) {
         for (cGuiIcon* arrow : {leftArrow, rightArrow}) {
@@ -552,8 +559,22 @@ void GIAchievements::ApplyTutorialListing() {
     }
     for (LibraryEntry& entry : tutorialEntries)
         entry.listed = false;
-    // The mission record carries no tutorial list yet: the page then lists nothing.
-    currentCategory = 0;
+    // The mission's tutorials in its order; the group of the last one found is the one shown.
+    for (int32_t index : mission->tutorials) {
+        const int32_t found = FindEntryIndex(tutorialEntries, index);
+        if (found >= 0) tutorialEntries[static_cast<size_t>(found)].listed = true;
+    }
+    currentCategory = std::max(MissionTutorialGroup(), 0);
+}
+
+int32_t GIAchievements::MissionTutorialGroup() const {
+    int32_t group = -1;
+    if (!mission) return group;
+    for (int32_t index : mission->tutorials) {
+        const int32_t found = FindEntryIndex(tutorialEntries, index);
+        if (found >= 0) group = tutorialEntries[static_cast<size_t>(found)].group;
+    }
+    return group;
 }
 
 void GIAchievements::OnHide() {

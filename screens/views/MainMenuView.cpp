@@ -110,6 +110,7 @@ GVMainMenu::~GVMainMenu() {
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
         tree->SetChosenHandler(nullptr);
+        tree->SetAcademyHandler(nullptr);
         if (tree->IsShown()) tree->HideNow();
     }
     cGuiManager* gui = cGuiManager::Instance();
@@ -146,6 +147,7 @@ void GVMainMenu::Init() {
         briefing->Create();
     }
     tree->SetChosenHandler([this](const sMissionRecord& record) { return ChooseMission(record); });
+    tree->SetAcademyHandler([this](const sMissionRecord& record) { OpenMissionTutorials(record); });
     librariesMenu->Init();
     librariesMenu->SetOpenHandler([this](int32_t page) { OpenLibrary(page); });
     librariesMenu->SetBackHandler([this] {
@@ -328,6 +330,18 @@ bool GVMainMenu::ChooseMission(const sMissionRecord& record) {
     DebugPrintf("GVMainMenu: order of battle of %s, side %d", record.name.CStr(), achievements->missionSide);
     SelectInterface(INTF_LIBRARIES);
     return true;
+}
+
+void GVMainMenu::OpenMissionTutorials(const sMissionRecord& record) {
+    if (!achievements) return;
+    selectedMission = record;
+    missionSelected = true;
+    achievements->page = GIAchievements::kPageTutorials;
+    achievements->mission = &selectedMission;
+    achievements->missionSide = GIAchievements::kNoSide;
+    achievements->unitChoiceMode = false;
+    achievements->noseArtSide = GIAchievements::kBothSides;
+    SelectInterface(INTF_LIBRARIES);
 }
 
 bool GVMainMenu::StartSelectedMission() {

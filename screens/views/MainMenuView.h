@@ -88,6 +88,9 @@ public:
     // The side a mission is played on: 0 (American) when its record has a description of side 0,
     // else 1.
     static int32_t MissionSide(const sMissionRecord& record);
+    // The naval academy of the mission choice: the libraries screen's tutorials page listing only the
+    // mission's tutorials (the view keeps the record as it does for a mission chosen to be played).
+    void OpenMissionTutorials(const sMissionRecord& record);
     // Starts the mission chosen last through the mission tree's launcher (after the difficulty
     // choice); false when none was chosen or nothing starts missions.
     bool StartSelectedMission();

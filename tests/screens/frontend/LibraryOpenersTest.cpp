@@ -5,6 +5,7 @@
 // the picked difficulty.
 #include "screens/frontend/Achievements.h"
 
+#include "core/Automation.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "gui/core/GuiLayer.h"
@@ -38,17 +39,25 @@
 
 namespace {
 
-// "both" describes both sides (the American one with a force of two classes), "japan" only the
-// Japanese side, "none" neither.
+// "both" describes both sides (the American one with a force of two classes) and names three
+// tutorials (one the academy does not hold), "japan" only the Japanese side, "none" neither.
 constexpr const char* kTree = R"(MissionTree = {
   { name = "training", text = "t", missions = {
-    { name = "both", sceneFile = "universe/scenes/a.scn",
+    { name = "both", sceneFile = "universe/scenes/a.scn", tutorials = { 1, 9, "x", 4 },
       allied = { briefingGuiLayer = "la", allunitsid = { "3", "12" }, allunitsnum = { "2", "1" } },
       japanese = { briefingGuiLayer = "lj", allunitsid = { "20" }, allunitsnum = { "4" } } },
     { name = "japan", sceneFile = "universe/scenes/a.scn",
       japanese = { briefingGuiLayer = "lj", allunitsid = { "20", "21" }, allunitsnum = { "4", "2" } } },
     { name = "none", sceneFile = "universe/scenes/a.scn" },
   } },
+})";
+
+// Four tutorials in three groups.
+constexpr const char* kTutorials = R"(TutorialLib = {
+  { GroupName = "g0", { Name = "t1", Index = 1, Movie = "m", Description = "d" },
+                      { Name = "t2", Index = 2, Movie = "m", Description = "d" } },
+  { GroupName = "g1", { Name = "t3", Index = 3, Movie = "m", Description = "d" } },
+  { GroupName = "g2", { Name = "t4", Index = 4, Movie = "m", Description = "d" } },
 })";
 
 class cRecordingHost : public cLibraryHost {
@@ -78,6 +87,7 @@ protected:
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
         folder.Write("scripts/datatables/missiontree.lua", kTree);
+        folder.Write("scripts/datatables/tutoriallib.lua", kTutorials);
         folder.Write("universe/scenes/a.scn", "{}\n");
         GetGuiManager()->Init();
         help.Create();
@@ -96,6 +106,7 @@ protected:
             delete GIMissionTree::Instance();
             delete GILoading::Instance();
             delete cIdReplacementTable::Instance();
+            delete cAutomation::Instance();
         }
         DestroyBackgroundsScreen();
         DestroyDialogBoxScreen();
@@ -121,6 +132,18 @@ protected:
         for (const OrderOfBattleSlot& slot : Library().FixedSlots())
             classes.push_back(slot.classId);
         return classes;
+    }
+    static std::vector<int32_t> ListedTutorials() {
+        std::vector<int32_t> listed;
+        for (const LibraryEntry& entry : Library().TutorialEntries())
+            if (entry.listed) listed.push_back(entry.id);
+        return listed;
+    }
+    static std::vector<std::string> ListNames() {
+        std::vector<std::string> names;
+        for (const cGuiElement* item : Library().CurrentList()->GetItemList())
+            names.push_back(item->GetName().CStr());
+        return names;
     }
     // One update of the screen with the confirm action pressed in it.
     static void ConfirmFrame() {
@@ -275,10 +298,65 @@ TEST_F(LibraryOpenersTest, TheAutomationConfirmsTheOrderOfBattleAndThenTheDiffic
     ASSERT_EQ(Library().page, GIAchievements::kPageDifficulty);
     Library().AutomationStep(6);
     EXPECT_EQ(Library().page, GIAchievements::kPageDifficulty);
-    Library().AutomationStep(7);
+    EXPECT_FLOAT_EQ(Library().startTimer, -1.0f);
+    Library().CloseDifficultyPage();
+    // The frame the screen came up in takes no input and reports nothing.
+    Library().Update(0.02f);
+
+    // An automated run reaches the steps through the pages' reports (its next action due at once).
+    cAutomation* automation = GetAutomation();
+    automation->mode = cAutomation::kModeLoadTest;
+    automation->countdown = 1;
+    Library().Update(0.02f);
+    ASSERT_EQ(Library().page, GIAchievements::kPageDifficulty);
+    automation->countdown = 1;
+    Library().Update(0.02f);
     EXPECT_FLOAT_EQ(Library().startTimer, 0.5f);
+    automation->mode = cAutomation::kModeOff;
     Library().Update(0.6f);
     EXPECT_EQ(launcher.started, std::vector<std::string>{"japan"});
     // The profile's difficulty (easy) was highlighted and is the one stored.
     EXPECT_EQ(host.difficulties, std::vector<int32_t>{0});
+}
+
+TEST_F(LibraryOpenersTest, TheMissionChoicesNavalAcademyListsOnlyTheMissionsTutorials) {
+    GIMissionTree* tree = GetMissionTree();
+    Menu().SelectInterface(GVMainMenu::INTF_MISSIONTREE);
+    tree->Open(cString("training"));
+    // A mission without tutorials offers no academy.
+    tree->SelectEntry(1);
+    EXPECT_EQ(std::string(help.PlaceText(2).CStr()).find("FE.help_academy"), std::string::npos);
+    EXPECT_FALSE(tree->OpenAcademy());
+    EXPECT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_MISSIONTREE);
+
+    tree->SelectEntry(0);
+    EXPECT_EQ(tree->CurrentMission()->tutorials, (std::vector<int32_t>{1, 9, 4}));
+    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.help_academy"), std::string::npos);
+    ASSERT_TRUE(tree->OpenAcademy());
+    EXPECT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_LIBRARIES);
+    EXPECT_EQ(Library().page, GIAchievements::kPageTutorials);
+    EXPECT_EQ(Library().mission, Menu().SelectedMission());
+    EXPECT_EQ(Library().missionSide, GIAchievements::kNoSide);
+    EXPECT_FALSE(Library().unitChoiceMode);
+    EXPECT_EQ(Library().noseArtSide, GIAchievements::kBothSides);
+    // Only the mission's tutorials, and so only their groups.
+    EXPECT_EQ(ListedTutorials(), (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"0", "2"}));
+    // The group of the last tutorial found is the one shown.
+    EXPECT_EQ(Library().CurrentList()->GetSelectedIndex(), 1);
+    EXPECT_EQ(Library().currentCategory, 2);
+    ASSERT_EQ(Library().carousel.Count(), 1);
+    EXPECT_EQ(Library().carousel.shownEntries[0].id, 4);
+    EXPECT_TRUE(launcher.started.empty());
+
+    // Leaving returns to the mission choice; the libraries menu's academy lists every tutorial.
+    Library().LeaveScreen();
+    EXPECT_EQ(Menu().startPage, 12);
+    EXPECT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_MISSIONTREE);
+    Menu().OpenLibrariesMenu();
+    LibrariesMenu().Highlight(0);
+    LibrariesMenu().Choose();
+    EXPECT_EQ(Library().page, GIAchievements::kPageTutorials);
+    EXPECT_EQ(ListedTutorials(), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"0", "1", "2"}));
 }
