@@ -332,8 +332,14 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesNavalAcademyListsOnlyTheMissionsTuto
     tree->SelectEntry(0);
     EXPECT_EQ(tree->CurrentMission()->tutorials, (std::vector<int32_t>{1, 9, 4}));
     EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.help_academy"), std::string::npos);
-    ASSERT_TRUE(tree->OpenAcademy());
-    EXPECT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_LIBRARIES);
+    // The view action on the list asks for it (the frame the list came up in takes no input).
+    tree->Update(0.02f);
+    cInputActionMap* input = GetInputManager();
+    input->DefineAction(GIMissionTree::kAcademyAction, {-1}, false);
+    input->InjectActionPress(GIMissionTree::kAcademyAction, 1.0f, cString());
+    tree->Update(0.02f);
+    input->Update(0.0f);
+    ASSERT_EQ(Menu().ShownInterface(), GVMainMenu::INTF_LIBRARIES);
     EXPECT_EQ(Library().page, GIAchievements::kPageTutorials);
     EXPECT_EQ(Library().mission, Menu().SelectedMission());
     EXPECT_EQ(Library().missionSide, GIAchievements::kNoSide);
