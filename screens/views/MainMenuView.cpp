@@ -73,8 +73,6 @@ void OnQuitAnswer(int32_t answer) {
     if (answer == GIDialogBox::kAnswerYes && GetGameFlow()) GetGameFlow()->RequestState(cGameFlow::kStateQuit);
 }
 
-} // namespace
-
 // What a libraries-menu entry writes into the libraries screen before it is shown: its page, and
 // whether it also forgets the mission (the units page: no order of battle from a stale mission).
 struct sLibraryOpener {
@@ -86,6 +84,8 @@ constexpr sLibraryOpener kLibraryOpeners[] = {
     {GIAchievements::kPagePowerUps, false},     {GIAchievements::kPageMovies, false},
     {GIAchievements::kPageAchievements, false},
 };
+
+} // namespace
 
 GVMainMenu::GVMainMenu()
     : librariesMenu(std::make_unique<GILibrariesMenu>()), leaderboards(std::make_unique<GILeaderboards>()) {
