@@ -5,6 +5,7 @@
 #include "gui/core/GuiManager.h"
 #include "gui/text/GuiText.h"
 #include "screens/Help.h"
+#include "screens/views/MenuEntries.h"
 #include "screens/views/MenuInput.h"
 
 #include <algorithm>
@@ -19,10 +20,6 @@ constexpr const char* kEntryNames[GILibrariesMenu::kEntryCount] = {"Academy_Text
 // The libraries screen's pages, by entry: the naval academy, units and weapons, power-ups, movies,
 // personal achievements.
 constexpr int32_t kPages[GILibrariesMenu::kLibraryCount] = {4, 2, 1, 3, 0};
-
-// Entry colours as the main menu's: normal, highlighted.
-constexpr float kNormal[4] = {0.75f, 0.78f, 0.82f, 1.0f};
-constexpr float kHighlighted[4] = {1.0f, 0.85f, 0.3f, 1.0f};
 
 } // namespace
 
@@ -45,14 +42,7 @@ void GILibrariesMenu::Init() {
     root = gui->GetScreen(kLayout, true, false);
     root->SetVisible(false);
     highlight = root->FindChild("Highlight_Icon");
-    for (int32_t entry = 0; entry < kEntryCount; ++entry) {
-        cGuiText* text = ClassCast<cGuiText>(root->FindChild(kEntryNames[entry]));
-        entries[static_cast<size_t>(entry)] = text;
-        if (!text) continue;
-        text->SetText(cString(kEntryKeys[entry]), true);
-        text->SetEventHandler(this, false);
-        text->SetMouseHit(true);
-    }
+    BindMenuEntries(root, kEntryNames, kEntryKeys, kEntryCount, this, entries.data());
 }
 
 void GILibrariesMenu::Show(bool show) {
@@ -119,13 +109,7 @@ void GILibrariesMenu::OnHoverChanged(cGuiElement* element, bool hovered) {
 }
 
 void GILibrariesMenu::Refresh() {
-    for (int32_t entry = 0; entry < kEntryCount; ++entry) {
-        cGuiText* text = entries[static_cast<size_t>(entry)];
-        if (!text) continue;
-        const float* colour = entry == selected ? kHighlighted : kNormal;
-        text->SetColor(colour[0], colour[1], colour[2], colour[3]);
-        if (entry == selected && highlight) highlight->SetPosY(text->GetPosition().y - 0.006f);
-    }
+    RefreshMenuEntries(entries.data(), kEntryCount, selected, nullptr, highlight);
 }
 
 void GILibrariesMenu::RefreshHelp() {

@@ -16,6 +16,7 @@
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
 #include "screens/views/LibrariesMenu.h"
+#include "screens/views/MenuEntries.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "world/GameFlow.h"
@@ -56,12 +57,6 @@ constexpr int32_t kAutomationEntryCount = static_cast<int32_t>(std::size(kAutoma
 constexpr int32_t kOpenStep = 4;
 constexpr int32_t kBackStep = 6;
 constexpr int32_t kStartStep = 7;
-
-// Entry colours: normal, highlighted, greyed, greyed and highlighted.
-constexpr float kNormal[4] = {0.75f, 0.78f, 0.82f, 1.0f};
-constexpr float kHighlighted[4] = {1.0f, 0.85f, 0.3f, 1.0f};
-constexpr float kGreyed[4] = {0.38f, 0.4f, 0.44f, 1.0f};
-constexpr float kGreyedHighlighted[4] = {0.55f, 0.5f, 0.36f, 1.0f};
 
 bool IsDialogShown() {
     const GIDialogBox* dialog = GIDialogBox::Instance();
@@ -130,14 +125,7 @@ void GVMainMenu::Init() {
         root = gui->GetScreen(kLayout, true, false);
         root->SetVisible(false);
         highlight = root->FindChild("Highlight_Icon");
-        for (int32_t entry = 0; entry < kEntryCount; ++entry) {
-            cGuiText* text = ClassCast<cGuiText>(root->FindChild(kEntryNames[entry]));
-            entries[static_cast<size_t>(entry)] = text;
-            if (!text) continue;
-            text->SetText(cString(kEntryKeys[entry]), true);
-            text->SetEventHandler(this, false);
-            text->SetMouseHit(true);
-        }
+        BindMenuEntries(root, kEntryNames, kEntryKeys, kEntryCount, this, entries.data());
     }
     GIMissionTree* tree = GetMissionTree();
     tree->Create();
@@ -469,14 +457,7 @@ void GVMainMenu::OnHoverChanged(cGuiElement* element, bool hovered) {
 }
 
 void GVMainMenu::RefreshList() {
-    for (int32_t entry = 0; entry < kEntryCount; ++entry) {
-        cGuiText* text = entries[static_cast<size_t>(entry)];
-        if (!text) continue;
-        const bool on = entry == selected;
-        const float* colour = IsAvailable(entry) ? (on ? kHighlighted : kNormal) : (on ? kGreyedHighlighted : kGreyed);
-        text->SetColor(colour[0], colour[1], colour[2], colour[3]);
-        if (on && highlight) highlight->SetPosY(text->GetPosition().y - 0.006f);
-    }
+    RefreshMenuEntries(entries.data(), kEntryCount, selected, available.data(), highlight);
 }
 
 void GVMainMenu::RefreshHelp() {
