@@ -333,6 +333,8 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesNavalAcademyListsOnlyTheMissionsTuto
     EXPECT_EQ(tree->CurrentMission()->tutorials, (std::vector<int32_t>{1, 9, 4}));
     EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.help_academy"), std::string::npos);
     // The view action on the list asks for it (the frame the list came up in takes no input).
+    Library().unitChoiceMode = true;
+    Library().noseArtSide = 1;
     tree->Update(0.02f);
     cInputActionMap* input = GetInputManager();
     input->DefineAction(GIMissionTree::kAcademyAction, {-1}, false);
