@@ -7,8 +7,9 @@
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
-#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/multiplayer/MultiGameLobby.h"
+#include "screens/views/LibrariesMenu.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "units/Ship.h"
@@ -90,8 +91,8 @@ constexpr const char* kDuelWords[] = {"DD_duel", "CL_duel",  "CA_duel",     "BB_
                                       "PT_duel", "Sub_duel", "fighter_duel"};
 constexpr int32_t kDuelMode = 4;
 
-// "library" opens the libraries screen's units page from the main menu; with "units3d" in the
-// 3-D view of its first unit.
+// "library" opens the libraries screen's units page from the main menu through its libraries menu;
+// with "units3d" in the 3-D view of its first unit.
 void OpenAutomationLibrary(bool view3d) {
     GIAchievements* library = g_MainMenuView ? g_MainMenuView->Achievements() : nullptr;
     if (!library || !g_MainMenuView->IsActive()) {
@@ -99,7 +100,10 @@ void OpenAutomationLibrary(bool view3d) {
         return;
     }
     g_MainMenuView->Highlight(GVMainMenu::kLibraries);
-    g_MainMenuView->OpenLibrary(GIAchievements::kPageUnits);
+    g_MainMenuView->OpenLibrariesMenu();
+    constexpr int32_t kUnitsEntry = 1;
+    g_MainMenuView->LibrariesMenu()->Highlight(kUnitsEntry);
+    g_MainMenuView->LibrariesMenu()->Choose();
     if (view3d && library->ViewMode() == 0) library->ToggleView();
     DebugPrintf("GGame: library page %d view %d class %d", library->page, library->ViewMode(), library->ViewedClass());
 }
@@ -245,7 +249,7 @@ void GGame::RunAutomationCommand() {
         return;
     }
     // "library" and "library units3d" open the libraries screen's units page, the second in its 3-D
-    // view, the way the main menu's "Libraries" does.
+    // view, the way the libraries menu's "Units and weapons" does.
     if (stateRequests.empty() && automationCommands.At(0).EqualsNoCase("library")) {
         automationCommands.RunNext(state, false, current);
         const bool view3d = !automationCommands.Empty() && automationCommands.At(0).EqualsNoCase("units3d");

@@ -1,11 +1,13 @@
 #include "app/GameMissionLauncher.h"
 
 #include "app/Game.h"
+#include "core/DebugLog.h"
 #include "gui/core/GuiManager.h"
 #include "screens/Loading.h"
 
 void cGameMissionLauncher::StartMission(const sMissionRecord& mission) {
     if (!g_Game || g_Game->State() != GGame::kStateFrontEnd || !g_Game->StateRequests().empty()) return;
+    DebugPrintf("GGame: mission %s, difficulty %d", mission.name.CStr(), g_Game->Profile().difficulty);
     g_Game->SetMissionName(mission.name);
     g_Game->SetMission(mission.sceneFile, cString());
     GetLoadingScreen()->SetMissionData(mission.loadingTextKey, -1);

@@ -43,7 +43,7 @@ cString TextField(const cScriptValue& table, const char* name) {
     return cString(text);
 }
 
-// At most this many objectives of a side and numbers of a date are read.
+// At most this many objectives of a side, numbers of a date and tutorials of a mission are read.
 constexpr int32_t kMaxObjectives = 32;
 
 std::vector<cString> TextList(const cScriptValue& table, const char* name) {
@@ -80,11 +80,19 @@ std::vector<cString> PositionalTexts(const cScriptValue& list) {
     return texts;
 }
 
-// The date and the two sides' tables of a mission record.
+// The date, the tutorials and the two sides' tables of a mission record.
 void ReadSides(const cScriptValue& item, sMissionRecord& record) {
     const cScriptValue date = item.Field("date");
     for (int32_t i = 0; date.IsTable() && i < 3; ++i)
         record.date[static_cast<size_t>(i)] = date.Index(i + 1).ToIntOr(0);
+    // Tutorial indices up to the first nil; what is no whole number is left out.
+    const cScriptValue tutorials = item.Field("tutorials");
+    for (int32_t i = 1; tutorials.IsTable() && i <= kMaxObjectives; ++i) {
+        const cScriptValue value = tutorials.Index(i);
+        if (value.IsNil() || value.IsInvalid()) break;
+        int32_t index = 0;
+        if (value.IsNumber() && value.GetWholeNumber(index)) record.tutorials.push_back(index);
+    }
     constexpr const char* kSideTables[2] = {"allied", "japanese"};
     for (int32_t side = 0; side < 2; ++side) {
         const cScriptValue table = item.Field(kSideTables[side]);
@@ -249,6 +257,11 @@ const sMissionRecord* GIMissionTree::CurrentMission() const {
     return &missions[static_cast<size_t>(mission)];
 }
 
+cString GIMissionTree::CurrentCampaign() const {
+    return group >= 0 && group < static_cast<int32_t>(groups.size()) ? groups[static_cast<size_t>(group)].name
+                                                                     : cString();
+}
+
 void GIMissionTree::Open(const cString& campaign) {
     page = kPageGroups;
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -311,9 +324,22 @@ bool GIMissionTree::StartCurrent() {
         return false;
     }
     DebugPrintf("GIMissionTree: start %s (%s)", chosen->name.CStr(), chosen->sceneFile.CStr());
-    if (onChosen) onChosen(*chosen);
-    if (launcher) launcher->StartMission(*chosen);
-    return launcher != nullptr;
+    if (onChosen && onChosen(*chosen)) return true;
+    return Launch(*chosen);
+}
+
+bool GIMissionTree::OpenAcademy() {
+    const sMissionRecord* chosen = page == kPageMissions ? CurrentMission() : nullptr;
+    if (!chosen || chosen->tutorials.empty()) return false;
+    DebugPrintf("GIMissionTree: naval academy of %s", chosen->name.CStr());
+    if (onAcademy) onAcademy(*chosen);
+    return true;
+}
+
+bool GIMissionTree::Launch(const sMissionRecord& chosen) {
+    if (!launcher) return false;
+    launcher->StartMission(chosen);
+    return true;
 }
 
 void GIMissionTree::SelectEntry(int32_t entry) {
@@ -339,7 +365,11 @@ void GIMissionTree::Update(float time) {
     }
     if (input.up) MoveSelection(-1);
     if (input.down) MoveSelection(1);
-    if (input.accept) Accept();
+    if (input.accept) {
+        Accept();
+    } else if (IsMenuActionTriggered(kAcademyAction)) {
+        OpenAcademy();
+    }
     if (!isShown) return;
     if (cAutomation* automation = cAutomation::Instance(); automation && page == kPageMissions)
         automation->OnScreenEvent(cAutomation::kEventMissionTree, this);
@@ -414,11 +444,13 @@ void GIMissionTree::RefreshHelp() {
     GIHelp* help = FindHelpLine();
     if (!help) return;
     const sMissionRecord* chosen = page == kPageMissions ? CurrentMission() : nullptr;
-    help->SetButtons({{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
-                       {GIHelp::kGlyphSelect, cString(page == kPageMissions ? "FE.help_start" : "FE.help_select"), 2},
-                       {GIHelp::kGlyphBack, cString("FE.help_back"), 2},
-                       {},
-                       {}}});
+    const bool academy = chosen && !chosen->tutorials.empty();
+    help->SetButtons(
+        {{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
+          {GIHelp::kGlyphSelect, cString(page == kPageMissions ? "FE.help_start" : "FE.help_select"), 2},
+          academy ? GIHelp::sButton{GIHelp::kGlyphChange, cString("FE.help_academy"), 2} : GIHelp::sButton{},
+          {GIHelp::kGlyphBack, cString("FE.help_back"), 2},
+          {}}});
     help->ShowText(chosen && !chosen->sceneExists ? cString(kMissingKey) : cString());
 }
 

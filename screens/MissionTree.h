@@ -47,6 +47,8 @@ struct sMissionRecord {
     bool hasAlliedSide = true;
     // The mission's date: day, month, year (zeros when the record has none).
     std::array<int32_t, 3> date{};
+    // The naval academy's tutorials that go with the mission, by their index.
+    std::vector<int32_t> tutorials;
     // A side's part of the record ("allied" 0, "japanese" 1): whether the record has that table,
     // the name of its briefing layout and the text keys of its objectives.
     struct sSide {
@@ -131,6 +133,8 @@ public:
     int32_t RowCount() const;
     // The mission the choice stands on, or null.
     const sMissionRecord* CurrentMission() const;
+    // The name of the campaign the choice stands in (empty in an empty tree).
+    cString CurrentCampaign() const;
     // The mission just played: the chosen one, or the one of that name when the choice stands on
     // another (a mission started outside the tree); null in an empty tree.
     const sMissionRecord* GetCurrentMission(const cString& currentName) const;
@@ -147,15 +151,25 @@ public:
     void MoveSelection(int32_t step);
     void Accept();
     void Back();
-    // Starts the chosen mission through the launcher; false (and the help line says why) when its
-    // scene file is missing or there is none.
+    // Plays the chosen mission: the chosen handler takes it first (the main menu opens its order of
+    // battle, which starts it after the difficulty choice), else the launcher starts it at once;
+    // false (and the help line says why) when its scene file is missing or there is none.
     bool StartCurrent();
+    // Starts a mission through the launcher; false without one.
+    bool Launch(const sMissionRecord& mission);
 
     // What the screen does when it is left and who starts missions.
     void SetBackHandler(std::function<void()> handler) { onBack = std::move(handler); }
     void SetLauncher(cMissionLauncher* newLauncher) { launcher = newLauncher; }
-    // Told of the mission being started, before the launcher (the briefing takes its record).
-    void SetChosenHandler(std::function<void(const sMissionRecord&)> handler) { onChosen = std::move(handler); }
+    // Told of the mission chosen to be played; true when it takes the start over (the launcher is
+    // then left to it), false when the launcher starts the mission now.
+    void SetChosenHandler(std::function<bool(const sMissionRecord&)> handler) { onChosen = std::move(handler); }
+    // Told when the naval academy of the highlighted mission is asked for (the view action, 80, on
+    // the missions page of a mission with tutorials).
+    void SetAcademyHandler(std::function<void(const sMissionRecord&)> handler) { onAcademy = std::move(handler); }
+    // Asks for the highlighted mission's naval academy; false when it has no tutorials.
+    bool OpenAcademy();
+    static constexpr int32_t kAcademyAction = 80;
 
     // The automation works the missions of the open campaign.
     bool IsListReady() const override { return page == kPageMissions && isShown; }
@@ -192,7 +206,8 @@ private:
     int32_t firstRow = 0;
     bool skipInput = false;
     std::function<void()> onBack;
-    std::function<void(const sMissionRecord&)> onChosen;
+    std::function<bool(const sMissionRecord&)> onChosen;
+    std::function<void(const sMissionRecord&)> onAcademy;
     cMissionLauncher* launcher = nullptr;
 
     cGuiLayer* root = nullptr;

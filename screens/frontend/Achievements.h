@@ -6,6 +6,7 @@
 // art) with their list on the left, the three-card carousel, the text box and the 3-D unit viewer.
 // Pictures are kept as GUI texture names with their UV rectangles: the icon that shows one looks
 // the texture up.
+#include "core/AutomationScreen.h"
 #include "core/String.h"
 #include "gui/core/GuiEventHandler.h"
 #include "gui/elements/GuiListbox.h"
@@ -70,7 +71,10 @@ cString ReadTableStringAtOr(int32_t n, const cScriptValue& table, const char* de
 // True only when "HeavyCruiser" of the class in "VehicleClass" is the boolean true.
 bool IsHeavyCruiserClass(int32_t classId);
 
-class GIAchievements : public GInterface, public cGuiListboxListener, public cGuiEventHandler {
+class GIAchievements : public GInterface,
+                       public cGuiListboxListener,
+                       public cGuiEventHandler,
+                       public cAutomationScreen {
 public:
     static constexpr int32_t GIID_ACHIEVEMENTS = 11;
     // The pages.
@@ -141,6 +145,10 @@ public:
     void OnHoverChanged(cGuiElement* element, bool over) override;
     void OnLayoutRefreshed() override;
 
+    // The automation's steps: on the order-of-battle page (event 6) its confirm, on the difficulty
+    // page (event 7) the difficulty's confirm.
+    void AutomationStep(int32_t event) override;
+
     // Cards and 3-D view on pages 2, 5 and 6; the flip itself.
     void ToggleView();
     void SwitchViewMode();
@@ -202,6 +210,8 @@ public:
     int32_t currentCategory = 0;
     float moveCooldown = 0.0f;
     float startTimer = -1.0f;
+    // Set by OnShow: the next update takes no input.
+    bool skipInput = false;
     bool sideArrowsEnabled = true;
     int32_t shownRowClass = 0;
     int32_t centreMovieEntry = -1;
@@ -340,6 +350,8 @@ private:
     void MarkNoseArtCard();
     void ShowNoseArtChoice();
     void ApplyTutorialListing();
+    // The group of the last of the mission's tutorials that the academy holds; -1 when none.
+    int32_t MissionTutorialGroup() const;
     void UpdateTutorialPreviews(int32_t centred);
     void RefreshCardsText();
     void RefreshScrollExtent();

@@ -359,6 +359,7 @@ cGuiElement* GIAchievements::Group(const char* name) const {
 
 void GIAchievements::OnShow() {
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetThreadedMode(true);
+    skipInput = true;
     rowChoice.fill(0);
     sideArrowsEnabled = true;
     currentCategory = 0;
@@ -425,6 +426,13 @@ void GIAchievements::OnShow() {
     // A list filled after its highlight was asked for highlights its first entry now.
     if (currentList && !currentList->GetSelectedItem() && !currentList->GetItemList().empty())
         currentList->HighlightFirstEnabled();
+    // A mission's naval academy shows the group of its last tutorial found.
+    if (page == kPageTutorials && mission && currentList) {
+        const std::vector<cGuiElement*>& rows = currentList->GetItemList();
+        const int32_t group = MissionTutorialGroup();
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (NameNumber(rows[r]) == group) currentList->SelectIndex(static_cast<int32_t>(r));
+    }
     if (page == kPageOrderOfBattle || page == kPageUnitChoice || page == kPageDifficulty) sideArrowsEnabled = false;
     if (!sideArrowsEnabled) {
         for (cGuiIcon* arrow : {leftArrow, rightArrow}) {
@@ -551,8 +559,22 @@ void GIAchievements::ApplyTutorialListing() {
     }
     for (LibraryEntry& entry : tutorialEntries)
         entry.listed = false;
-    // The mission record carries no tutorial list yet: the page then lists nothing.
-    currentCategory = 0;
+    // The mission's tutorials in its order; the group of the last one found is the one shown.
+    for (int32_t index : mission->tutorials) {
+        const int32_t found = FindEntryIndex(tutorialEntries, index);
+        if (found >= 0) tutorialEntries[static_cast<size_t>(found)].listed = true;
+    }
+    currentCategory = std::max(MissionTutorialGroup(), 0);
+}
+
+int32_t GIAchievements::MissionTutorialGroup() const {
+    int32_t group = -1;
+    if (!mission) return group;
+    for (int32_t index : mission->tutorials) {
+        const int32_t found = FindEntryIndex(tutorialEntries, index);
+        if (found >= 0) group = tutorialEntries[static_cast<size_t>(found)].group;
+    }
+    return group;
 }
 
 void GIAchievements::OnHide() {
@@ -896,15 +918,21 @@ void GIAchievements::Update(float time) {
             if (cGuiManager* gui = cGuiManager::Instance()) gui->HideMousePointers();
             if (host && difficultyList) host->SetDifficulty(difficultyList->GetSelectedIndex());
             startTimer = -1.0f;
-            GetMissionTree()->StartCurrent();
+            if (g_MainMenuView) g_MainMenuView->StartSelectedMission();
         }
+    }
+    // The press that opened the screen (a menu's accept, in the same frame) is not the screen's: on
+    // the order of battle it would go on to the difficulty page, on the movies page play a movie.
+    if (skipInput) {
+        skipInput = false;
+        return;
     }
     if (page == kPageMovies && g_MovieScreen && g_MovieScreen->IsPlaying() && IsMenuActionTriggered(kActionBack)) {
         g_MovieScreen->Stop();
         return;
     }
     if (page == kPageOrderOfBattle) {
-        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationOrderOfBattle, nullptr);
+        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationOrderOfBattle, this);
         if (IsMenuActionTriggered(kActionConfirm)) {
             ShowDifficultyPage();
             return;
@@ -918,7 +946,7 @@ void GIAchievements::Update(float time) {
             return;
         }
         if (IsMenuActionTriggered(kActionConfirm) && startTimer == -1.0f) startTimer = kStartDelay;
-        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationDifficulty, nullptr);
+        if (cAutomation* automation = cAutomation::Instance()) automation->OnScreenEvent(kAutomationDifficulty, this);
     }
     const bool viewPage = page == kPageUnits || page == kPageOrderOfBattle || page == kPageUnitChoice;
     if (viewer->viewMode == 1 && IsMenuActionTriggered(kActionBack)) {
@@ -981,6 +1009,13 @@ void GIAchievements::Confirm() {
     default:
         break;
     }
+}
+
+void GIAchievements::AutomationStep(int32_t event) {
+    // An automated run confirms the order of battle as it stands and then the highlighted difficulty.
+    if ((event == kAutomationOrderOfBattle && page == kPageOrderOfBattle) ||
+        (event == kAutomationDifficulty && page == kPageDifficulty))
+        Confirm();
 }
 
 void GIAchievements::OnListSelect(cGuiElement* entry, cGuiListbox* list) {
@@ -1288,6 +1323,7 @@ void GIAchievements::ShowDifficultyPage() {
     }
     difficultyList->FitItemWidth(true, true);
     if (host) difficultyList->SelectIndex(std::clamp(host->Difficulty(), 0, 2));
+    DebugPrintf("GIAchievements: difficulty page, %d highlighted", difficultyList->GetSelectedIndex());
 }
 
 void GIAchievements::CloseDifficultyPage() {
@@ -1348,6 +1384,10 @@ void GIAchievements::FillOrderOfBattleList() {
         heading->SetAbsolutePosition({at.x - 0.03f, at.y - 0.055f, heading->GetAbsolutePosition().z});
     }
     currentList->FitItemWidth(true, true);
+    std::string classes;
+    for (const cGuiElement* row : currentList->GetItemList())
+        classes += " " + std::to_string(fixedSlots[static_cast<size_t>(NameNumber(row))].classId);
+    DebugPrintf("GIAchievements: order of battle rows%s", classes.c_str());
     if (cIdReplacementTable* table = GetIdReplacementTable()) table->ResetSubstitutions();
     BuildViewerScene();
     SetOrderOfBattleButtons();

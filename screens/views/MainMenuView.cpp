@@ -15,6 +15,8 @@
 #include "screens/frontend/Leaderboards.h"
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
+#include "screens/views/LibrariesMenu.h"
+#include "screens/views/MenuEntries.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
 #include "world/GameFlow.h"
@@ -56,12 +58,6 @@ constexpr int32_t kOpenStep = 4;
 constexpr int32_t kBackStep = 6;
 constexpr int32_t kStartStep = 7;
 
-// Entry colours: normal, highlighted, greyed, greyed and highlighted.
-constexpr float kNormal[4] = {0.75f, 0.78f, 0.82f, 1.0f};
-constexpr float kHighlighted[4] = {1.0f, 0.85f, 0.3f, 1.0f};
-constexpr float kGreyed[4] = {0.38f, 0.4f, 0.44f, 1.0f};
-constexpr float kGreyedHighlighted[4] = {0.55f, 0.5f, 0.36f, 1.0f};
-
 bool IsDialogShown() {
     const GIDialogBox* dialog = GIDialogBox::Instance();
     return dialog && dialog->IsShown();
@@ -72,9 +68,22 @@ void OnQuitAnswer(int32_t answer) {
     if (answer == GIDialogBox::kAnswerYes && GetGameFlow()) GetGameFlow()->RequestState(cGameFlow::kStateQuit);
 }
 
+// What a libraries-menu entry writes into the libraries screen before it is shown: its page, and
+// whether it also forgets the mission (the units page: no order of battle from a stale mission).
+struct sLibraryOpener {
+    int32_t page;
+    bool clearsMission;
+};
+constexpr sLibraryOpener kLibraryOpeners[] = {
+    {GIAchievements::kPageTutorials, false},    {GIAchievements::kPageUnits, true},
+    {GIAchievements::kPagePowerUps, false},     {GIAchievements::kPageMovies, false},
+    {GIAchievements::kPageAchievements, false},
+};
+
 } // namespace
 
-GVMainMenu::GVMainMenu() : leaderboards(std::make_unique<GILeaderboards>()) {
+GVMainMenu::GVMainMenu()
+    : librariesMenu(std::make_unique<GILibrariesMenu>()), leaderboards(std::make_unique<GILeaderboards>()) {
     available[kCampaign] = true;
     available[kMultiplayer] = true;
     available[kOptions] = true;
@@ -91,10 +100,12 @@ GVMainMenu::~GVMainMenu() {
     rewards.reset();
     if (briefing && briefing->IsShown()) briefing->HideNow();
     briefing.reset();
+    librariesMenu.reset();
     if (achievements && achievements->IsShown()) achievements->HideNow();
     if (GIMissionTree* tree = GIMissionTree::Instance()) {
         tree->SetBackHandler(nullptr);
         tree->SetChosenHandler(nullptr);
+        tree->SetAcademyHandler(nullptr);
         if (tree->IsShown()) tree->HideNow();
     }
     cGuiManager* gui = cGuiManager::Instance();
@@ -114,14 +125,7 @@ void GVMainMenu::Init() {
         root = gui->GetScreen(kLayout, true, false);
         root->SetVisible(false);
         highlight = root->FindChild("Highlight_Icon");
-        for (int32_t entry = 0; entry < kEntryCount; ++entry) {
-            cGuiText* text = ClassCast<cGuiText>(root->FindChild(kEntryNames[entry]));
-            entries[static_cast<size_t>(entry)] = text;
-            if (!text) continue;
-            text->SetText(cString(kEntryKeys[entry]), true);
-            text->SetEventHandler(this, false);
-            text->SetMouseHit(true);
-        }
+        BindMenuEntries(root, kEntryNames, kEntryKeys, kEntryCount, this, entries.data());
     }
     GIMissionTree* tree = GetMissionTree();
     tree->Create();
@@ -130,11 +134,13 @@ void GVMainMenu::Init() {
         briefing = std::make_unique<GIBriefing>();
         briefing->Create();
     }
-    // The briefing takes the chosen mission from its Allied side, or from its Japanese side when
-    // the record has no Allied one.
-    tree->SetChosenHandler([this](const sMissionRecord& record) {
-        briefing->SetMission(record, record.sides[sMissionRecord::kSideAllied].present ? sMissionRecord::kSideAllied
-                                                                                       : sMissionRecord::kSideJapanese);
+    tree->SetChosenHandler([this](const sMissionRecord& record) { return ChooseMission(record); });
+    tree->SetAcademyHandler([this](const sMissionRecord& record) { OpenMissionTutorials(record); });
+    librariesMenu->Init();
+    librariesMenu->SetOpenHandler([this](int32_t page) { OpenLibrary(page); });
+    librariesMenu->SetBackHandler([this] {
+        startPage = kStartPageList;
+        SelectInterface(INTF_MAINMENU);
     });
     if (!achievements) {
         achievements = std::make_unique<GIAchievements>();
@@ -165,6 +171,7 @@ void GVMainMenu::Activate() {
 void GVMainMenu::Deactivate() {
     GView::Deactivate();
     ShowList(false);
+    librariesMenu->Show(false);
     if (GIMissionTree* tree = GIMissionTree::Instance(); tree && tree->IsShown()) tree->Hide();
     if (rewards && rewards->IsShown()) rewards->Hide();
     if (briefing && briefing->IsShown()) briefing->Hide();
@@ -173,12 +180,15 @@ void GVMainMenu::Deactivate() {
 }
 
 void GVMainMenu::SelectInterface(int32_t id) {
+    // The main menu at start page 12 is the mission choice: the tree on the chosen mission.
+    if (id == INTF_MAINMENU && startPage == kStartPageMissionChoice) id = INTF_MISSIONTREE;
     GView::SelectInterface(id);
     if (!active) return;
     GIMissionTree* tree = GetMissionTree();
     if (id != INTF_REWARDS && rewards && rewards->IsShown()) rewards->Hide();
     if (id != INTF_BRIEFING && briefing && briefing->IsShown()) briefing->Hide();
     if (id != INTF_LIBRARIES && achievements && achievements->IsShown()) achievements->Hide();
+    if (id != INTF_MAINMENU) librariesMenu->Show(false);
     if (id == INTF_LIBRARIES) {
         ShowList(false);
         if (tree->IsShown()) tree->Hide();
@@ -196,12 +206,14 @@ void GVMainMenu::SelectInterface(int32_t id) {
         }
     } else if (id == INTF_MISSIONTREE) {
         ShowList(false);
-        tree->Open(pendingCampaign);
+        tree->Open(startPage == kStartPageMissionChoice ? tree->CurrentCampaign() : pendingCampaign);
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
             backgrounds->SetTitleText(cString("FE.main_campaign"));
     } else {
         if (tree->IsShown()) tree->Hide();
-        ShowList(id == INTF_MAINMENU);
+        const bool libraries = id == INTF_MAINMENU && startPage == kStartPageLibraries;
+        ShowList(id == INTF_MAINMENU && !libraries);
+        if (libraries != librariesMenu->IsShown()) librariesMenu->Show(libraries);
         // The multiplayer mode selector starts again from the main menu.
         if (id == INTF_MAINMENU) GIMultiModeSelector::ResetForMainMenu();
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->SetTitleText(cString(kTitleKey));
@@ -256,9 +268,9 @@ void GVMainMenu::Choose() {
         SelectInterface(INTF_REWARDS);
         return;
     }
-    // "Libraries": the units and weapons, back here when they are left.
+    // "Libraries": the libraries menu, in place of the list until it is left.
     if (selected == kLibraries) {
-        OpenLibrary(GIAchievements::kPageUnits);
+        OpenLibrariesMenu();
         return;
     }
     // "Multiplayer": the local network's menus (a missing link is told in a dialog).
@@ -270,14 +282,60 @@ void GVMainMenu::Choose() {
     SelectInterface(INTF_MISSIONTREE);
 }
 
+void GVMainMenu::OpenLibrariesMenu() {
+    startPage = kStartPageLibraries;
+    SelectInterface(INTF_MAINMENU);
+}
+
 void GVMainMenu::OpenLibrary(int32_t page) {
     if (!achievements) return;
     achievements->page = page;
-    achievements->mission = nullptr;
+    for (const sLibraryOpener& opener : kLibraryOpeners) {
+        if (opener.page != page || !opener.clearsMission) continue;
+        achievements->mission = nullptr;
+        achievements->missionSide = GIAchievements::kNoSide;
+        achievements->unitChoiceMode = false;
+    }
+    achievements->noseArtSide = GIAchievements::kBothSides;
+    SelectInterface(INTF_LIBRARIES);
+}
+
+int32_t GVMainMenu::MissionSide(const sMissionRecord& record) {
+    return record.sides[sMissionRecord::kSideAllied].present ? sMissionRecord::kSideAllied
+                                                             : sMissionRecord::kSideJapanese;
+}
+
+bool GVMainMenu::ChooseMission(const sMissionRecord& record) {
+    if (briefing) briefing->SetMission(record, MissionSide(record));
+    if (!achievements) return false;
+    selectedMission = record;
+    missionSelected = true;
+    achievements->page = GIAchievements::kPageOrderOfBattle;
+    achievements->mission = &selectedMission;
+    achievements->missionSide = MissionSide(record);
+    achievements->unitChoiceMode = false;
+    achievements->noseArtSide = GIAchievements::kBothSides;
+    DebugPrintf("GVMainMenu: order of battle of %s, side %d", record.name.CStr(), achievements->missionSide);
+    SelectInterface(INTF_LIBRARIES);
+    return true;
+}
+
+void GVMainMenu::OpenMissionTutorials(const sMissionRecord& record) {
+    if (!achievements) return;
+    selectedMission = record;
+    missionSelected = true;
+    achievements->page = GIAchievements::kPageTutorials;
+    achievements->mission = &selectedMission;
     achievements->missionSide = GIAchievements::kNoSide;
     achievements->unitChoiceMode = false;
     achievements->noseArtSide = GIAchievements::kBothSides;
     SelectInterface(INTF_LIBRARIES);
+}
+
+bool GVMainMenu::StartSelectedMission() {
+    if (!missionSelected) return false;
+    DebugPrintf("GVMainMenu: start %s", selectedMission.name.CStr());
+    return GetMissionTree()->Launch(selectedMission);
 }
 
 void GVMainMenu::OpenOptions() {
@@ -298,6 +356,7 @@ void GVMainMenu::AskQuit() {
 }
 
 void GVMainMenu::OnTreeLeft() {
+    startPage = kStartPageList;
     SelectInterface(INTF_MAINMENU);
 }
 
@@ -306,6 +365,10 @@ void GVMainMenu::Update(float time) {
     leaderboards->Update(time);
     if (requestedInterface != shownInterface) SelectInterface(requestedInterface);
     if (!active || shownInterface != INTF_MAINMENU) return;
+    if (librariesMenu->IsShown()) {
+        if (!IsDialogShown()) librariesMenu->Update();
+        return;
+    }
     // The frame that switched the list in, and the frame the dialog box closed in, carry the press
     // that did it: it is not the list's.
     const bool dialogShown = IsDialogShown();
@@ -328,7 +391,7 @@ void GVMainMenu::Update(float time) {
 }
 
 bool GVMainMenu::IsListReady() const {
-    return active && shownInterface == INTF_MAINMENU && root && !IsDialogShown();
+    return active && shownInterface == INTF_MAINMENU && root && !librariesMenu->IsShown() && !IsDialogShown();
 }
 
 int32_t GVMainMenu::CurrentEntry() const {
@@ -394,14 +457,7 @@ void GVMainMenu::OnHoverChanged(cGuiElement* element, bool hovered) {
 }
 
 void GVMainMenu::RefreshList() {
-    for (int32_t entry = 0; entry < kEntryCount; ++entry) {
-        cGuiText* text = entries[static_cast<size_t>(entry)];
-        if (!text) continue;
-        const bool on = entry == selected;
-        const float* colour = IsAvailable(entry) ? (on ? kHighlighted : kNormal) : (on ? kGreyedHighlighted : kGreyed);
-        text->SetColor(colour[0], colour[1], colour[2], colour[3]);
-        if (on && highlight) highlight->SetPosY(text->GetPosition().y - 0.006f);
-    }
+    RefreshMenuEntries(entries.data(), kEntryCount, selected, available.data(), highlight);
 }
 
 void GVMainMenu::RefreshHelp() {

@@ -4,8 +4,14 @@
 // the keyboard (arrows, Enter, Escape), the mouse (hover, click) and the pad (d-pad or stick, A, B),
 // with the help line naming the buttons. "Campaign" opens the mission tree (interface 2); "Quit"
 // asks through the dialog box; "Rewards" shows the debriefing of the last mission; "Options" hands
-// over to the options view. Entries whose screens are not built
-// yet are greyed and say so in the help line when they are chosen.
+// over to the options view; "Libraries" shows the libraries menu in place of the list. Entries whose
+// screens are not built yet are greyed and say so in the help line when they are chosen.
+//
+// A mission chosen in the mission tree is not started at once: the view keeps its record, opens the
+// libraries screen on the mission's order of battle (from the side the mission is played on) and
+// starts the mission when the difficulty page after it is confirmed. The start-page value says
+// where the view stands when its list comes back: 0 the list, 11 the libraries menu, 12 the mission
+// choice (the mission tree on the chosen mission).
 //
 // The automation works the same list. Its entry numbers name what it wants of the main menu: 0
 // japan, 1 usa, 2 and 3 the add-on campaigns, 4 training (each the campaign's missions in the
@@ -13,6 +19,7 @@
 #include "core/AutomationScreen.h"
 #include "core/String.h"
 #include "gui/core/GuiEventHandler.h"
+#include "screens/MissionTree.h"
 #include "screens/View.h"
 
 #include <array>
@@ -20,6 +27,7 @@
 #include <vector>
 
 class GIAchievements;
+class GILibrariesMenu;
 class GIBriefing;
 class GILeaderboards;
 class GIRewards;
@@ -57,12 +65,37 @@ public:
     // box is up or in the frame it closed), the deferred interface switch and the automation's report.
     void Update(float time) override;
 
-    // Opens the libraries screen on a page as the libraries' own entries do: no mission, no order of
-    // battle, both nose-art sides.
+    // The start-page values.
+    static constexpr int32_t kStartPageList = 0;
+    static constexpr int32_t kStartPageLibraries = 11;
+    static constexpr int32_t kStartPageMissionChoice = 12;
+    // Where the main menu stands when its list comes back: 12 after a mission's order of battle was
+    // left (the mission choice), 11 in the libraries menu and after its pages, 0 on the list.
+    int32_t startPage = kStartPageList;
+
+    // Shows the libraries menu (start page 11) in place of the list.
+    void OpenLibrariesMenu();
+    // Opens the libraries screen on a page as the libraries menu's entries do: each writes the page
+    // and both nose-art sides; the units page also forgets any mission, so it builds no order of
+    // battle.
     void OpenLibrary(int32_t page);
-    // Where the main menu stands after the libraries screen was left: 12 after a mission's order of
-    // battle, 11 after the libraries' own pages, 0 before either.
-    int32_t startPage = 0;
+    GILibrariesMenu* LibrariesMenu() const { return librariesMenu.get(); }
+
+    // The mission choice: the view keeps the chosen mission's record, hands the briefing its side
+    // and opens the libraries screen on the record's order of battle; false (the caller starts the
+    // mission itself) without a libraries screen.
+    bool ChooseMission(const sMissionRecord& record);
+    // The side a mission is played on: 0 (American) when its record has a description of side 0,
+    // else 1.
+    static int32_t MissionSide(const sMissionRecord& record);
+    // The naval academy of the mission choice: the libraries screen's tutorials page listing only the
+    // mission's tutorials (the view keeps the record as it does for a mission chosen to be played).
+    void OpenMissionTutorials(const sMissionRecord& record);
+    // Starts the mission chosen last through the mission tree's launcher (after the difficulty
+    // choice); false when none was chosen or nothing starts missions.
+    bool StartSelectedMission();
+    // The mission chosen last, or null.
+    const sMissionRecord* SelectedMission() const { return missionSelected ? &selectedMission : nullptr; }
 
     // Brings the main-menu screen up to date after the front end loaded.
     void Refresh();
@@ -139,6 +172,11 @@ private:
     cGuiLayer* root = nullptr;
     std::array<cGuiText*, kEntryCount> entries{};
     cGuiElement* highlight = nullptr;
+    // The chosen mission's record, which the libraries screen points to (declared first, it outlives
+    // the screen).
+    sMissionRecord selectedMission;
+    bool missionSelected = false;
+    std::unique_ptr<GILibrariesMenu> librariesMenu;
     std::unique_ptr<GIAchievements> achievements;
     std::unique_ptr<GIBriefing> briefing;
     std::unique_ptr<GIRewards> rewards;

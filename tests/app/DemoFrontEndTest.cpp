@@ -1,6 +1,7 @@
-// The front end played as a separate program: from the title through the main menu and the
-// mission tree into the demo mission and back to the main menu by scripted keys; the automation
-// walking the same menus to the second mission of the training campaign; and frame captures of the
+// The front end played as a separate program: from the title through the main menu, the mission
+// tree, the order of battle and the difficulty page into the demo mission and back to the main menu
+// by scripted keys; the automation walking the same menus to the second mission of the training
+// campaign, and to the first one through its order of battle and the difficulty page; and frame captures of the
 // main menu and the mission list drawn on llvmpipe against their reference images.
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
@@ -59,17 +60,19 @@ std::vector<uint32_t> Quarter(const demo_capture::sPicture& picture, int32_t& wi
 TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackToTheMainMenu) {
     cTempFolder home;
     // Any key on the title; Enter on "Campaign", the pad's A on "Training" (the pad is connected
-    // earlier, its buttons up), Enter on the first mission; a key to start the loaded scene; Escape
-    // pauses it; up twice (past "exit", onto "quit mission"), Enter, left onto "yes" and Enter
-    // leave it for the main menu. The command line never ends the scene itself.
+    // earlier, its buttons up), Enter on the first mission, Enter on its order of battle and Enter
+    // on the difficulty page; a key to start the loaded scene; Escape pauses it; up twice (past
+    // "exit", onto "quit mission"), Enter, left onto "yes" and Enter leave it for the main menu. The
+    // command line never ends the scene itself.
     home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" +
-                               Tap(90, kEnter) + Tap(130, kEnter) + Tap(250, kEscape) + Tap(260, kUp) + Tap(270, kUp) +
-                               Tap(280, kEnter) + Tap(290, kLeft) + Tap(300, kEnter));
+                               Tap(90, kEnter) + Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter) +
+                               Tap(300, kEscape) + Tap(310, kUp) + Tap(320, kUp) + Tap(330, kEnter) + Tap(340, kLeft) +
+                               Tap(350, kEnter));
     const std::string input = home.Path() + "keys.txt";
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 360 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 410 quit"}},
                                       VARDECK_SOURCE_DIR "/data");
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
@@ -110,6 +113,33 @@ TEST(DemoFrontEndTest, TheAutomationChoosesAndStartsTheSecondMissionOfTheTrainin
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_EQ(log.find("GIMissionTree: start demo01"), std::string::npos) << log;
     const size_t loaded = After(log, "GGame::state 12", start);
+    ASSERT_NE(loaded, std::string::npos) << log;
+    EXPECT_NE(After(log, "GGame::state 13", loaded), std::string::npos) << log;
+}
+
+TEST(DemoFrontEndTest, TheAutomationWalksTheFirstMissionsOrderOfBattleAndDifficultyIntoTheMission) {
+    const sRunResult run = RunProgram(
+        {{"VARDECK_HEADLESS", "1"},
+         {"VARDECK_LOG", "1"},
+         {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle auto test LoadWaitQuit:training,1 frames 700 quit"}},
+        VARDECK_SOURCE_DIR "/data");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t start = After(log, "GIMissionTree: start demo01 (universe/scenes/demo01.scn)", 0);
+    ASSERT_NE(start, std::string::npos) << log;
+    // The mission's American order of battle: the submarine, the landing ship and the carrier
+    // fixed, the destroyer changeable, the torpedo boat still locked.
+    const size_t chosen = After(log, "GVMainMenu: order of battle of demo01, side 0", start);
+    ASSERT_NE(chosen, std::string::npos) << log;
+    const size_t rows = After(log, "GIAchievements: order of battle rows 12 16 9 3 14", chosen);
+    ASSERT_NE(rows, std::string::npos) << log;
+    // The difficulty page with the new profile's difficulty, confirmed: the mission starts with it.
+    const size_t difficulty = After(log, "GIAchievements: difficulty page, 1 highlighted", rows);
+    ASSERT_NE(difficulty, std::string::npos) << log;
+    const size_t started =
+        After(log, "GGame: mission demo01, difficulty 1", After(log, "GVMainMenu: start demo01", difficulty));
+    ASSERT_NE(started, std::string::npos) << log;
+    const size_t loaded = After(log, "GGame::state 12", started);
     ASSERT_NE(loaded, std::string::npos) << log;
     EXPECT_NE(After(log, "GGame::state 13", loaded), std::string::npos) << log;
 }

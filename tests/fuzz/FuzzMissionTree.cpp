@@ -1,7 +1,7 @@
 // Runs the input as the front end's mission tree file in a sandbox (instruction and memory limits)
 // and reads its "MissionTree" table; every record kept names a campaign the load test knows, has a
-// name and a ".scn" scene file, and the choice stands inside the tree. Its "multiMissionInfos" give
-// at most kMaxMultiMaps records, each with an id and a scene file.
+// name and a ".scn" scene file and at most 32 tutorials, and the choice stands inside the tree. Its "multiMissionInfos"
+// give at most kMaxMultiMaps records, each with an id and a scene file.
 #include "screens/MissionTree.h"
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const sMissionGroup& group : tree.Groups()) {
         if (group.missions.empty()) __builtin_trap();
         for (const sMissionRecord& mission : group.missions)
-            if (mission.name.Length() == 0 || mission.sceneFile.Length() < 5) __builtin_trap();
+            if (mission.name.Length() == 0 || mission.sceneFile.Length() < 5 || mission.tutorials.size() > 32)
+                __builtin_trap();
     }
     if (!tree.Groups().empty() && (tree.SelectedGroup() < 0 || !tree.CurrentMission())) __builtin_trap();
     tree.ReadMultiMaps(context.Globals().Field("multiMissionInfos"));

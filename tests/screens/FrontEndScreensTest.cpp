@@ -1,13 +1,14 @@
 // The front end's screens on the demo's own layouts: the title's blinking line, the main menu's
-// list with its entries (Libraries opening the libraries screen), the quit question and the automation's entry numbers, the mission
-// tree read from a script table (bad records left out, a missing scene greyed), the help line's
-// buttons and the loading screen's bar.
+// list with its entries (Libraries opening the libraries menu and from it the libraries screen), the quit question and
+// the automation's entry numbers, the mission tree read from a script table (bad records left out, a missing scene
+// greyed), the help line's buttons and the loading screen's bar.
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
 #include "screens/Loading.h"
 #include "screens/MissionTree.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/views/LibrariesMenu.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/TitleView.h"
 
@@ -69,8 +70,8 @@ class FrontEndScreensTest : public ::testing::Test {
 protected:
     FrontEndScreensTest() {
         AddEvenFont("Main");
-        for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_MainMenu", "_MissionTree",
-                                 "_Help", "_Backgrounds", "_Title", "_Loading"})
+        for (const char* name : {"_Common", "_DialogueBox", "_DialogueFarBlackPlane", "_MainMenu", "_LibrariesMenu",
+                                 "_MissionTree", "_Help", "_Backgrounds", "_Title", "_Loading"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
@@ -145,7 +146,7 @@ float Red(const cGuiText* text) {
 
 } // namespace
 
-TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndLibrariesOpensTheLibrariesScreen) {
+TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndLibrariesOpensTheLibrariesMenu) {
     GVMainMenu& menu = OpenMenu();
     ASSERT_NE(menu.Root(), nullptr);
     EXPECT_TRUE(menu.Root()->IsShown());
@@ -178,17 +179,40 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndLibrariesOpensTheLib
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kLibraries)), 1.0f);
     EXPECT_FLOAT_EQ(Red(menu.EntryText(GVMainMenu::kOptions)), 0.75f);
     EXPECT_STREQ(help.Text().CStr(), "");
-    // Choosing it opens the libraries screen on its units page in place of the list; the main
-    // menu's interface brings the list back and hides the screen.
+    // Choosing it shows the libraries menu in place of the list (start page 11); its second entry
+    // opens the libraries screen on the units page, the main menu's interface brings the libraries
+    // menu back and hides the screen, and back returns to the list.
+    Frame(menu, kAccept);
+    GILibrariesMenu& libraries = *menu.LibrariesMenu();
+    EXPECT_TRUE(libraries.IsShown());
+    EXPECT_FALSE(menu.Root()->IsShown());
+    EXPECT_EQ(menu.startPage, 11);
+    ASSERT_NE(libraries.EntryText(1), nullptr);
+    EXPECT_STREQ(libraries.EntryText(1)->GetTextKey().CStr(), "FE.libraries_units");
+    // The frame after the menu came up carries the press that opened it.
+    Frame(menu, kDown);
+    EXPECT_EQ(libraries.Selected(), 0);
+    EXPECT_FLOAT_EQ(Red(libraries.EntryText(0)), 1.0f);
+    Frame(menu, kDown);
+    EXPECT_EQ(libraries.Selected(), 1);
+    EXPECT_FLOAT_EQ(Red(libraries.EntryText(0)), 0.75f);
+    EXPECT_FLOAT_EQ(Red(libraries.EntryText(1)), 1.0f);
     Frame(menu, kAccept);
     EXPECT_EQ(menu.ShownInterface(), GVMainMenu::INTF_LIBRARIES);
     ASSERT_NE(menu.Achievements(), nullptr);
     EXPECT_TRUE(menu.Achievements()->IsShown());
     EXPECT_EQ(menu.Achievements()->page, GIAchievements::kPageUnits);
-    EXPECT_FALSE(menu.Root()->IsShown());
+    EXPECT_FALSE(libraries.IsShown());
     menu.SelectInterface(GVMainMenu::INTF_MAINMENU);
     EXPECT_FALSE(menu.Achievements()->IsShown());
+    EXPECT_TRUE(libraries.IsShown());
+    EXPECT_FALSE(menu.Root()->IsShown());
+    Frame(menu, kBack);
+    Frame(menu, kBack);
+    EXPECT_FALSE(libraries.IsShown());
     EXPECT_TRUE(menu.Root()->IsShown());
+    EXPECT_EQ(menu.startPage, 0);
+    EXPECT_EQ(menu.Selected(), GVMainMenu::kLibraries);
 
     // The list stops at its ends.
     for (int i = 0; i < 6; ++i)
@@ -273,8 +297,9 @@ TEST_F(FrontEndScreensTest, TheAutomationsEntryNumbersNameCampaignsTheMultiplaye
     Frame(menu, kUp);
     EXPECT_EQ(menu.CurrentEntry(), -1);
 
-    // Entry 4 activated opens the training missions; the tree's steps choose and start the second
-    // one that can start (the missing one is passed over by its number: it cannot start).
+    // Entry 4 activated opens the training missions; the tree's steps choose the second one that
+    // can start (the missing one is passed over by its number: it cannot start), whose order of
+    // battle comes first; the main menu then starts it.
     cRecordingLauncher launcher;
     GIMissionTree* tree = GetMissionTree();
     tree->SetLauncher(&launcher);
@@ -286,8 +311,15 @@ TEST_F(FrontEndScreensTest, TheAutomationsEntryNumbersNameCampaignsTheMultiplaye
     tree->SelectEntry(2);
     EXPECT_EQ(tree->CurrentEntry(), 2);
     tree->ActivateEntry();
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(menu.ShownInterface(), GVMainMenu::INTF_LIBRARIES);
+    EXPECT_EQ(menu.Achievements()->page, GIAchievements::kPageOrderOfBattle);
+    EXPECT_TRUE(menu.StartSelectedMission());
     EXPECT_EQ(launcher.started, std::vector<std::string>{"gamma"});
-    // The back step returns to the campaigns, the open step to the list's campaign, leave asks.
+    // Leaving the order of battle returns to the mission choice; the back step returns to the
+    // campaigns, the open step to the list's campaign, leave asks.
+    menu.Achievements()->LeaveScreen();
+    EXPECT_EQ(menu.ShownInterface(), GVMainMenu::INTF_MISSIONTREE);
     menu.AutomationStep(6);
     EXPECT_EQ(tree->Page(), GIMissionTree::kPageGroups);
     menu.AutomationStep(6);

@@ -2,9 +2,12 @@
 -- campaign is one of those the load test knows ("training", "usa", "japan"); a campaign without
 -- missions is not listed. Each mission: its name (the game's and the profile's name of it), the
 -- text keys of its name, description and loading text, its picture (a texture file), its scene,
--- the rewards screen's debriefing: its text key and its voice file, and, for a mission with a
--- briefing, its date and its sides' tables ("allied", "japanese": the briefing layout in
--- interface/briefings/ and the objectives' text keys).
+-- the rewards screen's debriefing: its text key and its voice file, the indices of the naval
+-- academy's tutorials that go with it, and, for a mission with a briefing, its date and its sides'
+-- tables ("allied", "japanese": the briefing layout in interface/briefings/, the objectives' text
+-- keys and the order of battle's lists: the force's class ids and counts, the changeable classes,
+-- and the unlockable classes as pairs of a class id and its unlock names, with their counts and
+-- hint keys).
 MissionTree = {
 	{
 		name = "training",
@@ -19,10 +22,20 @@ MissionTree = {
 				sceneFile = "universe/scenes/demo01.scn",
 				debriefingText = "FE.mission_demo01_debriefing", debriefingVoice = "demo01_debriefing.fsb",
 				date = { 4, 6, 1942 },
+				-- The naval academy's lessons for it: the helm, gunnery and orders.
+				tutorials = { 3, 4, 8 },
 				allied = {
 					briefingGuiLayer = "demo01",
 					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
 					secondaryObjectives = { "demo01.obj_airfield" },
+					-- The order of battle: the escort destroyer (changeable), the submarine, the
+					-- landing ship and the carrier; the torpedo boat comes along once demo01 is won.
+					allunitsid = { "3", "12", "16", "9" },
+					allunitsnum = { "1", "1", "1", "1" },
+					changeables = { "3" },
+					allunitslockid = { "14", "demo01" },
+					allunitslocknum = { "1" },
+					allunitslockhint = { "FE.oob_hint_torpedoboat" },
 				},
 				japanese = {
 					briefingGuiLayer = "demo01",

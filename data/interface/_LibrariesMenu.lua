@@ -1,0 +1,30 @@
+-- The libraries menu of the main menu: the five libraries and "Back" one under the other in the
+-- menu frame, with a bar behind the highlighted one (the screen moves it and colours the entries),
+-- laid out as the main menu's own list.
+local Entry = {
+	Size = { 0.4, 0.06 },
+	Font = DefaultFont,
+	FontScale = 2,
+	Multiline = false,
+	Color = Grey,
+	DefaultShadow = 0,
+	DefaultText = "",
+}
+
+GuiScreen = {
+	Priority = 500,
+	RenderOrder = 50,
+
+	Highlight_Icon = {
+		Pos = { 0.1, 0.26, -8 },
+		Size = { 0.46, 0.07 },
+		Color = { 0.3, 0.45, 0.75, 0.45 },
+		States = { { Texture = "common/white" } },
+	},
+	Academy_Text = With(Entry, { Pos = { 0.12, 0.27, -10 } }),
+	Units_Text = With(Entry, { Pos = { 0.12, 0.36, -10 } }),
+	PowerUps_Text = With(Entry, { Pos = { 0.12, 0.45, -10 } }),
+	Movies_Text = With(Entry, { Pos = { 0.12, 0.54, -10 } }),
+	Achievements_Text = With(Entry, { Pos = { 0.12, 0.63, -10 } }),
+	Back_Text = With(Entry, { Pos = { 0.12, 0.72, -10 } }),
+}
