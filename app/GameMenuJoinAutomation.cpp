@@ -125,6 +125,11 @@ void GGame::StepMenuJoinAutomation() {
         return;
     }
     case kPhaseLobby:
+        // The libraries screen stands over the lobby while a choice is made there.
+        if (a.chooseInLibrary && view && view->Top() == GVMultiMenu::INTF_ACHIEVEMENTS) {
+            StepLobbyLibraryChoice();
+            return;
+        }
         if (!view || view->Top() != GVMultiMenu::INTF_MULTIGAMELOBBY || world.localSessionPlayer < 0) return;
         // The chat line goes out first, once the lobby shows this player's row: the host starts as
         // soon as everyone is ready, and the line, sent ahead of the ready flag on the same ordered
