@@ -44,27 +44,30 @@
 
 namespace {
 
-// The destroyer 3 and the submarine 12 are unlocked; the destroyer 5 stays locked.
+// The destroyer 3, the submarine 12 and the torpedo boat 14 are unlocked; the destroyer 5 stays
+// locked.
 constexpr const char* kClasses = R"lua(VehicleClass = {
   [3] = { Type = "Destroyer", Unlock = true, Race = 2, Name = "units.destroyer" },
   [5] = { Type = "Destroyer", Unlock = true, UnlockID = "never", Race = 2, Name = "units.other" },
   [12] = { Type = "Submarine", Unlock = true, Race = 1, Name = "units.submarine" },
+  [14] = { Type = "TorpedoBoat", Unlock = true, Race = 1, Name = "units.torpedoboat" },
 })lua";
 
 constexpr const char* kUnitLib = R"lua(UnitLib = {
   { GroupName = "FE.g1",
     { Name = "units.destroyer", VehicleClass = 3, GUITextureBackGround = "destroyer.dds", Description = { "a1", "a2", "a3" } },
     { Name = "units.other", VehicleClass = 5, GUITextureBackGround = "other.dds", Description = { "b1", "b2", "b3" } },
-    { Name = "units.submarine", VehicleClass = 12, GUITextureBackGround = "submarine.dds", Description = { "c1", "c2", "c3" } } },
+    { Name = "units.submarine", VehicleClass = 12, GUITextureBackGround = "submarine.dds", Description = { "c1", "c2", "c3" } },
+    { Name = "units.torpedoboat", VehicleClass = 14, GUITextureBackGround = "tb.dds", Description = { "d1", "d2", "d3" } } },
 })lua";
 
-// Map 1001 offers its sides a class in a duel; map 1002 offers nothing.
+// Map 1001 offers its sides a class in a duel; map 1002 only in island capture.
 constexpr const char* kTree = R"(MissionTree = {}
 multiMissionInfos = {
   { id = "1001", name = "mp.a", sceneFile = "universe/scenes/a.scn",
     sides = { { multiunitsidDuel = { "3" } }, { multiunitsidDuel = { "12" } } } },
   { id = "1002", name = "mp.b", sceneFile = "universe/scenes/b.scn",
-    sides = { { multiunitsidIC1v1 = { "3" } }, { multiunitsidIC1v1 = { "12" } } } },
+    sides = { { multiunitsidIC1v1 = { "3" } }, { multiunitsidIC1v1 = { "14" } } } },
 })";
 
 // Japanese emblems 1 and 7, an American one between them.
@@ -275,7 +278,7 @@ TEST_F(LobbyLibraryTest, ASettingsChangeRebuildsTheUnitChoiceOnlyWhileTheScreenI
     Frame();
     ASSERT_EQ(Library().carousel.Count(), 2);
 
-    // The host moves the match to island capture 1v1 on map 1002, which offers the submarine there.
+    // The host moves the match to island capture 1v1 on map 1002, which offers the torpedo boat.
     flow.selected = 1;
     world.currentScene = &flow.scenes[1];
     std::array<int32_t, kLobbySettingIds> values = GIMultiGameLobby::Settings().values;
@@ -286,7 +289,7 @@ TEST_F(LobbyLibraryTest, ASettingsChangeRebuildsTheUnitChoiceOnlyWhileTheScreenI
     EXPECT_STREQ(Library().mission->name.CStr(), "1002");
     EXPECT_EQ(Library().page, GIAchievements::kPageUnitChoice);
     ASSERT_EQ(Library().carousel.Count(), 2);
-    EXPECT_EQ(Library().carousel.shownEntries[1].id, 12);
+    EXPECT_EQ(Library().carousel.shownEntries[1].id, 14);
 
     // Back in the lobby the screen is left alone.
     Library().Back();
