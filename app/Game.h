@@ -218,12 +218,18 @@ public:
         int32_t searchFrames = 0;
         // A chat line the menus' join or host sends once in the lobby ("say:TEXT"); empty for none.
         std::string sayLine;
+        // The menus' join chooses a unit and a nose art in the lobby before it readies
+        // ("unitchoice"), and how far it got.
+        bool chooseInLibrary = false;
+        int32_t libraryStep = 0;
     };
     sSessionAutomation sessionAutomation;
     // One frame of the set-up; true once the match has started (role is then 0).
     bool StepSessionAutomation();
     // One frame of the menus' join ("menujoin") and of the menus' host ("menuhost").
     void StepMenuJoinAutomation();
+    // One frame of the join's choices in the libraries screen; false once they are done.
+    bool StepLobbyLibraryChoice();
     void StepMenuHostAutomation();
 
     // --- What the multiplayer session asks of the game (GameSessionHooks.cpp) ---
@@ -257,6 +263,8 @@ public:
     void AskSwap(int32_t slot, int32_t position) override;
     void ShowSwapRefused(int32_t answer) override;
     void RefreshLobby() override;
+    // The libraries screen over the lobby builds its page again.
+    void RefreshAchievements() override;
     // A player who left observes no network entity any more.
     void StopObserving(PlayerRecord& record) override;
     // The profile's nose art: the Allied emblem, the Japanese one, 0.

@@ -161,6 +161,11 @@ void GGame::ParseCommandLine() {
             QueueAutomationCommand(token);
             continue;
         }
+        if (Is(token, "unitchoice")) {
+            // The menus' join chooses its unit and nose art in the lobby.
+            sessionAutomation.chooseInLibrary = true;
+            continue;
+        }
         if (StartsWith(token, "say:")) {
             // The chat line the menus' join or host sends in the lobby.
             sessionAutomation.sayLine = std::string(token.CStr() + 4);

@@ -1,12 +1,14 @@
 // The "menujoin" word of the command line: the joining side of a session that walks the real
 // multiplayer screens as a player does: the main menu's local-network entry, a custom match, the
 // game mode "any", and the first session the browser lists. In the lobby it readies its player (the
-// lobby's ready input), so that a host started with "host" begins the match. Each frame runs one
+// lobby's ready input), so that a host started with "host" begins the match; with "unitchoice" it
+// first chooses a unit and a nose art in the libraries screen that the lobby opens. Each frame runs one
 // step; the commands behind the word wait until the match has begun loading.
 #include "app/Game.h"
 
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/MultiMainMenu.h"
 #include "screens/multiplayer/MultiModeSelector.h"
@@ -24,7 +26,65 @@ enum : int32_t {
     kPhaseWaitStart = 5,
 };
 
+// The steps of the join's choices in the libraries screen.
+enum : int32_t {
+    kLibraryOpenUnits = 0,
+    kLibraryChooseUnit = 1,
+    kLibraryOpenNoseArt = 2,
+    kLibraryChooseNoseArt = 3,
+    kLibraryBack = 4,
+};
+
 } // namespace
+
+bool GGame::StepLobbyLibraryChoice() {
+    sSessionAutomation& a = sessionAutomation;
+    GVMultiMenu* view = g_MultiMenuView.get();
+    GIMultiGameLobby* lobby = view ? view->Lobby() : nullptr;
+    GIAchievements* library = view ? view->Library() : nullptr;
+    if (!lobby || !library) {
+        a.chooseInLibrary = false;
+        return false;
+    }
+    const bool inLobby = view->Top() == GVMultiMenu::INTF_MULTIGAMELOBBY && lobby->IsShown();
+    switch (a.libraryStep) {
+    case kLibraryOpenUnits:
+        if (!inLobby) return true;
+        lobby->OpenUnitLibrary();
+        if (view->Top() != GVMultiMenu::INTF_ACHIEVEMENTS) {
+            DebugPrintf("GGame: menujoin has no unit to choose");
+            a.libraryStep = kLibraryOpenNoseArt;
+            return true;
+        }
+        a.libraryStep = kLibraryChooseUnit;
+        return true;
+    case kLibraryChooseUnit:
+        if (!library->IsShown() || library->page != GIAchievements::kPageUnitChoice) return true;
+        // The first class after "no unit".
+        library->MoveCarousel(false);
+        if (library->ConfirmOrderOfBattleChoice())
+            DebugPrintf("GGame: menujoin chose unit %d", library->selectedClass);
+        library->Back();
+        a.libraryStep = kLibraryOpenNoseArt;
+        return true;
+    case kLibraryOpenNoseArt:
+        if (!inLobby) return true;
+        lobby->OpenNoseArt();
+        a.libraryStep = kLibraryChooseNoseArt;
+        return true;
+    case kLibraryChooseNoseArt:
+        if (!library->IsShown() || library->page != GIAchievements::kPageNoseArt) return true;
+        library->MoveCarousel(false);
+        library->ChooseNoseArt();
+        DebugPrintf("GGame: menujoin chose nose art %d/%d", profile.AlliedNoseArt, profile.JapanNoseArt);
+        a.libraryStep = kLibraryBack;
+        return true;
+    default:
+        if (!inLobby) return true;
+        a.chooseInLibrary = false;
+        return false;
+    }
+}
 
 void GGame::StepMenuJoinAutomation() {
     sSessionAutomation& a = sessionAutomation;
@@ -65,6 +125,11 @@ void GGame::StepMenuJoinAutomation() {
         return;
     }
     case kPhaseLobby:
+        // The libraries screen stands over the lobby while a choice is made there.
+        if (a.chooseInLibrary && view && view->Top() == GVMultiMenu::INTF_ACHIEVEMENTS) {
+            StepLobbyLibraryChoice();
+            return;
+        }
         if (!view || view->Top() != GVMultiMenu::INTF_MULTIGAMELOBBY || world.localSessionPlayer < 0) return;
         // The chat line goes out first, once the lobby shows this player's row: the host starts as
         // soon as everyone is ready, and the line, sent ahead of the ready flag on the same ordered
@@ -73,6 +138,7 @@ void GGame::StepMenuJoinAutomation() {
             if (view->Lobby() && world.localPlayer >= 0 && view->Lobby()->SayLine(a.sayLine)) a.sayLine.clear();
             return;
         }
+        if (a.chooseInLibrary && StepLobbyLibraryChoice()) return;
         world.session.SetReady(world.localSessionPlayer, true, true);
         DebugPrintf("GGame: menujoin ready in the lobby");
         a.phase = kPhaseWaitStart;

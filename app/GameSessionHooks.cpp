@@ -115,6 +115,10 @@ void GGame::RefreshLobby() {
     if (GIMultiGameLobby* lobby = GIMultiGameLobby::Instance()) lobby->OnSceneChanged();
 }
 
+void GGame::RefreshAchievements() {
+    if (g_MultiMenuView) g_MultiMenuView->RefreshLibrary();
+}
+
 void GGame::StopObserving(PlayerRecord& record) {
     MNetEntity::RemoveObserverFromAll(&record);
 }

@@ -676,6 +676,8 @@ void MMultiPlayer::HandlePlayerInfo(MPlayerInfoMsg& message, int32_t& result) {
     PlayerRecord* record = SlotOf(message.slotIndex);
     if (!record) return;
     record->customisation = message.customisation;
+    DebugPrintf("MMultiPlayer: player %d nose art %d/%d", message.slotIndex, record->customisation[0],
+                record->customisation[1]);
     if (hostTransport) SendToAll(message);
 }
 

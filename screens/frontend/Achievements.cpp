@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "gui/elements/GuiIcon.h"
 #include "net/MultiPlayer.h"
+#include "net/SessionOwner.h"
 #include "net/messages/PlayerInfoMsgs.h"
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
@@ -480,9 +481,12 @@ void GIAchievements::FillChoiceEntries(std::vector<LibraryEntry>& shown) const {
 }
 
 void GIAchievements::SendOrderOfBattleChoice(int32_t classId, int32_t carouselTarget) {
-    if (g_World && g_World->LocalPosition() >= 0) {
+    // The message names the player's session slot (the host checks it against the sender), not
+    // its lobby row.
+    const cSessionOwner* owner = g_World ? g_World->session.Owner() : nullptr;
+    if (owner && owner->LocalSlot() >= 0) {
         MPlayerUnlockUnitMsg message;
-        message.slot = static_cast<uint32_t>(g_World->LocalPosition());
+        message.slot = static_cast<uint32_t>(owner->LocalSlot());
         message.unlockedClass = static_cast<uint32_t>(classId);
         MMultiPlayer& session = g_World->session;
         if (session.Mode() == MMultiPlayer::kModeClient)

@@ -156,6 +156,9 @@ public:
     // whose menus do not hold this screen).
     void Back();
     void LeaveScreen();
+    // Builds the shown page again from the openers' fields (a session's players, map or mode
+    // changed under it); the 3-D view goes back to the cards. Nothing while hidden.
+    void Refresh();
 
     // The carousel: one entry back or forward, the list entry whose entries it shows, the cards'
     // pictures, arrows and text, the slide of a frame, the entries of the current category.
@@ -203,6 +206,9 @@ public:
     const sMissionRecord* mission = nullptr;
     int32_t missionSide = kNoSide;
     bool unitChoiceMode = false;
+    // An opener whose mission has no record of the mission tree (the lobby's map) hands the screen
+    // one to keep; mission then points at it.
+    void SetOwnedMission(std::unique_ptr<sMissionRecord> record);
 
     // --- State, for the screen's views and tests
     LibraryCarousel carousel;
@@ -363,6 +369,7 @@ private:
     bool InSessionWithoutThisScreen() const;
 
     cLibraryHost* host = nullptr;
+    std::unique_ptr<sMissionRecord> ownedMission;
     std::vector<LibraryEntry> movieEntries;
     std::vector<LibraryEntry> powerUpEntries;
     std::vector<LibraryEntry> unitEntries;

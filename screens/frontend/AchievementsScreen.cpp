@@ -26,6 +26,7 @@
 #include "screens/frontend/LibraryHost.h"
 #include "screens/frontend/ModelLoadQueue.h"
 #include "screens/frontend/UnitViewer.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
@@ -377,7 +378,7 @@ void GIAchievements::OnShow() {
         if (unitChoiceMode) {
             page = kPageUnitChoice;
             const int32_t gameMode = g_World ? g_World->gameMode : 0;
-            const int32_t duelClass = g_World ? g_World->session.duelClass : 0;
+            const int32_t duelClass = GIMultiGameLobby::Settings().values[kSettingUnitType];
             BuildOrderOfBattleChoice(lists, missionSide, gameMode, duelClass);
         } else {
             page = kPageOrderOfBattle;
@@ -1205,14 +1206,34 @@ void GIAchievements::LeaveScreen() {
         SwitchViewMode();
         RestoreViewButtons();
     }
-    if (InSession()) {
-        if (g_MultiMenuView) g_MultiMenuView->PopRequestInterface();
+    // The multiplayer menus that opened the screen take it off their stack.
+    if (g_MultiMenuView && g_MultiMenuView->IsOnStack(GIID_ACHIEVEMENTS, false)) {
+        g_MultiMenuView->PopRequestInterface();
         return;
     }
     if (g_MainMenuView) {
         g_MainMenuView->startPage = mission ? 12 : 11;
         g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);
     }
+}
+
+void GIAchievements::Refresh() {
+    if (!IsShown()) return;
+    if (viewer->viewMode == 1) SwitchViewMode();
+    // Hiding forgets the opener's context: it is written back before the page is built again.
+    const int32_t shownPage = page;
+    const sMissionRecord* const shownMission = mission;
+    const int32_t shownSide = missionSide;
+    OnHide();
+    page = shownPage;
+    mission = shownMission;
+    missionSide = shownSide;
+    OnShow();
+}
+
+void GIAchievements::SetOwnedMission(std::unique_ptr<sMissionRecord> record) {
+    mission = record.get();
+    ownedMission = std::move(record);
 }
 
 // --- The pages' actions

@@ -29,13 +29,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class GIAchievements;
 class cGuiLayer;
 class cScriptValue;
 class cSessionOwner;
 struct PlayerRecord;
+struct sMissionRecord;
 struct sMultiMapRecord;
 
 class GIMultiGameLobby : public GInterface,
@@ -146,8 +149,21 @@ public:
     void Back();
     void LeaveAsHost();
     void LeaveToMenu();
+    // The libraries screen has a unit choice for the current map and the local player's side.
     bool IsUnitLibraryAvailable() const;
+    bool UnitLibraryAvailable() const { return unitLibraryAvailable; }
+    // The unit choice (page 6 of the libraries screen) and the nose art (page 8) pushed over the
+    // lobby; the unit choice only while it has a class to offer.
     void OpenUnitLibrary();
+    void OpenNoseArt();
+    // The opener's fields of the libraries screen for the shown page: the nose art's side, or the
+    // unit choice's map, side and mode.
+    void WriteLibraryContext(GIAchievements& library) const;
+    // The order of battle's lists of a map (its two sides' unit lists), as the libraries screen
+    // reads a mission.
+    static std::unique_ptr<sMissionRecord> LibraryMission(const sMultiMapRecord* record);
+    // The local player's side flag (0 American, 1 Japanese).
+    static int32_t LocalSide();
     void PrepareMissionInfo();
 
     // --- Inputs (MultiGameLobbyInput.cpp) ---
@@ -329,6 +345,8 @@ private:
     void ReleaseSettingRows();
     void ClearPanes();
     bool HandleSettingsPageInputs();
+    // The accept input (or its help text) on the focused pane.
+    void AcceptPane();
     void MoveFocus();
     void MouseOnElement(cGuiElement* element, bool doubleClick);
     cGuiElement* PaneFrame(int32_t pane) const;

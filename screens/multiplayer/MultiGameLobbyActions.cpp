@@ -22,6 +22,7 @@
 #include "screens/MultiMapRecord.h"
 #include "screens/PleaseWait.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/views/MultiMenuView.h"
@@ -77,10 +78,14 @@ void OnSwapAnswer(int32_t answer) {
         sLobbyRequests& requests = GIMultiGameLobby::Requests();
         MMultiPlayer* session = Session();
         if (session && requests.incomingPlayer >= 0) {
-            if (answer == kAnswerYes)
+            if (answer == kAnswerYes) {
                 session->AcceptSwap(requests.incomingPlayer, requests.incomingRow);
-            else
+                // The local player changed sides: a unit choice or nose art open over the lobby
+                // shows the new side's.
+                if (g_MultiMenuView) g_MultiMenuView->RefreshLibrary();
+            } else {
                 session->RefuseSwap(requests.incomingPlayer, requests.incomingRow);
+            }
         }
         (void)lobby;
         requests.incomingPlayer = -1;
@@ -456,13 +461,66 @@ void GIMultiGameLobby::LeaveToMenu() {
 
 // --- Unit library and mission information ---
 
+int32_t GIMultiGameLobby::LocalSide() {
+    const PlayerRecord* local = g_World ? Game()->LocalPlayerRecord() : nullptr;
+    return local && local->party != 0 ? 1 : 0;
+}
+
+std::unique_ptr<sMissionRecord> GIMultiGameLobby::LibraryMission(const sMultiMapRecord* record) {
+    auto mission = std::make_unique<sMissionRecord>();
+    if (!record) return mission;
+    mission->name = record->id;
+    mission->nameKey = record->name;
+    mission->sceneFile = record->sceneFile;
+    for (size_t side = 0; side < mission->sides.size(); ++side) {
+        sMissionRecord::sSide& own = mission->sides[side];
+        own.present = true;
+        for (const auto& [list, sides] : record->unitLists)
+            own.orderOfBattle[list] = sides[side];
+    }
+    return mission;
+}
+
+void GIMultiGameLobby::WriteLibraryContext(GIAchievements& library) const {
+    const int32_t side = LocalSide();
+    if (library.page == GIAchievements::kPageNoseArt) {
+        library.noseArtSide = side;
+        return;
+    }
+    // The screen's page becomes the unit choice when it is shown with a mission and a side.
+    library.SetOwnedMission(LibraryMission(GetCurrentMapRecord()));
+    library.missionSide = side;
+    library.unitChoiceMode = true;
+}
+
 bool GIMultiGameLobby::IsUnitLibraryAvailable() const {
-    // The libraries screen does not list unit groups for a lobby yet.
-    return false;
+    GIAchievements* library = g_MultiMenuView ? g_MultiMenuView->Library() : nullptr;
+    const sMultiMapRecord* record = GetCurrentMapRecord();
+    if (!library || !record || !g_World || !g_World->currentScene) return false;
+    const int32_t side = LocalSide();
+    const std::unique_ptr<sMissionRecord> mission = LibraryMission(record);
+    return library->HasOrderOfBattleChoice(mission->sides[static_cast<size_t>(side)].orderOfBattle, side,
+                                           g_World->gameMode, Settings().values[kSettingUnitType]);
 }
 
 void GIMultiGameLobby::OpenUnitLibrary() {
-    if (!unitLibraryAvailable) return;
+    // Asked afresh: the players, the map or the mode may have changed since the icon was drawn.
+    unitLibraryAvailable = IsUnitLibraryAvailable();
+    GIAchievements* library = g_MultiMenuView ? g_MultiMenuView->Library() : nullptr;
+    if (!unitLibraryAvailable || !library) return;
+    // Any page but the difficulty becomes the unit choice when the screen is shown.
+    if (library->page == GIAchievements::kPageDifficulty || library->page == GIAchievements::kPageNoseArt)
+        library->page = GIAchievements::kPageUnitChoice;
+    WriteLibraryContext(*library);
+    g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_ACHIEVEMENTS);
+}
+
+void GIMultiGameLobby::OpenNoseArt() {
+    GIAchievements* library = g_MultiMenuView ? g_MultiMenuView->Library() : nullptr;
+    if (!library) return;
+    library->page = GIAchievements::kPageNoseArt;
+    WriteLibraryContext(*library);
+    g_MultiMenuView->PushRequestInterface(GVMultiMenu::INTF_ACHIEVEMENTS);
 }
 
 void GIMultiGameLobby::PrepareMissionInfo() {

@@ -144,25 +144,30 @@ bool GIMultiGameLobby::HandleSettingsPageInputs() {
     return false;
 }
 
+void GIMultiGameLobby::AcceptPane() {
+    switch (focusPane) {
+    case kPaneUnlock:
+        OpenUnitLibrary();
+        break;
+    case kPaneSettings:
+        ReReadInput();
+        ShowSettingsPage(true);
+        break;
+    case kPaneNoseArt:
+        OpenNoseArt();
+        break;
+    case kPanePlayers:
+        ChooseRow(HighlightedRow());
+        break;
+    default:
+        break;
+    }
+}
+
 bool GIMultiGameLobby::HandleInputs() {
     if (IsSettingsPageOpen()) return HandleSettingsPageInputs();
     MoveFocus();
-    if (IsMenuActionTriggered(kAcceptAction)) {
-        switch (focusPane) {
-        case kPaneUnlock:
-            OpenUnitLibrary();
-            break;
-        case kPaneSettings:
-            ReReadInput();
-            ShowSettingsPage(true);
-            break;
-        case kPanePlayers:
-            ChooseRow(HighlightedRow());
-            break;
-        default:
-            break;
-        }
-    }
+    if (IsMenuActionTriggered(kAcceptAction)) AcceptPane();
     if (IsMenuActionTriggered(kStartAction) && StartOrReady()) return true;
     if (IsChatTyping()) {
         SetFocusPane(kPaneChat);
@@ -256,10 +261,8 @@ void GIMultiGameLobby::MouseOnElement(cGuiElement* element, bool doubleClick) {
         if (glyph == kGlyphAccept) {
             if (IsSettingsPageOpen())
                 AcceptSettingsPage();
-            else if (focusPane == kPanePlayers)
-                ChooseRow(HighlightedRow());
-            else if (focusPane == kPaneSettings)
-                ShowSettingsPage(true);
+            else
+                AcceptPane();
         } else if (glyph == kGlyphBack) {
             Back();
         } else if (glyph == kGlyphStart) {
@@ -298,6 +301,7 @@ void GIMultiGameLobby::MouseOnElement(cGuiElement* element, bool doubleClick) {
         SetFocusPane(pane);
         if (doubleClick && pane == kPaneUnlock) OpenUnitLibrary();
         if (doubleClick && pane == kPaneSettings) ShowSettingsPage(true);
+        if (doubleClick && pane == kPaneNoseArt) OpenNoseArt();
         return;
     }
     if (element == Element("ChatModeGlobal_Icon")) {

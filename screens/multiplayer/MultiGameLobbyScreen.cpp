@@ -23,6 +23,7 @@
 #include "screens/Rewards.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/multiplayer/ConnectionBars.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/views/MenuInput.h"
@@ -530,13 +531,37 @@ void GIMultiGameLobby::UpdatePlayersHeader() {
 }
 
 void GIMultiGameLobby::UpdateNoseArtIcon() {
-    // The libraries screen does not hand out the nose art for the lobby yet; the icon keeps its
-    // picture.
+    const GIAchievements* library = g_MultiMenuView ? g_MultiMenuView->Library() : nullptr;
+    auto* icon = ClassCast<cGuiIcon>(Element("noseart_Icon"));
+    cString image;
+    std::array<float, 4> uv{};
+    // Without a nose art of that id the icon keeps its picture.
+    if (!library || !icon || !library->GetNoseArtImage(image, uv)) return;
+    icon->SetStateTextureName(0, image, uv.data());
+    icon->ApplyState(0);
 }
 
 void GIMultiGameLobby::UpdateUnlockIcon() {
     unitLibraryAvailable = IsUnitLibraryAvailable();
-    SetFrame(Element("lock_Icon"), unitLibraryAvailable ? 2 : 1);
+    GIAchievements* library = g_MultiMenuView ? g_MultiMenuView->Library() : nullptr;
+    // A choice the map, the mode or the side no longer offers is withdrawn.
+    if (library && Session() && Session()->Mode() != MMultiPlayer::kModeNone)
+        library->ValidateOrderOfBattleChoice(unitLibraryAvailable);
+    auto* icon = ClassCast<cGuiIcon>(Element("lock_Icon"));
+    if (!icon) return;
+    if (!unitLibraryAvailable) {
+        SetFrame(icon, 1);
+        return;
+    }
+    // The chosen class's picture, or the plain state while no class is chosen.
+    cString image;
+    std::array<float, 4> uv{};
+    if (library && library->GetSelectedClassImage(image, uv) && icon->GetStateCount() > 2) {
+        icon->SetStateTextureName(2, image, uv.data());
+        icon->ApplyState(2);
+    } else {
+        SetFrame(icon, 0);
+    }
 }
 
 void GIMultiGameLobby::ClearPanes() {

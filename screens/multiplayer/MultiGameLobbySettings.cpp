@@ -12,6 +12,7 @@
 #include "screens/MultiGlobals.h"
 #include "screens/MultiMapRecord.h"
 #include "screens/multiplayer/MultiMenuValues.h"
+#include "screens/views/MultiMenuView.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -311,9 +312,11 @@ void GIMultiGameLobby::OnSettingsReceived(const std::array<int32_t, kLobbySettin
                              values[kSettingGameMode] != block.values[kSettingGameMode] ||
                              values[kSettingMapSize] != block.values[kSettingMapSize] ||
                              values[kSettingUnitType] != block.values[kSettingUnitType];
-    if (pageChanged && g_World) static_cast<cSessionOwner*>(g_World)->RefreshAchievements();
     block.values = values;
     if (g_World) g_World->SetGameMode(GameModeFor(values[kSettingGameMode], values[kSettingMapSize]), false);
+    // The libraries screen over the lobby builds its page for the new map, mode or duel class (after
+    // they are taken, so that it reads them).
+    if (pageChanged && g_MultiMenuView) g_MultiMenuView->RefreshLibrary();
     if (GIMultiGameLobby* lobby = Instance(); lobby && lobby->IsShown()) lobby->RequestRefresh(kRefreshLists);
 }
 

@@ -5,6 +5,7 @@
 #include "online/SessionManager.h"
 #include "screens/MultiGlobals.h"
 #include "screens/Rewards.h"
+#include "screens/frontend/Achievements.h"
 #include "screens/multiplayer/MultiChatPC.h"
 #include "screens/multiplayer/MultiError.h"
 #include "screens/multiplayer/MultiGameLobby.h"
@@ -65,7 +66,20 @@ void GVMultiMenu::BuildScreens() {
 }
 
 std::vector<GInterface*> GVMultiMenu::Screens() const {
-    return {mainMenu.get(), errorScreen.get(), modeSelector.get(), lobby.get(), sessionBrowser.get(), Rewards()};
+    return {mainMenu.get(),      errorScreen.get(), modeSelector.get(),
+            lobby.get(),         sessionBrowser.get(), Rewards(),
+            showsLibrary ? Library() : nullptr};
+}
+
+GIAchievements* GVMultiMenu::Library() const {
+    return g_MainMenuView ? g_MainMenuView->Achievements() : nullptr;
+}
+
+void GVMultiMenu::RefreshLibrary() {
+    GIAchievements* library = Library();
+    if (!library || !IsOnStack(INTF_ACHIEVEMENTS, false)) return;
+    if (GIMultiGameLobby* shown = GIMultiGameLobby::Instance()) shown->WriteLibraryContext(*library);
+    library->Refresh();
 }
 
 GIRewards* GVMultiMenu::Rewards() const {
@@ -78,6 +92,7 @@ void GVMultiMenu::HideScreens() {
     if (!cGuiManager::Instance()) return;
     for (GInterface* screen : Screens())
         if (screen && screen->IsShown()) screen->HideNow();
+    showsLibrary = false;
 }
 
 void GVMultiMenu::SceneExit() {
@@ -95,6 +110,7 @@ GInterface* GVMultiMenu::ScreenOf(int32_t id) const {
     if (id == INTF_MULTIGAMELOBBY) return lobby.get();
     if (id == INTF_MULTISESSIONBROWSER) return sessionBrowser.get();
     if (id == INTF_REWARDS) return Rewards();
+    if (id == INTF_ACHIEVEMENTS) return Library();
     return nullptr;
 }
 
@@ -115,8 +131,10 @@ void GVMultiMenu::SelectInterface(int32_t id) {
     GView::SelectInterface(id);
     if (!active) return;
     GInterface* wanted = ScreenOf(id);
+    if (id == INTF_ACHIEVEMENTS && wanted) showsLibrary = true;
     for (GInterface* screen : Screens())
         if (screen && screen != wanted && screen->IsShown()) screen->Hide();
+    if (id != INTF_ACHIEVEMENTS) showsLibrary = false;
     if (id == INTF_MULTIERROR && errorScreen) errorScreen->SetError(errorCode);
     // Leaving the match's debriefing pops back to these menus, not to the main menu.
     if (id == INTF_REWARDS && g_MainMenuView) g_MainMenuView->returnToMenu = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class GIAchievements;
 class cMultiMenuHost;
 class GIMultiChatPC;
 class GIMultiError;
@@ -24,6 +25,8 @@ public:
     static constexpr int32_t kAnchor = 15;
     // The match's debriefing, pushed over the lobby when a session's scene ends.
     static constexpr int32_t INTF_REWARDS = 4;
+    // The libraries screen (the lobby's unit choice and nose art), pushed over the lobby.
+    static constexpr int32_t INTF_ACHIEVEMENTS = 11;
     static constexpr int32_t INTF_MULTIMAINMENU = 15;
     static constexpr int32_t INTF_MULTIMODESELECTOR = 16;
     static constexpr int32_t INTF_MULTIGAMELOBBY = 20;
@@ -91,6 +94,11 @@ public:
     // The debriefing of a match (interface 4): the main-menu view's rewards screen; null while
     // that view does not exist.
     GIRewards* Rewards() const;
+    // The libraries screen (interface 11): the main-menu view's; null while that view has none.
+    GIAchievements* Library() const;
+    // The session's players, map or mode changed: while the libraries screen is current or on the
+    // stack, the lobby writes its opener's fields again and the screen builds its page anew.
+    void RefreshLibrary();
 
 private:
     void BuildScreens();
@@ -100,6 +108,9 @@ private:
 
     std::vector<int32_t> stack;
     bool screensBuilt = false;
+    // The view shows the libraries screen (which the main-menu view holds and shows otherwise):
+    // only then do its switches and hiding touch it.
+    bool showsLibrary = false;
     cMultiMenuHost* host = nullptr;
     std::unique_ptr<GIMultiMainMenu> mainMenu;
     std::unique_ptr<GIMultiError> errorScreen;

@@ -1,9 +1,10 @@
 // Two instances of the program over loopback sockets, both walking the real multiplayer screens:
 // one hosts ("menuhost": the local-network entry, the create entry, a duel with the create page's
 // defaults, the lobby), the other joins ("menujoin") and says one chat line in the lobby
-// ("say:hello"). Both lobbies count the two occupied rows, the client's line reaches the host's
-// lobby history under the client's name, the host starts once the client is ready, and both play
-// a while and leave.
+// ("say:hello"), then chooses its unit and nose art in the libraries screen that its lobby opens
+// ("unitchoice"). Both lobbies count the two occupied rows, the client's line reaches the host's
+// lobby history under the client's name, the client's unit and nose art reach the host's record of
+// it, the host starts once the client is ready, and both play a while and leave.
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ const sRuns& MenuHostRuns() {
         const std::string hostLine =
             "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " menuhost frames 900 quit";
         const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                       " connectport:" + std::to_string(base) + " menujoin say:hello frames 600 quit";
+                                       " connectport:" + std::to_string(base) + " menujoin say:hello unitchoice frames 600 quit";
         return RunLoopbackPair(hostLine, clientLine);
     }();
     return runs;
@@ -63,6 +64,38 @@ TEST(MenuHostProcessTest, BothWalkTheMenusChatInTheLobbyAndPlayTheMatch) {
         ASSERT_NE(loaded, std::string::npos) << run->errors;
         EXPECT_NE(run->errors.find("GGame::state 13\n", loaded), std::string::npos) << run->errors;
     }
+}
+
+TEST(MenuHostProcessTest, TheClientsUnitAndNoseArtChosenOverItsLobbyReachTheHost) {
+    const sRunResult& host = MenuHostRuns().host;
+    const sRunResult& client = MenuHostRuns().client;
+
+    // The lobby pushed the libraries screen and got it back after each choice.
+    const size_t lobby = client.errors.find("GVMultiMenu: interface 20\n");
+    ASSERT_NE(lobby, std::string::npos) << client.errors;
+    const size_t library = client.errors.find("GVMultiMenu: interface 11\n", lobby);
+    ASSERT_NE(library, std::string::npos) << client.errors;
+    EXPECT_NE(client.errors.find("GVMultiMenu: interface 20\n", library), std::string::npos) << client.errors;
+
+    // The demo's duel offers each side one class; the client took it and the host's record of the
+    // client's slot holds it.
+    std::smatch chosen;
+    ASSERT_TRUE(std::regex_search(client.errors, chosen, std::regex("GGame: menujoin chose unit (\\d+)\n")))
+        << client.errors;
+    EXPECT_NE(chosen[1].str(), "-1");
+    EXPECT_TRUE(std::regex_search(host.errors, std::regex("UNLOCK CLASS received: Player [1-7] unlock class " +
+                                                           chosen[1].str() + "\n")))
+        << host.errors;
+
+    // The nose art the client chose reached the host as its player information.
+    std::smatch noseArt;
+    ASSERT_TRUE(std::regex_search(client.errors, noseArt, std::regex("GGame: menujoin chose nose art (\\d+)/(\\d+)\n")))
+        << client.errors;
+    EXPECT_TRUE(std::regex_search(host.errors, std::regex("MMultiPlayer: player [1-7] nose art " + noseArt[1].str() +
+                                                           "/" + noseArt[2].str() + "\n")))
+        << host.errors;
+    // Both before the match loaded.
+    EXPECT_LT(client.errors.find("GGame: menujoin chose nose art"), client.errors.find("GGame::state 12\n"));
 }
 
 } // namespace

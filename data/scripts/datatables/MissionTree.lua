@@ -72,9 +72,11 @@ multiMissionInfos = {
 			IslandCapture1v1_nw = { -4000, 0, 4000 }, IslandCapture1v1_se = { 4000, 0, -4000 },
 			Duel_nw = { -2000, 0, 2000 }, Duel_se = { 2000, 0, -2000 },
 		},
+		-- The lobby's unit choice: the American side may take the destroyer, the Japanese side the
+		-- submarine, in a duel and in island capture 1v1.
 		sides = {
 			{ multiunitsidDuel = { "3" }, multiunitsidIC1v1 = { "3" }, hints = { "mp.hint_demo01_us" } },
-			{ multiunitsidDuel = { "3" }, multiunitsidIC1v1 = { "3" }, hints = { "mp.hint_demo01_jp" } },
+			{ multiunitsidDuel = { "12" }, multiunitsidIC1v1 = { "12" }, hints = { "mp.hint_demo01_jp" } },
 		},
 	},
 	{
@@ -92,7 +94,7 @@ multiMissionInfos = {
 		},
 		sides = {
 			{ multiunitsidDuel = { "3" }, hints = { "mp.hint_demo01_us" } },
-			{ multiunitsidDuel = { "3" }, hints = { "mp.hint_demo01_jp" } },
+			{ multiunitsidDuel = { "12" }, hints = { "mp.hint_demo01_jp" } },
 		},
 	},
 }

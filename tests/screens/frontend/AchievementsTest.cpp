@@ -531,7 +531,9 @@ MissionTree = { { name = "training", missions = { { name = "m1", sceneFile = "m1
 
 TEST_F(OrderOfBattleTest, AChoiceIsTakenAtOnceOutsideAClientAndWithdrawnOnceNoLongerOffered) {
     GameWorld world;
-    world.SetLocalPosition(2);
+    // The message names the session slot, not the lobby row the player sits on.
+    world.SetLocalSlot(2);
+    world.SetLocalPosition(5);
     PlayerRecord* record = world.SlotRecord(2);
     ASSERT_NE(record, nullptr);
     library.BuildOrderOfBattleChoice(MissionLists(), 0, 0, 0);

@@ -4,7 +4,9 @@ VehicleClass = {
 	[3] = {
 		Name = "units.destroyer",
 		Type = "Destroyer",
-		Race = 0,
+		-- American (any race above 0 but 1 and 4): the unlocks and the lobby's unit choice list
+		-- only classes of a race above 0.
+		Race = 2,
 		Mesh = "units/destroyer/destroyer.mmod",
 		-- Listed in the unit library from the start.
 		Unlock = true,
@@ -143,6 +145,8 @@ VehicleClass = {
 		Type = "Submarine",
 		Race = 1,
 		Mesh = "units/submarine/submarine.mmod",
+		-- The Japanese side's choice in the lobby, from the start.
+		Unlock = true,
 		HP = 700,
 		Width = 6.2, Length = 76, Height = 7.5, Mass = 1100000,
 		Cost = 380,
