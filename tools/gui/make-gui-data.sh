@@ -26,6 +26,9 @@ mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/rada
 "$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/fighter.tga"
 "$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
 "$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/destroyer.tga"
+# The lobby's and the order of battle's picture for "no unit".
+mkdir -p "$data/interface/textures/fe/lobby"
+"$build/tools/mktex" checker 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
 "$build/tools/mktex" sky_a 256 256 "$data/interface/textures/gui/radarshots/demo01.dds"
 # demo01's radar shots of the multiplayer menus, one per game mode and island-capture size.
 for suffix in C D E ICH ICL ICM ICS S; do
