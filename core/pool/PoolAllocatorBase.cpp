@@ -3,6 +3,7 @@
 #include "core/LockGuard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -41,6 +42,16 @@ constinit thread_local uint32_t t_cacheCount = 0;
 // Set once the thread's caches went back at its end: whatever the thread still frees afterwards
 // (destructors that run later) goes straight to the pool.
 constinit thread_local bool t_cachesClosed = false;
+
+// The depot shard of the calling thread, dealt in turn to threads as they first hand over or take
+// a batch, so that up to kDepotShards threads each get one of their own.
+constinit std::atomic<uint32_t> g_nextDepotShard{0};
+constinit thread_local uint32_t t_depotShard = 0xFFFFFFFFu;
+
+uint32_t DepotShardOfThread(uint32_t shards) {
+    if (t_depotShard == 0xFFFFFFFFu) t_depotShard = g_nextDepotShard.fetch_add(1, std::memory_order_relaxed);
+    return t_depotShard % shards;
+}
 
 uint32_t TakeCacheId() {
     std::lock_guard<std::mutex> guard(g_registryLock);
@@ -109,7 +120,8 @@ cPoolAllocatorBase::~cPoolAllocatorBase() {
     for (int32_t i = 0; i < blockCount; ++i)
         std::free(blocks[i]);
     std::free(blocks);
-    std::free(depot);
+    for (cDepotShard& shard : depot)
+        std::free(shard.batches);
 }
 
 void cPoolAllocatorBase::ReleaseThreadCache(cSlotCache* cache) {
@@ -305,25 +317,36 @@ bool cPoolAllocatorBase::PushBatch(void* const* slots) {
         void* const next = i + 1 < kCacheBatch ? slots[i + 1] : nullptr;
         std::memcpy(slots[i], &next, sizeof(next));
     }
-    std::lock_guard<std::mutex> guard(depotLock);
-    if (depotCount == depotCapacity) {
-        const uint32_t capacity = 2 * depotCapacity + 16;
-        auto* grown = static_cast<void**>(std::realloc(depot, sizeof(void*) * capacity));
+    cDepotShard& shard = depot[DepotShardOfThread(kDepotShards)];
+    std::lock_guard<std::mutex> guard(shard.lock);
+    if (shard.count.load(std::memory_order_relaxed) == shard.capacity) {
+        const uint32_t capacity = 2 * shard.capacity + 16;
+        auto* grown = static_cast<void**>(std::realloc(shard.batches, sizeof(void*) * capacity));
         if (!grown) return false;
-        depot = grown;
-        depotCapacity = capacity;
+        shard.batches = grown;
+        shard.capacity = capacity;
     }
-    depot[depotCount++] = slots[0];
+    const uint32_t count = shard.count.load(std::memory_order_relaxed);
+    shard.batches[count] = slots[0];
+    shard.count.store(count + 1, std::memory_order_relaxed);
     return true;
 }
 
 bool cPoolAllocatorBase::PopBatch(void** out) {
-    void* slot;
-    {
-        std::lock_guard<std::mutex> guard(depotLock);
-        if (depotCount == 0) return false;
-        slot = depot[--depotCount];
+    void* slot = nullptr;
+    const uint32_t own = DepotShardOfThread(kDepotShards);
+    for (uint32_t i = 0; i < kDepotShards && !slot; ++i) {
+        cDepotShard& shard = depot[(own + i) % kDepotShards];
+        // Another thread's empty shard is passed over without taking its line for writing; a batch
+        // it gains meanwhile is simply found by the next refill.
+        if (i != 0 && shard.count.load(std::memory_order_relaxed) == 0) continue;
+        std::lock_guard<std::mutex> guard(shard.lock);
+        const uint32_t count = shard.count.load(std::memory_order_relaxed);
+        if (count == 0) continue;
+        slot = shard.batches[count - 1];
+        shard.count.store(count - 1, std::memory_order_relaxed);
     }
+    if (!slot) return false;
     for (int32_t i = 0; i < kCacheBatch; ++i) {
         out[i] = slot;
         std::memcpy(&slot, slot, sizeof(slot));
@@ -332,14 +355,16 @@ bool cPoolAllocatorBase::PopBatch(void** out) {
 }
 
 template <class Visit> void cPoolAllocatorBase::ForEachDepotSlot(const Visit& visit) const {
-    std::lock_guard<std::mutex> guard(depotLock);
-    for (uint32_t b = 0; b < depotCount; ++b)
-        for (void* slot = depot[b]; slot;) {
-            void* next;
-            std::memcpy(&next, slot, sizeof(next));
-            visit(slot);
-            slot = next;
-        }
+    for (const cDepotShard& shard : depot) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        for (uint32_t b = 0; b < shard.count; ++b)
+            for (void* slot = shard.batches[b]; slot;) {
+                void* next;
+                std::memcpy(&next, slot, sizeof(next));
+                visit(slot);
+                slot = next;
+            }
+    }
 }
 
 void* cPoolAllocatorBase::AllocShared() {
@@ -368,15 +393,17 @@ void cPoolAllocatorBase::ReturnAllCachedSlots() {
         ReturnSlots(cache->slots, cache->count);
         cache->count = 0;
     }
-    std::lock_guard<std::mutex> guard(depotLock);
-    for (uint32_t b = 0; b < depotCount; ++b)
-        for (void* slot = depot[b]; slot;) {
-            void* next;
-            std::memcpy(&next, slot, sizeof(next));
-            ReturnSlot(slot);
-            slot = next;
-        }
-    depotCount = 0;
+    for (cDepotShard& shard : depot) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        for (uint32_t b = 0; b < shard.count; ++b)
+            for (void* slot = shard.batches[b]; slot;) {
+                void* next;
+                std::memcpy(&next, slot, sizeof(next));
+                ReturnSlot(slot);
+                slot = next;
+            }
+        shard.count.store(0, std::memory_order_relaxed);
+    }
 }
 
 void cPoolAllocatorBase::Compact() {

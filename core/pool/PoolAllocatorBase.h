@@ -4,7 +4,10 @@
 // no lock. A full cache hands its oldest batch of free slots to the pool's depot, a stack of whole
 // batches, and an empty cache takes a batch from there: handing a batch over costs a pointer under
 // a lock held for a few instructions, so threads that free what other threads allocate never queue
-// behind each other. Only an empty depot sends a refill to the pool's blocks, in one batch under
+// behind each other. The depot is split into shards, each on its own cache line with its own lock:
+// a thread hands its batches to the shard it was given on its first visit and takes back from that
+// shard first, so threads that each free what they took keep their batches, and the memory of their
+// slots, to themselves; only an empty shard looks in the others, in a fixed order. Only an empty depot sends a refill to the pool's blocks, in one batch under
 // the pool's lock; only a depot that cannot grow (or a pool whose objects are too small to hold a
 // link) sends a drain there. A slot freed on another thread than the one that took it simply joins
 // that thread's cache.
@@ -30,6 +33,7 @@
 #include "core/RecursiveLock.h"
 #include "core/pool/AllocatorListElem.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -83,9 +87,10 @@ private:
     // Hands a full batch (kCacheBatch slots, oldest first) to the depot; false when the pool's
     // objects are too small to link or the depot cannot grow.
     bool PushBatch(void* const* slots);
-    // Takes the newest batch from the depot into out; false when the depot is empty.
+    // Takes the newest batch of the calling thread's shard into out, or else the newest of the first
+    // other shard that has one; false when the depot is empty.
     bool PopBatch(void** out);
-    // Calls visit(slot) for every slot in the depot, under its lock.
+    // Calls visit(slot) for every slot in the depot, under its shards' locks.
     template <class Visit> void ForEachDepotSlot(const Visit& visit) const;
     void* AllocShared();
     void FreeShared(void* object);
@@ -110,11 +115,17 @@ private:
     // The pool's place in every thread's cache table, and the caches that threads made for it.
     uint32_t cacheId = 0;
     cSlotCache* caches = nullptr;
-    // The depot: the first slot of each batch, newest last.
-    mutable std::mutex depotLock;
-    void** depot = nullptr;
-    uint32_t depotCount = 0;
-    uint32_t depotCapacity = 0;
+    // The depot: per shard, the first slot of each batch, newest last. A shard fills its own cache
+    // line, so threads on different shards never pass a line between their cores.
+    static constexpr uint32_t kDepotShards = 16;
+    struct alignas(64) cDepotShard {
+        mutable std::mutex lock;
+        void** batches = nullptr;
+        // Written under the lock; read without it only to pass over an empty shard cheaply.
+        std::atomic<uint32_t> count{0};
+        uint32_t capacity = 0;
+    };
+    cDepotShard depot[kDepotShards];
 
     size_t objectSize;
     int32_t slotsPerBlock;

@@ -364,3 +364,49 @@ TEST(PoolAllocator, ObjectsTooSmallForALinkDrainToTheBlocks) {
     pool.Compact();
     EXPECT_EQ(pool.BlockCount(), 0);
 }
+
+// Each thread hands its batches to a depot shard of its own and takes back from it first, so that
+// two threads that each free what they took never pass slots between their cores; only an empty
+// shard takes another's newest batch. Both threads free 200 objects (their 1st-64th and 65th-128th
+// frees go to the depot), B last; then A's 73rd allocation, the first past its 72 cached slots,
+// still gets its own 128th free back, its 137th its own 64th, and its 137th past that B's 128th.
+TEST(PoolAllocator, AThreadTakesBackItsOwnDepotBatchesBeforeAnothersNewerOnes) {
+    cPool56x8 pool;
+    std::vector<void*> a(200);
+    std::vector<void*> b(200);
+    std::vector<void*> taken;
+    std::barrier step(2);
+    std::thread threadA([&] {
+        for (void*& object : a)
+            object = pool.Alloc();
+        step.arrive_and_wait(); // B allocates
+        for (void* object : a)
+            pool.Free(object);
+        step.arrive_and_wait(); // B frees
+        step.arrive_and_wait();
+        for (int i = 0; i < 72 + 64 + 64 + 1; ++i)
+            taken.push_back(pool.Alloc());
+        for (void* object : taken)
+            pool.Free(object);
+    });
+    std::thread threadB([&] {
+        step.arrive_and_wait();
+        for (void*& object : b)
+            object = pool.Alloc();
+        step.arrive_and_wait();
+        for (void* object : b)
+            pool.Free(object);
+        step.arrive_and_wait();
+    });
+    threadA.join();
+    threadB.join();
+    ASSERT_EQ(taken.size(), 201u);
+    EXPECT_EQ(taken[71], a[128]); // the last of A's cache
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ(taken[72 + i], a[127 - i]) << i; // A's own batches, newest first
+    EXPECT_EQ(taken[200], b[127]);                 // then B's newest
+    const int32_t blocks = pool.BlockCount();
+    EXPECT_EQ(blocks, 50); // 400 objects, 8 to a block: nothing beyond need
+    for (int32_t block = 0; block < blocks; ++block)
+        EXPECT_EQ(pool.FreeCount(block), 8);
+}
