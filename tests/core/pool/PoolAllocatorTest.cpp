@@ -376,13 +376,15 @@ TEST(PoolAllocator, AThreadTakesBackItsOwnDepotBatchesBeforeAnothersNewerOnes) {
     std::vector<void*> b(200);
     std::vector<void*> taken;
     std::barrier step(2);
+    // The threads take turns: A allocates, B allocates, A frees, B frees, A allocates again.
     std::thread threadA([&] {
         for (void*& object : a)
             object = pool.Alloc();
-        step.arrive_and_wait(); // B allocates
+        step.arrive_and_wait();
+        step.arrive_and_wait();
         for (void* object : a)
             pool.Free(object);
-        step.arrive_and_wait(); // B frees
+        step.arrive_and_wait();
         step.arrive_and_wait();
         for (int i = 0; i < 72 + 64 + 64 + 1; ++i)
             taken.push_back(pool.Alloc());
@@ -393,6 +395,7 @@ TEST(PoolAllocator, AThreadTakesBackItsOwnDepotBatchesBeforeAnothersNewerOnes) {
         step.arrive_and_wait();
         for (void*& object : b)
             object = pool.Alloc();
+        step.arrive_and_wait();
         step.arrive_and_wait();
         for (void* object : b)
             pool.Free(object);
