@@ -413,3 +413,35 @@ TEST(PoolAllocator, AThreadTakesBackItsOwnDepotBatchesBeforeAnothersNewerOnes) {
     for (int32_t block = 0; block < blocks; ++block)
         EXPECT_EQ(pool.FreeCount(block), 8);
 }
+
+// A thread's cached slots go back to their blocks when it ends, and the lowest block they free is
+// the one the next refill serves: three full blocks, the middle one's objects freed on a thread
+// that then ends, and the next allocation takes the middle block's last-freed slot, not a new block.
+TEST(PoolAllocator, AnEndingThreadsSlotsReturnToTheirBlockAndServeTheNextRefill) {
+    cPool56x8 pool;
+    std::vector<void*> objects;
+    std::thread owner([&] {
+        for (int i = 0; i < 24; ++i)
+            objects.push_back(pool.Alloc());
+    });
+    owner.join();
+    ASSERT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(pool.FirstFree(), cPoolAllocatorBase::kNoFreeBlock);
+    std::thread releaser([&] {
+        for (int i = 8; i < 16; ++i)
+            pool.Free(objects[i]);
+    });
+    releaser.join();
+    EXPECT_EQ(pool.FirstFree(), 1u);
+    EXPECT_EQ(pool.FreeCount(1), 8);
+    void* again = nullptr;
+    std::thread taker([&] {
+        again = pool.Alloc();
+        pool.Free(again);
+    });
+    taker.join();
+    EXPECT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(again, objects[15]);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (i < 8 || i >= 16) pool.Free(objects[i]);
+}
