@@ -4,6 +4,7 @@
 #include "physics/collision/Manifold.h"
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/Group.h"
+#include "platform/cpu/DenormalsFlushed.h"
 
 #include <xmmintrin.h>
 
@@ -118,6 +119,7 @@ template <class Layout> int32_t SolverWorkspace<Layout>::Register(Body* body) {
 }
 
 template <class Layout> void SolverWorkspace<Layout>::SolveGroup(Group& g, const SolverSettings& settings) {
+    const platform::cDenormalsFlushed flushed;
     Prepare(g, settings);
     Iterate(settings.iterations);
     ApplyVelocityDeltas();
@@ -125,6 +127,7 @@ template <class Layout> void SolverWorkspace<Layout>::SolveGroup(Group& g, const
 }
 
 template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const SolverSettings& settings) {
+    const platform::cDenormalsFlushed flushed;
     group = &g;
     slotCount = 1;
     bodies.Clear();
@@ -254,6 +257,7 @@ template <class Layout> inline void SolverWorkspace<Layout>::SolveFrictionPoint(
 }
 
 template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
+    const platform::cDenormalsFlushed flushed;
     const Group& g = *group;
     const uint32_t manifoldCount = g.manifolds.Count();
     for (int32_t iteration = 0; iteration < count; ++iteration) {
@@ -283,6 +287,7 @@ template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c
 }
 
 template <class Layout> void SolverWorkspace<Layout>::IterateTogether(Layout& a, Layout& b, int32_t count) {
+    const platform::cDenormalsFlushed flushed;
     for (int32_t iteration = 0; iteration < count; ++iteration) {
         for (int32_t phase = 0; phase < 2; ++phase) {
             PointCursor ca, cb;
@@ -312,6 +317,7 @@ template <class Layout> void SolverWorkspace<Layout>::IterateTogether(Layout& a,
 }
 
 template <class Layout> void SolverWorkspace<Layout>::ApplyVelocityDeltas() {
+    const platform::cDenormalsFlushed flushed;
     for (int32_t slot = 1; slot < slotCount; ++slot) {
         Body* body = bodies[static_cast<uint32_t>(slot)];
         BodyMotion& m = *body->GetMotion();
@@ -325,6 +331,7 @@ template <class Layout> void SolverWorkspace<Layout>::ApplyVelocityDeltas() {
 }
 
 template <class Layout> void SolverWorkspace<Layout>::StoreImpulses() {
+    const platform::cDenormalsFlushed flushed;
     int32_t r = 0;
     for (uint32_t mi = 0; mi < group->manifolds.Count(); ++mi) {
         Manifold& manifold = *group->manifolds[mi];

@@ -3,7 +3,9 @@
 // friction rows per manifold point, solved by projected Gauss-Seidel sweeps that start from the
 // impulses the points kept from the last step, friction included (kept as a world vector, as the
 // friction directions turn from step to step). Penetration is removed by separate bias velocities
-// that move the bodies in this step only.
+// that move the bodies in this step only. Each of the steps below runs with denormals flushed to
+// zero: the bias impulses of resting contacts decay towards zero from step to step, and in the
+// denormal range every sweep over them would pay a microcode assist per operation.
 //
 // LCPSolver keeps its rows in one array per value; LCPSolver2 keeps them four lanes wide, one lane
 // per point of a manifold. Both run the same arithmetic in the same order and give the same
