@@ -73,33 +73,47 @@ template <class Layout> RowLanes LoadRow(const RowRef& row) {
     return lanes;
 }
 
-// One row against one pair of velocity changes (linear and angular of A at a, of B at b): J . v,
-// the clamped impulse step, and the changes moved by the weighted Jacobian. The fourth lanes are
-// never summed, so what they hold does not matter.
-inline void SolveLanes(const RowLanes& row, float* a, float* b, float mass, float& accumulated, float target, float low,
-                       float high) {
-    __m128 linearA = _mm_loadu_ps(a);
-    __m128 angularA = _mm_loadu_ps(a + 4);
-    __m128 linearB = _mm_loadu_ps(b);
-    __m128 angularB = _mm_loadu_ps(b + 4);
+// What the sweeps read for a static body's velocity changes. The changes they write for it go to
+// slot 0, which nothing reads: a static body is no link between the rows that touch it, so the
+// rows of different bodies on the ground are not chained through its record. Slot 0 stayed zero
+// all the same (its weighted Jacobian is zero), so the sums are the same to the bit.
+alignas(16) constexpr float kStaticDeltas[sizeof(VelocityDelta) / sizeof(float)] = {};
+
+// One row against one pair of velocity changes: J . v, the clamped impulse step, and the changes
+// moved by the weighted Jacobian. The changes are read from readA and readB (linear and angular,
+// four floats each) and written to writeA and writeB, the same records but for a static body's.
+// The fourth lanes are never summed, so what they hold does not matter. The clamp takes the same
+// branches as Clamp's comparisons, without a jump to mispredict: low > x ? low : x is maxss(low, x)
+// and x > high ? high : x is minss(high, x), equal values and NaN included. A row with no upper
+// bound (high is kMaxFloat) skips the second: only an infinite step would have met it.
+template <bool bounded>
+inline void SolveLanes(const RowLanes& row, const float* readA, const float* readB, float* writeA, float* writeB,
+                       float mass, float& accumulated, float target, float low, float high) {
+    __m128 linearA = _mm_loadu_ps(readA);
+    __m128 angularA = _mm_loadu_ps(readA + 4);
+    __m128 linearB = _mm_loadu_ps(readB);
+    __m128 angularB = _mm_loadu_ps(readB + 4);
     const __m128 products = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], linearA), _mm_mul_ps(row.j[1], angularA)),
                                        _mm_add_ps(_mm_mul_ps(row.j[2], linearB), _mm_mul_ps(row.j[3], angularB)));
-    alignas(16) float sums[4];
-    _mm_store_ps(sums, products);
-    const float velocity = (sums[0] + sums[1]) + sums[2];
-    const float old = accumulated;
-    const float x = Clamp(old + mass * (target - velocity), low, high);
-    accumulated = x;
-    const __m128 delta = _mm_set1_ps(x - old);
+    // (x + y) + z of the products, in the lowest lane.
+    const __m128 velocity = _mm_add_ss(_mm_add_ss(products, _mm_shuffle_ps(products, products, 0x55)),
+                                       _mm_movehl_ps(products, products));
+    const __m128 old = _mm_set_ss(accumulated);
+    __m128 x = _mm_add_ss(old, _mm_mul_ss(_mm_set_ss(mass), _mm_sub_ss(_mm_set_ss(target), velocity)));
+    x = _mm_max_ss(_mm_set_ss(low), x);
+    if (bounded) x = _mm_min_ss(_mm_set_ss(high), x);
+    accumulated = _mm_cvtss_f32(x);
+    const __m128 step = _mm_sub_ss(x, old);
+    const __m128 delta = _mm_shuffle_ps(step, step, 0);
     linearA = _mm_add_ps(linearA, _mm_mul_ps(row.w[0], delta));
     angularA = _mm_add_ps(angularA, _mm_mul_ps(row.w[1], delta));
     linearB = _mm_add_ps(linearB, _mm_mul_ps(row.w[2], delta));
     angularB = _mm_add_ps(angularB, _mm_mul_ps(row.w[3], delta));
     // A first, then B: with one slot on both sides B's values stand, as they always have.
-    _mm_storeu_ps(a, linearA);
-    _mm_storeu_ps(a + 4, angularA);
-    _mm_storeu_ps(b, linearB);
-    _mm_storeu_ps(b + 4, angularB);
+    _mm_storeu_ps(writeA, linearA);
+    _mm_storeu_ps(writeA + 4, angularA);
+    _mm_storeu_ps(writeB, linearB);
+    _mm_storeu_ps(writeB + 4, angularB);
 }
 
 } // namespace
@@ -229,8 +243,11 @@ template <class Layout>
 inline void SolverWorkspace<Layout>::SolveRow(const RowRef& row, float& accumulated, float target, float low,
                                               float high) {
     const RowLanes lanes = LoadRow<Layout>(row);
-    SolveLanes(lanes, &deltas[static_cast<uint32_t>(*row.slotA)].linear.x,
-               &deltas[static_cast<uint32_t>(*row.slotB)].linear.x, *row.mass, accumulated, target, low, high);
+    float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
+    float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
+    const float* readA = *row.slotA != 0 ? a : kStaticDeltas;
+    const float* readB = *row.slotB != 0 ? b : kStaticDeltas;
+    SolveLanes<true>(lanes, readA, readB, a, b, *row.mass, accumulated, target, low, high);
 }
 
 template <class Layout>
@@ -238,9 +255,12 @@ inline void SolverWorkspace<Layout>::SolveNormalAndBias(const RowRef& row, float
     const RowLanes lanes = LoadRow<Layout>(row);
     float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
     float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
-    SolveLanes(lanes, a, b, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
+    const float* readA = *row.slotA != 0 ? a : kStaticDeltas;
+    const float* readB = *row.slotB != 0 ? b : kStaticDeltas;
+    SolveLanes<false>(lanes, readA, readB, a, b, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
     // The bias changes follow the velocity changes: eight floats on.
-    SolveLanes(lanes, a + 8, b + 8, *row.mass, biasAccumulated, biasTarget, 0.0f, kMaxFloat);
+    SolveLanes<false>(lanes, readA + 8, readB + 8, a + 8, b + 8, *row.mass, biasAccumulated, biasTarget, 0.0f,
+                      kMaxFloat);
 }
 
 template <class Layout> inline void SolverWorkspace<Layout>::SolveNormalPoint(int32_t m, int32_t j, int32_t r) {
