@@ -79,22 +79,35 @@ template <class Layout> RowLanes LoadRow(const RowRef& row) {
 // all the same (its weighted Jacobian is zero), so the sums are the same to the bit.
 alignas(16) constexpr float kStaticDeltas[sizeof(VelocityDelta) / sizeof(float)] = {};
 
-// One row against one pair of velocity changes: J . v, the clamped impulse step, and the changes
-// moved by the weighted Jacobian. The changes are read from readA and readB (linear and angular,
-// four floats each) and written to writeA and writeB, the same records but for a static body's.
-// The fourth lanes are never summed, so what they hold does not matter. The clamp takes the same
-// branches as Clamp's comparisons, without a jump to mispredict: low > x ? low : x is maxss(low, x)
-// and x > high ? high : x is minss(high, x), equal values and NaN included. A row with no upper
-// bound (high is kMaxFloat) skips the second: only an infinite step would have met it.
+// The velocity changes of a row's two bodies (linear and angular of A, of B), held while one or
+// more rows work on them. The fourth lanes are never summed, so what they hold does not matter.
+struct PairLanes {
+    __m128 linearA, angularA, linearB, angularB;
+};
+
+inline PairLanes LoadPair(const float* a, const float* b) {
+    return {_mm_loadu_ps(a), _mm_loadu_ps(a + 4), _mm_loadu_ps(b), _mm_loadu_ps(b + 4)};
+}
+
+inline void StorePair(const PairLanes& v, float* a, float* b) {
+    // A first, then B: with one slot on both sides B's values stand, as they always have.
+    _mm_storeu_ps(a, v.linearA);
+    _mm_storeu_ps(a + 4, v.angularA);
+    _mm_storeu_ps(b, v.linearB);
+    _mm_storeu_ps(b + 4, v.angularB);
+}
+
+// One row against the held velocity changes: J . v, the clamped impulse step, and the changes
+// moved by the weighted Jacobian. The clamp takes the same branches as Clamp's comparisons,
+// without a jump to mispredict: low > x ? low : x is maxss(low, x) and x > high ? high : x is
+// minss(high, x), equal values and NaN included. A row with no upper bound (high is kMaxFloat)
+// skips the second: only an infinite step would have met it.
 template <bool bounded>
-inline void SolveLanes(const RowLanes& row, const float* readA, const float* readB, float* writeA, float* writeB,
-                       float mass, float& accumulated, float target, float low, float high) {
-    __m128 linearA = _mm_loadu_ps(readA);
-    __m128 angularA = _mm_loadu_ps(readA + 4);
-    __m128 linearB = _mm_loadu_ps(readB);
-    __m128 angularB = _mm_loadu_ps(readB + 4);
-    const __m128 products = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], linearA), _mm_mul_ps(row.j[1], angularA)),
-                                       _mm_add_ps(_mm_mul_ps(row.j[2], linearB), _mm_mul_ps(row.j[3], angularB)));
+inline void SolveLanes(const RowLanes& row, PairLanes& v, float mass, float& accumulated, float target, float low,
+                       float high) {
+    const __m128 products =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], v.linearA), _mm_mul_ps(row.j[1], v.angularA)),
+                   _mm_add_ps(_mm_mul_ps(row.j[2], v.linearB), _mm_mul_ps(row.j[3], v.angularB)));
     // (x + y) + z of the products, in the lowest lane.
     const __m128 velocity = _mm_add_ss(_mm_add_ss(products, _mm_shuffle_ps(products, products, 0x55)),
                                        _mm_movehl_ps(products, products));
@@ -105,15 +118,10 @@ inline void SolveLanes(const RowLanes& row, const float* readA, const float* rea
     accumulated = _mm_cvtss_f32(x);
     const __m128 step = _mm_sub_ss(x, old);
     const __m128 delta = _mm_shuffle_ps(step, step, 0);
-    linearA = _mm_add_ps(linearA, _mm_mul_ps(row.w[0], delta));
-    angularA = _mm_add_ps(angularA, _mm_mul_ps(row.w[1], delta));
-    linearB = _mm_add_ps(linearB, _mm_mul_ps(row.w[2], delta));
-    angularB = _mm_add_ps(angularB, _mm_mul_ps(row.w[3], delta));
-    // A first, then B: with one slot on both sides B's values stand, as they always have.
-    _mm_storeu_ps(writeA, linearA);
-    _mm_storeu_ps(writeA + 4, angularA);
-    _mm_storeu_ps(writeB, linearB);
-    _mm_storeu_ps(writeB + 4, angularB);
+    v.linearA = _mm_add_ps(v.linearA, _mm_mul_ps(row.w[0], delta));
+    v.angularA = _mm_add_ps(v.angularA, _mm_mul_ps(row.w[1], delta));
+    v.linearB = _mm_add_ps(v.linearB, _mm_mul_ps(row.w[2], delta));
+    v.angularB = _mm_add_ps(v.angularB, _mm_mul_ps(row.w[3], delta));
 }
 
 } // namespace
@@ -240,27 +248,19 @@ inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impul
 }
 
 template <class Layout>
-inline void SolverWorkspace<Layout>::SolveRow(const RowRef& row, float& accumulated, float target, float low,
-                                              float high) {
-    const RowLanes lanes = LoadRow<Layout>(row);
-    float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
-    float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
-    const float* readA = *row.slotA != 0 ? a : kStaticDeltas;
-    const float* readB = *row.slotB != 0 ? b : kStaticDeltas;
-    SolveLanes<true>(lanes, readA, readB, a, b, *row.mass, accumulated, target, low, high);
-}
-
-template <class Layout>
 inline void SolverWorkspace<Layout>::SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget) {
     const RowLanes lanes = LoadRow<Layout>(row);
     float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
     float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
     const float* readA = *row.slotA != 0 ? a : kStaticDeltas;
     const float* readB = *row.slotB != 0 ? b : kStaticDeltas;
-    SolveLanes<false>(lanes, readA, readB, a, b, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
+    PairLanes velocity = LoadPair(readA, readB);
+    SolveLanes<false>(lanes, velocity, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
+    StorePair(velocity, a, b);
     // The bias changes follow the velocity changes: eight floats on.
-    SolveLanes<false>(lanes, readA + 8, readB + 8, a + 8, b + 8, *row.mass, biasAccumulated, biasTarget, 0.0f,
-                      kMaxFloat);
+    PairLanes bias = LoadPair(readA + 8, readB + 8);
+    SolveLanes<false>(lanes, bias, *row.mass, biasAccumulated, biasTarget, 0.0f, kMaxFloat);
+    StorePair(bias, a + 8, b + 8);
 }
 
 template <class Layout> inline void SolverWorkspace<Layout>::SolveNormalPoint(int32_t m, int32_t j, int32_t r) {
@@ -270,10 +270,16 @@ template <class Layout> inline void SolverWorkspace<Layout>::SolveNormalPoint(in
 
 template <class Layout> inline void SolverWorkspace<Layout>::SolveFrictionPoint(int32_t m, int32_t j, int32_t r) {
     const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
+    // Both rows work on the same two bodies: their changes stay in registers between the rows.
+    const RowRef first = Self().FrictionRow(m, j, r, 0);
+    float* a = &deltas[static_cast<uint32_t>(*first.slotA)].linear.x;
+    float* b = &deltas[static_cast<uint32_t>(*first.slotB)].linear.x;
+    PairLanes velocity = LoadPair(*first.slotA != 0 ? a : kStaticDeltas, *first.slotB != 0 ? b : kStaticDeltas);
     for (int32_t d = 0; d < 2; ++d) {
         const RowRef row = Self().FrictionRow(m, j, r, d);
-        SolveRow(row, *row.impulse, *row.target, -bound, bound);
+        SolveLanes<true>(LoadRow<Layout>(row), velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
     }
+    StorePair(velocity, a, b);
 }
 
 template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {

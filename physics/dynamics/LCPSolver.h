@@ -100,8 +100,6 @@ private:
     void SolveNormalPoint(int32_t m, int32_t j, int32_t r);
     void SolveFrictionPoint(int32_t m, int32_t j, int32_t r);
     int32_t Register(Body* body);
-    // One projected Gauss-Seidel update of a row: the impulse moves towards the target, clamped.
-    void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);
     // The same for a normal row and then its bias row, which share the Jacobian but not the
     // velocities they change.
     void SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget);
