@@ -247,62 +247,17 @@ inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impul
     (bias ? b.biasAngular : b.angular) += Layout::Get(W, 3) * impulse;
 }
 
-template <class Layout>
-inline void SolverWorkspace<Layout>::SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget) {
-    const RowLanes lanes = LoadRow<Layout>(row);
-    float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
-    float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
-    const float* readA = *row.slotA != 0 ? a : kStaticDeltas;
-    const float* readB = *row.slotB != 0 ? b : kStaticDeltas;
-    PairLanes velocity = LoadPair(readA, readB);
-    SolveLanes<false>(lanes, velocity, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
-    StorePair(velocity, a, b);
-    // The bias changes follow the velocity changes: eight floats on.
-    PairLanes bias = LoadPair(readA + 8, readB + 8);
-    SolveLanes<false>(lanes, bias, *row.mass, biasAccumulated, biasTarget, 0.0f, kMaxFloat);
-    StorePair(bias, a + 8, b + 8);
-}
-
-template <class Layout> inline void SolverWorkspace<Layout>::SolveNormalPoint(int32_t m, int32_t j, int32_t r) {
-    const RowRef row = Self().NormalRow(m, j, r);
-    SolveNormalAndBias(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r));
-}
-
-template <class Layout> inline void SolverWorkspace<Layout>::SolveFrictionPoint(int32_t m, int32_t j, int32_t r) {
-    const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
-    // Both rows work on the same two bodies: their changes stay in registers between the rows.
-    const RowRef first = Self().FrictionRow(m, j, r, 0);
-    float* a = &deltas[static_cast<uint32_t>(*first.slotA)].linear.x;
-    float* b = &deltas[static_cast<uint32_t>(*first.slotB)].linear.x;
-    PairLanes velocity = LoadPair(*first.slotA != 0 ? a : kStaticDeltas, *first.slotB != 0 ? b : kStaticDeltas);
-    for (int32_t d = 0; d < 2; ++d) {
-        const RowRef row = Self().FrictionRow(m, j, r, d);
-        SolveLanes<true>(LoadRow<Layout>(row), velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
-    }
-    StorePair(velocity, a, b);
-}
-
-template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
-    const platform::cDenormalsFlushed flushed;
-    const Group& g = *group;
-    const uint32_t manifoldCount = g.manifolds.Count();
-    for (int32_t iteration = 0; iteration < count; ++iteration) {
-        int32_t r = 0;
-        for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
-            const int32_t m = static_cast<int32_t>(mi);
-            const int32_t points = pointCounts[mi];
-            for (int32_t j = 0; j < points; ++j, ++r)
-                SolveNormalPoint(m, j, r);
-        }
-        r = 0;
-        for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
-            const int32_t m = static_cast<int32_t>(mi);
-            const int32_t points = pointCounts[mi];
-            for (int32_t j = 0; j < points; ++j, ++r)
-                SolveFrictionPoint(m, j, r);
-        }
-    }
-}
+// The changes of the manifold a sweep is on, held in registers over its points: all its rows work
+// on the same two bodies, and no other row comes between them. The normal phase holds the
+// velocity and the bias changes, the friction phase the velocity changes only. A manifold joins
+// two bodies, so A's and B's records are never the same but for two static bodies (slot 0, which
+// nothing reads).
+template <class Layout> struct SolverWorkspace<Layout>::HeldChanges {
+    float* a = nullptr;
+    float* b = nullptr;
+    PairLanes velocity;
+    PairLanes bias;
+};
 
 template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c) const {
     while (c.mi < pointCounts.Count() && c.j >= pointCounts[c.mi]) {
@@ -312,33 +267,77 @@ template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c
     return c.mi < pointCounts.Count();
 }
 
+template <class Layout>
+template <int phase>
+inline bool SolverWorkspace<Layout>::Hold(PointCursor& c, HeldChanges& h) {
+    if (!Seek(c)) return false;
+    const RowRef row = Self().NormalRow(static_cast<int32_t>(c.mi), c.j, c.r);
+    h.a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
+    h.b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
+    const float* readA = *row.slotA != 0 ? h.a : kStaticDeltas;
+    const float* readB = *row.slotB != 0 ? h.b : kStaticDeltas;
+    h.velocity = LoadPair(readA, readB);
+    // The bias changes follow the velocity changes: eight floats on.
+    if (phase == 0) h.bias = LoadPair(readA + 8, readB + 8);
+    return true;
+}
+
+template <class Layout>
+template <int phase>
+inline bool SolverWorkspace<Layout>::Step(PointCursor& c, HeldChanges& h) {
+    const int32_t m = static_cast<int32_t>(c.mi);
+    if (phase == 0) {
+        // The normal row and then its bias row share the Jacobian, not the changes they move.
+        const RowRef row = Self().NormalRow(m, c.j, c.r);
+        const RowLanes lanes = LoadRow<Layout>(row);
+        SolveLanes<false>(lanes, h.velocity, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
+        SolveLanes<false>(lanes, h.bias, *row.mass, Self().BiasImpulse(m, c.j, c.r), Self().BiasTarget(m, c.j, c.r),
+                          0.0f, kMaxFloat);
+    } else {
+        const float bound = Self().FrictionCoefficient(m, c.j, c.r) * *Self().NormalRow(m, c.j, c.r).impulse;
+        for (int32_t d = 0; d < 2; ++d) {
+            const RowRef row = Self().FrictionRow(m, c.j, c.r, d);
+            SolveLanes<true>(LoadRow<Layout>(row), h.velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
+        }
+    }
+    ++c.j;
+    ++c.r;
+    if (c.j < pointCounts[c.mi]) return true;
+    StorePair(h.velocity, h.a, h.b);
+    if (phase == 0) StorePair(h.bias, h.a + 8, h.b + 8);
+    return Hold<phase>(c, h);
+}
+
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Sweep() {
+    PointCursor c;
+    HeldChanges h;
+    for (bool more = Hold<phase>(c, h); more; more = Step<phase>(c, h)) {
+    }
+}
+
+template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
+    const platform::cDenormalsFlushed flushed;
+    for (int32_t iteration = 0; iteration < count; ++iteration) {
+        Sweep<0>();
+        Sweep<1>();
+    }
+}
+
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::SweepTogether(Layout& a, Layout& b) {
+    PointCursor ca, cb;
+    HeldChanges ha, hb;
+    bool moreA = a.template Hold<phase>(ca, ha), moreB = b.template Hold<phase>(cb, hb);
+    while (moreA || moreB) {
+        if (moreA) moreA = a.template Step<phase>(ca, ha);
+        if (moreB) moreB = b.template Step<phase>(cb, hb);
+    }
+}
+
 template <class Layout> void SolverWorkspace<Layout>::IterateTogether(Layout& a, Layout& b, int32_t count) {
     const platform::cDenormalsFlushed flushed;
     for (int32_t iteration = 0; iteration < count; ++iteration) {
-        for (int32_t phase = 0; phase < 2; ++phase) {
-            PointCursor ca, cb;
-            bool moreA = a.Seek(ca), moreB = b.Seek(cb);
-            while (moreA || moreB) {
-                if (moreA) {
-                    if (phase == 0)
-                        a.SolveNormalPoint(static_cast<int32_t>(ca.mi), ca.j, ca.r);
-                    else
-                        a.SolveFrictionPoint(static_cast<int32_t>(ca.mi), ca.j, ca.r);
-                    ++ca.j;
-                    ++ca.r;
-                    moreA = a.Seek(ca);
-                }
-                if (moreB) {
-                    if (phase == 0)
-                        b.SolveNormalPoint(static_cast<int32_t>(cb.mi), cb.j, cb.r);
-                    else
-                        b.SolveFrictionPoint(static_cast<int32_t>(cb.mi), cb.j, cb.r);
-                    ++cb.j;
-                    ++cb.r;
-                    moreB = b.Seek(cb);
-                }
-            }
-        }
+        SweepTogether<0>(a, b);
+        SweepTogether<1>(a, b);
     }
 }
 

@@ -95,14 +95,17 @@ private:
         int32_t j = 0;
         int32_t r = 0;
     };
+    struct HeldChanges;
     // Moves c over manifolds without (further) points; false past the last.
     bool Seek(PointCursor& c) const;
-    void SolveNormalPoint(int32_t m, int32_t j, int32_t r);
-    void SolveFrictionPoint(int32_t m, int32_t j, int32_t r);
+    // A sweep's phase 0 (each point's normal row, then its bias row) or 1 (each point's two
+    // friction rows) point by point: Hold moves to the first point from c on and holds its
+    // manifold's changes, Step solves c's point and moves on; both false past the last.
+    template <int phase> bool Hold(PointCursor& c, HeldChanges& h);
+    template <int phase> bool Step(PointCursor& c, HeldChanges& h);
+    template <int phase> void Sweep();
+    template <int phase> static void SweepTogether(Layout& a, Layout& b);
     int32_t Register(Body* body);
-    // The same for a normal row and then its bias row, which share the Jacobian but not the
-    // velocities they change.
-    void SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget);
     template <bool bias> void ApplyImpulse(const RowRef& row, float impulse);
 
     Scene* scene;
