@@ -105,12 +105,11 @@ inline void StorePair(const PairLanes& v, float* a, float* b) {
 template <bool bounded>
 inline void SolveLanes(const RowLanes& row, PairLanes& v, float mass, float& accumulated, float target, float low,
                        float high) {
-    const __m128 products =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], v.linearA), _mm_mul_ps(row.j[1], v.angularA)),
-                   _mm_add_ps(_mm_mul_ps(row.j[2], v.linearB), _mm_mul_ps(row.j[3], v.angularB)));
+    const __m128 products = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], v.linearA), _mm_mul_ps(row.j[1], v.angularA)),
+                                       _mm_add_ps(_mm_mul_ps(row.j[2], v.linearB), _mm_mul_ps(row.j[3], v.angularB)));
     // (x + y) + z of the products, in the lowest lane.
-    const __m128 velocity = _mm_add_ss(_mm_add_ss(products, _mm_shuffle_ps(products, products, 0x55)),
-                                       _mm_movehl_ps(products, products));
+    const __m128 velocity =
+        _mm_add_ss(_mm_add_ss(products, _mm_shuffle_ps(products, products, 0x55)), _mm_movehl_ps(products, products));
     const __m128 old = _mm_set_ss(accumulated);
     __m128 x = _mm_add_ss(old, _mm_mul_ss(_mm_set_ss(mass), _mm_sub_ss(_mm_set_ss(target), velocity)));
     x = _mm_max_ss(_mm_set_ss(low), x);
@@ -249,7 +248,7 @@ inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impul
 
 // The changes of the manifold a sweep is on, held in registers over its points: all its rows work
 // on the same two bodies, and no other row comes between them. The normal phase holds the
-// velocity and the bias changes, the friction phase the velocity changes only. A manifold joins
+// velocity changes, the friction phase those and the bias changes. A manifold joins
 // two bodies, so A's and B's records are never the same but for two static bodies (slot 0, which
 // nothing reads).
 template <class Layout> struct SolverWorkspace<Layout>::HeldChanges {
@@ -267,9 +266,7 @@ template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c
     return c.mi < pointCounts.Count();
 }
 
-template <class Layout>
-template <int phase>
-inline bool SolverWorkspace<Layout>::Hold(PointCursor& c, HeldChanges& h) {
+template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Hold(PointCursor& c, HeldChanges& h) {
     if (!Seek(c)) return false;
     const RowRef row = Self().NormalRow(static_cast<int32_t>(c.mi), c.j, c.r);
     h.a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
@@ -278,23 +275,23 @@ inline bool SolverWorkspace<Layout>::Hold(PointCursor& c, HeldChanges& h) {
     const float* readB = *row.slotB != 0 ? h.b : kStaticDeltas;
     h.velocity = LoadPair(readA, readB);
     // The bias changes follow the velocity changes: eight floats on.
-    if (phase == 0) h.bias = LoadPair(readA + 8, readB + 8);
+    if (phase == 1) h.bias = LoadPair(readA + 8, readB + 8);
     return true;
 }
 
-template <class Layout>
-template <int phase>
-inline bool SolverWorkspace<Layout>::Step(PointCursor& c, HeldChanges& h) {
+template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Step(PointCursor& c, HeldChanges& h) {
     const int32_t m = static_cast<int32_t>(c.mi);
+    const RowRef normal = Self().NormalRow(m, c.j, c.r);
     if (phase == 0) {
-        // The normal row and then its bias row share the Jacobian, not the changes they move.
-        const RowRef row = Self().NormalRow(m, c.j, c.r);
-        const RowLanes lanes = LoadRow<Layout>(row);
-        SolveLanes<false>(lanes, h.velocity, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
-        SolveLanes<false>(lanes, h.bias, *row.mass, Self().BiasImpulse(m, c.j, c.r), Self().BiasTarget(m, c.j, c.r),
-                          0.0f, kMaxFloat);
+        SolveLanes<false>(LoadRow<Layout>(normal), h.velocity, *normal.mass, *normal.impulse, *normal.target, 0.0f,
+                          kMaxFloat);
     } else {
-        const float bound = Self().FrictionCoefficient(m, c.j, c.r) * *Self().NormalRow(m, c.j, c.r).impulse;
+        // The bias rows read and move only the bias changes, so they may come in any phase as long
+        // as they keep their own order. Here they are a chain of their own beside the friction
+        // rows, which wait on each other, where the normal phase would only wait longer.
+        SolveLanes<false>(LoadRow<Layout>(normal), h.bias, *normal.mass, Self().BiasImpulse(m, c.j, c.r),
+                          Self().BiasTarget(m, c.j, c.r), 0.0f, kMaxFloat);
+        const float bound = Self().FrictionCoefficient(m, c.j, c.r) * *normal.impulse;
         for (int32_t d = 0; d < 2; ++d) {
             const RowRef row = Self().FrictionRow(m, c.j, c.r, d);
             SolveLanes<true>(LoadRow<Layout>(row), h.velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
@@ -304,7 +301,7 @@ inline bool SolverWorkspace<Layout>::Step(PointCursor& c, HeldChanges& h) {
     ++c.r;
     if (c.j < pointCounts[c.mi]) return true;
     StorePair(h.velocity, h.a, h.b);
-    if (phase == 0) StorePair(h.bias, h.a + 8, h.b + 8);
+    if (phase == 1) StorePair(h.bias, h.a + 8, h.b + 8);
     return Hold<phase>(c, h);
 }
 

@@ -98,9 +98,9 @@ private:
     struct HeldChanges;
     // Moves c over manifolds without (further) points; false past the last.
     bool Seek(PointCursor& c) const;
-    // A sweep's phase 0 (each point's normal row, then its bias row) or 1 (each point's two
-    // friction rows) point by point: Hold moves to the first point from c on and holds its
-    // manifold's changes, Step solves c's point and moves on; both false past the last.
+    // A sweep's phase 0 (each point's normal row) or 1 (each point's two friction rows and its
+    // bias row) point by point: Hold moves to the first point from c on and holds its manifold's
+    // changes, Step solves c's point and moves on; both false past the last.
     template <int phase> bool Hold(PointCursor& c, HeldChanges& h);
     template <int phase> bool Step(PointCursor& c, HeldChanges& h);
     template <int phase> void Sweep();
