@@ -6,6 +6,7 @@
 #include "physics/dynamics/Group.h"
 #include "platform/cpu/DenormalsFlushed.h"
 
+#include <algorithm>
 #include <xmmintrin.h>
 
 namespace Dyn {
@@ -155,9 +156,14 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
     bodies.PushBack(nullptr);
     Self().AllocateRows(static_cast<int32_t>(g.manifolds.Count()));
     pointCounts.Resize(g.manifolds.Count());
-    for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi)
-        pointCounts[mi] = g.manifolds[mi]->count;
+    firstRows.Resize(g.manifolds.Count());
     int32_t r = 0;
+    for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
+        pointCounts[mi] = g.manifolds[mi]->count;
+        firstRows[mi] = r;
+        r += pointCounts[mi];
+    }
+    r = 0;
     for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
         const Manifold& manifold = *g.manifolds[mi];
         if (manifold.count == 0) continue;
@@ -232,6 +238,7 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
             }
         }
     }
+    Schedule();
 }
 
 template <class Layout>
@@ -246,69 +253,143 @@ inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impul
     (bias ? b.biasAngular : b.angular) += Layout::Get(W, 3) * impulse;
 }
 
-// The changes of the manifold a sweep is on, held in registers over its points: all its rows work
-// on the same two bodies, and no other row comes between them. The normal phase holds the
-// velocity changes, the friction phase those and the bias changes. A manifold joins
-// two bodies, so A's and B's records are never the same but for two static bodies (slot 0, which
-// nothing reads).
-template <class Layout> struct SolverWorkspace<Layout>::HeldChanges {
+// The sweeps take the manifolds two at a time, in an order that keeps each body's rows in their
+// own order: a manifold's level is one more than the highest level of the manifolds before it
+// that share one of its moving bodies, and the manifolds go by level, then as they came. Two of a
+// level share no moving body, so their points can be taken in turn, each seeing exactly the
+// arithmetic of the plain order, while the processor runs their two chains of dependent rows side
+// by side. A static body links nothing: the sweeps never read what its rows write.
+template <class Layout> void SolverWorkspace<Layout>::Schedule() {
+    const uint32_t manifoldCount = pointCounts.Count();
+    slotLevels.Resize(static_cast<uint32_t>(slotCount));
+    for (int32_t& level : slotLevels)
+        level = 0;
+    manifoldLevels.Resize(manifoldCount);
+    int32_t highest = 0;
+    for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
+        manifoldLevels[mi] = 0;
+        if (pointCounts[mi] == 0) continue;
+        const RowRef row = Self().NormalRow(static_cast<int32_t>(mi), 0, firstRows[mi]);
+        const uint32_t slotA = static_cast<uint32_t>(*row.slotA), slotB = static_cast<uint32_t>(*row.slotB);
+        const int32_t level = 1 + std::max(slotA != 0 ? slotLevels[slotA] : 0, slotB != 0 ? slotLevels[slotB] : 0);
+        if (slotA != 0) slotLevels[slotA] = level;
+        if (slotB != 0) slotLevels[slotB] = level;
+        manifoldLevels[mi] = level;
+        highest = std::max(highest, level);
+    }
+    // By level, then in the order they came: a counting sort.
+    levelStarts.Resize(static_cast<uint32_t>(highest) + 2);
+    for (int32_t& start : levelStarts)
+        start = 0;
+    for (uint32_t mi = 0; mi < manifoldCount; ++mi)
+        if (manifoldLevels[mi] > 0) ++levelStarts[static_cast<uint32_t>(manifoldLevels[mi]) + 1];
+    for (uint32_t level = 1; level < levelStarts.Count(); ++level)
+        levelStarts[level] += levelStarts[level - 1];
+    order.Resize(static_cast<uint32_t>(levelStarts[levelStarts.Count() - 1]));
+    for (uint32_t mi = 0; mi < manifoldCount; ++mi)
+        if (manifoldLevels[mi] > 0)
+            order[static_cast<uint32_t>(levelStarts[static_cast<uint32_t>(manifoldLevels[mi])]++)] =
+                static_cast<int32_t>(mi);
+    // levelStarts[level] now ends the level.
+    pairs.Clear();
+    uint32_t start = 0;
+    for (uint32_t level = 1; level <= static_cast<uint32_t>(highest); ++level) {
+        const uint32_t end = static_cast<uint32_t>(levelStarts[level]);
+        for (; start + 1 < end; start += 2)
+            pairs.PushBack({order[start], order[start + 1]});
+        if (start < end) pairs.PushBack({order[start++], -1});
+    }
+}
+
+// A manifold a sweep is on: its next point and row, and its bodies' changes, held in registers
+// over its points (all its rows work on the same two bodies, and no row of another manifold that
+// touches them comes between). The normal phase holds the velocity changes, the friction phase
+// those and the bias changes. A manifold joins two bodies, so A's and B's records are never the
+// same but for two static bodies (slot 0, which nothing reads).
+template <class Layout> struct SolverWorkspace<Layout>::SweepSide {
+    int32_t m = 0;
+    int32_t j = 0;
+    int32_t end = 0;
+    int32_t r = 0;
     float* a = nullptr;
     float* b = nullptr;
     PairLanes velocity;
     PairLanes bias;
 };
 
-template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c) const {
-    while (c.mi < pointCounts.Count() && c.j >= pointCounts[c.mi]) {
-        ++c.mi;
-        c.j = 0;
-    }
-    return c.mi < pointCounts.Count();
-}
+template <class Layout> struct SolverWorkspace<Layout>::SweepCursor {
+    uint32_t pair = 0;
+    SweepSide x;
+    SweepSide y;
+};
 
-template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Hold(PointCursor& c, HeldChanges& h) {
-    if (!Seek(c)) return false;
-    const RowRef row = Self().NormalRow(static_cast<int32_t>(c.mi), c.j, c.r);
-    h.a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
-    h.b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
-    const float* readA = *row.slotA != 0 ? h.a : kStaticDeltas;
-    const float* readB = *row.slotB != 0 ? h.b : kStaticDeltas;
-    h.velocity = LoadPair(readA, readB);
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Hold(SweepSide& side, int32_t m) {
+    side.m = m;
+    side.j = 0;
+    side.end = pointCounts[static_cast<uint32_t>(m)];
+    side.r = firstRows[static_cast<uint32_t>(m)];
+    const RowRef row = Self().NormalRow(m, 0, side.r);
+    side.a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
+    side.b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
+    const float* readA = *row.slotA != 0 ? side.a : kStaticDeltas;
+    const float* readB = *row.slotB != 0 ? side.b : kStaticDeltas;
+    side.velocity = LoadPair(readA, readB);
     // The bias changes follow the velocity changes: eight floats on.
-    if (phase == 1) h.bias = LoadPair(readA + 8, readB + 8);
-    return true;
+    if (phase == 1) side.bias = LoadPair(readA + 8, readB + 8);
 }
 
-template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Step(PointCursor& c, HeldChanges& h) {
-    const int32_t m = static_cast<int32_t>(c.mi);
-    const RowRef normal = Self().NormalRow(m, c.j, c.r);
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Unhold(SweepSide& side) {
+    StorePair(side.velocity, side.a, side.b);
+    if (phase == 1) StorePair(side.bias, side.a + 8, side.b + 8);
+}
+
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::SolvePoint(SweepSide& side) {
+    const int32_t m = side.m, j = side.j, r = side.r;
+    const RowRef normal = Self().NormalRow(m, j, r);
     if (phase == 0) {
-        SolveLanes<false>(LoadRow<Layout>(normal), h.velocity, *normal.mass, *normal.impulse, *normal.target, 0.0f,
+        SolveLanes<false>(LoadRow<Layout>(normal), side.velocity, *normal.mass, *normal.impulse, *normal.target, 0.0f,
                           kMaxFloat);
     } else {
         // The bias rows read and move only the bias changes, so they may come in any phase as long
         // as they keep their own order. Here they are a chain of their own beside the friction
         // rows, which wait on each other, where the normal phase would only wait longer.
-        SolveLanes<false>(LoadRow<Layout>(normal), h.bias, *normal.mass, Self().BiasImpulse(m, c.j, c.r),
-                          Self().BiasTarget(m, c.j, c.r), 0.0f, kMaxFloat);
-        const float bound = Self().FrictionCoefficient(m, c.j, c.r) * *normal.impulse;
+        SolveLanes<false>(LoadRow<Layout>(normal), side.bias, *normal.mass, Self().BiasImpulse(m, j, r),
+                          Self().BiasTarget(m, j, r), 0.0f, kMaxFloat);
+        const float bound = Self().FrictionCoefficient(m, j, r) * *normal.impulse;
         for (int32_t d = 0; d < 2; ++d) {
-            const RowRef row = Self().FrictionRow(m, c.j, c.r, d);
-            SolveLanes<true>(LoadRow<Layout>(row), h.velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
+            const RowRef row = Self().FrictionRow(m, j, r, d);
+            SolveLanes<true>(LoadRow<Layout>(row), side.velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
         }
     }
-    ++c.j;
-    ++c.r;
-    if (c.j < pointCounts[c.mi]) return true;
-    StorePair(h.velocity, h.a, h.b);
-    if (phase == 1) StorePair(h.bias, h.a + 8, h.b + 8);
-    return Hold<phase>(c, h);
+    ++side.j;
+    ++side.r;
+}
+
+template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Begin(SweepCursor& c) {
+    if (c.pair >= pairs.Count()) return false;
+    const ManifoldPair& pair = pairs[c.pair];
+    Hold<phase>(c.x, pair.x);
+    if (pair.y >= 0) {
+        Hold<phase>(c.y, pair.y);
+    } else {
+        c.y.j = c.y.end = 0;
+    }
+    return true;
+}
+
+template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Step(SweepCursor& c) {
+    if (c.x.j < c.x.end) SolvePoint<phase>(c.x);
+    if (c.y.j < c.y.end) SolvePoint<phase>(c.y);
+    if (c.x.j < c.x.end || c.y.j < c.y.end) return true;
+    Unhold<phase>(c.x);
+    if (pairs[c.pair].y >= 0) Unhold<phase>(c.y);
+    ++c.pair;
+    return Begin<phase>(c);
 }
 
 template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Sweep() {
-    PointCursor c;
-    HeldChanges h;
-    for (bool more = Hold<phase>(c, h); more; more = Step<phase>(c, h)) {
+    SweepCursor c;
+    for (bool more = Begin<phase>(c); more; more = Step<phase>(c)) {
     }
 }
 
@@ -321,12 +402,11 @@ template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
 }
 
 template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::SweepTogether(Layout& a, Layout& b) {
-    PointCursor ca, cb;
-    HeldChanges ha, hb;
-    bool moreA = a.template Hold<phase>(ca, ha), moreB = b.template Hold<phase>(cb, hb);
+    SweepCursor ca, cb;
+    bool moreA = a.template Begin<phase>(ca), moreB = b.template Begin<phase>(cb);
     while (moreA || moreB) {
-        if (moreA) moreA = a.template Step<phase>(ca, ha);
-        if (moreB) moreB = b.template Step<phase>(cb, hb);
+        if (moreA) moreA = a.template Step<phase>(ca);
+        if (moreB) moreB = b.template Step<phase>(cb);
     }
 }
 

@@ -89,20 +89,23 @@ public:
     void StoreImpulses();
 
 private:
-    // A point of the group: manifold, point in it and row.
-    struct PointCursor {
-        uint32_t mi = 0;
-        int32_t j = 0;
-        int32_t r = 0;
+    // Two manifolds the sweeps take side by side (y < 0: x alone).
+    struct ManifoldPair {
+        int32_t x = 0;
+        int32_t y = -1;
     };
-    struct HeldChanges;
-    // Moves c over manifolds without (further) points; false past the last.
-    bool Seek(PointCursor& c) const;
+    struct SweepSide;
+    struct SweepCursor;
+    // Orders the manifolds for the sweeps and pairs them (pairs).
+    void Schedule();
     // A sweep's phase 0 (each point's normal row) or 1 (each point's two friction rows and its
-    // bias row) point by point: Hold moves to the first point from c on and holds its manifold's
-    // changes, Step solves c's point and moves on; both false past the last.
-    template <int phase> bool Hold(PointCursor& c, HeldChanges& h);
-    template <int phase> bool Step(PointCursor& c, HeldChanges& h);
+    // bias row), pair by pair: Begin holds the changes of c's pair, Step solves a point of each of
+    // its manifolds and moves on; both false past the last pair.
+    template <int phase> bool Begin(SweepCursor& c);
+    template <int phase> bool Step(SweepCursor& c);
+    template <int phase> void Hold(SweepSide& side, int32_t m);
+    template <int phase> void Unhold(SweepSide& side);
+    template <int phase> void SolvePoint(SweepSide& side);
     template <int phase> void Sweep();
     template <int phase> static void SweepTogether(Layout& a, Layout& b);
     int32_t Register(Body* body);
@@ -114,6 +117,14 @@ private:
     Group* group = nullptr;
     Array<VelocityDelta> deltas;
     Array<int32_t> pointCounts;
+    // Each manifold's first row, its level and the highest level of each slot's manifolds so far
+    // (Schedule), the manifolds by level and where each level starts, then ends.
+    Array<int32_t> firstRows;
+    Array<int32_t> manifoldLevels;
+    Array<int32_t> slotLevels;
+    Array<int32_t> levelStarts;
+    Array<int32_t> order;
+    Array<ManifoldPair> pairs;
 };
 
 class LCPSolver : public SolverWorkspace<LCPSolver> {
