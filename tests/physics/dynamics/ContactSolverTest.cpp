@@ -223,20 +223,22 @@ TEST_F(ContactSolverTest, ImpulsesGoBackToThePointsInRowOrder) {
 }
 
 // One sweep by hand, on unit masses that do not turn, frictionless, at rest but for Q and S falling
-// at 1 m/s: P on the floor, Q on P, S on the floor beside them, two points per manifold. Floor-P
-// has the effective mass 1, P-Q 1/2 (two unit masses). The sweeps may take floor-S beside either
-// of the others (it shares no moving body with them), but P's two manifolds must go in their own
-// order, each point after point; taken side by side (floor-P's first point, P-Q's first, ...) P
-// would end at -0.25 m/s.
-//   Floor-P first: its rows see P at rest and push nothing; P-Q's first point takes 1 x 1/2,
-//   which leaves P and Q at -0.5 and its second point nothing.
-//   P-Q first: 0.5 as above, then floor-P's first point stops P again with 0.5.
+// at 1 m/s: P on the floor (F), Q on P, S on the floor beside them, two points per manifold. F-P
+// has the effective mass 1, P-Q 1/2 (two unit masses). The sweeps may take F-S beside either of the
+// others (it shares no moving body with them), but P's two manifolds must go in their own order,
+// each point after point; taken side by side (F-P's first point, P-Q's first, ...) P would end at
+// -0.25 m/s.
+//   F-P first: its rows see P at rest and push nothing; P-Q's first point takes 1 x 1/2, which
+//   leaves P and Q at -0.5 and its second point nothing.
+//   P-Q first: 0.5 as above, then F-P's first point stops P again with 0.5.
 TEST_F(ContactSolverTest, ManifoldsOnAMovingBodyKeepTheirOrderWhileOthersAreSweptBesideThem) {
     struct cCase {
         const char* order;
-        float p, q, floorP0, pq0;
+        float p, q, s, floorP0, pq0, floorS0;
     };
-    const cCase cases[] = {{"FSQ", -0.5f, -0.5f, 0.0f, 0.5f}, {"QSF", 0.0f, -0.5f, 0.5f, 0.5f}};
+    const cCase cases[] = {{"FQS", -0.5f, -0.5f, 0.0f, 0.0f, 0.5f, 1.0f},
+                           {"QFS", 0.0f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f},
+                           {"FQ", -0.5f, -0.5f, -1.0f, 0.0f, 0.5f, 0.0f}};
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.order);
         Dyn::Body* floor = physicsdemo::AddGround(scene, 10.0f);
@@ -272,12 +274,12 @@ TEST_F(ContactSolverTest, ManifoldsOnAMovingBodyKeepTheirOrderWhileOthersAreSwep
         solver.SolveGroup(group, settings);
         EXPECT_FLOAT_EQ(p->GetLinearVelocity().y, c.p);
         EXPECT_FLOAT_EQ(q->GetLinearVelocity().y, c.q);
-        EXPECT_FLOAT_EQ(s->GetLinearVelocity().y, 0.0f);
+        EXPECT_FLOAT_EQ(s->GetLinearVelocity().y, c.s);
         EXPECT_FLOAT_EQ(floorP->points[0].impulse, c.floorP0);
         EXPECT_FLOAT_EQ(floorP->points[1].impulse, 0.0f);
         EXPECT_FLOAT_EQ(pq->points[0].impulse, c.pq0);
         EXPECT_FLOAT_EQ(pq->points[1].impulse, 0.0f);
-        EXPECT_FLOAT_EQ(floorS->points[0].impulse, 1.0f);
+        EXPECT_FLOAT_EQ(floorS->points[0].impulse, c.floorS0);
         EXPECT_FLOAT_EQ(floorS->points[1].impulse, 0.0f);
         scene.RemoveAllBodies();
     }
