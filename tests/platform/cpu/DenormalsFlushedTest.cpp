@@ -6,20 +6,21 @@
 
 namespace {
 
-// Read through volatile so that the compiler folds nothing: the products are made at run time,
-// under the thread's mode of the moment.
+// Read through volatile and computed out of line, so that the compiler neither folds the products
+// nor moves them across the scope's changes of mode: each is made under the mode of its call.
 volatile float smallestNormal = 1.17549435e-38f;
 volatile float half = 0.5f;
-volatile float one = 1.0f;
+volatile float large = 1073741824.0f; // 2^30
 
-float HalfOfSmallest() {
+// A denormal result: zero when results are flushed.
+[[gnu::noinline]] float HalfOfSmallest() {
     return smallestNormal * half;
 }
 
-// A denormal read as an operand: zero when denormals are taken as zero.
-float DenormalTimesOne(float denormal) {
+// A denormal operand with a normal product: zero only when operands are taken as zero.
+[[gnu::noinline]] float TimesLarge(float denormal) {
     volatile float operand = denormal;
-    return operand * one;
+    return operand * large;
 }
 
 } // namespace
@@ -27,18 +28,20 @@ float DenormalTimesOne(float denormal) {
 TEST(DenormalsFlushed, ResultsAndOperandsAreZeroInsideAndDenormalAgainAfter) {
     const float denormal = HalfOfSmallest();
     ASSERT_EQ(std::fpclassify(denormal), FP_SUBNORMAL);
+    const float product = TimesLarge(denormal);
+    ASSERT_EQ(std::fpclassify(product), FP_NORMAL);
     {
         const platform::cDenormalsFlushed flushed;
         EXPECT_EQ(HalfOfSmallest(), 0.0f);
-        EXPECT_EQ(DenormalTimesOne(denormal), 0.0f);
+        EXPECT_EQ(TimesLarge(denormal), 0.0f);
         {
             // An inner scope leaves the outer one's mode when it ends.
             const platform::cDenormalsFlushed inner;
             EXPECT_EQ(HalfOfSmallest(), 0.0f);
         }
         EXPECT_EQ(HalfOfSmallest(), 0.0f);
-        EXPECT_EQ(DenormalTimesOne(denormal), 0.0f);
+        EXPECT_EQ(TimesLarge(denormal), 0.0f);
     }
     EXPECT_EQ(HalfOfSmallest(), denormal);
-    EXPECT_EQ(DenormalTimesOne(denormal), denormal);
+    EXPECT_EQ(TimesLarge(denormal), product);
 }
