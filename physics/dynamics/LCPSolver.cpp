@@ -4,7 +4,9 @@
 #include "physics/collision/Manifold.h"
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/Group.h"
+#include "platform/cpu/DenormalsFlushed.h"
 
+#include <algorithm>
 #include <xmmintrin.h>
 
 namespace Dyn {
@@ -72,33 +74,54 @@ template <class Layout> RowLanes LoadRow(const RowRef& row) {
     return lanes;
 }
 
-// One row against one pair of velocity changes (linear and angular of A at a, of B at b): J . v,
-// the clamped impulse step, and the changes moved by the weighted Jacobian. The fourth lanes are
-// never summed, so what they hold does not matter.
-inline void SolveLanes(const RowLanes& row, float* a, float* b, float mass, float& accumulated, float target, float low,
-                       float high) {
-    __m128 linearA = _mm_loadu_ps(a);
-    __m128 angularA = _mm_loadu_ps(a + 4);
-    __m128 linearB = _mm_loadu_ps(b);
-    __m128 angularB = _mm_loadu_ps(b + 4);
-    const __m128 products = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], linearA), _mm_mul_ps(row.j[1], angularA)),
-                                       _mm_add_ps(_mm_mul_ps(row.j[2], linearB), _mm_mul_ps(row.j[3], angularB)));
-    alignas(16) float sums[4];
-    _mm_store_ps(sums, products);
-    const float velocity = (sums[0] + sums[1]) + sums[2];
-    const float old = accumulated;
-    const float x = Clamp(old + mass * (target - velocity), low, high);
-    accumulated = x;
-    const __m128 delta = _mm_set1_ps(x - old);
-    linearA = _mm_add_ps(linearA, _mm_mul_ps(row.w[0], delta));
-    angularA = _mm_add_ps(angularA, _mm_mul_ps(row.w[1], delta));
-    linearB = _mm_add_ps(linearB, _mm_mul_ps(row.w[2], delta));
-    angularB = _mm_add_ps(angularB, _mm_mul_ps(row.w[3], delta));
+// What the sweeps read for a static body's velocity changes. The changes they write for it go to
+// slot 0, which nothing reads: a static body is no link between the rows that touch it, so the
+// rows of different bodies on the ground are not chained through its record. Slot 0 stayed zero
+// all the same (its weighted Jacobian is zero), so the sums are the same to the bit.
+alignas(16) constexpr float kStaticDeltas[sizeof(VelocityDelta) / sizeof(float)] = {};
+
+// The velocity changes of a row's two bodies (linear and angular of A, of B), held while one or
+// more rows work on them. The fourth lanes are never summed, so what they hold does not matter.
+struct PairLanes {
+    __m128 linearA, angularA, linearB, angularB;
+};
+
+inline PairLanes LoadPair(const float* a, const float* b) {
+    return {_mm_loadu_ps(a), _mm_loadu_ps(a + 4), _mm_loadu_ps(b), _mm_loadu_ps(b + 4)};
+}
+
+inline void StorePair(const PairLanes& v, float* a, float* b) {
     // A first, then B: with one slot on both sides B's values stand, as they always have.
-    _mm_storeu_ps(a, linearA);
-    _mm_storeu_ps(a + 4, angularA);
-    _mm_storeu_ps(b, linearB);
-    _mm_storeu_ps(b + 4, angularB);
+    _mm_storeu_ps(a, v.linearA);
+    _mm_storeu_ps(a + 4, v.angularA);
+    _mm_storeu_ps(b, v.linearB);
+    _mm_storeu_ps(b + 4, v.angularB);
+}
+
+// One row against the held velocity changes: J . v, the clamped impulse step, and the changes
+// moved by the weighted Jacobian. The clamp takes the same branches as Clamp's comparisons,
+// without a jump to mispredict: low > x ? low : x is maxss(low, x) and x > high ? high : x is
+// minss(high, x), equal values and NaN included. A row with no upper bound (high is kMaxFloat)
+// skips the second: only an infinite step would have met it.
+template <bool bounded>
+inline void SolveLanes(const RowLanes& row, PairLanes& v, float mass, float& accumulated, float target, float low,
+                       float high) {
+    const __m128 products = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row.j[0], v.linearA), _mm_mul_ps(row.j[1], v.angularA)),
+                                       _mm_add_ps(_mm_mul_ps(row.j[2], v.linearB), _mm_mul_ps(row.j[3], v.angularB)));
+    // (x + y) + z of the products, in the lowest lane.
+    const __m128 velocity =
+        _mm_add_ss(_mm_add_ss(products, _mm_shuffle_ps(products, products, 0x55)), _mm_movehl_ps(products, products));
+    const __m128 old = _mm_set_ss(accumulated);
+    __m128 x = _mm_add_ss(old, _mm_mul_ss(_mm_set_ss(mass), _mm_sub_ss(_mm_set_ss(target), velocity)));
+    x = _mm_max_ss(_mm_set_ss(low), x);
+    if (bounded) x = _mm_min_ss(_mm_set_ss(high), x);
+    accumulated = _mm_cvtss_f32(x);
+    const __m128 step = _mm_sub_ss(x, old);
+    const __m128 delta = _mm_shuffle_ps(step, step, 0);
+    v.linearA = _mm_add_ps(v.linearA, _mm_mul_ps(row.w[0], delta));
+    v.angularA = _mm_add_ps(v.angularA, _mm_mul_ps(row.w[1], delta));
+    v.linearB = _mm_add_ps(v.linearB, _mm_mul_ps(row.w[2], delta));
+    v.angularB = _mm_add_ps(v.angularB, _mm_mul_ps(row.w[3], delta));
 }
 
 } // namespace
@@ -118,6 +141,7 @@ template <class Layout> int32_t SolverWorkspace<Layout>::Register(Body* body) {
 }
 
 template <class Layout> void SolverWorkspace<Layout>::SolveGroup(Group& g, const SolverSettings& settings) {
+    const platform::cDenormalsFlushed flushed;
     Prepare(g, settings);
     Iterate(settings.iterations);
     ApplyVelocityDeltas();
@@ -125,15 +149,21 @@ template <class Layout> void SolverWorkspace<Layout>::SolveGroup(Group& g, const
 }
 
 template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const SolverSettings& settings) {
+    const platform::cDenormalsFlushed flushed;
     group = &g;
     slotCount = 1;
     bodies.Clear();
     bodies.PushBack(nullptr);
     Self().AllocateRows(static_cast<int32_t>(g.manifolds.Count()));
     pointCounts.Resize(g.manifolds.Count());
-    for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi)
-        pointCounts[mi] = g.manifolds[mi]->count;
+    firstRows.Resize(g.manifolds.Count());
     int32_t r = 0;
+    for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
+        pointCounts[mi] = g.manifolds[mi]->count;
+        firstRows[mi] = r;
+        r += pointCounts[mi];
+    }
+    r = 0;
     for (uint32_t mi = 0; mi < g.manifolds.Count(); ++mi) {
         const Manifold& manifold = *g.manifolds[mi];
         if (manifold.count == 0) continue;
@@ -208,6 +238,7 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
             }
         }
     }
+    Schedule();
 }
 
 template <class Layout>
@@ -222,96 +253,173 @@ inline void SolverWorkspace<Layout>::ApplyImpulse(const RowRef& row, float impul
     (bias ? b.biasAngular : b.angular) += Layout::Get(W, 3) * impulse;
 }
 
-template <class Layout>
-inline void SolverWorkspace<Layout>::SolveRow(const RowRef& row, float& accumulated, float target, float low,
-                                              float high) {
-    const RowLanes lanes = LoadRow<Layout>(row);
-    SolveLanes(lanes, &deltas[static_cast<uint32_t>(*row.slotA)].linear.x,
-               &deltas[static_cast<uint32_t>(*row.slotB)].linear.x, *row.mass, accumulated, target, low, high);
+// The sweeps take the manifolds two at a time, in an order that keeps each body's rows in their
+// own order: a manifold's level is one more than the highest level of the manifolds before it
+// that share one of its moving bodies, and the manifolds go by level, then as they came. Two of a
+// level share no moving body, so their points can be taken in turn, each seeing exactly the
+// arithmetic of the plain order, while the processor runs their two chains of dependent rows side
+// by side. A static body links nothing: the sweeps never read what its rows write.
+template <class Layout> void SolverWorkspace<Layout>::Schedule() {
+    const uint32_t manifoldCount = pointCounts.Count();
+    slotLevels.Resize(static_cast<uint32_t>(slotCount));
+    for (int32_t& level : slotLevels)
+        level = 0;
+    manifoldLevels.Resize(manifoldCount);
+    int32_t highest = 0;
+    for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
+        manifoldLevels[mi] = 0;
+        if (pointCounts[mi] == 0) continue;
+        const RowRef row = Self().NormalRow(static_cast<int32_t>(mi), 0, firstRows[mi]);
+        const uint32_t slotA = static_cast<uint32_t>(*row.slotA), slotB = static_cast<uint32_t>(*row.slotB);
+        const int32_t level = 1 + std::max(slotA != 0 ? slotLevels[slotA] : 0, slotB != 0 ? slotLevels[slotB] : 0);
+        if (slotA != 0) slotLevels[slotA] = level;
+        if (slotB != 0) slotLevels[slotB] = level;
+        manifoldLevels[mi] = level;
+        highest = std::max(highest, level);
+    }
+    // By level, then in the order they came: a counting sort.
+    levelStarts.Resize(static_cast<uint32_t>(highest) + 2);
+    for (int32_t& start : levelStarts)
+        start = 0;
+    for (uint32_t mi = 0; mi < manifoldCount; ++mi)
+        if (manifoldLevels[mi] > 0) ++levelStarts[static_cast<uint32_t>(manifoldLevels[mi]) + 1];
+    for (uint32_t level = 1; level < levelStarts.Count(); ++level)
+        levelStarts[level] += levelStarts[level - 1];
+    order.Resize(static_cast<uint32_t>(levelStarts[levelStarts.Count() - 1]));
+    for (uint32_t mi = 0; mi < manifoldCount; ++mi)
+        if (manifoldLevels[mi] > 0)
+            order[static_cast<uint32_t>(levelStarts[static_cast<uint32_t>(manifoldLevels[mi])]++)] =
+                static_cast<int32_t>(mi);
+    // levelStarts[level] now ends the level.
+    pairs.Clear();
+    uint32_t start = 0;
+    for (uint32_t level = 1; level <= static_cast<uint32_t>(highest); ++level) {
+        const uint32_t end = static_cast<uint32_t>(levelStarts[level]);
+        for (; start + 1 < end; start += 2)
+            pairs.PushBack({order[start], order[start + 1]});
+        if (start < end) pairs.PushBack({order[start++], -1});
+    }
 }
 
-template <class Layout>
-inline void SolverWorkspace<Layout>::SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget) {
-    const RowLanes lanes = LoadRow<Layout>(row);
-    float* a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
-    float* b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
-    SolveLanes(lanes, a, b, *row.mass, *row.impulse, *row.target, 0.0f, kMaxFloat);
+// A manifold a sweep is on: its next point and row, and its bodies' changes, held in registers
+// over its points (all its rows work on the same two bodies, and no row of another manifold that
+// touches them comes between). The normal phase holds the velocity changes, the friction phase
+// those and the bias changes. A manifold joins two bodies, so A's and B's records are never the
+// same but for two static bodies (slot 0, which nothing reads).
+template <class Layout> struct SolverWorkspace<Layout>::SweepSide {
+    int32_t m = 0;
+    int32_t j = 0;
+    int32_t end = 0;
+    int32_t r = 0;
+    float* a = nullptr;
+    float* b = nullptr;
+    PairLanes velocity;
+    PairLanes bias;
+};
+
+template <class Layout> struct SolverWorkspace<Layout>::SweepCursor {
+    uint32_t pair = 0;
+    SweepSide x;
+    SweepSide y;
+};
+
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Hold(SweepSide& side, int32_t m) {
+    side.m = m;
+    side.j = 0;
+    side.end = pointCounts[static_cast<uint32_t>(m)];
+    side.r = firstRows[static_cast<uint32_t>(m)];
+    const RowRef row = Self().NormalRow(m, 0, side.r);
+    side.a = &deltas[static_cast<uint32_t>(*row.slotA)].linear.x;
+    side.b = &deltas[static_cast<uint32_t>(*row.slotB)].linear.x;
+    const float* readA = *row.slotA != 0 ? side.a : kStaticDeltas;
+    const float* readB = *row.slotB != 0 ? side.b : kStaticDeltas;
+    side.velocity = LoadPair(readA, readB);
     // The bias changes follow the velocity changes: eight floats on.
-    SolveLanes(lanes, a + 8, b + 8, *row.mass, biasAccumulated, biasTarget, 0.0f, kMaxFloat);
+    if (phase == 1) side.bias = LoadPair(readA + 8, readB + 8);
 }
 
-template <class Layout> inline void SolverWorkspace<Layout>::SolveNormalPoint(int32_t m, int32_t j, int32_t r) {
-    const RowRef row = Self().NormalRow(m, j, r);
-    SolveNormalAndBias(row, Self().BiasImpulse(m, j, r), Self().BiasTarget(m, j, r));
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Unhold(SweepSide& side) {
+    StorePair(side.velocity, side.a, side.b);
+    if (phase == 1) StorePair(side.bias, side.a + 8, side.b + 8);
 }
 
-template <class Layout> inline void SolverWorkspace<Layout>::SolveFrictionPoint(int32_t m, int32_t j, int32_t r) {
-    const float bound = Self().FrictionCoefficient(m, j, r) * *Self().NormalRow(m, j, r).impulse;
-    for (int32_t d = 0; d < 2; ++d) {
-        const RowRef row = Self().FrictionRow(m, j, r, d);
-        SolveRow(row, *row.impulse, *row.target, -bound, bound);
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::SolvePoint(SweepSide& side) {
+    const int32_t m = side.m, j = side.j, r = side.r;
+    const RowRef normal = Self().NormalRow(m, j, r);
+    if (phase == 0) {
+        SolveLanes<false>(LoadRow<Layout>(normal), side.velocity, *normal.mass, *normal.impulse, *normal.target, 0.0f,
+                          kMaxFloat);
+    } else {
+        // The bias rows read and move only the bias changes, so they may come in any phase as long
+        // as they keep their own order. Here they are a chain of their own beside the friction
+        // rows, which wait on each other, where the normal phase would only wait longer.
+        SolveLanes<false>(LoadRow<Layout>(normal), side.bias, *normal.mass, Self().BiasImpulse(m, j, r),
+                          Self().BiasTarget(m, j, r), 0.0f, kMaxFloat);
+        const float bound = Self().FrictionCoefficient(m, j, r) * *normal.impulse;
+        for (int32_t d = 0; d < 2; ++d) {
+            const RowRef row = Self().FrictionRow(m, j, r, d);
+            SolveLanes<true>(LoadRow<Layout>(row), side.velocity, *row.mass, *row.impulse, *row.target, -bound, bound);
+        }
+    }
+    ++side.j;
+    ++side.r;
+}
+
+template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Begin(SweepCursor& c) {
+    if (c.pair >= pairs.Count()) return false;
+    const ManifoldPair& pair = pairs[c.pair];
+    Hold<phase>(c.x, pair.x);
+    if (pair.y >= 0) {
+        Hold<phase>(c.y, pair.y);
+    } else {
+        c.y.j = c.y.end = 0;
+    }
+    return true;
+}
+
+template <class Layout> template <int phase> inline bool SolverWorkspace<Layout>::Step(SweepCursor& c) {
+    if (c.x.j < c.x.end) SolvePoint<phase>(c.x);
+    if (c.y.j < c.y.end) SolvePoint<phase>(c.y);
+    if (c.x.j < c.x.end || c.y.j < c.y.end) return true;
+    Unhold<phase>(c.x);
+    if (pairs[c.pair].y >= 0) Unhold<phase>(c.y);
+    ++c.pair;
+    return Begin<phase>(c);
+}
+
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::Sweep() {
+    SweepCursor c;
+    for (bool more = Begin<phase>(c); more; more = Step<phase>(c)) {
     }
 }
 
 template <class Layout> void SolverWorkspace<Layout>::Iterate(int32_t count) {
-    const Group& g = *group;
-    const uint32_t manifoldCount = g.manifolds.Count();
+    const platform::cDenormalsFlushed flushed;
     for (int32_t iteration = 0; iteration < count; ++iteration) {
-        int32_t r = 0;
-        for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
-            const int32_t m = static_cast<int32_t>(mi);
-            const int32_t points = pointCounts[mi];
-            for (int32_t j = 0; j < points; ++j, ++r)
-                SolveNormalPoint(m, j, r);
-        }
-        r = 0;
-        for (uint32_t mi = 0; mi < manifoldCount; ++mi) {
-            const int32_t m = static_cast<int32_t>(mi);
-            const int32_t points = pointCounts[mi];
-            for (int32_t j = 0; j < points; ++j, ++r)
-                SolveFrictionPoint(m, j, r);
-        }
+        Sweep<0>();
+        Sweep<1>();
     }
 }
 
-template <class Layout> inline bool SolverWorkspace<Layout>::Seek(PointCursor& c) const {
-    while (c.mi < pointCounts.Count() && c.j >= pointCounts[c.mi]) {
-        ++c.mi;
-        c.j = 0;
+template <class Layout> template <int phase> inline void SolverWorkspace<Layout>::SweepTogether(Layout& a, Layout& b) {
+    SweepCursor ca, cb;
+    bool moreA = a.template Begin<phase>(ca), moreB = b.template Begin<phase>(cb);
+    while (moreA || moreB) {
+        if (moreA) moreA = a.template Step<phase>(ca);
+        if (moreB) moreB = b.template Step<phase>(cb);
     }
-    return c.mi < pointCounts.Count();
 }
 
 template <class Layout> void SolverWorkspace<Layout>::IterateTogether(Layout& a, Layout& b, int32_t count) {
+    const platform::cDenormalsFlushed flushed;
     for (int32_t iteration = 0; iteration < count; ++iteration) {
-        for (int32_t phase = 0; phase < 2; ++phase) {
-            PointCursor ca, cb;
-            bool moreA = a.Seek(ca), moreB = b.Seek(cb);
-            while (moreA || moreB) {
-                if (moreA) {
-                    if (phase == 0)
-                        a.SolveNormalPoint(static_cast<int32_t>(ca.mi), ca.j, ca.r);
-                    else
-                        a.SolveFrictionPoint(static_cast<int32_t>(ca.mi), ca.j, ca.r);
-                    ++ca.j;
-                    ++ca.r;
-                    moreA = a.Seek(ca);
-                }
-                if (moreB) {
-                    if (phase == 0)
-                        b.SolveNormalPoint(static_cast<int32_t>(cb.mi), cb.j, cb.r);
-                    else
-                        b.SolveFrictionPoint(static_cast<int32_t>(cb.mi), cb.j, cb.r);
-                    ++cb.j;
-                    ++cb.r;
-                    moreB = b.Seek(cb);
-                }
-            }
-        }
+        SweepTogether<0>(a, b);
+        SweepTogether<1>(a, b);
     }
 }
 
 template <class Layout> void SolverWorkspace<Layout>::ApplyVelocityDeltas() {
+    const platform::cDenormalsFlushed flushed;
     for (int32_t slot = 1; slot < slotCount; ++slot) {
         Body* body = bodies[static_cast<uint32_t>(slot)];
         BodyMotion& m = *body->GetMotion();
@@ -325,6 +433,7 @@ template <class Layout> void SolverWorkspace<Layout>::ApplyVelocityDeltas() {
 }
 
 template <class Layout> void SolverWorkspace<Layout>::StoreImpulses() {
+    const platform::cDenormalsFlushed flushed;
     int32_t r = 0;
     for (uint32_t mi = 0; mi < group->manifolds.Count(); ++mi) {
         Manifold& manifold = *group->manifolds[mi];

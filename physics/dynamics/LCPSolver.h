@@ -3,7 +3,9 @@
 // friction rows per manifold point, solved by projected Gauss-Seidel sweeps that start from the
 // impulses the points kept from the last step, friction included (kept as a world vector, as the
 // friction directions turn from step to step). Penetration is removed by separate bias velocities
-// that move the bodies in this step only.
+// that move the bodies in this step only. Each of the steps below runs with denormals flushed to
+// zero: the bias impulses of resting contacts decay towards zero from step to step, and in the
+// denormal range every sweep over them would pay a microcode assist per operation.
 //
 // LCPSolver keeps its rows in one array per value; LCPSolver2 keeps them four lanes wide, one lane
 // per point of a manifold. Both run the same arithmetic in the same order and give the same
@@ -87,22 +89,26 @@ public:
     void StoreImpulses();
 
 private:
-    // A point of the group: manifold, point in it and row.
-    struct PointCursor {
-        uint32_t mi = 0;
-        int32_t j = 0;
-        int32_t r = 0;
+    // Two manifolds the sweeps take side by side (y < 0: x alone).
+    struct ManifoldPair {
+        int32_t x = 0;
+        int32_t y = -1;
     };
-    // Moves c over manifolds without (further) points; false past the last.
-    bool Seek(PointCursor& c) const;
-    void SolveNormalPoint(int32_t m, int32_t j, int32_t r);
-    void SolveFrictionPoint(int32_t m, int32_t j, int32_t r);
+    struct SweepSide;
+    struct SweepCursor;
+    // Orders the manifolds for the sweeps and pairs them (pairs).
+    void Schedule();
+    // A sweep's phase 0 (each point's normal row) or 1 (each point's two friction rows and its
+    // bias row), pair by pair: Begin holds the changes of c's pair, Step solves a point of each of
+    // its manifolds and moves on; both false past the last pair.
+    template <int phase> bool Begin(SweepCursor& c);
+    template <int phase> bool Step(SweepCursor& c);
+    template <int phase> void Hold(SweepSide& side, int32_t m);
+    template <int phase> void Unhold(SweepSide& side);
+    template <int phase> void SolvePoint(SweepSide& side);
+    template <int phase> void Sweep();
+    template <int phase> static void SweepTogether(Layout& a, Layout& b);
     int32_t Register(Body* body);
-    // One projected Gauss-Seidel update of a row: the impulse moves towards the target, clamped.
-    void SolveRow(const RowRef& row, float& accumulated, float target, float low, float high);
-    // The same for a normal row and then its bias row, which share the Jacobian but not the
-    // velocities they change.
-    void SolveNormalAndBias(const RowRef& row, float& biasAccumulated, float biasTarget);
     template <bool bias> void ApplyImpulse(const RowRef& row, float impulse);
 
     Scene* scene;
@@ -111,6 +117,14 @@ private:
     Group* group = nullptr;
     Array<VelocityDelta> deltas;
     Array<int32_t> pointCounts;
+    // Each manifold's first row, its level and the highest level of each slot's manifolds so far
+    // (Schedule), the manifolds by level and where each level starts, then ends.
+    Array<int32_t> firstRows;
+    Array<int32_t> manifoldLevels;
+    Array<int32_t> slotLevels;
+    Array<int32_t> levelStarts;
+    Array<int32_t> order;
+    Array<ManifoldPair> pairs;
 };
 
 class LCPSolver : public SolverWorkspace<LCPSolver> {

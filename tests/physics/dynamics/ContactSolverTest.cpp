@@ -222,6 +222,69 @@ TEST_F(ContactSolverTest, ImpulsesGoBackToThePointsInRowOrder) {
     EXPECT_EQ(solver.SlotCount(), 4);
 }
 
+// One sweep by hand, on unit masses that do not turn, frictionless, at rest but for Q and S falling
+// at 1 m/s: P on the floor (F), Q on P, S on the floor beside them, two points per manifold. F-P
+// has the effective mass 1, P-Q 1/2 (two unit masses). The sweeps may take F-S beside either of the
+// others (it shares no moving body with them), but P's two manifolds must go in their own order,
+// each point after point; taken side by side (F-P's first point, P-Q's first, ...) P would end at
+// -0.25 m/s.
+//   F-P first: its rows see P at rest and push nothing; P-Q's first point takes 1 x 1/2, which
+//   leaves P and Q at -0.5 and its second point nothing.
+//   P-Q first: 0.5 as above, then F-P's first point stops P again with 0.5.
+TEST_F(ContactSolverTest, ManifoldsOnAMovingBodyKeepTheirOrderWhileOthersAreSweptBesideThem) {
+    struct cCase {
+        const char* order;
+        float p, q, s, floorP0, pq0, floorS0;
+    };
+    const cCase cases[] = {{"FQS", -0.5f, -0.5f, 0.0f, 0.0f, 0.5f, 1.0f},
+                           {"QFS", 0.0f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f},
+                           {"FQ", -0.5f, -0.5f, -1.0f, 0.0f, 0.5f, 0.0f}};
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.order);
+        Dyn::Body* floor = physicsdemo::AddGround(scene, 10.0f);
+        Dyn::Body* p = physicsdemo::AddBox(scene, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+        Dyn::Body* q = physicsdemo::AddBox(scene, {0, 1.5f, 0}, {0.5f, 0.5f, 0.5f});
+        Dyn::Body* s = physicsdemo::AddBox(scene, {3, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+        for (Dyn::Body* body : {p, q, s})
+            body->SetInertia({0, 0, 0});
+        q->SetLinearVelocity({0, -1, 0});
+        s->SetLinearVelocity({0, -1, 0});
+        scene.IntegrateVelocities(0.0f);
+        Dyn::ManifoldCache& cache = scene.GetCollisionSystem().GetManifolds();
+        // Two points on the face where the lower body a meets the upper body b.
+        auto touch = [&](Dyn::Body* a, Dyn::Body* b) {
+            Dyn::Manifold* m = cache.GetManifold(a, b);
+            for (float x : {-0.5f, 0.5f}) {
+                const Dyn::Vec3 world = b->GetTransform().TransformPoint({x, -0.5f, 0});
+                m->AddPoint({a->GetTransform().InverseTransformPoint(world), {x, -0.5f, 0}, {0, 1, 0}});
+            }
+            m->friction = 0.0f;
+            m->restitution = 0.0f;
+            return m;
+        };
+        Dyn::Manifold* floorP = touch(floor, p);
+        Dyn::Manifold* pq = touch(p, q);
+        Dyn::Manifold* floorS = touch(floor, s);
+        Dyn::Group group;
+        for (const char* k = c.order; *k; ++k)
+            group.manifolds.PushBack(*k == 'F' ? floorP : *k == 'Q' ? pq : floorS);
+        Dyn::SolverSettings settings = scene.GetSolverSettings(0.05f);
+        settings.iterations = 1;
+        Dyn::LCPSolver solver(&scene);
+        solver.SolveGroup(group, settings);
+        EXPECT_FLOAT_EQ(p->GetLinearVelocity().y, c.p);
+        EXPECT_FLOAT_EQ(q->GetLinearVelocity().y, c.q);
+        EXPECT_FLOAT_EQ(s->GetLinearVelocity().y, c.s);
+        EXPECT_FLOAT_EQ(floorP->points[0].impulse, c.floorP0);
+        EXPECT_FLOAT_EQ(floorP->points[1].impulse, 0.0f);
+        EXPECT_FLOAT_EQ(pq->points[0].impulse, c.pq0);
+        EXPECT_FLOAT_EQ(pq->points[1].impulse, 0.0f);
+        EXPECT_FLOAT_EQ(floorS->points[0].impulse, c.floorS0);
+        EXPECT_FLOAT_EQ(floorS->points[1].impulse, 0.0f);
+        scene.RemoveAllBodies();
+    }
+}
+
 // Whole steps of the game's scene (step 0.05 s, gravity 10, ten sweeps, correction 0.1 of the
 // depth up to 0.5 m): the numbers below follow from those rules by hand.
 TEST_F(ContactSolverTest, AnOverlappingBoxIsPushedOutByATenthOfItsDepthEachStepAndStays) {
@@ -233,9 +296,8 @@ TEST_F(ContactSolverTest, AnOverlappingBoxIsPushedOutByATenthOfItsDepthEachStepA
         int32_t steps;
         float after;
     };
-    const cCase cases[] = {{0.1f, 1, 0.09f},         {0.1f, 5, 0.059049f},   {0.1f, 20, 0.0121577f},
-                           {1.0f, 1, 0.95f},         {1.0f, 10, 0.5f},       {1.0f, 11, 0.45f},
-                           {1.0f, 20, 0.174339f}};
+    const cCase cases[] = {{0.1f, 1, 0.09f}, {0.1f, 5, 0.059049f}, {0.1f, 20, 0.0121577f}, {1.0f, 1, 0.95f},
+                           {1.0f, 10, 0.5f}, {1.0f, 11, 0.45f},    {1.0f, 20, 0.174339f}};
     for (const cCase& c : cases) {
         Dyn::TaskScheduler threads;
         threads.Init(0);
