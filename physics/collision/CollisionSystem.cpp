@@ -28,8 +28,18 @@ std::unique_ptr<BroadPhaseManager> MakeBroadPhase(BroadPhaseKind kind) {
 } // namespace
 
 void CollisionSystem::IntersectTask2::Run() {
-    hits.Clear();
-    system->IntersectPairs(first, last, hits);
+    system->IntersectChunks();
+}
+
+void CollisionSystem::IntersectChunks() {
+    const int32_t pairs = static_cast<int32_t>(candidates.Count());
+    chunkPhases.Drain(0, chunkCount, [&](int32_t chunk) {
+        Array<PairHit>& hits = chunkHits[static_cast<uint32_t>(chunk)];
+        hits.Clear();
+        const int32_t first = chunk * kPairsPerChunk;
+        const int32_t last = first + kPairsPerChunk < pairs ? first + kPairsPerChunk - 1 : pairs - 1;
+        IntersectPairs(first, last, hits);
+    });
 }
 
 CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind)
@@ -60,7 +70,6 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     rayTable[kShapeConvexMesh] = &ConvexRayIntersection::instance;
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     tasks.Resize(taskCount);
-    ranges.Resize(taskCount);
     for (uint32_t i = 0; i < taskCount; ++i) {
         tasks[i].system = this;
         taskPointers.PushBack(&tasks[i]);
@@ -101,14 +110,12 @@ void CollisionSystem::Collide() {
             const int32_t shares = pairs / pairsPerTask > 1 ? pairs / pairsPerTask : 1;
             const int32_t wanted =
                 shares < static_cast<int32_t>(tasks.Count()) ? shares : static_cast<int32_t>(tasks.Count());
-            const int32_t count = SplitWork(pairs, wanted, ranges.Data());
-            for (int32_t i = 0; i < count; ++i) {
-                tasks[static_cast<uint32_t>(i)].first = ranges[static_cast<uint32_t>(i)].first;
-                tasks[static_cast<uint32_t>(i)].last = ranges[static_cast<uint32_t>(i)].last;
-            }
-            // The stepping thread tests the first range itself; a lone one wakes nobody.
-            scheduler.RunTasksWithCaller(taskPointers.Data(), count);
-            MergeHits(count);
+            chunkCount = (pairs + kPairsPerChunk - 1) / kPairsPerChunk;
+            if (chunkHits.Count() < static_cast<uint32_t>(chunkCount)) chunkHits.Resize(static_cast<uint32_t>(chunkCount));
+            chunkPhases.Reset(1);
+            // The stepping thread takes part; a light batch wakes nobody.
+            scheduler.RunTasksWithCaller(taskPointers.Data(), wanted);
+            MergeHits(chunkCount);
         }
     }
     ReportContacts();
@@ -146,9 +153,9 @@ void CollisionSystem::IntersectPairs(int32_t first, int32_t last, Array<PairHit>
     }
 }
 
-void CollisionSystem::MergeHits(int32_t taskCount) {
-    for (int32_t t = 0; t < taskCount; ++t) {
-        for (const PairHit& hit : tasks[static_cast<uint32_t>(t)].hits) {
+void CollisionSystem::MergeHits(int32_t chunks) {
+    for (int32_t c = 0; c < chunks; ++c) {
+        for (const PairHit& hit : chunkHits[static_cast<uint32_t>(c)]) {
             Body* bodyA = hit.a->GetBody();
             Body* bodyB = hit.b->GetBody();
             Manifold* manifold = manifolds.GetManifold(bodyA, bodyB);

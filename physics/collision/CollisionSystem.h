@@ -1,16 +1,18 @@
 #pragma once
 // The collision stage of a scene: the broad phase finds the body pairs whose boxes overlap, the
 // manifolds of earlier steps are refreshed, and the narrow-phase tasks run the shape-pair tests of
-// the pair table over ranges of the pairs on the task threads. The tasks only compute: each keeps
-// its pairs' results, and the stepping thread then merges them into the manifolds and records the
-// callback reports in pair order, so that nothing depends on how many threads ran or which
-// finished first.
+// the pair table over chunks of the pairs on the task threads. The tasks only compute: each chunk
+// keeps its pairs' results, and the stepping thread then merges them into the manifolds and records
+// the callback reports in pair order, so that nothing depends on how many threads ran or which
+// finished first. The chunks are claimed one by one (ChunkPhases), so a worker that wakes late or
+// loses its core takes less of the work instead of holding up the step.
 #include "physics/Array.h"
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
 #include "physics/collision/Manifold.h"
 #include "physics/collision/RayTree.h"
 #include "physics/collision/ShapeIntersect.h"
+#include "physics/dynamics/ChunkPhases.h"
 #include "physics/dynamics/Task.h"
 
 #include <atomic>
@@ -31,14 +33,12 @@ public:
         ContactResult result;
     };
 
+    // Claims chunks of the candidate pairs until none is left.
     class IntersectTask2 : public Task {
     public:
         void Run() override;
 
         CollisionSystem* system = nullptr;
-        int32_t first = 0;
-        int32_t last = -1;
-        Array<PairHit> hits;
     };
 
     struct ReportEntry {
@@ -48,6 +48,8 @@ public:
     };
 
     static constexpr int32_t kDefaultPairsPerTask = 512;
+    // Pairs in a chunk: 30 to 200 microseconds of tests, while a claim costs well under one.
+    static constexpr int32_t kPairsPerChunk = 64;
 
     CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
@@ -83,8 +85,10 @@ public:
     uint32_t TaskCount() const { return tasks.Count(); }
 
 private:
-    // Merges the tasks' results into the manifolds, in pair order.
-    void MergeHits(int32_t taskCount);
+    // Tests the chunks of candidate pairs that this thread claims.
+    void IntersectChunks();
+    // Merges the chunks' results into the manifolds, in pair order.
+    void MergeHits(int32_t chunkCount);
 
     const ShapeIntersect* pairTable[36] = {};
     const RayIntersection* rayTable[6] = {};
@@ -96,7 +100,10 @@ private:
     PtrArray<BroadPhasePair> candidates;
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
-    Array<WorkRange> ranges;
+    // The results of each chunk of pairs; kept from step to step with their storage.
+    Array<Array<PairHit>> chunkHits;
+    int32_t chunkCount = 0;
+    ChunkPhases chunkPhases;
     // A box pair takes about 0.4 microseconds, a hull pair 1 to 3, and a round trip to the
     // workers 20 microseconds on a quiet machine and 100 to 700 on a busy one: a share is worth a
     // worker from about 512 pairs (200 microseconds of boxes); fewer are tested on the stepping

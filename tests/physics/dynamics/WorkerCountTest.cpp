@@ -101,6 +101,9 @@ struct cSceneCase {
     const char* name;
     std::function<void(cWorld&)> build;
     int32_t solverMode;
+    // Whether a group grows large enough for the coloured solver; the others keep the per-group
+    // solvers' order and numbers.
+    bool coloured = false;
 };
 
 const cSceneCase kScenes[] = {
@@ -128,6 +131,8 @@ const cSceneCase kScenes[] = {
      1},
     {"CratesAndBalls", [](cWorld& w) { physicsdemo::AddCrates(*w.scene); }, 1},
     {"RocksInABin", [](cWorld& w) { w.AddRockBin(100); }, 0},
+    // A pile large enough for the coloured solver.
+    {"LargePileColoured", [](cWorld& w) { w.AddRockBin(160); }, 0, true},
     {"HullsOnTerrain", [](cWorld& w) { physicsdemo::AddHulls(*w.scene, w.samples, w.holders); }, 0},
 };
 
@@ -140,6 +145,7 @@ struct cRun {
     std::vector<uint32_t> bits;
     // Whether the bodies met: a scene that never touched would prove nothing.
     uint32_t mostManifolds = 0;
+    uint32_t colouredGroups = 0;
 };
 
 cRun StepScene(const cSceneCase& c, uint32_t workers, bool finestGrain) {
@@ -152,6 +158,7 @@ cRun StepScene(const cSceneCase& c, uint32_t workers, bool finestGrain) {
         run.mostManifolds = std::max(run.mostManifolds, world.scene->GetCollisionSystem().GetManifoldCount());
     }
     run.bits = world.Snapshot();
+    run.colouredGroups = world.scene->ColouredGroupCount();
     return run;
 }
 
@@ -164,6 +171,7 @@ TEST_P(PhysicsWorkerCount, EveryWorkerCountStepsTheSceneToTheSameBits) {
     const cRun one = StepScene(c, 1, true);
     ASSERT_FALSE(one.bits.empty());
     EXPECT_GT(one.mostManifolds, 4u);
+    EXPECT_EQ(one.colouredGroups > 0, c.coloured) << one.colouredGroups << " coloured groups";
     for (uint32_t workers : {2u, 4u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const cRun many = StepScene(c, workers, true);
