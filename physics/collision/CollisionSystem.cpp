@@ -70,6 +70,8 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     rayTable[kShapeConvexMesh] = &ConvexRayIntersection::instance;
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     tasks.Resize(taskCount);
+    broadPhaseTask.system = this;
+    refreshTask.system = this;
     for (uint32_t i = 0; i < taskCount; ++i) {
         tasks[i].system = this;
         taskPointers.PushBack(&tasks[i]);
@@ -84,11 +86,20 @@ void CollisionSystem::Collide() {
         for (Body* body = scene->FirstDynamicBody(); body != scene->DynamicEnd(); body = Scene::Next(body))
             if (body->IsInBroadPhase() && !body->IsAsleep()) body->GetProxy()->box = body->WorldBox();
     }
-    {
-        ProfileScope section(4, "BroadPhaseUpdate");
-        broadPhase->Update();
-    }
-    {
+    if (manifolds.Count() >= kRefreshBesideBroadPhase && scheduler.GetThreadCount() > 0) {
+        {
+            ProfileScope section(4, "BroadPhaseUpdate");
+            // The stepping thread updates the broad phase; should no worker take the refresh by
+            // then, the stepping thread runs it after.
+            scheduler.RunTasksWithCaller(besideTasks, 2);
+        }
+        ProfileScope section(14, "ManifoldUpdate");
+        ReleaseEmptyManifolds();
+    } else {
+        {
+            ProfileScope section(4, "BroadPhaseUpdate");
+            broadPhase->Update();
+        }
         ProfileScope section(14, "ManifoldUpdate");
         UpdateManifolds();
     }
@@ -113,8 +124,12 @@ void CollisionSystem::Collide() {
             chunkCount = (pairs + kPairsPerChunk - 1) / kPairsPerChunk;
             if (chunkHits.Count() < static_cast<uint32_t>(chunkCount)) chunkHits.Resize(static_cast<uint32_t>(chunkCount));
             chunkPhases.Reset(1);
-            // The stepping thread takes part; a light batch wakes nobody.
-            scheduler.RunTasksWithCaller(taskPointers.Data(), wanted);
+            {
+                ProfileScope tests(17, "PairTests");
+                // The stepping thread takes part; a light batch wakes nobody.
+                scheduler.RunTasksWithCaller(taskPointers.Data(), wanted);
+            }
+            ProfileScope merge(18, "MergeHits");
             MergeHits(chunkCount);
         }
     }
@@ -122,8 +137,16 @@ void CollisionSystem::Collide() {
 }
 
 void CollisionSystem::UpdateManifolds() {
+    RefreshManifolds();
+    ReleaseEmptyManifolds();
+}
+
+void CollisionSystem::RefreshManifolds() {
     for (Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
         if (!(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
+}
+
+void CollisionSystem::ReleaseEmptyManifolds() {
     Manifold* m = manifolds.First();
     while (m != manifolds.End()) {
         Manifold* next = m->next;

@@ -41,6 +41,21 @@ public:
         CollisionSystem* system = nullptr;
     };
 
+    // The broad phase's update on the stepping thread while a worker refreshes the manifolds: the
+    // two touch different data (proxies and pairs, manifold points).
+    class BroadPhaseTask : public Task {
+    public:
+        void Run() override { system->broadPhase->Update(); }
+
+        CollisionSystem* system = nullptr;
+    };
+    class RefreshTask : public Task {
+    public:
+        void Run() override { system->RefreshManifolds(); }
+
+        CollisionSystem* system = nullptr;
+    };
+
     struct ReportEntry {
         Manifold* manifold;
         const Shape* a;
@@ -48,6 +63,8 @@ public:
     };
 
     static constexpr int32_t kDefaultPairsPerTask = 512;
+    // Manifolds worth refreshing on a worker beside the broad phase: about 100 microseconds.
+    static constexpr uint32_t kRefreshBesideBroadPhase = 512;
     // Pairs in a chunk: 30 to 200 microseconds of tests, while a claim costs well under one.
     static constexpr int32_t kPairsPerChunk = 64;
 
@@ -58,7 +75,10 @@ public:
     void Collide();
     // The fewest candidate pairs worth a task of their own; fewer run on fewer tasks.
     void SetPairsPerTask(int32_t pairs) { pairsPerTask = pairs > 1 ? pairs : 1; }
+    // Refreshes the manifolds of earlier steps, then releases those left without points.
     void UpdateManifolds();
+    void RefreshManifolds();
+    void ReleaseEmptyManifolds();
     // Tests the candidate pairs first..last into hits.
     void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;
     void ReportContacts();
@@ -100,6 +120,9 @@ private:
     PtrArray<BroadPhasePair> candidates;
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
+    BroadPhaseTask broadPhaseTask;
+    RefreshTask refreshTask;
+    Task* besideTasks[2] = {&broadPhaseTask, &refreshTask};
     // The results of each chunk of pairs; kept from step to step with their storage.
     Array<Array<PairHit>> chunkHits;
     int32_t chunkCount = 0;
