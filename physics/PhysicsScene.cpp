@@ -184,7 +184,7 @@ void Scene::Solve(float h) {
     smallGroups.Clear();
     groupWeights.Clear();
     for (Group& group : groups) {
-        if (group.manifolds.Count() >= ColouredGroupSolver::kMinManifolds) {
+        if (group.manifolds.Count() >= colouredGroupSize) {
             colouredSolver.Begin(group, GetSolverSettings(h));
             scheduler.RunTasksWithCaller(colouredTaskPointers.Data(), taskCount);
             ++colouredGroupCount;

@@ -156,6 +156,11 @@ public:
         collision->SetPairsPerTask(pairsPerTask);
         manifoldsPerTask = manifolds > 1 ? manifolds : 1;
     }
+    // Groups of at least this many manifolds are solved by every thread together (by colour, see
+    // ColouredGroupSolver), whose order differs from the per-group solvers'. Tests lower it to
+    // reach the coloured solver with small hand-worked scenes.
+    void SetColouredGroupSize(uint32_t manifolds) { colouredGroupSize = manifolds > 1 ? manifolds : 1; }
+    const ColouredGroupSolver& GetColouredSolver() const { return colouredSolver; }
     void SetMaxStepsPerCall(int32_t steps) { settings.maxStepsPerCall = steps; }
     int32_t GetMaxStepsPerCall() const { return settings.maxStepsPerCall; }
     void SetSolverCount(int32_t count) { settings.solverCount = count; }
@@ -178,8 +183,7 @@ public:
     const Body* StaticEnd() const { return staticBodies.End(); }
     static Body* Next(const Body* body) { return body->next; }
     uint32_t SolverTaskCount() const { return solverTasks.Count(); }
-    // The groups solved so far by the coloured solver (groups of at least
-    // ColouredGroupSolver::kMinManifolds manifolds), over all steps.
+    // The groups solved so far by the coloured solver, over all steps.
     uint32_t ColouredGroupCount() const { return colouredGroupCount; }
 
 private:
@@ -218,6 +222,7 @@ private:
     int32_t chunkCount = 0;
     ChunkPhases chunkPhases;
     uint32_t colouredGroupCount = 0;
+    uint32_t colouredGroupSize = ColouredGroupSolver::kMinManifolds;
     // The manifold count of each group, weighing the solver's split.
     Array<int32_t> groupWeights;
     // A manifold takes 1.5 to 5 microseconds to solve (crate piles, quiet to busy machine), while

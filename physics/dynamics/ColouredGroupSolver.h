@@ -28,10 +28,12 @@ struct Group;
 
 class ColouredGroupSolver {
 public:
-    // Groups of at least this many manifolds take this solver: below it the hand-off between
-    // threads costs more than the sweeps it spreads (a manifold's sweep takes about a tenth of a
-    // microsecond, and every colour of every sweep waits for its slowest chunk).
-    static constexpr uint32_t kMinManifolds = 384;
+    // Groups of at least this many manifolds take this solver (Scene::SetColouredGroupSize): below
+    // it the hand-off between threads costs more than the sweeps it spreads. A manifold's sweep
+    // takes about a tenth of a microsecond and every colour of every sweep waits for its slowest
+    // chunk, so a colour needs a few thousand manifolds' rows to keep eight threads busy; the
+    // crate pyramid of the contact benchmark (about 400 manifolds) solved this way got slower.
+    static constexpr uint32_t kMinManifolds = 1024;
     // Manifolds per chunk of a sweep: a few microseconds of rows against a quarter of a
     // microsecond for a claim.
     static constexpr int32_t kSweepChunk = 24;

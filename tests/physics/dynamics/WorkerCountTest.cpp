@@ -131,8 +131,14 @@ const cSceneCase kScenes[] = {
      1},
     {"CratesAndBalls", [](cWorld& w) { physicsdemo::AddCrates(*w.scene); }, 1},
     {"RocksInABin", [](cWorld& w) { w.AddRockBin(100); }, 0},
-    // A pile large enough for the coloured solver.
-    {"LargePileColoured", [](cWorld& w) { w.AddRockBin(160); }, 0, true},
+    // The rocks in a bin with their pile solved by the coloured solver, from a fifth of the
+    // manifolds it takes in the game.
+    {"RocksInABinColoured",
+     [](cWorld& w) {
+         w.AddRockBin(100);
+         w.scene->SetColouredGroupSize(Dyn::ColouredGroupSolver::kMinManifolds / 5);
+     },
+     0, true},
     {"HullsOnTerrain", [](cWorld& w) { physicsdemo::AddHulls(*w.scene, w.samples, w.holders); }, 0},
 };
 
