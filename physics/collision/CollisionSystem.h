@@ -6,6 +6,12 @@
 // the callback reports in pair order, so that nothing depends on how many threads ran or which
 // finished first. The chunks are claimed one by one (ChunkPhases), so a worker that wakes late or
 // loses its core takes less of the work instead of holding up the step.
+//
+// The broad phase's update runs on the stepping thread alone. Meanwhile the workers refresh the
+// manifolds and test the pairs the broad phase held before the update (their bodies have already
+// moved): most of them are still there after it, and a test depends only on the two bodies' shapes
+// and poses. After the update only the pairs that are new are tested; the merge takes each pair's
+// results from wherever they were computed, in the order of the updated pairs.
 #include "physics/Array.h"
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
@@ -33,19 +39,42 @@ public:
         ContactResult result;
     };
 
-    // Claims chunks of the candidate pairs until none is left.
+    // A body pair to test, and where its results went: hitCount hits from hitStart in its chunk's
+    // array.
+    struct PairJob {
+        const BroadPhaseProxy* first;
+        const BroadPhaseProxy* second;
+        int32_t chunk;
+        uint32_t hitStart;
+        uint32_t hitCount;
+    };
+    // Pairs tested in chunks of kPairsPerChunk, each chunk's hits apart; kept from step to step
+    // with their storage.
+    struct PairTestBatch {
+        Array<PairJob> pairs;
+        Array<Array<PairHit>> chunkHits;
+        ChunkPhases phases;
+        int32_t chunkCount = 0;
+    };
+
+    // Claims chunks of a batch of pairs until none is left.
     class IntersectTask2 : public Task {
     public:
         void Run() override;
 
         CollisionSystem* system = nullptr;
+        PairTestBatch* batch = nullptr;
     };
 
-    // The broad phase's update on the stepping thread while a worker refreshes the manifolds: the
-    // two touch different data (proxies and pairs, manifold points).
+    // The broad phase's update on the stepping thread while workers refresh the manifolds and run
+    // the early tests: they touch different data (proxies and pairs; manifold points; the tests'
+    // own results). The stepping thread then joins the early tests.
     class BroadPhaseTask : public Task {
     public:
-        void Run() override { system->broadPhase->Update(); }
+        void Run() override {
+            system->broadPhase->Update();
+            if (system->earlyTests.chunkCount > 0) system->TestChunks(system->earlyTests);
+        }
 
         CollisionSystem* system = nullptr;
     };
@@ -81,6 +110,8 @@ public:
     void ReleaseEmptyManifolds();
     // Tests the candidate pairs first..last into hits.
     void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;
+    // Tests the shapes of the two proxies' bodies into hits.
+    void IntersectPair(const BroadPhaseProxy* first, const BroadPhaseProxy* second, Array<PairHit>& hits) const;
     void ReportContacts();
 
     // The nearest shape whose group bits share a bit with groupMask that the segment from start to
@@ -105,10 +136,19 @@ public:
     uint32_t TaskCount() const { return tasks.Count(); }
 
 private:
-    // Tests the chunks of candidate pairs that this thread claims.
-    void IntersectChunks();
-    // Merges the chunks' results into the manifolds, in pair order.
-    void MergeHits(int32_t chunkCount);
+    // Sizes the batch's chunks and makes them unclaimed.
+    static void BeginBatch(PairTestBatch& batch);
+    // Tests the chunks of the batch that this thread claims.
+    void TestChunks(PairTestBatch& batch);
+    // Points as many tasks of the list at the batch as its pairs are worth, and returns the count.
+    int32_t TasksFor(PairTestBatch& batch, Array<IntersectTask2>& list);
+    // Notes the pairs that the broad phase holds now (before its update) for the early tests.
+    void ListEarlyTests();
+    // The candidates after the broad phase's update, each found among the early tests or added to
+    // the late ones.
+    void ListCandidates();
+    // Merges every candidate's results into the manifolds, in candidate order.
+    void MergeHits();
 
     const ShapeIntersect* pairTable[36] = {};
     const RayIntersection* rayTable[6] = {};
@@ -120,13 +160,19 @@ private:
     PtrArray<BroadPhasePair> candidates;
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
+    // The workers' tasks for the early tests run beside these.
+    Array<IntersectTask2> earlyTasks;
     BroadPhaseTask broadPhaseTask;
     RefreshTask refreshTask;
-    Task* besideTasks[2] = {&broadPhaseTask, &refreshTask};
-    // The results of each chunk of pairs; kept from step to step with their storage.
-    Array<Array<PairHit>> chunkHits;
-    int32_t chunkCount = 0;
-    ChunkPhases chunkPhases;
+    PtrArray<Task> besideTasks;
+    PairTestBatch earlyTests;
+    PairTestBatch lateTests;
+    // For each candidate: its batch (early or late) and place in it.
+    struct CandidateTest {
+        const PairTestBatch* batch;
+        uint32_t index;
+    };
+    Array<CandidateTest> candidateTests;
     // A box pair takes about 0.4 microseconds, a hull pair 1 to 3, and a round trip to the
     // workers 20 microseconds on a quiet machine and 100 to 700 on a busy one: a share is worth a
     // worker from about 512 pairs (200 microseconds of boxes); fewer are tested on the stepping
