@@ -1,5 +1,6 @@
 // A scene steps to the same bits whatever number of task threads runs it: contact groups are
-// solved whole and apart, and the narrow phase's results are merged in pair order. The scenes
+// solved whole and apart (a large one by colour, fixed by the group alone), and the narrow phase's
+// results are merged in pair order. The scenes
 // are smaller cousins of the physics benchmarks' (crate pyramid, crate stacks, rocks in a bin,
 // hulls on terrain), run with every stage cut as fine as it goes, so that each worker count splits
 // the pairs and the groups differently, and once with the grains the game uses.
@@ -178,7 +179,9 @@ TEST_P(PhysicsWorkerCount, EveryWorkerCountStepsTheSceneToTheSameBits) {
     ASSERT_FALSE(one.bits.empty());
     EXPECT_GT(one.mostManifolds, 4u);
     EXPECT_EQ(one.colouredGroups > 0, c.coloured) << one.colouredGroups << " coloured groups";
-    for (uint32_t workers : {2u, 4u, 8u}) {
+    // No thread at all: every stage on the stepping thread, the pairs tested only after the broad
+    // phase's update.
+    for (uint32_t workers : {0u, 2u, 4u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const cRun many = StepScene(c, workers, true);
         ASSERT_EQ(many.bits.size(), one.bits.size());
