@@ -226,9 +226,11 @@ void OurHullScene(benchmark::State& state) {
     Dyn::Profiler profiler;
     // The stages timed by the profiler's sections, each as microseconds a step. The broad phase's
     // update, the merge of the pair tests' results, the grouping and the position update run on
-    // the stepping thread alone (the manifold refresh beside the broad phase): whatever the
-    // workers gain, a step takes at least their sum. The intersect stage holds the pair tests and
-    // the merge.
+    // the stepping thread alone: whatever the workers gain, a step takes at least their sum. The
+    // broad phase's section also holds the tests of last step's pairs, which the workers run
+    // beside the update and the stepping thread joins after it (with the manifold refresh); the
+    // pair tests' section holds only the pairs new in the step, the intersect stage those and the
+    // merge.
     struct cStage {
         int32_t section;
         const char* counter;
