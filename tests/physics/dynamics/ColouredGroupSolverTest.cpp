@@ -110,6 +110,42 @@ TEST_P(PhysicsColouredSolver, AStackCarriesTheCratesAboveEachContact) {
     EXPECT_EQ(count, 3u);
 }
 
+// A crate sliding at 2 m/s along the ground: friction 0.25 (0.5 of each shape, multiplied) takes
+// 0.25 x 10 x 0.05 = 0.125 m/s a step, so after 8 steps it slides at 1 m/s.
+TEST_P(PhysicsColouredSolver, ASlidingCrateSlowsByItsFriction) {
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(GetParam().workers);
+    Dyn::Scene scene(Dyn::SceneDesc{}, scheduler);
+    scene.SetSolverMode(GetParam().solverMode);
+    scene.SetColouredGroupSize(1);
+    physicsdemo::AddGround(scene, 50.0f);
+    Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    // One step to make the contact, then the slide starts.
+    scene.Simulate(kStep);
+    crate->SetLinearVelocity({2.0f, 0.0f, 0.0f});
+    for (int step = 0; step < 8; ++step)
+        scene.Simulate(kStep);
+    EXPECT_GT(scene.ColouredGroupCount(), 0u);
+    EXPECT_NEAR(crate->GetLinearVelocity().x, 1.0f, 0.01f);
+}
+
+// A crate started 5 cm into the ground is pushed out by a tenth of its depth each step (the
+// position correction), not by its velocity: after 20 steps 0.05 x 0.9^20 = 6.1 mm are left.
+TEST_P(PhysicsColouredSolver, ASunkenCrateRisesByATenthOfItsDepthAStep) {
+    Dyn::TaskScheduler scheduler;
+    scheduler.Init(GetParam().workers);
+    Dyn::Scene scene(Dyn::SceneDesc{}, scheduler);
+    scene.SetSolverMode(GetParam().solverMode);
+    scene.SetColouredGroupSize(1);
+    physicsdemo::AddGround(scene, 50.0f);
+    const Dyn::Body* crate = physicsdemo::AddBox(scene, {0.0f, 0.45f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    for (int step = 0; step < 20; ++step)
+        scene.Simulate(kStep);
+    EXPECT_GT(scene.ColouredGroupCount(), 0u);
+    EXPECT_NEAR(crate->GetPosition().y, 0.5f - 0.05f * std::pow(0.9f, 20.0f), 0.001f);
+    EXPECT_NEAR(crate->GetLinearVelocity().y, 0.0f, 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Loads, PhysicsColouredSolver,
                          ::testing::Values(cLoad{"OneWorker", 1, 0}, cLoad{"EightWorkers", 8, 0},
                                            cLoad{"FourLaneRows", 8, 1}),
