@@ -81,10 +81,7 @@ Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind bro
     solverTasks.Resize(taskCount);
     solver2Tasks.Resize(taskCount);
     colouredTasks.Resize(taskCount);
-    motionTasks.Resize(taskCount);
     for (uint32_t i = 0; i < taskCount; ++i) {
-        motionTasks[i].scene = this;
-        motionTaskPointers.PushBack(&motionTasks[i]);
         solverTasks[i].scene = this;
         solver2Tasks[i].scene = this;
         colouredTasks[i].solver = &colouredSolver;

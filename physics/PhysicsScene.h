@@ -92,18 +92,6 @@ public:
     private:
         std::unique_ptr<LCPSolver2> workspace;
     };
-    // Moves chunks of the step's bodies until none is left (UpdatePositions).
-    class MotionTask : public Task {
-    public:
-        void Run() override;
-
-        Scene* scene = nullptr;
-    };
-    // Bodies a chunk of the position update moves (about 15 microseconds), and the bodies worth a
-    // task of their own: a few thousand bodies are moved on the workers, fewer on the stepping
-    // thread.
-    static constexpr int32_t kBodiesPerChunk = 256;
-    static constexpr uint32_t kBodiesPerMotionTask = 1024;
     // A thread's part in the solve of one large group (ColouredGroupSolver).
     class ColouredGroupTask : public Task {
     public:
@@ -200,8 +188,6 @@ public:
 
 private:
     void Step(float h);
-    // One awake body's move, damping, speed limits and quiet count (UpdatePositions).
-    void MoveBody(Body* body, float h) const;
     void Solve(float h);
     // Adds the four-lane tasks' own section records to the profiler, on the stepping thread.
     void AddSolverSections(int32_t taskCount);
@@ -236,11 +222,6 @@ private:
     int32_t chunkCount = 0;
     ChunkPhases chunkPhases;
     uint32_t colouredGroupCount = 0;
-    Array<MotionTask> motionTasks;
-    PtrArray<Task> motionTaskPointers;
-    PtrArray<Body> stepBodies;
-    float motionStep = 0.0f;
-    ChunkPhases motionPhases;
     uint32_t colouredGroupSize = ColouredGroupSolver::kMinManifolds;
     // The manifold count of each group, weighing the solver's split.
     Array<int32_t> groupWeights;

@@ -1,11 +1,8 @@
 // The two motion passes of a scene step. IntegrateVelocities turns forces, torques and gravity into
 // velocities before the collision stage; UpdatePositions moves the bodies after the solver, limits
 // and damps their velocities and counts their quiet steps towards sleep. Both damp, so a body's
-// velocity is damped twice per step. Asleep bodies are skipped by both. A few thousand bodies are
-// moved in chunks on the workers: each body's move reads and writes only its own records.
+// velocity is damped twice per step. Asleep bodies are skipped by both.
 #include "physics/PhysicsScene.h"
-
-#include "physics/dynamics/TaskScheduler.h"
 
 namespace Dyn {
 
@@ -65,63 +62,36 @@ void Scene::IntegrateVelocities(float h) {
 }
 
 void Scene::UpdatePositions(float h) {
-    const uint32_t count = dynamicBodies.Count();
-    if (count == 0) return;
-    const int32_t shares = static_cast<int32_t>(count / kBodiesPerMotionTask);
-    const int32_t threads = static_cast<int32_t>(scheduler.GetThreadCount());
-    const int32_t tasks = shares < threads ? shares : threads;
-    if (tasks < 2) {
-        for (Body* body = dynamicBodies.First(); body != dynamicBodies.End(); body = body->next)
-            MoveBody(body, h);
-        return;
-    }
-    // Each body moves on its own: any thread may take any chunk of them.
-    stepBodies.Clear();
-    for (Body* body = dynamicBodies.First(); body != dynamicBodies.End(); body = body->next)
-        stepBodies.PushBack(body);
-    motionStep = h;
-    motionPhases.Reset(1);
-    scheduler.RunTasksWithCaller(motionTaskPointers.Data(), tasks);
-}
-
-void Scene::MotionTask::Run() {
-    Scene& s = *scene;
-    const int32_t count = static_cast<int32_t>(s.stepBodies.Count());
-    s.motionPhases.Drain(0, (count + kBodiesPerChunk - 1) / kBodiesPerChunk, [&](int32_t chunk) {
-        const int32_t end = (chunk + 1) * kBodiesPerChunk < count ? (chunk + 1) * kBodiesPerChunk : count;
-        for (int32_t i = chunk * kBodiesPerChunk; i < end; ++i)
-            s.MoveBody(s.stepBodies[static_cast<uint32_t>(i)], s.motionStep);
-    });
-}
-
-void Scene::MoveBody(Body* body, float h) const {
-    if (body->IsAsleep()) return;
+    if (dynamicBodies.Count() == 0) return;
     const float linearThresholdSquared = settings.linearSleepThreshold * settings.linearSleepThreshold;
     const float angularThresholdSquared = settings.angularSleepThreshold * settings.angularSleepThreshold;
-    BodyMotion& m = *body->motion;
-    body->transform.translation += (m.linearVelocity + m.linearCorrection) * h;
-    const Vec3 rate = (m.angularVelocity + m.angularCorrection) * kRateScale;
-    const float rateLength = rate.Length();
-    if (rateLength > kSmallestScaledRate)
-        body->transform.rotation.RotateAboutAxis(rate / rateLength, h * rateLength / kRateScale);
-    m.angularVelocity *= DampingFactor(h, m.angularDamping);
-    m.linearVelocity *= DampingFactor(h, m.linearDamping);
-    LimitSpeed(m.linearVelocity, m.maxLinearSpeed);
-    LimitSpeed(m.angularVelocity, m.maxAngularSpeed);
-    const bool moving = m.angularVelocity.LengthSquared() > angularThresholdSquared ||
-                        m.linearVelocity.LengthSquared() > linearThresholdSquared;
-    if (moving) {
-        body->Wake();
-        body->sleepCounter = settings.sleepDelay;
-    } else if (--body->sleepCounter < 0) {
-        m.linearVelocity *= kRestingDecay;
-        m.angularVelocity *= kRestingDecay;
-        body->SetResting();
+    for (Body* body = dynamicBodies.First(); body != dynamicBodies.End(); body = body->next) {
+        if (body->IsAsleep()) continue;
+        BodyMotion& m = *body->motion;
+        body->transform.translation += (m.linearVelocity + m.linearCorrection) * h;
+        const Vec3 rate = (m.angularVelocity + m.angularCorrection) * kRateScale;
+        const float rateLength = rate.Length();
+        if (rateLength > kSmallestScaledRate)
+            body->transform.rotation.RotateAboutAxis(rate / rateLength, h * rateLength / kRateScale);
+        m.angularVelocity *= DampingFactor(h, m.angularDamping);
+        m.linearVelocity *= DampingFactor(h, m.linearDamping);
+        LimitSpeed(m.linearVelocity, m.maxLinearSpeed);
+        LimitSpeed(m.angularVelocity, m.maxAngularSpeed);
+        const bool moving = m.angularVelocity.LengthSquared() > angularThresholdSquared ||
+                            m.linearVelocity.LengthSquared() > linearThresholdSquared;
+        if (moving) {
+            body->Wake();
+            body->sleepCounter = settings.sleepDelay;
+        } else if (--body->sleepCounter < 0) {
+            m.linearVelocity *= kRestingDecay;
+            m.angularVelocity *= kRestingDecay;
+            body->SetResting();
+        }
+        m.force.SetZero();
+        m.torque.SetZero();
+        m.linearCorrection.SetZero();
+        m.angularCorrection.SetZero();
     }
-    m.force.SetZero();
-    m.torque.SetZero();
-    m.linearCorrection.SetZero();
-    m.angularCorrection.SetZero();
 }
 
 } // namespace Dyn

@@ -140,15 +140,6 @@ const cSceneCase kScenes[] = {
          w.scene->SetColouredGroupSize(Dyn::ColouredGroupSolver::kMinManifolds / 5);
      },
      0, true},
-    // Enough bodies for the position update to be cut into chunks on the workers.
-    {"FreeBodiesBesideStacks",
-     [](cWorld& w) {
-         physicsdemo::AddGround(*w.scene, 50.0f);
-         for (int s = 0; s < 4; ++s)
-             physicsdemo::AddCrateStack(*w.scene, 4.0f * static_cast<float>(s) - 6.0f, 0.0f, 4);
-         physicsdemo::AddFreeBodies(*w.scene, 2 * static_cast<int32_t>(Dyn::Scene::kBodiesPerMotionTask) + 50);
-     },
-     0},
     {"HullsOnTerrain", [](cWorld& w) { physicsdemo::AddHulls(*w.scene, w.samples, w.holders); }, 0},
 };
 
