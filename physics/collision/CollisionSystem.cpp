@@ -95,11 +95,14 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     tasks.Resize(taskCount);
     earlyTasks.Resize(taskCount);
+    mergeTasks.Resize(taskCount);
     broadPhaseTask.system = this;
     refreshTask.system = this;
     for (uint32_t i = 0; i < taskCount; ++i) {
         tasks[i].system = this;
         earlyTasks[i].system = this;
+        mergeTasks[i].system = this;
+        mergeTaskPointers.PushBack(&mergeTasks[i]);
         taskPointers.PushBack(&tasks[i]);
     }
     reports.Reserve(kReportCapacity);
@@ -248,25 +251,93 @@ void CollisionSystem::IntersectPair(const BroadPhaseProxy* first, const BroadPha
 }
 
 void CollisionSystem::MergeHits() {
-    for (const CandidateTest& c : candidateTests) {
-        const PairJob& test = c.batch->pairs[c.index];
-        const Array<PairHit>& hits = c.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
+    const uint32_t count = candidateTests.Count();
+    if (merges.Count() < count) merges.Resize(count);
+    const int32_t shares = static_cast<int32_t>(count) / (2 * pairsPerTask);
+    const int32_t wanted =
+        shares < static_cast<int32_t>(mergeTasks.Count()) ? shares : static_cast<int32_t>(mergeTasks.Count());
+    if (wanted >= 2) {
+        mergePhases.Reset(1);
+        scheduler.RunTasksWithCaller(mergeTaskPointers.Data(), wanted);
+    } else {
+        for (uint32_t c = 0; c < count; ++c)
+            MergeExisting(c);
+    }
+    for (uint32_t c = 0; c < count; ++c)
+        if (merges[c].pending) MergeNew(c);
+    for (uint32_t c = 0; c < count; ++c) {
+        if (!merges[c].report) continue;
+        const CandidateTest& t = candidateTests[c];
+        const PairJob& test = t.batch->pairs[t.index];
+        const Array<PairHit>& hits = t.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
         for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h) {
             const PairHit& hit = hits[h];
-            Body* bodyA = hit.a->GetBody();
-            Body* bodyB = hit.b->GetBody();
-            Manifold* manifold = manifolds.GetManifold(bodyA, bodyB);
-            manifold->friction = CombinedFriction(hit.a->GetFriction(), hit.b->GetFriction());
-            manifold->restitution = CombinedRestitution(hit.a->GetRestitution(), hit.b->GetRestitution());
-            for (int32_t i = 0; i < hit.result.count; ++i)
-                manifold->AddPoint(hit.result.points[i]);
-            const ContactCallback* callbackA = bodyA->GetContactListener();
-            const ContactCallback* callbackB = bodyB->GetContactListener();
+            const ContactCallback* callbackA = hit.a->GetBody()->GetContactListener();
+            const ContactCallback* callbackB = hit.b->GetBody()->GetContactListener();
             if ((callbackA && (callbackA->interestMask & hit.b->GetGroupBits())) ||
                 (callbackB && (callbackB->interestMask & hit.a->GetGroupBits())))
-                reports.PushBack({manifold, hit.a, hit.b});
+                reports.PushBack({merges[c].manifold, hit.a, hit.b});
         }
     }
+}
+
+namespace {
+
+void MergeHit(Manifold* manifold, const CollisionSystem::PairHit& hit) {
+    manifold->friction = CombinedFriction(hit.a->GetFriction(), hit.b->GetFriction());
+    manifold->restitution = CombinedRestitution(hit.a->GetRestitution(), hit.b->GetRestitution());
+    for (int32_t i = 0; i < hit.result.count; ++i)
+        manifold->AddPoint(hit.result.points[i]);
+}
+
+bool Reported(const CollisionSystem::PairHit& hit) {
+    const ContactCallback* callbackA = hit.a->GetBody()->GetContactListener();
+    const ContactCallback* callbackB = hit.b->GetBody()->GetContactListener();
+    return (callbackA && (callbackA->interestMask & hit.b->GetGroupBits())) ||
+           (callbackB && (callbackB->interestMask & hit.a->GetGroupBits()));
+}
+
+} // namespace
+
+void CollisionSystem::MergeExisting(uint32_t candidate) {
+    const CandidateTest& t = candidateTests[candidate];
+    const PairJob& test = t.batch->pairs[t.index];
+    CandidateMerge& merge = merges[candidate];
+    merge = {nullptr, false, false};
+    if (test.hitCount == 0) return;
+    const Array<PairHit>& hits = t.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
+    for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h)
+        merge.report = merge.report || Reported(hits[h]);
+    // Every hit of the candidate joins the same two bodies.
+    const PairHit& first = hits[test.hitStart];
+    merge.manifold = first.a->GetBody()->FindManifold(first.b->GetBody());
+    if (!merge.manifold) {
+        merge.pending = true;
+        return;
+    }
+    for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h)
+        MergeHit(merge.manifold, hits[h]);
+}
+
+void CollisionSystem::MergeNew(uint32_t candidate) {
+    const CandidateTest& t = candidateTests[candidate];
+    const PairJob& test = t.batch->pairs[t.index];
+    const Array<PairHit>& hits = t.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
+    Manifold* manifold = nullptr;
+    for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h) {
+        manifold = manifolds.GetManifold(hits[h].a->GetBody(), hits[h].b->GetBody());
+        MergeHit(manifold, hits[h]);
+    }
+    merges[candidate].manifold = manifold;
+}
+
+void CollisionSystem::MergeChunks() {
+    const int32_t count = static_cast<int32_t>(candidateTests.Count());
+    mergePhases.Drain(0, (count + kMergeChunk - 1) / kMergeChunk, [&](int32_t chunk) {
+        const int32_t end = (chunk + 1) * kMergeChunk < count ? (chunk + 1) * kMergeChunk : count;
+        for (int32_t c = chunk * kMergeChunk; c < end; ++c)
+            MergeExisting(static_cast<uint32_t>(c));
+    });
 }
 
 void CollisionSystem::ReportContacts() {

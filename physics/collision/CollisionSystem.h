@@ -85,6 +85,14 @@ public:
         CollisionSystem* system = nullptr;
     };
 
+    // Merges chunks of the candidates whose manifolds exist until none is left.
+    class MergeTask : public Task {
+    public:
+        void Run() override { system->MergeChunks(); }
+
+        CollisionSystem* system = nullptr;
+    };
+
     struct ReportEntry {
         Manifold* manifold;
         const Shape* a;
@@ -96,6 +104,9 @@ public:
     static constexpr uint32_t kRefreshBesideBroadPhase = 512;
     // Pairs in a chunk: 30 to 200 microseconds of tests, while a claim costs well under one.
     static constexpr int32_t kPairsPerChunk = 64;
+    // Candidates in a chunk of the merge (about 15 microseconds). Merging a pair costs about a
+    // fifth of testing it, so a merge task is worth twice the pairs of a test task.
+    static constexpr int32_t kMergeChunk = 128;
 
     CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
@@ -147,8 +158,15 @@ private:
     // The candidates after the broad phase's update, each found among the early tests or added to
     // the late ones.
     void ListCandidates();
-    // Merges every candidate's results into the manifolds, in candidate order.
+    // Merges every candidate's results into the manifolds as if in candidate order. A candidate's
+    // hits reach only its own manifold, so the candidates whose manifolds exist are merged in
+    // chunks on the workers; the stepping thread then makes the new manifolds in candidate order,
+    // which keeps the manifold list and the bodies' arrays as a serial merge leaves them, and
+    // lists the reports in candidate order.
     void MergeHits();
+    void MergeExisting(uint32_t candidate);
+    void MergeNew(uint32_t candidate);
+    void MergeChunks();
 
     const ShapeIntersect* pairTable[36] = {};
     const RayIntersection* rayTable[6] = {};
@@ -173,6 +191,17 @@ private:
         uint32_t index;
     };
     Array<CandidateTest> candidateTests;
+    // For each candidate: its manifold (null without hits), whether a hit is reported, and whether
+    // the manifold is still to be made.
+    struct CandidateMerge {
+        Manifold* manifold;
+        bool report;
+        bool pending;
+    };
+    Array<CandidateMerge> merges;
+    Array<MergeTask> mergeTasks;
+    PtrArray<Task> mergeTaskPointers;
+    ChunkPhases mergePhases;
     // A box pair takes about 0.4 microseconds, a hull pair 1 to 3, and a round trip to the
     // workers 20 microseconds on a quiet machine and 100 to 700 on a busy one: a share is worth a
     // worker from about 512 pairs (200 microseconds of boxes); fewer are tested on the stepping
