@@ -236,9 +236,9 @@ void OurHullScene(benchmark::State& state) {
         const char* counter;
         uint64_t ticks;
     };
-    cStage stages[] = {{3, "boxes_us", 0},         {4, "broadphase_us", 0}, {14, "manifoldupdate_us", 0},
-                       {15, "intersect_us", 0},    {17, "pairtests_us", 0}, {18, "mergehits_us", 0},
-                       {22, "groups_us", 0},       {24, "solve_us", 0},     {27, "positions_us", 0}};
+    cStage stages[] = {{3, "boxes_us", 0},      {4, "broadphase_us", 0}, {14, "manifoldupdate_us", 0},
+                       {15, "intersect_us", 0}, {17, "pairtests_us", 0}, {18, "mergehits_us", 0},
+                       {22, "groups_us", 0},    {24, "solve_us", 0},     {27, "positions_us", 0}};
     double pairs = 0.0, manifolds = 0.0;
     for (auto _ : state) {
         our.scene.Simulate(kStep);

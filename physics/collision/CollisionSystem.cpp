@@ -121,7 +121,8 @@ void CollisionSystem::Collide() {
     const bool refreshBeside = threads && manifolds.Count() >= kRefreshBesideBroadPhase;
     earlyTests.pairs.Clear();
     if (threads) ListEarlyTests();
-    const int32_t early = earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
+    const int32_t early =
+        earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
     if (early == 0) {
         earlyTests.pairs.Clear();
         earlyTests.chunkCount = 0;

@@ -218,8 +218,8 @@ float FillRow(__m128* j, __m128* w, float& mass, const Vec3& d, const Vec3& rA, 
 // One projected Gauss-Seidel update of a row against the velocity changes of A at a and of B at b
 // (linear, then angular, four floats each): J . v, the clamped impulse step, and the changes
 // moved by the weighted Jacobian.
-inline void SolveRow(const __m128* j, const __m128* w, float* a, float* b, float mass, float& accumulated,
-                     float target, float low, float high) {
+inline void SolveRow(const __m128* j, const __m128* w, float* a, float* b, float mass, float& accumulated, float target,
+                     float low, float high) {
     __m128 linearA = _mm_loadu_ps(a);
     __m128 angularA = _mm_loadu_ps(a + 4);
     __m128 linearB = _mm_loadu_ps(b);
