@@ -120,7 +120,8 @@ void CollisionSystem::Collide() {
     const bool threads = scheduler.GetThreadCount() > 0;
     const bool refreshBeside = threads && manifolds.Count() >= kRefreshBesideBroadPhase;
     earlyTests.pairs.Clear();
-    if (threads) ListEarlyTests();
+    // The radix kind makes its pair records anew at every update: no early test would be found.
+    if (threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
     const int32_t early =
         earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
     if (early == 0) {
