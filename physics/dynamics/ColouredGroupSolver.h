@@ -31,8 +31,9 @@ public:
     // Groups of at least this many manifolds take this solver (Scene::SetColouredGroupSize): below
     // it the hand-off between threads costs more than the sweeps it spreads. A manifold's sweep
     // takes about a tenth of a microsecond and every colour of every sweep waits for its slowest
-    // chunk, so a colour needs a few thousand manifolds' rows to keep eight threads busy; the
-    // crate pyramid of the contact benchmark (about 400 manifolds) solved this way got slower.
+    // chunk, so with some ten colours a group needs about a thousand manifolds to keep eight
+    // threads busy; the crate pyramid of the contact benchmark (about 400 manifolds) solved this
+    // way got slower (1.37 ms a step against 1.01).
     static constexpr uint32_t kMinManifolds = 1024;
     // Manifolds per chunk of a sweep: a few microseconds of rows against a quarter of a
     // microsecond for a claim.
