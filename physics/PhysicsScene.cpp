@@ -17,41 +17,51 @@ constexpr int32_t kInitialSleepCounter = 20;
 } // namespace
 
 void Scene::LCPSolverTask::Run() {
+    const SolverSettings settings = scene->GetSolverSettings(step);
+    scene->chunkPhases.Drain(0, scene->chunkCount, [&](int32_t chunk) {
+        const WorkRange& range = scene->ranges[static_cast<uint32_t>(chunk)];
+        SolveRange(range.first, range.last, settings);
+    });
+}
+
+void Scene::LCPSolverTask::SolveRange(int32_t first, int32_t last, const SolverSettings& settings) {
     if (!workspace) workspace = std::make_unique<LCPSolver>(scene);
     LCPSolver& solver = *workspace;
-    const SolverSettings settings = scene->GetSolverSettings(step);
     int32_t g = first;
     // Groups two at a time: their sweeps overlap (the results are each group's own).
     if (g < last && !partner) partner = std::make_unique<LCPSolver>(scene);
     for (; g < last; g += 2) {
-        solver.Prepare(scene->groups[static_cast<uint32_t>(g)], settings);
-        partner->Prepare(scene->groups[static_cast<uint32_t>(g + 1)], settings);
+        solver.Prepare(*scene->smallGroups[static_cast<uint32_t>(g)], settings);
+        partner->Prepare(*scene->smallGroups[static_cast<uint32_t>(g + 1)], settings);
         LCPSolver::IterateTogether(solver, *partner, settings.iterations);
         solver.ApplyVelocityDeltas();
         solver.StoreImpulses();
         partner->ApplyVelocityDeltas();
         partner->StoreImpulses();
     }
-    if (g == last) solver.SolveGroup(scene->groups[static_cast<uint32_t>(g)], settings);
+    if (g == last) solver.SolveGroup(*scene->smallGroups[static_cast<uint32_t>(g)], settings);
 }
 
 void Scene::LCPSolver2Task::Run() {
     if (!workspace) workspace = std::make_unique<LCPSolver2>(scene);
     LCPSolver2& solver = *workspace;
     const SolverSettings settings = scene->GetSolverSettings(step);
-    for (int32_t g = first; g <= last; ++g) {
-        Group& group = scene->groups[static_cast<uint32_t>(g)];
-        const uint64_t start = platform::ReadTimeStampCounter();
-        solver.Prepare(group, settings);
-        const uint64_t prepared = platform::ReadTimeStampCounter();
-        solver.Iterate(settings.iterations);
-        solver.ApplyVelocityDeltas();
-        solver.StoreImpulses();
-        preStepTicks += prepared - start;
-        solveTicks += platform::ReadTimeStampCounter() - prepared;
-        ++preStepCalls;
-        ++solveCalls;
-    }
+    scene->chunkPhases.Drain(0, scene->chunkCount, [&](int32_t chunk) {
+        const WorkRange& range = scene->ranges[static_cast<uint32_t>(chunk)];
+        for (int32_t g = range.first; g <= range.last; ++g) {
+            Group& group = *scene->smallGroups[static_cast<uint32_t>(g)];
+            const uint64_t start = platform::ReadTimeStampCounter();
+            solver.Prepare(group, settings);
+            const uint64_t prepared = platform::ReadTimeStampCounter();
+            solver.Iterate(settings.iterations);
+            solver.ApplyVelocityDeltas();
+            solver.StoreImpulses();
+            preStepTicks += prepared - start;
+            solveTicks += platform::ReadTimeStampCounter() - prepared;
+            ++preStepCalls;
+            ++solveCalls;
+        }
+    });
 }
 
 SolverSettings Scene::GetSolverSettings(float h) const {
@@ -70,12 +80,14 @@ Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind bro
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     solverTasks.Resize(taskCount);
     solver2Tasks.Resize(taskCount);
-    ranges.Resize(taskCount);
+    colouredTasks.Resize(taskCount);
     for (uint32_t i = 0; i < taskCount; ++i) {
         solverTasks[i].scene = this;
         solver2Tasks[i].scene = this;
+        colouredTasks[i].solver = &colouredSolver;
         solverTaskPointers.PushBack(&solverTasks[i]);
         solver2TaskPointers.PushBack(&solver2Tasks[i]);
+        colouredTaskPointers.PushBack(&colouredTasks[i]);
     }
     staticMotion = motions.Alloc();
     collision = std::make_unique<CollisionSystem>(this, scheduler, broadPhase);
@@ -166,25 +178,39 @@ void Scene::ReportToListener() {
 void Scene::Solve(float h) {
     ProfileScope section(24, "Solve");
     const bool fourLane = settings.solverMode == 1;
-    // Groups are solved whole and apart, so the split changes no result; it evens out the
-    // manifolds, which the solve's time follows.
+    const int32_t taskCount = static_cast<int32_t>(solverTasks.Count());
+    // A large group takes every thread at once, one after the other; the rest are solved whole
+    // and apart, so neither split changes a result.
+    smallGroups.Clear();
     groupWeights.Clear();
-    for (const Group& group : groups)
+    for (Group& group : groups) {
+        if (group.manifolds.Count() >= colouredGroupSize) {
+            colouredSolver.Begin(group, GetSolverSettings(h));
+            scheduler.RunTasksWithCaller(colouredTaskPointers.Data(), taskCount);
+            ++colouredGroupCount;
+            continue;
+        }
+        smallGroups.PushBack(&group);
         groupWeights.PushBack(static_cast<int32_t>(group.manifolds.Count()));
-    const int32_t count = SplitWeighted(groupWeights.Data(), static_cast<int32_t>(groups.Count()),
-                                        static_cast<int32_t>(solverTasks.Count()), manifoldsPerTask, ranges.Data());
+    }
+    const int32_t items = static_cast<int32_t>(smallGroups.Count());
+    if (items == 0) return;
+    // As many tasks as the manifolds are worth, each claiming chunks of groups of about even
+    // weight.
+    if (ranges.Count() < static_cast<uint32_t>(items)) ranges.Resize(static_cast<uint32_t>(items));
+    const int32_t count = SplitWeighted(groupWeights.Data(), items, taskCount, manifoldsPerTask, ranges.Data());
+    chunkCount = SplitWeighted(groupWeights.Data(), items, items, kManifoldsPerChunk, ranges.Data());
+    chunkPhases.Reset(1);
     for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
         GroupRangeTask& task = fourLane ? static_cast<GroupRangeTask&>(solver2Tasks[i]) : solverTasks[i];
-        task.first = ranges[i].first;
-        task.last = ranges[i].last;
         task.step = h;
         if (fourLane) {
             solver2Tasks[i].preStepTicks = solver2Tasks[i].solveTicks = 0;
             solver2Tasks[i].preStepCalls = solver2Tasks[i].solveCalls = 0;
         }
     }
-    // The stepping thread solves the first range itself and wakes nobody for a lone one (a lone
-    // group, a light step or one thread).
+    // The stepping thread takes part and wakes nobody for a lone task (a light step or one
+    // thread).
     scheduler.RunTasksWithCaller((fourLane ? solver2TaskPointers : solverTaskPointers).Data(), count);
     if (fourLane) AddSolverSections(count);
 }

@@ -13,6 +13,8 @@
 #include "physics/SceneDesc.h"
 #include "physics/collision/CollisionSystem.h"
 #include "physics/dynamics/Body.h"
+#include "physics/dynamics/ChunkPhases.h"
+#include "physics/dynamics/ColouredGroupSolver.h"
 #include "physics/dynamics/Group.h"
 #include "physics/dynamics/LCPSolver.h"
 #include "physics/dynamics/Task.h"
@@ -49,31 +51,33 @@ protected:
 class Scene {
 public:
     static constexpr int32_t kDefaultManifoldsPerTask = 128;
+    // The groups that one claim of a solver task takes: about 32 manifolds, 50 to 150
+    // microseconds, so that a worker that wakes late or loses its core holds up little.
+    static constexpr int32_t kManifoldsPerChunk = 32;
 
-    // A solver task's share of the step: the groups first..last (inclusive).
+    // A solver task claims chunks of the step's groups (ranges of them) until none is left.
     class GroupRangeTask : public Task {
     public:
         Scene* scene = nullptr;
-        int32_t first = 0;
-        int32_t last = -1;
         float step = 0.0f;
 
     protected:
         ~GroupRangeTask() = default;
     };
-    // Solves the groups first..last with the per-group solver.
+    // Solves its chunks' groups with the per-group solver.
     // The tasks keep their workspaces from step to step, so that a step allocates nothing once
     // the groups stop growing.
     class LCPSolverTask : public GroupRangeTask {
     public:
         void Run() override;
+        void SolveRange(int32_t first, int32_t last, const SolverSettings& settings);
 
     private:
         std::unique_ptr<LCPSolver> workspace;
         // The second workspace of groups solved two at a time.
         std::unique_ptr<LCPSolver> partner;
     };
-    // Solves the groups first..last with the four-lane solver. Its sections are timed into the
+    // Solves its chunks' groups with the four-lane solver. Its sections are timed into the
     // task's own records, which the stepping thread adds to the profiler after the batch: the
     // profiler is not shared between threads.
     class LCPSolver2Task : public GroupRangeTask {
@@ -87,6 +91,13 @@ public:
 
     private:
         std::unique_ptr<LCPSolver2> workspace;
+    };
+    // A thread's part in the solve of one large group (ColouredGroupSolver).
+    class ColouredGroupTask : public Task {
+    public:
+        void Run() override { solver->Work(); }
+
+        ColouredGroupSolver* solver = nullptr;
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
@@ -145,6 +156,11 @@ public:
         collision->SetPairsPerTask(pairsPerTask);
         manifoldsPerTask = manifolds > 1 ? manifolds : 1;
     }
+    // Groups of at least this many manifolds are solved by every thread together (by colour, see
+    // ColouredGroupSolver), whose order differs from the per-group solvers'. Tests lower it to
+    // reach the coloured solver with small hand-worked scenes.
+    void SetColouredGroupSize(uint32_t manifolds) { colouredGroupSize = manifolds > 1 ? manifolds : 1; }
+    const ColouredGroupSolver& GetColouredSolver() const { return colouredSolver; }
     void SetMaxStepsPerCall(int32_t steps) { settings.maxStepsPerCall = steps; }
     int32_t GetMaxStepsPerCall() const { return settings.maxStepsPerCall; }
     void SetSolverCount(int32_t count) { settings.solverCount = count; }
@@ -167,6 +183,8 @@ public:
     const Body* StaticEnd() const { return staticBodies.End(); }
     static Body* Next(const Body* body) { return body->next; }
     uint32_t SolverTaskCount() const { return solverTasks.Count(); }
+    // The groups solved so far by the coloured solver, over all steps.
+    uint32_t ColouredGroupCount() const { return colouredGroupCount; }
 
 private:
     void Step(float h);
@@ -192,9 +210,19 @@ private:
     Array<Group> groups;
     Array<LCPSolverTask> solverTasks;
     Array<LCPSolver2Task> solver2Tasks;
+    Array<ColouredGroupTask> colouredTasks;
     PtrArray<Task> solverTaskPointers;
     PtrArray<Task> solver2TaskPointers;
+    PtrArray<Task> colouredTaskPointers;
+    ColouredGroupSolver colouredSolver{this};
+    // The groups the per-group solvers take (those below the coloured solver's size), in group
+    // order, and their chunks.
+    PtrArray<Group> smallGroups;
     Array<WorkRange> ranges;
+    int32_t chunkCount = 0;
+    ChunkPhases chunkPhases;
+    uint32_t colouredGroupCount = 0;
+    uint32_t colouredGroupSize = ColouredGroupSolver::kMinManifolds;
     // The manifold count of each group, weighing the solver's split.
     Array<int32_t> groupWeights;
     // A manifold takes 1.5 to 5 microseconds to solve (crate piles, quiet to busy machine), while

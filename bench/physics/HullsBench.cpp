@@ -225,16 +225,20 @@ void OurHullScene(benchmark::State& state) {
     cOurScene our(layout, scheduler);
     Dyn::Profiler profiler;
     // The stages timed by the profiler's sections, each as microseconds a step. The broad phase's
-    // update, the manifold refresh, the grouping and the position update run on the stepping
-    // thread alone: whatever the workers gain, a step takes at least their sum.
+    // update, the merge of the pair tests' results, the grouping and the position update run on
+    // the stepping thread alone: whatever the workers gain, a step takes at least their sum. The
+    // broad phase's section also holds the tests of last step's pairs, which the workers run
+    // beside the update and the stepping thread joins after it (with the manifold refresh); the
+    // pair tests' section holds only the pairs new in the step, the intersect stage those and the
+    // merge.
     struct cStage {
         int32_t section;
         const char* counter;
         uint64_t ticks;
     };
-    cStage stages[] = {{3, "boxes_us", 0},       {4, "broadphase_us", 0}, {14, "manifoldupdate_us", 0},
-                       {15, "intersect_us", 0},  {22, "groups_us", 0},    {24, "solve_us", 0},
-                       {27, "positions_us", 0}};
+    cStage stages[] = {{3, "boxes_us", 0},      {4, "broadphase_us", 0}, {14, "manifoldupdate_us", 0},
+                       {15, "intersect_us", 0}, {17, "pairtests_us", 0}, {18, "mergehits_us", 0},
+                       {22, "groups_us", 0},    {24, "solve_us", 0},     {27, "positions_us", 0}};
     double pairs = 0.0, manifolds = 0.0;
     for (auto _ : state) {
         our.scene.Simulate(kStep);

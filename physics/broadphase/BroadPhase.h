@@ -37,6 +37,9 @@ struct BroadPhaseProxy {
 struct BroadPhasePair {
     BroadPhaseProxy* first = nullptr;
     BroadPhaseProxy* second = nullptr;
+    // The collision system's note of where it tested the pair early (-1: not yet); it checks the
+    // note against the proxies before it trusts it.
+    int32_t earlyTest = -1;
     BroadPhasePair* prev = nullptr;
     BroadPhasePair* next = nullptr;
 };

@@ -28,8 +28,42 @@ std::unique_ptr<BroadPhaseManager> MakeBroadPhase(BroadPhaseKind kind) {
 } // namespace
 
 void CollisionSystem::IntersectTask2::Run() {
-    hits.Clear();
-    system->IntersectPairs(first, last, hits);
+    system->TestChunks(*batch);
+}
+
+void CollisionSystem::BeginBatch(PairTestBatch& batch) {
+    batch.chunkCount = (static_cast<int32_t>(batch.pairs.Count()) + kPairsPerChunk - 1) / kPairsPerChunk;
+    if (batch.chunkHits.Count() < static_cast<uint32_t>(batch.chunkCount))
+        batch.chunkHits.Resize(static_cast<uint32_t>(batch.chunkCount));
+    batch.phases.Reset(1);
+}
+
+void CollisionSystem::TestChunks(PairTestBatch& batch) {
+    const uint32_t count = batch.pairs.Count();
+    batch.phases.Drain(0, batch.chunkCount, [&](int32_t chunk) {
+        Array<PairHit>& hits = batch.chunkHits[static_cast<uint32_t>(chunk)];
+        hits.Clear();
+        const uint32_t first = static_cast<uint32_t>(chunk * kPairsPerChunk);
+        const uint32_t end = first + kPairsPerChunk < count ? first + kPairsPerChunk : count;
+        for (uint32_t i = first; i < end; ++i) {
+            PairJob& test = batch.pairs[i];
+            test.chunk = chunk;
+            test.hitStart = hits.Count();
+            IntersectPair(test.first, test.second, hits);
+            test.hitCount = hits.Count() - test.hitStart;
+        }
+    });
+}
+
+int32_t CollisionSystem::TasksFor(PairTestBatch& batch, Array<IntersectTask2>& list) {
+    const int32_t pairs = static_cast<int32_t>(batch.pairs.Count());
+    if (pairs == 0) return 0;
+    const int32_t shares = pairs / pairsPerTask > 1 ? pairs / pairsPerTask : 1;
+    const int32_t count = shares < static_cast<int32_t>(tasks.Count()) ? shares : static_cast<int32_t>(tasks.Count());
+    BeginBatch(batch);
+    for (int32_t i = 0; i < count; ++i)
+        list[static_cast<uint32_t>(i)].batch = &batch;
+    return count;
 }
 
 CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind)
@@ -60,9 +94,15 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     rayTable[kShapeConvexMesh] = &ConvexRayIntersection::instance;
     const uint32_t taskCount = scheduler.GetThreadCount() > 0 ? scheduler.GetThreadCount() : 1;
     tasks.Resize(taskCount);
-    ranges.Resize(taskCount);
+    earlyTasks.Resize(taskCount);
+    mergeTasks.Resize(taskCount);
+    broadPhaseTask.system = this;
+    refreshTask.system = this;
     for (uint32_t i = 0; i < taskCount; ++i) {
         tasks[i].system = this;
+        earlyTasks[i].system = this;
+        mergeTasks[i].system = this;
+        mergeTaskPointers.PushBack(&mergeTasks[i]);
         taskPointers.PushBack(&tasks[i]);
     }
     reports.Reserve(kReportCapacity);
@@ -75,48 +115,70 @@ void CollisionSystem::Collide() {
         for (Body* body = scene->FirstDynamicBody(); body != scene->DynamicEnd(); body = Scene::Next(body))
             if (body->IsInBroadPhase() && !body->IsAsleep()) body->GetProxy()->box = body->WorldBox();
     }
+    // Beside the broad phase's update on the stepping thread: the manifold refresh and the early
+    // tests, once they are worth a worker.
+    const bool threads = scheduler.GetThreadCount() > 0;
+    const bool refreshBeside = threads && manifolds.Count() >= kRefreshBesideBroadPhase;
+    earlyTests.pairs.Clear();
+    // The radix kind makes its pair records anew at every update: no early test would be found.
+    if (threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
+    const int32_t early =
+        earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
+    if (early == 0) {
+        earlyTests.pairs.Clear();
+        earlyTests.chunkCount = 0;
+    }
     {
         ProfileScope section(4, "BroadPhaseUpdate");
-        broadPhase->Update();
+        if (refreshBeside || early > 0) {
+            besideTasks.Clear();
+            besideTasks.PushBack(&broadPhaseTask);
+            if (refreshBeside) besideTasks.PushBack(&refreshTask);
+            for (uint32_t i = 0; i < static_cast<uint32_t>(early); ++i)
+                besideTasks.PushBack(&earlyTasks[i]);
+            // Should no worker take a task by the end of the update, the stepping thread runs it.
+            scheduler.RunTasksWithCaller(besideTasks.Data(), static_cast<int32_t>(besideTasks.Count()));
+        } else {
+            broadPhase->Update();
+        }
     }
     {
         ProfileScope section(14, "ManifoldUpdate");
-        UpdateManifolds();
+        if (refreshBeside)
+            ReleaseEmptyManifolds();
+        else
+            UpdateManifolds();
     }
-    const int32_t n = broadPhase->GetPairCount();
     reports.Clear();
-    if (n > 0) {
+    if (broadPhase->GetPairCount() > 0) {
         ProfileScope loop(15, "IntersectLoop");
         {
             ProfileScope section(16, "GetManifold");
-            candidates.Clear();
-            // The radix kind also pairs two static bodies, which never collide.
-            for (BroadPhasePair* pair = broadPhase->GetFirstPair(); pair; pair = broadPhase->GetNextPair(pair))
-                if (!(pair->first->body->IsAsleep() && pair->second->body->IsAsleep()) &&
-                    !(pair->first->isStatic && pair->second->isStatic))
-                    candidates.PushBack(pair);
+            ListCandidates();
         }
-        if (!candidates.IsEmpty()) {
-            const int32_t pairs = static_cast<int32_t>(candidates.Count());
-            const int32_t shares = pairs / pairsPerTask > 1 ? pairs / pairsPerTask : 1;
-            const int32_t wanted =
-                shares < static_cast<int32_t>(tasks.Count()) ? shares : static_cast<int32_t>(tasks.Count());
-            const int32_t count = SplitWork(pairs, wanted, ranges.Data());
-            for (int32_t i = 0; i < count; ++i) {
-                tasks[static_cast<uint32_t>(i)].first = ranges[static_cast<uint32_t>(i)].first;
-                tasks[static_cast<uint32_t>(i)].last = ranges[static_cast<uint32_t>(i)].last;
-            }
-            // The stepping thread tests the first range itself; a lone one wakes nobody.
-            scheduler.RunTasksWithCaller(taskPointers.Data(), count);
-            MergeHits(count);
+        {
+            ProfileScope tests(17, "PairTests");
+            // The stepping thread takes part; a light batch wakes nobody.
+            const int32_t late = TasksFor(lateTests, tasks);
+            if (late > 0) scheduler.RunTasksWithCaller(taskPointers.Data(), late);
         }
+        ProfileScope merge(18, "MergeHits");
+        MergeHits();
     }
     ReportContacts();
 }
 
 void CollisionSystem::UpdateManifolds() {
+    RefreshManifolds();
+    ReleaseEmptyManifolds();
+}
+
+void CollisionSystem::RefreshManifolds() {
     for (Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
         if (!(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
+}
+
+void CollisionSystem::ReleaseEmptyManifolds() {
     Manifold* m = manifolds.First();
     while (m != manifolds.End()) {
         Manifold* next = m->next;
@@ -125,44 +187,159 @@ void CollisionSystem::UpdateManifolds() {
     }
 }
 
-void CollisionSystem::IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const {
-    PairHit hit;
-    for (int32_t i = first; i <= last; ++i) {
-        const BroadPhasePair* pair = candidates[static_cast<uint32_t>(i)];
-        const Body* bodyA = pair->first->body;
-        const Body* bodyB = pair->second->body;
-        for (const Shape* a = bodyA->GetShape(); a; a = a->Next()) {
-            for (const Shape* b = bodyB->GetShape(); b; b = b->Next()) {
-                if (!FiltersMatch(a->GetGroupBits(), a->GetMaskBits(), b->GetGroupBits(), b->GetMaskBits())) continue;
-                const ShapeIntersect* test = PairTest(a->GetKind(), b->GetKind());
-                if (!test) continue;
-                hit.result.count = 0;
-                if (!test->Intersect(hit.result, *a, bodyA->GetTransform(), *b, bodyB->GetTransform())) continue;
-                hit.a = a;
-                hit.b = b;
-                hits.PushBack(hit);
-            }
+namespace {
+
+// The radix kind also pairs two static bodies, which never collide.
+bool IsCandidate(const BroadPhasePair* pair) {
+    return !(pair->first->body->IsAsleep() && pair->second->body->IsAsleep()) &&
+           !(pair->first->isStatic && pair->second->isStatic);
+}
+
+} // namespace
+
+void CollisionSystem::ListEarlyTests() {
+    for (BroadPhasePair* pair = broadPhase->GetFirstPair(); pair; pair = broadPhase->GetNextPair(pair)) {
+        if (!IsCandidate(pair)) continue;
+        pair->earlyTest = static_cast<int32_t>(earlyTests.pairs.Count());
+        earlyTests.pairs.PushBack({pair->first, pair->second, 0, 0, 0});
+    }
+}
+
+void CollisionSystem::ListCandidates() {
+    candidates.Clear();
+    candidateTests.Clear();
+    lateTests.pairs.Clear();
+    const uint32_t earlyCount = earlyTests.pairs.Count();
+    for (BroadPhasePair* pair = broadPhase->GetFirstPair(); pair; pair = broadPhase->GetNextPair(pair)) {
+        if (!IsCandidate(pair)) continue;
+        candidates.PushBack(pair);
+        // The note may be an older step's, or a removed pair's whose record the pool handed out
+        // again: only a test of this step for the same two proxies counts.
+        const uint32_t e = static_cast<uint32_t>(pair->earlyTest);
+        if (pair->earlyTest >= 0 && e < earlyCount && earlyTests.pairs[e].first == pair->first &&
+            earlyTests.pairs[e].second == pair->second) {
+            candidateTests.PushBack({&earlyTests, e});
+        } else {
+            candidateTests.PushBack({&lateTests, lateTests.pairs.Count()});
+            lateTests.pairs.PushBack({pair->first, pair->second, 0, 0, 0});
         }
     }
 }
 
-void CollisionSystem::MergeHits(int32_t taskCount) {
-    for (int32_t t = 0; t < taskCount; ++t) {
-        for (const PairHit& hit : tasks[static_cast<uint32_t>(t)].hits) {
-            Body* bodyA = hit.a->GetBody();
-            Body* bodyB = hit.b->GetBody();
-            Manifold* manifold = manifolds.GetManifold(bodyA, bodyB);
-            manifold->friction = CombinedFriction(hit.a->GetFriction(), hit.b->GetFriction());
-            manifold->restitution = CombinedRestitution(hit.a->GetRestitution(), hit.b->GetRestitution());
-            for (int32_t i = 0; i < hit.result.count; ++i)
-                manifold->AddPoint(hit.result.points[i]);
-            const ContactCallback* callbackA = bodyA->GetContactListener();
-            const ContactCallback* callbackB = bodyB->GetContactListener();
-            if ((callbackA && (callbackA->interestMask & hit.b->GetGroupBits())) ||
-                (callbackB && (callbackB->interestMask & hit.a->GetGroupBits())))
-                reports.PushBack({manifold, hit.a, hit.b});
+void CollisionSystem::IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const {
+    for (int32_t i = first; i <= last; ++i) {
+        const BroadPhasePair* pair = candidates[static_cast<uint32_t>(i)];
+        IntersectPair(pair->first, pair->second, hits);
+    }
+}
+
+void CollisionSystem::IntersectPair(const BroadPhaseProxy* first, const BroadPhaseProxy* second,
+                                    Array<PairHit>& hits) const {
+    PairHit hit;
+    const Body* bodyA = first->body;
+    const Body* bodyB = second->body;
+    for (const Shape* a = bodyA->GetShape(); a; a = a->Next()) {
+        for (const Shape* b = bodyB->GetShape(); b; b = b->Next()) {
+            if (!FiltersMatch(a->GetGroupBits(), a->GetMaskBits(), b->GetGroupBits(), b->GetMaskBits())) continue;
+            const ShapeIntersect* test = PairTest(a->GetKind(), b->GetKind());
+            if (!test) continue;
+            hit.result.count = 0;
+            if (!test->Intersect(hit.result, *a, bodyA->GetTransform(), *b, bodyB->GetTransform())) continue;
+            hit.a = a;
+            hit.b = b;
+            hits.PushBack(hit);
         }
     }
+}
+
+void CollisionSystem::MergeHits() {
+    const uint32_t count = candidateTests.Count();
+    if (merges.Count() < count) merges.Resize(count);
+    const int32_t shares = static_cast<int32_t>(count) / (2 * pairsPerTask);
+    const int32_t wanted =
+        shares < static_cast<int32_t>(mergeTasks.Count()) ? shares : static_cast<int32_t>(mergeTasks.Count());
+    if (wanted >= 2) {
+        mergePhases.Reset(1);
+        scheduler.RunTasksWithCaller(mergeTaskPointers.Data(), wanted);
+    } else {
+        for (uint32_t c = 0; c < count; ++c)
+            MergeExisting(c);
+    }
+    for (uint32_t c = 0; c < count; ++c)
+        if (merges[c].pending) MergeNew(c);
+    for (uint32_t c = 0; c < count; ++c) {
+        if (!merges[c].report) continue;
+        const CandidateTest& t = candidateTests[c];
+        const PairJob& test = t.batch->pairs[t.index];
+        const Array<PairHit>& hits = t.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
+        for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h) {
+            const PairHit& hit = hits[h];
+            const ContactCallback* callbackA = hit.a->GetBody()->GetContactListener();
+            const ContactCallback* callbackB = hit.b->GetBody()->GetContactListener();
+            if ((callbackA && (callbackA->interestMask & hit.b->GetGroupBits())) ||
+                (callbackB && (callbackB->interestMask & hit.a->GetGroupBits())))
+                reports.PushBack({merges[c].manifold, hit.a, hit.b});
+        }
+    }
+}
+
+namespace {
+
+void MergeHit(Manifold* manifold, const CollisionSystem::PairHit& hit) {
+    manifold->friction = CombinedFriction(hit.a->GetFriction(), hit.b->GetFriction());
+    manifold->restitution = CombinedRestitution(hit.a->GetRestitution(), hit.b->GetRestitution());
+    for (int32_t i = 0; i < hit.result.count; ++i)
+        manifold->AddPoint(hit.result.points[i]);
+}
+
+bool Reported(const CollisionSystem::PairHit& hit) {
+    const ContactCallback* callbackA = hit.a->GetBody()->GetContactListener();
+    const ContactCallback* callbackB = hit.b->GetBody()->GetContactListener();
+    return (callbackA && (callbackA->interestMask & hit.b->GetGroupBits())) ||
+           (callbackB && (callbackB->interestMask & hit.a->GetGroupBits()));
+}
+
+} // namespace
+
+void CollisionSystem::MergeExisting(uint32_t candidate) {
+    const CandidateTest& t = candidateTests[candidate];
+    const PairJob& test = t.batch->pairs[t.index];
+    CandidateMerge& merge = merges[candidate];
+    merge = {nullptr, false, false};
+    if (test.hitCount == 0) return;
+    const Array<PairHit>& hits = t.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
+    for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h)
+        merge.report = merge.report || Reported(hits[h]);
+    // Every hit of the candidate joins the same two bodies.
+    const PairHit& first = hits[test.hitStart];
+    merge.manifold = first.a->GetBody()->FindManifold(first.b->GetBody());
+    if (!merge.manifold) {
+        merge.pending = true;
+        return;
+    }
+    for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h)
+        MergeHit(merge.manifold, hits[h]);
+}
+
+void CollisionSystem::MergeNew(uint32_t candidate) {
+    const CandidateTest& t = candidateTests[candidate];
+    const PairJob& test = t.batch->pairs[t.index];
+    const Array<PairHit>& hits = t.batch->chunkHits[static_cast<uint32_t>(test.chunk)];
+    Manifold* manifold = nullptr;
+    for (uint32_t h = test.hitStart; h < test.hitStart + test.hitCount; ++h) {
+        manifold = manifolds.GetManifold(hits[h].a->GetBody(), hits[h].b->GetBody());
+        MergeHit(manifold, hits[h]);
+    }
+    merges[candidate].manifold = manifold;
+}
+
+void CollisionSystem::MergeChunks() {
+    const int32_t count = static_cast<int32_t>(candidateTests.Count());
+    mergePhases.Drain(0, (count + kMergeChunk - 1) / kMergeChunk, [&](int32_t chunk) {
+        const int32_t end = (chunk + 1) * kMergeChunk < count ? (chunk + 1) * kMergeChunk : count;
+        for (int32_t c = chunk * kMergeChunk; c < end; ++c)
+            MergeExisting(static_cast<uint32_t>(c));
+    });
 }
 
 void CollisionSystem::ReportContacts() {

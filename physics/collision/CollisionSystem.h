@@ -1,16 +1,24 @@
 #pragma once
 // The collision stage of a scene: the broad phase finds the body pairs whose boxes overlap, the
 // manifolds of earlier steps are refreshed, and the narrow-phase tasks run the shape-pair tests of
-// the pair table over ranges of the pairs on the task threads. The tasks only compute: each keeps
-// its pairs' results, and the stepping thread then merges them into the manifolds and records the
-// callback reports in pair order, so that nothing depends on how many threads ran or which
-// finished first.
+// the pair table over chunks of the pairs on the task threads. The tasks only compute: each chunk
+// keeps its pairs' results, and the stepping thread then merges them into the manifolds and records
+// the callback reports in pair order, so that nothing depends on how many threads ran or which
+// finished first. The chunks are claimed one by one (ChunkPhases), so a worker that wakes late or
+// loses its core takes less of the work instead of holding up the step.
+//
+// The broad phase's update runs on the stepping thread alone. Meanwhile the workers refresh the
+// manifolds and test the pairs the broad phase held before the update (their bodies have already
+// moved): most of them are still there after it, and a test depends only on the two bodies' shapes
+// and poses. After the update only the pairs that are new are tested; the merge takes each pair's
+// results from wherever they were computed, in the order of the updated pairs.
 #include "physics/Array.h"
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
 #include "physics/collision/Manifold.h"
 #include "physics/collision/RayTree.h"
 #include "physics/collision/ShapeIntersect.h"
+#include "physics/dynamics/ChunkPhases.h"
 #include "physics/dynamics/Task.h"
 
 #include <atomic>
@@ -31,14 +39,58 @@ public:
         ContactResult result;
     };
 
+    // A body pair to test, and where its results went: hitCount hits from hitStart in its chunk's
+    // array.
+    struct PairJob {
+        const BroadPhaseProxy* first;
+        const BroadPhaseProxy* second;
+        int32_t chunk;
+        uint32_t hitStart;
+        uint32_t hitCount;
+    };
+    // Pairs tested in chunks of kPairsPerChunk, each chunk's hits apart; kept from step to step
+    // with their storage.
+    struct PairTestBatch {
+        Array<PairJob> pairs;
+        Array<Array<PairHit>> chunkHits;
+        ChunkPhases phases;
+        int32_t chunkCount = 0;
+    };
+
+    // Claims chunks of a batch of pairs until none is left.
     class IntersectTask2 : public Task {
     public:
         void Run() override;
 
         CollisionSystem* system = nullptr;
-        int32_t first = 0;
-        int32_t last = -1;
-        Array<PairHit> hits;
+        PairTestBatch* batch = nullptr;
+    };
+
+    // The broad phase's update on the stepping thread while workers refresh the manifolds and run
+    // the early tests: they touch different data (proxies and pairs; manifold points; the tests'
+    // own results). The stepping thread then joins the early tests.
+    class BroadPhaseTask : public Task {
+    public:
+        void Run() override {
+            system->broadPhase->Update();
+            if (system->earlyTests.chunkCount > 0) system->TestChunks(system->earlyTests);
+        }
+
+        CollisionSystem* system = nullptr;
+    };
+    class RefreshTask : public Task {
+    public:
+        void Run() override { system->RefreshManifolds(); }
+
+        CollisionSystem* system = nullptr;
+    };
+
+    // Merges chunks of the candidates whose manifolds exist until none is left.
+    class MergeTask : public Task {
+    public:
+        void Run() override { system->MergeChunks(); }
+
+        CollisionSystem* system = nullptr;
     };
 
     struct ReportEntry {
@@ -48,6 +100,13 @@ public:
     };
 
     static constexpr int32_t kDefaultPairsPerTask = 512;
+    // Manifolds worth refreshing on a worker beside the broad phase: about 100 microseconds.
+    static constexpr uint32_t kRefreshBesideBroadPhase = 512;
+    // Pairs in a chunk: 30 to 200 microseconds of tests, while a claim costs well under one.
+    static constexpr int32_t kPairsPerChunk = 64;
+    // Candidates in a chunk of the merge (about 15 microseconds). Merging a pair costs about a
+    // fifth of testing it, so a merge task is worth twice the pairs of a test task.
+    static constexpr int32_t kMergeChunk = 128;
 
     CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPhaseKind kind = BroadPhaseKind::LinkedLists);
     CollisionSystem(const CollisionSystem&) = delete;
@@ -56,9 +115,14 @@ public:
     void Collide();
     // The fewest candidate pairs worth a task of their own; fewer run on fewer tasks.
     void SetPairsPerTask(int32_t pairs) { pairsPerTask = pairs > 1 ? pairs : 1; }
+    // Refreshes the manifolds of earlier steps, then releases those left without points.
     void UpdateManifolds();
+    void RefreshManifolds();
+    void ReleaseEmptyManifolds();
     // Tests the candidate pairs first..last into hits.
     void IntersectPairs(int32_t first, int32_t last, Array<PairHit>& hits) const;
+    // Tests the shapes of the two proxies' bodies into hits.
+    void IntersectPair(const BroadPhaseProxy* first, const BroadPhaseProxy* second, Array<PairHit>& hits) const;
     void ReportContacts();
 
     // The nearest shape whose group bits share a bit with groupMask that the segment from start to
@@ -83,8 +147,26 @@ public:
     uint32_t TaskCount() const { return tasks.Count(); }
 
 private:
-    // Merges the tasks' results into the manifolds, in pair order.
-    void MergeHits(int32_t taskCount);
+    // Sizes the batch's chunks and makes them unclaimed.
+    static void BeginBatch(PairTestBatch& batch);
+    // Tests the chunks of the batch that this thread claims.
+    void TestChunks(PairTestBatch& batch);
+    // Points as many tasks of the list at the batch as its pairs are worth, and returns the count.
+    int32_t TasksFor(PairTestBatch& batch, Array<IntersectTask2>& list);
+    // Notes the pairs that the broad phase holds now (before its update) for the early tests.
+    void ListEarlyTests();
+    // The candidates after the broad phase's update, each found among the early tests or added to
+    // the late ones.
+    void ListCandidates();
+    // Merges every candidate's results into the manifolds as if in candidate order. A candidate's
+    // hits reach only its own manifold, so the candidates whose manifolds exist are merged in
+    // chunks on the workers; the stepping thread then makes the new manifolds in candidate order,
+    // which keeps the manifold list and the bodies' arrays as a serial merge leaves them, and
+    // lists the reports in candidate order.
+    void MergeHits();
+    void MergeExisting(uint32_t candidate);
+    void MergeNew(uint32_t candidate);
+    void MergeChunks();
 
     const ShapeIntersect* pairTable[36] = {};
     const RayIntersection* rayTable[6] = {};
@@ -96,7 +178,30 @@ private:
     PtrArray<BroadPhasePair> candidates;
     Array<IntersectTask2> tasks;
     PtrArray<Task> taskPointers;
-    Array<WorkRange> ranges;
+    // The workers' tasks for the early tests run beside these.
+    Array<IntersectTask2> earlyTasks;
+    BroadPhaseTask broadPhaseTask;
+    RefreshTask refreshTask;
+    PtrArray<Task> besideTasks;
+    PairTestBatch earlyTests;
+    PairTestBatch lateTests;
+    // For each candidate: its batch (early or late) and place in it.
+    struct CandidateTest {
+        const PairTestBatch* batch;
+        uint32_t index;
+    };
+    Array<CandidateTest> candidateTests;
+    // For each candidate: its manifold (null without hits), whether a hit is reported, and whether
+    // the manifold is still to be made.
+    struct CandidateMerge {
+        Manifold* manifold;
+        bool report;
+        bool pending;
+    };
+    Array<CandidateMerge> merges;
+    Array<MergeTask> mergeTasks;
+    PtrArray<Task> mergeTaskPointers;
+    ChunkPhases mergePhases;
     // A box pair takes about 0.4 microseconds, a hull pair 1 to 3, and a round trip to the
     // workers 20 microseconds on a quiet machine and 100 to 700 on a busy one: a share is worth a
     // worker from about 512 pairs (200 microseconds of boxes); fewer are tested on the stepping

@@ -207,6 +207,7 @@ public:
 private:
     friend class Scene;
     template <class> friend class SolverWorkspace;
+    friend class ColouredGroupSolver;
     template <class T> friend class ObjectPool;
 
     static float InverseOf(float value) { return value > 0.0f ? 1.0f / value : 0.0f; }

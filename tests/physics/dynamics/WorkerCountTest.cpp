@@ -1,5 +1,6 @@
 // A scene steps to the same bits whatever number of task threads runs it: contact groups are
-// solved whole and apart, and the narrow phase's results are merged in pair order. The scenes
+// solved whole and apart (a large one by colour, fixed by the group alone), and the narrow phase's
+// results are merged in pair order. The scenes
 // are smaller cousins of the physics benchmarks' (crate pyramid, crate stacks, rocks in a bin,
 // hulls on terrain), run with every stage cut as fine as it goes, so that each worker count splits
 // the pairs and the groups differently, and once with the grains the game uses.
@@ -101,6 +102,9 @@ struct cSceneCase {
     const char* name;
     std::function<void(cWorld&)> build;
     int32_t solverMode;
+    // Whether a group grows large enough for the coloured solver; the others keep the per-group
+    // solvers' order and numbers.
+    bool coloured = false;
 };
 
 const cSceneCase kScenes[] = {
@@ -128,6 +132,14 @@ const cSceneCase kScenes[] = {
      1},
     {"CratesAndBalls", [](cWorld& w) { physicsdemo::AddCrates(*w.scene); }, 1},
     {"RocksInABin", [](cWorld& w) { w.AddRockBin(100); }, 0},
+    // The rocks in a bin with their pile solved by the coloured solver, from a fifth of the
+    // manifolds it takes in the game.
+    {"RocksInABinColoured",
+     [](cWorld& w) {
+         w.AddRockBin(100);
+         w.scene->SetColouredGroupSize(Dyn::ColouredGroupSolver::kMinManifolds / 5);
+     },
+     0, true},
     {"HullsOnTerrain", [](cWorld& w) { physicsdemo::AddHulls(*w.scene, w.samples, w.holders); }, 0},
 };
 
@@ -140,6 +152,7 @@ struct cRun {
     std::vector<uint32_t> bits;
     // Whether the bodies met: a scene that never touched would prove nothing.
     uint32_t mostManifolds = 0;
+    uint32_t colouredGroups = 0;
 };
 
 cRun StepScene(const cSceneCase& c, uint32_t workers, bool finestGrain) {
@@ -152,6 +165,7 @@ cRun StepScene(const cSceneCase& c, uint32_t workers, bool finestGrain) {
         run.mostManifolds = std::max(run.mostManifolds, world.scene->GetCollisionSystem().GetManifoldCount());
     }
     run.bits = world.Snapshot();
+    run.colouredGroups = world.scene->ColouredGroupCount();
     return run;
 }
 
@@ -164,7 +178,10 @@ TEST_P(PhysicsWorkerCount, EveryWorkerCountStepsTheSceneToTheSameBits) {
     const cRun one = StepScene(c, 1, true);
     ASSERT_FALSE(one.bits.empty());
     EXPECT_GT(one.mostManifolds, 4u);
-    for (uint32_t workers : {2u, 4u, 8u}) {
+    EXPECT_EQ(one.colouredGroups > 0, c.coloured) << one.colouredGroups << " coloured groups";
+    // No thread at all: every stage on the stepping thread, the pairs tested only after the broad
+    // phase's update.
+    for (uint32_t workers : {0u, 2u, 4u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const cRun many = StepScene(c, workers, true);
         ASSERT_EQ(many.bits.size(), one.bits.size());
