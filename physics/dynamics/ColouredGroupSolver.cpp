@@ -9,10 +9,8 @@ namespace Dyn {
 
 namespace {
 
-// As the one-thread solver: resting contacts stay at rest, and a contact barely sliding takes the
-// fixed direction across its normal.
+// As the one-thread solver: resting contacts stay at rest.
 constexpr float kBounceThreshold = 0.05f;
-constexpr float kSlidingSquared = 0.000001f;
 
 struct BodyState {
     Vec3 position;
@@ -273,23 +271,9 @@ void ColouredGroupSolver::SetUp(uint32_t k) {
         p.biasImpulse = point.biasImpulse;
         p.frictionCoefficient = manifold.friction;
 
-        // A fixed direction across the normal: the largest component swapped with the next one
-        // and negated, the third zeroed.
-        int32_t axis = 0;
-        if (Abs(n.y) > Abs(n.x)) axis = 1;
-        if (Abs(n.z) > Abs(n[axis])) axis = 2;
-        const int32_t next = NextAxis(axis);
-        Vec3 t = n;
-        t[axis] = n[next];
-        t[next] = n[axis];
-        t[axis] = -t[axis];
-        t[NextAxis(next)] = 0.0f;
-        t.Normalize();
-        const Vec3 u = Cross(t, n);
-        const Vec3 sliding = t * Dot(t, vr) + u * Dot(u, vr);
-        const float slidingSquared = sliding.LengthSquared();
-        const Vec3 f0 = slidingSquared > kSlidingSquared ? sliding / Sqrt(slidingSquared) : t;
-        const Vec3 f1 = Cross(n, f0);
+        Vec3 f0;
+        Vec3 f1;
+        FrictionDirections(n, vr, f0, f1);
         for (int32_t d = 0; d < 2; ++d) {
             Row& row = p.friction[d];
             const Vec3& direction = d == 0 ? f0 : f1;

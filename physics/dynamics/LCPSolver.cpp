@@ -15,7 +15,6 @@ namespace {
 
 // A bounce slower than this is not kept: resting contacts stay at rest.
 constexpr float kBounceThreshold = 0.05f;
-constexpr float kSlidingSquared = 0.000001f;
 
 struct BodyState {
     Vec3 position;
@@ -192,26 +191,9 @@ template <class Layout> void SolverWorkspace<Layout>::Prepare(Group& g, const So
             Self().BiasImpulse(m, j, r) = point.biasImpulse;
             Self().FrictionCoefficient(m, j, r) = manifold.friction;
 
-            // A fixed direction across the normal: the largest component swapped with the next
-            // one and negated, the third zeroed.
-            int32_t k = 0;
-            if (Abs(n.y) > Abs(n.x)) k = 1;
-            if (Abs(n.z) > Abs(n[k])) k = 2;
-            const int32_t next = NextAxis(k);
-            Vec3 t = n;
-            t[k] = n[next];
-            t[next] = n[k];
-            t[k] = -t[k];
-            t[NextAxis(next)] = 0.0f;
-            t.Normalize();
-            const Vec3 u = Cross(t, n);
-            const Vec3 sliding = t * Dot(t, vr) + u * Dot(u, vr);
-            const float slidingSquared = sliding.LengthSquared();
-            // Two rows across the normal: along the sliding direction (the fixed direction when
-            // the contact barely slides) and across it. A single row would leave slow sliding
-            // across it unresisted, and resting stacks would creep apart.
-            const Vec3 f0 = slidingSquared > kSlidingSquared ? sliding / Sqrt(slidingSquared) : t;
-            const Vec3 f1 = Cross(n, f0);
+            Vec3 f0;
+            Vec3 f1;
+            FrictionDirections(n, vr, f0, f1);
             for (int32_t d = 0; d < 2; ++d) {
                 const RowRef frictionRow = Self().FrictionRow(m, j, r, d);
                 *frictionRow.slotA = slotA;

@@ -44,6 +44,30 @@ struct SolverSettings {
     float largestCorrectedDepth = 0.5f;
 };
 
+// The two friction directions of a contact point with unit normal n and relative velocity vr at
+// the point: along the sliding direction, and across it. A point barely sliding takes a fixed
+// direction across the normal instead (the largest component of n swapped with the next one and
+// negated, the third zeroed). A single row would leave slow sliding across it unresisted, and
+// resting stacks would creep apart. Both solvers set their rows up from here, so they agree.
+inline void FrictionDirections(const Vec3& n, const Vec3& vr, Vec3& f0, Vec3& f1) {
+    constexpr float kSlidingSquared = 0.000001f;
+    int32_t k = 0;
+    if (Abs(n.y) > Abs(n.x)) k = 1;
+    if (Abs(n.z) > Abs(n[k])) k = 2;
+    const int32_t next = NextAxis(k);
+    Vec3 t = n;
+    t[k] = n[next];
+    t[next] = n[k];
+    t[k] = -t[k];
+    t[NextAxis(next)] = 0.0f;
+    t.Normalize();
+    const Vec3 u = Cross(t, n);
+    const Vec3 sliding = t * Dot(t, vr) + u * Dot(u, vr);
+    const float slidingSquared = sliding.LengthSquared();
+    f0 = slidingSquared > kSlidingSquared ? sliding / Sqrt(slidingSquared) : t;
+    f1 = Cross(n, f0);
+}
+
 // A row as the sweeps see it: the Jacobian and its mass-weighted form, four three-vectors each
 // (body A's linear and angular part, then body B's) whose place the layout knows, and the row's
 // scalars.
