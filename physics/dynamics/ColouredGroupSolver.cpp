@@ -9,26 +9,6 @@ namespace Dyn {
 
 namespace {
 
-// As the one-thread solver: resting contacts stay at rest.
-constexpr float kBounceThreshold = 0.05f;
-
-struct BodyState {
-    Vec3 position;
-    Vec3 linear;
-    Vec3 angular;
-    float inverseMass;
-    const Matrix33* inverseInertia;
-};
-
-const Matrix33 kZeroInertia = Matrix33::Zero();
-
-BodyState StateOf(const Body* body) {
-    const BodyMotion* m = body->GetMotion();
-    // A static body does not move, whatever was written into the record it shares.
-    if (body->IsStatic()) return {body->GetPosition(), {}, {}, 0.0f, &kZeroInertia};
-    return {body->GetPosition(), m->linearVelocity, m->angularVelocity, m->inverseMass, &m->worldInverseInertia};
-}
-
 __m128 Lanes(const Vec3& v) {
     return _mm_setr_ps(v.x, v.y, v.z, 0.0f);
 }
@@ -192,25 +172,17 @@ namespace {
 // Fills the Jacobian (-d, -(rA x d), d, rB x d) and its weighted form; returns J . v.
 float FillRow(__m128* j, __m128* w, float& mass, const Vec3& d, const Vec3& rA, const Vec3& rB, const BodyState& a,
               const BodyState& b) {
-    const Vec3 angularA = -Cross(rA, d);
-    const Vec3 angularB = Cross(rB, d);
+    const RowTerms t = ContactRowTerms(d, rA, rB, a, b);
     j[0] = Lanes(-d);
-    j[1] = Lanes(angularA);
+    j[1] = Lanes(t.angularA);
     j[2] = Lanes(d);
-    j[3] = Lanes(angularB);
-    const Vec3 wLinearA = -d * a.inverseMass;
-    const Vec3 wAngularA = a.inverseInertia->TransformTransposed(angularA);
-    const Vec3 wLinearB = d * b.inverseMass;
-    const Vec3 wAngularB = b.inverseInertia->TransformTransposed(angularB);
-    w[0] = Lanes(wLinearA);
-    w[1] = Lanes(wAngularA);
-    w[2] = Lanes(wLinearB);
-    w[3] = Lanes(wAngularB);
-    const float denominator =
-        Dot(-d, wLinearA) + Dot(angularA, wAngularA) + Dot(d, wLinearB) + Dot(angularB, wAngularB);
-    // An immovable body against a static one has nothing to push: the row does nothing.
-    mass = denominator != 0.0f ? 1.0f / denominator : 0.0f;
-    return Dot(-d, a.linear) + Dot(angularA, a.angular) + Dot(d, b.linear) + Dot(angularB, b.angular);
+    j[3] = Lanes(t.angularB);
+    w[0] = Lanes(t.wLinearA);
+    w[1] = Lanes(t.wAngularA);
+    w[2] = Lanes(t.wLinearB);
+    w[3] = Lanes(t.wAngularB);
+    mass = t.mass;
+    return t.velocity;
 }
 
 // One projected Gauss-Seidel update of a row against the velocity changes of A at a and of B at b

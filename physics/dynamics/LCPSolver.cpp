@@ -13,48 +13,21 @@ namespace Dyn {
 
 namespace {
 
-// A bounce slower than this is not kept: resting contacts stay at rest.
-constexpr float kBounceThreshold = 0.05f;
-
-struct BodyState {
-    Vec3 position;
-    Vec3 linear;
-    Vec3 angular;
-    float inverseMass;
-    const Matrix33* inverseInertia;
-};
-
-BodyState StateOf(const Body* body) {
-    static const Matrix33 zero = Matrix33::Zero();
-    const BodyMotion* m = body->GetMotion();
-    // A static body does not move, whatever was written into the record it shares.
-    if (body->IsStatic()) return {body->GetPosition(), {}, {}, 0.0f, &zero};
-    return {body->GetPosition(), m->linearVelocity, m->angularVelocity, m->inverseMass, &m->worldInverseInertia};
-}
-
 // Fills the Jacobian (-d, -(rA x d), d, rB x d) and its weighted form; returns J . v.
 template <class Layout>
 float FillRow(const RowRef& row, const Vec3& d, const Vec3& rA, const Vec3& rB, const BodyState& a,
               const BodyState& b) {
-    const Vec3 angularA = -Cross(rA, d);
-    const Vec3 angularB = Cross(rB, d);
+    const RowTerms t = ContactRowTerms(d, rA, rB, a, b);
     Layout::Set(row.jacobian, 0, -d);
-    Layout::Set(row.jacobian, 1, angularA);
+    Layout::Set(row.jacobian, 1, t.angularA);
     Layout::Set(row.jacobian, 2, d);
-    Layout::Set(row.jacobian, 3, angularB);
-    const Vec3 wLinearA = -d * a.inverseMass;
-    const Vec3 wAngularA = a.inverseInertia->TransformTransposed(angularA);
-    const Vec3 wLinearB = d * b.inverseMass;
-    const Vec3 wAngularB = b.inverseInertia->TransformTransposed(angularB);
-    Layout::Set(row.weighted, 0, wLinearA);
-    Layout::Set(row.weighted, 1, wAngularA);
-    Layout::Set(row.weighted, 2, wLinearB);
-    Layout::Set(row.weighted, 3, wAngularB);
-    const float denominator =
-        Dot(-d, wLinearA) + Dot(angularA, wAngularA) + Dot(d, wLinearB) + Dot(angularB, wAngularB);
-    // An immovable body against a static one has nothing to push: the row does nothing.
-    *row.mass = denominator != 0.0f ? 1.0f / denominator : 0.0f;
-    return Dot(-d, a.linear) + Dot(angularA, a.angular) + Dot(d, b.linear) + Dot(angularB, b.angular);
+    Layout::Set(row.jacobian, 3, t.angularB);
+    Layout::Set(row.weighted, 0, t.wLinearA);
+    Layout::Set(row.weighted, 1, t.wAngularA);
+    Layout::Set(row.weighted, 2, t.wLinearB);
+    Layout::Set(row.weighted, 3, t.wAngularB);
+    *row.mass = t.mass;
+    return t.velocity;
 }
 
 // A row's Jacobian and weighted Jacobian as four-float vectors.

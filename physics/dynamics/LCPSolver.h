@@ -12,6 +12,7 @@
 // results.
 #include "physics/Array.h"
 #include "physics/Matrix.h"
+#include "physics/dynamics/Body.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,58 @@ struct SolverSettings {
     float warmStartFactor = 1.0f;
     float largestCorrectedDepth = 0.5f;
 };
+
+// A bounce slower than this is not kept: resting contacts stay at rest.
+inline constexpr float kBounceThreshold = 0.05f;
+
+// A body as a contact row sees it.
+struct BodyState {
+    Vec3 position;
+    Vec3 linear;
+    Vec3 angular;
+    float inverseMass;
+    const Matrix33* inverseInertia;
+};
+
+inline BodyState StateOf(const Body* body) {
+    static const Matrix33 zero = Matrix33::Zero();
+    const BodyMotion* m = body->GetMotion();
+    // A static body does not move, whatever was written into the record it shares.
+    if (body->IsStatic()) return {body->GetPosition(), {}, {}, 0.0f, &zero};
+    return {body->GetPosition(), m->linearVelocity, m->angularVelocity, m->inverseMass, &m->worldInverseInertia};
+}
+
+// The terms of a contact row along d at the points rA and rB of bodies a and b: the Jacobian is
+// (-d, angularA, d, angularB) with angularA = -(rA x d) and angularB = rB x d, its mass-weighted
+// form the four w vectors, mass the row's effective mass and velocity J . v. Both solvers lay
+// their rows out from here, so they agree to the bit.
+struct RowTerms {
+    Vec3 angularA;
+    Vec3 angularB;
+    Vec3 wLinearA;
+    Vec3 wAngularA;
+    Vec3 wLinearB;
+    Vec3 wAngularB;
+    float mass;
+    float velocity;
+};
+
+inline RowTerms ContactRowTerms(const Vec3& d, const Vec3& rA, const Vec3& rB, const BodyState& a,
+                                const BodyState& b) {
+    RowTerms t;
+    t.angularA = -Cross(rA, d);
+    t.angularB = Cross(rB, d);
+    t.wLinearA = -d * a.inverseMass;
+    t.wAngularA = a.inverseInertia->TransformTransposed(t.angularA);
+    t.wLinearB = d * b.inverseMass;
+    t.wAngularB = b.inverseInertia->TransformTransposed(t.angularB);
+    const float denominator =
+        Dot(-d, t.wLinearA) + Dot(t.angularA, t.wAngularA) + Dot(d, t.wLinearB) + Dot(t.angularB, t.wAngularB);
+    // An immovable body against a static one has nothing to push: the row does nothing.
+    t.mass = denominator != 0.0f ? 1.0f / denominator : 0.0f;
+    t.velocity = Dot(-d, a.linear) + Dot(t.angularA, a.angular) + Dot(d, b.linear) + Dot(t.angularB, b.angular);
+    return t;
+}
 
 // The two friction directions of a contact point with unit normal n and relative velocity vr at
 // the point: along the sliding direction, and across it. A point barely sliding takes a fixed
