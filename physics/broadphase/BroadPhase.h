@@ -40,6 +40,8 @@ struct BroadPhasePair {
     // The collision system's note of where it tested the pair early (-1: not yet); it checks the
     // note against the proxies before it trusts it.
     int32_t earlyTest = -1;
+    // The last sweep that found the pair (0: none yet); a sweep frees the pairs it did not find.
+    uint32_t sweepStamp = 0;
     BroadPhasePair* prev = nullptr;
     BroadPhasePair* next = nullptr;
 };

@@ -12,6 +12,10 @@ BroadPhasePair* BroadPhasePairSet::Find(const BroadPhaseProxy* p, const BroadPha
 
 void BroadPhasePairSet::Add(BroadPhaseProxy* p, BroadPhaseProxy* q) {
     if (p == q || Find(p, q)) return;
+    AddNew(p, q);
+}
+
+void BroadPhasePairSet::AddNew(BroadPhaseProxy* p, BroadPhaseProxy* q) {
     BroadPhasePair* pair = pairs.Alloc();
     const bool pFirst = p->serial < q->serial;
     pair->first = pFirst ? p : q;
@@ -30,9 +34,12 @@ void BroadPhasePairSet::Unlist(BroadPhaseProxy* proxy, const BroadPhasePair* pai
 void BroadPhasePairSet::Remove(BroadPhaseProxy* p, BroadPhaseProxy* q) {
     if (p == q) return;
     BroadPhasePair* pair = Find(p, q);
-    if (!pair) return;
-    Unlist(p, pair);
-    Unlist(q, pair);
+    if (pair) Remove(pair);
+}
+
+void BroadPhasePairSet::Remove(BroadPhasePair* pair) {
+    Unlist(pair->first, pair);
+    Unlist(pair->second, pair);
     pairs.Free(pair);
 }
 

@@ -20,7 +20,10 @@ public:
     BroadPhasePair* Find(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const;
     // Adds the pair unless it exists: adding it twice would leave a copy behind after its removal.
     void Add(BroadPhaseProxy* p, BroadPhaseProxy* q);
+    // Adds the pair, known to be absent, without searching for it.
+    void AddNew(BroadPhaseProxy* p, BroadPhaseProxy* q);
     void Remove(BroadPhaseProxy* p, BroadPhaseProxy* q);
+    void Remove(BroadPhasePair* pair);
     // Frees every pair of the proxy, for its removal.
     void RemoveAllOf(BroadPhaseProxy* proxy);
     // Frees every pair, one by one, oldest first; the proxies' arrays are the caller's to empty.

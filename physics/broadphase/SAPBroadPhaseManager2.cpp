@@ -64,12 +64,18 @@ void SAPBroadPhaseManager2::RemoveObject(BroadPhaseProxy* proxy) {
 }
 
 void SAPBroadPhaseManager2::UpdateObject(BroadPhaseProxy* proxy) {
-    if (!proxy->inserted) return;
+    // While sweeping the lists are not kept: the next sweep takes the new box.
+    if (!proxy->inserted || sweeping) return;
     for (int32_t axis = 0; axis < 3; ++axis)
         UpdateAxis(proxy, axis);
 }
 
 void SAPBroadPhaseManager2::Update() {
+    if (BeginSweep() > 0) {
+        SweepChunks();
+        EndSweep();
+        return;
+    }
     for (int32_t axis = 0; axis < 3; ++axis)
         CompactIfScattered(axis);
     if (pending.Count() > kBulkInsertAbove) {
@@ -256,6 +262,147 @@ void SAPBroadPhaseManager2::BulkInsert() {
                 overlap = overlap && p->box.min[axis] <= q->box.max[axis] && q->box.min[axis] <= p->box.max[axis];
             if (overlap) pairs.Add(p, q);
         }
+    }
+}
+
+int32_t SAPBroadPhaseManager2::BeginSweep() {
+    if (!WillSweep()) return 0;
+    leavingSweep = dynamicProxies.Count() <= sweepAbove;
+    sweeping = true;
+    // Waiting proxies get endpoints for the lists to come; their values wait for RebuildLists.
+    for (BroadPhaseProxy* p : pending) {
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            SAPEndpoint* minNode = axes[axis].Alloc();
+            SAPEndpoint* maxNode = axes[axis].Alloc();
+            minNode->owner = reinterpret_cast<uintptr_t>(p) | 1u;
+            maxNode->owner = reinterpret_cast<uintptr_t>(p);
+            p->minEndpoint[axis] = minNode;
+            p->maxEndpoint[axis] = maxNode;
+        }
+        p->inserted = true;
+    }
+    pending.Clear();
+
+    const uint32_t n = dynamicProxies.Count() + staticProxies.Count();
+    sweepGather.Resize(n);
+    double sum[3] = {};
+    double squares[3] = {};
+    uint32_t k = 0;
+    for (ObjectPool<BroadPhaseProxy>* pool : {&dynamicProxies, &staticProxies}) {
+        for (BroadPhaseProxy* p = pool->First(); p != pool->End(); p = p->next) {
+            sweepGather[k++].proxy = p;
+            for (int32_t axis = 0; axis < 3; ++axis) {
+                const double centre = (static_cast<double>(p->box.min[axis]) + p->box.max[axis]) * 0.5;
+                sum[axis] += centre;
+                squares[axis] += centre * centre;
+            }
+        }
+    }
+    // Along the axis of largest spread the fewest boxes share an interval.
+    double spread[3];
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        const double mean = n > 0 ? sum[axis] / n : 0.0;
+        spread[axis] = (n > 0 ? squares[axis] / n : 0.0) - mean * mean;
+    }
+    sweepAxis = 0;
+    if (spread[1] > spread[sweepAxis]) sweepAxis = 1;
+    if (spread[2] > spread[sweepAxis]) sweepAxis = 2;
+    const int32_t a = sweepAxis;
+    const int32_t b = (a + 1) % 3;
+    const int32_t c = (a + 2) % 3;
+    sortRecords.Resize(n);
+    sortScratch.Resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        SweepBox& box = sweepGather[i];
+        const Bounds& bounds = box.proxy->box;
+        box = {bounds.min[a], bounds.max[a], bounds.min[b], bounds.max[b], bounds.min[c], bounds.max[c], box.proxy};
+        sortRecords[i] = {FloatToSortableKey(box.lo), i};
+    }
+    RadixSort(sortRecords.Data(), sortScratch.Data(), n);
+    sweepBoxes.Resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+        sweepBoxes[i] = sweepGather[sortRecords[i].value];
+
+    // Never 0, so that the stamp of an earlier sweep or of no sweep (0) is never taken for this one.
+    if (++sweepStamp == 0) sweepStamp = 1;
+    sweepChunks = n > 0 ? static_cast<int32_t>((n + kSweepChunk - 1) / kSweepChunk) : 1;
+    if (chunkNewPairs.Count() < static_cast<uint32_t>(sweepChunks)) chunkNewPairs.Resize(static_cast<uint32_t>(sweepChunks));
+    sweepPhases.Reset(1);
+    return sweepChunks;
+}
+
+void SAPBroadPhaseManager2::SweepChunks() {
+    sweepPhases.Drain(0, sweepChunks, [this](int32_t chunk) { SweepChunk(static_cast<uint32_t>(chunk)); });
+}
+
+void SAPBroadPhaseManager2::SweepChunk(uint32_t chunk) {
+    // Reads the boxes and the pair records' proxies; writes only the stamps of the pairs it finds
+    // (each pair is found by exactly one chunk) and its own list of new pairs.
+    Array<NewPair>& found = chunkNewPairs[chunk];
+    found.Clear();
+    // Held in locals: the stamps written below could alias the array's fields for the compiler.
+    const SweepBox* boxes = sweepBoxes.Data();
+    const uint32_t n = sweepBoxes.Count();
+    const uint32_t stamp = sweepStamp;
+    const uint32_t first = chunk * kSweepChunk;
+    const uint32_t end = first + kSweepChunk < n ? first + kSweepChunk : n;
+    for (uint32_t i = first; i < end; ++i) {
+        const SweepBox& p = boxes[i];
+        for (uint32_t j = i + 1; j < n && !(boxes[j].lo > p.hi); ++j) {
+            const SweepBox& q = boxes[j];
+            if (!(p.bLo <= q.bHi && q.bLo <= p.bHi && p.cLo <= q.cHi && q.cLo <= p.cHi)) continue;
+            if (p.proxy->isStatic && q.proxy->isStatic) continue;
+            if (BroadPhasePair* pair = pairs.Find(p.proxy, q.proxy))
+                pair->sweepStamp = stamp;
+            else
+                found.PushBack({p.proxy, q.proxy});
+        }
+    }
+}
+
+void SAPBroadPhaseManager2::EndSweep() {
+    sweepPhases.Wait(0, sweepChunks);
+    for (BroadPhasePair* pair = pairs.First(); pair;) {
+        BroadPhasePair* next = pairs.Next(pair);
+        if (pair->sweepStamp != sweepStamp) pairs.Remove(pair);
+        pair = next;
+    }
+    for (uint32_t chunk = 0; chunk < static_cast<uint32_t>(sweepChunks); ++chunk)
+        for (const NewPair& pair : chunkNewPairs[chunk])
+            pairs.AddNew(pair.p, pair.q);
+    if (leavingSweep) {
+        RebuildLists();
+        sweeping = false;
+        leavingSweep = false;
+    }
+}
+
+void SAPBroadPhaseManager2::RebuildLists() {
+    const uint32_t n = dynamicProxies.Count() + staticProxies.Count();
+    sortRecords.Resize(2 * n);
+    sortScratch.Resize(2 * n);
+    rebuildNodes.Resize(2 * n);
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        // The minimums first: the sort keeps the order of equal keys.
+        uint32_t k = 0;
+        for (bool minimums : {true, false}) {
+            for (ObjectPool<BroadPhaseProxy>* pool : {&dynamicProxies, &staticProxies}) {
+                for (BroadPhaseProxy* p = pool->First(); p != pool->End(); p = p->next) {
+                    SAPEndpoint* node = (minimums ? p->minEndpoint : p->maxEndpoint)[axis];
+                    node->value = minimums ? BoxMin(p, axis) : BoxMax(p, axis);
+                    sortRecords[k] = {FloatToSortableKey(node->value), k};
+                    rebuildNodes[k++] = node;
+                }
+            }
+        }
+        RadixSort(sortRecords.Data(), sortScratch.Data(), 2 * n);
+        for (uint32_t i = 0; i < 2 * n; ++i) {
+            SAPEndpoint* node = rebuildNodes[sortRecords[i].value];
+            Unlink(node);
+            LinkAfter(node, axes[axis].End()->prev);
+        }
+        // Every node moved: the next Update lays the axis out in its new order.
+        relinks[axis] = 2 * n;
     }
 }
 

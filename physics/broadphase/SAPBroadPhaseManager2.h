@@ -13,10 +13,22 @@
 // relinked a good deal the list's order no longer follows memory and each step of a walk waits on
 // the cache. Update then lays the axis's nodes out again in list order (`ObjectPool::Compact`),
 // which changes addresses only: the lists, the pairs and their order stay as they were.
+//
+// A large scene (more dynamic proxies than the sweep threshold) finds its pairs by one sweep of
+// every proxy's current box at each Update instead: thousands of resting bodies jitter within a
+// thin band of heights, and their endpoints would pass each other on that axis at every step. The
+// boxes are sorted by their minimum along the axis of largest spread of the box centres and swept
+// in fixed chunks of that order; a chunk may run on any thread (SweepChunks), each pairs its own
+// proxies with those after them that overlap on all three axes (touching counts; two static
+// proxies never pair). Pairs found again keep their records and their place; pairs not found are
+// freed; new ones follow in the sweep's order. Neither depends on the number of threads. The
+// endpoint lists are left alone meanwhile, and laid out again from the boxes when the scene falls
+// back to the threshold, so that the moving endpoints take over from the sweep's pairs.
 #include "physics/ObjectPool.h"
 #include "physics/RadixSort.h"
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/broadphase/BroadPhasePairSet.h"
+#include "physics/dynamics/ChunkPhases.h"
 
 namespace Dyn {
 
@@ -43,6 +55,25 @@ public:
     void SetCompactionFraction(uint32_t fraction) { compactionFraction = fraction; }
     static constexpr uint32_t kDefaultCompactionFraction = 8;
     BroadPhasePair* FindPair(const BroadPhaseProxy* p, const BroadPhaseProxy* q) const { return pairs.Find(p, q); }
+
+    // Updates sweep above this many dynamic proxies, whatever the number of threads.
+    static constexpr uint32_t kDefaultSweepAbove = 1024;
+    // Proxies of the sweep's order per chunk: a few hundred pair tests, tens of microseconds.
+    static constexpr uint32_t kSweepChunk = 256;
+    void SetSweepThreshold(uint32_t dynamicProxies) { sweepAbove = dynamicProxies; }
+    // Whether the next Update sweeps: the scene is large, or was at the last Update (the update
+    // that finds it small again still sweeps, then lays the lists out for the moving endpoints).
+    bool WillSweep() const { return sweeping || dynamicProxies.Count() > sweepAbove; }
+    // A sweeping Update in three parts, for a caller that runs the middle one on several threads:
+    // BeginSweep inserts the waiting proxies and sorts the boxes (0 when the update does not
+    // sweep); SweepChunks runs unclaimed chunks until none is left, from any number of threads at
+    // once; EndSweep, once every SweepChunks call has returned, frees the pairs not found and adds
+    // the new ones.
+    int32_t BeginSweep();
+    void SweepChunks();
+    void EndSweep();
+    // The axis the last sweep ran along.
+    int32_t SweepAxis() const { return sweepAxis; }
 
 private:
     void InsertPending();
@@ -75,6 +106,32 @@ private:
     uint32_t compactions = 0;
     uint32_t compactionFraction = kDefaultCompactionFraction;
     Array<SAPEndpoint> compactScratch;
+
+    // One proxy's box in the sweep's order: its interval on the sweep axis, then on the other two.
+    struct SweepBox {
+        float lo, hi;
+        float bLo, bHi, cLo, cHi;
+        BroadPhaseProxy* proxy;
+    };
+    struct NewPair {
+        BroadPhaseProxy* p;
+        BroadPhaseProxy* q;
+    };
+    void SweepChunk(uint32_t chunk);
+    // Sorts every axis list by the boxes, a minimum before a maximum of equal value, so that the
+    // lists agree with the sweep's pairs (touching boxes pair).
+    void RebuildLists();
+    uint32_t sweepAbove = kDefaultSweepAbove;
+    bool sweeping = false;
+    bool leavingSweep = false;
+    int32_t sweepAxis = 0;
+    uint32_t sweepStamp = 0;
+    int32_t sweepChunks = 0;
+    Array<SweepBox> sweepBoxes;
+    Array<SweepBox> sweepGather;
+    Array<Array<NewPair>> chunkNewPairs;
+    ChunkPhases sweepPhases;
+    PtrArray<SAPEndpoint> rebuildNodes;
 };
 
 } // namespace Dyn

@@ -31,6 +31,10 @@ void CollisionSystem::IntersectTask2::Run() {
     system->TestChunks(*batch);
 }
 
+void CollisionSystem::SweepTask::Run() {
+    system->SweepAndRefreshChunks();
+}
+
 void CollisionSystem::BeginBatch(PairTestBatch& batch) {
     batch.chunkCount = (static_cast<int32_t>(batch.pairs.Count()) + kPairsPerChunk - 1) / kPairsPerChunk;
     if (batch.chunkHits.Count() < static_cast<uint32_t>(batch.chunkCount))
@@ -98,6 +102,11 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     mergeTasks.Resize(taskCount);
     broadPhaseTask.system = this;
     refreshTask.system = this;
+    if (kind == BroadPhaseKind::LinkedLists) sweeper = static_cast<SAPBroadPhaseManager2*>(broadPhase.get());
+    // The stepping thread takes part in the sweep, and so does every worker.
+    sweepTasks.Resize(taskCount + 1);
+    for (SweepTask& task : sweepTasks)
+        task.system = this;
     for (uint32_t i = 0; i < taskCount; ++i) {
         tasks[i].system = this;
         earlyTasks[i].system = this;
@@ -120,15 +129,17 @@ void CollisionSystem::Collide() {
     const bool threads = scheduler.GetThreadCount() > 0;
     const bool refreshBeside = threads && manifolds.Count() >= kRefreshBesideBroadPhase;
     earlyTests.pairs.Clear();
+    earlyTests.chunkCount = 0;
+    const bool swept = SweepBroadPhase(refreshBeside);
     // The radix kind makes its pair records anew at every update: no early test would be found.
-    if (threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
+    if (!swept && threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
     const int32_t early =
         earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
     if (early == 0) {
         earlyTests.pairs.Clear();
         earlyTests.chunkCount = 0;
     }
-    {
+    if (!swept) {
         ProfileScope section(4, "BroadPhaseUpdate");
         if (refreshBeside || early > 0) {
             besideTasks.Clear();
@@ -166,6 +177,44 @@ void CollisionSystem::Collide() {
         MergeHits();
     }
     ReportContacts();
+}
+
+bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
+    if (!sweeper || !sweeper->WillSweep()) return false;
+    ProfileScope section(4, "BroadPhaseUpdate");
+    const int32_t chunks = sweeper->BeginSweep();
+    refreshList.Clear();
+    // The bodies are read in the chunks: here a walk of the records alone.
+    if (refreshBeside)
+        for (Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
+            refreshList.PushBack(m);
+    refreshChunks = (static_cast<int32_t>(refreshList.Count()) + kRefreshChunk - 1) / kRefreshChunk;
+    refreshPhases.Reset(1);
+    // Two chunks at least for each thread: waking a worker costs about what a chunk does.
+    const int32_t wanted = (chunks + refreshChunks) / 2 > 1 ? (chunks + refreshChunks) / 2 : 1;
+    const int32_t count = wanted < static_cast<int32_t>(sweepTasks.Count()) ? wanted : static_cast<int32_t>(sweepTasks.Count());
+    if (count > 1) {
+        sweepTaskPointers.Clear();
+        for (int32_t i = 0; i < count; ++i)
+            sweepTaskPointers.PushBack(&sweepTasks[static_cast<uint32_t>(i)]);
+        scheduler.RunTasksWithCaller(sweepTaskPointers.Data(), count);
+    } else {
+        SweepAndRefreshChunks();
+    }
+    sweeper->EndSweep();
+    return true;
+}
+
+void CollisionSystem::SweepAndRefreshChunks() {
+    sweeper->SweepChunks();
+    const int32_t count = static_cast<int32_t>(refreshList.Count());
+    refreshPhases.Drain(0, refreshChunks, [&](int32_t chunk) {
+        const int32_t end = (chunk + 1) * kRefreshChunk < count ? (chunk + 1) * kRefreshChunk : count;
+        for (int32_t i = chunk * kRefreshChunk; i < end; ++i) {
+            Manifold* m = refreshList[static_cast<uint32_t>(i)];
+            if (!(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
+        }
+    });
 }
 
 void CollisionSystem::UpdateManifolds() {

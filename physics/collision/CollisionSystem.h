@@ -12,6 +12,10 @@
 // moved): most of them are still there after it, and a test depends only on the two bodies' shapes
 // and poses. After the update only the pairs that are new are tested; the merge takes each pair's
 // results from wherever they were computed, in the order of the updated pairs.
+//
+// A large scene's broad phase sweeps every box in chunks instead (SAPBroadPhaseManager2): the
+// chunks run on the workers, beside the manifold refresh, and every pair is tested after the
+// update, since nothing is left on the stepping thread for early tests to hide behind.
 #include "physics/Array.h"
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
@@ -28,6 +32,7 @@
 namespace Dyn {
 
 class Scene;
+class SAPBroadPhaseManager2;
 class TaskScheduler;
 
 class CollisionSystem {
@@ -75,6 +80,13 @@ public:
             system->broadPhase->Update();
             if (system->earlyTests.chunkCount > 0) system->TestChunks(system->earlyTests);
         }
+
+        CollisionSystem* system = nullptr;
+    };
+    // Claims chunks of the broad phase's sweep, then of the manifold refresh, until none is left.
+    class SweepTask : public Task {
+    public:
+        void Run() override;
 
         CollisionSystem* system = nullptr;
     };
@@ -167,6 +179,10 @@ private:
     void MergeExisting(uint32_t candidate);
     void MergeNew(uint32_t candidate);
     void MergeChunks();
+    // The broad phase's update when it sweeps, its chunks on the workers with the manifold refresh
+    // beside them when refreshBeside; false (nothing done) when it does not sweep.
+    bool SweepBroadPhase(bool refreshBeside);
+    void SweepAndRefreshChunks();
 
     const ShapeIntersect* pairTable[36] = {};
     const RayIntersection* rayTable[6] = {};
@@ -174,6 +190,16 @@ private:
     TaskScheduler& scheduler;
     std::unique_ptr<BroadPhaseManager> broadPhase;
     BroadPhaseKind broadPhaseKind;
+    // The broad phase when it is of the kind that sweeps large scenes; null otherwise.
+    SAPBroadPhaseManager2* sweeper = nullptr;
+    Array<SweepTask> sweepTasks;
+    PtrArray<Task> sweepTaskPointers;
+    // The manifolds to refresh beside a sweep, in list order, refreshed in chunks of
+    // kRefreshChunk (about 20 microseconds).
+    static constexpr int32_t kRefreshChunk = 256;
+    PtrArray<Manifold> refreshList;
+    int32_t refreshChunks = 0;
+    ChunkPhases refreshPhases;
     ManifoldCache manifolds;
     PtrArray<BroadPhasePair> candidates;
     Array<IntersectTask2> tasks;
