@@ -77,6 +77,9 @@ public:
     // The sentinel before the first record: lists kept in an order of their own walk down to it.
     const T* Head() const { return &head; }
     uint32_t BlockCount() const { return blocks.Count(); }
+    // The kBlockRecords records of a block, in use or free (a free record is in its default
+    // state), for work shared out by place instead of by a walk of the list.
+    T* BlockRecords(uint32_t block) const { return blocks[block]; }
 
     // Moves a record in use to stand just before another; nothing changes when it stands there.
     void MoveBefore(T* record, T* other) {

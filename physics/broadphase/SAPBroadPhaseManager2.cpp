@@ -41,6 +41,7 @@ BroadPhaseProxy* SAPBroadPhaseManager2::AddObject(Body* body, const Bounds& box,
     proxy->serial = nextSerial++;
     proxy->pairs.Reserve(kInitialPairCapacity);
     pending.PushBack(proxy);
+    proxiesChanged = true;
     return proxy;
 }
 
@@ -61,6 +62,7 @@ void SAPBroadPhaseManager2::RemoveObject(BroadPhaseProxy* proxy) {
         }
     }
     (proxy->isStatic ? staticProxies : dynamicProxies).Free(proxy);
+    proxiesChanged = true;
 }
 
 void SAPBroadPhaseManager2::UpdateObject(BroadPhaseProxy* proxy) {
@@ -282,27 +284,63 @@ int32_t SAPBroadPhaseManager2::BeginSweep() {
         p->inserted = true;
     }
     pending.Clear();
-
-    const uint32_t n = dynamicProxies.Count() + staticProxies.Count();
+    if (proxiesChanged) {
+        sweepProxies.Clear();
+        for (ObjectPool<BroadPhaseProxy>* pool : {&dynamicProxies, &staticProxies})
+            for (BroadPhaseProxy* p = pool->First(); p != pool->End(); p = p->next)
+                sweepProxies.PushBack(p);
+        proxiesChanged = false;
+    }
+    const uint32_t n = sweepProxies.Count();
+    sweepChunks = n > 0 ? static_cast<int32_t>((n + sweepChunk - 1) / sweepChunk) : 1;
+    const uint32_t chunks = static_cast<uint32_t>(sweepChunks);
     sweepGather.Resize(n);
-    double sum[3] = {};
-    double squares[3] = {};
-    uint32_t k = 0;
-    for (ObjectPool<BroadPhaseProxy>* pool : {&dynamicProxies, &staticProxies}) {
-        for (BroadPhaseProxy* p = pool->First(); p != pool->End(); p = p->next) {
-            sweepGather[k++].proxy = p;
-            for (int32_t axis = 0; axis < 3; ++axis) {
-                const double centre = (static_cast<double>(p->box.min[axis]) + p->box.max[axis]) * 0.5;
-                sum[axis] += centre;
-                squares[axis] += centre * centre;
-            }
+    sweepBoxes.Resize(n);
+    chunkSums.Resize(chunks);
+    if (chunkNewPairs.Count() < chunks) chunkNewPairs.Resize(chunks);
+    // Never 0, so that the stamp of an earlier sweep or of no sweep (0) is never taken for this one.
+    if (++sweepStamp == 0) sweepStamp = 1;
+    sweepPhases.Reset(kSweepPhaseCount);
+    return sweepChunks;
+}
+
+void SAPBroadPhaseManager2::SweepChunks() {
+    sweepPhases.Run(kGatherPhase, sweepChunks, [this](int32_t chunk) { GatherChunk(static_cast<uint32_t>(chunk)); });
+    sweepPhases.Run(kSortPhase, 1, [this](int32_t) { SortBoxes(); });
+    sweepPhases.Drain(kSweepPhase, sweepChunks, [this](int32_t chunk) { SweepChunk(static_cast<uint32_t>(chunk)); });
+}
+
+void SAPBroadPhaseManager2::GatherChunk(uint32_t chunk) {
+    const uint32_t n = sweepProxies.Count();
+    const uint32_t first = chunk * sweepChunk;
+    const uint32_t end = first + sweepChunk < n ? first + sweepChunk : n;
+    CentreSums sums = {};
+    for (uint32_t i = first; i < end; ++i) {
+        BroadPhaseProxy* p = sweepProxies[i];
+        sweepGather[i] = {p->box, p};
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            const double centre = (static_cast<double>(p->box.min[axis]) + p->box.max[axis]) * 0.5;
+            sums.sum[axis] += centre;
+            sums.squares[axis] += centre * centre;
+        }
+    }
+    chunkSums[chunk] = sums;
+}
+
+void SAPBroadPhaseManager2::SortBoxes() {
+    const uint32_t n = sweepGather.Count();
+    CentreSums total = {};
+    for (const CentreSums& sums : chunkSums) {
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            total.sum[axis] += sums.sum[axis];
+            total.squares[axis] += sums.squares[axis];
         }
     }
     // Along the axis of largest spread the fewest boxes share an interval.
     double spread[3];
     for (int32_t axis = 0; axis < 3; ++axis) {
-        const double mean = n > 0 ? sum[axis] / n : 0.0;
-        spread[axis] = (n > 0 ? squares[axis] / n : 0.0) - mean * mean;
+        const double mean = n > 0 ? total.sum[axis] / n : 0.0;
+        spread[axis] = (n > 0 ? total.squares[axis] / n : 0.0) - mean * mean;
     }
     sweepAxis = 0;
     if (spread[1] > spread[sweepAxis]) sweepAxis = 1;
@@ -312,27 +350,13 @@ int32_t SAPBroadPhaseManager2::BeginSweep() {
     const int32_t c = (a + 2) % 3;
     sortRecords.Resize(n);
     sortScratch.Resize(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        SweepBox& box = sweepGather[i];
-        const Bounds& bounds = box.proxy->box;
-        box = {bounds.min[a], bounds.max[a], bounds.min[b], bounds.max[b], bounds.min[c], bounds.max[c], box.proxy};
-        sortRecords[i] = {FloatToSortableKey(box.lo), i};
-    }
-    RadixSort(sortRecords.Data(), sortScratch.Data(), n);
-    sweepBoxes.Resize(n);
     for (uint32_t i = 0; i < n; ++i)
-        sweepBoxes[i] = sweepGather[sortRecords[i].value];
-
-    // Never 0, so that the stamp of an earlier sweep or of no sweep (0) is never taken for this one.
-    if (++sweepStamp == 0) sweepStamp = 1;
-    sweepChunks = n > 0 ? static_cast<int32_t>((n + kSweepChunk - 1) / kSweepChunk) : 1;
-    if (chunkNewPairs.Count() < static_cast<uint32_t>(sweepChunks)) chunkNewPairs.Resize(static_cast<uint32_t>(sweepChunks));
-    sweepPhases.Reset(1);
-    return sweepChunks;
-}
-
-void SAPBroadPhaseManager2::SweepChunks() {
-    sweepPhases.Drain(0, sweepChunks, [this](int32_t chunk) { SweepChunk(static_cast<uint32_t>(chunk)); });
+        sortRecords[i] = {FloatToSortableKey(sweepGather[i].box.min[a]), i};
+    RadixSort(sortRecords.Data(), sortScratch.Data(), n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const GatheredBox& g = sweepGather[sortRecords[i].value];
+        sweepBoxes[i] = {g.box.min[a], g.box.max[a], g.box.min[b], g.box.max[b], g.box.min[c], g.box.max[c], g.proxy};
+    }
 }
 
 void SAPBroadPhaseManager2::SweepChunk(uint32_t chunk) {
@@ -344,8 +368,8 @@ void SAPBroadPhaseManager2::SweepChunk(uint32_t chunk) {
     const SweepBox* boxes = sweepBoxes.Data();
     const uint32_t n = sweepBoxes.Count();
     const uint32_t stamp = sweepStamp;
-    const uint32_t first = chunk * kSweepChunk;
-    const uint32_t end = first + kSweepChunk < n ? first + kSweepChunk : n;
+    const uint32_t first = chunk * sweepChunk;
+    const uint32_t end = first + sweepChunk < n ? first + sweepChunk : n;
     for (uint32_t i = first; i < end; ++i) {
         const SweepBox& p = boxes[i];
         for (uint32_t j = i + 1; j < n && !(boxes[j].lo > p.hi); ++j) {
@@ -361,7 +385,7 @@ void SAPBroadPhaseManager2::SweepChunk(uint32_t chunk) {
 }
 
 void SAPBroadPhaseManager2::EndSweep() {
-    sweepPhases.Wait(0, sweepChunks);
+    sweepPhases.Wait(kSweepPhase, sweepChunks);
     for (BroadPhasePair* pair = pairs.First(); pair;) {
         BroadPhasePair* next = pairs.Next(pair);
         if (pair->sweepStamp != sweepStamp) pairs.Remove(pair);

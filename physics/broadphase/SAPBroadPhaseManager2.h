@@ -58,17 +58,19 @@ public:
 
     // Updates sweep above this many dynamic proxies, whatever the number of threads.
     static constexpr uint32_t kDefaultSweepAbove = 1024;
-    // Proxies of the sweep's order per chunk: a few hundred pair tests, tens of microseconds.
-    static constexpr uint32_t kSweepChunk = 256;
+    // Proxies per chunk: a few hundred pair tests, tens of microseconds.
+    static constexpr uint32_t kDefaultSweepChunk = 256;
     void SetSweepThreshold(uint32_t dynamicProxies) { sweepAbove = dynamicProxies; }
+    // The pairs' order follows the chunks' size, never the number of threads.
+    void SetSweepChunk(uint32_t proxies) { sweepChunk = proxies > 0 ? proxies : 1; }
     // Whether the next Update sweeps: the scene is large, or was at the last Update (the update
     // that finds it small again still sweeps, then lays the lists out for the moving endpoints).
     bool WillSweep() const { return sweeping || dynamicProxies.Count() > sweepAbove; }
     // A sweeping Update in three parts, for a caller that runs the middle one on several threads:
-    // BeginSweep inserts the waiting proxies and sorts the boxes (0 when the update does not
-    // sweep); SweepChunks runs unclaimed chunks until none is left, from any number of threads at
-    // once; EndSweep, once every SweepChunks call has returned, frees the pairs not found and adds
-    // the new ones.
+    // BeginSweep inserts the waiting proxies and returns the number of chunks (0 when the update
+    // does not sweep); SweepChunks reads the boxes, sorts them and sweeps them, chunk by chunk, from
+    // any number of threads at once (each returns when no chunk is left to claim); EndSweep, once
+    // every SweepChunks call has returned, frees the pairs not found and adds the new ones.
     int32_t BeginSweep();
     void SweepChunks();
     void EndSweep();
@@ -117,18 +119,37 @@ private:
         BroadPhaseProxy* p;
         BroadPhaseProxy* q;
     };
+    // The phases of SweepChunks: the boxes read in chunks, sorted by one thread, then swept.
+    enum SweepPhase : uint32_t { kGatherPhase, kSortPhase, kSweepPhase, kSweepPhaseCount };
+    void GatherChunk(uint32_t chunk);
+    void SortBoxes();
     void SweepChunk(uint32_t chunk);
     // Sorts every axis list by the boxes, a minimum before a maximum of equal value, so that the
     // lists agree with the sweep's pairs (touching boxes pair).
     void RebuildLists();
     uint32_t sweepAbove = kDefaultSweepAbove;
+    uint32_t sweepChunk = kDefaultSweepChunk;
     bool sweeping = false;
     bool leavingSweep = false;
     int32_t sweepAxis = 0;
     uint32_t sweepStamp = 0;
     int32_t sweepChunks = 0;
+    // Every proxy, dynamic ones first, each pool in its order; made again after adds and removes.
+    PtrArray<BroadPhaseProxy> sweepProxies;
+    bool proxiesChanged = true;
+    // The boxes in sweepProxies' order, x, y and z, and each gather chunk's sums of the box
+    // centres and of their squares, added up in chunk order for the choice of axis.
+    struct GatheredBox {
+        Bounds box;
+        BroadPhaseProxy* proxy;
+    };
+    struct CentreSums {
+        double sum[3];
+        double squares[3];
+    };
+    Array<GatheredBox> sweepGather;
+    Array<CentreSums> chunkSums;
     Array<SweepBox> sweepBoxes;
-    Array<SweepBox> sweepGather;
     Array<Array<NewPair>> chunkNewPairs;
     ChunkPhases sweepPhases;
     PtrArray<SAPEndpoint> rebuildNodes;

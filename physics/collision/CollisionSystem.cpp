@@ -183,12 +183,8 @@ bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
     if (!sweeper || !sweeper->WillSweep()) return false;
     ProfileScope section(4, "BroadPhaseUpdate");
     const int32_t chunks = sweeper->BeginSweep();
-    refreshList.Clear();
-    // The bodies are read in the chunks: here a walk of the records alone.
-    if (refreshBeside)
-        for (Manifold* m = manifolds.First(); m != manifolds.End(); m = m->next)
-            refreshList.PushBack(m);
-    refreshChunks = (static_cast<int32_t>(refreshList.Count()) + kRefreshChunk - 1) / kRefreshChunk;
+    const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
+    refreshChunks = refreshBeside ? static_cast<int32_t>(manifolds.BlockCount() * chunksPerBlock) : 0;
     refreshPhases.Reset(1);
     // Two chunks at least for each thread: waking a worker costs about what a chunk does.
     const int32_t wanted = (chunks + refreshChunks) / 2 > 1 ? (chunks + refreshChunks) / 2 : 1;
@@ -207,13 +203,13 @@ bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
 
 void CollisionSystem::SweepAndRefreshChunks() {
     sweeper->SweepChunks();
-    const int32_t count = static_cast<int32_t>(refreshList.Count());
+    // Each manifold's refresh reads its two bodies and writes its own points alone.
+    const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
     refreshPhases.Drain(0, refreshChunks, [&](int32_t chunk) {
-        const int32_t end = (chunk + 1) * kRefreshChunk < count ? (chunk + 1) * kRefreshChunk : count;
-        for (int32_t i = chunk * kRefreshChunk; i < end; ++i) {
-            Manifold* m = refreshList[static_cast<uint32_t>(i)];
-            if (!(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
-        }
+        const uint32_t c = static_cast<uint32_t>(chunk);
+        Manifold* first = manifolds.BlockRecords(c / chunksPerBlock) + (c % chunksPerBlock) * kRefreshChunk;
+        for (Manifold* m = first; m != first + kRefreshChunk; ++m)
+            if (m->bodyA && !(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
     });
 }
 

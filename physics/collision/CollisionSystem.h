@@ -194,10 +194,9 @@ private:
     SAPBroadPhaseManager2* sweeper = nullptr;
     Array<SweepTask> sweepTasks;
     PtrArray<Task> sweepTaskPointers;
-    // The manifolds to refresh beside a sweep, in list order, refreshed in chunks of
-    // kRefreshChunk (about 20 microseconds).
-    static constexpr int32_t kRefreshChunk = 256;
-    PtrArray<Manifold> refreshList;
+    // The manifolds refreshed beside a sweep, by their places in the pool's blocks (a walk of the
+    // list would wait on memory at each record): chunks of a quarter block, about 20 microseconds.
+    static constexpr uint32_t kRefreshChunk = ManifoldCache::kBlockRecords / 4;
     int32_t refreshChunks = 0;
     ChunkPhases refreshPhases;
     ManifoldCache manifolds;

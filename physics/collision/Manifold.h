@@ -78,6 +78,9 @@ public:
     Manifold* First() const { return pool.First(); }
     const Manifold* End() const { return pool.End(); }
     uint32_t BlockCount() const { return pool.BlockCount(); }
+    // A block's records; those not in use have no bodies.
+    Manifold* BlockRecords(uint32_t block) const { return pool.BlockRecords(block); }
+    static constexpr uint32_t kBlockRecords = ObjectPool<Manifold>::kBlockRecords;
     Scene* GetScene() const { return scene; }
 
 private:
