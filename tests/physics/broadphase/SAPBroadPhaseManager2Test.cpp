@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -207,4 +210,241 @@ TEST(SAPBroadPhaseManager2, LayingTheAxisListsOutAgainChangesNoPairNorTheirOrder
     }
     EXPECT_GT(laidOut.CompactionCount(), 30u);
     EXPECT_EQ(kept.CompactionCount(), 0u);
+}
+
+namespace {
+
+// A pair record and the two proxies it joined: the pool hands a freed record out again.
+using cPairRecord = std::pair<const Dyn::BroadPhasePair*, std::pair<uint64_t, uint64_t>>;
+
+std::vector<cPairRecord> PairRecords(const Dyn::BroadPhaseManager& manager) {
+    std::vector<cPairRecord> records;
+    for (const Dyn::BroadPhasePair* p = manager.GetFirstPair(); p; p = manager.GetNextPair(p))
+        records.push_back({p, {p->first->serial, p->second->serial}});
+    return records;
+}
+
+// Checks the order rule of an update: the pairs that were there before and are still there keep
+// their records and their order, ahead of every new pair.
+void ExpectSurvivorsFirstInOrder(const std::vector<cPairRecord>& before, const Dyn::BroadPhaseManager& manager) {
+    const std::vector<cPairRecord> after = PairRecords(manager);
+    const std::set<cPairRecord> now(after.begin(), after.end());
+    std::vector<cPairRecord> survivors;
+    for (const cPairRecord& p : before)
+        if (now.count(p)) survivors.push_back(p);
+    ASSERT_LE(survivors.size(), after.size());
+    EXPECT_TRUE(std::equal(survivors.begin(), survivors.end(), after.begin()));
+}
+
+// The new pairs of a sweep in the order it finds them: by the place of the pair's proxy of lower
+// minimum on the sweep axis, then by the other's.
+std::vector<std::pair<uint64_t, uint64_t>> SweepOrder(const std::vector<Dyn::BroadPhaseProxy*>& proxies,
+                                                      const cPairSet& newPairs, int axis) {
+    std::vector<const Dyn::BroadPhaseProxy*> sorted(proxies.begin(), proxies.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [axis](const auto* p, const auto* q) { return p->box.min[axis] < q->box.min[axis]; });
+    std::vector<std::pair<uint64_t, uint64_t>> order;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        for (size_t j = i + 1; j < sorted.size(); ++j) {
+            const std::pair<uint64_t, uint64_t> key{std::min(sorted[i]->serial, sorted[j]->serial),
+                                                    std::max(sorted[i]->serial, sorted[j]->serial)};
+            if (newPairs.count(key)) order.push_back(key);
+        }
+    return order;
+}
+
+} // namespace
+
+// Cubes of half size 0.5 on one axis, at 0, 0.8, 1.6 and 10: the pairs ab, bc. Then d jumps to
+// -0.8 (meets a), c leaves to 5 (bc ends) and e arrives at 4.2 (meets c). The sorted minimums are
+// d -1.3, a -0.5, b 0.3, e 3.7, c 4.5: the sweep finds da (new), ab (kept), ec (new), so ab keeps
+// its record and leads, ad and ce follow. The spread picks the axis, and the chunk size (one
+// proxy, two, all) does not change the order.
+TEST(SAPBroadPhaseManager2, ASweepKeepsSurvivingPairsFirstAndAppendsNewOnesInSweepOrder) {
+    for (int axis = 0; axis < 3; ++axis) {
+        for (uint32_t chunk : {1u, 2u, 256u}) {
+            SCOPED_TRACE("axis " + std::to_string(axis) + " chunk " + std::to_string(chunk));
+            auto at = [axis](float v) {
+                Dyn::Vec3 c;
+                c[axis] = v;
+                return Box(c.x, c.y, c.z);
+            };
+            Dyn::SAPBroadPhaseManager2 manager;
+            manager.SetSweepThreshold(0);
+            manager.SetSweepChunk(chunk);
+            Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, at(0.0f), false);
+            Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, at(0.8f), false);
+            Dyn::BroadPhaseProxy* c = manager.AddObject(nullptr, at(1.6f), false);
+            Dyn::BroadPhaseProxy* d = manager.AddObject(nullptr, at(10.0f), false);
+            manager.Update();
+            EXPECT_EQ(manager.SweepAxis(), axis);
+            using Order = std::vector<std::pair<uint64_t, uint64_t>>;
+            ASSERT_EQ(PairOrder(manager), (Order{{a->serial, b->serial}, {b->serial, c->serial}}));
+            const Dyn::BroadPhasePair* ab = manager.GetFirstPair();
+            d->box = at(-0.8f);
+            c->box = at(5.0f);
+            Dyn::BroadPhaseProxy* e = manager.AddObject(nullptr, at(4.2f), false);
+            manager.Update();
+            EXPECT_EQ(PairOrder(manager),
+                      (Order{{a->serial, b->serial}, {a->serial, d->serial}, {c->serial, e->serial}}));
+            EXPECT_EQ(manager.GetFirstPair(), ab);
+            EXPECT_EQ(manager.FindPair(b, c), nullptr);
+            EXPECT_EQ(manager.FindPair(e, c), manager.GetNextPair(manager.GetNextPair(ab)));
+        }
+    }
+}
+
+// Random boxes in a crowded band, a fifth static, sweeping in chunks of seven: after every update
+// exactly the overlapping pairs (touching included, never two static ones), the survivors first in
+// their old order and the new ones in sweep order, through moves, jumps, adds, removes and static
+// moves (which the next update takes up).
+TEST(SAPBroadPhaseManager2, SweepingKeepsExactlyTheOverlappingPairsThroughAddsRemovesAndMoves) {
+    Dyn::SAPBroadPhaseManager2 manager;
+    manager.SetSweepThreshold(8);
+    manager.SetSweepChunk(7);
+    std::vector<Dyn::BroadPhaseProxy*> proxies;
+    uint32_t seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        // Fine steps: boxes of equal minimum would leave the sweep's order to the proxies' order.
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto add = [&](bool isStatic) {
+        proxies.push_back(manager.AddObject(nullptr, Box(30.0f * next(), 2.0f * next(), 2.0f * next(), 0.3f + next()),
+                                            isStatic));
+    };
+    for (int i = 0; i < 40; ++i)
+        add(i % 5 == 0);
+    for (int step = 0; step < 30; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<cPairRecord> before = PairRecords(manager);
+        const cPairSet old = Pairs(manager);
+        for (size_t i = 0; i < proxies.size(); ++i) {
+            Dyn::BroadPhaseProxy* p = proxies[i];
+            if (p->isStatic) {
+                if (step % 6 == 3 && i % 10 == 0) {
+                    p->box = Box(30.0f * next(), 2.0f * next(), 2.0f * next());
+                    manager.UpdateObject(p);
+                }
+                continue;
+            }
+            const Dyn::Vec3 c = p->box.Center();
+            const float jump = (i + static_cast<size_t>(step)) % 11 == 0 ? 15.0f : 0.5f;
+            p->box = Box(c.x + jump * (next() - 0.5f), 2.0f * next(), 2.0f * next(), 0.3f + next());
+        }
+        if (step % 7 == 2)
+            for (int i = 0; i < 9; ++i)
+                add(i % 4 == 0);
+        if (step % 7 == 5)
+            for (size_t i = 1; i < proxies.size(); i += 8) {
+                manager.RemoveObject(proxies[i]);
+                proxies.erase(proxies.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        ASSERT_TRUE(manager.WillSweep());
+        manager.Update();
+        const cPairSet now = Pairs(manager);
+        ASSERT_EQ(now, BruteForce(proxies));
+        std::map<uint64_t, const Dyn::BroadPhaseProxy*> bySerial;
+        for (const Dyn::BroadPhaseProxy* p : proxies)
+            bySerial[p->serial] = p;
+        for (const auto& [p, q] : now)
+            ASSERT_NE(manager.FindPair(bySerial[p], bySerial[q]), nullptr);
+        ExpectSurvivorsFirstInOrder(before, manager);
+        cPairSet added;
+        for (const auto& pair : now)
+            if (!old.count(pair)) added.insert(pair);
+        const std::vector<std::pair<uint64_t, uint64_t>> order = PairOrder(manager);
+        const std::vector<std::pair<uint64_t, uint64_t>> newOnes(order.end() - static_cast<std::ptrdiff_t>(added.size()),
+                                                                 order.end());
+        EXPECT_EQ(newOnes, SweepOrder(proxies, added, manager.SweepAxis()));
+    }
+}
+
+// Below the threshold the endpoints move; above it every update sweeps; the update that finds the
+// scene small again still sweeps and lays the lists out from the boxes, after which the endpoints
+// take over from the sweep's pairs. The pairs stay exact and in order on both crossings, and the
+// lists sorted.
+TEST(SAPBroadPhaseManager2, CrossingTheSweepThresholdBothWaysKeepsThePairsExactAndInOrder) {
+    Dyn::SAPBroadPhaseManager2 manager;
+    manager.SetSweepThreshold(30);
+    manager.SetSweepChunk(4);
+    std::vector<Dyn::BroadPhaseProxy*> proxies;
+    uint32_t seed = 9;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) % 1000) / 1000.0f;
+    };
+    auto add = [&](bool isStatic) {
+        proxies.push_back(manager.AddObject(nullptr, Box(25.0f * next(), 0.5f * next(), 0.5f * next(), 0.8f), isStatic));
+    };
+    for (int i = 0; i < 30; ++i)
+        add(i % 6 == 0);
+    for (int step = 0; step < 24; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        // 25 dynamic proxies; 35 from step 6; 23 from step 14, the first update of which sweeps.
+        if (step == 6)
+            for (int i = 0; i < 10; ++i)
+                add(false);
+        if (step == 14) {
+            std::vector<Dyn::BroadPhaseProxy*> kept;
+            int removed = 0;
+            for (size_t i = 0; i < proxies.size(); ++i) {
+                if (!proxies[i]->isStatic && i % 3 == 1 && removed < 12) {
+                    manager.RemoveObject(proxies[i]);
+                    ++removed;
+                } else {
+                    kept.push_back(proxies[i]);
+                }
+            }
+            ASSERT_EQ(removed, 12);
+            proxies = kept;
+        }
+        const bool sweeps = step >= 6 && step <= 14;
+        EXPECT_EQ(manager.WillSweep(), sweeps);
+        const std::vector<cPairRecord> before = PairRecords(manager);
+        for (size_t i = 0; i < proxies.size(); ++i) {
+            if (proxies[i]->isStatic) continue;
+            const Dyn::Vec3 c = proxies[i]->box.Center();
+            const float jump = i % 9 == 0 ? 8.0f : 0.6f;
+            proxies[i]->box = Box(c.x + jump * (next() - 0.5f), 0.5f * next(), 0.5f * next(), 0.8f);
+        }
+        manager.Update();
+        ASSERT_EQ(Pairs(manager), BruteForce(proxies));
+        // Moving endpoints may remove a pair on one axis and add it again on the next, into a
+        // record at the end: the order rule holds for sweeps.
+        if (sweeps) ExpectSurvivorsFirstInOrder(before, manager);
+        if (manager.WillSweep()) continue;
+        for (const Dyn::BroadPhaseProxy* p : proxies)
+            for (int axis = 0; axis < 3; ++axis) {
+                const Dyn::SAPEndpoint* low = p->minEndpoint[axis];
+                const Dyn::SAPEndpoint* high = p->maxEndpoint[axis];
+                ASSERT_EQ(low->value, p->box.min[axis]);
+                ASSERT_LE(low->prev->owner == 0 ? low->value : low->prev->value, low->value);
+                ASSERT_LE(high->value, high->next->owner == 0 ? high->value : high->next->value);
+            }
+    }
+    EXPECT_FALSE(manager.WillSweep());
+}
+
+// Boxes that touch pair in a sweep; the lists laid out after it put a minimum before a maximum of
+// the same value, so the moving endpoints agree: parting ends the pair, touching again by a move
+// pairs nothing, overlapping does.
+TEST(SAPBroadPhaseManager2, ATouchingPairFoundBySweepEndsWhenTheBoxesPartAfterTheLists) {
+    Dyn::SAPBroadPhaseManager2 manager;
+    manager.SetSweepThreshold(2);
+    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(0.0f), false);
+    Dyn::BroadPhaseProxy* b = manager.AddObject(nullptr, Box(1.0f), false);
+    Dyn::BroadPhaseProxy* c = manager.AddObject(nullptr, Box(50.0f), false);
+    manager.Update();
+    EXPECT_EQ(Pairs(manager), (cPairSet{{a->serial, b->serial}}));
+    manager.RemoveObject(c);
+    ASSERT_TRUE(manager.WillSweep());
+    manager.Update();
+    ASSERT_FALSE(manager.WillSweep());
+    EXPECT_EQ(manager.GetPairCount(), 1);
+    for (const auto& [x, pairs] : {std::pair{1.1f, 0}, {1.0f, 0}, {0.9f, 1}}) {
+        b->box = Box(x);
+        manager.Update();
+        EXPECT_EQ(manager.GetPairCount(), pairs) << x;
+    }
 }

@@ -5,6 +5,7 @@
 // hulls on terrain), run with every stage cut as fine as it goes, so that each worker count splits
 // the pairs and the groups differently, and once with the grains the game uses.
 #include "physics/PhysicsScene.h"
+#include "physics/broadphase/SAPBroadPhaseManager2.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/Shape.h"
 #include "support/RockPoints.h"
@@ -141,6 +142,17 @@ const cSceneCase kScenes[] = {
      },
      0, true},
     {"HullsOnTerrain", [](cWorld& w) { physicsdemo::AddHulls(*w.scene, w.samples, w.holders); }, 0},
+    // The rocks in a bin with the broad phase sweeping every box, as it does in large scenes, in
+    // chunks of eight of its 105 proxies.
+    {"RocksInABinSwept",
+     [](cWorld& w) {
+         w.AddRockBin(100);
+         auto& broadPhase = dynamic_cast<Dyn::SAPBroadPhaseManager2&>(w.scene->GetCollisionSystem().GetBroadPhase());
+         broadPhase.SetSweepThreshold(50);
+         broadPhase.SetSweepChunk(8);
+         EXPECT_TRUE(broadPhase.WillSweep());
+     },
+     0},
 };
 
 // gtest names the case by it instead of dumping the bytes.
