@@ -74,6 +74,7 @@ void SAPBroadPhaseManager2::UpdateObject(BroadPhaseProxy* proxy) {
 
 void SAPBroadPhaseManager2::Update() {
     if (BeginSweep() > 0) {
+        SortChunks();
         SweepChunks();
         EndSweep();
         return;
@@ -295,6 +296,9 @@ int32_t SAPBroadPhaseManager2::BeginSweep() {
     sweepChunks = n > 0 ? static_cast<int32_t>((n + sweepChunk - 1) / sweepChunk) : 1;
     const uint32_t chunks = static_cast<uint32_t>(sweepChunks);
     sweepGather.Resize(n);
+    for (Array<RadixRecord>& keys : axisKeys)
+        keys.Resize(n);
+    sortScratch.Resize(n);
     sweepBoxes.Resize(n);
     chunkSums.Resize(chunks);
     if (chunkNewPairs.Count() < chunks) chunkNewPairs.Resize(chunks);
@@ -304,9 +308,14 @@ int32_t SAPBroadPhaseManager2::BeginSweep() {
     return sweepChunks;
 }
 
-void SAPBroadPhaseManager2::SweepChunks() {
+void SAPBroadPhaseManager2::SortChunks() {
     sweepPhases.Run(kGatherPhase, sweepChunks, [this](int32_t chunk) { GatherChunk(static_cast<uint32_t>(chunk)); });
-    sweepPhases.Run(kSortPhase, 1, [this](int32_t) { SortBoxes(); });
+    sweepPhases.Drain(kSortPhase, 1, [this](int32_t) { SortKeys(); });
+}
+
+void SAPBroadPhaseManager2::SweepChunks() {
+    sweepPhases.Wait(kSortPhase, 1);
+    sweepPhases.Run(kPlacePhase, sweepChunks, [this](int32_t chunk) { PlaceChunk(static_cast<uint32_t>(chunk)); });
     sweepPhases.Drain(kSweepPhase, sweepChunks, [this](int32_t chunk) { SweepChunk(static_cast<uint32_t>(chunk)); });
 }
 
@@ -319,6 +328,7 @@ void SAPBroadPhaseManager2::GatherChunk(uint32_t chunk) {
         BroadPhaseProxy* p = sweepProxies[i];
         sweepGather[i] = {p->box, p};
         for (int32_t axis = 0; axis < 3; ++axis) {
+            axisKeys[axis][i] = {FloatToSortableKey(p->box.min[axis]), i};
             const double centre = (static_cast<double>(p->box.min[axis]) + p->box.max[axis]) * 0.5;
             sums.sum[axis] += centre;
             sums.squares[axis] += centre * centre;
@@ -327,7 +337,7 @@ void SAPBroadPhaseManager2::GatherChunk(uint32_t chunk) {
     chunkSums[chunk] = sums;
 }
 
-void SAPBroadPhaseManager2::SortBoxes() {
+void SAPBroadPhaseManager2::SortKeys() {
     const uint32_t n = sweepGather.Count();
     CentreSums total = {};
     for (const CentreSums& sums : chunkSums) {
@@ -345,16 +355,19 @@ void SAPBroadPhaseManager2::SortBoxes() {
     sweepAxis = 0;
     if (spread[1] > spread[sweepAxis]) sweepAxis = 1;
     if (spread[2] > spread[sweepAxis]) sweepAxis = 2;
+    RadixSort(axisKeys[sweepAxis].Data(), sortScratch.Data(), n);
+}
+
+void SAPBroadPhaseManager2::PlaceChunk(uint32_t chunk) {
+    const uint32_t n = sweepGather.Count();
+    const uint32_t first = chunk * sweepChunk;
+    const uint32_t end = first + sweepChunk < n ? first + sweepChunk : n;
     const int32_t a = sweepAxis;
     const int32_t b = (a + 1) % 3;
     const int32_t c = (a + 2) % 3;
-    sortRecords.Resize(n);
-    sortScratch.Resize(n);
-    for (uint32_t i = 0; i < n; ++i)
-        sortRecords[i] = {FloatToSortableKey(sweepGather[i].box.min[a]), i};
-    RadixSort(sortRecords.Data(), sortScratch.Data(), n);
-    for (uint32_t i = 0; i < n; ++i) {
-        const GatheredBox& g = sweepGather[sortRecords[i].value];
+    const Array<RadixRecord>& order = axisKeys[a];
+    for (uint32_t i = first; i < end; ++i) {
+        const GatheredBox& g = sweepGather[order[i].value];
         sweepBoxes[i] = {g.box.min[a], g.box.max[a], g.box.min[b], g.box.max[b], g.box.min[c], g.box.max[c], g.proxy};
     }
 }

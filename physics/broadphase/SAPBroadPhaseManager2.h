@@ -66,12 +66,14 @@ public:
     // Whether the next Update sweeps: the scene is large, or was at the last Update (the update
     // that finds it small again still sweeps, then lays the lists out for the moving endpoints).
     bool WillSweep() const { return sweeping || dynamicProxies.Count() > sweepAbove; }
-    // A sweeping Update in three parts, for a caller that runs the middle one on several threads:
+    // A sweeping Update in parts, for a caller that runs the middle two on several threads:
     // BeginSweep inserts the waiting proxies and returns the number of chunks (0 when the update
-    // does not sweep); SweepChunks reads the boxes, sorts them and sweeps them, chunk by chunk, from
-    // any number of threads at once (each returns when no chunk is left to claim); EndSweep, once
-    // every SweepChunks call has returned, frees the pairs not found and adds the new ones.
+    // does not sweep). Then each thread calls SortChunks, which reads the boxes in chunks and lets
+    // one thread sort them (the others return at once, free for other work), and SweepChunks, which
+    // waits for the sort and sweeps chunks until none is left to claim. EndSweep, once every
+    // SweepChunks call has returned, frees the pairs not found and adds the new ones.
     int32_t BeginSweep();
+    void SortChunks();
     void SweepChunks();
     void EndSweep();
     // The axis the last sweep ran along.
@@ -119,10 +121,13 @@ private:
         BroadPhaseProxy* p;
         BroadPhaseProxy* q;
     };
-    // The phases of SweepChunks: the boxes read in chunks, sorted by one thread, then swept.
-    enum SweepPhase : uint32_t { kGatherPhase, kSortPhase, kSweepPhase, kSweepPhaseCount };
+    // The phases of a sweep: the boxes read in chunks with their sort keys on all three axes, the
+    // keys of the sweep axis sorted by one thread, the boxes placed in sorted order in chunks, then
+    // swept in chunks.
+    enum SweepPhase : uint32_t { kGatherPhase, kSortPhase, kPlacePhase, kSweepPhase, kSweepPhaseCount };
     void GatherChunk(uint32_t chunk);
-    void SortBoxes();
+    void SortKeys();
+    void PlaceChunk(uint32_t chunk);
     void SweepChunk(uint32_t chunk);
     // Sorts every axis list by the boxes, a minimum before a maximum of equal value, so that the
     // lists agree with the sweep's pairs (touching boxes pair).
@@ -148,6 +153,7 @@ private:
         double squares[3];
     };
     Array<GatheredBox> sweepGather;
+    Array<RadixRecord> axisKeys[3];
     Array<CentreSums> chunkSums;
     Array<SweepBox> sweepBoxes;
     Array<Array<NewPair>> chunkNewPairs;

@@ -31,10 +31,6 @@ void CollisionSystem::IntersectTask2::Run() {
     system->TestChunks(*batch);
 }
 
-void CollisionSystem::SweepTask::Run() {
-    system->SweepAndRefreshChunks();
-}
-
 void CollisionSystem::BeginBatch(PairTestBatch& batch) {
     batch.chunkCount = (static_cast<int32_t>(batch.pairs.Count()) + kPairsPerChunk - 1) / kPairsPerChunk;
     if (batch.chunkHits.Count() < static_cast<uint32_t>(batch.chunkCount))
@@ -127,9 +123,10 @@ void CollisionSystem::Collide() {
     // Beside the broad phase's update on the stepping thread: the manifold refresh and the early
     // tests, once they are worth a worker.
     const bool threads = scheduler.GetThreadCount() > 0;
-    const bool refreshBeside = threads && manifolds.Count() >= kRefreshBesideBroadPhase;
+    // A sweep refreshes in claimed chunks, which wake no worker of their own: any count will do.
+    const bool refreshBeside =
+        threads && (manifolds.Count() >= kRefreshBesideBroadPhase || (sweeper && sweeper->WillSweep()));
     earlyTests.pairs.Clear();
-    earlyTests.chunkCount = 0;
     const bool swept = SweepBroadPhase(refreshBeside);
     // The radix kind makes its pair records anew at every update: no early test would be found.
     if (!swept && threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
@@ -177,40 +174,6 @@ void CollisionSystem::Collide() {
         MergeHits();
     }
     ReportContacts();
-}
-
-bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
-    if (!sweeper || !sweeper->WillSweep()) return false;
-    ProfileScope section(4, "BroadPhaseUpdate");
-    const int32_t chunks = sweeper->BeginSweep();
-    const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
-    refreshChunks = refreshBeside ? static_cast<int32_t>(manifolds.BlockCount() * chunksPerBlock) : 0;
-    refreshPhases.Reset(1);
-    // Two chunks at least for each thread: waking a worker costs about what a chunk does.
-    const int32_t wanted = (chunks + refreshChunks) / 2 > 1 ? (chunks + refreshChunks) / 2 : 1;
-    const int32_t count = wanted < static_cast<int32_t>(sweepTasks.Count()) ? wanted : static_cast<int32_t>(sweepTasks.Count());
-    if (count > 1) {
-        sweepTaskPointers.Clear();
-        for (int32_t i = 0; i < count; ++i)
-            sweepTaskPointers.PushBack(&sweepTasks[static_cast<uint32_t>(i)]);
-        scheduler.RunTasksWithCaller(sweepTaskPointers.Data(), count);
-    } else {
-        SweepAndRefreshChunks();
-    }
-    sweeper->EndSweep();
-    return true;
-}
-
-void CollisionSystem::SweepAndRefreshChunks() {
-    sweeper->SweepChunks();
-    // Each manifold's refresh reads its two bodies and writes its own points alone.
-    const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
-    refreshPhases.Drain(0, refreshChunks, [&](int32_t chunk) {
-        const uint32_t c = static_cast<uint32_t>(chunk);
-        Manifold* first = manifolds.BlockRecords(c / chunksPerBlock) + (c % chunksPerBlock) * kRefreshChunk;
-        for (Manifold* m = first; m != first + kRefreshChunk; ++m)
-            if (m->bodyA && !(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
-    });
 }
 
 void CollisionSystem::UpdateManifolds() {
@@ -407,6 +370,46 @@ void CollisionSystem::ReportContacts() {
             callback->OnContact(report);
         }
     }
+}
+
+void CollisionSystem::SweepTask::Run() {
+    system->SweepAndRefreshChunks();
+}
+
+bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
+    if (!sweeper || !sweeper->WillSweep()) return false;
+    ProfileScope section(4, "BroadPhaseUpdate");
+    const int32_t chunks = sweeper->BeginSweep();
+    const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
+    refreshChunks = refreshBeside ? static_cast<int32_t>(manifolds.BlockCount() * chunksPerBlock) : 0;
+    refreshPhases.Reset(1);
+    // Two chunks at least for each thread: waking a worker costs about what a chunk does.
+    const int32_t wanted = (chunks + refreshChunks) / 2 > 1 ? (chunks + refreshChunks) / 2 : 1;
+    const int32_t count = wanted < static_cast<int32_t>(sweepTasks.Count()) ? wanted : static_cast<int32_t>(sweepTasks.Count());
+    if (count > 1) {
+        sweepTaskPointers.Clear();
+        for (int32_t i = 0; i < count; ++i)
+            sweepTaskPointers.PushBack(&sweepTasks[static_cast<uint32_t>(i)]);
+        scheduler.RunTasksWithCaller(sweepTaskPointers.Data(), count);
+    } else {
+        SweepAndRefreshChunks();
+    }
+    sweeper->EndSweep();
+    return true;
+}
+
+void CollisionSystem::SweepAndRefreshChunks() {
+    // The refresh fills the time one thread takes to sort the boxes; the sweep waits for the sort.
+    sweeper->SortChunks();
+    // Each manifold's refresh reads its two bodies and writes its own points alone.
+    const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
+    refreshPhases.Drain(0, refreshChunks, [&](int32_t chunk) {
+        const uint32_t c = static_cast<uint32_t>(chunk);
+        Manifold* first = manifolds.BlockRecords(c / chunksPerBlock) + (c % chunksPerBlock) * kRefreshChunk;
+        for (Manifold* m = first; m != first + kRefreshChunk; ++m)
+            if (m->bodyA && !(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
+    });
+    sweeper->SweepChunks();
 }
 
 } // namespace Dyn
