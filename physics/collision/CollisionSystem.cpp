@@ -127,16 +127,15 @@ void CollisionSystem::Collide() {
     const bool refreshBeside =
         threads && (manifolds.Count() >= kRefreshBesideBroadPhase || (sweeper && sweeper->WillSweep()));
     earlyTests.pairs.Clear();
-    const bool swept = SweepBroadPhase(refreshBeside);
-    // The radix kind makes its pair records anew at every update: no early test would be found.
-    if (!swept && threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
-    const int32_t early =
-        earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
-    if (early == 0) {
-        earlyTests.pairs.Clear();
-        earlyTests.chunkCount = 0;
-    }
-    if (!swept) {
+    if (!SweepBroadPhase(refreshBeside)) {
+        // The radix kind makes its pair records anew at every update: no early test would be found.
+        if (threads && broadPhaseKind != BroadPhaseKind::RadixSweep) ListEarlyTests();
+        const int32_t early =
+            earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask) ? TasksFor(earlyTests, earlyTasks) : 0;
+        if (early == 0) {
+            earlyTests.pairs.Clear();
+            earlyTests.chunkCount = 0;
+        }
         ProfileScope section(4, "BroadPhaseUpdate");
         if (refreshBeside || early > 0) {
             besideTasks.Clear();
@@ -380,11 +379,21 @@ bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
     if (!sweeper || !sweeper->WillSweep()) return false;
     ProfileScope section(4, "BroadPhaseUpdate");
     const int32_t chunks = sweeper->BeginSweep();
+    // Most of the pairs held before the sweep are still there after it, and a test depends only on
+    // the two bodies: they are tested beside it, as beside the moving endpoints' update.
+    if (scheduler.GetThreadCount() > 0) ListEarlyTests();
+    if (earlyTests.pairs.Count() >= static_cast<uint32_t>(pairsPerTask)) {
+        BeginBatch(earlyTests);
+    } else {
+        earlyTests.pairs.Clear();
+        earlyTests.chunkCount = 0;
+    }
     const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
     refreshChunks = refreshBeside ? static_cast<int32_t>(manifolds.BlockCount() * chunksPerBlock) : 0;
     refreshPhases.Reset(1);
     // Two chunks at least for each thread: waking a worker costs about what a chunk does.
-    const int32_t wanted = (chunks + refreshChunks) / 2 > 1 ? (chunks + refreshChunks) / 2 : 1;
+    const int32_t work = chunks + refreshChunks + earlyTests.chunkCount;
+    const int32_t wanted = work / 2 > 1 ? work / 2 : 1;
     const int32_t count = wanted < static_cast<int32_t>(sweepTasks.Count()) ? wanted : static_cast<int32_t>(sweepTasks.Count());
     if (count > 1) {
         sweepTaskPointers.Clear();
@@ -399,7 +408,8 @@ bool CollisionSystem::SweepBroadPhase(bool refreshBeside) {
 }
 
 void CollisionSystem::SweepAndRefreshChunks() {
-    // The refresh fills the time one thread takes to sort the boxes; the sweep waits for the sort.
+    // The refresh and the early tests fill the time one thread takes to sort the boxes; the sweep
+    // waits for the sort.
     sweeper->SortChunks();
     // Each manifold's refresh reads its two bodies and writes its own points alone.
     const uint32_t chunksPerBlock = ManifoldCache::kBlockRecords / kRefreshChunk;
@@ -409,6 +419,7 @@ void CollisionSystem::SweepAndRefreshChunks() {
         for (Manifold* m = first; m != first + kRefreshChunk; ++m)
             if (m->bodyA && !(m->bodyA->IsAsleep() && m->bodyB->IsAsleep())) m->Refresh();
     });
+    if (earlyTests.chunkCount > 0) TestChunks(earlyTests);
     sweeper->SweepChunks();
 }
 
