@@ -448,3 +448,22 @@ TEST(SAPBroadPhaseManager2, ATouchingPairFoundBySweepEndsWhenTheBoxesPartAfterTh
         EXPECT_EQ(manager.GetPairCount(), pairs) << x;
     }
 }
+
+// While sweeping nobody keeps the endpoint lists: a static proxy's move waits for the next sweep
+// instead of walking them, and the pair it makes is then found as any other.
+TEST(SAPBroadPhaseManager2, AStaticMoveWhileSweepingWaitsForTheNextSweep) {
+    Dyn::SAPBroadPhaseManager2 manager;
+    manager.SetSweepThreshold(0);
+    Dyn::BroadPhaseProxy* a = manager.AddObject(nullptr, Box(10.0f), false);
+    manager.AddObject(nullptr, Box(20.0f), false);
+    Dyn::BroadPhaseProxy* s = manager.AddObject(nullptr, Box(100.0f), true);
+    manager.Update();
+    EXPECT_EQ(manager.GetPairCount(), 0);
+    for (float x : {0.0f, 10.5f}) {
+        s->box = Box(x);
+        manager.UpdateObject(s);
+        EXPECT_EQ(manager.GetPairCount(), 0) << x;
+    }
+    manager.Update();
+    EXPECT_EQ(Pairs(manager), (cPairSet{{a->serial, s->serial}}));
+}
