@@ -13,9 +13,9 @@
 // and poses. After the update only the pairs that are new are tested; the merge takes each pair's
 // results from wherever they were computed, in the order of the updated pairs.
 //
-// A large scene's broad phase sweeps every box in chunks instead (SAPBroadPhaseManager2): the
-// chunks run on the workers, beside the manifold refresh, and every pair is tested after the
-// update, since nothing is left on the stepping thread for early tests to hide behind.
+// A large scene's broad phase sweeps every box instead (SAPBroadPhaseManager2), in chunks that the
+// stepping thread and the workers claim together with chunks of the manifold refresh and of the
+// early tests; only the sort of the boxes and the pair changes after the sweep take one thread.
 #include "physics/Array.h"
 #include "physics/broadphase/BroadPhase.h"
 #include "physics/collision/ContactCallback.h"
@@ -83,7 +83,8 @@ public:
 
         CollisionSystem* system = nullptr;
     };
-    // Claims chunks of the broad phase's sweep, then of the manifold refresh, until none is left.
+    // Claims chunks of the broad phase's sweep, the manifold refresh and the early tests until none
+    // is left.
     class SweepTask : public Task {
     public:
         void Run() override;
@@ -179,8 +180,9 @@ private:
     void MergeExisting(uint32_t candidate);
     void MergeNew(uint32_t candidate);
     void MergeChunks();
-    // The broad phase's update when it sweeps, its chunks on the workers with the manifold refresh
-    // beside them when refreshBeside; false (nothing done) when it does not sweep.
+    // The broad phase's update when it sweeps, its chunks on the workers and the stepping thread
+    // with the early tests and (when refreshBeside) the manifold refresh; false (nothing done)
+    // when it does not sweep.
     bool SweepBroadPhase(bool refreshBeside);
     void SweepAndRefreshChunks();
 
