@@ -185,7 +185,10 @@ void Scene::Solve(float h) {
     groupWeights.Clear();
     for (Group& group : groups) {
         if (group.manifolds.Count() >= colouredGroupSize) {
-            colouredSolver.Begin(group, GetSolverSettings(h));
+            {
+                ProfileScope colouring(29, "ColourGroup");
+                colouredSolver.Begin(group, GetSolverSettings(h), taskCount);
+            }
             scheduler.RunTasksWithCaller(colouredTaskPointers.Data(), taskCount);
             ++colouredGroupCount;
             continue;
