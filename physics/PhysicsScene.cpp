@@ -141,7 +141,7 @@ void Scene::Step(float h) {
         CreateGroups();
     }
     if (settings.solverMode == 0 || settings.solverMode == 1) {
-        if (groups.Count() > 0) Solve(h);
+        if (groupCount > 0) Solve(h);
         if (contactListener) ReportToListener();
     }
     {
@@ -183,7 +183,8 @@ void Scene::Solve(float h) {
     // and apart, so neither split changes a result.
     smallGroups.Clear();
     groupWeights.Clear();
-    for (Group& group : groups) {
+    for (uint32_t g = 0; g < groupCount; ++g) {
+        Group& group = groups[g];
         if (group.manifolds.Count() >= colouredGroupSize) {
             {
                 ProfileScope colouring(29, "ColourGroup");

@@ -130,7 +130,7 @@ public:
     void CreateGroups();
     // Puts the groups whose bodies all rest to sleep and empties the group list.
     void SleepGroups();
-    uint32_t GroupCount() const { return groups.Count(); }
+    uint32_t GroupCount() const { return groupCount; }
     const Group& GetGroup(uint32_t i) const { return groups[i]; }
 
     // The nearest shape of the given groups that the segment reaches (CollisionSystem::RayCast).
@@ -207,7 +207,11 @@ private:
     // Shared by every static body: zero, and never read by the solver.
     BodyMotion* staticMotion;
     PtrArray<Body> removals;
+    // The step's groups are the first groupCount; the rest keep their storage for later steps.
     Array<Group> groups;
+    uint32_t groupCount = 0;
+    // The manifolds still to visit while a group grows.
+    PtrArray<Manifold> groupStack;
     Array<LCPSolverTask> solverTasks;
     Array<LCPSolver2Task> solver2Tasks;
     Array<ColouredGroupTask> colouredTasks;

@@ -18,18 +18,22 @@ bool Moving(const Body* body) {
 } // namespace
 
 void Scene::CreateGroups() {
-    groups.Clear();
+    // The groups of the last step keep their storage: a scene of thousands of small islands would
+    // otherwise allocate and free every group's list at every step.
+    groupCount = 0;
     for (Body* body = dynamicBodies.First(); body != dynamicBodies.End(); body = body->next)
         body->groupMark = kUnvisited;
     ManifoldCache& cache = collision->GetManifolds();
     for (Manifold* m = cache.First(); m != cache.End(); m = m->next)
         m->groupMark = kUnvisited;
-    PtrArray<Manifold> stack;
-    stack.Reserve(cache.Count());
+    PtrArray<Manifold>& stack = groupStack;
+    stack.Clear();
     for (Manifold* seed = cache.First(); seed != cache.End(); seed = seed->next) {
         if (seed->count == 0 || seed->groupMark != kUnvisited) continue;
         if (!Moving(seed->bodyA) && !Moving(seed->bodyB)) continue;
-        Group& group = *groups.PushBack(Group());
+        if (groupCount == groups.Count()) groups.PushBack(Group());
+        Group& group = groups[groupCount++];
+        group.manifolds.Clear();
         seed->groupMark = kVisited;
         stack.PushBack(seed);
         while (!stack.IsEmpty()) {
@@ -52,7 +56,8 @@ void Scene::CreateGroups() {
 }
 
 void Scene::SleepGroups() {
-    for (const Group& group : groups) {
+    for (uint32_t g = 0; g < groupCount; ++g) {
+        const Group& group = groups[g];
         bool resting = true;
         for (const Manifold* m : group.manifolds)
             resting = resting && m->bodyA->IsStaticOrResting() && m->bodyB->IsStaticOrResting();
@@ -62,7 +67,7 @@ void Scene::SleepGroups() {
             m->bodyB->SetAsleep();
         }
     }
-    groups.Clear();
+    groupCount = 0;
 }
 
 } // namespace Dyn
