@@ -85,6 +85,7 @@ Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind bro
         solverTasks[i].scene = this;
         solver2Tasks[i].scene = this;
         colouredTasks[i].solver = &colouredSolver;
+        colouredTasks[i].index = static_cast<int32_t>(i);
         solverTaskPointers.PushBack(&solverTasks[i]);
         solver2TaskPointers.PushBack(&solver2Tasks[i]);
         colouredTaskPointers.PushBack(&colouredTasks[i]);

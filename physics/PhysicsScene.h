@@ -95,9 +95,10 @@ public:
     // A thread's part in the solve of one large group (ColouredGroupSolver).
     class ColouredGroupTask : public Task {
     public:
-        void Run() override { solver->Work(); }
+        void Run() override { solver->Work(index); }
 
         ColouredGroupSolver* solver = nullptr;
+        int32_t index = 0;
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
@@ -210,6 +211,8 @@ private:
     // The step's groups are the first groupCount; the rest keep their storage for later steps.
     Array<Group> groups;
     uint32_t groupCount = 0;
+    // The mark of the bodies and manifolds that the last grouping visited.
+    int32_t groupStamp = 0;
     // The manifolds still to visit while a group grows.
     PtrArray<Manifold> groupStack;
     Array<LCPSolverTask> solverTasks;

@@ -115,15 +115,18 @@ uint32_t ColouredGroupSolver::SweepChunkSize(int32_t c) const {
     const int32_t size = static_cast<int32_t>(ColourSize(c));
     // The last colour holds manifolds that may share bodies: one chunk sweeps it in order.
     if (c == kColours) return static_cast<uint32_t>(size);
-    const int32_t even = CeilDiv(size, threadCount * kSweepChunksPerThread);
+    // No more chunks than a phase can give owners: the threads past them help.
+    const int32_t owners = threadCount < ChunkPhases::kMaxOwnedChunks ? threadCount : ChunkPhases::kMaxOwnedChunks;
+    const int32_t even = CeilDiv(size, owners);
     return static_cast<uint32_t>(even > kSweepChunk ? even : kSweepChunk);
 }
 
-template <class Each> void ColouredGroupSolver::RunColour(uint32_t phase, int32_t c, Each&& each) {
+template <class Each> void ColouredGroupSolver::RunColour(uint32_t phase, int32_t c, int32_t t, Each&& each) {
     const uint32_t first = colourStart[static_cast<uint32_t>(c)];
     const uint32_t end = colourStart[static_cast<uint32_t>(c) + 1];
     const uint32_t per = SweepChunkSize(c);
-    phases.Run(phase, CeilDiv(static_cast<int32_t>(end - first), static_cast<int32_t>(per)), [&](int32_t chunk) {
+    const int32_t chunks = CeilDiv(static_cast<int32_t>(end - first), static_cast<int32_t>(per));
+    phases.RunOwned(phase, chunks, t, threadCount, [&](int32_t chunk) {
         const uint32_t from = first + static_cast<uint32_t>(chunk) * per;
         const uint32_t to = from + per < end ? from + per : end;
         for (uint32_t k = from; k < to; ++k)
@@ -131,7 +134,7 @@ template <class Each> void ColouredGroupSolver::RunColour(uint32_t phase, int32_
     });
 }
 
-void ColouredGroupSolver::Work() {
+void ColouredGroupSolver::Work(int32_t t) {
     // Stands in for a static body's velocity changes: they stay zero, as the rows give a static
     // body no weight, and each thread writes its own.
     VelocityDelta scratch;
@@ -152,10 +155,10 @@ void ColouredGroupSolver::Work() {
             deltas[static_cast<uint32_t>(slot)] = VelocityDelta();
     });
     for (int32_t c = 0; c < colourCount; ++c)
-        RunColour(phase++, c, [&](uint32_t k) { WarmStart(k, scratch); });
+        RunColour(phase++, c, t, [&](uint32_t k) { WarmStart(k, scratch); });
     for (int32_t iteration = 0; iteration < iterations; ++iteration)
         for (int32_t c = 0; c < colourCount; ++c)
-            RunColour(phase++, c, [&](uint32_t k) { Sweep(k, scratch); });
+            RunColour(phase++, c, t, [&](uint32_t k) { Sweep(k, scratch); });
     // The last phase is not waited for here: the scheduler returns to the stepping thread only
     // once every thread that took part is done.
     phases.Drain(phase, setUpChunks + bodyChunks, [&](int32_t chunk) {

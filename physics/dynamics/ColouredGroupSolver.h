@@ -36,10 +36,12 @@ public:
     // way got slower (1.37 ms a step against 1.01).
     static constexpr uint32_t kMinManifolds = 1024;
     // The fewest manifolds in a chunk of a sweep: a few microseconds of rows against a quarter
-    // of a microsecond for a claim. A colour is otherwise cut into two chunks per thread, so that
-    // its phase takes two rounds of claims and a thread that lost its core holds up half a share.
+    // of a microsecond for a claim. A colour is otherwise cut into one chunk per thread, which
+    // each thread owns in every sweep: its rows (some 450 bytes a point, megabytes for a large
+    // group) then stay in that thread's own cache, where chunks claimed at random fetched them
+    // from the shared cache at every sweep (0.82 ms of sweeps a step for a thousand rocks at eight
+    // threads against 0.76; two chunks a thread, 0.79).
     static constexpr int32_t kSweepChunk = 24;
-    static constexpr int32_t kSweepChunksPerThread = 2;
     // Manifolds per chunk of the set-up and write-back, whose manifolds cost more.
     static constexpr int32_t kSetUpChunk = 32;
     static constexpr int32_t kBodyChunk = 128;
@@ -52,8 +54,9 @@ public:
     // Colours the group's manifolds, gives its moving bodies their slots and lays out the phases
     // for the given number of threads (which cuts the work, never changes a result).
     void Begin(Group& group, const SolverSettings& settings, int32_t threads);
-    // The share of the solve that this thread claims; returns when every phase is done.
-    void Work();
+    // The share of the solve that this thread claims, as thread t of the count given to Begin;
+    // returns when every phase is done.
+    void Work(int32_t t);
 
     int32_t ColourCount() const { return colourCount; }
     // The manifolds of colour c, in group order.
@@ -98,7 +101,7 @@ private:
     void WriteBack(uint32_t k);
     // The manifolds per chunk of colour c's warm start and sweeps.
     uint32_t SweepChunkSize(int32_t c) const;
-    template <class Each> void RunColour(uint32_t phase, int32_t c, Each&& each);
+    template <class Each> void RunColour(uint32_t phase, int32_t c, int32_t t, Each&& each);
 
     Scene* scene;
     SolverSettings settings;
