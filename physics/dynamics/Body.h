@@ -225,7 +225,7 @@ private:
     int32_t solverStamp = 0;
     int32_t solverSlot = 0;
     BroadPhaseProxy* proxy = nullptr;
-    // Low 16 bits: the body's group while the scene forms groups; -1 before the body is reached.
+    // The stamp of the last grouping that reached the body.
     int32_t groupMark = 0;
     ContactCallback* contactListener = nullptr;
     void* userData = nullptr;
