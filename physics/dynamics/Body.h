@@ -115,7 +115,7 @@ public:
     void AddToBroadPhase();
     BroadPhaseProxy* GetProxy() const { return proxy; }
 
-    // The first manifold naming this body whose second body is `other`, or null.
+    // The manifold whose first body is this one and whose second is `other`, or null.
     Manifold* FindManifold(const Body* other) const;
     void AddManifold(Manifold* manifold) { manifolds.PushBack(manifold); }
     // The last manifold takes the removed one's place.
