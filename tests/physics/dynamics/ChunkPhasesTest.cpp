@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -50,8 +51,8 @@ TEST(ChunkPhases, SixtyFourOwnedChunksRunOnceEach) {
 }
 
 // Four threads through 50 phases of 8 chunks with 5 owners (the fifth never comes, so its
-// chunks fall to the others): every chunk runs once, and none before every chunk of the phase
-// before it is done, however the threads interleave.
+// chunks fall to the others), chunk 0 of each slow: every chunk runs once, and none before every
+// chunk of the phase before it is done, however the threads interleave.
 TEST(ChunkPhases, ThreadsRunEveryOwnedChunkOncePhaseAfterPhase) {
     constexpr int32_t kPhases = 50;
     constexpr int32_t kChunks = 8;
@@ -65,6 +66,13 @@ TEST(ChunkPhases, ThreadsRunEveryOwnedChunkOncePhaseAfterPhase) {
         threads.emplace_back([&, t] {
             for (int32_t p = 0; p < kPhases; ++p)
                 phases.RunOwned(static_cast<uint32_t>(p), kChunks, t, kOwners, [&](int32_t k) {
+                    // A slow chunk in every phase: a thread that did not wait for it would get
+                    // ahead.
+                    if (k == 0) {
+                        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+                        while (std::chrono::steady_clock::now() < until) {
+                        }
+                    }
                     for (int32_t j = 0; p > 0 && j < kChunks; ++j)
                         if (runs[static_cast<size_t>((p - 1) * kChunks + j)].load() != 1) early.fetch_add(1);
                     runs[static_cast<size_t>(p * kChunks + k)].fetch_add(1);
