@@ -39,8 +39,8 @@ public:
     // of a microsecond for a claim. A colour is otherwise cut into one chunk per thread, which
     // each thread owns in every sweep: its rows (some 450 bytes a point, megabytes for a large
     // group) then stay in that thread's own cache, where chunks claimed at random fetched them
-    // from the shared cache at every sweep (0.82 ms of sweeps a step for a thousand rocks at eight
-    // threads against 0.76; two chunks a thread, 0.79).
+    // from the shared cache at every sweep: for a thousand rocks at eight threads, 0.82 ms of
+    // sweeps a step claimed at random, 0.76 owned; two owned chunks a thread were 0.03 slower.
     static constexpr int32_t kSweepChunk = 24;
     // Manifolds per chunk of the set-up and write-back, whose manifolds cost more.
     static constexpr int32_t kSetUpChunk = 32;
