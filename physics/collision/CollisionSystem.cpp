@@ -257,7 +257,7 @@ void CollisionSystem::MergeHits() {
     // A quarter more than asked: a settling scene gains candidates nearly every step, and growing
     // to the exact count copied the whole list each time.
     if (merges.Count() < count) merges.Resize(count + count / 4);
-    const int32_t shares = static_cast<int32_t>(count) / (2 * pairsPerTask);
+    const int32_t shares = static_cast<int32_t>(count) / pairsPerTask;
     const int32_t wanted =
         shares < static_cast<int32_t>(mergeTasks.Count()) ? shares : static_cast<int32_t>(mergeTasks.Count());
     if (wanted >= 2) {
