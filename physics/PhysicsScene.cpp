@@ -85,6 +85,7 @@ Scene::Scene(const SceneDesc& desc, TaskScheduler& scheduler, BroadPhaseKind bro
         solverTasks[i].scene = this;
         solver2Tasks[i].scene = this;
         colouredTasks[i].solver = &colouredSolver;
+        colouredTasks[i].index = static_cast<int32_t>(i);
         solverTaskPointers.PushBack(&solverTasks[i]);
         solver2TaskPointers.PushBack(&solver2Tasks[i]);
         colouredTaskPointers.PushBack(&colouredTasks[i]);
@@ -141,7 +142,7 @@ void Scene::Step(float h) {
         CreateGroups();
     }
     if (settings.solverMode == 0 || settings.solverMode == 1) {
-        if (groups.Count() > 0) Solve(h);
+        if (groupCount > 0) Solve(h);
         if (contactListener) ReportToListener();
     }
     {
@@ -183,9 +184,13 @@ void Scene::Solve(float h) {
     // and apart, so neither split changes a result.
     smallGroups.Clear();
     groupWeights.Clear();
-    for (Group& group : groups) {
+    for (uint32_t g = 0; g < groupCount; ++g) {
+        Group& group = groups[g];
         if (group.manifolds.Count() >= colouredGroupSize) {
-            colouredSolver.Begin(group, GetSolverSettings(h));
+            {
+                ProfileScope colouring(29, "ColourGroup");
+                colouredSolver.Begin(group, GetSolverSettings(h), taskCount);
+            }
             scheduler.RunTasksWithCaller(colouredTaskPointers.Data(), taskCount);
             ++colouredGroupCount;
             continue;

@@ -95,9 +95,10 @@ public:
     // A thread's part in the solve of one large group (ColouredGroupSolver).
     class ColouredGroupTask : public Task {
     public:
-        void Run() override { solver->Work(); }
+        void Run() override { solver->Work(index); }
 
         ColouredGroupSolver* solver = nullptr;
+        int32_t index = 0;
     };
 
     // One solver task of each kind per scheduler thread (one with no thread: the caller runs it).
@@ -130,7 +131,7 @@ public:
     void CreateGroups();
     // Puts the groups whose bodies all rest to sleep and empties the group list.
     void SleepGroups();
-    uint32_t GroupCount() const { return groups.Count(); }
+    uint32_t GroupCount() const { return groupCount; }
     const Group& GetGroup(uint32_t i) const { return groups[i]; }
 
     // The nearest shape of the given groups that the segment reaches (CollisionSystem::RayCast).
@@ -207,7 +208,13 @@ private:
     // Shared by every static body: zero, and never read by the solver.
     BodyMotion* staticMotion;
     PtrArray<Body> removals;
+    // The step's groups are the first groupCount; the rest keep their storage for later steps.
     Array<Group> groups;
+    uint32_t groupCount = 0;
+    // The mark of the bodies and manifolds that the last grouping visited.
+    int32_t groupStamp = 0;
+    // The manifolds still to visit while a group grows.
+    PtrArray<Manifold> groupStack;
     Array<LCPSolverTask> solverTasks;
     Array<LCPSolver2Task> solver2Tasks;
     Array<ColouredGroupTask> colouredTasks;

@@ -230,7 +230,8 @@ void OurHullScene(benchmark::State& state) {
     // broad phase's section also holds the tests of last step's pairs, which the workers run
     // beside the update and the stepping thread joins after it (with the manifold refresh); the
     // pair tests' section holds only the pairs new in the step, the intersect stage those and the
-    // merge.
+    // merge. The colouring of a large group, on the stepping thread before the workers solve it,
+    // is part of the solve's time.
     struct cStage {
         int32_t section;
         const char* counter;
@@ -238,7 +239,8 @@ void OurHullScene(benchmark::State& state) {
     };
     cStage stages[] = {{3, "boxes_us", 0},      {4, "broadphase_us", 0}, {14, "manifoldupdate_us", 0},
                        {15, "intersect_us", 0}, {17, "pairtests_us", 0}, {18, "mergehits_us", 0},
-                       {22, "groups_us", 0},    {24, "solve_us", 0},     {27, "positions_us", 0}};
+                       {22, "groups_us", 0},    {24, "solve_us", 0},     {29, "colour_us", 0},
+                       {27, "positions_us", 0}};
     double pairs = 0.0, manifolds = 0.0;
     for (auto _ : state) {
         our.scene.Simulate(kStep);

@@ -261,8 +261,10 @@ void CollisionSystem::IntersectPair(const BroadPhaseProxy* first, const BroadPha
 
 void CollisionSystem::MergeHits() {
     const uint32_t count = candidateTests.Count();
-    if (merges.Count() < count) merges.Resize(count);
-    const int32_t shares = static_cast<int32_t>(count) / (2 * pairsPerTask);
+    // A quarter more than asked: a settling scene gains candidates nearly every step, and growing
+    // to the exact count copied the whole list each time.
+    if (merges.Count() < count) merges.Resize(count + count / 4);
+    const int32_t shares = static_cast<int32_t>(count) / pairsPerTask;
     const int32_t wanted =
         shares < static_cast<int32_t>(mergeTasks.Count()) ? shares : static_cast<int32_t>(mergeTasks.Count());
     if (wanted >= 2) {

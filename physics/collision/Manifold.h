@@ -53,7 +53,7 @@ public:
     int32_t count = 0;
     Body* bodyA = nullptr;
     Body* bodyB = nullptr;
-    // -1 while the group builder has not reached it.
+    // The stamp of the last grouping that reached the manifold.
     int32_t groupMark = 0;
     Manifold* prev = nullptr;
     Manifold* next = nullptr;

@@ -51,6 +51,14 @@ void Body::AddToBroadPhase() {
 }
 
 Manifold* Body::FindManifold(const Body* other) const {
+    // The manifold of (this, other) is in both lists, and at most one is: the shorter list is
+    // searched. A terrain tile or floor touches a hundred rocks, each of which touches a few
+    // bodies, and every manifold looked at is a load from anywhere in memory.
+    if (other->manifolds.Count() < manifolds.Count()) {
+        for (Manifold* m : other->manifolds)
+            if (m->bodyA == this) return m;
+        return nullptr;
+    }
     for (Manifold* m : manifolds)
         if (m->bodyB == other) return m;
     return nullptr;

@@ -115,7 +115,7 @@ public:
     void AddToBroadPhase();
     BroadPhaseProxy* GetProxy() const { return proxy; }
 
-    // The first manifold naming this body whose second body is `other`, or null.
+    // The manifold whose first body is this one and whose second is `other`, or null.
     Manifold* FindManifold(const Body* other) const;
     void AddManifold(Manifold* manifold) { manifolds.PushBack(manifold); }
     // The last manifold takes the removed one's place.
@@ -225,7 +225,7 @@ private:
     int32_t solverStamp = 0;
     int32_t solverSlot = 0;
     BroadPhaseProxy* proxy = nullptr;
-    // Low 16 bits: the body's group while the scene forms groups; -1 before the body is reached.
+    // The stamp of the last grouping that reached the body.
     int32_t groupMark = 0;
     ContactCallback* contactListener = nullptr;
     void* userData = nullptr;

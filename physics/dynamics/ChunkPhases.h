@@ -30,6 +30,7 @@ public:
         for (uint32_t i = 0; i < phaseCount; ++i) {
             counters[i].next.store(0, std::memory_order_relaxed);
             counters[i].done.store(0, std::memory_order_relaxed);
+            counters[i].claimed.store(0, std::memory_order_relaxed);
         }
     }
 
@@ -60,6 +61,26 @@ public:
         Wait(phase, chunks);
     }
 
+    // Runs the phase's chunks (at most kMaxOwnedChunks) with an owner each: thread t of n first
+    // runs chunks t, t + n, ..., then any chunk still unclaimed, the highest first, and waits for
+    // the phase. When the phases of a loop keep their chunks, each thread finds the data of its
+    // chunks still in its own cache; a thread that joins late or loses its core only loses them
+    // to the others. A thread t of n or more owns no chunk.
+    template <class Work> void RunOwned(uint32_t phase, int32_t chunks, int32_t t, int32_t n, Work&& work) {
+        Counter& c = counters[phase];
+        for (int32_t k = t; k < chunks; k += n)
+            if (Claim(c, k)) RunClaimed(c, k, work);
+        const uint64_t all = chunks >= kMaxOwnedChunks ? ~uint64_t{0} : (uint64_t{1} << chunks) - 1;
+        for (uint64_t open = all & ~c.claimed.load(std::memory_order_relaxed); open != 0;
+             open = all & ~c.claimed.load(std::memory_order_relaxed)) {
+            const int32_t k = 63 - __builtin_clzll(open);
+            if (Claim(c, k)) RunClaimed(c, k, work);
+        }
+        Wait(phase, chunks);
+    }
+
+    static constexpr int32_t kMaxOwnedChunks = 64;
+
 private:
     static constexpr uint32_t kSpinsBeforeYield = 2000;
 
@@ -68,7 +89,20 @@ private:
     struct alignas(64) Counter {
         std::atomic<int32_t> next{0};
         std::atomic<int32_t> done{0};
+        // RunOwned's claims, a bit a chunk.
+        std::atomic<uint64_t> claimed{0};
     };
+
+    static bool Claim(Counter& c, int32_t k) {
+        const uint64_t bit = uint64_t{1} << k;
+        // A look first: a stolen chunk costs no write to the shared line.
+        if (c.claimed.load(std::memory_order_relaxed) & bit) return false;
+        return !(c.claimed.fetch_or(bit, std::memory_order_relaxed) & bit);
+    }
+    template <class Work> static void RunClaimed(Counter& c, int32_t k, Work& work) {
+        work(k);
+        c.done.fetch_add(1, std::memory_order_release);
+    }
     std::unique_ptr<Counter[]> counters;
     uint32_t capacity = 0;
 };

@@ -23,6 +23,16 @@ int32_t CeilDiv(int32_t a, int32_t b) {
     return (a + b - 1) / b;
 }
 
+// Room for at least n elements, whose old values are not kept: every one is written before it is
+// read. A settling pile gains contacts nearly every step, and growing to the exact count each time
+// copied megabytes of rows into freshly mapped pages (about a millisecond a step for a thousand
+// rocks); a quarter more than asked makes the growth rare.
+template <class T> void MakeRoom(Array<T>& array, uint32_t n) {
+    if (array.Count() >= n) return;
+    array.Clear();
+    array.Resize(n + n / 4);
+}
+
 } // namespace
 
 int32_t ColouredGroupSolver::Register(Body* body) {
@@ -36,8 +46,9 @@ int32_t ColouredGroupSolver::Register(Body* body) {
     return body->solverSlot;
 }
 
-void ColouredGroupSolver::Begin(Group& group, const SolverSettings& solverSettings) {
+void ColouredGroupSolver::Begin(Group& group, const SolverSettings& solverSettings, int32_t threads) {
     settings = solverSettings;
+    threadCount = threads > 1 ? threads : 1;
     iterations = settings.iterations;
     slotCount = 1;
     bodies.Clear();
@@ -76,7 +87,7 @@ void ColouredGroupSolver::Begin(Group& group, const SolverSettings& solverSettin
     }
     // Second pass: each manifold to its colour's next place, so a colour's manifolds keep group
     // order and lie side by side.
-    if (entries.Count() < total) entries.Resize(total);
+    MakeRoom(entries, total);
     uint32_t cursor[kColours + 1];
     for (int32_t c = 0; c < colourCount; ++c)
         cursor[c] = colourStart[static_cast<uint32_t>(c)];
@@ -95,22 +106,27 @@ void ColouredGroupSolver::Begin(Group& group, const SolverSettings& solverSettin
         entries[k].firstPoint = pointCount;
         pointCount += static_cast<uint32_t>(entries[k].count);
     }
-    if (points.Count() < pointCount) points.Resize(pointCount);
-    if (deltas.Count() < static_cast<uint32_t>(slotCount)) deltas.Resize(static_cast<uint32_t>(slotCount));
+    MakeRoom(points, pointCount);
+    MakeRoom(deltas, static_cast<uint32_t>(slotCount));
     phases.Reset(static_cast<uint32_t>(2 + colourCount + iterations * colourCount));
 }
 
-int32_t ColouredGroupSolver::Chunks(int32_t c, int32_t perChunk) const {
-    if (c == kColours) return 1;
-    return CeilDiv(static_cast<int32_t>(ColourSize(c)), perChunk);
+uint32_t ColouredGroupSolver::SweepChunkSize(int32_t c) const {
+    const int32_t size = static_cast<int32_t>(ColourSize(c));
+    // The last colour holds manifolds that may share bodies: one chunk sweeps it in order.
+    if (c == kColours) return static_cast<uint32_t>(size);
+    // No more chunks than a phase can give owners: the threads past them help.
+    const int32_t owners = threadCount < ChunkPhases::kMaxOwnedChunks ? threadCount : ChunkPhases::kMaxOwnedChunks;
+    const int32_t even = CeilDiv(size, owners);
+    return static_cast<uint32_t>(even > kSweepChunk ? even : kSweepChunk);
 }
 
-template <class Each> void ColouredGroupSolver::RunColour(uint32_t phase, int32_t c, Each&& each) {
+template <class Each> void ColouredGroupSolver::RunColour(uint32_t phase, int32_t c, int32_t t, Each&& each) {
     const uint32_t first = colourStart[static_cast<uint32_t>(c)];
     const uint32_t end = colourStart[static_cast<uint32_t>(c) + 1];
-    // The last colour holds manifolds that may share bodies: one chunk sweeps it in order.
-    const uint32_t per = c == kColours ? end - first : static_cast<uint32_t>(kSweepChunk);
-    phases.Run(phase, Chunks(c, kSweepChunk), [&](int32_t chunk) {
+    const uint32_t per = SweepChunkSize(c);
+    const int32_t chunks = CeilDiv(static_cast<int32_t>(end - first), static_cast<int32_t>(per));
+    phases.RunOwned(phase, chunks, t, threadCount, [&](int32_t chunk) {
         const uint32_t from = first + static_cast<uint32_t>(chunk) * per;
         const uint32_t to = from + per < end ? from + per : end;
         for (uint32_t k = from; k < to; ++k)
@@ -118,7 +134,7 @@ template <class Each> void ColouredGroupSolver::RunColour(uint32_t phase, int32_
     });
 }
 
-void ColouredGroupSolver::Work() {
+void ColouredGroupSolver::Work(int32_t t) {
     // Stands in for a static body's velocity changes: they stay zero, as the rows give a static
     // body no weight, and each thread writes its own.
     VelocityDelta scratch;
@@ -139,10 +155,10 @@ void ColouredGroupSolver::Work() {
             deltas[static_cast<uint32_t>(slot)] = VelocityDelta();
     });
     for (int32_t c = 0; c < colourCount; ++c)
-        RunColour(phase++, c, [&](uint32_t k) { WarmStart(k, scratch); });
+        RunColour(phase++, c, t, [&](uint32_t k) { WarmStart(k, scratch); });
     for (int32_t iteration = 0; iteration < iterations; ++iteration)
         for (int32_t c = 0; c < colourCount; ++c)
-            RunColour(phase++, c, [&](uint32_t k) { Sweep(k, scratch); });
+            RunColour(phase++, c, t, [&](uint32_t k) { Sweep(k, scratch); });
     // The last phase is not waited for here: the scheduler returns to the stepping thread only
     // once every thread that took part is done.
     phases.Drain(phase, setUpChunks + bodyChunks, [&](int32_t chunk) {

@@ -35,8 +35,12 @@ public:
     // threads busy; the crate pyramid of the contact benchmark (about 400 manifolds) solved this
     // way got slower (1.37 ms a step against 1.01).
     static constexpr uint32_t kMinManifolds = 1024;
-    // Manifolds per chunk of a sweep: a few microseconds of rows against a quarter of a
-    // microsecond for a claim.
+    // The fewest manifolds in a chunk of a sweep: a few microseconds of rows against a quarter
+    // of a microsecond for a claim. A colour is otherwise cut into one chunk per thread, which
+    // each thread owns in every sweep: its rows (some 450 bytes a point, megabytes for a large
+    // group) then stay in that thread's own cache, where chunks claimed at random fetched them
+    // from the shared cache at every sweep: for a thousand rocks at eight threads, 0.82 ms of
+    // sweeps a step claimed at random, 0.76 owned; two owned chunks a thread were 0.03 slower.
     static constexpr int32_t kSweepChunk = 24;
     // Manifolds per chunk of the set-up and write-back, whose manifolds cost more.
     static constexpr int32_t kSetUpChunk = 32;
@@ -47,10 +51,12 @@ public:
 
     explicit ColouredGroupSolver(Scene* scene) : scene(scene) {}
 
-    // Colours the group's manifolds, gives its moving bodies their slots and lays out the phases.
-    void Begin(Group& group, const SolverSettings& settings);
-    // The share of the solve that this thread claims; returns when every phase is done.
-    void Work();
+    // Colours the group's manifolds, gives its moving bodies their slots and lays out the phases
+    // for the given number of threads (which cuts the work, never changes a result).
+    void Begin(Group& group, const SolverSettings& settings, int32_t threads);
+    // The share of the solve that this thread claims, as thread t of the count given to Begin;
+    // returns when every phase is done.
+    void Work(int32_t t);
 
     int32_t ColourCount() const { return colourCount; }
     // The manifolds of colour c, in group order.
@@ -93,13 +99,14 @@ private:
     void WarmStart(uint32_t k, VelocityDelta& scratch);
     void Sweep(uint32_t k, VelocityDelta& scratch);
     void WriteBack(uint32_t k);
-    // The chunks of colour c at the given manifolds per chunk.
-    int32_t Chunks(int32_t c, int32_t perChunk) const;
-    template <class Each> void RunColour(uint32_t phase, int32_t c, Each&& each);
+    // The manifolds per chunk of colour c's warm start and sweeps.
+    uint32_t SweepChunkSize(int32_t c) const;
+    template <class Each> void RunColour(uint32_t phase, int32_t c, int32_t t, Each&& each);
 
     Scene* scene;
     SolverSettings settings;
     int32_t iterations = 0;
+    int32_t threadCount = 1;
     int32_t colourCount = 0;
     int32_t slotCount = 1;
     uint32_t pointCount = 0;

@@ -134,6 +134,29 @@ TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
     EXPECT_EQ(m->points[1].pointA.x, 0.5f);
 }
 
+// a touches four crates besides b, b only a: a's look-ups search b's shorter list, b's its own,
+// and each finds its own ordered pair, never the reverse one.
+TEST_F(ManifoldTest, APairIsFoundInTheShorterListInItsOwnOrder) {
+    Dyn::ManifoldCache& cache = scene.GetCollisionSystem().GetManifolds();
+    Dyn::Body* crates[4];
+    for (int i = 0; i < 4; ++i) {
+        crates[i] = physicsdemo::AddBox(scene, {4.0f * static_cast<float>(i + 1), 0, 0}, {1, 1, 1});
+        cache.GetManifold(a, crates[i]);
+    }
+    Dyn::Manifold* ab = cache.GetManifold(a, b);
+    Dyn::Manifold* ba = cache.GetManifold(b, a);
+    ASSERT_EQ(a->GetManifolds().Count(), 6u);
+    ASSERT_EQ(b->GetManifolds().Count(), 2u);
+    EXPECT_EQ(a->FindManifold(b), ab);
+    EXPECT_EQ(b->FindManifold(a), ba);
+    EXPECT_EQ(a->FindManifold(crates[2])->bodyB, crates[2]);
+    EXPECT_EQ(crates[2]->FindManifold(a), nullptr);
+    EXPECT_EQ(b->FindManifold(crates[0]), nullptr);
+    cache.ReleaseManifold(ab);
+    EXPECT_EQ(a->FindManifold(b), nullptr);
+    EXPECT_EQ(b->FindManifold(a), ba);
+}
+
 TEST_F(ManifoldTest, TheCacheKeysOrderedPairsAndRecyclesTheLastReleasedFirst) {
     Dyn::ManifoldCache& cache = scene.GetCollisionSystem().GetManifolds();
     Dyn::Manifold* ab = cache.GetManifold(a, b);

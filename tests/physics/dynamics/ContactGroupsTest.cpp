@@ -61,6 +61,38 @@ TEST_F(ContactGroupsTest, StacksOnOneFloorAreSeparateGroups) {
     EXPECT_EQ(scene.GroupCount(), 0u);
 }
 
+// The groups of a step keep the storage of the last step's: a group that shrinks holds only its
+// own manifolds, and a group count that falls leaves none over.
+TEST_F(ContactGroupsTest, EachGroupingHoldsOnlyItsOwnManifolds) {
+    physicsdemo::AddGround(scene, 20.0f);
+    Dyn::Body* first[3];
+    for (int32_t i = 0; i < 3; ++i)
+        first[i] = physicsdemo::AddBox(scene, {-3.0f, 0.5f + static_cast<float>(i), 0.0f}, {0.5f, 0.5f, 0.5f});
+    Dyn::Body* second[2];
+    for (int32_t i = 0; i < 2; ++i)
+        second[i] = physicsdemo::AddBox(scene, {3.0f, 0.5f + static_cast<float>(i), 0.0f}, {0.5f, 0.5f, 0.5f});
+    scene.Simulate(0.05f);
+    scene.CreateGroups();
+    ASSERT_EQ(scene.GroupCount(), 2u);
+    EXPECT_EQ(scene.GetGroup(0).manifolds.Count(), 3u);
+    EXPECT_EQ(scene.GetGroup(1).manifolds.Count(), 2u);
+    // The first stack loses its top two crates, the second goes: one crate on the ground is left.
+    scene.RemoveBody(first[1]);
+    scene.RemoveBody(first[2]);
+    for (Dyn::Body* b : second)
+        scene.RemoveBody(b);
+    scene.Simulate(0.05f);
+    scene.CreateGroups();
+    ASSERT_EQ(scene.GroupCount(), 1u);
+    ASSERT_EQ(scene.GetGroup(0).manifolds.Count(), 1u);
+    const Dyn::Manifold* m = scene.GetGroup(0).manifolds[0];
+    EXPECT_TRUE(m->bodyA == first[0] || m->bodyB == first[0]);
+    // A second grouping of the same contacts finds the same group.
+    scene.CreateGroups();
+    ASSERT_EQ(scene.GroupCount(), 1u);
+    EXPECT_EQ(scene.GetGroup(0).manifolds.Count(), 1u);
+}
+
 TEST_F(ContactGroupsTest, QuietGroupsSleepAndOneMovingBodyKeepsItsGroupAwake) {
     scene.SetLinearSleepThreshold(0.1f);
     scene.SetAngularSleepThreshold(0.1f);
