@@ -172,19 +172,23 @@ void SAPBroadPhaseManager2::SlideDown(SAPEndpoint* node, int32_t axis) {
     ++relinks[axis];
 }
 
+void SAPBroadPhaseManager2::MakeEndpoints(BroadPhaseProxy* p) {
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        SAPEndpoint* minNode = axes[axis].Alloc();
+        SAPEndpoint* maxNode = axes[axis].Alloc();
+        minNode->owner = reinterpret_cast<uintptr_t>(p) | 1u;
+        maxNode->owner = reinterpret_cast<uintptr_t>(p);
+        p->minEndpoint[axis] = minNode;
+        p->maxEndpoint[axis] = maxNode;
+        minNode->value = kMaxFloat;
+        maxNode->value = kMaxFloat;
+    }
+}
+
 void SAPBroadPhaseManager2::InsertPending() {
     for (BroadPhaseProxy* p : pending) {
-        for (int32_t axis = 0; axis < 3; ++axis) {
-            SAPEndpoint* minNode = axes[axis].Alloc();
-            SAPEndpoint* maxNode = axes[axis].Alloc();
-            minNode->owner = reinterpret_cast<uintptr_t>(p) | 1u;
-            maxNode->owner = reinterpret_cast<uintptr_t>(p);
-            p->minEndpoint[axis] = minNode;
-            p->maxEndpoint[axis] = maxNode;
-            // Both start at the top; the walks below bring them down to their places.
-            minNode->value = kMaxFloat;
-            maxNode->value = kMaxFloat;
-        }
+        // The endpoints start at the top; the walks below bring them down to their places.
+        MakeEndpoints(p);
         for (int32_t axis = 0; axis < 2; ++axis) {
             p->minEndpoint[axis]->value = BoxMin(p, axis);
             p->maxEndpoint[axis]->value = BoxMax(p, axis);
@@ -274,14 +278,7 @@ int32_t SAPBroadPhaseManager2::BeginSweep() {
     sweeping = true;
     // Waiting proxies get endpoints for the lists to come; their values wait for RebuildLists.
     for (BroadPhaseProxy* p : pending) {
-        for (int32_t axis = 0; axis < 3; ++axis) {
-            SAPEndpoint* minNode = axes[axis].Alloc();
-            SAPEndpoint* maxNode = axes[axis].Alloc();
-            minNode->owner = reinterpret_cast<uintptr_t>(p) | 1u;
-            maxNode->owner = reinterpret_cast<uintptr_t>(p);
-            p->minEndpoint[axis] = minNode;
-            p->maxEndpoint[axis] = maxNode;
-        }
+        MakeEndpoints(p);
         p->inserted = true;
     }
     pending.Clear();

@@ -81,6 +81,8 @@ public:
 
 private:
     void InsertPending();
+    // Gives the proxy its two endpoints on every axis, at the top of the lists, linked at the end.
+    void MakeEndpoints(BroadPhaseProxy* p);
     void BulkInsert();
     // Moves the proxy's endpoints on one axis to its box, adding and removing pairs on the way.
     void UpdateAxis(BroadPhaseProxy* p, int32_t axis);
