@@ -201,6 +201,7 @@ private:
     // The manifolds refreshed beside a sweep, by their places in the pool's blocks (a walk of the
     // list would wait on memory at each record): chunks of a quarter block, about 20 microseconds.
     static constexpr uint32_t kRefreshChunk = ManifoldCache::kBlockRecords / 4;
+    static_assert(ManifoldCache::kBlockRecords % kRefreshChunk == 0, "the chunks must tile a block");
     int32_t refreshChunks = 0;
     ChunkPhases refreshPhases;
     ManifoldCache manifolds;
