@@ -59,6 +59,18 @@ uint32_t TakeCacheId() {
     return g_nextId++;
 }
 
+// Calls visit(slot) for every slot of a depot shard's batches, each batch a chain of slots linked
+// through their first word; the caller holds the shard's lock.
+template <class Shard, class Visit> void ForEachShardSlot(const Shard& shard, const Visit& visit) {
+    for (uint32_t b = 0; b < shard.count; ++b)
+        for (void* slot = shard.batches[b]; slot;) {
+            void* next;
+            std::memcpy(&next, slot, sizeof(next));
+            visit(slot);
+            slot = next;
+        }
+}
+
 } // namespace
 
 // Returns the thread's cached slots to their pools when the thread ends. Built on the first cache
@@ -357,13 +369,7 @@ bool cPoolAllocatorBase::PopBatch(void** out) {
 template <class Visit> void cPoolAllocatorBase::ForEachDepotSlot(const Visit& visit) const {
     for (const cDepotShard& shard : depot) {
         std::lock_guard<std::mutex> guard(shard.lock);
-        for (uint32_t b = 0; b < shard.count; ++b)
-            for (void* slot = shard.batches[b]; slot;) {
-                void* next;
-                std::memcpy(&next, slot, sizeof(next));
-                visit(slot);
-                slot = next;
-            }
+        ForEachShardSlot(shard, visit);
     }
 }
 
@@ -395,13 +401,7 @@ void cPoolAllocatorBase::ReturnAllCachedSlots() {
     }
     for (cDepotShard& shard : depot) {
         std::lock_guard<std::mutex> guard(shard.lock);
-        for (uint32_t b = 0; b < shard.count; ++b)
-            for (void* slot = shard.batches[b]; slot;) {
-                void* next;
-                std::memcpy(&next, slot, sizeof(next));
-                ReturnSlot(slot);
-                slot = next;
-            }
+        ForEachShardSlot(shard, [this](void* slot) { ReturnSlot(slot); });
         shard.count.store(0, std::memory_order_relaxed);
     }
 }
