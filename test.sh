@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
 . tools/ccache-env.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-      -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVARDECK_SANITIZE=ON >/dev/null
+# Line tables only (-g1): the sanitizers' reports need file and line, and full debug information
+# costs a tenth of the compile time and most of the link. No benchmarks: no test runs them.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+      -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVARDECK_SANITIZE=ON -DVARDECK_BENCH=OFF >/dev/null
 cmake --build build/test
 # intercept_tls_get_addr=0: the leak checker of this compiler guesses the bounds of a library's
 # dynamic thread-local block from the block's address, and for a block that happens to start 16
