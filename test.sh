@@ -17,12 +17,11 @@ cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-# A test that fails is run once more before it counts: the long demo runs in a process follow the
-# battle, whose pace on a loaded two-core machine can push an awaited line past its step limit.
-# The first failure's output stays in the log above.
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || status=$?
-if [ "$status" -ne 0 ]; then
-    # The failures' output again, where a log cut to its tail still shows it.
-    python3 tools/print-failed-tests.py build/test
-fi
+# The test program's tests run in shards ("Shard.NN"), each test in a fork of its own; a test that
+# fails is run once more before it counts (the long demo runs in a process follow the battle, whose
+# pace on a loaded two-core machine can push an awaited line past its step limit), and its first
+# failure's output stays in the log.
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@" || status=$?
+# The totals, and the failures' output again, where a log cut to its tail still shows it.
+python3 tools/print-failed-tests.py build/test
 exit "$status"

@@ -47,12 +47,13 @@ done
 build=build/fuzz
 . tools/ccache-env.sh
 if [ ! -f "$build/build.ninja" ]; then
+    mkdir -p "$build"
     cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DVARDECK_SANITIZE=ON -DVARDECK_FUZZ=ON \
-        -DVARDECK_TESTS=OFF -DVARDECK_BENCH=OFF >"$build.configure.log" 2>&1 ||
+        -DVARDECK_TESTS=OFF -DVARDECK_BENCH=OFF >"$build/configure.log" 2>&1 ||
         {
-            cat "$build.configure.log" >&2
+            cat "$build/configure.log" >&2
             exit 2
         }
 fi

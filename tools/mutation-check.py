@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Checks that the tests notice a deliberate fault.
 
-    tools/mutation-check.py FILE:LINE OLD NEW -- CTEST_REGEX
+    tools/mutation-check.py FILE:LINE OLD NEW -- TEST_REGEX
     tools/mutation-check.py --list tests/mutations/physics.txt
 
 A mutation replaces the first occurrence of OLD on line LINE of FILE by NEW. The change is made in a
 scratch mirror of the checkout (symbolic links to every file but the mutated one), never in the
 tree itself: the objects that use FILE are compiled from the mirror with the test build's own
 command lines, a scratch test program is linked from them and the test build's libraries, and the
-tests that `ctest -R CTEST_REGEX` names run against it. The result is one of
+tests whose names ("Suite.Name") TEST_REGEX finds run against it. The result is one of
     CAUGHT       a named test failed or timed out
     SURVIVED     every named test passed
     NOT-APPLIED  OLD is not on that line, the mutant does not compile, or no test matched
@@ -50,11 +50,11 @@ class Mutation:
 
 def parse_arguments(words):
     if "--" not in words:
-        raise ValueError("expected FILE:LINE OLD NEW -- CTEST_REGEX")
+        raise ValueError("expected FILE:LINE OLD NEW -- TEST_REGEX")
     split = words.index("--")
     head, tail = words[:split], words[split + 1:]
     if len(head) != 3 or len(tail) != 1:
-        raise ValueError("expected FILE:LINE OLD NEW -- CTEST_REGEX")
+        raise ValueError("expected FILE:LINE OLD NEW -- TEST_REGEX")
     return Mutation(head[0], head[1], head[2], tail[0])
 
 
@@ -113,11 +113,13 @@ class TestBuild:
         return objects
 
     def objects_using(self, source):
-        """The test program's objects whose translation unit is or includes `source`."""
-        if os.path.splitext(source)[1] in (".c", ".cc", ".cpp", ".cxx"):
-            return [obj for obj, (_, _, file) in self.compile_lines.items()
-                    if file == source and obj in self.linked_objects]
-        users = []
+        """The test program's objects whose translation unit is or includes `source` (a unity
+        batch includes its sources, so a source file is found among an object's dependencies as a
+        header is)."""
+        users = [obj for obj, (_, _, file) in self.compile_lines.items()
+                 if file == source and obj in self.linked_objects]
+        if users:
+            return users
         current = None
         for line in run(["ninja", "-t", "deps"], self.dir).stdout.splitlines():
             if not line.startswith(" ") and ":" in line:
@@ -128,6 +130,21 @@ class TestBuild:
                     users.append(current)
                     current = None
         return users
+
+    def test_names(self):
+        """Every test of the test program, as "Suite.Name"."""
+        program = os.path.join(self.dir, "tests", TEST_PROGRAM)
+        listing = run([program, "--gtest_list_tests"], self.dir, test_environment()).stdout
+        names, suite = [], None
+        for line in listing.splitlines():
+            if not line.strip() or line.startswith("Note:") or line.startswith("Running main"):
+                continue
+            word = line.split("#")[0].strip()
+            if not line.startswith(" "):
+                suite = word
+            elif suite:
+                names.append(suite + word)
+        return names
 
 
 def in_tree(path):
@@ -176,6 +193,16 @@ def compile_in_mirror(build, obj, mirror, scratch, index):
             mapped.append(word)
     if mapped and os.path.basename(mapped[0]) == "ccache":
         mapped = mapped[1:]
+    # A unity batch (generated in the build folder) names its sources by absolute path: a copy
+    # names them in the mirror instead.
+    source = build.compile_lines[obj][2]
+    if "/Unity/" in source and not in_tree(source):
+        with open(source, encoding="utf-8") as stream:
+            text = stream.read().replace(f'#include "{ROOT}/', f'#include "{mirror}/')
+        copy = os.path.join(scratch, "obj", f"{index}-{os.path.basename(source)}")
+        with open(copy, "w", encoding="utf-8") as stream:
+            stream.write(text)
+        mapped = [copy if os.path.realpath(word) == source else word for word in mapped]
     result = run(mapped, directory)
     return obj, out, result
 
@@ -205,51 +232,47 @@ def link_mutant(build, replacements, scratch):
     return program if result.returncode == 0 else None, result.stdout
 
 
-def selected_tests(build_dir, regex):
-    listing = run(["ctest", "-N", "-R", regex, "--show-only=json-v1"], build_dir).stdout
-    try:
-        tests = json.loads(listing)["tests"]
-    except (ValueError, KeyError):
-        return []
-    return tests
+def selected_tests(build, regex):
+    """The test program's tests whose "Suite.Name" the regular expression finds, as `ctest -R` did
+    when each test was a ctest test of its own."""
+    pattern = re.compile(regex)
+    return [name for name in build.test_names() if pattern.search(name)]
 
 
-def test_environment(test):
+def test_environment():
     env = dict(os.environ)
     env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
-    cwd = None
-    for prop in test.get("properties", []):
-        if prop["name"] == "ENVIRONMENT":
-            for assignment in prop["value"]:
-                key, _, value = assignment.partition("=")
-                env[key] = value
-        elif prop["name"] == "WORKING_DIRECTORY":
-            cwd = prop["value"]
-    return env, cwd
+    env["LP_NUM_THREADS"] = "0"
+    return env
 
 
-def run_tests(tests, program, jobs, timeout):
-    """Runs the tests with `program` in place of the test program; returns the first failure."""
-    def one(test):
-        command = list(test["command"])
-        if os.path.basename(command[0]) == TEST_PROGRAM and program:
-            command[0] = program
-        env, cwd = test_environment(test)
+def run_tests(tests, program, build, jobs, timeout):
+    """Runs the tests with `program` (None: the test build's own) in `jobs` shards of the forking
+    runner; returns the first failure, as (test name, its output), or None."""
+    program = program or os.path.join(build.dir, "tests", TEST_PROGRAM)
+    cwd = os.path.join(build.dir, "tests")
+    shards = max(1, min(jobs, len(tests)))
+
+    def one(shard):
+        command = [program, f"--fork_shard={shard}/{shards}", f"--fork_timeout={timeout}",
+                   "--gtest_filter=" + ":".join(tests)]
         try:
-            result = run(command, cwd, env, timeout)
+            result = run(command, cwd, test_environment(), timeout * len(tests) + 60)
         except subprocess.TimeoutExpired:
-            return test["name"], "timed out"
-        return (test["name"], None) if result.returncode == 0 else (test["name"], result.stdout[-2000:])
+            return f"shard {shard}", "timed out"
+        if result.returncode == 0:
+            return None
+        failed = re.findall(r"^\[  FAILED  \] (\S+) again \(([^,]*)", result.stdout, re.M)
+        if failed:
+            name, how = failed[0]
+            return name, "timed out" if how.startswith("timed out") else result.stdout[-2000:]
+        return f"shard {shard}", result.stdout[-2000:]
 
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        futures = [pool.submit(one, test) for test in tests]
-        for future in concurrent.futures.as_completed(futures):
-            name, failure = future.result()
+    with concurrent.futures.ThreadPoolExecutor(shards) as pool:
+        for failure in pool.map(one, range(1, shards + 1)):
             if failure is not None:
-                for other in futures:
-                    other.cancel()
-                return name, failure
+                return failure
     return None
 
 
@@ -261,12 +284,11 @@ def check(mutation, build, args, baseline_done):
         lines = stream.readlines()
     if mutation.line < 1 or mutation.line > len(lines) or mutation.old not in lines[mutation.line - 1]:
         return "NOT-APPLIED", f"{mutation.old!r} is not on line {mutation.line}"
-    tests = [t for t in selected_tests(build.dir, mutation.regex)
-             if os.path.basename(t["command"][0]) == TEST_PROGRAM]
+    tests = selected_tests(build, mutation.regex)
     if not tests:
         return "NOT-APPLIED", f"no test of {TEST_PROGRAM} matches {mutation.regex!r}"
     if args.baseline and mutation.regex not in baseline_done:
-        failure = run_tests(tests, None, args.jobs, args.timeout)
+        failure = run_tests(tests, None, build, args.jobs, args.timeout)
         if failure:
             raise SystemExit(f"{failure[0]} fails without any mutation:\n{failure[1]}")
         baseline_done.add(mutation.regex)
@@ -295,7 +317,7 @@ def check(mutation, build, args, baseline_done):
         program, log = link_mutant(build, replacements, scratch)
         if not program:
             return "NOT-APPLIED", f"does not link:\n{log[-1500:]}"
-        failure = run_tests(tests, program, args.jobs, args.timeout)
+        failure = run_tests(tests, program, build, args.jobs, args.timeout)
         if failure:
             return "CAUGHT", f"by {failure[0]}" + (" (timed out)" if failure[1] == "timed out" else "")
         return "SURVIVED", f"{len(tests)} tests passed"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints, once more, the output of the tests the last ctest run failed.
+"""Prints the test program's totals and, once more, the output of the tests the last ctest run failed.
 
 ctest prints a failed test's output when the test ends, somewhere in the middle of a long run; a
 log that keeps only its tail would lose it. This reads the build's Testing/Temporary logs and prints
@@ -57,6 +57,26 @@ def outputs(temporary):
     return result
 
 
+# The forking runner's lines (tests/support/ForkingTestRunner.h): a passing case, a shard's summary.
+PASSED_CASE = re.compile(r"^\[       OK \] \S+ \(\d+ ms\)$")
+SHARD_SUMMARY = re.compile(r"^\[  SHARD   \] \d+ of \d+: (\d+) tests, (\d+) passed, (\d+) failed, (\d+) run twice$")
+
+
+def print_totals(recorded):
+    """One line for the whole test program, summed over its shards."""
+    totals = [0, 0, 0, 0]
+    shards = 0
+    for lines, _ in recorded.values():
+        for line in lines:
+            m = SHARD_SUMMARY.match(line)
+            if m:
+                shards += 1
+                totals = [t + int(v) for t, v in zip(totals, m.groups())]
+    if shards:
+        print(f"\nthe test program: {totals[0]} tests in {shards} shards, {totals[1]} passed, {totals[2]} failed, "
+              f"{totals[3]} run twice", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
@@ -65,12 +85,15 @@ def main():
     args = parser.parse_args()
     temporary = os.path.join(args.build, "Testing", "Temporary")
     names = failed_names(temporary)
+    recorded = outputs(temporary)
+    print_totals(recorded)
     if not names:
         return 0
-    recorded = outputs(temporary)
     print(f"\n==== output of the {len(names)} failed test(s), last {args.lines} lines each ====")
     for name in names[: args.tests]:
         lines, status = recorded.get(name, ([], "no output recorded"))
+        # A shard's passing cases are one line each: only its failures and its summary are kept.
+        lines = [line for line in lines if not PASSED_CASE.match(line)]
         print(f"\n---- {name}: {status}")
         if len(lines) > args.lines:
             print(f"[... {len(lines) - args.lines} lines before ...]")

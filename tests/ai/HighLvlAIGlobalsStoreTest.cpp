@@ -3,7 +3,7 @@
 // game and the forced target-weight rules.
 #include "ai/HighLvlAIGlobalsStore.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "ai/HighLvlAI.h"
 #include "ai/strategy/VehicleVsTable.h"
 #include "support/DebugLogCapture.h"

@@ -7,7 +7,7 @@
 // headquarters down, and when it wins that race the field changes hands under the fighters, so the
 // run removes it half a minute in (after the opening cut-scene, which starts the scene over). The
 // run ends once the fighters are home.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using namespace program_run;
 
 namespace {
 
-const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
+const std::string kDataFolder = VARDECK_SOURCE_PATH("/data");
 
 // The leader's states, in order: out of the hangar, the run, then home: the pattern's turn onto the
 // approach, the final descent and, down on the strip, the roll-out to its spot. On its way home the

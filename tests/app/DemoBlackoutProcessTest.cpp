@@ -3,7 +3,7 @@
 // the picture is clear; it starts the relief's radio call, whose last line shows the pausing hint,
 // which the automated run confirms; the scene is then ended from the command line and the program
 // exits cleanly.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(VardeckProcessTest, TheShortMissionOpensDarkAndItsBlackoutCallsBackOnceClea
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo02.scn frames 180 term frames 10 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
     for (const char* line :

@@ -22,7 +22,7 @@ TEST(VardeckProcessTest, TheFrontEndPreloadsTheBriefingsAndThenShowsTheCheatMenu
     for (const Case& c : cases) {
         const sRunResult run =
             RunProgram({{"VARDECK_HEADLESS", "1"}, {"VARDECK_LOG", "1"}, {"VARDECK_CMDLINE", c.commandLine}},
-                       VARDECK_SOURCE_DIR "/data");
+                       VARDECK_SOURCE_PATH("/data"));
         EXPECT_EQ(run.status, 0) << c.commandLine << "\n"
                                  << run.errors.substr(run.errors.size() > 3000 ? run.errors.size() - 3000 : 0);
         const size_t preloaded = run.errors.find(c.preloaded);

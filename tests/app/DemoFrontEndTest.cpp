@@ -73,7 +73,7 @@ TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackT
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
                                        {"VARDECK_CMDLINE", "fixfps skipLogos frames 410 quit"}},
-                                      VARDECK_SOURCE_DIR "/data");
+                                      VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
     const size_t menu = After(log, "GVMainMenu::interface 1", log.find("GGame::state 4\n"));
@@ -104,7 +104,7 @@ TEST(DemoFrontEndTest, TheAutomationChoosesAndStartsTheSecondMissionOfTheTrainin
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle auto test LoadWaitQuit:training,2 frames 700 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
     const size_t tree = After(log, "GVMainMenu::interface 2", log.find("GGame::state 4\n"));
@@ -122,7 +122,7 @@ TEST(DemoFrontEndTest, TheAutomationWalksTheFirstMissionsOrderOfBattleAndDifficu
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle auto test LoadWaitQuit:training,1 frames 700 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
     const size_t start = After(log, "GIMissionTree: start demo01 (universe/scenes/demo01.scn)", 0);
@@ -154,7 +154,7 @@ TEST(DemoFrontEndTest, TheMainMenusRewardsEntryShowsTheDebriefingAndEnterGoesBac
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
                                        {"VARDECK_CMDLINE", "fixfps skipLogos frames 170 quit"}},
-                                      VARDECK_SOURCE_DIR "/data");
+                                      VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;
     const size_t menu = After(log, "GVMainMenu::interface 1", log.find("GGame::state 4\n"));

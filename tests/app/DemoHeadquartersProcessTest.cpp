@@ -3,7 +3,7 @@
 // raider lying within its capture range pushes the capture towards its party a tenth at a time. The
 // capture value of 400 takes some forty seconds, longer than a play: the owner change itself is
 // checked in process (DemoCommandBuildingTest).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ TEST(VardeckProcessTest, EachPlayOfTheLoadTestShowsTheRaidersCaptureOfTheHeadqua
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1600 term frames 10 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     // The capture lines of each play, a play starting where the building is made.
     std::istringstream lines(run.errors);

@@ -14,7 +14,7 @@ TEST(VardeckProcessTest, TheLibraryShowsTheDestroyerInThreeD) {
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 10 library units3d frames 120 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
     const std::string tail = run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     ASSERT_EQ(run.status, 0) << tail;
     EXPECT_NE(run.errors.find("GGame: library page 2 view 1 class 3\n"), std::string::npos) << tail;

@@ -10,7 +10,7 @@
 using namespace program_run;
 
 TEST(DemoMovieCameraTest, TheEscortIsWatchedInTargetedModeForTenSeconds) {
-    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const std::string data = VARDECK_SOURCE_PATH("/data");
     // 800 fixed steps of 0.05 s: 40 s of world time, room for the opening cut-scene and the shot.
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},

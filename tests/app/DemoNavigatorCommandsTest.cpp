@@ -21,7 +21,7 @@
 using namespace program_run;
 
 TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrderOnce) {
-    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const std::string data = VARDECK_SOURCE_PATH("/data");
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},

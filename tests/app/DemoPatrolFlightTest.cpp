@@ -24,7 +24,7 @@
 using namespace program_run;
 
 TEST(DemoPatrolFlightTest, ThePatrolFliesToTheCapeInFormationAndCirclesThere) {
-    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const std::string data = VARDECK_SOURCE_PATH("/data");
     // 1,600 fixed steps: 80 s of game time, enough for the 3.3 km to the cape.
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},

@@ -2,7 +2,7 @@
 // demo01's mission script gives the player a power-up of two uses once the mission runs, opens the
 // display with its key and fires the selected power-up. Headless, the log shows the display and
 // the use it sent to the power-up manager.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -49,7 +49,7 @@ end
 // stage above after its own.
 void LinkDemoData(const std::string& folder) {
     namespace fs = std::filesystem;
-    const fs::path data = VARDECK_SOURCE_DIR "/data";
+    const fs::path data = VARDECK_SOURCE_PATH("/data");
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename() != "scripts")
             fs::create_directory_symlink(entry.path(), folder + entry.path().filename().string());

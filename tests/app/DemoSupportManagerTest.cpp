@@ -2,7 +2,7 @@
 // demo01's mission script opens it once the mission runs, confirms the first base and buys its
 // class. Headless, the log shows the screen with its warnings line and the purchase; drawn through
 // SDL's offscreen driver, the captured frames show the wheels and the info panel over the world.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -54,7 +54,7 @@ end
 // stage above after its own.
 void LinkDemoData(const std::string& folder, bool capture) {
     namespace fs = std::filesystem;
-    const fs::path data = VARDECK_SOURCE_DIR "/data";
+    const fs::path data = VARDECK_SOURCE_PATH("/data");
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename() != "scripts") fs::create_directory_symlink(entry.path(), folder + entry.path().filename().string());
     fs::create_directories(folder + "scripts/missions");

@@ -2,7 +2,7 @@
 // groups after the load (the fishing boat's item names no template and makes none), the escort
 // gets its deck procession and idle crew as it enters the scene, and the soldier column on the
 // island path north of the summit shows its figures once the free camera sees it.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(VardeckProcessTest, TheDemosTrafficIsBuiltAfterTheLoadAndTheIslandColumnSho
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 200 term frames 10 quit"}},
-        VARDECK_SOURCE_DIR "/data", false, VARDECK_BINARY, [](const std::string& log) {
+        VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, [](const std::string& log) {
             const sTrafficLines lines = TrafficLines(log);
             return lines.groups >= 0 && lines.escort && lines.columnFigures > 0;
         });

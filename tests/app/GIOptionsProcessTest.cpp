@@ -24,7 +24,7 @@ TEST(GIOptionsProcess, TheFirstCommitReportsTheMachineOnce) {
                           {"VARDECK_TELEMETRY_URL", url.c_str()},
                           {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 10 options commit frames 20 "
                                               "options commit frames 20 quit"}},
-                         VARDECK_SOURCE_DIR "/data");
+                         VARDECK_SOURCE_PATH("/data"));
     }
     const std::string tail = run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     ASSERT_EQ(run.status, 0) << tail;

@@ -12,7 +12,7 @@ using namespace program_run;
 
 namespace {
 
-const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
+const std::string kDataFolder = VARDECK_SOURCE_PATH("/data");
 
 sRunResult RunOnce(const cTempFolder& home) {
     const std::string config = home.Path() + "cfg";

@@ -1,5 +1,5 @@
 #include "app/ProcessEntry.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "app/CommandLine.h"
 #include "app/StartupLanguage.h"
 #include "core/DebugLog.h"
@@ -31,7 +31,7 @@ using namespace program_run;
 
 namespace {
 
-const std::string kDataFolder = VARDECK_SOURCE_DIR "/data";
+const std::string kDataFolder = VARDECK_SOURCE_PATH("/data");
 
 } // namespace
 
@@ -87,7 +87,7 @@ TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
 TEST(VardeckProcessTest, TheLogoMoviePlaysToItsEndBeforeTheFrontEnd) {
     // The demo's movie is made by its tool when a fresh checkout has none.
     if (!std::filesystem::exists(kDataFolder + "/movies/demo_logo.bik"))
-        ASSERT_TRUE(RunIn(kDataFolder, "'" VARDECK_SOURCE_DIR "/tools/movie/make-demo-movie.sh'"));
+        ASSERT_TRUE(RunIn(kDataFolder, std::string("'") + VARDECK_SOURCE_PATH("/tools/movie/make-demo-movie.sh") + "'"));
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"}, {"VARDECK_LOG", "1"}, {"VARDECK_CMDLINE", "fixfps skipTitle frames 100 quit"}},
         kDataFolder);
@@ -228,7 +228,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
     // countdown runs out, the primary; it then wins the mission and ends the scene itself (no
     // "term"), and the front end quits. Its hint holds the game until Return confirms it.
-    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/confirm_hints.txt";
+    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/confirm_hints.txt");
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},

@@ -36,7 +36,7 @@ bool EastLit(const sPicture& picture) {
 } // namespace
 
 TEST(RepairCrossCaptureTest, TheStickMovesTheHighlightFromTheHullToTheFireFieldAndTheCrossFades) {
-    std::ifstream script(VARDECK_SOURCE_DIR "/tests/data/input/repair_east.txt");
+    std::ifstream script(VARDECK_SOURCE_PATH("/tests/data/input/repair_east.txt"));
     const std::string repair((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(repair.empty());
     const demo_capture::cCaptureRun run(200, "", repair);

@@ -11,7 +11,7 @@
 // learns of it from the host. Early on the client's player takes the escort's helm ("helm escort
 // 1 0.5", given twice in case the first comes before the match has started there) and steers it
 // through the host.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>

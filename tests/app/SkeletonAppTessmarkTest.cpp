@@ -1,6 +1,6 @@
 #include "app/SkeletonAppTessmark.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "app/AppSwitches.h"
 #include "app/DebugOutput.h"
 #include "app/Game.h"
@@ -213,7 +213,7 @@ TEST_F(SkeletonAppTessmarkTest, InitCreatesTheManagersInItsOrder) {
 }
 
 TEST_F(SkeletonAppTessmarkTest, InitOnTheDemoDataPreloadsShadersAndRunsTheStartUpScripts) {
-    ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+    ASSERT_EQ(chdir(VARDECK_SOURCE_PATH("/data")), 0);
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
     // One held object per listed name, each the shader built from the demo's file of that name
     // (the list starts with these; the post-processing effects' shaders follow).

@@ -1,6 +1,6 @@
 // The game's start-up loads the strategic AI's parameters from the shipped data file once: seven
 // blocks and the seven planes-against-headquarters rules (one a mode table), no table missing.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(VardeckProcessTest, TheStartUpLoadsTheStrategicParametersOnceAndCompletely)
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 10 term frames 10 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string loaded = "HighLvlAIGlobalsStore: 7 parameter blocks, 7 target-weight rules\n";
     const size_t at = run.errors.find(loaded);

@@ -3,7 +3,7 @@
 #include "core/AutomationScreen.h"
 #include "core/SingletonRegistry.h"
 #include "support/DebugLogCapture.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -400,13 +400,13 @@ sHelperRun RunHelper(const std::string& folder, int timeoutMs, const char* how) 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    char path[] = VARDECK_LOAD_TEST_HELPER;
+    std::string path = VARDECK_LOAD_TEST_HELPER;
     std::string timeout = std::to_string(timeoutMs);
     std::string mode = how;
-    char* argv[] = {path, timeout.data(), mode.data(), nullptr};
+    char* argv[] = {path.data(), timeout.data(), mode.data(), nullptr};
     pid_t pid = 0;
     sHelperRun run;
-    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;

@@ -1,6 +1,6 @@
 // The GUI drawn on llvmpipe through its camera store's render batch: a frame box, an icon, a text
 // cut by a clip box and a button with its label, against a reference image.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/FontManager.h"
@@ -32,7 +32,7 @@ TEST_F(GuiDrawGlTest, FrameBoxIconClippedTextAndButtonMatchTheirReference) {
     Start(kWidth, kHeight);
     cScriptFolder folder;
     // The shaders and the project's pixel font come from the data folder.
-    folder.FileSystem()->Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    folder.FileSystem()->Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
     // The GUI names its shaders without a folder, as the game's start-up lets it.
     folder.FileSystem()->AddSearchGroupExtension("shaderfx", "shfx");
     for (const char* shaderFolder : {"shaderfx\\gui\\", "shaderfx\\common\\"})

@@ -2,7 +2,7 @@
 // constants the elements set (pictures, fades, text and cursor, clipped by a clip box).
 #include "render/shaders/ShaderGenerator.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/HlslTranslator.h"
 #include "render/Renderer.h"
@@ -41,7 +41,7 @@ std::string CompileError(const cShaderFileDesc& main, const cShaderFileDesc& com
 
 TEST(GuiShadersTest, EveryGuiShaderCompilesWithItsConstants) {
     cFileSystemX86 fileSystem;
-    fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
     cRenderStateNames names;
     cSystemConstants constants;
     cScriptErrorCapture scriptErrors;

@@ -1,7 +1,7 @@
 // The input setup over small Inputs.lua tables, and over the shipped one.
 #include "media/InputSetup.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "app/Options.h"
 #include "core/SingletonRegistry.h"
 #include "media/ControlSetup.h"

@@ -2,7 +2,7 @@
 // screen, the texts for the player's side and slot, and the hint table's awkward entries.
 #include "mission/HintSystem.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "mission/HintHost.h"
 #include "support/FakeHintHost.h"
 #include "support/ScriptFolder.h"

@@ -2,7 +2,7 @@
 // or stream by slot, and the message maps' load, unload and reload, with hostile map names.
 #include "mission/MessageManager.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "mission/ScoringRules.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // creates an online session and hosts it; the second's search lists that session with the host's
 // name, the session's settings and a probe's figures, and its joining transport connects to the
 // first's host transport with the session's connect record.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "render/Simple3dSceneHandler.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystem.h"
 #include "files/FileSystemX86.h"
 #include "render/Material.h"
@@ -53,7 +53,7 @@ struct Simple3dSceneFixture : ::testing::Test {
 
     Simple3dSceneFixture() {
         auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
     }
     ~Simple3dSceneFixture() override {
         GetRenderBatchManager()->DeleteAll();

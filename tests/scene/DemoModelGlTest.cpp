@@ -1,7 +1,7 @@
 // The demo model of data/models drawn on llvmpipe from the model file through the resource manager,
 // its materials, shaders and textures, compared with the stored reference images
 // (VARDECK_REWRITE_IMAGES=1 rewrites them).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "render/RenderBatchManager.h"
 #include "render/batches/RenderBatch.h"
 #include "render/shaders/ShaderCache.h"

@@ -1,6 +1,6 @@
 #include "screens/Fmv.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiLayer.h"
@@ -31,7 +31,7 @@ struct cTestWindow : cWin32Window {
 class FmvTest : public ::testing::Test {
 protected:
     FmvTest() {
-        std::ifstream layout(VARDECK_SOURCE_DIR "/data/interface/Fmv.lua");
+        std::ifstream layout(VARDECK_SOURCE_PATH("/data/interface/Fmv.lua"));
         std::stringstream text;
         text << layout.rdbuf();
         folder.Write("interface/Fmv.lua", text.str());

@@ -20,7 +20,7 @@
 #include "support/ReferenceImage.h"
 #include "support/ScriptFolder.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <memory>
 #include <string>
@@ -55,7 +55,7 @@ protected:
         window = std::make_unique<cTestWindow>();
         window->ApplySize(false, kWidth, kHeight, 0.0f);
         folder = std::make_unique<cScriptFolder>();
-        folder->FileSystem()->Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+        folder->FileSystem()->Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
         folder->FileSystem()->AddSearchGroupExtension("shaderfx", "shfx");
         for (const char* shaderFolder : {"shaderfx\\gui\\", "shaderfx\\common\\"})
             folder->FileSystem()->AddSearchGroupFolder("shaderfx", shaderFolder);

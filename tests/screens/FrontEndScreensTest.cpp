@@ -28,7 +28,7 @@
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

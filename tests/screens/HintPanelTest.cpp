@@ -3,7 +3,7 @@
 // hint that holds single play until action 74 is released and chains the basic tutorial.
 #include "screens/HintSystem.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "app/Game.h"
 #include "app/GameHintHost.h"
 #include "core/Automation.h"

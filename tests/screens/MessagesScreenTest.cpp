@@ -5,7 +5,7 @@
 // ambient part only plays near the camera, and a voiced entry lasts while its voices speak.
 #include "screens/Messages.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"

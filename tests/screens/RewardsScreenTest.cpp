@@ -40,7 +40,7 @@
 #include "support/ScriptedRenderer.h"
 #include "world/GameWorld.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

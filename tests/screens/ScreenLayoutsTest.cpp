@@ -30,7 +30,7 @@
 #include "tools/gui/FontWriter.h"
 #include "world/GameWorld.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

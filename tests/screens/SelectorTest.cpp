@@ -24,7 +24,7 @@
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "units/Formation.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The text of one of the game's own screen layouts (data/interface/<name>.lua), for the tests
 // that build a screen on its real layout; empty when there is no such file.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <fstream>
 #include <sstream>

@@ -64,7 +64,7 @@ public:
     // Plays "<switches> fixfps auto test LoadWaitQuit:training,1 demo01.scn frames <frames> term frames 2
     // quit" with F11 (key code 87) pressed at frame 100 for one frame, and the lines of more input.
     explicit cCaptureRun(int32_t frames, const std::string& switches = "", const std::string& moreInput = "") {
-        for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data"))
+        for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data")))
             std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
         home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n" + moreInput);
         const std::string input = home.Path() + "f11.txt";

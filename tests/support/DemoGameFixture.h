@@ -14,7 +14,7 @@
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         char* cwd = getcwd(nullptr, 0);
         savedFolder = cwd;
         free(cwd);
-        ASSERT_EQ(chdir(VARDECK_SOURCE_DIR "/data"), 0);
+        ASSERT_EQ(chdir(VARDECK_SOURCE_PATH("/data")), 0);
         platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
         platform::UseFakePerformanceCounter(1000000, 0);
         g_QuitRequested = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the game program as a child process with a changed environment, in a given folder, and
 // collects its exit status and standard error (the game's log).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/TempFolder.h"
 
 #include <csignal>
@@ -128,19 +128,19 @@ inline sRunResult RunProgram(const EnvironmentChanges& changes, const std::strin
 // The input script that starts a loaded scene as a player would (a held key no action uses), for
 // the runs that play a mission longer than the load test lets it run unpaused.
 inline const char* StartKeyScript() {
-    return VARDECK_SOURCE_DIR "/tests/data/input/start_key.txt";
+    return VARDECK_SOURCE_PATH("/tests/data/input/start_key.txt");
 }
 
 // Plays 180 fixed steps of the demo mission, headless with its log, fed the input script of
 // tests/data/input/<inputFile>.
 inline sRunResult RunDemoWithInput(const std::string& inputFile) {
-    const std::string input = VARDECK_SOURCE_DIR "/tests/data/input/" + inputFile;
+    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/") + inputFile;
     return RunProgram(
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_INPUT_SCRIPT", input.c_str()},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 180 term frames 10 quit"}},
-        VARDECK_SOURCE_DIR "/data");
+        VARDECK_SOURCE_PATH("/data"));
 }
 
 // A host and a client of the program run at once over loopback sockets (posix sockets, discovery
@@ -152,7 +152,7 @@ struct sRunPair {
 };
 
 inline sRunPair RunLoopbackPair(const std::string& hostLine, const std::string& clientLine) {
-    const std::string data = VARDECK_SOURCE_DIR "/data";
+    const std::string data = VARDECK_SOURCE_PATH("/data");
     const auto environment = [](const std::string& line) {
         return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                   {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},

@@ -3,7 +3,7 @@
 // made by the project and compared channel by channel within a tolerance (llvmpipe rounds a
 // little differently from build to build). VARDECK_REWRITE_IMAGES=1 writes the image drawn in
 // place of the stored one, after a reviewed change of the drawing.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sound system on the loopback output over a temporary data folder: the setup file and the
 // banks a test writes are what the system reads.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "media/SoundContainer.h"
 #include "media/SoundSystemFmod.h"

@@ -4,7 +4,7 @@
 #include "tools/model/DemoModels.h"
 #include "tools/model/MapModels.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "scene/Camera.h"
 #include "scene/Group.h"
 #include "scene/ModelResource.h"

@@ -5,7 +5,7 @@
 #include "tools/island/IslandTerrain.h"
 #include "tools/model/IslandMesh.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "scene/ModelResource.h"
 #include "support/ModelFiles.h"
 #include "world/TerrainGrid.h"

@@ -2,7 +2,7 @@
 // than below, and the demo's file is the tool's output.
 #include "tools/texture/TextureWriter.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/AirBase.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

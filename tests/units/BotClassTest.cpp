@@ -4,7 +4,7 @@
 
 #include "ai/ship/NavigatorBotParams.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "script/ScriptContext.h"
 #include "support/ScriptFolder.h"
 

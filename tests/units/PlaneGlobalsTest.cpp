@@ -2,7 +2,7 @@
 // transformed values, the defaults and the value kinds.
 #include "units/PlaneGlobals.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/SingletonRegistry.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"

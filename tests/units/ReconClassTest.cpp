@@ -1,6 +1,6 @@
 #include "units/ReconClass.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/GameScript.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
 };
 
 std::string DemoTable() {
-    std::ifstream file(VARDECK_SOURCE_DIR "/data/scripts/datatables/autoload/reconclass.lua");
+    std::ifstream file(VARDECK_SOURCE_PATH("/data/scripts/datatables/autoload/reconclass.lua"));
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

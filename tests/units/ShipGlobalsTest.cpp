@@ -1,6 +1,6 @@
 #include "units/ShipGlobals.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/ScriptFolder.h"
 #include "units/Ship.h"
 #include "units/ShipWeaponQueries.h"

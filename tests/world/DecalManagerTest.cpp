@@ -3,7 +3,7 @@
 #include "files/FileSystemX86.h"
 #include "support/ScriptFolder.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 TEST(DecalManagerTest, TheDemoDataGivesTwoClassesFoundByNameInAnyCase) {
     cFileSystemX86 fileSystem;
-    fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
     cDecalManager manager;
     ASSERT_EQ(manager.ClassCount(), 2);
     const int32_t crater = manager.FindClass(cString("shellcrater"));

@@ -2,7 +2,7 @@
 // of a variant with its two awkward cases (no variants, a draw past the last candidate).
 #include "world/WarningTexts.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "script/ScriptContext.h"
 #include "support/ScriptFolder.h"
 

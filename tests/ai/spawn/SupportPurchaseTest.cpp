@@ -24,7 +24,7 @@
 #include "world/scene/SceneMarkers.h"
 #include "world/update/WorldClock.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // loopback output: what it loads, its hearing-range filter, the pitch spread, a part that follows
 // its effect, and the demo's thunder made by our own sound tool.
 #include "environment/effects/SoundElement.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/SingletonRegistry.h"
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"

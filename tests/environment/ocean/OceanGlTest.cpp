@@ -2,7 +2,7 @@
 // compared with stored reference images (VARDECK_REWRITE_IMAGES=1 rewrites them), and the path
 // without vertex textures (heights read back into a vertex stream) giving the same picture. The
 // cameras stand offshore, where the island's flanks lie under the water.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "environment/TextureSourceRegistry.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/CausticsTextureSource.h"

@@ -184,7 +184,7 @@ TEST(ObjectParticleData, CrateDebrisThrowsTheFourCrates) {
     // The blast of a breaking hull throws them.
     cScriptContext context;
     ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
-    std::ifstream in(VARDECK_SOURCE_DIR "/data/scripts/datatables/autoload/effects.lua");
+    std::ifstream in(VARDECK_SOURCE_PATH("/data/scripts/datatables/autoload/effects.lua"));
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_EQ(context.DoString(text.str().c_str()), 0);

@@ -35,7 +35,7 @@ constexpr uint32_t kClear = 0xFF203040;
 
 // The demo smoke with extra system lines.
 std::string DemoSmoke(const std::string& systemLines) {
-    std::ifstream in(VARDECK_SOURCE_DIR "/data/particles/demo_smoke.pes", std::ios::binary);
+    std::ifstream in(VARDECK_SOURCE_PATH("/data/particles/demo_smoke.pes"), std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string anchor = "\tParam ColorBurn 60\n";
     const size_t at = text.find(anchor);

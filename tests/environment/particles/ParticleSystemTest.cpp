@@ -2,7 +2,7 @@
 #include "environment/particles/ParticleDebugSwitches.h"
 #include "environment/particles/ParticleSystem.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 #include "scene/lights/PointLight.h"
@@ -185,7 +185,7 @@ TEST(ParticleSystem, UnderwaterSystemsEmitOnlyForUnderwaterCameras) {
 
 TEST(ParticleSystem, EveryDemoSystemLoadsAndEmits) {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_DIR "/data/particles")) {
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data/particles"))) {
         if (entry.path().extension() != ".pes") continue;
         ++files;
         std::ifstream in(entry.path(), std::ios::binary);

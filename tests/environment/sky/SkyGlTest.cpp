@@ -2,7 +2,7 @@
 // shader, and a particle cloud built from the demo's sphere file with the puff texture, lit by the
 // sun and from below, compared with the stored reference image (VARDECK_REWRITE_IMAGES=1 rewrites
 // it).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/random/RandomGenerator.h"
 #include "core/random/RandomThreads.h"
 #include "environment/EnvironmentHost.h"

@@ -2,7 +2,7 @@
 // bushes and trees placement files the island tool wrote, the tree model, the bush atlas and the
 // bush and tree shaders of data/, compared with the stored reference image
 // (VARDECK_REWRITE_IMAGES=1 rewrites it).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "environment/terrain/Terrain.h"
 #include "environment/vegetation/BushGroup.h"
 #include "environment/vegetation/FoliageManager.h"

@@ -3,7 +3,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MessageTypes.h"
 #include "support/MessageFields.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

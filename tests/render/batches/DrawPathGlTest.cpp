@@ -1,6 +1,6 @@
 // Scenes built in code drawn on llvmpipe through batches, pipes, materials and generated shaders,
 // compared with the stored reference images (VARDECK_REWRITE_IMAGES=1 rewrites them).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
@@ -76,7 +76,7 @@ protected:
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;  // passes are generated and compiled on the spot
         auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
         BuildSunlitScene({0.4f, 0.8f, -0.45f});
         camera.Attach(new cCamera(cString("main")));
         camera->SetPassIndex(0);

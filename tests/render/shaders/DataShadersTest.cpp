@@ -2,7 +2,7 @@
 // both shadow-compare variants.
 #include "render/shaders/ShaderGenerator.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/HlslTranslator.h"
 #include "render/Renderer.h"
@@ -64,7 +64,7 @@ sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combi
 
 TEST(DataShadersTest, EveryPassOfEveryDataShaderCompiles) {
     cFileSystemX86 fileSystem;
-    fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
     cRenderStateNames names;
     cSystemConstants constants;
     cScriptErrorCapture scriptErrors;

@@ -1,7 +1,7 @@
 // The HLSL written for pairs of shader definitions.
 #include "render/shaders/ShaderGenerator.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "render/shaders/RenderStateNames.h"
 #include "render/shaders/SystemConstants.h"
 #include "support/DebugLogCapture.h"

@@ -1,7 +1,7 @@
 // Drawing an item with a pass: instanced stream frequencies, which texture bindings reach which
 // stage, material constants (matrices by the shader's column count), the upload above the
 // per-camera block, the skinning matrices, the draw call and its statistics.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/ShaderCode.h"
 #include "render/Material.h"
@@ -397,7 +397,7 @@ TEST_F(ShaderPassDrawTest, TextureSourcesSetTheirTextureOnTheBindingsStageAndWri
 
 TEST_F(ShaderPassDrawTest, ShadowStagesTakeTheLightsShadowTextureOrTheWhiteTexture) {
     auto* files = new cFileSystemX86; // owned by the singleton registry
-    files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+    files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
     pass.Attach(new cShaderPass); // with "white.tga" from the data
     Tables({}, {});
     pass->shadowMapStage = 3;

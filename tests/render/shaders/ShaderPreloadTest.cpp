@@ -1,7 +1,7 @@
 // The demo's shaders: every listed shader builds all its passes from the project's definition
 // files, the committed "shaders.bin" is what a "genshaders" run writes from them now, and a normal
 // start-up serves every pass from it in order, compiling nothing.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/DebugLog.h"
 #include "files/FileSystemX86.h"
 #include "render/ShaderFileCache.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string kData = VARDECK_SOURCE_DIR "/data/";
+const std::string kData = VARDECK_SOURCE_PATH("/data/");
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,6 @@
 #include "render/shadow/ShadowBufferPass.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/thread/JobBatch.h"
 #include "files/FileSystemX86.h"
 #include "render/RenderBatchManager.h"
@@ -55,7 +55,7 @@ struct ShadowPassFixture : ::testing::Test {
 
     ShadowPassFixture() {
         auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
         target = new cShadowDepthTarget(2048, 2048);
         scene.Attach(new cScene(cString("world")));
         lights.Attach(new cLightSet(cString("lights")));

@@ -1,6 +1,6 @@
 // The shadow pass and the map views' scene drawn on llvmpipe through real batches and generated
 // shaders, compared with the stored reference images (VARDECK_REWRITE_IMAGES=1 rewrites them).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "files/FileSystemX86.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
@@ -94,7 +94,7 @@ protected:
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;  // passes are generated and compiled on the spot
         auto* files = new cFileSystemX86; // owned by the singleton registry
-        files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+        files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
         // The sun 60 degrees above the horizon in the west (-x): shadows fall towards +x.
         BuildSunlitScene({-0.5f, 0.8660254f, 0.0f});
         // Shadowed places keep the ambient light (the shaders read the ambient cube).
@@ -231,7 +231,7 @@ TEST_F(ShadowGlTest, MapViewQuadsDrawThroughTheHandlersBatch) {
     if (IsSkipped()) return;
     cShaderCache::devShaders = true;
     auto* files = new cFileSystemX86; // owned by the singleton registry
-    files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1);
+    files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
     // The map screens' quad shaders draw in the map views' render mode (7): a solid colour here.
     cTempFolder folder;
     folder.Write("shaderfx/test/mapquad.shfx", "Shader = {\n"

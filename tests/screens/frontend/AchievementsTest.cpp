@@ -11,7 +11,7 @@
 #include "screens/frontend/LibraryHost.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/TempFolder.h"
 #include "world/GameWorld.h"
 
@@ -159,7 +159,7 @@ TEST(LibraryTablesTest, ALibraryFileRunsInAPrivateStateThatLeavesNothingBehind) 
 
 TEST(LibraryTablesTest, TheDemosUnitLibraryAndNoseArtsReadWithTheirPicturesAndTexts) {
     cFileSystemX86 fileSystem;
-    ASSERT_NE(fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1), nullptr);
+    ASSERT_NE(fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1), nullptr);
     cGameScript game("");
     game.context.RunFileAll(cString("scripts/datatables/autoload/noseart.lua"), false);
     ASSERT_TRUE(game.context.Globals().Field("NoseArt").IsTable());
@@ -176,7 +176,7 @@ TEST(LibraryTablesTest, TheDemosUnitLibraryAndNoseArtsReadWithTheirPicturesAndTe
     EXPECT_EQ(Text(destroyer->text1), "FE.unitlib_destroyer_d1");
     // Every entry's picture is in the data, found where the GUI looks for textures, and its
     // description texts are among the game's texts.
-    std::ifstream textsFile(VARDECK_SOURCE_DIR "/tools/gui/texts/english.txt");
+    std::ifstream textsFile(VARDECK_SOURCE_PATH("/tools/gui/texts/english.txt"));
     const std::string texts((std::istreambuf_iterator<char>(textsFile)), std::istreambuf_iterator<char>());
     for (const LibraryEntry& entry : library.UnitEntries()) {
         cString picture = cString("interface/textures/").Concat(entry.image);

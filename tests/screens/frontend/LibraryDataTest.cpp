@@ -6,7 +6,7 @@
 #include "files/FileSystemX86.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 // The game's texts, one "group key text" a line.
 std::string EnglishTexts() {
-    std::ifstream file(VARDECK_SOURCE_DIR "/tools/gui/texts/english.txt");
+    std::ifstream file(VARDECK_SOURCE_PATH("/tools/gui/texts/english.txt"));
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
@@ -34,7 +34,7 @@ bool HasText(const std::string& texts, const cString& key) {
 
 class LibraryDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1), nullptr); }
+    void SetUp() override { ASSERT_NE(fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1), nullptr); }
 
     cFileSystemX86 fileSystem;
     const std::string texts = EnglishTexts();

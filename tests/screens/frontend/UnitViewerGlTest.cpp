@@ -2,7 +2,7 @@
 // store, its hull and then its two guns loaded on the model-loading thread while the main thread
 // goes on drawing, with the renderer in its device-lock mode as the libraries screen keeps it, and
 // the viewer's ocean and sky behind the ship through the post-processing chain.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/SingletonRegistry.h"
 #include "files/FileStore.h"
 #include "files/FileSystemX86.h"
@@ -50,7 +50,7 @@ protected:
         files = new cFileSystemX86; // owned by the singleton registry
         files->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
         disk = static_cast<cPhysicalDirectoryX86*>(
-            files->Mount(cString(VARDECK_SOURCE_DIR "/data/"), cString("."), 0, true, -1));
+            files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1));
         ASSERT_NE(disk, nullptr);
         ASSERT_EQ(files->Mount("filestore", ".", 300, false, -1), GetFileStore());
         files->AddSearchGroupExtension("shaderfx", "shfx");

@@ -5,7 +5,7 @@
 // stepping, the radar pictures, the weather choice and the content masks, worked by hand.
 #include "screens/multiplayer/MultiGameLobby.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "ai/SupportManager.h"
 #include "core/Automation.h"
 #include "core/LockGuard.h"

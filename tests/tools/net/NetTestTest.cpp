@@ -1,6 +1,6 @@
 // The nettest tool as a user runs it: one process with a host and two clients through 20 % loss,
 // and a host and a client in two processes over real loopback sockets.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

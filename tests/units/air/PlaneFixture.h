@@ -1,7 +1,7 @@
 #pragma once
 // What the plane tests share: the game's plane tuning and start-up script in a data folder, and
 // plane classes read from real Lua entries (the demo fighter by default).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "world/update/WorldClock.h"
 #include "core/SingletonRegistry.h"
 #include "script/ScriptContext.h"

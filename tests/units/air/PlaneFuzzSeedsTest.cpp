@@ -6,7 +6,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "world/update/WorldClock.h"
 
 #include "ShipFixture.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A destroyer on a flat sea at height 0 with the shipped tuning table, stepped the way the world
 // step does (pose, component list, ship step, physics). Its command part and navigator exist.
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "support/ScriptFolder.h"

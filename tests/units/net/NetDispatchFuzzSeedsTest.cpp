@@ -7,7 +7,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/WeaponMsgs.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "units/UnitOrderType.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // name no class.
 #include "units/weapons/BulletClassRegistry.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "app/ClassTableSteps.h"
 #include "files/FileSystemX86.h"
 #include "support/DebugLogCapture.h"
@@ -234,7 +234,7 @@ TEST_F(BulletClassRegistryTest, ShellWeightsAndTheLinesOfMissingImpactEffects) {
 
 TEST_F(BulletClassRegistryTest, DecalsAreFoundByNameInTheDecalManager) {
     cFileSystemX86 fileSystem;
-    fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+    fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
     cDecalManager decals;
     const int32_t crater = decals.FindClass(cString("ShellCrater"));
     ASSERT_GE(crater, 0);

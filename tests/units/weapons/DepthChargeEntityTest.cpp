@@ -4,7 +4,7 @@
 // ships, charges and hits that set it off, and its arm message.
 #include "units/weapons/DepthChargeEntity.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "app/ClassTableSteps.h"
 #include "support/GameScript.h"
 #include "support/ModelFiles.h"

@@ -16,7 +16,7 @@
 #include "world/scene/SceneMarkers.h"
 #include "world/scene/SimpleEffect.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ constexpr const char* kDemo = "universe/scenes/demo01.scn";
 class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fileSystem.Mount(VARDECK_SOURCE_DIR "/data/", ".", 0, true, -1);
+        fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
         ASSERT_TRUE(library.LoadFiles(cString("universe\\Library\\")));
         loader->Reset();
         loader->SetWorld(&world);

@@ -13,7 +13,7 @@
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
             items += "TextureItem num_" + std::to_string(d) + "\n{\nParam U1 " + std::to_string(d * 0.1) +
                      "\nParam V1 0\nParam U2 " + std::to_string((d + 1) * 0.1) + "\nParam V2 1\n}\n";
         folder.Write("textures/numbers.ats", "TextureAtlas shipnumbers.tga\nignored\n{\n" + items + "}\n");
-        std::ifstream white(VARDECK_SOURCE_DIR "/data/white.tga", std::ios::binary);
+        std::ifstream white(VARDECK_SOURCE_PATH("/data/white.tga"), std::ios::binary);
         folder.Write("textures/shipnumbers.tga", std::string(std::istreambuf_iterator<char>(white), {}));
         atlases.LoadAtlasFile("textures/numbers.ats");
 

@@ -3,7 +3,7 @@
 // by the sun and seen from the sea without the water. Sand lies round the shore and on the flanks
 // under the sea, grass on the middle slopes, rock on the summit and on the walls of a block standing
 // in the grass band. Compared with the stored reference image (VARDECK_REWRITE_IMAGES=1 rewrites it).
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector4.h"
 #include "files/FileSystemX86.h"

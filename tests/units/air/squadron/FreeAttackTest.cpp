@@ -5,7 +5,7 @@
 #include "units/air/squadron/FreeAttackController.h"
 #include "units/air/squadron/FreeAttackTargetLists.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "ai/AiGroup.h"
 #include "bindings/BindingGame.h"
 #include "script/ScriptContext.h"

@@ -1,0 +1,53 @@
+#pragma once
+// Runs a share of the registered tests, each in a fork of this process.
+//
+// Every test needs a process of its own: the engine's singletons must start fresh for each case.
+// Starting the sanitizer-built test program costs most of a second, which for thousands of tests
+// is most of a test run; a fork of a process that has only registered its tests costs a few
+// milliseconds and gives the same fresh state. The runner forks one child per test, lets it run
+// that one test, and prints one line per test; a failing test's output (kept in a file while it
+// runs) is printed whole, and the test is run once more in a new fork, as a slow machine can push
+// a long test over a step limit. Its result stands only if it fails again.
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+class cForkingTestRunner {
+public:
+    struct sOptions {
+        int shardIndex = 0;
+        int shardCount = 1;
+        double timeoutSeconds = 900.0;
+    };
+
+    explicit cForkingTestRunner(const sOptions& options);
+
+    // The names ("Suite.Test") of this shard's tests: of the enabled tests that --gtest_filter
+    // selects, those whose position in the registration order, modulo the shard count, is the
+    // shard's index.
+    std::vector<std::string> ShardTests() const;
+
+    // Runs the shard's tests; returns the process's exit status (0 when every test passed).
+    int Run();
+
+private:
+    enum class eOutcome { kPassed, kFailed, kTimedOut };
+
+    struct sResult {
+        eOutcome outcome = eOutcome::kFailed;
+        std::string description;  // how the child ended
+        std::string output;       // what it printed
+        double seconds = 0.0;
+    };
+
+    sResult RunOne(const std::string& name) const;
+
+    sOptions m_options;
+};
+
+// Reads "--fork_shard=I/N" and "--fork_timeout=S" from the command line, removing them. Returns
+// false when the shard flag is absent (the program then runs as a plain test program).
+bool ParseForkingOptions(int& argc, char** argv, cForkingTestRunner::sOptions& options);
+
+} // namespace test_support
