@@ -4,10 +4,12 @@
 #include "units/AirBase.h"
 
 #include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
 #include "units/AirBaseRunway.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitTypeId.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/classes/VehicleClass.h"
 #include "world/entity/Entity.h"
@@ -19,11 +21,8 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kDegree = kPi / 180.0f;
 constexpr float kFarAway = 999999.0f;
-constexpr int32_t kMothershipType = 9;
-constexpr int32_t kAirfieldType = 69;
 
 const sPilotTuning::sLanding& Tuning() {
     return GetPlaneGlobals()->pilot.landing;
@@ -296,7 +295,7 @@ bool MAirBase::InApproachCone(const MPlane* plane) const {
     if (!Landed(*plane) && (state == PlaneState::kLocked || state == PlaneState::kRunway)) return false;
     if (!Flying(*plane)) return true;
     if (const SEntity* parent = plane->parent;
-        parent && (parent->IsType(kAirfieldType) || parent->IsType(kMothershipType)))
+        parent && (parent->IsType(UnitType::kAirfield) || parent->IsType(UnitType::kMothership)))
         return true;
     if (!runway) return false;
     const cVector3 at = PositionOf(*plane);

@@ -1,8 +1,10 @@
 #include "units/AirBaseRunway.h"
 
+#include "core/math/Scalar.h"
 #include "units/AirBase.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/UnitTypeId.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 
@@ -12,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
-constexpr int32_t kMothershipType = 9;
-constexpr int32_t kAirfieldType = 69;
 
 // The runways made so far, in the order they were made; read by the landing-site search of the
 // step jobs, changed only as runways are made and go.
@@ -55,7 +53,7 @@ bool Removed(const SEntity* entity) {
 MAirBase* StandingBase(const MPlane& plane) {
     SEntity* parent = plane.parent;
     if (!parent || Removed(parent) || (parent->parent && Removed(parent->parent))) return nullptr;
-    if (parent->IsType(kAirfieldType) || parent->IsType(kMothershipType)) return MAirBase::FromEntity(parent);
+    if (parent->IsType(UnitType::kAirfield) || parent->IsType(UnitType::kMothership)) return MAirBase::FromEntity(parent);
     return nullptr;
 }
 
@@ -72,7 +70,7 @@ AirBaseRunway::AirBaseRunway(SEntity* base, int32_t party, const cMatrix4& frame
 
 AirBaseRunway::AirBaseRunway(MAirBase* airBase, const cVector3& localPos, float width, float length)
     : airBase(airBase), base(airBase ? airBase->Owner() : nullptr), party(0), localPos(localPos), length(length),
-      width(width), carrier(base && base->IsType(kMothershipType)) {
+      width(width), carrier(base && base->IsType(UnitType::kMothership)) {
     UpdateFrame();
     PlaceTouchdown();
     std::lock_guard guard(RunwayLock());

@@ -2,6 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "core/link/LinkRegistry.h"
+#include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "units/BotClass.h"
@@ -18,10 +19,6 @@ namespace {
 
 // The turning guns' shared type code.
 constexpr int32_t kTurningGunType = 34;
-
-bool IsFinite(const cVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 } // namespace
 

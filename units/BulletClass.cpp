@@ -57,7 +57,7 @@ bool ReadBool(const cScriptValue& entry, const char* key) {
     return value.IsBool() && value.ToBool();
 }
 
-float ReadFloat(const cScriptValue& entry, const char* key, float defaultValue) {
+float ReadFloatOr(const cScriptValue& entry, const char* key, float defaultValue) {
     const cScriptValue value = entry.Field(key);
     return value.IsNumber() ? value.ToFloat() : defaultValue;
 }
@@ -184,24 +184,24 @@ void MBulletClass::Load(const cScriptValue& entry) {
     if (!impactEffects.deepUnderWaterArmor) impactEffects.deepUnderWaterArmor = impactEffects.underWaterArmor;
     explWaterHit = ReadBool(entry, "ExplWaterHit");
     noGravity = ReadBool(entry, "NoGravity");
-    flyTime = ReadFloat(entry, "FlyTime", FLT_MAX);
+    flyTime = ReadFloatOr(entry, "FlyTime", FLT_MAX);
     ReadText(entry, "SmallPayloadIcon", smallPayloadIcon);
     ReadText(entry, "BigPayloadIcon", bigPayloadIcon);
-    damageMin = ReadFloat(entry, "DamageMin", 0.0f);
-    damageMax = ReadFloat(entry, "DamageMax", damageMin);
-    waterDamage = ReadFloat(entry, "WaterDamage", 0.0f);
-    fireDamage = ReadFloat(entry, "FireDamage", 0.0f);
-    fireChance = ReadFloat(entry, "FireChance", 0.0f) / 100.0f;
-    mass = ReadFloat(entry, "Mass", 0.0f);
-    v0 = ReadFloat(entry, "V0", 0.0f);
-    range = ReadFloat(entry, "Range", 0.0f);
-    minRange = ReadFloat(entry, "MinRange", 0.0f);
+    damageMin = ReadFloatOr(entry, "DamageMin", 0.0f);
+    damageMax = ReadFloatOr(entry, "DamageMax", damageMin);
+    waterDamage = ReadFloatOr(entry, "WaterDamage", 0.0f);
+    fireDamage = ReadFloatOr(entry, "FireDamage", 0.0f);
+    fireChance = ReadFloatOr(entry, "FireChance", 0.0f) / 100.0f;
+    mass = ReadFloatOr(entry, "Mass", 0.0f);
+    v0 = ReadFloatOr(entry, "V0", 0.0f);
+    range = ReadFloatOr(entry, "Range", 0.0f);
+    minRange = ReadFloatOr(entry, "MinRange", 0.0f);
     const cScriptValue blast = entry.Field("Blast");
     hasBlast = blast.IsTable();
     if (hasBlast) {
-        blastRange = ReadFloat(blast, "BlastRange", 0.0f);
-        blastDamageMin = ReadFloat(blast, "BlastDamageMin", 0.0f);
-        blastDamageMax = ReadFloat(blast, "BlastDamageMax", blastDamageMin);
+        blastRange = ReadFloatOr(blast, "BlastRange", 0.0f);
+        blastDamageMin = ReadFloatOr(blast, "BlastDamageMin", 0.0f);
+        blastDamageMax = ReadFloatOr(blast, "BlastDamageMax", blastDamageMin);
     }
     const cScriptValue decals = entry.Field("Decals");
     if (decals.IsTable()) {

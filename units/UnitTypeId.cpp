@@ -38,7 +38,7 @@ struct TypeName {
 };
 
 // The parser's names in the order they are tried.
-constexpr TypeName kTypeNames[] = {
+constexpr TypeName kParsedTypeNames[] = {
     {"Destroyer", 7},   {"Cruiser", 10},       {"LandingShip", 12}, {"Cargo", 11},      {"BattleShip", 13},
     {"Submarine", 8},   {"TorpedoBoat", 14},   {"MotherShip", 9},   {"ReconPlane", 20}, {"Fighter", 19},
     {"DiveBomber", 18}, {"TorpedoBomber", 17}, {"Kamikaze", 23},    {"Bomber", 16},     {"AirField", 69},
@@ -55,7 +55,7 @@ const UnitTypeInfo* FindUnitTypeInfo(UnitTypeId id) {
 
 UnitTypeId ParseUnitTypeName(const char* name, UnitTypeId defaultId) {
     if (!name) return defaultId;
-    for (const TypeName& entry : kTypeNames)
+    for (const TypeName& entry : kParsedTypeNames)
         if (strcasecmp(entry.name, name) == 0) return entry.id;
     return defaultId;
 }

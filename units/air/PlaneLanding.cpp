@@ -27,7 +27,7 @@ float WaterHeightAt(float x, float z) {
     return water ? water->GetWaterHeight(x, z) : 0.0f;
 }
 
-float WrapAngle(float a) {
+float WrapLandingAngle(float a) {
     constexpr float kPi = 3.14159265f;
     while (a > kPi)
         a -= 2.0f * kPi;
@@ -159,7 +159,7 @@ bool MPlane::IsOnApproach(const AirBaseRunway& runway, const cVector3& position)
     if (std::max(0.0f, std::fabs(p.x) - 0.8f * W) / v > 0.8f) return false;
     const float t = std::clamp((v / u - 0.3f) / 0.5f, 0.0f, 1.0f);
     const float limit = 0.34906587f + t * (0.87266463f - 0.34906587f);
-    return std::fabs(WrapAngle(heading - runway.Direction())) < limit;
+    return std::fabs(WrapLandingAngle(heading - runway.Direction())) < limit;
 }
 
 void MPlane::FlightStep(float dt) {

@@ -11,6 +11,7 @@
 #include "units/BulletBase.h"
 #include "units/BulletClass.h"
 #include "units/Plane.h"
+#include "units/SessionRole.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/Vehicle.h"
@@ -53,13 +54,8 @@ cVector3 RotateAbout(const cVector3& v, const cVector3& axis, float angle) {
     return v * c + cross * s + axis * (dot * (1.0f - c));
 }
 
-bool IsClient() {
-    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
-}
-
-bool IsHost() {
-    return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
-}
+using SessionRole::IsClient;
+using SessionRole::IsHost;
 
 // Kinds a client never makes itself: the host's creation messages bring them (the bomb kinds, with
 // their own bodies, and the extrapolated shells).

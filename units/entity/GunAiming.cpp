@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kGravity = 9.81f;
+constexpr float kShellGravity = 9.81f;
 constexpr float kUnreachablePitch = 0.7853982f;
 
 const MBulletClass* FirstShell(const MGun& mount) {
@@ -192,7 +192,7 @@ bool SolveBallistic(MVehicle& unit, const cVector3& P, const cVector3& G, float 
     // Without a positive velocity or a horizontal distance there is no trajectory to solve for
     // (b would be 0, and the solution divides by it).
     if (v > 0.0f && h > 0.0f) {
-        const float b = h * h * kGravity / (2.0f * v * v);
+        const float b = h * h * kShellGravity / (2.0f * v * v);
         const float k = h * h - 4.0f * b * (b + d.y);
         if (k >= 0.0f && b > 0.0f) {
             worldPitch = std::atan((h - std::sqrt(k)) / (2.0f * b));

@@ -3,6 +3,7 @@
 #include "core/math/Scalar.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "units/BulletClass.h"
+#include "units/SessionRole.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
@@ -29,13 +30,8 @@ constexpr int32_t kSlotUnitController = MNetEntity::kRoleControllerBase;
 constexpr int32_t kSlotAirDefenceController = MNetEntity::kRoleControllerBase + 2;
 constexpr int32_t kSlotArtilleryController = MNetEntity::kRoleControllerBase + 4;
 
-bool IsClient() {
-    return g_World && g_World->session.Mode() == MMultiPlayer::kModeClient;
-}
-
-bool IsHost() {
-    return g_World && g_World->session.Mode() == MMultiPlayer::kModeHost;
-}
+using SessionRole::IsClient;
+using SessionRole::IsHost;
 
 float ShellSpeed(const MGun& mount) {
     const MDeviceClass* deviceClass = mount.DeviceClass();

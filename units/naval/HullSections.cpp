@@ -9,6 +9,7 @@
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/PlayOutEffect.h"
+#include "units/naval/ShipNetDelivery.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/GameWorld.h"
@@ -20,8 +21,7 @@
 
 namespace {
 
-constexpr int32_t kPostEverywhere =
-    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+using ShipNetDelivery::kPostEverywhere;
 
 void Shift(c3dNode* node, float offset) {
     cMatrix4 m = node->GetLocalMatrix();

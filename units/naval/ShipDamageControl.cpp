@@ -9,6 +9,7 @@
 #include "units/GameUnit.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/naval/ShipNetDelivery.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/ScoringEvents.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-constexpr int32_t kPostEverywhere =
-    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+using ShipNetDelivery::kPostEverywhere;
 constexpr int32_t kUnitType = 4;
 constexpr int32_t kPlaneType = 15;
 

@@ -15,6 +15,7 @@
 #include "units/devices/Gun.h"
 #include "units/naval/ShipExplosionEvent.h"
 #include "units/naval/ShipHull.h"
+#include "units/naval/ShipNetDelivery.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/HitRecord.h"
 
@@ -23,8 +24,7 @@
 
 namespace {
 
-constexpr int32_t kPostEverywhere =
-    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+using ShipNetDelivery::kPostEverywhere;
 
 bool Is(const char* name, const char* text) {
     return name && strcasecmp(name, text) == 0;

@@ -1,5 +1,6 @@
 #include "units/naval/ShipHelm.h"
 
+#include "core/math/Scalar.h"
 #include "units/classes/ShipClass.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 int32_t Wrap(int32_t index) {
     return (index % ShipHelm::kEntries + ShipHelm::kEntries) % ShipHelm::kEntries;

@@ -11,6 +11,7 @@
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
+#include "units/naval/ShipNetDelivery.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-constexpr int32_t kPostEverywhere =
-    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+using ShipNetDelivery::kPostEverywhere;
 constexpr int32_t kSectionDamage = 13;
 constexpr int32_t kTorpedoType = 43;
 constexpr int32_t kDepthChargeType = 44;

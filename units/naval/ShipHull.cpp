@@ -1,5 +1,6 @@
 #include "units/naval/ShipHull.h"
 
+#include "core/math/Scalar.h"
 #include "environment/WaterEnvironment.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/Body.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 Dyn::Vec3 ToDyn(const cVector3& v) {
     return {v.x, v.y, v.z};
@@ -30,7 +30,7 @@ cVector3 FromDyn(const Dyn::Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-float WrapAngle(float a) {
+float WrapHullAngle(float a) {
     a = std::fmod(a, 2.0f * kPi);
     if (a > kPi) a -= 2.0f * kPi;
     if (a <= -kPi) a += 2.0f * kPi;
@@ -486,16 +486,16 @@ void MShipHull::ApplyNetSync(bool fresh) {
     } else {
         netSync[2] += netSync[0] * 0.05f;
         netSync[3] += netSync[1] * 0.05f;
-        netSync[4] = WrapAngle(netSync[4] + netSync[5] * 0.05f);
+        netSync[4] = WrapHullAngle(netSync[4] + netSync[5] * 0.05f);
     }
     const float ox = p.x + ux, oz = p.z + uz;
-    const float headingOwn = WrapAngle(theta + omega.y);
+    const float headingOwn = WrapHullAngle(theta + omega.y);
     const float tx = netSync[2] + netSync[0], tz = netSync[3] + netSync[1];
-    const float headingSync = WrapAngle(netSync[4] + netSync[5]);
+    const float headingSync = WrapHullAngle(netSync[4] + netSync[5]);
     netSync[6] = (tx - ox) * 0.8f;
     netSync[7] = (tz - oz) * 0.8f;
     body->SetLinearVelocity(V + Dyn::Vec3{netSync[6], 0.0f, netSync[7]});
-    body->SetAngularVelocity({omega.x, omega.y + WrapAngle(headingSync - headingOwn) / 2.0f, omega.z});
+    body->SetAngularVelocity({omega.x, omega.y + WrapHullAngle(headingSync - headingOwn) / 2.0f, omega.z});
 }
 
 void MShipHull::UpdateEntityTransform(float t) {

@@ -13,6 +13,7 @@
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/EffectLetGo.h"
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/PlayOutEffect.h"
 #include "world/GameWorld.h"
@@ -30,12 +31,7 @@ cVector3 RotateByMatrix3(const cVector3& v, const cMatrix4& m) {
             v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
 }
 
-void LetGo(cRefPtr<cEffect>& effect) {
-    if (!effect) return;
-    effect->Stop();
-    effect->autoRelease = true;
-    effect.Reset();
-}
+using EffectLetGo::LetGo;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "scene/3dNode.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "units/naval/EffectLetGo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +25,7 @@ const cWaterEnvironment* Water() {
 }
 
 // An effect the ship lets go: it plays out and the registry drops it.
-void LetGo(cRefPtr<cEffect>& effect) {
-    if (!effect) return;
-    effect->Stop();
-    effect->autoRelease = true;
-    effect.Reset();
-}
+using EffectLetGo::LetGo;
 
 cVector3 ToWorld(const cVector3& local, const cMatrix4& world) {
     cVector3 out;

@@ -3,6 +3,7 @@
 #include "environment/EffectManager.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
+#include "units/UnitTypeId.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 
@@ -16,7 +17,6 @@ constexpr size_t kShipSounds = 0;
 constexpr size_t kTorpedoBoatSounds = 1;
 constexpr size_t kSubmarineSounds = 2;
 constexpr int32_t kTorpedoBoatType = 14;
-constexpr int32_t kSubmarineType = 8;
 
 cMatrix4 Translation(const cVector3& at) {
     cMatrix4 m;
@@ -61,7 +61,7 @@ void MShip::UpdateEngineSound(float dt) {
     const MShipGlobals* globals = GetShipGlobals();
     if (!globals) return;
     const size_t set = IsType(kTorpedoBoatType) ? kTorpedoBoatSounds
-                       : IsType(kSubmarineType) ? kSubmarineSounds
+                       : IsType(UnitType::kSubmarine) ? kSubmarineSounds
                                                 : kShipSounds;
     const float rate = globals->sounds.sets[set].engineSoundSmoothRate * dt;
     const bool dead = deadMeat;

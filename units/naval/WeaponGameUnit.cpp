@@ -8,6 +8,7 @@
 #include "units/ReconData.h"
 #include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"
+#include "units/naval/ShipNetDelivery.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"
 #include <cmath>
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr int32_t kPostEverywhere =
-    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+using ShipNetDelivery::kPostEverywhere;
 constexpr int32_t kNetEntityType = 2;
 constexpr int32_t kCommandBuildingType = 28;
 constexpr int32_t kNavPointType = 65;

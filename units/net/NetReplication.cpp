@@ -2,6 +2,7 @@
 // urgent states first. Urgency grows with the time since the last state message and falls with
 // the distance from the player's camera, the angle off its view and the connection's send weight.
 #include "units/net/NetEntity.h"
+#include "units/UnitTypeId.h"
 #include "units/net/NetSyncQueue.h"
 
 #include "core/helpers/Interpolation.h"
@@ -29,7 +30,6 @@ constexpr float kAngleWeightDistance = 150.0f;
 // A camera report older than this many ticks gives no angle.
 constexpr int32_t kCameraReportTicks = 30;
 constexpr int32_t kHeldSegment = 3;
-constexpr int32_t kShipTypeCode = 6;
 constexpr int32_t kPeerConnected = 8;
 
 float SendWeight(MNetworkPeer* peer) {
@@ -70,7 +70,7 @@ bool MNetEntity::ComputeSyncLevel(MNetEntity& entity, MNetObserver& observer, bo
     if (!player || !table || rows < 2) return false;
     const bool map = player->cameraFlag;
     SEntity* owner = entity.owner;
-    const bool ship = owner && owner->IsType(kShipTypeCode);
+    const bool ship = owner && owner->IsType(UnitType::kShip);
     int32_t segment = 0;
     if (force && !map) {
         entity.syncLevel = kForcedLevel;

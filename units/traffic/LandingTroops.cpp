@@ -27,7 +27,7 @@
 namespace {
 
 // Ground heights at or below this mean no terrain there.
-constexpr float kNoGround = -1000.0f;
+constexpr float kNoGroundHeight = -1000.0f;
 
 float ReadNumber(const cScriptValue& table, const char* key) {
     const cScriptValue value = table.Field(key);
@@ -174,7 +174,7 @@ void LandingTroops::FollowGround(cMatrix4& m, bool vehicle) const {
     cVector3 world;
     TransformPoint(world, at, landscapeMatrix);
     const float height = landscape->GetWorldHeightAt(world.x, world.z);
-    if (height > kNoGround) at.y = height - landscapeMatrix.Translation().y;
+    if (height > kNoGroundHeight) at.y = height - landscapeMatrix.Translation().y;
     m.SetTranslation(at);
     if (!vehicle) return;
     cVector3 normal;

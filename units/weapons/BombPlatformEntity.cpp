@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kParatrooperType = 49;
 constexpr int32_t kRocketType = 51;
 constexpr float kHalfTurn = 3.14159265f;
 
@@ -136,7 +135,7 @@ MBombEntity* MBombPlatformEntity::MakeBomb(const cMatrix4& local, int32_t slot) 
     // Only the host hangs bombs: one hung as the scene loads is announced once it has loaded.
     if (MNetEntity* net = bomb->GetNetEntity(); net && !MNetEntity::announce) net->announceFromScene = true;
     const MBombPlatform* platformClass = PlatformClass();
-    if ((platformClass && platformClass->hideAmmo) || bomb->IsType(kParatrooperType)) bomb->SetVisible(false);
+    if ((platformClass && platformClass->hideAmmo) || bomb->IsType(Paratrooper::kTypeCode)) bomb->SetVisible(false);
     return bomb;
 }
 
@@ -254,7 +253,7 @@ void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt)
         lastBombMatrix = bomb->GetWorldMatrix();
         lastBombVelocity = bomb->part.velocity;
         lastBombDrift = drift;
-        if (fireTargetSet && bomb->IsType(kParatrooperType)) {
+        if (fireTargetSet && bomb->IsType(Paratrooper::kTypeCode)) {
             // Each paratrooper of the stick lands near the aim point, which then moves on.
             if (Paratrooper* trooper = Paratrooper::FromEntity(bomb))
                 trooper->SetLandingPoint(fireTargetPoint + cVector3{RandomFloat(1, -kLandingScatter, kLandingScatter),
@@ -393,7 +392,7 @@ void MBombPlatformEntity::StepPlatform(float dt) {
     MVehicle* unit = Owner();
     if (!unit || !IsAliveUnit(unit)) return;
     for (SEntity* child = firstChild; child; child = child->nextSibling)
-        if (child->IsType(kParatrooperType))
+        if (child->IsType(Paratrooper::kTypeCode))
             if (MBombEntity* trooper = MBombEntity::FromEntity(child)) trooper->SetVisible(false);
     if (toRepeatTime > -1.0f) toRepeatTime -= dt;
     if (CanReloadDevice()) ReloadStep(dt);

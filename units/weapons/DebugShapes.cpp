@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 
 int32_t SegmentCount(float sweep, int32_t segmentsPerTurn) {
-    const float n = sweep / kTwoPi * static_cast<float>(segmentsPerTurn);
+    const float n = sweep / kFullTurn * static_cast<float>(segmentsPerTurn);
     // Bounded, so a hostile sweep cannot ask for billions of lines or an undefined conversion.
     if (!(n >= 1.0f)) return 1;
     return n > 65536.0f ? 65536 : static_cast<int32_t>(n);
@@ -92,7 +92,7 @@ void DebugDrawEllipseArc(const cVector3& centre, const cVector3& axisA, const cV
 
 void DebugDrawEllipse(const cVector3& centre, const cVector3& axisA, const cVector3& axisB, const cVector4& colour,
                       int32_t segmentsPerTurn) {
-    DebugDrawEllipseArc(centre, axisA, axisB, 0.0f, kTwoPi, colour, segmentsPerTurn);
+    DebugDrawEllipseArc(centre, axisA, axisB, 0.0f, kFullTurn, colour, segmentsPerTurn);
 }
 
 void DebugDrawCircleArc(const cVector3& centre, const cVector3& normal, float radius, float start, float sweep,
@@ -102,7 +102,7 @@ void DebugDrawCircleArc(const cVector3& centre, const cVector3& normal, float ra
 
 void DebugDrawCircle(const cVector3& centre, const cVector3& normal, float radius, const cVector4& colour,
                      int32_t segmentsPerTurn) {
-    DebugDrawCircleArc(centre, normal, radius, 0.0f, kTwoPi, colour, segmentsPerTurn);
+    DebugDrawCircleArc(centre, normal, radius, 0.0f, kFullTurn, colour, segmentsPerTurn);
 }
 
 void DebugDrawCircleXZ(const cVector3& centre, const cVector4& colour, float radius) {

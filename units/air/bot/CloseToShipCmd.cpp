@@ -2,6 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -21,10 +22,6 @@
 namespace {
 
 constexpr const char* kStateNames[] = {"moveto (CloseToShip)", "follow (CloseToShip)", "stayclose (CloseToShip)"};
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
-}
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -29,18 +30,16 @@
 
 namespace {
 
-constexpr float kDegree = kPi / 180.0f;
+using PilotCmdHelpers::kDegree;
 // Plane kinds that bank less in the turn onto the run: bombers and large recon planes.
 constexpr int32_t kBomberType = 16;
 constexpr int32_t kLargeReconType = 22;
 // The projectile kind of depth charges on the platforms.
 constexpr int32_t kDepthChargeKind = 44;
-constexpr int32_t kKeepFormation = 0;
-constexpr int32_t kAttackRunMode = 2;
+using PilotCmdHelpers::kKeepFormation;
+using PilotCmdHelpers::kAttackRunMode;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 const sPilotTuning::sDepthCharge& Tuning() {
     return GetPlaneGlobals()->pilot.depthCharge;

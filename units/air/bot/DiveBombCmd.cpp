@@ -4,6 +4,7 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
@@ -16,6 +17,7 @@
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronStepRecord.h"
@@ -39,26 +41,12 @@ constexpr float kDegrees135 = 2.3561945f;
 constexpr float kDegrees150 = 2.617994f;
 constexpr float kDegrees25 = 0.43633232f;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
+using PilotCmdHelpers::Alive;
+using PilotCmdHelpers::Pilot;
 
-bool Alive(const SEntity* target) {
-    return target && !target->deadMeat && !target->killed;
-}
-
-const sPilotTuning& Pilot() {
-    return GetPlaneGlobals()->pilot;
-}
-
-const sPilotTuning::sDiveBomb& Tuning() {
+const sPilotTuning::sDiveBomb& DiveBombTuning() {
     return GetPlaneGlobals()->pilot.diveBomb;
-}
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    const float dx = b.x - a.x;
-    const float dz = b.z - a.z;
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 float HeadingTo(const cVector3& from, const cVector3& to) {
@@ -79,8 +67,8 @@ float Lerp(float x0, float y0, float x1, float y1, float x) {
 // --- Context ---
 
 DiveBombContext::DiveBombContext(MPlane* plane, SEntity* target)
-    : PilotSteeringHelper(plane, Tuning().referenceSpeed), tracker(target) {
-    const auto& t = Tuning();
+    : PilotSteeringHelper(plane, DiveBombTuning().referenceSpeed), tracker(target) {
+    const auto& t = DiveBombTuning();
     const auto range = skill ? skill->diveBombReleaseAlt : std::array<float, 2>{400.0f, 600.0f};
     releaseAlt = Random(std::min(range[0], range[1]), std::max(range[0], range[1]));
     attackAlt = t.beginAltRange[0];
@@ -806,7 +794,7 @@ bool DiveBombCmd::CanEnd() const {
     if (IsAttackState() && context.hasOrdnance) return false;
     if (!plane) return true;
     const cVector3 d = context.tracker.AimPoint() - plane->GetWorldPosition();
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= Tuning().safeDist * context.speedFactor;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= DiveBombTuning().safeDist * context.speedFactor;
 }
 
 bool DiveBombCmd::DropOrdnance() {
@@ -830,7 +818,7 @@ float DiveBombCmd::GoAwayDistance() const {
 void DiveBombCmd::OnActivate() {
     MPlaneSquadron* squadron = Squadron();
     if (squadron && IsSquadronLeader()) {
-        const auto& t = Tuning();
+        const auto& t = DiveBombTuning();
         if (!squadron->travelAltHold && squadron->travelAltTimer < 0.0f && !squadron->newTravelAlt)
             squadron->travelAltitude = t.cruisingAlt;
         squadron->newTravelAlt = false;
@@ -840,7 +828,7 @@ void DiveBombCmd::OnActivate() {
         if (squadron->ReleaseAltitudeFree()) squadron->releaseAltitude = 9999.0f;
         squadron->newReleaseAlt = false;
     }
-    context.attackRange = std::max(context.attackRange, Tuning().attackDist * context.speedFactor);
+    context.attackRange = std::max(context.attackRange, DiveBombTuning().attackDist * context.speedFactor);
     context.elapsed = 3600.0f;
     context.Refresh(0.0f, false);
 }

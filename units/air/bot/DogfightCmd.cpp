@@ -15,6 +15,7 @@
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -29,13 +30,11 @@
 
 namespace {
 
-constexpr float kDegree = kPi / 180.0f;
-constexpr int32_t kKeepFormation = 0;
-constexpr int32_t kAttackRunMode = 2;
+using PilotCmdHelpers::kDegree;
+using PilotCmdHelpers::kKeepFormation;
+using PilotCmdHelpers::kAttackRunMode;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 cVector3 ToLocal(SEntity& frame, const cVector3& point) {
     cVector3 out;
@@ -51,9 +50,7 @@ bool InBorderZone(const cVector3& point) {
     return g_World && g_World->IsInBorderZone(point);
 }
 
-const sPilotTuning& Pilot() {
-    return GetPlaneGlobals()->pilot;
-}
+using PilotCmdHelpers::Pilot;
 
 float SkillValue(const PilotBotParams* skill, float PilotBotParams::*field) {
     return skill ? skill->*field : 0.0f;

@@ -14,6 +14,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronStepRecord.h"
@@ -31,17 +32,13 @@ constexpr float kLevelLimit = 0.2617994f;
 constexpr float kReleasePitch = 0.08726647f;
 constexpr float kReleaseTime = 3.0f;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
-const sPilotTuning::sKamikaze& Tuning() {
+const sPilotTuning::sKamikaze& DropKamikazeTuning() {
     return GetPlaneGlobals()->pilot.rocketLike;
 }
 
-bool Alive(const SEntity* target) {
-    return target && !target->deadMeat && !target->killed;
-}
+using PilotCmdHelpers::Alive;
 
 } // namespace
 
@@ -346,7 +343,7 @@ bool DropKamikazeCmd::DropOrdnance() {
 
 void DropKamikazeCmd::OnActivate() {
     MPlaneSquadron* squadron = Squadron();
-    const float cruising = Tuning().cruisingAlt;
+    const float cruising = DropKamikazeTuning().cruisingAlt;
     if (squadron && IsSquadronLeader()) {
         if (!squadron->travelAltHold && squadron->travelAltTimer < 0.0f && !squadron->newTravelAlt) {
             squadron->travelAltitude = cruising;
@@ -359,7 +356,7 @@ void DropKamikazeCmd::OnActivate() {
         }
         squadron->newAttackAlt = false;
     }
-    controller.startDist = Random(0.9f, 1.2f) * controller.speedFactor * Tuning().dropDist;
+    controller.startDist = Random(0.9f, 1.2f) * controller.speedFactor * DropKamikazeTuning().dropDist;
     controller.attackDist = controller.startDist + 500.0f * controller.speedFactor;
     controller.UpdateTarget(0.0f);
 }

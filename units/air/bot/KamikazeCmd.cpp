@@ -11,6 +11,7 @@
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -22,14 +23,12 @@
 
 namespace {
 
-constexpr float kDegree = kPi / 180.0f;
+using PilotCmdHelpers::kDegree;
 constexpr int32_t kKamikazeType = 23;
 constexpr int32_t kTorpedoBoatType = 14;
-constexpr int32_t kAttackRunMode = 2;
+using PilotCmdHelpers::kAttackRunMode;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 const sPilotTuning::sKamikaze& TableOf(bool trueKamikaze) {
     const sPilotTuning& pilot = GetPlaneGlobals()->pilot;

@@ -2,6 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "units/AirBase.h"
@@ -15,6 +16,7 @@
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/BotState.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -33,19 +35,8 @@ constexpr const char* kStateNames[LandCmd::kStateCount] = {
     "land/begin",    "land/final",    "land/park", "land/abort",
 };
 
-const sPilotTuning::sLanding& Landing() {
-    return GetPlaneGlobals()->pilot.landing;
-}
-
-float Bearing(const cVector3& a, const cVector3& b) {
-    return std::atan2(b.x - a.x, b.z - a.z);
-}
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    const float dx = b.x - a.x;
-    const float dz = b.z - a.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
+using PilotCmdHelpers::Landing;
+using PilotCmdHelpers::Bearing;
 
 bool IsLarge(const MPlane& plane) {
     return plane.IsType(16) || plane.IsType(22);

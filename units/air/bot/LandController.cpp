@@ -2,6 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
+#include "core/math/Vector3Checks.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
@@ -13,6 +14,7 @@
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/bot/PilotBotCmd.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "world/OrderTarget.h"
@@ -23,20 +25,8 @@
 
 namespace {
 
-const sPilotTuning::sLanding& Landing() {
-    return GetPlaneGlobals()->pilot.landing;
-}
-
-// Compass bearing (0 along +z, pi/2 along +x) from a to b.
-float Bearing(const cVector3& a, const cVector3& b) {
-    return std::atan2(b.x - a.x, b.z - a.z);
-}
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    const float dx = b.x - a.x;
-    const float dz = b.z - a.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
+using PilotCmdHelpers::Landing;
+using PilotCmdHelpers::Bearing;
 
 } // namespace
 

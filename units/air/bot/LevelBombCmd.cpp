@@ -16,6 +16,7 @@
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/HeadingFromVector.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronSpacing.h"
@@ -29,11 +30,9 @@
 
 namespace {
 
-constexpr float kDegree = kPi / 180.0f;
+using PilotCmdHelpers::kDegree;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 const sPilotTuning::sLevelBomb& Tuning() {
     return GetPlaneGlobals()->pilot.levelBomb;

@@ -23,7 +23,7 @@ constexpr int32_t kFighterType = 19;
 // The pilot's seat: a plane whose seat a player holds is a player's plane.
 constexpr int32_t kPilotSeat = 1;
 
-float Sign(float v) {
+float SignOrZero(float v) {
     return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f;
 }
 
@@ -284,6 +284,6 @@ void PilotGunAim::SteerTowards(const std::array<float, 2>& e, float dt) {
         if (ty > 0.0f) pitchCmd = std::min(pitchCmd, kDampingLead * ty / pitchRamp);
         if (tx > 0.0f) yawCmd = std::min(yawCmd, kDampingLead * tx / yawRamp);
     }
-    owner->controls.SetPitch(Sign(e[1]) * pitchCmd);
-    owner->controls.SetYaw(Sign(e[0]) * yawCmd);
+    owner->controls.SetPitch(SignOrZero(e[1]) * pitchCmd);
+    owner->controls.SetYaw(SignOrZero(e[0]) * yawCmd);
 }

@@ -1,6 +1,7 @@
 #include "units/air/bot/RetreatCmd.h"
 
 #include "core/helpers/Interpolation.h"
+#include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
@@ -25,12 +26,6 @@ float TurnRadius(const RetreatContext& c) {
 
 float NewTravelSpeed(const RetreatContext& c) {
     return c.planeClass ? c.planeClass->GetNewTravelSpeed() : 0.0f;
-}
-
-float FlatDistance(const cVector3& a, const cVector3& b) {
-    const float dx = b.x - a.x;
-    const float dz = b.z - a.z;
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/UnitTypeId.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -12,13 +13,8 @@
 
 namespace {
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
-
-float SafeRoot(float value) {
-    return value > 1e-10f ? std::sqrt(value) : 0.0f;
-}
+using PilotCmdHelpers::Random;
+using PilotCmdHelpers::SafeRoot;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "units/air/bot/RocketCmd.h"
 
 #include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
 #include "units/BotClass.h"
 #include "units/GameUnit.h"
@@ -13,6 +14,7 @@
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/FlikFlakCmd.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/bot/TightTurnCmd.h"
@@ -27,12 +29,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
-constexpr float kDegrees10 = 0.17453294f;
-constexpr float kDegrees20 = 0.34906587f;
-constexpr float kDegrees30 = 0.5235988f;
-constexpr float kDegrees35 = 0.6108652551968893f;
+constexpr float kRocketDegrees10 = 0.17453294f;
+constexpr float kRocketDegrees20 = 0.34906587f;
+constexpr float kRocketDegrees30 = 0.5235988f;
+constexpr float kRocketDegrees35 = 0.6108652551968893f;
 // Plane kinds that never weave or turn tight: bombers and large recon planes.
 constexpr int32_t kBomberUnitType = 16;
 constexpr int32_t kLargeReconUnitType = 22;
@@ -47,18 +47,14 @@ float Wrap(float angle) {
     return angle;
 }
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 float PlaneHeading(SEntity* plane) {
     const cVector3 forward = plane->GetWorldMatrix().Axis(2);
     return HeadingFromVector(forward.x, forward.z);
 }
 
-float SafeRoot(float value) {
-    return value > 1e-10f ? std::sqrt(value) : 0.0f;
-}
+using PilotCmdHelpers::SafeRoot;
 
 // The plane's own unit kind, from its squadron.
 bool NeverEvades(const RocketCmd& command) {
@@ -83,7 +79,7 @@ public:
         const cVector3 d = guide.aimPoint - guide.plane->GetWorldPosition();
         const float heading = HeadingFromVector(d.x, d.z);
         s.SetHeading(heading);
-        aligned = std::fabs(Wrap(heading - PlaneHeading(guide.plane))) < kDegrees35;
+        aligned = std::fabs(Wrap(heading - PlaneHeading(guide.plane))) < kRocketDegrees35;
         // Come down the planned attack slope, never steeper than it.
         float drop = -d.y;
         const float limit = guide.attackSlope * guide.horizontalDistance;
@@ -253,15 +249,15 @@ private:
         // Away from the aim point, turned to the chosen side by the break-away distance.
         const float bearing = HeadingFromVector(d.x, d.z) +
                               turnSign * std::atan2(breakAwayDistance, std::max(guide.horizontalDistance, 1.0f));
-        const float e = std::clamp(Wrap(bearing - PlaneHeading(guide.plane)) / kDegrees30, -1.0f, 1.0f);
-        roll = -Random(e - 1.0f, e + 1.0f) * kDegrees20;
+        const float e = std::clamp(Wrap(bearing - PlaneHeading(guide.plane)) / kRocketDegrees30, -1.0f, 1.0f);
+        roll = -Random(e - 1.0f, e + 1.0f) * kRocketDegrees20;
     }
     void PickPitch() {
         RocketAttackController& guide = command.controller;
         const float height = guide.plane->GetWorldPosition().y;
         if (command.Target() && height >= 30.0f) {
             const float a = std::atan2(guide.aimPoint.y - height, std::max(guide.horizontalDistance, 1.0f));
-            pitch = Random(std::min(a, 0.0f), std::min(guide.params.climbAngle, a + kDegrees10));
+            pitch = Random(std::min(a, 0.0f), std::min(guide.params.climbAngle, a + kRocketDegrees10));
         } else {
             pitch = guide.params.climbAngle;
         }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kDegrees10 = 0.17453294f;
-constexpr float kDegrees60 = 1.0471976f;
+constexpr float kSplitSDegrees10 = 0.17453294f;
+constexpr float kSplitSDegrees60 = 1.0471976f;
 
 // The bank the roll takes to stop from full roll speed, twice over: the roll stops being driven
 // this far before the target. A class without roll values stops within a radian.
@@ -64,12 +64,12 @@ void SplitSCmd::Update(float dt) {
         const float d = stage == 2 ? a.roll : AngleDiff(a.roll, kPi);
         const float fromVertical = -kHalfPi - a.pitch;
         controls.SetRoll(-d / stopAngle * fromVertical * fromVertical);
-        if (stage == 1 && a.pitch < -kDegrees60) {
+        if (stage == 1 && a.pitch < -kSplitSDegrees60) {
             avoidFlags &= ~kAvoidGun;
             stage = 2;
             return;
         }
-        if (stage == 2 && a.pitch > -kDegrees10) Remove();
+        if (stage == 2 && a.pitch > -kSplitSDegrees10) Remove();
     }
     avoidFlags &= ~kAvoidGun;
 }

@@ -1,5 +1,6 @@
 #include "units/air/bot/StrafeCmd.h"
 
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotSteeringHelper.h"
 
 #include "core/helpers/Interpolation.h"
@@ -43,9 +44,7 @@ constexpr float kAimSearchThreshold = 0.6f;
 // The longest lead the tracker gives the bullets' flight (s).
 constexpr float kLongestLead = 30.0f;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 float PlaneHeading(SEntity* plane) {
     const cVector3 forward = plane->GetWorldMatrix().Axis(2);
@@ -57,9 +56,7 @@ float Flat(const cVector3& d) {
     return l2 > 1e-10f ? std::sqrt(l2) : 0.0f;
 }
 
-bool Alive(SEntity* target) {
-    return target && !target->deadMeat && !target->killed;
-}
+using PilotCmdHelpers::Alive;
 
 const sPilotTuning::sAutoStrafeAngle& GunCones() {
     return GetPlaneGlobals()->pilot.autoStrafeAngle;

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr float kDegrees2 = 0.03490658f;
-constexpr float kDegrees10 = 0.17453294f;
-constexpr float kDegrees90 = 1.5707964f;
+constexpr float kTightTurnDegrees2 = 0.03490658f;
+constexpr float kTightTurnDegrees10 = 0.17453294f;
+constexpr float kTightTurnDegrees90 = 1.5707964f;
 
 } // namespace
 
@@ -46,11 +46,11 @@ void TightTurnCmd::Update(float dt) {
         const PlaneAttitude a = AttitudeOf(Plane());
         const float side = left ? 1.0f : -1.0f;
         controls.FullPower();
-        controls.SetBank(side * kDegrees90);
+        controls.SetBank(side * kTightTurnDegrees90);
         const float d = std::fabs(AngleDiff(a.roll, controls.desiredBank));
-        controls.SetPitch(std::clamp(2.0f - d / kDegrees10, 0.0f, 1.0f));
+        controls.SetPitch(std::clamp(2.0f - d / kTightTurnDegrees10, 0.0f, 1.0f));
         // Rudder into the turn while the nose sinks below where it started.
-        controls.SetYaw(side * LerpClamped(-kDegrees2, 0.0f, kDegrees2, 1.0f, refPitch - a.pitch));
+        controls.SetYaw(side * LerpClamped(-kTightTurnDegrees2, 0.0f, kTightTurnDegrees2, 1.0f, refPitch - a.pitch));
     }
     TestCondition();
     avoidFlags &= ~kAvoidGun;

@@ -10,9 +10,11 @@
 #include "units/PlaneGlobals.h"
 #include "units/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
+#include "units/UnitTypeId.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/bot/PilotFollowState.h"
 #include "units/air/bot/PilotMoveToState.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -26,29 +28,22 @@
 
 namespace {
 
-constexpr float kDegrees15 = 0.2617994f;
-constexpr float kDegrees30 = 0.5235988f;
-constexpr float kDegrees40 = 0.69813174f;
-constexpr float kDegrees50 = 0.8726646f;
-constexpr float kDegrees60 = 1.0471976f;
-constexpr float kDegrees80 = 1.3962635f;
-constexpr int32_t kBomberUnitType = 16;
-constexpr int32_t kLargeReconUnitType = 22;
+constexpr float kTorpedoDegrees15 = 0.2617994f;
+constexpr float kTorpedoDegrees30 = 0.5235988f;
+constexpr float kTorpedoDegrees40 = 0.69813174f;
+constexpr float kTorpedoDegrees50 = 0.8726646f;
+constexpr float kTorpedoDegrees60 = 1.0471976f;
+constexpr float kTorpedoDegrees80 = 1.3962635f;
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
-
-bool Alive(SEntity* target) {
-    return target && !target->deadMeat && !target->killed;
-}
+using PilotCmdHelpers::Random;
+using PilotCmdHelpers::Alive;
 
 const sPilotTuning& Tuning() {
     return GetPlaneGlobals()->pilot;
 }
 
 bool LargePlane(MPlane* plane) {
-    return plane && (plane->IsType(kBomberUnitType) || plane->IsType(kLargeReconUnitType));
+    return plane && (plane->IsType(UnitType::kLevelBomber) || plane->IsType(UnitType::kLargeReconPlane));
 }
 
 } // namespace
@@ -84,8 +79,8 @@ public:
         countdown -= dt;
         const bool forced = countdown <= 0.0f;
         const float roll = command.Plane() ? PlaneRoll(command.Plane()->GetWorldMatrix()) : 0.0f;
-        if (dr > 2.5f || e > kDegrees80 ||
-            (dr < 1.5f && e < LerpClamped(0.5f, kDegrees60, 1.2f, kDegrees15, dr) && std::fabs(roll) < kDegrees30) ||
+        if (dr > 2.5f || e > kTorpedoDegrees80 ||
+            (dr < 1.5f && e < LerpClamped(0.5f, kTorpedoDegrees60, 1.2f, kTorpedoDegrees15, dr) && std::fabs(roll) < kTorpedoDegrees30) ||
             forced) {
             command.ReleaseOne();
             c.pendingReleases = std::max(c.pendingReleases - 1, 0);
@@ -120,7 +115,7 @@ public:
             timer += kInterval;
             const float f =
                 LerpClamped(3.0f, 0.0f, 0.5f, 3.0f, c.attackRange > 0.0f ? c.distance / c.attackRange : 0.0f);
-            const float e = command.CrowdingTerm({80.0f, 60.0f, 120.0f}) * kDegrees30;
+            const float e = command.CrowdingTerm({80.0f, 60.0f, 120.0f}) * kTorpedoDegrees30;
             correction = AngleSum(e, std::clamp(f * c.steps.correction, -1.2f, 1.2f));
         }
         c.headingOut = AngleSum(c.bearing, correction);
@@ -193,7 +188,7 @@ public:
             k += (-pitch / cls->pitchSpd) * (LargePlane(plane) ? 2.5f : 1.5f);
         const float maxSpeed = cls ? cls->maxSpd : 100.0f;
         const float l = std::max(maxSpeed * k, distance - 1200.0f);
-        s.SetClimbAngle(std::clamp(-x / std::max(l, 1.0f), -kDegrees80, 0.87266463f));
+        s.SetClimbAngle(std::clamp(-x / std::max(l, 1.0f), -kTorpedoDegrees80, 0.87266463f));
         if (c.hasTorpedo && dr < 1.5f) s.SetThrottle(LerpClamped(1.0f, 1.0f, 1.5f, 0.0f, dr));
         // The window: the nearer the target's course runs along the plane's, the closer it lets go.
         float targetHeading = heading;
@@ -226,8 +221,8 @@ public:
     }
     // The heading error within which the plane may let go, by the distance ratio.
     static float AngleLimit(float dr) {
-        if (dr < 0.8f) return LerpClamped(0.3f, 1.3962635f, 0.8f, kDegrees50, dr);
-        return LerpClamped(0.8f, kDegrees50, 1.6f, kDegrees15, dr);
+        if (dr < 0.8f) return LerpClamped(0.3f, 1.3962635f, 0.8f, kTorpedoDegrees50, dr);
+        return LerpClamped(0.8f, kTorpedoDegrees50, 1.6f, kTorpedoDegrees15, dr);
     }
     bool finished = false;
     // The heading error has been within the distance ratio during this pass.
@@ -315,9 +310,9 @@ private:
         const float own = command.PlaneHeading();
         const float h =
             EvaluateAttackTarget(threats, c.tracker.AimPoint(), *plane, goAwayDistance, side, c.distance, 0.8f);
-        float d = std::clamp(AngleDiff(h, own), -kDegrees30, kDegrees30);
+        float d = std::clamp(AngleDiff(h, own), -kTorpedoDegrees30, kTorpedoDegrees30);
         const float e = command.CrowdingTerm({60.0f, 50.0f, 90.0f});
-        if (e * d < 0.0f) d += kDegrees40 * e;
+        if (e * d < 0.0f) d += kTorpedoDegrees40 * e;
         heading = AngleSum(own, d);
     }
     float AttackAltitude() const {

@@ -7,6 +7,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/bot/PilotBotParams.h"
+#include "units/air/bot/PilotCmdHelpers.h"
 #include "units/air/squadron/SquadronStepRecord.h"
 #include "units/classes/PlaneClass.h"
 #include "units/weapons/BombPlatformEntity.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-float Random(float lo, float hi) {
-    return RandomFloat(1, lo, hi);
-}
+using PilotCmdHelpers::Random;
 
 float CompassHeading(float dx, float dz) {
     float h = kHalfPi - std::atan2(dz, dx);
