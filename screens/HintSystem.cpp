@@ -17,6 +17,7 @@
 #include "net/SessionOwner.h"
 #include "screens/Messages.h"
 #include "screens/OverlayScreens.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -28,10 +29,6 @@ namespace {
 
 cGuiElement* Child(cGuiElement* parent, const char* name) {
     return parent ? parent->FindChild(name) : nullptr;
-}
-
-void SetShown(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
 }
 
 void SetKey(cGuiElement* element, const cString& key) {

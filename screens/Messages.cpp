@@ -17,6 +17,7 @@
 #include "mission/RadioMessage.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/Selector.h"
 #include "screens/map/Map.h"
@@ -59,10 +60,6 @@ bool IsLiveLayer(const cGuiManager& gui, const cGuiElement* element) {
 
 cGuiElement* Child(cGuiElement* parent, const char* name) {
     return parent ? parent->FindChild(name) : nullptr;
-}
-
-void SetShown(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
 }
 
 void SetKey(cGuiElement* element, const cString& key) {

@@ -18,7 +18,7 @@ constexpr const char* kUnitListNames[] = {
     "multiunitsidDuel",  "multiunitsidEscort", "multiunitsidSiege", "multiunitsidCompetitive",
 };
 // Names, keys and paths longer than this are no data of ours.
-constexpr size_t kMaxText = 255;
+constexpr size_t kMaxMapText = 255;
 // At most this many entries of a list, setting values and setting ids are read.
 constexpr int32_t kMaxListEntries = 64;
 constexpr int32_t kMaxSettingId = 13;
@@ -28,7 +28,7 @@ constexpr int32_t kPictureBaseLength = 20;
 cString Text(const cScriptValue& value) {
     if (!value.IsString() && !value.IsNumber()) return {};
     const char* text = value.ToString();
-    if (!text || std::strlen(text) > kMaxText) return {};
+    if (!text || std::strlen(text) > kMaxMapText) return {};
     return cString(text);
 }
 

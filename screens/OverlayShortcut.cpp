@@ -14,7 +14,9 @@
 #include "screens/DialogBox.h"
 #include "screens/HintSystem.h"
 #include "screens/Limbo.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/SessionChecks.h"
 #include "screens/hud/ShipCommon.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/map/Formation.h"
@@ -80,10 +82,6 @@ constexpr Icons kSouthIcons = B(GIOverlayShortcut::kPlaneFormation) | B(GIOverla
 constexpr Icons kEastIcons = B(GIOverlayShortcut::kSell) | B(GIOverlayShortcut::kLeaveFormation) |
                              B(GIOverlayShortcut::kRetreat) | B(GIOverlayShortcut::kLanding);
 
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
 // The formation overlay is wanted on screen (the south arm's formation order opens it).
 bool FormationScreenWanted() {
     return g_InGameView && g_InGameView->formationScreen && g_InGameView->formationScreen->ShouldBeVisible();
@@ -95,10 +93,6 @@ void ShowPlaneCrosshair(bool shown) {
 
 bool Allowed(int32_t permissions, int32_t bit) {
     return (permissions & bit) != 0;
-}
-
-void ShowElement(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
 }
 
 void PostOrder(SEntity& unit, const char* name, const OrderTarget& target) {
@@ -292,8 +286,8 @@ void GIOverlayShortcut::Update(float dt) {
 
 void GIOverlayShortcut::OnShow() {
     for (size_t i = 0; i < 4; ++i)
-        ShowElement(highlights[i], false);
-    ShowElement(highlights[4], true);
+        SetShown(highlights[i], false);
+    SetShown(highlights[4], true);
     if (openingAction != kOrdersAction) return;
     pulse = 0.0f;
     pulseRising = true;
@@ -311,19 +305,19 @@ void GIOverlayShortcut::OnHide() {
 void GIOverlayShortcut::HideOrderIcons() {
     icons = 0;
     for (cGuiElement* icon : iconElements)
-        ShowElement(icon, false);
+        SetShown(icon, false);
 }
 
 void GIOverlayShortcut::ShowIcons() {
     for (int32_t i = 0; i < kIconCount; ++i)
-        ShowElement(iconElements[static_cast<size_t>(i)], (icons & Bit(static_cast<Icon>(i))) != 0);
+        SetShown(iconElements[static_cast<size_t>(i)], (icons & Bit(static_cast<Icon>(i))) != 0);
 }
 
 GIOverlayShortcut::sUnitFacts GIOverlayShortcut::ReadUnit(SEntity& unit) const {
     sUnitFacts facts;
-    facts.singlePlay = !InSession();
+    facts.singlePlay = !session_checks::InSession();
     facts.forceSellable = forceSellable;
-    facts.sellOffered = InSession() || forceSellable;
+    facts.sellOffered = session_checks::InSession() || forceSellable;
     facts.aggressive = aggressive;
     facts.formationScreenOpen = FormationScreenWanted();
     if (MGameUnit* part = GetCommandComponent(&unit)) facts.permissions = part->playerCommandMask;
@@ -384,9 +378,9 @@ void GIOverlayShortcut::Open(SEntity& unit) {
 void GIOverlayShortcut::Highlight() {
     static constexpr int32_t kHighlightOf[5] = {4, 2, 3, 0, 1};
     for (cGuiElement* highlight : highlights)
-        ShowElement(highlight, false);
+        SetShown(highlight, false);
     cGuiElement* shown = highlights[static_cast<size_t>(kHighlightOf[sector])];
-    ShowElement(shown, true);
+    SetShown(shown, true);
     if (shown) shown->SetAlpha(1.0f);
     if (infoText) infoText->SetText(cString(OrderName(sector, icons)), true);
 }
@@ -512,7 +506,7 @@ bool GIOverlayShortcut::RouteBackAction() {
     const auto* objectives =
         screens ? dynamic_cast<const GIObjectives*>(screens->Get(GIObjectives::GIID_OBJECTIVES)) : nullptr;
     if (objectives && objectives->IsShown() && objectives->IsExpanded()) return true;
-    if (InSession() && InputIsActionDown(kChatAction)) return true;
+    if (session_checks::InSession() && InputIsActionDown(kChatAction)) return true;
     const GISupportManager* support = view->supportManager.get();
     const bool supportWanted = support && support->ShouldBeVisible();
     const bool supportClosing = support && support->IsClosing();
@@ -524,7 +518,8 @@ bool GIOverlayShortcut::RouteBackAction() {
         return true;
     }
     const auto* hint = screens ? dynamic_cast<const GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr;
-    if (InSession() && !supportWanted && !supportClosing && !(hint && hint->IsShown() && hint->staysOpen)) {
+    if (session_checks::InSession() && !supportWanted && !supportClosing &&
+        !(hint && hint->IsShown() && hint->staysOpen)) {
         view->CloseMap();
         return true;
     }
@@ -535,13 +530,13 @@ bool GIOverlayShortcut::RouteBackAction() {
 bool GIOverlayShortcut::RouteBaseAction(SEntity* unit) {
     GVInGame* view = g_InGameView.get();
     if (!view || !unit || !InputIsActionDown(kBaseAction)) return false;
-    if (InSession() && InputIsActionDown(kBaseBlockAction)) return false;
+    if (session_checks::InSession() && InputIsActionDown(kBaseBlockAction)) return false;
     if (!unit->IsType(kMotherShipType) && !unit->IsType(kAirFieldType) && !unit->IsType(kShipyardType)) return false;
     auto* owned = dynamic_cast<SGameEntity*>(unit);
     const int32_t roleOwner = owned ? owned->roleOwner[kBaseRole] : -1;
     const int32_t local = g_World ? g_World->localPlayer : 0;
-    if (InSession() && roleOwner != local && roleOwner != kRoleOwnerAny) return false;
-    if (!InSession() || (owned && owned->IsOwnedByLocalPlayer(0))) {
+    if (session_checks::InSession() && roleOwner != local && roleOwner != kRoleOwnerAny) return false;
+    if (!session_checks::InSession() || (owned && owned->IsOwnedByLocalPlayer(0))) {
         view->CloseOverlayLayers(true, true);
         if (view->IsBaseInterface())
             view->LeaveBaseInterface();
@@ -580,7 +575,7 @@ void GIOverlayShortcut::HandleInput(float dt) {
 
     if (!IsShown()) {
         const auto* owned = dynamic_cast<const SGameEntity*>(unit);
-        const bool commands = unit && (!InSession() || (owned && owned->IsOwnedByLocalPlayer(0)));
+        const bool commands = unit && (!session_checks::InSession() || (owned && owned->IsOwnedByLocalPlayer(0)));
         // The support screen, the repair cross and the formation overlay keep the pointer while
         // they are up.
         const bool repairActive =
@@ -602,7 +597,7 @@ void GIOverlayShortcut::HandleInput(float dt) {
             return;
         }
         // The ping cross opens only once the last ping's cool-down has run out.
-        if (InSession() && pingList && pingList->MayPing() && InputIsActionDown(kPingAction)) {
+        if (session_checks::InSession() && pingList && pingList->MayPing() && InputIsActionDown(kPingAction)) {
             openingAction = kPingAction;
             if (g_InGameView) g_InGameView->CloseOverlayLayers(false, true);
             Show();

@@ -27,6 +27,7 @@
 #include "screens/MissionTree.h"
 #include "screens/RewardsHost.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/SessionChecks.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MenuInput.h"
@@ -235,10 +236,6 @@ constexpr int32_t kGameModeCompetitive = 7;
 constexpr int32_t kKindText = 3;
 constexpr int32_t kKindIcon = 6;
 constexpr int32_t kKindFrameBox = 18;
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
 
 template <class T> T* Find(const cGuiElement* parent, const char* name) {
     return ClassCast<T>(FindBelow(parent, name));
@@ -826,7 +823,7 @@ void GIRewards::OnShow() {
     popupShown = !popupQueue.empty();
     SetIconState(FindBelow(root, "backgrnd_Icon"), missionWon ? 0 : 1);
     SetIconState(FindBelow(popupGroup, "back_Icon"), missionWon ? 0 : 1);
-    if (InSession() || multiplayerMap) {
+    if (session_checks::InSession() || multiplayerMap) {
         currentPage = kPageMulti;
         pageEnabled[kPageSingle] = false;
         pageEnabled[kPageMulti] = true;
@@ -838,7 +835,7 @@ void GIRewards::OnShow() {
     if (currentPage == kPageSingle) FillSinglePage(record, mission);
     if (currentPage == kPageMulti) FillMultiPage(record);
     pageTitleKeys[kPageObjectives] = cString(kPageTitles[kPageObjectives]);
-    if (!InSession() && !multiplayerMap && !missionWon)
+    if (!session_checks::InSession() && !multiplayerMap && !missionWon)
         pageTitleKeys[kPageObjectives] = cString("FE.scoring_missionfailed");
     FillObjectivesPage(record, best, mission);
     pageEnabled[kPageDetail] = false;
@@ -983,7 +980,7 @@ float GIRewards::ObjectiveSpacing(int32_t rows, int32_t blocks, float gap) {
 
 void GIRewards::FillObjectivesPage(MScoreRecord& record, MScoreRecord& best, const sMissionRecord* mission) {
     bool allied = true;
-    if (InSession())
+    if (session_checks::InSession())
         allied = record.playedUnitedStates != 0;
     else if (mission && GIMissionTree::HasNoAlliedSide(*mission))
         allied = false;
@@ -1060,7 +1057,7 @@ void GIRewards::FillObjectivesPage(MScoreRecord& record, MScoreRecord& best, con
 
 void GIRewards::FillRankPage() {
     pageEnabled[kPageRank] = false;
-    if (!InSession() || !host || !host->IsRankedMatch()) return;
+    if (!session_checks::InSession() || !host || !host->IsRankedMatch()) return;
     pageEnabled[kPageRank] = true;
     std::vector<int32_t> thresholds;
     if (MAchievements* achievements = GetAchievements())
@@ -1093,7 +1090,7 @@ void GIRewards::AddAwardBlock(float x, float& y, float z, cGuiElement*& block) {
 
 void GIRewards::FillAwardsPage(MScoreRecord& record) {
     pageEnabled[kPageAwards] = false;
-    if (!InSession() && !missionWon) return;
+    if (!session_checks::InSession() && !missionWon) return;
     const std::vector<sUnlockNotice> notices = host ? host->UnlockNotices() : std::vector<sUnlockNotice>();
     const int32_t badgePoints = record.totals[MScoreRecord::kTotalBadge];
     pageEnabled[kPageAwards] = !notices.empty() || !shownUnlocks.empty() || badgePoints > 0;

@@ -7,6 +7,7 @@
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "mission/HintSystem.h"
+#include "screens/ScreenHelpers.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -52,10 +53,6 @@ namespace {
 
 cGuiElement* Child(cGuiElement* parent, const char* name) {
     return parent ? parent->FindChild(name) : nullptr;
-}
-
-void SetShown(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
 }
 
 void SetText(cGuiElement* element, const cString& key) {

@@ -23,6 +23,7 @@
 #include "screens/Help.h"
 #include "screens/MissionTree.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/SessionChecks.h"
 #include "screens/frontend/LibraryHost.h"
 #include "screens/frontend/ModelLoadQueue.h"
 #include "screens/frontend/UnitViewer.h"
@@ -199,10 +200,6 @@ cString Upper(const cString& text) {
 
 bool InControllerMode() {
     return sPlayerSettings::Current().XboxCompatibilityMode;
-}
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
 }
 
 void SetAlpha(cGuiElement* element, float alpha) {
@@ -1187,7 +1184,7 @@ void GIAchievements::ToggleView() {
 }
 
 bool GIAchievements::InSessionWithoutThisScreen() const {
-    return InSession() && !(g_MultiMenuView && g_MultiMenuView->IsOnStack(GIID_ACHIEVEMENTS, false));
+    return session_checks::InSession() && !(g_MultiMenuView && g_MultiMenuView->IsOnStack(GIID_ACHIEVEMENTS, false));
 }
 
 void GIAchievements::Back() {

@@ -10,6 +10,7 @@
 #include "screens/Loading.h"
 #include "screens/MissionTree.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/SessionChecks.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
@@ -41,10 +42,6 @@ const char* ModeGroupName(int32_t mode) {
 
 void SetOpacity(cGuiElement* element, float opacity) {
     if (element && element->GetNode()) element->GetNode()->SetDissolve(opacity, true);
-}
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
 }
 
 } // namespace
@@ -222,7 +219,7 @@ void GIBriefing::Update(float) {
 }
 
 void GIBriefing::GoBack() {
-    if (InSession()) {
+    if (session_checks::InSession()) {
         if (g_MultiMenuView) g_MultiMenuView->PopRequestInterface();
     } else if (g_MainMenuView) {
         g_MainMenuView->RequestInterface(GVMainMenu::INTF_MISSIONTREE);

@@ -8,6 +8,7 @@
 #include "media/InputDeviceManager.h"
 #include "net/MultiPlayer.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/SessionChecks.h"
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/GunControl.h"
 #include "screens/map/Map.h"
@@ -30,10 +31,6 @@ GICameraControl* CameraControl() {
 
 GIGunControl* GunControl() {
     return g_InGameView ? g_InGameView->gunControl.get() : nullptr;
-}
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
 }
 
 bool MapOpen() {
@@ -101,13 +98,13 @@ void GITBoatHelmsman::TakeSpeedFromUnit() {
 bool GITBoatHelmsman::OwnsRole(const MShip& ship, int32_t role) const {
     // Single play sends no role messages: the player commands the controlled ship and holds its
     // helm from the first input until it is given back.
-    if (!InSession()) return role == 0 || helmHeld;
+    if (!session_checks::InSession()) return role == 0 || helmHeld;
     return ship.IsOwnedByLocalPlayer(role);
 }
 
 void GITBoatHelmsman::SendRoles(MShip* ship, int32_t mask, bool take) {
     if (!ship) return;
-    if (InSession()) MNetEntity::SendRoleOwner(ship, mask, take ? 1 : 0);
+    if (session_checks::InSession()) MNetEntity::SendRoleOwner(ship, mask, take ? 1 : 0);
     if (mask & kHelmRoleMask) helmHeld = take;
 }
 

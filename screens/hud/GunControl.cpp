@@ -4,20 +4,13 @@
 #include "media/InputActionMap.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "scene/Camera.h"
+#include "screens/SessionChecks.h"
 #include "units/Ship.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
-} // namespace
 
 const char* GIGunControl::RoleName(int32_t role) {
     static const char* const kNames[kRoleCount] = {"look",          "aarole",      "aaflakrole",
@@ -122,7 +115,7 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
     // In a session the group's role is asked for first; the unit lets the player direct the group
     // once the host has given it.
     if (group != claimedGroup) {
-        if (InSession()) MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
+        if (session_checks::InSession()) MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
         claimedGroup = group;
     }
     if (!unit->CanControlGunGroup(group)) {

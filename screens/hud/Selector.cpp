@@ -9,6 +9,8 @@
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "net/MultiPlayer.h"
+#include "screens/SessionChecks.h"
+#include "screens/TypedChildLookup.h"
 #include "screens/hud/ClassIconFrame.h"
 #include "screens/views/InGameView.h"
 #include "units/Formation.h"
@@ -44,10 +46,6 @@ PlayerRecord* RecordOf(int32_t player) {
     return g_World->players[static_cast<size_t>(player)];
 }
 
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
 // The first slot of the unit's controller table; 8 (nobody) for an entity without one.
 int32_t FirstController(SEntity* entity) {
     const SGameEntity* unit = entity ? entity->AsGameEntity() : nullptr;
@@ -76,10 +74,6 @@ MPlane* PanelPlane(SEntity* unit) {
         return squadron ? squadron->Leader() : nullptr;
     }
     return unit->IsType(EntityType::kPlane) ? MPlane::FromEntity(unit) : nullptr;
-}
-
-template <class T> T* FindIn(cGuiElement* parent, const char* name) {
-    return parent ? ClassCast<T>(parent->FindChild(name)) : nullptr;
 }
 
 void SetAlpha(cGuiElement* element, float alpha) {
@@ -124,7 +118,7 @@ bool IsUnitSelectable(SEntity* entity, bool allowOthers) {
 }
 
 bool IsUnitSelectableOrOwnSide(SEntity* entity) {
-    if (InSession()) {
+    if (session_checks::InSession()) {
         const PlayerRecord* record = RecordOf(LocalPlayer());
         return entity && record && entity->party == record->party;
     }
@@ -158,28 +152,28 @@ void GISelector::BuildGui() {
     cGuiManager* gui = cGuiManager::Instance();
     if (unitRoot || !gui) return;
     powerupRoot = gui->GetScreen("GUI_powerups", true, false);
-    powerupIconTemplate = FindIn<cGuiElement>(powerupRoot, "puptemplate_Icon");
-    powerupCircleTemplate = FindIn<cGuiElement>(powerupRoot, "circletemplate_Section");
+    powerupIconTemplate = typed_child::FindIn<cGuiElement>(powerupRoot, "puptemplate_Icon");
+    powerupCircleTemplate = typed_child::FindIn<cGuiElement>(powerupRoot, "circletemplate_Section");
     for (cGuiElement* element : {powerupIconTemplate, powerupCircleTemplate})
         if (element) element->SetVisible(false);
 
     unitRoot = gui->GetScreen("GUI_unit", true, false);
-    unitName = FindIn<cGuiText>(unitRoot, "unit_name_Text");
+    unitName = typed_child::FindIn<cGuiText>(unitRoot, "unit_name_Text");
     if (unitName) unitName->SetAbsolutePosition(unitName->GetAbsolutePosition() + cVector3(0.006f, -0.005f, 0.0f));
-    flagJp = FindIn<cGuiIcon>(unitRoot, "FlagJP_Icon");
-    flagUs = FindIn<cGuiIcon>(unitRoot, "FlagUS_Icon");
-    payloadIcon = FindIn<cGuiIcon>(unitRoot, "unit_payload_Icon");
-    hpDamageBar = FindIn<cGuiIcon>(unitRoot, "unit_HP_damage_Icon");
-    hpHealthyBar = FindIn<cGuiIcon>(unitRoot, "unit_HP_healthy_Icon");
-    commandIcon = FindIn<cGuiIcon>(unitRoot, "unit_command_Icon");
+    flagJp = typed_child::FindIn<cGuiIcon>(unitRoot, "FlagJP_Icon");
+    flagUs = typed_child::FindIn<cGuiIcon>(unitRoot, "FlagUS_Icon");
+    payloadIcon = typed_child::FindIn<cGuiIcon>(unitRoot, "unit_payload_Icon");
+    hpDamageBar = typed_child::FindIn<cGuiIcon>(unitRoot, "unit_HP_damage_Icon");
+    hpHealthyBar = typed_child::FindIn<cGuiIcon>(unitRoot, "unit_HP_healthy_Icon");
+    commandIcon = typed_child::FindIn<cGuiIcon>(unitRoot, "unit_command_Icon");
 
     selectorRoot = gui->GetScreen("GUI_selector", true, false);
     selectorRoot->SetVisible(false);
-    unitsGroup = FindIn<cGuiElement>(selectorRoot, "Units_Group");
-    closedUnitHud = FindIn<cGuiElement>(unitsGroup, "ClosedUnitHUD_Group");
-    medalIcon = FindIn<cGuiIcon>(closedUnitHud, "Medal_Icon");
-    medalText = FindIn<cGuiText>(closedUnitHud, "Medal_Text");
-    weaponInfo = FindIn<cGuiText>(selectorRoot, "WeaponInfo_Text");
+    unitsGroup = typed_child::FindIn<cGuiElement>(selectorRoot, "Units_Group");
+    closedUnitHud = typed_child::FindIn<cGuiElement>(unitsGroup, "ClosedUnitHUD_Group");
+    medalIcon = typed_child::FindIn<cGuiIcon>(closedUnitHud, "Medal_Icon");
+    medalText = typed_child::FindIn<cGuiText>(closedUnitHud, "Medal_Text");
+    weaponInfo = typed_child::FindIn<cGuiText>(selectorRoot, "WeaponInfo_Text");
     if (closedUnitHud) closedUnitHud->SetVisible(true);
 }
 
@@ -319,8 +313,10 @@ void GISelector::EnterUnitView() {
 
 void GISelector::LeaveUnitView(bool idleFromLimbo) {
     if (!view.IsSettled()) return;
-    view.SelectInterface(
-        idleFromLimbo && view.ShownInterface() == INTF_LIMBO && InSession() ? INTF_IDLECAMERA : INTF_LIMBO, nullptr);
+    view.SelectInterface(idleFromLimbo && view.ShownInterface() == INTF_LIMBO && session_checks::InSession()
+                             ? INTF_IDLECAMERA
+                             : INTF_LIMBO,
+                         nullptr);
 }
 
 void GISelector::SetSelectedUnit(SEntity* unit) {
@@ -355,7 +351,7 @@ void GISelector::SelectNextUnit() {
 void GISelector::CheckControlledUnit() {
     const PlayerRecord* record = RecordOf(LocalPlayer());
     SEntity* controlled = GetControlledUnit();
-    if (record && !record->spectating && controlled && InSession() &&
+    if (record && !record->spectating && controlled && session_checks::InSession() &&
         !IsUnitSelectableForPlayer(controlled, LocalPlayer(), true))
         ApplySelection();
 }

@@ -4,6 +4,8 @@
 #include "media/InputActionMap.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/ShipMsgs.h"
+#include "screens/SessionChecks.h"
+#include "screens/hud/AngleUnits.h"
 #include "screens/hud/ShipGauges.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
@@ -23,15 +25,9 @@
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180.0f;
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
 // Roles are messages only in a session; single play has nobody to ask.
 void SendRoles(SEntity* ship, int32_t mask, int32_t value) {
-    if (ship && InSession()) MNetEntity::SendRoleOwner(ship, mask, value);
+    if (ship && session_checks::InSession()) MNetEntity::SendRoleOwner(ship, mask, value);
 }
 
 bool ThrottleIsAxis() {
@@ -169,8 +165,8 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         camera = new MShipCamera();
         camera->Insert(nullptr, g_World->worldObjects.get(), cMatrix4::Identity());
         if (const MShipGlobals* globals = GetShipGlobals()) {
-            camera->minPitch = globals->shipCamera.minCameraAngle * kDegrees;
-            camera->maxPitch = globals->shipCamera.maxCameraAngle * kDegrees;
+            camera->minPitch = globals->shipCamera.minCameraAngle * angle_units::kDegrees;
+            camera->maxPitch = globals->shipCamera.maxCameraAngle * angle_units::kDegrees;
         }
         links.SetSecond(camera);
     }
@@ -183,7 +179,7 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         const cVector3 forward = ship.GetWorldMatrix().Axis(2);
         const float heading = std::atan2(forward.x, forward.z);
         camera->yaw = -heading;
-        camera->pitch = -10.0f * kDegrees;
+        camera->pitch = -10.0f * angle_units::kDegrees;
         const MVehicleClass* cls = ship.VehicleClass();
         if (cls && cls->length > 0.0f)
             camera->distance = camera->minDistance = camera->maxDistance = 0.65f * cls->length;
@@ -228,7 +224,7 @@ void GIShipCaptain::Update(float dt) {
         cInputActionMap::Instance() ? cInputActionMap::Instance()->GetAction(kThrottleAction) : nullptr;
     in.throttleLive = throttle && throttle->enabled;
     in.controllable = !ship->deadMeat;
-    in.commands = !InSession() || ship->IsOwnedByLocalPlayer(0);
+    in.commands = !session_checks::InSession() || ship->IsOwnedByLocalPlayer(0);
     in.mapOpen = g_InGameView && g_InGameView->map && g_InGameView->map->IsShown();
     in.shipEngine = ship->helm.thrust;
     in.shipRudder = ship->helm.toTurn;

@@ -20,7 +20,10 @@
 #include "render/PostProcessPipeline.h"
 #include "scene/Camera.h"
 #include "screens/HintSystem.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/TypedChildLookup.h"
+#include "screens/hud/AngleUnits.h"
 #include "screens/hud/ShipGauges.h"
 #include "screens/map/Formation.h"
 #include "screens/views/InGameView.h"
@@ -48,17 +51,8 @@
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180.0f;
 const char* const kFirstUseHint = "REPAIR1STUSE";
 const char* const kPermanentHint = "REPPERMANENT";
-
-template <class T> T* FindIn(cGuiElement* parent, const char* name) {
-    return parent ? ClassCast<T>(parent->FindChild(name)) : nullptr;
-}
-
-void ShowElement(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
-}
 
 MSubmarine* SubmarineOf(SEntity* entity) {
     return entity && entity->IsType(EntityType::kSubmarine) ? dynamic_cast<MSubmarine*>(entity) : nullptr;
@@ -115,9 +109,9 @@ void GIShipCommon::Create() {
         const cVector3 home = relationIcon->GetAbsolutePosition();
         relationHome = {home.x, home.y, home.z};
     }
-    ShowElement(damageLayout, false);
+    SetShown(damageLayout, false);
     for (cGuiElement* mark : priorityMarks)
-        ShowElement(mark, true);
+        SetShown(mark, true);
     repair.Reset();
     shipLink.SetSubject(nullptr);
     relationFlying = false;
@@ -135,28 +129,28 @@ void GIShipCommon::BuildGui() {
     repairLayout = gui->GetScreen("GUI_repair", true, false);
     effectsLayout = gui->GetScreen("GUI_ship_effects", true, false);
     damageLayout = gui->GetScreen("GUI_ship_damage", true, false);
-    stickIcon = FindIn<cGuiIcon>(shipLayout, "ship_stick_Icon");
-    dirIcon = FindIn<cGuiIcon>(shipLayout, "ship_dir_Icon");
-    reconIcon = FindIn<cGuiIcon>(shipLayout, "ship_recon_Icon");
-    torpedoIcon = FindIn<cGuiIcon>(shipLayout, "ship_torpedo_Icon");
-    relationIcon = FindIn<cGuiIcon>(shipLayout, "ship_relation_Icon");
-    speedDigits = {FindIn<cGuiIcon>(shipLayout, "ship_speed_num1_Icon"),
-                   FindIn<cGuiIcon>(shipLayout, "ship_speed_num2_Icon")};
-    reconDigits = {FindIn<cGuiIcon>(shipLayout, "ship_recon_num1_Icon"),
-                   FindIn<cGuiIcon>(shipLayout, "ship_recon_num2_Icon")};
-    torpedoDigits = {FindIn<cGuiIcon>(shipLayout, "ship_torpedo_num1_Icon"),
-                     FindIn<cGuiIcon>(shipLayout, "ship_torpedo_num2_Icon")};
+    stickIcon = typed_child::FindIn<cGuiIcon>(shipLayout, "ship_stick_Icon");
+    dirIcon = typed_child::FindIn<cGuiIcon>(shipLayout, "ship_dir_Icon");
+    reconIcon = typed_child::FindIn<cGuiIcon>(shipLayout, "ship_recon_Icon");
+    torpedoIcon = typed_child::FindIn<cGuiIcon>(shipLayout, "ship_torpedo_Icon");
+    relationIcon = typed_child::FindIn<cGuiIcon>(shipLayout, "ship_relation_Icon");
+    speedDigits = {typed_child::FindIn<cGuiIcon>(shipLayout, "ship_speed_num1_Icon"),
+                   typed_child::FindIn<cGuiIcon>(shipLayout, "ship_speed_num2_Icon")};
+    reconDigits = {typed_child::FindIn<cGuiIcon>(shipLayout, "ship_recon_num1_Icon"),
+                   typed_child::FindIn<cGuiIcon>(shipLayout, "ship_recon_num2_Icon")};
+    torpedoDigits = {typed_child::FindIn<cGuiIcon>(shipLayout, "ship_torpedo_num1_Icon"),
+                     typed_child::FindIn<cGuiIcon>(shipLayout, "ship_torpedo_num2_Icon")};
     static const char* const iconNames[] = {"Icon_1_Icon", "Icon_2_Icon", "Icon_3_Icon", "Icon_4_Icon", "Icon_5_Icon"};
     for (size_t i = 0; i < damageIcons.size(); ++i)
-        damageIcons[i] = FindIn<cGuiElement>(damageLayout, iconNames[i]);
+        damageIcons[i] = typed_child::FindIn<cGuiElement>(damageLayout, iconNames[i]);
     static const char* const markNames[] = {"Hl_1_Icon", "Hl_2_Icon", "Hl_3_Icon", "Hl_4_Icon"};
     static const char* const circleNames[] = {"circle_1_Section", "circle_2_Section", "circle_3_Section",
                                               "circle_4_Section"};
     for (size_t i = 0; i < 4; ++i) {
-        priorityMarks[i] = FindIn<cGuiElement>(damageLayout, markNames[i]);
-        damageCircles[i] = FindIn<cGuiSection>(damageLayout, circleNames[i]);
+        priorityMarks[i] = typed_child::FindIn<cGuiElement>(damageLayout, markNames[i]);
+        damageCircles[i] = typed_child::FindIn<cGuiSection>(damageLayout, circleNames[i]);
     }
-    ShowElement(damageLayout, true);
+    SetShown(damageLayout, true);
     for (cGuiElement* mark : priorityMarks) {
         if (!mark) continue;
         mark->SetVisible(true);
@@ -164,23 +158,23 @@ void GIShipCommon::BuildGui() {
     }
     cRepairPanel::sElements panel;
     panel.root = repairLayout;
-    panel.highlights = {FindIn<cGuiElement>(repairLayout, "repair_hl_middle_Icon"),
-                        FindIn<cGuiElement>(repairLayout, "repair_hl_south_Icon"),
-                        FindIn<cGuiElement>(repairLayout, "repair_hl_west_Icon"),
-                        FindIn<cGuiElement>(repairLayout, "repair_hl_east_Icon"),
-                        FindIn<cGuiElement>(repairLayout, "repair_hl_north_Icon")};
-    panel.periscopeIcon = FindIn<cGuiElement>(repairLayout, "repair_ikons_periscope_Icon");
-    panel.engineIcon = FindIn<cGuiElement>(repairLayout, "repair_ikons_engine_Icon");
-    panel.warnings = {FindIn<cGuiElement>(repairLayout, "repair_warning_west_Icon"),
-                      FindIn<cGuiElement>(repairLayout, "repair_warning_east_Icon"),
-                      FindIn<cGuiElement>(repairLayout, "repair_warning_north_Icon"),
-                      FindIn<cGuiElement>(repairLayout, "repair_warning_south_Icon")};
-    panel.text = FindIn<cGuiText>(repairLayout, "repair_Text");
+    panel.highlights = {typed_child::FindIn<cGuiElement>(repairLayout, "repair_hl_middle_Icon"),
+                        typed_child::FindIn<cGuiElement>(repairLayout, "repair_hl_south_Icon"),
+                        typed_child::FindIn<cGuiElement>(repairLayout, "repair_hl_west_Icon"),
+                        typed_child::FindIn<cGuiElement>(repairLayout, "repair_hl_east_Icon"),
+                        typed_child::FindIn<cGuiElement>(repairLayout, "repair_hl_north_Icon")};
+    panel.periscopeIcon = typed_child::FindIn<cGuiElement>(repairLayout, "repair_ikons_periscope_Icon");
+    panel.engineIcon = typed_child::FindIn<cGuiElement>(repairLayout, "repair_ikons_engine_Icon");
+    panel.warnings = {typed_child::FindIn<cGuiElement>(repairLayout, "repair_warning_west_Icon"),
+                      typed_child::FindIn<cGuiElement>(repairLayout, "repair_warning_east_Icon"),
+                      typed_child::FindIn<cGuiElement>(repairLayout, "repair_warning_north_Icon"),
+                      typed_child::FindIn<cGuiElement>(repairLayout, "repair_warning_south_Icon")};
+    panel.text = typed_child::FindIn<cGuiText>(repairLayout, "repair_Text");
     repair.SetElements(panel);
-    if (cGuiElement* top = FindIn<cGuiElement>(effectsLayout, "VillanasFelso_Icon"))
-        hitIndicator.SetElements(top, FindIn<cGuiElement>(effectsLayout, "VillanasAlso_Icon"),
-                                 FindIn<cGuiElement>(effectsLayout, "VillanasBal_Icon"),
-                                 FindIn<cGuiElement>(effectsLayout, "VillanasJobb_Icon"));
+    if (cGuiElement* top = typed_child::FindIn<cGuiElement>(effectsLayout, "VillanasFelso_Icon"))
+        hitIndicator.SetElements(top, typed_child::FindIn<cGuiElement>(effectsLayout, "VillanasAlso_Icon"),
+                                 typed_child::FindIn<cGuiElement>(effectsLayout, "VillanasBal_Icon"),
+                                 typed_child::FindIn<cGuiElement>(effectsLayout, "VillanasJobb_Icon"));
 }
 
 void GIShipCommon::WireRepairPanel() {
@@ -264,28 +258,28 @@ void GIShipCommon::StartRelationAnimation() {
 
 void GIShipCommon::OnShow() {
     shock.Reset();
-    ShowElement(damageLayout, true);
+    SetShown(damageLayout, true);
     const bool submarine = SubmarineOf(GetControlledEntity()) != nullptr;
-    ShowElement(damageIcons[4], submarine);
-    ShowElement(damageIcons[2], !submarine);
+    SetShown(damageIcons[4], submarine);
+    SetShown(damageIcons[2], !submarine);
     for (cGuiElement* highlight : {repairLayout ? repairLayout->FindChild("repair_hl_middle_Icon") : nullptr,
                                    repairLayout ? repairLayout->FindChild("repair_hl_south_Icon") : nullptr,
                                    repairLayout ? repairLayout->FindChild("repair_hl_west_Icon") : nullptr,
                                    repairLayout ? repairLayout->FindChild("repair_hl_east_Icon") : nullptr,
                                    repairLayout ? repairLayout->FindChild("repair_hl_north_Icon") : nullptr})
-        ShowElement(highlight, false);
+        SetShown(highlight, false);
     speedDisplay = std::make_unique<cDigitDisplay>(speedDigits[0], speedDigits[1]);
     reconDisplay = std::make_unique<cDigitDisplay>(reconDigits[0], reconDigits[1]);
     torpedoDisplay = std::make_unique<cDigitDisplay>(torpedoDigits[0], torpedoDigits[1]);
     shipChanged = false;
     RefreshShipInfo();
-    ShowElement(repairLayout, false);
+    SetShown(repairLayout, false);
 }
 
 void GIShipCommon::OnHide() {
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetHitBlur(0.0f);
     fovScale.Apply(1.0f);
-    ShowElement(damageLayout, false);
+    SetShown(damageLayout, false);
     speedDisplay.reset();
     reconDisplay.reset();
     torpedoDisplay.reset();
@@ -305,9 +299,9 @@ void GIShipCommon::ShowDisplay(cDigitDisplay* display, bool shown) {
 void GIShipCommon::RefreshShipInfo() {
     MShip* ship = Ship();
     if (!ship) return;
-    ShowElement(damageLayout, !NoRepairGui(*ship));
-    if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * kDegrees);
-    if (stickIcon) stickIcon->SetRotate(ship_gauges::TelegraphAngle(ship->helm.thrust) * kDegrees);
+    SetShown(damageLayout, !NoRepairGui(*ship));
+    if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * angle_units::kDegrees);
+    if (stickIcon) stickIcon->SetRotate(ship_gauges::TelegraphAngle(ship->helm.thrust) * angle_units::kDegrees);
     const MVehicleClass* cls = ship->VehicleClass();
     hasPlanes = cls && cls->catapultLaunchStock > 0;
     std::vector<MGun*> guns;
@@ -336,7 +330,7 @@ void GIShipCommon::RefreshShipInfo() {
             ShowDisplay(reconDisplay.get(), hasBombPlatforms);
         }
     }
-    ShowElement(torpedoIcon, hasTorpedoes);
+    SetShown(torpedoIcon, hasTorpedoes);
     ShowDisplay(torpedoDisplay.get(), hasTorpedoes);
     ShowDisplay(speedDisplay.get(), true);
     UpdateRelationIcon();
@@ -415,8 +409,8 @@ void GIShipCommon::SetCircle(int32_t index, float fraction, bool shown) {
 
 void GIShipCommon::UpdateDamage(MShip& ship, float dt) {
     MSubmarine* sub = SubmarineOf(&ship);
-    ShowElement(damageIcons[4], sub != nullptr);
-    ShowElement(damageIcons[2], sub == nullptr);
+    SetShown(damageIcons[4], sub != nullptr);
+    SetShown(damageIcons[2], sub == nullptr);
     priorityMark = ship_gauges::PriorityMark(ship.damageControl.GetRepairPriority(), priorityMark);
     for (int32_t i = 0; i < 4; ++i) {
         cGuiElement* mark = priorityMarks[static_cast<size_t>(i)];
@@ -546,7 +540,7 @@ void GIShipCommon::Update(float dt) {
     if (!IsShown() || !ship) return;
     const float engine = ship->helm.thrust;
     if (stickIcon) {
-        const float target = ship_gauges::TelegraphAngle(engine) * kDegrees;
+        const float target = ship_gauges::TelegraphAngle(engine) * angle_units::kDegrees;
         stickIcon->SetRotate(stickIcon->GetRotate() + 0.1f * (target - stickIcon->GetRotate()));
     }
     if (!SubmarineOf(ship)) UpdateLaunch(*ship, dt);
@@ -557,7 +551,7 @@ void GIShipCommon::Update(float dt) {
     if (!IsRepairActive() && !orderCrossOpen && g_InGameView && g_InGameView->gunControl)
         g_InGameView->gunControl->EnableInput();
     UpdateDamage(*ship, dt);
-    if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * kDegrees);
+    if (dirIcon) dirIcon->SetRotate(ship_gauges::RudderNeedleRotation(ship->helm.toTurn) * angle_units::kDegrees);
     if (speedDisplay) speedDisplay->SetValue(ship->GetForwardSpeed() * 1.944f, dt);
     if (torpedoDisplay && hasTorpedoes)
         torpedoDisplay->SetValue(static_cast<float>(std::max(ship->torpedoStock, 0) + ship->LoadedTorpedoCount()), dt);

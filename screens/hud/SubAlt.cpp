@@ -2,6 +2,7 @@
 
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "screens/hud/AngleUnits.h"
 #include "screens/hud/ShipGauges.h"
 #include "units/PlayerUnit.h"
 #include "units/naval/Submarine.h"
@@ -9,10 +10,8 @@
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180.0f;
-
 void Rotate(cGuiElement* element, float degrees) {
-    if (element) element->SetRotate(degrees * kDegrees);
+    if (element) element->SetRotate(degrees * angle_units::kDegrees);
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/ShipMsgs.h"
 #include "render/PostProcessPipeline.h"
+#include "screens/ScreenHelpers.h"
+#include "screens/SessionChecks.h"
+#include "screens/hud/AngleUnits.h"
 #include "screens/hud/ShipGauges.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
@@ -29,24 +32,14 @@
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180.0f;
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
 void SendRoles(SEntity* unit, int32_t mask, int32_t value) {
-    if (unit && InSession()) MNetEntity::SendRoleOwner(unit, mask, value);
+    if (unit && session_checks::InSession()) MNetEntity::SendRoleOwner(unit, mask, value);
 }
 
 void SetHitBlur(float strength, float scale) {
     // The pipeline's blur runs on its scale; the strength is the blur's reach, fixed there.
     (void)strength;
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetHitBlur(scale);
-}
-
-void ShowElement(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
 }
 
 cRefPtr<cEffectDef> EffectNamed(const char* name) {
@@ -107,9 +100,9 @@ void GISubmarine::BuildGui() {
 void GISubmarine::ShowCutSceneSight(int32_t choice) {
     if (!periscopeModel || !binocularModel) return;
     enum : int32_t { kBinocular = 0, kPeriscope = 1, kOff = 2 };
-    if (choice == kBinocular || choice == kPeriscope) ShowElement(root, true);
-    ShowElement(binocularModel, choice == kBinocular);
-    ShowElement(periscopeModel, choice == kPeriscope);
+    if (choice == kBinocular || choice == kPeriscope) SetShown(root, true);
+    SetShown(binocularModel, choice == kBinocular);
+    SetShown(periscopeModel, choice == kPeriscope);
 }
 
 void GISubmarine::CollectElements(std::vector<cGuiElement*>& out) {
@@ -132,16 +125,16 @@ void GISubmarine::LeaveView() {
     zoom = 1.0f;
     fovScale.Apply(1.0f);
     if (IsShown()) {
-        ShowElement(periscopeModel, false);
-        ShowElement(binocularModel, false);
+        SetShown(periscopeModel, false);
+        SetShown(binocularModel, false);
     }
 }
 
 void GISubmarine::OnShow() {
     TakeSub();
     klaxonCooldown = -1.0f;
-    ShowElement(periscopeModel, false);
-    ShowElement(binocularModel, false);
+    SetShown(periscopeModel, false);
+    SetShown(binocularModel, false);
     MSubmarine* sub = Sub();
     MSubmarineCamera* camera = Camera();
     if (sub && sub->periscopeState != MSubmarine::kPeriscopeBroken && sub->periscopeOut) {
@@ -150,7 +143,7 @@ void GISubmarine::OnShow() {
             camera->SetPeriscope(true);
             camera->pitch = 0.0f;
         }
-        ShowElement(periscopeModel, true);
+        SetShown(periscopeModel, true);
         zoom = 1.0f;
     } else {
         view = kViewNormal;
@@ -198,8 +191,8 @@ void GISubmarine::AttachCamera() {
         camera = new MSubmarineCamera();
         camera->Insert(nullptr, g_World->worldObjects.get(), cMatrix4::Identity());
         if (const MShipGlobals* globals = GetShipGlobals()) {
-            camera->minPitch = globals->shipCamera.minCameraAngle * kDegrees;
-            camera->maxPitch = globals->shipCamera.maxCameraAngle * kDegrees;
+            camera->minPitch = globals->shipCamera.minCameraAngle * angle_units::kDegrees;
+            camera->maxPitch = globals->shipCamera.maxCameraAngle * angle_units::kDegrees;
         }
         links.SetSecond(camera);
     }
@@ -412,8 +405,8 @@ void GISubmarine::ApplyView(const sViewOutput& out) {
     SetHitBlur(out.blurStrength, out.blurScale);
     fovScale.Apply(view == kViewNormal ? 1.0f : zoom);
     if (IsShown()) {
-        ShowElement(periscopeModel, view == kViewPeriscope);
-        ShowElement(binocularModel, view == kViewBinoculars);
+        SetShown(periscopeModel, view == kViewPeriscope);
+        SetShown(binocularModel, view == kViewBinoculars);
     }
 }
 
@@ -441,7 +434,7 @@ void GISubmarine::Update(float dt) {
 
     sControlInput in;
     in.dt = dt;
-    in.controllable = !sub->deadMeat && (!InSession() || sub->IsOwnedByLocalPlayer(0));
+    in.controllable = !sub->deadMeat && (!session_checks::InSession() || sub->IsOwnedByLocalPlayer(0));
     in.throttle = InputGetActionValue(kThrottleAction);
     in.rudder = InputGetActionValue(kRudderAction);
     in.divePressed = ActionPressed(kDiveAction);

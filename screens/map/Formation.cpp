@@ -25,6 +25,7 @@
 #include "scene/MeshSubset.h"
 #include "screens/DialogBox.h"
 #include "screens/HintSystem.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/ClassIconFrame.h"
 #include "screens/views/InGameView.h"
@@ -97,10 +98,6 @@ GIHintSystem* HintScreen() {
 
 cGuiElement* Find(cGuiElement* root, const char* name) {
     return root ? root->FindChild(name) : nullptr;
-}
-
-void ShowElement(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
 }
 
 } // namespace
@@ -238,7 +235,7 @@ void GIFormation::Create() {
     unitList = dynamic_cast<cGuiListbox*>(Find(formationRoot, "Jobboldali_Listbox"));
     circleGroup = Find(circleRoot, "circle_Group");
     classIcon = Find(classIconsRoot, "map_class_Icon");
-    ShowElement(classIcon, false);
+    SetShown(classIcon, false);
     static constexpr const char* kUnitNames[kUnitElements] = {
         "unit_name_Text",      "FlagJP_Icon",          "FlagUS_Icon",      "unit_payload_Icon",
         "unit_HP_damage_Icon", "unit_HP_healthy_Icon", "unit_command_Icon"};
@@ -602,11 +599,11 @@ void GIFormation::ShowUnitInfo() {
     if (auto* icon = dynamic_cast<cGuiIcon*>(unitElements[kCommand]))
         icon->ShowState(OrderIconState(order ? order->GetName() : nullptr), cGuiIcon::kWhole, 1.0f);
     if (auto* text = dynamic_cast<cGuiText*>(unitElements[kName])) text->SetText(cString(unit->GetGuiName()), false);
-    ShowElement(unitElements[kFlagUs], unit->party == 0);
-    ShowElement(unitElements[kFlagJp], unit->party != 0);
+    SetShown(unitElements[kFlagUs], unit->party == 0);
+    SetShown(unitElements[kFlagJp], unit->party != 0);
     if (unit->IsType(kVehicleType)) {
         const float h = unit->GetHpFraction();
-        ShowElement(unitElements[kHpDamage], true);
+        SetShown(unitElements[kHpDamage], true);
         if (unitElements[kHpDamage]) unitElements[kHpDamage]->SetScale(h, 1.0f);
         if (const MShip* ship = unit->IsType(kShipType) ? MShip::FromEntity(unit) : nullptr) {
             const MShipDamageControl& damage = ship->damageControl;

@@ -29,12 +29,15 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "screens/HintSystem.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/SessionChecks.h"
 #include "screens/hud/Selector.h"
 #include "screens/hud/SupportManager.h"
 #include "screens/hud/TargetInfo.h"
 #include "screens/map/MapModelInstance.h"
 #include "screens/map/MapOverlayShapes.h"
+#include "screens/map/MapTypeCodes.h"
 #include "screens/map/Minimap.h"
 #include "screens/map/Objectives.h"
 #include "screens/map/UnitIconIndex.h"
@@ -91,8 +94,6 @@ constexpr int32_t kHelmRoleMask = 1 << kHelmRole;
 // Type codes the map tells apart beyond those of EntityType.
 constexpr int32_t kLandVehicle = 25;
 constexpr int32_t kConvoy = 26;
-constexpr int32_t kTorpedo = 43;
-constexpr int32_t kMine = 52;
 constexpr int32_t kMotherShip = 9;
 
 int32_t LocalParty() {
@@ -115,12 +116,8 @@ bool FilterActionTriggered() {
     return InputIsActionDown(kActionFilter);
 }
 
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
-
 bool IsTorpedoOrMine(const SEntity* unit) {
-    return unit->IsType(kTorpedo) || unit->IsType(kMine);
+    return unit->IsType(map_type_codes::kTorpedo) || unit->IsType(map_type_codes::kMine);
 }
 
 // The top of the health colour scale.
@@ -128,10 +125,6 @@ constexpr float kHealthColour[3] = {0.392f, 0.910f, 0.145f};
 // The popup's frame border, in 0..1 screen units: its contents start this far inside.
 constexpr float kFrameInsetX = 0.010416667f;
 constexpr float kFrameInsetY = 0.013888889f;
-
-void ShowElement(cGuiElement* element, bool shown) {
-    if (element) element->SetVisible(shown);
-}
 
 void Place(cGuiElement* element, float x, float y, float z) {
     if (element) element->SetAbsolutePosition({x, y, z});
@@ -702,7 +695,7 @@ bool GIMap::ShownAtZoomRule(const SEntity& unit, int32_t level, bool objective, 
         return level > 1;
     if (unit.IsType(EntityType::kPlaneSquadron)) return level < 2;
     if (unit.IsType(EntityType::kShip) && formationFollower) return level > 0;
-    if (!unit.IsType(kTorpedo) && !unit.IsType(kMine)) return true;
+    if (!unit.IsType(map_type_codes::kTorpedo) && !unit.IsType(map_type_codes::kMine)) return true;
     return level > 1 && detection > 1;
 }
 
@@ -1351,7 +1344,7 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
             if (auto* classIconElement = ClassCast<cGuiIcon>(icon))
                 classIconElement->ShowState(marker.shownIconFrame, cGuiIcon::kWhole, 1.0f);
         }
-        ShowElement(icon, on);
+        SetShown(icon, on);
     }
     if (cGuiElement* name = parts[2]) {
         Place(name, qx + 0.03f, qy - 0.002f, depth);
@@ -1359,7 +1352,7 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
             text->SetText(marker.known || building ? GetReconDisplayName(LocalParty(), marker.unit)
                                                    : cString("globals.unknown"),
                           true);
-        ShowElement(name, on);
+        SetShown(name, on);
     }
 
     // Distance from the controlled unit, in tenths of a kilometre.
@@ -1377,7 +1370,7 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
         Place(parts[4], qx + aWidth, qy + 0.032f, depth);
         Place(parts[5], qx + aWidth + textWidth / map_geometry::kGuiWidth, qy + 0.042f, depth);
         for (int32_t i = 3; i <= 5; ++i)
-            ShowElement(parts[static_cast<size_t>(i)], on);
+            SetShown(parts[static_cast<size_t>(i)], on);
     }
 
     // Failures: four icons, lit for the flags that are set.
@@ -1394,7 +1387,7 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
                     MapUnitMarker::FailureFrame(kk, flags.Get(kk), marker.unit->IsType(EntityType::kSubmarine)),
                     cGuiIcon::kWhole, 1.0f);
             Place(icon, qx + static_cast<float>(k) * icon->GetWidth(), qy + 0.06f, depth);
-            ShowElement(icon, on && marker.failureFlag);
+            SetShown(icon, on && marker.failureFlag);
             if (marker.failureFlag) failureHeight = icon->GetHeight();
         }
     }
@@ -1414,7 +1407,7 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
             Place(icon, qx + (gap + pw) * static_cast<float>(i % c),
                   qy + (static_cast<float>(i / c + 1) * 38.0f + 9.0f) / map_geometry::kGuiHeight + failureHeight,
                   depth + 0.005f * static_cast<float>(i));
-            ShowElement(icon, on);
+            SetShown(icon, on);
         }
     }
 
@@ -1424,22 +1417,22 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
         const float y0 = failureHeight + 0.066f +
                          (n > 0 ? (static_cast<float>(rows) * 38.0f + 2.0f) / map_geometry::kGuiHeight : 0.0f);
         Place(parts[6], qx, qy + y0, depth + 1.0f);
-        ShowElement(parts[6], on);
+        SetShown(parts[6], on);
         Place(bar, qx, qy + y0, depth);
         float v = 0.0f;
         if (const auto* cb = dynamic_cast<const MCommandBuilding*>(marker.unit)) v = cb->GetCaptureFraction();
-        ShowElement(parts[8], false);
-        ShowElement(parts[9], false);
+        SetShown(parts[8], false);
+        SetShown(parts[9], false);
         if (v == 0.0f) {
             bar->SetScale(GetMarkerHealth(marker.unit), 1.0f);
             bar->SetColor(kHealthColour[0], kHealthColour[1], kHealthColour[2], 1.0f);
-            ShowElement(bar, on);
+            SetShown(bar, on);
         } else {
-            ShowElement(bar, false);
+            SetShown(bar, false);
             cGuiElement* capture = v > 0.0f ? parts[9] : parts[8];
             Place(capture, qx, qy + y0, depth);
             if (capture) capture->SetScale(std::fabs(v), 1.0f);
-            ShowElement(capture, on);
+            SetShown(capture, on);
         }
     }
 
@@ -1452,7 +1445,7 @@ void GIMap::FillPopup(MapUnitMarker& marker, float now) {
         if (marker.corner == 2 || marker.corner == 3) y += frame->GetHeight();
         Place(corner, x, y, depth);
         corner->SetRotate(kCornerTurn[std::clamp(marker.corner, 0, 3)]);
-        ShowElement(corner, on);
+        SetShown(corner, on);
     }
 }
 
@@ -1639,7 +1632,8 @@ void GIMap::Update(float dt) {
         hints->ShowHint("MAPPERMANENT", false);
     // The map gives up the controlled unit's helm while it is open (roles are messages only in a
     // session: single play has nobody to ask, and its unit view does not claim the helm again).
-    if (SEntity* unit = GetPlayerUnit(); unit && InSession() && !MNetEntity::IsSlotFreeOrFlagged(*unit, kHelmRole))
+    if (SEntity* unit = GetPlayerUnit();
+        unit && session_checks::InSession() && !MNetEntity::IsSlotFreeOrFlagged(*unit, kHelmRole))
         MNetEntity::SendRoleOwner(unit, kHelmRoleMask, 0);
     // A new controlled unit ripples once its marker next updates.
     SEntity* controlled = GetControlledEntity();

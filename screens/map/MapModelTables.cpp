@@ -3,6 +3,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "scene/ResourceManager.h"
+#include "screens/map/MapTypeCodes.h"
 #include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuildingClass.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int32_t kBomber = 16;
-constexpr int32_t kTorpedo = 43;
-constexpr int32_t kMine = 52;
 constexpr int32_t kAirField = 69;
 // The torpedo tubes' gun function.
 constexpr int32_t kTorpedoFunction = 7;
@@ -46,8 +45,8 @@ constexpr sModelRow kModels[] = {
     {21, "reconmap", nullptr},
     {22, "reconmap", nullptr},
     {23, "Ohkamap", nullptr},
-    {kTorpedo, "torpedomap", nullptr},
-    {kMine, "waterminemap", nullptr},
+    {map_type_codes::kTorpedo, "torpedomap", nullptr},
+    {map_type_codes::kMine, "waterminemap", nullptr},
     {kAirField, "airfieldmap", nullptr},
     {EntityType::kShipyard, "shipyardmap", nullptr},
 };
@@ -184,7 +183,7 @@ MapModelTables::sChoice MapModelTables::ChooseModel(SEntity& unit) const {
     } else if (c == EntityType::kLandFort || c == EntityType::kCommandBuilding || c == kAirField ||
                c == EntityType::kShipyard) {
         choice.row = kBuildingRow;
-    } else if (c == kTorpedo || c == kMine) {
+    } else if (c == map_type_codes::kTorpedo || c == map_type_codes::kMine) {
         choice.row = kBulletRow;
     }
     choice.typeCode = c;
@@ -206,8 +205,8 @@ MapModelTables::sChoice MapModelTables::ChooseModel(SEntity& unit) const {
         if (!(classValue > 0) && TorpedoAmmunition(unit) <= 0 &&
             !HasChildOfType(unit, MBombPlatformEntity::kTypeCode)) {
             choice.torpedoLook = true;
-            choice.typeCode = kTorpedo;
-            choice.model = Model(kTorpedo);
+            choice.typeCode = map_type_codes::kTorpedo;
+            choice.model = Model(map_type_codes::kTorpedo);
             choice.row = kBulletRow;
         }
     }

@@ -15,8 +15,10 @@
 #include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/SessionChecks.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseMenuHost.h"
+#include "screens/map/PauseMenuShared.h"
 #include "screens/views/MultiMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "world/GameFlow.h"
@@ -34,12 +36,6 @@ constexpr const char* kItemKeys[GIMultiInGame::kItemCount] = {
     "^FE.multi_ingame_points",    "ingame.pause_options",     "^ingame.pause_surrender",
     "^ingame.pause_notsurrender", "^FE.multi_ingame_quit",    "^FE.multi_ingame_exitprogram"};
 constexpr const char* kSurrenderQuestion = "ingame.pause_surrender_yesno";
-constexpr unsigned char kSelectGlyph = 0xA2;
-constexpr unsigned char kBackGlyph = 0xA3;
-
-bool InSkirmish() {
-    return g_World && g_World->session.skirmish;
-}
 
 bool LocalVoted() {
     const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
@@ -49,11 +45,6 @@ bool LocalVoted() {
 void SetLocalVote(int32_t vote) {
     if (!g_World || !g_World->HasLocalPlayerSlot()) return;
     g_World->session.RequestSurrender(g_World->localPlayer, vote);
-}
-
-GIPause* PauseScreen() {
-    const cScreenTable* table = cScreenTable::Instance();
-    return table ? static_cast<GIPause*>(table->Get(GInterface::GIID_PAUSE)) : nullptr;
 }
 
 GIMultiInGame* MultiPauseScreen() {
@@ -104,7 +95,8 @@ void GIMultiInGame::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GIMultiInGame::OnShow() {
-    GetBackgroundsScreen()->Select(0, 0, 0, cString(InSkirmish() ? "ingame.paused" : "ingame.pause_multi_title"));
+    GetBackgroundsScreen()->Select(
+        0, 0, 0, cString(session_checks::InSkirmish() ? "ingame.paused" : "ingame.pause_multi_title"));
     list = ClassCast<cGuiListbox>(FindBelow(root, "Main_Listbox"));
     leftArrow = FindBelow(list, "felki_bal_Icon");
     rightArrow = FindBelow(list, "felki_jobb_Icon");
@@ -115,8 +107,8 @@ void GIMultiInGame::OnShow() {
     itemEnabled.fill(true);
     itemEnabled[kPlayers] = false;
     const bool voted = LocalVoted();
-    itemEnabled[kSurrender] = !InSkirmish() && !voted;
-    itemEnabled[kWithdraw] = !InSkirmish() && voted;
+    itemEnabled[kSurrender] = !session_checks::InSkirmish() && !voted;
+    itemEnabled[kWithdraw] = !session_checks::InSkirmish() && voted;
     BuildList(0);
     // The arrows flank the tips item: its list index counts the enabled items before it.
     const int32_t tipsIndex = (itemEnabled[kResume] ? 1 : 0) + (itemEnabled[kPlayers] ? 1 : 0);
@@ -131,7 +123,7 @@ void GIMultiInGame::OnShow() {
 
 void GIMultiInGame::OnHide() {
     hidden = true;
-    if (GIPause* pause = PauseScreen(); pause && pause->InTipMode()) pause->ShowTips(false, true);
+    if (GIPause* pause = pause_menu::PauseScreen(); pause && pause->InTipMode()) pause->ShowTips(false, true);
     if (GIHelp* help = FindHelpLine()) help->ShowText(cString());
 }
 
@@ -166,7 +158,7 @@ void GIMultiInGame::BuildList(int32_t selectIndex) {
 }
 
 bool GIMultiInGame::TipsOpen() const {
-    const GIPause* pause = PauseScreen();
+    const GIPause* pause = pause_menu::PauseScreen();
     return pause && pause->InTipMode();
 }
 
@@ -177,7 +169,7 @@ void GIMultiInGame::Close() {
 
 void GIMultiInGame::Update(float dt) {
     if (!isShown) return;
-    GIPause* pause = PauseScreen();
+    GIPause* pause = pause_menu::PauseScreen();
     if (pause && pause->InTipMode()) {
         pause->UpdateTips(dt);
     } else {
@@ -189,7 +181,7 @@ void GIMultiInGame::Update(float dt) {
         SetShown(leftArrow, arrows);
         SetShown(rightArrow, arrows);
     }
-    if (inputDelay > 0.0f && !InSkirmish()) {
+    if (inputDelay > 0.0f && !session_checks::InSkirmish()) {
         inputDelay -= dt;
         return;
     }
@@ -236,7 +228,7 @@ void GIMultiInGame::OnItemActivated(cGuiElement* item, cGuiListbox* /*activated*
     int32_t chosen = -1;
     for (int32_t n = 0; n < kItemCount && chosen < 0; ++n)
         if (itemEnabled[static_cast<size_t>(n)] && index-- == 0) chosen = n;
-    const bool endsSession = host && host->WouldLeavingEndSession() && !InSkirmish();
+    const bool endsSession = host && host->WouldLeavingEndSession() && !session_checks::InSkirmish();
     switch (chosen) {
     case kResume:
         Close();
@@ -255,7 +247,7 @@ void GIMultiInGame::OnItemActivated(cGuiElement* item, cGuiListbox* /*activated*
         g_OptionsView->Activate();
         break;
     case kTips:
-        if (GIPause* pause = PauseScreen()) {
+        if (GIPause* pause = pause_menu::PauseScreen()) {
             pause->BuildHintList();
             pause->ShowTips(true, true);
         }
@@ -310,9 +302,9 @@ void GIMultiInGame::OnPress(cGuiElement* element) {
     if (auto* text = ClassCast<cGuiText>(element)) {
         const std::u16string& shown = text->GetWideText();
         const char16_t first = shown.empty() ? 0 : shown[0];
-        if (first == kSelectGlyph && list && list->GetSelectedItem())
+        if (first == pause_menu::kSelectGlyph && list && list->GetSelectedItem())
             OnItemActivated(list->GetSelectedItem(), list);
-        else if (first == kBackGlyph)
+        else if (first == pause_menu::kBackGlyph)
             Close();
         return;
     }

@@ -12,18 +12,11 @@
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
 #include "screens/ScreenTable.h"
+#include "screens/TypedChildLookup.h"
 #include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 
 #include <cmath>
-
-namespace {
-
-template <class T> T* FindIn(cGuiElement* parent, const char* name) {
-    return parent ? ClassCast<T>(parent->FindChild(name)) : nullptr;
-}
-
-} // namespace
 
 GIObjectives::~GIObjectives() {
     cGuiManager* gui = cGuiManager::Instance();
@@ -44,16 +37,16 @@ void GIObjectives::CollectElements(std::vector<cGuiElement*>& out) {
 }
 
 void GIObjectives::OnShow() {
-    openGroup = FindIn<cGuiElement>(root, "Open_Group");
-    selectedText = FindIn<cGuiText>(openGroup, "SelectedObjective_Text");
-    primaryLabel = FindIn<cGuiText>(openGroup, "PrimaryNumbers_Text");
-    secondaryLabel = FindIn<cGuiText>(openGroup, "SecondaryNumbers_Text");
-    numberTemplate = FindIn<cGuiText>(openGroup, "ObjectiveNumbersTemplate_Text");
-    marker = FindIn<cGuiElement>(openGroup, "KisPocset_Icon");
-    frameTop = FindIn<cGuiElement>(openGroup, "obj_text_top_Icon");
-    frameMiddle = FindIn<cGuiElement>(openGroup, "obj_scale_Icon");
-    frameBottom = FindIn<cGuiElement>(openGroup, "obj_text_bottom_Icon");
-    listbox = FindIn<cGuiListbox>(openGroup, "ObjectiveNumbers_Listbox");
+    openGroup = typed_child::FindIn<cGuiElement>(root, "Open_Group");
+    selectedText = typed_child::FindIn<cGuiText>(openGroup, "SelectedObjective_Text");
+    primaryLabel = typed_child::FindIn<cGuiText>(openGroup, "PrimaryNumbers_Text");
+    secondaryLabel = typed_child::FindIn<cGuiText>(openGroup, "SecondaryNumbers_Text");
+    numberTemplate = typed_child::FindIn<cGuiText>(openGroup, "ObjectiveNumbersTemplate_Text");
+    marker = typed_child::FindIn<cGuiElement>(openGroup, "KisPocset_Icon");
+    frameTop = typed_child::FindIn<cGuiElement>(openGroup, "obj_text_top_Icon");
+    frameMiddle = typed_child::FindIn<cGuiElement>(openGroup, "obj_scale_Icon");
+    frameBottom = typed_child::FindIn<cGuiElement>(openGroup, "obj_text_bottom_Icon");
+    listbox = typed_child::FindIn<cGuiListbox>(openGroup, "ObjectiveNumbers_Listbox");
     if (listbox) {
         listbox->highlightOffset[0] = 0.0f;
         listbox->highlightOffset[1] = 1000.0f;

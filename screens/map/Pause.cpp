@@ -18,7 +18,9 @@
 #include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/SessionChecks.h"
 #include "screens/map/PauseMenuHost.h"
+#include "screens/map/PauseMenuShared.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/OptionsView.h"
 #include "script/ScriptHost.h"
@@ -45,17 +47,8 @@ constexpr const char* kQuitQuestion = "globals.quit|.\n|FE_xbox.ingame_quitting|
 constexpr const char* kExitQuestion = "globals.exitprogram|.\n|globals.areyousure";
 // A category key holding this sorts first and shows without its first six characters.
 constexpr const char* kSortPrefix = "AAAAAA";
-// Glyphs of the button font that the help line's texts begin with.
-constexpr unsigned char kSelectGlyph = 0xA2;
-constexpr unsigned char kBackGlyph = 0xA3;
-
 template <class T> T* FindBelowAs(const cGuiElement* parent, const char* name) {
     return ClassCast<T>(FindBelow(parent, name));
-}
-
-GIPause* PauseScreen() {
-    const cScreenTable* table = cScreenTable::Instance();
-    return table ? static_cast<GIPause*>(table->Get(GInterface::GIID_PAUSE)) : nullptr;
 }
 
 void HideHintPanel() {
@@ -66,10 +59,6 @@ void HideHintPanel() {
 
 bool ContainsNoCase(const std::vector<cString>& list, const cString& key) {
     return std::any_of(list.begin(), list.end(), [&](const cString& entry) { return entry.EqualsNoCase(key.CStr()); });
-}
-
-bool InSkirmish() {
-    return g_World && g_World->session.skirmish;
 }
 
 } // namespace
@@ -406,7 +395,7 @@ void GIPause::Ask(int32_t slot, const char* message, void (*callback)(int32_t)) 
 
 void GIPause::OnRestartAnswer(int32_t answer) {
     if (answer != GIDialogBox::kAnswerYes) return;
-    GIPause* pause = PauseScreen();
+    GIPause* pause = pause_menu::PauseScreen();
     if (pause && pause->host) pause->host->StoreCheckpoint();
     HideHintPanel();
     if (cGameFlow* flow = GetGameFlow()) {
@@ -420,7 +409,7 @@ void GIPause::OnQuitAnswer(int32_t answer) {
     if (answer != GIDialogBox::kAnswerYes) return;
     HideHintPanel();
     if (cGameFlow* flow = GetGameFlow()) flow->EndScene(true);
-    if (GIPause* pause = PauseScreen()) pause->Resume();
+    if (GIPause* pause = pause_menu::PauseScreen()) pause->Resume();
 }
 
 void GIPause::OnExitAnswer(int32_t answer) {
@@ -687,7 +676,7 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
         if (!multiplayer)
             GetBackgroundsScreen()->Select(0, 0, 0, cString(kPausedTitle));
         else
-            GetBackgroundsScreen()->Select(0, 0, 0, cString(InSkirmish() ? kPausedTitle : kMultiTitle));
+            GetBackgroundsScreen()->Select(0, 0, 0, cString(session_checks::InSkirmish() ? kPausedTitle : kMultiTitle));
         tipMode = false;
         return;
     }
@@ -728,9 +717,9 @@ void GIPause::OnPress(cGuiElement* element) {
         text->SetAlpha(1.0f);
         const std::u16string& shown = text->GetWideText();
         const char16_t first = shown.empty() ? 0 : shown[0];
-        if (first == kSelectGlyph && mainList && mainList->GetSelectedItem()) {
+        if (first == pause_menu::kSelectGlyph && mainList && mainList->GetSelectedItem()) {
             OnItemChosen(mainList->GetSelectedItem());
-        } else if (first == kBackGlyph) {
+        } else if (first == pause_menu::kBackGlyph) {
             rememberedEntry = kResume;
             Resume();
         }

@@ -14,6 +14,7 @@
 #include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/SessionChecks.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseMenuHost.h"
 #include "screens/views/MenuInput.h"
@@ -26,14 +27,10 @@
 
 namespace {
 
-constexpr const char* kLayout = "GUI_scoring";
+constexpr const char* kPointsSheetLayout = "GUI_scoring";
 constexpr const char* kSideKeys[GIPointsSheet::kSides] = {"ingame.score_usa", "ingame.score_jap"};
 constexpr const char* kUnnamedPlayer = "FE.multi_lobby_normalai";
 constexpr const char* kNewPlayer = "globals.newplayer";
-
-bool InSession() {
-    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone;
-}
 
 void SetText(const cGuiElement* parent, const char* name, const cString& text, bool translate) {
     if (auto* element = ClassCast<cGuiText>(FindBelow(parent, name))) element->SetText(text, translate);
@@ -69,7 +66,7 @@ GIPointsSheet::~GIPointsSheet() {
 }
 
 bool GIPointsSheet::ManagesOwnVisibility() const {
-    return !InSession();
+    return !session_checks::InSession();
 }
 
 void GIPointsSheet::Create() {
@@ -82,7 +79,7 @@ void GIPointsSheet::Create() {
 void GIPointsSheet::BuildGui() {
     cGuiManager* gui = cGuiManager::Instance();
     if (!gui) return;
-    root = gui->GetScreen(cString(kLayout), true, false);
+    root = gui->GetScreen(cString(kPointsSheetLayout), true, false);
     headerTemplate = FindBelow(root, "Header_Group");
     if (headerTemplate) headerTemplate->SetVisible(false);
     listbox = ClassCast<cGuiListbox>(FindBelow(root, "Main_Listbox"));
@@ -119,7 +116,7 @@ void GIPointsSheet::OnShow() {
     listbox->highlightOffset[0] = 0.0225f;
     listbox->highlightOffset[1] = 0.0f;
     listbox->highlightOffset[2] = 0.0f;
-    if (!InSession()) return;
+    if (!session_checks::InSession()) return;
     for (int32_t slot = 0; slot < kSlots; ++slot) {
         PlayerRecord* player = g_World->players[static_cast<size_t>(slot)];
         if (!player || !player->used) continue;
@@ -242,7 +239,7 @@ void GIPointsSheet::CollectElements(std::vector<cGuiElement*>& out) {
 
 void GIPointsSheet::Close() {
     shouldBeVisible = false;
-    if (InSession()) {
+    if (session_checks::InSession()) {
         if (g_MultiMenuView) g_MultiMenuView->PopRequestInterface();
     } else if (const cScreenTable* table = cScreenTable::Instance()) {
         if (GInterface* pause = table->Get(GIID_PAUSE)) pause->Show();

@@ -16,6 +16,7 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/MultiInGame.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/GameScriptContext.h"
@@ -49,20 +50,16 @@ constexpr uint16_t kTabCharacter = 9;
 
 constexpr uint64_t kSystemSenderId = ~uint64_t{0};
 
-MMultiPlayer* Session() {
-    return g_World ? &g_World->session : nullptr;
-}
-
 // The local player's record while the local player index is 0 to 7.
 PlayerRecord* LocalRecord() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     cSessionOwner* owner = session ? session->Owner() : nullptr;
     return owner ? owner->LocalPlayerRecord() : nullptr;
 }
 
 cString LocalName() {
     if (const PlayerRecord* local = LocalRecord()) return cString(local->name);
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     cSessionOwner* owner = session ? session->Owner() : nullptr;
     const char* name = owner ? owner->LocalPlayerName() : nullptr;
     return cString(name ? name : "");
@@ -183,13 +180,13 @@ void GIMultiChatPC::OnChatMessage(const cString& name, int32_t routing, int32_t 
     (void)routing;
     const PlayerRecord* local = LocalRecord();
     const uint64_t localId = local ? IdOf(*local) : kSystemSenderId;
-    const MMultiPlayer* session = Session();
+    const MMultiPlayer* session = multi_menu::Session();
     if (session && session->AreMuted(localId, senderId)) return;
     AddMessage(name, kind, message, extra);
 }
 
 void GIMultiChatPC::AddMessage(const cString& name, int32_t kind, const cString& message, const cString& extra) {
-    const MMultiPlayer* session = Session();
+    const MMultiPlayer* session = multi_menu::Session();
     if (session && (session->Mode() == MMultiPlayer::kModeHost || session->Mode() == MMultiPlayer::kModeClient))
         if (WarningManager* warnings = WarningManager::Instance())
             warnings->OnChatMessage(name.CStr(), kind, message.CStr());
@@ -246,7 +243,7 @@ cVector4 GIMultiChatPC::KindColour(int32_t kind) {
 }
 
 void GIMultiChatPC::SendSystemMessage(int32_t routing, int32_t kind, const cString& message, const cString& extra) {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!session || session->Mode() != MMultiPlayer::kModeHost) return;
     session->SendChat("", routing, kind, message.CStr(), extra.CStr(), kSystemSenderId);
 }
@@ -259,7 +256,7 @@ void GIMultiChatPC::SendPartyMessage(int32_t party, const cString& message, cons
 }
 
 void GIMultiChatPC::SendTypedMessage() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     const PlayerRecord* local = LocalRecord();
     if (!session || !local) {
         RequestSound(cGuiSoundPlayer::kError);
@@ -375,7 +372,7 @@ void GIMultiChatPC::OnEscape() {
 
 void GIMultiChatPC::Update(float time) {
     if (InGame()) {
-        const MMultiPlayer* session = Session();
+        const MMultiPlayer* session = multi_menu::Session();
         const GIMultiInGame* pauseMenu = g_InGameView->multiInGame.get();
         // A real session only: single play and skirmishes have no chat.
         if (InputIsActionDown(kChatAction) && session && session->IsRunning() && !(pauseMenu && pauseMenu->IsShown()) &&

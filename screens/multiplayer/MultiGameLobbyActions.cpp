@@ -23,6 +23,8 @@
 #include "screens/PleaseWait.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/multiplayer/LobbyHelpers.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/views/MultiMenuView.h"
@@ -31,38 +33,23 @@
 
 namespace {
 
-cSessionOwner* Game() {
-    return GIMultiGameLobby::Game();
-}
-
-constexpr int32_t kLastIslandCapture = 3;
-constexpr int32_t kModeCompetitive = 7;
 constexpr int32_t kDialogSlot = 1;
 constexpr int32_t kNoticeSlot = 2;
 constexpr int32_t kYesNo = 1;
 constexpr int32_t kConfirm = 2;
 constexpr int32_t kAnswerYes = 1;
 
-MMultiPlayer* Session() {
-    return g_World ? &g_World->session : nullptr;
-}
-
 float Now() {
-    return g_World ? Game()->GameTime() : 0.0f;
+    return g_World ? GIMultiGameLobby::Game()->GameTime() : 0.0f;
 }
 
 PlayerRecord* RowRecord(int32_t row) {
-    return g_World ? Game()->PositionRecord(row) : nullptr;
+    return g_World ? GIMultiGameLobby::Game()->PositionRecord(row) : nullptr;
 }
 
 bool IsIslandCapture() {
-    const int32_t mode = g_World ? Game()->CurrentGameMode() : -1;
-    return mode >= 0 && mode <= kLastIslandCapture;
-}
-
-bool IsRankedOnline() {
-    const CSessionManager* manager = CSessionManager::Instance();
-    return manager && manager->IsLiveMode() && manager->ranked;
+    const int32_t mode = g_World ? GIMultiGameLobby::Game()->CurrentGameMode() : -1;
+    return mode >= 0 && mode <= lobby_helpers::kLastIslandCapture;
 }
 
 void RequestErrorSound() {
@@ -76,7 +63,7 @@ GIDialogBox* Dialogs() {
 void OnSwapAnswer(int32_t answer) {
     if (GIMultiGameLobby* lobby = GIMultiGameLobby::Instance()) {
         sLobbyRequests& requests = GIMultiGameLobby::Requests();
-        MMultiPlayer* session = Session();
+        MMultiPlayer* session = multi_menu::Session();
         if (session && requests.incomingPlayer >= 0) {
             if (answer == kAnswerYes) {
                 session->AcceptSwap(requests.incomingPlayer, requests.incomingRow);
@@ -124,12 +111,12 @@ sLobbyRequests& GIMultiGameLobby::Requests() {
 }
 
 bool GIMultiGameLobby::IsSkirmish() const {
-    const MMultiPlayer* session = Session();
+    const MMultiPlayer* session = multi_menu::Session();
     return session && session->skirmish;
 }
 
 bool GIMultiGameLobby::IsHost() const {
-    const MMultiPlayer* session = Session();
+    const MMultiPlayer* session = multi_menu::Session();
     return session && session->Mode() == MMultiPlayer::kModeHost;
 }
 
@@ -151,7 +138,7 @@ void GIMultiGameLobby::OnSceneChanged() {
 }
 
 void GIMultiGameLobby::OnSwapRequested(int32_t player, int32_t row) {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!session) return;
     sLobbyRequests& requests = Requests();
     if (requests.incomingPlayer >= 0 || !g_World || row != Game()->LocalPosition()) {
@@ -190,7 +177,7 @@ void GIMultiGameLobby::CancelPendingDialog() {
 // --- Rows ---
 
 void GIMultiGameLobby::ChooseRow(int32_t row) {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!session || !g_World || locked || IsSettingsPageOpen()) return;
     SetFocusPane(kPanePlayers);
     PlayerRecord* chosen = RowRecord(row);
@@ -230,7 +217,7 @@ void GIMultiGameLobby::ConfirmKick(const PlayerRecord& record) {
 }
 
 void GIMultiGameLobby::KickTarget() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!session || !g_World) return;
     const cString& target = Requests().kickTarget;
     // Only other human players with a connection: the host's own record may share the name (two
@@ -254,8 +241,8 @@ void GIMultiGameLobby::KickSelected() {
 // --- Computer players ---
 
 void GIMultiGameLobby::ChangeComputerPlayer(bool next, bool previous) {
-    MMultiPlayer* session = Session();
-    if (!session || !IsHost() || IsRankedOnline() || (!next && !previous)) return;
+    MMultiPlayer* session = multi_menu::Session();
+    if (!session || !IsHost() || lobby_helpers::IsRankedOnline() || (!next && !previous)) return;
     const int32_t row = HighlightedRow();
     PlayerRecord* record = RowRecord(row);
     if (!record || !record->computer) return;
@@ -283,9 +270,9 @@ void GIMultiGameLobby::ChangeComputerPlayer(bool next, bool previous) {
 }
 
 void GIMultiGameLobby::FillComputerPlayers() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!session || !g_World) return;
-    if (IsRankedOnline()) {
+    if (lobby_helpers::IsRankedOnline()) {
         for (int32_t row = 0; row < kRows; ++row)
             if (RowRecord(row)) session->SetAIEnabled(row, false);
         return;
@@ -328,12 +315,12 @@ bool GIMultiGameLobby::CanStart() {
             present[static_cast<size_t>(record->party)] = true;
     }
     if (humans < 2 && !session.skirmish) return false;
-    if (Game()->CurrentGameMode() == kModeCompetitive) return true;
+    if (Game()->CurrentGameMode() == lobby_helpers::kModeCompetitive) return true;
     return present[0] && present[1];
 }
 
 bool GIMultiGameLobby::StartOrReady() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!session || !g_World || Game()->LocalSlot() < 0 || Game()->LocalPosition() < 0 || !g_World->currentScene)
         return false;
     if (IsHost()) {
@@ -420,7 +407,7 @@ void GIMultiGameLobby::Back() {
     }
     GIDialogBox* dialogs = Dialogs();
     if (IsHost()) {
-        const MMultiPlayer* session = Session();
+        const MMultiPlayer* session = multi_menu::Session();
         const MNetworkHostClient* host = session ? session->HostTransport() : nullptr;
         if (!host || host->Peers().size() < 2 || !dialogs) {
             LeaveToMenu();
@@ -440,7 +427,7 @@ void GIMultiGameLobby::Back() {
 }
 
 void GIMultiGameLobby::LeaveAsHost() {
-    if (MMultiPlayer* session = Session()) session->ServerQuit(false);
+    if (MMultiPlayer* session = multi_menu::Session()) session->ServerQuit(false);
     CSessionManager* manager = CSessionManager::Instance();
     if (manager && manager->HasSession()) {
         manager->DeleteSession();

@@ -6,13 +6,11 @@
 #include "media/InputActionMap.h"
 #include "media/InputSetup.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/multiplayer/LobbyHelpers.h"
 #include "screens/multiplayer/MultiChatPC.h"
 #include "screens/views/MultiMenuView.h"
 
 namespace {
-
-// The input-layer requester of the chat's line input.
-constexpr int32_t kChatRequester = 30;
 
 GIMultiChatPC* Chat() {
     return g_MultiMenuView ? g_MultiMenuView->Chat() : nullptr;
@@ -38,7 +36,7 @@ void GIMultiGameLobby::LayoutLobbyChat() {
 
 void GIMultiGameLobby::ChatEnterPane() {
     if (GIMultiChatPC* chat = Chat()) chat->SetMode(GIMultiChatPC::kModeLobbyTyping);
-    if (cInputActionMap* input = GetInputManager()) input->SetLayerLevel(kChatRequester, 0);
+    if (cInputActionMap* input = GetInputManager()) input->SetLayerLevel(lobby_helpers::kChatRequester, 0);
 }
 
 void GIMultiGameLobby::ChatLeavePane() {

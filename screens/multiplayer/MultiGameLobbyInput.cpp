@@ -16,20 +16,13 @@
 #include "online/SessionManager.h"
 #include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/multiplayer/LobbyHelpers.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/views/MenuInput.h"
 #include "world/GameWorld.h"
 
 namespace {
 
-cSessionOwner* Game() {
-    return GIMultiGameLobby::Game();
-}
-
-constexpr int32_t kUpAction = 70;
-constexpr int32_t kDownAction = 71;
-constexpr int32_t kAcceptAction = 74;
-constexpr int32_t kLeftAction = 76;
-constexpr int32_t kRightAction = 77;
 constexpr int32_t kGamerCardAction = 79;
 constexpr int32_t kKickAction = 80;
 constexpr int32_t kPreviousSkillAction = 81;
@@ -37,26 +30,12 @@ constexpr int32_t kNextSkillAction = 82;
 constexpr int32_t kStartAction = 292;
 constexpr int32_t kDeleteKey = 211;
 constexpr int32_t kLastRow = 7;
-constexpr int32_t kChatRequester = 30;
 constexpr float kArrowSpeed = 0.004f;
 
 constexpr char16_t kGlyphAccept = 162;
 constexpr char16_t kGlyphBack = 163;
 constexpr char16_t kGlyphKick = 167;
 constexpr char16_t kGlyphStart = 177;
-
-void ReReadInput() {
-    if (cInputActionMap* input = GetInputManager()) input->Update(0.0f);
-}
-
-MMultiPlayer* Session() {
-    return g_World ? &g_World->session : nullptr;
-}
-
-bool IsRankedOnline() {
-    const CSessionManager* manager = CSessionManager::Instance();
-    return manager && manager->IsLiveMode() && manager->ranked;
-}
 
 // The Delete key of the first keyboard went down this frame.
 bool DeletePressed() {
@@ -81,7 +60,7 @@ void GIMultiGameLobby::HighlightRow(int32_t row) {
 void GIMultiGameLobby::SetFocusPane(int32_t pane) {
     if (pane == focusPane) return;
     if (focusPane == kPanePlayers) savedPlayersRow = HighlightedRow();
-    ReReadInput();
+    multi_menu::ReReadInput();
     if (auto* old = ClassCast<cGuiFrameBox>(PaneFrame(focusPane))) old->ApplyState(0);
     if (auto* now = ClassCast<cGuiFrameBox>(PaneFrame(pane))) now->ApplyState(1);
     focusPane = pane;
@@ -105,18 +84,18 @@ void GIMultiGameLobby::MoveFocus() {
     const bool skirmish = IsSkirmish();
     const int32_t lower = skirmish ? kPaneEvent : kPaneChat;
     int32_t target = kPaneNone;
-    if (IsMenuActionTriggered(kLeftAction)) {
+    if (IsMenuActionTriggered(multi_menu::kLeftAction)) {
         if (focusPane == kPaneSettings) target = kPanePlayers;
         if (focusPane == kPaneNoseArt) target = kPaneUnlock;
         if (focusPane == kPaneUnlock) target = lower;
-    } else if (IsMenuActionTriggered(kRightAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kRightAction)) {
         if (focusPane == kPanePlayers) target = kPaneSettings;
         if (focusPane == kPaneUnlock) target = kPaneNoseArt;
         if (focusPane == kPaneChat || focusPane == kPaneEvent) target = kPaneUnlock;
-    } else if (IsMenuActionTriggered(kUpAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kUpAction)) {
         if (focusPane == kPaneUnlock || focusPane == kPaneNoseArt) target = kPaneSettings;
         if (focusPane == kPaneChat || focusPane == kPaneEvent) target = kPanePlayers;
-    } else if (IsMenuActionTriggered(kDownAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kDownAction)) {
         if (focusPane == kPaneSettings) target = kPaneUnlock;
         if (focusPane == kPanePlayers && HighlightedRow() == kLastRow) target = lower;
     }
@@ -127,11 +106,11 @@ void GIMultiGameLobby::MoveFocus() {
 }
 
 bool GIMultiGameLobby::HandleSettingsPageInputs() {
-    if (IsMenuActionTriggered(kLeftAction)) {
+    if (IsMenuActionTriggered(multi_menu::kLeftAction)) {
         ChangeSetting(-1);
-    } else if (IsMenuActionTriggered(kRightAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kRightAction)) {
         ChangeSetting(1);
-    } else if (IsMenuActionTriggered(kAcceptAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kAcceptAction)) {
         AcceptSettingsPage();
         return true;
     }
@@ -150,7 +129,7 @@ void GIMultiGameLobby::AcceptPane() {
         OpenUnitLibrary();
         break;
     case kPaneSettings:
-        ReReadInput();
+        multi_menu::ReReadInput();
         ShowSettingsPage(true);
         break;
     case kPaneNoseArt:
@@ -167,7 +146,7 @@ void GIMultiGameLobby::AcceptPane() {
 bool GIMultiGameLobby::HandleInputs() {
     if (IsSettingsPageOpen()) return HandleSettingsPageInputs();
     MoveFocus();
-    if (IsMenuActionTriggered(kAcceptAction)) AcceptPane();
+    if (IsMenuActionTriggered(multi_menu::kAcceptAction)) AcceptPane();
     if (IsMenuActionTriggered(kStartAction) && StartOrReady()) return true;
     if (IsChatTyping()) {
         SetFocusPane(kPaneChat);
@@ -190,7 +169,7 @@ bool GIMultiGameLobby::HandleInputs() {
 void GIMultiGameLobby::UpdateHelpLine() {
     GIHelp* help = FindHelpLine();
     std::array<GIHelp::sButton, GIHelp::kButtonCount> buttons{};
-    const MMultiPlayer* session = Session();
+    const MMultiPlayer* session = multi_menu::Session();
     const PlayerRecord* local = g_World ? Game()->LocalPlayerRecord() : nullptr;
     const bool host = IsHost();
     const bool skirmish = IsSkirmish();
@@ -207,7 +186,8 @@ void GIMultiGameLobby::UpdateHelpLine() {
         buttons[2] = {kGlyphAccept, cString("FE.unlock"), 1};
     } else if (focusPane == kPaneNoseArt) {
         buttons[2] = {kGlyphAccept, cString("FE.noseart"), 1};
-    } else if (focusPane == kPanePlayers && host && highlighted && highlighted->computer && !IsRankedOnline()) {
+    } else if (focusPane == kPanePlayers && host && highlighted && highlighted->computer &&
+               !lobby_helpers::IsRankedOnline()) {
         const int32_t row = HighlightedRow();
         const bool islandCapture = g_World && Game()->CurrentGameMode() >= 0 && Game()->CurrentGameMode() <= 3;
         if (!islandCapture || ((row == 0 || row == 4) && highlighted->aiEnabled))
@@ -270,7 +250,8 @@ void GIMultiGameLobby::MouseOnElement(cGuiElement* element, bool doubleClick) {
         } else if (glyph == kGlyphKick && focusPane == kPanePlayers && IsHost() && g_World) {
             const PlayerRecord* record = Game()->PositionRecord(HighlightedRow());
             if (record && record->computer) {
-                if (MMultiPlayer* session = Session()) session->SetAIEnabled(HighlightedRow(), !record->aiEnabled);
+                if (MMultiPlayer* session = multi_menu::Session())
+                    session->SetAIEnabled(HighlightedRow(), !record->aiEnabled);
             } else if (record && record->IsHuman() && record != Game()->LocalPlayerRecord()) {
                 ConfirmKick(*record);
             }

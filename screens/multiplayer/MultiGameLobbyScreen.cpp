@@ -25,6 +25,7 @@
 #include "screens/ScreenTable.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/multiplayer/ConnectionBars.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/views/MenuInput.h"
 #include "screens/views/MultiMenuView.h"
@@ -36,10 +37,6 @@
 #include <tuple>
 
 namespace {
-
-cSessionOwner* Game() {
-    return GIMultiGameLobby::Game();
-}
 
 constexpr const char* kEmptySlot = ".<|FE.multi_sp_emptyslot|.>";
 constexpr const char* kPleaseWait = ".<|globals.pleasewait|.>";
@@ -59,14 +56,6 @@ constexpr float kPlayersSpacing = 0.0055555557f;
 
 constexpr const char* kPaneFrames[GIMultiGameLobby::kPaneCount] = {
     "players_FrameBox", "settings_FrameBox", "unlock_FrameBox", "noseart_FrameBox", "chat_FrameBox", "event_FrameBox"};
-
-void SetText(cGuiElement* element, const cString& text, bool translate) {
-    if (auto* shown = ClassCast<cGuiText>(element)) shown->SetText(text, translate);
-}
-
-MMultiPlayer* Session() {
-    return g_World ? &g_World->session : nullptr;
-}
 
 GIPleaseWait* PleaseWait() {
     const cScreenTable* table = cScreenTable::Instance();
@@ -218,7 +207,7 @@ void GIMultiGameLobby::BuildGui() {
 
 void GIMultiGameLobby::OnShow() {
     if (CSessionManager* manager = CSessionManager::Instance()) manager->joinsClosed = false;
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     const bool skirmish = IsSkirmish();
     if (!(g_MultiMenuView && g_MultiMenuView->IsOnStack(GVMultiMenu::INTF_REWARDS, false)))
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) {
@@ -301,8 +290,8 @@ void GIMultiGameLobby::BuildPlayerRows() {
         if (!row) continue;
         row->SetPosXY(-0.011458334f, static_cast<float>(i) * (height + kPlayersSpacing));
         row->SetMouseHit(true);
-        SetText(row->FindChild("player_name_Text"), cString(" "), false);
-        SetText(row->FindChild("player_tag_Text"), cString(" "), false);
+        multi_menu::SetText(row->FindChild("player_name_Text"), cString(" "), false);
+        multi_menu::SetText(row->FindChild("player_tag_Text"), cString(" "), false);
         playersList->InsertItemWithId(row, i);
         row->SetEventHandler(this, false);
     }
@@ -340,7 +329,7 @@ void GIMultiGameLobby::RebuildSettingsLists() {
     for (int32_t id = 0; id < kLobbySettingIds; ++id) {
         if (id == kSettingWeather && !weatherRow) continue;
         const cString value = GetSettingValueText(id);
-        if (lobbyLists && id == kSettingMap) SetText(Element("game_mode_var_Text"), value, true);
+        if (lobbyLists && id == kSettingMap) multi_menu::SetText(Element("game_mode_var_Text"), value, true);
         if (GetSettingRow(id) < 0) continue;
         const cString label = LabelKey(id);
         if (lobbyLists && id > kSettingMap && lobbyTemplate && settingsList) {
@@ -348,8 +337,8 @@ void GIMultiGameLobby::RebuildSettingsLists() {
             if (row) {
                 cGuiElement* labelText = row->FindChild("setting_Text");
                 cGuiElement* valueText = row->FindChild("setting_var_Text");
-                SetText(labelText, label, true);
-                SetText(valueText, value, true);
+                multi_menu::SetText(labelText, label, true);
+                multi_menu::SetText(valueText, value, true);
                 row->SetVisible(true);
                 settingsList->InsertItem(row);
                 contentHeight +=
@@ -359,13 +348,13 @@ void GIMultiGameLobby::RebuildSettingsLists() {
         if (nameTemplate && valueTemplate && pageList) {
             const float y = nameTemplate->GetPosition().y + rowHeight * static_cast<float>(rowSettings.size());
             if (cGuiElement* name = const_cast<cGuiElement*>(nameTemplate)->Clone(nameTemplate->GetParent())) {
-                SetText(name, label.Concat(cString("|.:")), true);
+                multi_menu::SetText(name, label.Concat(cString("|.:")), true);
                 name->SetPosY(y);
                 name->SetVisible(true);
                 settingRows.push_back(name);
             }
             if (cGuiElement* shown = const_cast<cGuiElement*>(valueTemplate)->Clone(pageList)) {
-                SetText(shown, value, true);
+                multi_menu::SetText(shown, value, true);
                 shown->SetPosX(kSettingValueX);
                 shown->SetVisible(true);
                 pageList->InsertItem(shown);
@@ -515,8 +504,8 @@ void GIMultiGameLobby::RefreshPlayerRows() {
         if (view.connection && globals) SetConnectionBarsByPing(connection, view.roundTrip, *globals);
         cGuiElement* name = FindBelow(group, "player_name_Text");
         if (name) name->SetColor(view.color[0], view.color[1], view.color[2], view.color[3]);
-        SetText(name, view.name, true);
-        SetText(FindBelow(group, "player_tag_Text"), view.tag, false);
+        multi_menu::SetText(name, view.name, true);
+        multi_menu::SetText(FindBelow(group, "player_tag_Text"), view.tag, false);
     }
     const int32_t occupied = OccupiedRows();
     if (occupied != lastOccupied) {
@@ -526,8 +515,8 @@ void GIMultiGameLobby::RefreshPlayerRows() {
 }
 
 void GIMultiGameLobby::UpdatePlayersHeader() {
-    SetText(Element("box_players_Text"),
-            cString("FE.multi_lobby_players|.: ").Concat(GetSettingValueText(kSettingPlayerCount)), true);
+    multi_menu::SetText(Element("box_players_Text"),
+                        cString("FE.multi_lobby_players|.: ").Concat(GetSettingValueText(kSettingPlayerCount)), true);
 }
 
 void GIMultiGameLobby::UpdateNoseArtIcon() {
@@ -545,7 +534,7 @@ void GIMultiGameLobby::UpdateUnlockIcon() {
     unitLibraryAvailable = IsUnitLibraryAvailable();
     GIAchievements* library = g_MultiMenuView ? g_MultiMenuView->Library() : nullptr;
     // A choice the map, the mode or the side no longer offers is withdrawn.
-    if (library && Session() && Session()->Mode() != MMultiPlayer::kModeNone)
+    if (library && multi_menu::Session() && multi_menu::Session()->Mode() != MMultiPlayer::kModeNone)
         library->ValidateOrderOfBattleChoice(unitLibraryAvailable);
     auto* icon = ClassCast<cGuiIcon>(Element("lock_Icon"));
     if (!icon) return;
@@ -573,7 +562,7 @@ void GIMultiGameLobby::ClearPanes() {
 void GIMultiGameLobby::Update(float time) {
     if (!IsShown()) return;
     if (g_MultiMenuView && g_MultiMenuView->Rewards() && g_MultiMenuView->Rewards()->ShouldBeVisible()) return;
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (starting) {
         const int32_t check = session ? session->CanStartGame() : 0;
         if (check == 1) {

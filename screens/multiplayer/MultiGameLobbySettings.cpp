@@ -11,6 +11,7 @@
 #include "screens/MissionTree.h"
 #include "screens/MultiGlobals.h"
 #include "screens/MultiMapRecord.h"
+#include "screens/multiplayer/LobbyHelpers.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/views/MultiMenuView.h"
 #include "script/GameScriptContext.h"
@@ -21,11 +22,9 @@
 
 namespace {
 
-constexpr int32_t kLastIslandCapture = 3;
 constexpr int32_t kModeDuel = 4;
 constexpr int32_t kModeEscort = 5;
 constexpr int32_t kModeSiege = 6;
-constexpr int32_t kModeCompetitive = 7;
 constexpr int32_t kLastMapSize = 3;
 // What a settings message carries of a value.
 constexpr int32_t kLargestCarriedValue = 15;
@@ -55,10 +54,10 @@ constexpr std::array<int32_t, 8> kCompetitiveRows{kSettingTimeLimit,
                                                   kNone};
 
 const std::array<int32_t, 8>* RowsOfMode(int32_t mode) {
-    if (mode >= 0 && mode <= kLastIslandCapture) return &kIslandCaptureRows;
+    if (mode >= 0 && mode <= lobby_helpers::kLastIslandCapture) return &kIslandCaptureRows;
     if (mode == kModeDuel) return &kDuelRows;
     if (mode == kModeEscort || mode == kModeSiege) return &kEscortSiegeRows;
-    if (mode == kModeCompetitive) return &kCompetitiveRows;
+    if (mode == lobby_helpers::kModeCompetitive) return &kCompetitiveRows;
     return nullptr;
 }
 
@@ -80,7 +79,7 @@ bool HasCurrentScene() {
 }
 
 bool IsIslandCapture(int32_t mode) {
-    return mode >= 0 && mode <= kLastIslandCapture;
+    return mode >= 0 && mode <= lobby_helpers::kLastIslandCapture;
 }
 
 const WorldParams* SceneAt(int32_t index) {
@@ -133,7 +132,7 @@ bool GIMultiGameLobby::IsValidBlock(const std::array<int32_t, kLobbySettingIds>&
         const int32_t value = values[static_cast<size_t>(id)];
         int32_t limit = kLargestCarriedValue + 1;
         if (id == kSettingGameMode) {
-            limit = kModeCompetitive + 1;
+            limit = lobby_helpers::kModeCompetitive + 1;
         } else if (id == kSettingMapSize) {
             limit = kLastMapSize + 1;
         } else if (id != kSettingMap && id != kSettingPlayerCount && id != kSettingWeather && ValueCount(id) > 0) {
@@ -376,7 +375,7 @@ cString GIMultiGameLobby::SettingDescription(int32_t id) {
         const cString base = record ? record->descriptionKey : cString();
         if (mode == kModeEscort) return base.Concat(cString("_escort_desc_map"));
         if (mode == kModeSiege) return base.Concat(cString("_siege_desc_map"));
-        if (mode == kModeCompetitive) return base.Concat(cString("_comp_desc_map"));
+        if (mode == lobby_helpers::kModeCompetitive) return base.Concat(cString("_comp_desc_map"));
         return base;
     }
     if (id == kSettingWeather) return cString("FE.multi_weather_desc");

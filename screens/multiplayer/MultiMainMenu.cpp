@@ -17,6 +17,7 @@
 #include "screens/Help.h"
 #include "screens/Rewards.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/multiplayer/OnlineChecks.h"
@@ -29,13 +30,6 @@
 
 namespace {
 
-constexpr int32_t kUpAction = 70;
-constexpr int32_t kDownAction = 71;
-constexpr int32_t kBackAction = 75;
-constexpr int32_t kLeftAction = 76;
-constexpr int32_t kRightAction = 77;
-constexpr char16_t kSelectGlyph = 162;
-constexpr char16_t kBackGlyph = 163;
 constexpr int32_t kOnlineModeLive = 0;
 constexpr int32_t kOnlineModeSystemLink = 1;
 constexpr int32_t kOnlineModeNone = 2;
@@ -54,10 +48,6 @@ void RequestStates(int32_t first, int32_t second) {
         flow->RequestState(first);
         flow->RequestState(second);
     }
-}
-
-void SetText(cGuiElement* element, const cString& text, bool translate) {
-    if (auto* shown = ClassCast<cGuiText>(element)) shown->SetText(text, translate);
 }
 
 const char* KeyOf(const char* const* keys, int32_t count, int32_t id) {
@@ -264,8 +254,8 @@ void GIMultiMainMenu::OnShow() {
         mainList->SelectIndexSilently(rememberedIndex >= 0 && rememberedIndex < count ? rememberedIndex : 0);
     }
     ShowPlayerPanel();
-    SetText(Element("achievement_name_Text"), cString(), false);
-    SetText(Element("achievement_description_Text"), cString(), false);
+    multi_menu::SetText(Element("achievement_name_Text"), cString(), false);
+    multi_menu::SetText(Element("achievement_description_Text"), cString(), false);
     const cMultiMenuHost* host = Host();
     for (size_t n = 0; n < icons.size(); ++n)
         SetShown(icons[n]->FindChild("achievement_lock_Icon"), !host || host->UnlockCount(iconCodes[n]) < 1);
@@ -277,11 +267,12 @@ void GIMultiMainMenu::OnShow() {
 void GIMultiMainMenu::ShowPlayerPanel() {
     cMultiMenuHost* host = Host();
     const XenonSystemManager* xenon = XenonSystemManager::Instance();
-    SetText(Element("playername_Text"),
-            cString(xenon && xenon->GetSigninInfoFlag() ? "FE.multi_gamertag" : "FE.multi_playername"), true);
+    multi_menu::SetText(Element("playername_Text"),
+                        cString(xenon && xenon->GetSigninInfoFlag() ? "FE.multi_gamertag" : "FE.multi_playername"),
+                        true);
     cString name = host ? host->OnlineName() : cString();
     if (name.Length() == 0 && host) name = host->ProfileName();
-    SetText(Element("playername_var_Text"), name, name.EqualsNoCaseStr(cString("globals.newplayer")));
+    multi_menu::SetText(Element("playername_var_Text"), name, name.EqualsNoCaseStr(cString("globals.newplayer")));
 
     std::vector<int32_t> thresholds;
     if (MAchievements* achievements = GetAchievements())
@@ -290,10 +281,10 @@ void GIMultiMainMenu::ShowPlayerPanel() {
     const int32_t points = host ? host->MultiplayerPoints() : 0;
     const sRankPanel panel =
         RankPanel(host ? host->Rank() : 0, thresholds, points, host ? host->LastShownMultiplayerPoints() : -1);
-    SetText(Element("rank_var_Text"), panel.nameKey, true);
+    multi_menu::SetText(Element("rank_var_Text"), panel.nameKey, true);
     SetFrame(Element("rank_Icon"), panel.index);
     ShowScoreElements(false);
-    SetText(Element("multiscore_var_Text"), panel.pointsText, false);
+    multi_menu::SetText(Element("multiscore_var_Text"), panel.pointsText, false);
     if (const cGuiElement* graph = Element("rankgraf_FrameBox")) {
         const float full = graph->GetWidth() - 0.00625f;
         if (cGuiElement* bar = Element("rank_prog_Icon")) bar->SetSize(full * panel.oldFraction, bar->GetHeight());
@@ -444,24 +435,24 @@ void GIMultiMainMenu::SelectIcon(cGuiElement* icon) {
     const auto found = std::find(icons.begin(), icons.end(), icon);
     if (found == icons.end()) return;
     const size_t n = static_cast<size_t>(found - icons.begin());
-    SetText(Element("achievement_name_Text"), iconNames[n], true);
-    SetText(Element("achievement_description_Text"), iconDescriptions[n], true);
+    multi_menu::SetText(Element("achievement_name_Text"), iconNames[n], true);
+    multi_menu::SetText(Element("achievement_description_Text"), iconDescriptions[n], true);
 }
 
 void GIMultiMainMenu::Update(float time) {
-    if (IsMenuActionTriggered(kBackAction)) {
+    if (IsMenuActionTriggered(multi_menu::kBackAction)) {
         Back();
     } else if (rankedList && rankedList->IsSelected()) {
-        if (IsMenuActionTriggered(kRightAction)) {
+        if (IsMenuActionTriggered(multi_menu::kRightAction)) {
             rankedList->SetSelected(false);
             MoveGridCursor(0, 0);
         }
     } else if (mainList && mainList->IsSelected()) {
-        if (IsMenuActionTriggered(kRightAction)) {
+        if (IsMenuActionTriggered(multi_menu::kRightAction)) {
             mainList->SetSelected(false);
             MoveGridCursor(0, 0);
         }
-    } else if (IsMenuActionTriggered(kLeftAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kLeftAction)) {
         if (column == 0) {
             cGuiListbox* list = mainList && !mainList->IsDisabled() ? mainList : rankedList;
             if (list) list->SetSelected(true);
@@ -469,11 +460,11 @@ void GIMultiMainMenu::Update(float time) {
         } else {
             MoveGridCursor(-1, 0);
         }
-    } else if (IsMenuActionTriggered(kRightAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kRightAction)) {
         MoveGridCursor(1, 0);
-    } else if (IsMenuActionTriggered(kUpAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kUpAction)) {
         MoveGridCursor(0, -1);
-    } else if (IsMenuActionTriggered(kDownAction)) {
+    } else if (IsMenuActionTriggered(multi_menu::kDownAction)) {
         MoveGridCursor(0, 1);
     }
 
@@ -492,8 +483,8 @@ void GIMultiMainMenu::OnPress(cGuiElement* element) {
     if (auto* text = ClassCast<cGuiText>(element)) {
         text->SetAlpha(1.0f);
         const std::u16string& shown = text->GetWideText();
-        if (!shown.empty() && shown[0] == kSelectGlyph) ChooseHighlighted();
-        if (!shown.empty() && shown[0] == kBackGlyph) Back();
+        if (!shown.empty() && shown[0] == multi_menu::kSelectGlyph) ChooseHighlighted();
+        if (!shown.empty() && shown[0] == multi_menu::kBackGlyph) Back();
         return;
     }
     if (element == Element("slider_FrameBox")) {

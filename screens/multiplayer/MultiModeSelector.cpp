@@ -23,6 +23,7 @@
 #include "screens/multiplayer/ConnectionBars.h"
 #include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/MultiMainMenu.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/views/MenuInput.h"
@@ -34,12 +35,6 @@
 
 namespace {
 
-constexpr int32_t kAcceptAction = 74;
-constexpr int32_t kBackAction = 75;
-constexpr int32_t kLeftAction = 76;
-constexpr int32_t kRightAction = 77;
-constexpr char16_t kSelectGlyph = 162;
-constexpr char16_t kBackGlyph = 163;
 constexpr int32_t kEscortMode = 5;
 constexpr int32_t kLastRankIndex = 19;
 constexpr const char* kNewPlayer = "globals.newplayer";
@@ -58,10 +53,6 @@ constexpr GIMultiModeSelector::sMode kModes[GIMultiModeSelector::kModeCount] = {
 // Every mode is available in this game.
 constexpr bool kAvailable[GIMultiModeSelector::kModeCount] = {true, true, true, true, true, true};
 
-void SetText(cGuiElement* element, const cString& text, bool translate) {
-    if (auto* shown = ClassCast<cGuiText>(element)) shown->SetText(text, translate);
-}
-
 GIPleaseWait* PleaseWait() {
     const cScreenTable* table = cScreenTable::Instance();
     return table ? static_cast<GIPleaseWait*>(table->Get(GInterface::GIID_PLEASEWAIT)) : nullptr;
@@ -74,14 +65,6 @@ void ShowPleaseWait(bool shown) {
         else
             wait->Hide();
     }
-}
-
-void ReReadInput() {
-    if (cInputActionMap* input = GetInputManager()) input->Update(0.0f);
-}
-
-MMultiPlayer* Session() {
-    return g_World ? &g_World->session : nullptr;
 }
 
 cString RankKey(int32_t index) {
@@ -234,7 +217,7 @@ void GIMultiModeSelector::FillModeList() {
 
 void GIMultiModeSelector::OnShow() {
     MMultiMenuValues* shared = GetMultiMenuValues();
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (!(view && view->IsOnStack(GVMultiMenu::INTF_REWARDS, false))) {
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) {
             backgrounds->Select(
@@ -262,7 +245,7 @@ void GIMultiModeSelector::OnShow() {
     popupOpen = false;
     if (popupList) popupList->SetSelected(false);
     SetPopupListeners(false);
-    ReReadInput();
+    multi_menu::ReReadInput();
     values = sCreateValues();
     createState = kCreateIdle;
     if (shared->searchRequest.browserFlag) {
@@ -304,8 +287,8 @@ void GIMultiModeSelector::OnModeHighlighted(int32_t index) {
     if (index < 0 || index >= kModeCount) return;
     GetMultiMenuValues()->modeSelectorSelection = index;
     if (GIHelp* help = FindHelpLine()) help->ShowText(cString(kModes[index].helpKey));
-    SetText(Element("mode_Text"), cString(kModes[index].nameKey), true);
-    SetText(Element("description_Text"), cString(kModes[index].descriptionKey), true);
+    multi_menu::SetText(Element("mode_Text"), cString(kModes[index].nameKey), true);
+    multi_menu::SetText(Element("description_Text"), cString(kModes[index].descriptionKey), true);
     SetFrame(Element("missionpicture_Icon"), index);
     descriptionBar.Reset(Element("textbox_Group"));
     const cGuiElement* description = Element("description_Text");
@@ -320,7 +303,7 @@ void GIMultiModeSelector::OnModeChosen(int32_t index) {
     MMultiMenuValues* shared = GetMultiMenuValues();
     shared->modeSelectorSelection = index;
     if (index < 0 || index > kAnyEntry) return;
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     switch (shared->modeSelectorPurpose) {
     case kModeSelectorSkirmish:
         if (session) session->SetMode(MMultiPlayer::kModeHost);
@@ -354,21 +337,21 @@ void GIMultiModeSelector::SetCreatePopupOpen(bool open) {
         popupList->SelectIndexSilently(0);
         RefreshCreatePopup();
     }
-    ReReadInput();
+    multi_menu::ReReadInput();
 }
 
 void GIMultiModeSelector::RefreshCreatePopup() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     const CSessionManager* manager = CSessionManager::Instance();
     if (serviceProbe && !serviceProbe->hosts.empty() && serviceProbe->hosts.front().upBitsPerSecond != 0 && session)
         session->info.linkQuality = static_cast<float>(serviceProbe->hosts.front().upBitsPerSecond);
     const cString serverName(session && session->info.name[0] ? session->info.name : kNewPlayer);
-    SetText(Element("server_name_t_Text"), serverName, serverName.EqualsNoCase(kNewPlayer));
+    multi_menu::SetText(Element("server_name_t_Text"), serverName, serverName.EqualsNoCase(kNewPlayer));
     SetShown(Element("connection_t_Text"), false);
     SetConnectionBars(Element("Connection_Group"), session ? static_cast<int32_t>(session->info.linkQuality) : 0,
                       *GetMultiGlobals());
-    SetText(Element("players_t_Text"), cString::FromInt(values.players), false);
-    SetText(Element("private_t_Text"), cString::FromInt(values.privateSlots), false);
+    multi_menu::SetText(Element("players_t_Text"), cString::FromInt(values.players), false);
+    multi_menu::SetText(Element("private_t_Text"), cString::FromInt(values.privateSlots), false);
     // A ranked session has no private slots: the row is greyed and the list refuses it.
     const bool ranked = manager && manager->ranked;
     const float* colour = ranked ? kGreyed : kEnabled;
@@ -378,8 +361,8 @@ void GIMultiModeSelector::RefreshCreatePopup() {
             element->SetColor(colour[0], colour[1], colour[2], colour[3]);
         }
     if (values.minRankIndex < 0) values.minRankIndex = 0;
-    SetText(Element("min_rank_t_Text"), RankKey(values.minRankIndex), true);
-    SetText(Element("max_rank_t_Text"), RankKey(values.maxRankIndex), true);
+    multi_menu::SetText(Element("min_rank_t_Text"), RankKey(values.minRankIndex), true);
+    multi_menu::SetText(Element("max_rank_t_Text"), RankKey(values.maxRankIndex), true);
     if (cGuiElement* group = Element("min_rank_Group")) SetFrame(group->FindChild("rank_Icon"), values.minRankIndex);
     if (cGuiElement* group = Element("max_rank_Group")) SetFrame(group->FindChild("rank_Icon"), values.maxRankIndex);
 }
@@ -406,7 +389,7 @@ void GIMultiModeSelector::ConfirmCreate() {
     }
     ShowPleaseWait(true);
     if (GIHelp* help = FindHelpLine()) help->SetButtons({});
-    if (MMultiPlayer* session = Session()) {
+    if (MMultiPlayer* session = multi_menu::Session()) {
         session->info.maxPlayers = static_cast<uint8_t>(values.players);
         session->info.privateSlots = static_cast<uint8_t>(values.privateSlots);
         session->info.maxRank = static_cast<uint8_t>(values.maxRankIndex + 1);
@@ -415,7 +398,7 @@ void GIMultiModeSelector::ConfirmCreate() {
 }
 
 void GIMultiModeSelector::StartCreate() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (session) session->SetMode(MMultiPlayer::kModeHost);
     CSessionManager* manager = CSessionManager::Instance();
     if (!manager || !manager->IsLiveMode()) {
@@ -454,10 +437,10 @@ void GIMultiModeSelector::Back() {
         if (popupList) popupList->SetSelected(false);
         if (modeList) modeList->SetSelected(true);
         SetPopupListeners(false);
-        ReReadInput();
+        multi_menu::ReReadInput();
         return;
     }
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (session && session->skirmish) {
         session->skirmish = false;
         if (view && view->MainMenu()) view->MainMenu()->Back();
@@ -501,7 +484,8 @@ void GIMultiModeSelector::MovePopupArrows() {
 
 void GIMultiModeSelector::Update(float time) {
     if (!IsShown()) return;
-    const bool back = IsMenuActionTriggered(kBackAction) && !IsMenuActionTriggered(kAcceptAction);
+    const bool back =
+        IsMenuActionTriggered(multi_menu::kBackAction) && !IsMenuActionTriggered(multi_menu::kAcceptAction);
     if (back && (!popupOpen || createState == kCreateIdle)) {
         Back();
     } else if (!popupOpen) {
@@ -515,11 +499,11 @@ void GIMultiModeSelector::Update(float time) {
             popupList->SetDisabled(false);
         }
         if (createState == kCreateIdle) {
-            if (IsMenuActionTriggered(kLeftAction)) {
+            if (IsMenuActionTriggered(multi_menu::kLeftAction)) {
                 StepCreateValue(-1);
-            } else if (IsMenuActionTriggered(kRightAction)) {
+            } else if (IsMenuActionTriggered(multi_menu::kRightAction)) {
                 StepCreateValue(1);
-            } else if (IsMenuActionTriggered(kAcceptAction)) {
+            } else if (IsMenuActionTriggered(multi_menu::kAcceptAction)) {
                 ConfirmCreate();
             }
         }
@@ -534,7 +518,7 @@ void GIMultiModeSelector::Update(float time) {
             } else if (back && createTimer < 0.0f) {
                 if (view) view->PopToAnchor();
                 if (manager) manager->DeleteSession();
-                if (MMultiPlayer* session = Session()) session->SetMode(MMultiPlayer::kModeNone);
+                if (MMultiPlayer* session = multi_menu::Session()) session->SetMode(MMultiPlayer::kModeNone);
                 createState = kCreateIdle;
             }
         }
@@ -561,13 +545,13 @@ void GIMultiModeSelector::OnHighlightChanged(cGuiElement* item, cGuiListbox* lis
 void GIMultiModeSelector::OnPress(cGuiElement* element) {
     if (auto* text = ClassCast<cGuiText>(element)) {
         const std::u16string& shown = text->GetWideText();
-        if (!shown.empty() && shown[0] == kSelectGlyph) {
+        if (!shown.empty() && shown[0] == multi_menu::kSelectGlyph) {
             if (!popupOpen) {
                 if (modeList) OnItemActivated(modeList->GetSelectedItem(), modeList);
             } else {
                 ConfirmCreate();
             }
-        } else if (!shown.empty() && shown[0] == kBackGlyph) {
+        } else if (!shown.empty() && shown[0] == multi_menu::kBackGlyph) {
             Back();
         } else if (popupList) {
             for (size_t n = 0; n < popupRows.size(); ++n)
@@ -607,7 +591,7 @@ void GIMultiModeSelector::OnRelease(cGuiElement* element) {
 void GIMultiModeSelector::OnHoverChanged(cGuiElement* element, bool hovered) {
     if (auto* text = ClassCast<cGuiText>(element)) {
         const std::u16string& shown = text->GetWideText();
-        if (!shown.empty() && (shown[0] == kSelectGlyph || shown[0] == kBackGlyph))
+        if (!shown.empty() && (shown[0] == multi_menu::kSelectGlyph || shown[0] == multi_menu::kBackGlyph))
             text->SetAlpha(hovered ? 0.5f : 1.0f);
     } else if (auto* frame = ClassCast<cGuiFrameBox>(element)) {
         if (!descriptionBar.IsDragging()) frame->ApplyState(hovered ? 1 : 0);

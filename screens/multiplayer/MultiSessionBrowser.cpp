@@ -24,6 +24,7 @@
 #include "screens/multiplayer/ConnectionBars.h"
 #include "screens/multiplayer/MultiError.h"
 #include "screens/multiplayer/MultiGameLobby.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/multiplayer/MultiMenuHost.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/views/MenuInput.h"
@@ -37,21 +38,11 @@
 
 namespace {
 
-constexpr int32_t kUpAction = 70;
-constexpr int32_t kDownAction = 71;
-constexpr int32_t kAcceptAction = 74;
-constexpr int32_t kBackAction = 75;
-constexpr int32_t kLeftAction = 76;
-constexpr int32_t kRightAction = 77;
 constexpr int32_t kRefreshAction = 80;
-constexpr char16_t kSelectGlyph = 162;
-constexpr char16_t kBackGlyph = 163;
 constexpr char16_t kRefreshGlyph = 167;
 constexpr int32_t kGlyphCard = 165;
 constexpr int32_t kGlyphRefresh = 167;
 constexpr int32_t kSlots = 8;
-constexpr float kGold[4] = {0.976471f, 0.858824f, 0.6f, 1.0f};
-constexpr float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr const char* kRowTexts[] = {"server_Text", "mode_Text", "players_Text"};
 // The header icons and the sort keys they stand for.
@@ -63,11 +54,7 @@ constexpr float kSummaryTop = 0.075f;
 constexpr float kSummaryPad = 8.0f / 720.0f;
 constexpr float kPageRowWidth = 465.0f / 960.0f;
 
-void SetText(cGuiElement* element, const cString& text, bool translate) {
-    if (auto* shown = ClassCast<cGuiText>(element)) shown->SetText(text, translate);
-}
-
-void ShowPleaseWait(bool shown) {
+void ShowBrowserPleaseWait(bool shown) {
     const cScreenTable* table = cScreenTable::Instance();
     auto* wait = table ? static_cast<GIPleaseWait*>(table->Get(GInterface::GIID_PLEASEWAIT)) : nullptr;
     if (!wait) return;
@@ -77,21 +64,13 @@ void ShowPleaseWait(bool shown) {
         wait->Hide();
 }
 
-void ReReadInput() {
-    if (cInputActionMap* input = GetInputManager()) input->Update(0.0f);
-}
-
-MMultiPlayer* Session() {
-    return g_World ? &g_World->session : nullptr;
-}
-
 int32_t SessionMode() {
-    const MMultiPlayer* session = Session();
+    const MMultiPlayer* session = multi_menu::Session();
     return session ? session->Mode() : MMultiPlayer::kModeNone;
 }
 
 MNetworkJoinClient* JoinTransport() {
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     return session ? session->ClientTransport() : nullptr;
 }
 
@@ -145,7 +124,7 @@ void GIMultiSessionBrowser::Create() {
     details.Build(root);
     details.PreloadPictures(MapRecords());
     if (cGuiElement* none = Element("noserver_Text")) {
-        SetText(none, cString("globals.no_server_found"), true);
+        multi_menu::SetText(none, cString("globals.no_server_found"), true);
         none->SetVisible(false);
     }
     BuildFilterSummary();
@@ -260,21 +239,21 @@ void GIMultiSessionBrowser::OnShow() {
     filterBoxFocused = detailsBoxFocused = false;
     SetBoxFrame("New_FrameBox", 0);
     SetBoxFrame("settings_FrameBox", 0);
-    ReReadInput();
+    multi_menu::ReReadInput();
     if (serverList) serverList->SetSelected(!rows.ShownSessions().empty());
 }
 
 void GIMultiSessionBrowser::OnHide() {
     GetMultiMenuValues()->sessionModeRestriction = -1;
     EmptyFilterPage();
-    ShowPleaseWait(false);
+    ShowBrowserPleaseWait(false);
     SetShown(filterRoot, false);
     filterPageShown = false;
     if (filterList) filterList->SetSelected(false);
 }
 
 void GIMultiSessionBrowser::SetState(int32_t newState) {
-    ReReadInput();
+    multi_menu::ReReadInput();
     state = newState;
     if (!IsShown() || !ShouldBeVisible()) return;
     if (serverList) {
@@ -282,7 +261,7 @@ void GIMultiSessionBrowser::SetState(int32_t newState) {
         serverList->SetSelected(false);
     }
     ShowServerList(false);
-    ShowPleaseWait(false);
+    ShowBrowserPleaseWait(false);
     CSessionManager* manager = CSessionManager::Instance();
     SessionSearchRequest& request = GetMultiMenuValues()->searchRequest;
     if (newState == kSearching) {
@@ -301,7 +280,7 @@ void GIMultiSessionBrowser::SetState(int32_t newState) {
             request.bySessionNumber = 0;
             request.modeFlags = GetMultiMenuValues()->activeFilters.SearchModeFlags();
             if (manager) manager->StartSearch(request);
-            ShowPleaseWait(true);
+            ShowBrowserPleaseWait(true);
             if (GIHelp* help = FindHelpLine()) help->SetButtons({});
         }
         searchTimer = kSearchSeconds;
@@ -317,7 +296,7 @@ void GIMultiSessionBrowser::SetState(int32_t newState) {
         ShowServerList(true);
         if (serverList) serverList->SetListener(this);
         ShowDetails();
-        ReReadInput();
+        multi_menu::ReReadInput();
         if (filterBoxFocused || detailsBoxFocused) {
             SetBoxFrame(filterBoxFocused ? "New_FrameBox" : "settings_FrameBox", 1);
         } else if (!rows.ShownSessions().empty()) {
@@ -331,7 +310,7 @@ void GIMultiSessionBrowser::SetState(int32_t newState) {
     } else if (newState == kJoining) {
         joinTimer = 0.0f;
         ShowDetails();
-        ShowPleaseWait(true);
+        ShowBrowserPleaseWait(true);
         if (GIHelp* help = FindHelpLine()) {
             std::array<GIHelp::sButton, GIHelp::kButtonCount> buttons{};
             buttons[0] = {GIHelp::kGlyphBack, cString("globals.back"), 2};
@@ -391,15 +370,16 @@ void GIMultiSessionBrowser::ColourRow(cGuiElement* row, const float colour[4]) {
 
 void GIMultiSessionBrowser::FillRow(cGuiElement* row, const FoundSession& session) {
     if (!row) return;
-    SetText(row->FindChild("server_Text"), cString(SessionRowList::NarrowHostName(session.hostName).c_str()), false);
+    multi_menu::SetText(row->FindChild("server_Text"),
+                        cString(SessionRowList::NarrowHostName(session.hostName).c_str()), false);
     if (auto* mode = ClassCast<cGuiText>(row->FindChild("mode_Text")))
         mode->SetTextWithWidth(SessionRowList::ModeLabelKey(session, *GetMultiGlobals()), -1.0f, true);
-    SetText(row->FindChild("players_Text"),
-            cString::FromInt(session.players).Concat(cString("/")).ConcatInt(session.maxPlayers), false);
+    multi_menu::SetText(row->FindChild("players_Text"),
+                        cString::FromInt(session.players).Concat(cString("/")).ConcatInt(session.maxPlayers), false);
     if (cGuiElement* bars = row->FindChild("Connection_Group"))
         SetConnectionBars(bars, session.upBitsPerSecond, *GetMultiGlobals());
     const bool content = SessionRowList::HasRequiredContent(session, Joiner().contentMask);
-    ColourRow(row, content ? kGold : kRed);
+    ColourRow(row, content ? multi_menu::kGold : multi_menu::kRed);
 }
 
 void GIMultiSessionBrowser::RebuildRows(int32_t request) {
@@ -456,12 +436,15 @@ void GIMultiSessionBrowser::RefreshSlotRow() {
     if (SessionMode() != MMultiPlayer::kModeNone && !rows.ShownSessions().empty() && refreshSlot && found.size() == 1) {
         const FoundSession& session = found.front();
         rows.ReplaceSession(session);
-        SetText(refreshSlot->FindChild("server_Text"),
-                cString(SessionRowList::NarrowHostName(session.hostName).c_str()), false);
-        SetText(refreshSlot->FindChild("mode_Text"), SessionRowList::ModeLabelKey(session, *GetMultiGlobals()), true);
-        SetText(refreshSlot->FindChild("players_Text"),
-                cString::FromInt(session.players).Concat(cString("/")).ConcatInt(session.maxPlayers), false);
-        ColourRow(refreshSlot, SessionRowList::HasRequiredContent(session, Joiner().contentMask) ? kGold : kRed);
+        multi_menu::SetText(refreshSlot->FindChild("server_Text"),
+                            cString(SessionRowList::NarrowHostName(session.hostName).c_str()), false);
+        multi_menu::SetText(refreshSlot->FindChild("mode_Text"),
+                            SessionRowList::ModeLabelKey(session, *GetMultiGlobals()), true);
+        multi_menu::SetText(refreshSlot->FindChild("players_Text"),
+                            cString::FromInt(session.players).Concat(cString("/")).ConcatInt(session.maxPlayers),
+                            false);
+        ColourRow(refreshSlot, SessionRowList::HasRequiredContent(session, Joiner().contentMask) ? multi_menu::kGold
+                                                                                                 : multi_menu::kRed);
         return;
     }
     // The session has gone: its row stays, greyed.
@@ -529,7 +512,7 @@ void GIMultiSessionBrowser::Update(float time) {
             focused->HandleInput(time);
         }
     }
-    if (IsMenuActionTriggered(kAcceptAction) && filterBoxFocused) {
+    if (IsMenuActionTriggered(multi_menu::kAcceptAction) && filterBoxFocused) {
         if (filterPageShown) {
             AcceptFilters();
             CloseFilterPage();
@@ -537,7 +520,7 @@ void GIMultiSessionBrowser::Update(float time) {
             OpenFilterPage();
         }
     }
-    if (IsMenuActionTriggered(kBackAction)) {
+    if (IsMenuActionTriggered(multi_menu::kBackAction)) {
         if (filterPageShown) {
             BeginFilterEdit();
             CloseFilterPage();
@@ -559,16 +542,16 @@ void GIMultiSessionBrowser::Update(float time) {
     } else if (state == kListing) {
         if (IsMenuActionTriggered(kRefreshAction) && !filterPageShown) {
             SetState(kSearching);
-        } else if (IsMenuActionTriggered(kUpAction) && !listVisible) {
+        } else if (IsMenuActionTriggered(multi_menu::kUpAction) && !listVisible) {
             FocusDetailsOrFilters(0);
-        } else if (InputIsActionDown(kDownAction) && !listVisible) {
+        } else if (InputIsActionDown(multi_menu::kDownAction) && !listVisible) {
             if (!filterBoxFocused && !filterPageShown) FocusDetailsOrFilters(1);
-        } else if (IsMenuActionTriggered(kLeftAction)) {
+        } else if (IsMenuActionTriggered(multi_menu::kLeftAction)) {
             if (!filterPageShown)
                 ReturnToList();
             else
                 StepFilterDown();
-        } else if (IsMenuActionTriggered(kRightAction)) {
+        } else if (IsMenuActionTriggered(multi_menu::kRightAction)) {
             if (filterPageShown) {
                 StepFilterUp();
             } else if (listVisible) {
@@ -590,7 +573,7 @@ void GIMultiSessionBrowser::UpdateJoining(float time) {
             TryQuickMatch();
         } else if (view) {
             view->PopToAnchor();
-            if (!InputIsActionActive(kBackAction)) JoinFailed();
+            if (!InputIsActionActive(multi_menu::kBackAction)) JoinFailed();
         }
         state = kSearching;
         return;
@@ -614,7 +597,7 @@ void GIMultiSessionBrowser::UpdateJoining(float time) {
             view->PushRequestInterface(GVMultiMenu::INTF_MULTIGAMELOBBY);
             state = kSearching;
             searchTimer = kSearchSeconds;
-            ShowPleaseWait(false);
+            ShowBrowserPleaseWait(false);
         }
         break;
     }
@@ -660,7 +643,7 @@ void GIMultiSessionBrowser::OnSearchDone() {
 
 void GIMultiSessionBrowser::TryQuickMatch() {
     CSessionManager* manager = CSessionManager::Instance();
-    MMultiPlayer* session = Session();
+    MMultiPlayer* session = multi_menu::Session();
     if (quickMatchCancelled) {
         quickMatchCancelled = false;
         if (manager) manager->StopSearch();
@@ -697,7 +680,7 @@ void GIMultiSessionBrowser::JoinSession(const FoundSession& session) {
         script->SetGlobal("sessionname");
     }
     if (CSessionManager* manager = CSessionManager::Instance()) manager->StopSearch();
-    MMultiPlayer* multi = Session();
+    MMultiPlayer* multi = multi_menu::Session();
     if (multi && multi->Mode() != MMultiPlayer::kModeClient) multi->SetMode(MMultiPlayer::kModeClient);
     MNetworkJoinClient* client = JoinTransport();
     if (session.connectInfo) {
@@ -744,7 +727,7 @@ bool GIMultiSessionBrowser::LeavesSession() const {
 
 void GIMultiSessionBrowser::Leave() {
     if (CSessionManager* manager = CSessionManager::Instance()) manager->StopSearch();
-    if (MMultiPlayer* session = Session()) session->SetMode(MMultiPlayer::kModeNone);
+    if (MMultiPlayer* session = multi_menu::Session()) session->SetMode(MMultiPlayer::kModeNone);
     if (view) view->PopRequestInterface();
 }
 
@@ -891,7 +874,7 @@ void GIMultiSessionBrowser::BuildFilterSummary() {
         summaryRows[static_cast<size_t>(i)] = row;
         if (!row) continue;
         row->SetVisible(true);
-        SetText(row->FindChild("setting_var_Text"), cString(BrowserFilterLabelKey(i)), true);
+        multi_menu::SetText(row->FindChild("setting_var_Text"), cString(BrowserFilterLabelKey(i)), true);
         SetShown(row->FindChild("setting_2_Text"), true);
         SetShown(row->FindChild("nike_Icon"), shared->activeFilters.on[static_cast<size_t>(i)] != 0);
         row->SetPosXY(rowTemplateElement->GetPosition().x,
@@ -937,7 +920,7 @@ void GIMultiSessionBrowser::UpdateFilterSummary() {
             SetShown(tick, active.on[static_cast<size_t>(i)] != 0);
         } else {
             SetShown(value, true);
-            SetText(value, FilterValueText(active.ValueText(i)), true);
+            multi_menu::SetText(value, FilterValueText(active.ValueText(i)), true);
         }
     }
 }
@@ -982,7 +965,7 @@ void GIMultiSessionBrowser::FillFilterPageValues() {
     const BrowserFilterSet& active = GetMultiMenuValues()->activeFilters;
     for (int32_t i = 0; i < kFilterCount; ++i)
         if (cGuiElement* row = filterList->GetItem(i))
-            SetText(row->FindChild("setting_value_Text"), FilterValueText(active.ValueText(i)), true);
+            multi_menu::SetText(row->FindChild("setting_value_Text"), FilterValueText(active.ValueText(i)), true);
 }
 
 void GIMultiSessionBrowser::BeginFilterEdit() {
@@ -1005,7 +988,8 @@ void GIMultiSessionBrowser::StepFilterDown() {
     MMultiMenuValues* shared = GetMultiMenuValues();
     if (!shared->workingFilters.StepDown(row, shared->sessionModeRestriction)) return;
     if (cGuiElement* item = filterList->GetItem(row))
-        SetText(item->FindChild("setting_value_Text"), FilterValueText(shared->workingFilters.ValueText(row)), true);
+        multi_menu::SetText(item->FindChild("setting_value_Text"),
+                            FilterValueText(shared->workingFilters.ValueText(row)), true);
 }
 
 void GIMultiSessionBrowser::StepFilterUp() {
@@ -1014,7 +998,8 @@ void GIMultiSessionBrowser::StepFilterUp() {
     MMultiMenuValues* shared = GetMultiMenuValues();
     if (!shared->workingFilters.StepUp(row, shared->sessionModeRestriction)) return;
     if (cGuiElement* item = filterList->GetItem(row))
-        SetText(item->FindChild("setting_value_Text"), FilterValueText(shared->workingFilters.ValueText(row)), true);
+        multi_menu::SetText(item->FindChild("setting_value_Text"),
+                            FilterValueText(shared->workingFilters.ValueText(row)), true);
 }
 
 void GIMultiSessionBrowser::OpenFilterPage() {
@@ -1059,7 +1044,7 @@ void GIMultiSessionBrowser::OnPress(cGuiElement* element) {
     if (auto* text = ClassCast<cGuiText>(element)) {
         const std::u16string& shown = text->GetWideText();
         const char16_t glyph = shown.empty() ? 0 : shown[0];
-        if (glyph == kSelectGlyph) {
+        if (glyph == multi_menu::kSelectGlyph) {
             if (filterPageShown) {
                 AcceptFilters();
                 CloseFilterPage();
@@ -1068,7 +1053,7 @@ void GIMultiSessionBrowser::OnPress(cGuiElement* element) {
             } else {
                 JoinHighlighted();
             }
-        } else if (glyph == kBackGlyph) {
+        } else if (glyph == multi_menu::kBackGlyph) {
             if (filterPageShown) {
                 BeginFilterEdit();
                 CloseFilterPage();

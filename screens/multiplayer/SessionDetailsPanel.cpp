@@ -6,6 +6,7 @@
 #include "screens/MultiGlobals.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/multiplayer/LobbySettingsBlock.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,16 +15,10 @@ namespace {
 
 constexpr const char* kUnknownMap = "FE.unknown_mapname";
 constexpr const char* kRowLabels[] = {"FE.multi_createrankmin", "FE.multi_createrankmax", "FE.multi_createdroprate"};
-constexpr float kGold[4] = {0.976471f, 0.858824f, 0.6f, 1.0f};
-constexpr float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 // The picture's longer side in reference pixels of the 960 x 720 screen.
 constexpr float kPictureSide = 150.0f;
 constexpr float kScrollExtentOffset = 0.501f;
 constexpr int32_t kDropRateRow = 2;
-
-void SetText(cGuiElement* element, const cString& text, bool translate) {
-    if (auto* shown = ClassCast<cGuiText>(element)) shown->SetText(text, translate);
-}
 
 void SetColour(cGuiElement* element, const float colour[4]) {
     if (element) element->SetColor(colour[0], colour[1], colour[2], colour[3]);
@@ -161,12 +156,12 @@ void SessionDetailsPanel::Build(cGuiLayer* layout) {
         row.icon = iconTemplate ? iconTemplate->Clone(parent) : nullptr;
         if (row.label) {
             row.label->SetPosXY(start.x, y);
-            SetText(row.label, cString(kRowLabels[n]), true);
+            multi_menu::SetText(row.label, cString(kRowLabels[n]), true);
             row.label->SetVisible(true);
         }
         if (row.value) {
             row.value->SetPosXY(start.x + (labelTemplate->GetWidth() > 0.0f ? labelTemplate->GetWidth() : 0.1f), y);
-            SetText(row.value, cString("-"), false);
+            multi_menu::SetText(row.value, cString("-"), false);
             row.value->SetVisible(true);
         }
         if (row.icon) {
@@ -194,7 +189,7 @@ void SessionDetailsPanel::PreloadPictures(const std::vector<sMultiMapRecord>& ma
 
 void SessionDetailsPanel::ShowRank(sRow& row, int32_t rank) {
     const int32_t frame = RankFrame(rank);
-    SetText(row.value, cString("-"), false);
+    multi_menu::SetText(row.value, cString("-"), false);
     SetShown(row.value, frame < 0);
     SetShown(row.icon, frame >= 0);
     if (frame >= 0) SetFrame(row.icon, frame);
@@ -204,7 +199,7 @@ void SessionDetailsPanel::Show(const FoundSession* session, bool online, const s
     const MMultiGlobals& globals = *GetMultiGlobals();
     auto* icon = ClassCast<cGuiIcon>(mapIcon);
     const sPicture picture = session ? PictureFor(*session, globals, maps, frameCount) : sPicture();
-    SetText(mapName, session ? MapNameKey(*session, globals) : cString("-"), session != nullptr);
+    multi_menu::SetText(mapName, session ? MapNameKey(*session, globals) : cString("-"), session != nullptr);
     if (icon) {
         if (const sGuiIconState* shown = icon->GetState(picture.frame)) {
             sGuiIconState state = *shown;
@@ -220,8 +215,8 @@ void SessionDetailsPanel::Show(const FoundSession* session, bool online, const s
     sRow& drop = rows[kDropRateRow];
     const sDropRate rate =
         session ? DropRate(session->dropRateA, session->dropRateB, globals) : sDropRate{cString("-")};
-    SetText(drop.value, rate.text, false);
-    SetColour(drop.value, rate.high ? kRed : kGold);
+    multi_menu::SetText(drop.value, rate.text, false);
+    SetColour(drop.value, rate.high ? multi_menu::kRed : multi_menu::kGold);
     SetShown(drop.value, online);
     SetShown(drop.label, online);
     SetShown(drop.icon, false);

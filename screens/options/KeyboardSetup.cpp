@@ -15,6 +15,7 @@
 #include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/options/KeyboardSetupHost.h"
+#include "screens/options/SettingsPageParts.h"
 #include "screens/views/MenuInput.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -26,9 +27,6 @@ namespace {
 
 constexpr const char* kListLayout = "FE_controls_PC_listbox";
 constexpr const char* kPageLayout = "FE_controls_PC";
-constexpr const char* kNotchGroup = "dodgeListboxAutoControl_Group";
-// The front end's picture (the demo's background set holds one).
-constexpr int32_t kFrontEndBackground = 0;
 constexpr float kReferenceWidth = 960.0f;
 constexpr float kRowSpacing = 1.0f / 360.0f;
 constexpr float kExtentMargin = 0.015f;
@@ -126,7 +124,7 @@ void GIKeyboardSetup::BuildGui() {
     SetShown(FindBelow(settingTemplate, "conflict_1_Group"), false);
     SetShown(FindBelow(settingTemplate, "conflict_2_Group"), false);
     for (cGuiElement* model : {sliderTemplate, toggleTemplate})
-        for (const char* name : {"arrow_left_Icon", "arrow_right_Icon", kNotchGroup})
+        for (const char* name : {"arrow_left_Icon", "arrow_right_Icon", settings_page::kNotchGroup})
             if (cGuiElement* element = FindBelow(model, name)) element->SetEventHandler(this, false);
     for (cGuiElement* model : {settingTemplate, sliderTemplate, toggleTemplate})
         SetShown(model, false);
@@ -246,11 +244,13 @@ void GIKeyboardSetup::SetLevel(int32_t newLevel) {
     GIBackgrounds* backgrounds = GIBackgrounds::Instance();
     switch (level) {
     case kCategories:
-        if (backgrounds) backgrounds->Select(kFrontEndBackground, 0, 0, cString("^FE_pc.controls_categories"));
+        if (backgrounds)
+            backgrounds->Select(settings_page::kFrontEndBackground, 0, 0, cString("^FE_pc.controls_categories"));
         FillCategoryList();
         break;
     case kPresets:
-        if (backgrounds) backgrounds->Select(kFrontEndBackground, 0, 0, cString("^FE_pc.controls_loadpreset"));
+        if (backgrounds)
+            backgrounds->Select(settings_page::kFrontEndBackground, 0, 0, cString("^FE_pc.controls_loadpreset"));
         FillPresetList();
         break;
     case kSettings:
@@ -346,7 +346,8 @@ cGuiElement* GIKeyboardSetup::AppendRow(cGuiElement* model, int32_t kind, const 
         settingsList->InsertItemWithId(row.element, static_cast<int32_t>(0xFFFF0000u | static_cast<uint32_t>(index)));
         row.element->SetVisible(true);
         settingsList->SetItemEnabled(index, selectable);
-        for (const char* part : {"var_1_Text", "var_2_Text", "arrow_left_Icon", "arrow_right_Icon", kNotchGroup})
+        for (const char* part :
+             {"var_1_Text", "var_2_Text", "arrow_left_Icon", "arrow_right_Icon", settings_page::kNotchGroup})
             if (cGuiElement* element = FindBelow(row.element, part)) element->SetEventHandler(this, false);
     }
     rows.push_back(row);
@@ -905,7 +906,7 @@ void GIKeyboardSetup::OnHoverChanged(cGuiElement* element, bool hovered) {
 }
 
 void GIKeyboardSetup::OnActivate(cGuiElement* element) {
-    if (!element || !element->GetName().EqualsNoCase(kNotchGroup) || level != kSettings) return;
+    if (!element || !element->GetName().EqualsNoCase(settings_page::kNotchGroup) || level != kSettings) return;
     const int32_t row = RowOf(element);
     if (row < 0 || row != SelectedRow()) return;
     const cGuiManager* gui = cGuiManager::Instance();

@@ -16,6 +16,7 @@
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/options/ControlLayout.h"
+#include "screens/options/SettingsPageParts.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
@@ -28,7 +29,7 @@ int32_t GIOptions::pageNumber = 0;
 namespace {
 
 constexpr const char* kOptionsLayout = "_Options";
-constexpr const char* kPageLayout = "FE_options";
+constexpr const char* kOptionsPageLayout = "FE_options";
 constexpr const char* kRowTemplates[4] = {"text_Group", "toggle_text_Group", "toggle_chkbox_Group", "slider_Group"};
 constexpr const char* kMainItems[GIOptions::kMainItemCount] = {"^FE.opt_game",
                                                                "^FE.opt_audio",
@@ -45,17 +46,14 @@ constexpr const char* kMainHelp[GIOptions::kMainItemCount] = {"FE.opt_game_help"
                                                               "FE.opt_clantext_help",
                                                               "FE.opt_downloaded_content_help"};
 constexpr const char* kMainTitle = "FE.opt_title_main";
-constexpr const char* kNotchGroup = "dodgeListboxAutoControl_Group";
 constexpr int32_t kNotchCount = 9;
-// The front end's picture (the demo's background set holds one).
-constexpr int32_t kFrontEndBackground = 0;
 constexpr int32_t kDialogSlot = 0;
 constexpr int32_t kClanTagSlot = 2;
 constexpr int32_t kClanTagLength = 3;
 constexpr float kMaxDelayStep = 0.03f;
 constexpr const char* kClanTagLocale = "en-US";
 
-GIOptions* g_current = nullptr;
+GIOptions* g_currentOptions = nullptr;
 
 const char* PageTitle(int32_t page) {
     switch (page) {
@@ -108,11 +106,11 @@ char16_t FirstCharacter(const cGuiElement* element) {
 } // namespace
 
 GIOptions::GIOptions(cOptionsHost* host) : GInterface(GIID_OPTIONS), host(host ? host : cOptionsHost::Installed()) {
-    g_current = this;
+    g_currentOptions = this;
 }
 
 GIOptions::~GIOptions() {
-    if (g_current == this) g_current = nullptr;
+    if (g_currentOptions == this) g_currentOptions = nullptr;
     // The service must not finish an operation whose record goes with this screen.
     if (keyboardPending || verificationPending) CancelClanTagOperations();
     if (cOnlineKeyboard::Installed() == &keyboardEntry) cOnlineKeyboard::Install(nullptr);
@@ -122,14 +120,14 @@ GIOptions::~GIOptions() {
 }
 
 GIOptions* GIOptions::Current() {
-    return g_current;
+    return g_currentOptions;
 }
 
 void GIOptions::Create() {
     GInterface::Create();
     if (cGuiManager* gui = cGuiManager::Instance(); gui && !optionsRoot) {
         optionsRoot = gui->GetScreen(cString(kOptionsLayout), true, false);
-        pageRoot = gui->GetScreen(cString(kPageLayout), true, false);
+        pageRoot = gui->GetScreen(cString(kOptionsPageLayout), true, false);
     }
     rememberedMainIndex = 0;
     openedInGame = false;
@@ -155,7 +153,7 @@ void GIOptions::BuildGui() {
     SetShown(mainItemTemplate, false);
     SetShown(newFrameBox, false);
     SetShown(newText, false);
-    if (cGuiElement* notches = FindBelow(rowTemplates[cOptionsHost::kSliderRow], kNotchGroup))
+    if (cGuiElement* notches = FindBelow(rowTemplates[cOptionsHost::kSliderRow], settings_page::kNotchGroup))
         notches->SetEventHandler(this, false);
     for (cGuiLayer* root : {optionsRoot, pageRoot})
         SetShown(root, false);
@@ -185,7 +183,7 @@ void GIOptions::SelectInterface(int32_t id) {
 void GIOptions::OnShow() {
     if (!openedInGame)
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
-            backgrounds->Select(kFrontEndBackground, 0, 0, cString(kMainTitle));
+            backgrounds->Select(settings_page::kFrontEndBackground, 0, 0, cString(kMainTitle));
     if (host) host->TakeActive();
     const bool inGame = InGame();
     categoryList = inGame ? ingameMainList : mainList;
@@ -287,7 +285,7 @@ void GIOptions::BuildPage(const cString& title, const std::vector<cOptionsHost::
             if (!model) continue;
             cGuiElement* row = model->Clone(nullptr);
             row->SetEventHandler(this, false);
-            for (const char* arrow : {"arrow_left_Icon", "arrow_right_Icon", kNotchGroup})
+            for (const char* arrow : {"arrow_left_Icon", "arrow_right_Icon", settings_page::kNotchGroup})
                 if (cGuiElement* element = FindBelow(row, arrow)) element->SetEventHandler(this, false);
             if (cGuiText* label = TextOf(row, "main_Text")) label->SetText(rows[i].label, true);
             settingsList->InsertItemWithId(row, static_cast<int32_t>(i));
@@ -391,7 +389,7 @@ void GIOptions::ChangeValue(int32_t direction) {
 }
 
 void GIOptions::SetSliderValue(cGuiElement* row, int32_t value) {
-    cGuiElement* notches = FindBelow(row, kNotchGroup);
+    cGuiElement* notches = FindBelow(row, settings_page::kNotchGroup);
     for (int32_t i = 1; i <= kNotchCount; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "slider0%d_Icon", i);
@@ -799,7 +797,7 @@ void GIOptions::OnPress(cGuiElement* element) {
         SetFrame(element, 2);
         return;
     }
-    if (element->GetKind() == kGuiGroup && name.EqualsNoCase(kNotchGroup)) return;
+    if (element->GetKind() == kGuiGroup && name.EqualsNoCase(settings_page::kNotchGroup)) return;
     if (element->GetKind() == kGuiGroup) {
         for (size_t i = 0; i < rowElements.size(); ++i)
             if (rowElements[i] == element && !element->IsDisabled()) HighlightRow(static_cast<int32_t>(i));
@@ -831,13 +829,14 @@ void GIOptions::OnPress(cGuiElement* element) {
 }
 
 void GIOptions::OnActivate(cGuiElement* element) {
-    if (!element || !element->GetName().EqualsNoCase(kNotchGroup)) return;
+    if (!element || !element->GetName().EqualsNoCase(settings_page::kNotchGroup)) return;
     const cGuiManager* gui = cGuiManager::Instance();
     if (!gui) return;
     const int32_t step = SliderHitDirection(element, gui->MouseInput().leftDown, gui->MouseState().hit);
     if (step == 0) return;
     for (size_t i = 0; i < rowElements.size(); ++i)
-        if (rowElements[i] && FindBelow(rowElements[i], kNotchGroup) == element) HighlightRow(static_cast<int32_t>(i));
+        if (rowElements[i] && FindBelow(rowElements[i], settings_page::kNotchGroup) == element)
+            HighlightRow(static_cast<int32_t>(i));
     ChangeValue(step);
 }
 

@@ -2,14 +2,14 @@
 
 namespace {
 
-cOptionsHost* g_installedHost = nullptr;
+cOptionsHost* g_installedOptionsHost = nullptr;
 
 } // namespace
 
 void cOptionsHost::Install(cOptionsHost* host) {
-    g_installedHost = host;
+    g_installedOptionsHost = host;
 }
 
 cOptionsHost* cOptionsHost::Installed() {
-    return g_installedHost;
+    return g_installedOptionsHost;
 }

@@ -19,19 +19,19 @@ bool AnyPress() {
     return devices && devices->AnyAssignedButtonDown();
 }
 
-constexpr const char* kLayout = "_Title";
+constexpr const char* kTitleLayout = "_Title";
 
 } // namespace
 
 GVTitle::~GVTitle() {
     cGuiManager* gui = cGuiManager::Instance();
-    if (gui && root && gui->FindLayer(kLayout) == root) gui->DeleteElement(root);
+    if (gui && root && gui->FindLayer(kTitleLayout) == root) gui->DeleteElement(root);
 }
 
 void GVTitle::Init() {
     pressedBefore = AnyPress();
     if (cGuiManager* gui = cGuiManager::Instance(); gui && !root) {
-        root = gui->GetScreen(kLayout, true, false);
+        root = gui->GetScreen(kTitleLayout, true, false);
         root->SetVisible(true);
         prompt = root->FindChild("PressAnyKey_Text");
     }
