@@ -5,6 +5,7 @@
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
+#include "ai/HorizontalSquare.h"
 #include "ai/SupportManager.h"
 #include "ai/spawn/SpawnPlacement.h"
 #include "ai/strategy/ComposeAttackGroup.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-float HorizontalSquare(const cVector3& a, const cVector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
+using ai_group::HorizontalSquare;
 
 // The side a spawn point serves: its command building's party, else its own.
 int32_t SpawnPointSide(const SpawnPoint& point) {

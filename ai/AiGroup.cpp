@@ -4,6 +4,8 @@
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
+#include "ai/HorizontalSquare.h"
+#include "ai/WorldNow.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/DebugLog.h"
 #include "core/LockGuard.h"
@@ -41,15 +43,9 @@ GroupLists& Lists() {
     return lists;
 }
 
-float Now() {
-    return GetWorldClock().worldTime;
-}
+using ai_group::Now;
 
-float HorizontalSquare(const cVector3& a, const cVector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
+using ai_group::HorizontalSquare;
 
 bool IsEligibleState(const SEntity* unit) {
     return unit->active && !unit->deadMeat && !unit->killed && !unit->frozen;

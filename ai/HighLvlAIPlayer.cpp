@@ -4,6 +4,7 @@
 #include "ai/AiGroup.h"
 #include "ai/AiSlotSettings.h"
 #include "ai/HighLvlAI.h"
+#include "ai/WorldNow.h"
 #include "ai/coordinators/AiCoordinators.h"
 #include "ai/strategy/PowerupValue.h"
 #include "ai/strategy/UnitCollection.h"
@@ -32,9 +33,7 @@ SlotState& Slots() {
     return state;
 }
 
-float Now() {
-    return GetWorldClock().worldTime;
-}
+using ai_group::Now;
 
 int32_t GameMode() {
     return g_World ? g_World->GetGameMode() : kGameModeSingle;

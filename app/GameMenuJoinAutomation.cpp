@@ -18,12 +18,12 @@
 namespace {
 
 enum : int32_t {
-    kPhaseStart = 0,
-    kPhaseMainMenu = 1,
-    kPhaseModeSelector = 2,
-    kPhaseBrowser = 3,
-    kPhaseLobby = 4,
-    kPhaseWaitStart = 5,
+    kJoinPhaseStart = 0,
+    kJoinPhaseMainMenu = 1,
+    kJoinPhaseModeSelector = 2,
+    kJoinPhaseBrowser = 3,
+    kJoinPhaseLobby = 4,
+    kJoinPhaseWaitStart = 5,
 };
 
 // The steps of the join's choices in the libraries screen.
@@ -90,28 +90,28 @@ void GGame::StepMenuJoinAutomation() {
     sSessionAutomation& a = sessionAutomation;
     GVMultiMenu* view = g_MultiMenuView.get();
     switch (a.phase) {
-    case kPhaseStart:
+    case kJoinPhaseStart:
         if (state != kStateFrontEnd || !stateRequests.empty() || !view || !view->MainMenu()) return;
         // The main menu's Multiplayer entry on the local network.
-        if (view->MainMenu()->StartLanMultiplayer()) a.phase = kPhaseMainMenu;
+        if (view->MainMenu()->StartLanMultiplayer()) a.phase = kJoinPhaseMainMenu;
         return;
-    case kPhaseMainMenu: {
+    case kJoinPhaseMainMenu: {
         GIMultiMainMenu* menu = view ? view->MainMenu() : nullptr;
         if (state != kStateMultiFrontEnd || !menu || !menu->IsShown() || !menu->MainList()) return;
         menu->MainList()->SelectId(GIMultiMainMenu::kCustomMatch);
         menu->OnItemActivated(menu->MainList()->GetSelectedItem(), menu->MainList());
-        a.phase = kPhaseModeSelector;
+        a.phase = kJoinPhaseModeSelector;
         return;
     }
-    case kPhaseModeSelector: {
+    case kJoinPhaseModeSelector: {
         GIMultiModeSelector* selector = view ? view->ModeSelector() : nullptr;
         if (!selector || !selector->IsListReady() || view->Top() != GVMultiMenu::INTF_MULTIMODESELECTOR) return;
         selector->SelectEntry(GIMultiModeSelector::kAnyEntry);
         selector->ActivateEntry();
-        a.phase = kPhaseBrowser;
+        a.phase = kJoinPhaseBrowser;
         return;
     }
-    case kPhaseBrowser: {
+    case kJoinPhaseBrowser: {
         GIMultiSessionBrowser* browser = view ? view->SessionBrowser() : nullptr;
         if (!browser || !browser->IsShown() || browser->State() != GIMultiSessionBrowser::kListing) return;
         if (browser->Rows().ShownSessions().empty()) {
@@ -121,10 +121,10 @@ void GGame::StepMenuJoinAutomation() {
         }
         if (browser->ServerList()) browser->ServerList()->SelectIndex(0);
         browser->JoinHighlighted();
-        a.phase = kPhaseLobby;
+        a.phase = kJoinPhaseLobby;
         return;
     }
-    case kPhaseLobby:
+    case kJoinPhaseLobby:
         // The libraries screen stands over the lobby while a choice is made there.
         if (a.chooseInLibrary && view && view->Top() == GVMultiMenu::INTF_ACHIEVEMENTS) {
             StepLobbyLibraryChoice();
@@ -141,9 +141,9 @@ void GGame::StepMenuJoinAutomation() {
         if (a.chooseInLibrary && StepLobbyLibraryChoice()) return;
         world.session.SetReady(world.localSessionPlayer, true, true);
         DebugPrintf("GGame: menujoin ready in the lobby");
-        a.phase = kPhaseWaitStart;
+        a.phase = kJoinPhaseWaitStart;
         return;
-    case kPhaseWaitStart:
+    case kJoinPhaseWaitStart:
         return;
     default:
         return;

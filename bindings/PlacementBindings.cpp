@@ -1,17 +1,17 @@
 // Script functions that read where entities are, where they point and how fast they close, and
 // that move, turn and place them. Angles that scripts see are degrees.
-#include "core/math/Matrix4.h"
 #include "bindings/BindingFrame.h"
+#include "core/math/MathHelpers.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
 #include "units/Formation.h"
 #include "units/Vehicle.h"
 #include "world/entity/GameEntity.h"
-#include "core/math/MathHelpers.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kDegreesToRadians = kPi / 180.0f;
 
 // An angle in radians folded into [0, 2 pi), in degrees. The fold is a remainder plus one turn for

@@ -7,6 +7,7 @@
 #include "bindings/BindingFrame.h"
 #include "core/DebugLog.h"
 #include "core/math/Matrix4.h"
+#include "core/math/Scalar.h"
 #include "script/ScriptArgReaders.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 // A heading of a full turn or more keeps the template's own rotation.
 constexpr float kKeepRotation = 10.0f;
 

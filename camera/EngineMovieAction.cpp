@@ -3,6 +3,7 @@
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieCameraAnimation.h"
 #include "camera/EngineMovieHost.h"
+#include "camera/UnitTypeCodes.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>
@@ -12,11 +13,11 @@
 namespace {
 
 // The unit type codes the actions test.
-constexpr int32_t kTypeUnit = 5;
-constexpr int32_t kTypeShip = 6;
+using camera_unit_type::kTypeShip;
+using camera_unit_type::kTypeUnit;
 constexpr int32_t kTypeSubmarine = 8;
-constexpr int32_t kTypePlane = 15;
-constexpr int32_t kTypeGroup = 24;
+using camera_unit_type::kTypeGroup;
+using camera_unit_type::kTypePlane;
 
 std::vector<EngineMovieActionKind>& KindTable() {
     static std::vector<EngineMovieActionKind> table;

@@ -1,7 +1,9 @@
 #include "camera/EngineMovieAnimation.h"
 
+#include "camera/DegreesToRadians.h"
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieHost.h"
+#include "camera/UnitTypeCodes.h"
 #include "core/text/TextWriter.h"
 #include "world/entity/Entity.h"
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+using camera_angle::kDegToRad;
 // An attach or detach ends when the clock is this close to its end.
 constexpr float kTransitionSlack = 0.04f;
 // The curve ends this long before its last point, and the direction looks this far ahead.
@@ -19,9 +21,9 @@ constexpr float kEndMargin = 0.1f;
 constexpr float kLookAhead = 0.099f;
 // The handles of a transition end are taken from the curve this long before it.
 constexpr float kHandleStep = 0.2f;
-constexpr int32_t kTypeUnit = 5;
-constexpr int32_t kTypeShip = 6;
-constexpr int32_t kTypeGroup = 24;
+using camera_unit_type::kTypeGroup;
+using camera_unit_type::kTypeShip;
+using camera_unit_type::kTypeUnit;
 const cVector3 kLevelDirection{1.0f, 0.0f, 1.0f};
 
 } // namespace

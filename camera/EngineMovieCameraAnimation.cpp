@@ -1,5 +1,6 @@
 #include "camera/EngineMovieCameraAnimation.h"
 
+#include "camera/DegreesToRadians.h"
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieHost.h"
 #include "core/math/Matrix4.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+using camera_angle::kDegToRad;
 // The field of view holds its default this close to the start and to the camera curve's end.
 constexpr float kFovEdge = 0.02f;
 constexpr float kFovKeyGap = 0.01f;

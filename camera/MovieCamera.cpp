@@ -1,5 +1,6 @@
 #include "camera/MovieCamera.h"
 
+#include "camera/DegreesToRadians.h"
 #include "camera/MovieCameraAngles.h"
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraLimitGrid.h"
@@ -49,7 +50,7 @@ private:
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+using camera_angle::kDegreesToRadians;
 constexpr float kZeroSquared = 1e-10f;
 
 float Length2(float a, float b) {

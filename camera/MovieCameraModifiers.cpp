@@ -5,6 +5,7 @@
 #include "camera/MovieCameraNew.h"
 #include "camera/MovieCameraPositionList.h"
 #include "camera/MovieCameraUnitCameras.h"
+#include "camera/UnitTypeCodes.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink4.h"
 
@@ -22,8 +23,8 @@ constexpr int32_t kPitchAxis = 3;
 constexpr int32_t kZoomAxis = 4;
 constexpr int32_t kPreviousButton = 0;
 constexpr int32_t kNextButton = 1;
-constexpr int32_t kTypePlane = 15;
-constexpr int32_t kTypeMounted = 24;
+using camera_unit_type::kTypeMounted;
+using camera_unit_type::kTypePlane;
 // How far ahead of a game camera its paired target record looks.
 constexpr float kGameCameraLookDistance = 200.0f;
 

@@ -1,9 +1,11 @@
 #include "camera/MovieCameraNew.h"
 
+#include "camera/DegreesToRadians.h"
 #include "camera/MovieCameraEvent.h"
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
 #include "camera/MovieCameraUnitCameras.h"
+#include "camera/UnitTypeCodes.h"
 #include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
@@ -20,13 +22,13 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+using camera_angle::kDegreesToRadians;
 constexpr float kNoGround = -999.0f;
 constexpr float kNoNeighbour = 999999.0f;
 constexpr int32_t kTypeScriptEntity = 2;
-constexpr int32_t kTypeShip = 6;
-constexpr int32_t kTypePlane = 15;
-constexpr int32_t kTypeMounted = 24;
+using camera_unit_type::kTypeMounted;
+using camera_unit_type::kTypePlane;
+using camera_unit_type::kTypeShip;
 // The input block's places of the editor's controls.
 constexpr int32_t kJumpBack = 0;
 constexpr int32_t kJumpForward = 1;

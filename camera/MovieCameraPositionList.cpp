@@ -4,6 +4,7 @@
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
 #include "camera/MovieCameraNew.h"
+#include "camera/UnitTypeCodes.h"
 #include "core/helpers/Interpolation.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink4.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kTypeShip = 6;
+using camera_unit_type::kTypeShip;
 constexpr int32_t kTypeNoWanderer = 8;
 constexpr int32_t kTypeGun = 32;
 

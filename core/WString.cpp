@@ -7,7 +7,7 @@
 
 namespace {
 
-const char16_t kEmptyText[] = u"";
+const char16_t kEmptyWideText[] = u"";
 
 // Beyond this length the buffer size no longer fits the memory manager's 32-bit sizes.
 constexpr int32_t kMaxLength = INT32_MAX / 2 - 1;
@@ -79,7 +79,7 @@ bool cWString::Resize(int32_t n, bool keep) {
 }
 
 const char16_t* cWString::CStr() const {
-    return text ? text : kEmptyText;
+    return text ? text : kEmptyWideText;
 }
 
 void cWString::Append(const cWString& other) {

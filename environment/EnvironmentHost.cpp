@@ -2,14 +2,14 @@
 
 namespace {
 
-cEnvironmentHost* current = nullptr;
+cEnvironmentHost* currentHost = nullptr;
 
 } // namespace
 
 cEnvironmentHost* cEnvironmentHost::Current() {
-    return current;
+    return currentHost;
 }
 
 void cEnvironmentHost::SetCurrent(cEnvironmentHost* host) {
-    current = host;
+    currentHost = host;
 }

@@ -1,15 +1,13 @@
 #include "files/DirectoryIndex.h"
 
+#include "files/AsciiCase.h"
+
 #include <algorithm>
 
 namespace {
 
 // Changes within this time of a listing may share its change stamp on coarse-grained file systems.
 constexpr int64_t kRacyNanoseconds = 2'000'000'000;
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -45,7 +43,7 @@ bool cDirectoryIndex::Parse(std::string_view name, std::string& lowerName, std::
         } else if (!segment.empty() && segment != ".") {
             if (!ends.empty()) out[length++] = '/';
             for (char c : segment)
-                out[length++] = LowerAscii(c);
+                out[length++] = files_ascii::LowerAscii(c);
             ends.push_back(static_cast<uint32_t>(length));
         }
         at = stop + 1;
@@ -106,7 +104,7 @@ void cDirectoryIndex::Relist(cFolder& folder, const std::string& path) {
     for (platform::cSysFolderEntry& entry : listing) {
         key.clear();
         for (char c : entry.name)
-            key += LowerAscii(c);
+            key += files_ascii::LowerAscii(c);
         auto [it, added] = folder.entries.try_emplace(key, cEntry{entry.name, entry.isFolder});
         // Two names equal without case: the one already in lower case wins, else the smaller one,
         // so the choice never depends on the order of the listing.

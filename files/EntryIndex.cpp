@@ -1,12 +1,10 @@
 #include "files/EntryIndex.h"
 
+#include "files/AsciiCase.h"
+
 #include <strings.h>
 
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string_view View(const cString& s) {
     return {s.CStr(), static_cast<size_t>(s.Length())};
@@ -18,7 +16,7 @@ size_t cEntryIndex::sNoCaseHash::operator()(std::string_view name) const {
     // FNV-1a over the lower-cased bytes.
     uint64_t hash = 14695981039346656037ull;
     for (char c : name)
-        hash = (hash ^ static_cast<uint8_t>(LowerAscii(c))) * 1099511628211ull;
+        hash = (hash ^ static_cast<uint8_t>(files_ascii::LowerAscii(c))) * 1099511628211ull;
     return static_cast<size_t>(hash);
 }
 

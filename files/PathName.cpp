@@ -5,6 +5,8 @@
 // "../" that could not be resolved, so such ".." segments pile up at the front.
 #include "files/PathName.h"
 
+#include "files/AsciiCase.h"
+
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -13,10 +15,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Writes the normalised form of in[0, n) to out (room for n + 2 characters); returns its length.
@@ -63,7 +61,7 @@ int32_t Normalise(const char* in, int32_t n, char* out) {
                 continue;
             }
         }
-        out[w++] = LowerAscii(c);
+        out[w++] = files_ascii::LowerAscii(c);
         segmentStart = false;
         ++r;
     }
@@ -75,7 +73,7 @@ int32_t Normalise(const char* in, int32_t n, char* out) {
 void CleanPathName(cString& name) {
     char* text = name.Data();
     for (int32_t i = 0; i < name.Length(); ++i)
-        text[i] = text[i] == '\\' ? '/' : LowerAscii(text[i]);
+        text[i] = text[i] == '\\' ? '/' : files_ascii::LowerAscii(text[i]);
     name.TrimLeft(" ");
     name.TrimRight(" ");
 }

@@ -1,5 +1,7 @@
 #include "files/SaveData.h"
 
+#include "files/AsciiCase.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -28,10 +30,6 @@ uint32_t LoadU32(const uint8_t* at) {
 void StoreU32(uint8_t* at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -233,7 +231,8 @@ bool cSaveData::IsPlainText(const uint8_t* data, uint64_t size) {
         bool same = true;
         // The characters are read as text: a zero byte ends it short of every start.
         for (int i = 0; i < 4 && same; ++i)
-            same = data[i] != 0 && LowerAscii(static_cast<char>(data[i])) == LowerAscii(start[i]);
+            same = data[i] != 0 &&
+                   files_ascii::LowerAscii(static_cast<char>(data[i])) == files_ascii::LowerAscii(start[i]);
         if (same) return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "mission/CaptionSequence.h"
+#include "mission/MissionGameTime.h"
 #include "net/MultiPlayer.h"
 #include "net/NetObjects.h"
 #include "net/messages/ObjectiveMsgs.h"
@@ -24,9 +25,7 @@ cString ArrowMarker() {
     return cString(MObjectives::kArrowMarker);
 }
 
-float GameTime() {
-    return g_World ? g_World->gameTime : 0.0f;
-}
+using mission_time::GameTime;
 
 bool Usable(const SEntity* unit) {
     return unit && !unit->deadMeat && !unit->frozen;

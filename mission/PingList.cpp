@@ -4,6 +4,7 @@
 #include "media/SoundContainer.h"
 #include "media/SoundObject.h"
 #include "media/SoundSystem.h"
+#include "mission/MissionGameTime.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
 #include "world/GameWorld.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-float GameTime() {
-    return g_World ? g_World->gameTime : 0.0f;
-}
+using mission_time::GameTime;
 
 const PlayerRecord* SlotPlayer(int32_t slot) {
     return g_World && slot >= 0 && slot < GameWorld::kSlots ? g_World->players[static_cast<size_t>(slot)] : nullptr;

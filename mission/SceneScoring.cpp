@@ -1,5 +1,6 @@
 #include "mission/SceneScoring.h"
 
+#include "mission/ScoreIndexChecks.h"
 #include "mission/ScoreRecord.h"
 #include "mission/Scoring.h"
 #include "net/messages/SessionMsgs.h"
@@ -8,12 +9,8 @@
 
 namespace {
 
-bool IsCategory(int32_t category) {
-    return category >= 0 && category < kScoreCategoryCount;
-}
-bool IsRelation(int32_t relation) {
-    return relation >= 0 && relation < kScoreRelationCount;
-}
+using score_index::IsCategory;
+using score_index::IsRelation;
 
 // The message's text, cut at its buffer's end when the terminator is missing.
 cString TextOf(const MSceneScoringMsg& message) {

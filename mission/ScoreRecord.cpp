@@ -2,6 +2,7 @@
 
 #include "mission/SceneScoring.h"
 #include "mission/ScoreFiles.h"
+#include "mission/ScoreIndexChecks.h"
 #include "mission/Scoring.h"
 #include "mission/ScoringContext.h"
 #include "units/ReconLevels.h"
@@ -37,12 +38,8 @@ constexpr const char* kObjectiveKeys[MScoreRecord::kObjectiveMapCount] = {
     "japanese_primary_objectives", "japanese_secondary_objectives", "japanese_hidden_objectives"};
 constexpr const char* kTotalKeys[7] = {"mission", "action", "ship", "plane", "command", "badge", "total"};
 
-bool IsCategory(int32_t category) {
-    return category >= 0 && category < kScoreCategoryCount;
-}
-bool IsRelation(int32_t relation) {
-    return relation >= 0 && relation < kScoreRelationCount;
-}
+using score_index::IsCategory;
+using score_index::IsRelation;
 
 using NameOf = const char* (*)(int32_t);
 using NumberOf = int32_t (*)(const char*);

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/PlayerRecordId.h"
 #include "net/SessionListeners.h"
 #include "net/SessionOwner.h"
 #include "net/messages/EntityControlMsgs.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-uint64_t IdOf(const PlayerRecord& record) {
-    return (static_cast<uint64_t>(record.playerIdHigh) << 32) | record.playerIdLow;
-}
+using net_player::IdOf;
 
 bool IsSlot(int64_t slot) {
     return slot >= 0 && slot < MMultiPlayer::kPlayers;

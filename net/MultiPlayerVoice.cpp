@@ -4,6 +4,7 @@
 #include "core/String.h"
 #include "net/NetworkPeer.h"
 #include "net/PlayerRecord.h"
+#include "net/PlayerRecordId.h"
 #include "net/SessionListeners.h"
 #include "net/SessionOwner.h"
 #include "net/VoiceServices.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-uint64_t IdOf(const PlayerRecord& record) {
-    return (static_cast<uint64_t>(record.playerIdHigh) << 32) | record.playerIdLow;
-}
+using net_player::IdOf;
 
 // The used slot record of the player with the online id, else none.
 PlayerRecord* FindTalker(cSessionOwner* game, uint64_t id) {

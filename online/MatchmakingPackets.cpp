@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint8_t kQueryMark[4] = {'V', 'Q', 'R', 'Y'};
-constexpr uint8_t kReplyMark[4] = {'V', 'R', 'P', 'L'};
+constexpr uint8_t kSearchReplyMark[4] = {'V', 'R', 'P', 'L'};
 constexpr uint8_t kPingMark[4] = {'V', 'P', 'N', 'G'};
 constexpr uint8_t kPongMark[4] = {'V', 'P', 'O', 'N'};
 
@@ -117,7 +117,7 @@ bool SessionFitsQuery(const sAdvertisedSession& session, const sSearchQuery& que
 
 std::vector<uint8_t> FormatSearchReply(const tMatchNonce& nonce, const sAdvertisedSession& session) {
     cWriter w;
-    w.Bytes(kReplyMark, 4);
+    w.Bytes(kSearchReplyMark, 4);
     w.Bytes(nonce.data(), nonce.size());
     w.Bytes(session.sessionId.data(), session.sessionId.size());
     w.Bytes(session.hostAddress.bytes.data(), session.hostAddress.bytes.size());
@@ -151,7 +151,7 @@ std::optional<std::vector<uint8_t>> ParseSearchReply(const uint8_t* data, size_t
     if (size > static_cast<size_t>(kMatchmakingDatagramBytes)) return std::nullopt;
     cByteReader r(data, size);
     tMatchNonce echo{};
-    if (!r.Mark(kReplyMark) || !r.Bytes(echo.data(), echo.size()) || echo != nonce) return std::nullopt;
+    if (!r.Mark(kSearchReplyMark) || !r.Bytes(echo.data(), echo.size()) || echo != nonce) return std::nullopt;
     // The record must read as one whole result, and nothing may follow it.
     std::vector<uint8_t> record(r.Here(), r.Here() + r.Left());
     std::vector<uint8_t> single = {1, 0, 0, 0};

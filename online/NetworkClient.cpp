@@ -4,6 +4,7 @@
 #include "net/NetworkClient.h"
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkPeer.h"
+#include "online/ConsoleCloseDelay.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 
@@ -14,8 +15,7 @@ namespace {
 
 uint16_t g_ConnectPort = 0;
 
-// Seconds that a console connection stays open after its last words.
-constexpr double kCloseSeconds = 2.0;
+using online_console::kCloseSeconds;
 // Join information: where the own address and the key data go.
 constexpr int32_t kJoinAddressOffset = 90;
 constexpr int32_t kJoinKeyOffset = 126;

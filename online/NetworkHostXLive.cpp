@@ -2,12 +2,13 @@
 
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkPeer.h"
+#include "online/ConsoleCloseDelay.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kCloseSeconds = 2.0;
+using online_console::kCloseSeconds;
 // Without an admission of the session's own, a game takes eight players.
 constexpr size_t kDefaultPlayers = 8;
 

@@ -2,13 +2,14 @@
 
 #include "net/NetworkConsoleSend.h"
 #include "net/NetworkPeer.h"
+#include "online/ConsoleCloseDelay.h"
 #include "online/SessionManager.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kCloseSeconds = 2.0;
+using online_console::kCloseSeconds;
 // The largest datagram read from the discovery socket: a probe is 9 bytes.
 constexpr int32_t kDiscoveryReadBytes = 255;
 

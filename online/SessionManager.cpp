@@ -23,7 +23,7 @@ XenonSystemManager* Online() {
     return XenonSystemManager::Instance();
 }
 
-int32_t ActiveUser() {
+int32_t ActiveUserIndex() {
     const XenonSystemManager* online = Online();
     return online ? online->GetActiveUserIndex() : XenonSystemManager::kNoUser;
 }
@@ -724,7 +724,7 @@ const std::string* CSessionManager::GetVoiceMask(int32_t userIndex) const {
 }
 
 bool CSessionManager::IsPlayerMuted(uint64_t id) const {
-    const int32_t user = ActiveUser();
+    const int32_t user = ActiveUserIndex();
     if (user > 1) return true;
     bool muted = false;
     cOnlineService::Get().IsUserMuted(user, id, &muted);
@@ -771,7 +771,7 @@ void CSessionManager::VoiceUpdate(float elapsedSeconds) {
 }
 
 void CSessionManager::CaptureAndSendVoice() {
-    const int32_t user = ActiveUser();
+    const int32_t user = ActiveUserIndex();
     if (!IsLiveMode() || user < 0 || user > 3 || !voiceAllowed[static_cast<size_t>(user)] ||
         !voice.IsLocalTalking(user))
         return;
@@ -793,7 +793,7 @@ void CSessionManager::CaptureAndSendVoice() {
 void CSessionManager::RefreshFriendsInSession() {
     friends.clear();
     if (SignedInOnline()) {
-        const int32_t user = ActiveUser();
+        const int32_t user = ActiveUserIndex();
         for (const sSessionPlayer& player : sessionPlayers) {
             bool isFriend = false;
             if (cOnlineService::Get().AreUsersFriends(user, player.id, &isFriend) == kOnlineSuccess && isFriend)

@@ -1,6 +1,7 @@
 #include "ai/ship/NavigatorRoutes.h"
 
 #include "ai/map/AiMap.h"
+#include "ai/ship/PlanarDistance.h"
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-float Distance(const cVector2& a, const cVector2& b) {
-    return std::sqrt(LengthSq2(Sub2(a, b)));
-}
+using ai_ship::Distance;
 
 float DrawTime(const FloatPair& range) {
     return RandomFloat(1, range[0], range[1]);

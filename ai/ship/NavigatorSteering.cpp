@@ -1,5 +1,6 @@
 #include "ai/ship/NavigatorSteering.h"
 
+#include "ai/ship/PlanarDistance.h"
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
@@ -9,9 +10,7 @@
 
 namespace {
 
-float Distance(const cVector2& a, const cVector2& b) {
-    return std::sqrt(LengthSq2(Sub2(a, b)));
-}
+using ai_ship::Distance;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/strategy/AiUnitDesc.h"
+#include "ai/strategy/VehicleClassOf.h"
 #include "core/LockGuard.h"
 #include "core/math/Vector3.h"
 #include "script/ScriptLock.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-const MVehicleClass* ClassOf(const SEntity* unit) {
-    return unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->VehicleClass() : nullptr;
-}
+using ai_strategy::ClassOf;
 
 // The speed a unit closes in at: a ship's class "MaxSpeed", a squadron's plane class "MaxSpd".
 float TravelSpeed(SEntity* unit) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsPlaneClass(const MVehicleClass* c) {
+bool IsPlaneKindClass(const MVehicleClass* c) {
     return c && c->IsKindOf(EntityType::kPlane);
 }
 
@@ -63,7 +63,7 @@ float ComposeSkirmishAttackGroup(std::vector<AiUnitDesc>& attackers, const std::
             if (!c) continue;
             const float realCost = static_cast<float>(c->cost);
             if (tight && costMode && realCost + spent > request.resourceLimit) continue;
-            if (firstChosen && !request.allowMixing && IsPlaneClass(firstChosen) != IsPlaneClass(c)) continue;
+            if (firstChosen && !request.allowMixing && IsPlaneKindClass(firstChosen) != IsPlaneKindClass(c)) continue;
             const float cost = costMode ? realCost : 100.0f;
             float support = 0.0f;
             for (const AiUnitDesc& member : attackers)

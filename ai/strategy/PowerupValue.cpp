@@ -5,6 +5,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/strategy/AiUnitDesc.h"
 #include "ai/strategy/UnitCollection.h"
+#include "ai/strategy/VehicleClassOf.h"
 #include "core/random/RandomThreads.h"
 #include "units/Vehicle.h"
 #include "units/classes/ShipClass.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr int32_t kFirstSpeedKind = 4;
 constexpr int32_t kSecondSpeedKind = 5;
 
-const MVehicleClass* ClassOf(const SEntity* unit) {
-    return unit->IsType(EntityType::kVehicle) ? static_cast<const MVehicle*>(unit)->VehicleClass() : nullptr;
-}
+using ai_strategy::ClassOf;
 
 bool IsFastSmallCraft(const SEntity* unit) {
     const MVehicleClass* c = ClassOf(unit);

@@ -4,6 +4,7 @@
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/map/AiMap.h"
+#include "ai/strategy/KamikazeKind.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
@@ -29,7 +30,7 @@ constexpr int32_t kCruiser = 10;
 constexpr int32_t kBattleship = 13;
 constexpr int32_t kTorpedoBoat = 14;
 constexpr int32_t kDestroyer = 7;
-constexpr int32_t kKamikazePlane = 23;
+using ai_strategy::kKamikazePlane;
 // Closer than this (80 m, squared) a unit is already there.
 constexpr float kArrivedSquare = 6400.0f;
 constexpr float kAvoidZoneMargin = 30.0f;

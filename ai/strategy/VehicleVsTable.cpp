@@ -2,6 +2,7 @@
 
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
+#include "ai/strategy/KamikazeKind.h"
 #include "units/BulletClass.h"
 #include "units/ShipGlobals.h"
 #include "units/classes/IdReplacementTable.h"
@@ -29,7 +30,7 @@ constexpr int32_t kBombPlatform = 37;
 constexpr int32_t kFunctionAAMachineGun = 1;
 constexpr int32_t kLevelBomber = 16;
 constexpr int32_t kReconPlane = 20;
-constexpr int32_t kKamikazePlane = 23;
+using ai_strategy::kKamikazePlane;
 
 VehicleVsTable& Table() {
     static VehicleVsTable table;

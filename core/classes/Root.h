@@ -44,14 +44,16 @@ public:                                                                         
 #define CLASS_INFO_JOIN2(a, b) a##b
 #define CLASS_INFO_JOIN(a, b) CLASS_INFO_JOIN2(a, b)
 
-// The record of Class (child of Parent) and the static initialiser that fills it at start-up.
+// The record of Class (child of Parent) and the static initialiser that fills it at start-up. The
+// initialiser is numbered by __COUNTER__, not __LINE__: sources that share a translation unit may use
+// the macro on the same line.
 #define DEFINE_CLASS_INFO(Class, Parent, Name)                                                                         \
     const cClassInfo& Class::GetClassInfo() {                                                                          \
         static constinit cClassInfo record;                                                                            \
         record.Init(Name, &Parent::GetClassInfo);                                                                      \
         return record;                                                                                                 \
     }                                                                                                                  \
-    [[maybe_unused]] static const bool CLASS_INFO_JOIN(g_classInfoFilled, __LINE__) = (Class::GetClassInfo(), true);
+    [[maybe_unused]] static const bool CLASS_INFO_JOIN(g_classInfoFilled, __COUNTER__) = (Class::GetClassInfo(), true);
 
 template <class X, class T> X* ClassCast(T* object) {
     return object && object->IsKindOf(X::StaticClassId()) ? static_cast<X*>(object) : nullptr;

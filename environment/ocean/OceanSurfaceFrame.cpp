@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kManaged = 1;
 constexpr float kHugeRadius = 1e10f;
 constexpr int32_t kShadowRenderPass = 4;
 // The pass indices of the ocean's views; a camera's pass index picks its shaders' combiner.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kFullTurn = 6.2831855f;
 // A numbered name gives at most this many variants: a directory of thousands is not a debris set.
 constexpr int32_t kMaxVariants = 1000;
 
@@ -108,7 +108,7 @@ int32_t cObjectParticleKind::VariantIndex(float draw, int32_t count) {
 void cObjectParticleKind::InitParticle(cParticle& p, const sEmitterState& emitter) {
     AttachLight(p);
     p.lifetime = CurveValue(lifetime.get(), 0.0f) * CurveFactor(lifetime.get());
-    p.typeWord1 = RandomFloat(0, 0.0f, kTwoPi);
+    p.typeWord1 = RandomFloat(0, 0.0f, kFullTurn);
     p.velocity = p.velocity * CurveFactor(speed.get());
     p.verticalSpeedFactor = CurveFactor(verticalSpeed.get());
     p.windFactor = CurveFactor(windSensitivity.get());
@@ -125,9 +125,9 @@ void cObjectParticleKind::InitParticle(cParticle& p, const sEmitterState& emitte
         return;
     }
     cMatrix4 rz, rx, ry, zx;
-    MatrixRotationZ(rz, RandomFloat(0, 0.0f, kTwoPi));
-    MatrixRotationX(rx, RandomFloat(0, 0.0f, kTwoPi));
-    MatrixRotationY(ry, RandomFloat(0, 0.0f, kTwoPi));
+    MatrixRotationZ(rz, RandomFloat(0, 0.0f, kFullTurn));
+    MatrixRotationX(rx, RandomFloat(0, 0.0f, kFullTurn));
+    MatrixRotationY(ry, RandomFloat(0, 0.0f, kFullTurn));
     rz.Multiply(rx, zx);
     p.orientation = new cMatrix4;
     zx.Multiply(ry, *p.orientation);

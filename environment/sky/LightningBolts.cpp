@@ -3,6 +3,7 @@
 #include "core/LockGuard.h"
 #include "core/random/RandomThreads.h"
 #include "environment/EffectLock.h"
+#include "environment/sky/SkyRandom.h"
 #include "render/Material.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -22,9 +23,7 @@ namespace {
 
 constexpr float kDegrees = 0.01745277777777778f;
 
-float Random(float low, float high) {
-    return RandomFloat(0, low, high);
-}
+using sky_random::Random;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "environment/EffectManager.h"
 #include "environment/EnvironmentHost.h"
 #include "environment/sky/LightningBolts.h"
+#include "environment/sky/SkyRandom.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
 #include "render/MeshObject.h"
@@ -31,9 +32,7 @@ std::atomic<float> g_rainDropFactor{1.0f};
 
 constexpr int32_t kCameraEffectId = 75;
 
-float Random(float low, float high) {
-    return RandomFloat(0, low, high);
-}
+using sky_random::Random;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
+#include "environment/sky/SkyRandom.h"
 #include "gui/text/TextureAtlasItem.h"
 #include "gui/text/TextureAtlasManager.h"
 #include "platform/graphics/GraphicsTypes.h"
@@ -23,9 +24,7 @@ namespace {
 
 constexpr float kDegree = 3.14159265f / 180.0f;
 
-float Random(float low, float high) {
-    return RandomFloat(0, low, high);
-}
+using sky_random::Random;
 
 float RandomSign() {
     return (RandomUInt(0) & 1u) ? 1.0f : -1.0f;

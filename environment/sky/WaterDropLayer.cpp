@@ -1,6 +1,7 @@
 #include "environment/sky/WaterDropLayer.h"
 
 #include "core/random/RandomThreads.h"
+#include "environment/sky/SkyRandom.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "render/Material.h"
@@ -23,9 +24,7 @@ namespace {
 
 std::atomic<int32_t> g_totalDrops{0};
 
-float Random(float low, float high) {
-    return RandomFloat(0, low, high);
-}
+using sky_random::Random;
 
 } // namespace
 

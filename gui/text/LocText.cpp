@@ -1,8 +1,9 @@
 #include "gui/text/LocText.h"
 
-#include "script/GameScriptContext.h"
 #include "files/FileSystem.h"
 #include "gui/core/GuiManager.h"
+#include "gui/text/AsciiCase.h"
+#include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 
@@ -15,14 +16,10 @@ std::string_view TextOf(const cString& text) {
     return {text.CStr(), static_cast<size_t>(text.Length())};
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool KeysMatch(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (gui_ascii::LowerAscii(a[i]) != gui_ascii::LowerAscii(b[i])) return false;
     return true;
 }
 
@@ -53,7 +50,7 @@ cLocText::~cLocText() = default;
 uint32_t cLocText::HashKey(std::string_view key) {
     uint32_t h = 0;
     for (const char c : key) {
-        const char lower = LowerAscii(c);
+        const char lower = gui_ascii::LowerAscii(c);
         h = h * 131u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(lower)));
     }
     return h % kBuckets;

@@ -1,13 +1,11 @@
 #include "gui/text/TextToken.h"
 
+#include "gui/text/AsciiCase.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Bytes 128-255 read as negative and so count as separators.
 bool IsSeparator(char c) {
@@ -72,7 +70,7 @@ bool cTextToken::Equals(const char* keyword) const {
     if (!text || !keyword) return false;
     size_t i = 0;
     for (; text[i] && keyword[i]; ++i)
-        if (LowerAscii(text[i]) != LowerAscii(keyword[i])) return false;
+        if (gui_ascii::LowerAscii(text[i]) != gui_ascii::LowerAscii(keyword[i])) return false;
     return text[i] == keyword[i];
 }
 

@@ -2,6 +2,7 @@
 
 #include "online/stdnet/Hash.h"
 #include "online/stdnet/StringBuilder.h"
+#include "online/stdnet/WideLength.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -16,12 +17,7 @@ constexpr uint32_t kHashComputed = 0x80000000u;
 
 int32_t NarrowLength(const char* text) { return text ? static_cast<int32_t>(std::strlen(text)) : 0; }
 
-int32_t WideLength(const char16_t* text) {
-    int32_t length = 0;
-    if (text)
-        while (text[length]) ++length;
-    return length;
-}
+using wide_text::WideLength;
 
 char16_t Widen(char byte) { return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(byte))); }
 

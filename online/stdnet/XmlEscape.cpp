@@ -1,17 +1,13 @@
 #include "online/stdnet/XmlEscape.h"
 
 #include "online/stdnet/StringBuilder.h"
+#include "online/stdnet/WideLength.h"
 
 namespace xqstdnet {
 
 namespace {
 
-int32_t WideLength(const char16_t* text) {
-    int32_t length = 0;
-    if (text)
-        while (text[length]) ++length;
-    return length;
-}
+using wide_text::WideLength;
 
 // Whether the characters at data[at..count) begin with the ASCII name.
 bool Follows(const char16_t* data, int32_t at, int32_t count, const char* name) {

@@ -1,11 +1,11 @@
 #include "physics/broadphase/SAPBroadPhaseManager.h"
 
+#include "physics/broadphase/SAPCapacities.h"
+
 namespace Dyn {
 
 namespace {
 
-constexpr uint32_t kInitialPairCapacity = 10;
-constexpr uint32_t kPendingCapacity = 500;
 // New entries start above every real key and walk down to their places.
 constexpr uint32_t kTopKey = 0xFFFFFFFFu;
 
@@ -19,7 +19,7 @@ uint32_t MaxKey(const BroadPhaseProxy* p, int32_t axis) {
 } // namespace
 
 SAPBroadPhaseManager::SAPBroadPhaseManager() {
-    pending.Reserve(kPendingCapacity);
+    pending.Reserve(kSapPendingCapacity);
 }
 
 BroadPhaseProxy* SAPBroadPhaseManager::AddObject(Body* body, const Bounds& box, bool isStatic) {
@@ -31,7 +31,7 @@ BroadPhaseProxy* SAPBroadPhaseManager::AddObject(Body* body, const Bounds& box, 
     proxy->isStatic = isStatic;
     proxy->inserted = false;
     proxy->serial = nextSerial++;
-    proxy->pairs.Reserve(kInitialPairCapacity);
+    proxy->pairs.Reserve(kSapInitialPairCapacity);
     pending.PushBack(proxy);
     return proxy;
 }

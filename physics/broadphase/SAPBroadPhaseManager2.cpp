@@ -1,11 +1,10 @@
 #include "physics/broadphase/SAPBroadPhaseManager2.h"
 
+#include "physics/broadphase/SAPCapacities.h"
+
 namespace Dyn {
 
 namespace {
-
-constexpr uint32_t kInitialPairCapacity = 10;
-constexpr uint32_t kPendingCapacity = 500;
 
 float BoxMin(const BroadPhaseProxy* p, int32_t axis) {
     return p->box.min[axis];
@@ -17,7 +16,7 @@ float BoxMax(const BroadPhaseProxy* p, int32_t axis) {
 } // namespace
 
 SAPBroadPhaseManager2::SAPBroadPhaseManager2() {
-    pending.Reserve(kPendingCapacity);
+    pending.Reserve(kSapPendingCapacity);
 }
 
 void SAPBroadPhaseManager2::Unlink(SAPEndpoint* node) {
@@ -39,7 +38,7 @@ BroadPhaseProxy* SAPBroadPhaseManager2::AddObject(Body* body, const Bounds& box,
     proxy->isStatic = isStatic;
     proxy->inserted = false;
     proxy->serial = nextSerial++;
-    proxy->pairs.Reserve(kInitialPairCapacity);
+    proxy->pairs.Reserve(kSapInitialPairCapacity);
     pending.PushBack(proxy);
     proxiesChanged = true;
     return proxy;

@@ -1,5 +1,6 @@
 #include "physics/collision/ShapeIntersect.h"
 
+#include "physics/collision/Vec3dToFloat.h"
 #include "physics/dynamics/Body.h"
 
 namespace Dyn {
@@ -107,10 +108,6 @@ struct cRaySimplex {
         return false;
     }
 };
-
-Vec3 ToFloat(const Vec3d& v) {
-    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "physics/collision/ShapeIntersect.h"
 #include "physics/collision/Simplex.h"
+#include "physics/collision/Vec3dToFloat.h"
 
 #include <array>
 
@@ -89,10 +90,6 @@ struct cConvexPair {
 
 Vec3d ToDouble(const Vec3& v) {
     return Vec3d(v);
-}
-
-Vec3 ToFloat(const Vec3d& v) {
-    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
 } // namespace

@@ -27,8 +27,8 @@ constexpr int kMaxEdge = 8192;
 constexpr size_t kMaxSoundFrames = size_t{48000} * 60 * 20;
 constexpr uint32_t kMaxFrames = 10'000'000;
 
-eMovieBackend g_backend = eMovieBackend::kFfmpeg;
-bool g_backendChosen = false;
+eMovieBackend g_movieBackend = eMovieBackend::kFfmpeg;
+bool g_movieBackendChosen = false;
 cSoundLibrary* g_library = nullptr;
 double (*g_clock)() = nullptr;
 bool g_trackZero = true;
@@ -40,10 +40,10 @@ double Now() {
 }
 
 void ChooseBackend() {
-    if (g_backendChosen) return;
-    g_backendChosen = true;
+    if (g_movieBackendChosen) return;
+    g_movieBackendChosen = true;
     const char* value = std::getenv("VARDECK_MOVIE");
-    if (value && std::strcmp(value, "null") == 0) g_backend = eMovieBackend::kSynthetic;
+    if (value && std::strcmp(value, "null") == 0) g_movieBackend = eMovieBackend::kSynthetic;
 }
 
 // The demuxer and the video decoder of one pass through the file.
@@ -323,13 +323,13 @@ BINK* OpenSynthetic(const char* path) {
 } // namespace
 
 void BinkSetBackend(eMovieBackend backend) {
-    g_backend = backend;
-    g_backendChosen = true;
+    g_movieBackend = backend;
+    g_movieBackendChosen = true;
 }
 
 eMovieBackend BinkGetBackend() {
     ChooseBackend();
-    return g_backend;
+    return g_movieBackend;
 }
 
 void BinkSetSoundSystem(cSoundLibrary* library) {

@@ -8,6 +8,7 @@
 #include "render/Viewport.h"
 #include "render/batches/RenderItem.h"
 #include "render/pipes/RenderPipe.h"
+#include "render/post/PostEffectDeviceNumbers.h"
 #include "render/post/PostEffectPass.h"
 #include "render/post/PostEffectTarget.h"
 #include "render/post/SamplingKernels.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr uint32_t kAdapterFormat = D3DFMT_X8R8G8B8;
-constexpr uint32_t kRenderTargetUsage = 0x10;
+using post_effect::kRenderTargetUsage;
 
 bool IsRenderTargetTexture(cRenderer& renderer, uint32_t format) {
     return renderer.CheckTextureFormat(kAdapterFormat, kRenderTargetUsage, D3DRTYPE_TEXTURE, format);

@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 #include "render/post/PostEffectPass.h"
 #include "render/post/PostEffectTarget.h"
+#include "render/post/PostEffectTargetTexture.h"
 #include "render/post/SamplingKernels.h"
 #include "render/resources/D3DTexture2D.h"
 
@@ -20,9 +21,7 @@ void MakePassAndTarget(cPostEffectPass*& pass, cPostEffectTarget*& target, const
     if (target) pass->SetColourTarget(target->GetSurface());
 }
 
-cTexture* TextureOf(cPostEffectTarget* target) {
-    return target ? target->GetTexture() : nullptr;
-}
+using post_effect::TextureOf;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "render/RenderTargetSet.h"
 #include "render/post/PostEffectPass.h"
 #include "render/post/PostEffectTarget.h"
+#include "render/post/PostEffectTargetTexture.h"
 #include "render/post/SamplingKernels.h"
 #include "render/post/TextureSize.h"
 #include "render/resources/D3DTexture2D.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-cTexture* TextureOf(cPostEffectTarget* target) {
-    return target ? target->GetTexture() : nullptr;
-}
+using post_effect::TextureOf;
 
 cSurface* SurfaceOf(cPostEffectTarget* target) {
     return target ? target->GetSurface() : nullptr;

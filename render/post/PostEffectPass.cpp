@@ -6,6 +6,7 @@
 #include "render/Renderer.h"
 #include "render/Viewport.h"
 #include "render/pipes/RenderPipe.h"
+#include "render/post/PostEffectDeviceNumbers.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
@@ -15,7 +16,7 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kTriangleList = 4;
+using post_effect::kTriangleList;
 constexpr int32_t kTriangleStrip = 5;
 
 // x, y, u, v of the two forms; z is 0.5, w 1 and the last value the vertex's index.

@@ -6,6 +6,7 @@
 #include "render/Renderer.h"
 #include "render/Viewport.h"
 #include "render/pipes/RenderPipe.h"
+#include "render/post/PostEffectDeviceNumbers.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
@@ -15,7 +16,7 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kTriangleList = 4;
+using post_effect::kTriangleList;
 }
 
 cPostEffectQuadBatch* cPostEffectQuadBatch::Create(const char* shaderName, int32_t capacity, cSurface* surface) {

@@ -3,10 +3,11 @@
 #include "render/Renderer.h"
 #include "render/ResourceFlags.h"
 #include "render/Surface.h"
+#include "render/post/PostEffectDeviceNumbers.h"
 #include "render/resources/D3DTexture2D.h"
 
 namespace {
-constexpr uint32_t kRenderTargetUsage = 0x10;
+using post_effect::kRenderTargetUsage;
 }
 
 cPostEffectTarget* cPostEffectTarget::Create(uint32_t width, uint32_t height, uint32_t format, uint32_t multisampleType,

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool EntryNameEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -123,7 +123,7 @@ const cShaderCache::sEntry* cShaderCache::Find(std::string_view name) {
     if (mode != eMode::kRead) return nullptr;
     while (cursor < count) {
         const sEntry& entry = entries[cursor++];
-        if (EqualNoCase(entry.name, name)) return &entry;
+        if (EntryNameEqualNoCase(entry.name, name)) return &entry;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "render/Material.h"
 #include "render/ShaderDataSourceLibrary.h"
+#include "render/shaders/D3DStateNumbers.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFileDesc.h"
 #include "render/shadow/ShadowDepthTarget.h"
@@ -13,8 +14,7 @@ namespace {
 
 constexpr int32_t kShaderModel = 3;
 
-// Render states of the blended twin.
-enum : uint32_t { kAlphaTestEnable = 15, kAlphaBlendEnable = 27, kSrcBlend = 19, kDestBlend = 20 };
+// Blend factors of the blended twin.
 enum : uint32_t { kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
 
 // The name up to its last "." (the whole name without one).
@@ -90,10 +90,10 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
 
     if (passes[0]) {
         fadePasses[0] = new cShaderPass(*passes[0]);
-        fadePasses[0]->SetRenderState(kAlphaTestEnable, 0);
-        fadePasses[0]->SetRenderState(kAlphaBlendEnable, 1);
-        fadePasses[0]->SetRenderState(kSrcBlend, kBlendSrcAlpha);
-        fadePasses[0]->SetRenderState(kDestBlend, kBlendInvSrcAlpha);
+        fadePasses[0]->SetRenderState(d3d_state::kAlphaTestEnable, 0);
+        fadePasses[0]->SetRenderState(d3d_state::kAlphaBlendEnable, 1);
+        fadePasses[0]->SetRenderState(d3d_state::kSrcBlend, kBlendSrcAlpha);
+        fadePasses[0]->SetRenderState(d3d_state::kDestBlend, kBlendInvSrcAlpha);
         fadePasses[0]->SetBlendedTwin(true);
     }
     for (int32_t mode = 0; mode < kRenderModes; ++mode) {

@@ -6,6 +6,7 @@
 #include "render/ShaderDataSourceLibrary.h"
 #include "render/ShaderDefinition.h"
 #include "render/Texture.h"
+#include "render/shaders/D3DStateNumbers.h"
 #include "render/shaders/ShaderCache.h"
 #include "render/shaders/ShaderFileDesc.h"
 
@@ -16,8 +17,7 @@ using namespace platform;
 
 namespace {
 
-// Sampler states and their values.
-enum : uint32_t { kAddressU = 1, kAddressV = 2, kMagFilter = 5, kMinFilter = 6, kMipFilter = 7 };
+// Sampler-state values.
 enum : uint32_t { kFilterNone = 0, kFilterPoint = 1, kFilterLinear = 2, kAddressClamp = 3 };
 enum : uint32_t { kAlphaToCoverageOn = 181, kPointSizeControl = 154 };
 
@@ -229,11 +229,11 @@ cShaderPass* BuildShaderPass(const sShaderPassOptions& options) {
     if (pass->shadowMapStage >= 0) {
         const uint32_t stage = static_cast<uint32_t>(pass->shadowMapStage);
         const uint32_t filter = options.hardwareShadowCompare ? kFilterLinear : kFilterPoint;
-        pass->SetSamplerState(stage, kMinFilter, filter);
-        pass->SetSamplerState(stage, kMagFilter, filter);
-        pass->SetSamplerState(stage, kMipFilter, kFilterNone);
-        pass->SetSamplerState(stage, kAddressU, kAddressClamp);
-        pass->SetSamplerState(stage, kAddressV, kAddressClamp);
+        pass->SetSamplerState(stage, d3d_state::kMinFilter, filter);
+        pass->SetSamplerState(stage, d3d_state::kMagFilter, filter);
+        pass->SetSamplerState(stage, d3d_state::kMipFilter, kFilterNone);
+        pass->SetSamplerState(stage, d3d_state::kAddressU, kAddressClamp);
+        pass->SetSamplerState(stage, d3d_state::kAddressV, kAddressClamp);
     }
     pass->AddRef();
     return pass.Get();

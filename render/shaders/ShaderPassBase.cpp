@@ -1,53 +1,11 @@
 #include "render/shaders/ShaderPassBase.h"
 
 #include "render/Renderer.h"
+#include "render/shaders/D3DStateNumbers.h"
 
 #include <cstring>
 
 namespace {
-
-// Direct3D 9 render-state numbers the defaults and the pruning name.
-enum : uint32_t {
-    kZEnable = 7,
-    kFillMode = 8,
-    kZWriteEnable = 14,
-    kAlphaTestEnable = 15,
-    kSrcBlend = 19,
-    kDestBlend = 20,
-    kCullMode = 22,
-    kZFunc = 23,
-    kAlphaRef = 24,
-    kAlphaFunc = 25,
-    kAlphaBlendEnable = 27,
-    kFogEnable = 28,
-    kFogTableMode = 35,
-    kStencilEnable = 52,
-    kStencilFail = 53,
-    kStencilZFail = 54,
-    kStencilPass = 55,
-    kStencilFunc = 56,
-    kStencilRef = 57,
-    kStencilMask = 58,
-    kStencilWriteMask = 59,
-    kFogVertexMode = 140,
-    kPointSize = 154,
-    kMultisampleAntialias = 161,
-    kColorWriteEnable = 168,
-    kBlendOp = 171,
-    kSlopeScaleDepthBias = 175,
-    kAdaptiveTessY = 181,
-    kColorWriteEnable1 = 190,
-    kColorWriteEnable2 = 191,
-    kColorWriteEnable3 = 192,
-    kDepthBias = 195,
-    kSeparateAlphaBlendEnable = 206,
-    kSrcBlendAlpha = 207,
-    kDestBlendAlpha = 208,
-    kBlendOpAlpha = 209,
-};
-
-// Sampler states.
-enum : uint32_t { kAddressU = 1, kAddressV = 2, kMagFilter = 5, kMinFilter = 6, kMipFilter = 7, kMipLodBias = 8 };
 
 uint32_t Bits(float value) {
     uint32_t bits;
@@ -63,6 +21,7 @@ constexpr uint32_t kFixedFunctionStates[] = {128, 129, 130, 131, 137, 142, 141, 
 cShaderPassBase::cShaderPassBase()
     : renderStates(new cRenderStateBlock), textureStageStates(new cTextureStageBlock),
       samplerStates(new cSamplerBlock) {
+    using namespace d3d_state;
     const uint32_t defaults[][2] = {
         {kDepthBias, Bits(0.0f)},
         {kSlopeScaleDepthBias, Bits(0.0f)},
@@ -110,6 +69,7 @@ cShaderPassBase::~cShaderPassBase() {
 }
 
 void cShaderPassBase::Prune(bool atoc) {
+    using namespace d3d_state;
     cRenderStateBlock& states = *renderStates;
     auto off = [&states](uint32_t state) {
         const cRenderStateBlock::sEntry* entry = states.Find(state);

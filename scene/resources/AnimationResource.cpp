@@ -79,7 +79,7 @@ void cAnimationResource::RegisterGroups(cAnimGroupTable& table) const {
 
 namespace {
 
-class cFactory : public cResourceFactory {
+class cAnimationFactory : public cResourceFactory {
 public:
     const char* GetTypeName() const override { return "AnimationChannels"; }
     cSceneResource* Create(cChunkNode& node) override {
@@ -93,6 +93,6 @@ public:
 } // namespace
 
 cResourceFactory* GetAnimationResourceFactory() {
-    static cFactory factory;
+    static cAnimationFactory factory;
     return &factory;
 }

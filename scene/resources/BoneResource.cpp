@@ -12,7 +12,7 @@ bool cBoneResource::Read(cChunkNode& node) {
 
 namespace {
 
-class cFactory : public cResourceFactory {
+class cBoneFactory : public cResourceFactory {
 public:
     const char* GetTypeName() const override { return "Bone"; }
     cSceneResource* Create(cChunkNode& node) override {
@@ -26,6 +26,6 @@ public:
 } // namespace
 
 cResourceFactory* GetBoneResourceFactory() {
-    static cFactory factory;
+    static cBoneFactory factory;
     return &factory;
 }

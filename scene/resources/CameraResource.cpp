@@ -30,7 +30,7 @@ cNodeFactory* cCameraResource::GetNodeFactory() {
 
 namespace {
 
-class cFactory : public cResourceFactory {
+class cCameraFactory : public cResourceFactory {
 public:
     const char* GetTypeName() const override { return "Camera"; }
     cSceneResource* Create(cChunkNode& node) override {
@@ -49,7 +49,7 @@ public:
 } // namespace
 
 cResourceFactory* GetCameraResourceFactory() {
-    static cFactory factory;
+    static cCameraFactory factory;
     return &factory;
 }
 

@@ -7,6 +7,7 @@
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/ConvexHull.h"
+#include "scene/resources/FloatMax.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ DEFINE_CLASS_INFO(MConvexObject, cSceneResource, "MConvexObject")
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
+using scene_bounds::kFloatMax;
 
 // Reads past an index list: a count and that many 32-bit values.
 bool SkipIndexList(cChunkNode& node) {

@@ -14,6 +14,7 @@
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "physics/RadixSort.h"
+#include "scene/resources/FloatMax.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ int32_t GetZoneType(const char* name) {
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
+using scene_bounds::kFloatMax;
 constexpr int32_t kZoneSteering = 7;
 constexpr int32_t kZoneBody = 9;
 constexpr int32_t kZoneFizika = 13;

@@ -16,7 +16,7 @@ void cGroupParamsResource::ApplyToNode(cModelInstance&, const cModelNodeDesc&, c
 
 namespace {
 
-class cFactory : public cResourceFactory {
+class cGroupParamsFactory : public cResourceFactory {
 public:
     const char* GetTypeName() const override { return "GroupParams"; }
     cSceneResource* Create(cChunkNode& node) override {
@@ -30,6 +30,6 @@ public:
 } // namespace
 
 cResourceFactory* GetGroupParamsResourceFactory() {
-    static cFactory factory;
+    static cGroupParamsFactory factory;
     return &factory;
 }

@@ -50,7 +50,7 @@ void cOptimizedMatrixAnimation::RegisterGroups(cAnimGroupTable& table) const {
 
 namespace {
 
-class cFactory : public cResourceFactory {
+class cMatrixAnimationFactory : public cResourceFactory {
 public:
     const char* GetTypeName() const override { return "SkinedMeshAnimation"; }
     cSceneResource* Create(cChunkNode& node) override {
@@ -64,6 +64,6 @@ public:
 } // namespace
 
 cResourceFactory* GetOptimizedMatrixAnimationFactory() {
-    static cFactory factory;
+    static cMatrixAnimationFactory factory;
     return &factory;
 }

@@ -1,3 +1,4 @@
+#pragma once
 // One cloth flag on a unit model: a drawable named after the model's flag point that draws one of
 // the game's three shared cloths, scaled to its own size. Flags come from a pool of 32 objects per
 // block and give their objects back when their model goes. The mesh shares the cloth's vertex and
