@@ -9,6 +9,7 @@
 #include "core/math/Matrix4.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
+#include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
@@ -30,8 +31,8 @@ constexpr const char* kParams =
     "HighLvlAIGlobals = { IslandCaptureParams_Rookie = m, IslandCaptureParams_Regular = m,\n"
     "  IslandCaptureParams_Veteran = m }";
 
-constexpr int32_t kDestroyer = 7;
-constexpr int32_t kCargo = 11;
+using UnitType::kCargo;
+using UnitType::kDestroyer;
 
 // A unit that answers the vehicle code and the codes it is given (the first is its own).
 class StandInUnit : public MVehicle {

@@ -29,9 +29,9 @@ const char* const kClasses = R"(PowerupClasses = {
     } },
 })";
 
-class StandInUnit : public MVehicle {
+class PowerupUnit : public MVehicle {
 public:
-    StandInUnit(int32_t slot, int32_t side) {
+    PowerupUnit(int32_t slot, int32_t side) {
         ownerSlot = slot;
         party = side;
     }
@@ -74,7 +74,7 @@ protected:
     void Group(int32_t slot, int32_t n, const cVector3& at) {
         AiGroup* group = nullptr;
         for (int32_t i = 0; i < n; ++i) {
-            auto* unit = script.Adopt(new StandInUnit(slot, slot < 4 ? 0 : 1), "unit", kUnweighedKind,
+            auto* unit = script.Adopt(new PowerupUnit(slot, slot < 4 ? 0 : 1), "unit", kUnweighedKind,
                                       {at.x, at.y, at.z + static_cast<float>(i)});
             if (!group)
                 group = new AiGroup(unit);

@@ -17,6 +17,7 @@
 
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
+#include "units/UnitTypeId.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "world/GameModes.h"
@@ -28,13 +29,13 @@
 
 namespace {
 
-constexpr int32_t kDestroyer = 7;
-constexpr int32_t kBattleship = 13;
-constexpr int32_t kTorpedoBoat = 14;
+using UnitType::kBattleship;
+using UnitType::kDestroyer;
+using UnitType::kTorpedoBoat;
 
-class StandInShip : public MVehicle {
+class CaptureShip : public MVehicle {
 public:
-    explicit StandInShip(int32_t slot, int32_t side) {
+    explicit CaptureShip(int32_t slot, int32_t side) {
         ownerSlot = slot;
         party = side;
     }
@@ -67,8 +68,8 @@ protected:
         DestroyHighLvlAIGlobalsStore();
     }
     // A ship of the slot (or of the given party, for a side no slot plays).
-    StandInShip* Ship(const char* name, int32_t code, int32_t slot, const cVector3& at, int32_t side = -1) {
-        auto* ship = script.Adopt(new StandInShip(slot, side >= 0 ? side : slot < 4 ? 0 : 1), name, code, at);
+    CaptureShip* Ship(const char* name, int32_t code, int32_t slot, const cVector3& at, int32_t side = -1) {
+        auto* ship = script.Adopt(new CaptureShip(slot, side >= 0 ? side : slot < 4 ? 0 : 1), name, code, at);
         ship->active = true;
         Join(ship, EntityType::kShip);
         Join(ship, EntityType::kNetEntity);
@@ -152,7 +153,7 @@ TEST_F(CapturePointCoordinatorsTest, ThreatCountsTheEnemyNearLessTorpedoBoatsAnd
     Ship("e2", kBattleship, 1, {0, 50, -5900});
     Ship("tb", kTorpedoBoat, 2, {500, 0, 0});
     Point("enemyPoint", 0, {300, 0, 0});
-    StandInShip* far = Ship("far", kBattleship, 0, {6000, 0, 100});
+    CaptureShip* far = Ship("far", kBattleship, 0, {6000, 0, 100});
     auto* holding = new AiGroup(Ship("guard", kTorpedoBoat, 4, {100, 0, 0}));
     holding->DefendPosition();
     auto* leaving = new AiGroup(Ship("runner", kDestroyer, 4, {0, 0, 100}));
@@ -205,7 +206,7 @@ TEST_F(CapturePointCoordinatorsTest, DefendReleasesIdleCaptureGroupsAndSendsThem
         auto* second = new AiGroup(Ship("s2", kDestroyer, 4, {c.secondAt, 0, 0}));
         defend->AddGroup(near);
         defend->AddGroup(second);
-        StandInShip* enemy = Ship("e", kDestroyer, 0, {0, 0, 3000});
+        CaptureShip* enemy = Ship("e", kDestroyer, 0, {0, 0, 3000});
         defend->Update();
         EXPECT_EQ(near->coordinator, defend) << c.what;
         ASSERT_EQ(near->Command()->GetType(), AiCommandType::kPatrolTo) << c.what;
@@ -247,7 +248,7 @@ TEST_F(CapturePointCoordinatorsTest, FreePointsAreTheShareLessOwnedAndQueuedUsag
         world.ownPlayers[i].computer = world.ownPlayers[i].computerOn = false;
     world.ownPlayers[6].used = world.ownPlayers[7].used = false;
     const auto bought = [&](const char* name, int32_t slot, float usage) {
-        StandInShip* ship = Ship(name, kDestroyer, slot, {0, 0, 0});
+        CaptureShip* ship = Ship(name, kDestroyer, slot, {0, 0, 0});
         ship->GetNetEntity()->resourceUsage = usage;
         return ship;
     };

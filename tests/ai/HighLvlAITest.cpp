@@ -29,9 +29,9 @@
 
 namespace {
 
-class StandInShip : public MVehicle {
+class PlacedShip : public MVehicle {
 public:
-    StandInShip(int32_t slot, const cVector3& at) {
+    PlacedShip(int32_t slot, const cVector3& at) {
         SetTypeCode(7);
         party = slot < 4 ? 0 : 1;
         ownerSlot = slot;
@@ -68,15 +68,15 @@ protected:
         record.computer = computer;
         record.party = slot < 4 ? 0 : 1;
     }
-    StandInShip* Ship(int32_t slot, const cVector3& at) {
-        units.push_back(std::make_unique<StandInShip>(slot, at));
+    PlacedShip* Ship(int32_t slot, const cVector3& at) {
+        units.push_back(std::make_unique<PlacedShip>(slot, at));
         return units.back().get();
     }
 
     cScriptFolder folder;
     cGameScript script;
     GameWorld world;
-    std::vector<std::unique_ptr<StandInShip>> units;
+    std::vector<std::unique_ptr<PlacedShip>> units;
 };
 
 } // namespace
@@ -211,20 +211,20 @@ TEST_F(HighLvlAITest, SpawnedUnitsAreAdoptedByTheirCoordinator) {
     HighLvlAIPlayer::UpdateAll();
     HighLvlAIPlayer* player = HighLvlAIPlayer::Player(4);
     ASSERT_NE(player, nullptr);
-    StandInShip* a = Ship(4, {0, 0, 0});
-    StandInShip* b = Ship(4, {50, 0, 0});
+    PlacedShip* a = Ship(4, {0, 0, 0});
+    PlacedShip* b = Ship(4, {50, 0, 0});
     HighLvlAIPlayer::AdoptSpawnedUnits(cString("[CAPTURE]65000"), {a, b});
     ASSERT_NE(a->aiGroup, nullptr);
     EXPECT_EQ(a->aiGroup, b->aiGroup);
     EXPECT_EQ(a->aiGroup->coordinator, player->capture);
     EXPECT_EQ(a->aiGroup->Command()->GetType(), AiCommandType::kDefendPosition);
-    StandInShip* c = Ship(4, {0, 0, 0});
+    PlacedShip* c = Ship(4, {0, 0, 0});
     HighLvlAIPlayer::AdoptSpawnedUnits(cString("[Defend]x"), {c});
     EXPECT_EQ(c->aiGroup->coordinator, player->defend);
-    StandInShip* other = Ship(4, {0, 0, 0});
+    PlacedShip* other = Ship(4, {0, 0, 0});
     HighLvlAIPlayer::AdoptSpawnedUnits(cString("[capturex]1"), {other});
     EXPECT_EQ(other->aiGroup->coordinator, nullptr) << "no coordinator's text: placed at the next step";
-    StandInShip* orphan = Ship(6, {0, 0, 0});
+    PlacedShip* orphan = Ship(6, {0, 0, 0});
     HighLvlAIPlayer::AdoptSpawnedUnits(cString("[defend]1"), {orphan});
     EXPECT_EQ(orphan->aiGroup, nullptr);
 }
@@ -236,9 +236,9 @@ TEST_F(HighLvlAITest, RequestRefusalsAndBaseOrder) {
     const cVector3 at{0, 0, 0};
     EXPECT_FALSE(player.defend->RequestUnits(&at, 0.49f, targets, cString("[defend]1"), true));
     EXPECT_FALSE(player.defend->RequestUnits(&at, 5.0f, {}, cString("[defend]1"), true));
-    StandInShip* far = Ship(4, {0, 0, 900});
-    StandInShip* near = Ship(4, {300, 500, 0});
-    StandInShip* middle = Ship(4, {-400, 0, 400});
+    PlacedShip* far = Ship(4, {0, 0, 900});
+    PlacedShip* near = Ship(4, {300, 500, 0});
+    PlacedShip* middle = Ship(4, {-400, 0, 400});
     std::vector<SEntity*> sorted;
     SortSpawnBasesByDistance(sorted, {far, near, middle}, at);
     EXPECT_EQ(sorted, (std::vector<SEntity*>{near, middle, far})) << "height does not count";

@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr int64_t kTicks = 50000;
+constexpr int64_t kRewardsTicks = 50000;
 
 class DemoRewardsScreenTest : public cDemoGameFixture {};
 
 } // namespace
 
 TEST_F(DemoRewardsScreenTest, AHeldNextPageTurnsAtOnceThenAfterFourTenthsThenEveryTenth) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kRewardsTicks));
     g_Game->QueueAutomationCommand(cString("term"));
     for (int i = 0; i < 12 && g_Game->State() != GGame::kStateFrontEnd; ++i)
-        Frame(kTicks);
+        Frame(kRewardsTicks);
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     ASSERT_NE(g_MainMenuView, nullptr);
     GIRewards* rewards = g_MainMenuView->Rewards();
@@ -33,20 +33,20 @@ TEST_F(DemoRewardsScreenTest, AHeldNextPageTurnsAtOnceThenAfterFourTenthsThenEve
     // The main menu's "Rewards" shows the debriefing of the mission left.
     g_MainMenuView->Highlight(GVMainMenu::kRewards);
     g_MainMenuView->Choose();
-    Frame(kTicks);
+    Frame(kRewardsTicks);
     ASSERT_TRUE(rewards->IsShown());
     // The mission was not won: it opens on the objectives page. Every page but the detailed score
     // is made reachable, so that each turn shows.
     EXPECT_EQ(rewards->CurrentPage(), GIRewards::kPageObjectives);
     GIRewards::pageEnabled = {true, true, true, false, true, true};
     for (int i = 0; i < 3; ++i)
-        Frame(kTicks);
+        Frame(kRewardsTicks);
 
     std::vector<float> turns;
     int32_t page = rewards->CurrentPage();
     input.HoldAction(GIRewards::kActionNext, true);
     for (int i = 0; i < 20; ++i) {
-        Frame(kTicks);
+        Frame(kRewardsTicks);
         if (rewards->CurrentPage() != page) {
             turns.push_back(g_World->gameTime);
             page = rewards->CurrentPage();
@@ -61,10 +61,10 @@ TEST_F(DemoRewardsScreenTest, AHeldNextPageTurnsAtOnceThenAfterFourTenthsThenEve
         EXPECT_GT(turns[n] - turns[n - 1], 0.1f) << n;
         EXPECT_LE(turns[n] - turns[n - 1], 0.15f + 1e-4f) << n;
     }
-    Frame(kTicks);
+    Frame(kRewardsTicks);
     const int32_t stopped = rewards->CurrentPage();
-    Frame(kTicks);
-    Frame(kTicks);
+    Frame(kRewardsTicks);
+    Frame(kRewardsTicks);
     EXPECT_EQ(rewards->CurrentPage(), stopped);
 }
 
@@ -72,7 +72,7 @@ TEST_F(DemoRewardsScreenTest, AHeldNextPageTurnsAtOnceThenAfterFourTenthsThenEve
 // the campaign's progress: the debriefing that opens the front end knows the mission had not been
 // won before, although the scene's end has stored this win among the profile's scores by then.
 TEST_F(DemoRewardsScreenTest, AFirstWinIsNotTakenForAMissionWonBefore) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kRewardsTicks));
     const cString mission("demo01");
     g_Game->SetMissionName(mission);
     ASSERT_FALSE(g_Game->Profile().Scores().HasScore(mission));
@@ -80,12 +80,12 @@ TEST_F(DemoRewardsScreenTest, AFirstWinIsNotTakenForAMissionWonBefore) {
     g_Game->scoring->GetActiveRecord().missionCompleted = 1;
     g_Game->EndScene(false);
     for (int i = 0; i < 12 && g_Game->State() != GGame::kStateFrontEnd; ++i)
-        Frame(kTicks);
+        Frame(kRewardsTicks);
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     EXPECT_TRUE(g_Game->Profile().Scores().HasScore(mission));
     GIRewards* rewards = g_MainMenuView ? g_MainMenuView->Rewards() : nullptr;
     ASSERT_NE(rewards, nullptr);
-    Frame(kTicks);
+    Frame(kRewardsTicks);
     ASSERT_TRUE(rewards->IsShown());
     EXPECT_TRUE(rewards->MissionWon());
     EXPECT_TRUE(rewards->MissionAdvanced());
@@ -96,10 +96,10 @@ TEST_F(DemoRewardsScreenTest, AFirstWinIsNotTakenForAMissionWonBefore) {
 // menus' interface 4, not the main menu's: after a ranked match it leads back to the menus' anchor;
 // on a machine that is no client it leaves at once when the menus' error screen had a code.
 TEST_F(DemoRewardsScreenTest, AMatchsDebriefingLeadsBackByTheMatchsKindAndLeavesAtOnceAfterAnError) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kTicks));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kRewardsTicks));
     g_Game->QueueAutomationCommand(cString("term"));
     for (int i = 0; i < 12 && g_Game->State() != GGame::kStateFrontEnd; ++i)
-        Frame(kTicks);
+        Frame(kRewardsTicks);
     ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
     ASSERT_NE(g_MainMenuView, nullptr);
     ASSERT_NE(g_MultiMenuView, nullptr);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kEnglish = 1033;
-constexpr uint64_t kMb = 1 << 20;
+constexpr uint64_t kInfoMb = 1 << 20;
 // Device ids of one known adapter per class.
 constexpr uint32_t kClass0 = 32;
 constexpr uint32_t kClass1 = 368;
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         auto scripted = std::make_unique<platform::cScriptedHardware>();
         hardware = scripted.get();
-        hardware->memoryBytes = 2048 * kMb;
+        hardware->memoryBytes = 2048 * kInfoMb;
         hardware->processorName = "Test Processor";
         hardware->processorMhz = 2600;
         hardware->adapter.description = "Test Adapter";
@@ -65,7 +65,7 @@ TEST_F(HardwareInfoTest, TiersFollowMemoryProcessorAndAdapterClass) {
     for (const cCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.ramMb) + " MB, " + std::to_string(c.mhz) + " MHz, device " +
                      std::to_string(c.deviceId));
-        hardware->memoryBytes = c.ramMb * kMb;
+        hardware->memoryBytes = c.ramMb * kInfoMb;
         hardware->processorMhz = c.mhz;
         hardware->adapter.deviceId = c.deviceId;
         const cHardwareInfo info(kEnglish);
@@ -82,7 +82,7 @@ TEST_F(HardwareInfoTest, ScoresOfMemoryAndProcessor) {
     } cases[] = {{499, 1599, 0, 0}, {500, 1600, 1, 1}, {512, 2499, 1, 1},
                  {513, 2500, 2, 2}, {999, 3199, 2, 2}, {1000, 3200, 3, 3}};
     for (const auto& c : cases) {
-        hardware->memoryBytes = c.ramMb * kMb;
+        hardware->memoryBytes = c.ramMb * kInfoMb;
         hardware->processorMhz = c.mhz;
         const cHardwareInfo info(kEnglish);
         EXPECT_EQ(info.GetRamMb(), c.ramMb);
@@ -203,7 +203,7 @@ TEST_F(HardwareInfoTest, DefaultsTextOfEachTier) {
              std::string(tail) + "Language english\n"},
     };
     for (const auto& c : cases) {
-        hardware->memoryBytes = c.ramMb * kMb;
+        hardware->memoryBytes = c.ramMb * kInfoMb;
         hardware->processorMhz = c.mhz;
         hardware->adapter.deviceId = c.deviceId;
         cHardwareInfo info(c.language);
@@ -212,7 +212,7 @@ TEST_F(HardwareInfoTest, DefaultsTextOfEachTier) {
 }
 
 TEST_F(HardwareInfoTest, FallbackResolutionsAndNoSoundDevice) {
-    hardware->memoryBytes = 2048 * kMb;
+    hardware->memoryBytes = 2048 * kInfoMb;
     hardware->processorMhz = 3200;
     hardware->adapter.deviceId = kClass3;
     const struct {

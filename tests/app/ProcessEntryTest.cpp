@@ -31,7 +31,7 @@ using namespace program_run;
 
 namespace {
 
-const std::string kDataFolder = VARDECK_SOURCE_PATH("/data");
+const std::string kEntryDataFolder = VARDECK_SOURCE_PATH("/data");
 
 } // namespace
 
@@ -54,7 +54,8 @@ TEST(VardeckSmokeTest, WithoutADisplayItDrawsThroughTheOffscreenDriver) {
 }
 
 TEST(VardeckProcessTest, OneFixedFrameOnTheDemoDataExitsZero) {
-    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps 1frame"}}, kDataFolder);
+    const sRunResult run =
+        RunProgram({{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps 1frame"}}, kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     // The effective command-line text is printed once.
     EXPECT_NE(run.errors.find("cachedload fixfps 1frame"), std::string::npos) << run.errors;
@@ -64,14 +65,14 @@ TEST(VardeckProcessTest, AnInputScriptThatCannotBeReadIsReportedAndTheRunGoesOnW
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_INPUT_SCRIPT", "no-such-folder/repair_east.txt"},
                                        {"VARDECK_CMDLINE", "fixfps 1frame"}},
-                                      kDataFolder);
+                                      kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("input script no-such-folder/repair_east.txt cannot be read"), std::string::npos)
         << run.errors;
     // A script that is there is read without a word.
     const sRunResult found = RunProgram(
         {{"VARDECK_HEADLESS", "1"}, {"VARDECK_INPUT_SCRIPT", StartKeyScript()}, {"VARDECK_CMDLINE", "fixfps 1frame"}},
-        kDataFolder);
+        kEntryDataFolder);
     EXPECT_EQ(found.status, 0) << found.errors;
     EXPECT_EQ(found.errors.find("cannot be read"), std::string::npos) << found.errors;
 }
@@ -79,18 +80,19 @@ TEST(VardeckProcessTest, AnInputScriptThatCannotBeReadIsReportedAndTheRunGoesOnW
 TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
     // "frames" counts only in the front end and the other counting states, so the quit behind it
     // runs (and the program ends by itself) only once the front end was reached.
-    const sRunResult run = RunProgram(
-        {{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 100 quit"}}, kDataFolder);
+    const sRunResult run =
+        RunProgram({{"VARDECK_HEADLESS", "1"}, {"VARDECK_CMDLINE", "fixfps skipLogos skipTitle frames 100 quit"}},
+                   kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 TEST(VardeckProcessTest, TheLogoMoviePlaysToItsEndBeforeTheFrontEnd) {
     // The demo's movie is made by its tool when a fresh checkout has none.
-    if (!std::filesystem::exists(kDataFolder + "/movies/demo_logo.bik"))
-        ASSERT_TRUE(RunIn(kDataFolder, std::string("'") + VARDECK_SOURCE_PATH("/tools/movie/make-demo-movie.sh") + "'"));
+    if (!std::filesystem::exists(kEntryDataFolder + "/movies/demo_logo.bik"))
+        ASSERT_TRUE(RunIn(kEntryDataFolder, std::string("'") + VARDECK_SOURCE_PATH("/tools/movie/make-demo-movie.sh") + "'"));
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"}, {"VARDECK_LOG", "1"}, {"VARDECK_CMDLINE", "fixfps skipTitle frames 100 quit"}},
-        kDataFolder);
+        kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
     for (const char* line : {"Opening movie movies/demo_logo.bik\n", "Playing movie movies/demo_logo.bik\n",
@@ -108,7 +110,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysAMinuteAndReturnsToTheFrontEnd) {
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
                                        {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1200 term frames 10 quit"}},
-                                      kDataFolder);
+                                      kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
     for (const char* line : {"GGame::state 12\n", "GGame::state 13\n", "GGame::state 16\n", "GGame::state 5\n"}) {
@@ -162,7 +164,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysAMinuteAndReturnsToTheFrontEnd) {
     EXPECT_NE(at, std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("listener demo01Command\n", at == std::string::npos ? 0 : at), std::string::npos)
         << run.errors;
-    EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
+    EXPECT_FALSE(std::filesystem::exists(kEntryDataFolder + "/crash.log"));
 }
 
 TEST(VardeckProcessTest, TheAutomationsPauseShowsTheCheatPauseAndItsLoadTestRestartsFromThePauseMenu) {
@@ -173,7 +175,7 @@ TEST(VardeckProcessTest, TheAutomationsPauseShowsTheCheatPauseAndItsLoadTestRest
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE",
           "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 100 pause frames 10 term frames 10 quit"}},
-        kDataFolder);
+        kEntryDataFolder);
     EXPECT_EQ(cheat.status, 0) << cheat.errors;
     size_t at = 0;
     for (const char* line : {"GGame::state 13\n", "GGame::state 18\n", "GGame::state 13\n", "GInterface::Show 61\n",
@@ -189,7 +191,7 @@ TEST(VardeckProcessTest, TheAutomationsPauseShowsTheCheatPauseAndItsLoadTestRest
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 400 term frames 10 quit"}},
-        kDataFolder);
+        kEntryDataFolder);
     EXPECT_EQ(walk.status, 0) << walk.errors;
     at = walk.errors.find("GGame::state 13\n");
     for (const char* line : {"GInterface::Show 60\n", "GInterface::Show 85\n", "GInterface::Hide 85\n",
@@ -210,7 +212,7 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
                                        {"VARDECK_CMDLINE", "fixfps demo01.scn frames 2600 term frames 10 quit"}},
-                                      kDataFolder);
+                                      kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;
     size_t at = 0;
@@ -221,7 +223,7 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;
     }
-    EXPECT_FALSE(std::filesystem::exists(kDataFolder + "/crash.log"));
+    EXPECT_FALSE(std::filesystem::exists(kEntryDataFolder + "/crash.log"));
 }
 
 TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
@@ -233,7 +235,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
                                        {"VARDECK_CMDLINE", "fixfps demo02.scn frames 900 quit"}},
-                                      kDataFolder);
+                                      kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
     for (const char* line :
@@ -265,7 +267,7 @@ TEST(VardeckProcessTest, ASecondCopyReportsTheFirstAndExitsZero) {
                                        {"SDL_VIDEODRIVER", "dummy"},
                                        {"XDG_RUNTIME_DIR", runtime.Path().c_str()},
                                        {"VARDECK_CMDLINE", "fixfps 1frame"}},
-                                      kDataFolder);
+                                      kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("already running."), std::string::npos) << run.errors;
     // The copy that ran no game printed no command line.

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "camera/EngineMovieCameraAnimation.h"
 #include "camera/EngineMovieHost.h"
+#include "core/math/Scalar.h"
 #include "core/text/TextLexer.h"
 #include "core/text/TextWriter.h"
 #include "scene/Camera.h"
@@ -18,14 +19,11 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class RecordingHost : public cEngineMovieHost {
 public:

@@ -29,7 +29,7 @@
 
 namespace {
 
-class FakeHost : public cMovieCameraHost {
+class cRecordingMovieHost : public cMovieCameraHost {
 public:
     cMatrix4 GameCameraMatrix() override { return gameCamera; }
     float ClassLength(SEntity* entity) override { return lengths.count(entity) ? lengths[entity] : 0.0f; }
@@ -147,7 +147,7 @@ protected:
     }
     void TearDown() override { SetDebugLogSink(nullptr); }
 
-    FakeHost host;
+    cRecordingMovieHost host;
     MovieCameraSettings settings;
     MovieCamera camera{host, settings};
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* kKeyboardSetup = R"(
+const char* kSetupKeyboardSetup = R"(
 KeyboardSetup = {
     { Name = "Ship", Inputs = {
         "Helm",
@@ -40,7 +40,7 @@ Conflicts = {
 class ControlSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("scripts/datatables/keyboardsetup.lua", kKeyboardSetup);
+        folder.Write("scripts/datatables/keyboardsetup.lua", kSetupKeyboardSetup);
         folder.Write("scripts/datatables/controllerinputnames.lua",
                      "ControllerInputNames = { Pad = { [0] = 'Cross' } }");
         manager = new cInputDeviceManager();
@@ -246,7 +246,7 @@ TEST_F(ControlSetupTest, TextsOfInputs) {
 }
 
 TEST_F(ControlSetupTest, DeveloperInputsSwitchTheSetupOff) {
-    folder.Write("scripts/datatables/keyboardsetup.lua", std::string(kKeyboardSetup) + "\nDEVINPUTS = true\n");
+    folder.Write("scripts/datatables/keyboardsetup.lua", std::string(kSetupKeyboardSetup) + "\nDEVINPUTS = true\n");
     Start();
     const cString ship("Ship");
     controls->SetInput(ship, cString("Fire"), 0, Key(57), 1.0f);

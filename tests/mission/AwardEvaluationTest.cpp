@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kRules = "Scoring = {CommandVienTimeLimit = 30}\n";
 
-constexpr const char* kAchievements =
+constexpr const char* kAwardAchievements =
     "Achievements = {\n"
     "  BU_DM = {Params = {3}}, BU_FA = {Params = {1}}, BU_SM = {Score = 5},\n"
     "  BO_KSS = {Params = {5}}, BO_KSP = {Params = {2}}, BO_SC = {Params = {1}}, BO_EE = {Params = {4}},\n"
@@ -71,7 +71,7 @@ class AwardEvaluationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.Write("Scripts/datatables/Scoring.lua", kRules);
-        folder.Write("Scripts/datatables/Achievements.lua", kAchievements);
+        folder.Write("Scripts/datatables/Achievements.lua", kAwardAchievements);
         LoadAchievements();
         scoring.Load();
         auto owned = std::make_unique<FakeContext>();

@@ -16,7 +16,7 @@
 namespace {
 
 // Writes what the queue hands the screen as one line per call.
-class RecordingDisplay : public cDialogDisplay {
+class RecordingDialogDisplay : public cDialogDisplay {
 public:
     void ShowDialogMessage(int32_t panel, const RadioMessage& message, float pause) override {
         Note("msg " + std::to_string(panel) + " " + message.text.CStr() + " " + Number(pause));
@@ -74,7 +74,7 @@ protected:
     cScriptFolder folder;
     MMessageManager messages;
     MDialogManager dialogs;
-    RecordingDisplay display;
+    RecordingDialogDisplay display;
     cScriptContext context;
 };
 

@@ -12,6 +12,7 @@
 #include "online/NetworkHostXLive.h"
 
 #include "support/DebugLogCapture.h"
+#include "support/RecordingTransport.h"
 #include "support/SessionPair.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@
 #include <vector>
 
 namespace {
-
-// A bare packet layer that keeps the peer of every packet it would put on the wire.
-template <class Base> class cRecordingTransport : public Base {
-public:
-    explicit cRecordingTransport(cNetworkClientOwner* owner) : Base(owner) {}
-    void SendDatagram(MNetworkPeer& peer, cBitWriter&, int32_t) override { sentTo.push_back(&peer); }
-    std::vector<MNetworkPeer*> sentTo;
-};
-using cRecordingHost = cRecordingTransport<MNetworkHostClient>;
-using cRecordingClient = cRecordingTransport<MNetworkJoinClient>;
 
 // A session of a test game whose transports (when asked for) are the bare packet layers, with
 // peers that the test adds; nothing goes on a wire, the test reads the peers' buffers.

@@ -12,6 +12,7 @@
 #include "net/messages/PlayerInfoMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "support/DebugLogCapture.h"
+#include "support/RecordingTransport.h"
 #include "support/SessionPair.h"
 
 #include <gtest/gtest.h>
@@ -56,16 +57,6 @@ public:
     std::set<uint64_t> registered;
     std::vector<uint64_t> played;
 };
-
-// A bare packet layer that keeps the peer of every packet it would put on the wire.
-template <class Base> class cRecordingTransport : public Base {
-public:
-    explicit cRecordingTransport(cNetworkClientOwner* owner) : Base(owner) {}
-    void SendDatagram(MNetworkPeer& peer, cBitWriter&, int32_t) override { sentTo.push_back(&peer); }
-    std::vector<MNetworkPeer*> sentTo;
-};
-using cRecordingHost = cRecordingTransport<MNetworkHostClient>;
-using cRecordingClient = cRecordingTransport<MNetworkJoinClient>;
 
 // Player ids: slot n has id 100 + n.
 constexpr uint64_t Id(int32_t slot) {

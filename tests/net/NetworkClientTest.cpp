@@ -51,9 +51,9 @@ struct Datagram {
 
 // A transport whose wire is a list: what it would send is recorded, silence and link figures are
 // set per peer.
-template <class Base> class cRecordingClient : public Base {
+template <class Base> class cListWireTransport : public Base {
 public:
-    explicit cRecordingClient(cNetworkClientOwner* owner) : Base(owner) {}
+    explicit cListWireTransport(cNetworkClientOwner* owner) : Base(owner) {}
 
     void SendDatagram(MNetworkPeer& peer, cBitWriter& packet, int32_t channel) override {
         const uint8_t* data = packet.GetData();
@@ -77,8 +77,8 @@ public:
     int32_t drops = 0;
 };
 
-using cHost = cRecordingClient<MNetworkHostClient>;
-using cJoin = cRecordingClient<MNetworkJoinClient>;
+using cHost = cListWireTransport<MNetworkHostClient>;
+using cJoin = cListWireTransport<MNetworkJoinClient>;
 
 // A connection test of count filler bytes: 8 + 16 + 8 * count bits.
 std::unique_ptr<MConnTestMsg> Filler(int32_t channel, int32_t count) {

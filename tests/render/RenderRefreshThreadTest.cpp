@@ -26,7 +26,7 @@ void CountingCallback(uint32_t userValue) {
 }
 
 // Waits up to ten seconds for the condition.
-template <class F> bool WaitFor(F condition) {
+template <class F> bool WaitForRefresh(F condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -52,7 +52,7 @@ protected:
 TEST_F(RenderRefreshThreadTest, StopReturnsOnlyAfterTheFrameInProgress) {
     renderer->StartRefreshThread(&HoldingCallback, 0, 1000);
     EXPECT_TRUE(cRenderer::IsThreadedMode());
-    ASSERT_TRUE(WaitFor([] { return g_calls > 0; }));
+    ASSERT_TRUE(WaitForRefresh([] { return g_calls > 0; }));
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
         renderer->StopRefreshThread();
@@ -60,7 +60,7 @@ TEST_F(RenderRefreshThreadTest, StopReturnsOnlyAfterTheFrameInProgress) {
     });
     // Release the frame only once Stop has switched the loop off; otherwise, on a loaded machine,
     // the loop can begin another frame before the stopper thread gets to run.
-    ASSERT_TRUE(WaitFor([this] { return !renderer->GetRefreshThread()->IsEnabled(); }));
+    ASSERT_TRUE(WaitForRefresh([this] { return !renderer->GetRefreshThread()->IsEnabled(); }));
     // The frame is held inside its callback: Stop cannot have returned.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(stopped);
@@ -73,7 +73,7 @@ TEST_F(RenderRefreshThreadTest, StopReturnsOnlyAfterTheFrameInProgress) {
 
 TEST_F(RenderRefreshThreadTest, TheFirstFrameComesAtOnceWhateverTheRate) {
     renderer->StartRefreshThread(&CountingCallback, 3, 1);
-    EXPECT_TRUE(WaitFor([this] { return renderer->FramesPresented() >= 1; }));
+    EXPECT_TRUE(WaitForRefresh([this] { return renderer->FramesPresented() >= 1; }));
     renderer->StopRefreshThread();
     EXPECT_GE(g_calls.load(), 3);
     EXPECT_EQ(g_calls.load() % 3, 0);
@@ -83,7 +83,7 @@ TEST_F(RenderRefreshThreadTest, WaitingForTheNextFrameEndsWithItsPresentAndNotAt
     EXPECT_FALSE(renderer->GetRefreshThread()->WaitForNextFrame()) << "not started";
     // One frame a second: the first comes at once and is held inside its callback.
     renderer->StartRefreshThread(&HoldingCallback, 0, 1);
-    ASSERT_TRUE(WaitFor([] { return g_calls > 0; }));
+    ASSERT_TRUE(WaitForRefresh([] { return g_calls > 0; }));
     const uint32_t before = renderer->FramesPresented();
     std::atomic<int> waited{-1};
     std::thread waiter([&] { waited = renderer->GetRefreshThread()->WaitForNextFrame() ? 1 : 0; });
@@ -105,7 +105,7 @@ TEST_F(RenderRefreshThreadTest, WaitingForTheNextFrameEndsWithItsPresentAndNotAt
 // The thread is destroyed with the renderer while it is still drawing.
 TEST_F(RenderRefreshThreadTest, DestroyingARunningThreadEndsIt) {
     renderer->StartRefreshThread(&CountingCallback, 1, 1000);
-    ASSERT_TRUE(WaitFor([] { return g_calls > 0; }));
+    ASSERT_TRUE(WaitForRefresh([] { return g_calls > 0; }));
     DestroySingletons();
     EXPECT_EQ(cRenderer::Instance(), nullptr);
 }

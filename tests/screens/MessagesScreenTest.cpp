@@ -19,6 +19,7 @@
 #include "mission/RadioMessage.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
+#include "support/Narrow.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptText.h"
 #include "support/ScriptedRenderer.h"
@@ -40,10 +41,6 @@ namespace {
 constexpr const char* kGlobals = "DialogFadeTime = 0.5\nTempCharWait = 0.05\nTempWaitBase = 2\n"
                                  "DialogDefaultPauseTime = 0.5\n"
                                  "DialogColors = { [3] = {255, 0, 0, 255} }\n";
-
-std::string Narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());
-}
 
 // The three layouts with the font "Main" of glyphs 12 reference pixels wide.
 class MessagesScreenTest : public ::testing::Test {

@@ -27,9 +27,9 @@
 namespace {
 
 // A vehicle: the movie camera targets vehicles only.
-class cUnit : public SGameEntity {
+class cVehicleUnit : public SGameEntity {
 public:
-    cUnit() : SGameEntity(true, 0) {}
+    cVehicleUnit() : SGameEntity(true, 0) {}
     bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
 };
 
@@ -57,7 +57,7 @@ protected:
     }
 
     SEntity* Unit() {
-        auto* entity = new cUnit();
+        auto* entity = new cVehicleUnit();
         entity->Insert(nullptr, world.worldObjects.get(), cMatrix4::Identity());
         return entity;
     }

@@ -8,6 +8,7 @@
 #include "gui/text/GuiText.h"
 #include "scene/3dObject.h"
 #include "support/FakeInputDevice.h"
+#include "support/Narrow.h"
 #include "tools/gui/FontWriter.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string Narrow(const std::u16string& wide) {
-    return std::string(wide.begin(), wide.end());
-}
 
 TEST(ScreenHelpersTest, WrapIndexLandsOnTheOtherEnd) {
     const struct {

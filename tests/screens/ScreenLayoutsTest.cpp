@@ -31,6 +31,7 @@
 #include "world/GameWorld.h"
 
 #include "support/TestPaths.h"
+#include "support/Narrow.h"
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,6 @@ template <class F> bool WaitFor(F condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
-}
-
-std::string Narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());
 }
 
 } // namespace

@@ -20,6 +20,12 @@ inline cRefPtr<cTerrain> Grid(int32_t width, int32_t height, float originX = 0.0
     return terrain;
 }
 
+// A height that climbs 1 per sample along i and 100 per sample along j, so that every sample's
+// height tells where it is.
+inline float Ramp(int32_t i, int32_t j) {
+    return static_cast<float>(i) + 100.0f * static_cast<float>(j);
+}
+
 // Gives node (column, row) float samples height(i, j), then brings ranges and quadtree up to date.
 inline void SetNode(cTerrain& terrain, int32_t column, int32_t row,
                     const std::function<float(int32_t, int32_t)>& height) {

@@ -14,6 +14,8 @@
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/DebugLogCapture.h"
+#include "support/Logged.h"
+#include "support/PropTreeText.h"
 #include "units/AirBaseRunway.h"
 #include "units/Airfield.h"
 #include "units/PlaneGlobals.h"
@@ -34,20 +36,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<CPropTree> Tree(const std::string& text) {
-    auto tree = std::make_unique<CPropTree>();
-    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), "{}=:()");
-    EXPECT_TRUE(tree->Parse(lexer, false, nullptr));
-    return tree;
-}
-
-bool Logged(const std::string& text) {
-    std::lock_guard hold(cDebugLogCapture::Lock());
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
 
 // What the base asked of the squadrons it made, and the squadrons: plain squadrons without planes
 // in the test's world, so that no take-off ends by itself.

@@ -14,6 +14,8 @@
 #include "script/ScriptTableWriter.h"
 #include "script/proptree/PropTree.h"
 #include "support/DebugLogCapture.h"
+#include "support/Logged.h"
+#include "support/PropTreeText.h"
 #include "units/AirBaseRunway.h"
 #include "units/AirfieldTraffic.h"
 #include "units/LandFort.h"
@@ -40,21 +42,7 @@
 
 namespace {
 
-std::unique_ptr<CPropTree> Tree(const std::string& text) {
-    auto tree = std::make_unique<CPropTree>();
-    cTextLexer lexer(text.c_str(), static_cast<int32_t>(text.size()), "{}=:()");
-    EXPECT_TRUE(tree->Parse(lexer, false, nullptr));
-    return tree;
-}
-
-bool Logged(const std::string& text) {
-    std::lock_guard hold(cDebugLogCapture::Lock());
-    for (const std::string& line : cDebugLogCapture::Lines())
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
-void ExpectNear(const cVector3& actual, const cVector3& expected, const char* what) {
+void ExpectWithinMillimetre(const cVector3& actual, const cVector3& expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 0.001f) << what;
     EXPECT_NEAR(actual.y, expected.y, 0.001f) << what;
     EXPECT_NEAR(actual.z, expected.z, 0.001f) << what;
@@ -157,8 +145,8 @@ TEST_F(AirfieldTest, SceneHangarsNameBuildingsAndPathsAndTheNearAndFarOnesServe)
     // The runway's box: 60 x 800 m, 1 m forward of the origin, half a metre down.
     cVector3 low, high;
     field->GridItem().GetLocalBox(low, high);
-    ExpectNear(low, {-30.0f, -0.5f, -399.0f}, "box min");
-    ExpectNear(high, {30.0f, -0.5f, 401.0f}, "box max");
+    ExpectWithinMillimetre(low, {-30.0f, -0.5f, -399.0f}, "box min");
+    ExpectWithinMillimetre(high, {30.0f, -0.5f, 401.0f}, "box max");
 
     // Health: the mean of the buildings' fractions (0 and 0.25).
     EXPECT_NEAR(field->HangarHealth(), 0.125f, 1e-6f);
@@ -188,31 +176,31 @@ TEST_F(AirfieldTest, HangarPointsIgnoreHeightAndOnlyLivingHangarsCount) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(field->IsNearHangar(c.at.x, c.at.y, c.at.z), c.near) << c.at.x << " " << c.at.z;
-    ExpectNear(field->HangarPoints().at(0), {50.0f, 0.0f, -100.0f}, "South's local point");
+    ExpectWithinMillimetre(field->HangarPoints().at(0), {50.0f, 0.0f, -100.0f}, "South's local point");
     north->hp = 0.0f;
     EXPECT_FALSE(field->IsNearHangar(-40.0f, 0.0f, 150.0f)) << "a destroyed hangar is no target";
-    ExpectNear(field->RandomHangarPoint(), {50.0f, 0.0f, -100.0f}, "the one living hangar");
+    ExpectWithinMillimetre(field->RandomHangarPoint(), {50.0f, 0.0f, -100.0f}, "the one living hangar");
     south->hp = 0.0f;
     field->RefreshHangarPoints();
-    ExpectNear(field->RandomHangarPoint(), {}, "no living hangar: the origin");
+    ExpectWithinMillimetre(field->RandomHangarPoint(), {}, "no living hangar: the origin");
 }
 
 TEST_F(AirfieldTest, CameraPointsDefaultAroundTheAirfieldAndNeverCoincide) {
     MAirfield* field = Place("Field", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
-    ExpectNear(field->CaptainCameraPoint(), {kFx, kFy + 20.0f, kFz}, "20 m above the airfield");
+    ExpectWithinMillimetre(field->CaptainCameraPoint(), {kFx, kFy + 20.0f, kFz}, "20 m above the airfield");
     const cMatrix4& camera = field->AirBaseCameraFrame();
     // From (-30, 50, -100) towards the origin: forward = (-30, 50, -100) / 115.76.
     const float n = std::sqrt(30.0f * 30.0f + 50.0f * 50.0f + 100.0f * 100.0f);
-    ExpectNear(camera.Axis(2), {-30.0f / n, 50.0f / n, -100.0f / n}, "forward");
-    ExpectNear(camera.Translation(), {}, "looking at the airfield");
+    ExpectWithinMillimetre(camera.Axis(2), {-30.0f / n, 50.0f / n, -100.0f / n}, "forward");
+    ExpectWithinMillimetre(camera.Translation(), {}, "looking at the airfield");
 
     script.Add("Spot", EntityType::kGameEntity, {kFx + 5.0f, kFy, kFz});
     MAirfield* same = Place("Same", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; AirBaseCameraPos = S \"Spot\"; "
                                          "AirBaseLookAtPos = S \"Spot\"; CaptainCameraPos = S \"Spot\"; }"));
-    ExpectNear(same->CaptainCameraPoint(), {kFx + 5.0f, kFy, kFz}, "the named marker");
-    ExpectNear(same->AirBaseCameraFrame().Axis(2), {1.0f, 0.0f, 0.0f}, "moved 1 m along x");
-    ExpectNear(same->AirBaseCameraFrame().Axis(1), {0.0f, 1.0f, 0.0f}, "upright");
-    ExpectNear(same->AirBaseCameraFrame().Translation(), {5.0f, 0.0f, 0.0f}, "the look-at point, local");
+    ExpectWithinMillimetre(same->CaptainCameraPoint(), {kFx + 5.0f, kFy, kFz}, "the named marker");
+    ExpectWithinMillimetre(same->AirBaseCameraFrame().Axis(2), {1.0f, 0.0f, 0.0f}, "moved 1 m along x");
+    ExpectWithinMillimetre(same->AirBaseCameraFrame().Axis(1), {0.0f, 1.0f, 0.0f}, "upright");
+    ExpectWithinMillimetre(same->AirBaseCameraFrame().Translation(), {5.0f, 0.0f, 0.0f}, "the look-at point, local");
 }
 
 // A placed airfield takes the scene's resource usage into its network part (0 without one).
@@ -366,28 +354,29 @@ TEST_F(AirfieldTest, TheApronParksAtTheLandingPathAndHoldsShortForLandingPlanes)
     auto* traffic = dynamic_cast<MAirfieldTraffic*>(field->AirBasePart().Traffic());
     ASSERT_NE(traffic, nullptr);
     const cMatrix4 parked = traffic->ParkingFrame(nullptr);
-    ExpectNear(parked.Translation(), {-40.0f, 0.0f, 149.0f}, "1 m down the path");
-    ExpectNear(parked.Axis(2), {0.0f, 0.0f, -1.0f}, "facing down the path");
-    ExpectNear(parked.Axis(1), {0.0f, 1.0f, 0.0f}, "upright");
-    ExpectNear(traffic->LandingEndPoint(), {-40.0f, 0.0f, 150.0f}, "the landing path's first point");
-    ExpectNear(traffic->TakeOffStartPoint(nullptr), {0.0f, 0.0f, -60.0f}, "the exit path's last point");
+    ExpectWithinMillimetre(parked.Translation(), {-40.0f, 0.0f, 149.0f}, "1 m down the path");
+    ExpectWithinMillimetre(parked.Axis(2), {0.0f, 0.0f, -1.0f}, "facing down the path");
+    ExpectWithinMillimetre(parked.Axis(1), {0.0f, 1.0f, 0.0f}, "upright");
+    ExpectWithinMillimetre(traffic->LandingEndPoint(), {-40.0f, 0.0f, 150.0f}, "the landing path's first point");
+    ExpectWithinMillimetre(traffic->TakeOffStartPoint(nullptr), {0.0f, 0.0f, -60.0f}, "the exit path's last point");
     // The way there: the exit path's points in order, in the field's frame.
     const std::vector<cVector3> route = traffic->TaxiRoute(nullptr);
     ASSERT_EQ(route.size(), 3u);
-    ExpectNear(route[0], {50.0f, 0.0f, -90.0f}, "out of the hangar");
-    ExpectNear(route[1], {0.0f, 0.0f, -90.0f}, "along the apron");
-    ExpectNear(route[2], {0.0f, 0.0f, -60.0f}, "onto the runway");
+    ExpectWithinMillimetre(route[0], {50.0f, 0.0f, -90.0f}, "out of the hangar");
+    ExpectWithinMillimetre(route[1], {0.0f, 0.0f, -90.0f}, "along the apron");
+    ExpectWithinMillimetre(route[2], {0.0f, 0.0f, -60.0f}, "onto the runway");
 
     std::unique_ptr<MPlane> third = CreatePlaneOfKind(VehicleKind::Fighter, 0);
     third->squadronIndex = 3;
-    ExpectNear(traffic->ParkingFrame(third.get()).Translation(), {-40.0f, 0.0f, 149.6f}, "0.2 m closer per place");
+    ExpectWithinMillimetre(traffic->ParkingFrame(third.get()).Translation(), {-40.0f, 0.0f, 149.6f},
+                           "0.2 m closer per place");
     traffic->SetReadyPlane(third.get());
     MNetEntity::lastPostedType = 0;
     traffic->Step(0.05f);
     EXPECT_EQ(MNetEntity::lastPostedType, MT_AIRBASE_APPEARREADYPLANE);
     traffic->AppearReadyPlane(third.get());
     EXPECT_EQ(traffic->ReadyPlane(), nullptr);
-    ExpectNear(third->GetWorldMatrix().Translation(), World({-40.0f, 0.0f, 149.6f}), "placed in the world");
+    ExpectWithinMillimetre(third->GetWorldMatrix().Translation(), World({-40.0f, 0.0f, 149.6f}), "placed in the world");
     EXPECT_EQ(third->State(), PlaneState::kRunwayOnPath);
     EXPECT_TRUE(traffic->HasPlane(third.get())) << "on the base's runway, in its list";
     MNetEntity::lastPostedType = 0;
@@ -424,7 +413,7 @@ TEST_F(AirfieldTest, TheApronParksAtTheLandingPathAndHoldsShortForLandingPlanes)
     MAirfield* bare = Place("Bare", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; }"));
     MAirBaseTraffic* none = bare->AirBasePart().Traffic();
     EXPECT_EQ(none->ParkingFrame(nullptr), cMatrix4{}) << "no path: the airfield's own frame";
-    ExpectNear(none->LandingEndPoint(), {}, "no path: the origin");
+    ExpectWithinMillimetre(none->LandingEndPoint(), {}, "no path: the origin");
 
     // A plane that turns to another base's runway leaves the first list for the second; with no
     // runway it is in neither.
@@ -490,23 +479,23 @@ TEST_F(AirfieldTest, OthersSeeTheHangarsAsTheAirfieldsPlaceAndTargets) {
 
     cVector3 at;
     field->GetWorldPositionCopy(at);
-    ExpectNear(at, World({50.0f, 0.0f, -100.0f}), "the first standing hangar (South)");
+    ExpectWithinMillimetre(at, World({50.0f, 0.0f, -100.0f}), "the first standing hangar (South)");
     std::vector<SEntity*> targets;
     field->CollectInto(targets);
     EXPECT_EQ(targets, (std::vector<SEntity*>{south, north}));
     south->hp = 0.0f;
     south->deadMeat = true;
     field->GetWorldPositionCopy(at);
-    ExpectNear(at, World({-40.0f, 0.0f, 150.0f}), "South is down: North");
+    ExpectWithinMillimetre(at, World({-40.0f, 0.0f, 150.0f}), "South is down: North");
     targets.clear();
     field->CollectInto(targets);
     EXPECT_EQ(targets, (std::vector<SEntity*>{north}));
     field->RefreshHangarPoints();
     field->GetTargetPoint(at, 0, 0, 0, 0, 0, 0);
-    ExpectNear(at, {-40.0f, 0.0f, 150.0f}, "aimed at North, in the airfield's frame");
+    ExpectWithinMillimetre(at, {-40.0f, 0.0f, 150.0f}, "aimed at North, in the airfield's frame");
     north->deadMeat = true;
     field->GetWorldPositionCopy(at);
-    ExpectNear(at, World({}), "no hangar standing: the airfield's own place");
+    ExpectWithinMillimetre(at, World({}), "no hangar standing: the airfield's own place");
 
     // Turned a quarter to the right: its forward axis is +x.
     cMatrix4 turned;

@@ -53,7 +53,7 @@ public:
     int32_t category;
 };
 
-using cUnit = cRecon<MVehicle>;
+using cReconVehicle = cRecon<MVehicle>;
 using cReconPlane = cRecon<MPlane>;
 using cReconSquadron = cRecon<MPlaneSquadron>;
 
@@ -78,7 +78,7 @@ protected:
         script.Game().world.worldObjects.reset();
     }
 
-    template <class T = cUnit>
+    template <class T = cReconVehicle>
     T* Add(int32_t code, int32_t party, const cVector3& at, int32_t kind = 1, int32_t category = 1) {
         auto* unit = new T(code, party, kind, category);
         cMatrix4 place = cMatrix4::Identity();
@@ -91,8 +91,8 @@ protected:
         return unit;
     }
     // A unit that sees through the recon class.
-    cUnit* AddObserver(int32_t code, int32_t party, const cVector3& at) {
-        cUnit* unit = Add(code, party, at);
+    cReconVehicle* AddObserver(int32_t code, int32_t party, const cVector3& at) {
+        cReconVehicle* unit = Add(code, party, at);
         unit->SetVehicleClass(eyes.Get());
         return unit;
     }
@@ -154,8 +154,8 @@ TEST_F(PartyReconTest, TheTimerKeepsItsPhaseAndRestartsWhenOverdue) {
 }
 
 TEST_F(PartyReconTest, AnObservedDestroyerIsDetectedThenIdentifiedAndDroppedOnceOutOfSight) {
-    cUnit* own = AddObserver(7, 0, {0, 0, 0});
-    cUnit* target = Add(7, 1, {500, 0, 0});
+    cReconVehicle* own = AddObserver(7, 0, {0, 0, 0});
+    cReconVehicle* target = Add(7, 1, {500, 0, 0});
     PartyRecon& record = *GetPartyRecon(0);
     const ReconState& state = target->GetReconState(0);
 
@@ -209,7 +209,7 @@ TEST_F(PartyReconTest, ASquadronTakesTheBestLevelOfItsPlanesAndStandsForThemInTh
     planes[1]->GetReconState(0).ForceLevel(1);
     planes[2]->GetReconState(0).ForceLevel(2);
     // A neutral ship identified by force.
-    cUnit* neutral = Add(11, 2, {9000, 0, 0}, 1, 5);
+    cReconVehicle* neutral = Add(11, 2, {9000, 0, 0}, 1, 5);
     neutral->GetReconState(0).ForceLevel(2);
     ASSERT_TRUE(script.Run("thisTable = {['" + std::to_string(squadron->Id()) + "'] = {Name = 'wing'}, ['" +
                            std::to_string(planes[2]->Id()) + "'] = {Name = 'ace'}, ['" + std::to_string(neutral->Id()) +
@@ -246,10 +246,10 @@ TEST_F(PartyReconTest, ASquadronTakesTheBestLevelOfItsPlanesAndStandsForThemInTh
 }
 
 TEST_F(PartyReconTest, ADeletedUnitLeavesEveryListOfEveryPartyAtOnce) {
-    cUnit* own = AddObserver(7, 0, {0, 0, 0});
-    cUnit* enemy = Add(13, 1, {100, 0, 0});
+    cReconVehicle* own = AddObserver(7, 0, {0, 0, 0});
+    cReconVehicle* enemy = Add(13, 1, {100, 0, 0});
     enemy->GetReconState(0).ForceLevel(2);
-    cUnit* sleeper = Add(10, 1, {100, 0, 0});
+    cReconVehicle* sleeper = Add(10, 1, {100, 0, 0});
     sleeper->GetReconState(0).ForceLevel(2);
     for (int32_t party = 0; party < 3; ++party)
         GetPartyRecon(party);
@@ -315,9 +315,9 @@ TEST_F(PartyReconTest, PartiesOutsideTheThreeAreRefused) {
 // and sorts the units by the levels the host sent.
 TEST_F(PartyReconTest, ASessionClientSortsByTheHostsLevelsAndDetectsNothingItself) {
     script.Game().world.session.SetMode(MMultiPlayer::kModeClient);
-    cUnit* own = AddObserver(7, 0, {0, 0, 0});
-    cUnit* near = Add(7, 1, {500, 0, 0});
-    cUnit* sent = Add(7, 1, {50000, 0, 0});
+    cReconVehicle* own = AddObserver(7, 0, {0, 0, 0});
+    cReconVehicle* near = Add(7, 1, {500, 0, 0});
+    cReconVehicle* sent = Add(7, 1, {50000, 0, 0});
     PartyRecon& record = *GetPartyRecon(0);
     UpdateLater(record);
     UpdateLater(record);

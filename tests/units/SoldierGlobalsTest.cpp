@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kPath = "Scripts/datatables/SoldierGlobals.lua";
+constexpr const char* kSoldierGlobalsPath = "Scripts/datatables/SoldierGlobals.lua";
 
 class SoldierGlobalsTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
 } // namespace
 
 TEST_F(SoldierGlobalsTest, TheTableIsReadOnceWithTheGradientInRadians) {
-    folder.Write(kPath,
+    folder.Write(kSoldierGlobalsPath,
                  "SoldierGlobals = {ShadowClipDistance = 80, FireEfxClipDistance = 400, ClipDistance = 600,\n"
                  "  MaxParatrooperGradient = 30, ParachuteOpenAltitudeMin = 150, ParachuteOpenAltitudeMax = 250}\n");
     MSoldierGlobals* globals = GetSoldierGlobals();
@@ -30,7 +30,7 @@ TEST_F(SoldierGlobalsTest, TheTableIsReadOnceWithTheGradientInRadians) {
     EXPECT_EQ(globals->parachuteOpenAltitudeMin, 150.0f);
     EXPECT_EQ(globals->parachuteOpenAltitudeMax, 250.0f);
     // A changed file is not read again by the same object.
-    folder.Write(kPath, "SoldierGlobals = {ClipDistance = 5}\n");
+    folder.Write(kSoldierGlobalsPath, "SoldierGlobals = {ClipDistance = 5}\n");
     globals->Load();
     EXPECT_EQ(GetSoldierGlobals()->clipDistance, 600.0f);
     // A new object reads it; the missing keys are 0.

@@ -13,11 +13,11 @@
 
 namespace {
 
-const cBox2 kBorder{-5000, -5000, 5000, 5000};
+const cBox2 kLandingBorder{-5000, -5000, 5000, 5000};
 
 void AddSquare(AiMap& map, int32_t depth, float x0, float z0, float x1, float z1) {
     auto outline = std::make_unique<ZoneOutline>(0);
-    ASSERT_TRUE(outline->Build({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}, kBorder));
+    ASSERT_TRUE(outline->Build({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}, kLandingBorder));
     map.GetOrCreateGroup(depth)->AddOutline(std::move(outline));
 }
 

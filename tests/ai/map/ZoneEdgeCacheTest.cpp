@@ -9,12 +9,12 @@
 
 namespace {
 
-const cBox2 kBorder{-1000, -1000, 1000, 1000};
+const cBox2 kCacheBorder{-1000, -1000, 1000, 1000};
 
 // The square 0..100, counter-clockwise: edge 0 along the bottom, 3 (the closing edge) up the left.
 ZoneOutline Square() {
     ZoneOutline outline(0);
-    outline.Build({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, kBorder);
+    outline.Build({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, kCacheBorder);
     return outline;
 }
 
@@ -59,7 +59,7 @@ TEST(ZoneEdgeCacheTest, ChainsFollowTheOutlines) {
 
     // Two outlines: the first one's chain leads on to the second's.
     ZoneOutline other(0);
-    other.Build({{300, 0}, {400, 0}, {400, 100}, {300, 100}}, kBorder);
+    other.Build({{300, 0}, {400, 0}, {400, 100}, {300, 100}}, kCacheBorder);
     cache.RebuildFrom({&square, &other}, {-10, -10, 500, 110});
     edges = Walk(cache);
     ASSERT_EQ(edges.size(), 8u);
@@ -110,7 +110,7 @@ TEST(ZoneEdgeCacheTest, ChainExitStopsOnAClosedChainInsideTheCircle) {
     // A zone of no width along z = 0: the point on its line is never on either side of an edge,
     // and every end lies inside the circle.
     ZoneOutline sliver(0);
-    ASSERT_TRUE(sliver.Build({{0, 0}, {100, 0}, {200, 0}}, kBorder));
+    ASSERT_TRUE(sliver.Build({{0, 0}, {100, 0}, {200, 0}}, kCacheBorder));
     ZoneEdgeCache cache;
     cache.RebuildFrom({&sliver}, {-10, -10, 210, 10});
     ASSERT_NE(cache.GetRoot(), nullptr);

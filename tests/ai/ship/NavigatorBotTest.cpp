@@ -34,7 +34,7 @@ namespace {
 std::mutex logMutex;
 std::string logText;
 
-void Capture(const char* line) {
+void AppendLogLine(const char* line) {
     std::lock_guard<std::mutex> guard(logMutex);
     logText += line;
 }
@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         logText.clear();
-        SetDebugLogSink(&Capture);
+        SetDebugLogSink(&AppendLogLine);
     }
     void TearDown() override {
         SetDebugLogSink(nullptr);

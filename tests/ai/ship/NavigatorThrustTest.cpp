@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kDeg = 0.017453292f;
+constexpr float kThrustDeg = 0.017453292f;
 
 AutoThrustTuning Shipped() {
     return AutoThrustTuning::FromValues({0.2f, 1.0f, 10.0f, 90.0f, 0.3f, 0.1f, 0.8f, 5.0f, 60.0f, 0.5f, 1.5f});
@@ -40,8 +40,8 @@ TEST(NavigatorThrustTest, AutoThrustKeepsThePresentThrustBetweenTheLeastAndTheMo
         {0.0f, 0.0f, 1.0f, 0.0f, false, 0.5f, 0.5f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(NavigatorThrust::AutoThrust(Shipped(), c.errorDeg * kDeg, c.danger, c.limit, c.current, c.astern,
-                                                c.speedLimit),
+        EXPECT_NEAR(NavigatorThrust::AutoThrust(Shipped(), c.errorDeg * kThrustDeg, c.danger, c.limit, c.current,
+                                                c.astern, c.speedLimit),
                     c.expected, 1e-4f)
             << c.errorDeg << " deg, danger " << c.danger << ", current " << c.current;
 }
@@ -57,7 +57,7 @@ NavigatorThrust::Input Ahead() {
 TEST(NavigatorThrustTest, ThrustAndRudderChangeByAtMostOneAndAHalfPerSecond) {
     NavigatorThrust thrust;
     NavigatorThrust::Input in = Ahead();
-    in.headingError = 10.0f * kDeg;
+    in.headingError = 10.0f * kThrustDeg;
     int32_t frames = 0;
     while (in.currentThrust < 1.0f && frames < 100) {
         const NavigatorThrust::Output out = thrust.Update(0.05f, in, Shipped(), nullptr);
@@ -72,7 +72,7 @@ TEST(NavigatorThrustTest, ThrustAndRudderChangeByAtMostOneAndAHalfPerSecond) {
     }
     // 0 to 1 at 1.5 per second: 14 frames of 0.05 s (13 reach only 0.975).
     EXPECT_EQ(frames, 14);
-    EXPECT_NEAR(in.currentRudder, -10.0f * kDeg / 0.35f, 1e-5f);
+    EXPECT_NEAR(in.currentRudder, -10.0f * kThrustDeg / 0.35f, 1e-5f);
 }
 
 TEST(NavigatorThrustTest, TravelModeStopGivesNoThrustAndAStoppedShipNoRudder) {
@@ -251,7 +251,7 @@ TEST_F(SectorFixture, ABlockedSectorTurnsForItsWayRoundAndASlowShipMetAfreshCoun
 TEST_F(SectorFixture, LandInTheWayHoldsTheThrustToWhatTheTurnRoundItAllowsAndAShutWayBacksOff) {
     // Land in sector 2, its way round 50 degrees off: at full danger that counts as 75, whose least
     // thrust is 0.3 + 0.7 x 15/80 = 0.43125; the rudder hard over to starboard.
-    sectors[2] = {true, 50.0f * kDeg, nullptr, 0.0f, false};
+    sectors[2] = {true, 50.0f * kThrustDeg, nullptr, 0.0f, false};
     NavigatorThrust::Output out = thrust.Update(1.0f, Frame(), Shipped(), nullptr);
     EXPECT_NEAR(out.thrust, 0.43125f, 1e-5f);
     EXPECT_FLOAT_EQ(out.rudder, -1.0f);
@@ -260,7 +260,7 @@ TEST_F(SectorFixture, LandInTheWayHoldsTheThrustToWhatTheTurnRoundItAllowsAndASh
     // The astern row is not the one of a ship moving ahead.
     NavigatorThrust open;
     sectors = {};
-    sectors[8] = {true, 50.0f * kDeg, nullptr, 0.0f, false};
+    sectors[8] = {true, 50.0f * kThrustDeg, nullptr, 0.0f, false};
     EXPECT_EQ(open.Update(1.0f, Frame(), Shipped(), nullptr).hold, 0);
     // Going astern at 3 m/s it is: sector 4 - 2 of the astern row, so feelers 8 and 9.
     NavigatorThrust::Input astern = Frame();

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr const char* kParams =
+constexpr const char* kWorldParams =
     "local m = { UnitWeights = { Destroyer = 3, Cargo = 2, Landfort = 4, CommandBuilding = 5, TBoat = 1 },\n"
     "  AttackerVSTarget = { ValueRandomMul = {1, 1} },\n"
     "  Constants = { Capture_ArriveToRangeTime = %s } }\n"
@@ -93,7 +93,7 @@ protected:
 
     void Load(const char* arriveTime) {
         char text[1024];
-        std::snprintf(text, sizeof text, kParams, arriveTime);
+        std::snprintf(text, sizeof text, kWorldParams, arriveTime);
         folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", text);
         DestroyHighLvlAIGlobalsStore();
         GetHighLvlAIGlobalsStore();

@@ -18,7 +18,7 @@
 namespace {
 
 // T = 60 s, K = 2; the capture multipliers at their defaults (0.75, 0.5, 0.8, 0.8).
-constexpr const char* kParams =
+constexpr const char* kVsTableParams =
     "HighLvlAIGlobals = { IslandCaptureParams_Rookie = { AttackerVSTarget = { DamageCalcTime = 60,\n"
     "  MaxTargetKillRatio = 2 }, UnitWeights = { CommandBuilding = 4 } } }";
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         DestroyHighLvlAIGlobalsStore();
         ClearVehicleVsTable();
-        Load(kParams);
+        Load(kVsTableParams);
         ASSERT_TRUE(script.Run("boat = {HP = 200, LandedDamage = 50, LandedCapturePower = 10}\n"
                                "weak = {HP = 200, LandedDamage = 15, LandedCapturePower = 10}\n"
                                "rockets = {HP = 200, LandedDamage = 50, LandedCapturePower = 10, Rocketer = true}\n"

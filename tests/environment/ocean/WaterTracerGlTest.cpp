@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int32_t kWidth = 160;
-constexpr int32_t kHeight = 160;
-constexpr uint32_t kClear = 0xFF102040;
+constexpr int32_t kTracerWidth = 160;
+constexpr int32_t kTracerHeight = 160;
+constexpr uint32_t kTracerClear = 0xFF102040;
 
 class WaterTracerGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 TEST_F(WaterTracerGlTest, TheWakeBendsBehindATurningShip) {
-    Start(kWidth, kHeight);
+    Start(kTracerWidth, kTracerHeight);
     if (IsSkipped()) return;
     cShaderCache::devShaders = true;
     cFileSystemX86* files = MountDemoData({"shaderfx\\", "shaderfx\\ocean\\"});
@@ -86,7 +86,7 @@ TEST_F(WaterTracerGlTest, TheWakeBendsBehindATurningShip) {
     camera->LookAt({30.0f, 110.0f, 22.0f}, {30.0f, 0.0f, 32.0f});
 
     renderer->BeginFrame();
-    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+    renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kTracerClear, 1.0f, 0);
     GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
     GetRenderBatchManager()->RenderAll();
     renderer->EndFrame();
@@ -100,7 +100,7 @@ TEST_F(WaterTracerGlTest, TheWakeBendsBehindATurningShip) {
         magenta += r > 200 && b > 200 && g < 60 ? 1 : 0;
     }
     EXPECT_EQ(magenta, 0);
-    EXPECT_GT(foamy, kWidth * 2);
-    EXPECT_LT(foamy, kWidth * kHeight / 2);
-    reference_image::Expect("ocean_wake_turning", pixels, kWidth, kHeight);
+    EXPECT_GT(foamy, kTracerWidth * 2);
+    EXPECT_LT(foamy, kTracerWidth * kTracerHeight / 2);
+    reference_image::Expect("ocean_wake_turning", pixels, kTracerWidth, kTracerHeight);
 }

@@ -3,6 +3,7 @@
 #include "environment/particles/AxialParticleType.h"
 
 #include "environment/particles/ParticleEmitter.h"
+#include "support/BytesAt.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 // The axial type of a one-layer system read from its "Param" lines.
 struct sAxialDef {

@@ -5,6 +5,7 @@
 #include "environment/particles/ParticleEmitter.h"
 #include "environment/particles/ParticleSystem.h"
 #include "scene/Camera.h"
+#include "support/BytesAt.h"
 #include "tests/environment/particles/ParticleTestText.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 // Half-way through a 2 s life: speed 1, turning 90 degrees per second of curve at a factor of 0.5
 // from 0.5 rad.

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int32_t kSize = 128;
-constexpr uint32_t kClear = 0xFF203040;
+constexpr uint32_t kMaterialsClear = 0xFF203040;
 
 // The demo smoke with extra system lines.
 std::string DemoSmoke(const std::string& systemLines) {
@@ -60,7 +60,7 @@ sCoverage Measure(const std::vector<uint32_t>& pixels) {
             const uint32_t p = pixels[static_cast<size_t>(y * kSize + x)];
             const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             c.magenta += r > 200 && b > 200 && g < 60 ? 1 : 0;
-            if ((p & 0xFFFFFFu) == (kClear & 0xFFFFFFu)) continue;
+            if ((p & 0xFFFFFFu) == (kMaterialsClear & 0xFFFFFFu)) continue;
             ++c.pixels;
             sumX += x;
             (x < kSize / 2 ? c.left : c.right) += r + g + b;
@@ -120,7 +120,7 @@ protected:
     std::vector<uint32_t> Draw() {
         manager->Update(camera.Get(), camera.Get());
         renderer->BeginFrame();
-        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kMaterialsClear, 1.0f, 0);
         GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
         GetRenderBatchManager()->RenderAll();
         renderer->EndFrame();

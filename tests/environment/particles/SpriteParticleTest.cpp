@@ -3,6 +3,7 @@
 
 #include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleEmitter.h"
+#include "support/BytesAt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 struct sSpriteFixture {
     sSpriteFixture() : type("puff", nullptr, nullptr) {

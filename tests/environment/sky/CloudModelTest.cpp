@@ -24,7 +24,7 @@ cRefPtr<cFile> FileOf(const std::vector<uint8_t>& bytes) {
 }
 
 // A chunk as the reader expects it: name length, name, body size, body.
-std::string Chunk(const std::string& name, const std::string& body) {
+std::string CloudChunk(const std::string& name, const std::string& body) {
     return Le32(static_cast<uint32_t>(name.size())) + name + Le32(static_cast<uint32_t>(body.size())) + body;
 }
 
@@ -62,8 +62,9 @@ TEST_F(CloudModelTest, SphereFilesReadEveryCloudSystemOfEveryResourceInOrder) {
     EXPECT_EQ(read.largestRadius, 30.0f);
 
     // Chunks of other names are passed over, at both levels.
-    const std::string system = Chunk("CloudSystem", Le32(1) + Floats({9, 8, 7, 6}));
-    const std::string mixed = Chunk("Clouds", Chunk("Other", system) + Chunk("Resource", Chunk("Note", "x") + system));
+    const std::string system = CloudChunk("CloudSystem", Le32(1) + Floats({9, 8, 7, 6}));
+    const std::string mixed =
+        CloudChunk("Clouds", CloudChunk("Other", system) + CloudChunk("Resource", CloudChunk("Note", "x") + system));
     sCloudSpheres skipped;
     ASSERT_EQ(ReadCloudSpheres(MemoryOf(mixed).Get(), skipped), eCloudSphereRead::kOk);
     ASSERT_EQ(skipped.spheres.size(), 1u);
@@ -71,7 +72,7 @@ TEST_F(CloudModelTest, SphereFilesReadEveryCloudSystemOfEveryResourceInOrder) {
 }
 
 TEST_F(CloudModelTest, HostileSphereFilesSkipWhatTheyCannotHold) {
-    const std::string good = Chunk("CloudSystem", Le32(1) + Floats({1, 1, 1, 5}));
+    const std::string good = CloudChunk("CloudSystem", Le32(1) + Floats({1, 1, 1, 5}));
     struct sCase {
         const char* what;
         std::string bytes;
@@ -79,17 +80,20 @@ TEST_F(CloudModelTest, HostileSphereFilesSkipWhatTheyCannotHold) {
         size_t spheres;
     } cases[] = {
         {"count past the chunk",
-         Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(0x10000000) + Floats({0, 0, 0, 9})) + good)),
+         CloudChunk("R",
+                    CloudChunk("Resource", CloudChunk("CloudSystem", Le32(0x10000000) + Floats({0, 0, 0, 9})) + good)),
          eCloudSphereRead::kDamaged, 1},
-        {"count of 2^32 - 1", Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(0xFFFFFFFFu)))),
+        {"count of 2^32 - 1", CloudChunk("R", CloudChunk("Resource", CloudChunk("CloudSystem", Le32(0xFFFFFFFFu)))),
          eCloudSphereRead::kDamaged, 0},
         {"values not finite",
-         Chunk("R", Chunk("Resource", Chunk("CloudSystem", Le32(3) + Floats({NAN, 0, 0, 1}) +
-                                                               Floats({0, 0, 0, INFINITY}) + Floats({2, 2, 2, 2})))),
+         CloudChunk("R", CloudChunk("Resource",
+                                    CloudChunk("CloudSystem", Le32(3) + Floats({NAN, 0, 0, 1}) +
+                                                                  Floats({0, 0, 0, INFINITY}) + Floats({2, 2, 2, 2})))),
          eCloudSphereRead::kDamaged, 1},
-        {"cut short", Chunk("R", Chunk("Resource", good)).substr(0, 30), eCloudSphereRead::kNoFile, 0},
+        {"cut short", CloudChunk("R", CloudChunk("Resource", good)).substr(0, 30), eCloudSphereRead::kNoFile, 0},
         {"empty", std::string(), eCloudSphereRead::kNoFile, 0},
-        {"no cloud system", Chunk("R", Chunk("Resource", Chunk("Mesh", "abcd"))), eCloudSphereRead::kOk, 0},
+        {"no cloud system", CloudChunk("R", CloudChunk("Resource", CloudChunk("Mesh", "abcd"))), eCloudSphereRead::kOk,
+         0},
     };
     for (const sCase& c : cases) {
         sCloudSpheres read;

@@ -19,10 +19,6 @@ namespace {
 // Plain text: a string object made before main would take the memory manager's first blocks.
 constexpr const char* kPath = "terrain/isle_heightmap.tdt";
 
-float Ramp(int32_t i, int32_t j) {
-    return static_cast<float>(i) + 100.0f * static_cast<float>(j);
-}
-
 class HeightmapTest : public ::testing::Test {
 protected:
     // A fresh terrain that read bytes as its heightmap.

@@ -17,9 +17,6 @@ using namespace TerrainFiles;
 
 namespace {
 
-float Ramp(int32_t i, int32_t j) {
-    return static_cast<float>(i) + 100.0f * static_cast<float>(j);
-}
 float Flat(int32_t, int32_t) {
     return 0.0f;
 }

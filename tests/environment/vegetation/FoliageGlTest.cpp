@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int32_t kWidth = 256;
-constexpr int32_t kHeight = 192;
-constexpr uint32_t kClear = 0xFF607890;
+constexpr int32_t kFoliageWidth = 256;
+constexpr int32_t kFoliageHeight = 192;
+constexpr uint32_t kFoliageClear = 0xFF607890;
 
 class FoliageGlTest : public GlRendererFixture, protected sSunlitScene {
 protected:
@@ -39,7 +39,7 @@ protected:
 
     // The demo island with its bushes and trees, seen by a camera from the sea.
     void LoadIsland() {
-        Start(kWidth, kHeight);
+        Start(kFoliageWidth, kFoliageHeight);
         if (IsSkipped()) return;
         cShaderCache::devShaders = true;
         MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\terrain\\"});
@@ -70,7 +70,7 @@ protected:
         camera->SetPassIndex(0);
         camera->SetNearPlane(1.0f);
         camera->SetFarPlane(5000.0f);
-        camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+        camera->SetAspect(static_cast<float>(kFoliageWidth) / kFoliageHeight);
         camera->LookAt({120.0f, 70.0f, -620.0f}, {0.0f, 15.0f, -150.0f});
     }
 
@@ -95,7 +95,7 @@ TEST_F(FoliageGlTest, BushesAndTreesStandOnTheIslandsSlopes) {
     cRenderBatchManager* batches = GetRenderBatchManager();
     const auto draw = [&] {
         renderer->BeginFrame();
-        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFoliageClear, 1.0f, 0);
         foliage->Render(camera.Get());
         batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
         batches->RenderAll();
@@ -118,8 +118,8 @@ TEST_F(FoliageGlTest, BushesAndTreesStandOnTheIslandsSlopes) {
         const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         green += g > r + 30 && g > b + 30 ? 1 : 0;
     }
-    EXPECT_GT(green, kWidth * kHeight / 50);
-    reference_image::Expect("foliage_island", pixels, kWidth, kHeight);
+    EXPECT_GT(green, kFoliageWidth * kFoliageHeight / 50);
+    reference_image::Expect("foliage_island", pixels, kFoliageWidth, kFoliageHeight);
     foliage->Render(camera.Get());
 }
 

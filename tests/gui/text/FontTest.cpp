@@ -1,6 +1,7 @@
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
 
+#include "support/ByteString.h"
 #include "support/ScriptFolder.h"
 #include "tools/gui/FontWriter.h"
 
@@ -11,10 +12,6 @@
 #include <limits>
 
 namespace {
-
-std::string Bytes(const std::vector<uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
 
 sGlyphRecord Record(uint16_t code, uint16_t advance, uint16_t width, int16_t offset = 0) {
     return {code, 0.1f, 0.2f, 0.3f, 0.4f, offset, advance, width};

@@ -1,6 +1,7 @@
 #include "gui/text/LocText.h"
 
 #include "script/ScriptContext.h"
+#include "support/ByteString.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptText.h"
 #include "tools/gui/LanWriter.h"
@@ -20,10 +21,6 @@ std::string Shown(const cLocText& texts, const char* key) {
     std::u16string out;
     texts.GetText(out, key);
     return Narrow(out);
-}
-
-std::string Bytes(const std::vector<uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
 }
 
 std::string LanOf(const std::string& source) {

@@ -14,7 +14,7 @@
 namespace {
 
 // Bits composed field by field, as a hostile peer would send them, padded with set bits.
-struct HostileBits {
+struct HostileSceneBits {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(1024, 0);
     cBitWriter writer{bytes.data(), 1024};
 
@@ -77,7 +77,7 @@ TEST(SceneMessages, ObjectiveCountsCarryTheirBytesAndHostileCountsAreRefused) {
 
     // A negative count from the wire, and counts summing past the buffer.
     for (int8_t first : {int8_t{-1}, int8_t{127}}) {
-        HostileBits hostile;
+        HostileSceneBits hostile;
         hostile.writer.WriteUInt8(MT_SCENEOBJECTIVE, 8);
         hostile.writer.WriteInt8(6, 4);
         hostile.writer.WriteInt8(first, 8);

@@ -54,9 +54,9 @@ TEST(ZLog, StartLinesAreWrittenOncePerSwitchOn) {
     EXPECT_EQ(text.find("while off"), std::string::npos);
     EXPECT_LT(text.find("caf"), text.rfind("Log started on "));
     // The library's shut-down deletes the log, which switches it off.
-    DestroySingletons();
+    xqstdnet::DestroySingletons();
     EXPECT_FALSE(IsLogEnabled());
-    DestroySingletons();
+    xqstdnet::DestroySingletons();
 }
 
 TEST(ZFileWriter, SeekingPastTheEndGrowsTheSize) {

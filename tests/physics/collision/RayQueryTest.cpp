@@ -16,7 +16,7 @@ namespace {
 
 using Dyn::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
+void ExpectNearRay(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -89,8 +89,8 @@ TEST_F(RayQuery, ConvexRayCases) {
         ASSERT_EQ(Dyn::ConvexRayIntersection::instance.Intersect(hit, *c.body->GetShape(), c.start, c.end), c.hit)
             << c.name;
         if (!c.hit) continue;
-        ExpectNear(hit.point, c.point, 0.01f);
-        ExpectNear(hit.normal, c.normal, 0.01f);
+        ExpectNearRay(hit.point, c.point, 0.01f);
+        ExpectNearRay(hit.normal, c.normal, 0.01f);
     }
 }
 

@@ -44,15 +44,15 @@ TEST(HalfFloatTest, FloatsRoundToTheNearestHalfAndEveryHalfComesBackExactly) {
     // Every finite half survives the round trip bit for bit.
     for (uint32_t h = 0; h < 0x10000; ++h) {
         const uint16_t half = static_cast<uint16_t>(h);
-        const float value = HalfToFloat(half);
+        const float value = platform::HalfToFloat(half);
         if ((half & 0x7C00) == 0x7C00) {
             EXPECT_EQ(std::isnan(value), (half & 0x3FF) != 0);
             continue;
         }
         ASSERT_EQ(FloatToHalf(value), half) << std::hex << h;
     }
-    EXPECT_EQ(HalfToFloat(0x0001), std::ldexp(1.0f, -24));
-    EXPECT_EQ(HalfToFloat(0x3555), 0.333251953125f);
+    EXPECT_EQ(platform::HalfToFloat(0x0001), std::ldexp(1.0f, -24));
+    EXPECT_EQ(platform::HalfToFloat(0x3555), 0.333251953125f);
 
     const float in[3] = {1.0f, -0.5f, 2.0f};
     uint16_t halves[3];

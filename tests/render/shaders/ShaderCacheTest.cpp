@@ -6,6 +6,7 @@
 #include "files/FileSystemX86.h"
 #include "support/DebugLogCapture.h"
 #include "support/FileHelpers.h"
+#include "support/ShaderArchiveEntry.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,6 @@ protected:
     cTempFolder folder;
     cFileSystemX86* fileSystem = nullptr;
 };
-
-std::string Entry(const std::string& name, const std::string& data) {
-    return Le32(static_cast<uint32_t>(name.size())) + name + Le32(static_cast<uint32_t>(data.size())) + data;
-}
 
 } // namespace
 

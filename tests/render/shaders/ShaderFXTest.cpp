@@ -12,6 +12,7 @@
 #include "render/shaders/ShaderFileDesc.h"
 #include "support/FileHelpers.h"
 #include "support/ScriptedRenderer.h"
+#include "support/ShaderArchiveEntry.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,6 @@ std::string Code(bool pixel, std::vector<sShaderConstant> constants) {
     code.glsl = "void main() {}";
     const std::vector<uint8_t> bytes = WriteShaderCode(code);
     return {bytes.begin(), bytes.end()};
-}
-
-std::string Entry(const std::string& name, const std::string& data) {
-    return Le32(static_cast<uint32_t>(name.size())) + name + Le32(static_cast<uint32_t>(data.size())) + data;
 }
 
 // A source that remembers the techniques it was handed.

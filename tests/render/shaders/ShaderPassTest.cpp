@@ -13,6 +13,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/FileHelpers.h"
 #include "support/ScriptedRenderer.h"
+#include "support/ShaderArchiveEntry.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,6 @@ std::string Code(bool pixel, std::vector<sShaderConstant> constants, std::vector
     code.glsl = "void main() {}";
     const std::vector<uint8_t> bytes = WriteShaderCode(code);
     return {bytes.begin(), bytes.end()};
-}
-
-std::string Entry(const std::string& name, const std::string& data) {
-    return Le32(static_cast<uint32_t>(name.size())) + name + Le32(static_cast<uint32_t>(data.size())) + data;
 }
 
 cShaderSamplerDesc Sampler(const char* name, int32_t source, int32_t index, const char* sourceName = "") {

@@ -41,7 +41,7 @@ namespace {
 
 // "both" describes both sides (the American one with a force of two classes) and names three
 // tutorials (one the academy does not hold), "japan" only the Japanese side, "none" neither.
-constexpr const char* kTree = R"(MissionTree = {
+constexpr const char* kOpenersTree = R"(MissionTree = {
   { name = "training", text = "t", missions = {
     { name = "both", sceneFile = "universe/scenes/a.scn", tutorials = { 1, 9, "x", 4 },
       allied = { briefingGuiLayer = "la", allunitsid = { "3", "12" }, allunitsnum = { "2", "1" } },
@@ -86,7 +86,7 @@ protected:
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
-        folder.Write("scripts/datatables/missiontree.lua", kTree);
+        folder.Write("scripts/datatables/missiontree.lua", kOpenersTree);
         folder.Write("scripts/datatables/tutoriallib.lua", kTutorials);
         folder.Write("universe/scenes/a.scn", "{}\n");
         GetGuiManager()->Init();

@@ -4,6 +4,7 @@
 // manager on the model-loading thread over the scripted device.
 #include "screens/frontend/UnitViewer.h"
 
+#include "core/math/Scalar.h"
 #include "files/FileStore.h"
 #include "files/FileSystemX86.h"
 #include "files/PhysicalDirectoryX86.h"
@@ -35,8 +36,6 @@
 #include <thread>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The classes: 3 a ship with two gun platforms on the hull's slots 0 and 1 (the second at rest a
 // quarter turn off the bow) and a third platform whose slot the hull lacks; 5 an aircraft.

@@ -188,9 +188,9 @@ TEST_F(CommandHandlerTest, ResettingTheCycleEmptiesItAndOrderModesFourToSixGiveT
 namespace {
 
 // A unit of a type code that also answers the vehicle code.
-class cUnit : public SGameEntity {
+class cVehicleUnit : public SGameEntity {
 public:
-    explicit cUnit(int32_t code) : SGameEntity(true, 0) { type = code; }
+    explicit cVehicleUnit(int32_t code) : SGameEntity(true, 0) { type = code; }
     bool IsType(int32_t code) const override { return code == EntityType::kVehicle || SGameEntity::IsType(code); }
 };
 
@@ -263,8 +263,8 @@ protected:
 } // namespace
 
 TEST_F(HudScreensViewTest, TheViewShowsTheHandlerAndSceneViewWithAUnitAndTheIdleCameraWithout) {
-    auto* ship = Add(new cUnit(EntityType::kShip));
-    auto* enemy = Add(new cUnit(EntityType::kShip));
+    auto* ship = Add(new cVehicleUnit(EntityType::kShip));
+    auto* enemy = Add(new cVehicleUnit(EntityType::kShip));
     enemy->party = 1;
     g_InGameView = std::make_unique<GVInGame>();
     GVInGame& view = *g_InGameView;
@@ -320,7 +320,7 @@ TEST_F(HudScreensViewTest, ThePlaneSpawnScreenAsksTheWarningsToWaitWhileItIsUp) 
     g_InGameView = std::make_unique<GVInGame>();
     GVInGame& view = *g_InGameView;
     view.Init();
-    auto* plane = Add(new cUnit(EntityType::kPlane));
+    auto* plane = Add(new cVehicleUnit(EntityType::kPlane));
     view.SelectInterface(INTF_PLANESPAWN, nullptr);
     view.Update(0.0f);
     ASSERT_TRUE(view.planeSpawn->IsShown());

@@ -4,6 +4,8 @@
 // radar shot.
 #include "screens/map/MapGeometry.h"
 
+#include "core/math/Scalar.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@ using namespace map_geometry;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const std::array<float, 4> kTable = {48000.0f, 18000.0f, 8000.0f, 3000.0f};
 
 } // namespace

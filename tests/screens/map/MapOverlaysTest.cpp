@@ -5,6 +5,7 @@
 #include "screens/map/Map.h"
 #include "screens/map/MapOverlayShapes.h"
 
+#include "core/math/Scalar.h"
 #include "render/Material.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
@@ -20,8 +21,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 int32_t PriorityOf(c3dObject* object) {
     return object->GetMesh()->GetSubset(0)->GetMaterial()->GetPriority();

@@ -74,7 +74,7 @@ multiMissionInfos = {
 constexpr const char* kNoseArt = "NoseArt = { [1] = { Texture = 'a.dds', IsJapan = 1 }, "
                                  "[2] = { Texture = 'b.dds', IsJapan = 0 }, [7] = { Texture = 'c.dds', IsJapan = 1 } }";
 
-constexpr int32_t kDuel = 4;
+constexpr int32_t kLibraryDuel = 4;
 
 class cScenesFlow : public cStubGameFlow {
 public:
@@ -127,8 +127,8 @@ protected:
 
         world.flow = &flow;
         world.currentScene = &flow.scenes[0];
-        world.gameMode = kDuel;
-        GIMultiGameLobby::Settings().values[kSettingGameMode] = kDuel;
+        world.gameMode = kLibraryDuel;
+        GIMultiGameLobby::Settings().values[kSettingGameMode] = kLibraryDuel;
 
         g_MainMenuView = std::make_unique<GVMainMenu>();
         g_MainMenuView->Init();
@@ -297,7 +297,7 @@ TEST_F(LobbyLibraryTest, ASettingsChangeRebuildsTheUnitChoiceOnlyWhileTheScreenI
     const sMissionRecord* shown = Library().mission;
     flow.selected = 0;
     world.currentScene = &flow.scenes[0];
-    values[kSettingGameMode] = kDuel;
+    values[kSettingGameMode] = kLibraryDuel;
     GIMultiGameLobby::OnSettingsReceived(values);
     EXPECT_EQ(Library().mission, shown);
     EXPECT_FALSE(Library().IsShown());

@@ -20,6 +20,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/DebugLogCapture.h"
+#include "support/DemoFile.h"
 #include "support/ScriptFolder.h"
 #include "support/SessionPair.h"
 #include "support/StubGameFlow.h"
@@ -36,13 +37,6 @@
 #include <vector>
 
 namespace {
-
-std::string DemoFile(const char* path) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The game's flow as the lobby asks it: a scene list, the selected scene, the sub-scene name and
 // the game's copy of the settings.

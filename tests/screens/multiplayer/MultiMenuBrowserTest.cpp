@@ -16,6 +16,7 @@
 #include "screens/MultiGlobals.h"
 #include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/multiplayer/SessionDetailsPanel.h"
+#include "support/DemoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,6 @@
 namespace {
 
 using namespace multimenu_test;
-
-std::string DemoFile(const char* path) {
-    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // --- The rules ---
 

@@ -25,6 +25,7 @@
 #include "support/InputDriver.h"
 #include "support/PresetFile.h"
 #include "support/ScriptedRenderer.h"
+#include "support/ShownKey.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,12 +84,6 @@ public:
     int32_t rebuilds = 0;
     int32_t saves = 0;
 };
-
-const char* ShownKey() {
-    const GIDialogBox* box = GIDialogBox::Instance();
-    const sDialogRequest* shown = box ? box->Current() : nullptr;
-    return shown ? shown->key.CStr() : "";
-}
 
 class GIKeyboardSetupTest : public ::testing::Test {
 protected:

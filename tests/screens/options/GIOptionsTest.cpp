@@ -16,6 +16,7 @@
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "support/DebugLogCapture.h"
+#include "support/ShownKey.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,6 @@ constexpr int32_t kGame = cOptionsHost::kGamePage;
 constexpr int32_t kAudio = cOptionsHost::kAudioPage;
 constexpr int32_t kVideo = cOptionsHost::kVideoPage;
 constexpr int32_t kControl = cOptionsHost::kControlPage;
-
-const char* ShownKey() {
-    const GIDialogBox* box = GIDialogBox::Instance();
-    const sDialogRequest* shown = box ? box->Current() : nullptr;
-    return shown ? shown->key.CStr() : "";
-}
 
 // Two display modes and three sample counts, as the options file lists the device's.
 void GiveDeviceLists(MOptions& options) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kSaveStep = 0.05f;
 
 PlaneNetControlRecord Turn() {
     PlaneNetControlRecord record;
@@ -53,8 +53,8 @@ TEST_F(PlaneSaveTest, APlaneSavedInATurnFliesOnAsTheOriginalAfterLoading) {
     original->Wanderer().enabled = false;
     for (int32_t i = 0; i < 60; ++i) {
         original->SetControlRecord(Turn());
-        original->Step(kStep);
-        original->LateStep(kStep);
+        original->Step(kSaveStep);
+        original->LateStep(kSaveStep);
     }
     original->rollFactor = 0.5f;
     original->engFactors[0] = 0.25f;
@@ -92,8 +92,8 @@ TEST_F(PlaneSaveTest, APlaneSavedInATurnFliesOnAsTheOriginalAfterLoading) {
 
     for (int32_t i = 0; i < 100; ++i) {
         for (MPlane* plane : {original.get(), restored.get()}) {
-            plane->Step(kStep);
-            plane->LateStep(kStep);
+            plane->Step(kSaveStep);
+            plane->LateStep(kSaveStep);
         }
     }
     const cMatrix4& a = original->GetWorldMatrix();
@@ -117,7 +117,7 @@ TEST_F(PlaneSaveTest, ARecordWithoutValuesOrWithForeignOnesLeavesASaneFlyingPlan
         EXPECT_EQ(plane->SquadronId(), 0) << name;
         EXPECT_EQ(plane->squadronIndex, -1) << name;
         EXPECT_FLOAT_EQ(plane->rollFactor, 1.0f) << name;
-        plane->Step(kStep);
+        plane->Step(kSaveStep);
         EXPECT_TRUE(std::isfinite(plane->GetWorldPosition().y)) << name;
     }
 }
@@ -142,8 +142,8 @@ TEST_F(PlaneSaveTest, APlaneSavedInTheMiddleOfItsPilotsTurnLoadsAndFliesTheSame)
         &bot, std::make_unique<BotTurnAwayCondition>(plane.get(), 0.0f, 1500.0f, 4000.0f), false));
     // Halfway through the turn, just after a decision.
     for (int32_t i = 0; i < 30; ++i) {
-        plane->Step(kStep);
-        plane->LateStep(kStep);
+        plane->Step(kSaveStep);
+        plane->LateStep(kSaveStep);
     }
     ASSERT_EQ(bot.CommandCount(), 1);
     const cMatrix4 savedAt = plane->GetWorldMatrix();
@@ -153,8 +153,8 @@ TEST_F(PlaneSaveTest, APlaneSavedInTheMiddleOfItsPilotsTurnLoadsAndFliesTheSame)
     // The flight from the save on, twice: as it went on, and after loading the save into the plane.
     auto fly = [&](std::vector<cMatrix4>& track, std::vector<int32_t>& stack) {
         for (int32_t i = 0; i < 160; ++i) {
-            plane->Step(kStep);
-            plane->LateStep(kStep);
+            plane->Step(kSaveStep);
+            plane->LateStep(kSaveStep);
             track.push_back(plane->GetWorldMatrix());
             stack.push_back(bot.CommandCount());
         }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kSyncStep = 0.05f;
 
 // One message through the wire: written, then read as a packet's body is read.
 std::unique_ptr<MPlaneSyncMsg> ThroughWire(MPlaneSyncMsg& message) {
@@ -62,10 +62,10 @@ TEST_F(PlaneTest, AClientCopyStaysWithinFiveMetresOfTheHostPlaneForAMinute) {
     PlaneSyncPeer peer;
     float worst = 0.0f;
     int32_t sent = 0;
-    for (int32_t step = 0; step < static_cast<int32_t>(60.0f / kStep); ++step) {
+    for (int32_t step = 0; step < static_cast<int32_t>(60.0f / kSyncStep); ++step) {
         for (MPlane* plane : {host.get(), client.get(), unsynced.get()}) {
-            plane->Step(kStep);
-            plane->LateStep(kStep);
+            plane->Step(kSyncStep);
+            plane->LateStep(kSyncStep);
         }
         // A client at sync level 2 hears from the host every fourth step.
         if (step % 4 == 0) {
@@ -106,7 +106,7 @@ TEST_F(PlaneTest, FiveSyncsFromTheLastOnTheGroundAreFullAndTheNextIsCompact) {
     }
     host->SetStateRaw(PlaneState::kFlying);
     host->Dynamics().SetForwardSpeed(100.0f);
-    host->Step(kStep);
+    host->Step(kSyncStep);
     // The message on the deck and the first four in flight make five in the full form.
     for (int32_t i = 1; i <= 5; ++i) {
         MPlaneSyncMsg message;
@@ -193,7 +193,7 @@ TEST_F(PlaneTest, AnOldSyncIsCaughtUpStepByStepAndOneFromAheadIsAppliedAsItIs) {
         PlaneSyncPeer receiver;
         read->tick = c.tick;
         client->OnSyncMessage(*read, receiver);
-        const float expected = 100.0f * kStep * static_cast<float>(c.steps);
+        const float expected = 100.0f * kSyncStep * static_cast<float>(c.steps);
         EXPECT_NEAR(client->GetWorldPosition().z - z, expected, 0.5f + 0.05f * expected) << "tick " << c.tick;
         EXPECT_NEAR(client->GetWorldPosition().y, 500.0f, 0.5f) << "tick " << c.tick;
     }
@@ -300,7 +300,7 @@ TEST_F(PlaneTest, SyncMarksUnchangedFallingAndJumpsDecideWhatTheReceiverTakes) {
         cMatrix4 moved = host->GetWorldMatrix();
         moved.SetTranslation({5.0f, 0.0f, 0.0f});
         host->SetLocalMatrix(moved);
-        host->Step(kStep);
+        host->Step(kSyncStep);
         MPlaneSyncMsg after;
         ASSERT_TRUE(host->SendSync(sender, 2, false, false, 9, after));
         EXPECT_FALSE(after.unchanged);
@@ -334,7 +334,7 @@ TEST_F(PlaneTest, SyncMarksUnchangedFallingAndJumpsDecideWhatTheReceiverTakes) {
                 cMatrix4 m = host->GetWorldMatrix();
                 m.SetTranslation(m.Translation() + cVector3{c.stride, 0.0f, 0.0f});
                 host->SetLocalMatrix(m);
-                host->Step(kStep);
+                host->Step(kSyncStep);
                 sent = std::make_unique<MPlaneSyncMsg>();
                 ASSERT_TRUE(host->SendSync(sender, 2, false, false, 100 + i, *sent));
             }
@@ -344,7 +344,7 @@ TEST_F(PlaneTest, SyncMarksUnchangedFallingAndJumpsDecideWhatTheReceiverTakes) {
             cMatrix4 near = host->GetWorldMatrix();
             near.SetTranslation(near.Translation() + cVector3{0.0f, 0.0f, 20.0f});
             copy->SetLocalMatrix(near);
-            copy->Step(kStep);
+            copy->Step(kSyncStep);
             PlaneSyncPeer receiver;
             message.tick = MPlane::CurrentSyncStep();
             copy->OnSyncMessage(message, receiver);
@@ -362,7 +362,7 @@ TEST_F(PlaneTest, ASyncCorrectionFadesOutOverOneSecondAndShowsWhereThePlaneWas) 
     cMatrix4 off = copy->GetWorldMatrix();
     off.SetTranslation({3.0f, 500.0f, 0.0f});
     copy->SetLocalMatrix(off);
-    copy->Step(kStep);
+    copy->Step(kSyncStep);
     PlaneSyncPeer sender;
     PlaneSyncPeer receiver;
     MPlaneSyncMsg message;
@@ -374,11 +374,11 @@ TEST_F(PlaneTest, ASyncCorrectionFadesOutOverOneSecondAndShowsWhereThePlaneWas) 
     // Seen where it was, simulated where the host put it.
     EXPECT_NEAR(copy->SmoothedMatrix().Translation().x - copy->GetWorldMatrix().Translation().x, 3.0f, 0.05f);
     for (int32_t i = 0; i < 10; ++i)
-        copy->Step(kStep);
+        copy->Step(kSyncStep);
     EXPECT_NEAR(copy->correctionWeight, 0.5f, 1e-4f);
     EXPECT_NEAR(copy->SmoothedMatrix().Translation().x - copy->flight.matrix.Translation().x, 1.5f, 0.05f);
     for (int32_t i = 0; i < 10; ++i)
-        copy->Step(kStep);
+        copy->Step(kSyncStep);
     EXPECT_FLOAT_EQ(copy->correctionWeight, 0.0f);
     EXPECT_FLOAT_EQ(copy->correctionOffset.LengthSquared(), 0.0f);
 }
@@ -467,7 +467,7 @@ TEST_F(PlaneTest, AForcedReleaseIsToldToThePeersWhoseCopyDropsTheSameLoad) {
 
     // Both copies ask their platform for the drop in their next bombing step.
     for (MPlane* plane : {host.get(), client.get()}) {
-        plane->BombingStep(kStep);
+        plane->BombingStep(kSyncStep);
         EXPECT_EQ(plane->numBombsTriggered, 0);
         ASSERT_EQ(plane->PlatformEntities().size(), 1u);
         EXPECT_TRUE(plane->PlatformEntities().front()->dropBombs);

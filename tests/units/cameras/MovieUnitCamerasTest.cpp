@@ -6,6 +6,7 @@
 #include "camera/MovieCameraNew.h"
 #include "camera/MovieCameraPositionList.h"
 #include "core/SingletonRegistry.h"
+#include "support/PointDistance.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/Ship.h"
@@ -23,10 +24,6 @@
 #include <memory>
 
 namespace {
-
-float Distance(const cVector3& a, const cVector3& b) {
-    return (a - b).Length();
-}
 
 class MovieUnitCamerasTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "camera/MovieCameraNew.h"
 #include "core/SingletonRegistry.h"
 #include "core/math/Scalar.h"
+#include "support/TranslationMatrix.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/cameras/MovieUnitCameras.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr float kDegree = kPi / 180.0f;
-
-cMatrix4 At(float x, float y, float z) {
-    cMatrix4 m;
-    m.SetTranslation({x, y, z});
-    return m;
-}
 
 class OrbitCamerasTest : public ::testing::Test {
 protected:

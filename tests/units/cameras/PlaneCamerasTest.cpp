@@ -4,6 +4,8 @@
 #include "core/SingletonRegistry.h"
 #include "environment/WaterEnvironment.h"
 #include "scene/3dNode.h"
+#include "support/PointDistance.h"
+#include "support/TranslationMatrix.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/cameras/CockpitCamera.h"
@@ -14,16 +16,6 @@
 #include <vector>
 
 namespace {
-
-cMatrix4 At(float x, float y, float z) {
-    cMatrix4 m;
-    m.SetTranslation({x, y, z});
-    return m;
-}
-
-float Distance(const cVector3& a, const cVector3& b) {
-    return (a - b).Length();
-}
 
 class PlaneCamerasTest : public ::testing::Test {
 protected:

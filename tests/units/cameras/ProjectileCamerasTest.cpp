@@ -1,6 +1,7 @@
 // The projectile views on fixture projectiles: the follow distance by kind and altitude over a
 // ground of at least 8, the velocity blender, and a bomb view behind a running torpedo.
 #include "core/SingletonRegistry.h"
+#include "support/TranslationMatrix.h"
 #include "units/Bullet.h"
 #include "units/PlaneGlobals.h"
 #include "units/cameras/BombCamera.h"
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr int32_t kBomb = 42;
-
-cMatrix4 At(float x, float y, float z) {
-    cMatrix4 m;
-    m.SetTranslation({x, y, z});
-    return m;
-}
 
 // A launcher flying at a fixed velocity.
 class cLauncher : public SEntity {

@@ -22,7 +22,7 @@ namespace {
 
 // Wing and Tail hang still in the air (no gravity, no drag, no throw) for three seconds; Stone
 // falls; the two effects are real light effects.
-const char* const kDataScript =
+const char* const kPlanePartScript =
     "Effects = {[5] = {Name = 'Splash', Type = 'Light', L = {Type = 'Light', Duration = 1, Radius = 2}}}\n"
     "PlanePartClass = {\n"
     "  Wing = {TimeToLive = {3, 3}, GravityMul = 0},\n"
@@ -54,7 +54,7 @@ protected:
         MPlanePartClass::ClearAll();
         GetPlaneBreakUpRules() = PlaneBreakUpRules{};
         activePlaneDebrisCount = 0;
-        ASSERT_TRUE(script.Run(kDataScript));
+        ASSERT_TRUE(script.Run(kPlanePartScript));
         script.Game().world.worldObjects = std::make_unique<WorldOperator>();
     }
     void TearDown() override {

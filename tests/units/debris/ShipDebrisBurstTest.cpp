@@ -25,7 +25,7 @@ namespace {
 
 // Level throws along the ground at 10 m/s with nothing slowing or turning it; Up straight up at
 // 10 m/s; Rock falls as thrown (a splash effect, a real light).
-const char* const kDataScript =
+const char* const kShipPartScript =
     "Effects = {[5] = {Name = 'Splash', Type = 'Light', L = {Type = 'Light', Duration = 1, Radius = 2}}}\n"
     "ShipPartClass = {\n"
     "  Level = {StartVelocity = {10, 10}, StartVelocityAngle = {0, 0}, GravityMul = 0},\n"
@@ -40,7 +40,7 @@ const char* const kDataScript =
     "  ['4'] = {PartsNum = {1, 1}, Part0 = {Class = 'Rock', Weight = 1}},\n"
     "}\n";
 
-class cTestSurface : public cDebrisSurface {
+class cBurstSurface : public cDebrisSurface {
 public:
     float WaterHeight(float, float) const override { return water; }
     float GroundHeight(const cVector3&) const override { return ground; }
@@ -53,7 +53,7 @@ class ShipDebrisBurstTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearShipExplosions();
-        ASSERT_TRUE(script.Run(kDataScript));
+        ASSERT_TRUE(script.Run(kShipPartScript));
         script.Game().world.worldObjects = std::make_unique<WorldOperator>();
     }
     void TearDown() override {
@@ -70,7 +70,7 @@ protected:
     cGameScript script;
     cRandomThreadScope thread;
     std::unique_ptr<TrafficManager> traffic = std::make_unique<TrafficManager>();
-    cTestSurface surface;
+    cBurstSurface surface;
 };
 
 } // namespace
@@ -179,10 +179,10 @@ TEST(ShipDebrisBurstGamesTest, EachGameThrowsThePartClassesItReadItself) {
             cScriptErrorCapture errors;
             cGameScript script;
             cRandomThreadScope thread;
-            ASSERT_TRUE(script.Run(kDataScript));
+            ASSERT_TRUE(script.Run(kShipPartScript));
             script.Game().world.worldObjects = std::make_unique<WorldOperator>();
             TrafficManager traffic;
-            cTestSurface surface;
+            cBurstSurface surface;
             LoadShipExplosions();
             EXPECT_EQ(ShipExplosionCount(), 5) << game;
             ShipDebrisBurst* up = new ShipDebrisBurst(traffic.GetRootItem(), {0, 50, 0}, {}, 1, surface);

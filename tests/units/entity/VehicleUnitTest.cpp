@@ -317,14 +317,14 @@ TEST_F(VehicleUnitTest, HostileOwnerValuesAreRefused) {
 }
 
 // A unit whose velocity and turn the kinds supply.
-class cMovingUnit : public MVehicle {
+class cVelocityUnit : public MVehicle {
 public:
     void GetVelocity(cVector3& out) override { out = velocity; }
     cVector3 velocity;
 };
 
 TEST_F(VehicleUnitTest, PredictionFollowsTheTurnCircle) {
-    cMovingUnit moving;
+    cVelocityUnit moving;
     moving.velocity = {0.0f, 0.0f, 10.0f};
     cVector3 out;
     moving.PredictPosition(out, 2.0f);

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kLandingStep = 0.05f;
 
 class LandingShipTest : public ShipFixture {
 protected:
@@ -220,8 +220,8 @@ TEST_F(LandingShipTest, EachTwoSecondCountdownEndsInItsFortyFirstStep) {
     int32_t opened = 0;
     int32_t rampOpen = 0;
     int32_t landed = 0;
-    for (int32_t step = 1; step <= 120 && !landed; ++step, now += kStep) {
-        s.StepLanding(kStep, now, true);
+    for (int32_t step = 1; step <= 120 && !landed; ++step, now += kLandingStep) {
+        s.StepLanding(kLandingStep, now, true);
         if (s.nyitva && !opened) opened = step;
         if (s.rampaElfordulas == 1.0f && !rampOpen) rampOpen = step;
         if (s.partraszalltunk) landed = step;
@@ -248,8 +248,8 @@ TEST_F(LandingShipTest, FlickeringGroundContactNeverOpensTheShip) {
     float now = 100.0f;
     // A touch every other second: on the ground for a second, then afloat for one; each change
     // restarts the 2 s countdown.
-    for (int32_t step = 0; step < 400; ++step, now += kStep)
-        s.StepLanding(kStep, now, step % 40 == 0);
+    for (int32_t step = 0; step < 400; ++step, now += kLandingStep)
+        s.StepLanding(kLandingStep, now, step % 40 == 0);
     EXPECT_FALSE(s.nyitva);
     EXPECT_EQ(s.rampaElfordulas, 0.0f);
     // A touch once a second keeps a ship on the ground: the countdown of its first touch runs on
@@ -265,8 +265,8 @@ TEST_F(LandingShipTest, FlickeringGroundContactNeverOpensTheShip) {
     // A ship never on the ground runs no countdown.
     MLandingShip& afloat = LandingShip(1, {50.0f, 0.0f, 0.0f});
     afloat.SetLandingTarget(building->LandingPoints()[0], building);
-    for (int32_t step = 0; step < 100; ++step, now += kStep)
-        afloat.StepLanding(kStep, now, false);
+    for (int32_t step = 0; step < 100; ++step, now += kLandingStep)
+        afloat.StepLanding(kLandingStep, now, false);
     EXPECT_FALSE(afloat.nyitva);
     EXPECT_EQ(afloat.nyitzarTimer, 0.0f);
 }
@@ -276,20 +276,20 @@ TEST_F(LandingShipTest, AnOpenShipWearsItsBuildingDownBeyondTheArmourAndLeavesOn
     MLandingShip& s = Approaching(building);
     building->maxHP = building->hp = 1000.0f;
     building->armour = 40.0f;
-    s.UpdateLanded(kStep);
+    s.UpdateLanded(kLandingStep);
     EXPECT_EQ(building->hp, 1000.0f);
     s.OpenAndAnchor();
     // Armour 40 against 30: nothing.
-    s.UpdateLanded(kStep);
+    s.UpdateLanded(kLandingStep);
     EXPECT_EQ(building->hp, 1000.0f);
     // Armour 10: 20 per second, 1.0 per step.
     building->armour = 10.0f;
-    s.UpdateLanded(kStep);
+    s.UpdateLanded(kLandingStep);
     EXPECT_FLOAT_EQ(building->hp, 999.0f);
     EXPECT_FALSE(s.removalPending);
     // The building becomes the ship's party: the ship goes.
     building->party = s.party;
-    s.UpdateLanded(kStep);
+    s.UpdateLanded(kLandingStep);
     EXPECT_TRUE(s.removedAfterLanding);
 }
 
@@ -440,7 +440,7 @@ TEST_F(LandingShipTest, AnIdleShipThatCouldLandWarnsItsLocalPlayerInAMatch) {
     GetWorldClock().worldTime = 10.0f;
     const auto warned = [&](MLandingShip& ship) {
         manager->ClearQueue();
-        ship.StepLanding(kStep, 10.0f, false);
+        ship.StepLanding(kLandingStep, 10.0f, false);
         const std::vector<cString> ids = manager->WaitingIds();
         return ids.size() == 1 && std::string(ids[0].CStr()) == "captureshiprange";
     };
@@ -493,8 +493,8 @@ TEST_F(LandingShipTest, ASmallShipHidesItsSoldiersAsTheTroopsLandAndABigOneKeeps
         root->AddChild(soldiers);
         s.modelRoot = root.Get();
         float now = 100.0f;
-        for (int32_t step = 0; step < 200 && !s.partraszalltunk; ++step, now += kStep)
-            s.StepLanding(kStep, now, true);
+        for (int32_t step = 0; step < 200 && !s.partraszalltunk; ++step, now += kLandingStep)
+            s.StepLanding(kLandingStep, now, true);
         ASSERT_TRUE(s.partraszalltunk);
         EXPECT_EQ(soldiers->GetDissolve(), big ? 1.0f : 0.0f);
         s.modelRoot = nullptr;

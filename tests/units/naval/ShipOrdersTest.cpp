@@ -3,14 +3,13 @@
 #include "ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
+#include "core/math/Scalar.h"
 #include "world/WarningManager.h"
 #include "units/UnitOrderType.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 using ShipOrdersTest = ShipFixture;
 

@@ -41,7 +41,7 @@ TEST(NetEntityTest, ARemoteStateIsRecentForThirtySteps) {
 }
 
 // A unit that records the messages delivered to it.
-class cProbeUnit : public MFragile {
+class cRecordingUnit : public MFragile {
 public:
     bool HandleMessage(const MNetEntMsg& message) override {
         delivered.push_back(message.type);
@@ -93,7 +93,7 @@ TEST(NetEntityRouting, ControlMessagesAreTheSlotMessagesAndTheControlKind) {
 }
 
 TEST(NetEntityRouting, SinglePlayDeliversEveryFlagButObserversOnlyOnce) {
-    cProbeUnit unit;
+    cRecordingUnit unit;
     for (int32_t flags = 0; flags <= 7; ++flags) {
         unit.delivered.clear();
         MNetEntity::PostMessage(&unit, MShipWreckedMsg(), flags);
@@ -121,8 +121,8 @@ TEST(NetEntityTicks, SixteenBitTicksUnwrapToTheNearestTick) {
 TEST(NetEntityObservers, RecordsAndAnnouncementsFollowTheirPlayers) {
     PlayerRecord a;
     PlayerRecord b;
-    cProbeUnit first;
-    cProbeUnit second;
+    cRecordingUnit first;
+    cRecordingUnit second;
     MNetEntity& net = *first.GetNetEntity();
     MNetEntity::observersChanged = false;
     net.AddObserver(&a);
@@ -179,7 +179,7 @@ protected:
 };
 
 TEST_F(NetEntityLoopback, TheHostSendsToObserversAndAClientAsksTheHostToRelay) {
-    cProbeUnit unit;
+    cRecordingUnit unit;
     const uint16_t id = unit.Id();
     // The host observes through the client's slot record, which holds the client's peer.
     PlayerRecord& guest = pair.host->game.slots[1];
@@ -261,11 +261,11 @@ public:
 };
 
 TEST(NetEntityAttribution, TheLastShooterIsCreditedAndASecondMakesItShared) {
-    cProbeUnit target;
+    cRecordingUnit target;
     target.active = true;
-    cProbeUnit ship;
+    cRecordingUnit ship;
     ship.owner = 2;
-    cProbeUnit plane;
+    cRecordingUnit plane;
     plane.owner = 3;
     MNetEntity& net = *target.GetNetEntity();
     cShot fromShip(&ship, 1, 5);

@@ -31,7 +31,7 @@ public:
     static inline float weight = 1.0f;
 };
 
-constexpr int32_t kNow = 100000;
+constexpr int32_t kReplicationNow = 100000;
 
 // A hosting session with one connected peer for the observing player.
 class NetReplication : public ::testing::Test {
@@ -50,7 +50,7 @@ protected:
         // The observing player plays position 0.
         game.table[0] = &player;
         MNetEntity::UseSession(&session);
-        GetWorldClock().stepCounter = kNow;
+        GetWorldClock().stepCounter = kReplicationNow;
         cWeightedHost::weight = 1.0f;
         MNetEntity::rotationSlot = 0;
         MNetSyncQueue::Get().Clear();
@@ -65,7 +65,7 @@ protected:
     int32_t LevelAfter(cNetTestEntity& entity, int32_t elapsed) {
         MNetSyncQueue::Get().Clear();
         MNetObserver& observer = entity.Observers().front();
-        observer.lastSyncTick = kNow - elapsed;
+        observer.lastSyncTick = kReplicationNow - elapsed;
         entity.ComputeSync(observer);
         return entity.syncLevel;
     }
@@ -107,7 +107,7 @@ TEST_F(NetReplication, DistanceAngleAndSendWeightSetTheInterval) {
     // Looking straight at an entity 1,000 away with a 60 degree view: weighted 0.5, so 500 away
     // (15 ticks).
     entity.SetLocalPosition(cVector3{0.0f, 0.0f, 1000.0f});
-    player.cameraTick = kNow - 29;
+    player.cameraTick = kReplicationNow - 29;
     player.cameraFieldOfView = std::numbers::pi_v<float> / 3.0f;
     player.cameraView = {0.0f, 0.0f, 1.0f};
     EXPECT_EQ(LevelAfter(entity, 15), 1);
@@ -118,15 +118,15 @@ TEST_F(NetReplication, DistanceAngleAndSendWeightSetTheInterval) {
     EXPECT_EQ(LevelAfter(entity, 56), 1);
     EXPECT_EQ(LevelAfter(entity, 55), 0);
     // A camera report 30 ticks old gives no angle: 400 away, 14 ticks.
-    player.cameraTick = kNow - 30;
+    player.cameraTick = kReplicationNow - 30;
     EXPECT_EQ(LevelAfter(entity, 14), 1);
     EXPECT_EQ(LevelAfter(entity, 13), 0);
     // Within 150 of the camera the angle never counts.
     entity.SetLocalPosition(cVector3{0.0f, 0.0f, 150.0f});
-    player.cameraTick = kNow;
+    player.cameraTick = kReplicationNow;
     EXPECT_EQ(LevelAfter(entity, 12), 1);
     EXPECT_EQ(LevelAfter(entity, 11), 0);
-    player.cameraTick = kNow - 1000;
+    player.cameraTick = kReplicationNow - 1000;
 
     // A weight of 2 doubles every urgency; 0.5 halves it at intervals of 10 or less and leaves
     // it alone from 30 on.
@@ -143,10 +143,10 @@ TEST_F(NetReplication, DistanceAngleAndSendWeightSetTheInterval) {
     cWeightedHost::weight = 1.0f;
     EXPECT_EQ(LevelAfter(entity, 160), 1);
     EXPECT_EQ(LevelAfter(entity, 159), 0);
-    entity.holdUntilTick = kNow;
+    entity.holdUntilTick = kReplicationNow;
     EXPECT_EQ(LevelAfter(entity, 80), 1);
     EXPECT_EQ(LevelAfter(entity, 79), 0);
-    entity.holdUntilTick = kNow - 1;
+    entity.holdUntilTick = kReplicationNow - 1;
     EXPECT_EQ(LevelAfter(entity, 80), 0);
 }
 
@@ -201,9 +201,9 @@ TEST_F(NetReplication, ThePassSendsTheMostUrgentFirstToConnectedPeersOnly) {
         e->AddObserver(&player);
         e->AddObserver(&offline);
     }
-    GetWorldClock().stepCounter = kNow + 43;
-    calm.Observers().front().lastSyncTick = kNow + 33;
-    urgent.Observers().front().lastSyncTick = kNow + 23;
+    GetWorldClock().stepCounter = kReplicationNow + 43;
+    calm.Observers().front().lastSyncTick = kReplicationNow + 33;
+    urgent.Observers().front().lastSyncTick = kReplicationNow + 23;
     MNetEntity::ReplicateAll();
     ASSERT_EQ(calm.sent.size(), 1u);
     ASSERT_EQ(urgent.sent.size(), 1u);
@@ -212,8 +212,8 @@ TEST_F(NetReplication, ThePassSendsTheMostUrgentFirstToConnectedPeersOnly) {
     // Urgent (level 9) goes before calm (level 1).
     EXPECT_LT(urgent.sent[0].order, calm.sent[0].order);
     // The sender stamped the observer: due again only after another interval.
-    EXPECT_EQ(urgent.Observers().front().lastSyncTick, kNow + 43);
-    EXPECT_EQ(MNetEntity::rotationSlot, (kNow + 43) % 12);
+    EXPECT_EQ(urgent.Observers().front().lastSyncTick, kReplicationNow + 43);
+    EXPECT_EQ(MNetEntity::rotationSlot, (kReplicationNow + 43) % 12);
 }
 
 // A turret that stands on no ship: every player but the one who aims it gets its angles at every
@@ -250,17 +250,17 @@ TEST_F(NetReplication, ATurretOffAShipFollowsItsTableForItsGunnerAndIsForcedForO
     for (const sCase& c : cases) {
         unit.roleOwner[2] = c.controller;
         queue.Clear();
-        observer.lastSyncTick = kNow - c.elapsed;
+        observer.lastSyncTick = kReplicationNow - c.elapsed;
         net.ComputeSync(observer);
         EXPECT_EQ(net.syncLevel, c.level) << c.controller << " " << c.elapsed;
         EXPECT_EQ(c.level > 0 ? queue.Count(c.level) : 0, c.level > 0 ? 1 : 0) << c.controller << " " << c.elapsed;
     }
     // The table's segments send and stamp; the map's rotation (segment 6) does not.
-    observer.lastSyncTick = kNow - 50;
+    observer.lastSyncTick = kReplicationNow - 50;
     net.SendSync(observer, 6);
-    EXPECT_EQ(observer.lastSyncTick, kNow - 50);
+    EXPECT_EQ(observer.lastSyncTick, kReplicationNow - 50);
     net.SendSync(observer, 1);
-    EXPECT_EQ(observer.lastSyncTick, kNow);
+    EXPECT_EQ(observer.lastSyncTick, kReplicationNow);
 
     // On a ship: never queued, never sent.
     struct cShip : SGameEntity {
@@ -270,12 +270,12 @@ TEST_F(NetReplication, ATurretOffAShipFollowsItsTableForItsGunnerAndIsForcedForO
     gun->SetParent(&ship);
     queue.Clear();
     net.syncLevel = 0;
-    observer.lastSyncTick = kNow - 1000;
+    observer.lastSyncTick = kReplicationNow - 1000;
     net.ComputeSync(observer);
     EXPECT_EQ(net.syncLevel, 0);
     EXPECT_EQ(queue.Count(64), 0);
     net.SendSync(observer, 1);
-    EXPECT_EQ(observer.lastSyncTick, kNow - 1000);
+    EXPECT_EQ(observer.lastSyncTick, kReplicationNow - 1000);
     gun->SetParent(&unit);
     deviceClass->Release();
     ClearDeviceClasses();

@@ -14,7 +14,7 @@
 
 namespace {
 
-class cFlatSea : public cDebrisSurface {
+class cFlotsamSea : public cDebrisSurface {
 public:
     float WaterHeight(float, float) const override { return 1.5f; }
     float GroundHeight(const cVector3&) const override { return -1000.0f; }
@@ -46,7 +46,7 @@ protected:
         return n;
     }
 
-    cFlatSea sea;
+    cFlotsamSea sea;
 };
 
 } // namespace

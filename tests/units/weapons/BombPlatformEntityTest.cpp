@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kBombPlatformStep = 0.05f;
 
 // A unit that answers the plane's type code when asked to be one.
 class Unit : public MVehicle {
@@ -76,7 +76,7 @@ protected:
     // One world step of the platform; a bomb it released is kept (the world would own it).
     void Step(MBombPlatformEntity& platform) {
         MBombEntity* before = platform.HangingBomb();
-        platform.StepInWorld(kStep);
+        platform.StepInWorld(kBombPlatformStep);
         if (before && before->parent != &platform) released.emplace_back(before);
     }
 
@@ -113,7 +113,7 @@ TEST_F(BombPlatformTest, APlanesPlatformDropsEveryRepeatTimeAndAShipsOnce) {
         if (plane) {
             ASSERT_EQ(dropSteps.size(), 3u);
             for (size_t i = 1; i < dropSteps.size(); ++i) {
-                const float gap = static_cast<float>(dropSteps[i] - dropSteps[i - 1]) * kStep;
+                const float gap = static_cast<float>(dropSteps[i] - dropSteps[i - 1]) * kBombPlatformStep;
                 EXPECT_GE(gap, 0.6f - 1e-4f);
                 EXPECT_LE(gap, 0.65f + 1e-4f);
             }

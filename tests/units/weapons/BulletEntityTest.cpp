@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kBulletStep = 0.05f;
 
 // A light class of the range and muzzle speed, prepared.
 std::unique_ptr<MBulletClass> MakeClass(const char* name, int32_t type, float range, float v0) {
@@ -44,9 +44,9 @@ std::unique_ptr<MBulletClass> MakeClass(const char* name, int32_t type, float ra
 
 // One world step as the world runs it: Move and StorePrevious, then Advance.
 void Step(MBulletEntity& bullet, ProjectileScene& scene) {
-    bullet.Move(kStep);
+    bullet.Move(kBulletStep);
     bullet.StorePrevious();
-    bullet.AdvanceIn(kStep, scene);
+    bullet.AdvanceIn(kBulletStep, scene);
 }
 
 std::unique_ptr<MBulletEntity> Fire(MBulletClass& cls, const cVector3& at, const cVector3& direction,

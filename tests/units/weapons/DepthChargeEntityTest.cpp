@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kDepthChargeStep = 0.05f;
 
 std::string ProjectileTable() {
     std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/bullets.lua");
@@ -127,9 +127,9 @@ protected:
     // One world step: move, store, advance (a scene of no units, flat sea).
     static void Step(MBombEntity& bomb) {
         ProjectileScene scene;
-        bomb.Move(kStep);
+        bomb.Move(kDepthChargeStep);
         bomb.StorePrevious();
-        bomb.AdvanceIn(kStep, scene);
+        bomb.AdvanceIn(kDepthChargeStep, scene);
     }
 
     WorldOperator world;
@@ -188,7 +188,7 @@ TEST_F(DepthChargeEntityTest, AChargeSinksAtItsDiveSpeedAndBurstsAtItsDepth) {
     ASSERT_TRUE(charge.removalPending);
     EXPECT_EQ(charge.killReason, KillReason::kHarm);
     // 24 m at 3 m/s: about 8 s.
-    EXPECT_NEAR(steps * kStep, 8.0f, 0.2f);
+    EXPECT_NEAR(steps * kDepthChargeStep, 8.0f, 0.2f);
     // It burst on its last step's path, at its depth.
     const float y = charge.GetWorldPosition().y;
     EXPECT_NEAR(y, -30.0f, 0.2f);
@@ -211,14 +211,15 @@ TEST_F(DepthChargeEntityTest, ASubmarineBurstsTheChargeWithinTenMetresOfItsBoxBe
                           // Within reach of the shallow one: below 5 m it bursts, above it not.
                           Case{{0.0f, -5.5f, 0.0f}, &shallow, true}, Case{{0.0f, -4.0f, 0.0f}, &shallow, false}}) {
         MDepthChargeEntity& charge = Charge(c.at, 60.0f);
-        EXPECT_EQ(charge.SinkStep(kStep, {c.submarine}, false), c.bursts) << c.at.x << " " << c.at.y << " " << c.at.z;
+        EXPECT_EQ(charge.SinkStep(kDepthChargeStep, {c.submarine}, false), c.bursts)
+            << c.at.x << " " << c.at.y << " " << c.at.z;
         EXPECT_EQ(charge.removalPending, c.bursts);
     }
     // A client's charge never bursts by itself, but sinks alike.
     MDepthChargeEntity& client = Charge({14.0f, -20.0f, 0.0f}, 1.0f);
-    EXPECT_FALSE(client.SinkStep(kStep, submarines, true));
+    EXPECT_FALSE(client.SinkStep(kDepthChargeStep, submarines, true));
     EXPECT_FALSE(client.removalPending);
-    EXPECT_NEAR(client.part.velocity.y, -9.81f * kStep, 1e-5f);
+    EXPECT_NEAR(client.part.velocity.y, -9.81f * kDepthChargeStep, 1e-5f);
 }
 
 TEST_F(DepthChargeEntityTest, TheBlastStrikesWhatIsInRangeAndSparesTheThrower) {
@@ -287,7 +288,7 @@ TEST_F(DepthChargeEntityTest, AMineArmsOnceSettledBelowFloatingDepthPlusOne) {
                           Case{-2.5f, {0.0f, 0.0f, 0.0f}, true, false}}) {
         MWaterMineEntity& mine = Mine({0.0f, c.y, 0.0f});
         mine.part.velocity = c.velocity;
-        EXPECT_FALSE(mine.FloatStep(kStep, 0.0f, {}, {}, c.client));
+        EXPECT_FALSE(mine.FloatStep(kDepthChargeStep, 0.0f, {}, {}, c.client));
         EXPECT_EQ(mine.IsArmed(), c.arms) << c.y << " " << c.velocity.y << " " << c.client;
         EXPECT_EQ(mine.armRequests, c.arms ? 1 : 0);
     }
@@ -306,8 +307,8 @@ TEST_F(DepthChargeEntityTest, AMineFloatsAQuarterOfTheWaveAboveItsFloatingDepth)
         float y = -4.0f;
         cVector3 velocity{0.0f, 0.0f, 0.0f};
         for (int32_t i = 0; i < 800; ++i) {
-            velocity = settling.SettleVelocity(velocity, y, c.waveHeight, kStep);
-            y += velocity.y * kStep;
+            velocity = settling.SettleVelocity(velocity, y, c.waveHeight, kDepthChargeStep);
+            y += velocity.y * kDepthChargeStep;
         }
         EXPECT_NEAR(y, c.rest, 1e-3f) << c.waveHeight;
         EXPECT_NEAR(velocity.y, 0.0f, 1e-3f) << c.waveHeight;
@@ -327,19 +328,19 @@ TEST_F(DepthChargeEntityTest, AShipInReachOrAChargeWithinTheTriggerRadiusSetsAnA
                           Case{{0.0f, -3.0f, 0.0f}, &far, false}}) {
         MWaterMineEntity& mine = Mine(c.at);
         mine.Arm();
-        EXPECT_EQ(mine.FloatStep(kStep, 0.0f, {c.ship}, {}, false), c.fires) << c.at.x;
+        EXPECT_EQ(mine.FloatStep(kDepthChargeStep, 0.0f, {c.ship}, {}, false), c.fires) << c.at.x;
         EXPECT_EQ(mine.removalPending, c.fires);
     }
     MWaterMineEntity& mine = Mine({0.0f, -3.0f, 0.0f});
     mine.Arm();
     MDepthChargeEntity& away = Charge({0.0f, -3.0f, 6.0f});
-    EXPECT_FALSE(mine.FloatStep(kStep, 0.0f, {}, {&away}, false));
+    EXPECT_FALSE(mine.FloatStep(kDepthChargeStep, 0.0f, {}, {&away}, false));
     MDepthChargeEntity& passing = Charge({0.0f, -7.0f, 0.0f});
-    EXPECT_TRUE(mine.FloatStep(kStep, 0.0f, {}, {&away, &passing}, false));
+    EXPECT_TRUE(mine.FloatStep(kDepthChargeStep, 0.0f, {}, {&away, &passing}, false));
     EXPECT_EQ(mine.killReason, KillReason::kHarm);
     // Unarmed, nothing sets it off.
     MWaterMineEntity& unarmed = Mine({0.0f, 0.0f, 0.0f});
-    EXPECT_FALSE(unarmed.FloatStep(kStep, 0.0f, {&ship}, {&passing}, false));
+    EXPECT_FALSE(unarmed.FloatStep(kDepthChargeStep, 0.0f, {&ship}, {&passing}, false));
 }
 
 TEST_F(DepthChargeEntityTest, HitsSetOffOnlyAnArmedMineAndNeverByAnotherMine) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kDummyTargetStep = 0.05f;
 
 class DummyTargetVehicleTest : public ::testing::Test {
 protected:
@@ -40,29 +40,29 @@ TEST_F(DummyTargetVehicleTest, ItFallsAndSlowsAsItsParachuteOpens) {
     EXPECT_STREQ(target->GetGuiName(), "drogue");
     target->velocity = {20.0f, 0.0f, 0.0f};
     // Closed: openState 0.025 after one step, so the drag is 0.05 x 0.025 x 2 = 0.0025.
-    target->Step(kStep);
+    target->Step(kDummyTargetStep);
     EXPECT_FLOAT_EQ(target->openState, 0.025f);
     EXPECT_FLOAT_EQ(target->velocity.x, 20.0f * 0.9975f);
-    EXPECT_FLOAT_EQ(target->velocity.y, -9.81f * kStep * 0.9975f);
+    EXPECT_FLOAT_EQ(target->velocity.y, -9.81f * kDummyTargetStep * 0.9975f);
     const cVector3 moved = target->localMatrix.Translation();
-    EXPECT_FLOAT_EQ(moved.x, 20.0f * 0.9975f * kStep);
-    EXPECT_FLOAT_EQ(moved.y, 300.0f - 9.81f * kStep * 0.9975f * kStep);
+    EXPECT_FLOAT_EQ(moved.x, 20.0f * 0.9975f * kDummyTargetStep);
+    EXPECT_FLOAT_EQ(moved.y, 300.0f - 9.81f * kDummyTargetStep * 0.9975f * kDummyTargetStep);
     // Open (SlowingFactor 2): a tenth of the speed lost per step, e = 0.05 x 1 x 2.
     target->openState = 1.0f;
     target->velocity = {10.0f, -5.0f, 0.0f};
-    target->Step(kStep);
+    target->Step(kDummyTargetStep);
     EXPECT_FLOAT_EQ(target->velocity.x, 9.0f);
-    EXPECT_FLOAT_EQ(target->velocity.y, (-5.0f - 9.81f * kStep) * 0.9f);
+    EXPECT_FLOAT_EQ(target->velocity.y, (-5.0f - 9.81f * kDummyTargetStep) * 0.9f);
     // The parachute opens fully in OpenTime and stays so.
     for (int32_t i = 0; i < 60; ++i)
-        target->Step(kStep);
+        target->Step(kDummyTargetStep);
     EXPECT_FLOAT_EQ(target->openState, 1.0f);
     // The drogue hangs upright whatever its matrix was.
     cMatrix4 tilted;
     MatrixRotationZ(tilted, 0.7f);
     tilted.SetTranslation({0.0f, 100.0f, 0.0f});
     target->SetLocalMatrix(tilted);
-    target->Step(kStep);
+    target->Step(kDummyTargetStep);
     const cVector3 up = target->localMatrix.Axis(1);
     EXPECT_NEAR(up.y, 1.0f, 1e-5f);
     // Under the sea it is gone.
@@ -70,7 +70,7 @@ TEST_F(DummyTargetVehicleTest, ItFallsAndSlowsAsItsParachuteOpens) {
     cMatrix4 sunk;
     sunk.SetTranslation({0.0f, -0.1f, 0.0f});
     target->SetLocalMatrix(sunk);
-    target->Step(kStep);
+    target->Step(kDummyTargetStep);
     EXPECT_TRUE(target->removalPending);
     EXPECT_EQ(target->killReason, KillReason::kSoft);
 }
@@ -126,10 +126,10 @@ TEST(DummyTargetVehicleModel, ItsModelShowsTheParachuteOpeningAsItOpens) {
     target->SetLocalMatrix(high);
     target->modelRoot = instance->GetRoot();
     // OpenTime 2: after one step the parachute is 0.025 open, posed 0.05 s into the 2 s opening.
-    target->Step(kStep);
+    target->Step(kDummyTargetStep);
     EXPECT_NEAR(canopy->GetLocalMatrix().Translation().y, 0.1f, 1e-5f);
     for (int32_t i = 0; i < 19; ++i)
-        target->Step(kStep);
+        target->Step(kDummyTargetStep);
     EXPECT_FLOAT_EQ(target->openState, 0.5f);
     EXPECT_NEAR(canopy->GetLocalMatrix().Translation().y, 2.0f, 1e-4f);
     target->modelRoot = nullptr;

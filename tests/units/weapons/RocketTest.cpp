@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kRocketStep = 0.05f;
 
 // A unit (a vehicle, or a plane with kind 15) that flies straight at a fixed velocity.
 class MovingUnit : public SEntity {
@@ -109,25 +109,25 @@ TEST(Rocket, ItFallsForTheIgnitionDelayThenMakesTheFallUp) {
     {
         auto rocketClass = MakeClass(100.0f, 100.0f, 0.0f, 0.0f);
         std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
-        rocket->Step(kStep, {}, false);
+        rocket->Step(kRocketStep, {}, false);
         EXPECT_TRUE(rocket->Ignited());
         for (int32_t i = 0; i < 20; ++i)
-            rocket->Step(kStep, {}, false);
+            rocket->Step(kRocketStep, {}, false);
         EXPECT_EQ(rocket->part.velocity.y, 0.0f);
     }
     // Half a second: ten steps of fall, ignition, then the vertical speed comes back.
     auto rocketClass = MakeClass(100.0f, 100.0f, 0.0f, 0.5f);
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     for (int32_t i = 0; i < 9; ++i)
-        rocket->Step(kStep, {}, false);
+        rocket->Step(kRocketStep, {}, false);
     EXPECT_FALSE(rocket->Ignited());
-    rocket->Step(kStep, {}, false);
+    rocket->Step(kRocketStep, {}, false);
     EXPECT_NEAR(rocket->part.velocity.y, -4.905f, 1e-3f);
-    rocket->Step(kStep, {}, false);
+    rocket->Step(kRocketStep, {}, false);
     EXPECT_TRUE(rocket->Ignited());
     float lowest = rocket->part.velocity.y;
     for (int32_t i = 0; i < 12; ++i) {
-        rocket->Step(kStep, {}, false);
+        rocket->Step(kRocketStep, {}, false);
         EXPECT_GE(rocket->part.velocity.y, lowest - 1e-4f);
         lowest = rocket->part.velocity.y;
     }
@@ -140,16 +140,16 @@ TEST(Rocket, TheMotorSpeedsItUpToTopSpeedAndNoFurther) {
     auto rocketClass = MakeClass(100.0f, 200.0f, 50.0f, 0.0f);
     std::unique_ptr<MRocket> rocket = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     for (int32_t i = 0; i < 20; ++i)
-        rocket->Step(kStep, {}, false);
+        rocket->Step(kRocketStep, {}, false);
     EXPECT_NEAR(rocket->part.velocity.z, 150.0f, 1e-3f);
     for (int32_t i = 0; i < 60; ++i)
-        rocket->Step(kStep, {}, false);
+        rocket->Step(kRocketStep, {}, false);
     EXPECT_FLOAT_EQ(rocket->part.velocity.z, 200.0f);
     // Top speed below the launch speed: no thrust at all.
     auto slow = MakeClass(100.0f, 60.0f, 50.0f, 0.0f);
     std::unique_ptr<MRocket> coasting = slow->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     for (int32_t i = 0; i < 20; ++i)
-        coasting->Step(kStep, {}, false);
+        coasting->Step(kRocketStep, {}, false);
     EXPECT_FLOAT_EQ(coasting->part.velocity.z, 100.0f);
     EXPECT_FLOAT_EQ(coasting->GetTimeToDistance(500.0f), 5.0f);
 }
@@ -197,8 +197,8 @@ TEST(Rocket, GuidanceLeadsAMovingShipAndAWeakOrNearTargetIsNotSteeredFor) {
         ASSERT_EQ(rocket->TargetEntity(), &ship);
         float closest = 1e9f;
         for (int32_t i = 0; i < 400; ++i) {
-            Fly(*rocket, kStep);
-            ship.Move(kStep);
+            Fly(*rocket, kRocketStep);
+            ship.Move(kRocketStep);
             closest = std::min(closest, (rocket->localMatrix.Translation() - ship.localMatrix.Translation()).Length());
         }
         EXPECT_GE(closest, run.missBelow) << run.strength;
@@ -217,14 +217,14 @@ TEST(Rocket, TargetsThatAreNoVehicleOrThatAreGoneLeaveTheRocketFlyingStraight) {
     {
         auto ship = std::make_unique<MovingUnit>(EntityType::kShip, cVector3{300.0f, 0.0f, 1000.0f}, cVector3{});
         rocket->SetTarget(ship.get(), {}, 1.0f);
-        Fly(*rocket, kStep);
+        Fly(*rocket, kRocketStep);
         EXPECT_GT(rocket->localMatrix.Axis(2).x, 0.0f);
         ship->NotifyRemoved();
     }
     EXPECT_EQ(rocket->TargetEntity(), nullptr);
     const cVector3 heading = rocket->localMatrix.Axis(2);
     for (int32_t i = 0; i < 10; ++i)
-        Fly(*rocket, kStep);
+        Fly(*rocket, kRocketStep);
     EXPECT_EQ(rocket->localMatrix.Axis(2), heading);
 }
 
@@ -252,7 +252,7 @@ TEST(Rocket, TheAntiAirFuseBurstsBesideAPlaneWithinTheStep) {
         if (c.launcher != 0) rocket->part.SetOwner(&launcher);
         // The plane sits 8 m ahead: 300 m/s covers it within the step, closest at 8/300 s.
         MovingUnit plane(EntityType::kPlane, {c.planeX, 0.0f, 8.0f}, {});
-        rocket->Step(kStep, {&plane}, c.client);
+        rocket->Step(kRocketStep, {&plane}, c.client);
         EXPECT_EQ(rocket->burst, c.bursts) << c.planeX << " " << c.antiAir << " " << c.launcher;
         EXPECT_EQ(rocket->removalPending, c.bursts);
         if (c.bursts) {
@@ -266,7 +266,7 @@ TEST(Rocket, TheAntiAirFuseBurstsBesideAPlaneWithinTheStep) {
     SEntity launcher;
     rocket->part.SetOwner(&launcher);
     MovingUnit ship(EntityType::kShip, {2.0f, 0.0f, 8.0f}, {});
-    EXPECT_FALSE(rocket->StepFuse(kStep, {&ship}));
+    EXPECT_FALSE(rocket->StepFuse(kRocketStep, {&ship}));
 }
 
 TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
@@ -298,10 +298,10 @@ TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
     rocket->part.SetOwner(launcher.get());
 
     // No smoke while it falls; the motor lights it.
-    Fly(*rocket, kStep);
+    Fly(*rocket, kRocketStep);
     EXPECT_EQ(rocket->Trail(), nullptr);
     for (int32_t i = 0; i < 2 && !rocket->Ignited(); ++i)
-        Fly(*rocket, kStep);
+        Fly(*rocket, kRocketStep);
     ASSERT_TRUE(rocket->Ignited());
     ASSERT_NE(rocket->Trail(), nullptr);
     cRefPtr<cEffect> trail(rocket->Trail());
@@ -316,7 +316,7 @@ TEST(Rocket, TheMotorTrailsSmokeAndTheBurstStrikesWithTheClassBlast) {
         pose.SetTranslation({0.0f, 0.0f, z + 14.0f});
         return pose;
     }());
-    ASSERT_TRUE(rocket->StepFuse(kStep, {&plane}));
+    ASSERT_TRUE(rocket->StepFuse(kRocketStep, {&plane}));
     EXPECT_TRUE(rocket->burst);
     EXPECT_EQ(rocket->Trail(), nullptr);
     EXPECT_TRUE(trail->stopped);
@@ -343,7 +343,7 @@ TEST(Rocket, PastItsFlightTimeItEndsWithoutABlast) {
     SEntity launcher;
     rocket->part.SetOwner(&launcher);
     for (int32_t step = 1; step <= 3; ++step) {
-        Fly(*rocket, kStep);
+        Fly(*rocket, kRocketStep);
         EXPECT_EQ(rocket->ended, step == 3) << step;
     }
     EXPECT_TRUE(rocket->removalPending);
@@ -352,6 +352,6 @@ TEST(Rocket, PastItsFlightTimeItEndsWithoutABlast) {
     // A client's rocket waits for the host.
     std::unique_ptr<MRocket> remote = rocketClass->CreateEntity(0, {}, {0.0f, 0.0f, 1.0f});
     for (int32_t step = 0; step < 5; ++step)
-        remote->Step(kStep, {}, true);
+        remote->Step(kRocketStep, {}, true);
     EXPECT_FALSE(remote->ended);
 }

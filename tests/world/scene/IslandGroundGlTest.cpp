@@ -33,7 +33,7 @@ namespace {
 
 constexpr int32_t kWidth = 256;
 constexpr int32_t kHeight = 192;
-constexpr uint32_t kClear = 0xFF607890;
+constexpr uint32_t kGroundClear = 0xFF607890;
 
 // The block stands on the sea floor south-east of the island and reaches 20 units up, into the
 // grass band: its flat top takes grass, its upright walls rock.
@@ -116,7 +116,7 @@ protected:
 
     std::vector<uint32_t> Draw() {
         renderer->BeginFrame();
-        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        renderer->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kGroundClear, 1.0f, 0);
         GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
         GetRenderBatchManager()->RenderAll();
         renderer->EndFrame();

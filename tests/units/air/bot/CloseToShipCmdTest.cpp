@@ -15,9 +15,9 @@
 
 namespace {
 
-class ShipAt : public SEntity {
+class LocalShipAt : public SEntity {
 public:
-    explicit ShipAt(const cVector3& at) {
+    explicit LocalShipAt(const cVector3& at) {
         cMatrix4 m;
         m.SetTranslation(at);
         SetLocalMatrix(m);
@@ -40,7 +40,7 @@ protected:
         for (float t = 0.0f; t < seconds; t += kStep)
             command.Update(kStep);
     }
-    ShipAt ship{{0.0f, 0.0f, 0.0f}};
+    LocalShipAt ship{{0.0f, 0.0f, 0.0f}};
 };
 
 } // namespace

@@ -25,9 +25,9 @@
 
 namespace {
 
-class NetShip : public SEntity {
+class StrafedShip : public SEntity {
 public:
-    explicit NetShip(const cVector3& at) {
+    explicit StrafedShip(const cVector3& at) {
         cMatrix4 m;
         m.SetTranslation(at);
         SetLocalMatrix(m);
@@ -38,10 +38,10 @@ public:
 };
 
 // A ship that picks its own aim point, a fixed spot in its frame, and keeps what it was asked.
-class AimingShip : public NetShip, public cAimPointSource {
+class AimingShip : public StrafedShip, public cAimPointSource {
 public:
-    AimingShip(const cVector3& at, int32_t extraType = -1) : NetShip(at), extraType(extraType) {}
-    bool IsType(int32_t code) const override { return code == extraType || NetShip::IsType(code); }
+    AimingShip(const cVector3& at, int32_t extraType = -1) : StrafedShip(at), extraType(extraType) {}
+    bool IsType(int32_t code) const override { return code == extraType || StrafedShip::IsType(code); }
     cVector3 PickAimPoint(const cVector3& p, const cVector3&, float s, float w1, float w2, float w3) override {
         precision = p;
         selector = s;
@@ -83,7 +83,7 @@ TEST_F(StrafeCmdTest, AFighterLinesUpFiresAlongTheAttackLineAndBreaksOffBeforeTh
                                " AimShootTime = {0.25, 0.25}, AimShootDelayTime = {0.5, 0.5}}}}"),
               0);
     LoadRobotsFrom(context.Globals().Field("Robots"));
-    NetShip ship({0.0f, 0.0f, 3000.0f});
+    StrafedShip ship({0.0f, 0.0f, 3000.0f});
     MPlane* plane = AddFighter({0.0f, 400.0f, 0.0f});
     plane->hasPilotGuns = true;
     MakeSquadron({plane}, nullptr);
@@ -120,7 +120,7 @@ TEST_F(StrafeCmdTest, AFighterLinesUpFiresAlongTheAttackLineAndBreaksOffBeforeTh
 }
 
 TEST_F(StrafeCmdTest, TheOrderNeedsATargetAndADeadTargetEndsTheAttack) {
-    NetShip ship({0.0f, 0.0f, 1500.0f});
+    StrafedShip ship({0.0f, 0.0f, 1500.0f});
     MPlane* plane = AddFighter({0.0f, 400.0f, 0.0f});
     MakeSquadron({plane}, nullptr);
     MPilotBot& bot = *plane->PilotBot();
@@ -154,7 +154,7 @@ TEST_F(StrafeCmdTest, TheDistancesAndTheAttackAngleComeFromThePilotsSkillLevel) 
                                " StrafeTooCloseDistance = 320, StrafeAttackAngle = 0.2}}}"),
               0);
     LoadRobotsFrom(context.Globals().Field("Robots"));
-    NetShip ship({0.0f, 0.0f, 3000.0f});
+    StrafedShip ship({0.0f, 0.0f, 3000.0f});
     MPlane* plane = AddFighter({0.0f, 400.0f, 0.0f});
     MakeSquadron({plane}, nullptr);
     MPilotBot& bot = *plane->PilotBot();
@@ -200,7 +200,7 @@ TEST_F(StrafeCmdTest, APlaneBesideItTurnsTheApproachAndTheLineUpAway) {
         {1000.0f, StrafeCmd::kGoTowards, -(1.0f - 40.0f / 150.0f) * 0.87266463f},
     };
     for (const auto& c : cases) {
-        NetShip ship({0.0f, 0.0f, c.targetAhead});
+        StrafedShip ship({0.0f, 0.0f, c.targetAhead});
         StrafeCmd strafe(lead->PilotBot(), &ship);
         strafe.Update(kStep);
         ASSERT_STREQ(strafe.CurrentStateName(), c.state);
@@ -233,7 +233,7 @@ TEST_F(StrafeCmdTest, FarOutTheApproachClimbsTheFasterTheMoreRoomIsLeftBelowTheC
         {2100.0f, 0.3f + (1.0f / 3.0f - 0.1f) / 0.4f * 0.7f}, // room 600 m, held at 400
     };
     for (const auto& c : cases) {
-        NetShip ship({0.0f, 0.0f, 400000.0f});
+        StrafedShip ship({0.0f, 0.0f, 400000.0f});
         MPlane* plane = AddFighter({0.0f, c.altitude, 0.0f});
         MakeSquadron({plane}, nullptr);
         squadron->attackMode = 2;
@@ -263,7 +263,7 @@ TEST_F(StrafeCmdTest, EachStateGrantsTheGunsItsOwnConeAndTheFiringRunAsksForAGoo
         {StrafeCmd::kAim, 0.25f, 0.6f},
         {StrafeCmd::kGoAway, 0.4f, -1.0f},
     };
-    NetShip ship({0.0f, 0.0f, 1000.0f});
+    StrafedShip ship({0.0f, 0.0f, 1000.0f});
     MPlane* plane = AddFighter({0.0f, 400.0f, 0.0f});
     MakeSquadron({plane}, nullptr);
     StrafeCmd strafe(plane->PilotBot(), &ship);
@@ -309,7 +309,7 @@ TEST_F(StrafeCmdTest, TheFiringRunLeadsTheSpotByTheBulletsFlightAndBreaksOffATar
         {400.0f, -300.0f, 0.0f, true}, // behind the plane
     };
     for (const auto& c : cases) {
-        NetShip ship({0.0f, 0.0f, c.ahead});
+        StrafedShip ship({0.0f, 0.0f, c.ahead});
         MPlane* plane = AddFighter({0.0f, c.altitude, 0.0f});
         MakeSquadron({plane}, nullptr);
         squadron->attackMode = 2;
@@ -378,7 +378,7 @@ TEST_F(StrafeCmdTest, LiningUpPicksASpotByTheStrafingSkillAndAimsTheRocketsAtThe
 }
 
 TEST_F(StrafeCmdTest, TheAttackLineRisesAtItsAngleToTheSquadronsHeightAndAnEarlyBreakAwayWeavesOrTurns) {
-    NetShip ship({0.0f, 0.0f, 1000.0f});
+    StrafedShip ship({0.0f, 0.0f, 1000.0f});
     MPlane* plane = AddFighter({0.0f, 400.0f, 0.0f});
     MakeSquadron({plane}, nullptr);
     MPilotBot& bot = *plane->PilotBot();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kEps = 1e-5f;
+constexpr float kTakeoffEps = 1e-5f;
 
 TEST(TakeoffRules, AUnitAheadSlowsTheLiftWithinItsBox) {
     struct Case {
@@ -35,7 +35,7 @@ TEST(TakeoffRules, AUnitAheadSlowsTheLiftWithinItsBox) {
                           {0.0f, 100.0f, 0.0f},
                           {0.0f, -20.0f, 0.0f}};
     for (const Case& c : cases)
-        EXPECT_NEAR(TakeoffContext::ObstacleFactor(c.x, c.z), c.expected, kEps) << c.x << " " << c.z;
+        EXPECT_NEAR(TakeoffContext::ObstacleFactor(c.x, c.z), c.expected, kTakeoffEps) << c.x << " " << c.z;
 }
 
 TEST(TakeoffRules, TheNoseRisesWithSpeedDeckAndClock) {
@@ -62,11 +62,11 @@ TEST(TakeoffRules, TheNoseRisesWithSpeedDeckAndClock) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(TakeoffContext::GroundPitch(c.large, c.speed, 50.0f, c.obstacle, c.deckLeft, c.clock, 0.2f),
-                    c.expected, kEps)
+                    c.expected, kTakeoffEps)
             << c.large << " " << c.speed;
     // In the air: 5 c + height, from 2 m (the low angle) to 6 m (the hold angle).
-    EXPECT_NEAR(TakeoffContext::FlyingPitch(0.0f, 4.0f, 0.1f, 0.2f), 0.15f, kEps);
-    EXPECT_NEAR(TakeoffContext::FlyingPitch(0.2f, 2.0f, 0.05f, 0.2f), 0.05f + 0.25f * 0.15f, kEps);
+    EXPECT_NEAR(TakeoffContext::FlyingPitch(0.0f, 4.0f, 0.1f, 0.2f), 0.15f, kTakeoffEps);
+    EXPECT_NEAR(TakeoffContext::FlyingPitch(0.2f, 2.0f, 0.05f, 0.2f), 0.05f + 0.25f * 0.15f, kTakeoffEps);
 }
 
 TEST(TakeoffRules, TheLaneWidensWithSpeedAndDownTheRunButStaysOnTheSlot) {
@@ -90,7 +90,7 @@ TEST(TakeoffRules, TheLaneWidensWithSpeedAndDownTheRunButStaysOnTheSlot) {
     for (const Case& c : cases)
         EXPECT_NEAR(
             TakeoffContext::LaneHalfWidth(c.speed, 40.0f, c.lz, 60.0f, 30.0f, c.lineError, c.planeWidth, c.large),
-            c.expected, kEps)
+            c.expected, kTakeoffEps)
             << c.speed << " " << c.lz << " " << c.lineError;
     EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(5.0f, 3.0f), 2.0f);
     EXPECT_FLOAT_EQ(TakeoffContext::LateralExcess(-5.0f, 3.0f), -2.0f);
@@ -147,13 +147,13 @@ TEST(TakeoffRules, ThrottleRudderAndTaxiSpeeds) {
     for (const ThrottleCase& c : throttles)
         EXPECT_NEAR(
             TakeoffContext::Throttle(c.carrier, c.carrierSpeed, c.large, c.armed, c.q, c.clock, c.deckLeft, c.speed),
-            c.expected, kEps)
+            c.expected, kTakeoffEps)
             << c.carrier << " " << c.clock << " " << c.deckLeft;
 
     // Yaw 1, turn floor 0.5, multiplier 0.3, limits 2 and 10: at 5 m/s 0.6 x (0.5 + 3/8 x 0.5).
-    EXPECT_NEAR(TakeoffContext::RudderGain(5.0f, 1.0f, 0.5f, 0.3f, 2.0f, 10.0f), 0.6f * 0.6875f, kEps);
+    EXPECT_NEAR(TakeoffContext::RudderGain(5.0f, 1.0f, 0.5f, 0.3f, 2.0f, 10.0f), 0.6f * 0.6875f, kTakeoffEps);
     // At 20 m/s the full rate, halved by 10 / 20.
-    EXPECT_NEAR(TakeoffContext::RudderGain(20.0f, 1.0f, 0.5f, 0.3f, 2.0f, 10.0f), 0.3f, kEps);
+    EXPECT_NEAR(TakeoffContext::RudderGain(20.0f, 1.0f, 0.5f, 0.3f, 2.0f, 10.0f), 0.3f, kTakeoffEps);
 
     struct TaxiCase {
         bool carrier;
@@ -174,8 +174,8 @@ TEST(TakeoffRules, ThrottleRudderAndTaxiSpeeds) {
             << c.carrier << " " << c.error;
 
     // (0.6 + 0.35 u) x max(P, 1.5) / 2 pi, negative for the second half of the sign draw.
-    EXPECT_NEAR(TakeoffContext::CirclingRate(3.0f, 0.0f, 0.2f), 1.8f / kTwoPi, kEps);
-    EXPECT_NEAR(TakeoffContext::CirclingRate(1.0f, 1.0f, 0.7f), -0.95f * 1.5f / kTwoPi, kEps);
+    EXPECT_NEAR(TakeoffContext::CirclingRate(3.0f, 0.0f, 0.2f), 1.8f / kTwoPi, kTakeoffEps);
+    EXPECT_NEAR(TakeoffContext::CirclingRate(1.0f, 1.0f, 0.7f), -0.95f * 1.5f / kTwoPi, kTakeoffEps);
 }
 
 TEST(TakeoffRules, TheGroundRouteSpeedRisesOnTheStraightAndFallsForTheTurn) {
@@ -197,7 +197,8 @@ TEST(TakeoffRules, TheGroundRouteSpeedRisesOnTheStraightAndFallsForTheTurn) {
         {1.0f, 1.0f, 1.3962635f, 0.0f, 0.8333334f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(TakeoffContext::RouteSpeed(c.moveSpd, c.fastSpd, c.headingError, c.distance), c.expected, kEps)
+        EXPECT_NEAR(TakeoffContext::RouteSpeed(c.moveSpd, c.fastSpd, c.headingError, c.distance), c.expected,
+                    kTakeoffEps)
             << c.headingError << " " << c.distance;
 }
 
@@ -273,7 +274,7 @@ TEST_F(TakeoffRouteTest, APlaneOutOfTheHangarTaxiesTheRouteThenTakesTheRunway) {
     EXPECT_EQ(takeoff.controls.speedMode, 1);
     EXPECT_FLOAT_EQ(takeoff.controls.desiredSpeed, 5.0f);
     EXPECT_EQ(takeoff.controls.yawMode, 0);
-    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kEps);
+    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kTakeoffEps);
     EXPECT_EQ(takeoff.controls.verticalMode, 0) << "the stick held level, no nose request";
     EXPECT_EQ(takeoff.avoidFlags, 0);
     // Held by the apron's traffic: no speed.
@@ -284,7 +285,7 @@ TEST_F(TakeoffRouteTest, APlaneOutOfTheHangarTaxiesTheRouteThenTakesTheRunway) {
     // 5.5 m short of the first point it still steers for it, straight ahead.
     plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 14.5f}));
     takeoff.Update(kStep);
-    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kEps);
+    EXPECT_NEAR(takeoff.controls.yaw.target, 0.0f, kTakeoffEps);
     // 4.5 m short of the first point counts as there: on to the second, 8 m right and 4 m ahead,
     // atan2(8, 4) = 1.1071487 off: full right rudder and 5 x (1 - 0.8 x 0.784869) m/s.
     plane->SetLocalMatrix(PlaneMatrixFromAngles({0.0f, 0.0f, 0.0f}, {2.0f, 10.0f, 16.0f}));
