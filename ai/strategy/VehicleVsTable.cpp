@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t kWeaponPlatform = 32;
+constexpr int32_t kVsWeaponPlatform = 32;
 constexpr int32_t kBombPlatform = 37;
 constexpr int32_t kFunctionAAMachineGun = 1;
 constexpr int32_t kLevelBomber = 16;
@@ -92,7 +92,7 @@ float FirstReload(const MDeviceClass* device) {
 const MDeviceClass* CountingDevice(const MPlatformDef* platform) {
     if (!platform || platform->gunList.size() != 1 || platform->defaultGun < 0) return nullptr;
     const MDeviceClass* device = GetDeviceClass(platform->gunList[0], false);
-    if (!device || !device->IsKindOf(kWeaponPlatform) || device->IsKindOf(kBombPlatform)) return nullptr;
+    if (!device || !device->IsKindOf(kVsWeaponPlatform) || device->IsKindOf(kBombPlatform)) return nullptr;
     return FirstOrdnance(device) ? device : nullptr;
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kManaged = 1;
+constexpr uint32_t kDrawingManaged = 1;
 constexpr uint32_t kIndex16 = 101;
 
 cMaterial* MakeMaterial(const char* name) {
@@ -73,7 +73,7 @@ void cOceanSurface::CreateSurfaceMaterials() {
 
     for (cRefPtr<cD3DTexture2D>& texture : waveTextures)
         texture.Attach(
-            renderer->CreateTexture(cWaveField::kSize, cWaveField::kSize, kWaveLevels, D3DFMT_A16B16G16R16F, kManaged));
+            renderer->CreateTexture(cWaveField::kSize, cWaveField::kSize, kWaveLevels, D3DFMT_A16B16G16R16F, kDrawingManaged));
 }
 
 void cOceanSurface::BindSurfaceConstants(cMaterial& material, bool underwaterOnly) {
@@ -152,14 +152,14 @@ void cOceanSurface::BuildGrid() {
     const std::vector<uint16_t> indices = BuildGridIndices(gridColumns, gridRows);
     cRefPtr<cVertexFormat> format;
     format.Attach(renderer->GetVertexFormat(cString("projocean.mvfm")));
-    gridVertices.Attach(renderer->CreateVertexBuffer(static_cast<uint32_t>(count), kManaged, format.Get()));
+    gridVertices.Attach(renderer->CreateVertexBuffer(static_cast<uint32_t>(count), kDrawingManaged, format.Get()));
     if (gridVertices)
         if (uint8_t* out = gridVertices->Lock(static_cast<uint32_t>(count), 0)) {
             std::memcpy(out, vertices.data(), vertices.size() * sizeof(float));
             gridVertices->Unlock();
         }
     cRefPtr<cD3DIndexBuffer> indexBuffer;
-    indexBuffer.Attach(renderer->CreateIndexBuffer(static_cast<uint32_t>(count) * 2, kManaged, kIndex16));
+    indexBuffer.Attach(renderer->CreateIndexBuffer(static_cast<uint32_t>(count) * 2, kDrawingManaged, kIndex16));
     if (indexBuffer && !indices.empty())
         if (uint8_t* out = indexBuffer->Lock(static_cast<uint32_t>(indices.size()), 0)) {
             std::memcpy(out, indices.data(), indices.size() * sizeof(uint16_t));

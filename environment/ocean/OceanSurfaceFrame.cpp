@@ -38,7 +38,7 @@ constexpr uint32_t kClearTargetAndDepth = 3;
 // The render mode of the ocean's own cameras.
 constexpr int32_t kOceanCameraMode = 7;
 
-cRefPtr<cSurface> LevelSurface(cD3DTexture2D* texture) {
+cRefPtr<cSurface> FrameLevelSurface(cD3DTexture2D* texture) {
     cRefPtr<cSurface> level;
     if (texture) level.Attach(texture->GetSurfaceLevel(0));
     return level;
@@ -136,7 +136,7 @@ void cOceanSurface::SetupScene(cScene* scene) {
     shadowRenderDepth.Attach(
         renderer->CreateDepthStencilSurface(kShadowRenderSize, kShadowRenderSize, D3DFMT_D24S8, 0, 0.0f, true));
     shadowRenderTargets.Attach(new cRenderTargetSet());
-    shadowRenderTargets->SetRenderTarget(0, LevelSurface(shadowRenderTexture.Get()).Get());
+    shadowRenderTargets->SetRenderTarget(0, FrameLevelSurface(shadowRenderTexture.Get()).Get());
     shadowRenderTargets->SetDepthStencil(shadowRenderDepth.Get());
     shadowRenderCamera.Attach(new cCamera(cString("OceanShadowRenderCamera")));
     shadowRenderViewport.Attach(new cViewport());
@@ -157,10 +157,10 @@ void cOceanSurface::CreateRenderTargets(uint32_t format, std::pair<int32_t, int3
     mirrorDepth.Attach(
         renderer->CreateDepthStencilSurface(width, height, format == 23 ? D3DFMT_D16 : D3DFMT_D24S8, 0, 0.0f, true));
     reflectionTargets.Attach(new cRenderTargetSet());
-    reflectionTargets->SetRenderTarget(0, LevelSurface(reflectionTexture.Get()).Get());
+    reflectionTargets->SetRenderTarget(0, FrameLevelSurface(reflectionTexture.Get()).Get());
     reflectionTargets->SetDepthStencil(mirrorDepth.Get());
     refractionTargets.Attach(new cRenderTargetSet());
-    refractionTargets->SetRenderTarget(0, LevelSurface(refractionTexture.Get()).Get());
+    refractionTargets->SetRenderTarget(0, FrameLevelSurface(refractionTexture.Get()).Get());
     refractionTargets->SetDepthStencil(mirrorDepth.Get());
 }
 
@@ -409,7 +409,7 @@ cMatrix4 cOceanSurface::MirrorInWater(const cMatrix4& world) {
 void cOceanSurface::GrabRefraction() {
     if (simpleOcean || underwater) return;
     cSurface* source = pipeline->GetSceneColourSurface();
-    const cRefPtr<cSurface> target = LevelSurface(refractionTexture.Get());
+    const cRefPtr<cSurface> target = FrameLevelSurface(refractionTexture.Get());
     auto* destination = dynamic_cast<cD3DSurface*>(target.Get());
     if (!source || !destination) return;
     destination->StretchFrom(*source);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kTracerTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 float Length2D(float x, float z) {
     return std::sqrt(x * x + z * z);
@@ -245,7 +245,7 @@ float cWaterTracer::Heading(float x, float z) {
     float ux = x, uz = z;
     if (Length2D(x, z) > 0.0f) Unit2D(x, z, ux, uz);
     const float angle = ux > 1.0f ? 0.0f : ux < -1.0f ? std::numbers::pi_v<float> : std::acos(ux);
-    return uz < 0.0f ? kTwoPi - angle : angle;
+    return uz < 0.0f ? kTracerTwoPi - angle : angle;
 }
 
 int32_t cWaterTracer::LivePointCount() const {

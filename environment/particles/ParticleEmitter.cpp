@@ -15,7 +15,7 @@
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
-constexpr float kPi = 3.14159265359f;
+constexpr float kEmitterPi = 3.14159265359f;
 
 float Clamp100(float f) {
     return f < 100.0f ? f : 100.0f;
@@ -250,7 +250,7 @@ bool cSphereEmitter::ReadShapeCurve(const cTextToken& key, const cKeyframeCurveD
 void cSphereEmitter::Emit(const sEmitterState& state, cVector3& point, cVector3& velocity) const {
     const float p = state.LifePercent();
     const float c = 2.0f * RandomUnit(0) - 1.0f;
-    const float a = RandomUnit(0) * kTwoPi - kPi;
+    const float a = RandomUnit(0) * kTwoPi - kEmitterPi;
     const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
     const cVector3 dir{s * std::cos(a), c, s * std::sin(a)};
     const float inner = CurveValue(innerRadius.get(), p);

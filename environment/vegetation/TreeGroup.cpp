@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kManaged = 1;
+constexpr uint32_t kTreeManaged = 1;
 
 } // namespace
 
@@ -63,7 +63,7 @@ bool cTreeGroup::Load(cFoliageReader& reader, uint32_t count) {
     cRenderer* renderer = cRenderer::Instance();
     cRefPtr<cVertexFormat> format;
     if (renderer) format.Attach(renderer->GetVertexFormat(cString(kInstanceFormat)));
-    if (format) instances.Attach(renderer->CreateVertexBuffer(count, kManaged, format.Get()));
+    if (format) instances.Attach(renderer->CreateVertexBuffer(count, kTreeManaged, format.Get()));
     uint8_t* target = instances ? instances->Lock(0) : nullptr;
     const bool read = reader.ReadBytes(target, bytes);
     if (instances) instances->Unlock();

@@ -13,12 +13,12 @@
 
 namespace {
 
-std::string_view TextOf(const cString& text) {
+std::string_view AtlasTextOf(const cString& text) {
     return {text.CStr(), static_cast<size_t>(text.Length())};
 }
 
 std::string LowerSlashed(const cString& text) {
-    std::string out(TextOf(text));
+    std::string out(AtlasTextOf(text));
     for (char& c : out) {
         if (c == '\\') c = '/';
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -70,7 +70,7 @@ void cTextureAtlasManager::LoadAtlas(const cString& path) {
     DebugPrintf("Loading atlas: %s", path.CStr());
     const std::string lower = LowerSlashed(path);
     if (!EndsWith(lower, ".ats")) return;
-    const std::string original(TextOf(path));
+    const std::string original(AtlasTextOf(path));
     const size_t slash = original.find_last_of("\\/");
     const cString folder(slash == std::string::npos ? "./" : original.substr(0, slash + 1).c_str());
     cFileSystem* fileSystem = GetFileSystem();
@@ -101,7 +101,7 @@ bool cTextureAtlasManager::ParseAtlas(cParticleDefReader& reader, const cString&
     std::string line;
     if (!reader.NextLine(line) || !GetWord(line.c_str(), 0).Equals("TextureAtlas")) return false;
     // The texture lies beside the ".ats" file; a path without a folder names it alone.
-    std::string texturePath(TextOf(path));
+    std::string texturePath(AtlasTextOf(path));
     const size_t slash = texturePath.find_last_of("\\/");
     texturePath = slash == std::string::npos ? std::string() : texturePath.substr(0, slash + 1);
     const cTextToken textureName = GetWord(line.c_str(), 1);
@@ -142,7 +142,7 @@ bool cTextureAtlasManager::ParseAtlas(cParticleDefReader& reader, const cString&
 }
 
 bool cTextureAtlasManager::ItemMatches(const cTextureAtlasItem& item, const std::string& name) {
-    const std::string_view itemName = TextOf(item.Name());
+    const std::string_view itemName = AtlasTextOf(item.Name());
     if (EqualsNoCase(itemName, name)) return true;
     if (name.size() >= itemName.size()) return false;
     const size_t tail = itemName.size() - name.size();

@@ -9,7 +9,7 @@ namespace xqstdnet {
 
 namespace {
 
-int64_t ClockMilliseconds() {
+int64_t SocketClockMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
@@ -18,8 +18,8 @@ int64_t ClockMilliseconds() {
 
 bool ZSocket::Connect(const ZString& host, uint16_t port, bool secure, int32_t timeout) {
     timeoutSeconds = timeout;
-    const int64_t start = ClockMilliseconds();
-    while (ClockMilliseconds() < start + int64_t(timeout) * 1000 && !shutDown.load()) {
+    const int64_t start = SocketClockMilliseconds();
+    while (SocketClockMilliseconds() < start + int64_t(timeout) * 1000 && !shutDown.load()) {
         NetAddress address;
         if (NetIsReady() && ResolveHostNameWide(&address, host.GetText())) {
             NetSocket* attempt = NetSocketCreate(kNetStream, false, secure);

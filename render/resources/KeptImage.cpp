@@ -7,7 +7,7 @@ using namespace platform;
 
 namespace {
 
-std::span<const uint8_t> BytesOf(cMemoryFile& file) {
+std::span<const uint8_t> KeptBytesOf(cMemoryFile& file) {
     cByteBuffer* buffer = file.Buffer();
     return {buffer->Data(), static_cast<size_t>(buffer->Size())};
 }
@@ -25,7 +25,7 @@ cGraphicsTexture* cKeptImage::Load(cGraphicsDevice& device, cMemoryFile* loaded,
     if (result) *result = D3DERR_INVALIDCALL;
     if (!loaded || !loaded->Buffer()) return nullptr;
     cGraphicsTexture* made = nullptr;
-    const HRESULT answer = decode(device, BytesOf(*loaded), D3DPOOL_MANAGED, &made, error);
+    const HRESULT answer = decode(device, KeptBytesOf(*loaded), D3DPOOL_MANAGED, &made, error);
     if (result) *result = answer;
     made = Decoded(answer, made);
     if (!made) return nullptr;
@@ -42,7 +42,7 @@ cGraphicsTexture* cKeptImage::Reload(const cString& name) {
     read.Attach(ReadTextureFile(name));
     if (!read || !read->Buffer()) return nullptr;
     cGraphicsTexture* made = nullptr;
-    const HRESULT answer = decode(*device, BytesOf(*read), D3DPOOL_MANAGED, &made, nullptr);
+    const HRESULT answer = decode(*device, KeptBytesOf(*read), D3DPOOL_MANAGED, &made, nullptr);
     made = Decoded(answer, made);
     if (made) dataSize = static_cast<uint32_t>(read->Buffer()->Size());
     return made;
@@ -51,6 +51,6 @@ cGraphicsTexture* cKeptImage::Reload(const cString& name) {
 cGraphicsTexture* cKeptImage::Restore(cGraphicsDevice& device) const {
     if (!file) return nullptr;
     cGraphicsTexture* made = nullptr;
-    const HRESULT answer = decode(device, BytesOf(*file), D3DPOOL_MANAGED, &made, nullptr);
+    const HRESULT answer = decode(device, KeptBytesOf(*file), D3DPOOL_MANAGED, &made, nullptr);
     return Decoded(answer, made);
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-template <class T> class cObjectFactory : public cResourceFactory {
+template <class T> class cSceneObjectFactory : public cResourceFactory {
 public:
     const char* GetTypeName() const override { return T::kShortName; }
     cSceneResource* Create(cChunkNode& node) override { return T::Create(node); }
 };
 
 template <class T> cResourceFactory* FactoryOf() {
-    static cObjectFactory<T> factory;
+    static cSceneObjectFactory<T> factory;
     return &factory;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<cClearingEntityLink> LinkTo(SEntity* entity) {
+std::unique_ptr<cClearingEntityLink> CommandLinkTo(SEntity* entity) {
     return entity ? std::make_unique<cClearingEntityLink>(entity) : nullptr;
 }
 
@@ -98,7 +98,7 @@ void GICommandHandler::ResetTargetCycle() {
 }
 
 void GICommandHandler::SetTargetCycle(SEntity* unit, const std::vector<SEntity*>& targets, int32_t position) {
-    cycleUnit = LinkTo(unit);
+    cycleUnit = CommandLinkTo(unit);
     cycleTargets.clear();
     for (SEntity* entity : targets)
         if (entity) cycleTargets.push_back(std::make_unique<cClearingEntityLink>(entity));
@@ -106,7 +106,7 @@ void GICommandHandler::SetTargetCycle(SEntity* unit, const std::vector<SEntity*>
 }
 
 void GICommandHandler::SetTarget(SEntity* entity) {
-    if (entity != GetTarget()) target = LinkTo(entity);
+    if (entity != GetTarget()) target = CommandLinkTo(entity);
 }
 
 void GICommandHandler::WatchUnit(SEntity* unit) {

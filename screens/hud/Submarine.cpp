@@ -32,7 +32,7 @@
 
 namespace {
 
-void SendRoles(SEntity* unit, int32_t mask, int32_t value) {
+void SubmarineSendRoles(SEntity* unit, int32_t mask, int32_t value) {
     if (unit && session_checks::InSession()) MNetEntity::SendRoleOwner(unit, mask, value);
 }
 
@@ -52,11 +52,11 @@ bool ActionPressed(int32_t action) {
     return InputIsActionDown(action);
 }
 
-GICameraControl* CameraControl() {
+GICameraControl* SubmarineCameraControl() {
     return g_InGameView ? g_InGameView->cameraControl.get() : nullptr;
 }
 
-GIGunControl* GunControl() {
+GIGunControl* SubmarineGunControl() {
     return g_InGameView ? g_InGameView->gunControl.get() : nullptr;
 }
 
@@ -114,12 +114,12 @@ void GISubmarine::TakeSub() {
     if (!sub) return;
     engineOrder = sub->helm.thrust;
     rudderOrder = sub->helm.toTurn;
-    if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(sub, Camera());
+    if (GIGunControl* guns = SubmarineGunControl()) guns->SetShipAndCamera(sub, Camera());
 }
 
 void GISubmarine::LeaveView() {
-    if (GIGunControl* guns = GunControl()) guns->GiveUpWeaponRoles();
-    if (MSubmarine* sub = Sub(); sub && helmHeld) SendRoles(sub, kCrewRolesMask, 0);
+    if (GIGunControl* guns = SubmarineGunControl()) guns->GiveUpWeaponRoles();
+    if (MSubmarine* sub = Sub(); sub && helmHeld) SubmarineSendRoles(sub, kCrewRolesMask, 0);
     helmHeld = false;
     view = kViewNormal;
     zoom = 1.0f;
@@ -173,7 +173,7 @@ void GISubmarine::SetSub(MSubmarine* submarine) {
         submarine->periscopeState = MSubmarine::kPeriscopeDown;
     TakeSub();
     if (IsShown()) AttachCamera();
-    if (GIGunControl* guns = GunControl()) guns->SetAimPoint(0.5f, 0.5f, zoom);
+    if (GIGunControl* guns = SubmarineGunControl()) guns->SetAimPoint(0.5f, 0.5f, zoom);
     view = kViewNormal;
     zoom = 1.0f;
     fovScale.Apply(1.0f);
@@ -206,8 +206,8 @@ void GISubmarine::AttachCamera() {
                 camera->distance = camera->minDistance = camera->maxDistance = cls->length;
         }
     }
-    if (GICameraControl* control = CameraControl()) control->SetLinkedUnit(camera);
-    if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(sub, camera);
+    if (GICameraControl* control = SubmarineCameraControl()) control->SetLinkedUnit(camera);
+    if (GIGunControl* guns = SubmarineGunControl()) guns->SetShipAndCamera(sub, camera);
     // The "freecam" switch keeps the view on the free camera, and a camera a script or another view
     // placed keeps it until it goes.
     if (g_InGameView && g_InGameView->freeCamera) return;
@@ -451,8 +451,8 @@ void GISubmarine::Update(float dt) {
     const bool wasHeld = helmHeld;
     if (!in.controllable) klaxonCooldown -= dt;
     const sControlOutput out = StepControls(in);
-    if (out.claim && !wasHeld) SendRoles(sub, kHelmRoleMask, 1);
-    if (out.release) SendRoles(sub, kHelmRoleMask, 0);
+    if (out.claim && !wasHeld) SubmarineSendRoles(sub, kHelmRoleMask, 1);
+    if (out.release) SubmarineSendRoles(sub, kHelmRoleMask, 0);
     if (out.sendHelm) sub->SetHelm(out.engine, out.rudder, false);
     if (out.klaxon) {
         DebugPrintf("%s klaxon", sub->GetName());
@@ -466,7 +466,7 @@ void GISubmarine::Update(float dt) {
         PostLaunch();
     if (out.follow) sub->SelectLastLaunchedUnit();
 
-    if (GICameraControl* control = CameraControl()) control->Step(dt);
+    if (GICameraControl* control = SubmarineCameraControl()) control->Step(dt);
     sViewInput look;
     look.dt = dt;
     look.viewPressed = InputIsActionDown(kViewAction);
@@ -489,7 +489,7 @@ void GISubmarine::Update(float dt) {
     ApplyView(seen);
     if (view != before) DebugPrintf("GISubmarine::view %d", view);
 
-    GIGunControl* guns = GunControl();
+    GIGunControl* guns = SubmarineGunControl();
     if (guns) {
         guns->SetAimPoint(0.5f, 0.5f, zoom);
         if (WantsWeaponRole(guns->WeaponRole(), height, sub->depthHeights[0], sub->IsShallow())) guns->StepToNextRole();

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int32_t kEscortMode = 5;
 constexpr int32_t kLastRankIndex = 19;
-constexpr const char* kNewPlayer = "globals.newplayer";
+constexpr const char* kSelectorNewPlayer = "globals.newplayer";
 constexpr const char* kPopupRows[] = {"players_t_Text", "private_t_Text", "min_rank_t_Text", "max_rank_t_Text"};
 constexpr float kGreyed[4] = {0.47f, 0.47f, 0.47f, 1.0f};
 constexpr float kEnabled[4] = {0.894118f, 0.8f, 0.596078f, 1.0f};
@@ -53,13 +53,13 @@ constexpr GIMultiModeSelector::sMode kModes[GIMultiModeSelector::kModeCount] = {
 // Every mode is available in this game.
 constexpr bool kAvailable[GIMultiModeSelector::kModeCount] = {true, true, true, true, true, true};
 
-GIPleaseWait* PleaseWait() {
+GIPleaseWait* SelectorPleaseWait() {
     const cScreenTable* table = cScreenTable::Instance();
     return table ? static_cast<GIPleaseWait*>(table->Get(GInterface::GIID_PLEASEWAIT)) : nullptr;
 }
 
 void ShowPleaseWait(bool shown) {
-    if (GIPleaseWait* wait = PleaseWait()) {
+    if (GIPleaseWait* wait = SelectorPleaseWait()) {
         if (shown)
             wait->Show(true);
         else
@@ -345,8 +345,8 @@ void GIMultiModeSelector::RefreshCreatePopup() {
     const CSessionManager* manager = CSessionManager::Instance();
     if (serviceProbe && !serviceProbe->hosts.empty() && serviceProbe->hosts.front().upBitsPerSecond != 0 && session)
         session->info.linkQuality = static_cast<float>(serviceProbe->hosts.front().upBitsPerSecond);
-    const cString serverName(session && session->info.name[0] ? session->info.name : kNewPlayer);
-    multi_menu::SetText(Element("server_name_t_Text"), serverName, serverName.EqualsNoCase(kNewPlayer));
+    const cString serverName(session && session->info.name[0] ? session->info.name : kSelectorNewPlayer);
+    multi_menu::SetText(Element("server_name_t_Text"), serverName, serverName.EqualsNoCase(kSelectorNewPlayer));
     SetShown(Element("connection_t_Text"), false);
     SetConnectionBars(Element("Connection_Group"), session ? static_cast<int32_t>(session->info.linkQuality) : 0,
                       *GetMultiGlobals());

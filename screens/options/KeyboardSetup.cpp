@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr const char* kListLayout = "FE_controls_PC_listbox";
-constexpr const char* kPageLayout = "FE_controls_PC";
+constexpr const char* kKeyboardListLayout = "FE_controls_PC_listbox";
+constexpr const char* kKeyboardPageLayout = "FE_controls_PC";
 constexpr float kReferenceWidth = 960.0f;
 constexpr float kRowSpacing = 1.0f / 360.0f;
 constexpr float kExtentMargin = 0.015f;
@@ -84,8 +84,8 @@ GIKeyboardSetup* GIKeyboardSetup::Current() {
 void GIKeyboardSetup::Create() {
     GInterface::Create();
     if (cGuiManager* gui = cGuiManager::Instance(); gui && !listRoot) {
-        listRoot = gui->GetScreen(cString(kListLayout), true, false);
-        pageRoot = gui->GetScreen(cString(kPageLayout), true, false);
+        listRoot = gui->GetScreen(cString(kKeyboardListLayout), true, false);
+        pageRoot = gui->GetScreen(cString(kKeyboardPageLayout), true, false);
     }
     remembered.fill(0);
     slot = 1;

@@ -30,10 +30,10 @@ std::unique_ptr<GVMainMenu> g_MainMenuView;
 namespace {
 
 constexpr const char* kLayout = "_MainMenu";
-constexpr const char* kEntryKeys[GVMainMenu::kEntryCount] = {"FE.main_campaign", "FE.main_multiplayer",
+constexpr const char* kMenuEntryKeys[GVMainMenu::kEntryCount] = {"FE.main_campaign", "FE.main_multiplayer",
                                                              "FE.main_options",  "FE.main_libraries",
                                                              "FE.main_rewards",  "FE.main_quit"};
-constexpr const char* kEntryNames[GVMainMenu::kEntryCount] = {"Campaign_Text",  "Multiplayer_Text", "Options_Text",
+constexpr const char* kMenuEntryNames[GVMainMenu::kEntryCount] = {"Campaign_Text",  "Multiplayer_Text", "Options_Text",
                                                               "Libraries_Text", "Rewards_Text",     "Quit_Text"};
 constexpr const char* kNotAvailableKey = "FE.main_not_available";
 constexpr const char* kTitleKey = "FE.main_title";
@@ -117,7 +117,7 @@ GVMainMenu::~GVMainMenu() {
 }
 
 const char* GVMainMenu::EntryKey(int32_t entry) {
-    return entry >= 0 && entry < kEntryCount ? kEntryKeys[entry] : "";
+    return entry >= 0 && entry < kEntryCount ? kMenuEntryKeys[entry] : "";
 }
 
 void GVMainMenu::Init() {
@@ -125,7 +125,7 @@ void GVMainMenu::Init() {
         root = gui->GetScreen(kLayout, true, false);
         root->SetVisible(false);
         highlight = root->FindChild("Highlight_Icon");
-        BindMenuEntries(root, kEntryNames, kEntryKeys, kEntryCount, this, entries.data());
+        BindMenuEntries(root, kMenuEntryNames, kMenuEntryKeys, kEntryCount, this, entries.data());
     }
     GIMissionTree* tree = GetMissionTree();
     tree->Create();
@@ -249,7 +249,7 @@ void GVMainMenu::Highlight(int32_t entry) {
 
 void GVMainMenu::Choose() {
     if (!IsAvailable(selected)) {
-        DebugPrintf("GVMainMenu: %s is not available yet", kEntryKeys[selected]);
+        DebugPrintf("GVMainMenu: %s is not available yet", kMenuEntryKeys[selected]);
         if (GIHelp* help = FindHelpLine()) help->ShowText(cString(kNotAvailableKey));
         return;
     }

@@ -35,7 +35,7 @@ bool OnBase(int32_t state) {
 }
 
 // The angle wrapped into (-pi, pi].
-float WrapAngle(float a) {
+float WrapMessageAngle(float a) {
     constexpr float kPi = 3.14159265f;
     while (a > kPi)
         a -= 2.0f * kPi;
@@ -358,7 +358,7 @@ void MPlane::OnTouchdownMessage() {
         const float speed = std::sqrt(dynamics->V.x * dynamics->V.x + dynamics->V.z * dynamics->V.z);
         if (speed > 3.3333335f) {
             const cVector3 local = baseEntity->ToRunwayFrame(GetWorldMatrix().Translation());
-            const float off = std::fabs(WrapAngle(heading - baseEntity->Direction()));
+            const float off = std::fabs(WrapMessageAngle(heading - baseEntity->Direction()));
             if (off < 1.0471976f && local.z < 2.8f * baseEntity->Length())
                 dynamics->SetWirePull(0.5f * std::clamp(local.z - 2.0f, 1.0f, 16.0f));
         }

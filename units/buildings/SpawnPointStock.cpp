@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int32_t kAirfieldType = 69;
-constexpr int32_t kShipyardType = 70;
+constexpr int32_t kStockAirfieldType = 69;
+constexpr int32_t kStockShipyardType = 70;
 constexpr int32_t kShipFamily = 6;
 constexpr int32_t kPlaneFamily = 15;
 
@@ -49,8 +49,8 @@ std::vector<SpawnPoint::sStock> MSpawnPointStock::GetAvailableStock(SpawnPoint& 
     SEntity* owner = point.GetCommandBuilding();
     if (auto* building =
             owner && owner->IsType(MCommandBuilding::kTypeCode) ? dynamic_cast<MCommandBuilding*>(owner) : nullptr) {
-        shipyardFailed = building->HasInferiorFailure(kShipyardType);
-        airfieldFailed = building->HasInferiorFailure(kAirfieldType);
+        shipyardFailed = building->HasInferiorFailure(kStockShipyardType);
+        airfieldFailed = building->HasInferiorFailure(kStockAirfieldType);
     }
     return Filter(japan ? point.japanStocks : point.alliedStocks, playerTypeId, playerClass, shipyardFailed,
                   airfieldFailed);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kHalfTurn = std::numbers::pi_v<float>;
+constexpr float kBurstHalfTurn = std::numbers::pi_v<float>;
 // A piece is first shown where this much more flight would bring it.
 constexpr float kShowAhead = 0.4f;
 
@@ -42,11 +42,11 @@ ShipDebrisBurst::ShipDebrisBurst(TrafficItem* parent, const cVector3& position, 
         piece.shipPartClass = part->shipPartClass;
         piece.drag = DrawDebrisRange(cls.airDrag);
         piece.position = position;
-        piece.angles.x = RandomFloat(0, -kHalfTurn, kHalfTurn);
-        piece.angles.y = RandomFloat(0, -kHalfTurn, kHalfTurn);
-        piece.angles.z = RandomFloat(0, -kHalfTurn, kHalfTurn);
+        piece.angles.x = RandomFloat(0, -kBurstHalfTurn, kBurstHalfTurn);
+        piece.angles.y = RandomFloat(0, -kBurstHalfTurn, kBurstHalfTurn);
+        piece.angles.z = RandomFloat(0, -kBurstHalfTurn, kBurstHalfTurn);
         DrawDebrisTumble(piece, cls.rotationSpeed, cls.rotationDecline);
-        const float heading = RandomFloat(0, -kHalfTurn, kHalfTurn);
+        const float heading = RandomFloat(0, -kBurstHalfTurn, kBurstHalfTurn);
         const float elevation = DrawDebrisRange(cls.startVelocityAngle);
         const float speed = DrawDebrisRange(cls.startVelocity);
         const float flat = std::cos(elevation) * speed;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kFireFullTurn = 6.2831855f;
 // The artillery gunner's slot (gunner group 3).
 constexpr size_t kArtillerySlot = 2;
 
@@ -36,7 +36,7 @@ FireDirection::FireDirection(MVehicle* unit, SEntity* target) : unit(unit), targ
     const float limit = target && unit ? Limit((unit->GetWorldPosition() - target->GetWorldPosition()).Length()) : 0.0f;
     const ArtillerySubDirectorBotParams& p = Params();
     radius = RandomFloat(1, limit * p.minErrorMul, limit);
-    angle = RandomFloat(1, 0.0f, kFullTurn);
+    angle = RandomFloat(1, 0.0f, kFireFullTurn);
     TurnOffset();
     if (!target) return;
     cVector3 velocity;

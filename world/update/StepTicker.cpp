@@ -11,12 +11,12 @@
 
 namespace {
 
-cStepTicker* first = nullptr;
-cStepTicker* last = nullptr;
+cStepTicker* tickersFirst = nullptr;
+cStepTicker* tickersLast = nullptr;
 // The walk's cursors; null outside RunStepTickers.
-cStepTicker* walkCurrent = nullptr;
-cStepTicker* walkNext = nullptr;
-uint32_t walkNumber = 0;
+cStepTicker* tickerWalkCurrent = nullptr;
+cStepTicker* tickerWalkNext = nullptr;
+uint32_t tickerWalkNumber = 0;
 
 } // namespace
 
@@ -27,14 +27,14 @@ cStepTicker::~cStepTicker() {
 void cStepTicker::Register(bool keepTicking) {
     cLockGuard guard(GetStepTickerLock());
     if (!registered) {
-        previous = last;
+        previous = tickersLast;
         next = nullptr;
-        if (last)
-            last->next = this;
+        if (tickersLast)
+            tickersLast->next = this;
         else
-            first = this;
-        last = this;
-        joinedWalk = walkNumber;
+            tickersFirst = this;
+        tickersLast = this;
+        joinedWalk = tickerWalkNumber;
     }
     keep = keepTicking;
     registered = true;
@@ -43,16 +43,16 @@ void cStepTicker::Register(bool keepTicking) {
 void cStepTicker::Unregister() {
     cLockGuard guard(GetStepTickerLock());
     if (registered) {
-        if (walkCurrent == this) walkCurrent = nullptr;
-        if (walkNext == this) walkNext = next;
+        if (tickerWalkCurrent == this) tickerWalkCurrent = nullptr;
+        if (tickerWalkNext == this) tickerWalkNext = next;
         if (previous)
             previous->next = next;
         else
-            first = next;
+            tickersFirst = next;
         if (next)
             next->previous = previous;
         else
-            last = previous;
+            tickersLast = previous;
         previous = nullptr;
         next = nullptr;
     }
@@ -61,13 +61,13 @@ void cStepTicker::Unregister() {
 }
 
 void RunStepTickers(float dt) {
-    ++walkNumber;
-    for (walkCurrent = first; walkCurrent; walkCurrent = walkNext) {
-        walkNext = walkCurrent->next;
-        if (walkCurrent->joinedWalk == walkNumber) continue;
-        walkCurrent->Tick(dt);
+    ++tickerWalkNumber;
+    for (tickerWalkCurrent = tickersFirst; tickerWalkCurrent; tickerWalkCurrent = tickerWalkNext) {
+        tickerWalkNext = tickerWalkCurrent->next;
+        if (tickerWalkCurrent->joinedWalk == tickerWalkNumber) continue;
+        tickerWalkCurrent->Tick(dt);
         // Null when the ticker left the list during its tick.
-        if (walkCurrent && !walkCurrent->keep) walkCurrent->Unregister();
+        if (tickerWalkCurrent && !tickerWalkCurrent->keep) tickerWalkCurrent->Unregister();
     }
-    walkNext = nullptr;
+    tickerWalkNext = nullptr;
 }

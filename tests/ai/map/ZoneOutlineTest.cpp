@@ -10,20 +10,20 @@
 
 namespace {
 
-const cBox2 kBorder{-1000, -1000, 1000, 1000};
+const cBox2 kOutlineBorder{-1000, -1000, 1000, 1000};
 
-std::unique_ptr<ZoneOutline> MakeOutline(const std::vector<cVector2>& path, const cBox2& border = kBorder) {
+std::unique_ptr<ZoneOutline> MakeOutline(const std::vector<cVector2>& path, const cBox2& border = kOutlineBorder) {
     auto outline = std::make_unique<ZoneOutline>(0);
     outline->Build(path, border);
     return outline;
 }
 
 // The square 0..100 on both axes, counter-clockwise.
-std::unique_ptr<ZoneOutline> Square(float offset = 0.0f) {
+std::unique_ptr<ZoneOutline> OutlineSquare(float offset = 0.0f) {
     return MakeOutline({{offset, 0}, {offset + 100, 0}, {offset + 100, 100}, {offset, 100}});
 }
 
-void ExpectPoint(const cVector2& p, float x, float y, float tolerance = 1e-3f) {
+void ExpectOutlinePoint(const cVector2& p, float x, float y, float tolerance = 1e-3f) {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
 }
@@ -32,10 +32,10 @@ TEST(ZoneOutlineTest, BuildsCounterClockwiseThinnedAndClipped) {
     // Drawn clockwise: reversed, with normals out of the zone at 45 degrees.
     const auto square = MakeOutline({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
     ASSERT_EQ(square->GetCount(), 4);
-    ExpectPoint(square->GetVertex(0)->Position(), 10, 0);
-    ExpectPoint(square->GetVertex(1)->Position(), 10, 10);
-    ExpectPoint(square->GetVertex(0)->Normal(), 0.70710677f, -0.70710677f);
-    ExpectPoint(square->GetVertex(3)->Normal(), -0.70710677f, -0.70710677f);
+    ExpectOutlinePoint(square->GetVertex(0)->Position(), 10, 0);
+    ExpectOutlinePoint(square->GetVertex(1)->Position(), 10, 10);
+    ExpectOutlinePoint(square->GetVertex(0)->Normal(), 0.70710677f, -0.70710677f);
+    ExpectOutlinePoint(square->GetVertex(3)->Normal(), -0.70710677f, -0.70710677f);
     EXPECT_NEAR(square->GetVertex(0)->turn, -1.5707964f, 1e-5f);
     EXPECT_FLOAT_EQ(square->GetVertex(0)->edgeLength, 10.0f);
 
@@ -76,18 +76,18 @@ TEST(ZoneOutlineTest, ClippingThatRepeatsAVertexStaysFinite) {
     }
     // The nearest border point of (1050, 5): the foot on the edge from the tip back to (1000, 60),
     // at t = 5300 / 13600 (the zero-length edge is passed over).
-    ExpectPoint(outline->PushOut({1050, 5}, 0.0f, true), 1061.0294f, 23.382353f);
+    ExpectOutlinePoint(outline->PushOut({1050, 5}, 0.0f, true), 1061.0294f, 23.382353f);
     const cVector2 near = outline->PushOut({1095, 0}, 5.0f, true);
     EXPECT_TRUE(std::isfinite(near.x) && std::isfinite(near.y));
     EXPECT_FALSE(outline->Contains(near));
     cVector2 end;
     int32_t edge = -7;
     ASSERT_TRUE(outline->ClipSegment({1200, 0}, {1000, 0}, end, edge));
-    ExpectPoint(end, 1100, 0);
+    ExpectOutlinePoint(end, 1100, 0);
 }
 
 TEST(ZoneOutlineTest, SegmentQueries) {
-    const auto square = Square();
+    const auto square = OutlineSquare();
     EXPECT_TRUE(square->Contains({0.01f, 50}));
     // On the left edge: only edges strictly left of the point count, and there are none.
     EXPECT_FALSE(square->Contains({0, 50}));
@@ -109,41 +109,41 @@ TEST(ZoneOutlineTest, SegmentQueries) {
     cVector2 end;
     int32_t edge = -7;
     ASSERT_TRUE(square->ClipSegment({-50, 50}, {150, 50}, end, edge));
-    ExpectPoint(end, 0, 50);
+    ExpectOutlinePoint(end, 0, 50);
     EXPECT_EQ(edge, 3);
     ASSERT_TRUE(square->ClipSegment({50, 50}, {150, 50}, end, edge));
-    ExpectPoint(end, 100, 50);
+    ExpectOutlinePoint(end, 100, 50);
     EXPECT_EQ(edge, 1);
     EXPECT_FALSE(square->ClipSegment({-50, -50}, {-10, -10}, end, edge));
 }
 
 TEST(ZoneOutlineTest, GroupQueriesPushOutMoveInsideAndDistance) {
     ZoneGroup group(0);
-    group.AddOutline(Square());
-    group.AddOutline(Square(50));
+    group.AddOutline(OutlineSquare());
+    group.AddOutline(OutlineSquare(50));
 
     // The crossing nearest to from, over both zones.
     cVector2 hit;
     ZoneOutline* zone = nullptr;
     int32_t edge = -1;
     ASSERT_TRUE(group.SegmentHit({200, 50}, {-50, 50}, hit, &zone, &edge));
-    ExpectPoint(hit, 150, 50);
+    ExpectOutlinePoint(hit, 150, 50);
     EXPECT_EQ(zone, group.GetOutline(1));
     EXPECT_EQ(edge, 1);
     EXPECT_FALSE(group.IsSegmentClear({200, 50}, {-50, 50}));
     EXPECT_TRUE(group.IsSegmentClear({200, -50}, {-50, -50}));
 
     ZoneGroup single(0);
-    single.AddOutline(Square());
+    single.AddOutline(OutlineSquare());
     // Pushed to the nearest border point; the margin follows the corner normals blended along the
     // edge (half of each 45-degree normal at the edge's middle).
-    ExpectPoint(single.PushOut({10, 50}, 0.0f, true), 0, 50);
-    ExpectPoint(single.PushOut({10, 50}, 5.0f, true), -3.5355339f, 50);
+    ExpectOutlinePoint(single.PushOut({10, 50}, 0.0f, true), 0, 50);
+    ExpectOutlinePoint(single.PushOut({10, 50}, 5.0f, true), -3.5355339f, 50);
     // At t = 0.8 along the left edge (from (0, 100) down to (0, 0)): 0.2 of the upper corner's
     // normal and 0.8 of the lower one's.
-    ExpectPoint(single.PushOut({10, 20}, 5.0f, true), -3.5355339f, 20.0f - 2.1213203f);
-    ExpectPoint(single.PushOut({-10, 50}, 5.0f, true), -10, 50);
-    ExpectPoint(single.PushOut({-10, 50}, 0.0f, false), 0, 50);
+    ExpectOutlinePoint(single.PushOut({10, 20}, 5.0f, true), -3.5355339f, 20.0f - 2.1213203f);
+    ExpectOutlinePoint(single.PushOut({-10, 50}, 5.0f, true), -10, 50);
+    ExpectOutlinePoint(single.PushOut({-10, 50}, 0.0f, false), 0, 50);
 
     EXPECT_FLOAT_EQ(single.Distance({50, 50}, 100.0f), 0.0f);
     EXPECT_FLOAT_EQ(single.Distance({130, 50}, 100.0f), 30.0f);
@@ -151,9 +151,9 @@ TEST(ZoneOutlineTest, GroupQueriesPushOutMoveInsideAndDistance) {
     EXPECT_EQ(single.Distance({1000, 1000}, 100.0f), FLT_MAX);
     EXPECT_EQ(ZoneGroup(0).Distance({0, 0}, 100.0f), FLT_MAX);
 
-    ExpectPoint(single.MoveInside({130, 50}, 100.0f, 10.0f), 90, 50);
-    ExpectPoint(single.MoveInside({50, 50}, 100.0f, 10.0f), 50, 50);
-    ExpectPoint(single.MoveInside({130, 50}, 10.0f, 10.0f), 130, 50);
+    ExpectOutlinePoint(single.MoveInside({130, 50}, 100.0f, 10.0f), 90, 50);
+    ExpectOutlinePoint(single.MoveInside({50, 50}, 100.0f, 10.0f), 50, 50);
+    ExpectOutlinePoint(single.MoveInside({130, 50}, 10.0f, 10.0f), 130, 50);
     EXPECT_EQ(single.FindZoneContaining({50, 50}), single.GetOutline(0));
     EXPECT_EQ(single.FindZoneContaining({150, 50}), nullptr);
 }
@@ -167,7 +167,7 @@ TEST(ZoneOutlineTest, FreeDistanceOfACornerIsHalfTheGapToTheNextZone) {
     AiMap* map = GetAiMap();
     map->Reset();
     ZoneGroup* group = map->GetOrCreateGroup(0);
-    group->AddOutline(Square());
+    group->AddOutline(OutlineSquare());
     ZoneOutline* square = group->GetOutline(0);
 
     // (100, 0) faces open water to the south-east: the whole 800.
@@ -187,7 +187,7 @@ TEST(ZoneOutlineTest, FreeDistanceOfACornerIsHalfTheGapToTheNextZone) {
     facing->freeDistance.store(33.0f);
     square->ComputeFreeDistance(facing);
     EXPECT_FLOAT_EQ(facing->freeDistance.load(), 33.0f);
-    ExpectPoint(square->GetOffsetVertex(2, 10.0f), 100.0f + 7.0710678f, 100.0f + 7.0710678f);
+    ExpectOutlinePoint(square->GetOffsetVertex(2, 10.0f), 100.0f + 7.0710678f, 100.0f + 7.0710678f);
     map->Reset();
 }
 
@@ -198,7 +198,7 @@ TEST(ZoneOutlineTest, TangentCornersSeenFromAPointBeyondTheCrossedEdge) {
     // vertex 1). Walking forward the first corner it can pass is the north-east one (vertex 2),
     // walking backward the north-west one (vertex 3, reported by the index of the vertex before
     // it, 2); each passing point lies out along the corner's bisector.
-    const auto square = Square();
+    const auto square = OutlineSquare();
     const float r = 5.0f / std::sqrt(2.0f);
     struct Case {
         int32_t stop, sides;
@@ -228,13 +228,13 @@ TEST(ZoneOutlineTest, TangentCornersSeenFromAPointBeyondTheCrossedEdge) {
             << c.stop << " " << c.sides;
         if (c.fore) {
             EXPECT_EQ(foreIndex, 2);
-            ExpectPoint(fore, c.foreX, c.foreY);
+            ExpectOutlinePoint(fore, c.foreX, c.foreY);
         } else {
             EXPECT_EQ(foreIndex, -7);
         }
         if (c.back) {
             EXPECT_EQ(backIndex, 2);
-            ExpectPoint(back, c.backX, c.backY);
+            ExpectOutlinePoint(back, c.backX, c.backY);
         } else {
             EXPECT_EQ(backIndex, -7);
         }
@@ -245,7 +245,7 @@ TEST(ZoneOutlineTest, TangentCornersSeenFromAPointBeyondTheCrossedEdge) {
     int32_t backIndex = -1, foreIndex = -1;
     EXPECT_EQ(square->FindTangentVertices({-100, 50}, 1, -1, 0, 5.0f, back, fore, backIndex, foreIndex), 0);
     EXPECT_EQ(foreIndex, 3);
-    ExpectPoint(fore, -r, 100 + r);
+    ExpectOutlinePoint(fore, -r, 100 + r);
     EXPECT_EQ(backIndex, 3);
-    ExpectPoint(back, -r, -r);
+    ExpectOutlinePoint(back, -r, -r);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kParams =
+constexpr const char* kPlaneValueParams =
     "HighLvlAIGlobals = { IslandCaptureParams_Rookie = {\n"
     "  AttackerVSTarget = { DamageCalcTime = 60, MaxTargetKillRatio = 2, DogfightEquipmentPenalty = 0.5,\n"
     "    DogfightParams = {20, 2, 4}, StrafeParams = {30, 2, 4}, TorpedoParams = {60, 2},\n"
@@ -51,7 +51,7 @@ constexpr const char* kClasses =
 class PlaneVehicleValueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", kParams);
+        folder.Write("Scripts/datatables/HighLvlAIGlobals.lua", kPlaneValueParams);
         DestroyHighLvlAIGlobalsStore();
         GetHighLvlAIGlobalsStore();
         ClearVehicleVsTable();

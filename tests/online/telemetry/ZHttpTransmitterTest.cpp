@@ -25,7 +25,7 @@ private:
     ZString text;
 };
 
-std::string Body(const std::string& request) {
+std::string TransmitterBody(const std::string& request) {
     const size_t at = request.find("\r\n\r\n");
     return at == std::string::npos ? "" : request.substr(at + 4);
 }
@@ -62,7 +62,7 @@ TEST_F(ZHttpTransmitterTest, PostsOneRecordPerQueueWithItsLength) {
     delete transmitter;
     ASSERT_EQ(server.Requests().size(), 1u);
     const std::string request = server.Requests()[0];
-    const std::string body = Body(request);
+    const std::string body = TransmitterBody(request);
     EXPECT_EQ(body, "<?xml version=\"1.0\"?><Game><First Name=\"R&amp;D \xC3\xA9\" /><Second v=\"2\" /></Game>");
     EXPECT_EQ(request.rfind("POST /metrics HTTP/1.1\r\n", 0), 0u);
     EXPECT_NE(request.find("\r\nContent-Type:text/plain;charset=UTF-8\r\nContent-Length:" +
@@ -84,8 +84,8 @@ TEST_F(ZHttpTransmitterTest, StopPostsTheQueuesStillPending) {
     delete transmitter;
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(Body(requests[0]), "<?xml version=\"1.0\"?><Game><A /></Game>");
-    EXPECT_EQ(Body(requests[1]), "<?xml version=\"1.0\"?><Game><B /></Game>");
+    EXPECT_EQ(TransmitterBody(requests[0]), "<?xml version=\"1.0\"?><Game><A /></Game>");
+    EXPECT_EQ(TransmitterBody(requests[1]), "<?xml version=\"1.0\"?><Game><B /></Game>");
 }
 
 TEST_F(ZHttpTransmitterTest, StopIsBoundedWhenTheServerNeverAnswers) {

@@ -32,7 +32,7 @@ float4 main(float4 colour : TEXCOORD0) : COLOR {
 }
 )";
 
-constexpr int32_t kWidth = 64, kHeight = 16;
+constexpr int32_t kUploadWidth = 64, kUploadHeight = 16;
 constexpr uint32_t kQuads = 4;
 constexpr uint32_t kVertexBytes = 6 * sizeof(float); // position xy, colour rgba
 constexpr uint32_t kQuadBytes = 4 * kVertexBytes;    // a strip of four corners
@@ -108,7 +108,7 @@ protected:
         const std::vector<uint32_t> pixels = ReadBack();
         std::array<uint32_t, kQuads> colours{};
         for (uint32_t quad = 0; quad < kQuads; ++quad)
-            colours[quad] = pixels[(kHeight / 2) * kWidth + quad * (kWidth / kQuads) + kWidth / kQuads / 2] & 0xFFFFFF;
+            colours[quad] = pixels[(kUploadHeight / 2) * kUploadWidth + quad * (kUploadWidth / kQuads) + kUploadWidth / kQuads / 2] & 0xFFFFFF;
         return colours;
     }
 
@@ -123,7 +123,7 @@ using Colours = std::array<uint32_t, kQuads>;
 } // namespace
 
 TEST_F(GlBufferUploadTest, PartialLocksCopyOnlyTheirRangesAndDrawWhatTheyWrote) {
-    Start(kWidth, kHeight);
+    Start(kUploadWidth, kUploadHeight);
     if (IsSkipped()) return;
     SetUpDrawing();
     if (HasFatalFailure()) return;

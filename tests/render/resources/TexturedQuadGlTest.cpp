@@ -25,7 +25,7 @@ using texturewriter::sPicture;
 
 namespace {
 
-const char* const kVertexShader = R"(
+const char* const kQuadVertexShader = R"(
 float4 placement : register(c0); // scale xy, offset zw
 struct VS_OUT { float4 position : POSITION; float2 uv : TEXCOORD0; };
 VS_OUT main(float2 position : POSITION, float2 uv : TEXCOORD0) {
@@ -36,7 +36,7 @@ VS_OUT main(float2 position : POSITION, float2 uv : TEXCOORD0) {
 }
 )";
 
-const char* const kPixelShader = R"(
+const char* const kQuadPixelShader = R"(
 sampler2D image : register(s0);
 float4 main(float2 uv : TEXCOORD0) : COLOR {
     return tex2D(image, uv);
@@ -71,10 +71,10 @@ protected:
     void MakeQuad() {
         cGraphicsDevice* device = renderer->GetDevice();
         cGraphicsShader* made = nullptr;
-        ASSERT_EQ(renderer->CompileVertexShader(cString("quad"), "vs_3_0", kVertexShader, &made), D3D_OK);
+        ASSERT_EQ(renderer->CompileVertexShader(cString("quad"), "vs_3_0", kQuadVertexShader, &made), D3D_OK);
         vertexShader.Attach(new cShaderObject(made));
         made->Release();
-        ASSERT_EQ(renderer->CompilePixelShader(cString("quad"), "ps_3_0", kPixelShader, &made, nullptr, nullptr),
+        ASSERT_EQ(renderer->CompilePixelShader(cString("quad"), "ps_3_0", kQuadPixelShader, &made, nullptr, nullptr),
                   D3D_OK);
         pixelShader.Attach(new cShaderObject(made));
         made->Release();
@@ -315,7 +315,7 @@ TEST_F(TexturedQuadGlTest, VposCountsPixelsFromTheTopLeftWithCentresOnIntegers) 
 namespace {
 
 // A file's bytes as the memory file a texture keeps.
-cRefPtr<cMemoryFile> FileOf(const std::vector<uint8_t>& bytes) {
+cRefPtr<cMemoryFile> QuadFileOf(const std::vector<uint8_t>& bytes) {
     cRefPtr<cMemoryFile> file;
     file.Attach(MemoryFileFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
     return file;
@@ -345,12 +345,12 @@ TEST_F(TexturedQuadGlTest, CubeAndVolumeTexturesAreSampledByDirectionAndDepthAls
 
     cRefPtr<cD3DCubeTexture> cube;
     cube.Attach(cD3DCubeTexture::LoadFromMemory(*renderer->GetDevice(), cString("sky.dds"),
-                                                FileOf(texturewriter::DdsCubeBytes(faces)).Get()));
+                                                QuadFileOf(texturewriter::DdsCubeBytes(faces)).Get()));
     ASSERT_NE(cube.Get(), nullptr);
     EXPECT_EQ(cube->GetEdgeLength(), 4u);
     cRefPtr<cD3DVolumeTexture> volume;
     volume.Attach(cD3DVolumeTexture::LoadFromMemory(*renderer->GetDevice(), cString("fog.dds"),
-                                                    FileOf(texturewriter::DdsVolumeBytes(slices)).Get()));
+                                                    QuadFileOf(texturewriter::DdsVolumeBytes(slices)).Get()));
     ASSERT_NE(volume.Get(), nullptr);
     EXPECT_EQ(volume->GetDepth(), 4u);
 

@@ -48,7 +48,7 @@ constexpr const char* kUnitLib = R"lua(UnitLib = {
     { Name = "units.d", VehicleClass = 6, GUITextureBackGround = "d.dds", Description = { "d1", "d2", "d3" } } },
 })lua";
 
-constexpr const char* kTree = R"(MissionTree = {
+constexpr const char* kLibraryTree = R"(MissionTree = {
   { name = "training", text = "t", missions = {
     { name = "a", sceneFile = "universe/scenes/a.scn", allied = { briefingGuiLayer = "demo01" } },
   } },
@@ -79,7 +79,7 @@ protected:
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
         folder.Write("scripts/datatables/unitlib.lua", kUnitLib);
-        folder.Write("scripts/datatables/missiontree.lua", kTree);
+        folder.Write("scripts/datatables/missiontree.lua", kLibraryTree);
         folder.Write("universe/scenes/a.scn", "{}\n");
         GetGuiManager()->Init();
         GetBackgroundsScreen()->Create();

@@ -11,7 +11,7 @@
 namespace {
 
 // 90 degrees of view.
-constexpr float kFov = 1.5707964f;
+constexpr float kIndicatorFov = 1.5707964f;
 
 } // namespace
 
@@ -36,7 +36,7 @@ TEST(HitDirectionIndicatorTest, AHitOutsideTheViewFlashesTheEdgeItCameFrom) {
     };
     for (const auto& c : cases) {
         cHitDirectionIndicator indicator;
-        EXPECT_EQ(indicator.ReportHit(c.point, camera, kFov), c.edge) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(indicator.ReportHit(c.point, camera, kIndicatorFov), c.edge) << c.point.x << "," << c.point.y;
         if (c.edge >= 0) EXPECT_FLOAT_EQ(indicator.Intensity(c.edge), 1.5f);
     }
 }

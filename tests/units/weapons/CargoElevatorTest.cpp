@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kStep = 0.05f;
+constexpr float kElevatorStep = 0.05f;
 
 class CargoElevatorTest : public PlaneTest {
 protected:
@@ -25,7 +25,7 @@ protected:
     }
 
     // Frames of dt until the lift stops (at most 20 s); the seconds it moved.
-    float RunUntilIdle(float dt = kStep) {
+    float RunUntilIdle(float dt = kElevatorStep) {
         float t = 0.0f;
         while (lift.state != MCargoElevator::kIdle && t < 20.0f) {
             lift.Update(dt);
@@ -118,9 +118,9 @@ TEST_F(CargoElevatorTest, AClientThatLearnsLateCatchesUpWithTheHost) {
     // 4 s late, it arrives 2.4 s later with the host; idle, it moves at normal speed again.
     lift.LowerEmpty();
     lift.SyncClientSpeed(false, 4.0f);
-    EXPECT_NEAR(RunUntilIdle(), 2.4f, kStep + 1e-3f);
+    EXPECT_NEAR(RunUntilIdle(), 2.4f, kElevatorStep + 1e-3f);
     EXPECT_FLOAT_EQ(lift.height, 11.0f);
-    lift.Update(kStep);
+    lift.Update(kElevatorStep);
     EXPECT_FLOAT_EQ(lift.speedMul, 1.0f);
     // Part-way down, only the rest of the way counts: 6 m left in 2.4 s.
     lift.height = 5.0f;
@@ -152,7 +152,7 @@ TEST_F(CargoElevatorTest, ARaisedPlaneRidesThePlatformUpInSight) {
     EXPECT_FLOAT_EQ(below.z, 20.0f - 1.0f);
     EXPECT_TRUE(plane->IsVisible());
     for (int32_t i = 0; i < 40; ++i)
-        lift.Update(kStep);
+        lift.Update(kElevatorStep);
     // 2 s up: 4 m, from 11 to 7.
     EXPECT_NEAR(plane->localMatrix.Translation().y, 8.0f + 1.6f - 7.0f, 1e-4f);
     // Asked again for the same plane: no restart.
@@ -171,7 +171,7 @@ TEST_F(CargoElevatorTest, ALoweredPlaneIsLockedAndHiddenWhenLeftBelow) {
     EXPECT_EQ(plane->State(), 2);
     EXPECT_EQ(lift.state, MCargoElevator::kLowering);
     // It keeps its place on the platform and goes down with it.
-    lift.Update(kStep);
+    lift.Update(kElevatorStep);
     EXPECT_NEAR(plane->localMatrix.Translation().x, 3.0f, 1e-5f);
     EXPECT_NEAR(plane->localMatrix.Translation().z, 24.0f, 1e-5f);
     RunUntilIdle();
@@ -182,11 +182,11 @@ TEST_F(CargoElevatorTest, ALoweredPlaneIsLockedAndHiddenWhenLeftBelow) {
     // A plane that dies on the ride is dropped at the next frame; the lift finishes empty.
     std::unique_ptr<MPlane> doomed = Plane({0.0f, 9.6f, 20.0f});
     lift.RaiseWithCargo(doomed.get());
-    lift.Update(kStep);
+    lift.Update(kElevatorStep);
     doomed->deadMeat = true;
-    lift.Update(kStep);
+    lift.Update(kElevatorStep);
     EXPECT_EQ(lift.Cargo(), nullptr);
-    EXPECT_NEAR(RunUntilIdle() + 2 * kStep, 6.0f, kStep + 1e-3f);
+    EXPECT_NEAR(RunUntilIdle() + 2 * kElevatorStep, 6.0f, kElevatorStep + 1e-3f);
 }
 
 } // namespace

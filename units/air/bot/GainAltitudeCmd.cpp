@@ -15,7 +15,7 @@
 namespace {
 
 constexpr float kDegrees45 = 0.7853982f;
-constexpr float kDegrees60 = 1.0471976f;
+constexpr float kGainDegrees60 = 1.0471976f;
 // Closer than this the climb keeps the wings level instead of heading for the target.
 constexpr float kHeadForTargetBeyond = 1000.0f;
 
@@ -74,7 +74,7 @@ void GainAltitudeCmd::Update(float dt) {
         floor = at.y;
     } else {
         // Eases the present bank out, with a little unsteadiness of the hand.
-        controls.SetRoll((std::clamp(a.roll / kDegrees60, -1.0f, 1.0f) +
+        controls.SetRoll((std::clamp(a.roll / kGainDegrees60, -1.0f, 1.0f) +
                                 std::clamp(RandomFloat(1, -0.1f, 0.1f), -1.0f, 1.0f) +
                                 std::clamp(a.rollInput, -1.0f, 1.0f)) /
                                3.0f);

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr float kDegrees10 = 0.17453294f;
-constexpr float kDegrees30 = 0.5235988f;
-constexpr float kDegrees40 = 0.69813174f;
+constexpr float kImmelmannDegrees10 = 0.17453294f;
+constexpr float kImmelmannDegrees30 = 0.5235988f;
+constexpr float kImmelmannDegrees40 = 0.69813174f;
 
 } // namespace
 
@@ -36,14 +36,14 @@ void ImmelmannCmd::Update(float dt) {
     controls.SetYaw(0.0f);
     controls.FullPower();
     if (stage == 0) {
-        if (std::fabs(a.roll) > kDegrees30) {
+        if (std::fabs(a.roll) > kImmelmannDegrees30) {
             controls.SetPitch(0.0f);
             return;
         }
         stage = 1;
     }
     controls.SetPitch(1.0f);
-    if (a.pitch > kDegrees40) stage = 2;
-    if (stage == 2 && a.pitch < kDegrees10) Remove();
+    if (a.pitch > kImmelmannDegrees40) stage = 2;
+    if (stage == 2 && a.pitch < kImmelmannDegrees10) Remove();
     avoidFlags &= ~kAvoidGun;
 }

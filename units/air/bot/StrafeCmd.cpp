@@ -36,8 +36,8 @@ constexpr float kDegrees10 = 0.17453294f;
 constexpr float kDegrees20 = 0.34906587f;
 constexpr float kDegrees30 = 0.5235988f;
 constexpr float kDegrees50 = 0.87266463f;
-constexpr int32_t kBomberUnitType = 16;
-constexpr int32_t kLargeReconUnitType = 22;
+constexpr int32_t kStrafeBomberUnitType = 16;
+constexpr int32_t kStrafeLargeReconUnitType = 22;
 constexpr int32_t kNavPointType = 65;
 // The firing run's gun aim takes only a target scoring this well.
 constexpr float kAimSearchThreshold = 0.6f;
@@ -46,7 +46,7 @@ constexpr float kLongestLead = 30.0f;
 
 using PilotCmdHelpers::Random;
 
-float PlaneHeading(SEntity* plane) {
+float StrafePlaneHeading(SEntity* plane) {
     const cVector3 forward = plane->GetWorldMatrix().Axis(2);
     return HeadingFromVector(forward.x, forward.z);
 }
@@ -84,7 +84,7 @@ public:
         const float crowding = command.CrowdingTerm({150.0f, 150.0f, 500.0f}, &balance);
         const float offset = std::fabs(balance.x) > 0.05f && std::fabs(crowding) > 0.1f ? crowding * kDegrees50 : 0.0f;
         s.SetHeading(AngleSum(HeadingFromVector(d.x, d.z), offset));
-        linedUp = std::fabs(AngleDiff(s.desiredHeading, PlaneHeading(plane))) < kLinedUp;
+        linedUp = std::fabs(AngleDiff(s.desiredHeading, StrafePlaneHeading(plane))) < kLinedUp;
         distance = d.Length();
         float h = -d.y;
         const float line = command.tanAngle * run;
@@ -234,7 +234,7 @@ private:
         MPlane* plane = command.Plane();
         const cVector3 away = plane->GetWorldPosition() - command.TargetPoint();
         const float e =
-            std::clamp(AngleDiff(HeadingFromVector(away.x, away.z), PlaneHeading(plane)) / kDegrees30, -1.0f, 1.0f);
+            std::clamp(AngleDiff(HeadingFromVector(away.x, away.z), StrafePlaneHeading(plane)) / kDegrees30, -1.0f, 1.0f);
         bank = -Random(e - 1.0f, e + 1.0f) * kDegrees20;
     }
     void PickClimb() {
@@ -308,7 +308,7 @@ StrafeCmd::~StrafeCmd() {
 }
 
 bool StrafeCmd::LargePlane() const {
-    return plane && (plane->IsType(kBomberUnitType) || plane->IsType(kLargeReconUnitType));
+    return plane && (plane->IsType(kStrafeBomberUnitType) || plane->IsType(kStrafeLargeReconUnitType));
 }
 
 void StrafeCmd::DrawAttackLine() {
