@@ -23,5 +23,9 @@ status=0
 # failure's output stays in the log.
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@" || status=$?
 # The totals, and the failures' output again, where a log cut to its tail still shows it.
-python3 tools/print-failed-tests.py build/test
+if [ "$status" -eq 0 ]; then
+    python3 tools/print-failed-tests.py build/test --totals-only
+else
+    python3 tools/print-failed-tests.py build/test
+fi
 exit "$status"

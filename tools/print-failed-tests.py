@@ -82,12 +82,14 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--lines", type=int, default=150, help="last lines kept of each output")
     parser.add_argument("--tests", type=int, default=10, help="failed tests printed at most")
+    parser.add_argument("--totals-only", action="store_true",
+                        help="print the totals alone (the run passed: the failure list is an older run's)")
     args = parser.parse_args()
     temporary = os.path.join(args.build, "Testing", "Temporary")
     names = failed_names(temporary)
     recorded = outputs(temporary)
     print_totals(recorded)
-    if not names:
+    if not names or args.totals_only:
         return 0
     print(f"\n==== output of the {len(names)} failed test(s), last {args.lines} lines each ====")
     for name in names[: args.tests]:
