@@ -5,7 +5,7 @@
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
-#include "ai/HorizontalSquare.h"
+#include "core/math/Vector3Checks.h"
 #include "ai/SupportManager.h"
 #include "ai/spawn/SpawnPlacement.h"
 #include "ai/strategy/ComposeAttackGroup.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-using ai_group::HorizontalSquare;
 
 // The side a spawn point serves: its command building's party, else its own.
 int32_t SpawnPointSide(const SpawnPoint& point) {
@@ -56,7 +55,7 @@ int32_t PlayerSkill(int32_t slot) {
 void SortSpawnBasesByDistance(std::vector<SEntity*>& out, const std::vector<SEntity*>& bases, const cVector3& point) {
     std::vector<std::pair<float, SEntity*>> pairs;
     for (SEntity* base : bases)
-        pairs.emplace_back(HorizontalSquare(base->GetWorldPosition(), point), base);
+        pairs.emplace_back(FlatDistanceSquared(base->GetWorldPosition(), point), base);
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     out.clear();
     for (const auto& pair : pairs)
@@ -161,7 +160,7 @@ bool AiCoordinator::RequestUnits(const cVector3* point, float amount, const std:
             float travel = p.travelTimeValue[0];
             if (point) {
                 const float speed = GetSlowestSpeed(composition);
-                const float square = HorizontalSquare(at, *point);
+                const float square = FlatDistanceSquared(at, *point);
                 travel = square <= 1e-10f || speed <= 0.0f ? 0.0f : std::sqrt(square) / speed;
             }
             score =

@@ -4,7 +4,7 @@
 #include "ai/HighLvlAI.h"
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/HighLvlAIPlayer.h"
-#include "ai/HorizontalSquare.h"
+#include "core/math/Vector3Checks.h"
 #include "ai/WorldNow.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/DebugLog.h"
@@ -45,7 +45,6 @@ GroupLists& Lists() {
 
 using ai_group::Now;
 
-using ai_group::HorizontalSquare;
 
 bool IsEligibleState(const SEntity* unit) {
     return unit->active && !unit->deadMeat && !unit->killed && !unit->frozen;
@@ -312,7 +311,7 @@ void AiGroup::UpdateCommand() {
 bool AiGroup::IsBusy() const {
     if (command->IsType(AiCommandType::kAttack) || command->IsType(AiCommandType::kDefend)) return true;
     if (!command->IsType(AiCommandType::kMove)) return false;
-    return HorizontalSquare(static_cast<const AiCommandMove*>(command)->targetPos, GetLeaderPosition()) > 10000.0f;
+    return FlatDistanceSquared(static_cast<const AiCommandMove*>(command)->targetPos, GetLeaderPosition()) > 10000.0f;
 }
 
 bool AiGroup::IsAttacking(const AiGroup* target) const {
@@ -328,7 +327,7 @@ namespace {
 bool TargetsPoint(const AiCommand* command, int32_t kind, const cVector3& point) {
     if (command->GetType() != kind && !(kind == AiCommandType::kMove && command->IsType(kind))) return false;
     const cVector3* target = command->TargetPos();
-    return target && HorizontalSquare(*target, point) < 1.0f;
+    return target && FlatDistanceSquared(*target, point) < 1.0f;
 }
 
 } // namespace
@@ -406,7 +405,7 @@ bool AiGroup::NeedsCaution(const cVector3& point) const {
     if (party >= 2) return false;
     const float range = HighLvlAI::GetParams().cautionMoveDist;
     const cVector3 leader = GetLeaderPosition();
-    if (HorizontalSquare(leader, point) < range * range) return false;
+    if (FlatDistanceSquared(leader, point) < range * range) return false;
     const cVector3 middle{(point.x + leader.x) / 2.0f, (point.y + leader.y) / 2.0f, (point.z + leader.z) / 2.0f};
     return GetPresenceBalance(middle, OtherSide(party)) > 0.0f;
 }
@@ -534,7 +533,7 @@ void AiGroup::UpdateAll() {
         const float range = HighLvlAI::GetParams().autoMergeMergeDist;
         MergeWalk(lists.parties[2], [range](const AiGroup* a, const AiGroup* b) {
             return a != b && UnitWeight(a->GetLeader()) <= UnitWeight(b->GetLeader()) &&
-                   HorizontalSquare(a->GetLeaderPosition(), b->GetLeaderPosition()) < range * range;
+                   FlatDistanceSquared(a->GetLeaderPosition(), b->GetLeaderPosition()) < range * range;
         });
     }
     for (int32_t slot = 0; slot < 8; ++slot) {

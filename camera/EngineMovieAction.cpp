@@ -3,7 +3,6 @@
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieCameraAnimation.h"
 #include "camera/EngineMovieHost.h"
-#include "camera/UnitTypeCodes.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>
@@ -11,13 +10,6 @@
 #include <strings.h>
 
 namespace {
-
-// The unit type codes the actions test.
-using camera_unit_type::kTypeShip;
-using camera_unit_type::kTypeUnit;
-constexpr int32_t kTypeSubmarine = 8;
-using camera_unit_type::kTypeGroup;
-using camera_unit_type::kTypePlane;
 
 std::vector<EngineMovieActionKind>& KindTable() {
     static std::vector<EngineMovieActionKind> table;
@@ -46,7 +38,7 @@ public:
     void Execute(EngineMovie& movie, SEntity& entity) override {
         if (!Target) return;
         if (cEngineMovieHost* host = HostOf(movie))
-            host->PostCommand(entity, entity.IsType(kTypeShip) ? "attackmove" : "settarget", Target);
+            host->PostCommand(entity, entity.IsType(EntityType::kShip) ? "attackmove" : "settarget", Target);
     }
 };
 
@@ -65,7 +57,7 @@ class EngineFailureAction : public EngineMovieAction {
 public:
     explicit EngineFailureAction(float time) : EngineMovieAction(kActEngineFailure, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypePlane)) return;
+        if (!entity.IsType(EntityType::kPlane)) return;
         if (cEngineMovieHost* host = HostOf(movie)) host->NamedEvent(entity, "explosion_delayed");
     }
 };
@@ -74,7 +66,7 @@ class ForceReleaseAction : public EngineMovieAction {
 public:
     explicit ForceReleaseAction(float time) : EngineMovieAction(kActForceRelease, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypePlane)) return;
+        if (!entity.IsType(EntityType::kPlane)) return;
         if (cEngineMovieHost* host = HostOf(movie)) host->ForceRelease(entity);
     }
 };
@@ -102,7 +94,7 @@ class SetGunFireAction : public EngineMovieAction {
 public:
     explicit SetGunFireAction(float time) : EngineMovieAction(kActSetGunFire, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypeGroup) && !entity.IsType(kTypePlane)) return;
+        if (!entity.IsType(EntityType::kPlaneSquadron) && !entity.IsType(EntityType::kPlane)) return;
         if (cEngineMovieHost* host = HostOf(movie)) host->SetGunFireMode(entity, EnumIs("OpenFire") ? 1 : -1);
     }
 };
@@ -111,7 +103,7 @@ class TogglePeriscopeAction : public EngineMovieAction {
 public:
     explicit TogglePeriscopeAction(float time) : EngineMovieAction(kActTogglePeriscope, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypeSubmarine)) return;
+        if (!entity.IsType(EntityType::kSubmarine)) return;
         if (cEngineMovieHost* host = HostOf(movie)) host->SetPeriscopeRaised(entity, EnumIs("Out"));
     }
 };
@@ -136,7 +128,7 @@ class GunFireMaskAction : public EngineMovieAction {
 public:
     GunFireMaskAction(int32_t kind, float time) : EngineMovieAction(kind, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypeUnit)) return;
+        if (!entity.IsType(EntityType::kVehicle)) return;
         cEngineMovieHost* host = HostOf(movie);
         uint32_t* mask = host ? host->WeaponHoldMask(entity) : nullptr;
         if (!mask) return;
@@ -161,7 +153,7 @@ class TargetOnlyAction : public EngineMovieAction {
 public:
     explicit TargetOnlyAction(float time) : EngineMovieAction(kActSetGunFireTargetOnly, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypeUnit)) return;
+        if (!entity.IsType(EntityType::kVehicle)) return;
         if (cEngineMovieHost* host = HostOf(movie)) host->SetTargetOnly(entity, EnumIs("TargetOnly"));
     }
 };
@@ -178,7 +170,7 @@ class SetDepthAction : public EngineMovieAction {
 public:
     explicit SetDepthAction(float time) : EngineMovieAction(kActSetDepth, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypeSubmarine)) return;
+        if (!entity.IsType(EntityType::kSubmarine)) return;
         static constexpr const char* kLevels[] = {"Surface", "Periscope", "Underwater", "Maxdepth"};
         for (int32_t level = 0; level < 4; ++level)
             if (EnumIs(kLevels[level])) {
@@ -232,7 +224,7 @@ class SetGearAction : public EngineMovieAction {
 public:
     explicit SetGearAction(float time) : EngineMovieAction(kActSetGear, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypePlane)) return;
+        if (!entity.IsType(EntityType::kPlane)) return;
         static constexpr const char* kModes[] = {"Auto", "Down", "Up"};
         for (int32_t mode = 0; mode < 3; ++mode)
             if (EnumIs(kModes[mode])) {
@@ -280,7 +272,7 @@ class WingTipEffectAction : public EngineMovieAction {
 public:
     explicit WingTipEffectAction(float time) : EngineMovieAction(kActWingTipEffect, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (!entity.IsType(kTypePlane)) return;
+        if (!entity.IsType(EntityType::kPlane)) return;
         if (cEngineMovieHost* host = HostOf(movie)) host->SetWingTipTrail(entity, EnumIs("On"));
     }
 };
@@ -289,7 +281,7 @@ class MoveToPointAction : public EngineMovieAction {
 public:
     explicit MoveToPointAction(float time) : EngineMovieAction(kActMoveToPoint, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (entity.IsType(kTypeShip)) movie.FlagsOf(entity).moveToPoint = EnumIs("Enable");
+        if (entity.IsType(EntityType::kShip)) movie.FlagsOf(entity).moveToPoint = EnumIs("Enable");
     }
 };
 
@@ -313,7 +305,7 @@ class HideEntityAction : public EngineMovieAction {
 public:
     explicit HideEntityAction(float time) : EngineMovieAction(kActHideEntity, time) {}
     void Execute(EngineMovie& movie, SEntity& entity) override {
-        if (entity.IsType(kTypeUnit)) movie.FlagsOf(entity).hidden = EnumIs("Hide");
+        if (entity.IsType(EntityType::kVehicle)) movie.FlagsOf(entity).hidden = EnumIs("Hide");
     }
 };
 

@@ -3,7 +3,6 @@
 #include "camera/DegreesToRadians.h"
 #include "camera/EngineMovie.h"
 #include "camera/EngineMovieHost.h"
-#include "camera/UnitTypeCodes.h"
 #include "core/text/TextWriter.h"
 #include "world/entity/Entity.h"
 
@@ -21,9 +20,6 @@ constexpr float kEndMargin = 0.1f;
 constexpr float kLookAhead = 0.099f;
 // The handles of a transition end are taken from the curve this long before it.
 constexpr float kHandleStep = 0.2f;
-using camera_unit_type::kTypeGroup;
-using camera_unit_type::kTypeShip;
-using camera_unit_type::kTypeUnit;
 const cVector3 kLevelDirection{1.0f, 0.0f, 1.0f};
 
 } // namespace
@@ -31,7 +27,7 @@ const cVector3 kLevelDirection{1.0f, 0.0f, 1.0f};
 void EngineMovieAnimation::ResolveEntity() {
     if (SEntity* found = movie.FindEntityByName(EntityPath)) {
         // A group is driven through its owner unit.
-        if (found->IsType(kTypeGroup) && found->parent) found = found->parent;
+        if (found->IsType(EntityType::kPlaneSquadron) && found->parent) found = found->parent;
         Entity = found;
         if (cEngineMovieHost* host = movie.Host()) host->MarkDriven(*found);
     }
@@ -142,7 +138,7 @@ void EngineMovieAnimation::Place(SEntity& entity, const cVector3& position, cVec
                              std::cos(Roll), 0.0f, t);
         entity.InvalidateWorldMatrix();
     }
-    if (entity.IsType(kTypeUnit))
+    if (entity.IsType(EntityType::kVehicle))
         if (cEngineMovieHost* host = movie.Host()) host->SetUnitHidden(entity, flags && flags->hidden);
 }
 
@@ -167,7 +163,7 @@ void EngineMovieAnimation::Update(float t) {
         cVector3 target;
         const EngineMovie::EntityFlags* flags = movie.FindFlags(*Entity);
         auto next = std::next(FindPointBefore(t));
-        if (Entity->IsType(kTypeShip) && flags && flags->moveToPoint && next != Points.end())
+        if (Entity->IsType(EntityType::kShip) && flags && flags->moveToPoint && next != Points.end())
             target = next->PointPos;
         else
             target = EvaluatePosition(t + kLookAhead, true);

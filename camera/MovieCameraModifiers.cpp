@@ -5,7 +5,6 @@
 #include "camera/MovieCameraNew.h"
 #include "camera/MovieCameraPositionList.h"
 #include "camera/MovieCameraUnitCameras.h"
-#include "camera/UnitTypeCodes.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink4.h"
 
@@ -23,8 +22,6 @@ constexpr int32_t kPitchAxis = 3;
 constexpr int32_t kZoomAxis = 4;
 constexpr int32_t kPreviousButton = 0;
 constexpr int32_t kNextButton = 1;
-using camera_unit_type::kTypeMounted;
-using camera_unit_type::kTypePlane;
 // How far ahead of a game camera its paired target record looks.
 constexpr float kGameCameraLookDistance = 200.0f;
 
@@ -50,7 +47,7 @@ SEntity* LinkedEntity(const std::unique_ptr<cLinkObserver>& link) {
 // The record's parent, a mounted group standing for the unit that carries it.
 SEntity* ViewedParent(const MovieCameraPosition& record) {
     SEntity* parent = MovieCameraPositionList::Parent(record);
-    if (parent && parent->IsType(kTypeMounted) && parent->GetAncestor(1)) parent = parent->GetAncestor(1);
+    if (parent && parent->IsType(EntityType::kPlaneSquadron) && parent->GetAncestor(1)) parent = parent->GetAncestor(1);
     return parent;
 }
 
@@ -118,7 +115,7 @@ void EvaluateGameCamera(MovieCameraPosition& record, GameCameraModifier& game, M
     float heading = GameCameraKeyValue(game.keys[1], game.rhoReferences, parent, false, t, game.blends[0]);
     SEntity* target = LinkedEntity(game.targetEntity);
     if (!game.keys[0].empty() || !game.keys[1].empty() || target) {
-        const bool plane = parent->IsType(kTypePlane);
+        const bool plane = parent->IsType(EntityType::kPlane);
         if (target && game.firstPerson && plane) {
             const cVector3 p = InParentFrame(*parent, target->GetWorldPosition());
             heading = HeadingTo(p);
@@ -126,7 +123,7 @@ void EvaluateGameCamera(MovieCameraPosition& record, GameCameraModifier& game, M
         }
         units->Aim(*internal, *parent, game.firstPerson, heading, pitch);
     }
-    if (game.firstPerson && parent->IsType(kTypePlane)) units->Seat(*internal, *parent);
+    if (game.firstPerson && parent->IsType(EntityType::kPlane)) units->Seat(*internal, *parent);
     internal->UpdateFrame(dt);
     const cMatrix4 m = units->WorldMatrix(*internal);
     record.evaluatedMatrix = m;

@@ -5,7 +5,6 @@
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
 #include "camera/MovieCameraUnitCameras.h"
-#include "camera/UnitTypeCodes.h"
 #include "core/random/RandomThreads.h"
 #include "scene/Camera.h"
 #include "script/ScriptValue.h"
@@ -26,9 +25,6 @@ using camera_angle::kDegreesToRadians;
 constexpr float kNoGround = -999.0f;
 constexpr float kNoNeighbour = 999999.0f;
 constexpr int32_t kTypeScriptEntity = 2;
-using camera_unit_type::kTypeMounted;
-using camera_unit_type::kTypePlane;
-using camera_unit_type::kTypeShip;
 // The input block's places of the editor's controls.
 constexpr int32_t kJumpBack = 0;
 constexpr int32_t kJumpForward = 1;
@@ -552,7 +548,7 @@ void MovieCameraNew::ReadTable(MovieCameraPosition& record, const cScriptValue& 
         if (parent) {
             nothingGiven = false;
             // A mounted part stands for the unit that carries it.
-            if (parent->IsType(kTypeMounted) && parent->GetAncestor(1)) parent = parent->GetAncestor(1);
+            if (parent->IsType(EntityType::kPlaneSquadron) && parent->GetAncestor(1)) parent = parent->GetAncestor(1);
             if (!IsDead(parent)) MovieCameraPositionList::LinkParent(record, parent);
             parentUnlinked = !record.hasParent;
         }
@@ -610,11 +606,11 @@ void MovieCameraNew::ReadTable(MovieCameraPosition& record, const cScriptValue& 
                     // The unit camera's view angle: 40 degrees for a plane (narrower from the
                     // cockpit, by the planes' tuning), 30 for a ship.
                     if (record.hasParent) {
-                        if (parent->IsType(kTypePlane))
+                        if (parent->IsType(EntityType::kPlane))
                             record.fieldOfView =
                                 kDefaultFieldOfView *
                                 (firstPerson && unitCameras ? unitCameras->CockpitFieldOfViewFactor() : 1.0f);
-                        else if (parent->IsType(kTypeShip))
+                        else if (parent->IsType(EntityType::kShip))
                             record.fieldOfView = 0.5235988f;
                     }
                 }

@@ -4,7 +4,6 @@
 #include "camera/MovieCameraHost.h"
 #include "camera/MovieCameraModifiers.h"
 #include "camera/MovieCameraNew.h"
-#include "camera/UnitTypeCodes.h"
 #include "core/helpers/Interpolation.h"
 #include "world/entity/Entity.h"
 #include "world/entity/EntityLink4.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-using camera_unit_type::kTypeShip;
 constexpr int32_t kTypeNoWanderer = 8;
 constexpr int32_t kTypeGun = 32;
 
@@ -188,7 +186,7 @@ void MovieCameraPositionList::ResolveWorldPosition(MovieCameraPosition& record) 
             if (parent->IsType(kTypeNoWanderer)) {
                 record.wanderer = false;
             } else {
-                shipWanderer = parent->IsType(kTypeShip);
+                shipWanderer = parent->IsType(EntityType::kShip);
                 if (host) useOffset = host->WandererOffset(parent, offset);
             }
         }

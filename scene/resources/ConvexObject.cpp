@@ -7,15 +7,13 @@
 #include "physics/dynamics/Body.h"
 #include "physics/geometry/Conversions.h"
 #include "physics/shapes/ConvexHull.h"
-#include "scene/resources/FloatMax.h"
 
+#include <cfloat>
 #include <cmath>
 
 DEFINE_CLASS_INFO(MConvexObject, cSceneResource, "MConvexObject")
 
 namespace {
-
-using scene_bounds::kFloatMax;
 
 // Reads past an index list: a count and that many 32-bit values.
 bool SkipIndexList(cChunkNode& node) {
@@ -117,8 +115,8 @@ bool MConvexObject::Load(cChunkNode& node) {
     for (int32_t i = 0; i < pointCount * 3; ++i)
         node.ReadFloat();
 
-    cVector3 lo{kFloatMax, kFloatMax, kFloatMax};
-    cVector3 hi{-kFloatMax, -kFloatMax, -kFloatMax};
+    cVector3 lo{FLT_MAX, FLT_MAX, FLT_MAX};
+    cVector3 hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (const cVector3& p : positions) {
         lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
         hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};

@@ -14,9 +14,9 @@
 #include "files/ChunkNode.h"
 #include "files/ChunkReader.h"
 #include "physics/RadixSort.h"
-#include "scene/resources/FloatMax.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 DEFINE_CLASS_INFO(MGeomMesh, cSceneResource, "MGeomMesh")
@@ -27,7 +27,6 @@ int32_t GetZoneType(const char* name) {
 
 namespace {
 
-using scene_bounds::kFloatMax;
 constexpr int32_t kZoneSteering = 7;
 constexpr int32_t kZoneBody = 9;
 constexpr int32_t kZoneFizika = 13;
@@ -60,8 +59,8 @@ public:
 
     void BuildNode(int32_t node, int32_t first, int32_t count) {
         for (;;) {
-            cVector3 lo{kFloatMax, kFloatMax, kFloatMax};
-            cVector3 hi{-kFloatMax, -kFloatMax, -kFloatMax};
+            cVector3 lo{FLT_MAX, FLT_MAX, FLT_MAX};
+            cVector3 hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
             for (int32_t i = first; i < first + count; ++i) {
                 const sBox& box = boxes[records[i].triangle];
                 lo = {Min(lo.x, box.lo.x), Min(lo.y, box.lo.y), Min(lo.z, box.lo.z)};
@@ -137,8 +136,8 @@ const cVector4 kBoxColours[7] = {
 void MGeomMeshPart::BuildTree() {
     const int32_t n = static_cast<int32_t>(triangles.size());
     nodeCount = n / 5 + 1;
-    nodeMin.assign(nodeCount, cVector3{kFloatMax, 0.0f, 0.0f});
-    nodeMax.assign(nodeCount, cVector3{-kFloatMax, 0.0f, 0.0f});
+    nodeMin.assign(nodeCount, cVector3{FLT_MAX, 0.0f, 0.0f});
+    nodeMax.assign(nodeCount, cVector3{-FLT_MAX, 0.0f, 0.0f});
     if (n == 0) return;
 
     std::vector<sSortRecord> records(2 * static_cast<size_t>(n));
@@ -247,8 +246,8 @@ void MGeomMesh::Clear() {
     parts.clear();
     vertices.clear();
     triangles.clear();
-    boundsMin = {kFloatMax, kFloatMax, kFloatMax};
-    boundsMax = {-kFloatMax, -kFloatMax, -kFloatMax};
+    boundsMin = {FLT_MAX, FLT_MAX, FLT_MAX};
+    boundsMax = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
 }
 
 bool MGeomMesh::Load(cChunkNode& node) {
