@@ -5,6 +5,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -59,4 +60,20 @@ TEST(Environment, ProcessorCountComesFromTheVariableOrTheMachine) {
     }
     unsetenv("NUMBER_OF_PROCESSORS");
     EXPECT_FALSE(platform::GetEnvironmentValue("VARDECK_SURELY_UNSET_VALUE", value));
+}
+
+TEST(Environment, ProcessorCountIsTheCoresTheProcessMayRunOn) {
+    unsetenv("NUMBER_OF_PROCESSORS");
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const int32_t pinned = platform::GetProcessorCount();
+    sched_setaffinity(0, sizeof(before), &before);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(platform::GetProcessorCount(), std::min(CPU_COUNT(&before), int(platform::kMaxProcessorCount)));
 }

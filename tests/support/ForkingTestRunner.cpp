@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,8 +12,13 @@
 #include <thread>
 #include <utility>
 
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The leak checker's entry, present when the program is built with it (weak: null otherwise).
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 namespace test_support {
 
@@ -75,6 +81,46 @@ bool Selected(std::string_view filter, std::string_view name) {
 
 long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
 
+// The child's end. The leak check runs here rather than at exit, and the child then leaves without
+// its static destructors: tearing down GoogleTest's registry of five thousand tests and every
+// singleton wrote to most of the pages the child shares with its parent, each write a page copied,
+// which cost more than many a test. What the destructors would free is still reachable from its
+// static owner, so the leak check sees the same leaks either way.
+[[noreturn]] void EndChild(int code) {
+    std::fflush(nullptr);
+    if (__lsan_do_leak_check) __lsan_do_leak_check(); // reports and ends the child on a leak
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+// Waits up to `seconds` for the child to end, without a sleep's delay after it ends: a descriptor for
+// the process that polls readable once it has exited. Where the kernel has none, it polls waitpid.
+bool WaitForChild(pid_t pid, double seconds, int& status) {
+    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    const auto start = std::chrono::steady_clock::now();
+    auto pause = std::chrono::microseconds(100);
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            if (done < 0) status = -1;
+            if (descriptor >= 0) close(descriptor);
+            return true;
+        }
+        const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (left <= 0.0) {
+            if (descriptor >= 0) close(descriptor);
+            return false;
+        }
+        if (descriptor >= 0) {
+            pollfd ready{descriptor, POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left * 1000.0) + 1);
+        } else {
+            std::this_thread::sleep_for(pause);
+            if (pause < std::chrono::milliseconds(5)) pause *= 2;
+        }
+    }
+}
+
 } // namespace
 
 cForkingTestRunner::cForkingTestRunner(const sOptions& options) : m_options(options) {}
@@ -120,26 +166,15 @@ cForkingTestRunner::sResult cForkingTestRunner::RunOne(const std::string& name) 
         dup2(fileno(output), STDOUT_FILENO);
         dup2(fileno(output), STDERR_FILENO);
         GTEST_FLAG_SET(filter, name);
-        std::exit(RUN_ALL_TESTS());
+        EndChild(RUN_ALL_TESTS());
     }
     setpgid(pid, pid);
     int status = 0;
-    bool timedOut = false;
-    auto pause = std::chrono::microseconds(100);
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            status = -1;
-            break;
+    const bool timedOut = !WaitForChild(pid, m_options.timeoutSeconds, status);
+    if (timedOut) {
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!timedOut && elapsed > m_options.timeoutSeconds) {
-            timedOut = true;
-            kill(-pid, SIGKILL);
-        }
-        std::this_thread::sleep_for(pause);
-        if (pause < std::chrono::milliseconds(5)) pause *= 2;
     }
     // Anything the test started and left running goes with it.
     kill(-pid, SIGKILL);
