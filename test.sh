@@ -16,6 +16,14 @@ cmake --build build/test
 # still scanned: they are heap blocks that the thread's vector of blocks points to.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# ctest starts the tests it expects to take longest first, from the times of the build's earlier
+# runs; a new build has none, and the longest shard started last would keep one core busy alone at
+# the end. tests/ctest-costs.txt holds the times of a whole run (tools/update-test-costs.sh).
+costs=build/test/Testing/Temporary/CTestCostData.txt
+if [ ! -f "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    cp tests/ctest-costs.txt "$costs"
+fi
 status=0
 # The test program's tests run in shards ("Shard.NN"), each test in a fork of its own; a test that
 # fails is run once more before it counts (the long demo runs in a process follow the battle, whose
