@@ -144,9 +144,10 @@ function luaStageInit()
 	end
 	-- Reinforcements at run time: the held-back destroyer ahead of the escort at once (beyond the
 	-- raider's reach: a new unit keeps 2000 m from the enemy), and a pair of destroyers that the
-	-- support manager places in the open sea east of the harbour.
+	-- support manager places in the open sea east of the harbour. The reserve searches the sector:
+	-- one bearing alone can fall where the raider's clearance covers it, and the reserve never came.
 	if escort then
-		Spawn("reserve", 1, escort, 1500, 3000, 0, -45, 45, "reserve")
+		Spawn("reserve", 1, escort, 1500, 3000, 0, -45, 45, "reserve", true)
 	end
 	local harbour = FindEntity("nav_harbour")
 	if harbour then
