@@ -16,6 +16,11 @@ cmake --build build/test
 # still scanned: they are heap blocks that the thread's vector of blocks points to.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# ctest runs as many tests at once as there are cores, so each test has about one: the game's worker
+# pool in each test sizes itself for two processors (one worker beside the main thread), not for the
+# whole machine, where every test's dozen workers spun against the other tests. Tests of the pool
+# set their own counts.
+export NUMBER_OF_PROCESSORS="${NUMBER_OF_PROCESSORS:-2}"
 # ctest starts the tests it expects to take longest first, from the times of the build's earlier
 # runs; a new build has none, and the longest shard started last would keep one core busy alone at
 # the end. tests/ctest-costs.txt holds the times of a whole run (tools/update-test-costs.sh).
