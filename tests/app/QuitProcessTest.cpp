@@ -17,13 +17,13 @@ using namespace program_run;
 namespace {
 
 // DirectInput codes.
-constexpr int kEnter = 28;
-constexpr int kEscape = 1;
-constexpr int kDown = 208;
+constexpr int kQuitEnterKey = 28;
+constexpr int kQuitEscapeKey = 1;
+constexpr int kQuitDownKey = 208;
 // A key no action uses, held from the first frame: the scene-start screen takes it as the press.
-constexpr const char* kStartKey = "1 keyboard 44 1\n";
+constexpr const char* kQuitStartKeyLine = "1 keyboard 44 1\n";
 
-std::string Tap(int frame, int key) {
+std::string QuitTap(int frame, int key) {
     return std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" + std::to_string(frame + 1) +
            " keyboard " + std::to_string(key) + " 0\n";
 }
@@ -31,8 +31,8 @@ std::string Tap(int frame, int key) {
 // The sanitizer build's tear-down on a loaded two-core machine takes a few seconds; a hang never
 // ends, so a bound of this size catches it and a run that fails costs little more.
 constexpr auto kQuitBound = std::chrono::seconds(20);
-constexpr auto kRunBound = std::chrono::seconds(180);
-constexpr const char* kQuitState = "GGame::state 19\n";
+constexpr auto kQuitRunBound = std::chrono::seconds(180);
+constexpr const char* kQuitStateLine = "GGame::state 19\n";
 
 } // namespace
 
@@ -55,12 +55,12 @@ TEST(VardeckProcessTest, AQuitFromEveryStateTheAutomationReachesEndsTheProgramWi
         // No key: the five frames pass while the scene waits for one.
         {"scene waiting for its key", "fixfps demo01.scn frames 5 quit", "", "GGame::state 12\n", false,
          "GGame::state 13\n"},
-        {"mission", "fixfps demo01.scn frames 5 quit", kStartKey, "GGame::state 13\n", false},
-        {"pause menu", "fixfps demo01.scn frames 20 quit", kStartKey + Tap(10, kEscape), "GInterface::Show 60\n",
+        {"mission", "fixfps demo01.scn frames 5 quit", kQuitStartKeyLine, "GGame::state 13\n", false},
+        {"pause menu", "fixfps demo01.scn frames 20 quit", kQuitStartKeyLine + QuitTap(10, kQuitEscapeKey), "GInterface::Show 60\n",
          false},
         // Any key on the title, down four times onto "Rewards" and Enter.
         {"rewards", "fixfps skipLogos frames 80 quit",
-         Tap(10, kEnter) + Tap(20, kDown) + Tap(30, kDown) + Tap(40, kDown) + Tap(50, kDown) + Tap(60, kEnter),
+         QuitTap(10, kQuitEnterKey) + QuitTap(20, kQuitDownKey) + QuitTap(30, kQuitDownKey) + QuitTap(40, kQuitDownKey) + QuitTap(50, kQuitDownKey) + QuitTap(60, kQuitEnterKey),
          "GIRewards: page", false},
     };
     for (const Case& c : cases) {
@@ -76,19 +76,25 @@ TEST(VardeckProcessTest, AQuitFromEveryStateTheAutomationReachesEndsTheProgramWi
         const auto look = [&](const std::string& log) {
             if (quitSeen) return false;
             const bool reached = log.find(c.reached) != std::string::npos;
-            quitSeen = c.bySignal ? reached : log.find(kQuitState) != std::string::npos;
+            quitSeen = c.bySignal ? reached : log.find(kQuitStateLine) != std::string::npos;
             if (quitSeen) quitAt = std::chrono::steady_clock::now();
             return c.bySignal && quitSeen;
         };
         const sRunResult run = RunProgram(environment, VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, look,
-                                          std::chrono::duration_cast<std::chrono::seconds>(kRunBound));
+                                          std::chrono::duration_cast<std::chrono::seconds>(kQuitRunBound));
         const auto ended = std::chrono::steady_clock::now();
         EXPECT_EQ(run.status, 0) << c.what << "\n" << run.errors;
         const size_t reached = run.errors.find(c.reached);
         EXPECT_NE(reached, std::string::npos) << c.what << "\n" << run.errors;
-        if (!c.bySignal) EXPECT_LT(reached, run.errors.find(kQuitState)) << c.what << "\n" << run.errors;
-        if (c.notReached) EXPECT_EQ(run.errors.find(c.notReached), std::string::npos) << c.what << "\n" << run.errors;
+        if (!c.bySignal) {
+            EXPECT_LT(reached, run.errors.find(kQuitStateLine)) << c.what << "\n" << run.errors;
+        }
+        if (c.notReached) {
+            EXPECT_EQ(run.errors.find(c.notReached), std::string::npos) << c.what << "\n" << run.errors;
+        }
         // The log is looked at once a second: a run that ended before its quit was seen ended within one.
-        if (quitSeen) EXPECT_LT(ended - quitAt, kQuitBound) << c.what;
+        if (quitSeen) {
+            EXPECT_LT(ended - quitAt, kQuitBound) << c.what;
+        }
     }
 }
