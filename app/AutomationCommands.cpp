@@ -76,7 +76,8 @@ bool cAutomationCommands::ReadValue(const cString& text, float& value) {
     return true;
 }
 
-cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requestQueued, const char* currentFolder) {
+cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requestQueued, const char* currentFolder,
+                                                        bool waitsForPlayer) {
     sStep step;
     if (commands.empty() || requestQueued) return step;
     if (Is(commands.front(), "frames")) {
@@ -86,7 +87,7 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
             commands.pop_front();
             return step;
         }
-        if (!IsCountingState(state)) return step;
+        if (!IsCountingState(state) && !waitsForPlayer) return step;
         commands.pop_front();
         commands.pop_front();
         if (count >= 1) {

@@ -6,7 +6,8 @@
 // "frames N" lets N frames pass in the counting states (front end, multiplayer front end, in game,
 // options) before the next command runs: each frame takes the pair and puts back "frames N-1"
 // until N is 0. Outside those states the pair waits at the front of the queue, so a wait given on
-// the command line starts once the front end is reached.
+// the command line starts once the front end is reached; but where the game waits for a player's
+// press it counts too, so that nothing waits on a press that never comes.
 //
 // "host" and "join" start a multiplayer session without the lobby menus; the game object runs the
 // session's set-up and holds the commands behind it until the match has started. "menujoin" joins
@@ -53,8 +54,10 @@ public:
 
     // Takes the next command for a frame in the given state. Nothing happens while a state request
     // is queued. currentFolder is the process's current folder (null when unknown), which a scene
-    // path may start with.
-    sStep RunNext(int32_t state, bool requestQueued, const char* currentFolder);
+    // path may start with. waitsForPlayer says the game stays in the state until a player presses
+    // (the title, a single-play scene waiting for its start key): "frames" counts there as well, or
+    // a wait given on the command line, and every command behind it, would never end.
+    sStep RunNext(int32_t state, bool requestQueued, const char* currentFolder, bool waitsForPlayer = false);
 
     // States in which "frames" counts: 5, 8, 13 and 21.
     static bool IsCountingState(int32_t state);

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 
 #include "app/GameMetricsSource.h"
+#include "core/Automation.h"
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
@@ -262,7 +263,14 @@ void GGame::RunAutomationCommand() {
         OpenAutomationLibrary(view3d);
         return;
     }
-    const cAutomationCommands::sStep step = automationCommands.RunNext(state, !stateRequests.empty(), current);
+    // The title and a single-play scene waiting for its start key stay until someone presses; the
+    // automation's own test presses for the player, so there the wait holds until it has.
+    const bool singlePlay = world.session.Mode() == MMultiPlayer::kModeNone || world.session.skirmish;
+    const cAutomation* automation = cAutomation::Instance();
+    const bool waitsForPlayer = (state == kStateTitle || (state == kStateSceneLoaded && singlePlay)) &&
+                                !(automation && automation->IsActive());
+    const cAutomationCommands::sStep step =
+        automationCommands.RunNext(state, !stateRequests.empty(), current, waitsForPlayer);
     if (step.request != 0) RequestState(step.request);
     if (step.killUnit.Length() > 0) KillAutomationUnit(step.killUnit);
     if (step.helmUnit.Length() > 0) TakeAutomationHelm(world, step);

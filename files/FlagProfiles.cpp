@@ -14,20 +14,25 @@ namespace {
 // The mode of Save: write access, creating the file or truncating it.
 constexpr uint32_t kSaveMode = 53;
 
-// Names that the lexer would split, take for a comment or for a quoted name are written quoted. A
-// quoted name ends at its next quote, so a name holding one is written bare whenever it can be: the
-// lexer reads a quote inside a bare word as part of the word.
-bool NeedsQuotes(const cString& name) {
+// Whether Load reads the name back when Save writes it as a plain word: the lexer splits words at
+// blanks, commas and ";", takes a leading quote for the start of a quoted name and a leading "//"
+// or "/*" for a comment. The last two reach a word only in damaged text, where zero bytes (which the
+// lexer drops) joined their characters.
+bool CanWriteBare(const cString& name) {
     const char* text = name.CStr();
-    if (name.Length() == 0 || std::strpbrk(text, " \t\r\n,;") != nullptr || text[0] == '"') return true;
-    return text[0] == '/' && std::strchr(text, '"') == nullptr;
+    if (name.Length() == 0 || std::strpbrk(text, " \t\r\n,;") != nullptr || text[0] == '"') return false;
+    return !(text[0] == '/' && (text[1] == '/' || text[1] == '*'));
 }
 
-// Whether Save can write the name so that Load reads it back. Empty names and names that begin with
-// a quote cannot be; Load meets the latter only in damaged text (zero bytes before a quote let it
-// into a bare word), and such a name ends the load as a missing one does.
+// A quoted name ends at its next quote, and there is no escape for one.
+bool CanWriteQuoted(const cString& name) {
+    return std::strchr(name.CStr(), '"') == nullptr;
+}
+
+// Whether Save can write the name so that Load reads it back; a name that cannot be ends the load
+// as a missing one does.
 bool IsWritableName(const cString& name) {
-    return name.Length() > 0 && name.CStr()[0] != '"';
+    return name.Length() > 0 && (CanWriteBare(name) || CanWriteQuoted(name));
 }
 
 bool WriteAll(cFile* file, const cString& text) {
@@ -167,8 +172,9 @@ void FlagProfiles::Load(const cString& path) {
         cFileRef file(path, kLexerOpenMode);
         cStreamLexer lexer(file.Get(), nullptr, path);
         bool ok = false;
+        bool unwritable = false;
         // Every round accepts at least the profile name, so damaged text cannot stall the loop.
-        while (lexer.NextToken()[0] != 0 && !lexer.AtEndBeforeToken()) {
+        while (!unwritable && lexer.NextToken()[0] != 0 && !lexer.AtEndBeforeToken()) {
             lexer.Expect("Profile");
             cString name(lexer.ReadNonEmpty(ok));
             if (!ok || !IsWritableName(name)) break;
@@ -176,7 +182,8 @@ void FlagProfiles::Load(const cString& path) {
             profiles.back().name = name;
             while (lexer.TryExpect("Flag")) {
                 cString flagName(lexer.ReadNonEmpty(ok));
-                if (!ok || !IsWritableName(flagName)) break;
+                unwritable = ok && !IsWritableName(flagName);
+                if (!ok || unwritable) break;
                 // Numbers 0 and 1 as the format has them, and the words that Save writes.
                 bool value = false;
                 if (lexer.TryExpect("true")) {
@@ -210,7 +217,7 @@ bool FlagProfiles::Save(const cString& path) {
     file.Attach(fileSystem->OpenFile(path, kSaveMode));
     if (!file) return false;
     auto quoted = [](const cString& name) {
-        return NeedsQuotes(name) ? cString("\"").Concat(name).Concat(cString("\"")) : name;
+        return !CanWriteBare(name) ? cString("\"").Concat(name).Concat(cString("\"")) : name;
     };
     bool ok = true;
     for (const Profile& profile : profiles) {

@@ -15,6 +15,9 @@ float ClampCell(float v, float hi) {
     return v > hi ? hi : v;
 }
 
+// The greatest cell byte.
+constexpr float kMaxCellValue = 255.0f;
+
 bool FinitePositive(float v) {
     return std::isfinite(v) && v > 0.0f;
 }
@@ -143,6 +146,10 @@ bool TerrainGrid::LoadFromMemory(const uint8_t* data, size_t size, const char* n
         if (!FinitePositive(layer->halfExtent) || !FinitePositive(layer->cellSize) ||
             !FinitePositive(layer->heightStep) || !std::isfinite(layer->slope))
             return refuse("a layer's extent, cell size, height step or slope is not a usable number");
+        // A cell of 255 must still have a height: beyond the float range the interpolation would
+        // subtract infinities.
+        if (!std::isfinite(kMaxCellValue * layer->heightStep))
+            return refuse("a layer's height step gives heights beyond the float range");
         const size_t cellCount = static_cast<size_t>(layer->n) * static_cast<size_t>(layer->n);
         layer->cells.resize(cellCount);
         if (!reader.Bytes(layer->cells.data(), cellCount)) return refuse("the file ends early");

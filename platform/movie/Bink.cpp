@@ -26,6 +26,8 @@ namespace {
 constexpr int kMaxEdge = 8192;
 constexpr size_t kMaxSoundFrames = size_t{48000} * 60 * 20;
 constexpr uint32_t kMaxFrames = 10'000'000;
+// The line alignment of the scratch picture that swscale writes: its widest vector stores.
+constexpr size_t kScratchAlign = 64;
 
 eMovieBackend g_movieBackend = eMovieBackend::kFfmpeg;
 bool g_movieBackendChosen = false;
@@ -219,10 +221,16 @@ uint32_t ScanFile(const std::string& path, sBinkState& state, bool withSound) {
                     swr_free(&resampler);
             }
         }
+        // The resampler reads each frame as the layout it was made for: a stream that changes its
+        // sample format or channel count part way keeps only the frames of the first.
+        const AVSampleFormat inFormat = audio ? audio->sample_fmt : AV_SAMPLE_FMT_NONE;
+        const int inChannels = audio ? audio->ch_layout.nb_channels : 0;
         auto drain = [&] {
             while (avcodec_receive_frame(audio, frame) == 0) {
                 const size_t have = state.samples.size() / static_cast<size_t>(state.channels);
-                if (have + static_cast<size_t>(frame->nb_samples) <= kMaxSoundFrames && frame->nb_samples > 0) {
+                const bool asOpened = frame->format == inFormat && frame->ch_layout.nb_channels == inChannels;
+                if (asOpened && have + static_cast<size_t>(frame->nb_samples) <= kMaxSoundFrames &&
+                    frame->nb_samples > 0) {
                     const int room = swr_get_out_samples(resampler, frame->nb_samples);
                     if (room > 0) {
                         state.samples.resize((have + static_cast<size_t>(room)) * static_cast<size_t>(state.channels));
@@ -438,20 +446,17 @@ int32_t BinkCopyToBuffer(HBINK movie, void* dest, int32_t pitch, uint32_t height
                                         static_cast<int>(movie->Height), AV_PIX_FMT_BGRA, SWS_POINT, nullptr,
                                         nullptr, nullptr);
     if (!state.scaler) return 0;
-    if (rows == movie->Height) {
-        uint8_t* planes[4] = {target, nullptr, nullptr, nullptr};
-        const int pitches[4] = {pitch, 0, 0, 0};
-        sws_scale(state.scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
-        return 1;
-    }
-    // A destination shorter than the movie takes the top rows.
+    // swscale's vector code converts whole blocks of pixels and may write past a line's last pixel
+    // and past the picture's end: it converts into a scratch picture of padded lines with padding
+    // behind it, and only the movie's pixels are copied out to the caller's buffer.
     const size_t line = static_cast<size_t>(width) * 4;
-    state.scratch.resize(line * movie->Height);
+    const size_t scratchPitch = (line + kScratchAlign - 1) / kScratchAlign * kScratchAlign;
+    state.scratch.resize(scratchPitch * movie->Height + AV_INPUT_BUFFER_PADDING_SIZE);
     uint8_t* planes[4] = {state.scratch.data(), nullptr, nullptr, nullptr};
-    const int pitches[4] = {static_cast<int>(line), 0, 0, 0};
+    const int pitches[4] = {static_cast<int>(scratchPitch), 0, 0, 0};
     sws_scale(state.scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
     for (uint32_t row = 0; row < rows; ++row)
-        std::memcpy(target + static_cast<size_t>(row) * pitch, state.scratch.data() + row * line, line);
+        std::memcpy(target + static_cast<size_t>(row) * pitch, state.scratch.data() + row * scratchPitch, line);
     return 1;
 }
 

@@ -127,8 +127,12 @@ SessionDetailsPanel::sDropRate SessionDetailsPanel::DropRate(int32_t counted, in
     }
     const double share =
         static_cast<double>(static_cast<uint32_t>(dropped)) / static_cast<double>(static_cast<uint32_t>(counted));
+    // A host cannot drop more games than were counted: a row that claims so (anyone on the network
+    // can send one) shows 100 %, and none counted (a data table's minimum below 0) shows 0 %, so the
+    // percentage always fits its unsigned conversion.
+    const double percent = share >= 1.0 ? 100.0 : share > 0.0 ? share * 100.0 : 0.0;
     char text[32];
-    std::snprintf(text, sizeof text, "%u %%", static_cast<uint32_t>(share * 100.0));
+    std::snprintf(text, sizeof text, "%u %%", static_cast<uint32_t>(percent));
     rate.text = cString(text);
     rate.high = share > static_cast<double>(globals.HighDropRatePercent());
     return rate;

@@ -42,7 +42,9 @@ bool SessionRowList::PassesFilters(const FoundSession& row, const sFilterContext
     const int32_t restriction = context.modeRestriction;
     if (mode <= 3 ? restriction > 3 : (restriction != -1 && restriction != mode)) return false;
     if (filters.on[kFilterPlayerCount] && row.maxPlayers < filters.playerCount) return false;
-    if (filters.on[kFilterFreeSlots] && row.maxPlayers - row.players < filters.freeSlots) return false;
+    // The counts come from the network as they are: their difference is taken in 64 bits.
+    if (filters.on[kFilterFreeSlots] && static_cast<int64_t>(row.maxPlayers) - row.players < filters.freeSlots)
+        return false;
     if (filters.on[kFilterLatency] && row.pingMs > filters.latency) return false;
     if (filters.on[kFilterDropRate] && row.dropRateA > context.dropRatePlayedMinimum) {
         const double share =
@@ -73,7 +75,7 @@ bool SessionRowList::CompareRows(int32_t key, const FoundSession& a, const Found
     case kSortSize:
         return Unsigned(a.maxPlayers) > Unsigned(b.maxPlayers);
     case kSortFreeSlots:
-        return Unsigned(a.maxPlayers - a.players) > Unsigned(b.maxPlayers - b.players);
+        return Unsigned(a.maxPlayers) - Unsigned(a.players) > Unsigned(b.maxPlayers) - Unsigned(b.players);
     case kSortConnection:
         // The column shows the host's upload rate as bars: the fastest hosts come first.
         return Unsigned(a.upBitsPerSecond) > Unsigned(b.upBitsPerSecond);

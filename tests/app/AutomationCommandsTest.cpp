@@ -128,6 +128,17 @@ TEST(AutomationCommandsTest, ACountOutsideTheCountingStatesWaitsForOne) {
     int32_t request = 0;
     EXPECT_EQ(FrameOfRequest(commands, 21, request), 4);
     EXPECT_EQ(request, 16);
+
+    // Where the game waits for a player's press (the title, a scene waiting for its start key) the
+    // count runs as well: 2, 1 and 0 left, then "quit" in the fourth frame.
+    for (int32_t state : {2, 12}) {
+        cAutomationCommands waiting = Make({"frames", "2", "quit"});
+        int32_t frame = 1;
+        while (waiting.RunNext(state, false, nullptr, true).request == 0 && frame < 10)
+            ++frame;
+        EXPECT_EQ(frame, 4) << state;
+        EXPECT_TRUE(waiting.Empty()) << state;
+    }
 }
 
 TEST(AutomationCommandsTest, CountsAreNumbersClampedToTheRangeOfInt32) {

@@ -98,21 +98,43 @@ TEST_F(FlagProfilesTest, NamesHoldingQuotesAndSlashesLoadBack) {
 }
 
 TEST_F(FlagProfilesTest, NamesThatCouldNotBeSavedEndTheLoad) {
-    // Zero bytes in front of a quote let the quote begin a bare name, which no saved file can hold.
-    const char flag[] = "Profile A Flag x 1 Flag \0\"y 1 End";
-    folder.Write("flag.txt", std::string(flag, sizeof(flag) - 1));
-    profiles->Load("flag.txt");
-    EXPECT_EQ(profiles->GetFlagCount(), 1);
-    const int32_t held = profiles->GetProfileCount();
-    const char profile[] = "Profile \0\"b End Profile C End";
-    folder.Write("profile.txt", std::string(profile, sizeof(profile) - 1));
-    profiles->Load("profile.txt");
-    EXPECT_EQ(profiles->GetProfileCount(), held);
-    for (int32_t i = 0; i < held; ++i) {
-        profiles->SelectProfile(i);
-        const cString name = profiles->GetSelectedProfileName();
-        EXPECT_TRUE(name.Length() > 0 && name.CStr()[0] != '"') << name.CStr();
+    // Zero bytes (which the lexer drops) join characters into bare names that no saved file can
+    // hold: a leading quote would open a quoted name, and a leading "//" or "/*" a comment, where
+    // quotes cannot help because the name holds one.
+    struct Case {
+        const char* what;
+        std::string text;
+        int32_t flags, profiles;
+    } const cases[] = {
+        {"a flag's leading quote", std::string("Profile A Flag x 1 Flag \0\"y 1 End", 33), 1, 1},
+        {"a profile's leading quote", std::string("Profile \0\"b End Profile C End", 29), 0, 0},
+        {"a profile's line comment", std::string("Profile A End Profile /\0/\"b End", 31), 0, 1},
+        {"a flag's block comment", std::string("Profile A Flag x 1 Flag /\0*\"y 1 End", 35), 1, 1},
+    };
+    for (const Case& c : cases) {
+        FlagProfiles* set = FlagProfiles::Get();
+        folder.Write("in.txt", c.text);
+        set->Load("in.txt");
+        EXPECT_EQ(set->GetFlagCount(), c.flags) << c.what;
+        EXPECT_EQ(set->GetProfileCount(), c.profiles) << c.what;
+        ASSERT_TRUE(set->Save("out.txt")) << c.what;
+        const std::string saved = folder.Read("out.txt");
+        cSingletonBase* base = set;
+        delete base;
+        set = FlagProfiles::Get();
+        set->Load("out.txt");
+        EXPECT_EQ(set->GetFlagCount(), c.flags) << c.what << "\n" << saved;
+        EXPECT_EQ(set->GetProfileCount(), c.profiles) << c.what << "\n" << saved;
+        base = set;
+        delete base;
     }
+    // Without a quote the same names are written quoted and read back whole.
+    const char joined[] = "Profile /\0/b Flag /\0*y 1 End";
+    folder.Write("joined.txt", std::string(joined, sizeof(joined) - 1));
+    profiles = FlagProfiles::Get();
+    profiles->Load("joined.txt");
+    ASSERT_TRUE(profiles->Save("out.txt"));
+    EXPECT_EQ(folder.Read("out.txt"), "Profile \"//b\"\n\tFlag \"/*y\" true\nEnd\n");
 }
 
 TEST_F(FlagProfilesTest, NoMoreFlagsThanAProfileHolds) {

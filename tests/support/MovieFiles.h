@@ -10,10 +10,12 @@
 #include <vector>
 
 // Writes folder + name: one picture of width x height per colour (0xRRGGBB) at rate frames a
-// second, with a sine of the given frequency (0: no sound) at 22,050 Hz lasting the movie. False
-// when ffmpeg is missing or failed.
+// second, with a sine of the given frequency (0: no sound) at 22,050 Hz lasting the movie, its
+// pictures stored in pixelFormat (FFmpeg's name; bgr0 keeps every colour exact). False when ffmpeg
+// is missing or failed.
 inline bool MakeColourMovie(const std::string& folder, const std::string& name, int width, int height,
-                            const std::vector<uint32_t>& colours, int rate, int frequency = 440) {
+                            const std::vector<uint32_t>& colours, int rate, int frequency = 440,
+                            const char* pixelFormat = "bgr0") {
     if (!HasTool(kFfmpegTool)) return false;
     {
         std::ofstream raw(folder + name + ".raw", std::ios::binary);
@@ -31,6 +33,6 @@ inline bool MakeColourMovie(const std::string& folder, const std::string& name, 
     if (frequency > 0)
         command += " -f lavfi -i 'sine=frequency=" + std::to_string(frequency) +
                    ":sample_rate=22050:duration=" + std::to_string(seconds) + "' -c:a pcm_s16le";
-    command += " -c:v ffv1 -pix_fmt bgr0 -f matroska '" + name + "' && rm -f '" + name + ".raw'";
+    command += " -c:v ffv1 -pix_fmt " + std::string(pixelFormat) + " -f matroska '" + name + "' && rm -f '" + name + ".raw'";
     return RunIn(folder, command);
 }

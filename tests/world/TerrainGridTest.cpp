@@ -128,6 +128,8 @@ TEST(TerrainGridTest, HostileFilesAreRefusedAndTheLayersKept) {
     cases.push_back({"n 65536", header(1).Layer(100, 65536, 100, 1, 1, {1, 2, 3}).bytes});
     cases.push_back({"NaN cell size", header(1).Layer(100, 2, nan, 1, 1, {1, 2, 3, 4}).bytes});
     cases.push_back({"zero height step", header(1).Layer(100, 2, 100, 0, 1, {1, 2, 3, 4}).bytes});
+    // 255 steps of 2e37 pass the float range: heights of infinity, and NaN where two meet.
+    cases.push_back({"height step 2e37", header(1).Layer(100, 2, 100, 2e37f, 1, {160, 167, 174, 181}).bytes});
     cases.push_back({"negative extent", header(1).Layer(-100, 2, 100, 1, 1, {1, 2, 3, 4}).bytes});
     cases.push_back({"truncated cells", header(1).Layer(100, 3, 100, 1, 1, {1, 2, 3, 4}).bytes});
     cases.push_back({"negative name length", NavBytes().Int(-5).Int(1).bytes});
@@ -148,6 +150,10 @@ TEST(TerrainGridTest, HostileFilesAreRefusedAndTheLayersKept) {
         EXPECT_EQ(grid.GetLayerCount(), 3) << c.name;
         EXPECT_EQ(grid.GetLayer(0), first) << c.name;
     }
+    // A step whose 255 cells still fit the float range is a grid like any other.
+    const NavBytes tall = header(1).Layer(100, 2, 100, 1e36f, 1, {255, 255, 255, 255});
+    ASSERT_TRUE(grid.LoadFromMemory(tall.bytes.data(), tall.bytes.size(), "tall.nav"));
+    EXPECT_FLOAT_EQ(grid.GetLayer(0)->HeightAt(0.0f, 0.0f), 255.0f * 1e36f);
 }
 
 } // namespace

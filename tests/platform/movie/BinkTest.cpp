@@ -194,6 +194,37 @@ TEST_F(BinkTest, DamagedAndTruncatedFilesFailToOpen) {
     EXPECT_EQ(BinkOpen((folder.Path() + "missing.bik").c_str(), BINKSNDTRACK), nullptr);
 }
 
+TEST_F(BinkTest, ACopyWritesNothingPastTheRowsItWasGiven) {
+    // Narrow YUV pictures are where swscale's vector code converts whole blocks of eight pixels:
+    // written straight into a buffer of exactly the movie's rows, 6 x 4 wrote 40 bytes past its end.
+    const struct {
+        int width, height;
+        const char* format;
+    } cases[] = {{6, 4, "yuv420p"}, {2, 2, "yuv422p"}, {10, 6, "yuv420p"}, {8, 6, "bgr0"}};
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.format;
+        const std::string name = what + ".bik";
+        ASSERT_TRUE(MakeColourMovie(folder.Path(), name, c.width, c.height, {0x808080, 0x808080}, 10, 0, c.format))
+            << what;
+        HBINK movie = BinkOpen((folder.Path() + name).c_str(), BINKSNDTRACK);
+        ASSERT_NE(movie, nullptr) << what;
+        ASSERT_EQ(movie->Width, static_cast<uint32_t>(c.width)) << what;
+        const int pitch = c.width * 4;
+        constexpr size_t kGuard = 256;
+        const size_t picture = static_cast<size_t>(pitch) * c.height;
+        std::vector<uint8_t> pixels(picture + kGuard, 0xab);
+        ASSERT_NE(BinkDoFrame(movie), 0) << what;
+        ASSERT_NE(BinkCopyToBuffer(movie, pixels.data(), pitch, movie->Height, 0, 0, BINKSURFACE32), 0) << what;
+        for (size_t i = 0; i < picture; i += 4) // grey stays grey through YUV, give or take rounding
+            EXPECT_NEAR(pixels[i + 1], 0x80, 3) << what << " byte " << i;
+        size_t past = 0;
+        for (size_t i = picture; i < pixels.size(); ++i)
+            if (pixels[i] != 0xab) past = i - picture + 1;
+        EXPECT_EQ(past, 0u) << what << ": bytes written past the picture";
+        BinkClose(movie);
+    }
+}
+
 TEST_F(BinkTest, TheSyntheticBackendPlaysAnyExistingFileAsAColourSequence) {
     BinkSetBackend(eMovieBackend::kSynthetic);
     folder.Write("any.bik", "not a movie");

@@ -341,7 +341,10 @@ TEST_F(MultiMenuBrowserTest, TheMapPictureFollowsTheModeAndNeverTrustsTheSession
         const char* text;
         bool high;
     } const drops[] = {{20, 3, "15 %", true}, {100, 12, "12 %", true}, {11, 1, "9 %", false},
-                       {10, 9, "-", false},   {0, 0, "-", false},      {100, 10, "10 %", false}};
+                       {10, 9, "-", false},   {0, 0, "-", false},      {100, 10, "10 %", false},
+                       // Hostile rows: more dropped than counted (-1 reads as 4294967295, 6.1e9 per
+                       // cent of 70, beyond an unsigned int) show the whole; all dropped is 100 % too.
+                       {70, -1, "100 %", true},   {11, 12, "100 %", true}, {11, 11, "100 %", true}};
     for (const Drop& d : drops) {
         const SessionDetailsPanel::sDropRate rate = SessionDetailsPanel::DropRate(d.counted, d.dropped, globals);
         EXPECT_STREQ(rate.text.CStr(), d.text) << d.counted << " " << d.dropped;

@@ -104,6 +104,9 @@ TEST(SessionRowListTest, NumberFiltersAndDropRate) {
         {kFilterPlayerCount, 4, 0, 3, 0, 0, 0, false},
         {kFilterFreeSlots, 2, 2, 4, 0, 0, 0, true},
         {kFilterFreeSlots, 2, 3, 4, 0, 0, 0, false},
+        // Counts that no game sends: their difference passes the int range either way.
+        {kFilterFreeSlots, 2, -2147483647, 4, 0, 0, 0, true},
+        {kFilterFreeSlots, 2, 2147483647, -2147483647, 0, 0, 0, false},
         {kFilterLatency, 100, 0, 4, 100, 0, 0, true},
         {kFilterLatency, 100, 0, 4, 101, 0, 0, false},
         // Played minimum 10: a host with ten played matches passes whatever it dropped.
