@@ -29,7 +29,7 @@ const sRuns& MenuHostRuns() {
             "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " menuhost frames 900 quit";
         const std::string clientLine = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
                                        " connectport:" + std::to_string(base) + " menujoin say:hello unitchoice frames 600 quit";
-        return RunLoopbackPair(hostLine, clientLine);
+        return SharedRunPair("MenuHostProcessTest", [&] { return RunLoopbackPair(hostLine, clientLine); });
     }();
     return runs;
 }

@@ -59,7 +59,7 @@ const sRuns& SessionRuns() {
         const std::string clientLine =
             "skipLogos skipTitle localport:" + std::to_string(base + 1) + " connectport:" + std::to_string(base) +
             " join frames 1000 helm escort 1 0.5 frames 500 helm escort 1 0.5 frames 6000 quit";
-        return RunLoopbackPair(hostLine, clientLine);
+        return SharedRunPair("SessionProcessTest", [&] { return RunLoopbackPair(hostLine, clientLine); });
     }();
     return runs;
 }

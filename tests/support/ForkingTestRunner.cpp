@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -121,6 +122,41 @@ bool WaitForChild(pid_t pid, double seconds, int& status) {
     }
 }
 
+// The folder a shard's children share, made at the start of the shard and removed with what is in it
+// at its end.
+class cSharedFolder {
+public:
+    cSharedFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vardeck-shard-XXXXXX";
+        if (mkdtemp(pattern.data())) {
+            m_path = pattern;
+            setenv(kSharedFolderVariable, m_path.c_str(), 1);
+        }
+    }
+    ~cSharedFolder() {
+        Empty();
+        if (!m_path.empty()) rmdir(m_path.c_str());
+        unsetenv(kSharedFolderVariable);
+    }
+    cSharedFolder(const cSharedFolder&) = delete;
+    cSharedFolder& operator=(const cSharedFolder&) = delete;
+
+    void Empty() const {
+        if (m_path.empty()) return;
+        DIR* folder = opendir(m_path.c_str());
+        if (!folder) return;
+        while (const dirent* entry = readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") unlink((m_path + "/" + name).c_str());
+        }
+        closedir(folder);
+    }
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 cForkingTestRunner::cForkingTestRunner(const sOptions& options) : m_options(options) {}
@@ -132,13 +168,18 @@ std::vector<std::string> cForkingTestRunner::ShardTests() const {
     int position = 0;
     for (int s = 0; s < unit.total_test_suite_count(); ++s) {
         const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+        bool counted = false;
+        bool mine = false;
         for (int t = 0; t < suite.total_test_count(); ++t) {
             const ::testing::TestInfo& info = *suite.GetTestInfo(t);
             if (IsDisabled(info.test_suite_name(), info.name())) continue;
             std::string name = std::string(info.test_suite_name()) + "." + info.name();
             if (!Selected(filter, name)) continue;
-            if (position++ % m_options.shardCount != m_options.shardIndex) continue;
-            names.push_back(std::move(name));
+            if (!counted) {
+                counted = true;
+                mine = position++ % m_options.shardCount == m_options.shardIndex;
+            }
+            if (mine) names.push_back(std::move(name));
         }
     }
     return names;
@@ -198,12 +239,14 @@ int cForkingTestRunner::Run() {
                 m_options.shardCount, names.size());
     std::vector<std::string> failed;
     int retried = 0;
+    const cSharedFolder shared;
     for (const std::string& name : names) {
         sResult result = RunOne(name);
         if (result.outcome != eOutcome::kPassed) {
             std::printf("[  FAILED  ] %s (%s, %ld ms); its output:\n%s\n[  RERUN   ] %s\n", name.c_str(),
                         result.description.c_str(), Milliseconds(result.seconds), result.output.c_str(), name.c_str());
             ++retried;
+            shared.Empty();
             result = RunOne(name);
             if (result.outcome != eOutcome::kPassed) {
                 std::printf("[  FAILED  ] %s again (%s, %ld ms); its output:\n%s\n", name.c_str(),

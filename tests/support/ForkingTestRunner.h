@@ -8,10 +8,18 @@
 // that one test, and prints one line per test; a failing test's output (kept in a file while it
 // runs) is printed whole, and the test is run once more in a new fork, as a slow machine can push
 // a long test over a step limit. Its result stands only if it fails again.
+//
+// The tests of one suite go to one shard, in order: a suite whose tests look at one long run of the
+// game (two programs playing a match) makes that run once per shard and keeps it in the folder
+// that the runner shares among its children (kSharedFolderVariable; support/ProgramRun.h), which
+// the runner empties before a failed test's second run, so that the second run is made anew.
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+// The environment variable that names the folder a shard's children share.
+constexpr const char* kSharedFolderVariable = "VARDECK_TEST_SHARED_DIR";
 
 class cForkingTestRunner {
 public:
@@ -24,8 +32,8 @@ public:
     explicit cForkingTestRunner(const sOptions& options);
 
     // The names ("Suite.Test") of this shard's tests: of the enabled tests that --gtest_filter
-    // selects, those whose position in the registration order, modulo the shard count, is the
-    // shard's index.
+    // selects, those of the suites whose position in the registration order (counting suites with
+    // a selected test), modulo the shard count, is the shard's index.
     std::vector<std::string> ShardTests() const;
 
     // Runs the shard's tests; returns the process's exit status (0 when every test passed).

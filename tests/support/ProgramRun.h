@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -164,6 +166,40 @@ inline sRunPair RunLoopbackPair(const std::string& hostLine, const std::string& 
     hostRun.join();
     clientRun.join();
     return made;
+}
+
+// A pair run that several tests of one suite look at, made once per shard of the test run: each test
+// runs in a fork of its own (support/ForkingTestRunner.h), where a static would make the run again,
+// so the first test keeps it in the folder the shard's tests share and the others read it there.
+// Outside the forking runner (no shared folder) the run is simply made.
+inline sRunPair SharedRunPair(const std::string& key, const std::function<sRunPair()>& make) {
+    const char* folder = std::getenv("VARDECK_TEST_SHARED_DIR");
+    if (!folder || !*folder) return make();
+    const std::string path = std::string(folder) + "/" + key + ".run";
+    const auto readText = [](std::istream& in, std::string& text) {
+        size_t size = 0;
+        if (!(in >> size) || in.get() != '\n') return false;
+        text.resize(size);
+        return static_cast<bool>(in.read(text.data(), static_cast<std::streamsize>(size)));
+    };
+    {
+        std::ifstream kept(path, std::ios::binary);
+        sRunPair pair;
+        if (kept >> pair.host.status >> pair.client.status && kept.get() == '\n' && readText(kept, pair.host.errors) &&
+            readText(kept, pair.client.errors))
+            return pair;
+    }
+    sRunPair pair = make();
+    const std::string partial = path + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << pair.host.status << ' ' << pair.client.status << '\n'
+            << pair.host.errors.size() << '\n'
+            << pair.host.errors << pair.client.errors.size() << '\n'
+            << pair.client.errors;
+    }
+    std::rename(partial.c_str(), path.c_str());
+    return pair;
 }
 
 } // namespace program_run
