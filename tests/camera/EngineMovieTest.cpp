@@ -267,6 +267,45 @@ TEST_F(EngineMovieFixture, PointsReadAlphaWhenPresentAndKeepTheOrderOfEqualTimes
     EXPECT_EQ(alphas, (std::vector<float>{0.0f, -15.0f, 30.0f}));
 }
 
+TEST_F(EngineMovieFixture, ListsReadOutOfOrderSortByTimeWithEqualTimesInFileOrderAndNamesResolveOnce) {
+    // The reader sorts each list once: a point or action keeps its place among equal times.
+    SEntity* gone = Add("BOAT");
+    gone->detached = true;
+    SEntity* boat = Add("Boat");
+    Add("boat");
+    SEntity* target = Add("Target");
+    auto action = [](const char* time, const char* comment) {
+        return std::string("Action { Type: cFOV ActivateTime: ") + time + " Comment: \"" + comment +
+               "\" Num1: 50 }\n";
+    };
+    Read(Movie(5.0f, Animation("boat",
+                               Point(2, "2 0 0", "", "c") + Point(0, "0 0 0", "", "a1") + Point(1, "1 0 0", "", "b1") +
+                                   Point(1, "1 1 0", "", "b2") + Point(0, "0 1 0", "", "a2"),
+                               action("3", "late") + action("1", "one") +
+                                   "Action { Type: sSetTarget ActivateTime: 1 Comment: \"two\" ReferPath: \"TARGET\" "
+                                   "}\n" +
+                                   action("0", "first"))));
+    const EngineMovieAnimation& animation = Only(movie);
+    std::vector<std::string> points;
+    for (const EngineMoviePoint& point : animation.GetPoints())
+        points.push_back(point.Comment.CStr());
+    EXPECT_EQ(points, (std::vector<std::string>{"a1", "a2", "b1", "b2", "c"}));
+    std::vector<std::string> actions;
+    for (const auto& each : animation.GetActions())
+        actions.push_back(each->Comment.CStr());
+    EXPECT_EQ(actions, (std::vector<std::string>{"first", "one", "two", "late"}));
+    // The point before t is the last of equal times; before every point, the first.
+    const struct {
+        float t;
+        const char* comment;
+    } before[] = {{-1.0f, "a1"}, {0.0f, "a2"}, {0.5f, "a2"}, {1.0f, "b2"}, {1.5f, "b2"}, {2.0f, "c"}, {9.0f, "c"}};
+    for (const auto& b : before)
+        EXPECT_STREQ(animation.FindPointBefore(b.t)->Comment.CStr(), b.comment) << b.t;
+    // Names resolve as the walk of the world would: the first attached entity of the name in any case.
+    EXPECT_EQ(animation.Entity, boat);
+    EXPECT_EQ(animation.GetActions()[2]->Target, target);
+}
+
 TEST_F(EngineMovieFixture, SavedBlocksReadBackToTheSameAnimations) {
     const std::string text = Movie(
         12.5f, Animation("CameraPosition 01", Point(0, "1 2 3", " Alpha: 10", "start") + Point(4, "-5 6.5 7"),
