@@ -512,7 +512,7 @@ TEST_F(EngineMovieFixture, TheCameraSitsOnItsMarkerLooksAtTheOtherAndUses35Degre
 }
 
 TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplitudesAreSilent) {
-    std::list<EngineMovieShake> shakes;
+    EngineMovieShakes shakes;
     EngineMovieShakeList::Add(shakes, 1.0f, {0.2f, 0.2f, 0.2f}, 0.5f);
     EngineMovieShakeList::Add(shakes, 1.05f, {0.2f, 0.2f, 0.25f}, 0.55f);
     ASSERT_EQ(shakes.size(), 1u);
@@ -527,6 +527,14 @@ TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplit
     EngineMovieShakeList::Add(shakes, 2.0f, {1.0f, 0.0f, 0.0f}, 0.5f);
     EXPECT_EQ(std::next(shakes.begin())->StartTime, 2.0f);
     EXPECT_EQ(std::next(shakes.begin())->EndTime, 2.0f + EngineMovieShake::kOpenEnd);
+    // A second shake of the same start goes after the first; a start that is not a number adds none.
+    EngineMovieShakeList::Add(shakes, 2.0f, {0.0f, 1.0f, 0.0f}, 0.5f);
+    EngineMovieShakeList::Add(shakes, std::nanf(""), {1.0f, 1.0f, 1.0f}, 0.5f);
+    ASSERT_EQ(shakes.size(), 4u);
+    EXPECT_EQ(shakes[1].Amplitude.x, 1.0f);
+    EXPECT_EQ(shakes[2].StartTime, 2.0f);
+    EXPECT_EQ(shakes[2].Amplitude.y, 1.0f);
+    EXPECT_EQ(shakes[3].StartTime, 3.0f);
     // A spacing of 0 cannot be interpolated: silent.
     EngineMovieShake still;
     still.Init(0.0f, {5.0f, 5.0f, 5.0f}, 0.0f);
@@ -535,7 +543,7 @@ TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplit
 }
 
 TEST(EngineMovieShakes, OffsetsStayWithinTheAmplitudeAndFadeInOverHalfASecond) {
-    std::list<EngineMovieShake> shakes;
+    EngineMovieShakes shakes;
     EngineMovieShakeList::Add(shakes, 1.0f, {2.0f, 1.0f, 0.5f}, 0.3f);
     EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 0.5f), cVector3{});
     EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 1.0f), cVector3{});
