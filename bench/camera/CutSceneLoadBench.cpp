@@ -85,12 +85,12 @@ void CutSceneLoad(benchmark::State& state, bool shuffled) {
 void BM_CutSceneLoad(benchmark::State& state) {
     CutSceneLoad(state, false);
 }
-BENCHMARK(BM_CutSceneLoad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSceneLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_CutSceneLoadShuffled(benchmark::State& state) {
     CutSceneLoad(state, true);
 }
-BENCHMARK(BM_CutSceneLoadShuffled)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSceneLoadShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same text in a Lua string, its tokens walked by string.gmatch.
 void BM_CutSceneTextPlainLua(benchmark::State& state) {
@@ -107,6 +107,6 @@ void BM_CutSceneTextPlainLua(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n * 2);
 }
-BENCHMARK(BM_CutSceneTextPlainLua)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSceneTextPlainLua)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

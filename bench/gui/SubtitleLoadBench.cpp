@@ -91,7 +91,7 @@ void BM_SubtitleLoadAndClear(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SubtitleLoadAndClear)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubtitleLoadAndClear)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The clear alone: the load is made again outside the timing.
 void BM_SubtitleClear(benchmark::State& state) {
@@ -110,7 +110,7 @@ void BM_SubtitleClear(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SubtitleClear)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubtitleClear)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SubtitleTextPlainLua(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -119,6 +119,6 @@ void BM_SubtitleTextPlainLua(benchmark::State& state) {
         benchmark::DoNotOptimize(PlainLuaReadGlobals(text, {"subtitles", "extratitles"}, 2));
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SubtitleTextPlainLua)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubtitleTextPlainLua)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

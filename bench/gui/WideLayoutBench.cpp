@@ -63,7 +63,7 @@ void BM_WideLayoutBuild(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_WideLayoutBuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideLayoutBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WideLayoutPlainLua(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -72,7 +72,7 @@ void BM_WideLayoutPlainLua(benchmark::State& state) {
         benchmark::DoNotOptimize(PlainLuaReadGlobals(text, {"GuiScreen"}, 3));
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_WideLayoutPlainLua)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideLayoutPlainLua)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WideGroupTree(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -89,6 +89,6 @@ void BM_WideGroupTree(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_WideGroupTree)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideGroupTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

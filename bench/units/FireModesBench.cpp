@@ -76,7 +76,7 @@ void BM_FireModesBuildAndUse(benchmark::State& state) {
     game.Context().Close();
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FireModesBuildAndUse)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireModesBuildAndUse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_FireModesPlainLua(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -85,6 +85,6 @@ void BM_FireModesPlainLua(benchmark::State& state) {
         benchmark::DoNotOptimize(PlainLuaReadGlobals(text, {"Bullets", "DeviceClass"}, 4));
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FireModesPlainLua)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireModesPlainLua)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
