@@ -11,7 +11,9 @@
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -91,8 +93,7 @@ void EngineMovie::Read(cTextLexer& lexer) {
     while (lexer.PeekIs("Animation"))
         ReadAnimation(lexer);
     lexer.TryExpect("}");
-    for (auto& animation : animations)
-        animation->Reset();
+    // Rewind resets every animation, which resolves its names.
     Rewind();
 }
 
@@ -104,21 +105,27 @@ void EngineMovie::ReadAnimation(cTextLexer& lexer) {
     const cString entityPath = ReadText(lexer);
     std::unique_ptr<EngineMovieAnimation> animation = CreateAnimation(entityPath);
     animation->SetEntityPath(entityPath);
+    // Gathered in file order and sorted once: a sorted insertion per element would cost the square
+    // of a long curve's length.
+    EngineMovieAnimation::PointList points;
     lexer.TryExpect("PointList");
     lexer.TryExpect("{");
     while (lexer.PeekIs("Point"))
-        ReadPoint(lexer, *animation);
+        ReadPoint(lexer, points);
     lexer.TryExpect("}");
+    animation->SetPoints(std::move(points));
+    EngineMovieAnimation::ActionList actions;
     lexer.TryExpect("ActionList");
     lexer.TryExpect("{");
     while (lexer.PeekIs("Action"))
-        ReadAction(lexer, *animation);
+        ReadAction(lexer, actions);
     lexer.TryExpect("}");
     lexer.TryExpect("}");
+    animation->SetActions(std::move(actions));
     animations.push_back(std::move(animation));
 }
 
-void EngineMovie::ReadPoint(cTextLexer& lexer, EngineMovieAnimation& animation) {
+void EngineMovie::ReadPoint(cTextLexer& lexer, EngineMovieAnimation::PointList& points) {
     lexer.TryExpect("Point");
     lexer.TryExpect("{");
     lexer.TryExpect("PointType");
@@ -145,10 +152,10 @@ void EngineMovie::ReadPoint(cTextLexer& lexer, EngineMovieAnimation& animation) 
     SkipSeparator(lexer);
     const cVector3 outTangent = ReadVector(lexer);
     lexer.TryExpect("}");
-    animation.AddPoint(EngineMoviePoint(type, time, comment, position, alpha, inTangent, outTangent));
+    points.emplace_back(type, time, comment, position, alpha, inTangent, outTangent);
 }
 
-void EngineMovie::ReadAction(cTextLexer& lexer, EngineMovieAnimation& animation) {
+void EngineMovie::ReadAction(cTextLexer& lexer, EngineMovieAnimation::ActionList& actions) {
     lexer.TryExpect("Action");
     lexer.TryExpect("{");
     lexer.TryExpect("Type");
@@ -190,7 +197,7 @@ void EngineMovie::ReadAction(cTextLexer& lexer, EngineMovieAnimation& animation)
         action->OffsetZ = ReadEntry(lexer, "OffsetZ");
     }
     lexer.TryExpect("}");
-    animation.AddAction(std::move(action));
+    if (action) actions.push_back(std::move(action));
 }
 
 void EngineMovie::Clear() {
@@ -261,8 +268,12 @@ void EngineMovie::UpdateAll() {
 }
 
 void EngineMovie::Rewind() {
-    for (auto& animation : animations)
-        animation->Reset();
+    {
+        // One index of the world's names serves every name of every animation.
+        cEntityNameIndex index(*this);
+        for (auto& animation : animations)
+            animation->Reset();
+    }
     time = 0.0f;
     frameTimeHistory.fill(0.0f);
     UpdateAll();
@@ -296,7 +307,38 @@ EngineMovieAnimation* EngineMovie::FindCameraAnimation() const {
     return nullptr;
 }
 
+namespace {
+
+std::string FoldedName(const char* name) {
+    std::string folded(name ? name : "");
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+} // namespace
+
+EngineMovie::cEntityNameIndex::cEntityNameIndex(EngineMovie& movie) : movie(movie) {
+    const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
+    if (!world || movie.nameIndex) return;
+    for (SEntity* entity = world->FirstEntity(); entity; entity = entity->nextInWorld) {
+        if (entity->detached) continue;
+        // The first entity of a name in world order is the one a walk would find.
+        if (const char* own = entity->GetName()) names.emplace(FoldedName(own), entity);
+    }
+    movie.nameIndex = &names;
+    owner = true;
+}
+
+EngineMovie::cEntityNameIndex::~cEntityNameIndex() {
+    if (owner) movie.nameIndex = nullptr;
+}
+
 SEntity* EngineMovie::FindEntityByName(const cString& name) const {
+    if (nameIndex) {
+        auto found = nameIndex->find(FoldedName(name.CStr()));
+        return found == nameIndex->end() ? nullptr : found->second;
+    }
     const WorldOperator* world = g_World ? g_World->worldObjects.get() : nullptr;
     if (!world) return nullptr;
     for (SEntity* entity = world->FirstEntity(); entity; entity = entity->nextInWorld) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class cEngineMovieHost;
@@ -88,8 +90,23 @@ public:
 
 private:
     void ReadAnimation(cTextLexer& lexer);
-    void ReadPoint(cTextLexer& lexer, EngineMovieAnimation& animation);
-    void ReadAction(cTextLexer& lexer, EngineMovieAnimation& animation);
+    void ReadPoint(cTextLexer& lexer, EngineMovieAnimation::PointList& points);
+    void ReadAction(cTextLexer& lexer, EngineMovieAnimation::ActionList& actions);
+
+    // While one lives, FindEntityByName answers from an index of the world's names made once, in
+    // place of a walk of the world per name (a pass that resolves every animation and action).
+    class cEntityNameIndex {
+    public:
+        explicit cEntityNameIndex(EngineMovie& movie);
+        ~cEntityNameIndex();
+        cEntityNameIndex(const cEntityNameIndex&) = delete;
+        cEntityNameIndex& operator=(const cEntityNameIndex&) = delete;
+
+    private:
+        EngineMovie& movie;
+        std::unordered_map<std::string, SEntity*> names;
+        bool owner = false;
+    };
 
     cEngineMovieHost* host;
     cString path;
@@ -100,4 +117,5 @@ private:
     int32_t state = kStateNone;
     std::vector<std::unique_ptr<EngineMovieAnimation>> animations;
     std::map<const SEntity*, EntityFlags> entityFlags;
+    const std::unordered_map<std::string, SEntity*>* nameIndex = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/text/TextWriter.h"
 #include "world/entity/Entity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -36,7 +37,7 @@ void EngineMovieAnimation::ResolveEntity() {
 }
 
 void EngineMovieAnimation::Reset() {
-    NextAction = Actions.begin();
+    NextAction = 0;
     ResolveEntity();
     AttachMode = kOwnCurve;
 }
@@ -46,40 +47,54 @@ void EngineMovieAnimation::StopActions() {
         action->Stop(movie);
 }
 
+namespace {
+
+// Time order with a time that is not a number after every other: a damaged file's NaN must not
+// break the sort or the searches.
+bool Earlier(float a, float b) {
+    return !std::isnan(a) && (std::isnan(b) || a < b);
+}
+
+bool PointEarlier(const EngineMoviePoint& a, const EngineMoviePoint& b) {
+    return Earlier(a.ActivateTime, b.ActivateTime);
+}
+
+bool ActionEarlier(const std::unique_ptr<EngineMovieAction>& a, const std::unique_ptr<EngineMovieAction>& b) {
+    return Earlier(a->ActivateTime, b->ActivateTime);
+}
+
+} // namespace
+
 void EngineMovieAnimation::AddPoint(const EngineMoviePoint& point) {
-    auto at = Points.end();
-    if (!Points.empty() && Points.front().ActivateTime > point.ActivateTime) {
-        at = Points.begin();
-    } else {
-        // Right after the last point whose time is not greater.
-        for (auto it = Points.begin(); it != Points.end(); ++it)
-            if (it->ActivateTime > point.ActivateTime) {
-                at = it;
-                break;
-            }
-    }
+    // Right after the last point whose time is not greater; a point in time order goes to the end.
+    const auto at = std::upper_bound(Points.begin(), Points.end(), point, PointEarlier);
     Points.insert(at, point);
 }
 
 void EngineMovieAnimation::AddAction(std::unique_ptr<EngineMovieAction> action) {
     if (!action) return;
-    auto at = Actions.end();
-    for (auto it = Actions.begin(); it != Actions.end(); ++it)
-        if ((*it)->ActivateTime > action->ActivateTime) {
-            at = it;
-            break;
-        }
+    const auto at = std::upper_bound(Actions.begin(), Actions.end(), action, ActionEarlier);
     Actions.insert(at, std::move(action));
     Reset();
 }
 
-std::list<EngineMoviePoint>::const_iterator EngineMovieAnimation::FindPointBefore(float t) const {
-    auto result = Points.begin();
-    for (auto it = Points.begin(); it != Points.end(); ++it) {
-        if (it->ActivateTime > t) break;
-        result = it;
-    }
-    return result;
+void EngineMovieAnimation::SetPoints(PointList points) {
+    std::stable_sort(points.begin(), points.end(), PointEarlier);
+    Points = std::move(points);
+}
+
+void EngineMovieAnimation::SetActions(ActionList actions) {
+    std::erase(actions, nullptr);
+    std::stable_sort(actions.begin(), actions.end(), ActionEarlier);
+    Actions = std::move(actions);
+    NextAction = 0;
+}
+
+EngineMovieAnimation::PointList::const_iterator EngineMovieAnimation::FindPointBefore(float t) const {
+    // The first point later than t; the one before it is the answer (the first when all are later).
+    auto later = std::upper_bound(Points.begin(), Points.end(), t,
+                                  [](float time, const EngineMoviePoint& p) { return Earlier(time, p.ActivateTime); });
+    return later == Points.begin() ? later : std::prev(later);
 }
 
 cVector3 EngineMovieAnimation::Segment(const EngineMoviePoint& p0, const EngineMoviePoint& p1,
@@ -186,8 +201,8 @@ void EngineMovieAnimation::Update(float t) {
 }
 
 void EngineMovieAnimation::ProcessActions(float t) {
-    while (NextAction != Actions.end() && t > (*NextAction)->ActivateTime) {
-        EngineMovieAction& action = **NextAction;
+    while (NextAction < Actions.size() && t > Actions[NextAction]->ActivateTime) {
+        EngineMovieAction& action = *Actions[NextAction];
         ++NextAction;
         if (Entity && !Entity->frozen && !Entity->deadMeat) action.Execute(movie, *Entity);
     }

@@ -12,8 +12,8 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
+#include <vector>
 
 class EngineMovie;
 class SEntity;
@@ -36,14 +36,22 @@ public:
     virtual void StopActions();
 
     void SetEntityPath(const cString& path) { EntityPath = path; }
+    using PointList = std::vector<EngineMoviePoint>;
+    using ActionList = std::vector<std::unique_ptr<EngineMovieAction>>;
+
     // Keeps the points sorted by time; points of equal time stay in the order added.
     void AddPoint(const EngineMoviePoint& point);
     // Takes the action, sorted by time (equal times in the order added), then resets.
     void AddAction(std::unique_ptr<EngineMovieAction> action);
+    // The reader's bulk forms: the lists as read, in file order, sorted once by time (equal times
+    // keep file order) in place of a sorted insertion per element. SetActions does not reset: the
+    // cut-scene resets every animation once it has read them all.
+    void SetPoints(PointList points);
+    void SetActions(ActionList actions);
     // The position at t on the own curve (lookAhead, or not attached) or the transition; sets Roll.
     cVector3 EvaluatePosition(float t, bool lookAhead);
     // The last point whose time is not above t; the first point when every point is later.
-    std::list<EngineMoviePoint>::const_iterator FindPointBefore(float t) const;
+    PointList::const_iterator FindPointBefore(float t) const;
     float LastPointTime() const { return Points.empty() ? 0.0f : Points.back().ActivateTime; }
     void ProcessActions(float t);
     void BeginAttach(float transitionTime, EngineMovieAnimation& parent, const cVector3& offset, float t);
@@ -51,8 +59,8 @@ public:
     // Writes the animation's block in the canonical layout.
     void Save(cTextWriter& out) const;
 
-    const std::list<EngineMoviePoint>& GetPoints() const { return Points; }
-    const std::list<std::unique_ptr<EngineMovieAction>>& GetActions() const { return Actions; }
+    const PointList& GetPoints() const { return Points; }
+    const ActionList& GetActions() const { return Actions; }
     EngineMovie& Movie() const { return movie; }
 
     std::array<cVector3, kHistory> DirectionHistory{};
@@ -68,9 +76,11 @@ public:
     cVector3 AttachOffset;
 
 protected:
-    std::list<EngineMoviePoint> Points;
-    std::list<std::unique_ptr<EngineMovieAction>> Actions;
-    std::list<std::unique_ptr<EngineMovieAction>>::iterator NextAction = Actions.end();
+    // Sorted by time, so a search for a time is a binary one.
+    PointList Points;
+    ActionList Actions;
+    // The index of the next action to fire.
+    size_t NextAction = 0;
 
 private:
     cVector3 Segment(const EngineMoviePoint& p0, const EngineMoviePoint& p1, const EngineMoviePoint& p2,

@@ -5,8 +5,6 @@
 #include "camera/EngineMovieAnimation.h"
 #include "camera/EngineMovieShake.h"
 
-#include <list>
-
 class cCamera;
 
 class EngineMovieCameraAnimation : public EngineMovieAnimation {
@@ -29,6 +27,6 @@ public:
                   bool toPosition);
 
     cCamera* Camera = nullptr;
-    std::list<EngineMovieShake> PositionShakes;
-    std::list<EngineMovieShake> LookAtShakes;
+    EngineMovieShakes PositionShakes;
+    EngineMovieShakes LookAtShakes;
 };

@@ -94,27 +94,35 @@ cVector3 EngineMovieShake::Evaluate(float t) {
     return a.offset * (1.0f - u) + b.offset * u;
 }
 
-void EngineMovieShakeList::Add(std::list<EngineMovieShake>& list, float startTime, const cVector3& amplitude,
+void EngineMovieShakeList::Add(EngineMovieShakes& list, float startTime, const cVector3& amplitude,
                                float keySpacing) {
+    // A start that is not a number has no place in the time order and would make every sum NaN.
+    if (std::isnan(startTime)) return;
     EngineMovieShake shake;
     shake.Init(startTime, amplitude, keySpacing);
-    for (const EngineMovieShake& other : list) {
-        const cVector3 apart = other.Amplitude - shake.Amplitude;
-        if (std::fabs(other.StartTime - startTime) < kDuplicateTolerance &&
-            std::fabs(other.KeySpacing - shake.KeySpacing) < kDuplicateTolerance &&
+    // The list is in start order: a shake alike starts within the tolerance, so only the shakes of
+    // that window (taken twice as wide, against rounding) are compared.
+    const auto byStart = [](const EngineMovieShake& s, float t) { return s.StartTime < t; };
+    for (auto other = std::lower_bound(list.begin(), list.end(), startTime - 2.0f * kDuplicateTolerance, byStart);
+         other != list.end() && other->StartTime < startTime + 2.0f * kDuplicateTolerance; ++other) {
+        const cVector3 apart = other->Amplitude - shake.Amplitude;
+        if (std::fabs(other->StartTime - startTime) < kDuplicateTolerance &&
+            std::fabs(other->KeySpacing - shake.KeySpacing) < kDuplicateTolerance &&
             apart.LengthSquared() < kDuplicateTolerance)
             return;
     }
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->StartTime > startTime) {
-            list.insert(it, shake);
-            return;
-        }
+    // Before the first shake that starts later; at the end, where a new shake ends the last one.
+    const auto later = std::upper_bound(list.begin(), list.end(), startTime,
+                                        [](float t, const EngineMovieShake& s) { return t < s.StartTime; });
+    if (later != list.end()) {
+        list.insert(later, shake);
+        return;
+    }
     if (!list.empty()) list.back().EndTime = startTime;
     list.push_back(shake);
 }
 
-cVector3 EngineMovieShakeList::Sum(std::list<EngineMovieShake>& list, float t) {
+cVector3 EngineMovieShakeList::Sum(EngineMovieShakes& list, float t) {
     cVector3 offset;
     for (EngineMovieShake& shake : list) {
         if (shake.StartTime > t) break;

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
+#include <vector>
 
 class EngineMovieShake {
 public:
@@ -41,11 +41,15 @@ private:
     void DrawBackward(int32_t from);
 };
 
+// A list of shakes in the order of their starts.
+using EngineMovieShakes = std::vector<EngineMovieShake>;
+
 class EngineMovieShakeList {
 public:
     // Adds a shake unless one alike is there (start and spacing within 0.1, amplitudes within a
-    // squared 0.1); a shake appended at the end ends the one that was last.
-    static void Add(std::list<EngineMovieShake>& list, float startTime, const cVector3& amplitude, float keySpacing);
+    // squared 0.1); a shake appended at the end ends the one that was last. A start that is not a
+    // number adds nothing.
+    static void Add(EngineMovieShakes& list, float startTime, const cVector3& amplitude, float keySpacing);
     // The weighted sum of the shakes that have started by t.
-    static cVector3 Sum(std::list<EngineMovieShake>& list, float t);
+    static cVector3 Sum(EngineMovieShakes& list, float t);
 };

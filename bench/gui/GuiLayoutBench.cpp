@@ -1,4 +1,4 @@
-// A screen of 1,000 elements (600 icons, 400 texts of 20 characters):
+// A screen of 1,000 elements (600 icons, 400 texts of 20 characters, in four groups):
 // - building its tree from the layout script against running the script alone (target: within 3x);
 // - one frame's update, hit test and vertex writes against a plain loop writing 4,000 vertices
 //   (target: within 4x and under 1 ms): the whole tree flattened into one vertex list, and, on a
@@ -31,17 +31,22 @@
 
 namespace {
 
+// Four groups of 150 icons and 100 texts: a level holds at most 250 keys.
 std::string Layout() {
     std::string text = "GuiScreen = {\n";
-    for (int i = 0; i < 600; ++i)
-        text += "  I" + std::to_string(i) + "_Icon = { Pos = { " + std::to_string(i % 30 * 0.03) + ", " +
-                std::to_string(i / 30 * 0.04) +
-                ", 0 }, Size = { 0.03, 0.04 }, MouseHit = true, HasTexture = false },\n";
-    for (int i = 0; i < 400; ++i)
-        text += "  T" + std::to_string(i) + "_Text = { Pos = { " + std::to_string(i % 4 * 0.25) + ", " +
-                std::to_string(i / 4 * 0.01) +
-                ", 0 }, Size = { 0.25, 0.03 }, Font = 'Bench', Multiline = false,"
-                " DefaultText = '.Twenty characters!!' },\n";
+    for (int g = 0; g < 4; ++g) {
+        text += "  G" + std::to_string(g) + "_Group = {\n";
+        for (int i = g * 150; i < (g + 1) * 150; ++i)
+            text += "    I" + std::to_string(i) + "_Icon = { Pos = { " + std::to_string(i % 30 * 0.03) + ", " +
+                    std::to_string(i / 30 * 0.04) +
+                    ", 0 }, Size = { 0.03, 0.04 }, MouseHit = true, HasTexture = false },\n";
+        for (int i = g * 100; i < (g + 1) * 100; ++i)
+            text += "    T" + std::to_string(i) + "_Text = { Pos = { " + std::to_string(i % 4 * 0.25) + ", " +
+                    std::to_string(i / 4 * 0.01) +
+                    ", 0 }, Size = { 0.25, 0.03 }, Font = 'Bench', Multiline = false,"
+                    " DefaultText = '.Twenty characters!!' },\n";
+        text += "  },\n";
+    }
     return text + "}\n";
 }
 
@@ -143,8 +148,9 @@ void GuiFrameOnNullDevice(benchmark::State& state, bool draw) {
         layer->SetVisible(true);
         gui->SetMousePointerEnabled(true);
         std::vector<cGuiIcon*> icons;
-        for (cGuiElement* child : layer->Children())
-            if (auto* icon = ClassCast<cGuiIcon>(child)) icons.push_back(icon);
+        for (cGuiElement* group : layer->Children())
+            for (cGuiElement* child : group->Children())
+                if (auto* icon = ClassCast<cGuiIcon>(child)) icons.push_back(icon);
         sGuiMouseInput mouse;
         mouse.present = true;
         for (auto _ : state) {

@@ -118,7 +118,15 @@ bool cKeyframeCurveDef::Parse(const char* line) {
         return true;
     }
     if (!linear && !hermite) return false;
-    const float count = Word(line, 1);
+    // A curve line holds up to 1,538 words: each is taken from where one walk found it, not by a
+    // walk from the line's start per word.
+    const std::vector<const char*> words = WordStarts(line);
+    auto wordAt = [&words](int32_t n) {
+        cTextToken token;
+        if (n >= 0 && static_cast<size_t>(n) < words.size()) FirstWord(words[static_cast<size_t>(n)], token);
+        return token.ToFloat();
+    };
+    const float count = wordAt(1);
     if (!(count >= 2.0f) || count > static_cast<float>(kMaxKeys)) return false;
     const int32_t n = static_cast<int32_t>(count);
     keys.clear();
@@ -127,13 +135,13 @@ bool cKeyframeCurveDef::Parse(const char* line) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t base = stride * i + 2;
         sKey key;
-        key.time = Word(line, base);
-        key.value = Word(line, base + 1);
+        key.time = wordAt(base);
+        key.value = wordAt(base + 1);
         if (hermite) {
-            key.inX = Word(line, base + 2);
-            key.inY = Word(line, base + 3);
-            key.outX = Word(line, base + 4);
-            key.outY = Word(line, base + 5);
+            key.inX = wordAt(base + 2);
+            key.inY = wordAt(base + 3);
+            key.outX = wordAt(base + 4);
+            key.outY = wordAt(base + 5);
         }
         key.kind = i == 0 ? kFirst : (i == n - 1 ? kLast : kInner);
         Insert(key);

@@ -4,6 +4,7 @@
 #include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
 #include "gui/core/GuiEventHandler.h"
+#include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/core/GuiMesh.h"
 #include "gui/core/GuiPropertyWriter.h"
@@ -81,8 +82,7 @@ cGuiElement::~cGuiElement() {
     while (!children.empty())
         delete children.back();
     if (parent) {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent->EraseChildEntry(this);
         parent = nullptr;
     }
     if (cGuiManager* gui = cGuiManager::Instance()) gui->ForgetElement(this);
@@ -283,30 +283,44 @@ cGuiElement* cGuiElement::FindChildByNameEnding(const char* text) const {
 void cGuiElement::AddChild(cGuiElement* child, cGuiElement* before) {
     if (!child || child == this) return;
     if (child->parent) child->parent->RemoveChild(child);
-    auto at = std::find(children.begin(), children.end(), before);
-    children.insert(before ? at : children.end(), child);
+    // Appending (no element before) is the common case and needs no search.
+    auto at = before ? std::find(children.begin(), children.end(), before) : children.end();
+    children.insert(at, child);
     child->parent = this;
     if (node && child->node) node->AddChild(child->node);
 }
 
+bool cGuiElement::EraseChildEntry(const cGuiElement* child) {
+    // From the back: trees are taken down and copies removed last first, so the entry is found at
+    // once and nothing behind it moves.
+    auto at = std::find(children.rbegin(), children.rend(), child);
+    if (at == children.rend()) return false;
+    children.erase(std::next(at).base());
+    return true;
+}
+
 void cGuiElement::RemoveChild(cGuiElement* child) {
-    auto at = std::find(children.begin(), children.end(), child);
-    if (at == children.end()) return;
+    if (!child || child->parent != this || !EraseChildEntry(child)) return;
     UnlinkGuiNode(child->node);
-    children.erase(at);
     child->parent = nullptr;
 }
 
 void cGuiElement::DeleteCopies() {
-    for (size_t i = 0; i < children.size();) {
-        cGuiElement* child = children[i];
-        if (child->createdAsCopy) {
-            delete child; // unlinks itself
-        } else {
-            child->DeleteCopies();
-            ++i;
-        }
+    // The copies leave the list in one pass: an erase per copy would move the rest each time.
+    std::vector<cGuiElement*> copies;
+    std::vector<cGuiElement*> kept;
+    kept.reserve(children.size());
+    for (cGuiElement* child : children)
+        (child->createdAsCopy ? copies : kept).push_back(child);
+    if (!copies.empty()) {
+        children.swap(kept);
+        for (cGuiElement* copy : copies)
+            copy->parent = nullptr;
+        for (cGuiElement* copy : copies)
+            delete copy;
     }
+    for (cGuiElement* child : std::vector<cGuiElement*>(children))
+        child->DeleteCopies();
 }
 
 cGuiElement* cGuiElement::Clone(cGuiElement* newParent) {
@@ -646,22 +660,54 @@ void cGuiElement::ReadBaseKeys(const cScriptValue& table) {
     RebuildTransform();
 }
 
+cString cGuiElement::LayoutFileName() const {
+    const cGuiElement* root = this;
+    while (root->parent)
+        root = root->parent;
+    if (const cGuiLayer* layer = ClassCast<cGuiLayer>(root)) return layer->GetLayoutPath();
+    return cString("(no layout file)");
+}
+
 void cGuiElement::ReadChildren(const cScriptValue& table, int32_t depth) {
     // Keys first, so that no child is created while the walk runs.
-    std::vector<cString> names;
+    struct sChildKey {
+        cString name;
+        int32_t kind;
+    };
+    // Only the first kMaxLayoutKeys children can fit: the names of the rest are counted, not kept.
+    std::vector<sChildKey> named;
+    int32_t keys = 0;
+    int32_t childKeys = 0;
     cScriptValue key;
     cScriptValue value;
-    for (bool more = table.First(key, value); more; more = table.Next(key, value))
-        if (key.IsString() && value.IsTable()) names.emplace_back(key.ToString());
+    for (bool more = table.First(key, value); more; more = table.Next(key, value)) {
+        ++keys;
+        if (!key.IsString() || !value.IsTable()) continue;
+        const char* name = key.ToString();
+        const int32_t childKind = GuiKindFromName(name);
+        if (childKind == kGuiNone || childKind == kGuiLayer) continue;
+        if (++childKeys <= kMaxLayoutKeys) named.push_back({cString(name), childKind});
+    }
     key.Release();
     value.Release();
-    for (const cString& name : names) {
-        const int32_t childKind = GuiKindFromName(name.CStr());
-        if (childKind == kGuiNone || childKind == kGuiLayer) continue;
-        if (depth + 1 >= kMaxLayoutDepth) {
-            DebugPrintLine("GUI layout nested deeper than %d levels: %s not read", kMaxLayoutDepth, name.CStr());
-            continue;
-        }
+    // One level holds at most kMaxLayoutKeys keys, element keys and children together: the
+    // children that fit beside the element keys are read, in the table's order.
+    const int32_t elementKeys = keys - childKeys;
+    const int32_t fit = std::max(0, kMaxLayoutKeys - elementKeys);
+    if (childKeys > fit) {
+        DebugPrintLine("GUI layout %s: %s holds %d keys, more than %d: %d children not read",
+                       LayoutFileName().CStr(), GetName().CStr(), keys, kMaxLayoutKeys, childKeys - fit);
+        named.resize(static_cast<size_t>(std::min(fit, static_cast<int32_t>(named.size()))));
+    }
+    if (depth + 1 >= kMaxLayoutDepth && !named.empty()) {
+        DebugPrintLine("GUI layout %s: nested deeper than %d levels: %s and its siblings not read",
+                       LayoutFileName().CStr(), kMaxLayoutDepth, named.front().name.CStr());
+        return;
+    }
+    children.reserve(children.size() + named.size());
+    for (const sChildKey& entry : named) {
+        const cString& name = entry.name;
+        const int32_t childKind = entry.kind;
         cGuiElement* child = CreateGuiElementCopy(childKind, nullptr);
         if (!child) continue;
         child->SetNode(new c3dObject(name));

@@ -98,6 +98,9 @@ class cGuiElement : public cRefCounted, public cRoot {
 public:
     // Nested element tables deeper than this are not entered (a layout table that holds itself).
     static constexpr int32_t kMaxLayoutDepth = 64;
+    // One table level of a layout holds at most this many keys, element keys and children
+    // together; the children beyond it are not read.
+    static constexpr int32_t kMaxLayoutKeys = 250;
     // How far "WideScreenAlign" moves an element on a wide display.
     static constexpr float kWideShift = 0.14166668f;
 
@@ -255,6 +258,10 @@ protected:
     void ReadBaseKeys(const cScriptValue& table);
     void ReadChildren(const cScriptValue& table, int32_t depth);
     void ApplyWideScreen();
+    // The layout file of the layer at the root of the tree, for log lines.
+    cString LayoutFileName() const;
+    // Takes the child's entry out of the list (nothing else); false when it is not there.
+    bool EraseChildEntry(const cGuiElement* child);
     // The texture-free quad of a rectangle (absolute GUI corners) in scene coordinates.
     static void PushQuad(std::vector<sGuiVertex>& out, float x0, float y0, float x1, float y1, float z, uint32_t color,
                          float u0, float v0, float u1, float v1);

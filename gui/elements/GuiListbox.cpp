@@ -11,6 +11,7 @@
 #include "script/ScriptValue.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -217,8 +218,9 @@ void cGuiListbox::Clear() {
         cMuteListener mute(listener);
         // The scrolled-out items are the list box's too: none may outlive the list that names it.
         std::vector<cGuiElement*> doomed = items;
+        std::unordered_set<const cGuiElement*> listed(items.begin(), items.end());
         for (cGuiElement* item : fullList)
-            if (std::find(doomed.begin(), doomed.end(), item) == doomed.end()) doomed.push_back(item);
+            if (listed.insert(item).second) doomed.push_back(item);
         items.clear();
         fullList.clear();
         total = 0;

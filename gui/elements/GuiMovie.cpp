@@ -42,18 +42,24 @@ cGuiMovie::~cGuiMovie() {
     DeleteTitleElements();
 }
 
-bool cGuiMovie::TitleAlive(const ExtraTitle& title) const {
+std::unordered_set<const cGuiElement*> cGuiMovie::LiveTitleElements() const {
     // The titles live in the tree beside this element, so the tree may have deleted them first
-    // (the parent going, or deleting its copies).
-    if (!title.element || !parent) return false;
-    const auto& siblings = parent->Children();
-    return std::find(siblings.begin(), siblings.end(), title.element) != siblings.end();
+    // (the parent going, or deleting its copies): a title is alive while its parent lists it. One
+    // set of the siblings serves every title, in place of a search of the siblings per title.
+    std::unordered_set<const cGuiElement*> live;
+    if (!parent || extraTitles.empty()) return live;
+    live.reserve(parent->Children().size());
+    for (const cGuiElement* sibling : parent->Children())
+        live.insert(sibling);
+    return live;
 }
 
 void cGuiMovie::DeleteTitleElements() {
-    for (ExtraTitle& title : extraTitles) {
-        if (TitleAlive(title)) delete title.element;
-        title.element = nullptr;
+    const std::unordered_set<const cGuiElement*> live = LiveTitleElements();
+    // Last first: the copies were appended in order, so each one leaves from the end of the list.
+    for (auto title = extraTitles.rbegin(); title != extraTitles.rend(); ++title) {
+        if (title->element && live.count(title->element)) delete title->element;
+        title->element = nullptr;
     }
 }
 
@@ -218,6 +224,7 @@ void cGuiMovie::LoadSubtitles(const cString& name) {
     const float height = size[1];
     const float left = position.x - pivot[0] * width;
     const float top = position.y - pivot[1] * height;
+    extraTitles.reserve(read.size());
     for (ExtraTitle& title : read) {
         cGuiElement* copy = subtitleText->Clone(nullptr);
         if (!copy) continue;
@@ -261,8 +268,9 @@ void cGuiMovie::UpdateSubtitles() {
         else
             subtitleText->SetText(line.text, true);
     }
+    const std::unordered_set<const cGuiElement*> live = LiveTitleElements();
     for (ExtraTitle& title : extraTitles) {
-        if (!TitleAlive(title)) continue;
+        if (!title.element || !live.count(title.element)) continue;
         const bool visible = title.start < t && t < title.end;
         title.element->SetVisible(visible);
         if (!visible) continue;

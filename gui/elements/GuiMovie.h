@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class cGuiText;
@@ -87,7 +88,8 @@ public:
 
 private:
     void WriteQuad();
-    bool TitleAlive(const ExtraTitle& title) const;
+    // The elements beside this one, which the living title elements are among.
+    std::unordered_set<const cGuiElement*> LiveTitleElements() const;
     void DeleteTitleElements();
 
     std::unique_ptr<cMoviePlayer> player;

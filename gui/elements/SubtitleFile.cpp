@@ -1,5 +1,6 @@
 #include "gui/elements/SubtitleFile.h"
 
+#include "core/DebugLog.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
@@ -40,11 +41,28 @@ bool Flag(const cScriptValue& value) {
 
 } // namespace
 
-void ReadSubtitleTables(cScriptContext& context, std::vector<SubtitleLine>& lines, std::vector<ExtraTitle>& titles) {
+namespace {
+
+// Logs a table that goes on past the row limit: the rows that fit are kept.
+void ReportRowLimit(const cScriptValue& table, const char* tableName, const char* fileName) {
+    const cScriptValue next = table.Index(kMaxSubtitleRows + 1);
+    if (next.IsNil() || next.IsInvalid()) return;
+    DebugPrintLine("Subtitles %s: \"%s\" holds more than %d rows; the rest is not read", fileName, tableName,
+                   kMaxSubtitleRows);
+}
+
+} // namespace
+
+void ReadSubtitleTables(cScriptContext& context, std::vector<SubtitleLine>& lines, std::vector<ExtraTitle>& titles,
+                        const char* fileName) {
     const cScriptValue globals = context.Globals();
     const cScriptValue subtitles = globals.Field("subtitles");
     if (subtitles.IsTable())
-        for (int32_t i = 1; i <= kMaxSubtitleRows; ++i) {
+        for (int32_t i = 1;; ++i) {
+            if (i > kMaxSubtitleRows) {
+                ReportRowLimit(subtitles, "subtitles", fileName);
+                break;
+            }
             const cScriptValue row = subtitles.Index(i);
             if (row.IsNil() || row.IsInvalid()) break;
             SubtitleLine& line = lines.emplace_back();
@@ -56,7 +74,11 @@ void ReadSubtitleTables(cScriptContext& context, std::vector<SubtitleLine>& line
         }
     const cScriptValue extras = globals.Field("extratitles");
     if (extras.IsTable())
-        for (int32_t i = 1; i <= kMaxSubtitleRows; ++i) {
+        for (int32_t i = 1;; ++i) {
+            if (i > kMaxSubtitleRows) {
+                ReportRowLimit(extras, "extratitles", fileName);
+                break;
+            }
             const cScriptValue row = extras.Index(i);
             if (row.IsNil() || row.IsInvalid()) break;
             ExtraTitle& title = titles.emplace_back();
@@ -74,7 +96,7 @@ bool ReadSubtitleFile(const cString& fileName, std::vector<SubtitleLine>& lines,
     cScriptContext context;
     if (!context.Open(cScriptContext::kMaskBaseTable, kDataScriptLimits)) return false;
     context.RunFileAll(fileName, false);
-    ReadSubtitleTables(context, lines, titles);
+    ReadSubtitleTables(context, lines, titles, fileName.CStr());
     context.Close();
     return true;
 }

@@ -42,11 +42,13 @@ struct ExtraTitle {
     float scale = 1.0f;
 };
 
-// More rows than this in one table are not read.
+// More rows than this in one table are not read (a log line names the file); the rows that fit are.
 inline constexpr int32_t kMaxSubtitleRows = 100000;
 
-// Reads the two tables from the globals of a state that ran a subtitle file.
-void ReadSubtitleTables(cScriptContext& context, std::vector<SubtitleLine>& lines, std::vector<ExtraTitle>& titles);
+// Reads the two tables from the globals of a state that ran a subtitle file; fileName is for the
+// log line of a table past the row limit.
+void ReadSubtitleTables(cScriptContext& context, std::vector<SubtitleLine>& lines, std::vector<ExtraTitle>& titles,
+                        const char* fileName = "(subtitle text)");
 // Runs the file through the file system and reads it. False when the state could not be opened.
 bool ReadSubtitleFile(const cString& fileName, std::vector<SubtitleLine>& lines, std::vector<ExtraTitle>& titles);
 // The same for a file's bytes.

@@ -172,19 +172,20 @@ void cLocText::ParseCaseTable(const uint8_t* data, size_t size) {
 void cLocText::SetEntry(const cString& key, const std::u16string& text) {
     const std::string_view view = TextOf(key);
     std::vector<Entry>& bucket = buckets[HashKey(view)];
-    for (Entry& entry : bucket) {
-        if (KeysMatch(entry.key, view)) {
-            entry.text = text;
+    for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry) {
+        if (KeysMatch(entry->key, view)) {
+            entry->text = text;
             return;
         }
     }
-    bucket.insert(bucket.begin(), Entry{std::string(view), text});
+    bucket.push_back(Entry{std::string(view), text});
     ++entryCount;
 }
 
 const std::u16string* cLocText::Find(std::string_view key) const {
-    for (const Entry& entry : buckets[HashKey(key)])
-        if (KeysMatch(entry.key, key)) return &entry.text;
+    const std::vector<Entry>& bucket = buckets[HashKey(key)];
+    for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry)
+        if (KeysMatch(entry->key, key)) return &entry->text;
     return nullptr;
 }
 

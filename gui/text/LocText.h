@@ -92,7 +92,9 @@ private:
 
     cString language;
     std::vector<cString> files;
-    // New entries go to the head of their bucket; lookups compare only within one bucket.
+    // The head of a bucket is its back: a new entry is appended there (an insertion at the front
+    // would move the whole bucket per entry), and lookups compare only within one bucket, from the
+    // head.
     std::vector<std::vector<Entry>> buckets;
     int32_t entryCount = 0;
     bool loaded = false;

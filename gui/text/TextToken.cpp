@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,26 @@ int32_t FirstWord(const char* text, cTextToken& token) {
     word[length] = 0;
     token.Adopt(word);
     return length;
+}
+
+std::vector<const char*> WordStarts(const char* line) {
+    // The walk of GetWord, once: where it would take word n for every n.
+    std::vector<const char*> starts;
+    if (!line || !line[0]) return starts;
+    int32_t counter = IsPrintable(line[0]) ? 0 : -1;
+    size_t pos = 0;
+    while (IsPrintable(line[pos])) {
+        if (counter == static_cast<int32_t>(starts.size())) starts.push_back(line + pos);
+        if (line[pos] == ' ') {
+            while (line[pos] == ' ')
+                ++pos;
+            if (!line[pos]) return starts;
+            ++counter;
+        } else {
+            ++pos;
+        }
+    }
+    return starts;
 }
 
 cTextToken GetWord(const char* line, int32_t n) {

@@ -2,6 +2,7 @@
 // The words of the engine's line-oriented text formats (texture atlases, particle definitions):
 // an owned C text carrying one word, and the two word extractors.
 #include <cstdint>
+#include <vector>
 
 class cTextToken {
 public:
@@ -39,3 +40,6 @@ private:
 int32_t FirstWord(const char* text, cTextToken& token);
 // Word n of the line, words being separated by runs of blanks; no text when there is none.
 cTextToken GetWord(const char* line, int32_t n);
+// Where GetWord finds each word of the line, in order: word n is FirstWord at the n-th entry. A
+// line of many words is read by index from these, not by a walk from its start per word.
+std::vector<const char*> WordStarts(const char* line);

@@ -267,6 +267,45 @@ TEST_F(EngineMovieFixture, PointsReadAlphaWhenPresentAndKeepTheOrderOfEqualTimes
     EXPECT_EQ(alphas, (std::vector<float>{0.0f, -15.0f, 30.0f}));
 }
 
+TEST_F(EngineMovieFixture, ListsReadOutOfOrderSortByTimeWithEqualTimesInFileOrderAndNamesResolveOnce) {
+    // The reader sorts each list once: a point or action keeps its place among equal times.
+    SEntity* gone = Add("BOAT");
+    gone->detached = true;
+    SEntity* boat = Add("Boat");
+    Add("boat");
+    SEntity* target = Add("Target");
+    auto action = [](const char* time, const char* comment) {
+        return std::string("Action { Type: cFOV ActivateTime: ") + time + " Comment: \"" + comment +
+               "\" Num1: 50 }\n";
+    };
+    Read(Movie(5.0f, Animation("boat",
+                               Point(2, "2 0 0", "", "c") + Point(0, "0 0 0", "", "a1") + Point(1, "1 0 0", "", "b1") +
+                                   Point(1, "1 1 0", "", "b2") + Point(0, "0 1 0", "", "a2"),
+                               action("3", "late") + action("1", "one") +
+                                   "Action { Type: sSetTarget ActivateTime: 1 Comment: \"two\" ReferPath: \"TARGET\" "
+                                   "}\n" +
+                                   action("0", "first"))));
+    const EngineMovieAnimation& animation = Only(movie);
+    std::vector<std::string> points;
+    for (const EngineMoviePoint& point : animation.GetPoints())
+        points.push_back(point.Comment.CStr());
+    EXPECT_EQ(points, (std::vector<std::string>{"a1", "a2", "b1", "b2", "c"}));
+    std::vector<std::string> actions;
+    for (const auto& each : animation.GetActions())
+        actions.push_back(each->Comment.CStr());
+    EXPECT_EQ(actions, (std::vector<std::string>{"first", "one", "two", "late"}));
+    // The point before t is the last of equal times; before every point, the first.
+    const struct {
+        float t;
+        const char* comment;
+    } before[] = {{-1.0f, "a1"}, {0.0f, "a2"}, {0.5f, "a2"}, {1.0f, "b2"}, {1.5f, "b2"}, {2.0f, "c"}, {9.0f, "c"}};
+    for (const auto& b : before)
+        EXPECT_STREQ(animation.FindPointBefore(b.t)->Comment.CStr(), b.comment) << b.t;
+    // Names resolve as the walk of the world would: the first attached entity of the name in any case.
+    EXPECT_EQ(animation.Entity, boat);
+    EXPECT_EQ(animation.GetActions()[2]->Target, target);
+}
+
 TEST_F(EngineMovieFixture, SavedBlocksReadBackToTheSameAnimations) {
     const std::string text = Movie(
         12.5f, Animation("CameraPosition 01", Point(0, "1 2 3", " Alpha: 10", "start") + Point(4, "-5 6.5 7"),
@@ -473,7 +512,7 @@ TEST_F(EngineMovieFixture, TheCameraSitsOnItsMarkerLooksAtTheOtherAndUses35Degre
 }
 
 TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplitudesAreSilent) {
-    std::list<EngineMovieShake> shakes;
+    EngineMovieShakes shakes;
     EngineMovieShakeList::Add(shakes, 1.0f, {0.2f, 0.2f, 0.2f}, 0.5f);
     EngineMovieShakeList::Add(shakes, 1.05f, {0.2f, 0.2f, 0.25f}, 0.55f);
     ASSERT_EQ(shakes.size(), 1u);
@@ -488,6 +527,14 @@ TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplit
     EngineMovieShakeList::Add(shakes, 2.0f, {1.0f, 0.0f, 0.0f}, 0.5f);
     EXPECT_EQ(std::next(shakes.begin())->StartTime, 2.0f);
     EXPECT_EQ(std::next(shakes.begin())->EndTime, 2.0f + EngineMovieShake::kOpenEnd);
+    // A second shake of the same start goes after the first; a start that is not a number adds none.
+    EngineMovieShakeList::Add(shakes, 2.0f, {0.0f, 1.0f, 0.0f}, 0.5f);
+    EngineMovieShakeList::Add(shakes, std::nanf(""), {1.0f, 1.0f, 1.0f}, 0.5f);
+    ASSERT_EQ(shakes.size(), 4u);
+    EXPECT_EQ(shakes[1].Amplitude.x, 1.0f);
+    EXPECT_EQ(shakes[2].StartTime, 2.0f);
+    EXPECT_EQ(shakes[2].Amplitude.y, 1.0f);
+    EXPECT_EQ(shakes[3].StartTime, 3.0f);
     // A spacing of 0 cannot be interpolated: silent.
     EngineMovieShake still;
     still.Init(0.0f, {5.0f, 5.0f, 5.0f}, 0.0f);
@@ -496,7 +543,7 @@ TEST(EngineMovieShakes, DuplicatesAreDroppedALaterShakeEndsTheLastAndSmallAmplit
 }
 
 TEST(EngineMovieShakes, OffsetsStayWithinTheAmplitudeAndFadeInOverHalfASecond) {
-    std::list<EngineMovieShake> shakes;
+    EngineMovieShakes shakes;
     EngineMovieShakeList::Add(shakes, 1.0f, {2.0f, 1.0f, 0.5f}, 0.3f);
     EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 0.5f), cVector3{});
     EXPECT_EQ(EngineMovieShakeList::Sum(shakes, 1.0f), cVector3{});

@@ -38,6 +38,9 @@ public:
     // "No angle": the result of a query that finds none, and the rest angle never given.
     static constexpr float kNoAngle = 3.4028235e38f;
 
+    // The firing windows read from one platform's data at most (a real platform has a few).
+    static constexpr int32_t kMaxWindowEntries = 256;
+
     MPlatformDef();
     // Releases the weapon-mount classes.
     ~MPlatformDef() override;

@@ -142,8 +142,18 @@ MPlatformDef* ReadPlatform(int32_t number, const cScriptValue& value) {
     const cScriptValue windows = value.Field("Windows");
     if (windows.IsTable()) {
         cScriptValue key, window;
-        for (bool more = windows.First(key, window); more; more = windows.Next(key, window))
-            if (window.IsTable()) platform->AddWindow(ReadWindow(window));
+        int32_t read = 0;
+        for (bool more = windows.First(key, window); more; more = windows.Next(key, window)) {
+            if (!window.IsTable()) continue;
+            // Each window searches and splits the ones before it: a platform's few sectors cost
+            // nothing, a table of thousands would stall the class's load.
+            if (++read > MPlatformDef::kMaxWindowEntries) {
+                DebugPrintLine("Platform %d: more than %d firing windows; the rest is not read", number,
+                               MPlatformDef::kMaxWindowEntries);
+                break;
+            }
+            platform->AddWindow(ReadWindow(window));
+        }
     }
     const cScriptValue follow = value.Field("DirectorFollowPlatforms");
     if (follow.IsTable()) {

@@ -134,7 +134,8 @@ void MFireModeArray::Resize(int32_t count) {
 }
 
 void MFireModeArray::Append(const MFireMode& mode) {
-    if (Count() >= Capacity()) Reserve(Count() + 1);
+    // Doubling: growing by one would copy every mode held for each mode appended.
+    if (Count() >= Capacity()) Reserve(std::max(Count() * 2, Count() + 1));
     modes.push_back(mode);
 }
 

@@ -54,8 +54,8 @@ private:
     void ReleaseEffects();
 };
 
-// Reserve takes storage for exactly the count asked for (at least 1); Resize adds default fire
-// modes at the end or destroys them from the end.
+// Reserve takes storage for exactly the count asked for (at least 1); Append doubles the storage
+// when it is full; Resize adds default fire modes at the end or destroys them from the end.
 class MFireModeArray {
 public:
     void Reserve(int32_t count);

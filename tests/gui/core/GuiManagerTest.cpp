@@ -499,6 +499,75 @@ TEST_F(GuiFixture, CloneCopiesTheSubtreeAndDeleteCopiesRemovesIt) {
     EXPECT_EQ(layer->FindChild("Row_Group"), row);
 }
 
+namespace {
+
+std::vector<std::string> ChildNames(const cGuiElement* element) {
+    std::vector<std::string> names;
+    for (const cGuiElement* child : element->Children())
+        names.push_back(child->GetName().CStr());
+    return names;
+}
+
+} // namespace
+
+TEST_F(GuiFixture, ChildrenKeepTheirOrderThroughAddsRemovalsCopiesAndDeletes) {
+    cGuiElement* root = MakeWithNode(new cGuiGroup(), "root");
+    cGuiElement* named[4] = {};
+    const char* names[4] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i)
+        root->AddChild(named[i] = MakeWithNode(new cGuiGroup(), names[i]));
+    cGuiElement* e = MakeWithNode(new cGuiGroup(), "e");
+    root->AddChild(e, named[1]);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "e", "b", "c", "d"}));
+    root->RemoveChild(named[2]);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "e", "b", "d"}));
+    EXPECT_EQ(named[2]->GetParent(), nullptr);
+    EXPECT_EQ(named[2]->GetNode()->GetParent(), nullptr) << "the node leaves with the element";
+    root->RemoveChild(named[2]);
+    delete named[2];
+    // Copies go to the end of their new parent; deleting them leaves every other child in place.
+    named[0]->Clone(nullptr);
+    named[3]->Clone(nullptr);
+    e->Clone(named[1]);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "e", "b", "d", "a", "d"}));
+    EXPECT_EQ(ChildNames(named[1]), (std::vector<std::string>{"e"}));
+    root->DeleteCopies();
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "e", "b", "d"}));
+    EXPECT_TRUE(named[1]->Children().empty()) << "copies deeper down go too";
+    delete named[1];
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "e", "d"}));
+    delete root;
+}
+
+TEST_F(GuiFixture, ALevelKeepsTheChildrenThatFitItsTwoHundredFiftyKeysAndLogsTheFile) {
+    cDebugLogCapture log;
+    // Two element keys and 300 children: 248 children fit the level, each read whole.
+    cGuiLayer* layer = Load("Wide", R"(
+        GuiScreen = { Wide_Group = { Pos = { 0.5, 0.5, 0 }, Size = { 1, 1 } } }
+        for i = 1, 300 do GuiScreen.Wide_Group["C" .. i .. "_Group"] = { Pos = { i, 0, 0 }, Inner_Text = {} } end
+    )");
+    cGuiElement* group = layer->FindChild("Wide_Group");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 248u);
+    for (const cGuiElement* child : group->Children()) {
+        const std::string name = child->GetName().CStr();
+        EXPECT_EQ("C" + std::to_string(static_cast<int>(child->GetPosition().x)) + "_Group", name);
+        EXPECT_EQ(child->Children().size(), 1u) << name;
+    }
+    EXPECT_FLOAT_EQ(group->GetPosition().x, 0.5f) << "the element keys are read whatever their place";
+    EXPECT_TRUE(log.Has("GUI layout interface/Wide.lua: Wide_Group holds 302 keys, more than 250: 52 children not "
+                        "read\n"))
+        << (log.Lines().empty() ? std::string() : log.Lines().back());
+    // A level of exactly 250 keys keeps them all and logs nothing.
+    log.Clear();
+    cGuiLayer* full = Load("Full", R"(
+        GuiScreen = { Full_Group = { Size = { 1, 1 } } }
+        for i = 1, 249 do GuiScreen.Full_Group["C" .. i .. "_Group"] = {} end
+    )");
+    EXPECT_EQ(full->FindChild("Full_Group")->Children().size(), 249u);
+    EXPECT_FALSE(cDebugLogCapture::HasPrefix("GUI layout"));
+}
+
 TEST_F(GuiFixture, FadeTracksMoveAlphaAndEnd) {
     cGuiElement* element = MakeWithNode(new cGuiGroup(), "fade");
     auto* fade = static_cast<cGuiFadeTrack*>(element->GetAnimationTrack(0));

@@ -14,6 +14,7 @@
 #include "render/Material.h"
 #include "render/resources/Texture2D.h"
 #include "scene/3dObject.h"
+#include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "support/SyntheticMovieClock.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -193,6 +195,46 @@ TEST_F(GuiMovieTest, ExtraTitlesArePlacedOverTheMovieAndFadeInAndOut) {
     movie->ClearSubtitles();
     EXPECT_EQ(layer->Children().size(), before);
     EXPECT_TRUE(movie->GetExtraTitles().empty());
+}
+
+TEST_F(GuiMovieTest, ManyTitlesKeepFileOrderAndClearingLeavesTheOtherElementsAsTheyWere) {
+    cGuiMovie* movie = Load(R"(
+        extratitles = {}
+        for i = 1, 40 do extratitles[i] = { 0, 0, "title." .. i, 0, 10 } end)");
+    ASSERT_NE(movie, nullptr);
+    std::vector<const cGuiElement*> before(layer->Children().begin(), layer->Children().end());
+    ASSERT_EQ(movie->Play(), 1);
+    const auto& titles = movie->GetExtraTitles();
+    ASSERT_EQ(titles.size(), 40u);
+    ASSERT_EQ(layer->Children().size(), before.size() + 40);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(layer->Children()[before.size() + i], titles[i].element) << i;
+        EXPECT_EQ(std::string(titles[i].element->GetTextKey().CStr()), "title." + std::to_string(i + 1));
+    }
+    // The tree may take a title's element first; the movie then passes over it, and deletes the rest.
+    delete titles[7].element;
+    delete titles[39].element;
+    At(movie, 25);
+    EXPECT_TRUE(titles[8].element->IsShown());
+    movie->ClearSubtitles();
+    EXPECT_EQ(std::vector<const cGuiElement*>(layer->Children().begin(), layer->Children().end()), before);
+}
+
+TEST_F(GuiMovieTest, ATableLongerThanTheRowLimitKeepsItsFirstRowsAndLogsTheFile) {
+    folder.Write("movies/long.qks", "subtitles = {}\nfor i = 1, " + std::to_string(kMaxSubtitleRows + 5) +
+                                        " do subtitles[i] = { 's' .. i, i, i + 1 } end\n"
+                                        "extratitles = { { 0, 0, 'a' }, { 0, 0, 'b' } }");
+    cDebugLogCapture log;
+    std::vector<SubtitleLine> lines;
+    std::vector<ExtraTitle> titles;
+    ASSERT_TRUE(ReadSubtitleFile(cString("movies/long.qks"), lines, titles));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kMaxSubtitleRows));
+    EXPECT_STREQ(lines.back().text.CStr(), ("s" + std::to_string(kMaxSubtitleRows)).c_str());
+    EXPECT_FLOAT_EQ(lines.back().end, kMaxSubtitleRows + 1.0f);
+    ASSERT_EQ(titles.size(), 2u) << "the other table is read as it is";
+    EXPECT_STREQ(titles[1].text.CStr(), "b");
+    EXPECT_TRUE(log.Has("Subtitles movies/long.qks: \"subtitles\" holds more than 100000 rows; the rest is not "
+                        "read\n"));
 }
 
 TEST_F(GuiMovieTest, ASubtitleFileWithoutItsTextElementGivesNoSubtitlesAndNoTitles) {

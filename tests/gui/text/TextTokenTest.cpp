@@ -35,7 +35,18 @@ TEST(TextTokenTest, WordsOfALine) {
             EXPECT_STREQ(token.CStr(), c.word) << c.line << " " << c.n;
         else
             EXPECT_FALSE(token.HasText()) << c.line << " " << c.n;
+        // The one walk finds every word where GetWord finds it, and no word GetWord lacks.
+        const std::vector<const char*> starts = WordStarts(c.line);
+        cTextToken fromStart;
+        if (static_cast<size_t>(c.n) < starts.size()) FirstWord(starts[static_cast<size_t>(c.n)], fromStart);
+        EXPECT_EQ(fromStart.HasText(), token.HasText()) << c.line << " " << c.n;
+        if (token.HasText()) EXPECT_STREQ(fromStart.CStr(), token.CStr()) << c.line << " " << c.n;
     }
+    const std::vector<const char*> words = WordStarts("  Hermite 3  0 1   50 2 100 3 ");
+    ASSERT_EQ(words.size(), 9u) << "the leading blanks open word 0 empty; the trailing ones open none";
+    cTextToken last;
+    FirstWord(words[8], last);
+    EXPECT_STREQ(last.CStr(), "3");
     EXPECT_FLOAT_EQ(GetWord("Param U1 0.25", 2).ToFloat(), 0.25f);
     EXPECT_EQ(GetWord("Param U1 x", 2).ToFloat(), 0.0f);
     EXPECT_TRUE(cTextToken("textureatlas").Equals("TextureAtlas"));

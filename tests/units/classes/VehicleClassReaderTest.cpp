@@ -159,6 +159,27 @@ TEST_F(VehicleClassReaderTest, Platforms) {
     EXPECT_TRUE(c->GetPlatform(0)->HasNoWindows());
 }
 
+TEST_F(VehicleClassReaderTest, APlatformReadsItsFirstFiringWindowsUpToTheLimitInOrder) {
+    // 300 sectors in order with gaps wider than the angle tolerance, each splitting the remainder
+    // of the closed circle in three.
+    std::string windows;
+    for (int i = 0; i < 300; ++i)
+        windows += "{MinHorzAngle = " + std::to_string(-3.1 + 0.0205 * i) +
+                   ", MaxHorzAngle = " + std::to_string(-3.1 + 0.0205 * i + 0.0105) + ", MaxVertAngle = 0.2},";
+    cDebugLogCapture log;
+    MVehicleClass* c = Load("Platforms = {[0] = {Windows = {" + windows + "}}}");
+    ASSERT_NE(c, nullptr);
+    const MPlatformDef* platform = c->GetPlatform(0);
+    ASSERT_NE(platform, nullptr);
+    const size_t kept = static_cast<size_t>(MPlatformDef::kMaxWindowEntries);
+    ASSERT_EQ(platform->Windows().size(), 1 + 2 * kept);
+    for (size_t i = 0; i < kept; ++i) {
+        EXPECT_NEAR(platform->Windows()[1 + 2 * i].minHorz, -3.1f + 0.0205f * static_cast<float>(i), 1e-5f) << i;
+        EXPECT_EQ(platform->Windows()[1 + 2 * i].flags, 3) << i;
+    }
+    EXPECT_TRUE(log.Has("Platform 0: more than 256 firing windows; the rest is not read\n"));
+}
+
 TEST_F(VehicleClassReaderTest, GroupsAndEquipments) {
     MVehicleClass* c = Load("GunDelayGroups = {{0, 1}, 'none', {4}},"
                             "Equipments = {{[0] = 12}, {[0] = {Platform = 7, Ammo = 20}, [1] = {8, 30, 12.5}},"

@@ -8,6 +8,7 @@
 #include "units/devices/DeviceClassRegistry.h"
 #include "units/devices/ClassRefs.h"
 #include "units/devices/DeviceKinds.h"
+#include "units/devices/Gun.h"
 #include "core/RefCounted.h"
 #include "scene/resources/Aux.h"
 #include "scene/resources/SceneGeometryResource.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -258,9 +260,54 @@ TEST(FireModeArrayTest, ReserveIsExactAndCopiesHoldTheSharedRumble) {
     EXPECT_EQ(rumble->RefCount(), 2);
     EXPECT_TRUE(rumble->stopped);
     EXPECT_TRUE(rumble->keepAlive);
+    // Appending doubles the storage: every move to larger storage copies the modes, and each copy
+    // holds its own reference, given back when the old storage goes.
+    {
+        MFireModeArray grown;
+        MFireMode mode;
+        mode.contRumbleInstance = rumble;
+        rumble->AddRef();
+        mode.ammo = 7;
+        for (int32_t i = 0; i < 100; ++i) {
+            mode.tracerRatio = i;
+            grown.Append(mode);
+        }
+        EXPECT_EQ(grown.Count(), 100);
+        EXPECT_EQ(grown.Capacity(), 128);
+        EXPECT_EQ(rumble->RefCount(), 2 + 1 + 100);
+        for (int32_t i = 0; i < 100; ++i)
+            EXPECT_EQ(grown.At(i)->tracerRatio, i);
+        grown.Clear();
+        EXPECT_EQ(rumble->RefCount(), 3);
+    }
     rumble->keepAlive = false;
     rumble->Release();
     GetEffectRegistry()->Clear();
+}
+
+TEST_F(DeviceClassTest, FireModesKeepTheirTableOrderAndAGunKeepsOneStatePerMode) {
+    ASSERT_TRUE(script.Run("local modes = {}\n"
+                           "for i = 1, 300 do modes[i] = { Ammo = i * 10, ReloadTime = { i, i + 1 } } end\n"
+                           "DeviceClass = {[1] = {Type = 'Single_Turning_Gun', Bullet = modes}}"));
+    MDeviceClass* deviceClass = CreateDeviceClass(1, false);
+    ASSERT_NE(deviceClass, nullptr);
+    ASSERT_EQ(deviceClass->fireModes.Count(), 300);
+    for (int32_t i = 0; i < 300; ++i) {
+        EXPECT_EQ(deviceClass->fireModes.At(i)->ammo, (i + 1) * 10) << i;
+        EXPECT_FLOAT_EQ(deviceClass->fireModes.At(i)->reloadMax, i + 2.0f) << i;
+    }
+    {
+        std::unique_ptr<SEntity> made = deviceClass->CreateEntity(0);
+        auto* gun = dynamic_cast<MGun*>(made.get());
+        ASSERT_NE(gun, nullptr);
+        ASSERT_EQ(gun->fireModeStates.size(), 300u);
+        EXPECT_EQ(gun->fireModeStates[299].ammo, 3000);
+        gun->SetFireMode(299, true);
+        EXPECT_EQ(gun->FireModeIndex(), 299);
+        gun->SetFireMode(300, true);
+        EXPECT_EQ(gun->FireModeIndex(), 299) << "a mode the class does not have is ignored";
+    }
+    deviceClass->Release();
 }
 
 TEST(ClassRefsTest, HelpersCountAndFormatIntFitsOrRefuses) {
