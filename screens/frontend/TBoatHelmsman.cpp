@@ -190,7 +190,8 @@ void GITBoatHelmsman::Update(float dt) {
         // Single play holds the helm at once; a session's role comes back from the host later.
         if (out.drive || OwnsRole(*ship, 1)) ship->SetHelm(out.speed, out.rudder, out.stop);
     }
-    if (guns) guns->Step();
+    if (guns && guns->WeaponRole() == GIGunControl::kLookRole) guns->TakeFirstRole();
+    if (guns) guns->Step(dt);
     // The map's orders steer the ship while it is open.
     if (ship && OwnsRole(*ship, 1) && MapOpen()) SendRoles(ship, kHelmRoleMask, false);
 }
