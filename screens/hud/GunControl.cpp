@@ -9,6 +9,7 @@
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "units/cameras/ObjectCamera.h"
+#include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/entity/GunAiming.h"
@@ -50,8 +51,11 @@ const char* GIGunControl::RoleName(int32_t role) {
 GIGunControl::RoleSet GIGunControl::AvailableRoles(const MVehicle& unit) {
     static constexpr int32_t kRoles[] = {kAaRole, kArtilleryRole, kTorpedoRole, kDepthChargeRole};
     RoleSet set = 0;
+    // The unit answers for the group's owner and kind; a group whose mounts are all lost is gone.
+    auto& self = const_cast<MVehicle&>(unit);
     for (int32_t role : kRoles)
-        if (unit.CanControlGunGroup(GunGroupOfRole(role))) set |= RoleBit(role);
+        if (unit.CanControlGunGroup(GunGroupOfRole(role)) && FirstMount(self, GunGroupOfRole(role)))
+            set |= RoleBit(role);
     return set;
 }
 
@@ -212,6 +216,25 @@ void GIGunControl::ToggleLock() {
     if (target) DebugPrintf("GIGunControl: lock %s", target->GetName());
 }
 
+cVector3 GIGunControl::PastOwnHull(MVehicle& unit, const sAimRay& ray) {
+    // The camera looks over the unit: a ray through the crosshair would first meet the unit's
+    // own hull, so it starts where it leaves a sphere round the unit (half its length and a
+    // little more), while that point is above the water.
+    const MVehicleClass* cls = unit.VehicleClass();
+    const float radius = cls ? 0.6f * cls->length : 0.0f;
+    if (!(radius > 0.0f)) return ray.origin;
+    const cVector3 dir = Vec3FromPitchHeading(ray.pitch, ray.heading);
+    const cVector3 m = ray.origin - unit.GetWorldPosition();
+    const float b = m.x * dir.x + m.y * dir.y + m.z * dir.z;
+    const float c = m.x * m.x + m.y * m.y + m.z * m.z - radius * radius;
+    const float k = b * b - c;
+    if (k < 0.0f) return ray.origin;
+    const float exit = -b + std::sqrt(k);
+    if (exit <= 0.0f) return ray.origin;
+    const cVector3 out = ray.origin + dir * exit;
+    return out.y > 0.0f ? out : ray.origin;
+}
+
 GIGunControl::sAimRay GIGunControl::RayToTarget(const cVector3& origin, SEntity& target, float shellSpeed) const {
     cVector3 at = target.GetWorldPosition();
     // Where the target will be when a shell gets there (the flight taken as the straight distance
@@ -367,6 +390,7 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         aspect = view->GetAspect();
     }
     sAimRay ray = AimRay(matrix, aimX, aimY, tanHalfFov, aspect);
+    ray.origin = PastOwnHull(*unit, ray);
     MGun* first = FirstMount(*unit, group);
     if (SEntity* target = lock.Target()) {
         TurnCameraToTarget(*target);

@@ -141,7 +141,7 @@ Inputs = {
 	-- The zoom axis and the view key of the binoculars and the periscope.
 	[116] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
 	[224] = { groups = PLAY, inputs = { { press = { KEY, Q } } } },
-	-- The view turned back to its resting direction, and the helmsman's stop while held.
+	-- The view turned back to its resting direction, and the torpedo boat's turbo while held.
 	[117] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD5 } } } },
 	[259] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD0 } } } },
 	-- The bomb view, shown while held.
