@@ -105,7 +105,6 @@ void GIGunControl::TakeFirstRole() {
 void GIGunControl::GiveUpWeaponRoles() {
     HoldFire();
     ReleaseGroup();
-    lock.Release();
     HideSight();
     weaponRole = kLookRole;
 }
@@ -157,9 +156,11 @@ GIGunControl::sAimRay GIGunControl::AimRay(const cMatrix4& camera, float x, floa
 
 void GIGunControl::SetShipAndCamera(SEntity* ship, SEntity* camera) {
     // The guns of a ship left behind hold their fire.
+    // The lock is the unit's: a movie camera in between keeps it, another unit does not.
     if (ship != Ship()) {
         HoldFire();
         ReleaseGroup();
+        lock.Release();
     }
     links.SetSubject(ship);
     links.SetSecond(camera);

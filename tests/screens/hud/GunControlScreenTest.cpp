@@ -254,3 +254,32 @@ TEST_F(GunControlRolesTest, TheWeaponSwitchStepsThroughTheGroupsTheUnitCarriesAr
     EXPECT_STREQ(G::RoleTextKey(G::kArtilleryRole), "ingame.selector_atrillery");
     EXPECT_STREQ(G::RoleTextKey(G::kLookRole), "");
 }
+
+TEST_F(GunControlRolesTest, TheRayLeavesTheOwnHullAndALockedRayMeetsTheTargetAtTheWaterLine) {
+    // A 100 m unit at the origin: the sphere round it has 60 m. From 40 m astern and 20 m up, looking
+    // level ahead, the ray leaves it 40 + sqrt(60^2 - 20^2) = 96.5685 m on, at z = 56.5685.
+    vehicleClass->length = 100.0f;
+    G::sAimRay ray;
+    ray.origin = {0.0f, 20.0f, -40.0f};
+    const cVector3 past = G::PastOwnHull(unit, ray);
+    EXPECT_NEAR(past.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(past.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(past.z, 56.5685f, 1e-3f);
+    // Looking steeply down the exit lies under the water: the ray keeps its origin; so does a ray
+    // that passes the sphere.
+    ray.pitch = -1.2f;
+    EXPECT_FLOAT_EQ(G::PastOwnHull(unit, ray).z, -40.0f);
+    ray.pitch = 0.0f;
+    ray.origin = {100.0f, 20.0f, -40.0f};
+    EXPECT_FLOAT_EQ(G::PastOwnHull(unit, ray).z, -40.0f);
+
+    // A target 1000 m ahead at rest, seen from 20 m up: the ray points at its water line.
+    MVehicle target;
+    cMatrix4 at = cMatrix4::Identity();
+    at.SetTranslation({0.0f, -3.0f, 1000.0f});
+    target.SetLocalMatrix(at);
+    G guns;
+    const G::sAimRay locked = guns.RayToTarget({0.0f, 20.0f, 0.0f}, target, 400.0f);
+    EXPECT_NEAR(locked.heading, 0.0f, 1e-5f);
+    EXPECT_NEAR(locked.pitch, -std::atan(20.0f / 1000.0f), 1e-5f);
+}
