@@ -150,9 +150,9 @@ Inputs = {
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
 	-- The gun sight's weapon switch (the next gun group the unit carries) and target lock (a press
-	-- locks the enemy nearest the crosshair, the next lets it go): the keys 4 and 5, the middle and
-	-- the fourth mouse button, the pad's left and right stick presses.
-	[190] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY4 } }, { press = { MOUSE, 2 } }, { press = { PAD, PAD_LTHUMB } } } },
+	-- locks the enemy nearest the crosshair, the next lets it go): the keys 4 and 5, the fifth and
+	-- the fourth mouse button (the middle one is the aim), the pad's left and right stick presses.
+	[190] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY4 } }, { press = { MOUSE, 4 } }, { press = { PAD, PAD_LTHUMB } } } },
 	[191] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY5 } }, { press = { MOUSE, 3 } }, { press = { PAD, PAD_RTHUMB } } } },
 	-- The command handler's order on the map, to the unit or the point under the cursor (a click of
 	-- the right button).
