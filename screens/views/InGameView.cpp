@@ -540,6 +540,7 @@ void GVInGame::SwitchInterface() {
     if (tboatHelmsman && helmsman) tboatHelmsman->SetUnit(entity);
     if (submarine) submarine->SetSub(boat);
     if (commandBuilding) commandBuilding->SetBuilding(entity);
+    if (unitOrbit) unitOrbit->SetUnit(shownInterface == INTF_SCENE3D ? entity : nullptr);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
@@ -556,6 +557,7 @@ bool GVInGame::CarryOutPendingSwitch() {
 void GVInGame::Update(float time) {
     // The scene-start screen covers the view: the interfaces switch once the scene runs.
     if (!sceneStartScreen && !IsSettled()) SwitchInterface();
+    if (unitOrbit && shownInterface == INTF_SCENE3D) unitOrbit->Update(time);
     // Once created the messages screen is the screen pass's; before that the view steps it.
     if (const cScreenTable* table = cScreenTable::Instance();
         !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())

@@ -4,6 +4,7 @@
 #include "screens/hud/GunControl.h"
 #include "screens/hud/HitMarker.h"
 #include "screens/hud/TargetLock.h"
+#include "screens/hud/UnitOrbitView.h"
 
 #include "core/link/LinkRegistry.h"
 #include "units/CombatReports.h"
@@ -170,4 +171,30 @@ TEST(GunSightTest, TheMessageLineNamesTheDestroyedUnitByItsDisplayName) {
     MVehicle truck;
     truck.SetName("truck_1");
     EXPECT_EQ(GIGunControl::DestroyedMessageKey(truck), "truck_1|. |ingame.guncontrol_destroyed");
+}
+
+TEST(GunSightTest, TheOrbitViewTakesLandUnitsAndFortsButNoShipPlaneOrBase) {
+    struct sKind : MVehicle {
+        int32_t code = 0;
+        bool IsType(int32_t c) const override { return c == code || MVehicle::IsType(c); }
+    };
+    const struct {
+        int32_t code;
+        bool orbits;
+    } cases[] = {
+        {0, true}, // a land unit: a vehicle of no further kind
+        {EntityType::kLandFort, true},
+        {EntityType::kShip, false},
+        {EntityType::kPlane, false},
+        {EntityType::kAirfield, false},
+        {EntityType::kShipyard, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        sKind unit;
+        unit.code = c.code;
+        EXPECT_EQ(cUnitOrbitView::Orbits(unit), c.orbits);
+    }
+    SEntity scenery;
+    EXPECT_FALSE(cUnitOrbitView::Orbits(scenery)) << "not a vehicle";
 }
