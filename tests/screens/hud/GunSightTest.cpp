@@ -3,6 +3,7 @@
 // message line names a destroyed unit by its display name.
 #include "screens/hud/GunControl.h"
 #include "screens/hud/HitMarker.h"
+#include "screens/hud/PlaneHud.h"
 #include "screens/hud/TargetLock.h"
 #include "screens/hud/UnitOrbitView.h"
 
@@ -197,4 +198,37 @@ TEST(GunSightTest, TheOrbitViewTakesLandUnitsAndFortsButNoShipPlaneOrBase) {
     }
     SEntity scenery;
     EXPECT_FALSE(cUnitOrbitView::Orbits(scenery)) << "not a vehicle";
+}
+
+TEST(GunSightTest, ThePlaneHudReadsItsInstrumentsAndFliesWithTheArrowsAndThrottle) {
+    const struct {
+        float speed, height, heading, power;
+        int32_t kmh, altitude, compass, throttle;
+    } cases[] = {
+        {100.0f, 479.4f, 0.0f, 1.0f, 360, 479, 0, 100},
+        // A quarter turn to the right is east; a quarter to the left is west, not -90.
+        {50.0f, 12.6f, 1.5707964f, 0.5f, 180, 13, 90, 50},
+        {0.0f, 0.0f, -1.5707964f, 0.0f, 0, 0, 270, 0},
+        {-3.0f, -2.0f, 6.2831855f, 1.4f, 0, -2, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const GIPlaneHud::sReadout r = GIPlaneHud::Readout(c.speed, c.height, c.heading, c.power);
+        EXPECT_EQ(r.speedKmh, c.kmh);
+        EXPECT_EQ(r.altitude, c.altitude);
+        EXPECT_EQ(r.heading, c.compass);
+        EXPECT_EQ(r.throttle, c.throttle);
+    }
+    // Full throttle down for a second from full power: half power; the stick passes through, held
+    // within its range, and fire fires the guns.
+    float power = 1.0f;
+    PlaneNetControlRecord record = GIPlaneHud::Controls(0.5f, -2.0f, -1.0f, true, 1.0f, power);
+    EXPECT_FLOAT_EQ(power, 0.5f);
+    EXPECT_FLOAT_EQ(record.power, 0.5f);
+    EXPECT_FLOAT_EQ(record.pitch, 0.5f);
+    EXPECT_FLOAT_EQ(record.roll, -1.0f);
+    EXPECT_TRUE(record.gunFire);
+    record = GIPlaneHud::Controls(0.0f, 0.0f, 1.0f, false, 3.0f, power);
+    EXPECT_FLOAT_EQ(power, 1.0f) << "never beyond full power";
+    EXPECT_FALSE(record.gunFire);
 }
