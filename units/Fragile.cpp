@@ -51,7 +51,7 @@ int32_t SessionMode() {
     return g_World ? g_World->session.Mode() : MMultiPlayer::kModeNone;
 }
 
-bool IsSessionClient() {
+bool IsClientInSession() {
     return SessionMode() == MMultiPlayer::kModeClient;
 }
 
@@ -156,7 +156,7 @@ void MFragile::TakeDamage(float amount) {
 }
 
 void MFragile::AddDamage(float amount) {
-    if (IsSessionClient() || frozen) return;
+    if (IsClientInSession() || frozen) return;
     if (amount > 0.0f) {
         if (hp <= 0.0f) return;
         if (invincible > 0.0f) {
@@ -411,11 +411,11 @@ bool MFragile::HandleMessage(const MNetEntMsg& message) {
     case MT_FRAGILE_SETHP:
         // Only the host decides hit points: a byte reaching a host or single play from a peer is
         // dropped.
-        if (const auto* set = dynamic_cast<const MFragileSetHPMsg*>(&message); set && IsSessionClient())
+        if (const auto* set = dynamic_cast<const MFragileSetHPMsg*>(&message); set && IsClientInSession())
             SetHPFromByte(set->hitPoints);
         return true;
     case MT_DAMAGEDGFXLEVEL:
-        if (const auto* set = dynamic_cast<const MDamagedGfxLevelMsg*>(&message); set && IsSessionClient())
+        if (const auto* set = dynamic_cast<const MDamagedGfxLevelMsg*>(&message); set && IsClientInSession())
             SetDamagedGFXLevel(static_cast<int32_t>(set->level & 3u));
         return true;
     default:

@@ -1,5 +1,7 @@
 #include "units/KillEvent.h"
 
+#include "units/CombatReports.h"
+
 #include "units/net/NetEntity.h"
 #include "world/ObjectIds.h"
 #include "world/WarningManager.h"
@@ -13,4 +15,5 @@ void RaiseKillEvent(SEntity* unit) {
     // The attacker may be gone by now; its slot is still the record's.
     SEntity* attacker = attackerId != 0 ? GetObjectById(attackerId) : nullptr;
     warnings->OnKill(unit, attacker, record ? record->lastBantoPlayerIndex : -1);
+    ReportUnitDestroyed(unit, attacker);
 }

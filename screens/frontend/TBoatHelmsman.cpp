@@ -70,14 +70,14 @@ GITBoatHelmsman::sHelmOutput GITBoatHelmsman::StepHelm(const sHelmInput& in) {
         // A lever stands for the speed: forward of its middle ahead up to full, behind it astern up
         // to half.
         speedSetting = throttle <= 0.0f ? -throttle : -0.5f * throttle;
-    stopHeld = in.stopHeld;
+    boostHeld = in.boostHeld;
     speedSetting = std::clamp(speedSetting, kMinSpeed, kMaxSpeed);
-    const bool input = std::fabs(steer) > kDeadZone || std::fabs(throttle) > kDeadZone || stopHeld;
+    const bool input = std::fabs(steer) > kDeadZone || std::fabs(throttle) > kDeadZone || boostHeld;
     out.takeHelm = input && in.helmFree && in.ownsUnit && !in.ownsHelm;
     out.drive = in.ownsHelm;
     out.speed = QuarterSpeed(speedSetting);
     out.rudder = -steer;
-    out.stop = stopHeld;
+    out.boost = boostHeld;
     return out;
 }
 
@@ -88,7 +88,7 @@ void GITBoatHelmsman::Create() {
         if (cGuiLayer* binoculars = gui->GetScreen("GUI_binoculars", true, false)) binoculars->SetVisible(false);
     links.SetSubject(nullptr);
     links.SetSecond(nullptr);
-    stopHeld = false;
+    boostHeld = false;
 }
 
 void GITBoatHelmsman::TakeSpeedFromUnit() {
@@ -181,16 +181,17 @@ void GITBoatHelmsman::Update(float dt) {
         in.throttle = InputGetActionValue(kSpeedAction);
         in.throttleEngaged = input && input->HasMarkedBinding(kSpeedAction);
         in.throttleByteSet = speed && speed->enabled;
-        in.stopHeld = IsInputActionActive(input, kStopAction);
+        in.boostHeld = IsInputActionActive(input, kBoostAction);
         in.helmFree = ship->helmBlocking == 0;
         in.ownsUnit = OwnsRole(*ship, 0);
         in.ownsHelm = OwnsRole(*ship, 1);
         const sHelmOutput out = StepHelm(in);
         if (out.takeHelm) SendRoles(ship, kHelmRoleMask, true);
         // Single play holds the helm at once; a session's role comes back from the host later.
-        if (out.drive || OwnsRole(*ship, 1)) ship->SetHelm(out.speed, out.rudder, out.stop);
+        if (out.drive || OwnsRole(*ship, 1)) ship->SetHelm(out.speed, out.rudder, out.boost);
     }
-    if (guns) guns->Step();
+    if (guns && guns->WeaponRole() == GIGunControl::kLookRole) guns->TakeFirstRole();
+    if (guns) guns->Step(dt);
     // The map's orders steer the ship while it is open.
     if (ship && OwnsRole(*ship, 1) && MapOpen()) SendRoles(ship, kHelmRoleMask, false);
 }

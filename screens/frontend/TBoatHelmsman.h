@@ -21,7 +21,9 @@ public:
     static constexpr int32_t GIID_TBOATHELMSMAN = 74;
     static constexpr int32_t kSpeedAction = 147;
     static constexpr int32_t kSteerAction = 148;
-    static constexpr int32_t kStopAction = 259;
+    // Held: the boat's turbo. The key has been called the boat's stop, but the helm keeps it as
+    // its boost, which drives a type-14 boat at its turbo speed while its energy lasts.
+    static constexpr int32_t kBoostAction = 259;
     // Numeric keypad 7 on the first keyboard: the developer's reload of the ship tuning.
     static constexpr int32_t kReloadShipGlobalsKey = 0x47;
     // Role 1 (the helm) alone, and the roles 1 to 8 that the view gives up when it goes.
@@ -43,7 +45,7 @@ public:
         // record has its second byte set: the lever's position is the speed.
         bool throttleEngaged = false;
         bool throttleByteSet = false;
-        bool stopHeld = false;
+        bool boostHeld = false;
         // The ship's helm is not blocked, and the local player owns the ship (role 0) and its helm
         // (role 1).
         bool helmFree = true;
@@ -57,7 +59,7 @@ public:
         bool drive = false;
         float speed = 0.0f;
         float rudder = 0.0f;
-        bool stop = false;
+        bool boost = false;
     };
 
     GITBoatHelmsman() : GInterface(GIID_TBOATHELMSMAN) {}
@@ -80,7 +82,7 @@ public:
 
     // The requested speed, -0.5 to 1.0; taken from the ship when the view starts.
     float speedSetting = 0.0f;
-    bool stopHeld = false;
+    bool boostHeld = false;
 
 protected:
     void OnShow() override;

@@ -1,16 +1,46 @@
 #include "screens/hud/GunControl.h"
 
 #include "camera/CameraEntity.h"
+#include "core/DebugLog.h"
 #include "media/InputActionMap.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "scene/Camera.h"
-#include "screens/SessionChecks.h"
+#include "units/BulletClass.h"
 #include "units/Ship.h"
+#include "units/Vehicle.h"
+#include "units/cameras/ObjectCamera.h"
+#include "units/classes/VehicleClass.h"
+#include "units/devices/DeviceClass.h"
+#include "units/devices/Gun.h"
+#include "units/entity/GunAiming.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
+#include "world/WorldLighting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+// ShortestLoadTime's cap: a barrel that never reloads reads as it.
+constexpr float kLoadTimeCap = 3600.0f;
+
+float ShellSpeedOf(const MGun& mount) {
+    const MDeviceClass* deviceClass = mount.DeviceClass();
+    const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(0) : nullptr;
+    return mode && mode->bulletClass ? mode->bulletClass->v0 : 0.0f;
+}
+
+MGun* FirstMount(MVehicle& unit, int32_t group) {
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (mount && unit.GunInGroup(group, *mount)) return mount;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 const char* GIGunControl::RoleName(int32_t role) {
     static const char* const kNames[kRoleCount] = {"look",          "aarole",      "aaflakrole",
@@ -18,13 +48,14 @@ const char* GIGunControl::RoleName(int32_t role) {
     return role >= 0 && role < kRoleCount ? kNames[role] : kNames[kLookRole];
 }
 
-GIGunControl::RoleSet GIGunControl::AvailableRoles(const MShip& ship) {
-    // The ship keeps the share of its intact guns as artillery, anti-aircraft, torpedo, depth
-    // charge.
-    static constexpr int32_t kRoleOfPower[4] = {kArtilleryRole, kAaRole, kTorpedoRole, kDepthChargeRole};
+GIGunControl::RoleSet GIGunControl::AvailableRoles(const MVehicle& unit) {
+    static constexpr int32_t kRoles[] = {kAaRole, kArtilleryRole, kTorpedoRole, kDepthChargeRole};
     RoleSet set = 0;
-    for (size_t i = 0; i < ship.firePowerRatio.size(); ++i)
-        if (ship.firePowerRatio[i] > 0.0f) set |= RoleBit(kRoleOfPower[i]);
+    // The unit answers for the group's owner and kind; a group whose mounts are all lost is gone.
+    auto& self = const_cast<MVehicle&>(unit);
+    for (int32_t role : kRoles)
+        if (unit.CanControlGunGroup(GunGroupOfRole(role)) && FirstMount(self, GunGroupOfRole(role)))
+            set |= RoleBit(role);
     return set;
 }
 
@@ -37,13 +68,51 @@ int32_t GIGunControl::NextRole(int32_t current, RoleSet available) {
     return from;
 }
 
+int32_t GIGunControl::FirstRole(RoleSet available) {
+    if (available & RoleBit(kArtilleryRole)) return kArtilleryRole;
+    return NextRole(kLookRole, available);
+}
+
+const char* GIGunControl::RoleTextKey(int32_t role) {
+    switch (role) {
+    case kAaRole:
+        return "ingame.selector_aagun";
+    case kAaFlakRole:
+        return "ingame.selector_aaflak";
+    case kArtilleryRole:
+        return "ingame.selector_atrillery";
+    case kTorpedoRole:
+        return "ingame.guncontrol_torpedotubes";
+    case kDepthChargeRole:
+        return "ingame.guncontrol_depthcharges";
+    default:
+        return "";
+    }
+}
+
 void GIGunControl::StepToNextRole() {
-    if (const MShip* ship = MShip::FromEntity(Ship())) weaponRole = NextRole(weaponRole, AvailableRoles(*ship));
+    if (const auto* unit = dynamic_cast<const MVehicle*>(Ship())) {
+        const int32_t before = weaponRole;
+        weaponRole = NextRole(weaponRole, AvailableRoles(*unit));
+        if (weaponRole != before) DebugPrintf("GIGunControl: weapon %s", RoleName(weaponRole));
+    }
+}
+
+void GIGunControl::TakeFirstRole() {
+    if (const auto* unit = dynamic_cast<const MVehicle*>(Ship())) weaponRole = FirstRole(AvailableRoles(*unit));
 }
 
 void GIGunControl::GiveUpWeaponRoles() {
     HoldFire();
+    ReleaseGroup();
+    HideSight();
     weaponRole = kLookRole;
+}
+
+void GIGunControl::ReleaseGroup() {
+    // The claimed group's mounts go back to their crew.
+    if (claimedGroup != 0)
+        if (SEntity* unit = Ship()) MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(claimedGroup), 0);
     claimedGroup = 0;
 }
 
@@ -87,20 +156,209 @@ GIGunControl::sAimRay GIGunControl::AimRay(const cMatrix4& camera, float x, floa
 
 void GIGunControl::SetShipAndCamera(SEntity* ship, SEntity* camera) {
     // The guns of a ship left behind hold their fire.
+    // The lock is the unit's: a movie camera in between keeps it, another unit does not.
     if (ship != Ship()) {
         HoldFire();
-        claimedGroup = 0;
+        ReleaseGroup();
+        lock.Release();
     }
     links.SetSubject(ship);
     links.SetSecond(camera);
 }
 
-void GIGunControl::Step() {
-    if (weaponRole != kLookRole) {
-        const MShip* ship = MShip::FromEntity(Ship());
-        if (!ship || !(AvailableRoles(*ship) & RoleBit(weaponRole))) weaponRole = kLookRole;
+void GIGunControl::Step(float dt) {
+    const auto* vehicle = dynamic_cast<const MVehicle*>(Ship());
+    // A role's guns can be lost, and in a session another player can take the group.
+    if (weaponRole != kLookRole && (!vehicle || !(AvailableRoles(*vehicle) & RoleBit(weaponRole))))
+        weaponRole = kLookRole;
+    // Each press steps once, however many frames it is held.
+    const bool switchHeld = InputIsActionActive(kWeaponSwitchAction);
+    const bool lockHeld = InputIsActionActive(kTargetLockAction);
+    if (switchHeld && !switchWasHeld && !inputBlocked && !suspended) StepToNextRole();
+    if (lockHeld && !lockWasHeld && !inputBlocked && !suspended) ToggleLock();
+    switchWasHeld = switchHeld;
+    lockWasHeld = lockHeld;
+    hitMarker.Step(dt);
+    if (messageTime > 0.0f) {
+        messageTime -= dt;
+        if (messageTime <= 0.0f) messageKey.clear();
     }
     Aim(InputIsActionActive(kFireAction), InputIsActionDown(kFireAction));
+    auto* unit = dynamic_cast<MVehicle*>(Ship());
+    auto* camera = dynamic_cast<MCameraEntity*>(Camera());
+    if (!unit || !camera) {
+        HideSight();
+        return;
+    }
+    cMatrix4 matrix;
+    camera->GetCameraMatrix(matrix);
+    ShowSight(unit, GunGroupOfRole(weaponRole), matrix.Translation(), dt);
+}
+
+void GIGunControl::HideSight() {
+    sight.Hide();
+    sightView = {};
+}
+
+void GIGunControl::ToggleLock() {
+    if (lock.Target()) {
+        lock.Release();
+        DebugPrintf("GIGunControl: lock released");
+        return;
+    }
+    auto* unit = Ship();
+    auto* camera = dynamic_cast<MCameraEntity*>(Camera());
+    if (!unit || !camera) return;
+    cMatrix4 matrix;
+    camera->GetCameraMatrix(matrix);
+    const sAimRay ray = AimRay(matrix, aimX, aimY, 0.0f, 1.0f);
+    SEntity* target = cTargetLock::Choose(ray.origin, Vec3FromPitchHeading(ray.pitch, ray.heading), unit->party);
+    lock.Lock(target);
+    if (target) DebugPrintf("GIGunControl: lock %s", target->GetName());
+}
+
+cVector3 GIGunControl::PastOwnHull(MVehicle& unit, const sAimRay& ray) {
+    // The camera looks over the unit: a ray through the crosshair would first meet the unit's
+    // own hull, so it starts where it leaves a sphere round the unit (half its length and a
+    // little more), while that point is above the water.
+    const MVehicleClass* cls = unit.VehicleClass();
+    const float radius = cls ? 0.6f * cls->length : 0.0f;
+    if (!(radius > 0.0f)) return ray.origin;
+    const cVector3 dir = Vec3FromPitchHeading(ray.pitch, ray.heading);
+    const cVector3 m = ray.origin - unit.GetWorldPosition();
+    const float b = m.x * dir.x + m.y * dir.y + m.z * dir.z;
+    const float c = m.x * m.x + m.y * m.y + m.z * m.z - radius * radius;
+    const float k = b * b - c;
+    if (k < 0.0f) return ray.origin;
+    const float exit = -b + std::sqrt(k);
+    if (exit <= 0.0f) return ray.origin;
+    const cVector3 out = ray.origin + dir * exit;
+    return out.y > 0.0f ? out : ray.origin;
+}
+
+GIGunControl::sAimRay GIGunControl::RayToTarget(const cVector3& origin, SEntity& target, float shellSpeed) const {
+    cVector3 at = target.GetWorldPosition();
+    // Where the target will be when a shell gets there (the flight taken as the straight distance
+    // at the muzzle speed); the water line, since a shell aimed lower falls short.
+    const cVector3 d = at - origin;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (shellSpeed > 0.0f) target.PredictPosition(at, distance / shellSpeed);
+    at.y = std::max(at.y, 0.0f);
+    cVector3 dir = at - origin;
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    sAimRay ray;
+    ray.origin = origin;
+    if (!(length > 0.0f)) return ray;
+    dir = dir * (1.0f / length);
+    ray.heading = std::atan2(dir.x, dir.z);
+    ray.pitch = std::asin(std::clamp(dir.y, -1.0f, 1.0f));
+    return ray;
+}
+
+void GIGunControl::TurnCameraToTarget(SEntity& target) {
+    auto* camera = dynamic_cast<MObjectCamera*>(Camera());
+    SEntity* followed = camera ? camera->GetFollowedEntity() : nullptr;
+    if (!followed) return;
+    const cVector3 d = target.GetWorldPosition() - followed->GetWorldPosition();
+    if (d.x == 0.0f && d.z == 0.0f) return;
+    // The orbit's yaw is the negated heading it looks along.
+    camera->yaw = -std::atan2(d.x, d.z);
+}
+
+void GIGunControl::OnPlayerHit(SEntity* target, bool killed) {
+    if (!target) return;
+    hitMarker.OnHit(killed);
+    DebugPrintf("GIGunControl: %s %s", killed ? "kill" : "hit", target->GetName());
+}
+
+std::string GIGunControl::DestroyedMessageKey(const SEntity& unit) {
+    const char* what = unit.IsType(EntityType::kShip)    ? "ingame.guncontrol_sunk"
+                       : unit.IsType(EntityType::kPlane) ? "ingame.guncontrol_shotdown"
+                                                         : "ingame.guncontrol_destroyed";
+    return std::string(unit.GetGuiName()) + "|. |" + what;
+}
+
+void GIGunControl::OnUnitDestroyed(SEntity* unit) {
+    if (!unit) return;
+    messageKey = DestroyedMessageKey(*unit);
+    messageTime = 4.0f;
+    DebugPrintf("GIGunControl: destroyed %s", unit->GetName());
+}
+
+void GIGunControl::ShowSight(MVehicle* unit, int32_t group, const cVector3& origin, float dt) {
+    cGunSight::sView view;
+    view.message = messageKey;
+    view.mark = hitMarker.Shown();
+    if (group != 0 && !inputBlocked && !suspended) {
+        view.crosshair = true;
+        const sGroupStatus status = GroupStatus(*unit, group);
+        std::string weapon = RoleTextKey(weaponRole);
+        if (status.state == sGroupStatus::kReady) {
+            weapon += "|. - |ingame.guncontrol_ready";
+        } else if (status.state == sGroupStatus::kReloading) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof(seconds), "|. %.1f s", status.reloadSeconds);
+            weapon += "|. - |ingame.guncontrol_reloading";
+            weapon += seconds;
+        } else {
+            weapon += "|. - |ingame.guncontrol_noammo";
+        }
+        view.weapon = weapon;
+        if (status.range > 0.0f) {
+            char metres[48];
+            std::snprintf(metres, sizeof(metres), "|. %d m", static_cast<int32_t>(status.range + 0.5f));
+            view.range = std::string("ingame.guncontrol_range") + metres;
+        } else {
+            view.range = "ingame.guncontrol_range|. -";
+        }
+    }
+    if (SEntity* target = lock.Target()) {
+        const cVector3 d = target->GetWorldPosition() - origin;
+        char metres[48];
+        std::snprintf(metres, sizeof(metres), "|. %d m",
+                      static_cast<int32_t>(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) + 0.5f));
+        view.target = std::string("ingame.guncontrol_locked|. |") + target->GetGuiName() + metres;
+    }
+    (void)dt;
+    sightView = view;
+    sight.Show(view);
+}
+
+GIGunControl::sGroupStatus GIGunControl::GroupStatus(MVehicle& unit, int32_t group) const {
+    sGroupStatus status;
+    bool anyLoading = false;
+    float shortest = MGun::kNoReload;
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (!mount || !unit.GunInGroup(group, *mount)) continue;
+        ++status.mounts;
+        const float load = mount->ShortestLoadTime();
+        if (load <= 0.0f) status.state = sGroupStatus::kReady;
+        // A barrel that never reloads (no stock left) reads as the cap.
+        if (load > 0.0f && load < kLoadTimeCap) {
+            anyLoading = true;
+            shortest = std::min(shortest, load);
+        }
+        if (status.range == 0.0f && lastAimPointValid) {
+            const cVector3 d = lastAimPoint - mount->GetWorldPosition();
+            const float range = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            if (range < kFarAimDistance * 0.5f) status.range = range;
+        }
+    }
+    if (status.state != sGroupStatus::kReady) status.state = anyLoading ? sGroupStatus::kReloading : sGroupStatus::kEmpty;
+    if (status.state == sGroupStatus::kReloading) status.reloadSeconds = shortest;
+    return status;
+}
+
+void GIGunControl::LogSalvo(MVehicle& unit, int32_t group) {
+    int32_t shells = 0;
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (mount && unit.GunInGroup(group, *mount)) shells += mount->projectilesCreated;
+    }
+    if (shells > shellsSeen && firing)
+        DebugPrintf("GIGunControl: salvo group %d %s, %d shells", group, unit.GetName(), shells - shellsSeen);
+    shellsSeen = shells;
 }
 
 void GIGunControl::Aim(bool fireHeld, bool firePressed) {
@@ -112,10 +370,11 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         return;
     }
     if (group != aimedGroup) HoldFire();
-    // In a session the group's role is asked for first; the unit lets the player direct the group
-    // once the host has given it.
+    // The group's role is asked for first: the unit hands the group's mounts to the player (in a
+    // session once the host has given it), and a mount nobody owns is left to its crew.
     if (group != claimedGroup) {
-        if (session_checks::InSession()) MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
+        ReleaseGroup();
+        MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
         claimedGroup = group;
     }
     if (!unit->CanControlGunGroup(group)) {
@@ -131,7 +390,21 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         tanHalfFov = std::tan(0.5f * view->GetFov());
         aspect = view->GetAspect();
     }
-    const sAimRay ray = AimRay(matrix, aimX, aimY, tanHalfFov, aspect);
+    sAimRay ray = AimRay(matrix, aimX, aimY, tanHalfFov, aspect);
+    ray.origin = PastOwnHull(*unit, ray);
+    MGun* first = FirstMount(*unit, group);
+    if (SEntity* target = lock.Target()) {
+        TurnCameraToTarget(*target);
+        // The artillery and the launchers aim where the target will be; the air guns lead on
+        // their own.
+        if (group == 3 || group == 5) ray = RayToTarget(ray.origin, *target, first ? ShellSpeedOf(*first) : 0.0f);
+    }
+    // The point under the crosshair, for the sight's range.
+    lastAimPointValid = first != nullptr;
+    if (first) ComputeAimPoint(*unit, ray.origin, Vec3FromPitchHeading(ray.pitch, ray.heading), lastAimPoint, *first);
+    LogSalvo(*unit, group);
+    if (fireHeld && !firing) DebugPrintf("GIGunControl: fire group %d %s", group, unit->GetName());
+    firing = fireHeld;
     SendGroup(*unit, group, ray, fireHeld, firePressed);
     aimedGroup = group;
     lastRay = ray;
@@ -152,4 +425,5 @@ void GIGunControl::HoldFire() {
     if (aimedGroup == 0) return;
     if (auto* unit = dynamic_cast<MVehicle*>(Ship())) SendGroup(*unit, aimedGroup, lastRay, false, false);
     aimedGroup = 0;
+    firing = false;
 }

@@ -1,22 +1,63 @@
 #pragma once
-// Minimal: the screen, its place on the plane's layer and its ordnance-mode flag, which the unit
-// panel's weapon text reads; it lacks its layout, instruments and controls.
-//
-// The plane HUD: shown while the player flies a plane; in its ordnance mode the weapon text names
-// the ordnance the plane carries instead of its guns.
+// The plane HUD: shown while the player flies a plane. It takes the plane's pilot seat, puts the
+// view on the pilot camera behind the plane, flies the plane with the arrows (pitch and roll), the
+// throttle keys and the fire key for its guns, and shows the speed, altitude, heading and throttle
+// with a crosshair ahead (the layout "GUI_plane"). In its ordnance mode the weapon text names the
+// ordnance the plane carries instead of its guns.
 #include "screens/Interface.h"
+#include "screens/hud/EntityListener.h"
+#include "units/Plane.h"
 
 #include <cstdint>
+#include <string>
+
+class cGuiLayer;
+class MPlaneCamera;
 
 class GIPlaneHud : public GInterface {
 public:
     // Our number in the live screen table (no other screen holds it).
     static constexpr int32_t GIID_PLANEHUD = 62;
+    // Plane pitch and roll (the arrows), the throttle (W and S) and the fire key.
+    static constexpr int32_t kPitchAction = 154;
+    static constexpr int32_t kRollAction = 155;
+    static constexpr int32_t kThrottleAction = 147;
+    static constexpr int32_t kFireAction = 193;
+    // The throttle keys move the power setting by half its range a second.
+    static constexpr float kThrottleRate = 0.5f;
 
     GIPlaneHud() : GInterface(GIID_PLANEHUD) {}
+    ~GIPlaneHud() override;
 
     // Whether the weapon text shows the ordnance (only while the HUD is shown).
     bool InOrdnanceMode() const { return isShown && ordnanceMode; }
 
+    // The instruments' values: speed in km/h from m/s, altitude in metres, the compass heading in
+    // whole degrees 0..359 (0 north, 90 east) from the heading in radians, and the throttle in per cent.
+    struct sReadout {
+        int32_t speedKmh = 0;
+        int32_t altitude = 0;
+        int32_t heading = 0;
+        int32_t throttle = 0;
+    };
+    static sReadout Readout(float speed, float height, float heading, float power);
+    // The control record of one frame: the stick from the pitch and roll axes (each within -1..1),
+    // the power setting moved by the throttle axis over dt (kept in 0..1), the guns while fire is held.
+    static PlaneNetControlRecord Controls(float pitchAxis, float rollAxis, float throttleAxis, bool fire, float dt,
+                                          float& power);
+
+    MPlane* Plane() const { return MPlane::FromEntity(links.GetSubject()); }
+    void OnShow() override;
+    void OnHide() override;
+    void Update(float dt) override;
+
     bool ordnanceMode = false;
+
+private:
+    void TakePlane(MPlane& plane);
+    void ShowReadout(const sReadout& readout);
+
+    cEntityPairListener links;
+    cGuiLayer* layer = nullptr;
+    float power = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
 #include "net/MultiPlayer.h"
+#include "screens/hud/GunControl.h"
 #include "screens/SessionChecks.h"
 #include "screens/TypedChildLookup.h"
 #include "screens/hud/ClassIconFrame.h"
@@ -595,10 +596,17 @@ void GISelector::ShowAwardNotice() {
 }
 
 std::string GISelector::ShownWeaponText(SEntity* unit) const {
-    // Nothing sets the plane HUD's ordnance mode yet, so a plane shows its gun; the gun control is
-    // no screen yet, so another unit has no weapon role.
+    // Nothing sets the plane HUD's ordnance mode yet, so a plane shows its gun; the controlled
+    // unit names the group the gun control aims, and a unit without one "No weapon".
     if (const MPlane* plane = PanelPlane(unit))
         return cUnitPanel::PlaneWeaponText(false, cUnitPanel::kNoOrdnance, 0, plane->hasPilotGuns);
+    const GIGunControl* guns = view.gunControl.get();
+    if (guns && unit && unit == guns->Ship() && guns->WeaponRole() != GIGunControl::kLookRole)
+        return GIGunControl::RoleTextKey(guns->WeaponRole());
+    if (const auto* vehicle = dynamic_cast<const MVehicle*>(unit))
+        if (const int32_t first = GIGunControl::FirstRole(GIGunControl::AvailableRoles(*vehicle));
+            first != GIGunControl::kLookRole)
+            return GIGunControl::RoleTextKey(first);
     return "ingame.selector_noweapon";
 }
 

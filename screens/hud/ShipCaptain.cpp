@@ -234,7 +234,7 @@ void GIShipCaptain::Update(float dt) {
     if (out.send) ship->SetHelm(out.engine, out.rudder, false);
     // The bridge aims the ship's guns: without a weapon it takes the next one the ship carries,
     // also once the guns of its weapon are lost (the step below drops such a role first).
-    if (guns && guns->WeaponRole() == GIGunControl::kLookRole) guns->StepToNextRole();
-    if (guns) guns->Step();
+    if (guns && guns->WeaponRole() == GIGunControl::kLookRole) guns->TakeFirstRole();
+    if (guns) guns->Step(dt);
     StepLanding(*ship, in.commands);
 }

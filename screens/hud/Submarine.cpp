@@ -493,7 +493,7 @@ void GISubmarine::Update(float dt) {
     if (guns) {
         guns->SetAimPoint(0.5f, 0.5f, zoom);
         if (WantsWeaponRole(guns->WeaponRole(), height, sub->depthHeights[0], sub->IsShallow())) guns->StepToNextRole();
-        guns->Step();
+        guns->Step(dt);
     }
 
     // Deep down the water now and then clouds the view.

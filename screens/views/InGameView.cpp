@@ -14,6 +14,7 @@
 #include "screens/map/PauseOld.h"
 #include "screens/map/PointsSheet.h"
 #include "screens/map/PowerUps.h"
+#include "units/CombatReports.h"
 #include "units/HudSelection.h"
 #include "units/HudTarget.h"
 #include "units/PlaneSquadron.h"
@@ -35,6 +36,15 @@ namespace {
 // A hit on the controlled ship from the attacker's position marks the ship HUD's screen edge.
 void MarkPlayerHit(const cVector3& attackerPosition) {
     if (g_InGameView && g_InGameView->shipCommon) g_InGameView->shipCommon->ReportHit(attackerPosition);
+}
+
+// The gun sight marks the player's hits and names the units destroyed.
+void MarkPlayerShotHit(SEntity* target, bool killed) {
+    if (g_InGameView && g_InGameView->gunControl) g_InGameView->gunControl->OnPlayerHit(target, killed);
+}
+
+void NameDestroyedUnit(SEntity* unit, SEntity* /*lastAttacker*/) {
+    if (g_InGameView && g_InGameView->gunControl) g_InGameView->gunControl->OnUnitDestroyed(unit);
 }
 
 // The player's gunnery asks whether the target information holds a target.
@@ -71,6 +81,8 @@ void SetOverlayActionList(std::vector<int32_t> ids) {
 GVInGame::GVInGame() = default;
 GVInGame::~GVInGame() {
     if (shipCommon) SetPlayerHitMarkHook(nullptr);
+    SetPlayerShotHitHook(nullptr);
+    SetUnitDestroyedHook(nullptr);
     if (targetInfo) SetHudTargetQuery(nullptr);
     if (selector) SetHudSelection({});
 }
@@ -110,6 +122,8 @@ void GVInGame::Init() {
     shipCommon = std::make_unique<GIShipCommon>();
     shipCommon->Create();
     SetPlayerHitMarkHook(&MarkPlayerHit);
+    SetPlayerShotHitHook(&MarkPlayerShotHit);
+    SetUnitDestroyedHook(&NameDestroyedUnit);
     cameraControl = std::make_unique<GICameraControl>();
     cameraControl->Create();
     shipCaptain = std::make_unique<GIShipCaptain>();
@@ -526,6 +540,7 @@ void GVInGame::SwitchInterface() {
     if (tboatHelmsman && helmsman) tboatHelmsman->SetUnit(entity);
     if (submarine) submarine->SetSub(boat);
     if (commandBuilding) commandBuilding->SetBuilding(entity);
+    if (unitOrbit) unitOrbit->SetUnit(shownInterface == INTF_SCENE3D ? entity : nullptr);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
@@ -542,6 +557,7 @@ bool GVInGame::CarryOutPendingSwitch() {
 void GVInGame::Update(float time) {
     // The scene-start screen covers the view: the interfaces switch once the scene runs.
     if (!sceneStartScreen && !IsSettled()) SwitchInterface();
+    if (unitOrbit && shownInterface == INTF_SCENE3D) unitOrbit->Update(time);
     // Once created the messages screen is the screen pass's; before that the view steps it.
     if (const cScreenTable* table = cScreenTable::Instance();
         !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())

@@ -30,6 +30,7 @@
 #include "screens/hud/CommandHandler.h"
 #include "screens/hud/FreeCamera.h"
 #include "screens/hud/GunControl.h"
+#include "screens/hud/UnitOrbitView.h"
 #include "screens/hud/IdleCamera.h"
 #include "screens/hud/PlaneCommon.h"
 #include "screens/hud/PlaneHud.h"
@@ -156,6 +157,8 @@ public:
     // The unit views' binoculars (made by Init) and the gun control the HUDs block and enable.
     std::unique_ptr<GICameraControl> cameraControl;
     std::unique_ptr<GIGunControl> gunControl = std::make_unique<GIGunControl>();
+    // The view of a land unit or a fort, which have none of their own.
+    std::unique_ptr<cUnitOrbitView> unitOrbit = std::make_unique<cUnitOrbitView>();
     // The plane HUD, whose crosshair the orders cross hides while it is open.
     std::unique_ptr<GIPlaneCommon> planeCommon = std::make_unique<GIPlaneCommon>();
     // The commanded submarine's depth and air gauge and its helm, camera and views; made by Init.

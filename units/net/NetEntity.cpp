@@ -1,6 +1,7 @@
 #include "units/net/NetEntity.h"
 
 #include "ai/AiGroup.h"
+#include "units/CombatReports.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/air/squadron/SquadronGameUnit.h"
@@ -653,6 +654,7 @@ void MNetEntity::OnDamaged(float damage, SEntity* source, float gameTime) {
         singleAttackerState = 0;
     lastAttackerId = shooter->Id();
     attackerClass = shot->ownerType;
+    ReportShotHit(shooter, owner, false);
     // A unit owned by nobody in particular credits the player the shot names.
     const SGameEntity* game = shooter->AsGameEntity();
     const int32_t ownerPlayer = game ? game->owner : SGameEntity::kRoleOpen;

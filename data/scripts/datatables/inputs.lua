@@ -23,12 +23,13 @@ local U, X, Z, H = 22, 45, 44, 35
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
 local NUMPAD5, NUMPAD0 = 76, 82
 local HOME, END, INSERT = 199, 207, 210
-local KEY1, KEY2, KEY3 = 2, 3, 4
+local KEY1, KEY2, KEY3, KEY4, KEY5 = 2, 3, 4, 5, 6
 
 -- Controller keys.
 local PAD_A, PAD_B, PAD_X, PAD_Y = 0, 1, 2, 3
 local PAD_LEFT, PAD_RIGHT, PAD_UP, PAD_DOWN = 4, 5, 6, 7
 local PAD_LB, PAD_RB, PAD_LT, PAD_RT, PAD_START, PAD_BACK = 10, 11, 12, 13, 14, 15
+local PAD_LTHUMB, PAD_RTHUMB = 8, 9
 local LSTICK_X, LSTICK_Y, RSTICK_X, RSTICK_Y = 60, 61, 62, 63
 
 -- Groups: 0 menus, 1 play until the in-game view installs its action list, 4 play in the in-game
@@ -140,7 +141,7 @@ Inputs = {
 	-- The zoom axis and the view key of the binoculars and the periscope.
 	[116] = { groups = PLAY, inputs = { { press = { MOUSE, 10 }, mul = -1 } } },
 	[224] = { groups = PLAY, inputs = { { press = { KEY, Q } } } },
-	-- The view turned back to its resting direction, and the helmsman's stop while held.
+	-- The view turned back to its resting direction, and the torpedo boat's turbo while held.
 	[117] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD5 } } } },
 	[259] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD0 } } } },
 	-- The bomb view, shown while held.
@@ -148,6 +149,11 @@ Inputs = {
 	-- Fire, map.
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
 	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
+	-- The gun sight's weapon switch (the next gun group the unit carries) and target lock (a press
+	-- locks the enemy nearest the crosshair, the next lets it go): the keys 4 and 5, the fifth and
+	-- the fourth mouse button (the middle one is the aim), the pad's left and right stick presses.
+	[190] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY4 } }, { press = { MOUSE, 4 } }, { press = { PAD, PAD_LTHUMB } } } },
+	[191] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY5 } }, { press = { MOUSE, 3 } }, { press = { PAD, PAD_RTHUMB } } } },
 	-- The command handler's order on the map, to the unit or the point under the cursor (a click of
 	-- the right button).
 	[212] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },

@@ -28,6 +28,8 @@ KeyboardSetup = {
 			{ "FE_pc.cs_rudder_left", { 148 } },
 			"FE_pc.cs_head_combat",
 			{ "FE_pc.cs_fire", { 193 } },
+			{ "FE_pc.cs_weapon_switch", { 190 } },
+			{ "FE_pc.cs_target_lock", { 191 } },
 			{ "FE_pc.cs_map_order", { 212 } },
 			{ "FE_pc.cs_repair", { 239 } },
 			{ "FE_pc.cs_orders", { 236 } },

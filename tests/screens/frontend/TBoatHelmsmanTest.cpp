@@ -83,14 +83,14 @@ TEST(TBoatHelmsmanTest, TheHelmIsTakenBeyondTheDeadZoneAndDrivenInQuarterStepsWi
     const struct {
         const char* what;
         float throttle, steer;
-        bool stop, helmFree, ownsUnit, ownsHelm;
+        bool boost, helmFree, ownsUnit, ownsHelm;
         bool take;
     } cases[] = {
         {"still", 0.0f, 0.0f, false, true, true, false, false},
         {"a small stick", 0.1f, -0.1f, false, true, true, false, false},
         {"steering", 0.0f, 0.11f, false, true, true, false, true},
         {"throttle", -0.11f, 0.0f, false, true, true, false, true},
-        {"the stop key", 0.0f, 0.0f, true, true, true, false, true},
+        {"the turbo key", 0.0f, 0.0f, true, true, true, false, true},
         {"a blocked helm", 0.0f, 0.5f, false, false, true, false, false},
         {"another's unit", 0.0f, 0.5f, false, true, false, false, false},
         {"held already", 0.0f, 0.5f, false, true, true, true, false},
@@ -100,7 +100,7 @@ TEST(TBoatHelmsmanTest, TheHelmIsTakenBeyondTheDeadZoneAndDrivenInQuarterStepsWi
         H view;
         view.speedSetting = 0.6f;
         H::sHelmInput in = Input(c.throttle, c.steer, 0.0f);
-        in.stopHeld = c.stop;
+        in.boostHeld = c.boost;
         in.helmFree = c.helmFree;
         in.ownsUnit = c.ownsUnit;
         in.ownsHelm = c.ownsHelm;
@@ -109,8 +109,8 @@ TEST(TBoatHelmsmanTest, TheHelmIsTakenBeyondTheDeadZoneAndDrivenInQuarterStepsWi
         EXPECT_EQ(out.drive, c.ownsHelm);
         EXPECT_FLOAT_EQ(out.speed, 0.5f);
         EXPECT_FLOAT_EQ(out.rudder, -c.steer) << "even a small stick steers a held helm";
-        EXPECT_EQ(out.stop, c.stop);
-        EXPECT_EQ(view.stopHeld, c.stop);
+        EXPECT_EQ(out.boost, c.boost);
+        EXPECT_EQ(view.boostHeld, c.boost);
     }
 }
 
@@ -155,15 +155,15 @@ TEST_F(DemoHelmsmanTest, TheViewsCameraFollowsTheShipAndSteeringTakesTheHelmUnti
     EXPECT_EQ(g_InGameView->gunControl->Camera(), camera);
     EXPECT_FALSE(helmsman->IsHelmHeld());
 
-    // Single play: the stop key takes the helm at once and holds the ship; steering keys turn it
-    // against the stick.
+    // Single play: the turbo key takes the helm at once and sets the helm's boost; steering keys
+    // turn it against the stick.
     Frame(50000);
     EXPECT_FALSE(helmsman->IsHelmHeld()) << "no input";
-    input.HoldAction(GITBoatHelmsman::kStopAction, true);
+    input.HoldAction(GITBoatHelmsman::kBoostAction, true);
     Frame(50000);
     ASSERT_TRUE(helmsman->IsHelmHeld());
     EXPECT_TRUE(escort->helm.Written().boost);
-    input.HoldAction(GITBoatHelmsman::kStopAction, false);
+    input.HoldAction(GITBoatHelmsman::kBoostAction, false);
     input.HoldKey(kKeyD, true);
     helmsman->speedSetting = 0.65f;
     Frame(50000);

@@ -48,36 +48,6 @@ TEST(GunControlScreenTest, TheNextRoleIsTheNextWeaponAfterTheCurrentOneWrappingR
     }
 }
 
-TEST(GunControlScreenTest, TheShipsIntactGunsGiveTheRolesAndALostOneFallsBackToLook) {
-    auto* ship = new MShip();
-    // Artillery, anti-aircraft, torpedo, depth charge.
-    ship->firePowerRatio = {0.5f, 0.0f, 1.0f, 0.0f};
-    EXPECT_EQ(G::AvailableRoles(*ship), G::RoleBit(G::kArtilleryRole) | G::RoleBit(G::kTorpedoRole));
-    ship->firePowerRatio = {0.0f, 0.25f, 0.0f, 1.0f};
-    EXPECT_EQ(G::AvailableRoles(*ship), G::RoleBit(G::kAaRole) | G::RoleBit(G::kDepthChargeRole));
-
-    G guns;
-    guns.StepToNextRole();
-    EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "no ship";
-    guns.SetShipAndCamera(ship, nullptr);
-    guns.StepToNextRole();
-    EXPECT_EQ(guns.WeaponRole(), G::kAaRole);
-    guns.Step();
-    EXPECT_EQ(guns.WeaponRole(), G::kAaRole);
-    ship->firePowerRatio[1] = 0.0f;
-    guns.Step();
-    EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "the anti-aircraft guns are gone";
-    guns.SetWeaponRole(G::kDepthChargeRole);
-    guns.GiveUpWeaponRoles();
-    EXPECT_EQ(guns.WeaponRole(), G::kLookRole);
-
-    DeleteEntity(ship);
-    EXPECT_EQ(guns.Ship(), nullptr);
-    guns.SetWeaponRole(G::kTorpedoRole);
-    guns.Step();
-    EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "no ship, no weapons";
-}
-
 TEST(GunControlScreenTest, TheCameraControlKeepsItsCameraInsideItsLimitsAndLetsGoOfADeletedOne) {
     GICameraControl control;
     auto* camera = new MObjectCamera();
@@ -235,4 +205,81 @@ TEST_F(GunControlAimTest, TheArtilleryRoleAimsTheGroupAlongTheViewAndFiresWhileT
     guns.Aim(true, false);
     EXPECT_FALSE(gun->control.fire);
     camera = new MObjectCamera();
+}
+
+namespace {
+
+class GunControlRolesTest : public VehicleFixture {};
+
+} // namespace
+
+TEST_F(GunControlRolesTest, TheWeaponSwitchStepsThroughTheGroupsTheUnitCarriesArtilleryFirst) {
+    G guns;
+    guns.StepToNextRole();
+    EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "no unit";
+    guns.SetShipAndCamera(&unit, nullptr);
+    EXPECT_EQ(G::AvailableRoles(unit), 0u);
+    guns.TakeFirstRole();
+    EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "a unit without weapons has none";
+
+    // Torpedo tubes and an anti-aircraft gun: the switch goes round the two.
+    ASSERT_NE(AddGun(7), nullptr);
+    ASSERT_NE(AddGun(1), nullptr);
+    EXPECT_EQ(G::AvailableRoles(unit), G::RoleBit(G::kAaRole) | G::RoleBit(G::kTorpedoRole));
+    guns.TakeFirstRole();
+    EXPECT_EQ(guns.WeaponRole(), G::kAaRole);
+    guns.StepToNextRole();
+    EXPECT_EQ(guns.WeaponRole(), G::kTorpedoRole);
+    guns.StepToNextRole();
+    EXPECT_EQ(guns.WeaponRole(), G::kAaRole);
+
+    // With artillery and depth charges as well the unit starts on its artillery, and the switch
+    // takes every group in turn.
+    ASSERT_NE(AddGun(3), nullptr);
+    ASSERT_NE(AddGun(8), nullptr);
+    guns.SetWeaponRole(G::kLookRole);
+    guns.TakeFirstRole();
+    EXPECT_EQ(guns.WeaponRole(), G::kArtilleryRole);
+    const int32_t order[] = {G::kTorpedoRole, G::kDepthChargeRole, G::kAaRole, G::kArtilleryRole};
+    for (int32_t expected : order) {
+        guns.StepToNextRole();
+        EXPECT_EQ(guns.WeaponRole(), expected);
+    }
+
+    // A group the unit lost falls back to "look".
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling)
+        if (auto* mount = dynamic_cast<MGun*>(child); mount && mount->ClassFunction() == 3) mount->deadMeat = true;
+    guns.Step();
+    EXPECT_EQ(guns.WeaponRole(), G::kLookRole);
+    EXPECT_STREQ(G::RoleTextKey(G::kArtilleryRole), "ingame.selector_atrillery");
+    EXPECT_STREQ(G::RoleTextKey(G::kLookRole), "");
+}
+
+TEST_F(GunControlRolesTest, TheRayLeavesTheOwnHullAndALockedRayMeetsTheTargetAtTheWaterLine) {
+    // A 100 m unit at the origin: the sphere round it has 60 m. From 40 m astern and 20 m up, looking
+    // level ahead, the ray leaves it 40 + sqrt(60^2 - 20^2) = 96.5685 m on, at z = 56.5685.
+    vehicleClass->length = 100.0f;
+    G::sAimRay ray;
+    ray.origin = {0.0f, 20.0f, -40.0f};
+    const cVector3 past = G::PastOwnHull(unit, ray);
+    EXPECT_NEAR(past.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(past.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(past.z, 56.5685f, 1e-3f);
+    // Looking steeply down the exit lies under the water: the ray keeps its origin; so does a ray
+    // that passes the sphere.
+    ray.pitch = -1.2f;
+    EXPECT_FLOAT_EQ(G::PastOwnHull(unit, ray).z, -40.0f);
+    ray.pitch = 0.0f;
+    ray.origin = {100.0f, 20.0f, -40.0f};
+    EXPECT_FLOAT_EQ(G::PastOwnHull(unit, ray).z, -40.0f);
+
+    // A target 1000 m ahead at rest, seen from 20 m up: the ray points at its water line.
+    MVehicle target;
+    cMatrix4 at = cMatrix4::Identity();
+    at.SetTranslation({0.0f, -3.0f, 1000.0f});
+    target.SetLocalMatrix(at);
+    G guns;
+    const G::sAimRay locked = guns.RayToTarget({0.0f, 20.0f, 0.0f}, target, 400.0f);
+    EXPECT_NEAR(locked.heading, 0.0f, 1e-5f);
+    EXPECT_NEAR(locked.pitch, -std::atan(20.0f / 1000.0f), 1e-5f);
 }

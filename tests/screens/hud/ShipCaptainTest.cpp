@@ -7,6 +7,9 @@
 #include "core/SingletonRegistry.h"
 #include "core/link/LinkRegistry.h"
 #include "screens/views/InGameView.h"
+#include "tests/units/entity/VehicleFixture.h"
+#include "units/cameras/ShipCamera.h"
+#include "units/devices/Gun.h"
 #include "units/Ship.h"
 
 #include <gtest/gtest.h>
@@ -130,14 +133,25 @@ TEST(ShipCaptainTest, TheLandingKeyAttackMovesALandingShipOnItsTargetAndTellsAny
     }
 }
 
-// Without a weapon the bridge takes the next one the ship carries; when that weapon's guns are
-// lost the gun control falls back to none and the next frame takes the next weapon.
-TEST(ShipCaptainTest, TheBridgeTakesTheNextWeaponTheShipCarriesWhenItHasNone) {
+// Without a weapon the bridge takes the ship's first one (its artillery); when that weapon's guns
+// are lost the gun control falls back to none and the next frame takes the next weapon.
+namespace {
+
+class ShipCaptainWeaponsTest : public VehicleFixture {};
+
+} // namespace
+
+TEST_F(ShipCaptainWeaponsTest, TheBridgeTakesTheFirstWeaponTheShipCarriesWhenItHasNone) {
     using G = GIGunControl;
     g_InGameView = std::make_unique<GVInGame>();
     auto* ship = new MShip();
-    // Artillery and torpedoes; no anti-aircraft guns or depth charges.
-    ship->firePowerRatio = {1.0f, 0.0f, 1.0f, 0.0f};
+    ship->SetVehicleClass(vehicleClass);
+    // Torpedo tubes and artillery; no anti-aircraft guns or depth charges.
+    MGun* tubes = AddGun(7);
+    MGun* artillery = AddGun(3);
+    ASSERT_TRUE(tubes && artillery);
+    tubes->SetParent(ship);
+    artillery->SetParent(ship);
     {
         GIShipCaptain captain;
         captain.SetShip(ship);
@@ -149,20 +163,24 @@ TEST(ShipCaptainTest, TheBridgeTakesTheNextWeaponTheShipCarriesWhenItHasNone) {
         EXPECT_EQ(guns.WeaponRole(), G::kArtilleryRole);
         captain.Update(0.05f);
         EXPECT_EQ(guns.WeaponRole(), G::kArtilleryRole) << "a weapon is kept";
-        ship->firePowerRatio[0] = 0.0f;
+        artillery->deadMeat = true;
         captain.Update(0.05f);
         EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "the artillery is lost";
         captain.Update(0.05f);
         EXPECT_EQ(guns.WeaponRole(), G::kTorpedoRole);
-        ship->firePowerRatio = {};
+        tubes->deadMeat = true;
         captain.Update(0.05f);
         captain.Update(0.05f);
         EXPECT_EQ(guns.WeaponRole(), G::kLookRole) << "nothing left to aim";
         captain.Hide();
         EXPECT_EQ(guns.WeaponRole(), G::kLookRole);
+        // The fixture's world holds the bridge camera the screen made.
+        if (SEntity* camera = captain.Camera()) {
+            GetLinkRegistry()->NotifyDeleted(camera);
+            delete camera;
+        }
     }
     GetLinkRegistry()->NotifyDeleted(ship);
     delete ship;
     g_InGameView.reset();
-    DestroySingletons();
 }

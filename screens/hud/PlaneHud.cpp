@@ -1,0 +1,125 @@
+#include "screens/hud/PlaneHud.h"
+
+#include "core/DebugLog.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
+#include "media/InputActionMap.h"
+#include "screens/TypedChildLookup.h"
+#include "screens/views/InGameView.h"
+#include "units/cameras/PlaneCamera.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
+#include "world/entity/WorldOperator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The pilot's seat: the plane's role 1.
+constexpr int32_t kPilotSeatMask = 2;
+
+void SetLine(cGuiLayer* layer, const char* name, const std::string& key) {
+    if (cGuiText* text = typed_child::FindIn<cGuiText>(layer, name)) text->SetText(cString(key.c_str()), true);
+}
+
+} // namespace
+
+GIPlaneHud::~GIPlaneHud() {
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && layer && gui->FindLayer("GUI_plane") == layer)
+        layer->SetVisible(false);
+}
+
+GIPlaneHud::sReadout GIPlaneHud::Readout(float speed, float height, float heading, float power) {
+    sReadout out;
+    out.speedKmh = static_cast<int32_t>(std::lround(std::max(speed, 0.0f) * 3.6f));
+    out.altitude = static_cast<int32_t>(std::lround(height));
+    constexpr float kDegrees = 57.29578f;
+    int32_t degrees = static_cast<int32_t>(std::lround(heading * kDegrees)) % 360;
+    if (degrees < 0) degrees += 360;
+    out.heading = degrees;
+    out.throttle = static_cast<int32_t>(std::lround(std::clamp(power, 0.0f, 1.0f) * 100.0f));
+    return out;
+}
+
+PlaneNetControlRecord GIPlaneHud::Controls(float pitchAxis, float rollAxis, float throttleAxis, bool fire, float dt,
+                                           float& power) {
+    power = std::clamp(power + throttleAxis * kThrottleRate * std::max(dt, 0.0f), 0.0f, 1.0f);
+    PlaneNetControlRecord record;
+    record.pitch = std::clamp(pitchAxis, -1.0f, 1.0f);
+    record.roll = std::clamp(rollAxis, -1.0f, 1.0f);
+    record.power = power;
+    record.gunFire = fire;
+    return record;
+}
+
+void GIPlaneHud::OnShow() {
+    if (!layer)
+        if (cGuiManager* gui = cGuiManager::Instance()) layer = gui->GetScreen("GUI_plane", true, false);
+    if (layer) layer->SetVisible(true);
+}
+
+void GIPlaneHud::OnHide() {
+    if (layer) layer->SetVisible(false);
+    MPlane* plane = Plane();
+    if (plane) MNetEntity::SendRoleOwner(plane, kPilotSeatMask, 0);
+    if (MCameraEntity* camera = dynamic_cast<MCameraEntity*>(links.GetSecond());
+        camera && g_World && g_World->CameraMover() == camera)
+        g_World->SetCameraMover(nullptr);
+    links.SetSubject(nullptr);
+}
+
+void GIPlaneHud::TakePlane(MPlane& plane) {
+    if (links.GetSubject() != &plane) {
+        if (MPlane* old = Plane()) MNetEntity::SendRoleOwner(old, kPilotSeatMask, 0);
+        links.SetSubject(&plane);
+        MNetEntity::SendRoleOwner(&plane, kPilotSeatMask, 1);
+        power = 1.0f;
+        DebugPrintf("GIPlaneHud: flying %s", plane.GetName());
+    }
+    auto* camera = dynamic_cast<MPlaneCamera*>(links.GetSecond());
+    if (camera && camera->removalPending) {
+        links.SetSecond(nullptr);
+        camera = nullptr;
+    }
+    if (!camera && g_World && g_World->worldObjects) {
+        camera = new MPlaneCamera();
+        camera->Insert(nullptr, g_World->worldObjects.get(), plane.GetWorldMatrix());
+        camera->Activate();
+        links.SetSecond(camera);
+    }
+    if (!camera) return;
+    if (camera->GetFollowedEntity() != &plane) camera->SetFollowedPlane(&plane);
+    if (!g_World || (g_InGameView && g_InGameView->freeCamera)) return;
+    if (MCameraEntity* mover = g_World->CameraMover(); mover && mover != camera && !mover->removalPending) return;
+    if (g_World->CameraMover() != camera) g_World->SetCameraMover(camera);
+}
+
+void GIPlaneHud::Update(float dt) {
+    if (!IsShown()) return;
+    MPlane* plane = g_InGameView ? MPlane::FromEntity(g_InGameView->ShownEntity()) : nullptr;
+    if (!plane || plane->deadMeat) return;
+    TakePlane(*plane);
+    if (plane->IsOwnedByLocalPlayer(1))
+        plane->SetControlRecord(Controls(InputGetActionValue(kPitchAction), InputGetActionValue(kRollAction),
+                                         InputGetActionValue(kThrottleAction), InputIsActionActive(kFireAction), dt,
+                                         power));
+    const cVector3 at = plane->GetWorldPosition();
+    // The entity's heading grows to the left; the compass's to the right.
+    ShowReadout(Readout(plane->GetSpeed(), at.y, -plane->GetWorldHeading(), power));
+}
+
+void GIPlaneHud::ShowReadout(const sReadout& readout) {
+    if (!layer) return;
+    char text[64];
+    std::snprintf(text, sizeof(text), "|. %d km/h", readout.speedKmh);
+    SetLine(layer, "plane_speed_Text", std::string("ingame.plane_speed") + text);
+    std::snprintf(text, sizeof(text), "|. %d m", readout.altitude);
+    SetLine(layer, "plane_altitude_Text", std::string("ingame.plane_altitude") + text);
+    std::snprintf(text, sizeof(text), "|. %03d", readout.heading);
+    SetLine(layer, "plane_heading_Text", std::string("ingame.plane_heading") + text);
+    std::snprintf(text, sizeof(text), "|. %d %%", readout.throttle);
+    SetLine(layer, "plane_throttle_Text", std::string("ingame.plane_throttle") + text);
+}

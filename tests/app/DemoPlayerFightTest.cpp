@@ -1,0 +1,68 @@
+// The player fights, played as a separate program with scripted input only: from the title through
+// the menus into demo01, where the player on the escort's bridge turns the camera towards the
+// raider, locks it and holds the fire key; the log shows the lock, the player's artillery salvoes
+// and hits on the raider credited to the player's unit. The run ends once the first such hit is in.
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace program_run;
+
+namespace {
+
+constexpr int kEnter = 28;
+// The gun sight's target lock (the key 5).
+constexpr int kLockKey = 6;
+
+std::string Tap(int frame, int key) {
+    return std::to_string(frame) + " keyboard " + std::to_string(key) + " 1\n" + std::to_string(frame + 1) +
+           " keyboard " + std::to_string(key) + " 0\n";
+}
+
+size_t After(const std::string& log, const std::string& line, size_t from) {
+    return from == std::string::npos ? std::string::npos : log.find(line, from);
+}
+
+} // namespace
+
+TEST(DemoPlayerFightTest, ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
+    cTempFolder home;
+    // The menus as the front-end test walks them (Campaign, Training, the first mission, its order
+    // of battle, the difficulty, the loaded scene's start). Once the bridge view is up after the
+    // opening cut-scene: the mouse turns the camera right until the raider is the enemy nearest the
+    // crosshair, the lock key takes it, and the left button is held from then on.
+    std::string keys = Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" + Tap(90, kEnter) +
+                       Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter);
+    for (int frame = 450; frame < 470; ++frame)
+        keys += std::to_string(frame) + " mouse 8 40\n";
+    keys += Tap(500, kLockKey) + "510 mouse 0 1\n";
+    home.Write("keys.txt", keys);
+    const std::string input = home.Path() + "keys.txt";
+    // Done once a hit on the raider follows a salvo of the player's.
+    const auto hitAfterSalvo = [](const std::string& log) {
+        return After(log, "GIGunControl: hit raider\n", After(log, "GIGunControl: salvo group 3 escort", 0)) !=
+               std::string::npos;
+    };
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 1300 quit"}},
+                                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY, hitAfterSalvo);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
+    const size_t start = After(log, "GIMissionTree: start demo01", 0);
+    ASSERT_NE(start, std::string::npos) << log;
+    const size_t bridge = After(log, "GVInGame::interface 37 escort\n", start);
+    ASSERT_NE(bridge, std::string::npos) << log;
+    const size_t lock = After(log, "GIGunControl: lock raider\n", bridge);
+    ASSERT_NE(lock, std::string::npos) << log;
+    const size_t fire = After(log, "GIGunControl: fire group 3 escort\n", lock);
+    ASSERT_NE(fire, std::string::npos) << log;
+    const size_t salvo = After(log, "GIGunControl: salvo group 3 escort, ", fire);
+    ASSERT_NE(salvo, std::string::npos) << log;
+    EXPECT_NE(After(log, "GIGunControl: hit raider\n", salvo), std::string::npos) << log;
+    EXPECT_EQ(log.find("GIGunControl: lock released\n", lock), std::string::npos) << "the lock holds";
+}
