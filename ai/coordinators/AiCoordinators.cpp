@@ -290,7 +290,7 @@ void CaptureCoordinator::Update() {
     }
     std::map<AiGroup*, Candidate> candidates;
     for (AiGroup* group : groups) {
-        Candidate candidate{group, group->GetCost()};
+        Candidate candidate{.group = group, .cost = group->GetCost()};
         const SEntity* current = GetCurrentTarget(group);
         const cVector3 at = group->GetLeaderPosition();
         for (SEntity* point : points) {

@@ -411,7 +411,7 @@ GIMultiGameLobby::sRowView GIMultiGameLobby::DescribeRow(int32_t row) {
     if (!g_World) return view;
     const PlayerRecord* record = Game()->PositionRecord(row);
     const bool skirmish = IsSkirmish();
-    if (record && record->position >= 0 || (record && record->computer)) {
+    if (record && (record->position >= 0 || record->computer)) {
         view.flagUs = record->party == 0;
         view.flagJp = record->party == 1;
     }

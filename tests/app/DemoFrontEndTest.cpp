@@ -35,26 +35,6 @@ size_t After(const std::string& log, const std::string& line, size_t from) {
     return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
 }
 
-// The picture a quarter of the size, each pixel the mean of its 4 x 4 block: the comparison looks
-// at what the screen shows, not at the software renderer's rounding of single glyph pixels.
-std::vector<uint32_t> Quarter(const demo_capture::sPicture& picture, int32_t& width, int32_t& height) {
-    width = picture.width / 4;
-    height = picture.height / 4;
-    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t sums[3] = {};
-            for (int32_t dy = 0; dy < 4; ++dy)
-                for (int32_t dx = 0; dx < 4; ++dx) {
-                    const uint32_t p = picture.At(x * 4 + dx, y * 4 + dy);
-                    for (int c = 0; c < 3; ++c)
-                        sums[c] += (p >> (8 * c)) & 0xFF;
-                }
-            out[static_cast<size_t>(y) * width + x] = (sums[2] / 16) << 16 | (sums[1] / 16) << 8 | sums[0] / 16;
-        }
-    return out;
-}
-
 } // namespace
 
 TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackToTheMainMenu) {

@@ -27,7 +27,8 @@ class WarningBanksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedTable = GetLanguageTable();
-        GetLanguageTable() = {{cString("english")}, {cString("french")}, {cString("englishauthentic")}};
+        GetLanguageTable() = {{.lanfile = cString("english")}, {.lanfile = cString("french")},
+                              {.lanfile = cString("englishauthentic")}};
         g_Options.SetLanguage("english");
         game->managers.messages = std::make_unique<MMessageManager>();
         fileSystem->SetFileBlockListener(&blocks);

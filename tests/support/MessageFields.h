@@ -68,7 +68,7 @@ public:
 
 protected:
     void OnUInt(uint32_t value, int32_t n) override {
-        fields.push_back({RecordedField::kInteger, n >= 32 ? value : value & ((1u << n) - 1), n});
+        fields.push_back({.kind = RecordedField::kInteger, .bits = n >= 32 ? value : value & ((1u << n) - 1), .width = n});
     }
     void OnInt(int32_t value, int32_t n) override { OnUInt(static_cast<uint32_t>(value), n); }
     void OnFloat(float value, int32_t n, float range, bool isSigned, bool zeroFlag) override {

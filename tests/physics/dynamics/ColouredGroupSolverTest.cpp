@@ -37,8 +37,9 @@ int32_t CheckColours(const Dyn::ColouredGroupSolver& solver) {
         }
         // The overflow colour (after the 64 a body's mask holds) may share bodies: it is swept in
         // order by one thread.
-        if (c < Dyn::ColouredGroupSolver::kColours)
+        if (c < Dyn::ColouredGroupSolver::kColours) {
             EXPECT_EQ(moving.size(), movingInColour) << "colour " << c << " shares a moving body";
+        }
     }
     return solver.ColourCount();
 }

@@ -278,9 +278,10 @@ TEST(PhysicsTaskScheduler, TheCallerTakesPartAndTakesBackWhatNoWorkerStarted) {
             for (const cThreadTask& task : tasks)
                 EXPECT_EQ(task.runs.load(), 1);
             EXPECT_EQ(tasks[0].ranOn, caller);
-            if (threads == 0)
+            if (threads == 0) {
                 for (const cThreadTask& task : tasks)
                     EXPECT_EQ(task.ranOn, caller);
+            }
         }
         EXPECT_EQ(scheduler.QueuedCount(), 0u);
     }
