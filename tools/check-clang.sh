@@ -62,10 +62,13 @@ import sys
 
 commands, root, jobs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 units = []
+seen = set()
 for entry in json.load(open(commands)):
     source = entry['file']
-    if not source.startswith(root + '/') or source.startswith(root + '/build/'):
+    # A fuzz target's source is also compiled into the corpus replay: once is enough.
+    if not source.startswith(root + '/') or source.startswith(root + '/build/') or source in seen:
         continue
+    seen.add(source)
     words = shlex.split(entry['command'])
     if words and words[0].endswith('ccache'):
         words = words[1:]

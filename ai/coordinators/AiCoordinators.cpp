@@ -275,7 +275,7 @@ void CaptureCoordinator::Update() {
         float cost;
         SEntity* nearestOwnPoint = nullptr;
         float nearestSquare = 1e10f;
-        std::map<SEntity*, float> values;
+        std::map<SEntity*, float> values = {};
     };
     const std::vector<SEntity*> points = CapturePoints();
     std::map<SEntity*, Target> targets;
@@ -290,7 +290,7 @@ void CaptureCoordinator::Update() {
     }
     std::map<AiGroup*, Candidate> candidates;
     for (AiGroup* group : groups) {
-        Candidate candidate{.group = group, .cost = group->GetCost()};
+        Candidate candidate{group, group->GetCost()};
         const SEntity* current = GetCurrentTarget(group);
         const cVector3 at = group->GetLeaderPosition();
         for (SEntity* point : points) {

@@ -27,8 +27,12 @@ class WarningBanksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedTable = GetLanguageTable();
-        GetLanguageTable() = {{.lanfile = cString("english")}, {.lanfile = cString("french")},
-                              {.lanfile = cString("englishauthentic")}};
+        GetLanguageTable().clear();
+        for (const char* language : {"english", "french", "englishauthentic"}) {
+            LanguageEntry entry;
+            entry.lanfile = cString(language);
+            GetLanguageTable().push_back(entry);
+        }
         g_Options.SetLanguage("english");
         game->managers.messages = std::make_unique<MMessageManager>();
         fileSystem->SetFileBlockListener(&blocks);

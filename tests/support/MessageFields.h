@@ -59,7 +59,7 @@ struct RecordedField {
     float range = 0.0f;
     bool isSigned = false;
     bool zeroFlag = false;
-    std::string text;
+    std::string text = {};
 };
 
 class cFieldRecorder : public cMsgFieldSink {
@@ -68,7 +68,7 @@ public:
 
 protected:
     void OnUInt(uint32_t value, int32_t n) override {
-        fields.push_back({.kind = RecordedField::kInteger, .bits = n >= 32 ? value : value & ((1u << n) - 1), .width = n});
+        fields.push_back({RecordedField::kInteger, n >= 32 ? value : value & ((1u << n) - 1), n});
     }
     void OnInt(int32_t value, int32_t n) override { OnUInt(static_cast<uint32_t>(value), n); }
     void OnFloat(float value, int32_t n, float range, bool isSigned, bool zeroFlag) override {

@@ -150,6 +150,6 @@ TEST_P(PhysicsColouredSolver, ASunkenCrateRisesByATenthOfItsDepthAStep) {
 INSTANTIATE_TEST_SUITE_P(Loads, PhysicsColouredSolver,
                          ::testing::Values(cLoad{"OneWorker", 1, 0}, cLoad{"EightWorkers", 8, 0},
                                            cLoad{"FourLaneRows", 8, 1}),
-                         [](const ::testing::TestParamInfo<cLoad>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<cLoad>& load) { return std::string(load.param.name); });
 
 } // namespace
