@@ -43,12 +43,14 @@ else
     }
 fi
 
-# The test files include the precompiled header; it is made once, in the build tree.
-pch=$(ninja -C "$build" -t targets all 2>/dev/null | grep -o '^[^:]*cmake_pch\.hxx\.pch' | sort -u)
-if [ -n "$pch" ] && ! ninja -C "$build" -j "$jobs" $pch >"$build/pch.log" 2>&1; then
-    cat "$build/pch.log" >&2
-    exit 1
-fi
+# The test files include the precompiled header; it is made once, in the build tree, by its own
+# command (ninja would first build the libraries the test program's objects are ordered after).
+for pch in $(ninja -C "$build" -t targets all 2>/dev/null | grep -o '^[^:]*cmake_pch\.hxx\.pch' | sort -u); do
+    if ! (cd "$build" && eval "$(ninja -t commands "$pch" | tail -1)") >"$build/pch.log" 2>&1; then
+        cat "$build/pch.log" >&2
+        exit 1
+    fi
+done
 
 # Every translation unit of the checkout (generated sources in the build tree are not the
 # project's code), with -fsyntax-only in place of its output; each unit's diagnostics are kept
