@@ -19,7 +19,6 @@ namespace {
 // DirectInput codes.
 constexpr int kEnter = 28;
 constexpr int kEscape = 1;
-constexpr int kF11 = 87;
 constexpr int kUp = 200;
 constexpr int kDown = 208;
 constexpr int kLeft = 203;
