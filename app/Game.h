@@ -353,7 +353,7 @@ public:
     void SetMission(const cString& path, const cString& subScene);
     // Selects a scene of the list (0 for an index outside it; the count selects the last) and
     // fills the own player records from its player entries.
-    void SelectMissionScene(int32_t index);
+    void SelectMissionScene(int32_t index) override;
     void ClearMissionScenes() override;
 
     // --- Camera mover (the world's) ---

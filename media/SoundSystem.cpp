@@ -22,8 +22,6 @@ cTimeValue ClockNow() {
     return clock ? clock->GetCurrent() : cTimeValue{};
 }
 
-constexpr const char* kEnvironmentSlots[3] = {"Ocean", "Air", "Underwater"};
-
 } // namespace
 
 cSoundSystem::cSoundSystem() {

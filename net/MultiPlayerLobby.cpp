@@ -46,9 +46,10 @@ bool IsIndex(int64_t value) {
     return value >= 0 && value < MMultiPlayer::kPlayers;
 }
 
+// The text cut to the field, the rest of the field zeroed: the last byte always ends the text.
 template <size_t N> void CopyField(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
-    if (text) std::strncpy(field, text, N - 1);
+    if (text) std::memcpy(field, text, strnlen(text, N - 1));
 }
 
 uint32_t AddressWord(const MNetworkPeer* peer) {

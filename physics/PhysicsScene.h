@@ -67,7 +67,7 @@ public:
     // Solves its chunks' groups with the per-group solver.
     // The tasks keep their workspaces from step to step, so that a step allocates nothing once
     // the groups stop growing.
-    class LCPSolverTask : public GroupRangeTask {
+    class LCPSolverTask final : public GroupRangeTask {
     public:
         void Run() override;
         void SolveRange(int32_t first, int32_t last, const SolverSettings& settings);
@@ -80,7 +80,7 @@ public:
     // Solves its chunks' groups with the four-lane solver. Its sections are timed into the
     // task's own records, which the stepping thread adds to the profiler after the batch: the
     // profiler is not shared between threads.
-    class LCPSolver2Task : public GroupRangeTask {
+    class LCPSolver2Task final : public GroupRangeTask {
     public:
         void Run() override;
 

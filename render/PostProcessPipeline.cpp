@@ -42,7 +42,6 @@ constexpr uint32_t kFormatFloat2 = D3DFMT_G32R32F;
 constexpr uint32_t kFormatD24S8 = D3DFMT_D24S8;
 constexpr int32_t kPrepassIndex = 6;
 constexpr int32_t kUnderwaterIndex = 3;
-constexpr int32_t kCockpitIndex = 12;
 // A camera below this height is under water: it keeps what lies below the height 2.
 constexpr float kUnderwaterHeight = -5.0f;
 // The letterbox amount stays below one half, where the ratio's denominator reaches 0.

@@ -60,8 +60,6 @@ constexpr const char* kHighlightNames[5] = {"repair_hl_west_Icon", "repair_hl_ea
 constexpr int32_t kMotherShipType = 9;
 // A kamikaze plane's type.
 constexpr int32_t kKamikazePlaneType = 23;
-// Single play's game mode.
-constexpr int32_t kSinglePlayMode = 8;
 // The units whose base interface the base key opens: a carrier, an airfield, a shipyard.
 constexpr int32_t kAirFieldType = 69;
 constexpr int32_t kShipyardType = 70;

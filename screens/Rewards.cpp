@@ -225,11 +225,7 @@ namespace {
 constexpr const char* kPageTitles[GIRewards::kPageCount] = {"FE.scoring_single_page1", "FE.scoring_multi_page1",
                                                             "FE.scoring_objectives",   "FE.scoring_detailed_score",
                                                             "FE.scoring_rank",         "FE.scoring_awards"};
-constexpr const char* kMapNames[MScoreRecord::kObjectiveMapCount] = {
-    "allied_primary_objectives",   "allied_secondary_objectives",   "allied_hidden_objectives",
-    "japanese_primary_objectives", "japanese_secondary_objectives", "japanese_hidden_objectives"};
 constexpr float kLine = 1.0f / 720.0f;
-constexpr float kScrollSpeed = 0.004f;
 constexpr float kArrowFlash = 0.1f;
 constexpr int32_t kGameModeCompetitive = 7;
 // GUI element kinds the pointer events tell apart.

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Checks that no two headers of the source folders define a class of the same name.
+"""Checks that no two files of the project define a class of the same name.
 
 Two unrelated classes with one name in one program break C++'s one-definition rule: the linker
 keeps one vtable and one copy of each inline function, and both classes use it. The check reads
-every header of the folders that docs/architecture.md's layer map names, finds each class, struct
-or union defined at namespace scope (at the top level, or directly inside a namespace, keyed by the
-namespace's full name) and prints each name that two headers define:
+every header and source file of the folders that docs/architecture.md's layer map names and of the
+tests, tools and benchmarks (they link into the same programs), finds each class, struct or union
+defined at namespace scope (at the top level, or inside a namespace, keyed by the namespace's full
+name however its blocks are nested; a nested class defined outside its class, `class Outer::Inner
+{`, keyed by its qualified name) and prints each name that two files define:
 
     file:line: class Name is also defined at other-file:line
 
@@ -22,7 +24,9 @@ import os
 import re
 import sys
 
-HEADER_SUFFIXES = ('.h', '.hpp', '.inl')
+SOURCE_SUFFIXES = ('.h', '.hpp', '.inl', '.cpp', '.cc')
+# Folders outside the layer map whose code links into the game's programs.
+EXTRA_FOLDERS = ('tests', 'tools', 'bench')
 CLASS_KEYS = ('class', 'struct', 'union')
 # Words that may stand between the class key and its name, or after the name, without being it.
 HEAD_WORDS = {'final'}
@@ -42,9 +46,10 @@ LAYER_CHECK = load_layer_check()
 
 
 def load_layer_map(root, map_path):
-    """The folders of the layer map."""
+    """The folders of the layer map, and those of EXTRA_FOLDERS that exist."""
     rank, _ = LAYER_CHECK.read_map(map_path)
-    return sorted(rank)
+    extra = [folder for folder in EXTRA_FOLDERS if os.path.isdir(os.path.join(root, folder))]
+    return sorted(set(rank) | set(extra))
 
 
 def strip_source(text):
@@ -110,6 +115,7 @@ def class_head(tokens, start):
     """For a class key at tokens[start]: (name, index of its opening brace) when it begins a
     definition of a plainly named class, else None."""
     names = []
+    qualified = False
     i = start + 1
     while i < len(tokens):
         text = tokens[i][0]
@@ -128,14 +134,22 @@ def class_head(tokens, start):
                         break
                 i += 1
         elif re.match(r'[A-Za-z_]', text):
-            names.append(text)
+            if qualified:
+                names[-1] += '::' + text
+                qualified = False
+            else:
+                names.append(text)
         elif text == '::':
-            return None  # Outer::Inner defined out of its class, or a qualified name
+            if not names or qualified:
+                return None  # a name from the global namespace (`struct ::stat`)
+            qualified = True  # Outer::Inner defined out of its class
         else:
             break
         i += 1
     names = [name for name in names if name not in HEAD_WORDS]
     if not names or i >= len(tokens):
+        return None
+    if qualified:
         return None
     if any(not re.fullmatch(r'[A-Z0-9_]+', word) for word in names[:-1]):
         return None  # `struct Type variable{...}`: only export macros stand before a name
@@ -161,7 +175,7 @@ def class_head(tokens, start):
 
 
 def find_definitions(path, relative):
-    """(namespace, name, line) of every class defined at namespace scope in one header."""
+    """(namespace, name, line) of every class defined at namespace scope in one file."""
     with open(path, encoding='utf-8', errors='replace') as source:
         text = strip_source(source.read())
     newlines = [m.start() for m in re.finditer('\n', text)]
@@ -207,7 +221,7 @@ def find_definitions(path, relative):
 
 def find_clashes(root, folders):
     definitions = {}
-    for path, relative, _ in LAYER_CHECK.source_files(root, folders, HEADER_SUFFIXES):
+    for path, relative, _ in LAYER_CHECK.source_files(root, folders, SOURCE_SUFFIXES):
         for namespace, cls, rel, line, key in find_definitions(path, relative):
             definitions.setdefault((namespace, cls), []).append((rel, line, key))
     clashes = []
@@ -227,7 +241,7 @@ def main():
         for rel, line, _ in places[1:]:
             if rel != first_file:
                 print(f'{first_file}:{first_line}: {key} {full} is also defined at {rel}:{line}')
-    print(f'{len(clashes)} class name(s) defined in two headers')
+    print(f'{len(clashes)} class name(s) defined in two files')
     return 1 if clashes else 0
 
 

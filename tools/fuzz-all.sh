@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, as
+# Builds the fuzz targets (clang-16 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, as
 # README.md describes) in build/fuzz and runs each for SECONDS (default 60) on its seed corpus, a few
 # at a time, printing one line per target: how many inputs it ran, and its finding, if any, with
 # the path of the reproducer. A finding's reproducer belongs in tests/fuzz/corpus/<target>/ beside
@@ -35,23 +35,29 @@ for target in "${targets[@]}"; do
     fi
 done
 
-for package in clang libclang-rt-14-dev; do
+# clang-16: Debian's default clang (14) refuses parenthesised aggregate initialisation, which
+# the code uses and GCC and clang 16 accept; tools/setup.sh installs both packages.
+for package in clang-16 libclang-rt-16-dev; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        echo "the fuzz build needs Debian's clang and libclang-rt-14-dev: apt-get install clang libclang-rt-14-dev" >&2
+        echo "the fuzz build needs Debian's clang-16 and libclang-rt-16-dev: apt-get install clang-16 libclang-rt-16-dev" >&2
         exit 2
     fi
 done
 
 # The build: line tables only (enough for the sanitizers' reports, a fraction of full debug
-# information on disk), no tests or benchmarks.
+# information on disk), no tests or benchmarks. Warnings do not stop it: tools/check-clang.sh is
+# the check for those. A build folder configured with another compiler is configured afresh.
 build=build/fuzz
 . tools/ccache-env.sh
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-16$' "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles" "$build/build.ninja"
+fi
 if [ ! -f "$build/build.ninja" ]; then
     mkdir -p "$build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DVARDECK_SANITIZE=ON -DVARDECK_FUZZ=ON \
-        -DVARDECK_TESTS=OFF -DVARDECK_BENCH=OFF >"$build/configure.log" 2>&1 ||
+        -DVARDECK_WERROR=OFF -DVARDECK_TESTS=OFF -DVARDECK_BENCH=OFF >"$build/configure.log" 2>&1 ||
         {
             cat "$build/configure.log" >&2
             exit 2

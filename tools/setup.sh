@@ -10,6 +10,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libfftw3-dev
     glslang-dev spirv-tools libspirv-cross-c-shared-dev libpng-dev
     python3 zip imagemagick
+    # The fuzz build and the clang check (tools/fuzz-all.sh, tools/check-clang.sh): clang 16 with
+    # its sanitizer and libFuzzer runtimes.
+    clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -20,7 +20,7 @@
 class AirBaseRunway;
 class MAirBaseTraffic;
 class CPropTree;
-class cMatrix4;
+struct cMatrix4;
 class MAirBase;
 struct MAirBaseRecord;
 class MNetEntMsg;

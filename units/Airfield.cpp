@@ -284,7 +284,7 @@ void MAirfield::ReadSceneHangars(const CPropTree& properties) {
     // Hangar n stands on the model's n-th hangar section.
     const std::vector<int32_t> hangarSections = SectionsOfKind(GetMeshCategoryByName("hangar"));
     for (int32_t n = 1; n <= kMaxHangars; ++n) {
-        char key[16];
+        char key[24];
         std::snprintf(key, sizeof(key), "Hangar %d", n);
         const CPropTree* entry = PropRead::Table(properties, key);
         if (!entry || n > static_cast<int32_t>(hangarSections.size())) continue;

@@ -16,7 +16,7 @@ class c3dNode;
 class cSceneGeometryInstance;
 class MNetEntity;
 class MNetEntMsg;
-class PlayerRecord;
+struct PlayerRecord;
 struct MNetObserver;
 struct MFakeExplosionEffect;
 struct MFragileSection;

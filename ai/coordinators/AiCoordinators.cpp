@@ -275,7 +275,7 @@ void CaptureCoordinator::Update() {
         float cost;
         SEntity* nearestOwnPoint = nullptr;
         float nearestSquare = 1e10f;
-        std::map<SEntity*, float> values;
+        std::map<SEntity*, float> values = {};
     };
     const std::vector<SEntity*> points = CapturePoints();
     std::map<SEntity*, Target> targets;

@@ -37,7 +37,7 @@ int32_t RoundsFor(double microseconds) {
     return static_cast<int32_t>(microseconds * perMicrosecond);
 }
 
-class cSpinTask : public Dyn::Task {
+class cSpinTask final : public Dyn::Task {
 public:
     explicit cSpinTask(int32_t rounds = 0) : rounds(rounds) {}
     void Run() override { benchmark::DoNotOptimize(Spin(rounds, 7)); }

@@ -32,7 +32,6 @@ namespace {
 constexpr int32_t kGroups = 20;
 constexpr int32_t kRows = 50;
 constexpr int32_t kColumns = 3;
-constexpr float kRowGap = 10.0f;
 
 class cEverythingInView : public cTrafficView {
 public:

@@ -43,7 +43,7 @@ void BindWaterTextureSources(const EnvironmentSettings* environment) {
         }
     }
     for (int32_t layer = 0; layer < 3; ++layer) {
-        char source[32], animation[16];
+        char source[40], animation[24];
         std::snprintf(source, sizeof source, "ShoreWaveTextureSource%d", layer);
         std::snprintf(animation, sizeof animation, "ShoreWaves%d", layer);
         BindAnimation(source, cString(animation));

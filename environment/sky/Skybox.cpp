@@ -93,8 +93,8 @@ void cSkybox::BindParts() {
     for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i) {
         cMaterial* material = mesh->GetSubset(i)->GetMaterial();
         if (!material) continue;
-        cTexture* first = material->GetTexture(0);
-        sTextureSet& set = sets[SetIndexFor(first ? first->GetName() : cString())];
+        cTexture* texture = material->GetTexture(0);
+        sTextureSet& set = sets[SetIndexFor(texture ? texture->GetName() : cString())];
         material->SetConstantFloat("cLuminance", &luminance);
         material->SetConstantVec4("cOffset0", set.offsets[0]);
         material->SetConstantVec4("cOffset1", set.offsets[1]);

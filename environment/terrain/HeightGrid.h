@@ -60,9 +60,6 @@ private:
     int32_t width;
     int32_t height;
     std::vector<uint8_t> layer;
-    // Not updated by loading; kept for tools.
-    float rangeLow = 1e10f;
-    float rangeHigh = -1e10f;
 };
 
 class cHeightGridF32 : public cHeightGrid {

@@ -77,16 +77,16 @@ CollisionSystem::CollisionSystem(Scene* scene, TaskScheduler& scheduler, BroadPh
     // Every other pair of convex kinds meets through the general test. Spheres, boxes and
     // cylinders never touch terrain.
     const ShapeIntersect* general = &GeneralConvexIntersect::instance;
-    for (int32_t kind : {kShapeSphere, kShapeBox, kShapeCylinder, kShapeConvexMesh}) {
-        pairTable[kind * 6 + kShapeCylinder] = general;
-        pairTable[kind * 6 + kShapeConvexMesh] = general;
+    for (int32_t shape : {kShapeSphere, kShapeBox, kShapeCylinder, kShapeConvexMesh}) {
+        pairTable[shape * 6 + kShapeCylinder] = general;
+        pairTable[shape * 6 + kShapeConvexMesh] = general;
     }
     pairTable[kShapeTerrain * 6 + kShapeConvexMesh] = &TerrainConvexMeshIntersect::instance;
     pairTable[kShapeConvexMesh * 6 + kShapeTerrain] = &TerrainConvexMeshIntersect::instance;
     // Both orders of sphere or box against cylinder or convex mesh.
-    for (int32_t kind : {kShapeCylinder, kShapeConvexMesh}) {
-        pairTable[kind * 6 + kShapeSphere] = general;
-        pairTable[kind * 6 + kShapeBox] = general;
+    for (int32_t shape : {kShapeCylinder, kShapeConvexMesh}) {
+        pairTable[shape * 6 + kShapeSphere] = general;
+        pairTable[shape * 6 + kShapeBox] = general;
     }
     rayTable[kShapeSphere] = &SphereRayIntersection::instance;
     rayTable[kShapeBox] = &BoxRayIntersection::instance;

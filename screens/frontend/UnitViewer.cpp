@@ -406,7 +406,7 @@ void cUnitViewer::ModelLoadedCallback(cSceneGeometryResource* resource, UnitMode
     c3dNode* root = instance->GetRootNode();
 
     for (int32_t i = 0; i < kPhysicsParts; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "fizika_%02d", i);
         ForEachNamed(root, name, [](c3dNode* node) {
             if (!std::strstr(node->GetName().CStr(), "ep_fizika")) HideAway(node);

@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-class cMatrix4;
+struct cMatrix4;
 class cGuiElement;
 class cGuiLayer;
 class MSubmarine;

@@ -158,7 +158,7 @@ bool GIMultiGameLobby::HandleInputs() {
         if (record && record->computer) {
             ChangeComputerPlayer(IsMenuActionTriggered(kNextSkillAction), IsMenuActionTriggered(kPreviousSkillAction));
         } else if (record && record->IsHuman() && record != Game()->LocalPlayerRecord() &&
-                   IsMenuActionTriggered(kKickAction)) {
+                   (IsMenuActionTriggered(kKickAction) || DeletePressed())) {
             ConfirmKick(*record);
         }
     }

@@ -41,7 +41,6 @@ namespace {
 constexpr const char* kEmptySlot = ".<|FE.multi_sp_emptyslot|.>";
 constexpr const char* kPleaseWait = ".<|globals.pleasewait|.>";
 constexpr const char* kNewPlayer = "globals.newplayer";
-constexpr std::array<float, 4> kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::array<float, 4> kGold{249.0f / 255.0f, 219.0f / 255.0f, 153.0f / 255.0f, 1.0f};
 constexpr std::array<float, 4> kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr int32_t kLastRankFrame = 19;
@@ -411,7 +410,7 @@ GIMultiGameLobby::sRowView GIMultiGameLobby::DescribeRow(int32_t row) {
     if (!g_World) return view;
     const PlayerRecord* record = Game()->PositionRecord(row);
     const bool skirmish = IsSkirmish();
-    if (record && record->position >= 0 || (record && record->computer)) {
+    if (record && (record->position >= 0 || record->computer)) {
         view.flagUs = record->party == 0;
         view.flagJp = record->party == 1;
     }

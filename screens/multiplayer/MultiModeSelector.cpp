@@ -174,8 +174,9 @@ void GIMultiModeSelector::BuildGui() {
     }
     if (popupList) {
         popupList->SetItemWidth(rowWidth, true);
-        popupList->SetInputCallback(
-            [](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
+        popupList->SetInputCallback([](bool& upPressed, bool& downPressed, bool& accept) {
+            MenuListNavigation(0, upPressed, downPressed, accept);
+        });
         // The rows keep their offsets: the rank rows sit further left beside their icons.
         for (size_t n = 0; n < popupRows.size(); ++n)
             if (popupRows[n]) popupRows[n]->SetPosX(n < 2 ? -0.0020833334f : -0.038541667f);

@@ -391,7 +391,7 @@ void GIOptions::ChangeValue(int32_t direction) {
 void GIOptions::SetSliderValue(cGuiElement* row, int32_t value) {
     cGuiElement* notches = FindBelow(row, settings_page::kNotchGroup);
     for (int32_t i = 1; i <= kNotchCount; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "slider0%d_Icon", i);
         SetFrame(FindBelow(notches ? notches : row, name), i < value ? 1 : (i == value ? 2 : 0));
     }
@@ -407,7 +407,7 @@ int32_t GIOptions::NotchStep(int32_t notch, int32_t frame) {
 int32_t GIOptions::SliderHitDirection(cGuiElement* notchGroup, bool buttonDown, const cGuiElement* hovered) {
     if (!notchGroup || notchGroup->GetKind() != kGuiGroup || !buttonDown || !hovered) return 0;
     for (int32_t i = 1; i <= kNotchCount; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "slider0%d_Icon", i);
         const auto* icon = ClassCast<cGuiIcon>(notchGroup->FindChild(name));
         if (icon && icon == hovered) return NotchStep(i, icon->GetCurrentState());

@@ -80,7 +80,9 @@ protected:
         point->party = side;
         point->active = true;
         Join(point, EntityType::kNetEntity);
-        if (strategicGain) EXPECT_TRUE(script.Run(std::string(name) + ".StrategicGain = " + strategicGain));
+        if (strategicGain) {
+            EXPECT_TRUE(script.Run(std::string(name) + ".StrategicGain = " + strategicGain));
+        }
         return point;
     }
     // Lists the entity under the code unless its set-up did.

@@ -19,7 +19,6 @@ namespace {
 // DirectInput codes.
 constexpr int kEnter = 28;
 constexpr int kEscape = 1;
-constexpr int kF11 = 87;
 constexpr int kUp = 200;
 constexpr int kDown = 208;
 constexpr int kLeft = 203;
@@ -33,26 +32,6 @@ std::string Tap(int frame, int key) {
 // The position of a line in the log after a position; npos when it is not there.
 size_t After(const std::string& log, const std::string& line, size_t from) {
     return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
-}
-
-// The picture a quarter of the size, each pixel the mean of its 4 x 4 block: the comparison looks
-// at what the screen shows, not at the software renderer's rounding of single glyph pixels.
-std::vector<uint32_t> Quarter(const demo_capture::sPicture& picture, int32_t& width, int32_t& height) {
-    width = picture.width / 4;
-    height = picture.height / 4;
-    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t sums[3] = {};
-            for (int32_t dy = 0; dy < 4; ++dy)
-                for (int32_t dx = 0; dx < 4; ++dx) {
-                    const uint32_t p = picture.At(x * 4 + dx, y * 4 + dy);
-                    for (int c = 0; c < 3; ++c)
-                        sums[c] += (p >> (8 * c)) & 0xFF;
-                }
-            out[static_cast<size_t>(y) * width + x] = (sums[2] / 16) << 16 | (sums[1] / 16) << 8 | sums[0] / 16;
-        }
-    return out;
 }
 
 } // namespace

@@ -15,7 +15,9 @@ TEST(EndSceneAnswer, EveryAnswerEndsTheSceneAndOnlyOneAndThreeReloadIt) {
         EXPECT_TRUE(game.endSceneDone) << answer;
         const bool reload = answer == 1 || answer == 3;
         ASSERT_EQ(game.StateRequests().size(), reload ? 1u : 0u) << answer;
-        if (reload) EXPECT_EQ(game.StateRequests().front(), GGame::kStateReloadScene);
+        if (reload) {
+            EXPECT_EQ(game.StateRequests().front(), GGame::kStateReloadScene);
+        }
     }
 }
 

@@ -476,7 +476,7 @@ TEST_F(UnitHandOverTest, ADroppedPlayersUnitsGoToTheRemainingPlayersWithTheMostB
 }
 
 TEST_F(UnitHandOverTest, EqualBudgetsFavourTheLowerSlotAndEqualValuesKeepTheirOrder) {
-    MSupportManager* support = CreateSupportManager();
+    CreateSupportManager();
     Seat(1);
     Seat(2);
     Unit("a", 0, 0, 60.0f);

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Queues, GameRequestTest,
                                            sQueueCase{"TheNextFrameTakesTheRest", {13, 4}, 2, 5, {}, false},
                                            sQueueCase{"OptionsAndBack", {6, 20, 22, 4}, 1, 5, {}, false},
                                            sQueueCase{"MultiplayerMenu", {6, 7}, 1, 8, {}, false}),
-                         [](const ::testing::TestParamInfo<sQueueCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<sQueueCase>& c) { return std::string(c.param.name); });
 
 TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     StartAtFrontEnd();

@@ -279,8 +279,8 @@ TEST_F(PlayerProfileTest, DamagedOrHandEditedTablesReadAsEmpty) {
         "Nothing = 1",
         "PlayerProfile = 5",
         "PlayerProfile = {Unlocks = 'x', Score = 7, Bonus = 3, AllSeenHints = true, SavedLobbyFilters = 'y'}",
-        "PlayerProfile = {Version = 'two', Voice = {}, Difficulty = {1}, SelectedMissionID = {}, Achievements = "
-        "{[{}] = 1, [1.5] = 'x', RANK = 'high'}}",
+        ("PlayerProfile = {Version = 'two', Voice = {}, Difficulty = {1}, SelectedMissionID = {}, Achievements = "
+         "{[{}] = 1, [1.5] = 'x', RANK = 'high'}}"),
         "PlayerProfile = {Score = {missionScores = 1, MultiScores = 'a'}, DropRateTC = 1e300}",
     };
     for (const char* text : texts) {

@@ -88,8 +88,9 @@ TEST(VardeckProcessTest, AnAutomatedRunReachesTheFrontEndAndQuits) {
 
 TEST(VardeckProcessTest, TheLogoMoviePlaysToItsEndBeforeTheFrontEnd) {
     // The demo's movie is made by its tool when a fresh checkout has none.
-    if (!std::filesystem::exists(kEntryDataFolder + "/movies/demo_logo.bik"))
+    if (!std::filesystem::exists(kEntryDataFolder + "/movies/demo_logo.bik")) {
         ASSERT_TRUE(RunIn(kEntryDataFolder, std::string("'") + VARDECK_SOURCE_PATH("/tools/movie/make-demo-movie.sh") + "'"));
+    }
     const sRunResult run = RunProgram(
         {{"VARDECK_HEADLESS", "1"}, {"VARDECK_LOG", "1"}, {"VARDECK_CMDLINE", "fixfps skipTitle frames 100 quit"}},
         kEntryDataFolder);

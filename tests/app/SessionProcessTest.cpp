@@ -241,7 +241,9 @@ TEST(SessionProcessTest, TheClientTakesTheEscortsHelmAndTheHostSteersTheShipByIt
     for (size_t i = 1; i < courses.size(); ++i) {
         // Brought into -pi..pi.
         const float turn = std::remainder(courses[i] - courses[i - 1], 6.2831853f);
-        if (i > 1) EXPECT_GT(turn * turned, 0.0f) << "leg " << i << " turns the other way";
+        if (i > 1) {
+            EXPECT_GT(turn * turned, 0.0f) << "leg " << i << " turns the other way";
+        }
         turned += turn;
     }
     EXPECT_GT(std::fabs(turned), 0.35f) << "a constant rudder of 0.5 turns the ship by more than 20 degrees";

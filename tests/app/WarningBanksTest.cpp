@@ -27,7 +27,12 @@ class WarningBanksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedTable = GetLanguageTable();
-        GetLanguageTable() = {{cString("english")}, {cString("french")}, {cString("englishauthentic")}};
+        GetLanguageTable().clear();
+        for (const char* language : {"english", "french", "englishauthentic"}) {
+            LanguageEntry entry;
+            entry.lanfile = cString(language);
+            GetLanguageTable().push_back(entry);
+        }
         g_Options.SetLanguage("english");
         game->managers.messages = std::make_unique<MMessageManager>();
         fileSystem->SetFileBlockListener(&blocks);

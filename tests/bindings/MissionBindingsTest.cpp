@@ -589,7 +589,9 @@ TEST_F(MissionBindingsTest, ListenersAndMessageMapsOfTheMission) {
         ASSERT_TRUE(script.Run(step.call)) << script.lastError;
         EXPECT_EQ(messages.IsMapLoaded(cString("m07"), 3), step.loaded) << step.call;
         EXPECT_EQ(session.sentToAll.Count() - sent, step.sent) << step.call;
-        if (step.sent) EXPECT_EQ(session.lastSentToAllType, MT_MANAGE_MESSAGES) << step.call;
+        if (step.sent) {
+            EXPECT_EQ(session.lastSentToAllType, MT_MANAGE_MESSAGES) << step.call;
+        }
     }
     EXPECT_NE(messages.Lookup(cString("hail")), nullptr);
     SetMode(MMultiPlayer::kModeNone);

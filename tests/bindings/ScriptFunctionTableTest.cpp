@@ -69,7 +69,6 @@ TEST_F(ScriptFunctionTableTest, EveryRowIsAGlobalOfItsFunctionAndOnlyThePairsSha
     for (const char* pair : {"AddAirBaseStock AddAirBasePlanes", "MissionNarrative MissionNarrativeEnqueue",
                              "SetMotionBlurParams SetMBP"}) {
         // Each push of a C function makes a closure of its own, so the pair is compared in C.
-        lua_State* lua = script.State();
         const std::string names(pair);
         const size_t space = names.find(' ');
         lua_getglobal(lua, names.substr(0, space).c_str());

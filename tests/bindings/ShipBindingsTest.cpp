@@ -172,7 +172,9 @@ TEST_F(ShipBindingsTest, CrewLevelsMapToSkillsByGameModeAndBack) {
         const std::string call = "SetCrewLevel(Ship, " + std::to_string(row.crew) + ")";
         ASSERT_TRUE(script.Run(call)) << script.lastError;
         EXPECT_EQ(ship->GetSkillLevel(), row.skill) << call << (row.multiplayer ? " multiplayer" : "");
-        if (row.crew >= 0 && row.crew <= 3) EXPECT_EQ(script.Text("GetCrewLevel(Ship)"), std::to_string(row.crew));
+        if (row.crew >= 0 && row.crew <= 3) {
+            EXPECT_EQ(script.Text("GetCrewLevel(Ship)"), std::to_string(row.crew));
+        }
     }
     ASSERT_TRUE(script.Run("SetSkillLevel(Ship, 3)"));
     EXPECT_EQ(script.Text("GetSkillLevel(Ship)"), "3");

@@ -200,7 +200,7 @@ TEST_F(AwardEvaluationTest, ActionAwardsReadTheEngagementsOfThePlayer) {
 
 TEST_F(AwardEvaluationTest, CampaignAwardsWantEveryMissionOfASide) {
     for (int32_t number = 1; number <= 14; ++number) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof(name), "USN%02d", number);
         // Every other mission done once, the fifth only at rookie level.
         Stored(name, number == 5 ? 1 : 0, 0, number == 5 ? 0 : 1);

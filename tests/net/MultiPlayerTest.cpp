@@ -632,7 +632,9 @@ TEST(SessionLink, AKickedPlayerIsToldWhy) {
     MMultiPlayer& client = pair.ClientSession();
     ASSERT_EQ(PumpCount(client, MT_KICKED), 1);
     for (size_t i = 0; i < client.QueuedCount(); ++i)
-        if (auto* kicked = dynamic_cast<const MKickedMsg*>(client.QueuedMessage(i))) EXPECT_TRUE(kicked->reason);
+        if (auto* kicked = dynamic_cast<const MKickedMsg*>(client.QueuedMessage(i))) {
+            EXPECT_TRUE(kicked->reason);
+        }
     // The game reads the kick from the client link's state.
     EXPECT_EQ(client.clientLinkState, MNetworkClient::kStateConnected);
     client.ProcessMessages();

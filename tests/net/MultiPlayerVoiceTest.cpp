@@ -244,7 +244,9 @@ TEST_F(SessionVoice, PrivilegesForceAMute) {
         cDebugLogCapture log;
         host.SetMuted(Id(5), c.asked);
         EXPECT_EQ(host.talkers.GetMute(Id(0), Id(5)), c.muted) << c.what;
-        if (c.line) EXPECT_TRUE(log.Has(c.line)) << c.what;
+        if (c.line) {
+            EXPECT_TRUE(log.Has(c.line)) << c.what;
+        }
         EXPECT_TRUE(log.Has(std::string("__SetLocal_VOICE__  MUTE(64, 69) ") + (c.muted ? "1" : "0"))) << c.what;
     }
 }

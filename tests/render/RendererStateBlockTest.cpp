@@ -121,6 +121,8 @@ TEST(RendererStateBlockTest, CreationRetriesOnceOnANewDeviceUnlessMemoryRanOut) 
         EXPECT_EQ(static_cast<bool>(texture), c.made) << c.failures.size();
         EXPECT_EQ(s.Count("CreateDevice"), c.newDevices);
         EXPECT_EQ(s.renderer->GetTextureMemoryEstimate(), c.made ? 64u * 32 * 4 : 0u);
-        if (texture) EXPECT_EQ(texture->GetBaseTexture()->GetDesc().Usage, D3DUSAGE_RENDERTARGET);
+        if (texture) {
+            EXPECT_EQ(texture->GetBaseTexture()->GetDesc().Usage, D3DUSAGE_RENDERTARGET);
+        }
     }
 }

@@ -161,7 +161,9 @@ TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {
         s.script->Clear();
         r.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, c.vertices, 0, c.primitives);
         ASSERT_EQ(s.Count("DrawIndexedPrimitive"), c.sent ? 1u : 0u) << c.vertices << " " << c.primitives;
-        if (c.sent) EXPECT_EQ(s.script->Calls("DrawIndexedPrimitive")[0].args[1], 100); // the base vertex index
+        if (c.sent) {
+            EXPECT_EQ(s.script->Calls("DrawIndexedPrimitive")[0].args[1], 100); // the base vertex index
+        }
     }
     r.EndFrame();
 }

@@ -119,7 +119,9 @@ TEST_F(MessagesScreenTest, EntriesStackUnderOneAnotherAndSlideUpByTheScrollStepW
     while (s.Records().size() == 3u && frames < 40) {
         s.Update(0.25f);
         ++frames;
-        if (s.Records().size() == 3u) EXPECT_EQ(StackY(s), (std::vector<float>{0.0f, 0.04f, 0.08f})) << frames;
+        if (s.Records().size() == 3u) {
+            EXPECT_EQ(StackY(s), (std::vector<float>{0.0f, 0.04f, 0.08f})) << frames;
+        }
     }
     EXPECT_EQ(frames, 11);
     // The third slides by 0.01 a frame until it touches the first.

@@ -190,10 +190,16 @@ TEST(OverlayShortcutTest, AnArmBlinksHalfASecondAndFadesInTheNextHalfTheCentreFa
     while (!arm.StepClosing(kFrame) && frames < 100) {
         ++frames;
         // 7 x 1/16 a frame: up past 0.99 in three frames, then down again.
-        if (frames == 2) EXPECT_FLOAT_EQ(arm.pulse, 0.875f);
+        if (frames == 2) {
+            EXPECT_FLOAT_EQ(arm.pulse, 0.875f);
+        }
         if (!arm.pulseRising) blinkedDown = true;
-        if (frames == 8) EXPECT_FLOAT_EQ(arm.alpha, 1.0f);
-        if (frames == 12) EXPECT_FLOAT_EQ(arm.alpha, 0.5f);
+        if (frames == 8) {
+            EXPECT_FLOAT_EQ(arm.alpha, 1.0f);
+        }
+        if (frames == 12) {
+            EXPECT_FLOAT_EQ(arm.alpha, 0.5f);
+        }
     }
     EXPECT_EQ(frames + 1, 16);
     EXPECT_TRUE(blinkedDown);

@@ -703,7 +703,9 @@ TEST_F(RewardsScreenTest, AFirstWinAdvancesTheCampaignAndCompletesAGroupWhoseMis
         EXPECT_EQ(screen->MissionAdvanced(), c.advanced);
         EXPECT_EQ(screen->CampaignAdvanced(), c.campaign);
         EXPECT_EQ(screen->GroupCompleted(), c.group);
-        if (c.advanced) EXPECT_STREQ(host.profileMission.CStr(), "beta");
+        if (c.advanced) {
+            EXPECT_STREQ(host.profileMission.CStr(), "beta");
+        }
         screen->Hide();
     }
 }

@@ -36,9 +36,9 @@ protected:
         SetScriptEntityCallbacks(EntityFromId, nullptr, IdFromEntity);
         for (lua_State* L : {live.Get(), loaded.Get()}) {
             lua_register(L, "Entity", PushEntity);
-            lua_pushcfunction(L, [](lua_State* L) {
-                lua_pushinteger(L, IdFromEntity(lua_touserdata(L, 1)));
-                lua_pushboolean(L, lua_touserdata(L, 1) == nullptr);
+            lua_pushcfunction(L, [](lua_State* called) {
+                lua_pushinteger(called, IdFromEntity(lua_touserdata(called, 1)));
+                lua_pushboolean(called, lua_touserdata(called, 1) == nullptr);
                 return 2;
             });
             lua_setglobal(L, "IdOf");

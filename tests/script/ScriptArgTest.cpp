@@ -122,7 +122,9 @@ TEST_F(ScriptArgTest, CopiesAreDeepAndSettersReplace) {
     // A value taken from inside the argument's own map.
     copy = copy.Map()->at(cScriptKey::FromInt(1));
     EXPECT_STREQ(copy.String().CStr(), "kept");
-    copy = copy;
+    // Assigned to itself, through a second name (the compiler would take a plain `copy = copy` for a slip).
+    const cScriptArg& same = copy;
+    copy = same;
     EXPECT_STREQ(copy.String().CStr(), "kept");
     copy.SetString(copy.String());
     EXPECT_STREQ(copy.String().CStr(), "kept");

@@ -70,7 +70,9 @@ TEST_F(ScriptLimitGuardTest, HostileChunksStopWithTheLimitNamedAndTheStateGoesOn
         const sCallCost cost = CostOf([&] { status = context.RunFile(row.name, false); });
         EXPECT_NE(status, 0);
         EXPECT_LT(cost.cpuSeconds, 2.0);
-        if (cHeapPeak::Available()) EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        if (cHeapPeak::Available()) {
+            EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        }
         // Past the cap only by the engine's own pushes after the stop (the stop's text).
         EXPECT_LE(context.LimitGuard()->PeakBytes(), static_cast<int64_t>(kDataScriptLimits.memoryBytes) + 4096);
         EXPECT_TRUE(context.LimitReached());

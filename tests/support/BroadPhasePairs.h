@@ -26,6 +26,8 @@ inline cPairSet Pairs(const Dyn::BroadPhaseManager& manager, bool withStatic = t
         pairs.insert({p->first->serial, p->second->serial});
     }
     EXPECT_EQ(count, manager.GetPairCount());
-    if (withStatic) EXPECT_EQ(static_cast<size_t>(count), pairs.size());
+    if (withStatic) {
+        EXPECT_EQ(static_cast<size_t>(count), pairs.size());
+    }
     return pairs;
 }

@@ -59,7 +59,7 @@ struct RecordedField {
     float range = 0.0f;
     bool isSigned = false;
     bool zeroFlag = false;
-    std::string text;
+    std::string text = {};
 };
 
 class cFieldRecorder : public cMsgFieldSink {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The class-name check on a small tree: two headers defining one name at namespace scope are
-reported with file and line; nested classes, classes in different namespaces, forward
-declarations and the other look-alikes are not."""
+"""The class-name check on a small tree: two files defining one name at namespace scope are
+reported with file and line, whichever way their namespaces are written, for nested classes defined
+outside their class and for the tests' and sources' own classes; nested classes, classes in
+different namespaces, forward declarations and the other look-alikes are not."""
 import os
 import subprocess
 import sys
@@ -44,7 +45,27 @@ class CheckClassNamesTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(lines, ['base/Low.h:3: class Platform is also defined at top/High.h:4',
                                  'base/Space.h:4: struct net::Message is also defined at top/Space.h:1',
-                                 '2 class name(s) defined in two headers'])
+                                 '2 class name(s) defined in two files'])
+
+    def test_namespaces_qualified_names_sources_and_tests_are_all_seen(self):
+        code, lines = self.run_check({
+            'base/Text.h': 'namespace net {\nnamespace text {\nclass Decoder {};\n}\n}\n',
+            'top/Text.h': 'namespace net::text {\nclass Decoder : public Base {\n};\n}\n',
+            'base/Outer.h': 'class Outer {\n    class Inner;\n};\nclass Outer::Inner : public Base {};\n',
+            'top/Outer.cpp': '#include "base/Outer.h"\nstruct Outer::Inner {\n};\n',
+            'base/Entry.h': 'struct Entry {\n    int a;\n};\n',
+            'top/Table.cpp': 'namespace {\nstruct Local {};\n}\nstruct Entry {\n    float b;\n};\n',
+            'top/Other.cpp': 'namespace {\nstruct Local {};\n}\n',
+            'tests/support/Fake.h': 'class Platform {};\n',
+            'tools/model/Writer.h': 'namespace writer {\nclass Platform {};\n}\n',
+            'base/Platform.h': 'class Platform {};\n',
+        })
+        self.assertEqual(code, 1)
+        self.assertEqual(lines, ['base/Entry.h:1: struct Entry is also defined at top/Table.cpp:4',
+                                 'base/Outer.h:4: class Outer::Inner is also defined at top/Outer.cpp:2',
+                                 'base/Platform.h:1: class Platform is also defined at tests/support/Fake.h:1',
+                                 'base/Text.h:3: class net::text::Decoder is also defined at top/Text.h:2',
+                                 '4 class name(s) defined in two files'])
 
     def test_nested_namespaced_declared_and_look_alike_classes_pass(self):
         code, lines = self.run_check({
@@ -67,10 +88,10 @@ class CheckClassNamesTest(unittest.TestCase):
                         'template <> struct Wrap<int> {};\n'
                         'namespace { struct Local {}; }\n'
                         'const char* kText2 = R"(class Text {)";\n'),
-            'tests/Fixture.h': 'class Owner {};\n',                          # not a source folder
+            'docs/Example.h': 'class Owner {};\n',                           # not a code folder
         })
         self.assertEqual(code, 0)
-        self.assertEqual(lines, ['0 class name(s) defined in two headers'])
+        self.assertEqual(lines, ['0 class name(s) defined in two files'])
 
 
 if __name__ == '__main__':

@@ -133,7 +133,9 @@ TEST_F(LandFortTest, TheLastMountLostInCombatBringsTheFortDown) {
         EXPECT_FALSE(fort->killed) << c.what;
         Destroy(fort->firstChild->nextSibling, c.reason);
         EXPECT_EQ(fort->killed, c.falls) << c.what;
-        if (c.falls) EXPECT_EQ(fort->killReason, KillReason::kHarm) << c.what;
+        if (c.falls) {
+            EXPECT_EQ(fort->killReason, KillReason::kHarm) << c.what;
+        }
     }
 }
 

@@ -290,7 +290,9 @@ TEST_F(SceneObjectTest, TheModelHangsUnderTheLandscapeOrTheNearestUnitModelAbove
         EXPECT_EQ(root->GetLocalMatrix().Translation(), (cVector3{1, 2, 3})) << c.what;
         // The model goes with the object.
         buoy.reset();
-        if (c.expected) EXPECT_EQ(c.expected->GetChildCount(), 0) << c.what;
+        if (c.expected) {
+            EXPECT_EQ(c.expected->GetChildCount(), 0) << c.what;
+        }
     }
 }
 

@@ -54,8 +54,8 @@ void PlaneControlEstimator::Observe(const cVector3& position, const cVector3& fo
         const float pitchTurn = std::atan2(f.y, f.z);
         const float yawTurn = std::atan2(f.x, f.z);
         const float rollTurn = std::atan2(u.x, u.y);
-        auto ratio = [](float turn, float dt, float scale) {
-            return scale > 0.0f ? std::clamp(turn / dt / scale, -1.0f, 1.0f) : 0.0f;
+        auto ratio = [](float turn, float seconds, float scale) {
+            return scale > 0.0f ? std::clamp(turn / seconds / scale, -1.0f, 1.0f) : 0.0f;
         };
         const float maxSpd = planeClass ? planeClass->maxSpd : 0.0f;
         const float powerTarget = std::clamp(maxSpd > 0.0f ? speed / maxSpd : power.value, 0.1f, 1.0f);

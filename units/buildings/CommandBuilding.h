@@ -151,7 +151,9 @@ public:
     // none in range; 0 with a building.
     static MCommandBuilding* FindInRange(const WorldOperator& world, const cVector3& point, int32_t party, int32_t kind,
                                          int32_t& error);
-    // The range of the kind: 0 inferiors, 1 capture, any other landing.
+    // The range of the kind: 0 inferiors, 1 capture, any other landing. The entity's own range
+    // query stays in view beside it.
+    using SEntity::GetRange;
     float GetRange(int32_t kind) const;
     // The free landing point nearest the requester, now reserved for it; without a requester the
     // first free point in list order, reserved for nobody. Null without a free point.

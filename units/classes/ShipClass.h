@@ -75,6 +75,8 @@ public:
     // The vehicle's points, the model's objects, the buoyancy points and the ship points.
     void InitModelPoints() override;
     float GetUnderwaterArmour() const { return underwaterArmour; }
+    // Hits below the waterline meet the ship's underwater armour, not the class's "Armour".
+    float GetArmour() const override { return underwaterArmour; }
     bool HasLandingShips() const override { return landingShipClass != nullptr && landingShipAmount != 0; }
     const MShipClass* AsShipClass() const override { return this; }
     cEffectDef* ExplosionEffect() const override { return explosionEffect.Get(); }

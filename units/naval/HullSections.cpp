@@ -88,7 +88,7 @@ void MHullSections::Build(MShip* owner, c3dNode* root, float hitPoints) {
     root->CollectByName(ropeNodes, cString("rope"));
     int32_t pieces = 0;
     for (int32_t nn = 0; nn < kSections; ++nn) {
-        char text[16];
+        char text[24];
         std::snprintf(text, sizeof(text), "fizika_%02d", nn);
         std::vector<c3dNode*> found;
         root->CollectByName(found, cString(text));

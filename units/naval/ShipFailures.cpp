@@ -55,12 +55,6 @@ float ArgumentFloat(const cScriptValue* arguments, int32_t count, int32_t i) {
     return arguments && i < count ? arguments[i].ToFloatOr(0.0f) : 0.0f;
 }
 
-void LetGo(cRefPtr<cEffect>& effect) {
-    if (!effect) return;
-    effect->Stop();
-    effect->autoRelease = true;
-}
-
 // The accuracy classes of each weapon group: artillery, AA, torpedo, depth charge.
 bool InGroup(int32_t group, int32_t accuracyClass) {
     switch (group) {

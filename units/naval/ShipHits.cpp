@@ -114,8 +114,9 @@ bool MShip::ApplyHit(HitRecord& hit, const MBulletClass* projectileClass) {
     const float mass = cls ? cls->mass : 0.0f;
     bool damaged = false;
     if (hit.value != -1) {
-        const float armour = hit.hitPoint.y < 0.0f && cls ? cls->GetUnderwaterArmour() : armour;
-        const float d1 = hit.GetDamageMargin(armour);
+        // Below the waterline the class's underwater armour, above it the vehicle's own.
+        const float hitArmour = hit.hitPoint.y < 0.0f && cls ? cls->GetUnderwaterArmour() : armour;
+        const float d1 = hit.GetDamageMargin(hitArmour);
         if (hit.zone == kSectionDamage && d1 > 0.0f && mass >= 100.0f && hull)
             hull->DamageSection(hit.value, VelocityOf(attacker), d1);
         const float d = d1 * DamageFactor();

@@ -64,6 +64,8 @@ public:
     void Interpolate(float t);
     // The segment against the body's box: on a hit the record gets the world point where the
     // segment enters the box, the piece, zone 10 and value -1. A miss leaves the record as it was.
+    // The entity's own segment test (false: a piece is hit through its hit-test part) stays in view.
+    using SEntity::TestSegment;
     bool TestSegment(const cVector3& start, const cVector3& end, HitRecord& hit);
     // Enters the spatial grid (not static) with the body's box, and marks the body ready. Nothing
     // without a body.

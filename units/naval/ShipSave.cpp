@@ -30,10 +30,6 @@ void ReadInt(cPropertyVisitor& visitor, cPropertyKey key, int32_t& field) {
     visitor.ReadOr(key, cTypedRef::Int(&field), cTypedValue::Int(field));
 }
 
-void ReadBool(cPropertyVisitor& visitor, const char* key, bool& field) {
-    visitor.ReadOr(key, cTypedRef::Bool(&field), cTypedValue::Bool(field));
-}
-
 } // namespace
 
 void MShip::Save(cPropertySink& visitor) const {

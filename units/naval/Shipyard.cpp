@@ -595,7 +595,7 @@ void MShipyard::Save(cPropertySink& visitor) const {
         visitor.WriteField("num", cTypedValue::Int(entry.count));
         visitor.WriteField("nameVecSize", cTypedValue::Int(static_cast<int32_t>(entry.names.size())));
         for (size_t n = 0; n < entry.names.size(); ++n) {
-            char key[24];
+            char key[32];
             std::snprintf(key, sizeof(key), "nameVec%zu", n);
             visitor.WriteField(key, cTypedValue::Text(entry.names[n].CStr()));
         }

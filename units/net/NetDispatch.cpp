@@ -52,8 +52,6 @@ constexpr int32_t kTickWrapGap = 30000;
 constexpr uint32_t kPlayerValues = 10;
 constexpr int32_t kPositions = 8;
 constexpr int32_t kAllRoles = SGameEntity::kAllRoles;
-constexpr int32_t kVehicleTypeCode = 5;
-constexpr int32_t kShipTypeCode = 6;
 
 std::vector<std::unique_ptr<MCreateMsg>>& PendingCreates() {
     static std::vector<std::unique_ptr<MCreateMsg>> queue;

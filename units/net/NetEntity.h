@@ -22,7 +22,7 @@ class cPropertySink;
 class cString;
 class cScriptValue;
 class MMultiPlayer;
-class PlayerRecord;
+struct PlayerRecord;
 class SEntity;
 class HitRecord;
 

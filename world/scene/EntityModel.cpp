@@ -292,7 +292,7 @@ void MEntityModel::PaintNumber(cMesh* mesh, cMeshSubset* subset, int32_t number)
     if (!renderer || !atlases) return;
     const cTextureAtlasItem* digits[10] = {};
     for (int32_t d = 0; d < 10; ++d) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "num_%d.tga", d);
         digits[d] = atlases->FindItem(name);
         if (!digits[d]) return;

@@ -140,7 +140,7 @@ void WorldParams::ReadWaterParticles(const CPropTree& table, WaterParticleSettin
     if (const CPropTree* colour = Table(table, "Color"))
         out.color = {Float(*colour, "R"), Float(*colour, "G"), Float(*colour, "B"), Float(*colour, "A")};
     for (int i = 0; i < 16; ++i) {
-        char key[8];
+        char key[16];
         std::snprintf(key, sizeof key, "Tex%02d", i);
         out.tex[i] = Float(table, key);
     }
@@ -282,7 +282,7 @@ void WorldParams::ReadTerrainMaterials(const CPropTree& terrain, WorldParams& sc
     for (int32_t i = 0; i < TerrainShaderConstants::kSingleCount; ++i)
         FloatIfPresent(terrain, TerrainShaderConstants::kSingleKeys[i], constants.single[static_cast<size_t>(i)]);
     for (int i = 0; i < 3; ++i) {
-        char key[16];
+        char key[24];
         std::snprintf(key, sizeof key, "h_UW_Color%d", i);
         if (const CPropTree* colour = Table(terrain, key))
             constants.underwaterColours[static_cast<size_t>(i)] = Rgb(*colour, 1.0f);

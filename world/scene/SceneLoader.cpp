@@ -72,10 +72,6 @@ bool SameNoCase(const char* a, const char* b) {
     return strcasecmp(a ? a : "", b ? b : "") == 0;
 }
 
-const CPropValue* FindValue(const CPropTree& tree, const char* name) {
-    return tree.Find(name);
-}
-
 int32_t IntOf(const CPropTree& tree, const char* name, int32_t missing) {
     const CPropValue* value = tree.Find(name);
     if (!value) return missing;

@@ -105,7 +105,7 @@ void LandingPoint::Load() {
         return SEntity::FindByName(world, PropRead::Text(set, key).CStr());
     };
     for (int32_t n = 1; n <= 3; ++n) {
-        char key[8];
+        char key[24];
         std::snprintf(key, sizeof key, "Paths%d", n);
         const CPropTree* set = PropRead::Table(*properties, key);
         if (!set || !PropRead::Has(*set, "Path")) continue;

@@ -88,7 +88,9 @@ TEST(AiMapTest, ZoneNamesGiveDepths) {
     for (const Case& c : cases) {
         int32_t depth = -99;
         EXPECT_EQ(AiMap::DepthFromName(c.name, depth), c.zone) << c.name;
-        if (c.zone) EXPECT_EQ(depth, c.depth) << c.name;
+        if (c.zone) {
+            EXPECT_EQ(depth, c.depth) << c.name;
+        }
     }
 }
 

@@ -410,7 +410,9 @@ TEST_F(NavigatorBotTest, ATurnOntoLandOfOurDepthIsReportedBlockedToTheThrust) {
             highest = std::max(highest, helm.blockedLevel);
         }
         EXPECT_EQ(highest, avoidLand ? WayClearCheck::kBlocked : WayClearCheck::kClear) << avoidLand;
-        if (avoidLand) EXPECT_TRUE(s.navigator->Core()->speed.thrust.reversing);
+        if (avoidLand) {
+            EXPECT_TRUE(s.navigator->Core()->speed.thrust.reversing);
+        }
     }
     GetAiMap()->Reset();
 }

@@ -250,6 +250,8 @@ TEST_F(GroupValueTest, SpentResourcesFavourCheapClassesAndTheLimitKeepsThoseThat
         ASSERT_GE(group.size(), 2u) << c.what;
         EXPECT_EQ(group[0].vehicleClass, d.Get()) << c.what;
         EXPECT_EQ(group[1].vehicleClass, c.second) << c.what;
-        if (group.size() == 2) EXPECT_NEAR(result, c.result, 1e-5f) << c.what;
+        if (group.size() == 2) {
+            EXPECT_NEAR(result, c.result, 1e-5f) << c.what;
+        }
     }
 }

@@ -147,7 +147,9 @@ TEST_F(HeightmapTest, HostileFilesFailCleanly) {
         bool loaded = !c.loads;
         cRefPtr<cTerrain> terrain = LoadBytes(c.bytes, &loaded);
         EXPECT_EQ(loaded, c.loads);
-        if (!c.loads) EXPECT_EQ(terrain->GetWidth(), 0);
+        if (!c.loads) {
+            EXPECT_EQ(terrain->GetWidth(), 0);
+        }
         EXPECT_EQ(terrain->GetHeight(10.0f, 10.0f), c.name == std::string("truncated samples") ? 0.0f : -1000.0f);
     }
     cRefPtr<cTerrain> missing;

@@ -85,7 +85,9 @@ TEST(TerrainEdit, ImagesInAndOut) {
         EXPECT_EQ(terrain->GetHeightInNodes(), 1);
         ASSERT_NE(terrain->GetGroupNode(), nullptr);
         EXPECT_FLOAT_EQ(terrain->GetSampleHeight(10, 5), c.sample10);
-        if (c.lowValue != c.highValue) EXPECT_FLOAT_EQ(terrain->GetSampleHeight(3, 32), 640.0f);
+        if (c.lowValue != c.highValue) {
+            EXPECT_FLOAT_EQ(terrain->GetSampleHeight(3, 32), 640.0f);
+        }
     }
 
     // Heights between -5 and 100: 0 and below are black, 100 white.

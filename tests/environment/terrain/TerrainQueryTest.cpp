@@ -217,7 +217,9 @@ TEST(TerrainQuery, EveryHeightPathAgreesWithTheSamples) {
                 const float h0 = h00 + (h10 - h00) * fx, h1 = h01 + (h11 - h01) * fx;
                 const bool hole = h00 == cHeightField::kNoGround || h10 == cHeightField::kNoGround ||
                                   h01 == cHeightField::kNoGround || h11 == cHeightField::kNoGround;
-                if (!hole) EXPECT_EQ(got, h0 + (h1 - h0) * fz) << sa << ", " << sb << (grouped ? " grouped" : "");
+                if (!hole) {
+                    EXPECT_EQ(got, h0 + (h1 - h0) * fz) << sa << ", " << sb << (grouped ? " grouped" : "");
+                }
                 ++checked;
             }
         EXPECT_GT(checked, 8000); // all but the hole, node edges among them
@@ -332,7 +334,9 @@ TEST(TerrainSegment, AgreesWithAFineMarchOverRoughGround) {
         // Ground between samples is two triangles for the query and bilinear for the march: they
         // part by a little; grazing segments may differ in whether they touch at all.
         if (marched < 0.0f) {
-            if (found) EXPECT_LT(std::fabs(hit.y - terrain->GetHeight(hit.x, hit.z)), 3.0f);
+            if (found) {
+                EXPECT_LT(std::fabs(hit.y - terrain->GetHeight(hit.x, hit.z)), 3.0f);
+            }
             continue;
         }
         ++hits;

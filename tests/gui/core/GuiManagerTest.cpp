@@ -258,7 +258,9 @@ TEST_F(GuiFixture, LayoutsStoppedByALimitLoadWhatGuiScreenHeldByThen) {
         const sCallCost cost = CostOf([&] { layer = Load(row.name, built + row.rest); });
         ASSERT_NE(layer, nullptr);
         EXPECT_LT(cost.cpuSeconds, 2.0);
-        if (cHeapPeak::Available()) EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        if (cHeapPeak::Available()) {
+            EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        }
         const std::string script = "interface/" + std::string(row.name) + ".lua";
         bool logged = false;
         for (const std::string& line : cDebugLogCapture::Lines())

@@ -189,7 +189,9 @@ TEST_F(GuiMovieTest, ExtraTitlesArePlacedOverTheMovieAndFadeInAndOut) {
     for (const auto& step : steps) {
         At(movie, step.frame);
         EXPECT_EQ(one->IsShown(), step.visible) << step.frame;
-        if (step.visible) EXPECT_NEAR(one->GetColor().w, step.alpha, 1e-4f) << step.frame;
+        if (step.visible) {
+            EXPECT_NEAR(one->GetColor().w, step.alpha, 1e-4f) << step.frame;
+        }
     }
     // Clearing deletes the copies, which leaves the tree as it was.
     movie->ClearSubtitles();
@@ -269,8 +271,9 @@ TEST_F(GuiMovieTest, ALayoutMovieLoopsAndAOnceMovieEndsInItsHandler) {
         movie->SetMovieName(cString("movies/intro.bik"), loop);
         ASSERT_EQ(movie->Play(), 1);
         EXPECT_EQ(movie->GetPlayer()->GetTexture() != nullptr, true);
-        if (cMaterial* material = GuiMaterial(movie->GetNode()))
+        if (cMaterial* material = GuiMaterial(movie->GetNode())) {
             EXPECT_EQ(material->GetTexture(2), static_cast<cTexture*>(movie->GetPlayer()->GetTexture()));
+        }
         for (int frame = 0; frame < 120; ++frame) {
             movie->Update(0.04f);
             cSyntheticMovieClock::now += 0.04 + 1e-6;

@@ -420,7 +420,9 @@ TEST(MessageFormat, ScriptConstructors) {
             EXPECT_EQ(entity->entityId, 0);
             EXPECT_FALSE(entity->relay);
         }
-        if (auto* command = dynamic_cast<MNetCmdMsg*>(message.get())) EXPECT_FALSE(command->playerCommand);
+        if (auto* command = dynamic_cast<MNetCmdMsg*>(message.get())) {
+            EXPECT_FALSE(command->playerCommand);
+        }
         EXPECT_EQ(WriteMessage(*message).bitCount, WriteMessage(*ReadMessage(WriteMessage(*message).bytes)).bitCount);
     }
 

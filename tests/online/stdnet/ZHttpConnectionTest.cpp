@@ -220,7 +220,9 @@ TEST_F(ZHttpConnectionTest, HostileRepliesAreMalformed) {
         ZHttpConnection connection;
         ASSERT_TRUE(connection.Connect(ZUrl(server.Url("/").c_str()), 5)) << c.name;
         EXPECT_EQ(connection.Get(nullptr), c.ok) << c.name;
-        if (!c.ok && connection.GetStatusCode() != 0) EXPECT_FALSE(connection.IsConnected()) << c.name;
+        if (!c.ok && connection.GetStatusCode() != 0) {
+            EXPECT_FALSE(connection.IsConnected()) << c.name;
+        }
     }
 }
 

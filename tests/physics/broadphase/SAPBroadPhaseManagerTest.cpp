@@ -82,7 +82,9 @@ TEST(SAPBroadPhaseManager, TheEleventhPendingProxyTakesTheBulkPath) {
         EXPECT_EQ(arrays.PendingCount(), 0u);
         EXPECT_EQ(arrays.GetPairCount(), pairs) << count;
         // The boxes are spread along z: the bulk sweep ran along it.
-        if (count == 11) EXPECT_EQ(arrays.GetSweepAxis(), 2);
+        if (count == 11) {
+            EXPECT_EQ(arrays.GetSweepAxis(), 2);
+        }
     }
 }
 

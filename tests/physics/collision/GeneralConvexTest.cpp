@@ -204,7 +204,9 @@ TEST_F(GeneralConvex, HullsNearTouchingAndOverlapping) {
             const Dyn::ContactPoint& p = out.points[0];
             EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-4f) << c.name;
             EXPECT_NEAR(Depth(p, a, b), c.depth, c.tolerance) << c.name;
-            if (c.offset.y > 0.5f) EXPECT_GT(p.normal.y, 0.99f) << c.name;
+            if (c.offset.y > 0.5f) {
+                EXPECT_GT(p.normal.y, 0.99f) << c.name;
+            }
         }
         scene.RemoveBody(b);
         scene.RemoveBody(a);

@@ -121,7 +121,9 @@ TEST_F(ManifoldTest, RefreshDropsSeparatedAndSlidPoints) {
         m->AddPoint(Point({0, 1, 0}, {0, -1, 0}));
         b->SetTransform(Dyn::Matrix34::Translation(Dyn::Vec3{0, 2, 0} + c.moveB));
         EXPECT_EQ(m->Refresh(), c.kept) << c.moveB.x << " " << c.moveB.y;
-        if (c.kept) EXPECT_NEAR(m->points[0].depth, -c.moveB.y, 1e-6f);
+        if (c.kept) {
+            EXPECT_NEAR(m->points[0].depth, -c.moveB.y, 1e-6f);
+        }
     }
     // Removing point 1 of three moves point 2 into its place.
     b->SetTransform(Dyn::Matrix34::Translation({0, 2, 0}));

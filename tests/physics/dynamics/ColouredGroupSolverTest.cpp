@@ -37,8 +37,9 @@ int32_t CheckColours(const Dyn::ColouredGroupSolver& solver) {
         }
         // The overflow colour (after the 64 a body's mask holds) may share bodies: it is swept in
         // order by one thread.
-        if (c < Dyn::ColouredGroupSolver::kColours)
+        if (c < Dyn::ColouredGroupSolver::kColours) {
             EXPECT_EQ(moving.size(), movingInColour) << "colour " << c << " shares a moving body";
+        }
     }
     return solver.ColourCount();
 }
@@ -149,6 +150,6 @@ TEST_P(PhysicsColouredSolver, ASunkenCrateRisesByATenthOfItsDepthAStep) {
 INSTANTIATE_TEST_SUITE_P(Loads, PhysicsColouredSolver,
                          ::testing::Values(cLoad{"OneWorker", 1, 0}, cLoad{"EightWorkers", 8, 0},
                                            cLoad{"FourLaneRows", 8, 1}),
-                         [](const ::testing::TestParamInfo<cLoad>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<cLoad>& load) { return std::string(load.param.name); });
 
 } // namespace

@@ -26,7 +26,7 @@ struct cRunLog {
     }
 };
 
-class cLogTask : public Dyn::Task {
+class cLogTask final : public Dyn::Task {
 public:
     cLogTask(cRunLog& log, int32_t id) : log(log), id(id) {}
     void Run() override { log.Add(id); }
@@ -37,7 +37,7 @@ private:
 };
 
 // Runs until released; says when it has started.
-class cGateTask : public Dyn::Task {
+class cGateTask final : public Dyn::Task {
 public:
     void Run() override {
         started = true;
@@ -246,7 +246,7 @@ TEST(PhysicsTaskScheduler, WeightedWorkIsSplitByWeightAndLightBatchesStayWhole) 
 namespace {
 
 // Records the thread each task ran on.
-class cThreadTask : public Dyn::Task {
+class cThreadTask final : public Dyn::Task {
 public:
     void Run() override {
         ranOn = std::this_thread::get_id();
@@ -278,9 +278,10 @@ TEST(PhysicsTaskScheduler, TheCallerTakesPartAndTakesBackWhatNoWorkerStarted) {
             for (const cThreadTask& task : tasks)
                 EXPECT_EQ(task.runs.load(), 1);
             EXPECT_EQ(tasks[0].ranOn, caller);
-            if (threads == 0)
+            if (threads == 0) {
                 for (const cThreadTask& task : tasks)
                     EXPECT_EQ(task.ranOn, caller);
+            }
         }
         EXPECT_EQ(scheduler.QueuedCount(), 0u);
     }

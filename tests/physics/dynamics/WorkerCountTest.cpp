@@ -208,4 +208,4 @@ TEST_P(PhysicsWorkerCount, EveryWorkerCountStepsTheSceneToTheSameBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PhysicsWorkerCount, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<cSceneCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<cSceneCase>& scene) { return std::string(scene.param.name); });

@@ -90,7 +90,9 @@ TEST(HlslTranslatorTest, ErrorsComeBackAndTranslationsAreCached) {
     // The stage is part of the key.
     const sHlslResult vertex = TranslateHlsl(source, "main", "vs_2_0");
     EXPECT_EQ(HlslCacheHits(), 1u);
-    if (vertex.ok) EXPECT_FALSE(Read(vertex).pixel);
+    if (vertex.ok) {
+        EXPECT_FALSE(Read(vertex).pixel);
+    }
 }
 
 // The generated shaders pack a value left over after whole registers into a one-component varying

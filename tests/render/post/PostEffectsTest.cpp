@@ -212,7 +212,7 @@ TEST(PassStatistics, RecordsByStageAndShaderAndReportsInColumns) {
     // A column holds 33 lines; the 34th starts the next one.
     pipeline->ClearStatistics();
     for (int i = 0; i < 40; ++i) {
-        char label[8];
+        char label[16];
         std::snprintf(label, sizeof(label), "L%02d", i);
         pipeline->SetStageLabel(label);
         pipeline->RecordDraw(a, 0, 1, 1, 1, 1);

@@ -223,7 +223,9 @@ TEST_F(ShaderFileDescTest, DefinitionsStoppedByALimitOrWithOverlongListsAreRefus
         const sCallCost cost = CostOf([&] { read = desc.Read(cString("shaderfx/test.shfx"), 3); });
         EXPECT_FALSE(read);
         EXPECT_LT(cost.cpuSeconds, 2.0);
-        if (cHeapPeak::Available()) EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        if (cHeapPeak::Available()) {
+            EXPECT_LT(cost.heapPeakBytes, 64 << 20);
+        }
         EXPECT_TRUE(Logged(std::string("shader shaderfx/test.shfx: definition refused: ")));
         EXPECT_TRUE(Logged(row.reason));
         ExpectDefaults(desc);

@@ -249,7 +249,9 @@ TEST_F(ShaderPassDrawTest, MaterialMatricesTakeTheShadersColumnsAndUploadAboveTh
     for (int k = 0; k < 4; ++k)
         for (int r = 0; r < 4; ++r) {
             const float expected = matrix[r * 4 + k];
-            if (k < 3) EXPECT_EQ(v[90 + k][r], expected);
+            if (k < 3) {
+                EXPECT_EQ(v[90 + k][r], expected);
+            }
             EXPECT_EQ(v[94 + k][r], expected);
             EXPECT_EQ(p[110 + k][r], expected);
         }

@@ -249,9 +249,13 @@ TEST_F(ShadowPassFixture, PooledPartsGiveEachBatchTheSingleThreadOrder) {
         cShadowBufferPass::multiThreaded = pooled;
         pass->Render(view.Get());
         EXPECT_EQ(pass->RanOnPool(), pooled && threads > 1);
-        if (pooled && threads >= 2 * cShadowBufferPass::kSplits) EXPECT_GT(pass->GetPartCount(), 1);
+        if (pooled && threads >= 2 * cShadowBufferPass::kSplits) {
+            EXPECT_GT(pass->GetPartCount(), 1);
+        }
         EXPECT_LE(pass->GetPartCount() * cShadowBufferPass::kSplits, std::max(threads, cShadowBufferPass::kSplits));
-        if (!pooled) EXPECT_EQ(pass->GetPartCount(), 1);
+        if (!pooled) {
+            EXPECT_EQ(pass->GetPartCount(), 1);
+        }
         for (const cRenderBatch* batch : Batches()) {
             std::vector<sSeen>& items = seen[pooled].emplace_back();
             for (const cRenderItem* item : BatchItems(*batch))

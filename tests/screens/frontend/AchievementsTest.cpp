@@ -286,8 +286,6 @@ VehicleClass = {
     host.unlocked = {"USN7"};
     GIAchievements library;
     library.SetHost(&host);
-    std::vector<int32_t> ids, sides;
-    std::vector<cString> types;
     // The table's own order is the script engine's: the three lists are compared sorted by id.
     const auto collect = [&library] {
         std::vector<int32_t> ids, sides;

@@ -125,7 +125,9 @@ TEST(LibraryCarouselTest, ThePositionSlidesAtRateTwoAndTheCardsFollowItsFraction
         carousel.carouselPosition = c.position;
         layout = carousel.Layout();
         EXPECT_EQ(layout.keepScales, c.keep) << c.position;
-        if (!c.keep) EXPECT_EQ(layout.scale, c.scale) << c.position;
+        if (!c.keep) {
+            EXPECT_EQ(layout.scale, c.scale) << c.position;
+        }
     }
 
     // A selection starts 0.003 past the target and settles within 0.002 a few frames later.

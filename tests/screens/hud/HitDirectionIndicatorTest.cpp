@@ -37,7 +37,9 @@ TEST(HitDirectionIndicatorTest, AHitOutsideTheViewFlashesTheEdgeItCameFrom) {
     for (const auto& c : cases) {
         cHitDirectionIndicator indicator;
         EXPECT_EQ(indicator.ReportHit(c.point, camera, kIndicatorFov), c.edge) << c.point.x << "," << c.point.y;
-        if (c.edge >= 0) EXPECT_FLOAT_EQ(indicator.Intensity(c.edge), 1.5f);
+        if (c.edge >= 0) {
+            EXPECT_FLOAT_EQ(indicator.Intensity(c.edge), 1.5f);
+        }
     }
 }
 

@@ -258,7 +258,9 @@ TEST(SubmarineScreenTest, ThePeriscopeBreakingTheSurfaceWetsTheLensOnceAndItClea
     for (int frame = 2; frame <= 100; ++frame) {
         out = screen.StepView(in);
         again = again || out.emerge;
-        if (frame == 50) EXPECT_NEAR(out.blurScale, 0.5f, 1e-4f);
+        if (frame == 50) {
+            EXPECT_NEAR(out.blurScale, 0.5f, 1e-4f);
+        }
     }
     EXPECT_FALSE(again);
     EXPECT_NEAR(screen.lensWater, 0.0f, 1e-5f);

@@ -146,7 +146,9 @@ TEST_F(FormationMarkerModelsTest, EachUnitHasItsModelAtItsPlaceAndItsSlotTurnedA
     EXPECT_FLOAT_EQ(screen.UnitMarkers().at(leader)->mainRoot->GetDissolve(), 1.0f);
     ExpectColour(*screen.UnitMarkers().at(leader), 0.4f, 0.5f, 0.6f);
     // The wide levels' flat model never shows in the overlay.
-    if (unitModel.lowRoot) EXPECT_FLOAT_EQ(unitModel.lowRoot->GetDissolve(), 0.0f);
+    if (unitModel.lowRoot) {
+        EXPECT_FLOAT_EQ(unitModel.lowRoot->GetDissolve(), 0.0f);
+    }
 
     // Not selected any more: the slot takes the side colour.
     screen.selectedSlot = SlotOf(leader);

@@ -6,12 +6,15 @@
 
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "media/DirectInputSystem.h"
 #include "media/GuiSoundPlayer.h"
+#include "media/InputDeviceManager.h"
 #include "media/PlayerSettings.h"
 #include "screens/DialogBox.h"
 #include "screens/MissionTree.h"
 #include "screens/MultiGlobals.h"
 #include "screens/multiplayer/MultiMenuValues.h"
+#include "support/InputDriver.h"
 #include "support/ScriptFolder.h"
 #include "support/SessionPair.h"
 #include "support/StubGameFlow.h"
@@ -353,6 +356,35 @@ TEST_F(LobbyActionsTest, DeleteOnTheOwnRowAsksNothing) {
     lobby->HighlightRow(1);
     lobby->KickSelected();
     ASSERT_NE(Dialog(), nullptr);
+    EXPECT_STREQ(GIMultiGameLobby::Requests().kickTarget.CStr(), "Ann");
+}
+
+// The keyboard's Delete key (211) on the players pane asks to kick the highlighted player, as the
+// kick action does; not on the host's own row.
+TEST_F(LobbyActionsTest, TheDeleteKeyAsksToKickTheHighlightedPlayer) {
+    cInputDriver driver;
+    cDirectInputSystem::Init();
+    cInputDeviceManager* devices = cInputDeviceManager::Instance();
+    devices->SetRequest(0, 1);
+    devices->Update(0.0f);
+    Seat(1, 1, "Ann");
+    lobby->SetFocusPane(GIMultiGameLobby::kPanePlayers);
+    const auto press = [&] {
+        driver.HoldKey(211, true);
+        devices->Update(0.05f);
+        lobby->HandleInputs();
+        driver.HoldKey(211, false);
+        devices->Update(0.05f);
+    };
+    lobby->HighlightRow(0);
+    press();
+    EXPECT_EQ(Dialog(), nullptr);
+    lobby->HighlightRow(1);
+    lobby->HandleInputs();
+    EXPECT_EQ(Dialog(), nullptr);
+    press();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_STREQ(Dialog()->key.CStr(), "FE.multi_lobby_kickplayerconfirm");
     EXPECT_STREQ(GIMultiGameLobby::Requests().kickTarget.CStr(), "Ann");
 }
 

@@ -215,8 +215,12 @@ TEST_F(GIKeyboardSetupTest, ACategoryShowsItsBindingsThenItsInvertAndSensitivity
             EXPECT_EQ(Text(row, "var_1_Text"), expected[i].value) << i;
             EXPECT_EQ(Text(row, "var_2_Text"), expected[i].value) << i;
         }
-        if (rows[i].kind == K::kInvertRow) EXPECT_EQ(Text(row, "var_Text"), expected[i].value) << i;
-        if (rows[i].kind == K::kSensitivityRow) EXPECT_EQ(screen->RowSlider(row), 3) << i; // 4 x 1 - 1
+        if (rows[i].kind == K::kInvertRow) {
+            EXPECT_EQ(Text(row, "var_Text"), expected[i].value) << i;
+        }
+        if (rows[i].kind == K::kSensitivityRow) {
+            EXPECT_EQ(screen->RowSlider(row), 3) << i; // 4 x 1 - 1
+        }
     }
 
     // A category without sensitivities has neither heading.

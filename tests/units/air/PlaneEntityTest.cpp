@@ -284,7 +284,9 @@ TEST_F(PlaneTest, StartAirborneByStateHeightAndFloats) {
             EXPECT_FLOAT_EQ(plane->flight.planeflown, 3600.0f);
             EXPECT_FLOAT_EQ(plane->PartAnims()->gears.currentState, 0.0f);
         }
-        if (c.wantState != 3) EXPECT_FALSE(plane->flight.planelanded);
+        if (c.wantState != 3) {
+            EXPECT_FALSE(plane->flight.planelanded);
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST_F(PlaneTest, TheCockpitViewBanksAgainstTheRollInputAndShakesWhileThePilotsG
         plane->UpdateCockpitCamera(camera);
         EXPECT_FLOAT_EQ(shake.remainingTime, c.remaining) << c.gunFire << c.pilotGuns;
         // A shake that runs goes on with its segment; one that did not starts afresh.
-        if (c.remaining > 0.0f) EXPECT_EQ(shake.timeInSegment, wasRunning ? inSegment : 0.0f);
+        if (c.remaining > 0.0f) {
+            EXPECT_EQ(shake.timeInSegment, wasRunning ? inSegment : 0.0f);
+        }
     }
     EXPECT_FLOAT_EQ(shake.segmentDuration, 0.1f);
 }
@@ -215,7 +217,9 @@ TEST_F(PlaneTest, ASprayRisesUnderAPlaneSkimmingOpenWaterBelowEightMetres) {
         plane->UpdateLowFlightSpray(0.05f);
         EXPECT_EQ(effects->EffectCount() - before, c.sprays) << c.height << " " << c.speed;
         // At 3 m/s the timer stands; a spray sets the next in 0.07 to 0.18 s.
-        if (c.speed < 5.0f) EXPECT_FLOAT_EQ(plane->sprayTimer, 0.01f);
+        if (c.speed < 5.0f) {
+            EXPECT_FLOAT_EQ(plane->sprayTimer, 0.01f);
+        }
         if (c.sprays > 0) {
             EXPECT_GE(plane->sprayTimer, 0.07f);
             EXPECT_LE(plane->sprayTimer, 0.18f);

@@ -68,7 +68,9 @@ TEST(PlaneNoseArt, APlayersEmblemFromHisPlayerInfoIsOnTheDecalOfHisPlanes) {
     GGame game("");
     // The game's script state holds the emblems' table.
     cScriptContext& context = game.Context();
-    if (!context.State()) ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    if (!context.State()) {
+        ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    }
     ASSERT_EQ(context.DoString("NoseArt = { [1] = { Texture = 'eagle.dds' }, [2] = { Texture = 'tiger.dds' } }"), 0);
     MMultiPlayer& session = game.world.session;
     session.SetMode(MMultiPlayer::kModeClient);

@@ -242,7 +242,9 @@ TEST_F(SquadronTest, AutoAttackTargetFromTheCreationPropertiesIsTheFirstOrder) {
         tree.SetInt("AutoAttackTarget", c.id);
         ReadAutoAttackTarget(wing, tree);
         EXPECT_EQ(wing.GameUnit()->GetCurrentOrder(), c.order) << c.id;
-        if (c.order) EXPECT_EQ(wing.GameUnit()->GetCurrentTarget().GetEntity(), c.id >= 4096 ? &localShip : &enemyShip);
+        if (c.order) {
+            EXPECT_EQ(wing.GameUnit()->GetCurrentTarget().GetEntity(), c.id >= 4096 ? &localShip : &enemyShip);
+        }
     }
 }
 

@@ -59,8 +59,12 @@ TEST_F(MovieUnitCamerasTest, EachKindOfParentGetsTheCameraItHasInPlay) {
         ASSERT_NE(camera, nullptr);
         EXPECT_TRUE(camera->IsType(c.code));
         // A submarine is a ship too: it gets its own camera, not the captain's.
-        if (c.parent == &submarine) EXPECT_FALSE(camera->IsType(MShipCamera::kShipCameraCode));
-        if (c.parent != &yard) EXPECT_EQ(camera->GetFollowedEntity(), c.parent);
+        if (c.parent == &submarine) {
+            EXPECT_FALSE(camera->IsType(MShipCamera::kShipCameraCode));
+        }
+        if (c.parent != &yard) {
+            EXPECT_EQ(camera->GetFollowedEntity(), c.parent);
+        }
         camera.reset();
     }
     std::unique_ptr<MCameraEntity> cockpit(units.Create(plane, true));

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kLimit = MPlatformDef::kHorizontalLimit;
-
 MFiringWindow Window(uint8_t flags, float minH, float maxH, float minV, float maxV) {
     MFiringWindow w;
     w.flags = flags;

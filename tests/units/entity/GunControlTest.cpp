@@ -58,7 +58,7 @@ TEST_F(GunControlTest, GroupTwoHoldsExactlyTheMountsOfGroupOne) {
         ASSERT_NE(gun, nullptr);
         EXPECT_EQ(unit.GunInGroup(2, *gun), unit.GunInGroup(1, *gun)) << f;
         EXPECT_EQ(unit.GunInGroup(1, *gun), f == 1 || f == 5 || f == 6) << f;
-        EXPECT_EQ(unit.GunInGroup(3, *gun), f >= 2 && f <= 4 || f == 6) << f;
+        EXPECT_EQ(unit.GunInGroup(3, *gun), (f >= 2 && f <= 4) || f == 6) << f;
         EXPECT_FALSE(unit.GunInGroup(0, *gun));
         EXPECT_FALSE(unit.GunInGroup(6, *gun));
     }

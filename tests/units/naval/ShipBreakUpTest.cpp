@@ -297,7 +297,9 @@ TEST_F(ShipPieceAftermathTest, ADeathEffectGoesOutWhenItsOwnPointIsUnderWater) {
         cRefPtr<cEffect> first = piece->effects[0];
         piece->UpdateFrame(0.05f);
         EXPECT_EQ(static_cast<bool>(piece->effects[0]), c.burning) << c.nodeHeight;
-        if (!c.burning) EXPECT_TRUE(first->autoRelease);
+        if (!c.burning) {
+            EXPECT_TRUE(first->autoRelease);
+        }
     }
 }
 
@@ -356,8 +358,9 @@ TEST_F(ShipPieceAftermathTest, ASectionBlowsUpWithTheClassesDeathEffectElseTheCo
         ASSERT_EQ(CountOf(expected), 1) << own;
         cEffectRegistry* registry = GetEffectRegistry();
         for (int32_t i = 0; i < registry->EffectCount(); ++i)
-            if (registry->EffectAt(i)->Definition() == expected)
+            if (registry->EffectAt(i)->Definition() == expected) {
                 EXPECT_NEAR(registry->EffectAt(i)->WorldMatrix().Translation().y, 5.0f, 1e-3f);
+            }
         ship.reset();
     }
 }

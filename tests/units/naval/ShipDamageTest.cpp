@@ -208,6 +208,44 @@ TEST_F(ShipDamageTest, HitsLeakByATenthOfTheirDamage) {
     }
 }
 
+// Armour 30, underwater armour 50: a shell of 85 above the waterline is worth 85 - 30 = 55 (five
+// tens of leak, 55 hit points), below it 85 - 50 = 35 (three tens, 35 hit points), on every hit.
+TEST_F(ShipDamageTest, AHitMeetsTheArmourOfItsSideOfTheWaterline) {
+    class ArmouredDestroyer : public MDestroyer {
+    public:
+        ArmouredDestroyer() { armour = 30.0f; }
+    };
+    shipClass.Attach(new ArmouredDestroyer());
+    SetUpTestDestroyerClass(*shipClass);
+    shipClass->repairable = true;
+    shipClass->underwaterArmour = 50.0f;
+    ASSERT_TRUE(shipClass->Validate());
+    struct Case {
+        float y;
+        int32_t leak;
+        float lost;
+    } cases[] = {{2.0f, 5, 55.0f}, {-2.0f, 3, 35.0f}, {2.0f, 5, 55.0f}, {-2.0f, 3, 35.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        Launch();
+        ship->InitFromClass(*shipClass);
+        ship->maxHP = 1000.0f;
+        ship->hp = 1000.0f;
+        EXPECT_FLOAT_EQ(ship->armour, 30.0f);
+        HitRecord hit;
+        hit.hitPoint = {0.0f, c.y, 20.0f};
+        hit.zone = 1;
+        hit.value = 0;
+        hit.damage = 85.0f;
+        ship->ApplyHit(hit, nullptr);
+        MLeakManager reference;
+        reference.Init(ship.get());
+        reference.AddLeakAtLocal(10.0f * static_cast<float>(c.leak), {0.0f, c.y + 0.5f, 20.0f});
+        EXPECT_NEAR(ship->leakManager.GetTotalLeak(), reference.GetTotalLeak(), 1e-3f);
+        EXPECT_FLOAT_EQ(ship->hp, 1000.0f - c.lost);
+    }
+}
+
 TEST_F(ShipDamageTest, DamageSmokeSlotsFollowTheLostHitPoints) {
     Launch({0.0f, -0.5f, 0.0f}, 1000.0f);
     DamageSmokeSet& smoke = ship->damageSmoke;

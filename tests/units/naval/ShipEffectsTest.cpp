@@ -423,7 +423,9 @@ TEST_F(ShipSoundsTest, TheDemoDestroyerAndSubmarinePlayTheEventsOfOurBankBuilder
             ASSERT_NE(event, nullptr);
             ASSERT_NE(event->resource->eventInfo, nullptr) << event->resource->defPath.CStr();
             // Driven by its own parameter, not the fallback to the first.
-            if (e.parameter) EXPECT_STREQ(event->FindParameter(e.parameter).name.CStr(), e.parameter);
+            if (e.parameter) {
+                EXPECT_STREQ(event->FindParameter(e.parameter).name.CStr(), e.parameter);
+            }
         }
         EXPECT_STREQ(dynamic_cast<cSoundEvent*>(Played(s.engineEvent))->resource->defPath.CStr(), d.engine);
 

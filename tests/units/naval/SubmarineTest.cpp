@@ -258,7 +258,9 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
         // From rest toward the surface: 4.8 s to reach UpSpeed 1.2 at 0.25 m/s^2, then 5.2 s at it.
         const float held = s.sullyesztoEro;
         s.sullyesztoEro = 0.0f;
-        if (c.surfaces) EXPECT_NEAR(s.PredictHeight(10.0f), Height() + 0.5f * 0.25f * 4.8f * 4.8f + 1.2f * 5.2f, 1e-3f);
+        if (c.surfaces) {
+            EXPECT_NEAR(s.PredictHeight(10.0f), Height() + 0.5f * 0.25f * 4.8f * 4.8f + 1.2f * 5.2f, 1e-3f);
+        }
         s.sullyesztoEro = held;
         RunSub(30.0f);
         if (c.surfaces)

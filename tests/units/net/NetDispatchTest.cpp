@@ -414,7 +414,9 @@ TEST(NetDispatchRelay, APlayerIsThePositionItsSlotRecordSitsOn) {
     };
     for (const sCase& c : cases) {
         EXPECT_EQ(MNetEntity::PlayerIndexOf(c.record), c.player) << c.what;
-        if (MNetEntity::IsPlayerSlot(c.player)) EXPECT_EQ(MNetEntity::PlayerRecordOf(c.player), c.record) << c.what;
+        if (MNetEntity::IsPlayerSlot(c.player)) {
+            EXPECT_EQ(MNetEntity::PlayerRecordOf(c.player), c.record) << c.what;
+        }
     }
     for (const int32_t outside : {-1, 8, 9})
         EXPECT_EQ(MNetEntity::PlayerRecordOf(outside), nullptr) << outside;

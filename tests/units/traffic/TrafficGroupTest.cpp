@@ -189,7 +189,9 @@ TEST_F(TrafficGroupTest, HiddenRowsKeepTheirEntitiesAndAnInactiveGroupComesBackT
     for (size_t i = 0; i < again.size(); ++i) {
         EXPECT_NE(again[i], first[i]);
         EXPECT_EQ(again[i]->ClassRecord(), classes[i]) << i;
-        if (i < 4) EXPECT_NEAR((At(again[i]) - places[i]).Length(), 0.0f, 1e-4f) << i;
+        if (i < 4) {
+            EXPECT_NEAR((At(again[i]) - places[i]).Length(), 0.0f, 1e-4f) << i;
+        }
     }
 }
 

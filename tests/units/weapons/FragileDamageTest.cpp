@@ -414,7 +414,9 @@ TEST_F(FragileDamageTest, CrewFiguresHangUnderTheModelAndNotOnASubmarine) {
         const cRefPtr<c3dNode> first(unit.CrewFigureNode(0));
         unit.SetEntityModel(nullptr);
         EXPECT_EQ(unit.CrewFigureCount(), 0);
-        if (first) EXPECT_TRUE(first->IsReleased());
+        if (first) {
+            EXPECT_TRUE(first->IsReleased());
+        }
         instance->GetRootNode()->Detach();
     }
     MSoldierClass::ClearAll();

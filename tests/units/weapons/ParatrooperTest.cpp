@@ -284,7 +284,9 @@ TEST_F(ParatrooperTest, TheSeaASteepSlopeAndNoForeignBuildingEndTheTrooperOnceIt
         Settle(trooper);
         EXPECT_EQ(trooper.inWater, c.water) << c.what;
         // In the sea from the moment it is under the surface (a step or two of its fall since).
-        if (c.water) EXPECT_GT(trooper.GetWorldPosition().y, -10.0f) << c.what;
+        if (c.water) {
+            EXPECT_GT(trooper.GetWorldPosition().y, -10.0f) << c.what;
+        }
         EXPECT_EQ(trooper.tooSteep, c.steep) << c.what;
         EXPECT_FALSE(trooper.removalPending) << c.what;
         trooper.Step(kStep);

@@ -53,7 +53,9 @@ TEST(TorpedoBotInterceptTest, SolvesWithTheLinearCoefficientAsWritten) {
     for (const auto& c : cases) {
         float t = -1.0f;
         EXPECT_EQ(MTorpedoBot::SolveInterceptTime(G, T, c.s, c.v, t), c.solved) << c.what;
-        if (c.solved) EXPECT_NEAR(t, c.t, 1e-3f) << c.what;
+        if (c.solved) {
+            EXPECT_NEAR(t, c.t, 1e-3f) << c.what;
+        }
     }
     cVector3 point;
     ASSERT_TRUE(MTorpedoBot::SolveTorpedoIntercept(G, T, 20.0f, {0.0f, 0.0f, 5.0f}, point));

@@ -328,7 +328,9 @@ TEST_F(UnitHelperBotTest, TargetEnableRefusesRowsAndTypesOutsideItsTable) {
         EXPECT_EQ(director.SetTargetEnable(c.row, c.type, false), c.accepted) << c.row << " " << c.type;
         for (int32_t row = 0; row < MUnitHelperBot::kFunctions; ++row)
             for (int32_t type = 0; type < MUnitHelperBot::kUnitTypes; ++type)
-                if (!(row == 11 && type == 96)) ASSERT_TRUE(director.IsTargetEnabled(row, type));
+                if (!(row == 11 && type == 96)) {
+                    ASSERT_TRUE(director.IsTargetEnabled(row, type));
+                }
     }
     // A row below 0 switches the type in every row.
     EXPECT_TRUE(director.SetTargetEnable(-5, 7, false));

@@ -458,13 +458,13 @@ TEST(WorldOperator, GroundHeightIsTheHighestLandscapeAnswer) {
     // Without its terrain a landscape has no ground.
     EXPECT_FALSE(world.GetHeightAt(point, height));
     // One-tile terrains: the low one ends at x = 5, the high one at z = 0.
-    const auto flat = [](float originX, float originZ, float height) {
+    const auto flat = [](float originX, float originZ, float level) {
         cRefPtr<cTerrain> terrain;
         terrain.Attach(new cTerrain(nullptr, cString("flat")));
         terrain->SetGridSize(1, 1);
         terrain->SetOrigin(originX, originZ);
         cTerrainNode* node = terrain->CreateNodeAt(0, 0);
-        node->GetGrid()->Fill(height);
+        node->GetGrid()->Fill(level);
         node->UpdateRange();
         terrain->UpdateHeightRange();
         return terrain;

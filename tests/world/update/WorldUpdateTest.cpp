@@ -163,7 +163,9 @@ TEST_F(WorldUpdateTest, FrameTimesGiveWholeStepsInSinglePrecision) {
             const bool interpolated = c.frames[i] > 0.0f && remainder > 0.0f;
             ASSERT_EQ(unit->node.interpolations.size() - interpolationsBefore, interpolated ? 1u : 0u)
                 << "frame " << i << " of " << c.frames[0];
-            if (interpolated) EXPECT_EQ(unit->node.interpolations.back(), remainder);
+            if (interpolated) {
+                EXPECT_EQ(unit->node.interpolations.back(), remainder);
+            }
         }
         const WorldClock& clock = GetWorldClock();
         EXPECT_NEAR(clock.accumulator, c.remainder, 1e-6) << c.frames[0];

@@ -31,7 +31,7 @@ const PilotBotCmdFactory CloseToShipCmd::factory{"CloseToShip", &LoadPilotBotCmd
 // order, releases when it faces the ship or is near it.
 class CloseToShipCmd::StayCloseState : public BotState {
 public:
-    explicit StayCloseState(CloseToShipCmd& command) : command(command), wait(RandomFloat(1, 1.0f, 2.0f)) {}
+    explicit StayCloseState(CloseToShipCmd& owner) : wait(RandomFloat(1, 1.0f, 2.0f)), command(owner) {}
 
     void Update(float dt) override {
         MPlane* plane = command.Plane();

@@ -34,8 +34,6 @@ using PilotCmdHelpers::kDegree;
 // Plane kinds that bank less in the turn onto the run: bombers and large recon planes.
 constexpr int32_t kBomberType = 16;
 constexpr int32_t kLargeReconType = 22;
-// The projectile kind of depth charges on the platforms.
-constexpr int32_t kDepthChargeKind = 44;
 using PilotCmdHelpers::kKeepFormation;
 using PilotCmdHelpers::kAttackRunMode;
 

@@ -13,7 +13,7 @@
 
 class BotState;
 class MoveTarget;
-class OrderTarget;
+struct OrderTarget;
 class PilotFollowState;
 struct sPilotTuning;
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 class MPlaneSquadron;
-class OrderTarget;
+struct OrderTarget;
 class PilotBotCmd;
 class SEntity;
 class cClearingEntityLink;

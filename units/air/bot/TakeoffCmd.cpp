@@ -491,7 +491,6 @@ TakeoffCmd::TakeoffCmd(MPilotBot* bot, bool prepared)
     states[kStateParking] = std::make_unique<ParkingState>(*this);
     int32_t first = kStateTakeoff;
     if (plane) {
-        const TakeoffSlot slot = TakeoffSlot::Of(*plane);
         // A plane that came down on the base (not one fresh out of its hangar, which every base
         // lists as well) taxies back to its spot.
         const bool atBase = plane->flight.planelanded;

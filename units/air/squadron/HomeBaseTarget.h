@@ -6,7 +6,7 @@
 #include "world/OrderTarget.h"
 
 class MPlaneSquadron;
-struct UnitOrderType;
+class UnitOrderType;
 
 struct HomeBaseOrder {
     // Null when the squadron has nowhere to go.
