@@ -919,6 +919,9 @@ void GIAchievements::Update(float time) {
             if (g_MainMenuView) g_MainMenuView->StartSelectedMission();
         }
     }
+    // Every screen is stepped each frame: a hidden one must not take the keys of the screen shown.
+    // Left on the difficulty page, this one took the main menu's Enter and started the mission.
+    if (!IsShown()) return;
     // The press that opened the screen (a menu's accept, in the same frame) is not the screen's: on
     // the order of battle it would go on to the difficulty page, on the movies page play a movie.
     if (skipInput) {

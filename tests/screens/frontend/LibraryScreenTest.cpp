@@ -30,6 +30,8 @@
 #include "support/ScriptedRenderer.h"
 #include "world/GameWorld.h"
 
+#include "media/InputActionMap.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -291,6 +293,36 @@ TEST_F(LibraryScreenTest, TheDifficultyPageStartsTheMissionOnceAndBackRestoresTh
     EXPECT_EQ(screen->page, GIAchievements::kPageOrderOfBattle);
     EXPECT_FALSE(list->IsShown());
     EXPECT_TRUE(screen->CurrentList()->IsShown());
+}
+
+// Escape on the difficulty page goes back to the order of battle with its rows; hidden (the main
+// menu shown again), the screen left on the difficulty page takes neither Enter nor Escape: it used
+// to take the main menu's Enter and start the mission without the mission list.
+TEST_F(LibraryScreenTest, TheDifficultyPagesEscapeGoesBackAndTheHiddenPageTakesNoKeys) {
+    Open(GIAchievements::kPageUnits);
+    screen->page = GIAchievements::kPageOrderOfBattle;
+    screen->ShowDifficultyPage();
+    const auto press = [this](int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->DefineAction(action, {-1}, false);
+        input->InjectActionPress(action, 1.0f, cString());
+        screen->Update(0.02f);
+        input->Update(0.0f);
+    };
+    screen->Update(0.02f); // the frame of the press that opened the screen
+    press(75);
+    EXPECT_EQ(screen->page, GIAchievements::kPageOrderOfBattle);
+    EXPECT_TRUE(screen->CurrentList()->IsShown());
+    EXPECT_FALSE(screen->DifficultyList()->IsShown());
+
+    screen->ShowDifficultyPage();
+    screen->HideNow();
+    press(74);
+    EXPECT_FLOAT_EQ(screen->startTimer, -1.0f) << "no start from a hidden page";
+    press(75);
+    EXPECT_EQ(screen->page, GIAchievements::kPageDifficulty) << "the hidden page stays as it was";
+    screen->Update(1.0f);
+    EXPECT_TRUE(host.difficulties.empty());
 }
 
 namespace {
