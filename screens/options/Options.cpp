@@ -312,7 +312,11 @@ void GIOptions::BuildPage(const cString& title, const std::vector<cOptionsHost::
     SetShown(newText, InGame());
     RefreshValues();
     highlightedRow = -1;
-    HighlightRow(rows.empty() ? -1 : 0);
+    // The first row that can be changed: a row a running scene holds (the language) is passed over.
+    int32_t first = rows.empty() ? -1 : 0;
+    while (first >= 0 && first < static_cast<int32_t>(rows.size()) && !host->IsRowActive(pageNumber, first))
+        ++first;
+    HighlightRow(first < static_cast<int32_t>(rows.size()) ? first : -1);
     RefreshHelpLine();
     if (rebuild)
         rebuild = false;

@@ -262,9 +262,10 @@ TEST_F(GIOptionsTest, BackWithoutChangesReturnsAndChangesAskFirst) {
 
     screen->ChooseMainItem(0);
     EXPECT_EQ(screen->Page(), kGame);
-    // Without a second language the first row takes no highlight.
-    EXPECT_EQ(screen->HighlightedRow(), -1);
-    EXPECT_STREQ(screen->HelpText().CStr(), "");
+    // Without a second language the language row is passed over: the units row is highlighted, so
+    // that the arrows change something at once.
+    EXPECT_EQ(screen->HighlightedRow(), 1);
+    EXPECT_STREQ(screen->HelpText().CStr(), "FE.opt_game_impmetric_help");
     screen->HighlightRow(1);
     EXPECT_STREQ(screen->HelpText().CStr(), "FE.opt_game_impmetric_help");
     screen->Discard();
