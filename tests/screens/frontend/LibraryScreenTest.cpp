@@ -365,6 +365,23 @@ TEST_F(LibraryScreenTest, TheOrderOfBattleListsItsThreeGroupsAndItsCarouselRepla
     // The fixed class, the changeable one, then the unlocked and the two locked unlockables.
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"1=c6", "0=c3", "2=c4", "3=c5", "4="}));
     const std::vector<cGuiElement*>& rows = screen->CurrentList()->GetItemList();
+    // Both gaps stay once every row is in (the fixed row, the changeable one, the bonus rows), and
+    // each heading stands between the last row before it and its group's first row.
+    const float pitch = rows[4]->GetAbsolutePosition().y - rows[3]->GetAbsolutePosition().y;
+    EXPECT_GT(rows[1]->GetAbsolutePosition().y - rows[0]->GetAbsolutePosition().y, pitch + 0.04f);
+    EXPECT_GT(rows[2]->GetAbsolutePosition().y - rows[1]->GetAbsolutePosition().y, pitch + 0.04f);
+    for (const char* name : {"Changeable_Text", "Bonus_Text"}) {
+        const cGuiElement* heading = nullptr;
+        for (int32_t n = 0; n < 3 && !heading; ++n)
+            heading = FindBelow(screen->Root(n), name);
+        ASSERT_NE(heading, nullptr) << name;
+        const size_t first = std::string(name) == "Changeable_Text" ? 1 : 2;
+        const float top = heading->GetAbsolutePosition().y;
+        EXPECT_LT(top, rows[first]->GetAbsolutePosition().y) << name;
+        const auto* before = ClassCast<cGuiText>(FindBelow(rows[first - 1], "MenuItem_Text"));
+        ASSERT_NE(before, nullptr);
+        EXPECT_GT(top, before->GetAbsolutePosition().y + before->GetTextHeight()) << name << " over the row before";
+    }
     const char* counts[] = {"x1", "x2", "x3", "", ""};
     for (size_t r = 0; r < rows.size(); ++r) {
         EXPECT_EQ(std::string(ClassCast<cGuiText>(FindBelow(rows[r], "NumUnits_Text"))->GetTextKey().CStr()), counts[r])
