@@ -12,8 +12,10 @@ GuiScreen = {
 		Visible = false,
 		HasTexture = false,
 		Color = { 0.3, 0.45, 0.75, 0.45 },
-		FrameSizesX = { 0.0167, 0.0167 },
-		FrameSizesY = { 0.0222, 0.0222 },
+		-- A plain bar has no border to cut: borders as high as a low bar would overlap and draw a
+		-- brighter band through the text.
+		FrameSizesX = { 0, 0 },
+		FrameSizesY = { 0, 0 },
 		States = { { Texture = "common/frame" } },
 	},
 
@@ -23,8 +25,8 @@ GuiScreen = {
 		Visible = false,
 		HasTexture = false,
 		Color = { 0.3, 0.45, 0.75, 0.45 },
-		FrameSizesX = { 0.0333, 0.0333 },
-		FrameSizesY = { 0.0444, 0.0444 },
+		FrameSizesX = { 0, 0 },
+		FrameSizesY = { 0, 0 },
 		States = { { Texture = "common/circle" } },
 	},
 
