@@ -13,8 +13,9 @@
 
 namespace {
 
-// A text key: a group and a name joined by a dot, without blanks.
+// A text key: a group (starting with a letter) and a name joined by a dot, without blanks.
 bool LooksLikeKey(std::string_view part) {
+    if (part.empty() || !((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'))) return false;
     const size_t dot = part.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 >= part.size()) return false;
     return part.find_first_of(" \t\n#") == std::string_view::npos;
