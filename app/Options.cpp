@@ -231,6 +231,9 @@ void MOptions::SaveToProfile(tCallback callback) {
     const XenonSystemManager* online = XenonSystemManager::Instance();
     const cString* name = ProfileStorageName();
     if (!saveData || !saveData->IsStorageReady() || !online || !online->IsSignedIn() || !name) {
+        // The machine's settings are no profile's: without one to save into, "options.txt" is
+        // still written, so that a setting accepted in the options survives the next start.
+        MOptionsFile::Write();
         if (callback) callback();
         return;
     }

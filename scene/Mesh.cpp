@@ -98,6 +98,12 @@ void cMesh::CopyTo(cMesh* target, uint32_t flags) const {
             material.Attach(cMaterial::CopyConstruct(*source->GetMaterial()));
             copy->SetMaterial(material.Get());
         }
+        // A copied subset draws from the copy's own streams: left on the source's, every copy
+        // would show what the source last wrote, whatever it writes into its own.
+        for (int32_t slot = 0; slot < copy->GetStreamCount(); ++slot)
+            for (int32_t k = 0; k < streamCount; ++k)
+                if (copy->GetVertexStream(slot) == streams[k].Get() && target->streams[k].Get() != streams[k].Get())
+                    copy->SetVertexStream(slot, target->streams[k].Get());
         target->AddSubset(copy.Get());
     }
 

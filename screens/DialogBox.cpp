@@ -38,6 +38,8 @@ constexpr int32_t kMenuAccept = 74;
 constexpr int32_t kMenuBack = 75;
 constexpr int32_t kListUp = 76;
 constexpr int32_t kListDown = 77;
+// The menus' confirm (Enter or Space) chooses the highlighted option as the accept does.
+constexpr int32_t kMenuConfirm = 85;
 constexpr int32_t kBoxInputLevel = 5;
 
 bool IsBlockingSet(int32_t optionSet) {
@@ -425,7 +427,7 @@ void GIDialogBox::Update(float /*time*/) {
         if (IsMenuActionTriggered(kListUp) && selectedItem > 0) --selectedItem;
         if (IsMenuActionTriggered(kListDown) && selectedItem < count - 1) ++selectedItem;
         if (selectedItem != before) ShowSelection();
-        if (IsMenuActionTriggered(kMenuAccept) && selectedItem >= 0) {
+        if ((IsMenuActionTriggered(kMenuAccept) || InputIsActionDown(kMenuConfirm)) && selectedItem >= 0) {
             ChooseOption(selectedItem);
             return;
         }

@@ -6,7 +6,11 @@ local ThreeStates = { { Texture = "common/white" }, { Texture = "common/white" }
 local Label = With(PanelLabel, { Pos = { 0, 0, -4 }, Size = { 0.26, 0.035 } })
 local Value = With(Label, { Pos = { 0.3, 0, -4 }, Size = { 0.16, 0.035 }, Color = White })
 local Arrow = { Size = { 0.012, 0.025 }, Color = Highlight, States = ThreeStates }
-local Notch = { Size = { 0.014, 0.025 }, Color = Highlight, States = ThreeStates }
+-- A notch past the value (frame 0) is a low stub, one up to it (frame 1) and the value's own (frame
+-- 2) stand full height, so the slider reads as a bar up to its value.
+local NotchStates = { { Texture = "common/white", Size = { 0.014, 0.006 } }, { Texture = "common/white" },
+	{ Texture = "common/white" } }
+local Notch = { Size = { 0.014, 0.025 }, Color = Highlight, States = NotchStates }
 
 GuiScreen = {
 	Priority = 600,

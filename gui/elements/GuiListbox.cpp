@@ -469,6 +469,11 @@ void cGuiListbox::Build() {
     NotifyHighlight(false);
 }
 
+void cGuiListbox::InsertGap(int32_t index, float gap) {
+    for (size_t i = static_cast<size_t>(std::max(index, 0)); i < items.size(); ++i)
+        items[i]->SetPosY(items[i]->GetPosition().y + gap);
+}
+
 void cGuiListbox::LayoutItems() {
     if (dontMoveTheItems) return;
     float sum = 0.0f;

@@ -110,6 +110,9 @@ public:
 
     void SetItemState(cGuiElement* item, int32_t state);
 
+    // Shifts the entries from index on down by gap (a gap between groups of entries); a later
+    // LayoutItems lays them out without it again.
+    void InsertGap(int32_t index, float gap);
     virtual void LayoutItems();
     virtual void NotifyHighlight(bool force);
     virtual void MoveHighlightScrolled(bool down);
@@ -175,4 +178,7 @@ private:
     // Where the copy's items sit among the source's children, until AfterClone finds them.
     std::vector<int32_t> itemPlaces;
     std::vector<int32_t> fullPlaces;
-};
+};    // Shifts the entries from index on down by gap (a gap between groups of entries); a later
+    // LayoutItems lays them out without it again.
+    void InsertGap(int32_t index, float gap);
+

@@ -1,5 +1,6 @@
 #include "gui/elements/GuiMovie.h"
 
+#include "core/DebugLog.h"
 #include "files/FileSystem.h"
 #include "gui/core/GuiMesh.h"
 #include "gui/core/GuiPropertyWriter.h"
@@ -143,15 +144,26 @@ void cGuiMovie::SetMovieName(const cString& name, bool newLoop) {
 int32_t cGuiMovie::Play() {
     if (movieName.Length() == 0) return 0;
     if (!player) Build();
+    const auto cancelled = [this] {
+        return std::any_of(cancelledNames.begin(), cancelledNames.end(),
+                           [this](const cString& name) { return name.EqualsNoCase(movieName.CStr()); });
+    };
+    if (cancelled()) return endHandler ? endHandler(this) : 0;
     LoadSubtitles(movieName);
     while (!player->Open(movieName)) {
         platform::cSysWindowSystem* windows = platform::GetWindowSystem();
+        // Owned by the game's window, the box comes up over it and takes the keys: Enter retries,
+        // Escape cancels.
         const int32_t answer =
-            windows ? windows->MessageBox(nullptr, kMissingText, kMissingCaption,
+            windows ? windows->MessageBox(windows->GetForegroundWindow(), kMissingText, kMissingCaption,
                                           platform::MB_RETRYCANCEL | platform::MB_ICONERROR)
                     : platform::AnswerUnseenMessageBox(kMissingText, kMissingCaption,
                                                        platform::MB_RETRYCANCEL | platform::MB_ICONERROR);
-        if (answer != platform::IDRETRY) return endHandler ? endHandler(this) : 0;
+        if (answer != platform::IDRETRY) {
+            DebugPrintf("cGuiMovie: %s cancelled", movieName.CStr());
+            cancelledNames.push_back(movieName);
+            return endHandler ? endHandler(this) : 0;
+        }
     }
     player->SetVolumeNow(1.0f);
     player->SetLoop(loop);

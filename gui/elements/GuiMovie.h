@@ -96,6 +96,9 @@ private:
     bool fullScreen = false;
     EndHandler endHandler;
     cString movieName;
+    // Names the player cancelled the box for: asked once, they are not asked for again (a
+    // carousel that plays its card's movie on every arrow would bring the box back each time).
+    std::vector<cString> cancelledNames;
     bool hasSubtitles = false;
     bool loop = false;
     cGuiText* subtitleText = nullptr;

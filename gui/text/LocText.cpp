@@ -6,9 +6,22 @@
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
+#include "core/DebugLog.h"
 
 #include <algorithm>
 #include <cwctype>
+
+namespace {
+
+// A text key: a group (starting with a letter) and a name joined by a dot, without blanks.
+bool LooksLikeKey(std::string_view part) {
+    if (part.empty() || !((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'))) return false;
+    const size_t dot = part.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 >= part.size()) return false;
+    return part.find_first_of(" \t\n#") == std::string_view::npos;
+}
+
+} // namespace
 
 namespace {
 
@@ -233,10 +246,15 @@ void cLocText::AppendPart(std::u16string& out, std::string_view part, int32_t de
     if (!part.empty() && part[0] == '.') {
         Widen(out, part.substr(1));
     } else if (!part.empty()) {
-        if (const std::u16string* text = Find(part))
+        if (const std::u16string* text = Find(part)) {
             out += *text;
-        else
+        } else {
             Widen(out, part);
+            // A key ("group.name", no blanks) without a text shows as itself; the log names it once.
+            // Plain texts that are no keys pass without a line.
+            if (loaded && LooksLikeKey(part) && missingLogged.insert(std::string(part)).second)
+                DebugPrintf("GUI: no text for %.*s", static_cast<int>(part.size()), part.data());
+        }
         // The escapes between "#" marks, left to right; a replacement is never scanned again.
         size_t open = out.find(u'#', first);
         while (open != std::u16string::npos) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class cScriptContext;
@@ -101,4 +102,6 @@ private:
     std::vector<char16_t> caseFrom;
     std::vector<char16_t> caseTo;
     cScriptContext* scriptContext = nullptr;
+    // The keys asked for without a text, each logged once.
+    mutable std::unordered_set<std::string> missingLogged;
 };

@@ -66,7 +66,10 @@ constexpr float kSelectionOffset = 0.003f;
 constexpr float kActivateOffset = 0.0021f;
 constexpr float kNoseArtOffset = 0.004f;
 constexpr float kPictureScale = 1.00001f;
-constexpr float kGroupGap = 0.023f;
+// The gap before a group of the order of battle holds the group's heading, which stands 0.055
+// above the group's first row: with the pixel font's rows 0.044 apart, a gap of 0.023 left the
+// heading over the last row of the group before.
+constexpr float kGroupGap = 0.062f;
 constexpr float kScrollSpeed = 0.004f;
 constexpr int32_t kAutomationOrderOfBattle = 6;
 constexpr int32_t kAutomationDifficulty = 7;
@@ -919,6 +922,9 @@ void GIAchievements::Update(float time) {
             if (g_MainMenuView) g_MainMenuView->StartSelectedMission();
         }
     }
+    // Every screen is stepped each frame: a hidden one must not take the keys of the screen shown.
+    // Left on the difficulty page, this one took the main menu's Enter and started the mission.
+    if (!IsShown()) return;
     // The press that opened the screen (a menu's accept, in the same frame) is not the screen's: on
     // the order of battle it would go on to the difficulty page, on the movies page play a movie.
     if (skipInput) {
@@ -1374,25 +1380,23 @@ void GIAchievements::FillOrderOfBattleList() {
     std::array<cGuiElement*, 3> firstRows{};
     static constexpr int32_t kGroupKinds[3] = {OrderOfBattleSlot::kFixed, OrderOfBattleSlot::kChangeable,
                                                OrderOfBattleSlot::kUnlockable};
-    bool previousGroupFilled = false;
+    std::array<int32_t, 3> firstIndex{-1, -1, -1};
     for (size_t g = 0; g < 3; ++g) {
-        bool gapPending = previousGroupFilled;
         for (size_t i = 0; i < fixedSlots.size() && i < static_cast<size_t>(kMaxSlots); ++i) {
             if (fixedSlots[i].kind != kGroupKinds[g]) continue;
             const size_t before = currentList->GetItemList().size();
             AddOrderOfBattleRow(static_cast<int32_t>(i));
             if (currentList->GetItemList().size() == before) continue;
-            cGuiElement* row = currentList->GetItemList().back();
-            if (!firstRows[g]) firstRows[g] = row;
-            if (gapPending) {
-                // The gap before a group shifts its rows down; the list lays its items out from
-                // their own places.
-                row->SetPosY(row->GetPosition().y + kGroupGap);
-                gapPending = false;
+            if (!firstRows[g]) {
+                firstRows[g] = currentList->GetItemList().back();
+                firstIndex[g] = static_cast<int32_t>(before);
             }
         }
-        previousGroupFilled = firstRows[g] != nullptr;
     }
+    // The gaps go in once every row is in: each insertion lays the list out afresh, which would
+    // take an earlier gap away again. A gap shifts every row from its group's first on.
+    for (size_t g = 1; g < 3; ++g)
+        if (firstRows[g] && firstRows[g - 1]) currentList->InsertGap(firstIndex[g], kGroupGap);
     for (size_t g = 0; g < 3; ++g) {
         cGuiElement* heading = groupHeadings[g];
         SetShown(heading, firstRows[g] != nullptr);

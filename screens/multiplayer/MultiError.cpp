@@ -253,6 +253,8 @@ void GIMultiError::LeaveToMenu() {
 }
 
 void GIMultiError::Update(float time) {
+    // Stepped each frame like every screen: hidden, it must not take another screen's Escape.
+    if (!IsShown()) return;
     if (IsMenuActionTriggered(kBackAction)) {
         Leave();
         return;

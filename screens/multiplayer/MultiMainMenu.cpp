@@ -440,6 +440,9 @@ void GIMultiMainMenu::SelectIcon(cGuiElement* icon) {
 }
 
 void GIMultiMainMenu::Update(float time) {
+    // Every screen is stepped each frame: hidden, this one took the Escape of the single-player
+    // menus and reloaded the front end, losing the mission list under them.
+    if (!IsShown()) return;
     if (IsMenuActionTriggered(multi_menu::kBackAction)) {
         Back();
     } else if (rankedList && rankedList->IsSelected()) {

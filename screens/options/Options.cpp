@@ -207,6 +207,8 @@ void GIOptions::OnHide() {
 
 void GIOptions::ShowMainPage() {
     contentChanged = false;
+    // The press that brought the page up is still down this frame: the list must not take it.
+    inputDelay = kInputDelay;
     if (GIHelp* help = FindHelpLine()) help->SetInGameStyle(InGame());
     if (returnToKeyboardSetup) {
         returnToKeyboardSetup = false;
@@ -243,6 +245,8 @@ void GIOptions::ShowMainPage() {
         categoryList->FitItemWidth(true, true);
         categoryList->SetListener(this);
         categoryList->SetDisabled(false);
+        // The list reads the arrows and Enter only while it has the focus.
+        categoryList->SetSelected(true);
         categoryList->SelectIndexSilently(rememberedMainIndex);
     }
     rows.clear();
@@ -251,6 +255,7 @@ void GIOptions::ShowMainPage() {
     highlightedRow = -1;
     if (settingsList) {
         settingsList->SetListener(nullptr);
+        settingsList->SetSelected(false);
         settingsList->Clear();
     }
     for (cGuiElement* hidden : {sfxSample, speechSample, static_cast<cGuiElement*>(settingsList), newFrameBox, newText})
@@ -271,10 +276,13 @@ void GIOptions::BuildPage(const cString& title, const std::vector<cOptionsHost::
     if (categoryList) {
         categoryList->SetListener(nullptr);
         categoryList->Clear();
+        categoryList->SetSelected(false);
         categoryList->SetDisabled(true);
     }
     if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->SetTitleText(title);
     rows = pageRows;
+    // The Enter that opened the page must not accept it in the same frame.
+    inputDelay = kInputDelay;
     rowElements.assign(rows.size(), nullptr);
     rowValues.assign(rows.size(), cString());
     if (settingsList) {
@@ -297,12 +305,18 @@ void GIOptions::BuildPage(const cString& title, const std::vector<cOptionsHost::
         settingsList->SetVisible(true);
         settingsList->SetListener(this);
         settingsList->SetDisabled(false);
+        // The page's rows take the focus from the categories: the arrows step them now.
+        settingsList->SetSelected(true);
     }
     SetShown(newFrameBox, true);
     SetShown(newText, InGame());
     RefreshValues();
     highlightedRow = -1;
-    HighlightRow(rows.empty() ? -1 : 0);
+    // The first row that can be changed: a row a running scene holds (the language) is passed over.
+    int32_t first = rows.empty() ? -1 : 0;
+    while (first >= 0 && first < static_cast<int32_t>(rows.size()) && !host->IsRowActive(pageNumber, first))
+        ++first;
+    HighlightRow(first < static_cast<int32_t>(rows.size()) ? first : -1);
     RefreshHelpLine();
     if (rebuild)
         rebuild = false;

@@ -37,6 +37,7 @@ constexpr const char* kMenuEntryNames[GVMainMenu::kEntryCount] = {"Campaign_Text
                                                               "Libraries_Text", "Rewards_Text",     "Quit_Text"};
 constexpr const char* kNotAvailableKey = "FE.main_not_available";
 constexpr const char* kTitleKey = "FE.main_title";
+constexpr const char* kLibrariesTitleKey = "FE.main_libraries";
 constexpr const char* kQuitQuestion = "FE_pc.main_quit_confirm";
 
 // What an automation entry stands for: a menu entry and, for "Campaign", the campaign it opens.
@@ -216,7 +217,9 @@ void GVMainMenu::SelectInterface(int32_t id) {
         if (libraries != librariesMenu->IsShown()) librariesMenu->Show(libraries);
         // The multiplayer mode selector starts again from the main menu.
         if (id == INTF_MAINMENU) GIMultiModeSelector::ResetForMainMenu();
-        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->SetTitleText(cString(kTitleKey));
+        // The libraries menu stands in the main menu's place under its own title.
+        if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
+            backgrounds->SetTitleText(cString(libraries ? kLibrariesTitleKey : kTitleKey));
     }
     skipInput = true;
     DebugPrintf("GVMainMenu::interface %d", id);

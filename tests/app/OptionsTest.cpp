@@ -416,11 +416,12 @@ TEST_F(OptionsTest, ProfileOptionsGoThroughTheSaveContainer) {
     game.Profile().SetStorageName("slot");
     ASSERT_TRUE(saves->CreateSlotFolder("slot"));
 
-    // Nobody signed in: only the callback runs.
+    // Nobody signed in: the profile keeps nothing, the machine's file is written all the same.
     g_callbacks = 0;
     g_Options.SaveToProfile(CountCallback);
     EXPECT_EQ(g_callbacks, 1);
     EXPECT_FALSE(saves->FileExistsInSlot("slot", cSaveData::kKindQuick));
+    EXPECT_TRUE(documents.Exists("Documents/Vardeck-Orelan/options.txt"));
     g_Options.LoadFromProfile(CountCallback); // no options file yet
     EXPECT_EQ(g_callbacks, 2);
 
@@ -438,6 +439,22 @@ TEST_F(OptionsTest, ProfileOptionsGoThroughTheSaveContainer) {
     EXPECT_EQ(g_Options.hints, 0);
     EXPECT_FLOAT_EQ(g_Options.musicVol, 0.25f);
     EXPECT_FLOAT_EQ(g_Options.sfxVol, 0.5f); // written as the constructor's 0.5
+}
+
+// The display settings accepted in the options survive a restart without a signed-in profile: the
+// save writes "options.txt", and the next start reads them from it.
+TEST_F(OptionsTest, AcceptedDisplaySettingsComeBackFromTheOptionsFileAfterARestart) {
+    g_Options.clouds = false;
+    g_Options.foliage = false;
+    g_Options.textureDetail = 1;
+    g_Options.SaveToProfile(nullptr);
+    ASSERT_TRUE(documents.Exists("Documents/Vardeck-Orelan/options.txt"));
+    g_Options = MOptions();
+    ASSERT_TRUE(g_Options.clouds);
+    MOptionsFile::Read(MOptions::GetFilePath());
+    EXPECT_FALSE(g_Options.clouds);
+    EXPECT_FALSE(g_Options.foliage);
+    EXPECT_EQ(g_Options.textureDetail, 1);
 }
 
 TEST_F(OptionsTest, TheSignedInUsersServiceProfileSettingsSetTheControlsAndTheProfilesDifficulty) {

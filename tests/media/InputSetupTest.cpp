@@ -220,6 +220,32 @@ TEST_F(InputSetupTest, TheShippedCrossGroupsKeepOnlyTheCrossInputsLiveOnLevelThr
         EXPECT_FALSE(map->GetAction(action)->enabled) << action;
 }
 
+// An open question raises the dialog box's requester 28 to level 5 over the menus: the keys the box
+// reads (accept, back, left and right, confirm and the pad's answer buttons) must stay live there,
+// and the menu's own up and down with them, while play rests.
+TEST_F(InputSetupTest, TheShippedDialogGroupKeepsTheBoxsKeysLiveOnLevelFive) {
+    std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/inputs.lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    folder.Write(kInputs, text.str());
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    map->SetLayerLevel(0, 1);
+    map->SetLayerLevel(28, 5);
+    map->Update(0.05f);
+    for (int32_t action : {74, 75, 76, 77, 85, 245, 246, 247, 248}) {
+        ASSERT_NE(map->GetAction(action), nullptr) << action;
+        EXPECT_TRUE(map->GetAction(action)->enabled) << action;
+    }
+    for (int32_t action : {1, 147, 148, 210})
+        EXPECT_FALSE(map->GetAction(action)->enabled) << action;
+    // Closed, the menus have their keys back.
+    map->SetLayerLevel(28, 0);
+    map->Update(0.05f);
+    for (int32_t action : {74, 75, 76, 77, 85})
+        EXPECT_TRUE(map->GetAction(action)->enabled) << action;
+}
+
 TEST_F(InputSetupTest, TheShippedFormationGroupKeepsTheOverlaysOwnInputsLiveOnLevelThree) {
     std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/inputs.lua");
     std::stringstream text;

@@ -190,6 +190,7 @@ TEST(Mesh, ClonesShareOrDuplicateByTheirFlags) {
     mesh->SetIndexBuffer(indices.Get());
     cRefPtr<cMeshSubset> subset = Subset(1);
     subset->SetMaterial(material.Get());
+    subset->AddVertexStream(stream.Get());
     mesh->AddSubset(subset.Get());
     mesh->SetLodValue(0.3f);
     mesh->AddLodRange({0.0f, 1.0f, 0, 0});
@@ -220,6 +221,8 @@ TEST(Mesh, ClonesShareOrDuplicateByTheirFlags) {
         EXPECT_EQ(copy->GetSubset(0)->GetPrimitiveCount(), 1);
         EXPECT_EQ(copy->GetSubset(0)->GetMaterial() != material.Get(), c.newMaterials) << c.flags;
         EXPECT_EQ(copy->GetVertexStream(0) != stream.Get(), c.newBuffers) << c.flags;
+        // The copy's subset draws from the copy's stream, not from the source's.
+        EXPECT_EQ(copy->GetSubset(0)->GetVertexStream(0), copy->GetVertexStream(0)) << c.flags;
         if (c.flags & cMesh::kCopyIndices) {
             ASSERT_NE(copy->GetIndexBuffer(), indices.Get());
             uint16_t copied[3];

@@ -187,6 +187,7 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndLibrariesOpensTheLib
     EXPECT_TRUE(libraries.IsShown());
     EXPECT_FALSE(menu.Root()->IsShown());
     EXPECT_EQ(menu.startPage, 11);
+    EXPECT_STREQ(GIBackgrounds::Instance()->Title().CStr(), "FE.main_libraries");
     ASSERT_NE(libraries.EntryText(1), nullptr);
     EXPECT_STREQ(libraries.EntryText(1)->GetTextKey().CStr(), "FE.libraries_units");
     // The frame after the menu came up carries the press that opened it.
@@ -212,6 +213,7 @@ TEST_F(FrontEndScreensTest, TheMainMenuWalksItsSixEntriesAndLibrariesOpensTheLib
     EXPECT_FALSE(libraries.IsShown());
     EXPECT_TRUE(menu.Root()->IsShown());
     EXPECT_EQ(menu.startPage, 0);
+    EXPECT_STREQ(GIBackgrounds::Instance()->Title().CStr(), "FE.main_title");
     EXPECT_EQ(menu.Selected(), GVMainMenu::kLibraries);
 
     // The list stops at its ends.

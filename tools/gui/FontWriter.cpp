@@ -122,6 +122,22 @@ const sAccented kAccented[] = {
     {0xD6, 'O', 0x0A, 0x00}, {0xDC, 'U', 0x0A, 0x00},
 };
 
+// Letters with a tail below the baseline: their x-height body moves up to the other small letters'
+// rows (2 to 6) and the tail takes the two rows under the baseline, as in print.
+struct sDescender {
+    char letter;
+    uint8_t rows[kGlyphRows];
+};
+const sDescender kDescenders[] = {
+    {'g', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'p', {0x00, 0x00, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10}},
+    {'q', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x01}},
+    {'y', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {',', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C, 0x04, 0x08}},
+    {';', {0x00, 0x0C, 0x0C, 0x00, 0x00, 0x0C, 0x0C, 0x04, 0x08}},
+};
+
 const uint8_t kSharpS[7] = {0x0C, 0x12, 0x12, 0x1C, 0x12, 0x12, 0x1C};
 const uint8_t kMissingBox[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
 
@@ -159,7 +175,14 @@ std::vector<uint16_t> PixelFontCodes() {
     return codes;
 }
 
-bool PixelGlyphRows(uint16_t code, uint8_t rows[7]) {
+bool PixelGlyphRows(uint16_t code, uint8_t rows[kGlyphRows]) {
+    // Rows under the baseline stay empty but for the letters with a tail.
+    std::memset(rows, 0, kGlyphRows);
+    for (const sDescender& letter : kDescenders) {
+        if (static_cast<uint16_t>(static_cast<unsigned char>(letter.letter)) != code) continue;
+        std::memcpy(rows, letter.rows, kGlyphRows);
+        return true;
+    }
     if (code >= 32 && code <= 126) {
         std::memcpy(rows, kAscii[code - 32], 7);
         return true;
@@ -210,9 +233,12 @@ std::vector<uint8_t> GlyphDataBytes(int16_t lineHeight, const std::vector<sGlyph
 }
 
 sFontPicture MakePixelFont(int32_t scale) {
-    // A cell holds the 5 x 7 glyph with one pixel of space right and two below (line spacing).
+    // A cell holds the glyph's 5 x 9 pixels (7 to the baseline, 2 for tails) with one pixel of
+    // space right, and rows of space above and below: a text packs its lines at 0.85 of the line
+    // height, which must still leave a gap between one line's tails and the next line's capitals,
+    // and a highlight as high as the line shows the text in its middle, not on its top edge.
     const int32_t cellWidth = 6 * scale;
-    const int32_t cellHeight = 9 * scale;
+    const int32_t cellHeight = kCellRows * scale;
     const uint32_t size = 256;
     const int32_t columns = static_cast<int32_t>(size) / cellWidth;
     sFontPicture font;
@@ -224,14 +250,15 @@ sFontPicture MakePixelFont(int32_t scale) {
     for (size_t i = 0; i < codes.size(); ++i) {
         const int32_t x0 = static_cast<int32_t>(i) % columns * cellWidth;
         const int32_t y0 = static_cast<int32_t>(i) / columns * cellHeight;
-        uint8_t rows[7];
+        uint8_t rows[kGlyphRows];
         PixelGlyphRows(codes[i], rows);
-        for (int32_t r = 0; r < 7; ++r)
+        const int32_t top = y0 + kRowsAbove * scale;
+        for (int32_t r = 0; r < kGlyphRows; ++r)
             for (int32_t c = 0; c < 5; ++c)
                 if (rows[r] >> (4 - c) & 1)
                     for (int32_t dy = 0; dy < scale; ++dy)
                         for (int32_t dx = 0; dx < scale; ++dx)
-                            font.texture.pixels[static_cast<size_t>(y0 + r * scale + dy) * size + x0 + c * scale + dx] =
+                            font.texture.pixels[static_cast<size_t>(top + r * scale + dy) * size + x0 + c * scale + dx] =
                                 0xFFFFFFFFu;
         const float texel = 1.0f / static_cast<float>(size);
         records.push_back({codes[i], static_cast<float>(y0) * texel, static_cast<float>(x0) * texel,

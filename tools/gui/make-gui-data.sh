@@ -34,3 +34,9 @@ mkdir -p "$data/interface/textures/fe/lobby"
 for suffix in C D E ICH ICL ICM ICS S; do
 	"$build/tools/mktex" radarshot 128 128 "$data/interface/textures/gui/radarshots/demo01_$suffix.tga"
 done
+# The libraries' movie pictures (their cards show them before a movie plays).
+mkdir -p "$data/interface/textures/fe/movies"
+"$build/tools/mktex" sky_a 128 128 "$data/interface/textures/fe/movies/JP_intro.tga"
+"$build/tools/mktex" sky_b 128 128 "$data/interface/textures/fe/movies/JP_outro.tga"
+"$build/tools/mktex" sky_c 128 128 "$data/interface/textures/fe/movies/US_intro.tga"
+"$build/tools/mktex" frontend 128 128 "$data/interface/textures/fe/movies/US_outro.tga"

@@ -35,8 +35,9 @@ local LSTICK_X, LSTICK_Y, RSTICK_X, RSTICK_Y = 60, 61, 62, 63
 -- Groups: 0 menus, 1 play until the in-game view installs its action list, 4 play in the in-game
 -- view (a requester of the unit views' action list, which the game raises again each time it
 -- re-applies its action sets: a group only the game's start enables would be dropped then), 16
--- full-screen movies, 27 the pause menu, 30 the session pause.
-local MENU = { 0, 27, 30 }
+-- full-screen movies, 27 the pause menu, 28 the dialog box (it raises its requester over every
+-- other screen while a question is open: its keys must live there), 30 the session pause.
+local MENU = { 0, 27, 28, 30 }
 local PLAY = { 1, 4 }
 -- While a cross is up on interface layer 3 only its groups stay live: 24 the keys that open,
 -- confirm and leave the crosses, 25 the pointing axes.
@@ -76,8 +77,8 @@ Inputs = {
 		{ press = { KEY, UP } }, { press = { PAD, PAD_UP } }, { press = { PAD, LSTICK_Y }, mul = -1 } } },
 	[71] = { groups = MENU, helper = true, inputs = {
 		{ press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } }, { press = { PAD, LSTICK_Y } } } },
-	[74] = { groups = { 0, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
-	[75] = { groups = { 0, 1, 4, 24, 27, 30 }, inputs = {
+	[74] = { groups = { 0, 27, 28, 30, 15 }, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
+	[75] = { groups = { 0, 1, 4, 24, 27, 28, 30 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
 	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
 	[77] = { groups = MENU, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
@@ -85,6 +86,11 @@ Inputs = {
 	-- towards the user is positive).
 	[72] = { groups = MENU, inputs = { { press = { PAD, RSTICK_Y } } } },
 	[73] = { groups = MENU, inputs = { { press = { MOUSE, 10 } } } },
+	-- The dialog box's controller buttons: restart mission, yes, no, accept.
+	[245] = { groups = { 28 }, inputs = { { press = { PAD, PAD_Y } } } },
+	[246] = { groups = { 28 }, inputs = { { press = { PAD, PAD_A } } } },
+	[247] = { groups = { 28 }, inputs = { { press = { PAD, PAD_B } } } },
+	[248] = { groups = { 28 }, inputs = { { press = { PAD, PAD_A } } } },
 	[80] = { groups = { 0, 1, 4, 15 }, inputs = { { press = { KEY, TAB } }, { press = { PAD, PAD_X } } } },
 	[85] = { groups = MENU, inputs = {
 		{ press = { KEY, RETURN } }, { press = { KEY, SPACE } }, { press = { PAD, PAD_A } } } },

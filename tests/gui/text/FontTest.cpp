@@ -91,13 +91,13 @@ TEST(FontTest, ManagerLoadsTheFontTableFindsAndReloads) {
     cFont* main = fonts.FindFont("MAIN");
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->IsUppercaseOnly());
-    EXPECT_EQ(main->GetLineHeight(), 18);
+    EXPECT_EQ(main->GetLineHeight(), 24);
     EXPECT_TRUE(main->HasGlyph('A'));
     EXPECT_TRUE(main->HasGlyph(0xE9));
     EXPECT_TRUE(main->HasGlyph(145));
     cFont* big = fonts.FindFont("big");
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->GetLineHeight(), 36);
+    EXPECT_EQ(big->GetLineHeight(), 48);
     EXPECT_EQ(big->GetAlphaTextureScale(), 0.5f);
     EXPECT_EQ(fonts.FindFont("none"), nullptr);
     std::vector<cString> names{"stale"};
@@ -113,7 +113,7 @@ TEST(FontTest, ManagerLoadsTheFontTableFindsAndReloads) {
 
 TEST(FontTest, ThePadButtonGlyphsCutTheirLetterOutOfAFilledCell) {
     // Confirm (0xA2) is pad A: the letter's rows {0E 11 11 11 1F 11 11} inverted in five bits.
-    uint8_t rows[7];
+    uint8_t rows[kGlyphRows];
     ASSERT_TRUE(PixelGlyphRows(0xA2, rows));
     const uint8_t confirm[7] = {0x11, 0x0E, 0x0E, 0x0E, 0x00, 0x0E, 0x0E};
     for (int r = 0; r < 7; ++r)
@@ -128,4 +128,42 @@ TEST(FontTest, ThePadButtonGlyphsCutTheirLetterOutOfAFilledCell) {
     const std::vector<uint16_t> codes = PixelFontCodes();
     for (uint16_t code : {0xA2, 0xA3, 0xA7})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+}
+
+// The tails of g, j, p, q and y hang in the two rows under the baseline ("Campaign" must not read
+// "Camraian"), the other letters leave them empty, and a text's lines, packed at 0.85 of the line
+// height, keep a gap between one line's tails and the next line's capitals.
+TEST(FontTest, TailsHangUnderTheBaselineAndLinesKeepAGap) {
+    uint8_t rows[kGlyphRows];
+    for (const char letter : {'g', 'j', 'p', 'q', 'y'}) {
+        ASSERT_TRUE(PixelGlyphRows(static_cast<uint16_t>(letter), rows)) << letter;
+        EXPECT_NE(rows[7], 0) << letter;
+        EXPECT_NE(rows[8], 0) << letter;
+        // The body sits on the baseline like the other small letters.
+        EXPECT_NE(rows[6], 0) << letter;
+    }
+    // p: the bowl on rows 2 to 6, the stem below.
+    ASSERT_TRUE(PixelGlyphRows('p', rows));
+    const uint8_t p[kGlyphRows] = {0x00, 0x00, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10};
+    for (int r = 0; r < kGlyphRows; ++r)
+        EXPECT_EQ(rows[r], p[r]) << "row " << r;
+    for (const char letter : {'a', 'r', 'C', 'A', '.'}) {
+        ASSERT_TRUE(PixelGlyphRows(static_cast<uint16_t>(letter), rows)) << letter;
+        EXPECT_EQ(rows[7], 0) << letter;
+        EXPECT_EQ(rows[8], 0) << letter;
+    }
+    // The texture: the tail of p is drawn in the cell, under the rows of the body.
+    const sFontPicture font = MakePixelFont(1);
+    const std::vector<uint16_t> codes = PixelFontCodes();
+    const auto at = static_cast<int32_t>(std::find(codes.begin(), codes.end(), uint16_t{'p'}) - codes.begin());
+    const int32_t columns = 256 / 6;
+    const int32_t x0 = at % columns * 6;
+    const int32_t y0 = at / columns * kCellRows;
+    const auto alpha = [&](int32_t x, int32_t y) { return font.texture.pixels[static_cast<size_t>(y) * 256 + x] >> 24; };
+    EXPECT_EQ(alpha(x0, y0 + kRowsAbove + 8), 0xFFu) << "the stem's last row";
+    EXPECT_EQ(alpha(x0, y0 + kRowsAbove - 1), 0u) << "the blank row above";
+    EXPECT_EQ(alpha(x0, y0 + kCellRows - 1), 0u) << "the blank row below";
+    // Lines at 0.85 of the cell: the next line's capitals start below this line's tails.
+    const float pitch = 0.85f * static_cast<float>(kCellRows);
+    EXPECT_GT(pitch + static_cast<float>(kRowsAbove), static_cast<float>(kRowsAbove + kGlyphRows) + 0.5f);
 }

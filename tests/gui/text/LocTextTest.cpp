@@ -3,6 +3,7 @@
 #include "script/ScriptContext.h"
 #include "support/ByteString.h"
 #include "support/ScriptFolder.h"
+#include "support/DebugLogCapture.h"
 #include "support/ScriptText.h"
 #include "tools/gui/LanWriter.h"
 
@@ -174,4 +175,31 @@ TEST(LocTextTest, HashFollowsTheTableRule) {
     EXPECT_EQ(cLocText::HashKey("ab"), (97u * 131u + 98u) % 4096u);
     // Bytes above 0x7F count as negative.
     EXPECT_EQ(cLocText::HashKey("\xFF"), static_cast<uint32_t>(-1) % 4096u);
+}
+
+// A loaded table names each key it has no text for in the log once, however often the key is
+// asked for; texts that are no keys (a blank in them, or no dot) pass without a line.
+TEST(LocTextTest, AMissingKeyIsLoggedOnce) {
+    cScriptFolder folder;
+    folder.Write("lockit/english.lan", LanOf("globals quit Quit\n"));
+    cLocText texts;
+    texts.SetLanguage("english");
+    texts.AddTextFile("globals");
+    texts.Load();
+    cDebugLogCapture log;
+    EXPECT_EQ(Shown(texts, "globals.quit"), "Quit");
+    EXPECT_EQ(Shown(texts, "FE.gone"), "FE.gone");
+    EXPECT_EQ(Shown(texts, "FE.gone"), "FE.gone");
+    EXPECT_EQ(Shown(texts, "^FE.other"), "FE.OTHER");
+    EXPECT_EQ(Shown(texts, "plain words. here"), "plain words. here");
+    EXPECT_EQ(Shown(texts, "3.5"), "3.5");
+    const auto count = [](const std::string& prefix) {
+        int n = 0;
+        for (const std::string& line : cDebugLogCapture::Lines())
+            if (line.compare(0, prefix.size(), prefix) == 0) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("GUI: no text for FE.gone"), 1);
+    EXPECT_EQ(count("GUI: no text for FE.other"), 1);
+    EXPECT_EQ(count("GUI: no text for"), 2);
 }

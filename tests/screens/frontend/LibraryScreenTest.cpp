@@ -30,6 +30,8 @@
 #include "support/ScriptedRenderer.h"
 #include "world/GameWorld.h"
 
+#include "media/InputActionMap.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -293,6 +295,36 @@ TEST_F(LibraryScreenTest, TheDifficultyPageStartsTheMissionOnceAndBackRestoresTh
     EXPECT_TRUE(screen->CurrentList()->IsShown());
 }
 
+// Escape on the difficulty page goes back to the order of battle with its rows; hidden (the main
+// menu shown again), the screen left on the difficulty page takes neither Enter nor Escape: it used
+// to take the main menu's Enter and start the mission without the mission list.
+TEST_F(LibraryScreenTest, TheDifficultyPagesEscapeGoesBackAndTheHiddenPageTakesNoKeys) {
+    Open(GIAchievements::kPageUnits);
+    screen->page = GIAchievements::kPageOrderOfBattle;
+    screen->ShowDifficultyPage();
+    const auto press = [this](int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->DefineAction(action, {-1}, false);
+        input->InjectActionPress(action, 1.0f, cString());
+        screen->Update(0.02f);
+        input->Update(0.0f);
+    };
+    screen->Update(0.02f); // the frame of the press that opened the screen
+    press(75);
+    EXPECT_EQ(screen->page, GIAchievements::kPageOrderOfBattle);
+    EXPECT_TRUE(screen->CurrentList()->IsShown());
+    EXPECT_FALSE(screen->DifficultyList()->IsShown());
+
+    screen->ShowDifficultyPage();
+    screen->HideNow();
+    press(74);
+    EXPECT_FLOAT_EQ(screen->startTimer, -1.0f) << "no start from a hidden page";
+    press(75);
+    EXPECT_EQ(screen->page, GIAchievements::kPageDifficulty) << "the hidden page stays as it was";
+    screen->Update(1.0f);
+    EXPECT_TRUE(host.difficulties.empty());
+}
+
 namespace {
 
 // Destroyers 3 and 4 (4 behind "B"), cruisers 5 (behind "A") and 6 (not unlockable).
@@ -333,6 +365,23 @@ TEST_F(LibraryScreenTest, TheOrderOfBattleListsItsThreeGroupsAndItsCarouselRepla
     // The fixed class, the changeable one, then the unlocked and the two locked unlockables.
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"1=c6", "0=c3", "2=c4", "3=c5", "4="}));
     const std::vector<cGuiElement*>& rows = screen->CurrentList()->GetItemList();
+    // Both gaps stay once every row is in (the fixed row, the changeable one, the bonus rows), and
+    // each heading stands between the last row before it and its group's first row.
+    const float pitch = rows[4]->GetAbsolutePosition().y - rows[3]->GetAbsolutePosition().y;
+    EXPECT_GT(rows[1]->GetAbsolutePosition().y - rows[0]->GetAbsolutePosition().y, pitch + 0.04f);
+    EXPECT_GT(rows[2]->GetAbsolutePosition().y - rows[1]->GetAbsolutePosition().y, pitch + 0.04f);
+    for (const char* name : {"Changeable_Text", "Bonus_Text"}) {
+        const cGuiElement* heading = nullptr;
+        for (int32_t n = 0; n < 3 && !heading; ++n)
+            heading = FindBelow(screen->Root(n), name);
+        ASSERT_NE(heading, nullptr) << name;
+        const size_t first = std::string(name) == "Changeable_Text" ? 1 : 2;
+        const float top = heading->GetAbsolutePosition().y;
+        EXPECT_LT(top, rows[first]->GetAbsolutePosition().y) << name;
+        const auto* before = ClassCast<cGuiText>(FindBelow(rows[first - 1], "MenuItem_Text"));
+        ASSERT_NE(before, nullptr);
+        EXPECT_GT(top, before->GetAbsolutePosition().y + before->GetTextHeight()) << name << " over the row before";
+    }
     const char* counts[] = {"x1", "x2", "x3", "", ""};
     for (size_t r = 0; r < rows.size(); ++r) {
         EXPECT_EQ(std::string(ClassCast<cGuiText>(FindBelow(rows[r], "NumUnits_Text"))->GetTextKey().CStr()), counts[r])

@@ -8,6 +8,8 @@
 
 #include "MultiMenuFixture.h"
 #include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
+#include "screens/multiplayer/MultiMenuHelpers.h"
 #include "screens/multiplayer/MultiMenuValues.h"
 #include "screens/multiplayer/OnlineChecks.h"
 #include "screens/views/MultiMenuView.h"
@@ -188,6 +190,27 @@ TEST_F(MultiMenuScreensTest, OnTheLocalNetworkOnlyCustomAndCreateAreListedAndBac
     EXPECT_EQ(sessions->onlineMode, 2);
     EXPECT_STREQ(profile.onlineName.CStr(), "");
     EXPECT_EQ(Menu().RememberedIndex(), -1);
+}
+
+// Every screen is stepped each frame, shown or not: the hidden menu must leave the Escape of the
+// single-player menus alone (it used to leave multiplayer and reload the front end under them).
+TEST_F(MultiMenuScreensTest, TheHiddenMenuTakesNoEscape) {
+    world.session.SetMode(MMultiPlayer::kModeClient);
+    Open();
+    Menu().Hide();
+    flow.requests.clear();
+    cInputActionMap* input = GetInputManager();
+    input->DefineAction(multi_menu::kBackAction, {-1}, false);
+    input->InjectActionPress(multi_menu::kBackAction, 1.0f, cString());
+    Menu().Update(0.02f);
+    input->Update(0.0f);
+    EXPECT_TRUE(flow.requests.empty());
+    // Shown, the same key leaves multiplayer.
+    Menu().Show();
+    input->InjectActionPress(multi_menu::kBackAction, 1.0f, cString());
+    Menu().Update(0.02f);
+    input->Update(0.0f);
+    EXPECT_EQ(flow.requests, (std::vector<int32_t>{cGameFlow::kStateLeaveMultiMenu, cGameFlow::kStateLoadFrontEnd}));
 }
 
 TEST_F(MultiMenuScreensTest, OnlineTheMatchTypeComesFirstAndSetsTheRankedFlagAndBackReturnsToIt) {

@@ -8,6 +8,7 @@
 #include "core/AppClock.h"
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "media/InputSetup.h"
 #include "media/PlayerSettings.h"
 #include "online/OnlineKeyboard.h"
 #include "online/OnlineService.h"
@@ -15,7 +16,14 @@
 #include "screens/DialogBox.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiListbox.h"
+#include "screens/ScreenHelpers.h"
+#include "support/DataLayout.h"
 #include "support/DebugLogCapture.h"
+#include "support/EvenFont.h"
+#include "support/ScriptFolder.h"
 #include "support/ShownKey.h"
 
 #include <gtest/gtest.h>
@@ -254,9 +262,10 @@ TEST_F(GIOptionsTest, BackWithoutChangesReturnsAndChangesAskFirst) {
 
     screen->ChooseMainItem(0);
     EXPECT_EQ(screen->Page(), kGame);
-    // Without a second language the first row takes no highlight.
-    EXPECT_EQ(screen->HighlightedRow(), -1);
-    EXPECT_STREQ(screen->HelpText().CStr(), "");
+    // Without a second language the language row is passed over: the units row is highlighted, so
+    // that the arrows change something at once.
+    EXPECT_EQ(screen->HighlightedRow(), 1);
+    EXPECT_STREQ(screen->HelpText().CStr(), "FE.opt_game_impmetric_help");
     screen->HighlightRow(1);
     EXPECT_STREQ(screen->HelpText().CStr(), "FE.opt_game_impmetric_help");
     screen->Discard();
@@ -650,3 +659,59 @@ TEST_F(GIOptionsTest, AScriptsStickChangeIsSavedAtOnceOrAfterTheConfirmation) {
 }
 
 } // namespace
+
+// On the demo's own layouts: the category list has the focus on the main page and hands it to the
+// page's rows, the arrows move the highlight and step the highlighted row, the Enter that opened a
+// page does not accept it in the same frame, and accepting commits the stepped value.
+TEST_F(GIOptionsTest, TheListsTakeTheFocusInTurnAndTheArrowsStepTheRows) {
+    AddEvenFont("Main");
+    cScriptFolder folder;
+    for (const char* name : {"_Common", "_Options", "FE_options"})
+        folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
+    folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
+    folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
+    GetGuiManager()->Init();
+    // The lists read the menu's up, down and accept as the game installs them.
+    cGuiListbox::SetNavigationQuery([](bool& up, bool& down, bool& accept) { MenuListNavigation(0, up, down, accept); });
+    active.musicVol = 0.5f;
+    Open();
+    cGuiManager* gui = GetGuiManager();
+    auto* categories = ClassCast<cGuiListbox>(FindBelow(gui->FindLayer(cString("_Options")), "Main_Listbox"));
+    auto* settings = ClassCast<cGuiListbox>(FindBelow(gui->FindLayer(cString("FE_options")), "Settings_Listbox"));
+    ASSERT_NE(categories, nullptr);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(categories->IsSelected()) << "the main page's list reads the keys";
+    EXPECT_EQ(categories->GetSelectedIndex(), 0);
+    const auto frame = [](cGuiElement* element, int32_t action) {
+        Press(action);
+        element->Update(0.02f);
+        GetInputManager()->Update(0.0f);
+    };
+    frame(categories, 71); // down
+    EXPECT_EQ(categories->GetSelectedIndex(), 1);
+    screen->SetInputDelay(0.0f);
+    screen->OnItemActivated(categories->GetSelectedItem(), categories);
+    ASSERT_EQ(screen->Page(), kAudio);
+    EXPECT_FALSE(categories->IsSelected());
+    EXPECT_TRUE(settings->IsSelected()) << "the page's rows read the keys now";
+    EXPECT_GT(screen->InputDelay(), 0.0f) << "the opening Enter must not accept the page";
+    screen->OnItemActivated(settings->GetSelectedItem(), settings);
+    EXPECT_EQ(screen->Page(), kAudio);
+    EXPECT_FLOAT_EQ(active.musicVol, 0.5f);
+
+    frame(settings, 71);
+    EXPECT_EQ(screen->HighlightedRow(), 1);
+    screen->SetInputDelay(0.0f);
+    Press(76); // left: the music a notch down, shown at once
+    screen->Update(0.02f);
+    GetInputManager()->Update(0.0f);
+    EXPECT_EQ(host->SliderValue(kAudio, 1), 4);
+    EXPECT_FLOAT_EQ(active.musicVol, 0.5f) << "the working copy changes, the active options wait";
+    screen->SetInputDelay(0.0f);
+    screen->OnItemActivated(settings->GetSelectedItem(), settings);
+    EXPECT_EQ(screen->Page(), 0);
+    EXPECT_NEAR(active.musicVol, 0.4f, 1e-6f);
+    EXPECT_TRUE(categories->IsSelected());
+    EXPECT_FALSE(settings->IsSelected());
+    cGuiListbox::SetNavigationQuery(nullptr);
+}
