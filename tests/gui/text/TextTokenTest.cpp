@@ -40,7 +40,9 @@ TEST(TextTokenTest, WordsOfALine) {
         cTextToken fromStart;
         if (static_cast<size_t>(c.n) < starts.size()) FirstWord(starts[static_cast<size_t>(c.n)], fromStart);
         EXPECT_EQ(fromStart.HasText(), token.HasText()) << c.line << " " << c.n;
-        if (token.HasText()) EXPECT_STREQ(fromStart.CStr(), token.CStr()) << c.line << " " << c.n;
+        if (token.HasText()) {
+            EXPECT_STREQ(fromStart.CStr(), token.CStr()) << c.line << " " << c.n;
+        }
     }
     const std::vector<const char*> words = WordStarts("  Hermite 3  0 1   50 2 100 3 ");
     ASSERT_EQ(words.size(), 9u) << "the leading blanks open word 0 empty; the trailing ones open none";
