@@ -50,8 +50,8 @@ const sPaint kEnemyDark{0.30f, 0.32f, 0.33f};
 sPaint SidePaint(bool enemy, float u, float v) {
     if (!enemy) return kOwnGrey;
     const float bend = 0.35f * TileNoise(u, v, 3, 2, 71);
-    const float band = std::sin(kPaintTwoPi * (3.0f * u + 1.5f * v + bend));
-    const float cross = std::sin(kPaintTwoPi * (2.0f * u - 2.0f * v + bend));
+    const float band = std::sin(kPaintTwoPi * (u + 0.5f * v + bend));
+    const float cross = std::sin(kPaintTwoPi * (2.0f * u - v + bend));
     if (band > 0.45f) return {0.17f, 0.19f, 0.21f};
     if (cross > 0.55f) return {0.62f, 0.64f, 0.62f};
     return kEnemyDark;
