@@ -328,13 +328,22 @@ std::vector<uint8_t> BuildDemoTree() {
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
     w.Begin("Resource");
-    // A trunk and a round crown in one mesh of one subset: one instanced draw per node.
-    w.Mesh("Mesh", ShapeMesh(
-                       [](sShapeBuilder& s) {
-                           s.Cylinder({0, 0, 0}, 0.6f, 5.0f, 6);
-                           s.Sphere({0, 7.0f, 0}, 3.0f, 5, 8);
-                       },
-                       kGradient, Colours(0.3f, 0.6f, 0.25f)));
+    // A trunk and a round crown in one mesh of one subset: one instanced draw per node. The
+    // foliage texture holds both: the trunk takes its bark (v from 0.82), the crown its leaves.
+    sShapeBuilder shapes;
+    shapes.Cylinder({0, 0, 0}, 0.6f, 5.0f, 6);
+    const uint32_t trunk = shapes.VertexCount();
+    shapes.Sphere({0, 7.0f, 0}, 3.0f, 5, 8);
+    for (uint32_t v = 0; v < shapes.VertexCount(); ++v) {
+        float& texV = shapes.vertices[static_cast<size_t>(v) * 8 + 7];
+        texV = v < trunk ? 0.82f + 0.16f * texV : 0.78f * texV;
+    }
+    sModelMesh mesh;
+    mesh.indices = shapes.indices;
+    mesh.streams.push_back(shapes.Stream());
+    mesh.subsets.push_back(Subset(0, static_cast<uint32_t>(shapes.indices.size()), shapes.VertexCount(),
+                                  demopaint::kFoliage, Colours(1.0f, 1.0f, 1.0f)));
+    w.Mesh("Mesh", mesh);
     w.End();
     w.Hierarchy({{-1, "demo_tree", {}, {0}, 0, {{{0, 5.0f, 0, 6.0f}}}}});
     w.BoundingBox({-3, 0, -3}, {3, 10, 3});

@@ -10,7 +10,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPaintTextures() {
         {kSteelEnemy, "steel_enemy"}, {kDeck, "deck"},                  {kSteelDeck, "steeldeck"},
         {kPlaneOwn, "plane_own"},     {kPlaneEnemy, "plane_enemy"},     {kRoundelOwn, "roundel_own"},
         {kRoundelEnemy, "roundel_enemy"}, {kConcrete, "concrete"},      {kRoof, "roof"},
-        {kCorrugated, "corrugated"},  {kBrick, "brick"},                {kFlightDeck, "flightdeck"}};
+        {kCorrugated, "corrugated"},  {kBrick, "brick"},                {kFlightDeck, "flightdeck"},
+        {kFoliage, "foliage"}};
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const auto& [path, pattern] : paints)
         files.push_back({path, texturewriter::DdsBytes(texturewriter::MakePattern(pattern, 256, 256), true, true)});

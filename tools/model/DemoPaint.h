@@ -28,6 +28,7 @@ inline constexpr const char* kRoof = "models/textures/roof.dds";
 inline constexpr const char* kCorrugated = "models/textures/corrugated.dds";
 inline constexpr const char* kBrick = "models/textures/brick.dds";
 inline constexpr const char* kFlightDeck = "models/textures/flightdeck.dds";
+inline constexpr const char* kFoliage = "models/textures/foliage.dds";
 // Plain white: parts whose look is their lighting colour (figures, glass, rubber).
 inline constexpr const char* kPlain = "white.tga";
 

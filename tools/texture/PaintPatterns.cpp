@@ -197,13 +197,24 @@ uint32_t FlightDeck(float u, float v, uint32_t x, uint32_t y, uint32_t width, ui
     return Deck(u, v, x, y, width, height, {0.42f, 0.37f, 0.3f}, {0.3f, 0.27f, 0.22f});
 }
 
+// A tree's texture: leaves above v = 0.8 (clusters of light and dark green), bark below.
+uint32_t Foliage(float u, float v, uint32_t x, uint32_t y) {
+    if (v >= 0.8f) {
+        const float grain = TileNoise(u, v, 32, 4, 84);
+        return PaintPack({0.36f, 0.26f, 0.17f}, 0.8f + 0.3f * grain);
+    }
+    const float clusters = TileFbm(u, v, 6, 3, 85);
+    const float fine = PaintUnit(PaintHash(x, y, 86));
+    return PaintPack(PaintMix({0.16f, 0.34f, 0.1f}, {0.32f, 0.52f, 0.16f}, clusters), 0.8f + 0.3f * fine);
+}
+
 } // namespace
 
 bool IsPaintPattern(const std::string& name) {
     return name == "hull_own" || name == "hull_enemy" || name == "steel_own" || name == "steel_enemy" ||
            name == "deck" || name == "steeldeck" || name == "plane_own" || name == "plane_enemy" ||
            name == "roundel_own" || name == "roundel_enemy" || name == "concrete" || name == "roof" ||
-           name == "corrugated" || name == "brick" || name == "flightdeck";
+           name == "corrugated" || name == "brick" || name == "flightdeck" || name == "foliage";
 }
 
 uint32_t PaintPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
@@ -220,6 +231,7 @@ uint32_t PaintPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t wi
     if (name == "roof") return Roof(u, v, x, y, width, height);
     if (name == "corrugated") return Corrugated(u, v);
     if (name == "brick") return Brick(u, v, x, y, width, height);
+    if (name == "foliage") return Foliage(u, v, x, y);
     return FlightDeck(u, v, x, y, width, height);
 }
 

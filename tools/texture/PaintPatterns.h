@@ -10,7 +10,8 @@
 //   "plane_own", "plane_enemy": aircraft paint (upper colour with panel lines);
 //   "roundel_own", "roundel_enemy": the side's marking on its plane paint, to lie on wings and fuselage;
 //   "concrete", "roof" (rows of clay tiles), "corrugated" (ribbed iron sheet), "brick";
-//   "flightdeck": the carrier's deck planking with its white centre line and edge stripes.
+//   "flightdeck": the carrier's deck planking with its white centre line and edge stripes;
+//   "foliage": a tree's leaves (v below 0.8) over its bark.
 #include <cstdint>
 #include <string>
 
