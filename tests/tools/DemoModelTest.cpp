@@ -43,6 +43,8 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("units/torpedobomber/torpedobomber.mmod"), BuildTorpedoBomber());
     EXPECT_EQ(ReadData("units/divebomber/divebomber.mmod"), BuildDiveBomber());
     EXPECT_EQ(ReadData("units/transport/transport.mmod"), BuildTransport());
+    EXPECT_EQ(ReadData("units/fighter/fighter_enemy.mmod"), BuildFighter(true));
+    EXPECT_EQ(ReadData("units/transport/transport_enemy.mmod"), BuildTransport(true));
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildCrateModels())

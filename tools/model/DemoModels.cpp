@@ -457,6 +457,10 @@ bool WriteDemoModels(const std::string& folder) {
     files.push_back({"units/transport/transport.mmod", BuildTransport()});
     files.push_back({"units/torpedobomber/torpedobomber.mmod", BuildTorpedoBomber()});
     files.push_back({"units/divebomber/divebomber.mmod", BuildDiveBomber()});
+    files.push_back({"units/fighter/fighter_enemy.mmod", BuildFighter(true)});
+    files.push_back({"units/transport/transport_enemy.mmod", BuildTransport(true)});
+    files.push_back({"units/torpedobomber/torpedobomber_enemy.mmod", BuildTorpedoBomber(true)});
+    files.push_back({"units/divebomber/divebomber_enemy.mmod", BuildDiveBomber(true)});
     files.push_back({"units/submarine/submarine.mmod", BuildSubmarine()});
     files.push_back({"units/carrier/carrier.mmod", BuildCarrier()});
     files.push_back({"units/landingship/landingship.mmod", BuildLandingShip()});

@@ -253,19 +253,20 @@ std::vector<uint8_t> BuildCarrierPlane(const char* rootName, bool enemy, float t
 
 } // namespace
 
-std::vector<uint8_t> BuildFighter() {
-    return BuildCarrierPlane("fighter", false, 1.0f, PlaneLoad::kNone);
+std::vector<uint8_t> BuildFighter(bool enemy) {
+    return BuildCarrierPlane("fighter", enemy, 1.0f, PlaneLoad::kNone);
 }
 
-std::vector<uint8_t> BuildTorpedoBomber() {
-    return BuildCarrierPlane("torpedobomber", false, 0.85f, PlaneLoad::kTorpedo);
+std::vector<uint8_t> BuildTorpedoBomber(bool enemy) {
+    return BuildCarrierPlane("torpedobomber", enemy, 0.85f, PlaneLoad::kTorpedo);
 }
 
-std::vector<uint8_t> BuildDiveBomber() {
-    return BuildCarrierPlane("divebomber", false, 1.15f, PlaneLoad::kBomb);
+std::vector<uint8_t> BuildDiveBomber(bool enemy) {
+    return BuildCarrierPlane("divebomber", enemy, 1.15f, PlaneLoad::kBomb);
 }
 
-std::vector<uint8_t> BuildTransport() {
+std::vector<uint8_t> BuildTransport(bool enemy) {
+    const char* paint = enemy ? kPlaneEnemy : kPlaneOwn;
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
     cModelWriter w(sink.Get(), 1);
@@ -286,8 +287,8 @@ std::vector<uint8_t> BuildTransport() {
     };
     const sWingShape wing{14.0f, 2.4f, -1.6f, 0.9f, -0.9f, 0.3f, 0.1f, 0.03f};
     // A nacelle 4 m out along the wing, in the wing's frame (zSign for the left wing).
-    const auto nacelle = [](shapekit::cPartMesh& mesh, float zSign) {
-        shapekit::Lathe(mesh.Part(kPlaneOwn, Shade(0.95f)), {4.0f, -0.2f, -0.4f * zSign}, {0, 0, zSign},
+    const auto nacelle = [paint](shapekit::cPartMesh& mesh, float zSign) {
+        shapekit::Lathe(mesh.Part(paint, Shade(0.95f)), {4.0f, -0.2f, -0.4f * zSign}, {0, 0, zSign},
                         {{0.0f, 0.0f}, {0.1f, 0.35f}, {1.5f, 0.62f}, {3.2f, 0.66f}, {3.6f, 0.6f}}, 12, 2.0f);
         shapekit::Lathe(mesh.Part(kPlain, kMetalDark), {4.0f, -0.2f, 3.2f * zSign}, {0, 0, zSign},
                         {{0.0f, 0.62f}, {0.4f, 0.6f}, {0.4f, 0.0f}}, 12, 1.0f);
@@ -296,27 +297,27 @@ std::vector<uint8_t> BuildTransport() {
     {
         // A long, deep fuselage with the jump door on its left side and the cockpit's windows.
         shapekit::cPartMesh mesh;
-        shapekit::Lathe(mesh.Part(kPlaneOwn, Shade(1.0f)), {0, 0, -9.5f}, {0, 0, 1},
+        shapekit::Lathe(mesh.Part(paint, Shade(1.0f)), {0, 0, -9.5f}, {0, 0, 1},
                         {{0.0f, 0.0f}, {0.1f, 0.25f}, {5.0f, 1.0f}, {9.0f, 1.4f}, {15.5f, 1.4f}, {18.0f, 1.2f},
                          {19.0f, 0.8f}, {19.1f, 0.0f}},
                         16, 3.0f, 1.05f);
         shapekit::Lathe(mesh.Part(kPlain, kCanopy), {0, 0.75f, 6.6f}, {0, 0.25f, 1},
                         {{0.0f, 0.0f}, {0.3f, 0.6f}, {1.6f, 0.7f}, {2.2f, 0.0f}}, 10, 1.0f, 0.8f);
         shapekit::Box(mesh.Part(kPlain, Lit(0.1f, 0.1f, 0.1f)), {-1.36f, 0, -3.0f}, {0.03f, 0.9f, 0.6f}, 1.0f);
-        Fin(mesh.Part(kPlaneOwn, Shade(1.0f)), 0.9f, 2.0f, -7.0f, 2.4f, 1.2f, 0.08f);
-        FlankMarkings(mesh, false, 1.35f, 0.1f, -5.5f, 0.75f);
+        Fin(mesh.Part(paint, Shade(1.0f)), 0.9f, 2.0f, -7.0f, 2.4f, 1.2f, 0.08f);
+        FlankMarkings(mesh, enemy, 1.35f, 0.1f, -5.5f, 0.75f);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
     {
         shapekit::cPartMesh mesh;
-        Wing(mesh, wing, 1.0f, false);
+        Wing(mesh, wing, 1.0f, enemy);
         nacelle(mesh, 1.0f);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
-    w.Mesh("Mesh", PlanePart(kPlaneOwn, Shade(0.85f),
+    w.Mesh("Mesh", PlanePart(paint, Shade(0.85f),
                              [](sShapeBuilder& s) { shapekit::Box(s, {0, 0, 0}, {2.0f, 0.05f, 0.25f}, 2.0f); }));
-    w.Mesh("Mesh", PlanePart(kPlaneOwn, Shade(1.0f), [](sShapeBuilder& s) { TailPlane(s, 4.0f, 2.0f, 1.0f, 0.08f); }));
-    w.Mesh("Mesh", PlanePart(kPlaneOwn, Shade(0.9f),
+    w.Mesh("Mesh", PlanePart(paint, Shade(1.0f), [](sShapeBuilder& s) { TailPlane(s, 4.0f, 2.0f, 1.0f, 0.08f); }));
+    w.Mesh("Mesh", PlanePart(paint, Shade(0.9f),
                              [](sShapeBuilder& s) { Fin(s, 0.3f, 2.1f, 0.0f, 1.0f, 0.6f, 0.07f); }));
     w.Mesh("Mesh", Blades(1.6f, 3));
     w.Mesh("Mesh", Disc(1.6f));
@@ -326,7 +327,7 @@ std::vector<uint8_t> BuildTransport() {
     w.Animation({{"default", {{"Rotation.B", 1, 1, {{3, 1.5f, 0.0f}, {3, 0.0f, kGearDown}}}}}});
     {
         shapekit::cPartMesh mesh;
-        Wing(mesh, wing, -1.0f, false);
+        Wing(mesh, wing, -1.0f, enemy);
         nacelle(mesh, -1.0f);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
