@@ -341,7 +341,8 @@ std::vector<uint8_t> BuildDestroyer() {
                  {2, "hajobelso_2", Place(0, 0, -0.3f), {kBulkhead}, 0, {}},
                  {2, "csavar_1", Place(1.5f, -3, -50), {kPropeller}, 0, {}},
                  {2, "rudder", Place(0, -3, -52), {kRudder}, 0, {}}});
-    w.BoundingBox({-6.3f, -4, -53}, {6.3f, 22, 53});
+    // The hull and its upperworks: the viewers frame the ship by it (the mast reaches above).
+    w.BoundingBox({-6.3f, -4, -53}, {6.3f, 13, 53});
     w.Finish();
     return sink->bytes;
 }
