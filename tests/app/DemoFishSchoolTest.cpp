@@ -33,13 +33,6 @@ TEST_F(DemoFishSchoolTest, TheSchoolIsDrawnAndWaitsBelowTheCameraAboveTheWater) 
     FishSchoolNode* node = FindSchool();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetPosition(), (cVector3{40.0f, -20.0f, 120.0f}));
-    // The mission's first drawn frame may still see the game camera at the origin, at the surface
-    // and near the school (since the raider wears its camouflage it does): the test starts once a
-    // drawn frame has put the camera above the water.
-    int32_t warmUp = 0;
-    do
-        Frame(50000);
-    while (++warmUp < 5 && g_World->camera->WorldMatrix().Translation().y <= 0.0f);
     const int32_t steps = node->Steps();
     const cVector3 leader = node->School().FishStates()[0].position;
     for (int i = 0; i < 10; ++i)
