@@ -150,15 +150,18 @@ void MVehicle::InitModel() {
     const SEntityPropertySource* source = PropertySource();
     const CPropTree* tree = source && source->Kind() == SEntityPropertySource::kKindTree ? source->Tree() : nullptr;
     const bool shadowFactor = tree && PropRead::Has(*tree, "XStaticShadowFactor");
+    // A camouflaged ship swaps textures on its model's materials: shared, they would repaint
+    // every ship of its class.
+    const bool camouflaged = tree && PropRead::Has(*tree, "CamoColor") && PropRead::Int(*tree, "CamoColor") != 0;
     if (vehicleClass) {
         InitFromClass(*vehicleClass);
         // The model instance of the class's mesh, whose damage variants the damage levels show. A
         // land fort's model, and any that takes a shadow factor of its own, gets its own copies of
-        // the materials; the others share the model's.
+        // the materials, as does a camouflaged one; the others share the model's.
         if (cSceneGeometryResource* mesh = vehicleClass->Model(); mesh && !EntityModel()) {
             const bool fort = IsType(kLandFortType);
             cRefPtr<cSceneGeometryInstance> instance;
-            instance.Attach(mesh->BuildInstance(fort || shadowFactor ? kOwnMaterials : 0, fort ? 0.95f : 0.0f));
+            instance.Attach(mesh->BuildInstance(fort || shadowFactor || camouflaged ? kOwnMaterials : 0, fort ? 0.95f : 0.0f));
             if (instance && instance->GetRootNode()) {
                 SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
                 ownsModelTree = true;

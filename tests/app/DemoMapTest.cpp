@@ -28,8 +28,8 @@ TEST(DemoMapTest, TheMapKeyOpensTheMapWithAMarkerForEveryKnownUnit) {
     const size_t markers = log.find("GIMap markers ", shown);
     ASSERT_NE(markers, std::string::npos) << log;
     EXPECT_GE(std::atoi(log.c_str() + markers + 14), 3) << log.substr(markers, 20);
-    // demo01's two landscapes (the island and the model yard), drawn from the models they were made of.
+    // demo01's one landscape, the island, drawn from the model it was made of.
     const size_t islands = log.find("GIMap islands ", shown);
     ASSERT_NE(islands, std::string::npos) << log;
-    EXPECT_EQ(std::atoi(log.c_str() + islands + 14), 2) << log.substr(islands, 20);
+    EXPECT_EQ(std::atoi(log.c_str() + islands + 14), 1) << log.substr(islands, 20);
 }

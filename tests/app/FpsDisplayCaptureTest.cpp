@@ -75,7 +75,7 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
         EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
     }
     // The view starts at the scene's free-camera position on the island's summit, looking north
-    // past the demo yard. The sky fills the top of the picture: blue above the horizon, or the white
+    // over the island's slopes. The sky fills the top of the picture: blue above the horizon, or the white
     // of the low cloud in the north; never the magenta and black that stand in for a missing texture.
     // The free camera only moves the view: the escort stays the controlled unit, so its HUD stands
     // over the sky too (the support-points box and bar at the top centre, 0.375 to 0.625 of the
@@ -116,24 +116,19 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
     EXPECT_GT(share(h * 50 / 100, h * 56 / 100, across,
                     [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }),
               0.01);
-    // The sun (high on the right, behind the camera) casts the yard block's shadow to its left. The
-    // yard's checker wears full red, green, blue and pale green: a lit square, or the blur between
-    // two of them, is never a dim pure colour, a shadowed one is.
+    // No test pattern stands on the summit: nowhere in the foreground is a dim pure red, green or
+    // blue, as a shadowed checker would show.
     const auto dimShare = [&first](double left, double top, double right, double bottom) {
         int count = 0, all = 0;
         for (auto y = static_cast<uint32_t>(first.height * top); y < first.height * bottom; ++y)
             for (auto x = static_cast<uint32_t>(first.width * left); x < first.width * right; ++x, ++all) {
                 const uint32_t p = first.pixels[y * first.width + x];
                 const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                count += (r >= 50 && r <= 115 && g < 30 && b < 12) || (b >= 40 && b <= 95 && r < 12 && g < 30) ||
-                                 (g >= 50 && g <= 170 && r < 15 && b < 15)
-                             ? 1
-                             : 0;
+                count += (r >= 50 && r <= 115 && g < 30 && b < 12) || (b >= 40 && b <= 95 && r < 12 && g < 30) ? 1 : 0;
             }
         return all ? static_cast<double>(count) / all : 0.0;
     };
-    EXPECT_GT(dimShare(0.42, 0.68, 0.47, 0.74), 0.06) << "the block's shadow";
-    EXPECT_LT(dimShare(0.05, 0.78, 0.40, 0.98), 0.005) << "the lit yard in front";
+    EXPECT_LT(dimShare(0.05, 0.6, 0.95, 0.98), 0.005) << "no checker in front";
     // The label is the same text, in the same place, on the first and the last frame.
     EXPECT_TRUE(SameText(first, last, 8, 4, 44, 24));
 }

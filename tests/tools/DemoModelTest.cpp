@@ -36,6 +36,15 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
     EXPECT_EQ(ReadData("units/carrier/carrier.mmod"), BuildCarrier());
     EXPECT_EQ(ReadData("units/fort/coastfort.mmod"), BuildCoastFort());
     EXPECT_EQ(ReadData("units/landingship/landingship.mmod"), BuildLandingShip());
+    EXPECT_EQ(ReadData("units/submarine/submarine.mmod"), BuildSubmarine());
+    EXPECT_EQ(ReadData("units/destroyer/destroyer.mmod"), BuildDestroyer());
+    EXPECT_EQ(ReadData("units/destroyer/destroyer_gun.mmod"), BuildDestroyerGun());
+    EXPECT_EQ(ReadData("units/fighter/fighter.mmod"), BuildFighter());
+    EXPECT_EQ(ReadData("units/torpedobomber/torpedobomber.mmod"), BuildTorpedoBomber());
+    EXPECT_EQ(ReadData("units/divebomber/divebomber.mmod"), BuildDiveBomber());
+    EXPECT_EQ(ReadData("units/transport/transport.mmod"), BuildTransport());
+    EXPECT_EQ(ReadData("units/fighter/fighter_enemy.mmod"), BuildFighter(true));
+    EXPECT_EQ(ReadData("units/transport/transport_enemy.mmod"), BuildTransport(true));
     for (const auto& [name, bytes] : BuildDemoTextures())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildCrateModels())

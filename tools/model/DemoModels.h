@@ -60,19 +60,21 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildCrateModels();
 // "wrecks/truck_wreck.mmod", the soldier figure "soldiers/sailor.mmod" (groups "idle", "run", "fire",
 // "die" and a "fire" point) and the harbour's waving flag "decoration/harbour_flag.mmod".
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildDecorationModels();
+// Each plane is built in the own side's paint and markings, or with enemy in the enemy's: the
+// "_enemy" variant ("units/fighter/fighter_enemy.mmod" ...) that an enemy side's plane class loads.
 // The demo fighter "units/fighter/fighter.mmod": fuselage, folding wings with ailerons, tail
 // surfaces, a propeller (blurred and still) and a landing gear, animated through the group
 // "default", with the plane's named points (collision probes, contrails, wheels).
-std::vector<uint8_t> BuildFighter();
+std::vector<uint8_t> BuildFighter(bool enemy = false);
 // The demo transport "units/transport/transport.mmod" that drops paratroopers: a long fuselage with
 // a jump door, straight wings with two engines, tail surfaces and a landing gear, animated through
 // the group "default", with the plane's named points.
-std::vector<uint8_t> BuildTransport();
+std::vector<uint8_t> BuildTransport(bool enemy = false);
 // The demo's torpedo bomber "units/torpedobomber/torpedobomber.mmod" and dive bomber
 // "units/divebomber/divebomber.mmod": the fighter's airframe in their own paint, with the torpedo or
 // the bomb under the fuselage (node "load").
-std::vector<uint8_t> BuildTorpedoBomber();
-std::vector<uint8_t> BuildDiveBomber();
+std::vector<uint8_t> BuildTorpedoBomber(bool enemy = false);
+std::vector<uint8_t> BuildDiveBomber(bool enemy = false);
 // The demo submarine "units/submarine/submarine.mmod": hull, tower, a periscope ("periszkop")
 // resting in the tower, a propeller and a rudder, with the ship's named point lists.
 std::vector<uint8_t> BuildSubmarine();

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch|bush|"
                              "bushnormal|sand|grass|rock|groundnoise|waternormal|foam|caustics0-7|sky_a|sky_b|sky_c|puff|raindrop|waterdrop|"
-                             "lightning|bolt|frontend|skycube> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
+                             "lightning|bolt|frontend|hull_own|hull_enemy|steel_own|steel_enemy|deck|steeldeck|plane_own|"
+                             "plane_enemy|roundel_own|roundel_enemy|concrete|roof|corrugated|brick|flightdeck|skycube> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
         return 2;
     }
     const long width = std::strtol(argv[2], nullptr, 10), height = std::strtol(argv[3], nullptr, 10);

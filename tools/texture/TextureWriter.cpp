@@ -1,6 +1,7 @@
 #include "tools/texture/TextureWriter.h"
 
 #include "tools/texture/GroundPatterns.h"
+#include "tools/texture/PaintPatterns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,6 +372,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = BushPixel(name == "bushnormal", x, y, width, height);
             } else if (IsGroundPattern(name)) {
                 p = GroundPixel(name, x, y, width, height);
+            } else if (IsPaintPattern(name)) {
+                p = PaintPixel(name, x, y, width, height);
             } else if (name == "radarshot") {
                 p = RadarPixel(x, y, width, height);
             } else if (name == "sky_a" || name == "sky_b" || name == "sky_c" || name == "puff" || name == "raindrop" ||

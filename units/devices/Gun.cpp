@@ -14,6 +14,8 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/WeaponMsgs.h"
 #include "scene/3dNode.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
 #include "units/Bot.h"
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
@@ -24,6 +26,7 @@
 #include "units/devices/TurningGun.h"
 #include "units/net/NetEntity.h"
 #include "units/net/NetEntityFactory.h"
+#include "world/scene/EntityModel.h"
 #include "world/update/PriorityList.h"
 #include "world/update/PriorityListItem.h"
 #include "core/random/RandomThreads.h"
@@ -117,6 +120,7 @@ public:
 };
 
 MGun::~MGun() {
+    ReleaseClassModel();
     if (stepItem) {
         stepItem->gun = nullptr;
         stepItem->RequestRemove();
@@ -140,6 +144,7 @@ void MGun::Activate() {
 void MGun::InitModel() {
     // The entity sits at its mount: shots, the aimer and the under-water test start there.
     SetLocalMatrix(GetMountMatrix());
+    if (!modelNode) AttachClassModel();
     if (modelNode) {
         baseNode = modelNode->FindChild(cString("base"), true);
         barrelNode = modelNode->FindChild(cString("barrel"), true);
@@ -149,6 +154,33 @@ void MGun::InitModel() {
     for (int32_t i = 0; i < barrelCount; ++i)
         SetReloadTime(i, 0.0f, false);
     UpdateVisibilityFlags();
+}
+
+void MGun::AttachClassModel() {
+    MDeviceClass* deviceClass = DeviceClass();
+    cSceneGeometryResource* mesh = deviceClass ? deviceClass->Model() : nullptr;
+    MVehicle* owner = Owner();
+    c3dNode* under = owner ? owner->GetSceneNode() : nullptr;
+    if (!mesh || !under || EntityModel()) return;
+    cRefPtr<cSceneGeometryInstance> instance;
+    instance.Attach(mesh->BuildInstance(0));
+    if (!instance || !instance->GetRootNode()) return;
+    SetEntityModel(std::make_unique<MEntityModel>(this, instance.Get()));
+    modelNode = instance->GetRootNode();
+    modelNode->SetLocalMatrix(GetMountMatrix());
+    // The owner's model tree holds the node from here: it turns and breaks with the owner.
+    modelNode->SetParent(under);
+    ownsClassModel = true;
+}
+
+void MGun::ReleaseClassModel() {
+    if (!ownsClassModel) return;
+    ownsClassModel = false;
+    c3dNode* node = modelNode;
+    modelNode = baseNode = barrelNode = aimNode = nullptr;
+    // The entity model's parts point at the nodes: it goes before the tree does.
+    SetEntityModel(nullptr);
+    if (node) node->Detach();
 }
 
 cMatrix4 MGun::AimMatrix() {

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the gun's own model instance is not built (no gun class of the data names a model yet):
-// InitModel poses and searches a model node only when one is given; the bots' throw multiplier,
+// Minimal: the bots' throw multiplier,
 // the owner's artillery accuracy, the fire and continuous-fire rumbles and the camera shake are not
 // applied yet (each counts as 1 or nothing).
 //
@@ -283,6 +282,8 @@ public:
     bool continuousFire = false;
     int32_t delayGroupSize = 1;
     int32_t delayGroupIndex = -1;
+    void AttachClassModel();
+    void ReleaseClassModel();
     int32_t delayGroupCounter = 0;
     float horizontalAngle = 0.0f;
     float verticalAngle = 0.0f;
@@ -294,6 +295,9 @@ public:
     c3dNode* baseNode = nullptr;
     c3dNode* barrelNode = nullptr;
     c3dNode* aimNode = nullptr;
+    // The class's model, instantiated for this gun and hung under the owner's model; the gun
+    // takes it off again when it goes.
+    bool ownsClassModel = false;
     // The gun's place in its owner's step; the owner's list deletes it.
     class MGunStepItem* stepItem = nullptr;
     std::unique_ptr<MLineOfFireCache> aaAimer;

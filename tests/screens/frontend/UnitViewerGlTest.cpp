@@ -186,8 +186,15 @@ TEST_F(UnitViewerGlTest, TheDestroyerStandsWithItsGunsBetweenTheArrowsOverTheVie
     // From its default distance the ship fills the middle of the picture, with sky still above it.
     const auto shipPixels = Difference(ship, empty).first;
     EXPECT_GT(shipPixels, kWidth * kHeight / 20);
-    EXPECT_TRUE(Differs(ship[(kHeight / 2) * kWidth + kWidth / 2], empty[(kHeight / 2) * kWidth + kWidth / 2]));
-    EXPECT_FALSE(Differs(ship[2 * kWidth + kWidth / 2], empty[2 * kWidth + kWidth / 2]));
+    // The middle eighth of the picture is mostly ship (its shadowed side may be as dark as the sea
+    // in places); the top row is still sky, blue over red (the lit hull's brightness shifts the
+    // exposure of the whole picture a little).
+    int32_t middle = 0, all = 0;
+    for (int32_t y = kHeight * 7 / 16; y < kHeight * 9 / 16; ++y)
+        for (int32_t x = kWidth * 7 / 16; x < kWidth * 9 / 16; ++x, ++all)
+            middle += Differs(ship[y * kWidth + x], empty[y * kWidth + x]) ? 1 : 0;
+    EXPECT_GT(middle, all / 2);
+    EXPECT_GT(Blue(ship[2 * kWidth + kWidth / 2]), Red(ship[2 * kWidth + kWidth / 2]) + 20);
 
     // Seen whole from further off, it stands where the model's centre is drawn: in the middle of the
     // picture between the arrows, and a quarter of the width further right when they are.

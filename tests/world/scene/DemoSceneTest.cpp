@@ -74,12 +74,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
 
     // The squadrons and the convoy stand in the scene; their planes and vehicles, the ships, the fort and
     // the stationary objects are made by the game's units and classes.
-    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 37 entities Landscape 2 Path 14 NavPoint 4 "
+    EXPECT_TRUE(log.Has("MSceneLoader::Load universe/scenes/demo01.scn: 36 entities Landscape 1 Path 14 NavPoint 4 "
                         "MovieCamPos 1 MovieCamLookat 1 CameraPath 1 LandingPoint 1 SpawnPoint 2 "
                         "SimpleEffect 1 PeriodicEffect 1 Wreck 1 Buoy 1 AnimObject 1 PlaneSquadronGen 5 LandConvoy 1"));
     // The header's cloud areas place their clouds once the hidden clouds they copy are read: six
     // high over the whole island, one low in the north where the view from the summit sees it.
-    EXPECT_EQ(world.EntityCount(), 37 + 7);
+    EXPECT_EQ(world.EntityCount(), 36 + 7);
     std::vector<SEntity*> clouds;
     for (SEntity* e = world.FirstEntity(); e; e = e->nextInWorld)
         if (e->TypeCode() == 61) clouds.push_back(e);
@@ -93,12 +93,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_EQ(high, 6);
     EXPECT_EQ(low, 1);
     EXPECT_EQ(world.TypeList(65).size(), 4u);
-    // The island and the demo yard are landscapes of the model builder's files.
-    for (const char* name : {"demo_island", "demo_yard"}) {
-        auto* landscape = Find<MLandscape>(name);
-        ASSERT_NE(landscape, nullptr) << name;
-        EXPECT_TRUE(landscape->IsTerrainFromModel()) << name;
-    }
+    // The island is a landscape of the model builder's file; the engine's test yard is no part
+    // of the demo's world.
+    auto* island = Find<MLandscape>("demo_island");
+    ASSERT_NE(island, nullptr);
+    EXPECT_TRUE(island->IsTerrainFromModel());
+    EXPECT_EQ(SEntity::FindByName(&world, "demo_yard"), nullptr);
     EXPECT_EQ(SEntity::FindByName(&world, "beacon_W_Storm"), nullptr);
     // The three cloud templates and the destroyer "reserve" that the mission spawns.
     EXPECT_EQ(loader->HiddenEntityCount(), 4);

@@ -8,6 +8,18 @@ VehicleClass = {
 		-- only classes of a race above 0.
 		Race = 2,
 		Mesh = "units/destroyer/destroyer.mmod",
+		-- The enemy's paint (a scene's "CamoColor = I 2"): dazzle-painted plating and a steel deck
+		-- in place of the own side's haze grey and planking. Index 1 is the support's reinforcements'.
+		Camos = {
+			[2] = {
+				TextureRemaps = {
+					{ "models/textures/hull_own.dds", "models/textures/hull_enemy.dds" },
+					{ "models/textures/steel_own.dds", "models/textures/steel_enemy.dds" },
+					{ "models/textures/deck.dds", "models/textures/steeldeck.dds" },
+				},
+				GunColor = { 0.3, 0.32, 0.33, 1 },
+			},
+		},
 		-- Listed in the unit library from the start.
 		Unlock = true,
 		HP = 1200,

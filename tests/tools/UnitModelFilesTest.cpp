@@ -1,0 +1,120 @@
+// The demo's unit models as the model builder makes them: each loads through the model reader with
+// the nodes, point lists, hit geometry and convex parts that its unit's code looks up, and the
+// builder makes the same bytes every time.
+#include "scene/3dNode.h"
+#include "scene/SceneGeometryFactory.h"
+#include "scene/resources/Aux.h"
+#include "scene/resources/SceneGeometryInstance.h"
+#include "scene/resources/SceneGeometryResource.h"
+#include "scene/resources/SceneResourceTypes.h"
+#include "support/ModelFiles.h"
+#include "tools/model/DemoModels.h"
+#include "tools/model/DemoPaint.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+struct sUnitModel {
+    const char* path;
+    std::function<std::vector<uint8_t>()> build;
+    std::vector<const char*> nodes;
+    std::vector<std::pair<const char*, int32_t>> points;
+    size_t geometries;
+    size_t convexParts;
+};
+
+// What a ship's class takes from its model (its hull lines, waves and centre), and what a plane's does.
+const std::vector<std::pair<const char*, int32_t>> kShipPoints = {
+    {"deckline", 0}, {"bottomline", 0}, {"wave", 0}, {"wave_stern", 0}, {"shipcenter", 0}};
+const std::vector<std::pair<const char*, int32_t>> kPlanePoints = {
+    {"collipos", 0}, {"collipos", 1}, {"collipos", 2},  {"collipos", 3},   {"contrail", 1},   {"contrail", 2},
+    {"wingtip", 1},  {"wingtip", 2},  {"groundpoint", 0}, {"enginefire", 0}, {"cockpitview", 0}};
+
+template <class... Lists> std::vector<std::pair<const char*, int32_t>> Join(Lists... lists) {
+    std::vector<std::pair<const char*, int32_t>> all;
+    (all.insert(all.end(), lists.begin(), lists.end()), ...);
+    return all;
+}
+
+const std::vector<const char*> kPlaneNodes = {"fuselage", "lwing",    "aileron_l 20", "rwing",  "aileron_r 20", "elevator",
+                                              "rudder",   "rotor",    "rotor_still",  "gear_l", "gear_r"};
+
+std::vector<sUnitModel> UnitModels() {
+    using P = std::vector<std::pair<const char*, int32_t>>;
+    std::vector<const char*> loaded = kPlaneNodes;
+    loaded.push_back("load");
+    return {
+        {"units/destroyer/destroyer.mmod", BuildDestroyer,
+         {"front", "back", "ep_fizika_00", "roncs_fizika_00", "fizika_00_1", "fizika_00_2", "ep_fizika_01",
+          "roncs_fizika_01", "fizika_01_1", "hajobelso_1", "hajobelso_2", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"slot", 0}, {"slot", 1}, {"emberke", 1}, {"emberke", 2}, {"path", 1}, {"idle", 1},
+                             {"idle", 2}, {"idle", 3}, {"orrhullam", 1}, {"orrhullam", 2}}),
+         3, 2},
+        {"units/submarine/submarine.mmod", BuildSubmarine, {"fizika_00", "periszkop", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"slot", 1}}), 0, 1},
+        {"units/carrier/carrier.mmod", BuildCarrier, {"fizika_00", "elevator_2", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
+        {"units/landingship/landingship.mmod", BuildLandingShip, {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}), 0, 1},
+        {"units/fighter/fighter.mmod", [] { return BuildFighter(); }, kPlaneNodes, Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
+        {"units/fighter/fighter_enemy.mmod", [] { return BuildFighter(true); }, kPlaneNodes,
+         Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
+        {"units/torpedobomber/torpedobomber.mmod", [] { return BuildTorpedoBomber(); }, loaded, kPlanePoints, 0, 0},
+        {"units/torpedobomber/torpedobomber_enemy.mmod", [] { return BuildTorpedoBomber(true); }, loaded,
+         kPlanePoints, 0, 0},
+        {"units/divebomber/divebomber.mmod", [] { return BuildDiveBomber(); }, loaded, kPlanePoints, 0, 0},
+        {"units/divebomber/divebomber_enemy.mmod", [] { return BuildDiveBomber(true); }, loaded, kPlanePoints, 0, 0},
+        {"units/transport/transport.mmod", [] { return BuildTransport(); },
+         {"fuselage", "lwing", "aileron_l 20", "rwing", "aileron_r 20", "elevator", "rudder", "rotor0", "rotor_still0",
+          "rotor1", "rotor_still1", "gear_l", "gear_r"},
+         kPlanePoints, 0, 0},
+        {"units/fort/coastfort.mmod", BuildCoastFort, {"bunker"},
+         {{"slot", 0}, {"slot", 1}, {"fakeexplosion", 1}, {"fakeexplosion", 2}, {"fakeexplosion", 3}}, 1, 2},
+        {"units/watermine/watermine.mmod", BuildWaterMine, {"body"}, {}, 1, 0},
+        {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {}, 0, 0},
+    };
+}
+
+} // namespace
+
+TEST(UnitModelFilesTest, EachLoadsWithTheNodesPointsHitGeometryAndConvexPartsItsUnitLooksUp) {
+    cModelFolder files;
+    // The point lists, hit geometry and convex parts, as the game's start-up registers them.
+    RegisterSceneResourceTypes();
+    for (const sUnitModel& unit : UnitModels()) {
+        SCOPED_TRACE(unit.path);
+        const std::vector<uint8_t> bytes = unit.build();
+        files.folder.Write(unit.path, std::string(bytes.begin(), bytes.end()));
+        cRefPtr<cSceneGeometryResource> model;
+        model.Attach(ToResource(cString(unit.path)));
+        ASSERT_TRUE(model) << GetModelRefusal().CStr();
+        for (const auto& [identifier, index] : unit.points) {
+            const MAux* aux = model->FindAux(cString(identifier), index);
+            ASSERT_NE(aux, nullptr) << identifier << " " << index;
+            EXPECT_FALSE(aux->points.empty()) << identifier << " " << index;
+        }
+        EXPECT_EQ(model->Meshes().size(), unit.geometries);
+        EXPECT_EQ(model->ConvexObjects().size(), unit.convexParts);
+        cRefPtr<cSceneGeometryInstance> instance;
+        instance.Attach(model->BuildInstance(0));
+        ASSERT_TRUE(instance && instance->GetRootNode());
+        for (const char* name : unit.nodes)
+            EXPECT_NE(instance->GetRootNode()->FindChild(cString(name), true), nullptr) << name;
+        instance->GetRootNode()->ReleaseTree();
+    }
+}
+
+// The builders make the same bytes on every run: the data files are what a fresh build writes.
+TEST(UnitModelFilesTest, TheBuildersMakeTheSameBytesEveryTime) {
+    for (const sUnitModel& unit : UnitModels())
+        EXPECT_EQ(unit.build(), unit.build()) << unit.path;
+    const auto again = demopaint::BuildPaintTextures();
+    const auto paints = demopaint::BuildPaintTextures();
+    ASSERT_EQ(again.size(), paints.size());
+    for (size_t i = 0; i < paints.size(); ++i)
+        EXPECT_EQ(again[i], paints[i]) << paints[i].first;
+}

@@ -1,0 +1,282 @@
+// The island's models: the coastal fort, the props that shots break (fuel tank, hut), the road's
+// vehicles and the moored mine, each with the nodes, hit zones, convex parts and points its
+// entity looks up.
+#include "tools/model/DemoModels.h"
+#include "tools/model/DemoPaint.h"
+#include "tools/model/ShapeKit.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace demopaint;
+
+namespace {
+
+const std::array<float, 17> kRuin = Lit(0.2f, 0.18f, 0.16f, 0.05f);
+const std::array<float, 17> kSlit = Lit(0.05f, 0.05f, 0.05f, 0.05f);
+const std::array<float, 17> kRubber = Lit(0.07f, 0.07f, 0.07f, 0.05f);
+
+// A row of sandbags along x from x0 to x1 at (y, z): two courses of small rounded bags.
+void Sandbags(sShapeBuilder& s, float x0, float x1, float y, float z) {
+    for (int32_t course = 0; course < 2; ++course)
+        for (float x = x0 + (course ? 0.3f : 0.0f); x + 0.6f <= x1; x += 0.62f)
+            shapekit::Taper(s, x + 0.3f, z, y + 0.3f * static_cast<float>(course), y + 0.3f * (course + 1.0f), 0.3f, 0.25f,
+                            0.26f, 0.2f, 0, 0, 1.0f);
+}
+
+// A wheel about the x axis at (x, r, z), its tyre and hub.
+void Wheel(shapekit::cPartMesh& mesh, float x, float r, float z) {
+    const float side = x > 0 ? 1.0f : -1.0f;
+    shapekit::Lathe(mesh.Part(kPlain, kRubber), {x - 0.15f * side, r, z}, {side, 0, 0},
+                    {{0.0f, 0.0f}, {0.0f, r * 0.85f}, {0.04f, r}, {0.26f, r}, {0.3f, r * 0.85f}, {0.3f, 0.0f}}, 12, 1.0f);
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildCoastFort() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 12: the convex parts carry their leading value.
+    cModelWriter w(sink.Get(), 12);
+    // The bunker sits a metre into the ground; the command post stands on its landward half.
+    const std::pair<cVector3, cVector3> bunker{{0, 1.5f, 0}, {10, 2.5f, 10}};
+    const std::pair<cVector3, cVector3> post{{0, 5, -4}, {3, 1, 3}};
+    w.Begin("Resource");
+    {
+        shapekit::cPartMesh mesh;
+        sShapeBuilder& concrete = mesh.Part(kConcrete, Shade(1.0f));
+        // The casemate's battered walls and its roof, a parapet round the roof's seaward edge.
+        shapekit::Taper(concrete, 0, 0, -1.0f, 4.0f, 10.4f, 10.4f, 9.8f, 9.8f, 0, 0, 6.0f);
+        shapekit::Box(concrete, {0, 4.35f, 9.5f}, {9.8f, 0.35f, 0.3f}, 6.0f);
+        for (const float x : {-9.5f, 9.5f})
+            shapekit::Box(concrete, {x, 4.35f, 4.0f}, {0.3f, 0.35f, 5.8f}, 6.0f);
+        // The embrasures and the steel door in the landward wall.
+        sShapeBuilder& dark = mesh.Part(kPlain, kSlit);
+        for (const float x : {-5.0f, 5.0f})
+            shapekit::Box(dark, {x, 2.2f, 10.25f}, {1.8f, 0.35f, 0.12f}, 1.0f);
+        shapekit::Box(mesh.Part(kSteelOwn, Shade(0.6f)), {0, 1.2f, -10.2f}, {1.0f, 1.2f, 0.1f}, 2.0f);
+        // The command post with its vision slits, and a rangefinder and aerial on its roof.
+        shapekit::Taper(concrete, post.first.x, post.first.z, 4.0f, 6.0f, 3.1f, 3.1f, 2.9f, 2.9f, 0, 0, 4.0f);
+        shapekit::Box(dark, {0, 5.3f, -1.05f}, {2.2f, 0.15f, 0.1f}, 1.0f);
+        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.7f)), {-1.5f, 6.3f, -4.0f}, {1.5f, 6.3f, -4.0f}, 0.15f, 0.15f, 8,
+                       true, 1.0f);
+        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.7f)), {2.2f, 6.0f, -6.0f}, {2.2f, 10.0f, -6.0f}, 0.05f, 0.03f, 5,
+                       false);
+        // The two gun pits on the seaward half of the roof, ringed by sandbags behind.
+        for (const float x : {-5.0f, 5.0f}) {
+            shapekit::Tube(concrete, {x, 4.0f, 4.0f}, {x, 4.3f, 4.0f}, 2.3f, 2.2f, 16, true, 3.0f);
+            Sandbags(mesh.Part(kPlain, Lit(0.55f, 0.5f, 0.38f, 0.05f)), x - 2.2f, x + 2.2f, 4.0f, 1.4f);
+        }
+        w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    }
+    w.ConvexObject(Corners(bunker));
+    w.ConvexObject(Corners(post));
+    // What shells strike: the bunker and the command post above the ground.
+    w.GeomMesh({{"body", 0, {{{0, 2, 0}, {10, 2, 10}}, post}}});
+    // Each gun's mount faces the sea (+z), with its up along +y.
+    PointList(w, "slot", 0, {{-5, 4.3f, 4}, {-4, 4.3f, 4}, {-5, 4.3f, 5}});
+    PointList(w, "slot", 1, {{5, 4.3f, 4}, {6, 4.3f, 4}, {5, 4.3f, 5}});
+    // The first is where the fire burns and the death explosion shows; all three take secondary
+    // explosions.
+    PointList(w, "fakeexplosion", 1, {{0, 6.5f, -4}});
+    PointList(w, "fakeexplosion", 2, {{-7, 4.5f, -7}});
+    PointList(w, "fakeexplosion", 3, {{7, 4.5f, -7}});
+    w.End();
+    w.Hierarchy({{-1, "coastfort", {}, {}, 0, {}}, {0, "bunker", {}, {0, 1, 2, 3}, 0, {}}});
+    w.BoundingBox({-10.4f, -1, -10.4f}, {10.4f, 10, 10.4f});
+    w.Finish();
+    return sink->bytes;
+}
+
+// A prop of the island that shots break: the standing model "damage1" with the hit zone "body",
+// the ruin "damage2" it shows once destroyed, its convex collision parts and its "explosion" point.
+static std::vector<uint8_t> BuildPropModel(const char* name, const std::function<void(shapekit::cPartMesh&)>& standing,
+                                           const std::function<void(shapekit::cPartMesh&)>& ruin,
+                                           const std::vector<std::pair<cVector3, cVector3>>& parts,
+                                           const cVector3& explosion, const cVector3& low, const cVector3& high) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 12);
+    w.Begin("Resource");
+    // 0: the standing model, 1: the ruin, 2: the hit zone, 3...: the convex parts.
+    shapekit::cPartMesh whole, broken;
+    standing(whole);
+    ruin(broken);
+    w.Mesh("Mesh", whole.Mesh(kLitShader));
+    w.Mesh("Mesh", broken.Mesh(kLitShader));
+    w.GeomMesh({{"body", 0, parts}});
+    std::vector<int32_t> convex;
+    for (const auto& part : parts) {
+        convex.push_back(3 + static_cast<int32_t>(convex.size()));
+        w.ConvexObject(Corners(part));
+    }
+    PointList(w, "explosion", 0, {explosion});
+    w.End();
+    w.Hierarchy({{-1, name, {}, {}, 0, {}},
+                 {0, "damage1", {}, {0, 2}, 0, {}},
+                 {0, "damage2", {}, {1}, 0, {}},
+                 {0, "fizika", {}, convex, 0, {}}});
+    w.BoundingBox(low, high);
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // A fuel tank 10 m across and 8 m high under a shallow dome, a ladder up its side; its ruin is
+    // the torn-open base ring and a fallen piece of the shell.
+    files.push_back({"structures/props/fueltank.mmod",
+                     BuildPropModel(
+                         "fueltank",
+                         [](shapekit::cPartMesh& m) {
+                             sShapeBuilder& s = m.Part(kSteelOwn, Lit(0.95f, 0.93f, 0.85f));
+                             shapekit::Lathe(s, {0, 0, 0}, {0, 1, 0},
+                                             {{0.0f, 5.0f}, {7.4f, 5.0f}, {7.6f, 4.6f}, {8.0f, 2.5f}, {8.1f, 0.0f}}, 20, 4.0f);
+                             sShapeBuilder& ladder = m.Part(kSteelOwn, Shade(0.5f));
+                             for (const float z : {-0.35f, 0.35f})
+                                 shapekit::Tube(ladder, {5.2f, 0, z}, {5.2f, 7.8f, z}, 0.05f, 0.05f, 4, false);
+                             for (float y = 0.4f; y < 7.8f; y += 0.5f)
+                                 shapekit::Tube(ladder, {5.2f, y, -0.35f}, {5.2f, y, 0.35f}, 0.03f, 0.03f, 4, false);
+                         },
+                         [](shapekit::cPartMesh& m) {
+                             sShapeBuilder& s = m.Part(kSteelOwn, kRuin);
+                             shapekit::Lathe(s, {0, 0, 0}, {0, 1, 0}, {{0.0f, 5.0f}, {1.5f, 5.0f}}, 20, 4.0f);
+                             shapekit::Taper(s, 3.5f, 6.0f, 0.0f, 0.4f, 2.0f, 1.5f, 1.8f, 1.2f, 0.2f, 0.3f, 2.0f);
+                         },
+                         {{{0, 4, 0}, {5, 4, 5}}}, {0, 8, 0}, {-5, 0, -5}, {5.4f, 8.1f, 5})});
+    // A brick shed of 6 x 5 m under a tiled gable roof, with a door and a window; its ruin is the
+    // broken walls and a heap of roof.
+    files.push_back(
+        {"structures/props/hut.mmod",
+         BuildPropModel(
+             "hut",
+             [](shapekit::cPartMesh& m) {
+                 shapekit::Box(m.Part(kBrick, Shade(1.0f)), {0, 1.5f, 0}, {3, 1.5f, 2.5f}, 3.0f);
+                 // The gable: a wedge whose ridge runs along x.
+                 std::array<cVector3, 8> gable;
+                 for (int32_t i = 0; i < 8; ++i) {
+                     const bool top = (i & 2) != 0;
+                     gable[static_cast<size_t>(i)] = {(i & 1) ? 3.0f : -3.0f, top ? 4.4f : 3.0f,
+                                                      top ? 0.0f : ((i & 4) ? 2.5f : -2.5f)};
+                 }
+                 shapekit::Block(m.Part(kBrick, Shade(1.0f)), gable, 3.0f);
+                 // The roof's two slopes, overhanging the walls.
+                 sShapeBuilder& roof = m.Part(kRoof, Shade(1.0f));
+                 for (const float side : {-1.0f, 1.0f}) {
+                     std::array<cVector3, 8> slope;
+                     for (int32_t i = 0; i < 8; ++i) {
+                         const bool eave = (i & 4) != 0, up = (i & 2) != 0;
+                         const float x = (i & 1) ? 3.3f : -3.3f;
+                         const float y = (eave ? 2.85f : 4.5f) + (up ? 0.12f : 0.0f);
+                         slope[static_cast<size_t>(i)] = {x, y, eave ? side * 2.9f : 0.0f};
+                     }
+                     shapekit::Block(roof, slope, 3.0f);
+                 }
+                 sShapeBuilder& dark = m.Part(kPlain, Lit(0.25f, 0.17f, 0.1f, 0.05f));
+                 shapekit::Box(dark, {-1.2f, 1.0f, 2.52f}, {0.5f, 1.0f, 0.04f}, 1.0f);
+                 shapekit::Box(m.Part(kPlain, Lit(0.1f, 0.12f, 0.15f, 0.6f)), {1.2f, 1.6f, 2.52f}, {0.6f, 0.45f, 0.04f},
+                               1.0f);
+             },
+             [](shapekit::cPartMesh& m) {
+                 sShapeBuilder& s = m.Part(kBrick, Lit(0.45f, 0.4f, 0.36f));
+                 shapekit::Box(s, {-2.8f, 0.7f, 0}, {0.2f, 0.7f, 2.4f}, 3.0f);
+                 shapekit::Taper(s, 0.5f, -2.3f, 0.0f, 1.1f, 2.3f, 0.2f, 1.6f, 0.2f, -0.4f, 0, 3.0f);
+                 shapekit::Taper(m.Part(kRoof, Lit(0.4f, 0.35f, 0.3f)), 0.6f, 0.6f, 0.0f, 0.9f, 2.0f, 1.6f, 1.0f, 0.8f, 0.3f,
+                                 0.1f, 3.0f);
+             },
+             {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}}, {0, 2, 0}, {-3.4f, 0, -2.9f}, {3.4f, 4.6f, 2.9f})});
+    return files;
+}
+
+// A land vehicle of the island road, facing +z: its body as one mesh with the hit zone "body"
+// over it, and its exhausts as the chimney points "kemeny" 1, 2, ...
+static std::vector<uint8_t> BuildRoadVehicle(const char* name, const std::function<void(shapekit::cPartMesh&)>& shape,
+                                             const std::pair<cVector3, cVector3>& hull,
+                                             const std::vector<cVector3>& exhausts) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 7: the hit geometry is read only from files of version 4 and later.
+    cModelWriter w(sink.Get(), 7);
+    w.Begin("Resource");
+    shapekit::cPartMesh mesh;
+    shape(mesh);
+    w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    w.GeomMesh({{"body", 0, {hull}}});
+    for (size_t i = 0; i < exhausts.size(); ++i)
+        PointList(w, "kemeny", static_cast<int32_t>(i + 1), {exhausts[i]});
+    w.End();
+    w.Hierarchy({{-1, name, {}, {}, 0, {}}, {0, "body", {}, {0, 1}, 0, {}}});
+    w.BoundingBox(hull.first - hull.second, hull.first + hull.second);
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildLandVehicleModels() {
+    const std::array<float, 17> olive = Lit(0.62f, 0.7f, 0.46f);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // A lorry: a bonnet and cab ahead, a canvas-covered load bed behind, an exhaust stack behind
+    // the cab, three axles.
+    files.push_back({"units/truck/truck.mmod",
+                     BuildRoadVehicle("truck",
+                                      [olive](shapekit::cPartMesh& m) {
+                                          sShapeBuilder& s = m.Part(kSteelOwn, olive);
+                                          shapekit::Box(s, {0, 0.8f, 0}, {1.0f, 0.18f, 3.4f}, 2.0f);
+                                          shapekit::Taper(s, 0, 2.9f, 0.95f, 1.75f, 0.8f, 0.5f, 0.7f, 0.45f, 0, 0, 2.0f);
+                                          shapekit::Taper(s, 0, 1.9f, 0.95f, 2.55f, 1.15f, 0.55f, 1.05f, 0.45f, 0, -0.1f,
+                                                          2.0f);
+                                          shapekit::Box(m.Part(kPlain, Lit(0.1f, 0.12f, 0.15f, 0.7f)), {0, 2.15f, 2.37f},
+                                                        {0.95f, 0.25f, 0.05f}, 1.0f);
+                                          shapekit::Box(s, {0, 1.25f, -1.1f}, {1.2f, 0.28f, 2.2f}, 2.0f);
+                                          sShapeBuilder& canvas = m.Part(kPlain, Lit(0.45f, 0.47f, 0.33f, 0.05f));
+                                          shapekit::Taper(canvas, 0, -1.1f, 1.5f, 2.6f, 1.2f, 2.2f, 1.1f, 2.15f, 0, 0,
+                                                          2.0f);
+                                          shapekit::Taper(canvas, 0, -1.1f, 2.6f, 2.95f, 1.1f, 2.15f, 0.6f, 2.1f, 0, 0,
+                                                          2.0f);
+                                          shapekit::Tube(m.Part(kPlain, kRubber), {0.9f, 1.6f, 1.4f}, {0.9f, 3.0f, 1.4f},
+                                                         0.08f, 0.08f, 6, false);
+                                          for (const float z : {2.5f, -1.5f, -2.6f})
+                                              for (const float x : {-1.05f, 1.05f})
+                                                  Wheel(m, x, 0.45f, z);
+                                      },
+                                      {{0, 1.5f, 0}, {1.25f, 1.5f, 3.5f}}, {{0.9f, 3.0f, 1.4f}})});
+    // An armoured car: a faceted hull with a round turret and its gun, two exhausts at the back.
+    files.push_back({"units/armouredcar/armouredcar.mmod",
+                     BuildRoadVehicle("armouredcar",
+                                      [](shapekit::cPartMesh& m) {
+                                          sShapeBuilder& s = m.Part(kSteelOwn, Lit(0.55f, 0.6f, 0.5f));
+                                          shapekit::Taper(s, 0, 0, 0.5f, 1.1f, 1.0f, 2.6f, 1.2f, 2.8f, 0, 0, 2.0f);
+                                          shapekit::Taper(s, 0, -0.1f, 1.1f, 1.7f, 1.2f, 2.8f, 0.9f, 2.1f, 0, -0.2f, 2.0f);
+                                          shapekit::Lathe(s, {0, 1.7f, -0.3f}, {0, 1, 0},
+                                                          {{0.0f, 0.85f}, {0.5f, 0.75f}, {0.55f, 0.0f}}, 12, 2.0f);
+                                          shapekit::Tube(m.Part(kSteelOwn, Shade(0.4f)), {0, 2.0f, 0.3f},
+                                                         {0, 2.0f, 2.3f}, 0.08f, 0.07f, 6, true, 1.0f);
+                                          for (const float z : {1.8f, -1.8f})
+                                              for (const float x : {-1.05f, 1.05f})
+                                                  Wheel(m, x, 0.5f, z);
+                                      },
+                                      {{0, 1.25f, 0}, {1.25f, 1.25f, 3.0f}},
+                                      {{0.8f, 1.8f, -2.8f}, {-0.8f, 1.8f, -2.8f}})});
+    return files;
+}
+
+std::vector<uint8_t> BuildWaterMine() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 7: the hit geometry is read only from files of version 4 and later.
+    cModelWriter w(sink.Get(), 7);
+    w.Begin("Resource");
+    // A ball with five horns on top, and the box shells and torpedoes strike.
+    shapekit::cPartMesh mesh;
+    sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(0.35f));
+    s.Sphere({0, 0, 0}, 0.6f, 8, 12);
+    for (const cVector3& at : {cVector3{0.32f, 0.48f, 0}, cVector3{-0.32f, 0.48f, 0}, cVector3{0, 0.48f, 0.32f},
+                               cVector3{0, 0.48f, -0.32f}, cVector3{0, 0.6f, 0}})
+        shapekit::Tube(s, at, at * 1.25f, 0.05f, 0.035f, 6, true, 1.0f);
+    w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    w.GeomMesh({{"body", 0, {{{0, 0, 0}, {0.6f, 0.6f, 0.6f}}}}});
+    w.End();
+    w.Hierarchy({{-1, "watermine", {}, {}, 0, {}}, {0, "body", {}, {0, 1}, 0, {}}});
+    w.BoundingBox({-0.6f, -0.6f, -0.6f}, {0.6f, 0.75f, 0.6f});
+    w.Finish();
+    return sink->bytes;
+}

@@ -1,0 +1,282 @@
+// The demo's other ships: the submarine, the carrier and the landing ship, each with the named
+// nodes and point lists its ship kind looks up.
+#include "tools/model/DemoModels.h"
+#include "tools/model/DemoPaint.h"
+#include "tools/model/ShapeKit.h"
+#include "tools/model/ShipHull.h"
+
+using namespace demopaint;
+
+namespace {
+
+const std::array<float, 17> kNavalGlass = Lit(0.06f, 0.08f, 0.1f, 0.8f);
+const std::array<float, 17> kNavalBlack = Lit(0.07f, 0.07f, 0.07f, 0.1f);
+
+template <class Build> sModelMesh NavalPart(const char* texture, std::array<float, 17> colours, Build build) {
+    shapekit::cPartMesh mesh;
+    build(mesh.Part(texture, colours));
+    return mesh.Mesh(kLitShader);
+}
+
+// A flat deck from x0 to x1 and z0 to z1 at height y, its flight-deck texture crossing it in v and
+// running along it in u (one repeat every 30 m), with the deck's steel edges below.
+void FlightDeckPlate(shapekit::cPartMesh& mesh, float x0, float x1, float z0, float z1, float y, float deckHalf) {
+    sShapeBuilder& s = mesh.Part(kFlightDeck, Shade(1.0f));
+    const uint32_t base = s.VertexCount();
+    const float corners[4][2] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+    for (const auto& c : corners)
+        s.Vertex({c[0], y, c[1]}, {0, 1, 0}, c[1] / 30.0f, (c[0] + deckHalf) / (2.0f * deckHalf));
+    const auto i = [base](uint32_t k) { return static_cast<uint16_t>(base + k); };
+    s.indices.insert(s.indices.end(), {i(0), i(3), i(2), i(0), i(2), i(1)});
+    shapekit::Box(mesh.Part(kSteelOwn, Shade(0.8f)), {(x0 + x1) * 0.5f, y - 0.5f, (z0 + z1) * 0.5f},
+                  {(x1 - x0) * 0.5f, 0.49f, (z1 - z0) * 0.5f}, 4.0f);
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildSubmarine() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hullPart{{0, 0, 0}, {3.1f, 3.5f, 38}};
+    w.Begin("Resource");
+    // 0: the hull with the conning tower, 1: the periscope, 2: a propeller, 3: the rudder, 4: the
+    // hull's convex collision part, on the root, from bow to stern.
+    // One mesh for the hull and what stands on it: a node shows one mesh.
+    shapekit::cPartMesh body;
+    {
+        // A long pressure hull, round in section, pointed astern and bluff at the bow, under the
+        // flat casing the crew walks on, with its bow and stern planes.
+        shapekit::cPartMesh& mesh = body;
+        shapekit::Lathe(mesh.Part(kSteelOwn, Shade(0.55f)), {0, 0, -38}, {0, 0, 1},
+                        {{0.0f, 0.0f}, {0.5f, 0.5f}, {8.0f, 2.2f}, {18.0f, 3.1f}, {62.0f, 3.1f}, {71.0f, 2.5f},
+                         {75.0f, 1.3f}, {76.0f, 0.0f}},
+                        14, 6.0f, 1.1f);
+        shapekit::Taper(mesh.Part(kSteelDeck, Shade(0.8f)), 0, 0, 2.6f, 3.5f, 1.6f, 31.0f, 1.4f, 30.0f);
+        sShapeBuilder& planes = mesh.Part(kSteelOwn, Shade(0.45f));
+        shapekit::Box(planes, {0, 0.5f, 31.0f}, {4.6f, 0.08f, 1.0f}, 2.0f);
+        shapekit::Box(planes, {0, -0.5f, -32.0f}, {4.2f, 0.08f, 1.1f}, 2.0f);
+        // The deck gun ahead of the tower.
+        shapekit::Tube(planes, {0, 3.5f, 15.0f}, {0, 4.3f, 15.0f}, 0.35f, 0.3f, 8, true, 1.0f);
+        shapekit::Tube(planes, {0, 4.4f, 14.6f}, {0, 4.6f, 18.5f}, 0.1f, 0.08f, 6, true, 1.0f);
+
+    }
+    {
+        // The tower: a streamlined fairing with the bridge's open top and its rail.
+        shapekit::cPartMesh& mesh = body;
+        sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(0.6f));
+        shapekit::Taper(s, 0, 6.0f, 3.4f, 6.4f, 1.5f, 4.2f, 1.2f, 3.4f, 0, -0.3f);
+        shapekit::Lathe(s, {0, 6.4f, 8.6f}, {0, 0, -1}, {{0.0f, 0.0f}, {0.1f, 1.0f}, {1.3f, 1.2f}}, 10, 2.0f, 0.5f);
+        shapekit::Taper(s, 0, 5.5f, 6.4f, 7.2f, 1.25f, 3.2f, 1.3f, 3.3f);
+        shapekit::Taper(mesh.Part(kSteelOwn, kNavalBlack), 0, 5.5f, 7.15f, 7.25f, 1.1f, 3.0f, 1.1f, 3.0f);
+        shapekit::Tube(s, {0, 7.2f, 3.4f}, {0, 8.6f, 3.4f}, 0.18f, 0.15f, 6, true, 1.0f);
+        w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    }
+    w.Mesh("Mesh", NavalPart(kSteelOwn, Shade(0.35f), [](sShapeBuilder& s) {
+               shapekit::Tube(s, {0, 0, 0}, {0, 6.0f, 0}, 0.15f, 0.12f, 6, true, 1.0f);
+               shapekit::Box(s, {0, 5.9f, 0.1f}, {0.14f, 0.12f, 0.2f}, 1.0f);
+           }));
+    w.Mesh("Mesh", ShipPropellerMesh(1.0f));
+    w.Mesh("Mesh", ShipRudderMesh(1.0f, 0.8f));
+    w.ConvexObject(Corners(hullPart));
+    PointList(w, "deckline", 0, {{3.1f, 3.5f, -38}, {3.1f, 3.5f, 0}, {3.1f, 3.5f, 38}});
+    PointList(w, "bottomline", 0, {{0, -3.5f, -38}, {0, -4, 0}, {0, -3.5f, 38}});
+    PointList(w, "wave", 0, {{0, 3, 37}, {0, -3, 37}});
+    PointList(w, "wave_stern", 0, {{0, 3, -37}, {0, -3, -37}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // The stern tubes (platform 1) at the deck's after end, pointing astern; the bow tubes keep
+    // the class's default mount.
+    PointList(w, "slot", 1, {{0, 3.5f, -36}, {-1, 3.5f, -36}, {0, 3.5f, -37}});
+    w.End();
+    // The periscope rests inside the tower; it rises out of it at periscope depth.
+    w.Hierarchy({{-1, "submarine", {}, {4}, 0, {}},
+                 {0, "fizika_00", {}, {0}, 0, {}},
+                 {0, "periszkop", Place(0, 1, 6), {1}, 0, {}},
+                 {0, "csavar_1", Place(0, -1.2f, -37.2f), {2}, 0, {}},
+                 {0, "rudder", Place(0, -1.2f, -38), {3}, 0, {}}});
+    w.BoundingBox({-4.6f, -4, -38}, {4.6f, 8.6f, 38});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildLandingShip() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hull{{0, 0, 0}, {6, 3, 36}};
+    shiphull::sHullLines lines;
+    lines.length = 72.0f;
+    lines.halfBeam = 6.0f;
+    lines.keel = -3.0f;
+    lines.water = 0.0f;
+    lines.deckMid = 3.0f;
+    lines.deckBow = 3.0f;
+    lines.flare = 1.0f;
+    lines.flatBottom = 0.9f;
+    lines.squareBow = 4.8f;
+    lines.bowStart = 0.8f;
+    lines.sternStart = -0.85f;
+    lines.transom = 0.92f;
+    lines.sternRise = 0.15f;
+    lines.rake = 1.5f;
+    lines.texScale = 10.0f;
+    w.Begin("Resource");
+    // 0: the flat-bottomed hull with its well deck and the bridge aft, 1: the bow ramp (hinged at
+    // its lower edge, standing up while shut), 2: a propeller, 3: the rudder, 4: the hull's convex
+    // collision part, on the root, which touches the beach when the ship runs aground.
+    // One mesh for the hull and what stands on it: a node shows one mesh.
+    shapekit::cPartMesh body;
+    {
+        shapekit::cPartMesh& mesh = body;
+        shiphull::Build(lines, -36.0f, 36.0f, mesh.Part(kHullOwn, Shade(0.95f)), mesh.Part(kSteelDeck, Shade(1.0f)),
+                        24, true);
+        // The well deck's high sides, open at the bow where the ramp closes it.
+        sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(0.95f));
+        for (const float x : {-5.6f, 5.6f})
+            shapekit::Box(s, {x, 4.2f, 6.0f}, {0.3f, 1.2f, 29.5f}, 4.0f);
+        shapekit::Box(s, {0, 4.2f, -23.7f}, {5.9f, 1.2f, 0.3f}, 4.0f);
+
+    }
+    {
+        shapekit::cPartMesh& mesh = body;
+        sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(1.05f));
+        shapekit::Taper(s, 0, -29.0f, 3.0f, 7.5f, 4.5f, 5.0f, 4.2f, 4.6f);
+        shapekit::Taper(s, 0, -28.5f, 7.5f, 9.3f, 3.2f, 2.2f, 3.0f, 2.0f);
+        shapekit::Taper(mesh.Part(kPlain, kNavalGlass), 0, -28.5f, 8.3f, 8.9f, 3.22f, 2.22f, 3.16f, 2.16f);
+        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.8f)), {0, 9.3f, -29.0f}, {0, 15.0f, -29.2f}, 0.15f, 0.08f, 6,
+                       false);
+        shapekit::Lathe(mesh.Part(kSteelOwn, kNavalBlack), {0, 7.5f, -32.0f}, {0, 1, 0},
+                        {{0.0f, 0.8f}, {2.5f, 0.8f}, {2.5f, 0.0f}}, 10, 2.0f, 1.3f);
+        w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    }
+    w.Mesh("Mesh", NavalPart(kSteelOwn, Shade(0.85f), [](sShapeBuilder& s) {
+               shapekit::Box(s, {0, 2.5f, 0.2f}, {4.8f, 2.5f, 0.2f}, 2.0f);
+               for (const float x : {-3.0f, -1.0f, 1.0f, 3.0f})
+                   shapekit::Box(s, {x, 2.5f, 0.45f}, {0.1f, 2.4f, 0.08f}, 1.0f);
+           }));
+    w.Mesh("Mesh", ShipPropellerMesh(0.8f));
+    w.Mesh("Mesh", ShipRudderMesh(1.0f, 0.8f));
+    w.ConvexObject(Corners(hull));
+    PointList(w, "deckline", 0, {{6, 3, -36}, {6, 3, 0}, {6, 3, 36}});
+    PointList(w, "bottomline", 0, {{0, -3, -36}, {0, -3, 0}, {0, -2, 36}});
+    PointList(w, "wave", 0, {{0, 2, 36}, {0, -2, 36}});
+    PointList(w, "wave_stern", 0, {{0, 2, -36}, {0, -2, -36}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // Where the troops stand in the well deck (kind 1) and where they leave over the ramp (kind 2).
+    PointList(w, "soldierbox", 1, {{0, 3, 10}});
+    PointList(w, "soldierbox", 2, {{0, 3, 34}});
+    // The troops' walk along the well deck towards the ramp.
+    PointList(w, "path", 1, {{0, 3, -10}, {0, 3, 10}, {0, 3, 30}});
+    w.End();
+    // The hull stands as section 0's intact part ("ep_"): a plain "fizika_00" node is a loose
+    // part the section throws, hidden until then.
+    w.Hierarchy({{-1, "landingship", {}, {4}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0}, 0, {}},
+                 {0, "rampa1", Place(0, -1, 36), {1}, 0, {}},
+                 {0, "csavar_1", Place(0, -2.2f, -34.5f), {2}, 0, {}},
+                 {0, "rudder", Place(0, -2.0f, -35.5f), {3}, 0, {}}});
+    w.BoundingBox({-6, -3, -37}, {6, 15, 37});
+    w.Finish();
+    return sink->bytes;
+}
+
+std::vector<uint8_t> BuildCarrier() {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    // Version 12: the convex part carries its leading value.
+    cModelWriter w(sink.Get(), 12);
+    const std::pair<cVector3, cVector3> hull{{0, 0, 0}, {12, 6, 100}};
+    shiphull::sHullLines lines;
+    lines.length = 200.0f;
+    lines.halfBeam = 12.0f;
+    lines.keel = -6.0f;
+    lines.water = 0.0f;
+    lines.deckMid = 6.0f;
+    lines.deckBow = 7.5f;
+    lines.flare = 1.2f;
+    lines.sheerFrom = 0.7f;
+    lines.rake = 9.0f;
+    lines.transom = 0.8f;
+    lines.sternRise = 0.4f;
+    lines.texScale = 14.0f;
+    w.Begin("Resource");
+    // 0: the hull with its hangar deck, the flight deck with a gap over the elevator and the
+    // island, 1: the elevator platform, 2: a propeller, 3: the rudder, 4: the hull's convex
+    // collision part, on the root.
+    // One mesh for the hull and what stands on it: a node shows one mesh.
+    shapekit::cPartMesh body;
+    {
+        shapekit::cPartMesh& mesh = body;
+        shiphull::Build(lines, -100.0f, 100.0f, mesh.Part(kHullOwn, Shade(0.95f)), mesh.Part(kSteelDeck, Shade(1.0f)),
+                        40);
+        // The hangar's sides, their openings and the flight deck's supports fore and aft.
+        sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(0.95f));
+        shapekit::Taper(s, 0, -5.0f, 5.8f, 11.0f, 11.8f, 84.0f, 12.4f, 86.0f);
+        sShapeBuilder& dark = mesh.Part(kPlain, kNavalBlack);
+        for (int32_t k = 0; k < 6; ++k)
+            for (const float x : {-12.45f, 12.45f})
+                shapekit::Box(dark, {x, 8.8f, -60.0f + 24.0f * static_cast<float>(k)}, {0.05f, 1.2f, 5.0f}, 2.0f);
+        for (const float z : {-95.0f, 90.0f})
+            for (const float x : {-8.0f, 8.0f})
+                shapekit::Tube(s, {x, 6.0f, z}, {x, 11.0f, z}, 0.5f, 0.5f, 8, false);
+        // Flak galleries along the deck edges.
+        for (const float z : {-70.0f, -30.0f, 30.0f, 70.0f})
+            for (const float x : {-14.5f, 14.5f}) {
+                shapekit::Box(s, {x, 10.4f, z}, {1.4f, 0.15f, 6.0f}, 2.0f);
+                shapekit::Tube(dark, {x, 10.6f, z}, {x, 12.0f, z + 2.0f}, 0.08f, 0.08f, 5, false);
+            }
+
+    }
+    {
+        // The flight deck from stern to bow, its gap over the forward elevator.
+        shapekit::cPartMesh& mesh = body;
+        FlightDeckPlate(mesh, -15.0f, 15.0f, -105.0f, 60.0f, 12.0f, 15.0f);
+        FlightDeckPlate(mesh, -15.0f, 15.0f, 72.0f, 102.0f, 12.0f, 15.0f);
+        FlightDeckPlate(mesh, -15.0f, -6.0f, 60.0f, 72.0f, 12.0f, 15.0f);
+        FlightDeckPlate(mesh, 6.0f, 15.0f, 60.0f, 72.0f, 12.0f, 15.0f);
+
+    }
+    {
+        // The island on the starboard edge: its house, bridge, funnel and mast.
+        shapekit::cPartMesh& mesh = body;
+        sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(1.05f));
+        shapekit::Taper(s, 13.0f, 10.0f, 12.0f, 19.0f, 2.0f, 12.0f, 1.8f, 10.0f);
+        shapekit::Taper(s, 13.0f, 12.0f, 19.0f, 22.0f, 2.2f, 5.0f, 2.0f, 4.5f);
+        shapekit::Taper(mesh.Part(kPlain, kNavalGlass), 13.0f, 12.0f, 20.6f, 21.4f, 2.22f, 5.02f, 2.15f, 4.85f);
+        shapekit::Taper(s, 13.0f, 2.0f, 19.0f, 25.0f, 1.8f, 4.0f, 1.6f, 3.5f, 0.3f, -1.5f);
+        shapekit::Taper(mesh.Part(kSteelOwn, kNavalBlack), 13.3f, 0.5f, 25.0f, 25.3f, 1.6f, 3.5f, 1.5f, 3.3f);
+        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.8f)), {13.0f, 22.0f, 14.0f}, {13.0f, 32.0f, 13.5f}, 0.3f, 0.12f,
+                       6, false);
+        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.8f)), {11.0f, 29.0f, 13.6f}, {15.0f, 29.0f, 13.6f}, 0.08f, 0.08f,
+                       5, false);
+        w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    }
+    {
+        shapekit::cPartMesh mesh;
+        FlightDeckPlate(mesh, -6.0f, 6.0f, -6.0f, 6.0f, 0.0f, 15.0f);
+        w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    }
+    w.Mesh("Mesh", ShipPropellerMesh(1.5f));
+    w.Mesh("Mesh", ShipRudderMesh(2.0f, 1.5f));
+    w.ConvexObject(Corners(hull));
+    PointList(w, "deckline", 0, {{12, 6, -100}, {12, 6, 0}, {12, 6.5f, 100}});
+    PointList(w, "bottomline", 0, {{0, -6, -100}, {0, -6, 80}, {0, -4, 100}});
+    PointList(w, "wave", 0, {{0, 5, 99}, {0, -5, 99}});
+    PointList(w, "wave_stern", 0, {{0, 5, -99}, {0, -5, -99}});
+    PointList(w, "shipcenter", 0, {{0, 0, 0}});
+    // The runway runs the length of the flight deck; planes leave the elevator forward, where the
+    // landing roll ends.
+    PointList(w, "runwaycenter", 0, {{0, 12, 0}});
+    PointList(w, "liftexitpoint", 0, {{0, 12, 66}});
+    w.End();
+    w.Hierarchy({{-1, "carrier", {}, {4}, 0, {}},
+                 {0, "fizika_00", {}, {0}, 0, {}},
+                 {0, "elevator_2", Place(0, 12, 66), {1}, 0, {}},
+                 {0, "csavar_1", Place(2, -4, -95), {2}, 0, {}},
+                 {0, "rudder", Place(0, -3.5f, -98), {3}, 0, {}}});
+    w.BoundingBox({-16, -6, -105}, {16, 32, 105});
+    w.Finish();
+    return sink->bytes;
+}
