@@ -708,8 +708,8 @@ TEST(StationaryModel, EachPropOfTheModelKeepsItsOwnShadowFactorAndStandsOnItsPar
         if (auto* mesh = ClassCast<cRenderMeshResource>(part); mesh && mesh->GetMesh())
             for (int32_t i = 0; i < mesh->GetMesh()->GetSubsetCount(); ++i, ++materials)
                 mesh->GetMesh()->GetSubset(i)->GetMaterial()->SetShaderDefinition(definition.Get());
-    // The standing shed and its ruin.
-    ASSERT_EQ(materials, 2);
+    // The standing shed (its walls, roof and door each a painted material) and its ruin.
+    ASSERT_GE(materials, 2);
 
     const auto place = [&game, hutClass](const char* name, float factor, const cVector3& at) {
         MStationary* object = hutClass->CreateEntity();
@@ -737,9 +737,11 @@ TEST(StationaryModel, EachPropOfTheModelKeepsItsOwnShadowFactorAndStandsOnItsPar
     };
     EXPECT_EQ(west->staticShadowFactor, 0.25f);
     EXPECT_EQ(plain->staticShadowFactor, 0.0f);
-    EXPECT_EQ(factors(west), std::vector<float>(2, 0.25f));
-    EXPECT_EQ(factors(east), std::vector<float>(2, 0.75f));
-    EXPECT_EQ(factors(plain), std::vector<float>(2, -1.0f));
+    // Every material of each hut carries its own object's factor.
+    const size_t count = static_cast<size_t>(materials);
+    EXPECT_EQ(factors(west), std::vector<float>(count, 0.25f));
+    EXPECT_EQ(factors(east), std::vector<float>(count, 0.75f));
+    EXPECT_EQ(factors(plain), std::vector<float>(count, -1.0f));
 
     // Standing, the ruin hidden; one static body on the model's one convex part, 1.75 m up.
     for (MStationary* object : {west, east}) {

@@ -61,7 +61,9 @@ TEST_F(VehicleClassReaderTest, ScalarKeys) {
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->Name().CStr(), "units.x");
     EXPECT_FLOAT_EQ(c->HitPoints(), 250.0f);
-    EXPECT_FLOAT_EQ(c->GetArmour(), 12.0f);
+    // The "Armour" key; a ship class answers GetArmour with its underwater armour, not given here.
+    EXPECT_FLOAT_EQ(c->Armour(), 12.0f);
+    EXPECT_FLOAT_EQ(c->GetArmour(), 0.0f);
     EXPECT_TRUE(c->IsUnique());
     EXPECT_EQ(c->ExplosionType(), 4);
     // A missing TotalHeight is the Height; a mistyped Mass its default.
