@@ -85,7 +85,9 @@ class TestBuild:
         self.compile_lines = {}
         with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as stream:
             for entry in json.load(stream):
-                words = shlex.split(entry["command"])
+                # A mutant may well leave a variable unused or a branch empty: its warnings are
+                # no faults of the tree, so the test build's -Werror is left out.
+                words = [w for w in shlex.split(entry["command"]) if w != "-Werror"]
                 output = words[words.index("-o") + 1]
                 obj = os.path.relpath(os.path.join(entry["directory"], output), build_dir)
                 self.compile_lines[obj] = (entry["directory"], words, os.path.realpath(entry["file"]))
