@@ -3,9 +3,9 @@
 // 1,000 and 100,000 (targets: the 100,000 load under 0.5 s and at most 150 times the 1,000 one),
 // against the same file's text read by plain Lua: its tokens walked with the file's separators.
 // The shuffled case holds the same elements with the times out of order (the reader sorts once).
+#include "bench/support/MountedFolder.h"
 #include "bench/support/PlainLua.h"
 #include "camera/EngineMovie.h"
-#include "files/FileSystemX86.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,24 +46,13 @@ std::string CutScene(int n, bool shuffled) {
     return text + "    }\n  }\n}\n";
 }
 
-// A temporary folder with the file, mounted as the file system's root.
+// The file in a temporary folder mounted as the file system's root.
 struct cCutSceneFolder {
     cCutSceneFolder(int n, bool shuffled) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vardeck-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern + "/";
-        text = CutScene(n, shuffled);
-        std::ofstream(root + "bench.ema") << text;
-        files = std::make_unique<cFileSystemX86>();
-        files->Mount(root.c_str(), ".", 0, true, -1);
+        folder.Write("bench.ema", CutScene(n, shuffled));
+        folder.Mount();
     }
-    ~cCutSceneFolder() {
-        files.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-    std::string text;
-    std::unique_ptr<cFileSystemX86> files;
+    cMountedFolder folder;
 };
 
 void CutSceneLoad(benchmark::State& state, bool shuffled) {

@@ -3,8 +3,8 @@
 // and cleared again, for n = 1,000 and 100,000 (targets: the 100,000 load and clear under 0.5 s
 // and at most 150 times the 1,000 one), against the same file's text read by plain Lua: run and
 // its two tables walked.
+#include "bench/support/MountedFolder.h"
 #include "bench/support/PlainLua.h"
-#include "files/FileSystemX86.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiMovie.h"
@@ -42,29 +42,16 @@ std::string SubtitleText(int n) {
 // subtitle file, mounted as the file system's root; the GUI manager goes with it.
 struct cSubtitleScreen {
     explicit cSubtitleScreen(int n) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vardeck-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern + "/";
-        std::filesystem::create_directories(root + "interface");
-        std::filesystem::create_directories(root + "movies");
-        std::ofstream(root + "interface/BenchMovie.lua")
-            << "GuiScreen = { Intro_Movie = { Pos = { 0.1, 0.2, 0 }, Size = { 0.5, 0.4 } },\n"
-               "  SubtitlesNormal_Text = { Size = { 0.8, 0.1 } }, SubtitlesWideScreen_Text = { Size = { 0.9, 0.1 } } }\n";
-        text = SubtitleText(n);
-        std::ofstream(root + "movies/intro.qks") << text;
-        files = std::make_unique<cFileSystemX86>();
-        files->Mount(root.c_str(), ".", 0, true, -1);
+        folder.Write("interface/BenchMovie.lua",
+                     "GuiScreen = { Intro_Movie = { Pos = { 0.1, 0.2, 0 }, Size = { 0.5, 0.4 } },\n"
+                     "  SubtitlesNormal_Text = { Size = { 0.8, 0.1 } }, SubtitlesWideScreen_Text = { Size = { 0.9, 0.1 } } }\n");
+        folder.Write("movies/intro.qks", SubtitleText(n));
+        folder.Mount();
         layer = GetGuiManager()->GetScreen("BenchMovie");
         movie = layer ? ClassCast<cGuiMovie>(layer->FindChild("Intro_Movie")) : nullptr;
     }
-    ~cSubtitleScreen() {
-        DestroyGuiManager();
-        files.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-    std::string text;
-    std::unique_ptr<cFileSystemX86> files;
+    ~cSubtitleScreen() { DestroyGuiManager(); }
+    cMountedFolder folder;
     cGuiLayer* layer = nullptr;
     cGuiMovie* movie = nullptr;
 };

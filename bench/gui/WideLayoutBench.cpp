@@ -4,8 +4,8 @@
 // keys, so the reader builds 250 of the children and passes over the rest. The tree itself is
 // measured apart: n elements added to one group and the group deleted, the children of a screen
 // that a program (not a layout) makes.
+#include "bench/support/MountedFolder.h"
 #include "bench/support/PlainLua.h"
-#include "files/FileSystemX86.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiGroup.h"
@@ -30,23 +30,11 @@ std::string WideLayout(int n) {
 
 struct cWideScreen {
     explicit cWideScreen(int n) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vardeck-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern + "/";
-        std::filesystem::create_directories(root + "interface");
-        text = WideLayout(n);
-        std::ofstream(root + "interface/Wide.lua") << text;
-        files = std::make_unique<cFileSystemX86>();
-        files->Mount(root.c_str(), ".", 0, true, -1);
+        folder.Write("interface/Wide.lua", WideLayout(n));
+        folder.Mount();
     }
-    ~cWideScreen() {
-        DestroyGuiManager();
-        files.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-    std::string text;
-    std::unique_ptr<cFileSystemX86> files;
+    ~cWideScreen() { DestroyGuiManager(); }
+    cMountedFolder folder;
 };
 
 void BM_WideLayoutBuild(benchmark::State& state) {
