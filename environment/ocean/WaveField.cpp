@@ -1,5 +1,6 @@
 #include "environment/ocean/WaveField.h"
 
+#include "core/SanitizerBuild.h"
 #include "core/random/RandomGenerator.h"
 
 #include <algorithm>
@@ -239,7 +240,7 @@ constexpr std::array<uint8_t, kN> kBitReversal = MakeBitReversal();
 // no fused multiply-adds, so the results stay those of Transform1D), and for the baseline. Under
 // ThreadSanitizer only the baseline: the loader runs the clones' resolver before the sanitizer's
 // runtime is up, and the instrumented resolver crashes the program at start.
-#if defined(__SANITIZE_THREAD__)
+#if defined(VARDECK_THREAD_SANITIZER)
 #define VARDECK_AVX_CLONES
 #else
 #define VARDECK_AVX_CLONES __attribute__((target_clones("avx", "default")))

@@ -3,10 +3,11 @@
 // counted, read through the address sanitizer's allocation hooks; so it is known only in sanitizer
 // builds (Available() is false elsewhere and PeakBytes() reads 0).
 #include <atomic>
+#include "core/SanitizerBuild.h"
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARDECK_ADDRESS_SANITIZER)
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
                                               void (*freeHook)(const volatile void*));
@@ -17,7 +18,7 @@ size_t __sanitizer_get_allocated_size(const volatile void* block);
 class cHeapPeak {
 public:
     cHeapPeak() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARDECK_ADDRESS_SANITIZER)
         // The hooks cannot be taken off again: installed once, they count only while one is active.
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
         (void)installed;
@@ -33,7 +34,7 @@ public:
     cHeapPeak& operator=(const cHeapPeak&) = delete;
 
     static constexpr bool Available() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARDECK_ADDRESS_SANITIZER)
         return true;
 #else
         return false;
@@ -56,7 +57,7 @@ private:
         static std::atomic<int64_t> peak{0};
         return peak;
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARDECK_ADDRESS_SANITIZER)
     static void OnMalloc(const volatile void*, size_t size) {
         if (!Active().load(std::memory_order_relaxed)) return;
         const int64_t now = Current().fetch_add(static_cast<int64_t>(size)) + static_cast<int64_t>(size);

@@ -2,13 +2,15 @@
 // Pauses the leak checker for a scope. The OpenGL driver and SDL keep allocations until the
 // process ends (some from libraries they unload, which the checker cannot even name), so tests
 // that open a real drawing context make those allocations inside this scope.
-#if defined(__SANITIZE_ADDRESS__)
+#include "core/SanitizerBuild.h"
+
+#if defined(VARDECK_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 class cLeakCheckPause {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARDECK_ADDRESS_SANITIZER)
     cLeakCheckPause() {
         __lsan_disable();
     }

@@ -120,11 +120,22 @@ TEST(SAPBroadPhaseManager2, FastMotionAndBulkInsertionKeepExactlyTheOverlappingP
         return static_cast<float>((seed >> 16) % 1000) / 1000.0f;
     };
     for (int step = 0; step < 30; ++step) {
-        for (Dyn::BroadPhaseProxy* p : proxies)
-            if (!p->isStatic) p->box = Box(40.0f * next(), 3.0f * next(), 3.0f * next(), 0.3f + next());
+        // The draws are made one statement each: the order of a call's arguments is the compiler's
+        // choice, and each compiler would see other boxes.
+        for (Dyn::BroadPhaseProxy* p : proxies) {
+            if (p->isStatic) continue;
+            const float size = 0.3f + next();
+            const float z = 3.0f * next();
+            const float y = 3.0f * next();
+            const float x = 40.0f * next();
+            p->box = Box(x, y, z, size);
+        }
         if (step == 10)
-            for (int i = 0; i < 60; ++i)
-                proxies.push_back(manager.AddObject(nullptr, Box(40.0f * next(), 3.0f * next()), i % 2 == 0));
+            for (int i = 0; i < 60; ++i) {
+                const float y = 3.0f * next();
+                const float x = 40.0f * next();
+                proxies.push_back(manager.AddObject(nullptr, Box(x, y), i % 2 == 0));
+            }
         manager.Update();
         ASSERT_EQ(Pairs(manager), BruteForce(proxies)) << step;
     }

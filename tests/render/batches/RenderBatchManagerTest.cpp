@@ -245,6 +245,9 @@ TEST_F(BatchFixture, RenderLastDrawsAndRemovesOnlyTheLastBatch) {
     EXPECT_EQ(firstRenders, 0);
     EXPECT_EQ(manager->GetBatchCount(), 1);
     EXPECT_EQ(manager->GetBatch(0), first);
+    // The first batch counts into this test's locals: it goes before they do, not in the fixture.
+    manager->DeleteAll();
+    EXPECT_EQ(deleted, 2);
 }
 
 TEST_F(BatchFixture, PipesGoBackToThePoolAndComeOutEmpty) {

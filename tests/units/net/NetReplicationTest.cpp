@@ -190,11 +190,12 @@ TEST_F(NetReplication, AFullLevelRefusesThe769thEntry) {
 }
 
 TEST_F(NetReplication, ThePassSendsTheMostUrgentFirstToConnectedPeersOnly) {
+    // The record outlives the entities that observe it for it: they are destroyed first.
+    PlayerRecord offline;
     cNetTestEntity calm;
     cNetTestEntity urgent;
     cNetTestEntity asleep;
     asleep.active = false;
-    PlayerRecord offline;
     offline.peer = session.HostTransport()->AddPeer(MNetworkPeer::Create());
     offline.peer->state = 7;
     for (cNetTestEntity* e : {&calm, &urgent, &asleep}) {
