@@ -2,7 +2,9 @@
 # Makes docs/screenshot.png, the README's picture, from a frame the game itself saves: the demo
 # mission plays with SDL's offscreen driver (no display needed) in a temporary folder of links to
 # data/, a scripted F11 switches the frame capture on for one frame and off again, and ImageMagick
-# scales the saved back buffer to 960 x 540. The captures never land in the checkout.
+# scales the saved back buffer to fit 960 x 540 (the offscreen window's 4:3 frame becomes 720 x 540,
+# about 110 KB in 256 colours). The captures never land in the checkout. On the software renderer
+# the run takes a few minutes (eight on a loaded machine).
 #
 #   tools/docs/make-screenshot.sh [BUILD_FOLDER] [FRAME]   (default build/release, frame 900)
 #
