@@ -53,7 +53,7 @@ DOC = textwrap.dedent("""\
     ```
 
     ```sh
-    VARDECK_BROADCAST_ADDRESS=192.168.1.255 VARDECK_SOCKETS=posix VARDECK_CMDLINE="quit" ./run.sh
+    VARDECK_CMDLINE="ip:192.168.1.5 quit" ./run.sh
     ```
 
     ```sh
