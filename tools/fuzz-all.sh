@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang-16 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, as
-# README.md describes) in build/fuzz and runs each for SECONDS (default 60) on its seed corpus, a few
+# docs/testing.md describes) in build/fuzz and runs each for SECONDS (default 60) on its seed corpus, a few
 # at a time, printing one line per target: how many inputs it ran, and its finding, if any, with
 # the path of the reproducer. A finding's reproducer belongs in tests/fuzz/corpus/<target>/ beside
 # its fix: the test build replays every corpus.

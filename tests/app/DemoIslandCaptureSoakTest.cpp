@@ -111,7 +111,7 @@ TEST_F(DemoIslandCaptureSoakTest, BothSidesPlayTwelveThousandStepsAndBuyReinforc
 
 // The same scene for a minute of play with the world's passes spread over eight workers while the
 // high-level AI steps (on the main thread, after its list's batch) and scripts and coordinators
-// change its groups: meant above all for the ThreadSanitizer build (README), where any unguarded
+// change its groups: meant above all for the ThreadSanitizer build (docs/testing.md), where any unguarded
 // touch of the AI's or the session's structures from a worker shows as a race.
 TEST_F(DemoIslandCaptureSoakTest, TheWorldStepsOnEightWorkersWhileTheAIPlaysBothSides) {
     ASSERT_NO_FATAL_FAILURE(StartSoakScene());
