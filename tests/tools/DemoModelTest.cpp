@@ -53,6 +53,8 @@ TEST(DemoModelTest, DataFilesAreTheBuildersOutput) {
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildLandVehicleModels())
         EXPECT_EQ(ReadData(name), bytes) << name;
+    for (const auto& [name, bytes] : BuildIslandBuildingModels())
+        EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildDecorationModels())
         EXPECT_EQ(ReadData(name), bytes) << name;
     for (const auto& [name, bytes] : BuildMapModels())

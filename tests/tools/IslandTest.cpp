@@ -126,6 +126,11 @@ TEST(IslandTest, TreesFileHoldsLandTreesStandingOnTheGround) {
         EXPECT_FLOAT_EQ(y, terrain->GetHeight(x, z)) << n;
         EXPECT_TRUE(y > 6.0f && y < 35.0f) << n;
         EXPECT_TRUE(scale >= 0.8f && scale <= 1.4f) << n;
+        // None grows through a building of the scenes: the airfield's two hangars with their
+        // aprons (x -287 to -221, z 75 to 135) and the northern outpost's headquarters (x 217 to
+        // 243, z 141 to 159).
+        EXPECT_FALSE(x > -287.0f && x < -221.0f && z > 75.0f && z < 135.0f) << n << " in a hangar";
+        EXPECT_FALSE(x > 217.0f && x < 243.0f && z > 141.0f && z < 159.0f) << n << " in the outpost";
         // The turn is a rotation: cosine and sine of one angle.
         EXPECT_NEAR(f32(at + 20) * f32(at + 20) + f32(at + 24) * f32(at + 24), 1.0f, 1e-5f) << n;
     }

@@ -75,6 +75,11 @@ std::vector<sUnitModel> UnitModels() {
         {"units/fort/coastfort.mmod", BuildCoastFort, {"bunker"},
          {{"slot", 0}, {"slot", 1}, {"fakeexplosion", 1}, {"fakeexplosion", 2}, {"fakeexplosion", 3}}, 1, 2},
         {"units/watermine/watermine.mmod", BuildWaterMine, {"body"}, {}, 1, 0},
+        // The land fort shows "damage1" standing and "damage2" once fallen.
+        {"units/commandbuilding/headquarters.mmod", [] { return BuildIslandBuildingModels()[0].second; },
+         {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 2},
+        {"units/hangar/hangar.mmod", [] { return BuildIslandBuildingModels()[1].second; },
+         {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 0},
         {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {}, 0, 0},
     };
 }

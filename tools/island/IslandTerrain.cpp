@@ -4,6 +4,7 @@
 #include "files/FileArchive.h"
 #include "files/FileSystem.h"
 #include "tools/island/FoliagePlacementWriter.h"
+#include "tools/island/IslandClearings.h"
 #include "tools/island/IslandShape.h"
 
 #include <cmath>
@@ -91,7 +92,7 @@ std::string BushesFile(const cTerrain& terrain) {
             const float size = 7.0f + 6.0f * next();
             const float shade = next();
             const float h = terrain.GetHeight(px, pz);
-            if (!(h > 3.0f && h < 40.0f)) continue;
+            if (!(h > 3.0f && h < 40.0f) || InClearing(px, pz)) continue;
             cVector3 normal;
             terrain.GetNormal(normal, px, pz);
             const uint32_t green = 150u + static_cast<uint32_t>(shade * 90.0f);
@@ -143,7 +144,7 @@ std::string TreesFile(const cTerrain& terrain) {
             const float angle = 6.2831853f * next();
             const float shade = next();
             const float h = terrain.GetHeight(px, pz);
-            if (!(h > 6.0f && h < 35.0f)) continue;
+            if (!(h > 6.0f && h < 35.0f) || InClearing(px, pz)) continue;
             const uint32_t grey = 200u + static_cast<uint32_t>(shade * 55.0f);
             const uint32_t tint = 0xFF000000u | grey << 16 | grey << 8 | grey;
             // The model stands 10 units tall from its foot.

@@ -470,6 +470,8 @@ bool WriteDemoModels(const std::string& folder) {
         files.push_back(std::move(prop));
     for (auto& vehicle : BuildLandVehicleModels())
         files.push_back(std::move(vehicle));
+    for (auto& building : BuildIslandBuildingModels())
+        files.push_back(std::move(building));
     files.push_back({"sky/skybox.mmod", BuildSkybox()});
     for (auto& debris : BuildFloatingDebrisModels())
         files.push_back(std::move(debris));

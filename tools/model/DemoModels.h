@@ -96,6 +96,11 @@ std::vector<uint8_t> BuildCoastFort();
 // "structures/props/fueltank.mmod" and "structures/props/hut.mmod", each standing as "damage1" with
 // the hit zone "body", its ruin "damage2", its convex collision parts and its "explosion" point.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels();
+// The island's command buildings, as (path below the data folder, bytes): the headquarters
+// "units/commandbuilding/headquarters.mmod" (with convex parts) and the airfield's hangar
+// "units/hangar/hangar.mmod" (none: planes taxi into it), each standing as "damage1" with the hit
+// zone "body", its ruin "damage2" and its "explosion" point.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildIslandBuildingModels();
 // The island road's vehicles, as (path below the data folder, bytes): "units/truck/truck.mmod" with
 // one exhaust and "units/armouredcar/armouredcar.mmod" with two (the chimney points "kemeny" 1, 2),
 // each with the hit zone "body".

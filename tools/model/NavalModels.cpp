@@ -130,8 +130,10 @@ std::vector<uint8_t> BuildLandingShip() {
     shapekit::cPartMesh body;
     {
         shapekit::cPartMesh& mesh = body;
-        shiphull::Build(lines, -36.0f, 36.0f, mesh.Part(kHullOwn, Shade(0.95f)), mesh.Part(kSteelDeck, Shade(1.0f)),
-                        24, true);
+        // The deck's part first, then the sides': the order of the subsets in the file, made
+        // explicit (inside one call's arguments each compiler picks its own).
+        sShapeBuilder& deck = mesh.Part(kSteelDeck, Shade(1.0f));
+        shiphull::Build(lines, -36.0f, 36.0f, mesh.Part(kHullOwn, Shade(0.95f)), deck, 24, true);
         // The well deck's high sides, open at the bow where the ramp closes it.
         sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(0.95f));
         for (const float x : {-5.6f, 5.6f})
@@ -209,8 +211,8 @@ std::vector<uint8_t> BuildCarrier() {
     shapekit::cPartMesh body;
     {
         shapekit::cPartMesh& mesh = body;
-        shiphull::Build(lines, -100.0f, 100.0f, mesh.Part(kHullOwn, Shade(0.95f)), mesh.Part(kSteelDeck, Shade(1.0f)),
-                        40);
+        sShapeBuilder& deck = mesh.Part(kSteelDeck, Shade(1.0f));
+        shiphull::Build(lines, -100.0f, 100.0f, mesh.Part(kHullOwn, Shade(0.95f)), deck, 40);
         // The hangar's sides, their openings and the flight deck's supports fore and aft.
         sShapeBuilder& s = mesh.Part(kSteelOwn, Shade(0.95f));
         shapekit::Taper(s, 0, -5.0f, 5.8f, 11.0f, 11.8f, 84.0f, 12.4f, 86.0f);

@@ -85,8 +85,10 @@ std::vector<cVector3> HullSection(const shiphull::sHullLines& lines, float z, fl
 
 sModelMesh BowHalf(const shiphull::sHullLines& lines) {
     shapekit::cPartMesh mesh;
-    shiphull::Build(lines, 0.0f, lines.length * 0.5f, mesh.Part(kHullOwn, Shade(1.0f)), mesh.Part(kDeck, Shade(1.0f)),
-                    26);
+    // The deck's part first, then the sides': the order of the subsets in the file, made explicit
+    // (inside one call's arguments each compiler picks its own).
+    sShapeBuilder& deck = mesh.Part(kDeck, Shade(1.0f));
+    shiphull::Build(lines, 0.0f, lines.length * 0.5f, mesh.Part(kHullOwn, Shade(1.0f)), deck, 26);
     sShapeBuilder& s = Steel(mesh);
     // The forward gun's barbette, the breakwater before the bridge, the capstans and the jack staff.
     shapekit::Tube(s, {0, 4.9f, 38}, {0, 5.35f, 38}, 2.1f, 2.1f, 16, true, 3.0f);
@@ -107,8 +109,8 @@ sModelMesh BowHalf(const shiphull::sHullLines& lines) {
 
 sModelMesh SternHalf(const shiphull::sHullLines& lines) {
     shapekit::cPartMesh mesh;
-    shiphull::Build(lines, -lines.length * 0.5f, 0.0f, mesh.Part(kHullOwn, Shade(1.0f)),
-                    mesh.Part(kDeck, Shade(1.0f)), 26);
+    sShapeBuilder& deck = mesh.Part(kDeck, Shade(1.0f));
+    shiphull::Build(lines, -lines.length * 0.5f, 0.0f, mesh.Part(kHullOwn, Shade(1.0f)), deck, 26);
     sShapeBuilder& s = Steel(mesh);
     // The after deckhouse with a flak platform on it, the aft gun's barbette ahead of the stern.
     shapekit::Taper(s, 0, -31.0f, 4.9f, 7.2f, 2.4f, 3.0f, 2.3f, 2.9f);

@@ -514,8 +514,17 @@ void MTorpedoBoatHull::Step(float dt) {
         const cMatrix4& world = ship->GetWorldMatrix();
         const float maxSpeed = ship->GetMaxSpeed();
         const float c = maxSpeed != 0.0f ? std::fabs(GetForwardSpeed() / maxSpeed) : 0.0f;
-        const float amount = (1.0f - std::fabs(world.Axis(0).y)) * c * ship->helm.toTurn *
-                             GetShipGlobals()->physics.tBoatNyomatekSzorzo * cls->mass * cls->mass / 10000.0f;
+        float amount = (1.0f - std::fabs(world.Axis(0).y)) * c * ship->helm.toTurn *
+                       GetShipGlobals()->physics.tBoatNyomatekSzorzo * cls->mass * cls->mass / 10000.0f;
+        // The law grows with the square of the mass: it is the light boats' (the "TBoat" set),
+        // whose bodies turn about their up axis only. On a boat heavy enough to roll it gave
+        // thousands of radians a second in one step, the water's drag on the spinning hull
+        // overflowed and the boat's position became NaN. Held to the moment of a tenth of its
+        // weight at its beam, a boat leans a few degrees into a full turn at full speed.
+        if (PhysicsSetIndex() != 1) {
+            const float most = cls->mass * 10.0f * cls->width * 0.1f;
+            amount = std::clamp(amount, -most, most);
+        }
         body->AddTorque(ToDyn(world.Axis(2) * amount));
     }
     MShipHull::Step(dt);

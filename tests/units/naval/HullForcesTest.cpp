@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -632,3 +633,71 @@ TEST_F(HullForcesTest, ShipsReadEachOthersMotionAsPublishedBeforeTheBatch) {
             ship.reset();
         }
 }
+
+namespace {
+
+// A torpedo boat heavy enough to roll (the demo's: 2,100 t, 106 x 10.5 m, only 3 m high, so its
+// roll inertia M / 12 (10.5^2 + 3^2) is small). At full speed with the rudder hard over the light
+// boats' law gives c toTurn 30000 M^2 / 10000 = 1.3e13 Nm, which spun it at 28,000 rad/s after one
+// step and made its position NaN within three seconds. The torque is held to a tenth of its weight
+// at its beam, M 10 x 10.5 x 0.1 = 2.205e7 Nm: against the roll stiffness of its twenty points,
+// 20 (M 10 0.5 / 4.5 / 10) 1.5 x 5.25^2 = 91.9 M per radian, it leans about 0.1 rad into the turn
+// and keeps floating.
+TEST_F(HullForcesTest, AHeavyTorpedoBoatBanksInItsTurnWithoutCapsizing) {
+    cRefPtr<MTorpedoBoat> boatClass;
+    boatClass.Attach(new MTorpedoBoat());
+    MTorpedoBoat& c = *boatClass.Get();
+    c.length = 106.0f;
+    c.width = 10.5f;
+    c.height = 3.0f;
+    c.mass = 2100000.0f;
+    c.maxSpeed = 20.0f;
+    c.maxAccel = 1.5f;
+    c.retardation = 2.0f;
+    c.maxRotAngle = 0.12f;
+    c.maxRotAngleChangeRatio = 0.08f;
+    c.hullSegments = 10;
+    c.BuildBuoyancyPoints({{0, 5, -53}, {0, 5, 53}}, {{0, -4, 53}, {0, -4, -53}}, 0.5f);
+    ASSERT_TRUE(c.Validate());
+    auto boat = std::make_unique<MShip>(14, true, 0);
+    boat->SetVehicleClass(boatClass.Get());
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 0.0f});
+    boat->SetLocalMatrix(pose);
+    boat->maxSpeed = c.maxSpeed;
+    boat->maxHP = boat->hp = 100.0f;
+    boat->active = true;
+    boat->CreateHull(scene.get());
+    boat->CreateCommandPart();
+    boat->StoreTransform();
+    ASSERT_EQ(boat->hull->PhysicsSetIndex(), 0);
+
+    // Level at full speed, rudder hard over: the bank torque alone about the forward axis.
+    boat->helm.toTurn = 1.0f;
+    boat->hull->SetVelocity({0.0f, 0.0f, 20.0f});
+    Dyn::Body& body = *boat->hull->GetBody();
+    body.SetForce({});
+    body.SetTorque({});
+    boat->hull->Step(kStep);
+    EXPECT_NEAR(body.GetMotion()->torque.z, 2.205e7f, 2.205e4f);
+
+    float lean = 0.0f;
+    for (int32_t i = 0; i < 600; ++i) {
+        boat->helm.toTurn = 1.0f;
+        boat->StepTransform(kStep);
+        boat->StoreTransform();
+        boat->GetUpdateCallback()->RunCallbacks(kStep);
+        boat->Step(kStep);
+        scene->Simulate(kStep);
+        lean = std::max(lean, std::fabs(boat->GetWorldMatrix().Axis(0).y));
+    }
+    const cVector3 at = boat->hull->GetPosition();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    // Still afloat near its waterline, leaning into the turn but far from over.
+    EXPECT_NEAR(at.y, -0.5f, 1.0f);
+    EXPECT_GT(lean, 0.05f);
+    EXPECT_LT(lean, 0.2f);
+    boat->hull->RemoveBody();
+}
+
+} // namespace

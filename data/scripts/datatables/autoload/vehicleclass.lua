@@ -389,6 +389,7 @@ VehicleClass = {
 	[28] = {
 		Name = "units.commandbuilding",
 		Type = "CommandBuilding",
+		Mesh = "units/commandbuilding/headquarters.mmod",
 		Race = 0,
 		HP = 3000,
 		Armour = 20,
@@ -402,6 +403,7 @@ VehicleClass = {
 	[30] = {
 		Name = "units.hangar",
 		Type = "LandFort",
+		Mesh = "units/hangar/hangar.mmod",
 		Race = 1,
 		HP = 2000,
 		Width = 30, Length = 40, Height = 12,
