@@ -54,7 +54,14 @@ protected:
         return text;
     }
 
-    std::unique_ptr<cGuiGroup> root = std::make_unique<cGuiGroup>();
+    // A shown element is one with a drawn node.
+    static std::unique_ptr<cGuiGroup> Root() {
+        auto group = std::make_unique<cGuiGroup>();
+        group->SetNode(new c3dObject("root"));
+        return group;
+    }
+
+    std::unique_ptr<cGuiGroup> root = Root();
 };
 
 TEST_F(TextOverlapCheckTest, OnlyTextsWhoseGlyphsCrossCount) {
@@ -72,7 +79,7 @@ TEST_F(TextOverlapCheckTest, OnlyTextsWhoseGlyphsCrossCount) {
         {"just left of the first", 0.1f - 0.031f, 0.1f, false},
     };
     for (const sCase& c : cases) {
-        root = std::make_unique<cGuiGroup>();
+        root = Root();
         const cGuiText* first = Add(root.get(), 0.1f, 0.1f, "First_Text");
         const cGuiText* second = Add(root.get(), c.x, c.y, "Second_Text");
         const auto found = cTextOverlapCheck::Find(*root);
@@ -92,6 +99,7 @@ TEST_F(TextOverlapCheckTest, HiddenEmptyAndClippedTextsDrawNothingToOverlap) {
     empty->SetWideText(u"");
     // A clip box from y 0.2 to 0.25: its text lies below it, scrolled out, over a text outside.
     auto* clip = new cGuiClipBox();
+    clip->SetNode(new c3dObject("clip"));
     clip->SetPosition(0.0f, 0.2f, 0.0f);
     clip->SetSize(1.0f, 0.05f);
     root->AddChild(clip);
