@@ -134,11 +134,14 @@ void GGame::Render() {
 
     // A capture series that starts names the texts drawn over each other on the captured screens:
     // the front end's walk reads these lines.
-    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction) && cFrameCapture::Get().Toggle())
+    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction) && cFrameCapture::Get().Toggle()) {
+        int32_t checked = 0;
         for (const cGuiLayer* layer : GetGuiManager()->Layers())
             if (layer && layer->IsShown())
-                for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(*layer))
+                for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(*layer, &checked))
                     DebugPrintf("GUI: texts overlap in %s", cTextOverlapCheck::Describe(overlap).CStr());
+        DebugPrintf("GUI: %d texts checked for overlaps", checked);
+    }
 
     // The libraries screen's unit viewer has a scene of its own, drawn under the GUI.
     if (g_MainMenuView)

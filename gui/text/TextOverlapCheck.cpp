@@ -47,9 +47,10 @@ void Collect(const cGuiElement& element, std::vector<sInk>& out) {
 
 } // namespace
 
-std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const cGuiElement& root) {
+std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const cGuiElement& root, int32_t* checked) {
     std::vector<sInk> inks;
     Collect(root, inks);
+    if (checked) *checked += static_cast<int32_t>(inks.size());
     std::vector<sOverlap> out;
     for (size_t i = 0; i < inks.size(); ++i)
         for (size_t j = i + 1; j < inks.size(); ++j) {

@@ -5,6 +5,7 @@
 // a test cannot see in a picture; this lets the front end's walk fail on it.
 #include "core/String.h"
 
+#include <cstdint>
 #include <vector>
 
 class cGuiElement;
@@ -21,7 +22,8 @@ public:
     static constexpr float kTolerance = 0.002f;
 
     // Every pair of shown, non-empty, visible texts under the root whose glyph rectangles overlap.
-    static std::vector<sOverlap> Find(const cGuiElement& root);
+    // The number of texts looked at is added to checked, when given.
+    static std::vector<sOverlap> Find(const cGuiElement& root, int32_t* checked = nullptr);
     // "<layout file>: <name> over <name>", for a log line.
     static cString Describe(const sOverlap& overlap);
 };

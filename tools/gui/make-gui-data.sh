@@ -15,6 +15,8 @@ mkdir -p "$data/interface/textures/common" "$data/data/interface/textures"
 "$build/tools/mktex" guiatlas 128 128 "$data/interface/textures/common.tga"
 "$build/tools/mktex" white 8 8 "$data/data/interface/textures/whiteGui.tga"
 "$build/tools/mktex" clear 8 8 "$data/interface/textures/common/transparent.tga"
+# The achievements' cards lie on it.
+"$build/tools/mktex" white 8 8 "$data/interface/textures/common/whiteGui.tga"
 "$build/tools/mktex" white 8 8 "$data/fonts/white.tga"
 mkdir -p "$data/interface/textures/frontend" "$data/interface/textures/missions"
 "$build/tools/mktex" frontend 512 256 "$data/interface/textures/frontend/background.tga"
