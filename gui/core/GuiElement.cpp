@@ -183,8 +183,7 @@ void cGuiElement::RefreshClipConstants() {
     const auto* box = static_cast<const cGuiClipBox*>(ClipOwner());
     clipWeight = box ? 1.0f : 0.0f;
     if (!box) return;
-    clipCenter[0] = box->clipCenter[0];
-    clipCenter[1] = box->clipCenter[1];
+    box->CurrentCenter(clipCenter);
     const cVector4 border = box->ClipBorder();
     clipBorder[0] = border.x;
     clipBorder[1] = border.y;
