@@ -42,7 +42,7 @@ GuiScreen = {
 				Visible = false },
 		}),
 		achievment_Group = Card({
-			lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = Square,
+			lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = { { Texture = "common/lock" } },
 				Visible = false },
 		}),
 		tutorial_Group = Card({
