@@ -13,10 +13,8 @@ struct sInk {
     float left, top, right, bottom;
 };
 
-// Shown means the element and all its parents are; a faded-out text draws nothing.
+// A faded-out text draws nothing (its hidden parents were passed over on the way down).
 bool Drawn(const cGuiElement& element) {
-    for (const cGuiElement* at = &element; at; at = at->GetParent())
-        if (!at->IsShown()) return false;
     return element.GetColor().w > 0.05f;
 }
 

@@ -76,6 +76,7 @@ TEST_F(TextOverlapCheckTest, OnlyTextsWhoseGlyphsCrossCount) {
         {"inside the first's box but right of its ink", 0.135f, 0.1f, false},
         {"the row below, edge to edge", 0.1f, 0.1f + 20.0f / 720.0f, false},
         {"a row a third of a line lower", 0.1f, 0.1f + 7.0f / 720.0f, true},
+        {"a row four fifths of a line lower", 0.1f, 0.1f + 16.0f / 720.0f, true},
         {"just left of the first", 0.1f - 0.031f, 0.1f, false},
     };
     for (const sCase& c : cases) {
@@ -97,6 +98,8 @@ TEST_F(TextOverlapCheckTest, HiddenEmptyAndClippedTextsDrawNothingToOverlap) {
     hidden->SetVisible(false);
     cGuiText* empty = Add(root.get(), 0.11f, 0.105f);
     empty->SetWideText(u"");
+    cGuiText* faded = Add(root.get(), 0.11f, 0.105f);
+    faded->SetAlpha(0.0f);
     // A clip box from y 0.2 to 0.25: its text lies below it, scrolled out, over a text outside.
     auto* clip = new cGuiClipBox();
     clip->SetNode(new c3dObject("clip"));
