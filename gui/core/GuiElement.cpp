@@ -183,7 +183,8 @@ void cGuiElement::RefreshClipConstants() {
     const auto* box = static_cast<const cGuiClipBox*>(ClipOwner());
     clipWeight = box ? 1.0f : 0.0f;
     if (!box) return;
-    box->CurrentCenter(clipCenter);
+    clipCenter[0] = box->clipCenter[0];
+    clipCenter[1] = box->clipCenter[1];
     const cVector4 border = box->ClipBorder();
     clipBorder[0] = border.x;
     clipBorder[1] = border.y;

@@ -228,8 +228,6 @@ public:
     bool IsVisibleAsRead() const { return visibleAsRead; }
     int32_t GetWideScreenAlign() const { return wideScreenAlign; }
     float GetClipWeight() const { return clipWeight; }
-    // The centre of the clip rectangle the element last passed to its material.
-    const float* GetClipCenter() const { return clipCenter; }
     float GetClock() const { return clock; }
     // The nearest clip-box ancestor (or the element itself), else null.
     const cGuiElement* ClipOwner() const;

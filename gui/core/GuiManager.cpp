@@ -451,11 +451,6 @@ void cGuiManager::QueueStore(sGuiCameraStore& store) {
 void cGuiManager::RenderCameraStores() {
     ++renders;
     queuedBatches = 0;
-    // The clip rectangles follow their boxes: a box moved since its elements last bound their
-    // materials (a panel its screen places, a scrolled or sliding group) clipped them to where it
-    // stood then.
-    for (cGuiLayer* layer : layers)
-        if (layer && layer->IsShown()) layer->UpdateClip();
     for (auto& [order, store] : stores)
         if (store->shownLayers > 0 && std::find(drawnNow.begin(), drawnNow.end(), store.get()) == drawnNow.end())
             QueueStore(*store);

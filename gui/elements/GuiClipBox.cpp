@@ -21,16 +21,12 @@ void cGuiClipBox::WriteProperties(cGuiPropertyWriter& out) const {
     if (borderWidth[0] != 0.1f || borderWidth[1] != 0.1f) out.Vector("BorderWidth", borderWidth, 2);
 }
 
-void cGuiClipBox::CurrentCenter(float out[2]) const {
+void cGuiClipBox::OnLayoutRefreshed() {
     const cVector3 at = GetAbsolutePosition();
     const float left = at.x - size[0] * pivot[0];
     const float top = at.y - size[1] * pivot[1];
-    out[0] = (left + (left + size[0])) * 0.5f;
-    out[1] = (top + (top + size[1])) * 0.5f;
-}
-
-void cGuiClipBox::OnLayoutRefreshed() {
-    CurrentCenter(clipCenter);
+    clipCenter[0] = (left + (left + size[0])) * 0.5f;
+    clipCenter[1] = (top + (top + size[1])) * 0.5f;
     halfSize[0] = size[0] * 0.5f;
     halfSize[1] = size[1] * 0.5f;
     border[0] = borderWidth[0];

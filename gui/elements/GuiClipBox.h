@@ -20,10 +20,6 @@ public:
     void WriteProperties(cGuiPropertyWriter& out) const override;
     // Computes the clip rectangle from the box's absolute place, size and pivot.
     void OnLayoutRefreshed() override;
-    // The rectangle's centre where the box is now: a box whose group moves after the layout was
-    // read (a screen's panel placed by its code, a card of a carousel) clipped its texts and movies
-    // to where it once stood, and showed nothing of them.
-    void CurrentCenter(float out[2]) const;
 
     float clipCenter[2] = {0.0f, 0.0f};
     float halfSize[2] = {0.0f, 0.0f};

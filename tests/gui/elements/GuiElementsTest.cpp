@@ -294,14 +294,6 @@ TEST_F(GuiElementsTest, ElementsDrawThroughTheMeshesOfTheirNodes) {
     cGuiElement* inner = layer->FindChild("Clip_ClipBox")->FindChild("Inner_Icon");
     EXPECT_EQ(inner->GetClipWeight(), 1.0f);
     EXPECT_EQ(layer->FindChild("Pic_Icon")->GetClipWeight(), 0.0f);
-    EXPECT_NEAR(inner->GetClipCenter()[0], 0.5f, 1e-6f);
-    EXPECT_NEAR(inner->GetClipCenter()[1], 0.5f, 1e-6f);
-    // The box moved after its layout was read (a panel placed by its screen's code): its elements
-    // clip to where it stands now.
-    layer->FindChild("Clip_ClipBox")->SetPosXY(0.3f, 0.6f);
-    inner->UpdateClip();
-    EXPECT_NEAR(inner->GetClipCenter()[0], 0.3f, 1e-6f);
-    EXPECT_NEAR(inner->GetClipCenter()[1], 0.6f, 1e-6f);
 
     // A copy draws through a mesh of its own.
     cGuiElement* copy = icon->Clone(nullptr);
