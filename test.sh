@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
+# The front end's process tests play the demo's generated movies and sounds.
+tools/make-demo-media.sh
 . tools/ccache-env.sh
 # Line tables only (-g1): the sanitizers' reports need file and line, and full debug information
 # costs a tenth of the compile time and most of the link. No benchmarks: no test runs them.

@@ -11,13 +11,16 @@
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
 #include "camera/CameraEntity.h"
+#include "core/DebugLog.h"
 #include "core/Profiler.h"
 #include "core/Singleton.h"
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
 #include "environment/WaterEnvironment.h"
 #include "environment/vegetation/FoliageManager.h"
+#include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/text/TextOverlapCheck.h"
 #include "media/InputActionMap.h"
 #include "media/SoundSystem.h"
 #include "net/NetworkStatistics.h"
@@ -129,7 +132,16 @@ void GGame::Render() {
             g_InGameView->map->RenderScene();
     }
 
-    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction)) cFrameCapture::Get().Toggle();
+    // A capture series that starts names the texts drawn over each other on the captured screens:
+    // the front end's walk reads these lines.
+    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction) && cFrameCapture::Get().Toggle()) {
+        int32_t checked = 0;
+        for (const cGuiLayer* layer : GetGuiManager()->Layers())
+            if (layer && layer->IsShown())
+                for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(*layer, &checked))
+                    DebugPrintf("GUI: texts overlap in %s", cTextOverlapCheck::Describe(overlap).CStr());
+        DebugPrintf("GUI: %d texts checked for overlaps", checked);
+    }
 
     // The libraries screen's unit viewer has a scene of its own, drawn under the GUI.
     if (g_MainMenuView)

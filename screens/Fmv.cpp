@@ -42,6 +42,7 @@ void GIFmv::Play(const cString& name, float start) {
     startTime = start;
     playing = true;
     ended = false;
+    skipConfirm = true;
     Layer();
     cGuiMovie* movie = GetMovieElement();
     if (!movie) return;
@@ -92,7 +93,14 @@ void GIFmv::Update(float) {
     if (!playing) return;
     cGuiMovie* movie = GetMovieElement();
     bool done = ended || !movie || !movie->GetPlayer() || !movie->GetPlayer()->IsOpen();
-    if (!done && MenuConfirmPressed()) done = true;
+    // The press that started the movie (a library's Enter, seen by this screen in the same frame
+    // or the next) does not skip it.
+    const bool confirm = MenuConfirmPressed();
+    if (skipConfirm) {
+        skipConfirm = false;
+    } else if (!done && confirm) {
+        done = true;
+    }
     if (!done) return;
     Stop();
     // The callback may delete or replace this screen: it runs last.

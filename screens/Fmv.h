@@ -52,6 +52,8 @@ private:
     float startTime = 0.0f;
     bool playing = false;
     bool ended = false;
+    // Set by Play: the next update takes no confirm press (the one that started the movie).
+    bool skipConfirm = false;
 };
 
 // The movie screen, created by the game object's Start and deleted by its destructor.

@@ -19,7 +19,10 @@ public:
     static constexpr int32_t kGlyphSelect = 162;
     static constexpr int32_t kGlyphBack = 163;
     static constexpr int32_t kGlyphView = 167;
+    // Left and Right step a value (an option, a mode, a filter, a unit of the order of battle).
     static constexpr int32_t kGlyphChange = 175;
+    // Tab (the pad's X): a second action of the highlighted entry, such as a mission's academy.
+    static constexpr int32_t kGlyphTab = 176;
     static constexpr int32_t kGlyphScroll = 178;
     static constexpr int32_t kGlyphNavigate = 179;
     static constexpr int32_t kButtonCount = 5;

@@ -448,7 +448,7 @@ void GIMissionTree::RefreshHelp() {
     help->SetButtons(
         {{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
           {GIHelp::kGlyphSelect, cString(page == kPageMissions ? "FE.help_start" : "FE.help_select"), 2},
-          academy ? GIHelp::sButton{GIHelp::kGlyphChange, cString("FE.help_academy"), 2} : GIHelp::sButton{},
+          academy ? GIHelp::sButton{GIHelp::kGlyphTab, cString("FE.help_academy"), 2} : GIHelp::sButton{},
           {GIHelp::kGlyphBack, cString("FE.help_back"), 2},
           {}}});
     help->ShowText(chosen && !chosen->sceneExists ? cString(kMissingKey) : cString());

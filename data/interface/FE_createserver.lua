@@ -58,8 +58,8 @@ GuiScreen = {
 				ping_4_Icon = With(Bar, { Pos = { 0.036, 0, -4 } }),
 				ping_5_Icon = With(Bar, { Pos = { 0.048, 0, -4 } }),
 			},
-			scroll_left_Icon = { Pos = { 0.17, 0.1, -3 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-			scroll_right_Icon = { Pos = { 0.33, 0.1, -3 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
+			scroll_left_Icon = { Pos = { 0.17, 0.1, -3 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("left", 3) },
+			scroll_right_Icon = { Pos = { 0.33, 0.1, -3 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("right", 3) },
 			popup_Listbox = {
 				Pos = { 0.2, 0.1, -3 },
 				Size = { 0.13, 0.2 },

@@ -2,7 +2,6 @@
 -- grid of multiplayer achievements (three columns, three rows in view) with its slider. The screen
 -- clones the hidden template icon once per achievement and places the clones in the grid.
 local Square = { { Texture = "common/white" } }
-local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
 local States = WhiteStates
 local Label = PanelLabel
 local Value = With(Label, { Color = White })
@@ -61,23 +60,25 @@ GuiScreen = {
 				Pos = { 0.01, 0.01, -5 },
 				Size = { 0.07, 0.085 },
 				Color = White,
-				States = Three,
-				achievement_lock_Icon = { Pos = { 0.045, 0.055, -6 }, Size = { 0.025, 0.03 }, Color = Grey, States = Square },
+				States = { { Texture = "common/medal" }, { Texture = "common/medal" }, { Texture = "common/medal" } },
+				achievement_lock_Icon = { Pos = { 0.045, 0.055, -6 }, Size = { 0.025, 0.03 }, Color = Grey,
+					States = { { Texture = "common/lock" } } },
 			},
 		},
 	},
 	select_FrameBox = {
 		Pos = { 0.51, 0.41, -100 },
 		Size = { 0.07, 0.085 },
-		Color = Highlight,
+		-- See-through: the frame's picture is solid and lies over the chosen icon.
+		Color = { 1, 0.85, 0.3, 0.35 },
 		HasTexture = true,
 		FrameSizesX = { 0.003, 0.003 },
 		FrameSizesY = { 0.003, 0.003 },
 		States = { { Texture = "common/frame" } },
 		Visible = false,
 	},
-	arrow_top_Icon = { Pos = { 0.805, 0.405, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-	arrow_bottom_Icon = { Pos = { 0.805, 0.705, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
+	arrow_top_Icon = { Pos = { 0.805, 0.405, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
+	arrow_bottom_Icon = { Pos = { 0.805, 0.705, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 	slider_bg_Icon = { Pos = { 0.807, 0.44, -3 }, Size = { 0.012, 0.26 }, Color = { 0.2, 0.25, 0.35, 0.8 }, States = Square },
 	slider_FrameBox = {
 		Pos = { 0.807, 0.44, -4 },

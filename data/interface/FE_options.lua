@@ -33,8 +33,8 @@ GuiScreen = {
 			Visible = false,
 			main_Text = Label,
 			var_Text = Value,
-			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 } }),
-			arrow_right_Icon = With(Arrow, { Pos = { 0.47, 0.005, -4 } }),
+			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 }, States = ArrowStates("left", 3) }),
+			arrow_right_Icon = With(Arrow, { Pos = { 0.5, 0.005, -4 }, States = ArrowStates("right", 3) }),
 		},
 		toggle_chkbox_Group = {
 			Pos = { 0, 0, -2 },
@@ -48,8 +48,8 @@ GuiScreen = {
 			Size = { 0.5, 0.04 },
 			Visible = false,
 			main_Text = Label,
-			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 } }),
-			arrow_right_Icon = With(Arrow, { Pos = { 0.47, 0.005, -4 } }),
+			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 }, States = ArrowStates("left", 3) }),
+			arrow_right_Icon = With(Arrow, { Pos = { 0.5, 0.005, -4 }, States = ArrowStates("right", 3) }),
 			dodgeListboxAutoControl_Group = {
 				Pos = { 0.3, 0.005, -4 },
 				Size = { 0.16, 0.025 },

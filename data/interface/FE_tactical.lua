@@ -42,11 +42,12 @@ GuiScreen = {
 				Visible = false },
 		}),
 		achievment_Group = Card({
-			lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = Square,
+			lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = { { Texture = "common/lock" } },
 				Visible = false },
 		}),
 		tutorial_Group = Card({
-			video_Movie = { Pos = { 0, 0, -7 }, Size = { 0.3, 0.3 }, Visible = false },
+			-- The lesson's preview plays over the middle of its chart picture.
+			video_Movie = { Pos = { 0, 0.065, -8 }, Size = { 0.3, 0.17 }, Visible = false },
 		}),
 		noseart_Group = Card({
 			keret_Framebox = {
@@ -60,10 +61,10 @@ GuiScreen = {
 				Visible = false,
 			},
 		}),
-		left_big_Icon = With(Arrow, { Pos = { 0.38, 0.34, -12 } }),
-		right_big_Icon = With(Arrow, { Pos = { 0.93, 0.34, -12 } }),
-		arrow_left_Icon = RowArrow,
-		arrow_right_Icon = RowArrow,
+		left_big_Icon = With(Arrow, { Pos = { 0.38, 0.34, -12 }, States = ArrowStates("left", 4) }),
+		right_big_Icon = With(Arrow, { Pos = { 0.93, 0.34, -12 }, States = ArrowStates("right", 4) }),
+		arrow_left_Icon = With(RowArrow, { States = ArrowStates("left", 5) }),
+		arrow_right_Icon = With(RowArrow, { States = ArrowStates("right", 5) }),
 	},
 
 	INFO_box_Group = {
@@ -80,8 +81,8 @@ GuiScreen = {
 					Color = White, DefaultShadow = 0, DefaultText = "" },
 			},
 		},
-		arrow_top_scroll_Icon = { Pos = { 0.572, 0.01, -4 }, Size = { 0.016, 0.03 }, Color = White, States = WhiteStates(3) },
-		arrow_botton_scroll_Icon = { Pos = { 0.572, 0.18, -4 }, Size = { 0.016, 0.03 }, Color = White, States = WhiteStates(3) },
+		arrow_top_scroll_Icon = { Pos = { 0.572, 0.01, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
+		arrow_botton_scroll_Icon = { Pos = { 0.572, 0.18, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 		textx_scroll_Framebox = {
 			Pos = { 0.574, 0.045, -4 },
 			Size = { 0.012, 0.04 },

@@ -1,7 +1,8 @@
--- The full-screen movie screen: one movie over the whole screen, above the other screens.
+-- The full-screen movie screen: one movie over the whole screen, above the other screens and the
+-- lists' highlight frames (900), which showed through it at the same priority.
 GuiScreen = {
-	Priority = 900,
-	RenderOrder = 90,
+	Priority = 910,
+	RenderOrder = 91,
 
 	Fmv_Movie = {
 		Pos = { 0, 0, -10 },

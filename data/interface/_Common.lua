@@ -64,6 +64,13 @@ function WhiteStates(n)
 	return states
 end
 
+-- n states of an arrow head pointing "up", "down", "left" or "right" (the scroll and step arrows).
+function ArrowStates(direction, n)
+	local states = {}
+	for i = 1, n do states[i] = { Texture = "common/arrow_" .. direction } end
+	return states
+end
+
 -- A copy of a table with some keys replaced, for elements that differ from a common one in a few keys.
 function With(base, changes)
 	local copy = {}
@@ -75,7 +82,6 @@ end
 -- A scroll bar beside a clipped area: its track, its bar and two arrows (three states each: normal,
 -- hovered, pressed).
 function ScrollSlider(x, y, height)
-	local three = WhiteStates(3)
 	return {
 		Pos = { x, y, -4 },
 		Size = { 0.012, height },
@@ -90,7 +96,7 @@ function ScrollSlider(x, y, height)
 			FrameSizesY = { 0.002, 0.002 },
 			States = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } },
 		},
-		scroll_up_Icon = { Pos = { -0.002, -0.035, -4 }, Size = { 0.016, 0.03 }, Color = White, States = three },
-		scroll_down_Icon = { Pos = { -0.002, height + 0.005, -4 }, Size = { 0.016, 0.03 }, Color = White, States = three },
+		scroll_up_Icon = { Pos = { -0.002, -0.035, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
+		scroll_down_Icon = { Pos = { -0.002, height + 0.005, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 	}
 end

@@ -157,6 +157,7 @@ void GIAchievements::ReadTutorialLibrary(const cScriptValue& table) {
         entry.extra = TextOf(item.Field("Movie"));
         entry.command = TextOf(item.Field("LuaCommand"));
         entry.text3 = TextOf(item.Field("Description"));
+        entry.image = PictureName("fe/tutorials/", item.Field("GUITextureBackGround"));
         entry.group = group;
         entry.listed = true;
     });

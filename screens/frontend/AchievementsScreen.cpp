@@ -66,6 +66,8 @@ constexpr float kSelectionOffset = 0.003f;
 constexpr float kActivateOffset = 0.0021f;
 constexpr float kNoseArtOffset = 0.004f;
 constexpr float kPictureScale = 1.00001f;
+// Between a row's text and its step arrows.
+constexpr float kRowArrowGap = 0.004f;
 // The gap before a group of the order of battle holds the group's heading, which stands 0.055
 // above the group's first row: with the pixel font's rows 0.044 apart, a gap of 0.023 left the
 // heading over the last row of the group before.
@@ -822,12 +824,14 @@ void GIAchievements::RefreshCards() {
                 cardPictures[c]->SetStateTextureName(0, entry->image, entry->imageUV.data());
                 cardPictures[c]->SetScaleRecursive(kPictureScale, kPictureScale);
             }
-            if (entry->icon.Length() > 0)
-                for (cGuiIcon* icon : {cardIcons[c], cardIcons2[c]})
-                    if (icon) {
-                        icon->SetStateTextureName(0, entry->icon, entry->iconUV.data());
-                        icon->SetScaleRecursive(kPictureScale, kPictureScale);
-                    }
+            // An entry without an icon (a lesson, a movie) shows none, not the blank box.
+            for (cGuiIcon* icon : {cardIcons[c], cardIcons2[c]}) {
+                if (!icon) continue;
+                SetShown(icon, entry->icon.Length() > 0);
+                if (entry->icon.Length() == 0) continue;
+                icon->SetStateTextureName(0, entry->icon, entry->iconUV.data());
+                icon->SetScaleRecursive(kPictureScale, kPictureScale);
+            }
             const float shade = page == kPageUnitChoice && !entry->available ? 0.25f : 1.0f;
             for (cGuiIcon* icon : {cardPictures[c], cardIcons[c]})
                 if (icon) icon->SetColor(shade, shade, shade, 1.0f);
@@ -861,14 +865,20 @@ void GIAchievements::RefreshCardsText() {
         if (target->locked && centred && centred->group == 5) {
             text = kSecretDescription;
         } else {
+            // The title is the award's name text; the code (a key of no group, never found as a
+            // text) stands only for an award the table does not name.
+            cString title = key;
             cString description;
             if (const MAchievements* list = GetAchievements()) {
                 const auto found = std::find_if(list->Begin(), list->End(), [target](const auto& item) {
                     return target->name.EqualsNoCaseStr(item.first);
                 });
-                if (found != list->End()) description = found->second.Description;
+                if (found != list->End()) {
+                    description = found->second.Description;
+                    if (found->second.Name.Length() != 0) title = found->second.Name;
+                }
             }
-            text = key.Concat(separator).Concat(description);
+            text = title.Concat(separator).Concat(description);
         }
         break;
     }
@@ -1486,7 +1496,9 @@ void GIAchievements::PlaceRowArrows() {
     const cGuiManager* gui = cGuiManager::Instance();
     const cGuiElement* pointer = gui ? gui->GetCurrentPointer() : nullptr;
     const float pointerWidth = pointer ? pointer->GetWidth() : 0.0f;
-    const float lift = page == kPageOrderOfBattle ? 0.018f : 0.023f;
+    // The arrows' heads fill the middle of their icons: an icon level with its row centres them on
+    // the row's text.
+    const float lift = 0.0f;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t slotIndex = NameNumber(rows[r]);
         const std::vector<OrderOfBattleSlot>& slots = page == kPageOrderOfBattle ? fixedSlots : choiceSlots;
@@ -1501,8 +1513,15 @@ void GIAchievements::PlaceRowArrows() {
         if (!shown || !left || !right) continue;
         const cVector3 at = rows[r]->GetAbsolutePosition();
         const float z = page == kPageOrderOfBattle ? -10.0f : at.z;
-        left->SetAbsolutePosition({at.x - left->GetWidth() / 1.2f, at.y - lift, z});
-        right->SetAbsolutePosition({at.x + pointerWidth, at.y - lift, z});
+        // The arrows stand either side of the row's text (its name and count), not over it.
+        float inkRight = at.x + pointerWidth;
+        for (const cGuiElement* child : rows[r]->Children())
+            if (const auto* text = ClassCast<cGuiText>(child); text && text->IsShown() && text->GetTextWidth() > 0.0f)
+                inkRight = std::max(inkRight, text->GetCorner().x + text->GetTextWidth() / 960.0f);
+        if (const auto* text = ClassCast<cGuiText>(rows[r]); text && text->GetTextWidth() > 0.0f)
+            inkRight = std::max(inkRight, text->GetCorner().x + text->GetTextWidth() / 960.0f);
+        left->SetAbsolutePosition({at.x - left->GetWidth() - kRowArrowGap, at.y - lift, z});
+        right->SetAbsolutePosition({inkRight + kRowArrowGap, at.y - lift, z});
         const int32_t choice = rowChoice[static_cast<size_t>(slotIndex)];
         const auto count = static_cast<int32_t>(slot.alternatives.size());
         if (page == kPageOrderOfBattle && count == 0) {

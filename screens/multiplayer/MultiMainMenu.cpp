@@ -429,7 +429,10 @@ void GIMultiMainMenu::SelectIcon(cGuiElement* icon) {
     selectedIcon = icon;
     icon->SetScale(kSelectedScale, kSelectedScale);
     if (selectFrame) {
-        selectFrame->SetPosition(icon->GetPosition().x, icon->GetPosition().y, -100.0f);
+        // The frame lies at the screen's top level, the icon in the scrolled grid: the icon's own
+        // position (in its group) put the frame at the screen's corner.
+        const cVector3 at = icon->GetAbsolutePosition();
+        selectFrame->SetAbsolutePosition({at.x, at.y, selectFrame->GetAbsolutePosition().z});
         SetShown(selectFrame, true);
     }
     const auto found = std::find(icons.begin(), icons.end(), icon);

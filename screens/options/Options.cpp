@@ -190,6 +190,8 @@ void GIOptions::OnShow() {
     SetShown(inGame ? mainList : ingameMainList, false);
     SetShown(optionsRoot, true);
     SetShown(categoryList, true);
+    // The main menu hides its help line as it leaves; the options name their own keys there.
+    if (GIHelp* help = FindHelpLine()) help->Show();
     if (pageNumber == cOptionsHost::kGamePage || pageNumber == cOptionsHost::kControlPage)
         OpenPage(pageNumber);
     else
@@ -200,7 +202,10 @@ void GIOptions::OnShow() {
 
 void GIOptions::OnHide() {
     if (!InGame())
-        if (GIHelp* help = FindHelpLine()) help->SetInGameStyle(false);
+        if (GIHelp* help = FindHelpLine()) {
+            help->SetInGameStyle(false);
+            help->Hide();
+        }
     for (cGuiLayer* root : {optionsRoot, pageRoot})
         SetShown(root, false);
 }

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "gui/core/GuiManager.h"
 #include "online/SessionManager.h"
+#include "screens/Help.h"
 #include "screens/MultiGlobals.h"
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
@@ -118,12 +119,18 @@ void GVMultiMenu::Activate() {
     GView::Activate();
     // The anchor is always at the bottom of the stack.
     if (stack.empty()) stack.push_back(kAnchor);
+    // The main menu hid its help line as it left; these menus name their keys there too.
+    if (GIHelp* help = FindHelpLine()) {
+        help->SetInGameStyle(false);
+        help->Show();
+    }
     SelectInterface(requestedInterface != 0 ? requestedInterface : kAnchor);
 }
 
 void GVMultiMenu::Deactivate() {
     GView::Deactivate();
     HideScreens();
+    if (GIHelp* help = FindHelpLine()) help->Hide();
 }
 
 void GVMultiMenu::SelectInterface(int32_t id) {

@@ -123,3 +123,22 @@ TEST_F(FmvTest, TheMenuAcceptActionSkipsAPlayingMovie) {
     EXPECT_FALSE(GetGuiManager()->FindLayer(cString(GIFmv::kLayer))->IsShown());
     input->ResetAction(85);
 }
+
+TEST_F(FmvTest, ThePressThatStartsAMovieDoesNotSkipIt) {
+    cInputActionMap* input = GetInputManager();
+    ASSERT_TRUE(input->DefineAction(85, {-1}, false));
+    // A library's Enter starts the movie in the frame the press is new.
+    input->InjectActionPress(85, 1.0f, cString(""));
+    screen.Play(cString("movies/logo.bik"), 0.0f);
+    Frame();
+    EXPECT_TRUE(screen.IsPlaying());
+    EXPECT_EQ(finished, 0);
+    input->ResetAction(85);
+    Frame();
+    // A later press skips it.
+    input->InjectActionPress(85, 1.0f, cString(""));
+    Frame();
+    EXPECT_FALSE(screen.IsPlaying());
+    EXPECT_EQ(finished, 1);
+    input->ResetAction(85);
+}

@@ -237,10 +237,14 @@ sFontPicture MakePixelFont(int32_t scale) {
     // space right, and rows of space above and below: a text packs its lines at 0.85 of the line
     // height, which must still leave a gap between one line's tails and the next line's capitals,
     // and a highlight as high as the line shows the text in its middle, not on its top edge.
+    // In the texture each cell has one more blank column at its left, outside the glyph's
+    // rectangle: a text drawn scaled samples half a texel beyond its glyphs' edges, and a right edge
+    // flush with the next cell's first column drew a thin bar of that glyph (after every space).
     const int32_t cellWidth = 6 * scale;
     const int32_t cellHeight = kCellRows * scale;
+    const int32_t pitch = cellWidth + scale;
     const uint32_t size = 256;
-    const int32_t columns = static_cast<int32_t>(size) / cellWidth;
+    const int32_t columns = static_cast<int32_t>(size) / pitch;
     sFontPicture font;
     font.texture.width = size;
     font.texture.height = size;
@@ -248,7 +252,7 @@ sFontPicture MakePixelFont(int32_t scale) {
     std::vector<sGlyphRecord> records;
     const std::vector<uint16_t> codes = PixelFontCodes();
     for (size_t i = 0; i < codes.size(); ++i) {
-        const int32_t x0 = static_cast<int32_t>(i) % columns * cellWidth;
+        const int32_t x0 = static_cast<int32_t>(i) % columns * pitch + scale;
         const int32_t y0 = static_cast<int32_t>(i) / columns * cellHeight;
         uint8_t rows[kGlyphRows];
         PixelGlyphRows(codes[i], rows);

@@ -12,9 +12,11 @@ data="$root/data"
 mkdir -p "$data/fonts"
 "$build/tools/mkfont" "$data/fonts/pixel.tga" "$data/fonts/pixel.fnt" 2
 mkdir -p "$data/interface/textures/common" "$data/data/interface/textures"
-"$build/tools/mktex" white 128 128 "$data/interface/textures/common.tga"
+"$build/tools/mktex" guiatlas 128 128 "$data/interface/textures/common.tga"
 "$build/tools/mktex" white 8 8 "$data/data/interface/textures/whiteGui.tga"
 "$build/tools/mktex" clear 8 8 "$data/interface/textures/common/transparent.tga"
+# The achievements' cards lie on it.
+"$build/tools/mktex" white 8 8 "$data/interface/textures/common/whiteGui.tga"
 "$build/tools/mktex" white 8 8 "$data/fonts/white.tga"
 mkdir -p "$data/interface/textures/frontend" "$data/interface/textures/missions"
 "$build/tools/mktex" frontend 512 256 "$data/interface/textures/frontend/background.tga"
@@ -40,3 +42,11 @@ mkdir -p "$data/interface/textures/fe/movies"
 "$build/tools/mktex" sky_b 128 128 "$data/interface/textures/fe/movies/JP_outro.tga"
 "$build/tools/mktex" sky_c 128 128 "$data/interface/textures/fe/movies/US_intro.tga"
 "$build/tools/mktex" frontend 128 128 "$data/interface/textures/fe/movies/US_outro.tga"
+# The naval academy's chart, under each lesson's preview movie.
+mkdir -p "$data/interface/textures/fe/tutorials"
+"$build/tools/mktex" radarshot 128 128 "$data/interface/textures/fe/tutorials/chart.tga"
+# The multiplayer mode selector's chart of each game mode.
+mkdir -p "$data/interface/textures/fe/modes"
+for mode in escort siege competitive duel island any; do
+	"$build/tools/mktex" "chart_$mode" 128 128 "$data/interface/textures/fe/modes/$mode.tga"
+done

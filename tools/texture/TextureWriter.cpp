@@ -336,6 +336,95 @@ uint32_t RadarPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     return 0xFF16324Eu;
 }
 
+// An award's medal in its own colours (it is drawn untinted): a ribbon of two stripes from the top
+// to a gold disc with a darker rim and a raised star-like centre, on clear ground.
+uint32_t MedalPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const float du = u - 0.5f, dv = v - 0.62f;
+    const float r = std::sqrt(du * du + dv * dv);
+    if (r < 0.12f) return 0xFFFFF0A0u;
+    if (r < 0.27f) return 0xFFE0B030u;
+    if (r < 0.33f) return 0xFF906010u;
+    if (v < 0.45f && std::fabs(du) < 0.2f) return std::fabs(du) < 0.07f ? 0xFFC02020u : 0xFF2040A0u;
+    return 0x00FFFFFFu;
+}
+
+// A padlock, white on clear ground (tinted by its icon): a shackle over a square body.
+uint32_t LockPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const bool body = u > 0.2f && u < 0.8f && v > 0.45f && v < 0.9f;
+    const float du = u - 0.5f, dv = v - 0.45f;
+    const float r = std::sqrt(du * du + dv * dv);
+    const bool shackle = v <= 0.45f && r > 0.14f && r < 0.26f;
+    return body || shackle ? 0xFFFFFFFFu : 0x00FFFFFFu;
+}
+
+// The GUI's common atlas, in cells of an eighth of its size: white everywhere (the pointer, the
+// frame, the circle and the plain white that most icons tint) except the four arrow cells of the
+// top row's middle (columns 2 to 5: up, down, left, right), each a white arrow head on clear ground
+// with a margin, so that a scroll or page arrow reads as an arrow in any tint, and the second
+// row's first two cells, an award's medal and a padlock.
+uint32_t GuiAtlasPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const uint32_t cellW = std::max(width / 8, 1u), cellH = std::max(height / 8, 1u);
+    const uint32_t column = x / cellW, row = y / cellH;
+    if (row == 1 && column == 0) return MedalPixel(x % cellW, y % cellH, cellW, cellH);
+    if (row == 1 && column == 1) return LockPixel(x % cellW, y % cellH, cellW, cellH);
+    if (row != 0 || column < 2 || column > 5) return 0xFFFFFFFFu;
+    // u across the head from its base (0) to its point (1), w along the base (-1 to 1).
+    const float cx = (static_cast<float>(x % cellW) + 0.5f) / static_cast<float>(cellW);
+    const float cy = (static_cast<float>(y % cellH) + 0.5f) / static_cast<float>(cellH);
+    float u = 0.0f, w = 0.0f;
+    switch (column) {
+    case 2: u = 1.0f - cy, w = cx; break; // up: the point at the top
+    case 3: u = cy, w = cx; break;        // down
+    case 4: u = 1.0f - cx, w = cy; break; // left
+    default: u = cx, w = cy; break;       // right
+    }
+    const float margin = 0.15f;
+    u = (u - margin) / (1.0f - 2.0f * margin);
+    w = (w - 0.5f) / (0.5f - margin);
+    const bool inside = u >= 0.0f && u <= 1.0f && std::fabs(w) <= 1.0f - u;
+    return inside ? 0xFFFFFFFFu : 0x00FFFFFFu;
+}
+
+// A game mode's chart for the multiplayer menus: the radar shot with the mode's marks over it.
+// "chart_escort" a convoy's route past the island, "chart_siege" a ring of attack round it,
+// "chart_competitive" the two sides' bases, "chart_duel" two ships facing, "chart_island" the
+// islands to take, "chart_any" the plain chart.
+uint32_t ModeChartPixel(const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    constexpr uint32_t kOwn = 0xFF4C8CFFu, kEnemy = 0xFFE04040u, kRoute = 0xFFFFD84Cu;
+    auto square = [&](float cu, float cv, float r) { return std::fabs(u - cu) < r && std::fabs(v - cv) < r; };
+    auto ship = [&](float cu, float cv, bool right) {
+        const float along = right ? u - cu : cu - u;
+        return along > -0.06f && along < 0.06f && std::fabs(v - cv) < 0.03f * (0.06f - along) / 0.06f + 0.005f;
+    };
+    if (name == "chart_escort") {
+        if (std::fabs(v - 0.85f) < 0.012f && u > 0.1f && u < 0.85f && static_cast<int>(u * 20.0f) % 2 == 0) return kRoute;
+        if (ship(0.88f, 0.85f, true)) return kRoute;
+    } else if (name == "chart_siege") {
+        const float du = (u - 0.5f) / 0.3f, dv = (v - 0.55f) / 0.24f;
+        const float r = std::sqrt(du * du + dv * dv);
+        if (std::fabs(r - 1.0f) < 0.06f) return kEnemy;
+    } else if (name == "chart_competitive") {
+        if (square(0.12f, 0.2f, 0.05f)) return kOwn;
+        if (square(0.88f, 0.85f, 0.05f)) return kEnemy;
+    } else if (name == "chart_duel") {
+        if (ship(0.3f, 0.3f, true)) return kOwn;
+        if (ship(0.7f, 0.3f, false)) return kEnemy;
+    } else if (name == "chart_island") {
+        for (const auto& [cu, cv] : {std::pair{0.2f, 0.25f}, std::pair{0.8f, 0.3f}, std::pair{0.75f, 0.85f}}) {
+            const float du = (u - cu) / 0.07f, dv = (v - cv) / 0.05f;
+            if (square(cu, cv - 0.07f, 0.015f)) return kRoute;
+            if (du * du + dv * dv < 1.0f) return 0xFF5C7A3Au;
+        }
+    }
+    return RadarPixel(x, y, width, height);
+}
+
 } // namespace
 
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
@@ -374,6 +463,12 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = GroundPixel(name, x, y, width, height);
             } else if (IsPaintPattern(name)) {
                 p = PaintPixel(name, x, y, width, height);
+            } else if (name == "guiatlas") {
+                p = GuiAtlasPixel(x, y, width, height);
+            } else if (name.compare(0, 6, "chart_") == 0 &&
+                       (name == "chart_escort" || name == "chart_siege" || name == "chart_competitive" ||
+                        name == "chart_duel" || name == "chart_island" || name == "chart_any")) {
+                p = ModeChartPixel(name, x, y, width, height);
             } else if (name == "radarshot") {
                 p = RadarPixel(x, y, width, height);
             } else if (name == "sky_a" || name == "sky_b" || name == "sky_c" || name == "puff" || name == "raindrop" ||

@@ -156,13 +156,33 @@ TEST(FontTest, TailsHangUnderTheBaselineAndLinesKeepAGap) {
     const sFontPicture font = MakePixelFont(1);
     const std::vector<uint16_t> codes = PixelFontCodes();
     const auto at = static_cast<int32_t>(std::find(codes.begin(), codes.end(), uint16_t{'p'}) - codes.begin());
-    const int32_t columns = 256 / 6;
-    const int32_t x0 = at % columns * 6;
+    const int32_t columns = 256 / 7;
+    const int32_t x0 = at % columns * 7 + 1;
     const int32_t y0 = at / columns * kCellRows;
     const auto alpha = [&](int32_t x, int32_t y) { return font.texture.pixels[static_cast<size_t>(y) * 256 + x] >> 24; };
     EXPECT_EQ(alpha(x0, y0 + kRowsAbove + 8), 0xFFu) << "the stem's last row";
     EXPECT_EQ(alpha(x0, y0 + kRowsAbove - 1), 0u) << "the blank row above";
     EXPECT_EQ(alpha(x0, y0 + kCellRows - 1), 0u) << "the blank row below";
+    // Every glyph's rectangle has blank texels just outside it on both sides, so a scaled text's
+    // filtering never picks up a neighbour's ink (the thin bars seen after spaces).
+    const sFontPicture doubled = MakePixelFont(2);
+    cFont parsed("Pixel", 1.0f, 1.0f, false);
+    ASSERT_TRUE(parsed.ParseGlyphData(doubled.glyphData.data(), doubled.glyphData.size()));
+    for (const uint16_t code : codes) {
+        const sGlyph& glyph = parsed.GetGlyph(code);
+        const auto left = static_cast<int32_t>(std::lround(glyph.left * 256.0f));
+        const auto right = static_cast<int32_t>(std::lround(glyph.right * 256.0f));
+        const auto top = static_cast<int32_t>(std::lround(glyph.top * 256.0f));
+        const auto bottom = static_cast<int32_t>(std::lround(glyph.bottom * 256.0f));
+        // The blank space has no rectangle of its own.
+        if (right <= left) continue;
+        ASSERT_GE(left, 1) << code;
+        ASSERT_LT(right, 256) << code;
+        for (int32_t y = top; y < bottom; ++y) {
+            EXPECT_EQ(doubled.texture.pixels[static_cast<size_t>(y) * 256 + left - 1] >> 24, 0u) << code << " left";
+            EXPECT_EQ(doubled.texture.pixels[static_cast<size_t>(y) * 256 + right] >> 24, 0u) << code << " right";
+        }
+    }
     // Lines at 0.85 of the cell: the next line's capitals start below this line's tails.
     const float pitch = 0.85f * static_cast<float>(kCellRows);
     EXPECT_GT(pitch + static_cast<float>(kRowsAbove), static_cast<float>(kRowsAbove + kGlyphRows) + 0.5f);

@@ -331,7 +331,8 @@ TEST_F(LibraryOpenersTest, TheMissionChoicesNavalAcademyListsOnlyTheMissionsTuto
 
     tree->SelectEntry(0);
     EXPECT_EQ(tree->CurrentMission()->tutorials, (std::vector<int32_t>{1, 9, 4}));
-    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.help_academy"), std::string::npos);
+    // Tab opens it, not Left and Right, which step values elsewhere.
+    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("FE.glyph_tab|. |FE.help_academy"), std::string::npos);
     // The view action on the list asks for it (the frame the list came up in takes no input).
     Library().unitChoiceMode = true;
     Library().noseArtSide = 1;

@@ -324,6 +324,11 @@ TEST_F(MultiMenuScreensTest, ThePlayerPanelShowsNameRankAndBarsAndTheGridLocksWh
     EXPECT_EQ(Menu().Row(), 2);
     EXPECT_FLOAT_EQ(Menu().SelectedIcon()->GetScaleX(), 1.25f);
     EXPECT_TRUE(Menu().Element("select_FrameBox")->IsShown());
+    // The frame (at the screen's top level) stands where the icon is drawn, in the clipped grid.
+    const cVector3 frameAt = Menu().Element("select_FrameBox")->GetAbsolutePosition();
+    const cVector3 iconAt = Menu().SelectedIcon()->GetAbsolutePosition();
+    EXPECT_NEAR(frameAt.x, iconAt.x, 1e-5f);
+    EXPECT_NEAR(frameAt.y, iconAt.y, 1e-5f);
     EXPECT_FLOAT_EQ(Menu().Icons()[2]->GetScaleX(), 1.0f);
 }
 

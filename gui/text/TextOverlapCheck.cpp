@@ -1,0 +1,73 @@
+#include "gui/text/TextOverlapCheck.h"
+
+#include "gui/core/GuiElement.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/text/GuiText.h"
+
+#include <algorithm>
+
+namespace {
+
+struct sInk {
+    const cGuiText* text;
+    float left, top, right, bottom;
+};
+
+// A faded-out text draws nothing (its hidden parents were passed over on the way down).
+bool Drawn(const cGuiElement& element) {
+    return element.GetColor().w > 0.05f;
+}
+
+void Collect(const cGuiElement& element, std::vector<sInk>& out) {
+    if (!element.IsShown()) return;
+    if (const auto* text = ClassCast<cGuiText>(&element); text && !text->Vertices().empty() && Drawn(*text)) {
+        const cVector3 corner = text->GetCorner();
+        sInk ink{text, 1e9f, 1e9f, -1e9f, -1e9f};
+        // Glyph quads lie from the corner, their y scaled by the screen's 3:4.
+        for (const sGuiVertex& v : text->Vertices()) {
+            ink.left = std::min(ink.left, corner.x + v.x);
+            ink.right = std::max(ink.right, corner.x + v.x);
+            ink.top = std::min(ink.top, corner.y + v.y / 0.75f);
+            ink.bottom = std::max(ink.bottom, corner.y + v.y / 0.75f);
+        }
+        if (const cGuiElement* clip = text->ClipOwner()) {
+            const cVector3 box = clip->GetCorner();
+            ink.left = std::max(ink.left, box.x);
+            ink.top = std::max(ink.top, box.y);
+            ink.right = std::min(ink.right, box.x + clip->GetWidth());
+            ink.bottom = std::min(ink.bottom, box.y + clip->GetHeight());
+        }
+        if (ink.right > ink.left && ink.bottom > ink.top) out.push_back(ink);
+    }
+    for (const cGuiElement* child : element.Children())
+        if (child) Collect(*child, out);
+}
+
+} // namespace
+
+std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const cGuiElement& root, int32_t* checked) {
+    std::vector<sInk> inks;
+    Collect(root, inks);
+    if (checked) *checked += static_cast<int32_t>(inks.size());
+    std::vector<sOverlap> out;
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            const sInk& a = inks[i];
+            const sInk& b = inks[j];
+            const float across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const float down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            if (across > kTolerance && down > kTolerance) out.push_back({a.text, b.text});
+        }
+    return out;
+}
+
+cString cTextOverlapCheck::Describe(const sOverlap& overlap) {
+    const cGuiElement* top = overlap.first;
+    while (top->GetParent()) top = top->GetParent();
+    const auto* layer = ClassCast<cGuiLayer>(top);
+    return (layer ? layer->GetLayerName() : cString("?"))
+        .Concat(cString(": "))
+        .Concat(overlap.first->GetName())
+        .Concat(cString(" over "))
+        .Concat(overlap.second->GetName());
+}

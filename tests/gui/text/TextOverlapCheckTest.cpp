@@ -1,0 +1,119 @@
+#include "gui/text/TextOverlapCheck.h"
+
+#include "core/LockGuard.h"
+#include "core/SingletonRegistry.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiClipBox.h"
+#include "gui/elements/GuiGroup.h"
+#include "gui/text/Font.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/GuiText.h"
+#include "scene/3dObject.h"
+#include "tools/gui/FontWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Every glyph advances 10 reference pixels (of 960 across) and draws 8; a line is 20 (of 720) high.
+// "ABC" thus inks 28 / 960 = 0.029 across and 20 / 720 = 0.028 down from its corner.
+class TextOverlapCheckTest : public ::testing::Test {
+protected:
+    TextOverlapCheckTest() {
+        std::vector<sGlyphRecord> records;
+        for (uint16_t code = 33; code < 127; ++code)
+            records.push_back({code, 0.0f, 0.0f, 0.1f, 0.1f, 0, 10, 8});
+        const std::vector<uint8_t> data = GlyphDataBytes(20, records);
+        auto made = std::make_unique<cFont>("Test", 1.0f, 1.0f, false);
+        made->ParseGlyphData(data.data(), data.size());
+        GetFontManager()->AddFont(std::move(made));
+    }
+    ~TextOverlapCheckTest() override {
+        root.reset();
+        DestroyGuiManager();
+        if (cFontManager::Instance()) {
+            cLockGuard guard(GetSingletonRegistry()->Lock());
+            delete cFontManager::Instance();
+        }
+    }
+
+    // A left-aligned single line in a box 0.3 wide, far wider than its ink.
+    cGuiText* Add(cGuiElement* parent, float x, float y, const char* name = "T") {
+        auto* text = new cGuiText();
+        text->SetNode(new c3dObject(name));
+        text->SetName(cString(name));
+        text->SetFont("test");
+        text->SetSize(0.3f, 0.04f);
+        text->multiline = false;
+        text->align = cGuiText::kLeft;
+        text->SetPosition(x, y, 0.0f);
+        parent->AddChild(text);
+        text->SetWideText(u"ABC");
+        return text;
+    }
+
+    // A shown element is one with a drawn node.
+    static std::unique_ptr<cGuiGroup> Root() {
+        auto group = std::make_unique<cGuiGroup>();
+        group->SetNode(new c3dObject("root"));
+        return group;
+    }
+
+    std::unique_ptr<cGuiGroup> root = Root();
+};
+
+TEST_F(TextOverlapCheckTest, OnlyTextsWhoseGlyphsCrossCount) {
+    struct sCase {
+        const char* what;
+        float x, y;
+        bool overlaps;
+    };
+    // The first text stands at (0.1, 0.1); the second as below.
+    const sCase cases[] = {
+        {"glyphs crossed", 0.115f, 0.11f, true},
+        {"inside the first's box but right of its ink", 0.135f, 0.1f, false},
+        {"the row below, edge to edge", 0.1f, 0.1f + 20.0f / 720.0f, false},
+        {"a row a third of a line lower", 0.1f, 0.1f + 7.0f / 720.0f, true},
+        {"a row four fifths of a line lower", 0.1f, 0.1f + 16.0f / 720.0f, true},
+        {"just left of the first", 0.1f - 0.031f, 0.1f, false},
+    };
+    for (const sCase& c : cases) {
+        root = Root();
+        const cGuiText* first = Add(root.get(), 0.1f, 0.1f, "First_Text");
+        const cGuiText* second = Add(root.get(), c.x, c.y, "Second_Text");
+        const auto found = cTextOverlapCheck::Find(*root);
+        ASSERT_EQ(found.size(), c.overlaps ? 1u : 0u) << c.what;
+        if (c.overlaps) {
+            EXPECT_EQ(found[0].first, first) << c.what;
+            EXPECT_EQ(found[0].second, second) << c.what;
+        }
+    }
+}
+
+TEST_F(TextOverlapCheckTest, HiddenEmptyAndClippedTextsDrawNothingToOverlap) {
+    Add(root.get(), 0.1f, 0.1f);
+    cGuiText* hidden = Add(root.get(), 0.11f, 0.105f);
+    hidden->SetVisible(false);
+    cGuiText* empty = Add(root.get(), 0.11f, 0.105f);
+    empty->SetWideText(u"");
+    cGuiText* faded = Add(root.get(), 0.11f, 0.105f);
+    faded->SetAlpha(0.0f);
+    // A clip box from y 0.2 to 0.25: its text lies below it, scrolled out, over a text outside.
+    auto* clip = new cGuiClipBox();
+    clip->SetNode(new c3dObject("clip"));
+    clip->SetPosition(0.0f, 0.2f, 0.0f);
+    clip->SetSize(1.0f, 0.05f);
+    root->AddChild(clip);
+    Add(clip, 0.5f, 0.1f);
+    Add(root.get(), 0.5f, 0.3f);
+    EXPECT_TRUE(cTextOverlapCheck::Find(*root).empty());
+    // Shown again, the hidden one is found; a hidden parent hides its texts.
+    hidden->SetVisible(true);
+    EXPECT_EQ(cTextOverlapCheck::Find(*root).size(), 1u);
+    root->SetVisible(false);
+    EXPECT_TRUE(cTextOverlapCheck::Find(*root).empty());
+}
+
+} // namespace
