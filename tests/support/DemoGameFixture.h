@@ -52,8 +52,10 @@ protected:
     }
     // Starts demo01 with a fixed frame time and presses Space on the scene-start screen, so that
     // the mission runs; frames advance by `ticks`. Further command-line switches (each followed by a
-    // space) go before the scene. Call through ASSERT_NO_FATAL_FAILURE.
-    void StartDemoMission(int64_t ticks, const std::string& switches = std::string()) {
+    // space) go before the scene. The tests of the engine's parts use the scene without the
+    // mission's objectives and end (a sunk escort would end the play); with missionEnds the
+    // mission runs as a player plays it. Call through ASSERT_NO_FATAL_FAILURE.
+    void StartDemoMission(int64_t ticks, const std::string& switches = std::string(), bool missionEnds = false) {
         ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + "demo01.scn").c_str())), nullptr);
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
@@ -63,6 +65,9 @@ protected:
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
         SkipCutScene();
+        if (!missionEnds) {
+            ASSERT_EQ(g_Game->Context().DoString("demo01Ended = true\n"), 0);
+        }
     }
     // The demo mission opens with its cut-scene, which holds the mission's stage hooks back: the
     // tests of the mission itself end it at once, as the skip action does.
