@@ -16,12 +16,12 @@ demo02FightersDone = nil
 -- The attack: seconds into the countdown, the torpedoes' run from the escort's beam (m), their speed
 -- (m/s) and their aim along the escort's hull from its middle (m), one per torpedo. Each is aimed
 -- where its point of the hull will be when it arrives, some 9 s later, if the escort holds its
--- course and speed; two hits sink it. A ship that changes its speed at once when the warning
--- comes is some 50 m away from that place by then, and one torpedo at most finds the hull.
+-- course and speed; two hits sink it, one does not. A ship that changes its speed as the hint is
+-- confirmed is some 40 m from that place by then: the torpedo aimed at its bow half runs past.
 demo02AttackAt = 10
 demo02AttackRange = 200
 demo02TorpedoSpeed = 22
-demo02TorpedoLeads = {-5, 5}
+demo02TorpedoLeads = {-20, 20}
 
 -- The script entity's first think: wait ten seconds.
 function demo02Watch(self)
