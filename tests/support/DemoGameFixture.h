@@ -8,9 +8,11 @@
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "platform/clock/PerformanceCounter.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "screens/views/InGameView.h"
 #include "support/InputDriver.h"
+#include "support/TempFolder.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -35,6 +37,9 @@ protected:
         platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
         platform::UseFakePerformanceCounter(1000000, 0);
         g_QuitRequested = false;
+        // Each test's game starts with an empty save folder of its own: the game loads the profile
+        // used last, and an earlier test's debriefing may have stored one.
+        platform::SetDocumentsFolderOverride(documents.Path() + "Documents");
     }
     void TearDown() override {
         app->Deinit();
@@ -43,6 +48,7 @@ protected:
         platform::ShutdownWindowSystem();
         platform::UseRealPerformanceCounter();
         g_QuitRequested = false;
+        platform::SetDocumentsFolderOverride("");
         EXPECT_EQ(chdir(savedFolder.c_str()), 0);
     }
     // One frame of the application after `ticks` of the fake counter (a million a second).
@@ -95,6 +101,7 @@ protected:
 
     static constexpr int32_t kSpace = 57;
     std::string savedFolder;
+    cTempFolder documents;
     // Declared before the application, so that its devices go first.
     cInputDriver input;
     std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();
