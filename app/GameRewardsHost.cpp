@@ -8,7 +8,19 @@
 #include "screens/Rewards.h"
 #include "screens/views/MainMenuView.h"
 
+namespace {
+
+// Nothing played in this run yet, and the profile remembers a play of an earlier run: the
+// debriefing shows that one.
+bool ShowsKeptResult() {
+    return g_Game && g_Game->scoring && g_Game->scoring->GetActiveRecord().playTime == 0.0f &&
+           g_Game->Profile().HasLastResult();
+}
+
+} // namespace
+
 MScoreRecord* cGameRewardsHost::ActiveRecord() {
+    if (ShowsKeptResult()) return &g_Game->Profile().LastResult();
     return g_Game && g_Game->scoring ? &g_Game->scoring->GetActiveRecord() : nullptr;
 }
 
@@ -46,6 +58,7 @@ int32_t cGameRewardsHost::Rank() {
 }
 
 cString cGameRewardsHost::CurrentMissionName() const {
+    if (ShowsKeptResult()) return g_Game->Profile().LastMission();
     return g_Game ? g_Game->missionKey : cString();
 }
 
@@ -74,7 +87,7 @@ int32_t cGameRewardsHost::MultiplayerPoints() const {
 }
 
 void cGameRewardsHost::SaveProfile(bool missionWon) {
-    if (g_Game) g_Game->Profile().Save(missionWon, nullptr);
+    if (g_Game) g_Game->Profile().SaveOrCreate(missionWon, nullptr);
 }
 
 int32_t cGameRewardsHost::GameMode() const {

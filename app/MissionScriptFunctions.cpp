@@ -434,10 +434,12 @@ SCRIPT_BINDING(Objectives_Failed) {
     return ObjectiveResult(f, false);
 }
 
-// On a host that is not leaving for the menu: the clients get the rebuilt results of the
-// end-of-mission pages, and the host stores its own player's rows.
+// In single play and on a host that is not leaving for the menu: the end-of-mission pages' results
+// are rebuilt and the local player's rows stored (a host's clients get the rebuilt table). Single
+// play rebuilds too: its debriefing lists the objectives from that table as well.
 SCRIPT_BINDING(Objectives_ClientRefresh) {
-    if (!IsHost() || g_Game->world.session.deferredLeave || !g_Game->scoring) return 0;
+    if (!g_Game || !g_Game->scoring) return 0;
+    if (InSession() && (!IsHost() || g_Game->world.session.deferredLeave)) return 0;
     GIRewards::BuildObjectiveResults(g_Game->scoring->sceneObjectives);
     GIRewards::StoreObjectiveResults(g_Game->scoring->sceneObjectives, g_Game->scoring->GetActiveRecord());
     return 0;

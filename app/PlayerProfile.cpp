@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/OptionsFile.h"
 #include "core/Automation.h"
+#include "core/DebugLog.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "files/SaveData.h"
@@ -66,7 +67,14 @@ template <class Add> void ReadStrings(cPropertyVisitor& reader, Add add) {
 
 // Profile request steps.
 
+// The log line of a profile that reached its file.
+void NoteWritten(cSaveData* saveData) {
+    if (saveData->GetStatus() == cSaveData::kStatusIdle && g_requestProfile)
+        DebugPrintf("profile written %s", g_requestProfile->StorageName().CStr());
+}
+
 void OnSaveDone(cSaveData* saveData) {
+    NoteWritten(saveData);
     if (g_clearCheckpoint && saveData->GetStatus() == cSaveData::kStatusIdle && g_requestProfile) {
         g_clearCheckpoint = false;
         GetCheckpointSave()->Clear(*g_requestProfile);
@@ -91,6 +99,7 @@ void FailCreate() {
 
 void OnCreateDone(cSaveData* saveData) {
     if (HasFailed(saveData) && g_requestProfile) g_requestProfile->ResetStorageName();
+    if (!HasFailed(saveData)) NoteWritten(saveData);
     CallPending();
 }
 
@@ -127,6 +136,7 @@ void OnLoadDone(cSaveData* saveData) {
         cScriptTableReader reader(saved->Globals());
         profile->Read(reader);
     }
+    DebugPrintf("profile read %s", profile->StorageName().CStr());
     // Reading the checkpoint headers may have put the checkpoint text's state in place of the
     // profile's; whichever is there now is done with.
     if (cScriptContext* state = GetSaveScriptContext()) state->CloseState();
@@ -155,6 +165,8 @@ void MPlayerProfile::SetNewPlayerDefaults() {
     difficulty = 1;
     selectedDifficulty = 1;
     scores = std::make_unique<MScoreFiles>();
+    lastMission.Release();
+    lastResult = MScoreRecord();
     selectedMissionId.Release();
     unlocks.clear();
     pendingUnlocks.clear();
@@ -215,7 +227,19 @@ void MPlayerProfile::Write(cPropertySink& writer) {
     writer.BeginTable("Score");
     scores->Write(writer);
     writer.EndTable();
+    if (HasLastResult()) {
+        writer.WriteField("LastMission", cTypedValue::Text(lastMission.CStr()));
+        writer.BeginTable("LastResult");
+        lastResult.Write(writer);
+        writer.WriteField("condition_message", cTypedValue::Text(lastResult.conditionMessage.CStr()));
+        writer.EndTable();
+    }
     writer.EndTable();
+}
+
+void MPlayerProfile::KeepLastResult(const cString& mission, const MScoreRecord& record) {
+    lastMission = mission;
+    lastResult = record;
 }
 
 void MPlayerProfile::Read(cPropertyVisitor& reader) {
@@ -308,6 +332,16 @@ void MPlayerProfile::ReadTables(cPropertyVisitor& reader) {
     reader.EnterTable("Score");
     scores->Read(reader, version);
     reader.LeaveTable();
+    lastMission.Release();
+    lastResult = MScoreRecord();
+    if (reader.HasField("LastMission") && reader.HasField("LastResult")) {
+        reader.Read("LastMission", cTypedRef::String(&lastMission));
+        reader.EnterTable("LastResult");
+        lastResult.Read(reader, version);
+        if (reader.HasField("condition_message"))
+            reader.Read("condition_message", cTypedRef::String(&lastResult.conditionMessage));
+        reader.LeaveTable();
+    }
     reader.LeaveTable();
     totalScore = scores->GetMultiScoresSum();
     checkpointHeaders.clear();
@@ -381,6 +415,26 @@ void MPlayerProfile::Load(const cString& storage, tCallback callback) {
     }
     SetNewPlayerDefaults();
     if (callback) callback();
+}
+
+void MPlayerProfile::LoadLast(tCallback callback) {
+    cSaveData* saveData = IdleSaveData();
+    cString newest;
+    if (saveData) saveData->FindNewestSlot(newest);
+    if (newest.Length() != 0 && saveData->FileExistsInSlot(newest, cSaveData::kKindPlayer)) {
+        Load(newest, callback);
+        return;
+    }
+    if (callback) callback();
+}
+
+void MPlayerProfile::SaveOrCreate(bool clearCheckpoint, tCallback callback) {
+    if (HasStorageName()) {
+        Save(clearCheckpoint, callback);
+        return;
+    }
+    if (clearCheckpoint) GetCheckpointSave()->Clear(*this);
+    Create(cString(kDefaultStorageName), callback, true);
 }
 
 bool MPlayerProfile::IsHintSeen(const cString& id) const {

@@ -48,6 +48,8 @@ public:
 
     static constexpr const char* kTableName = "PlayerProfile";
     static constexpr const char* kNewPlayerName = "globals.newplayer";
+    // The save slot of a profile the player never named.
+    static constexpr const char* kDefaultStorageName = "Player";
     // The format version a written profile carries at least; score records are read only from it on.
     static constexpr int32_t kVersion = 2;
     static constexpr int32_t kLobbyFlagCount = 9;
@@ -95,6 +97,13 @@ public:
     // the same name (in any case) it starts nothing and the callback waits for the next request.
     // Load makes name the storage name and reads the stored profile, or starts a new player.
     void Save(bool clearCheckpoint, tCallback callback);
+    // The game's start: loads the profile of the save slot used last, when the save folder holds
+    // one, so that a new run goes on with the player's results; otherwise the new player stays and
+    // the callback is called at once.
+    void LoadLast(tCallback callback);
+    // Save, except that a profile without a storage name is first created under
+    // kDefaultStorageName: a player who never chose a profile still keeps his results.
+    void SaveOrCreate(bool clearCheckpoint, tCallback callback);
     void Create(const cString& storage, tCallback callback, bool force);
     void Load(const cString& storage, tCallback callback);
 
@@ -149,6 +158,12 @@ public:
 
     MScoreFiles& Scores() { return *scores; }
     const MScoreFiles& Scores() const { return *scores; }
+    // The last finished single play: its mission and its record (with the reason of a loss), kept
+    // in the profile so that the debriefing can be shown again after a restart of the game.
+    void KeepLastResult(const cString& mission, const MScoreRecord& record);
+    bool HasLastResult() const { return lastMission.Length() != 0; }
+    const cString& LastMission() const { return lastMission; }
+    MScoreRecord& LastResult() { return lastResult; }
 
     // The record, in the order the profile keeps it.
     std::list<cString> seenHints;
@@ -207,4 +222,6 @@ private:
     cString name;
     cString onlineName;
     std::unique_ptr<MScoreFiles> scores;
+    cString lastMission;
+    MScoreRecord lastResult;
 };

@@ -834,6 +834,11 @@ void GIRewards::OnShow() {
     if (!session_checks::InSession() && !multiplayerMap && !missionWon)
         pageTitleKeys[kPageObjectives] = cString("FE.scoring_missionfailed");
     FillObjectivesPage(record, best, mission);
+    // A lost single play says above its objectives why it was lost.
+    const bool showReason = !session_checks::InSession() && !multiplayerMap && !missionWon &&
+                            record.conditionMessage.Length() != 0;
+    SetText(pageGroups[kPageObjectives], "reason_Text", showReason ? record.conditionMessage : cString(), true);
+    SetShown(FindBelow(pageGroups[kPageObjectives], "reason_Text"), showReason);
     pageEnabled[kPageDetail] = false;
     FillRankPage();
     FillAwardsPage(record);

@@ -96,6 +96,8 @@ GuiScreen = {
 		Pos = { 0, 0, 0 },
 		Size = { 1, 1 },
 		Visible = false,
+		-- Why a lost play was lost.
+		reason_Text = With(Value, { Pos = { 0.14, 0.15, -5 }, Size = { 0.72, 0.035 }, Color = { 0.9, 0.3, 0.25, 1 } }),
 		primary_header_Text = With(Label, { Pos = { 0.14, 0.2, -5 }, Color = Highlight, DefaultText = "FE.scoring_primary" }),
 		secondary_header_Text = With(Label, { Pos = { 0.14, 0.4, -5 }, Color = Highlight, DefaultText = "FE.scoring_secondary" }),
 		hidden_header_Text = With(Label, { Pos = { 0.14, 0.6, -5 }, Color = Highlight, DefaultText = "FE.scoring_hidden" }),

@@ -1,8 +1,10 @@
 // The short demo mission (demo02) run headless in this process with "fixfps" (one 50 ms step a
-// frame): it announces its two objectives, holds still on a hint until the player confirms it,
-// completes the secondary after 10 s and the primary when its 30 s countdown runs out, and ends
-// its own scene without asking whether to restart (single play, won); the profile's score files
-// then hold the mission as completed.
+// frame): it announces its two objectives, holds still on a hint until the player confirms it and
+// completes the secondary after 10 s. Then an enemy submarine's torpedoes run at the escort, aimed
+// where it will be if it holds its course and speed: a player who changes speed when the hint is
+// confirmed holds out, the primary is completed when the 30 s countdown runs out and the scene ends without
+// asking whether to restart (single play, won), the profile's score files holding the mission as
+// completed; a player who does nothing loses the escort, and the mission with it.
 #include "app/Game.h"
 #include "mission/HintSystem.h"
 #include "mission/ScoreFiles.h"
@@ -50,6 +52,36 @@ protected:
         ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
         SkipCutScene();
     }
+    static bool Logged(const std::string& text) { return LineOf(text) < cDebugLogCapture::Lines().size(); }
+    // Runs the mission until its end or its restart question, confirming its hint; with evade the
+    // player then works the throttle (W), before the torpedo warning comes.
+    void Play(bool evade, bool& held) {
+        held = false;
+        for (int frame = 0; frame < 900 && !g_Game->endSceneDone && GetDialogBoxScreen()->ShownCount() == 0; ++frame) {
+            Frame(kFrame);
+            if (held || !HintHolds()) continue;
+            // The world takes no step while the hint holds it, and the countdown stands.
+            const int32_t heldAt = g_Game->WorldStepCount();
+            const std::string left = CountdownLeft();
+            for (int wait = 0; wait < 40; ++wait)
+                Frame(kFrame);
+            EXPECT_EQ(g_Game->WorldStepCount(), heldAt);
+            EXPECT_EQ(CountdownLeft(), left);
+            Tap(kReturn);
+            EXPECT_FALSE(g_Game->IsPaused());
+            held = true;
+            // The warning comes three seconds later.
+            if (evade) input.HoldKey(kThrottleUp, true);
+        }
+        input.HoldKey(kThrottleUp, false);
+    }
+    static std::string CountdownLeft() {
+        EXPECT_EQ(g_Game->Context().DoString("demo02Left = CountdownTimeLeft()\n"), 0);
+        cString text;
+        g_Game->Context().Globals().Field("demo02Left").ToStringOr(text, "nil");
+        return text.CStr();
+    }
+    static constexpr int32_t kThrottleUp = 17;
     // A key pressed for one frame and let go in the next.
     void Tap(int32_t dik) {
         input.HoldKey(dik, true);
@@ -67,18 +99,7 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     // 30 s of countdown are 600 frames; the end comes within a few more. About 7 s in the mission
     // asks the player to confirm a hint: the game holds still until Return is let go.
     bool held = false;
-    for (int frame = 0; frame < 800 && !g_Game->endSceneDone; ++frame) {
-        Frame(kFrame);
-        if (held || !HintHolds()) continue;
-        // The world takes no step while the hint holds it.
-        const int32_t heldAt = g_Game->WorldStepCount();
-        for (int wait = 0; wait < 40; ++wait)
-            Frame(kFrame);
-        EXPECT_EQ(g_Game->WorldStepCount(), heldAt);
-        Tap(kReturn);
-        EXPECT_FALSE(g_Game->IsPaused());
-        held = true;
-    }
+    ASSERT_NO_FATAL_FAILURE(Play(true, held));
     EXPECT_TRUE(held);
     ASSERT_TRUE(g_Game->endSceneDone);
     EXPECT_GE(g_World->gameTime, 30.0f);
@@ -93,6 +114,36 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     // Won in single play: no restart question.
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
     EXPECT_TRUE(g_Game->Profile().Scores().HasScore(cString("demo02")));
+    EXPECT_FALSE(Logged("objective failed demo02_escort"));
+    // The debriefing's rows: both objectives done, each with its points.
+    const MScoreRecord& record = g_Game->Profile().LastResult();
+    EXPECT_EQ(record.missionCompleted, 1);
+    size_t done = 0;
+    for (const auto& map : record.objectives)
+        for (const auto& [text, state] : map)
+            done += state.count;
+    EXPECT_EQ(done, 2u);
+    const MScoreRecord::TextCounts& points = record.scoreMaps[MScoreRecord::kMission];
+    ASSERT_EQ(points.count(cString("demo02_escort")), 1u);
+    ASSERT_EQ(points.count(cString("demo02_fighters")), 1u);
+    EXPECT_GT(points.at(cString("demo02_escort")), points.at(cString("demo02_fighters")));
+}
+
+TEST_F(DemoMissionEndTest, APlayerWhoDoesNothingButConfirmLosesTheEscortToTheTorpedoes) {
+    cDebugLogCapture log;
+    ASSERT_NO_FATAL_FAILURE(StartMission());
+    g_Game->SetMissionName(cString("demo02"));
+    bool held = false;
+    ASSERT_NO_FATAL_FAILURE(Play(false, held));
+    EXPECT_TRUE(held);
+    // Sunk before relief came: the restart question stands, the countdown is gone.
+    ASSERT_EQ(GetDialogBoxScreen()->ShownCount(), 1);
+    EXPECT_LT(g_World->gameTime, 36.0f);
+    EXPECT_TRUE(Logged("objective failed demo02_escort"));
+    EXPECT_FALSE(Logged("objective completed demo02_escort"));
+    const MScoreRecord& record = g_Game->scoring->GetActiveRecord();
+    EXPECT_EQ(record.missionCompleted, 0);
+    EXPECT_STREQ(record.conditionMessage.CStr(), "demo02.escort_lost");
 }
 
 TEST_F(DemoMissionEndTest, ThePauseKeyOnTheHeldHintConfirmsItAndOpensThePauseMenuOverTheGame) {

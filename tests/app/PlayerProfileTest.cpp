@@ -602,3 +602,52 @@ TEST_F(PlayerProfileStorageTest, DamagedProfileFilesFailCleanlyToANewPlayer) {
     }
     EXPECT_EQ(Callbacks(), 7);
 }
+
+// A finished play goes into the profile as its last result and comes back from the file in a new
+// run: the first debriefing save of a player who never named a profile creates the default slot,
+// and the game's start loads the slot used last.
+TEST_F(PlayerProfileStorageTest, TheLastResultOfANewPlayerIsStoredAndLoadedByTheNextRun) {
+    MPlayerProfile& profile = Profile();
+    MScoreRecord play;
+    play.missionCompleted = 0;
+    play.playTime = 75.5f;
+    play.conditionMessage = "demo01.lost_hq";
+    play.objectives[0][cString("@demo01.obj_hq")] = {cString("demo01_hq"), 0};
+    play.objectives[0][cString("@demo01.obj_escort")] = {cString("demo01_escort"), 1};
+    play.scoreMaps[MScoreRecord::kMission][cString("demo01_escort")] = 1000;
+    profile.KeepLastResult("demo01", play);
+    profile.SaveOrCreate(false, CountCall);
+    EXPECT_EQ(Callbacks(), 1);
+    EXPECT_STREQ(profile.StorageName().CStr(), MPlayerProfile::kDefaultStorageName);
+    ASSERT_TRUE(saves->IsValidSlot(MPlayerProfile::kDefaultStorageName));
+
+    // A new run: a new player until the start loads the slot used last.
+    profile.SetNewPlayerDefaults();
+    EXPECT_FALSE(profile.HasLastResult());
+    MakeSaves();
+    saves->SetTextRunner(std::make_unique<cSaveScriptState>());
+    profile.LoadLast(CountCall);
+    EXPECT_EQ(Callbacks(), 2);
+    EXPECT_STREQ(profile.StorageName().CStr(), MPlayerProfile::kDefaultStorageName);
+    ASSERT_TRUE(profile.HasLastResult());
+    EXPECT_STREQ(profile.LastMission().CStr(), "demo01");
+    const MScoreRecord& kept = profile.LastResult();
+    EXPECT_EQ(kept.missionCompleted, 0);
+    EXPECT_FLOAT_EQ(kept.playTime, 75.5f);
+    EXPECT_STREQ(kept.conditionMessage.CStr(), "demo01.lost_hq");
+    ASSERT_EQ(kept.objectives[0].size(), 2u);
+    EXPECT_STREQ(kept.objectives[0].at(cString("@demo01.obj_hq")).state.CStr(), "demo01_hq");
+    EXPECT_EQ(kept.objectives[0].at(cString("@demo01.obj_hq")).count, 0);
+    EXPECT_EQ(kept.objectives[0].at(cString("@demo01.obj_escort")).count, 1);
+    EXPECT_EQ(kept.scoreMaps[MScoreRecord::kMission].at(cString("demo01_escort")), 1000);
+
+    // Once named, a save writes over the same slot; an empty save folder leaves a new player.
+    profile.SaveOrCreate(false, CountCall);
+    EXPECT_EQ(Callbacks(), 3);
+    profile.SetNewPlayerDefaults();
+    ASSERT_TRUE(saves->DeleteSlot(MPlayerProfile::kDefaultStorageName));
+    profile.LoadLast(CountCall);
+    EXPECT_EQ(Callbacks(), 4);
+    EXPECT_FALSE(profile.HasStorageName());
+    EXPECT_FALSE(profile.HasLastResult());
+}

@@ -229,9 +229,10 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
 
 TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
-    // countdown runs out, the primary; it then wins the mission and ends the scene itself (no
-    // "term"), and the front end quits. Its hint holds the game until Return confirms it.
-    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/confirm_hints.txt");
+    // countdown runs out with the escort afloat, the primary; it then wins the mission and ends the
+    // scene itself (no "term"), and the front end quits. Its hint holds the game until the pad's
+    // A button confirms it; the player then opens the throttle, and the torpedoes miss.
+    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/demo02_hold_out.txt");
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
@@ -255,6 +256,30 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     EXPECT_GT(std::atoi(run.errors.c_str() + total + 38), 0) << run.errors;
     // The scene ended by itself: the command line holds no "term".
     EXPECT_NE(run.errors.find("fixfps demo02.scn frames 900 quit\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("objective failed demo02_escort"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("scene end command_line_mission won\n"), std::string::npos) << run.errors;
+    for (const char* absent : {"script error", "stack traceback"})
+        EXPECT_EQ(run.errors.find(absent), std::string::npos) << absent << run.errors;
+}
+
+TEST(VardeckProcessTest, ThePlayerWhoOnlyConfirmsTheHintLosesTheShortMission) {
+    // The same play without the throttle: the torpedoes hit, the escort sinks before relief comes
+    // and the mission is lost: it asks whether to restart.
+    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/confirm_hints.txt");
+    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
+                                       {"VARDECK_LOG", "1"},
+                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                                       {"VARDECK_CMDLINE", "fixfps demo02.scn frames 900 quit"}},
+                                      kEntryDataFolder);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    size_t at = 0;
+    for (const char* line : {"objective new demo02_escort\n", "narrative demo02.torpedoes\n",
+                             "objective failed demo02_escort\n", "event gui _DialogueBox true\n"}) {
+        at = run.errors.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << run.errors;
+        if (at == std::string::npos) break;
+    }
+    EXPECT_EQ(run.errors.find("objective completed demo02_escort"), std::string::npos) << run.errors;
     for (const char* absent : {"script error", "stack traceback"})
         EXPECT_EQ(run.errors.find(absent), std::string::npos) << absent << run.errors;
 }

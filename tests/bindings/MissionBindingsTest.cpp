@@ -321,13 +321,19 @@ TEST_F(MissionBindingsTest, ClientRefreshRebuildsTheResultsOnTheHostAndItsClient
         secondary = "not a table",
         hidden = {{Active = true, Text = "Far", ID = "far", PlayerIndex = 9}},
     }})"));
-    // Single play and a client rebuild nothing here.
-    for (int32_t mode : {MMultiPlayer::kModeNone, MMultiPlayer::kModeClient}) {
-        SetMode(mode);
-        ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
-        EXPECT_TRUE(table.lists[0].texts.empty()) << mode;
-    }
+    // A client rebuilds nothing here.
+    SetMode(MMultiPlayer::kModeClient);
+    ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
+    EXPECT_TRUE(table.lists[0].texts.empty());
     MMultiPlayer& session = game.world.session;
+    // Single play rebuilds the table and stores its player's rows, and sends nothing.
+    SetMode(MMultiPlayer::kModeNone);
+    const int32_t sentBefore = session.sentToAll.Count();
+    ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));
+    EXPECT_EQ(Texts(table.lists[0].texts), "@One CTwo DTwo CTen");
+    EXPECT_EQ(game.scoring->GetActiveRecord().objectives[3].at(cString("@One")).count, 1);
+    EXPECT_EQ(session.sentToAll.Count(), sentBefore);
+    table.Clear();
     SetMode(MMultiPlayer::kModeHost);
     const int32_t sent = session.sentToAll.Count();
     ASSERT_TRUE(script.Run("Objectives_ClientRefresh()"));

@@ -8,9 +8,11 @@
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "platform/clock/PerformanceCounter.h"
+#include "platform/folders/UserFolders.h"
 #include "platform/window/null/NullWindowSystem.h"
 #include "screens/views/InGameView.h"
 #include "support/InputDriver.h"
+#include "support/TempFolder.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -35,6 +37,9 @@ protected:
         platform::InstallWindowSystem(std::make_unique<platform::cNullWindowSystem>());
         platform::UseFakePerformanceCounter(1000000, 0);
         g_QuitRequested = false;
+        // Each test's game starts with an empty save folder of its own: the game loads the profile
+        // used last, and an earlier test's debriefing may have stored one.
+        platform::SetDocumentsFolderOverride(documents.Path() + "Documents");
     }
     void TearDown() override {
         app->Deinit();
@@ -43,6 +48,7 @@ protected:
         platform::ShutdownWindowSystem();
         platform::UseRealPerformanceCounter();
         g_QuitRequested = false;
+        platform::SetDocumentsFolderOverride("");
         EXPECT_EQ(chdir(savedFolder.c_str()), 0);
     }
     // One frame of the application after `ticks` of the fake counter (a million a second).
@@ -52,8 +58,10 @@ protected:
     }
     // Starts demo01 with a fixed frame time and presses Space on the scene-start screen, so that
     // the mission runs; frames advance by `ticks`. Further command-line switches (each followed by a
-    // space) go before the scene. Call through ASSERT_NO_FATAL_FAILURE.
-    void StartDemoMission(int64_t ticks, const std::string& switches = std::string()) {
+    // space) go before the scene. The tests of the engine's parts use the scene without the
+    // mission's objectives and end (a sunk escort would end the play); with missionEnds the
+    // mission runs as a player plays it. Call through ASSERT_NO_FATAL_FAILURE.
+    void StartDemoMission(int64_t ticks, const std::string& switches = std::string(), bool missionEnds = false) {
         ASSERT_NE(app->Init(0, cString(("cachedload fixfps " + switches + "demo01.scn").c_str())), nullptr);
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
@@ -63,6 +71,9 @@ protected:
         Frame(ticks);
         ASSERT_EQ(g_Game->State(), GGame::kStateInGame);
         SkipCutScene();
+        if (!missionEnds) {
+            ASSERT_EQ(g_Game->Context().DoString("demo01Ended = true\n"), 0);
+        }
     }
     // The demo mission opens with its cut-scene, which holds the mission's stage hooks back: the
     // tests of the mission itself end it at once, as the skip action does.
@@ -90,6 +101,7 @@ protected:
 
     static constexpr int32_t kSpace = 57;
     std::string savedFolder;
+    cTempFolder documents;
     // Declared before the application, so that its devices go first.
     cInputDriver input;
     std::unique_ptr<cSkeletonAppTessmark> app = std::make_unique<cSkeletonAppTessmark>();

@@ -155,8 +155,8 @@ function luaStageInit()
 			groupMembers = {{Type = 3, Name = "harbour_pair_1"}, {Type = 3, Name = "harbour_pair_2"}},
 			area = {refPos = harbour, angleRange = {-2.2, -0.9}, distRange = {1500, 3500}}})
 	end
-	-- The debriefing's objectives go into the player's record from the start.
-	Objectives_ClientRefresh()
+	-- The mission's objectives, its deadline and its end, watched once a second.
+	CreateScript("demo01Watch")
 end
 
 -- The airfield's watch, once a second: once the headquarters has been taken, slot 1 takes three
@@ -261,18 +261,239 @@ function demo01DropCheck(self)
 	end
 end
 
--- The objectives the rewards screen lists after the mission: two primary, one secondary and a
--- hidden one (its text stays hidden until a play achieves it).
+-- The mission itself: three primary objectives (the escort kept afloat, the road convoy through to
+-- the island's eastern shore, the headquarters in the player's hands) and a secondary one (the
+-- raider sunk). It is won once every primary is done and lost when the escort or the whole convoy
+-- is lost, or when the headquarters is not the player's side's at the deadline.
+demo01Party = 0
+-- A restart runs this file again: the play starts undecided.
+demo01Ended = nil
+demo01Units = nil
+-- The deadline for the headquarters, in seconds of game time.
+demo01DeadlineSeconds = 900
+-- The convoy is through once one of its vehicles is this far east on the road (the road ends at 240).
+demo01ConvoyGoalX = 220
+demo01ConvoyMembers = {"road_convoy-I", "road_convoy-II", "road_convoy-III", "road_convoy-IV", "road_convoy-V",
+	"road_convoy-VI"}
+-- The points each objective earns when done.
+demo01Points = {demo01_escort = 1000, demo01_convoy = 1000, demo01_hq = 1500, demo01_raider = 750}
+
+-- The objectives the rewards screen lists after the mission; each entry's Success is kept as the
+-- play goes.
 Mission = Mission or {}
 Mission.Objectives = {
 	primary = {
-		[1] = {ID = "demo01_harbour", Text = "demo01.obj_harbour", Active = true},
-		[2] = {ID = "demo01_escort", Text = "demo01.obj_escort", Active = true},
+		[1] = {ID = "demo01_escort", Text = "demo01.obj_escort", Active = true},
+		[2] = {ID = "demo01_convoy", Text = "demo01.obj_convoy", Active = true},
+		[3] = {ID = "demo01_hq", Text = "demo01.obj_hq", Active = true},
 	},
 	secondary = {
-		[1] = {ID = "demo01_airfield", Text = "demo01.obj_airfield", Active = true},
-	},
-	hidden = {
-		[1] = {ID = "demo01_hulk", Text = "demo01.obj_hulk", Active = true},
+		[1] = {ID = "demo01_raider", Text = "demo01.obj_raider", Active = true},
 	},
 }
+
+-- The objectives' entries, primaries first, each category in its order.
+function demo01Entries()
+	local entries = {}
+	for _, name in ipairs({"primary", "secondary"}) do
+		for _, entry in ipairs(Mission.Objectives[name]) do
+			entries[#entries + 1] = entry
+		end
+	end
+	return entries
+end
+
+-- The entry of an objective by its id.
+function demo01Objective(id)
+	for _, entry in ipairs(demo01Entries()) do
+		if entry.ID == id then
+			return entry
+		end
+	end
+end
+
+-- An objective done: its state, its points and its caption. Done or failed only once.
+function demo01Complete(id, text)
+	local entry = demo01Objective(id)
+	if not entry or entry.Done then
+		return
+	end
+	entry.Done = true
+	entry.Success = true
+	Scoring_SetMissionScore(id, demo01Points[id] or 0)
+	Objectives_Completed(demo01Party, nil, id, text)
+end
+
+function demo01Fail(id, text)
+	local entry = demo01Objective(id)
+	if not entry or entry.Done then
+		return
+	end
+	entry.Done = true
+	entry.Success = false
+	Objectives_Failed(demo01Party, nil, id, text)
+end
+
+-- Whether an entity table is gone or dead (a unit that sinks keeps its table with Dead set; a
+-- sinking ship has no hit points left before that).
+function demo01Lost(unit)
+	return not unit or unit.Dead == true or TrulyDead(unit) or (GetHpPercentage(unit) or 1) <= 0
+end
+
+-- What the watch decides from what it sees: "won", "lost" with the reason's text key, or nil while
+-- the play goes on. seen holds escortLost, convoyLost, convoyThrough, hqHeld, deadlinePassed.
+function demo01Verdict(seen)
+	if seen.escortLost then
+		return "lost", "demo01.lost_escort"
+	end
+	if seen.convoyLost then
+		return "lost", "demo01.lost_convoy"
+	end
+	if seen.deadlinePassed and not seen.hqHeld then
+		return "lost", "demo01.lost_hq"
+	end
+	if seen.convoyThrough and seen.hqHeld then
+		return "won"
+	end
+end
+
+-- The objectives and the deadline, at the watch's first look. A match on this map ends by the
+-- session's own rules, and a play whose demo01Ended was set before has no end of its own (the
+-- tests of the engine's parts that use this scene set it).
+function demo01Begin()
+	local humans = 0
+	for _ in pairs(Multi_GetPlayers() or {}) do
+		humans = humans + 1
+	end
+	if humans > 1 then
+		demo01Ended = true
+	end
+	if demo01Ended then
+		return
+	end
+	demo01Units = {escort = FindEntity("escort"), hq = FindEntity("cb_island"), raider = FindEntity("raider")}
+	demo01Convoy = {}
+	for _, name in ipairs(demo01ConvoyMembers) do
+		local member = FindEntity(name)
+		if member then
+			demo01Convoy[#demo01Convoy + 1] = member
+		end
+	end
+	Objectives_Add(demo01Party, nil, "demo01_escort", "demo01.obj_escort", "primary", demo01Units.escort)
+	Objectives_Add(demo01Party, nil, "demo01_convoy", "demo01.obj_convoy", "primary")
+	Objectives_Add(demo01Party, nil, "demo01_hq", "demo01.obj_hq", "primary", demo01Units.hq)
+	Objectives_Add(demo01Party, nil, "demo01_raider", "demo01.obj_raider", "secondary", demo01Units.raider)
+	Scoring_SetFinalScoringFunctionName("demo01FinalScore")
+	-- The debriefing's time is the time played.
+	Scoring_RealPlayTimeRunning(true)
+	demo01SetDeadline(demo01DeadlineSeconds)
+end
+
+-- The headquarters' deadline, from now; a test gives a shorter one.
+function demo01SetDeadline(seconds)
+	demo01DeadlinePassed = false
+	Countdown("demo01.deadline", 1, seconds, "demo01Deadline")
+end
+
+function demo01Deadline()
+	demo01DeadlinePassed = true
+	demo01Judge()
+end
+
+-- The final scoring keeps the points the objectives earned.
+function demo01FinalScore()
+end
+
+-- The watch, once a second.
+function demo01Watch(self)
+	SetThink(self, "demo01Look")
+	SetWait(self, 1)
+end
+
+function demo01Look(self)
+	SetWait(self, 1)
+	if not demo01Units and not demo01Ended then
+		demo01Begin()
+	end
+	demo01Judge()
+	if demo01Ended then
+		ClearThink(self)
+		DeleteScript(self)
+	end
+end
+
+-- Looks at the units that matter, updates the objectives and ends the mission when it is decided.
+function demo01Judge()
+	if demo01Ended or not demo01Units then
+		return
+	end
+	local seen = {deadlinePassed = demo01DeadlinePassed}
+	seen.escortLost = demo01Lost(demo01Units.escort)
+	local alive = 0
+	for _, member in ipairs(demo01Convoy) do
+		if not demo01Lost(member) then
+			alive = alive + 1
+			local at = GetPosition(member)
+			if at and at.x >= demo01ConvoyGoalX then
+				seen.convoyThrough = true
+			end
+		end
+	end
+	seen.convoyLost = #demo01Convoy > 0 and alive == 0 and not demo01Objective("demo01_convoy").Done
+	seen.convoyThrough = seen.convoyThrough or demo01Objective("demo01_convoy").Success
+	local hq = demo01Units.hq
+	seen.hqHeld = hq ~= nil and not demo01Lost(hq) and hq.Party == demo01Party
+	if seen.convoyThrough then
+		demo01Complete("demo01_convoy", "demo01.convoy_done")
+	end
+	if seen.hqHeld then
+		demo01Complete("demo01_hq", "demo01.hq_done")
+	end
+	if demo01Lost(demo01Units.raider) then
+		demo01Complete("demo01_raider", "demo01.raider_done")
+	end
+	local verdict, reason = demo01Verdict(seen)
+	if verdict == "won" then
+		demo01Complete("demo01_escort", "demo01.escort_done")
+		demo01End(true)
+	elseif verdict == "lost" then
+		if reason == "demo01.lost_escort" then
+			demo01Fail("demo01_escort", reason)
+		elseif reason == "demo01.lost_convoy" then
+			demo01Fail("demo01_convoy", reason)
+		else
+			demo01Fail("demo01_hq", reason)
+		end
+		demo01End(false, reason)
+	end
+end
+
+-- The mission's end: the open objectives fail, the result and its reason go into the player's
+-- record with the objectives, the caption shows, and the scene ends five seconds later.
+function demo01End(won, reason)
+	demo01Ended = true
+	CountdownCancel()
+	for _, entry in ipairs(demo01Entries()) do
+		if not entry.Done then
+			demo01Fail(entry.ID)
+		end
+	end
+	if reason then
+		Scoring_SetConditionMessage(reason)
+	end
+	Scoring_SetMissionCompleted(won)
+	Objectives_ClientRefresh()
+	MissionNarrativeUrgent(won and "demo01.won" or reason)
+	CreateScript("demo01Closing")
+end
+
+function demo01Closing(self)
+	SetThink(self, "demo01Close")
+	SetWait(self, 5)
+end
+
+function demo01Close(self)
+	ClearThink(self)
+	DeleteScript(self)
+	EndScene()
+end
