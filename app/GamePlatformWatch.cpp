@@ -251,7 +251,8 @@ void GGame::CheckNotEnoughPlayers() {
     const int32_t count = std::min<int32_t>(kSlots, static_cast<int32_t>(world.players.size()));
     for (int32_t i = 0; i < count; ++i) {
         const PlayerRecord* record = world.players[static_cast<size_t>(i)];
-        if (!record || !record->used || record->party < 0 || record->party > 1) continue;
+        // The computer never votes: a side gives up once its human players have.
+        if (!record || !record->IsHuman() || record->party < 0 || record->party > 1) continue;
         int32_t& side = present[static_cast<size_t>(record->party)];
         if (side == kEmptySide) side = 0;
         // A player who voted to surrender has given up as much as one who left or lost every unit.

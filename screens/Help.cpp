@@ -45,6 +45,8 @@ const char* GIHelp::GlyphKey(int32_t glyph) {
         return "FE.glyph_view";
     case kGlyphChange:
         return "FE.glyph_change";
+    case kGlyphStart:
+        return "FE.glyph_start";
     case kGlyphScroll:
         return "FE.glyph_scroll";
     case kGlyphNavigate:

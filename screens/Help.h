@@ -20,6 +20,7 @@ public:
     static constexpr int32_t kGlyphBack = 163;
     static constexpr int32_t kGlyphView = 167;
     static constexpr int32_t kGlyphChange = 175;
+    static constexpr int32_t kGlyphStart = 177;
     static constexpr int32_t kGlyphScroll = 178;
     static constexpr int32_t kGlyphNavigate = 179;
     static constexpr int32_t kButtonCount = 5;

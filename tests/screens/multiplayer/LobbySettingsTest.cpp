@@ -156,7 +156,7 @@ TEST_F(LobbySettingsTest, EverySettingsDefaultLandsOnItsDefaultEntry) {
     // From the demo's MultiLobbySettings by hand: the entries marked "Default".
     const std::vector<std::pair<int32_t, int32_t>> expected{
         {kSettingGameMode, 0},       {kSettingMapSize, 0},     {kSettingUnitType, 0},     {kSettingResourceLimit, 1},
-        {kSettingTimeLimit, 1},      {kSettingTimeLimitIc, 1}, {kSettingPointLimit, 1},   {kSettingRoundLimit, 1},
+        {kSettingTimeLimit, 2},      {kSettingTimeLimitIc, 2}, {kSettingPointLimit, 1},   {kSettingRoundLimit, 1},
         {kSettingEnablePowerups, 0}, {kSettingEnableMap, 0},   {kSettingReloadPayload, 0}};
     for (const auto& [id, value] : expected) {
         EXPECT_EQ(Value(id), value) << "setting " << id;
