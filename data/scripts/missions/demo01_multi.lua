@@ -3,7 +3,8 @@
 --
 -- A match ends when a side gives up (the game raises "surrender" for a side whose players have
 -- all lost their units or voted to surrender: the other side wins) or at the lobby's time limit
--- (the side whose players scored more wins; equal scores win for nobody).
+-- (the side whose players scored more wins; on equal scores the second side, which has held out,
+-- wins: both debriefings name the same winner).
 
 -- Seconds between the end's decision and the scene's end, so that the clients' scores reach the
 -- host first and everybody's debriefing shows the same result.
@@ -44,11 +45,9 @@ function demo01MultiClock(self)
 			scores[party] = scores[party] + (Scoring_GetTotalMissionScore(slot) or 0)
 		end
 	end
-	local winner = -1
+	local winner = 1
 	if scores[0] > scores[1] then
 		winner = 0
-	elseif scores[1] > scores[0] then
-		winner = 1
 	end
 	demo01MultiEnd(winner, "mp.end_timelimit")
 end
