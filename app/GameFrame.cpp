@@ -5,6 +5,7 @@
 #include "ai/SupportManager.h"
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
+#include "core/DebugLog.h"
 #include "world/PowerupManager.h"
 #include "world/scene/DebrisManager.h"
 #include "world/update/WorldClock.h"
@@ -258,7 +259,11 @@ void GGame::OnMove(float time) {
 void GGame::HandlePauseInput() {
     const PlayerRecord* local = LocalPlayerRecord();
     // A session player without units or lives left has no pause and no screens to update.
-    if (world.session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
+    if (world.session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) {
+        if (GetInputManager()->IsActionDown(kPauseAction))
+            DebugPrintf("GGame: no pause: the local player's count is %d", local->count);
+        return;
+    }
 
     cInputActionMap* input = GetInputManager();
     const bool mapSelect = input->IsActionDown(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&

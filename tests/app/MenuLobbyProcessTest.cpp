@@ -3,13 +3,17 @@
 // the host creates the match in the menus and sets the lobby's time limit to one minute, the
 // client finds it in its session browser and joins, both ready with the lobby's key, the host
 // starts, the match runs to its time limit, and both show the same result in the debriefing.
-// Each run is ended once its debriefing shows the result.
+// The client starts once the host's lobby is up; each run is ended once its debriefing shows the
+// result.
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -20,7 +24,9 @@ namespace {
 
 constexpr const char* kResult = "GIRewards: match result ";
 
-sRunResult RunSide(const std::string& line, const std::string& script) {
+// Runs one side; seen is told the log so far, once a second.
+sRunResult RunSide(const std::string& line, const std::string& script,
+                   const std::function<void(const std::string&)>& seen = {}) {
     const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/") + script;
     return RunProgram({{"VARDECK_HEADLESS", "1"},
                        {"VARDECK_LOG", "1"},
@@ -30,7 +36,10 @@ sRunResult RunSide(const std::string& line, const std::string& script) {
                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
                        {"VARDECK_CMDLINE", line.c_str()}},
                       VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY,
-                      [](const std::string& log) { return log.find(kResult) != std::string::npos; });
+                      [seen](const std::string& log) {
+                          if (seen) seen(log);
+                          return log.find(kResult) != std::string::npos;
+                      });
 }
 
 const sRunPair& LobbyRuns() {
@@ -43,8 +52,21 @@ const sRunPair& LobbyRuns() {
                                    " connectport:" + std::to_string(base) + " frames 40000 quit";
         return SharedRunPair("MenuLobbyProcessTest", [&] {
             sRunPair made;
-            std::thread hostRun([&] { made.host = RunSide(host, "lobby_host.txt"); });
-            std::thread clientRun([&] { made.client = RunSide(client, "lobby_client.txt"); });
+            // The client opens its browser once the host's match exists, as a second player
+            // looks for a match that the first has made (a browser that found nothing searches
+            // again on its refresh key only).
+            std::atomic<bool> hosting{false};
+            std::thread hostRun([&] {
+                made.host = RunSide(host, "lobby_host.txt", [&](const std::string& log) {
+                    if (log.find("GVMultiMenu: interface 20\n") != std::string::npos) hosting = true;
+                });
+                hosting = true;
+            });
+            std::thread clientRun([&] {
+                while (!hosting)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                made.client = RunSide(client, "lobby_client.txt");
+            });
             hostRun.join();
             clientRun.join();
             return made;
