@@ -270,6 +270,8 @@ void GGame::HandlePauseInput() {
                            !spectating && !IsModeScreenBusy();
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
+    if (input->IsActionDown(kPauseAction) && (mapSelect || !dialogFree))
+        DebugPrintf("GGame: the pause key waits: map select %d, dialog %d", mapSelect ? 1 : 0, dialogFree ? 0 : 1);
     if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
         // The pause key on a hint that holds the game confirms the hint; the pause menu then
         // opens as it would over the running game.
@@ -396,6 +398,8 @@ void GGame::TogglePause() {
                 g_InGameView->pauseRequest = true;
             else if (menu)
                 menu->Show();
+            else
+                DebugPrintf("GGame: the match has no in-game menu to open");
             SetMenuMode(pause, true);
         }
         return;

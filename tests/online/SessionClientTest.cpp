@@ -220,13 +220,14 @@ TEST_F(SessionClient, TheClientFindsTheHostAndProbesTenTimesPerEnumeration) {
 }
 
 TEST_F(SessionClient, AClientWithAPortBaseOfItsOwnFindsAHostOnANearbyBaseAndLearnsItsPlayPort) {
-    // The host plays on 24000 and listens for probes on 24003; the client's own discovery port
-    // is 24008, so only its probes to the nearby bases' discovery ports reach the host, and the
-    // host's reply must come back to 24008.
+    // The host plays on 24000 and listens for probes on 24003; the client's sockets are bound on
+    // its own base 24005, its discovery socket on 24008. The process has one port base, the
+    // host's again while they talk: the host's reply must go to the port the probe came from.
     platform::SetPortBase(24000);
     ASSERT_TRUE(host->Start());
     platform::SetPortBase(24005);
     ASSERT_TRUE(client->Start());
+    platform::SetPortBase(24000);
     ASSERT_TRUE(client->StartEnumeration());
     Frames(40);
     platform::SetPortBase(0);
