@@ -5,6 +5,7 @@
 #include "ai/SupportManager.h"
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
+#include "core/DebugLog.h"
 #include "world/PowerupManager.h"
 #include "world/scene/DebrisManager.h"
 #include "world/update/WorldClock.h"
@@ -258,13 +259,19 @@ void GGame::OnMove(float time) {
 void GGame::HandlePauseInput() {
     const PlayerRecord* local = LocalPlayerRecord();
     // A session player without units or lives left has no pause and no screens to update.
-    if (world.session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) return;
+    if (world.session.Mode() != MMultiPlayer::kModeNone && local && local->count <= 0) {
+        if (GetInputManager()->IsActionDown(kPauseAction))
+            DebugPrintf("GGame: no pause: the local player's count is %d", local->count);
+        return;
+    }
 
     cInputActionMap* input = GetInputManager();
     const bool mapSelect = input->IsActionDown(kMapSelectAction) && !paused && ResolveInterfaceLayers() > 1 &&
                            !spectating && !IsModeScreenBusy();
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
+    if (input->IsActionDown(kPauseAction) && (mapSelect || !dialogFree))
+        DebugPrintf("GGame: the pause key waits: map select %d, dialog %d", mapSelect ? 1 : 0, dialogFree ? 0 : 1);
     if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
         // The pause key on a hint that holds the game confirms the hint; the pause menu then
         // opens as it would over the running game.
@@ -391,6 +398,8 @@ void GGame::TogglePause() {
                 g_InGameView->pauseRequest = true;
             else if (menu)
                 menu->Show();
+            else
+                DebugPrintf("GGame: the match has no in-game menu to open");
             SetMenuMode(pause, true);
         }
         return;

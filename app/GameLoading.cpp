@@ -687,6 +687,7 @@ void GGame::LoadScene() {
         {
             cRefPtr<cFileBlock> block = cFileBlock::Open(cString("3_").Concat(shortName));
             if (scriptHost) scriptHost->LoadMission(script.CStr());
+            DebugPrintf("GGame: mission script %s for game mode %d", script.CStr(), mode);
         }
         // The debris still flying from the last mission goes before this one's units are made.
         if (world.traffic) world.traffic->ClearDebrisItems();

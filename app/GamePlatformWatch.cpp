@@ -50,8 +50,6 @@ constexpr int32_t kCodeHostTerminated = 7;
 constexpr int32_t kCompetitiveMode = 7;
 // Simulated seconds of grace before too few players end the match.
 constexpr float kNotEnoughPlayersGrace = 8.0f;
-// A side without any player in the end-of-match count.
-constexpr int32_t kEmptySide = -99;
 // The dialog box's slot of the in-game multiplayer screen's pending notice.
 constexpr int32_t kInGameMultiSlot = 4;
 // The inviting player's platform that can join: the personal computer.
@@ -247,19 +245,34 @@ void GGame::CheckNotEnoughPlayers() {
         g_NotEnoughPlayersPending = false;
     }
     if (session.Mode() != MMultiPlayer::kModeHost || session.startAnnounced) return;
-    std::array<int32_t, 2> present{kEmptySide, kEmptySide};
+    // Per side: whether anybody plays it, whether a human does, how many humans still play
+    // without having voted to surrender, and how many players (the computer's too) have units.
+    // The computer never votes: a side gives up once its humans have all voted, left or lost
+    // their units, or once nobody of it has a unit left.
+    struct sSide {
+        bool any = false;
+        bool human = false;
+        int32_t playing = 0;
+        int32_t armed = 0;
+    };
+    std::array<sSide, 2> sides{};
     const int32_t count = std::min<int32_t>(kSlots, static_cast<int32_t>(world.players.size()));
     for (int32_t i = 0; i < count; ++i) {
         const PlayerRecord* record = world.players[static_cast<size_t>(i)];
-        if (!record || !record->used || record->party < 0 || record->party > 1) continue;
-        int32_t& side = present[static_cast<size_t>(record->party)];
-        if (side == kEmptySide) side = 0;
-        // A player who voted to surrender has given up as much as one who left or lost every unit.
-        if (record->present && !outOfUnits[static_cast<size_t>(i)] && record->surrenderVote == 0) ++side;
+        if (!record || !record->IsParticipant() || record->party < 0 || record->party > 1) continue;
+        sSide& side = sides[static_cast<size_t>(record->party)];
+        side.any = true;
+        const bool armed = !outOfUnits[static_cast<size_t>(i)] && (record->computer || record->present);
+        if (armed) ++side.armed;
+        if (record->computer) continue;
+        side.human = true;
+        if (armed && record->surrenderVote == 0) ++side.playing;
     }
-    if (present[0] != 0 && present[1] != 0) return;
-    // The side that gave up: side 1 while side 0 still counts players, else side 0.
-    if (WarningManager* warnings = managers.Warnings()) warnings->OnSurrender(present[0] > 0 ? 1 : 0);
+    const auto gaveUp = [](const sSide& side) { return side.any && (side.armed == 0 || (side.human && side.playing == 0)); };
+    if (!gaveUp(sides[0]) && !gaveUp(sides[1])) return;
+    // The side that gave up: side 1 while side 0 still plays, else side 0.
+    const bool firstPlays = sides[0].any && !gaveUp(sides[0]);
+    if (WarningManager* warnings = managers.Warnings()) warnings->OnSurrender(firstPlays ? 1 : 0);
     session.startAnnounced = true;
     EnqueueDialogSlots();
 }

@@ -192,6 +192,9 @@ void GGame::EndScene(bool leftByPlayer) {
     }
     if (state != kStateInGame && state != kStateEndScene) return;
     if (world.session.Mode() == MMultiPlayer::kModeHost && !leftByPlayer) {
+        // Every client ends its scene on the host's word and answers; once all have, the
+        // session's step takes the host out of the scene too (state 16).
+        if (!world.session.terminateRequested) world.session.ServerTerminateScene(true);
         world.session.EndGame(false);
         return;
     }

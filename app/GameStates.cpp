@@ -147,7 +147,10 @@ bool GGame::TerminateScene() {
     if (wasMultiplayer) {
         if (world.session.Mode() == MMultiPlayer::kModeHost) {
             world.session.EndGame(leftSession);
-        } else if (world.session.Mode() == MMultiPlayer::kModeClient && g_MultiMenuView) {
+        } else if (world.session.Mode() == MMultiPlayer::kModeClient && g_MultiMenuView &&
+                   !(returnToLobby && !leftSession && sessionEndReason == 0)) {
+            // A match that ended for everybody keeps the client's lobby under its debriefing, as
+            // the host's; only a client whose match broke off goes back to the menus' anchor.
             g_MultiMenuView->PopToAnchor();
         }
     } else if (!leftSession) {

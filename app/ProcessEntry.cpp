@@ -9,6 +9,7 @@
 #include "online/OnlineUser.h"
 #include "platform/env/Environment.h"
 #include "platform/folders/UserFolders.h"
+#include "platform/input/InputBackend.h"
 #include "platform/process/AccessCheck.h"
 #include "platform/process/InstanceLock.h"
 #include "platform/process/ProcessPaths.h"
@@ -30,13 +31,22 @@ void WriteLogLine(const char* line) {
     const size_t length = std::strlen(line);
     if (length == 0 || line[length - 1] != '\n') std::fputc('\n', stderr);
     funlockfile(stderr);
+    platform::NoteInputLogLine(line);
+}
+
+// A scripted run that does not show its log still waits for lines of it.
+void NoteLogLine(const char* line) {
+    platform::NoteInputLogLine(line);
 }
 
 } // namespace
 
 void InstallStderrLogSink() {
     std::string value;
-    if (platform::GetEnvironmentValue("VARDECK_LOG", value) && value == "1") SetDebugLogSink(&WriteLogLine);
+    if (platform::GetEnvironmentValue("VARDECK_LOG", value) && value == "1")
+        SetDebugLogSink(&WriteLogLine);
+    else if (platform::HasInputScript())
+        SetDebugLogSink(&NoteLogLine);
 }
 
 int RunProcess() {

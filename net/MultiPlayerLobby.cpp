@@ -572,6 +572,7 @@ void MMultiPlayer::SetReady(int32_t slot, bool ready, bool extra) {
     record->readyExtra = extra ? 1 : 0;
     record->count = -3;
     record->startFlag = false;
+    DebugPrintf("MMultiPlayer: player %d %s", slot, ready ? "ready" : "not ready");
     SendToAll(message);
 }
 

@@ -111,7 +111,11 @@ void cNetworkClient::EnumerateServers() {
     if (suspended) return;
     platform::cSocketBackend& sockets = Sockets();
     if (probesSent < kProbeCount) {
-        lastProbeResult = sockets.SendTo(discoverySocket, probe.data(), kProbeBytes, DiscoveryBroadcast());
+        const std::vector<uint16_t> ports = ProbePorts();
+        // The own port's result is the one kept; the others only widen the search.
+        for (size_t i = ports.size(); i-- > 0;)
+            lastProbeResult = sockets.SendTo(discoverySocket, probe.data(), kProbeBytes,
+                                             platform::MakeSockAddr(platform::GetBroadcastAddress(), ports[i]));
         ++probesSent;
         if (lastProbeResult == platform::SOCKET_ERROR) {
             lastSocketError = platform::GetLastSocketError();

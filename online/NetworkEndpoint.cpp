@@ -223,3 +223,20 @@ uint16_t cNetworkEndpoint::DiscoveryPort() {
 platform::sSockAddr cNetworkEndpoint::DiscoveryBroadcast() {
     return platform::MakeSockAddr(platform::GetBroadcastAddress(), DiscoveryPort());
 }
+
+std::vector<uint16_t> cNetworkEndpoint::ProbePorts() {
+    std::vector<uint16_t> ports{DiscoveryPort()};
+    if (GetConnectPort() != 0) return ports;
+    const auto add = [&ports](int32_t base) {
+        if (base < 1 || base > 65532) return;
+        const auto port = static_cast<uint16_t>(base + (platform::kDiscoveryPort - platform::kPlayPort));
+        if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
+    };
+    add(platform::kPlayPort);
+    const int32_t own = platform::GetPortBase();
+    for (int32_t step = 1; step <= kNearBases; ++step) {
+        add(own - step);
+        add(own + step);
+    }
+    return ports;
+}

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class cNetworkConsoleSend;
 class MNetworkPeer;
@@ -139,6 +140,12 @@ protected:
     static uint16_t DiscoveryPort();
     // The broadcast address of the discovery port.
     static platform::sSockAddr DiscoveryBroadcast();
+    // Where a search sends its probes: the own discovery port first; unless the host's play port
+    // was named, also the discovery ports of the default port base and of the bases up to
+    // kNearBases on either side of the own, so that a host with a port base of its own on the
+    // same machine or network is found without switches.
+    static constexpr int32_t kNearBases = 8;
+    static std::vector<uint16_t> ProbePorts();
 
 private:
     cNetworkConsoleSend* console;

@@ -65,7 +65,10 @@ void cNetworkServer::AnswerDiscovery() {
     std::vector<uint8_t> info = GetSessionInfo();
     info.resize(kSessionInfoBytes);
     const tDiscoveryReply reply = MakeDiscoveryReply(probe, keyId, key, ownAddress, info.data());
-    if (sockets.SendTo(discoverySocket, reply.data(), kReplyBytes, DiscoveryBroadcast()) == platform::SOCKET_ERROR) {
+    // The reply goes to the port the probe came from: a client with a port base of its own
+    // listens on its own discovery port, not on the host's.
+    const platform::sSockAddr back = platform::MakeSockAddr(platform::GetBroadcastAddress(), platform::SockAddrPort(from));
+    if (sockets.SendTo(discoverySocket, reply.data(), kReplyBytes, back) == platform::SOCKET_ERROR) {
         lastSocketError = platform::GetLastSocketError();
     }
 }

@@ -47,6 +47,8 @@ const char* GIHelp::GlyphKey(int32_t glyph) {
         return "FE.glyph_change";
     case kGlyphTab:
         return "FE.glyph_tab";
+    case kGlyphStart:
+        return "FE.glyph_start";
     case kGlyphScroll:
         return "FE.glyph_scroll";
     case kGlyphNavigate:

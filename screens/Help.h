@@ -23,6 +23,8 @@ public:
     static constexpr int32_t kGlyphChange = 175;
     // Tab (the pad's X): a second action of the highlighted entry, such as a mission's academy.
     static constexpr int32_t kGlyphTab = 176;
+    // F2 (the pad's Start): ready, and the host's start once everyone is ready.
+    static constexpr int32_t kGlyphStart = 177;
     static constexpr int32_t kGlyphScroll = 178;
     static constexpr int32_t kGlyphNavigate = 179;
     static constexpr int32_t kButtonCount = 5;

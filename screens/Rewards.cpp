@@ -937,6 +937,8 @@ void GIRewards::FillMultiPage(MScoreRecord& record) {
                 ++position;
             }
     }
+    // What both machines of a match show, for the runs that compare them.
+    DebugPrintf("GIRewards: match result %s, %s", pageTitleKeys[kPageMulti].CStr(), record.conditionMessage.CStr());
     if (!playersList) return;
     playersList->SetListener(this);
     // The local player's line is chosen by its row: in the two side blocks a row's line position is

@@ -67,8 +67,10 @@ GuiScreen = {
 		Size = { 0.8, 0.64 },
 		Visible = false,
 		multi_BG_FrameBox = Panel,
-		time_value_Text = With(Value, { Pos = { 0.6, 0.02, -5 }, Size = { 0.15, 0.035 } }),
-		END_Text = With(Value, { Pos = { 0.03, 0.02, -5 }, Size = { 0.5, 0.035 }, Color = Highlight }),
+		-- The reason of the end has the whole first line; the time stands below it, right of the
+		-- first side's line (a long reason ran into it when they shared the line).
+		time_value_Text = With(Value, { Pos = { 0.6, 0.06, -5 }, Size = { 0.15, 0.035 } }),
+		END_Text = With(Value, { Pos = { 0.03, 0.02, -5 }, Size = { 0.74, 0.035 }, Color = Highlight }),
 		USA_Text = With(Value, { Pos = { 0.03, 0.06, -5 }, Size = { 0.5, 0.035 } }),
 		JAP_Text = With(Value, { Pos = { 0.03, 0.3, -5 }, Size = { 0.5, 0.035 } }),
 		players_Listbox = {

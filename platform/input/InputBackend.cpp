@@ -8,13 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 std::unique_ptr<cInputBackend> g_backend;
+// Held while a logged line is handed over and while the backend is replaced, so that a worker's
+// line never reaches a backend being destroyed. Nothing logs while holding it: a backend is made
+// and destroyed outside it.
+std::mutex g_backendLock;
 
 class cNoDevices : public cDirectInput8 {
 public:
@@ -52,16 +58,33 @@ cDirectInput8* cNullInputBackend::DirectInput() {
 }
 
 cInputBackend* GetInputBackend() {
-    if (!g_backend) g_backend = MakeBackend();
+    if (!g_backend) {
+        std::unique_ptr<cInputBackend> made = MakeBackend();
+        const std::lock_guard<std::mutex> hold(g_backendLock);
+        if (!g_backend) g_backend = std::move(made);
+    }
     return g_backend.get();
 }
 
 void InstallInputBackend(std::unique_ptr<cInputBackend> backend) {
-    g_backend = std::move(backend);
+    std::unique_ptr<cInputBackend> old;
+    {
+        const std::lock_guard<std::mutex> hold(g_backendLock);
+        old = std::exchange(g_backend, std::move(backend));
+    }
 }
 
 void ShutdownInputBackend() {
-    g_backend.reset();
+    InstallInputBackend(nullptr);
+}
+
+void NoteInputLogLine(const char* line) {
+    const std::lock_guard<std::mutex> hold(g_backendLock);
+    if (g_backend) g_backend->NoteLogLine(line);
+}
+
+bool HasInputScript() {
+    return IsSet("VARDECK_INPUT_SCRIPT");
 }
 
 HRESULT DirectInput8Create(uint32_t version, cDirectInput8** out) {

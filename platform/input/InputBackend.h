@@ -25,6 +25,8 @@ public:
     virtual void BeginFrame() {}
     // The name of a key by its DirectInput code; empty when the key has none.
     virtual std::string KeyName(int32_t dik) = 0;
+    // A line the game logged (a scripted backend waits for some).
+    virtual void NoteLogLine(const char* /*line*/) {}
 };
 
 // The null backend: no keyboard, no mouse, no controllers, no key names.
@@ -44,5 +46,10 @@ cInputBackend* GetInputBackend();
 // Replaces the process's backend; devices made by the old one must be gone first.
 void InstallInputBackend(std::unique_ptr<cInputBackend> backend);
 void ShutdownInputBackend();
+// Hands a logged line to the backend in place, if any; any thread may call it. It does not make a
+// backend.
+void NoteInputLogLine(const char* line);
+// Whether the environment names an input script (VARDECK_INPUT_SCRIPT).
+bool HasInputScript();
 
 } // namespace platform

@@ -35,7 +35,7 @@ constexpr float kArrowSpeed = 0.004f;
 constexpr char16_t kGlyphAccept = 162;
 constexpr char16_t kGlyphBack = 163;
 constexpr char16_t kGlyphKick = 167;
-constexpr char16_t kGlyphStart = 177;
+constexpr char16_t kGlyphStart = GIHelp::kGlyphStart;
 
 // The Delete key of the first keyboard went down this frame.
 bool DeletePressed() {

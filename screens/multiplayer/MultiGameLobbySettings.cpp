@@ -236,6 +236,7 @@ void GIMultiGameLobby::ChangeSettingAtRow(int32_t row, int32_t dir) {
         // The command-point list runs from the most down: right moves to fewer points.
         StepToOffered(id, id == kSettingResourceLimit ? -dir : dir, false);
     }
+    if (id >= 0) DebugPrintf("GIMultiGameLobby: setting %d value %d", id, Settings().values[static_cast<size_t>(id)]);
     RequestRefresh(kRefreshValues);
 }
 

@@ -275,6 +275,11 @@ void GIMultiModeSelector::ReleaseServiceProbe() {
 
 void GIMultiModeSelector::OnHide() {
     ShowPleaseWait(false);
+    // The create page lies on a layer of its own: left shown, it stayed over the lobby and the
+    // match that the create led to.
+    SetShown(createRoot, false);
+    popupOpen = false;
+    SetPopupListeners(false);
 }
 
 void GIMultiModeSelector::SetPopupListeners(bool popup) {
@@ -524,6 +529,7 @@ void GIMultiModeSelector::Update(float time) {
             }
         }
         if (createState == kCreateDone) {
+            SetShown(createRoot, false);
             if (view) view->PushRequestInterface(GVMultiMenu::INTF_MULTIGAMELOBBY);
             createState = kCreateIdle;
             ShowPleaseWait(false);

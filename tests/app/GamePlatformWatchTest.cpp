@@ -297,6 +297,7 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
     for (int32_t slot = 0; slot < 8; ++slot) {
         PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
         record->used = slot == 0 || slot == 4;
+        record->computer = false;
         record->party = slot < 4 ? 0 : 1;
         record->present = true;
     }
@@ -316,14 +317,22 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
 }
 
 TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
-    // Slots 0 and 1 play for side 0, slots 4 and 5 for side 1; the votes cast, by slot.
+    // Slots 0 and 1 play for side 0, slots 4 and 5 for side 1; the votes cast, by slot, the slots
+    // the computer plays (it never votes, so only the humans' votes count) and the slots without
+    // units (a side gives up once its humans have lost theirs, and a side of the computer alone
+    // once it has none left).
     struct sCase {
         std::vector<int32_t> voted;
         const char* line; // null: no surrender yet
+        std::vector<int32_t> computers = {};
+        std::vector<int32_t> outOfUnits = {};
     };
     for (const sCase& c : {sCase{{}, nullptr}, sCase{{0}, nullptr}, sCase{{4}, nullptr}, sCase{{0, 5}, nullptr},
                            sCase{{4, 5}, "event surrender 1"}, sCase{{0, 1}, "event surrender 0"},
-                           sCase{{0, 1, 4}, "event surrender 0"}}) {
+                           sCase{{0, 1, 4}, "event surrender 0"}, sCase{{4}, "event surrender 1", {5}},
+                           sCase{{0}, "event surrender 0", {1, 5}}, sCase{{}, nullptr, {4, 5}},
+                           sCase{{}, "event surrender 1", {4, 5}, {4, 5}}, sCase{{}, nullptr, {4, 5}, {4}},
+                           sCase{{}, "event surrender 0", {}, {0, 1}}, sCase{{}, "event surrender 1", {5}, {4}}}) {
         SCOPED_TRACE(c.line ? c.line : "none");
         TearDown();
         SetUp();
@@ -342,6 +351,9 @@ TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
             record->party = slot < 4 ? 0 : 1;
             record->present = true;
             record->surrenderVote = std::count(c.voted.begin(), c.voted.end(), slot) != 0 ? 1 : 0;
+            record->computer = std::count(c.computers.begin(), c.computers.end(), slot) != 0;
+            record->computerOn = record->computer;
+            game->outOfUnits[static_cast<size_t>(slot)] = std::count(c.outOfUnits.begin(), c.outOfUnits.end(), slot) != 0;
         }
         game->CheckNotEnoughPlayers();
         int32_t surrenders = 0;

@@ -219,6 +219,57 @@ TEST_F(SessionClient, TheClientFindsTheHostAndProbesTenTimesPerEnumeration) {
     EXPECT_EQ(client->FoundGames().size(), 1u);
 }
 
+TEST_F(SessionClient, AClientWithAPortBaseOfItsOwnFindsAHostOnANearbyBaseAndLearnsItsPlayPort) {
+    // The host plays on 24000 and listens for probes on 24003; the client's sockets are bound on
+    // its own base 24005, its discovery socket on 24008. The process has one port base, the
+    // host's again while they talk: the host's reply must go to the port the probe came from.
+    platform::SetPortBase(24000);
+    ASSERT_TRUE(host->Start());
+    platform::SetPortBase(24005);
+    ASSERT_TRUE(client->Start());
+    platform::SetPortBase(24000);
+    ASSERT_TRUE(client->StartEnumeration());
+    Frames(40);
+    platform::SetPortBase(0);
+    ASSERT_EQ(client->FoundGames().size(), 1u);
+    const MFoundGame& game = *client->FoundGames()[0];
+    EXPECT_EQ(game.netAddress[8] << 8 | game.netAddress[9], 24000);
+    bool probed = false;
+    bool answered = false;
+    for (const platform::sScriptedDatagram& datagram : wire->Sent()) {
+        probed = probed || (platform::SockAddrPort(datagram.to) == 24003 && datagram.bytes.size() == 9);
+        answered = answered || (platform::SockAddrPort(datagram.to) == 24008 && datagram.bytes.size() == 332);
+    }
+    EXPECT_TRUE(probed);
+    EXPECT_TRUE(answered);
+}
+
+TEST(Discovery, ASearchProbesItsOwnBaseTheDefaultAndTheNearBasesUnlessTheHostsPortIsNamed) {
+    struct sProbes : cNetworkEndpoint {
+        using cNetworkEndpoint::ProbePorts;
+    };
+    platform::SetPortBase(24005);
+    const std::vector<uint16_t> ports = sProbes::ProbePorts();
+    // The own discovery port first, then 1003, then 24007, 24009, 24006, 24010 ... 24000, 24016.
+    ASSERT_EQ(ports.size(), 18u);
+    EXPECT_EQ(ports[0], 24008);
+    EXPECT_EQ(ports[1], 1003);
+    EXPECT_EQ(ports[2], 24007);
+    EXPECT_EQ(ports[3], 24009);
+    EXPECT_EQ(ports[16], 24000);
+    EXPECT_EQ(ports[17], 24016);
+    // Near the lowest ports the bases below 1 are left out; the default base is not probed twice.
+    platform::SetPortBase(1000);
+    EXPECT_EQ(sProbes::ProbePorts().size(), 17u);
+    platform::SetPortBase(3);
+    EXPECT_EQ(sProbes::ProbePorts().size(), 2u + 2u + 8u);
+    // A client told the host's play port probes that host's discovery port alone.
+    SetConnectPort(24000);
+    EXPECT_EQ(sProbes::ProbePorts(), std::vector<uint16_t>{24003});
+    SetConnectPort(0);
+    platform::SetPortBase(0);
+}
+
 TEST_F(SessionClient, ForgedRepliesAreIgnored) {
     ASSERT_TRUE(client->Start());
     ASSERT_TRUE(client->StartEnumeration());

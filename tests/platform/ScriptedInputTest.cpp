@@ -34,3 +34,45 @@ TEST(ScriptedInputTest, ReplaysLinesInTheirFramesAndSkipsWhatDoesNotRead) {
     EXPECT_FALSE(state.keys[87]);
     EXPECT_FALSE(state.keys[1]);
 }
+
+TEST(ScriptedInputTest, AWaitHoldsTheScriptUntilTheLogShowsItsTextAndTheFramesAfterCountFromThere) {
+    cScriptedInput input;
+    input.LoadScript("1 keyboard 28 1\n"
+                     "wait   lobby ready  \n"
+                     "2 keyboard 57 1\n"
+                     "0 keyboard 28 0\n"
+                     "wait started\n"
+                     "0 keyboard 57 0\n"
+                     "wait\n");
+    sScriptedInputState& state = input.State();
+    input.BeginFrame(); // frame 0
+    input.BeginFrame(); // frame 1: Enter down, then the first wait
+    EXPECT_TRUE(state.keys[28]);
+    // The second wait's text before the first's is no answer; neither is a line without the text.
+    input.NoteLogLine("GGame: started");
+    input.NoteLogLine("lobby read");
+    for (int f = 0; f < 5; ++f)
+        input.BeginFrame();
+    EXPECT_TRUE(state.keys[28]);
+    EXPECT_FALSE(state.keys[57]);
+    input.NoteLogLine("GIMultiGameLobby: lobby ready at last");
+    input.BeginFrame(); // frame 7: the wait passes; its frame 0 is this one
+    EXPECT_FALSE(state.keys[28]);
+    EXPECT_FALSE(state.keys[57]);
+    input.BeginFrame(); // its frame 1
+    EXPECT_FALSE(state.keys[57]);
+    input.BeginFrame(); // its frame 2
+    EXPECT_TRUE(state.keys[57]);
+    // Held at the second wait until its text comes, however long.
+    for (int f = 0; f < 50; ++f)
+        input.BeginFrame();
+    EXPECT_TRUE(state.keys[57]);
+    input.NoteLogLine("match started");
+    input.BeginFrame();
+    EXPECT_FALSE(state.keys[57]);
+    // An empty wait does not read: nothing is left to hold.
+    const std::vector<sInputScriptLine> parsed = ParseInputScript("wait\nwait x # y\n3 keyboard 1 1\n");
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0].device, "wait");
+    EXPECT_EQ(parsed[0].text, "x");
+}

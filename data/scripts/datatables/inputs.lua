@@ -12,7 +12,7 @@ local KEY, MOUSE, PAD = 0, 1, 2
 -- Keyboard codes used below.
 local ESCAPE, BACK, TAB, RETURN, SPACE = 1, 14, 15, 28, 57
 local W, A, S, D, R, O, P, E, Q, M = 17, 30, 31, 32, 19, 24, 25, 18, 16, 50
-local F1, F2, F3, F11 = 59, 60, 61, 87
+local F1, F2, F3, F5, F11 = 59, 60, 61, 63, 87
 local UP, DOWN, LEFT, RIGHT, PAUSE = 200, 208, 203, 205, 197
 local LSHIFT, LCONTROL = 42, 29
 local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
@@ -207,6 +207,8 @@ Inputs = {
 	[279] = { groups = PLAY, inputs = { { press = { KEY, F2 } } } },
 	-- Opens and closes the power-up display.
 	[277] = { groups = PLAY, inputs = { { press = { KEY, F3 } } } },
+	-- The lobby's ready and start (the host starts once everybody is ready); F2 as its help line says.
+	[292] = { groups = { 0 }, helper = true, inputs = { { press = { KEY, F2 } }, { press = { PAD, PAD_START } } } },
 	-- Help in the menus; on the map the next filter.
 	[288] = { groups = { 0, 27, 30, 1 }, helper = true, inputs = { { press = { KEY, F1 } } } },
 	-- The pointing of the repair and order crosses: a direct axis pair (the left stick), relative

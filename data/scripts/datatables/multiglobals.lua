@@ -53,15 +53,18 @@ MultiLobbySettings = {
 		[1] = { [2000] = "FE.multi_commandpointlimit_desc", Default = true },
 		[2] = { [1000] = "FE.multi_commandpointlimit_desc" },
 	},
+	-- The time limits in minutes; one minute lets a short match of the demo play to its end.
 	[6] = {
-		[0] = { [10] = "FE.multi_timelimit_desc" },
-		[1] = { [20] = "FE.multi_timelimit_desc", Default = true },
-		[2] = { [30] = "FE.multi_timelimit_desc" },
+		[0] = { [1] = "FE.multi_timelimit_desc" },
+		[1] = { [10] = "FE.multi_timelimit_desc" },
+		[2] = { [20] = "FE.multi_timelimit_desc", Default = true },
+		[3] = { [30] = "FE.multi_timelimit_desc" },
 	},
 	[7] = {
-		[0] = { [20] = "FE.multi_timelimit_desc" },
-		[1] = { [30] = "FE.multi_timelimit_desc", Default = true },
-		[2] = { [45] = "FE.multi_timelimit_desc" },
+		[0] = { [1] = "FE.multi_timelimit_desc" },
+		[1] = { [20] = "FE.multi_timelimit_desc" },
+		[2] = { [30] = "FE.multi_timelimit_desc", Default = true },
+		[3] = { [45] = "FE.multi_timelimit_desc" },
 	},
 	[8] = {
 		[0] = { [500] = "FE.multi_victorypointlimit_desc" },

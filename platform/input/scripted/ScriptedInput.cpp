@@ -1,6 +1,7 @@
 #include "platform/input/scripted/ScriptedInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -156,6 +157,20 @@ std::vector<sInputScriptLine> ParseInputScript(const std::string& text) {
         if (comment != std::string::npos) line.resize(comment);
         std::istringstream fields(line);
         sInputScriptLine parsed;
+        std::string first;
+        if (fields >> first && first == "wait") {
+            std::string awaited;
+            std::getline(fields >> std::ws, awaited);
+            while (!awaited.empty() && std::isspace(static_cast<unsigned char>(awaited.back())))
+                awaited.pop_back();
+            if (awaited.empty()) continue;
+            parsed.device = "wait";
+            parsed.text = std::move(awaited);
+            lines.push_back(std::move(parsed));
+            continue;
+        }
+        fields.clear();
+        fields.seekg(0);
         if (!(fields >> parsed.frame >> parsed.device >> parsed.key >> parsed.value)) continue;
         if (parsed.frame < 0 || !std::isfinite(parsed.value)) continue;
         const bool pad = parsed.device.size() == 4 && parsed.device.compare(0, 3, "pad") == 0 &&
@@ -163,9 +178,13 @@ std::vector<sInputScriptLine> ParseInputScript(const std::string& text) {
         if (parsed.device != "keyboard" && parsed.device != "mouse" && !pad) continue;
         lines.push_back(std::move(parsed));
     }
-    // Frames apply in order; lines of one frame keep theirs.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const sInputScriptLine& a, const sInputScriptLine& b) { return a.frame < b.frame; });
+    // Frames apply in order between two waits; lines of one frame keep theirs.
+    for (auto from = lines.begin(); from != lines.end();) {
+        const auto to = std::find_if(from, lines.end(), [](const sInputScriptLine& l) { return l.device == "wait"; });
+        std::stable_sort(from, to,
+                         [](const sInputScriptLine& a, const sInputScriptLine& b) { return a.frame < b.frame; });
+        from = to == lines.end() ? to : to + 1;
+    }
     return lines;
 }
 
@@ -228,8 +247,15 @@ void cScriptedInput::SetPadKey(sScriptedPad& pad, int32_t key, float value) {
 }
 
 void cScriptedInput::BeginFrame() {
-    for (; next < script.size() && script[next].frame <= frame; ++next) {
+    for (; next < script.size(); ++next) {
         const sInputScriptLine& line = script[next];
+        if (line.device == "wait") {
+            if (waitsPassed >= waitsSeen.load(std::memory_order_acquire)) break;
+            ++waitsPassed;
+            base = frame;
+            continue;
+        }
+        if (static_cast<int64_t>(line.frame) + base > frame) break;
         if (line.device == "keyboard") {
             if (line.key >= 0 && line.key < 256) state->keys[static_cast<size_t>(line.key)] = line.value != 0.0f;
         } else if (line.device == "mouse") {
@@ -253,6 +279,18 @@ std::string cScriptedInput::KeyName(int32_t dik) {
 void cScriptedInput::LoadScript(const std::string& text) {
     script = ParseInputScript(text);
     next = 0;
+    base = 0;
+    waits.clear();
+    for (const sInputScriptLine& line : script)
+        if (line.device == "wait") waits.push_back(line.text);
+    waitsSeen.store(0, std::memory_order_release);
+    waitsPassed = 0;
+}
+
+void cScriptedInput::NoteLogLine(const char* line) {
+    const size_t seen = waitsSeen.load(std::memory_order_acquire);
+    if (!line || seen >= waits.size() || !std::strstr(line, waits[seen].c_str())) return;
+    waitsSeen.store(seen + 1, std::memory_order_release);
 }
 
 } // namespace platform

@@ -12,9 +12,15 @@
 // keys follow the pad key table (0 to 15 buttons and triggers, value 0 to 1; 60 to 63 sticks, -1
 // to 1, Y up positive), and a pad line connects the pad. '#' starts a comment; a line that does not
 // read as such is skipped.
+//
+// A line "wait TEXT" holds the script until the game has logged a line holding TEXT (after the
+// text of the wait before it, if any); the frames of the lines after it count from the frame in
+// which the script went on. A run that must wait for a lobby or a loaded match so does not depend
+// on how fast the machine is.
 #include "platform/input/InputBackend.h"
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,12 +67,15 @@ struct sScriptedInputState {
 
 struct sInputScriptLine {
     int32_t frame = 0;
+    // "wait" for a wait line, whose text is in text.
     std::string device;
     int32_t key = 0;
     float value = 0.0f;
+    std::string text;
 };
 
-// The lines of a script that read; the others are left out.
+// The lines of a script that read; the others are left out. Between two waits the lines are in
+// frame order.
 std::vector<sInputScriptLine> ParseInputScript(const std::string& text);
 
 class cScriptedInput : public cInputBackend {
@@ -79,6 +88,8 @@ public:
     // Applies the script lines of the current frame, then counts the frame.
     void BeginFrame() override;
     std::string KeyName(int32_t dik) override;
+    // Meets the script's next wait when the line holds its text. Any thread; one at a time.
+    void NoteLogLine(const char* line) override;
 
     void LoadScript(const std::string& text);
     sScriptedInputState& State() { return *state; }
@@ -92,6 +103,12 @@ private:
     std::vector<sInputScriptLine> script;
     size_t next = 0;
     int32_t frame = 0;
+    // The frame from which the lines after the last wait passed count.
+    int32_t base = 0;
+    // The wait texts in script order, and how many of them the log has shown.
+    std::vector<std::string> waits;
+    std::atomic<size_t> waitsSeen{0};
+    size_t waitsPassed = 0;
 };
 
 } // namespace platform

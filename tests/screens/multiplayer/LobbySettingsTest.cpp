@@ -156,7 +156,7 @@ TEST_F(LobbySettingsTest, EverySettingsDefaultLandsOnItsDefaultEntry) {
     // From the demo's MultiLobbySettings by hand: the entries marked "Default".
     const std::vector<std::pair<int32_t, int32_t>> expected{
         {kSettingGameMode, 0},       {kSettingMapSize, 0},     {kSettingUnitType, 0},     {kSettingResourceLimit, 1},
-        {kSettingTimeLimit, 1},      {kSettingTimeLimitIc, 1}, {kSettingPointLimit, 1},   {kSettingRoundLimit, 1},
+        {kSettingTimeLimit, 2},      {kSettingTimeLimitIc, 2}, {kSettingPointLimit, 1},   {kSettingRoundLimit, 1},
         {kSettingEnablePowerups, 0}, {kSettingEnableMap, 0},   {kSettingReloadPayload, 0}};
     for (const auto& [id, value] : expected) {
         EXPECT_EQ(Value(id), value) << "setting " << id;
@@ -236,14 +236,14 @@ TEST_F(LobbySettingsTest, RowsFollowTheGameMode) {
 
 TEST_F(LobbySettingsTest, SteppingMovesTheCommandPointsTheOtherWayAndSkipsWithheldValues) {
     OpenDemo();
-    // Island capture: row 2 ResourceLimit (4000, 2000, 1000), row 3 TimeLimit_IC (20, 30, 45).
+    // Island capture: row 2 ResourceLimit (4000, 2000, 1000), row 3 TimeLimit_IC (1, 20, 30, 45).
     const struct {
         int32_t row;
         int32_t start;
         int32_t dir;
         int32_t expected;
     } cases[] = {
-        {2, 1, +1, 0}, {2, 0, +1, 2}, {2, 1, -1, 2}, {2, 2, -1, 0}, {3, 1, +1, 2}, {3, 2, +1, 0}, {3, 0, -1, 2},
+        {2, 1, +1, 0}, {2, 0, +1, 2}, {2, 1, -1, 2}, {2, 2, -1, 0}, {3, 1, +1, 2}, {3, 3, +1, 0}, {3, 0, -1, 3},
     };
     for (const auto& c : cases) {
         const int32_t id = GIMultiGameLobby::GetRowSetting(c.row);

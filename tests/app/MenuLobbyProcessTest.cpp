@@ -1,0 +1,126 @@
+// Two instances of the program play a duel of the demo island over loopback sockets, driven by
+// scripted keys alone (tests/data/input/lobby_host.txt and lobby_client.txt; no automation words):
+// the host creates the match in the menus and sets the lobby's time limit to one minute, the
+// client finds it in its session browser and joins, both ready with the lobby's key, the host
+// starts, the match runs to its time limit, and both show the same result in the debriefing.
+// The client starts once the host's lobby is up; each run is ended once its debriefing shows the
+// result.
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+
+using namespace program_run;
+
+namespace {
+
+constexpr const char* kResult = "GIRewards: match result ";
+
+// Runs one side; seen is told the log so far, once a second.
+sRunResult RunSide(const std::string& line, const std::string& script,
+                   const std::function<void(const std::string&)>& seen = {}) {
+    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/") + script;
+    return RunProgram({{"VARDECK_HEADLESS", "1"},
+                       {"VARDECK_LOG", "1"},
+                       {"VARDECK_SOCKETS", "posix"},
+                       {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
+                       {"VARDECK_PORT_BASE", nullptr},
+                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
+                       {"VARDECK_CMDLINE", line.c_str()}},
+                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY,
+                      [seen](const std::string& log) {
+                          if (seen) seen(log);
+                          return log.find(kResult) != std::string::npos;
+                      });
+}
+
+const sRunPair& LobbyRuns() {
+    static const sRunPair runs = [] {
+        // Play on base and base + 1, the host's discovery on base + 3: apart from the ranges of the
+        // other two-program tests.
+        const int base = 52000 + static_cast<int>(getpid() % 1000) * 8;
+        const std::string host = "fixfps skipLogos skipTitle localport:" + std::to_string(base) + " frames 40000 quit";
+        const std::string client = "fixfps skipLogos skipTitle localport:" + std::to_string(base + 1) +
+                                   " connectport:" + std::to_string(base) + " frames 40000 quit";
+        return SharedRunPair("MenuLobbyProcessTest", [&] {
+            sRunPair made;
+            // The client opens its browser once the host's match exists, as a second player
+            // looks for a match that the first has made (a browser that found nothing searches
+            // again on its refresh key only).
+            std::atomic<bool> hosting{false};
+            std::thread hostRun([&] {
+                made.host = RunSide(host, "lobby_host.txt", [&](const std::string& log) {
+                    if (log.find("GVMultiMenu: interface 20\n") != std::string::npos) hosting = true;
+                });
+                hosting = true;
+            });
+            std::thread clientRun([&] {
+                while (!hosting)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                made.client = RunSide(client, "lobby_client.txt");
+            });
+            hostRun.join();
+            clientRun.join();
+            return made;
+        });
+    }();
+    return runs;
+}
+
+// The result line of a run: the page title and the reason.
+std::string ResultOf(const std::string& log) {
+    const size_t at = log.find(kResult);
+    if (at == std::string::npos) return {};
+    return log.substr(at + std::string(kResult).size(), log.find('\n', at) - at - std::string(kResult).size());
+}
+
+TEST(MenuLobbyProcessTest, BothReadyByTheLobbyKeyAndTheHostStartsOnceTheClientIsReady) {
+    const sRunResult& host = LobbyRuns().host;
+    const sRunResult& client = LobbyRuns().client;
+    EXPECT_EQ(host.status, 0) << host.errors;
+    EXPECT_EQ(client.status, 0) << client.errors;
+    // The client found the session by its browser, and both lobbies hold the two players.
+    EXPECT_NE(client.errors.find("GIMultiSessionBrowser: 1 session listed\n"), std::string::npos) << client.errors;
+    for (const sRunResult* run : {&host, &client})
+        EXPECT_NE(run->errors.find("GIMultiGameLobby: 2 rows occupied\n"), std::string::npos) << run->errors;
+    // The host readied first, then the client; only then did the host's key start the match.
+    const size_t hostReady = host.errors.find("MMultiPlayer: player 0 ready\n");
+    const size_t clientReady = host.errors.find("MMultiPlayer: player 1 ready\n");
+    const size_t start = host.errors.find("GIMultiGameLobby: start\n");
+    ASSERT_NE(hostReady, std::string::npos) << host.errors;
+    ASSERT_NE(clientReady, std::string::npos) << host.errors;
+    ASSERT_NE(start, std::string::npos) << host.errors;
+    EXPECT_LT(hostReady, start);
+    EXPECT_LT(clientReady, start);
+    for (const sRunResult* run : {&host, &client})
+        EXPECT_NE(run->errors.find("GGame::state 13\n"), std::string::npos) << run->errors;
+}
+
+TEST(MenuLobbyProcessTest, TheMatchEndsAtTheOneMinuteLimitWithTheSameResultOnBoth) {
+    const sRunResult& host = LobbyRuns().host;
+    const sRunResult& client = LobbyRuns().client;
+    const std::string hostResult = ResultOf(host.errors);
+    const std::string clientResult = ResultOf(client.errors);
+    ASSERT_FALSE(hostResult.empty()) << host.errors;
+    ASSERT_FALSE(clientResult.empty()) << client.errors;
+    // The time limit ended it, and both show the same winning side and reason.
+    EXPECT_TRUE(std::regex_match(hostResult, std::regex("FE\\.scoring_(USN|IJN)_wins, mp\\.end_timelimit")))
+        << hostResult;
+    EXPECT_EQ(clientResult, hostResult);
+    // Both ended the scene and went on to the front end's debriefing.
+    for (const sRunResult* run : {&host, &client}) {
+        const size_t played = run->errors.find("GGame::state 13\n");
+        ASSERT_NE(played, std::string::npos) << run->errors;
+        EXPECT_NE(run->errors.find("GGame::state 16\n", played), std::string::npos) << run->errors;
+    }
+}
+
+} // namespace
