@@ -95,7 +95,7 @@ void GIMinimap::Create() {
     GInterface::Create();
     if (cGuiManager* gui = cGuiManager::Instance()) root = gui->GetScreen("GUI_minimap", true, false);
     gaugeFading = false;
-    islandMap = FindIn(root, "minimap_islandmap_Icon");
+    islandMap = FindIn(FindIn(root, "minimap_clip_ClipBox"), "minimap_islandmap_Icon");
     captureGroup = FindIn(root, "capture_icon_Group");
     if (captureGroup) captureGroup->SetVisible(false);
     bigItem = FindIn(captureGroup, "icon_big_item_Icon");
@@ -107,6 +107,11 @@ void GIMinimap::Create() {
     const MSceneLoader* loader = GetSceneLoader();
     radarShot = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "",
                                                g_World ? g_World->GetGameMode() : kGameModeSingle);
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && ClassCast<cGuiIcon>(islandMap)) {
+        float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        float size[2] = {0.0f, 0.0f};
+        radarTexture.Attach(gui->GetTexture(cString(radarShot.c_str()), rect, size, 1.0f));
+    }
     if (const MGlobals* globals = GetGlobals()) {
         // The rim's range divides every position: one not above 0 counts as 1.
         range = globals->minimapRange > 0.0f ? globals->minimapRange : 1.0f;
@@ -372,4 +377,18 @@ void GIMinimap::Update(float frameTime) {
         }
     }
     DeleteUnusedItems();
+    ShowRadarWindow();
+}
+
+void GIMinimap::ShowRadarWindow() {
+    auto* icon = ClassCast<cGuiIcon>(islandMap);
+    if (!icon || !radarTexture) return;
+    // The playfield is laid out after the screens are made.
+    if (g_World) {
+        const cVector3& nw = g_World->playfield.NorthWest();
+        const cVector3& se = g_World->playfield.SouthEast();
+        if (se.x > nw.x && nw.z > se.z) border = {nw.x, nw.z, se.x, se.z};
+    }
+    const std::array<float, 4> window = map_geometry::RadarWindow(centre, range, border);
+    icon->SetStateTexture(0, radarTexture.Get(), window.data());
 }
