@@ -1,5 +1,6 @@
 #include "screens/map/Minimap.h"
 
+#include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
@@ -95,7 +96,7 @@ void GIMinimap::Create() {
     GInterface::Create();
     if (cGuiManager* gui = cGuiManager::Instance()) root = gui->GetScreen("GUI_minimap", true, false);
     gaugeFading = false;
-    islandMap = FindIn(FindIn(root, "minimap_clip_ClipBox"), "minimap_islandmap_Icon");
+    islandMap = FindIn(root, "minimap_islandmap_Icon");
     captureGroup = FindIn(root, "capture_icon_Group");
     if (captureGroup) captureGroup->SetVisible(false);
     bigItem = FindIn(captureGroup, "icon_big_item_Icon");
@@ -112,6 +113,7 @@ void GIMinimap::Create() {
         float size[2] = {0.0f, 0.0f};
         radarTexture.Attach(gui->GetTexture(cString(radarShot.c_str()), rect, size, 1.0f));
     }
+    DebugPrintf("GIMinimap: radar shot %s%s", radarShot.c_str(), radarTexture ? "" : " missing");
     if (const MGlobals* globals = GetGlobals()) {
         // The rim's range divides every position: one not above 0 counts as 1.
         range = globals->minimapRange > 0.0f ? globals->minimapRange : 1.0f;

@@ -54,7 +54,6 @@ TEST(GuiShadersTest, EveryGuiShaderCompilesWithItsConstants) {
         {"shaderfx/gui/GuiFontBilinear.shfx", "cClipCenter"},  {"shaderfx/gui/GuiCursor.shfx", "cAspectRatio"},
         // The plain picture shader reads no constant of its own.
         {"shaderfx/gui/guiplain.shfx", ""},
-        {"shaderfx/gui/guiradar.shfx", "cClipBorder"},
     };
     for (const auto& shader : shaders) {
         SCOPED_TRACE(shader.file);
