@@ -265,7 +265,10 @@ void GGame::HandlePauseInput() {
                            !spectating && !IsModeScreenBusy();
     const GIDialogBox* dialog = GIDialogBox::Instance();
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
-    if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
+    if (engineMovieSkipped && input->IsActionDown(kPauseAction)) {
+        // The press skipped the cut-scene; it does not pause as well.
+        input->ResetAction(kPauseAction);
+    } else if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
         // The pause key on a hint that holds the game confirms the hint; the pause menu then
         // opens as it would over the running game.
         cScreenTable* screens = cScreenTable::Instance();
