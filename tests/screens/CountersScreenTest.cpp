@@ -84,6 +84,7 @@ TEST(CountersScreenTest, TheCountdownLineShowsItsLabelAndTimeAndTheTimerGoesFirs
         EXPECT_TRUE(Find("counters_countdown_Group")->IsShown()) << c.left;
         EXPECT_EQ(Shown("counters_countdown_Group", "countdown_time_Text"), c.text) << c.left;
     }
+    EXPECT_TRUE(GetGuiManager()->FindLayer(cString("GUI_counters"))->IsShown());
     EXPECT_EQ(Shown("counters_countdown_Group", "countdown_label_Text"), "demo02.countdown");
     EXPECT_FLOAT_EQ(Find("counters_countdown_Group")->GetPosition().x, GICounters::kCountdownX);
     // A running counter timer shows its own time on the line.
@@ -95,6 +96,7 @@ TEST(CountersScreenTest, TheCountdownLineShowsItsLabelAndTimeAndTheTimerGoesFirs
     counters.SetTimer(0.0f);
     counters.Update(0.1f);
     EXPECT_FALSE(Find("counters_countdown_Group")->IsShown());
+    EXPECT_FALSE(GetGuiManager()->FindLayer(cString("GUI_counters"))->IsShown());
 }
 
 TEST(CountersScreenTest, ScoreDisplaysFillAGroupEachAtTheRightAndTheCoveredOnesHide) {

@@ -171,6 +171,8 @@ TEST(IslandTest, TheRadarShotDrawsTheIslandFromItsHeightsOnTheSeasGrid) {
     EXPECT_GT(green(at(268, 256)), blue(at(268, 256))) << "land east";
     EXPECT_GT(blue(at(256, 243)), red(at(256, 243))) << "sea north";
     EXPECT_GT(green(at(256, 256)), blue(at(256, 256))) << "the summit";
+    // 270 m north the ground stands 0.6 m out of the sea: the beach.
+    EXPECT_EQ(at(256, 244), 0xFFD2C286u);
     // Far out the sea is at its deepest; a 1 km line (x = 0) crosses column 255 only.
     EXPECT_EQ(at(450, 100), 0xFF173A58u);
     EXPECT_NE(at(255, 100), at(256, 100));
