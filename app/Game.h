@@ -660,6 +660,9 @@ public:
     // What the cut-scene asks of the game (made before the cut-scene, which calls it as it goes).
     cGameMovieHost movieHost{*this};
     std::unique_ptr<EngineMovie> engineMovie;
+    // The skip key ended the cut-scene in this frame: the same press (Escape is also the pause
+    // key) opens no pause menu.
+    bool engineMovieSkipped = false;
     // The living units of the local party, by list; valid until the world changes.
     std::array<std::vector<SEntity*>, 8> partyLists;
     void ResetTuningGlobals() { world.ResetTuningGlobals(); }

@@ -272,7 +272,10 @@ void GGame::HandlePauseInput() {
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
     if (input->IsActionDown(kPauseAction) && (mapSelect || !dialogFree))
         DebugPrintf("GGame: the pause key waits: map select %d, dialog %d", mapSelect ? 1 : 0, dialogFree ? 0 : 1);
-    if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
+    if (engineMovieSkipped && input->IsActionDown(kPauseAction)) {
+        // The press skipped the cut-scene; it does not pause as well.
+        input->ResetAction(kPauseAction);
+    } else if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
         // The pause key on a hint that holds the game confirms the hint; the pause menu then
         // opens as it would over the running game.
         cScreenTable* screens = cScreenTable::Instance();

@@ -590,6 +590,12 @@ void GGame::LoadScene() {
         ResetIdPools();
         RunScriptChunk("if thisTable == nil then thisTable = {} end");
         LoadLobbySettings();
+        // The lobby's switch is known only now: what the scene's buildings granted while it
+        // loaded goes again when the session plays without power-ups.
+        if (MPowerupManager* powerups = GetPowerupManager()) {
+            powerups->enabled = world.powerupsEnabled;
+            if (!powerups->enabled) powerups->Clear();
+        }
         RunScriptChunk("recon = nil");
         // The scene file's templates, the unit generators among them.
         WorldParams::RegisterEntityTypes();

@@ -543,6 +543,7 @@ void GGame::StartSceneMovie() {
 }
 
 void GGame::UpdateEngineMovie(float time) {
+    engineMovieSkipped = false;
     if (!engineMovie || (paused && !stepWhilePaused)) return;
     if (GIDialogBox* dialog = GIDialogBox::Instance()) dialog->focus = false;
     if (engineMovie->State() == EngineMovie::kStateEnd) {
@@ -555,6 +556,7 @@ void GGame::UpdateEngineMovie(float time) {
     if (skip && skip->IsActive() && !skip->WasActive()) {
         engineMovie->Finish();
         engineMovie.reset();
+        engineMovieSkipped = true;
         return;
     }
     // An unattended run ends the cut-scene from the third in-game report on (it stays until the

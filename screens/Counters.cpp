@@ -1,11 +1,18 @@
 #include "screens/Counters.h"
 
+#include "gui/core/GuiElement.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
 #include "screens/views/InGameView.h"
+#include "units/ReconLevels.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
+#include "world/entity/EntityScriptIds.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -19,12 +26,121 @@ bool Deliver(MCounterMsg& message) {
     return true;
 }
 
+cGuiElement* Child(cGuiElement* parent, const char* name) {
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+void SetText(cGuiElement* parent, const char* name, const cString& text, bool translate) {
+    if (auto* element = ClassCast<cGuiText>(Child(parent, name))) element->SetText(text, translate);
+}
+
+void SetShown(cGuiElement* element, bool shown) {
+    if (element) element->SetVisible(shown);
+}
+
 } // namespace
 
 GICounters* GICounters::Get() {
     if (!g_InGameView) return nullptr;
-    if (!g_InGameView->counters) g_InGameView->counters = std::make_unique<GICounters>();
+    if (!g_InGameView->counters) {
+        g_InGameView->counters = std::make_unique<GICounters>();
+        g_InGameView->counters->BuildGui();
+    }
     return g_InGameView->counters.get();
+}
+
+GICounters::~GICounters() {
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && root && gui->FindLayer(root->GetLayerName()) == root)
+        gui->DeleteElement(root);
+}
+
+void GICounters::BuildGui() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui || root) return;
+    root = gui->GetScreen("GUI_counters", true, false);
+    countdownGroup = Child(root, "counters_countdown_Group");
+    hitPointGroup = Child(root, "counters_hp_Group");
+    for (size_t i = 0; i < scoreGroups.size(); ++i) {
+        const std::string name = "counters_score" + std::to_string(i + 1) + "_Group";
+        scoreGroups[i] = Child(root, name.c_str());
+    }
+}
+
+void GICounters::ShowCountdown(const cString& label) {
+    countdownShown = true;
+    countdownLabel = label;
+    countdownLeft = 0.0f;
+}
+
+void GICounters::HideCountdown() {
+    countdownShown = false;
+    countdownLabel = cString();
+}
+
+void GICounters::SetCountdownLeft(float seconds) {
+    countdownLeft = std::max(seconds, 0.0f);
+}
+
+cString GICounters::CountdownTimeText() const {
+    if (timerShown) return timerText;
+    const auto seconds = static_cast<int32_t>(std::ceil(countdownLeft));
+    return TimerText(seconds, TimerFormat(static_cast<float>(seconds)));
+}
+
+void GICounters::Update(float time) {
+    UpdateTimer(time);
+    Layout();
+    Draw();
+}
+
+void GICounters::Draw() {
+    if (!root) return;
+    root->SetVisible(!items.empty());
+    SetShown(countdownGroup, false);
+    SetShown(hitPointGroup, false);
+    for (cGuiElement* group : scoreGroups)
+        SetShown(group, false);
+    const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
+    const int32_t party = local ? local->party : 0;
+    size_t score = 0;
+    for (const Item& item : items) {
+        if (!item.Visible()) continue;
+        if (item.kind == ItemKind::kCountdown && countdownGroup) {
+            SetShown(countdownGroup, true);
+            countdownGroup->SetPosX(item.x);
+            SetText(countdownGroup, "countdown_label_Text", countdownLabel, true);
+            SetText(countdownGroup, "countdown_time_Text", CountdownTimeText(), false);
+        } else if (item.kind == ItemKind::kHitPoints && hitPointGroup) {
+            SetShown(hitPointGroup, true);
+            hitPointGroup->SetPosX(item.x);
+            SetText(hitPointGroup, "hp_title_Text", unitTitle, true);
+            for (size_t row = 0; row < kHitPointRows; ++row) {
+                const std::string name = "hp_name" + std::to_string(row + 1) + "_Text";
+                const std::string value = "hp_value" + std::to_string(row + 1) + "_Text";
+                SEntity* unit = row < unitIds.size() ? EntityFromGameId(unitIds[row]) : nullptr;
+                SetShown(Child(hitPointGroup, name.c_str()), unit != nullptr);
+                SetShown(Child(hitPointGroup, value.c_str()), unit != nullptr);
+                if (!unit) continue;
+                char share[16];
+                std::snprintf(share, sizeof share, "%d%%",
+                              static_cast<int32_t>(std::lround(unit->GetHpFraction() * 100.0f)));
+                SetText(hitPointGroup, name.c_str(), GetReconDisplayName(party, unit), true);
+                SetText(hitPointGroup, value.c_str(), cString(share), false);
+            }
+        } else if (item.kind == ItemKind::kScore && score < scoreGroups.size() && scoreGroups[score]) {
+            cGuiElement* group = scoreGroups[score++];
+            const auto found = scores.find(item.counter);
+            if (found == scores.end()) continue;
+            const ScoreDisplay& display = found->second;
+            SetShown(group, true);
+            group->SetPosX(item.x);
+            SetText(group, "score_title_Text", display.title, true);
+            SetText(group, "score_text_Text", display.text, true);
+            char values[24] = "";
+            if (display.hasValues) std::snprintf(values, sizeof values, "%d / %d", display.value1, display.value2);
+            SetText(group, "score_values_Text", cString(values), false);
+        }
+    }
 }
 
 bool GICounters::DisplayUnitHP(int32_t slot, const std::vector<SEntity*>& units, const cString& title) {
@@ -150,7 +266,7 @@ void GICounters::Layout(bool mapShown) {
     if (unitDisplayShown) add(ItemKind::kHitPoints, 0, kHitPointsX);
     for (const auto& [counter, display] : scores)
         add(ItemKind::kScore, counter, kScoresX);
-    if (timerShown) add(ItemKind::kCountdown, 0, kCountdownX);
+    if (timerShown || countdownShown) add(ItemKind::kCountdown, 0, kCountdownX);
     if (mapShown)
         for (Item& item : laid)
             if (item.Visible() && item.x >= kMapCoveredX) item.mapMark = true;

@@ -1,20 +1,20 @@
 #pragma once
-// Minimal: it keeps the displays that the counter messages ask for, the counter timer, the
-// countdown line's text and the items' places across the screen with their hidings; it lacks the
-// "GUI_counters" layout that draws them and the units' hit points in the display.
-//
 // The counters screen of the in-game view: a hit-point display of chosen units and numbered score
-// displays, each addressed to a player slot. The host (or a single game) builds the MT_COUNTER
-// messages; the slot's own machine applies them.
+// displays, each addressed to a player slot, and the countdown line. The host (or a single game)
+// builds the MT_COUNTER messages; the slot's own machine applies them. Its layout "GUI_counters"
+// draws the shown items at their places.
 #include "core/String.h"
 #include "screens/Interface.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 class MCounterMsg;
 class SEntity;
+class cGuiElement;
+class cGuiLayer;
 
 class GICounters : public GInterface {
 public:
@@ -31,6 +31,10 @@ public:
     };
 
     GICounters() : GInterface(kNoId) {}
+    ~GICounters() override;
+    // The rows of the hit-point display and the score displays the layout holds.
+    static constexpr size_t kHitPointRows = 8;
+    static constexpr size_t kScoreGroups = 4;
 
     // The screen of the running scene's in-game view, made on the first request; null without a
     // running scene.
@@ -58,7 +62,25 @@ public:
     // seconds ("%02d:%02d") or seconds ("%02d") by the format.
     void UpdateTimer(float time);
     static cString TimerText(int32_t seconds, int32_t format);
-    void Update(float time) override { UpdateTimer(time); }
+    // Runs the timer down, lays the items out and draws them.
+    void Update(float time) override;
+
+    // The countdown line of a mission's countdown: its label (a text key), and the time left as
+    // the countdown reports it each frame.
+    void ShowCountdown(const cString& label);
+    void HideCountdown();
+    void SetCountdownLeft(float seconds);
+    bool countdownShown = false;
+    cString countdownLabel;
+    float countdownLeft = 0.0f;
+    // The countdown line's time: the counter timer's while it runs, else the countdown's whole
+    // seconds left (rounded up) in the format of their length.
+    cString CountdownTimeText() const;
+
+    // Loads the layout and finds its elements (without a GUI the screen keeps its state only).
+    void BuildGui() override;
+    // Shows the items' groups at their places with their texts; hides the rest.
+    void Draw();
 
     // --- The drawn items: one for each shown display, at its place across the screen (0 the left
     // edge, 1 the right). An item is visible unless one of the two hidings marked it.
@@ -109,4 +131,8 @@ public:
 
 private:
     std::vector<Item> items;
+    cGuiLayer* root = nullptr;
+    cGuiElement* countdownGroup = nullptr;
+    cGuiElement* hitPointGroup = nullptr;
+    std::array<cGuiElement*, kScoreGroups> scoreGroups{};
 };

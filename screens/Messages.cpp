@@ -17,6 +17,7 @@
 #include "mission/RadioMessage.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
+#include "screens/Counters.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
 #include "screens/hud/Selector.h"
@@ -720,4 +721,21 @@ void GIMessages::UpdateSoundFade(float dt) {
 void GIMessages::StepFaders(float frameTime) {
     UpdateBlackout(frameTime);
     UpdateSoundFade(frameTime);
+}
+
+void GIMessages::ShowCountdownLine(const cString& label) {
+    if (GICounters* counters = GICounters::Get()) counters->ShowCountdown(label);
+}
+
+void GIMessages::HideCountdownLine() {
+    if (GICounters* counters = GICounters::Get()) counters->HideCountdown();
+}
+
+void GIMessages::ShowCountdownTime(float /*share*/, float secondsLeft) {
+    if (GICounters* counters = GICounters::Get()) counters->SetCountdownLeft(secondsLeft);
+}
+
+void GIMessages::HideCountdownTime() {
+    // The countdown ran out: its line goes with its time.
+    if (GICounters* counters = GICounters::Get()) counters->HideCountdown();
 }

@@ -162,11 +162,11 @@ public:
     Times ShowCaption(const cString& text) override;
     void SetCaptionAlpha(float alpha) override;
     void HideCaption() override;
-    // The countdown belongs to the counters screen and the minimap.
-    void ShowCountdownLine(const cString&) override {}
-    void HideCountdownLine() override {}
-    void ShowCountdownTime(float, float) override {}
-    void HideCountdownTime() override {}
+    // The countdown belongs to the counters screen, which draws its line and time.
+    void ShowCountdownLine(const cString& label) override;
+    void HideCountdownLine() override;
+    void ShowCountdownTime(float share, float secondsLeft) override;
+    void HideCountdownTime() override;
     bool CaptionShown() const;
 
     float DialogFadeTime = 0.3f;

@@ -9,12 +9,23 @@ GuiScreen = {
 	Priority = 480,
 	RenderOrder = 48,
 
-	minimap_islandmap_Icon = {
-		Pos = { 0.8, 0.05, 0 },
+	-- The sea round the radar picture, where the picture has not loaded.
+	minimap_back_Icon = {
+		Pos = { 0.8, 0.05, 1 },
 		Size = { 0.1667, 0.2222 },
 		WideScreenAlign = "Right",
 		Color = { 0.1, 0.25, 0.3, 0.6 },
 		States = Ring,
+	},
+	-- The radar picture, turned with the camera about the minimap's centre; the code sets its
+	-- picture and the part of it round the player's unit.
+	minimap_islandmap_Icon = {
+		Pos = { 0.88335, 0.1611, 0 },
+		Size = { 0.1667, 0.2222 },
+		Pivot = { 0.5, 0.5 },
+		WideScreenAlign = "Right",
+		Color = { 1, 1, 1, 0.85 },
+		States = Square,
 	},
 	minimap_compass_Icon = {
 		Pos = { 0.8, 0.05, -1 },

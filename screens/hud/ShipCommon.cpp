@@ -340,12 +340,19 @@ void GIShipCommon::UpdateRelationIcon() {
     SEntity* ship = shipLink.GetSubject();
     if (!ship || !relationIcon) return;
     const auto* vehicle = dynamic_cast<const MVehicle*>(ship);
+    const bool following = vehicle && vehicle->formation && !IsFormationLeader(ship);
+    // The ship took a follow order since the last frame: the icon flies in to show it. A ship
+    // that was just handed over only shows how it stands.
+    const bool newlyFollowing = following && !relationWasFollowing && ship->Id() == relationSeenId;
+    relationWasFollowing = following;
+    relationSeenId = ship->Id();
     if (SubmarineOf(ship) || !vehicle || !vehicle->formation) {
         relationIcon->SetVisible(false);
         return;
     }
+    if (newlyFollowing) StartRelationAnimation();
     relationIcon->SetVisible(true);
-    relationIcon->ShowState(IsFormationLeader(ship) ? 0 : 1, cGuiIcon::kWhole, 1.0f);
+    relationIcon->ShowState(following ? 1 : 0, cGuiIcon::kWhole, 1.0f);
 }
 
 void GIShipCommon::UpdateRelationFlight(float dt) {

@@ -129,6 +129,9 @@ private:
     float relationFlight = 0.0f;
     bool relationFlying = false;
     uint16_t relationShipId = 0;
+    // The held ship as the last frame saw it: its id and whether it followed a leader.
+    uint16_t relationSeenId = 0;
+    bool relationWasFollowing = false;
     bool hasPlanes = false;
     bool hasTroops = false;
     bool hasBombPlatforms = false;

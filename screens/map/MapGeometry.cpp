@@ -213,6 +213,20 @@ std::string RadarShotTexture(const std::string& scenePath, int32_t gameMode) {
     return "interface/textures/gui/radarshots/" + name + suffix + ".dds";
 }
 
+std::array<float, 4> RadarWindow(const cVector3& centre, float range, const std::array<float, 4>& border) {
+    // The layout's rim lies kRimScale beyond the range at which the icons stop (80 of 1024 and
+    // of 768 against a minimap 0.1667 by 0.2222 across).
+    constexpr float kRimScale = 0.08335f * 1024.0f / 80.0f;
+    const float width = border[2] - border[0];
+    const float height = border[1] - border[3];
+    if (!(width > 0.0f) || !(height > 0.0f)) return {0.0f, 0.0f, 1.0f, 1.0f};
+    const float u = (centre.x - border[0]) / width;
+    const float v = (border[1] - centre.z) / height;
+    const float du = range * kRimScale / width;
+    const float dv = range * kRimScale / height;
+    return {u - du, v - dv, u + du, v + dv};
+}
+
 int32_t PingState(int32_t type, bool beyondRim) {
     if (beyondRim) return 1;
     return type == 1 ? 2 : type == 2 ? 3 : 0;

@@ -90,6 +90,10 @@ float ZoomLerp(float s1, float s2, float s3, float s4, float zoom);
 void MinimapPosition(const cVector3& q, const cVector3& c, float range, float r, float& x, float& y);
 // The radar shot's texture for a scene file and a game mode.
 std::string RadarShotTexture(const std::string& scenePath, int32_t gameMode);
+// The part of the radar shot (left, top, right, bottom in 0..1) that the round minimap shows round
+// the centre: the shot spans the playfield border (minimum x, top z, maximum x, bottom z) and the
+// minimap's rim lies a little beyond the icons' range. The whole shot for an empty border.
+std::array<float, 4> RadarWindow(const cVector3& centre, float range, const std::array<float, 4>& border);
 // The visual state of a ping item: 1 beyond the rim, else 2 for attack, 3 for defend, 0 for others.
 int32_t PingState(int32_t type, bool beyondRim);
 // The ping's alpha: (end - now) / 2 clamped to 0..1.

@@ -1,5 +1,6 @@
 #include "screens/map/Minimap.h"
 
+#include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
@@ -107,6 +108,12 @@ void GIMinimap::Create() {
     const MSceneLoader* loader = GetSceneLoader();
     radarShot = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "",
                                                g_World ? g_World->GetGameMode() : kGameModeSingle);
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && ClassCast<cGuiIcon>(islandMap)) {
+        float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        float size[2] = {0.0f, 0.0f};
+        radarTexture.Attach(gui->GetTexture(cString(radarShot.c_str()), rect, size, 1.0f));
+    }
+    DebugPrintf("GIMinimap: radar shot %s%s", radarShot.c_str(), radarTexture ? "" : " missing");
     if (const MGlobals* globals = GetGlobals()) {
         // The rim's range divides every position: one not above 0 counts as 1.
         range = globals->minimapRange > 0.0f ? globals->minimapRange : 1.0f;
@@ -372,4 +379,18 @@ void GIMinimap::Update(float frameTime) {
         }
     }
     DeleteUnusedItems();
+    ShowRadarWindow();
+}
+
+void GIMinimap::ShowRadarWindow() {
+    auto* icon = ClassCast<cGuiIcon>(islandMap);
+    if (!icon || !radarTexture) return;
+    // The playfield is laid out after the screens are made.
+    if (g_World) {
+        const cVector3& nw = g_World->playfield.NorthWest();
+        const cVector3& se = g_World->playfield.SouthEast();
+        if (se.x > nw.x && nw.z > se.z) border = {nw.x, nw.z, se.x, se.z};
+    }
+    const std::array<float, 4> window = map_geometry::RadarWindow(centre, range, border);
+    icon->SetStateTexture(0, radarTexture.Get(), window.data());
 }

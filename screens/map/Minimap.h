@@ -6,8 +6,10 @@
 // lies within a neutral command building's landing range, the capture gauge.
 //
 // The minimap links itself to every unit it draws: a unit that goes away takes its icon along.
+#include "core/RefCounted.h"
 #include "core/link/LinkObserver.h"
 #include "core/math/Vector3.h"
+#include "render/Texture.h"
 #include "screens/Interface.h"
 
 #include <array>
@@ -97,6 +99,8 @@ public:
     size_t SideItemCount() const { return sideItems.size(); }
     const MinimapSideItem* SideItem(SEntity* unit) const;
     const std::string& RadarShot() const { return radarShot; }
+    // The playfield border the radar shot spans.
+    std::array<float, 4> border{-6000.0f, 6000.0f, 6000.0f, -6000.0f};
     // The minimap's rim and listing ranges ("MinimapRange", "VisibilityRange").
     float range = 1000.0f;
     float visibilityRange = 1000.0f;
@@ -120,6 +124,8 @@ private:
     void OnShow() override;
     void OnHide() override;
     void ShowArc(cGuiSection* section, float value, float angle, float u1);
+    // Shows the radar shot's part round the centre on the turning picture.
+    void ShowRadarWindow();
     void MarkObjectives(SEntity* target, float r, int32_t party);
     const float* SideColour(int32_t party) const;
 
@@ -151,5 +157,6 @@ private:
     float gaugeElapsed = 0.0f;
     bool gaugeFading = false;
     std::string radarShot;
+    cRefPtr<cTexture> radarTexture;
     MPingList* pingList = nullptr;
 };

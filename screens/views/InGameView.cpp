@@ -597,8 +597,10 @@ void GVInGame::Update(float time) {
         if (powerUps->ShouldBeVisible() && !(manager && manager->HasLocalPowerups())) powerUps->Hide();
         powerUps->UpdateInfoPanel();
     }
-    // The screen pass updates the registered screens; the panel is the view's own.
+    // The screen pass updates the registered screens; the panel and the counters are the view's
+    // own.
     if (warnings->IsShown()) warnings->Update(time);
+    if (counters) counters->Update(time);
     // The pause menu reports itself while it is up.
     if (cAutomation* automation = cAutomation::Instance(); automation && active && !(pause && pause->IsShown()))
         automation->OnScreenEvent(cAutomation::kEventInGame);

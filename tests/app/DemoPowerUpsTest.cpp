@@ -1,7 +1,8 @@
 // The power-up display on the running demo mission in this process, with the real layouts and the
-// demo's power-up classes: the display borrows the support manager's ring, fills its ready ring
-// with an entry per use left, walks and stops at the ends of a short list, fires the selected
-// power-up, fades when the list shrinks and gives the ring back when it closes.
+// demo's power-up classes: the mission gives the player one power-up; the display borrows the
+// support manager's ring, fills its ready ring with an entry per use left, walks and stops at the
+// ends of a short list, fires the selected power-up, fades when the list shrinks and gives the
+// ring back when it closes.
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
 #include "mission/HintSystem.h"
@@ -25,6 +26,13 @@ protected:
         manager = GetPowerupManager();
         ASSERT_NE(manager, nullptr);
         local = g_World->localPlayer;
+        // The mission gives the player "Full steam" with two uses; the cases below start from
+        // nothing held.
+        const auto& held = manager->Held(local);
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_STREQ(held[0]->powerupClass->name.CStr(), "pup_full_steam");
+        EXPECT_EQ(held[0]->usesLeft, 2);
+        manager->Clear();
     }
     // The hints the demo keeps on screen hold the display's update back while they are critical.
     void FrameWithoutHints() {

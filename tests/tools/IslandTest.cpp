@@ -1,9 +1,11 @@
 // The demo island: its heightmap in data/ is the generator's output, and ground queries on the
-// terrain the landscape builds from model and heightmap answer the heights the model shows.
+// terrain the landscape builds from model and heightmap answer the heights the model shows; the
+// minimap's radar shot draws the island from the same heights.
 #include "tools/island/IslandNav.h"
 #include "tools/island/IslandShape.h"
 #include "tools/island/IslandTerrain.h"
 #include "tools/model/IslandMesh.h"
+#include "tools/texture/TextureWriter.h"
 
 #include "support/TestPaths.h"
 #include "scene/ModelResource.h"
@@ -159,4 +161,28 @@ TEST(IslandTest, TerrainGridOfTheDemoSceneIsTheBuildersAndClearsTheIsland) {
             EXPECT_GE(steep->HeightAt(x, z) + 1.0f, island::Height(x, z)) << x << " " << z;
         }
     EXPECT_GT(gentle->HeightAt(200.0f, 0.0f), steep->HeightAt(200.0f, 0.0f));
+}
+
+TEST(IslandTest, TheRadarShotDrawsTheIslandFromItsHeightsOnTheSeasGrid) {
+    // 512 pixels over 12 km: 23.4375 m each, the origin between columns 255 and 256.
+    const texturewriter::sPicture picture = texturewriter::MakePattern("islandradar", 512, 512);
+    ASSERT_EQ(picture.pixels.size(), 512u * 512u);
+    const auto at = [&](uint32_t x, uint32_t y) { return picture.pixels[static_cast<size_t>(y) * 512 + x]; };
+    const auto red = [](uint32_t p) { return (p >> 16) & 0xFFu; };
+    const auto green = [](uint32_t p) { return (p >> 8) & 0xFFu; };
+    const auto blue = [](uint32_t p) { return p & 0xFFu; };
+    // The island is longer along x: 293 m east of the middle it stands 6.0 m high, 293 m north
+    // of it the ground lies 4.0 m under the sea.
+    EXPECT_GT(green(at(268, 256)), blue(at(268, 256))) << "land east";
+    EXPECT_GT(blue(at(256, 243)), red(at(256, 243))) << "sea north";
+    EXPECT_GT(green(at(256, 256)), blue(at(256, 256))) << "the summit";
+    // 270 m north the ground stands 0.6 m out of the sea: the beach.
+    EXPECT_EQ(at(256, 244), 0xFFD2C286u);
+    // Far out the sea is at its deepest; a 1 km line (x = 0) crosses column 255 only.
+    EXPECT_EQ(at(450, 100), 0xFF173A58u);
+    EXPECT_NE(at(255, 100), at(256, 100));
+    EXPECT_EQ(at(256, 100), at(257, 100));
+    // The playfield's edge.
+    EXPECT_EQ(at(0, 0), 0xFF0A1620u);
+    EXPECT_EQ(at(511, 300), 0xFF0A1620u);
 }

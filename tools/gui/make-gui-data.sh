@@ -31,7 +31,8 @@ mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/rada
 # The lobby's and the order of battle's picture for "no unit".
 mkdir -p "$data/interface/textures/fe/lobby"
 "$build/tools/mktex" checker 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
-"$build/tools/mktex" sky_a 256 256 "$data/interface/textures/gui/radarshots/demo01.dds"
+# The single game's radar shot: the demo island from its height function, for the minimap.
+"$build/tools/mktex" islandradar 512 512 "$data/interface/textures/gui/radarshots/demo01.dds" --dxt1
 # demo01's radar shots of the multiplayer menus, one per game mode and island-capture size.
 for suffix in C D E ICH ICL ICM ICS S; do
 	"$build/tools/mktex" radarshot 128 128 "$data/interface/textures/gui/radarshots/demo01_$suffix.tga"

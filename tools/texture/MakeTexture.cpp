@@ -1,5 +1,5 @@
 // mktex <pattern> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]: writes a texture of a
-// procedural pattern (white, error, checker, gradient, radarshot and the others of the writer). TGA files are 32-bit; DDS files are 32-bit
+// procedural pattern (white, error, checker, gradient, radarshot, islandradar and the others of the writer). TGA files are 32-bit; DDS files are 32-bit
 // ARGB or, with --dxt1, DXT1, with the whole mip chain under --mips.
 #include "tools/texture/TextureWriter.h"
 

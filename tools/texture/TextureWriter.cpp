@@ -2,6 +2,7 @@
 
 #include "tools/texture/GroundPatterns.h"
 #include "tools/texture/PaintPatterns.h"
+#include "tools/island/IslandShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -425,6 +426,37 @@ uint32_t ModeChartPixel(const std::string& name, uint32_t x, uint32_t y, uint32_
     return RadarPixel(x, y, width, height);
 }
 
+// The single game's radar shot of the demo island: the playfield 12 km a side seen from above,
+// north up, the sea darkening with depth under a grid of 1 km squares, the island's beach, grass
+// and bare summit from its own height function, and a dark rim where the playfield ends.
+uint32_t IslandRadarPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    constexpr float kExtent = 12000.0f;
+    constexpr float kGrid = 1000.0f;
+    if (x == 0 || y == 0 || x + 1 == width || y + 1 == height) return 0xFF0A1620u;
+    const float cell = kExtent / static_cast<float>(width);
+    const float wx = -kExtent / 2.0f + (static_cast<float>(x) + 0.5f) * cell;
+    const float wz = kExtent / 2.0f - (static_cast<float>(y) + 0.5f) * kExtent / static_cast<float>(height);
+    const float h = island::Height(wx, wz);
+    const auto mix = [](uint32_t a, uint32_t b, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const float ca = static_cast<float>((a >> shift) & 0xFFu);
+            const float cb = static_cast<float>((b >> shift) & 0xFFu);
+            out |= static_cast<uint32_t>(ca + (cb - ca) * t + 0.5f) << shift;
+        }
+        return out;
+    };
+    if (h > 1.5f) return mix(0xFF4E7A36u, 0xFF8C7C5Au, (h - 1.5f) / (island::kPeak - 1.5f));
+    if (h > 0.0f) return 0xFFD2C286u;
+    // A grid line on the pixel whose span a 1 km line crosses (its left or top edge included).
+    const float cellZ = kExtent / static_cast<float>(height);
+    const auto crosses = [](float from, float to) { return std::floor(from / kGrid) != std::floor(to / kGrid); };
+    const bool line = crosses(wx - cell * 0.5f, wx + cell * 0.5f) || crosses(wz - cellZ * 0.5f, wz + cellZ * 0.5f);
+    const uint32_t sea = mix(0xFF3F8AAAu, 0xFF173A58u, h / island::kSeaFloor);
+    return line ? mix(sea, 0xFF5A86A8u, 0.45f) : sea;
+}
+
 } // namespace
 
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
@@ -471,6 +503,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = ModeChartPixel(name, x, y, width, height);
             } else if (name == "radarshot") {
                 p = RadarPixel(x, y, width, height);
+            } else if (name == "islandradar") {
+                p = IslandRadarPixel(x, y, width, height);
             } else if (name == "sky_a" || name == "sky_b" || name == "sky_c" || name == "puff" || name == "raindrop" ||
                        name == "waterdrop" || name == "lightning" || name == "bolt") {
                 p = SkyPixel(name, x, y, width, height);

@@ -198,11 +198,16 @@ Inputs = {
 	[216] = { groups = FORMATION, inputs = { { press = { MOUSE, 0 } } } },
 	[221] = { groups = FORMATION, inputs = { { press = { PAD, LSTICK_X } } } },
 	[222] = { groups = FORMATION, inputs = { { press = { PAD, LSTICK_Y }, mul = -1 } } },
-	-- Lists of the order overlay and the formation overlay: up and down.
-	[282] = { groups = { 0, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
-	[283] = { groups = { 0, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
-	-- The support manager's confirm: its press-state tracker tells a quick confirm from a held one.
-	[255] = { groups = PLAY, helper = true, inputs = { { press = { PAD, PAD_A } } } },
+	-- Lists of the order overlay, the formation overlay, the support manager and the power-up
+	-- display: up and down (the last two read them only while they are open).
+	[282] = { groups = { 0, 1, 4, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, UP } }, { press = { PAD, PAD_UP } } } },
+	[283] = { groups = { 0, 1, 4, 27, 30, 15 }, helper = true, inputs = { { press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } } } },
+	-- The support manager's unit level and back to its sources, the power-up display's rings.
+	[280] = { groups = PLAY, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
+	[281] = { groups = PLAY, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
+	-- The confirm of the support manager and the power-up display (Enter, the pad's A): its
+	-- press-state tracker tells a quick confirm from a held one.
+	[255] = { groups = PLAY, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
 	-- Opens and closes the support manager.
 	[279] = { groups = PLAY, inputs = { { press = { KEY, F2 } } } },
 	-- Opens and closes the power-up display.

@@ -74,6 +74,8 @@ function luaStageInit()
 		AddListener("command", "demo01Command", {callback = "demo01Command", entity = {fightersUnit}, target = {},
 			command = {}, status = {}})
 	end
+	-- Power-ups: "Full steam" for the player to fire from the power-up display (F3), twice.
+	AddPowerup({classID = "pup_full_steam", useLimit = 2})
 	-- A school of fish under the water off the island.
 	InsertFishSchool(3, DoVector3(40, -20, 120))
 	-- Flotsam strewn over the bay north of the summit, in the free camera's view, and a flag waving

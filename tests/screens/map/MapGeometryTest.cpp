@@ -272,3 +272,28 @@ TEST(MapGeometryTest, TheRadarShotIsTheSceneNameCutToTwentyWithTheModesSuffix) {
                   std::string("interface/textures/gui/radarshots/") + c.texture + ".dds")
             << c.path << " " << c.mode;
 }
+
+TEST(MapGeometryTest, TheRadarWindowIsThePlayfieldsPartRoundTheCentreOutToTheRim) {
+    // The rim lies 0.08335 * 1024 / 80 = 1.066880 ranges out; on a 12 km playfield a 3 km range
+    // shows 3200.64 m each way, 0.266720 of the shot.
+    const std::array<float, 4> field = {-6000.0f, 6000.0f, 6000.0f, -6000.0f};
+    const struct {
+        const char* name;
+        cVector3 centre;
+        float range;
+        std::array<float, 4> border;
+        std::array<float, 4> window;
+    } cases[] = {
+        {"the middle", {0, 0, 0}, 3000.0f, field, {0.23328f, 0.23328f, 0.76672f, 0.76672f}},
+        // East is right; north is up, where v is small: z -1500 lies below the middle.
+        {"east and south", {3000, 12, -1500}, 3000.0f, field, {0.48328f, 0.35828f, 1.01672f, 0.89172f}},
+        // A field twice as long in x as in z.
+        {"a long field", {0, 0, 1000}, 1000.0f, {-4000, 1000, 4000, -3000}, {0.36664f, -0.26672f, 0.63336f, 0.26672f}},
+        {"no field", {5, 0, 5}, 3000.0f, {0, 0, 0, 0}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const std::array<float, 4> window = RadarWindow(c.centre, c.range, c.border);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(window[i], c.window[i], 1e-4f) << c.name << " " << i;
+    }
+}
