@@ -56,7 +56,7 @@ TEST(StageTimer, AnOuterStageKeepsOnlyTheTimeItsInnerStagesDidNotTake) {
     double now = 0.0;
     cStageTimer timer([&now] { return now; }, [] {});
     timer.FramePresented();
-    // A batch of 50 ms whose two items took 20 and 15 ms; the rest is its own (clears, targets).
+    // A batch of 52 ms whose two items took 20 and 15 ms; the rest is its own (clears, targets).
     timer.Begin();
     now += 0.005;
     timer.Begin();
@@ -65,18 +65,22 @@ TEST(StageTimer, AnOuterStageKeepsOnlyTheTimeItsInnerStagesDidNotTake) {
     timer.Begin();
     now += 0.015;
     timer.End("POST:World/ocean");
-    now += 0.010;
+    now += 0.012;
     timer.End("POST:World");
     now += 0.050;
     timer.FramePresented();
+    const std::vector<cStageTimer::sStage> stages = timer.Stages();
+    ASSERT_EQ(stages.size(), 3u);
+    // Most expensive first.
+    EXPECT_EQ(stages[0].name, "POST:World/lit");
+    EXPECT_NEAR(stages[0].seconds, 0.020, 1e-9);
+    EXPECT_EQ(stages[1].name, "POST:World");
+    EXPECT_NEAR(stages[1].seconds, 0.017, 1e-9);
+    EXPECT_EQ(stages[2].name, "POST:World/ocean");
+    EXPECT_NEAR(stages[2].seconds, 0.015, 1e-9);
     double sum = 0.0;
-    for (const cStageTimer::sStage& stage : timer.Stages()) {
+    for (const cStageTimer::sStage& stage : stages)
         sum += stage.seconds;
-        if (stage.name == "POST:World") EXPECT_NEAR(stage.seconds, 0.015, 1e-9);
-        if (stage.name == "POST:World/lit") EXPECT_NEAR(stage.seconds, 0.020, 1e-9);
-        if (stage.name == "POST:World/ocean") EXPECT_NEAR(stage.seconds, 0.015, 1e-9);
-    }
-    EXPECT_EQ(timer.Stages().size(), 3u);
     // Nothing is counted twice: the stages add up to the batch's wall time.
-    EXPECT_NEAR(sum, 0.050, 1e-9);
+    EXPECT_NEAR(sum, 0.052, 1e-9);
 }

@@ -49,7 +49,7 @@ TEST(FpsDisplay, EachWindowCountsOnlyItsOwnFramesAndTheTimeBeforeTheFirstFrameIs
         display.Update(0.05f);
     }
     EXPECT_EQ(display.Rate(), 16);
-    EXPECT_EQ(display.Key(), cString("globals.fps|.: 16"));
+    EXPECT_STREQ(display.Key().CStr(), "globals.fps|.: 16");
     // The machine slows down: the next window shows the new rate alone (2 frames in 0.75 s).
     now += 0.375;
     display.Update(0.05f);
@@ -57,5 +57,5 @@ TEST(FpsDisplay, EachWindowCountsOnlyItsOwnFramesAndTheTimeBeforeTheFirstFrameIs
     now += 0.375;
     display.Update(0.05f);
     EXPECT_EQ(display.Rate(), 3);
-    EXPECT_EQ(display.Key(), cString("globals.fps|.: 3"));
+    EXPECT_STREQ(display.Key().CStr(), "globals.fps|.: 3");
 }
