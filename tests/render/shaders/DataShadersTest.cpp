@@ -194,8 +194,9 @@ TEST(DataShadersTest, LitPassesWithoutShadowsLeaveTheShadowMapAndItsCoordinatesO
         const sPassTexts unshadowed = CompilePass(main, combiner, false, true, false, false);
         ASSERT_TRUE(shadowed.ok) << shadowed.errors;
         ASSERT_TRUE(unshadowed.ok) << unshadowed.errors;
-        EXPECT_NE(shadowed.pixelListing.find("ShadowMap"), std::string::npos);
-        EXPECT_EQ(unshadowed.pixelListing.find("ShadowMap"), std::string::npos);
+        // The shadow map is read no more: one sampler fewer.
+        EXPECT_GT(CountOf(shadowed.pixelListing, "sampler"), CountOf(unshadowed.pixelListing, "sampler"))
+            << shadowed.pixelListing << unshadowed.pixelListing;
         // The four split coordinates (twelve to sixteen components, three or four registers) are no
         // longer handed over.
         const size_t shadowedInputs = CountOf(shadowed.pixelListing, "dcl_texcoord");
