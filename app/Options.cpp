@@ -5,6 +5,8 @@
 #include "core/Util.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/window/WindowBase.h"
+#include "environment/WaterEnvironment.h"
+#include "environment/ocean/OceanSurface.h"
 #include "files/SaveData.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/FontManager.h"
@@ -287,6 +289,10 @@ void MOptions::Apply() {
     // The world's set-up gives the camera its factor and then applies the options: the no-LOD flag
     // must survive this step, or it would never take effect.
     if (g_Game && g_World->camera) g_World->camera->SetLodScale(CameraDetailFactor());
+    // The sea's mirror view draws the world only while the option asks for reflections; without
+    // them it shows the sky alone.
+    if (g_Game && g_World->waterEnvironment)
+        if (cOceanSurface* ocean = g_World->waterEnvironment->GetOcean()) ocean->reflectionsOn = reflection;
 
     // DownloadedContent lists the items the player switched off; names of items no longer
     // installed leave it. The content's texts join the text tables.

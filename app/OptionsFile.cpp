@@ -1,6 +1,7 @@
 #include "app/OptionsFile.h"
 
 #include "app/Options.h"
+#include "app/SoftwareRendererSettings.h"
 #include "app/StartupLanguage.h"
 #include "core/Automation.h"
 #include "core/DebugLog.h"
@@ -11,6 +12,7 @@
 #include "files/FileSystem.h"
 #include "files/PathName.h"
 #include "media/ControlSetup.h"
+#include "platform/env/Environment.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -158,6 +160,16 @@ void DeriveDefaults(MOptions& options) {
         options.SetLanguage(LanguageOfLanguageId(languageId));
 }
 
+// A first start on a software renderer begins at the lowest settings.
+void ChooseForRenderer(MOptions& options, const cRenderer* renderer) {
+    std::string quality;
+    platform::GetEnvironmentValue("VARDECK_QUALITY", quality);
+    const std::string rendererName = renderer ? renderer->GetAdapterDescription() : std::string();
+    if (cSoftwareRendererSettings::Choose(rendererName, quality) != cSoftwareRendererSettings::eLevel::kLowest) return;
+    cSoftwareRendererSettings::ApplyLowest(options);
+    std::fprintf(stderr, "vardeck: renderer \"%s\": the graphics settings start at their lowest\n", rendererName.c_str());
+}
+
 // Holds what was read to what the device offers.
 void CorrectForDevice(MOptions& options, const cRenderer::sDeviceCaps& caps, cRenderer* renderer) {
     if (options.shaderModel < 1) options.shaderModel = caps.highestShaderModel;
@@ -259,6 +271,7 @@ void MOptionsFile::Read(const cString& path) {
         ParseOptions(lexer, options);
     } else {
         DeriveDefaults(options);
+        ChooseForRenderer(options, renderer);
         Write(path);
     }
     CorrectForDevice(options, caps, renderer);

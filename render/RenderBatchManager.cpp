@@ -3,12 +3,15 @@
 #include "core/DebugLog.h"
 #include "core/math/Vector4.h"
 #include "render/Renderer.h"
+#include "render/StageTimer.h"
 #include "render/batches/RenderBatch.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 cRenderBatchManager* GetRenderBatchManager() {
@@ -17,6 +20,7 @@ cRenderBatchManager* GetRenderBatchManager() {
 
 cRenderBatchManager::~cRenderBatchManager() {
     DeleteAll();
+    if (stageTimer) std::fputs(stageTimer->Table().c_str(), stderr);
 }
 
 void cRenderBatchManager::Collect(cRenderBatch* batch) {
@@ -92,10 +96,35 @@ bool cRenderBatchManager::Holds(const cRenderBatch* batch) const {
 void cRenderBatchManager::RenderAll() {
     // By index: a batch's drawing may add and flush batches of its own (the post-processing
     // pipeline's focus node and screen overlay), which can move the list.
+    cRenderer* renderer = cRenderer::Instance();
+    if (!stageTimerChecked && renderer && renderer->GetDevice()) {
+        stageTimerChecked = true;
+        if (cStageTimer::Requested())
+            stageTimer = std::make_unique<cStageTimer>(
+                [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+                [] {
+                    if (cRenderer* r = cRenderer::Instance(); r && r->GetDevice()) r->GetDevice()->Finish();
+                });
+        if (stageTimer && cStageTimer::PassesRequested()) passTimer = stageTimer.get();
+    }
+    // Timed only on the frame's own thread: the loading mode's batches are drawn by the refresh thread.
+    cStageTimer* timer = mode == 0 ? stageTimer.get() : nullptr;
+    if (timer && renderer && renderer->FramesPresented() != framesSeen) {
+        framesSeen = renderer->FramesPresented();
+        timer->FramePresented();
+    }
     for (size_t i = 0; i < batches.size(); ++i) {
         cRenderBatch* batch = batches[i];
         currentContext.Assign(batch->GetContext());
+        std::string stage;
+        if (timer) {
+            const cScene* scene = batch->GetScene();
+            stage = std::string(batch->GetTag().CStr()) + ":" + (scene ? scene->GetName().CStr() : "-");
+            timer->SetBatch(stage);
+            timer->Begin();
+        }
         batch->Render();
+        if (timer) timer->End(stage);
         currentContext.Assign(nullptr);
         if (mode == 0) Dispose(batch);
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class cRenderBatch;
+class cStageTimer;
 class cScene;
 class cCamera;
 class c3dNode;
@@ -60,6 +61,9 @@ public:
 
     void SetPipeSortSettings(int32_t pipe, uint8_t enabled, int32_t value);
     sPipeSortSetting GetPipeSortSettings(int32_t pipe) const;
+
+    // The stage timer while the table of the items' stages is asked for (StageTimer.h), else null.
+    cStageTimer* GetPassTimer() const { return passTimer; }
 
     // Draws every batch in order; in mode 0 deletes them and empties the list.
     void RenderAll();
@@ -123,6 +127,11 @@ private:
     cRefPtr<cCamera> mainCamera;
     uint32_t drawCount = 0;
     uint32_t primitiveCount = 0;
+    // The stage table's timer, while the environment asks for one (StageTimer.h).
+    std::unique_ptr<cStageTimer> stageTimer;
+    bool stageTimerChecked = false;
+    cStageTimer* passTimer = nullptr;
+    uint32_t framesSeen = 0;
 };
 
 cRenderBatchManager* GetRenderBatchManager();

@@ -74,7 +74,8 @@ void cRenderer::Construct() {
     resetRequested = false;
     deviceLostDetected = false;
     EnumerateDisplayModes();
-    nvidia = adapter->GetDescription().find("NVIDIA") != std::string::npos;
+    adapterDescription = adapter->GetDescription();
+    nvidia = adapterDescription.find("NVIDIA") != std::string::npos;
     frameCounter = 0;
     DetectGpu();
     EnumerateMultisampleTypes(D3DFMT_X8R8G8B8);
@@ -161,7 +162,8 @@ HRESULT cRenderer::CreateDeviceNow() {
         return result;
     }
     // The adapter may describe itself better once a device exists.
-    nvidia = adapter->GetDescription().find("NVIDIA") != std::string::npos;
+    adapterDescription = adapter->GetDescription();
+    nvidia = adapterDescription.find("NVIDIA") != std::string::npos;
     return result;
 }
 

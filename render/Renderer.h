@@ -297,6 +297,8 @@ public:
     const std::vector<uint32_t>* GetMultisampleList() const { return &caps.multisampleTypes; }
     int32_t GetMaxShaderLevel() const { return capabilities.pixelShaderVersion < 0x200 ? 1 : 2; }
     bool IsNvidia() const { return nvidia; }
+    // The adapter's own description (on GL the renderer string) as it read when the device was made.
+    const std::string& GetAdapterDescription() const { return adapterDescription; }
 
     cD3DVertexStore* GetDynamicVertexStore() const { return dynamicVertices.Get(); }
     cD3DIndexStore* GetDynamicIndexStore() const { return dynamicIndices.Get(); }
@@ -555,6 +557,7 @@ private:
     bool deviceLost = false;
     bool defaultSurfacesAcquired = false;
     bool nvidia = false;
+    std::string adapterDescription;
     uint32_t framesToSkip = 0;
     uint32_t lostChecks = 0;
     uint32_t frameCounter = 0;

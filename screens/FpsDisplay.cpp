@@ -4,7 +4,13 @@
 #include "gui/core/GuiManager.h"
 #include "gui/text/GuiText.h"
 
+#include <chrono>
 #include <cmath>
+
+GIFpsDisplay::GIFpsDisplay()
+    : GIFpsDisplay([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {}
 
 GIFpsDisplay::~GIFpsDisplay() {
     // The manager may have gone first at shut-down; then the layer went with it.
@@ -25,13 +31,20 @@ cGuiText* GIFpsDisplay::GetText() const {
     return layer ? ClassCast<cGuiText>(layer->FindChild("Fps_Text")) : nullptr;
 }
 
-void GIFpsDisplay::Update(float time) {
+void GIFpsDisplay::Update(float) {
+    const double now = clock();
+    // The first frame opens the window: the time before it (loading, the menus before this
+    // screen) was no drawing at this rate.
+    if (windowStart < 0.0) {
+        windowStart = now;
+        return;
+    }
     ++frames;
-    elapsed += time;
+    const double elapsed = now - windowStart;
     if (elapsed < kWindow) return;
-    rate = static_cast<int32_t>(std::lround(static_cast<float>(frames) / elapsed));
+    rate = static_cast<int32_t>(std::lround(static_cast<double>(frames) / elapsed));
     frames = 0;
-    elapsed = 0.0f;
+    windowStart = now;
     key = cString("globals.fps|.: ");
     key.AppendInt(rate);
     if (cGuiText* text = GetText()) text->SetText(key, true);

@@ -234,6 +234,9 @@ public:
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
     virtual HRESULT Present() = 0;
+    // Waits until the device has carried out everything it was given (a software rasteriser's
+    // threads included); devices that draw nothing return at once.
+    virtual void Finish() {}
 
     virtual HRESULT SetRenderState(uint32_t state, uint32_t value) = 0;
     virtual HRESULT SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;

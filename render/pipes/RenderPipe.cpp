@@ -2,6 +2,8 @@
 
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/ShaderDefinition.h"
+#include "render/StageTimer.h"
 
 #include <algorithm>
 
@@ -57,8 +59,21 @@ void cRenderPipe::Sort(int32_t mode) {
 void cRenderPipe::Draw(cCamera*) {
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer || !renderer->IsDrawingAllowed()) return;
-    for (cRenderItem* item : items)
+    const cRenderBatchManager* manager = cRenderBatchManager::Instance();
+    cStageTimer* timer = manager ? manager->GetPassTimer() : nullptr;
+    if (!timer) {
+        for (cRenderItem* item : items)
+            DrawRenderItem(*item);
+        return;
+    }
+    // The stage table's items: each timed under its batch and shader.
+    const std::string batch = timer->Batch();
+    for (cRenderItem* item : items) {
+        const cShaderDefinition* definition = ItemShading(*item).definition;
+        timer->Begin();
         DrawRenderItem(*item);
+        timer->End(batch + "/" + (definition ? definition->GetName().CStr() : "-"));
+    }
 }
 
 cRenderPipePool& cRenderPipePool::Get() {

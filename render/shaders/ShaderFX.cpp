@@ -24,12 +24,31 @@ cString KeyBase(const cString& name) {
     return dot ? cString(std::string(text, static_cast<size_t>(dot - text)).c_str()) : name;
 }
 
+// Whether every user constant of the first pass sits at the same register in the second, in both
+// stages (the second may leave constants out).
+bool SameUserRegisters(const cShaderPass& first, const cShaderPass& second) {
+    const auto same = [](const cShaderConstantTable& a, const cShaderConstantTable& b) {
+        for (const cShaderConstantDesc& constant : b.UserConstants()) {
+            const cShaderConstantDesc* twin = a.FindUserConstant(constant.GetName());
+            if (!twin || twin->GetRegister() != constant.GetRegister()) return false;
+        }
+        return true;
+    };
+    return same(*first.GetVertexConstants(), *second.GetVertexConstants()) &&
+           same(*first.GetPixelConstants(), *second.GetPixelConstants());
+}
+
 cString PassKey(const cString& base, const char* mode, bool hardwareShadowCompare) {
     cString key = base.Concat(cString(mode));
     return key.Concat(cString(hardwareShadowCompare ? "T3" : "F3"));
 }
 
 } // namespace
+
+bool cShaderFX::ShadowsReceived() {
+    const cShadowDepthTarget* target = cShadowDepthTarget::Instance();
+    return target && target->IsActive();
+}
 
 bool cShaderFX::HardwareShadowCompare() {
     const cShadowDepthTarget* target = cShadowDepthTarget::Instance();
@@ -46,7 +65,9 @@ void cShaderFX::ReleaseAll() {
     for (int32_t k = 0; k < kRenderModes; ++k) {
         ReleaseRef(passes[k]);
         ReleaseRef(fadePasses[k]);
+        ReleaseRef(unshadowedPasses[k]);
     }
+    ReleaseRef(unshadowedFadePass);
     ReleaseRef(shadowPass);
     definition.reset();
     ReleaseResources();
@@ -86,6 +107,19 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
         options.hardwareShadowCompare = hardwareShadowCompare;
         passes[mode] = BuildShaderPass(options);
         if (!passes[mode]) return false;
+        if (combiner.receiveShadows) {
+            options.receiveShadows = false;
+            options.name = PassKey(base, cString::FromInt(mode).Concat(cString("u")).CStr(), hardwareShadowCompare);
+            cShaderPass* unshadowed = BuildShaderPass(options);
+            // Materials bind their constants to the registers of the first pass: a second pass that
+            // put one elsewhere would draw with wrong values, so the first pass is drawn instead.
+            if (unshadowed && !SameUserRegisters(*passes[mode], *unshadowed)) {
+                DebugPrintf("shader %s: the pass of mode %d without shadows moves a constant; it is not used\n",
+                            fileName.CStr(), static_cast<int>(mode));
+                ReleaseRef(unshadowed);
+            }
+            unshadowedPasses[mode] = unshadowed;
+        }
     }
 
     if (passes[0]) {
@@ -96,9 +130,19 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
         fadePasses[0]->SetRenderState(d3d_state::kDestBlend, kBlendInvSrcAlpha);
         fadePasses[0]->SetBlendedTwin(true);
     }
+    if (unshadowedPasses[0]) {
+        unshadowedFadePass = new cShaderPass(*unshadowedPasses[0]);
+        unshadowedFadePass->SetRenderState(d3d_state::kAlphaTestEnable, 0);
+        unshadowedFadePass->SetRenderState(d3d_state::kAlphaBlendEnable, 1);
+        unshadowedFadePass->SetRenderState(d3d_state::kSrcBlend, kBlendSrcAlpha);
+        unshadowedFadePass->SetRenderState(d3d_state::kDestBlend, kBlendInvSrcAlpha);
+        unshadowedFadePass->SetBlendedTwin(true);
+        unshadowedFadePass->Finalize();
+    }
     for (int32_t mode = 0; mode < kRenderModes; ++mode) {
         if (passes[mode]) passes[mode]->Finalize();
         if (fadePasses[mode]) fadePasses[mode]->Finalize();
+        if (unshadowedPasses[mode]) unshadowedPasses[mode]->Finalize();
     }
     if (passes[0]) AddPass(passes[0]);
     // Sources bound by the passes show what the world set-up chose for them.
@@ -172,12 +216,14 @@ cMaterialConstantBinding* cShaderFX::SetConstantHandler(cMaterial* material, cMa
 void cShaderFX::UpdateTextureSources() {
     if (!HasTextureSources()) return;
     cShaderDataSourceLibrary* library = GetShaderTextureLibrary();
-    for (const cShaderPass* pass : passes) {
-        if (!pass) continue;
-        for (const cShaderPass::sTextureSource& record : pass->GetTextureSources()) {
-            if (!record.source) continue;
-            const cString technique = library->GetTechniqueName(record.name);
-            record.source->SetTechnique(technique.Length() != 0 ? technique : cString("Default"));
+    for (const auto* list : {&passes, &unshadowedPasses}) {
+        for (const cShaderPass* pass : *list) {
+            if (!pass) continue;
+            for (const cShaderPass::sTextureSource& record : pass->GetTextureSources()) {
+                if (!record.source) continue;
+                const cString technique = library->GetTechniqueName(record.name);
+                record.source->SetTechnique(technique.Length() != 0 ? technique : cString("Default"));
+            }
         }
     }
 }
@@ -186,6 +232,8 @@ cShaderPass* cShaderFX::PickPass(int32_t renderMode, float visibility) const {
     if (renderMode < 0 || renderMode >= kRenderModes) return nullptr;
     if (renderMode == kShadowMode && shadowPass) return shadowPass;
     if (definition && definition->finalLodFadeOut && visibility < 1.0f && renderMode == 6) return nullptr;
+    if (unshadowedPasses[renderMode] && !ShadowsReceived())
+        return renderMode == 0 && visibility < 1.0f ? unshadowedFadePass : unshadowedPasses[renderMode];
     if (renderMode == 0 && visibility < 1.0f) return fadePasses[0];
     return passes[renderMode];
 }

@@ -2,8 +2,11 @@
 // The shader object the renderer's shader-file cache makes for a shader name: it reads the main
 // definition, builds a pass for every render mode the definition names a combiner for, an
 // alpha-blended twin of the render-mode-0 pass and, when the definition asks for one, a shadow
-// pass. Drawing picks the pass of the camera's render mode; materials bind their named constants to
-// the passes' registers.
+// pass. A render mode whose combiner receives shadows gets a second pass without the shadow code,
+// drawn while no shadow map is made (shadows off): its picture is the same, since the first pass
+// then shadows nothing, but a software rasteriser runs a branch's code whether it is taken or not.
+// Drawing picks the pass of the camera's render mode; materials bind their named constants to the
+// passes' registers.
 #include "core/String.h"
 #include "render/ShaderDefinition.h"
 #include "render/shaders/ShaderPass.h"
@@ -46,6 +49,10 @@ public:
         return renderMode >= 0 && renderMode < kRenderModes ? passes[renderMode] : nullptr;
     }
     cShaderPass* GetFadePass() const { return fadePasses[0]; }
+    // The pass without shadow code of the render mode; null when its combiner receives none.
+    cShaderPass* GetUnshadowedPass(int32_t renderMode) const {
+        return renderMode >= 0 && renderMode < kRenderModes ? unshadowedPasses[renderMode] : nullptr;
+    }
     cShaderPass* GetShadowPass() const { return shadowPass; }
     const cShaderFileDesc* GetDescription() const { return definition.get(); }
 
@@ -55,6 +62,8 @@ public:
     // Whether shadow buffers are compared in hardware ("T" variant) at run time: only when the
     // shadow depth target fell back to D16; with "DF16" the shaders compare the depth themselves.
     static bool HardwareShadowCompare();
+    // Whether this frame's receivers sample a real shadow map (the shadow depth target is active).
+    static bool ShadowsReceived();
 
 private:
     bool Build(const cString& fileName, bool hardwareShadowCompare);
@@ -63,5 +72,7 @@ private:
     std::unique_ptr<cShaderFileDesc> definition;
     cShaderPass* passes[kRenderModes] = {};
     cShaderPass* fadePasses[kRenderModes] = {};
+    cShaderPass* unshadowedPasses[kRenderModes] = {};
+    cShaderPass* unshadowedFadePass = nullptr;
     cShaderPass* shadowPass = nullptr;
 };

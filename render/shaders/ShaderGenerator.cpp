@@ -294,6 +294,9 @@ bool cShaderGenerator::WriteFinalShaders(const uint32_t* texcoordMasks, const ui
 }
 
 void cShaderGenerator::WriteRenderModeDefine() {
+    // A combiner's shadow code stands inside "#ifndef VARDECK_NO_SHADOWS": a software rasteriser
+    // runs both sides of a branch, so only leaving the code out saves its cost.
+    if (combiner.receiveShadows && !options.receiveShadows) AppendLine("#define VARDECK_NO_SHADOWS 1");
     switch (combiner.renderMode) {
     case 0:
         AppendLine("#define RM_NORMAL 1");

@@ -33,6 +33,8 @@ public:
         bool visibilityFade = true; // the main definition's
         bool hardwareShadowCompare = false;
         int32_t shaderModel = 3;
+        // False defines VARDECK_NO_SHADOWS in both stages of a combiner that receives shadows.
+        bool receiveShadows = true;
         cString name; // key of the pass
     };
 

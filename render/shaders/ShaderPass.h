@@ -86,6 +86,9 @@ struct sShaderPassOptions {
     cString name; // the pass key: its part after the last "/" names the cache entries
     bool hardwareShadowCompare = false;
     int32_t shaderModel = 3;
+    // False writes the combiner's shadow code out (VARDECK_NO_SHADOWS defined): the pass for frames
+    // that have no shadow map.
+    bool receiveShadows = true;
 };
 
 // The frequency a stream is drawn with when its subset draws instanceCount instances (0: no

@@ -19,6 +19,7 @@ bool GenerateShaderPair(const sShaderPassOptions& options, cGraphicsShader** ver
     generatorOptions.visibilityFade = options.visibilityFade;
     generatorOptions.hardwareShadowCompare = options.hardwareShadowCompare;
     generatorOptions.shaderModel = options.shaderModel;
+    generatorOptions.receiveShadows = options.receiveShadows;
     generatorOptions.name = options.name;
     cShaderGenerator generator(main, *options.combiner, generatorOptions);
     // The listings are written under the pass's cache entry name.

@@ -6,7 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
+    // The tests' pictures and battles are made at the full settings: a first start on llvmpipe
+    // would otherwise take the lowest ones, in this process and in the game programs it starts.
+    setenv("VARDECK_QUALITY", "full", 0);
     test_support::cForkingTestRunner::sOptions options;
     const bool forking = test_support::ParseForkingOptions(argc, argv, options);
     ::testing::InitGoogleMock(&argc, argv);

@@ -109,7 +109,8 @@ namespace {
     X(BeginQuery, BEGINQUERY)                                                                                          \
     X(EndQuery, ENDQUERY)                                                                                              \
     X(GetQueryObjectuiv, GETQUERYOBJECTUIV)                                                                            \
-    X(Flush, FLUSH)
+    X(Flush, FLUSH)                                                                                                    \
+    X(Finish, FINISH)
 
 struct sGl {
 #define VARDECK_GL_FIELD(name, upper) PFNGL##upper##PROC name = nullptr;
@@ -753,6 +754,7 @@ public:
             return D3DERR_INVALIDCALL;
         return cNullGraphicsDevice::CreateVolumeTexture(width, height, depth, levels, usage, format, pool, texture);
     }
+    void Finish() override { gl.Finish(); }
     HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) override {
         const HRESULT result = cNullGraphicsDevice::CreateQuery(type, nullptr);
         if (!Succeeded(result) || !query) return result;

@@ -10,10 +10,14 @@
 
 namespace platform {
 
-// What the event watch collects between reads, and the controllers this backend has open.
+// What the event watch collects between reads, and the controllers this backend has open. A key or
+// button pressed since the last read counts as down at the next read even when it was released
+// again before it: on a slow frame a short tap falls wholly between two reads and would be lost.
 struct sSdlInputState {
     std::array<uint8_t, 256> keys{};
+    std::array<uint8_t, 256> keysPressed{};
     sMouseState2 mouse;
+    std::array<uint8_t, 8> buttonsPressed{};
     std::array<SDL_GameController*, XUSER_MAX_COUNT> pads{};
     std::array<SDL_JoystickID, XUSER_MAX_COUNT> padIds{-1, -1, -1, -1};
 };
@@ -25,8 +29,10 @@ int WatchEvent(void* user, SDL_Event* event) {
     switch (event->type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (const int32_t dik = SdlScancodeToDik(event->key.keysym.scancode))
+        if (const int32_t dik = SdlScancodeToDik(event->key.keysym.scancode)) {
             state->keys[static_cast<size_t>(dik)] = event->type == SDL_KEYDOWN;
+            if (event->type == SDL_KEYDOWN) state->keysPressed[static_cast<size_t>(dik)] = 1;
+        }
         break;
     case SDL_MOUSEMOTION:
         state->mouse.x += event->motion.xrel;
@@ -42,7 +48,10 @@ int WatchEvent(void* user, SDL_Event* event) {
         // SDL numbers left 1, middle 2, right 3; DirectInput primary 0, secondary 1, middle 2.
         static constexpr int32_t kButtons[] = {-1, 0, 2, 1, 3, 4};
         const int32_t button = event->button.button < 6 ? kButtons[event->button.button] : event->button.button - 1;
-        if (button >= 0 && button < 8) state->mouse.buttons[button] = event->type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+        if (button >= 0 && button < 8) {
+            state->mouse.buttons[button] = event->type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+            if (event->type == SDL_MOUSEBUTTONDOWN) state->buttonsPressed[static_cast<size_t>(button)] = 1;
+        }
         break;
     }
     default:
@@ -221,11 +230,16 @@ public:
             if (size != 256) return DIERR_UNSUPPORTED;
             auto* bytes = static_cast<uint8_t*>(data);
             for (size_t k = 0; k < 256; ++k)
-                bytes[k] = state->keys[k] ? 0x80 : 0;
+                bytes[k] = state->keys[k] || state->keysPressed[k] ? 0x80 : 0;
+            state->keysPressed.fill(0);
             return DI_OK;
         }
         if (size != sizeof(sMouseState2)) return DIERR_UNSUPPORTED;
         std::memcpy(data, &state->mouse, sizeof(sMouseState2));
+        auto* read = static_cast<sMouseState2*>(data);
+        for (size_t b = 0; b < state->buttonsPressed.size(); ++b)
+            if (state->buttonsPressed[b]) read->buttons[b] = 0x80;
+        state->buttonsPressed.fill(0);
         state->mouse.x = state->mouse.y = state->mouse.z = 0;
         return DI_OK;
     }

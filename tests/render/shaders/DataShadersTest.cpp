@@ -20,14 +20,17 @@ namespace {
 struct sPassTexts {
     bool ok = false;
     std::string errors;
+    // The final stages' listings.
+    std::string vertexListing, pixelListing;
 };
 
 // Generates and compiles one pass as the pass builder does: analysis pixel shader, reduction by the listing's masks,
 // vertex shader, final pixel shader.
 sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combiner, bool writeDepth, bool fade,
-                       bool hardware) {
+                       bool hardware, bool receiveShadows = true) {
     sPassTexts result;
     cShaderGenerator::sOptions options;
+    options.receiveShadows = receiveShadows;
     options.rtCount = combiner.rtCount;
     options.writeDepth = writeDepth;
     options.visibilityFade = fade;
@@ -57,7 +60,16 @@ sPassTexts CompilePass(const cShaderFileDesc& main, const cShaderFileDesc& combi
         return result;
     }
     result.ok = true;
+    result.vertexListing = vertex.listing;
+    result.pixelListing = pixel.listing;
     return result;
+}
+
+size_t CountOf(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -162,4 +174,41 @@ TEST(DataShadersTest, ShadowFunctionsCompileInBothVariants) {
         const sPassTexts pass = CompilePass(main, combiner, false, true, hardware);
         EXPECT_TRUE(pass.ok) << pass.errors;
     }
+}
+
+TEST(DataShadersTest, LitPassesWithoutShadowsLeaveTheShadowMapAndItsCoordinatesOut) {
+    cFileSystemX86 fileSystem;
+    fileSystem.Mount(VARDECK_SOURCE_PATH("/data/"), ".", 0, true, -1);
+    cRenderStateNames names;
+    cSystemConstants constants;
+    cShaderFileDesc main;
+    main.Read(cString("shaderfx/common/lit_textured.shfx"), 3);
+    // The lit combiner's four modes: the view, the mirror view, under the waves, up through them.
+    for (const int32_t mode : {0, 1, 3, 4}) {
+        SCOPED_TRACE(mode);
+        cShaderFileDesc combiner;
+        combiner.Read(main.combiners[static_cast<size_t>(mode)], 3);
+        combiner.renderMode = mode;
+        ASSERT_TRUE(combiner.receiveShadows);
+        const sPassTexts shadowed = CompilePass(main, combiner, false, true, false, true);
+        const sPassTexts unshadowed = CompilePass(main, combiner, false, true, false, false);
+        ASSERT_TRUE(shadowed.ok) << shadowed.errors;
+        ASSERT_TRUE(unshadowed.ok) << unshadowed.errors;
+        // The shadow map is read no more: one sampler fewer.
+        EXPECT_GT(CountOf(shadowed.pixelListing, "sampler"), CountOf(unshadowed.pixelListing, "sampler"))
+            << shadowed.pixelListing << unshadowed.pixelListing;
+        // The four split coordinates (twelve to sixteen components, three or four registers) are no
+        // longer handed over.
+        const size_t shadowedInputs = CountOf(shadowed.pixelListing, "dcl_texcoord");
+        const size_t unshadowedInputs = CountOf(unshadowed.pixelListing, "dcl_texcoord");
+        EXPECT_GE(shadowedInputs, unshadowedInputs + 3) << shadowed.pixelListing << unshadowed.pixelListing;
+        EXPECT_LT(unshadowed.vertexListing.size(), shadowed.vertexListing.size());
+    }
+    // A combiner that receives no shadows is written alike either way.
+    cShaderFileDesc prepass;
+    prepass.Read(main.combiners[6], 3);
+    prepass.renderMode = 6;
+    ASSERT_FALSE(prepass.receiveShadows);
+    EXPECT_EQ(CompilePass(main, prepass, true, true, false, true).pixelListing,
+              CompilePass(main, prepass, true, true, false, false).pixelListing);
 }

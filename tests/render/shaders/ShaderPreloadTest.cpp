@@ -113,5 +113,22 @@ TEST_F(ShaderPreloadTest, NormalStartUpServesEveryPassFromTheCommittedCache) {
                 EXPECT_NE(pass->GetPixelShader(), nullptr);
             }
         EXPECT_GT(passes, 0);
+        // Without a shadow map (none is made here) the lit modes draw their passes without shadow code.
+        const cShaderFileDesc* description = fx->GetDescription();
+        const bool lit =
+            description && std::string(description->combiners[0].CStr()) == "shaderfx/combiners/lit.shfx";
+        for (const int32_t mode : {0, 1, 3, 4}) {
+            cShaderPass* unshadowed = fx->GetUnshadowedPass(mode);
+            if (!lit || !fx->GetPass(mode)) {
+                EXPECT_EQ(unshadowed, nullptr) << mode;
+                continue;
+            }
+            ASSERT_NE(unshadowed, nullptr) << mode;
+            EXPECT_NE(unshadowed, fx->GetPass(mode));
+            EXPECT_EQ(fx->PickPass(mode, 1.0f), unshadowed) << mode;
+        }
+        if (lit) {
+            EXPECT_NE(fx->PickPass(0, 0.5f), fx->GetFadePass());
+        }
     }
 }
