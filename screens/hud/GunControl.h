@@ -116,6 +116,11 @@ public:
     // The aiming ray from the camera's position to where the locked target will be when the
     // group's shells arrive (the ray through the crosshair without a live target).
     sAimRay RayToTarget(const cVector3& origin, SEntity& target, float shellSpeed) const;
+    // The ray on the heading a torpedo from the tube at its speed takes to meet the target where
+    // it will be (the fallback when it can never catch it).
+    static sAimRay InterceptRay(const cVector3& tube, SEntity& target, float torpedoSpeed, const sAimRay& fallback);
+    // Whether a torpedo tube of the unit bears along the world heading.
+    static bool AnyTubeBears(MVehicle& unit, float heading);
 
     // A hit scored by the player's shots (a kill when it destroyed the target): the sight's mark.
     void OnPlayerHit(SEntity* target, bool killed);
