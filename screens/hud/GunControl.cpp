@@ -281,6 +281,17 @@ GIGunControl::sAimRay GIGunControl::InterceptRay(const cVector3& tube, SEntity& 
     return ray;
 }
 
+bool GIGunControl::HoldsAMount(MVehicle& unit, int32_t group) {
+    const int32_t local = g_World ? g_World->localPlayer : -1;
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (mount && unit.GunInGroup(group, *mount) &&
+            MNetEntity::RoleOwnerSlot(*mount, MNetEntity::kRoleControllerBase) == local)
+            return true;
+    }
+    return false;
+}
+
 bool GIGunControl::AnyTubeBears(MVehicle& unit, float heading) {
     for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
         auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
@@ -388,13 +399,20 @@ GIGunControl::sGroupStatus GIGunControl::GroupStatus(MVehicle& unit, int32_t gro
 }
 
 void GIGunControl::LogSalvo(MVehicle& unit, int32_t group) {
+    // Shots are the barrels fired; shells the projectiles made (a firing group's mounts share one
+    // projectile that strikes for all of them).
+    int32_t shots = 0;
     int32_t shells = 0;
     for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
         auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
-        if (mount && unit.GunInGroup(group, *mount)) shells += mount->projectilesCreated;
+        if (!mount || !unit.GunInGroup(group, *mount)) continue;
+        shots += mount->shotsFired;
+        shells += mount->projectilesCreated;
     }
-    if (shells > shellsSeen && firing)
-        DebugPrintf("GIGunControl: salvo group %d %s, %d shells", group, unit.GetName(), shells - shellsSeen);
+    if (shots > shotsSeen && firing)
+        DebugPrintf("GIGunControl: salvo group %d %s, %d shots, %d shells", group, unit.GetName(), shots - shotsSeen,
+                    shells - shellsSeen);
+    shotsSeen = shots;
     shellsSeen = shells;
 }
 
@@ -413,11 +431,20 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         ReleaseGroup();
         MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
         claimedGroup = group;
+        claimWait = kClaimRetryFrames;
+    } else if (!HoldsAMount(*unit, group) && --claimWait <= 0) {
+        // A claim made before the scene ran, or one the host has not answered, is made again now
+        // and then until the mounts are the player's: till then their crews fire, not the key.
+        MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
+        claimWait = kClaimRetryFrames;
     }
     if (!unit->CanControlGunGroup(group)) {
         HoldFire();
         return;
     }
+    const bool holds = HoldsAMount(*unit, group);
+    if (holds && !heldLogged) DebugPrintf("GIGunControl: holds group %d %s", group, unit->GetName());
+    heldLogged = holds;
     cMatrix4 matrix;
     camera->GetCameraMatrix(matrix);
     float tanHalfFov = 0.0f;

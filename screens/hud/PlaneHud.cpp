@@ -170,8 +170,20 @@ void GIPlaneHud::Update(float dt) {
             plane->ForceRelease();
             DebugPrintf("GIPlaneHud: release %s", plane->GetName());
         }
-        plane->SetControlRecord(Controls(InputGetActionValue(kPitchAction), InputGetActionValue(kRollAction),
-                                         InputGetActionValue(kThrottleAction), fireHeld && !ordnanceMode, dt, power));
+        const float pitchAxis = InputGetActionValue(kPitchAction);
+        const float rollAxis = InputGetActionValue(kRollAction);
+        plane->SetControlRecord(
+            Controls(pitchAxis, rollAxis, InputGetActionValue(kThrottleAction), fireHeld && !ordnanceMode, dt, power));
+        // The stick's moves in the log, with where the plane flies at each.
+        const int32_t pitchSign = (pitchAxis > 0.5f) - (pitchAxis < -0.5f);
+        const int32_t rollSign = (rollAxis > 0.5f) - (rollAxis < -0.5f);
+        if (pitchSign != lastPitchSign || rollSign != lastRollSign) {
+            const sReadout now = Readout(plane->GetSpeed(), plane->GetWorldPosition().y, -plane->GetWorldHeading(), power);
+            DebugPrintf("GIPlaneHud: stick pitch %d roll %d, heading %03d, altitude %d m", pitchSign, rollSign, now.heading,
+                        now.altitude);
+            lastPitchSign = pitchSign;
+            lastRollSign = rollSign;
+        }
     }
     // A burst of the guns in the log: its start, and its rounds once the key is let go.
     const int32_t rounds = RoundsFired(*plane);

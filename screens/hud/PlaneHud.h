@@ -89,4 +89,6 @@ private:
     bool bombViewWasHeld = false;
     // The rounds counted when the burst began (-1: no burst).
     int32_t burstStart = -1;
+    int32_t lastPitchSign = 0;
+    int32_t lastRollSign = 0;
 };
