@@ -25,7 +25,6 @@ namespace {
 constexpr float kArtilleryTolerance = 0.034906585f;
 constexpr float kTorpedoTolerance = 0.08726647f;
 constexpr float kLauncherTolerance = 0.05235988f;
-constexpr float kNoBearing = MVehicle::kNoBearing;
 // How far a torpedo tube may stand off the bearing and still launch along it (the torpedo turns
 // onto its heading once clear of the tube).
 constexpr float kTubeBearing = 0.7853982f;
