@@ -593,7 +593,7 @@ void MVehicle::ApplyRoleOwner(const MNetEntMsg& base) {
                 mount->SetRoleOwner(0, owner);
                 if (mount->ClassFunction() == DeviceFunction::kLightArtilleryFlak) mount->SetFireMode(0, true);
             } else {
-                mount->SetRoleOwner(0, kNoOwner);
+                mount->HandBackToCrew();
             }
         }
     } else if (bits & 32u) {
@@ -612,14 +612,17 @@ void MVehicle::ReleaseAirDefence(int32_t releasedOwner) {
         const int32_t function = mount->ClassFunction();
         if (!DeviceFunction::IsAntiAircraft(function)) continue;
         if (function == DeviceFunction::kLightArtilleryFlak && releasedOwner == artilleryController) continue;
-        mount->SetRoleOwner(0, kNoOwner);
+        mount->HandBackToCrew();
     }
 }
 
 void MVehicle::HandOverGuns(const int32_t* functions, uint32_t state, int32_t owner) {
     GunIterator it;
-    for (GunsFirst(functions, it); !GunsAtEnd(it); GunsNext(functions, it))
+    for (GunsFirst(functions, it); !GunsAtEnd(it); GunsNext(functions, it)) {
         it.current->SetRoleOwner(0, state == 1 ? owner : kNoOwner);
+        // A mount given back stops the fire the player left on.
+        if (state != 1) it.current->SetControlFire(false);
+    }
 }
 
 // --- Placement ------------------------------------------------------------------------------

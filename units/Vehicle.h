@@ -267,6 +267,11 @@ public:
 
     // --- Gun control ---
     void ApplyGunControl(const MVehicleGunControlMsg& message);
+    // The angle a torpedo tube turns to so that it bears along the world heading: the bearing in
+    // the unit's own frame (the negated heading relative to the bow, as the tubes count), or the
+    // nearest angle its platform fires at within 45 degrees of it; 3.4028235e38 when none is.
+    float TubeTurnForHeading(const MGun& tube, float heading) const;
+    static constexpr float kNoBearing = 3.4028235e38f;
     // Whether the local player may direct the gun group (0 always, 1 never; 2..5 by the role's
     // owner slot and the unit's mounts).
     bool CanControlGunGroup(int32_t group) const;

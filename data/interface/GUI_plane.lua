@@ -1,5 +1,5 @@
 -- The plane HUD: the crosshair ahead of the plane and the instruments down the left: speed,
--- altitude, heading and throttle.
+-- altitude, heading and throttle, and the weapon in hand.
 local Bar = { { Texture = "common/white" } }
 local Cross = { 0.9, 1, 0.85, 0.9 }
 local Line = function(y)
@@ -26,4 +26,5 @@ GuiScreen = {
 	plane_altitude_Text = Line(0.39),
 	plane_heading_Text = Line(0.43),
 	plane_throttle_Text = Line(0.47),
+	plane_weapon_Text = Line(0.51),
 }

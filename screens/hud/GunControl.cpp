@@ -13,6 +13,8 @@
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/entity/GunAiming.h"
+#include "units/weapons/TorpedoBot.h"
+#include "units/weapons/TorpedoClass.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/WorldLighting.h"
@@ -30,6 +32,13 @@ float ShellSpeedOf(const MGun& mount) {
     const MDeviceClass* deviceClass = mount.DeviceClass();
     const MFireMode* mode = deviceClass ? deviceClass->fireModes.At(0) : nullptr;
     return mode && mode->bulletClass ? mode->bulletClass->v0 : 0.0f;
+}
+
+float TorpedoSpeedOf(const MGun& mount) {
+    const MDeviceClass* deviceClass = mount.DeviceClass();
+    const MFireMode* mode = deviceClass ? deviceClass->GetDefaultFireMode() : nullptr;
+    const MTorpedo* torpedo = mode ? AsTorpedoClass(mode->bulletClass) : nullptr;
+    return torpedo ? torpedo->waterTravelSpeed : 0.0f;
 }
 
 MGun* FirstMount(MVehicle& unit, int32_t group) {
@@ -255,6 +264,43 @@ GIGunControl::sAimRay GIGunControl::RayToTarget(const cVector3& origin, SEntity&
     return ray;
 }
 
+GIGunControl::sAimRay GIGunControl::InterceptRay(const cVector3& tube, SEntity& target, float torpedoSpeed,
+                                               const sAimRay& fallback) {
+    cVector3 velocity;
+    target.GetVelocity(velocity);
+    velocity.y = 0.0f;
+    cVector3 meet;
+    if (!MTorpedoBot::SolveTorpedoIntercept(tube, target.GetWorldPosition(), torpedoSpeed, velocity, meet))
+        return fallback;
+    const float dx = meet.x - tube.x;
+    const float dz = meet.z - tube.z;
+    if (dx == 0.0f && dz == 0.0f) return fallback;
+    sAimRay ray = fallback;
+    ray.heading = std::atan2(dx, dz);
+    ray.pitch = 0.0f;
+    return ray;
+}
+
+bool GIGunControl::HoldsAMount(MVehicle& unit, int32_t group) {
+    const int32_t local = g_World ? g_World->localPlayer : -1;
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (mount && unit.GunInGroup(group, *mount) &&
+            MNetEntity::RoleOwnerSlot(*mount, MNetEntity::kRoleControllerBase) == local)
+            return true;
+    }
+    return false;
+}
+
+bool GIGunControl::AnyTubeBears(MVehicle& unit, float heading) {
+    for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
+        auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
+        if (mount && unit.GunInGroup(4, *mount) && unit.TubeTurnForHeading(*mount, heading) != MVehicle::kNoBearing)
+            return true;
+    }
+    return false;
+}
+
 void GIGunControl::TurnCameraToTarget(SEntity& target) {
     auto* camera = dynamic_cast<MObjectCamera*>(Camera());
     SEntity* followed = camera ? camera->GetFollowedEntity() : nullptr;
@@ -293,7 +339,9 @@ void GIGunControl::ShowSight(MVehicle* unit, int32_t group, const cVector3& orig
         view.crosshair = true;
         const sGroupStatus status = GroupStatus(*unit, group);
         std::string weapon = RoleTextKey(weaponRole);
-        if (status.state == sGroupStatus::kReady) {
+        if (group == 4 && !AnyTubeBears(*unit, lastRay.heading)) {
+            weapon += "|. - |ingame.guncontrol_nobearing";
+        } else if (status.state == sGroupStatus::kReady) {
             weapon += "|. - |ingame.guncontrol_ready";
         } else if (status.state == sGroupStatus::kReloading) {
             char seconds[32];
@@ -351,13 +399,20 @@ GIGunControl::sGroupStatus GIGunControl::GroupStatus(MVehicle& unit, int32_t gro
 }
 
 void GIGunControl::LogSalvo(MVehicle& unit, int32_t group) {
+    // Shots are the barrels fired; shells the projectiles made (a firing group's mounts share one
+    // projectile that strikes for all of them).
+    int32_t shots = 0;
     int32_t shells = 0;
     for (SEntity* child = unit.firstChild; child; child = child->nextSibling) {
         auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
-        if (mount && unit.GunInGroup(group, *mount)) shells += mount->projectilesCreated;
+        if (!mount || !unit.GunInGroup(group, *mount)) continue;
+        shots += mount->shotsFired;
+        shells += mount->projectilesCreated;
     }
-    if (shells > shellsSeen && firing)
-        DebugPrintf("GIGunControl: salvo group %d %s, %d shells", group, unit.GetName(), shells - shellsSeen);
+    if (shots > shotsSeen && firing)
+        DebugPrintf("GIGunControl: salvo group %d %s, %d shots, %d shells", group, unit.GetName(), shots - shotsSeen,
+                    shells - shellsSeen);
+    shotsSeen = shots;
     shellsSeen = shells;
 }
 
@@ -376,11 +431,20 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         ReleaseGroup();
         MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
         claimedGroup = group;
+        claimWait = kClaimRetryFrames;
+    } else if (!HoldsAMount(*unit, group) && --claimWait <= 0) {
+        // A claim made before the scene ran, or one the host has not answered, is made again now
+        // and then until the mounts are the player's: till then their crews fire, not the key.
+        MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
+        claimWait = kClaimRetryFrames;
     }
     if (!unit->CanControlGunGroup(group)) {
         HoldFire();
         return;
     }
+    const bool holds = HoldsAMount(*unit, group);
+    if (holds && !heldLogged) DebugPrintf("GIGunControl: holds group %d %s", group, unit->GetName());
+    heldLogged = holds;
     cMatrix4 matrix;
     camera->GetCameraMatrix(matrix);
     float tanHalfFov = 0.0f;
@@ -398,6 +462,9 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         // The artillery and the launchers aim where the target will be; the air guns lead on
         // their own.
         if (group == 3 || group == 5) ray = RayToTarget(ray.origin, *target, first ? ShellSpeedOf(*first) : 0.0f);
+        // The tubes launch on the heading that meets the target.
+        if (group == 4 && first)
+            ray = InterceptRay(first->GetWorldPosition(), *target, TorpedoSpeedOf(*first), ray);
     }
     // The point under the crosshair, for the sight's range.
     lastAimPointValid = first != nullptr;

@@ -116,6 +116,13 @@ public:
     // The aiming ray from the camera's position to where the locked target will be when the
     // group's shells arrive (the ray through the crosshair without a live target).
     sAimRay RayToTarget(const cVector3& origin, SEntity& target, float shellSpeed) const;
+    // The ray on the heading a torpedo from the tube at its speed takes to meet the target where
+    // it will be (the fallback when it can never catch it).
+    static sAimRay InterceptRay(const cVector3& tube, SEntity& target, float torpedoSpeed, const sAimRay& fallback);
+    // Whether the local player holds a mount of the unit's gun group (its crew has the others).
+    static bool HoldsAMount(MVehicle& unit, int32_t group);
+    // Whether a torpedo tube of the unit bears along the world heading.
+    static bool AnyTubeBears(MVehicle& unit, float heading);
 
     // A hit scored by the player's shots (a kill when it destroyed the target): the sight's mark.
     void OnPlayerHit(SEntity* target, bool killed);
@@ -167,10 +174,15 @@ private:
     cEntityPairListener links;
     int32_t aimedGroup = 0;
     int32_t claimedGroup = 0;
+    // Frames until an unanswered claim of the group is made again.
+    static constexpr int32_t kClaimRetryFrames = 20;
+    int32_t claimWait = 0;
+    bool heldLogged = false;
     bool firing = false;
     bool switchWasHeld = false;
     bool lockWasHeld = false;
     int32_t shellsSeen = 0;
+    int32_t shotsSeen = 0;
     cVector3 lastAimPoint;
     bool lastAimPointValid = false;
     cTargetLock lock;

@@ -7,7 +7,11 @@
 #include "media/InputActionMap.h"
 #include "screens/TypedChildLookup.h"
 #include "screens/views/InGameView.h"
+#include "screens/views/InterfaceIds.h"
 #include "units/cameras/PlaneCamera.h"
+#include "units/devices/Gun.h"
+#include "units/weapons/BombPlatformEntity.h"
+#include "world/ObjectIds.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
@@ -53,6 +57,58 @@ PlaneNetControlRecord GIPlaneHud::Controls(float pitchAxis, float rollAxis, floa
     record.power = power;
     record.gunFire = fire;
     return record;
+}
+
+GIPlaneHud::sOrdnance GIPlaneHud::OrdnanceOf(const MPlane& plane) {
+    // The platforms' own codes: 42 anything dropped, then the kinds the text names.
+    constexpr int32_t kAnyDropped = 42;
+    static const struct {
+        int32_t code;
+        cUnitPanel::Ordnance kind;
+    } kKinds[] = {{43, cUnitPanel::kTorpedoes}, {44, cUnitPanel::kDepthCharges}, {51, cUnitPanel::kRockets}};
+    sOrdnance out;
+    for (const MBombPlatformEntity* platform : plane.PlatformEntities()) {
+        const bool rocket = platform->CarriesKind(51);
+        if (!platform->CarriesKind(kAnyDropped) && !rocket) continue;
+        cUnitPanel::Ordnance kind = cUnitPanel::kBombs;
+        for (const auto& k : kKinds)
+            if (platform->CarriesKind(k.code)) kind = k.kind;
+        if (out.kind == cUnitPanel::kNoOrdnance) out.kind = kind;
+        if (kind == out.kind) out.count += platform->GetTotalAmmo();
+    }
+    if (out.count <= 0) out = sOrdnance{};
+    return out;
+}
+
+std::string GIPlaneHud::WeaponText(const MPlane& plane) const {
+    const sOrdnance ordnance = OrdnanceOf(plane);
+    return cUnitPanel::PlaneWeaponText(ordnanceMode, ordnance.kind, ordnance.count, plane.hasPilotGuns);
+}
+
+bool GIPlaneHud::SwitchWeapon(const MPlane& plane) {
+    const sOrdnance ordnance = OrdnanceOf(plane);
+    if (!ordnanceMode && ordnance.count <= 0) {
+        DebugPrintf("GIPlaneHud: %s carries guns only", plane.GetName());
+        return false;
+    }
+    ordnanceMode = !ordnanceMode;
+    DebugPrintf("GIPlaneHud: weapon %s", ordnanceMode ? "ordnance" : "guns");
+    return true;
+}
+
+int32_t GIPlaneHud::RoundsFired(const MPlane& plane) {
+    int32_t rounds = 0;
+    for (SEntity* child = plane.firstChild; child; child = child->nextSibling)
+        if (const auto* gun = child->IsType(MGun::kTypeCode) ? dynamic_cast<const MGun*>(child) : nullptr)
+            rounds += gun->projectilesCreated;
+    return rounds;
+}
+
+SEntity* GIPlaneHud::LastDropped(const MPlane& plane) {
+    for (const MBombPlatformEntity* platform : plane.PlatformEntities())
+        if (platform->lastBombId != 0)
+            if (SEntity* dropped = GetObjectById(platform->lastBombId); dropped && !dropped->deadMeat) return dropped;
+    return nullptr;
 }
 
 void GIPlaneHud::OnShow() {
@@ -102,10 +158,53 @@ void GIPlaneHud::Update(float dt) {
     MPlane* plane = g_InGameView ? MPlane::FromEntity(g_InGameView->ShownEntity()) : nullptr;
     if (!plane || plane->deadMeat) return;
     TakePlane(*plane);
-    if (plane->IsOwnedByLocalPlayer(1))
-        plane->SetControlRecord(Controls(InputGetActionValue(kPitchAction), InputGetActionValue(kRollAction),
-                                         InputGetActionValue(kThrottleAction), InputIsActionActive(kFireAction), dt,
-                                         power));
+    const bool switchHeld = InputIsActionActive(kWeaponSwitchAction);
+    const bool fireHeld = InputIsActionActive(kFireAction);
+    const bool bombViewHeld = InputIsActionActive(kBombViewAction);
+    if (switchHeld && !switchWasHeld) SwitchWeapon(*plane);
+    // The last load gone, the guns are in hand again.
+    if (ordnanceMode && OrdnanceOf(*plane).count <= 0) ordnanceMode = false;
+    if (plane->IsOwnedByLocalPlayer(1)) {
+        // In the ordnance mode a press releases one load and the guns are quiet.
+        if (ordnanceMode && fireHeld && !fireWasHeld) {
+            plane->ForceRelease();
+            DebugPrintf("GIPlaneHud: release %s", plane->GetName());
+        }
+        const float pitchAxis = InputGetActionValue(kPitchAction);
+        const float rollAxis = InputGetActionValue(kRollAction);
+        plane->SetControlRecord(
+            Controls(pitchAxis, rollAxis, InputGetActionValue(kThrottleAction), fireHeld && !ordnanceMode, dt, power));
+        // The stick's moves in the log, with where the plane flies at each.
+        const int32_t pitchSign = (pitchAxis > 0.5f) - (pitchAxis < -0.5f);
+        const int32_t rollSign = (rollAxis > 0.5f) - (rollAxis < -0.5f);
+        if (pitchSign != lastPitchSign || rollSign != lastRollSign) {
+            const sReadout now = Readout(plane->GetSpeed(), plane->GetWorldPosition().y, -plane->GetWorldHeading(), power);
+            DebugPrintf("GIPlaneHud: stick pitch %d roll %d, heading %03d, altitude %d m", pitchSign, rollSign, now.heading,
+                        now.altitude);
+            lastPitchSign = pitchSign;
+            lastRollSign = rollSign;
+        }
+    }
+    // A burst of the guns in the log: its start, and its rounds once the key is let go.
+    const int32_t rounds = RoundsFired(*plane);
+    if (fireHeld && !fireWasHeld && !ordnanceMode) {
+        DebugPrintf("GIPlaneHud: fire guns %s", plane->GetName());
+        burstStart = rounds;
+    }
+    if (!fireHeld && fireWasHeld && burstStart >= 0) {
+        DebugPrintf("GIPlaneHud: burst %s, %d rounds", plane->GetName(), rounds - burstStart);
+        burstStart = -1;
+    }
+    switchWasHeld = switchHeld;
+    fireWasHeld = fireHeld;
+    // The bomb view follows the last load down while its key is held.
+    if (bombViewHeld && !bombViewWasHeld && g_InGameView)
+        if (SEntity* dropped = LastDropped(*plane)) {
+            DebugPrintf("GIPlaneHud: bomb view %s", dropped->GetName());
+            g_InGameView->SelectInterface(INTF_BOMBVIEW, dropped);
+        }
+    bombViewWasHeld = bombViewHeld;
+    if (layer) SetLine(layer, "plane_weapon_Text", WeaponText(*plane));
     const cVector3 at = plane->GetWorldPosition();
     // The entity's heading grows to the left; the compass's to the right.
     ShowReadout(Readout(plane->GetSpeed(), at.y, -plane->GetWorldHeading(), power));

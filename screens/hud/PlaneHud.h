@@ -2,10 +2,13 @@
 // The plane HUD: shown while the player flies a plane. It takes the plane's pilot seat, puts the
 // view on the pilot camera behind the plane, flies the plane with the arrows (pitch and roll), the
 // throttle keys and the fire key for its guns, and shows the speed, altitude, heading and throttle
-// with a crosshair ahead (the layout "GUI_plane"). In its ordnance mode the weapon text names the
-// ordnance the plane carries instead of its guns.
+// with a crosshair ahead and the weapon in hand (the layout "GUI_plane"). The weapon switch steps
+// from the guns to the ordnance the plane carries (bombs, a torpedo, depth charges or rockets) and
+// back; in the ordnance mode the fire key releases it, and the bomb-view key, held, follows the
+// last one dropped.
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
+#include "screens/hud/UnitPanel.h"
 #include "units/Plane.h"
 
 #include <cstdint>
@@ -23,6 +26,8 @@ public:
     static constexpr int32_t kRollAction = 155;
     static constexpr int32_t kThrottleAction = 147;
     static constexpr int32_t kFireAction = 193;
+    static constexpr int32_t kWeaponSwitchAction = 190;
+    static constexpr int32_t kBombViewAction = 168;
     // The throttle keys move the power setting by half its range a second.
     static constexpr float kThrottleRate = 0.5f;
 
@@ -46,6 +51,25 @@ public:
     static PlaneNetControlRecord Controls(float pitchAxis, float rollAxis, float throttleAxis, bool fire, float dt,
                                           float& power);
 
+    // What the plane can drop: the kind of its first loaded platform and the loads left on the
+    // platforms of that kind (none and 0 for a plane with guns only).
+    struct sOrdnance {
+        cUnitPanel::Ordnance kind = cUnitPanel::kNoOrdnance;
+        int32_t count = 0;
+    };
+    static sOrdnance OrdnanceOf(const MPlane& plane);
+    // The weapon text of the plane in hand: its ordnance with the count in the ordnance mode,
+    // else its guns.
+    std::string WeaponText(const MPlane& plane) const;
+    // The weapon switch: to the ordnance when the plane carries any and back to the guns; a plane
+    // with guns only stays on them. False when nothing changed.
+    bool SwitchWeapon(const MPlane& plane);
+    // The bomb, torpedo or rocket the plane dropped last while it is still on its way (null
+    // after it struck).
+    static SEntity* LastDropped(const MPlane& plane);
+    // The rounds the plane's guns have fired so far.
+    static int32_t RoundsFired(const MPlane& plane);
+
     MPlane* Plane() const { return MPlane::FromEntity(links.GetSubject()); }
     void OnShow() override;
     void OnHide() override;
@@ -60,4 +84,11 @@ private:
     cEntityPairListener links;
     cGuiLayer* layer = nullptr;
     float power = 1.0f;
+    bool switchWasHeld = false;
+    bool fireWasHeld = false;
+    bool bombViewWasHeld = false;
+    // The rounds counted when the burst began (-1: no burst).
+    int32_t burstStart = -1;
+    int32_t lastPitchSign = 0;
+    int32_t lastRollSign = 0;
 };

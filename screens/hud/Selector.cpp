@@ -10,6 +10,7 @@
 #include "mission/Achievements.h"
 #include "net/MultiPlayer.h"
 #include "screens/hud/GunControl.h"
+#include "screens/hud/PlaneHud.h"
 #include "screens/SessionChecks.h"
 #include "screens/TypedChildLookup.h"
 #include "screens/hud/ClassIconFrame.h"
@@ -596,10 +597,14 @@ void GISelector::ShowAwardNotice() {
 }
 
 std::string GISelector::ShownWeaponText(SEntity* unit) const {
-    // Nothing sets the plane HUD's ordnance mode yet, so a plane shows its gun; the controlled
-    // unit names the group the gun control aims, and a unit without one "No weapon".
-    if (const MPlane* plane = PanelPlane(unit))
-        return cUnitPanel::PlaneWeaponText(false, cUnitPanel::kNoOrdnance, 0, plane->hasPilotGuns);
+    // A plane shows what the plane HUD has in hand; the controlled unit names the group the gun
+    // control aims, and a unit without one "No weapon".
+    if (const MPlane* plane = PanelPlane(unit)) {
+        const GIPlaneHud* hud = view.planeHud.get();
+        const bool ordnance = hud && hud->InOrdnanceMode() && hud->Plane() == plane;
+        const GIPlaneHud::sOrdnance load = GIPlaneHud::OrdnanceOf(*plane);
+        return cUnitPanel::PlaneWeaponText(ordnance, load.kind, load.count, plane->hasPilotGuns);
+    }
     const GIGunControl* guns = view.gunControl.get();
     if (guns && unit && unit == guns->Ship() && guns->WeaponRole() != GIGunControl::kLookRole)
         return GIGunControl::RoleTextKey(guns->WeaponRole());

@@ -2,6 +2,7 @@
 // the menus into demo01, where the player on the escort's bridge turns the camera towards the
 // raider, locks it and holds the fire key; the log shows the lock, the player's artillery salvoes
 // and hits on the raider credited to the player's unit. The run ends once the first such hit is in.
+// The mission keeps the raider afloat until the island's capture ends, which this run does not reach.
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -61,6 +62,8 @@ TEST(DemoPlayerFightTest, ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
     ASSERT_NE(lock, std::string::npos) << log;
     const size_t fire = After(log, "GIGunControl: fire group 3 escort\n", lock);
     ASSERT_NE(fire, std::string::npos) << log;
+    // The group's mounts are the player's, not their crews'.
+    ASSERT_NE(After(log, "GIGunControl: holds group 3 escort\n", bridge), std::string::npos) << log;
     const size_t salvo = After(log, "GIGunControl: salvo group 3 escort, ", fire);
     ASSERT_NE(salvo, std::string::npos) << log;
     EXPECT_NE(After(log, "GIGunControl: hit raider\n", salvo), std::string::npos) << log;

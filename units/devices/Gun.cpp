@@ -515,6 +515,42 @@ void MGun::SetContinuousFire(bool on) {
     }
 }
 
+bool MGun::SetControlAngles(float pitch, float yaw) {
+    control.targetPitch = pitch;
+    control.targetYaw = yaw;
+    const MVehicle* owner = Owner();
+    const MVehicleClass* ownerClass = owner ? owner->VehicleClass() : nullptr;
+    const MPlatformDef* platform = ownerClass ? ownerClass->GetPlatform(platformIndex) : nullptr;
+    return !platform || platform->CanAimAt(yaw, pitch);
+}
+
+void MGun::SetControlFire(bool on) {
+    control.fire = on;
+    SetContinuousFire(on);
+}
+
+bool MGun::LaunchTorpedoAlong(float heading, float swimDepth) {
+    if (!CanFire(true)) return false;
+    control.launchOrder = true;
+    control.launchHeading = heading;
+    auto param = std::make_unique<MTorpedoGenParam>();
+    param->heading = heading;
+    param->swimDepth = swimDepth;
+    SetGenParam(std::move(param));
+    if (auto* single = dynamic_cast<MSTGunEntity*>(this)) {
+        single->RequestFire();
+        return true;
+    }
+    return FireIfReady();
+}
+
+void MGun::HandBackToCrew() {
+    SetRoleOwner(0, SGameEntity::kNoOwner);
+    SetControlFire(false);
+    control.launchOrder = false;
+    SetTargetToDefault();
+}
+
 void MGun::CreateAaAimer() {
     if (!aaAimer && DeviceFunction::IsAntiAircraft(ClassFunction()))
         aaAimer = std::make_unique<MLineOfFireCache>(*this);

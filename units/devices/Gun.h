@@ -316,6 +316,18 @@ public:
     // and answers false.
     virtual bool SetTargetToDefault() { return false; }
 
+    // --- The player's hand (the unit's gun control) ---
+    // The angles the player's aim asks of the mount, kept in the control record; a turning gun
+    // turns to them. True when the mount's platform lets it point there.
+    virtual bool SetControlAngles(float pitch, float yaw);
+    // The player's fire key on the mount: while on, the mount fires each barrel as it loads.
+    void SetControlFire(bool on);
+    // A torpedo along the world heading at the swim depth: the launch order replaces the pending
+    // one and the mount fires (a single turning tube at its next chance). False when it cannot.
+    bool LaunchTorpedoAlong(float heading, float swimDepth);
+    // The crew has the mount again: nobody's, its fire stopped and its aim back at rest.
+    void HandBackToCrew();
+
 private:
     bool destroyed = false;
     int32_t fireModeIndex = -1;

@@ -120,6 +120,14 @@ bool MTurningGun::SetTargetToDefault() {
     return SetTarget(platform->restHorzAngle, platform->restVertAngle);
 }
 
+bool MTurningGun::SetControlAngles(float pitch, float yaw) {
+    const bool inLimits = MGun::SetControlAngles(pitch, yaw);
+    // A class that cannot turn fires where it points: the angle check at the fire decides.
+    const MDeviceClass* deviceClass = DeviceClass();
+    if (!deviceClass || deviceClass->horzRotSpeed == 0.0f || deviceClass->vertRotSpeed == 0.0f) return inLimits;
+    return SetTarget(yaw, pitch) && inLimits;
+}
+
 void MTurningGun::SetAimLine(const cVector3& start, float pitch, float heading) {
     aimTime = g_World ? g_World->WorldTime() : 0.0f;
     aimStart = start;

@@ -43,6 +43,8 @@ public:
     bool SetTarget(float h, float v);
     // The platform's rest angles through SetTarget; false without them.
     bool SetTargetToDefault() override;
+    // The turret turns to the player's angles (SetTarget): false when it cannot point there.
+    bool SetControlAngles(float pitch, float yaw) override;
     bool CanTurnTo(float h, float v) const;
     float GetNearestFireAngle(float h, float maxDiff) const;
     void SetAimLine(const cVector3& start, float pitch, float heading);

@@ -9,20 +9,25 @@
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
+#include "units/devices/BulletGenParam.h"
 #include "units/entity/GunAiming.h"
+#include "units/weapons/LeadPrediction.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
 #include "world/WorldLighting.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
 constexpr float kArtilleryTolerance = 0.034906585f;
 constexpr float kTorpedoTolerance = 0.08726647f;
 constexpr float kLauncherTolerance = 0.05235988f;
-constexpr float kNoBearing = 3.4028235e38f;
+// How far a torpedo tube may stand off the bearing and still launch along it (the torpedo turns
+// onto its heading once clear of the tube).
+constexpr float kTubeBearing = 0.7853982f;
 constexpr int32_t kTypeSubmarine = 8;
 constexpr int32_t kTypeTorpedoBoat = 14;
 // The owner slots read here: the controllers of roles 0, 2 and 4.
@@ -44,25 +49,11 @@ bool IsFree(const MGun& mount) {
     return MNetEntity::IsSlotFreeOrFlagged(mount, kSlotUnitController);
 }
 
-void HandBack(MGun& mount) {
-    mount.SetRoleOwner(0, SGameEntity::kNoOwner);
-    mount.control.fire = false;
-}
-
 bool Within(float a, float b, float tolerance) {
     return std::fabs(AngleDiff(a, b)) <= tolerance;
 }
 
 } // namespace
-
-// Sets the mount's target angles; true when its platform lets it point there.
-static bool SetTargetAngles(const MVehicle& unit, MGun& mount, float pitch, float yaw) {
-    mount.control.targetPitch = pitch;
-    mount.control.targetYaw = yaw;
-    const MVehicleClass* vehicleClass = unit.VehicleClass();
-    const MPlatformDef* platform = vehicleClass ? vehicleClass->GetPlatform(mount.platformIndex) : nullptr;
-    return !platform || platform->CanAimAt(yaw, pitch);
-}
 
 void MVehicle::ApplyGunControl(const MVehicleGunControlMsg& message) {
     const int32_t group = static_cast<int32_t>(message.weaponGroup);
@@ -90,44 +81,43 @@ void MVehicle::ApplyGunControl(const MVehicleGunControlMsg& message) {
             const bool reachable =
                 SolveBallistic(*this, P, mount->GetWorldPosition(), ShellSpeed(*mount), aimPitch, aimYaw);
             mount->control.aimPoint = P;
-            const bool inLimits = SetTargetAngles(*this, *mount, aimPitch, aimYaw);
+            const bool inLimits = mount->SetControlAngles(aimPitch, aimYaw);
             if (client || IsFree(*mount)) continue;
-            mount->control.fire = fire && inLimits && reachable &&
+            mount->SetControlFire(fire && inLimits && reachable &&
                                   Within(mount->horizontalAngle, aimYaw, kArtilleryTolerance) &&
-                                  Within(mount->verticalAngle, aimPitch, kArtilleryTolerance);
+                                  Within(mount->verticalAngle, aimPitch, kArtilleryTolerance));
         }
         return;
     }
 
     if (group == 4) {
         const bool launcher = IsType(kTypeSubmarine) || IsType(kTypeTorpedoBoat);
-        const float bearing = -AngleDiff(GetWorldHeading(), heading);
         for (SEntity* child = firstChild; child; child = child->nextSibling) {
             auto* mount = child->IsType(MGun::kTypeCode) ? dynamic_cast<MGun*>(child) : nullptr;
             if (!mount || !GunInGroup(4, *mount)) continue;
-            const MPlatformDef* platform = VehicleClass() ? VehicleClass()->GetPlatform(mount->platformIndex) : nullptr;
-            // A tube bears when its platform lets it fire along the bearing itself.
-            const float turn = platform ? platform->NearestFiringAngle(bearing, 0.0f) : bearing;
+            const float turn = TubeTurnForHeading(*mount, heading);
             if (launcher) {
-                if (!client && turn != kNoBearing && launch && mount->CanFire(true)) {
-                    mount->control.launchOrder = true;
-                    mount->control.launchHeading = heading;
+                if (!client && turn != kNoBearing && launch && mount->CanFire(true) &&
+                    mount->LaunchTorpedoAlong(heading, mount->GetTorpedoSwimDepth()))
                     break;
-                }
                 continue;
             }
             if (turn == kNoBearing) {
-                if (!client) mount->control.fire = false;
+                if (!client) mount->SetControlFire(false);
                 continue;
             }
-            SetTargetAngles(*this, *mount, 0.0f, turn);
+            mount->SetControlAngles(0.0f, turn);
             if (client) continue;
             if (fire && Within(mount->horizontalAngle, turn, kTorpedoTolerance)) {
+                auto order = std::make_unique<MTorpedoGenParam>();
+                order->heading = heading;
+                order->swimDepth = mount->GetTorpedoSwimDepth();
+                mount->SetGenParam(std::move(order));
                 mount->control.launchOrder = true;
                 mount->control.launchHeading = heading;
-                mount->control.fire = true;
+                mount->SetControlFire(true);
             } else {
-                mount->control.fire = false;
+                mount->SetControlFire(false);
             }
         }
         return;
@@ -144,12 +134,12 @@ void MVehicle::ApplyGunControl(const MVehicleGunControlMsg& message) {
                 ComputeAimPoint(*this, origin, dir, P, *mount);
                 SolveBallistic(*this, P, mount->GetWorldPosition(), ShellSpeed(*mount), aimPitch, aimYaw);
                 mount->control.aimPoint = P;
-                SetTargetAngles(*this, *mount, aimPitch, aimYaw);
+                mount->SetControlAngles(aimPitch, aimYaw);
             }
             if (client) continue;
             const bool off = isLauncher && (!Within(mount->horizontalAngle, aimYaw, kLauncherTolerance) ||
                                             !Within(mount->verticalAngle, aimPitch, kLauncherTolerance));
-            mount->control.fire = off ? false : fire;
+            mount->SetControlFire(off ? false : fire);
         }
         return;
     }
@@ -167,24 +157,35 @@ void MVehicle::ApplyGunControl(const MVehicleGunControlMsg& message) {
         const bool allowed = !platform || platform->CanFireAt(aimYaw, aimPitch);
         const bool free = IsFree(*mount);
         if (!allowed) {
-            if (!free) HandBack(*mount);
+            if (!free) mount->HandBackToCrew();
             continue;
         }
         const int32_t function = mount->ClassFunction();
         if (free) {
             mount->SetRoleOwner(0, MNetEntity::RoleOwnerSlot(*this, kSlotAirDefenceController));
             if (function == DeviceFunction::kLightArtilleryFlak) mount->SetFireMode(1, true);
-            if (function == DeviceFunction::kAaMachineGun) mount->control.fire = false;
+            if (function == DeviceFunction::kAaMachineGun) mount->SetControlFire(false);
         }
-        SetTargetAngles(*this, *mount, aimPitch, aimYaw);
+        mount->SetControlAngles(aimPitch, aimYaw);
         mount->control.rayOrigin = origin;
         mount->control.rayHeading = heading;
         mount->control.rayPitch = pitch;
         if (client) continue;
-        mount->control.fire = fire && (function == DeviceFunction::kAaMachineGun ||
+        mount->SetControlFire(fire && (function == DeviceFunction::kAaMachineGun ||
                                        (Within(mount->horizontalAngle, aimYaw, kLauncherTolerance) &&
-                                        Within(mount->verticalAngle, aimPitch, kLauncherTolerance)));
+                                        Within(mount->verticalAngle, aimPitch, kLauncherTolerance))));
     }
+}
+
+float MVehicle::TubeTurnForHeading(const MGun& tube, float heading) const {
+    // Worked in the unit's frame: a heading taken off the unit's compass heading would mix the
+    // world's and the tubes' sense of turning.
+    cMatrix4 inverse;
+    MatrixInverse(inverse, const_cast<MVehicle*>(this)->GetWorldMatrix());
+    float level = 0.0f, bearing = 0.0f;
+    AimAnglesInFrame(Vec3FromPitchHeading(0.0f, heading), cVector3{}, inverse, level, bearing);
+    const MPlatformDef* platform = VehicleClass() ? VehicleClass()->GetPlatform(tube.platformIndex) : nullptr;
+    return platform ? platform->NearestFiringAngle(bearing, kTubeBearing) : bearing;
 }
 
 bool MVehicle::CanControlGunGroup(int32_t group) const {

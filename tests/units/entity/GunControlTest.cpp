@@ -1,4 +1,7 @@
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
+#include "units/devices/TurningGun.h"
+#include "units/net/NetEntity.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/classes/PlatformDef.h"
 #include "units/entity/GunAiming.h"
@@ -97,23 +100,82 @@ TEST_F(GunControlTest, ATorpedoTubeThatCannotBearStaysAsItIs) {
     }
 }
 
-TEST_F(GunControlTest, ArtilleryAimsAndFiresOnlyWhenOnTarget) {
+// The player's artillery: the held turret is turned to the solution of the aiming ray and fires
+// every barrel as it loads once it points there; letting go of the key stops it. A mount nobody
+// holds is aimed but left to its crew.
+TEST_F(GunControlTest, AHeldTurretTurnsToTheAimAndFiresWhileTheKeyIsHeld) {
     MGun* gun = AddGun(3);
     ASSERT_NE(gun, nullptr);
+    classes.back()->horzRotSpeed = 0.5f;
+    classes.back()->vertRotSpeed = 0.5f;
+    auto* turret = dynamic_cast<MTurningGun*>(gun);
+    ASSERT_NE(turret, nullptr);
     gun->SetRoleOwner(0, 1); // a player's mount, not free
     gun->verticalAngle = 1.0f;
     MVehicleGunControlMsg message;
     message.weaponGroup = 3;
     message.aimPoint = {0.0f, 20.0f, 0.0f};
-    message.secondAngle = -0.02f; // slightly down: the water 1000 m ahead
+    message.firstAngle = 0.3f;     // east of north
+    message.secondAngle = -0.02f;  // slightly down: the water 1000 m out
     message.fireHeld = true;
     unit.ApplyGunControl(message);
-    EXPECT_NEAR(gun->control.aimPoint.z, 20.0f / std::tan(0.02f), 1.0f);
-    EXPECT_FALSE(gun->control.fire); // the barrel still points elsewhere
-    gun->horizontalAngle = gun->control.targetYaw;
-    gun->verticalAngle = gun->control.targetPitch;
+    // 20 / tan(0.02) = 999.87 m along the heading.
+    const float reach = 20.0f / std::tan(0.02f);
+    EXPECT_NEAR(gun->control.aimPoint.x, reach * std::sin(0.3f), 1.0f);
+    EXPECT_NEAR(gun->control.aimPoint.z, reach * std::cos(0.3f), 1.0f);
+    // The turret counts the negated heading; the low arc to a point about level with the mount.
+    EXPECT_NEAR(turret->targetHorz, -0.3f, 2e-3f);
+    EXPECT_NEAR(turret->targetHorz, gun->control.targetYaw, 1e-6f);
+    EXPECT_NEAR(turret->targetVert, gun->control.targetPitch, 1e-6f);
+    EXPECT_GT(turret->targetVert, 0.0f);
+    EXPECT_LT(turret->targetVert, 0.1f);
+    EXPECT_FALSE(gun->continuousFire) << "the barrel still points elsewhere";
+    gun->horizontalAngle = turret->targetHorz;
+    gun->verticalAngle = turret->targetVert;
     unit.ApplyGunControl(message);
-    EXPECT_TRUE(gun->control.fire);
+    EXPECT_TRUE(gun->continuousFire);
+    message.fireHeld = false;
+    unit.ApplyGunControl(message);
+    EXPECT_FALSE(gun->continuousFire) << "the key let go";
+
+    // The crew's mount: aimed, but its fire is the crew's.
+    gun->SetRoleOwner(0, SGameEntity::kNoOwner);
+    message.fireHeld = true;
+    unit.ApplyGunControl(message);
+    EXPECT_FALSE(gun->continuousFire);
+}
+
+// The role messages hand the mounts to the player and back: the artillery by its role (16), the
+// torpedo tubes (32) and depth charges (128) through the gun lists; a mount given back stops
+// firing.
+TEST_F(GunControlTest, TheRoleMessagesHandTheMountsOverAndBack) {
+    MGun* artillery = AddGun(3);
+    MGun* tube = AddGun(7);
+    MGun* rack = AddGun(8);
+    MGun* flak = AddGun(5);
+    ASSERT_TRUE(artillery && tube && rack && flak);
+    unit.RebuildGunLists();
+    const auto send = [&](uint32_t mask, uint32_t take) {
+        MRoleOwnerMsg message;
+        message.playerIndex = 2;
+        message.roleMask = mask;
+        message.take = take;
+        unit.HandleMessage(message);
+    };
+    const auto owner = [](MGun* mount) { return MNetEntity::RoleOwnerSlot(*mount, MNetEntity::kRoleControllerBase); };
+    struct cCase {
+        uint32_t mask;
+        MGun* mount;
+    };
+    for (const cCase& c : {cCase{16u, artillery}, cCase{32u, tube}, cCase{128u, rack}}) {
+        send(c.mask, 1);
+        EXPECT_EQ(owner(c.mount), 2) << c.mask;
+        c.mount->SetControlFire(true);
+        send(c.mask, 0);
+        EXPECT_EQ(owner(c.mount), SGameEntity::kNoOwner) << c.mask;
+        EXPECT_FALSE(c.mount->continuousFire) << c.mask;
+    }
+    EXPECT_EQ(owner(flak), SGameEntity::kNoOwner) << "no role message named it";
 }
 
 // Groups 2..5 need their role open (or the local player's) and a mount of the group.
@@ -156,6 +218,64 @@ public:
     void GetVelocity(cVector3& out) override { out = velocity; }
     cVector3 velocity{10.0f, 0.0f, 0.0f};
 };
+
+// A submarine whose bow points east.
+class cEastboundBoat : public MVehicle {
+public:
+    bool IsType(int32_t code) const override { return code == 8 || MVehicle::IsType(code); }
+};
+
+// A submarine's tube launches on the fire key's press when it bears within 45 degrees of the
+// heading, worked in the boat's own frame: the boat heads east, so east is dead ahead and north
+// abeam.
+TEST_F(GunControlTest, ASubmarinesTubeLaunchesAlongAHeadingItBears) {
+    auto* platform = new MPlatformDef();
+    MFiringWindow window;
+    window.flags = MFiringWindow::kOpen | MFiringWindow::kFire;
+    window.minHorz = -0.01f;
+    window.maxHorz = 0.01f;
+    window.minVert = -1.0f;
+    window.maxVert = 1.0f;
+    platform->AddWindow(window);
+    vehicleClass->platforms.push_back(platform);
+    cEastboundBoat boat;
+    boat.SetVehicleClass(vehicleClass);
+    cMatrix4 east = cMatrix4::Identity();
+    // The bow (third row) along +x, the right side (first row) along -z.
+    east.m[0][0] = 0.0f;
+    east.m[0][2] = -1.0f;
+    east.m[2][0] = 1.0f;
+    east.m[2][2] = 0.0f;
+    boat.SetLocalMatrix(east);
+    MGun* tube = AddGun(7, 0);
+    ASSERT_NE(tube, nullptr);
+    tube->SetParent(&boat);
+    tube->InitFromClass();
+    auto* single = dynamic_cast<MSTGunEntity*>(tube);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(tube->CanFire(true));
+    constexpr float kEast = 1.5707964f;
+    EXPECT_NEAR(boat.TubeTurnForHeading(*tube, kEast), 0.0f, 0.02f);
+    EXPECT_NEAR(boat.TubeTurnForHeading(*tube, kEast + 0.5f), -0.01f, 1e-4f) << "the window's nearest edge";
+    EXPECT_EQ(boat.TubeTurnForHeading(*tube, 0.0f), MVehicle::kNoBearing) << "north is abeam";
+    EXPECT_EQ(boat.TubeTurnForHeading(*tube, 2.0f * kEast), MVehicle::kNoBearing) << "south is abeam";
+
+    MVehicleGunControlMsg message;
+    message.weaponGroup = 4;
+    message.firstAngle = 0.0f;
+    message.firePressed = true;
+    boat.ApplyGunControl(message);
+    EXPECT_FALSE(single->fireRequested) << "no tube bears north";
+    message.firstAngle = kEast + 0.3f;
+    message.firePressed = false;
+    boat.ApplyGunControl(message);
+    EXPECT_FALSE(single->fireRequested) << "only a press launches";
+    message.firePressed = true;
+    boat.ApplyGunControl(message);
+    EXPECT_TRUE(single->fireRequested);
+    EXPECT_TRUE(tube->control.launchOrder);
+    EXPECT_FLOAT_EQ(tube->control.launchHeading, kEast + 0.3f);
+}
 
 TEST_F(GunControlTest, AStruckPointIsLedForTheShellsFlight) {
     MGun* gun = AddGun(3);

@@ -169,6 +169,8 @@ VehicleClass = {
 		SoundEfx = { EngineSoundEfx = 164, HajoCsavarEfx = 161, OrrHullamEfx = 162, SonarPing = 163 },
 		PeriscopeDepth = 8, SwimDepth1 = 8, SwimDepth2 = 20, SwimDepth3 = 35,
 		PeriscopeMoveRange = 5, AirRunOutTime = 300, AirReloadTime = 10,
+		-- Torpedoes aboard beyond those in the tubes: without any, an emptied tube never reloads.
+		MaxTorpedoStock = 8,
 		ReconClass = 2,
 		Platforms = {
 			[0] = { Name = "Bow tubes", Gun = { 60 } },
