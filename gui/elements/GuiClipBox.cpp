@@ -6,7 +6,10 @@
 DEFINE_CLASS_INFO(cGuiClipBox, cGuiElement, "cGuiClipBox")
 
 void cGuiClipBox::ReadProperties(const cScriptValue& table, int32_t depth) {
-    cGuiElement::ReadProperties(table, depth);
+    // The rectangle is worked out before the children are read: each child builds its materials
+    // as it is read and takes the clip constants then, so a rectangle computed after them would
+    // reach them as (0, 0) with no size and cut them away whole.
+    ReadBaseKeys(table);
     borderWidth[0] = borderWidth[1] = 0.1f;
     const cScriptValue value = table.Field("BorderWidth");
     if (value.IsTable()) {
@@ -14,6 +17,7 @@ void cGuiClipBox::ReadProperties(const cScriptValue& table, int32_t depth) {
         borderWidth[1] = value.Index(2).ToFloat();
     }
     cGuiClipBox::OnLayoutRefreshed();
+    ReadChildren(table, depth);
 }
 
 void cGuiClipBox::WriteProperties(cGuiPropertyWriter& out) const {
@@ -31,4 +35,8 @@ void cGuiClipBox::OnLayoutRefreshed() {
     halfSize[1] = size[1] * 0.5f;
     border[0] = borderWidth[0];
     border[1] = borderWidth[1];
+    // The elements below hold copies of the constants their materials read: hand them the new
+    // rectangle (a box further down keeps its own).
+    for (cGuiElement* child : children)
+        child->UpdateClip();
 }

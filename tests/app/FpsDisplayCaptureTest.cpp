@@ -70,16 +70,18 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
     ASSERT_EQ(last.width, first.width);
     ASSERT_EQ(last.height, first.height);
     for (const sPicture* picture : {&first, &last}) {
-        // "FPS:" and the rate in the top left corner; nothing of the text beyond it.
+        // "FPS:" and the rate in the top left corner; nothing of the text beyond it, up to the
+        // HUD's deadline panel at the top centre (from 0.35 of the width).
         EXPECT_GT(BrightPixels(*picture, 8, 4, 70, 24), 40);
-        EXPECT_EQ(BrightPixels(*picture, 120, 0, picture->width, 30), 0);
+        EXPECT_EQ(BrightPixels(*picture, 120, 0, static_cast<uint32_t>(picture->width * 0.34), 30), 0);
     }
     // The view starts at the scene's free-camera position on the island's summit, looking north
     // over the island's slopes. The sky fills the top of the picture: blue above the horizon, or the white
     // of the low cloud in the north; never the magenta and black that stand in for a missing texture.
     // The free camera only moves the view: the escort stays the controlled unit, so its HUD stands
     // over the sky too (the support-points box and bar at the top centre, 0.375 to 0.625 of the
-    // width, and the minimap from 0.75 at the top right). The sky is measured beside them.
+    // width, and the minimap from 0.75 at the top right), and the objective's message box below the
+    // bar (0.2 to 0.59 of the width). The sky is measured beside them.
     const auto share = [&first](uint32_t top, uint32_t bottom, std::initializer_list<std::pair<double, double>> bands,
                                 auto&& test) {
         int count = 0, all = 0;
@@ -97,7 +99,7 @@ TEST(FpsDisplayCaptureTest, ScreenCaptureOfTheDemoMissionShowsTheFrameRateTextOn
     const auto sky = [](int r, int g, int b) { return b > r + 40 && b > 150; };
     const auto cloud = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200 && b < r + 40; };
     const uint32_t h = first.height;
-    const std::initializer_list<std::pair<double, double>> besideHud = {{0.0, 0.36}, {0.64, 0.74}};
+    const std::initializer_list<std::pair<double, double>> besideHud = {{0.0, 0.19}, {0.64, 0.74}};
     const std::initializer_list<std::pair<double, double>> across = {{0.0, 1.0}};
     EXPECT_EQ(share(40, h * 3 / 10, across, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }), 0.0);
     EXPECT_GT(share(40, h * 3 / 10, besideHud, [&](int r, int g, int b) { return sky(r, g, b) || cloud(r, g, b); }),
