@@ -31,4 +31,8 @@ void cGuiClipBox::OnLayoutRefreshed() {
     halfSize[1] = size[1] * 0.5f;
     border[0] = borderWidth[0];
     border[1] = borderWidth[1];
+    // The elements inside took their clip constants as they were read or laid out, before the
+    // box knew its rectangle: without this they clip against an empty one and show nothing.
+    for (cGuiElement* child : Children())
+        child->UpdateClip();
 }
