@@ -1,6 +1,9 @@
 -- The pause menu of single play: the list of entries in a dark frame in the middle of the screen,
--- the two marks that tell of new tips beside the tips entry (the screen places them).
+-- the two marks that tell of new tips beside the tips entry (the screen places them). They stand
+-- beside the tips entry whichever entry is highlighted, so they take the warning colour of a new
+-- note rather than the highlight's yellow, which would read as the selection.
 local Square = { { Texture = "common/white" } }
+local NewTips = { 1, 0.35, 0.3, 1 }
 
 GuiScreen = {
 	Priority = 700,
@@ -25,7 +28,7 @@ GuiScreen = {
 		NewHighlightIndex = 9,
 
 		MainListbox_Text = ListEntry,
-		felki_bal_Icon = { Pos = { 0, 0, -3 }, Size = { 0.012, 0.03 }, Color = Highlight, Visible = false, States = Square },
-		felki_jobb_Icon = { Pos = { 0, 0, -3 }, Size = { 0.012, 0.03 }, Color = Highlight, Visible = false, States = Square },
+		felki_bal_Icon = { Pos = { 0, 0, -3 }, Size = { 0.008, 0.03 }, Color = NewTips, Visible = false, States = Square },
+		felki_jobb_Icon = { Pos = { 0, 0, -3 }, Size = { 0.008, 0.03 }, Color = NewTips, Visible = false, States = Square },
 	},
 }

@@ -288,6 +288,8 @@ void cGuiElement::AddChild(cGuiElement* child, cGuiElement* before) {
     children.insert(at, child);
     child->parent = this;
     if (node && child->node) node->AddChild(child->node);
+    // A copy made without a parent (a list's new row) clips against the box it now lies in.
+    if (ClipOwner()) child->UpdateClip();
 }
 
 bool cGuiElement::EraseChildEntry(const cGuiElement* child) {

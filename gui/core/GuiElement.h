@@ -228,6 +228,9 @@ public:
     bool IsVisibleAsRead() const { return visibleAsRead; }
     int32_t GetWideScreenAlign() const { return wideScreenAlign; }
     float GetClipWeight() const { return clipWeight; }
+    // The clip rectangle's centre and (half width, half height, border x, border y) as drawn.
+    const float* GetClipCenter() const { return clipCenter; }
+    const float* GetClipBorder() const { return clipBorder; }
     float GetClock() const { return clock; }
     // The nearest clip-box ancestor (or the element itself), else null.
     const cGuiElement* ClipOwner() const;

@@ -183,6 +183,12 @@ void GIKeyboardSetup::OnShow() {
         levelList->SetListener(this);
         levelList->SetVisible(true);
     }
+    // The options page hides the help line as the view switches over to this screen: it names
+    // this screen's keys from here on.
+    if (GIHelp* help = FindHelpLine()) {
+        help->SetInGameStyle(paused);
+        help->Show();
+    }
     SetLevel(kCategories);
     inputDelay = kShowDelay;
     builtInPreset = true;

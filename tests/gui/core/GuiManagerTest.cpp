@@ -630,6 +630,29 @@ TEST_F(GuiFixture, ClipBoxRectangleAndClipWeights) {
     EXPECT_FLOAT_EQ(static_cast<cGuiClipBox*>(inner)->border[1], 0.02f);
 }
 
+// Without a layout pass of their own, the elements read inside a clip box and a row copied into
+// it later carry the box's rectangle: centre (0.1 + 0.78 / 2, 0.25 + 0.54 / 2), half size
+// (0.39, 0.27). An empty rectangle hides everything drawn inside.
+TEST_F(GuiFixture, ElementsInsideAClipBoxCarryItsRectangleAsReadAndWhenAdded) {
+    cGuiLayer* layer = Load("ClipRows", R"(
+        GuiScreen = { rows_ClipBox = { Pos = { 0.1, 0.25, 0 }, Size = { 0.78, 0.54 },
+                        list_Group = { row_Group = { Visible = false, name_Text = { Size = { 0.3, 0.035 } } } } } })");
+    cGuiElement* list = layer->FindChild("rows_ClipBox")->FindChild("list_Group");
+    cGuiElement* model = list->FindChild("row_Group");
+    const auto expectRectangle = [](const cGuiElement* element, const char* what) {
+        ASSERT_NE(element, nullptr) << what;
+        EXPECT_EQ(element->GetClipWeight(), 1.0f) << what;
+        EXPECT_NEAR(element->GetClipCenter()[0], 0.49f, 1e-6f) << what;
+        EXPECT_NEAR(element->GetClipCenter()[1], 0.52f, 1e-6f) << what;
+        EXPECT_NEAR(element->GetClipBorder()[0], 0.39f, 1e-6f) << what;
+        EXPECT_NEAR(element->GetClipBorder()[1], 0.27f, 1e-6f) << what;
+    };
+    expectRectangle(model->FindChild("name_Text"), "as read");
+    cGuiElement* row = model->Clone(nullptr);
+    list->AddChild(row);
+    expectRectangle(row->FindChild("name_Text"), "a copy added to the list");
+}
+
 TEST_F(GuiFixture, WideScreenAlignmentFollowsTheDisplay) {
     struct cWideWindow : cWindowBase {
         void Create(const cString&, bool, bool, int32_t, int32_t, int32_t, int32_t, uint32_t, cWindowClient*) override {

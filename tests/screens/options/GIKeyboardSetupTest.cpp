@@ -17,6 +17,7 @@
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "screens/DialogBox.h"
+#include "screens/Help.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/options/KeyboardSetupHost.h"
 #include "script/ScriptScramble.h"
@@ -32,6 +33,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,8 +96,8 @@ class GIKeyboardSetupTest : public ::testing::Test {
 protected:
     GIKeyboardSetupTest() {
         AddEvenFont("Main");
-        for (const char* name :
-             {"_Common", "FE_controls_PC_listbox", "FE_controls_PC", "_DialogueBox", "_DialogueFarBlackPlane"})
+        for (const char* name : {"_Common", "FE_controls_PC_listbox", "FE_controls_PC", "_DialogueBox",
+                                 "_DialogueFarBlackPlane", "_Help"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
@@ -498,4 +505,46 @@ TEST_F(GIKeyboardSetupTest, ACategoryOnAMissingControllerWarnsUntilTheWarningIsD
     screen->Back();
     screen->ChooseItem(2);
     EXPECT_EQ(screen->Level(), GIKeyboardSetup::kSettings);
+}
+
+// The options page hides the help line as the view switches over: the setup shows it again with
+// the keys of its level.
+TEST_F(GIKeyboardSetupTest, TheHelpLineComesBackWithTheKeysOfTheLevel) {
+    GIHelp help;
+    help.Create();
+    help.Show();
+    help.Hide();
+    ASSERT_FALSE(help.IsShown());
+    screen->Show();
+    EXPECT_TRUE(help.IsShown());
+    EXPECT_NE(std::string(help.PlaceText(2).CStr()).find("globals.back"), std::string::npos) << help.PlaceText(2).CStr();
+    screen->HideNow();
+}
+
+// The category list puts the general control page before the categories of the game's control
+// setup: in every language each entry reads apart from the others and from the general page.
+TEST(KeyboardSetupCategoryTexts, TheGamesCategoriesReadApartFromTheGeneralPage) {
+    std::ifstream setup(VARDECK_SOURCE_PATH("/data/scripts/datatables/keyboardsetup.lua"));
+    const std::string table((std::istreambuf_iterator<char>(setup)), std::istreambuf_iterator<char>());
+    std::vector<std::string> entries{"FE_pc.controls_general"};
+    const std::regex name(R"(\bName\s*=\s*"([^"]+)\")");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), name); it != std::sregex_iterator(); ++it)
+        entries.push_back((*it)[1]);
+    ASSERT_GE(entries.size(), 3u) << "the general page and the game's categories";
+    for (const char* language : {"english", "german"}) {
+        std::ifstream file(VARDECK_SOURCE_PATH("/tools/gui/texts/") + std::string(language) + ".txt");
+        std::map<std::string, std::string> texts;
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream in(line);
+            std::string group, key, text;
+            if (!(in >> group >> key) || group == "--") continue;
+            std::getline(in >> std::ws, text);
+            texts[group + "." + key] = text;
+        }
+        std::set<std::string> seen;
+        for (const std::string& entry : entries) {
+            ASSERT_TRUE(texts.count(entry)) << language << " has no text for " << entry;
+            EXPECT_TRUE(seen.insert(texts[entry]).second) << language << ": \"" << texts[entry] << "\" twice";
+        }
+    }
 }
