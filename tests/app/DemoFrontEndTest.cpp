@@ -40,18 +40,19 @@ TEST(DemoFrontEndTest, KeysLeadFromTheTitleThroughTheMenusIntoTheMissionAndBackT
     cTempFolder home;
     // Any key on the title; Enter on "Campaign", the pad's A on "Training" (the pad is connected
     // earlier, its buttons up), Enter on the first mission, Enter on its order of battle and Enter
-    // on the difficulty page; a key to start the loaded scene; Escape pauses it; up twice (past
-    // "exit", onto "quit mission"), Enter, left onto "yes" and Enter leave it for the main menu. The
-    // command line never ends the scene itself.
+    // on the difficulty page; a key to start the loaded scene; Escape skips the opening cut-scene
+    // (and only that), a second Escape pauses; up twice (past "exit", onto "quit mission"), Enter,
+    // left onto "yes" and Enter leave it for the main menu. The command line never ends the scene
+    // itself.
     home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kEnter) + "10 pad0 0 0\n70 pad0 0 1\n71 pad0 0 0\n" +
                                Tap(90, kEnter) + Tap(110, kEnter) + Tap(130, kEnter) + Tap(180, kEnter) +
-                               Tap(300, kEscape) + Tap(310, kUp) + Tap(320, kUp) + Tap(330, kEnter) + Tap(340, kLeft) +
-                               Tap(350, kEnter));
+                               Tap(300, kEscape) + Tap(320, kEscape) + Tap(330, kUp) + Tap(340, kUp) +
+                               Tap(350, kEnter) + Tap(360, kLeft) + Tap(370, kEnter));
     const std::string input = home.Path() + "keys.txt";
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 410 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps skipLogos frames 430 quit"}},
                                       VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::string& log = run.errors;

@@ -66,7 +66,9 @@ TEST(UnitPanelCaptureTest, TheEscortsPanelShowsItsNameFlagHealthAndWeaponText) {
         }
     ASSERT_GE(first, 0) << "no healthy bar";
     const float w = static_cast<float>(picture.width);
-    EXPECT_NEAR(first / w, 0.075f, 2.0f / w);
+    // The bar's left end is filtered into the track over two pixels, whose blend is not yet the
+    // healthy colour.
+    EXPECT_NEAR(first / w, 0.075f, 3.0f / w);
     EXPECT_NEAR((last + 1 - first) / w, 0.2f * (1150.0f / 1200.0f), 2.0f / w);
     EXPECT_TRUE(Track(picture.AtGui(0.27f, row))) << "the track shows where the health is gone";
     EXPECT_TRUE(Track(picture.AtGui(0.273f, row)));

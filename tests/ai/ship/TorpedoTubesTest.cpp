@@ -20,15 +20,17 @@ TEST_F(TorpedoTubesTest, BowAndSternTubesOfTheSubmarine) {
     ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
     MShip* shadow = MShip::FromEntity(FindEntity("shadow"));
     ASSERT_NE(shadow, nullptr);
-    // The demo's class carries no reserve: two torpedoes go into the empty tubes, which load them.
-    shadow->SetTorpedoStock(2);
     TorpedoTubes tubes(shadow);
     tubes.ListTubes();
     ASSERT_EQ(tubes.fore.size(), 1u);
     ASSERT_EQ(tubes.aft.size(), 1u);
     EXPECT_EQ(tubes.FirstTube(), tubes.fore.front());
+    // The demo's class carries a reserve, so the tubes start loaded; a tube that has fired loads
+    // again and is ready once its load time has passed.
+    EXPECT_EQ(tubes.CountReadyFore(0.0f), 1);
+    tubes.fore.front()->SetReloadTime(0, 12.0f, false);
     const float loading = tubes.fore.front()->ShortestLoadTime();
-    ASSERT_GT(loading, 0.0f);
+    ASSERT_FLOAT_EQ(loading, 12.0f);
     EXPECT_FLOAT_EQ(tubes.MinReloadFore(), loading);
     EXPECT_EQ(tubes.CountReadyFore(0.0f), 0);
     EXPECT_EQ(tubes.CountReadyFore(loading), 1);
