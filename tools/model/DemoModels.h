@@ -5,8 +5,10 @@
 // tools/island/IslandShape.h, its ground of sand, grass and rock), with their textures.
 #include "files/File.h"
 #include "tools/model/ModelWriter.h"
+#include "tools/model/ShapeKit.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +98,14 @@ std::vector<uint8_t> BuildCoastFort();
 // "structures/props/fueltank.mmod" and "structures/props/hut.mmod", each standing as "damage1" with
 // the hit zone "body", its ruin "damage2", its convex collision parts and its "explosion" point.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels();
+// A model that shots break: "damage1" (the standing model and the hit zone "body" of hitParts),
+// "damage2" (its ruin), "fizika" (its convex collision parts, which may be none) and its
+// "explosion" point, in a bounding box from low to high.
+std::vector<uint8_t> BuildBreakableModel(const char* name, const std::function<void(shapekit::cPartMesh&)>& standing,
+                                         const std::function<void(shapekit::cPartMesh&)>& ruin,
+                                         const std::vector<std::pair<cVector3, cVector3>>& hitParts,
+                                         const std::vector<std::pair<cVector3, cVector3>>& convexParts,
+                                         const cVector3& explosion, const cVector3& low, const cVector3& high);
 // The island's command buildings, as (path below the data folder, bytes): the headquarters
 // "units/commandbuilding/headquarters.mmod" (with convex parts) and the airfield's hangar
 // "units/hangar/hangar.mmod" (none: planes taxi into it), each standing as "damage1" with the hit

@@ -88,45 +88,12 @@ std::vector<uint8_t> BuildCoastFort() {
     return sink->bytes;
 }
 
-// A prop of the island that shots break: the standing model "damage1" with the hit zone "body",
-// the ruin "damage2" it shows once destroyed, its convex collision parts and its "explosion" point.
-static std::vector<uint8_t> BuildPropModel(const char* name, const std::function<void(shapekit::cPartMesh&)>& standing,
-                                           const std::function<void(shapekit::cPartMesh&)>& ruin,
-                                           const std::vector<std::pair<cVector3, cVector3>>& parts,
-                                           const cVector3& explosion, const cVector3& low, const cVector3& high) {
-    cRefPtr<cByteSink> sink;
-    sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 12);
-    w.Begin("Resource");
-    // 0: the standing model, 1: the ruin, 2: the hit zone, 3...: the convex parts.
-    shapekit::cPartMesh whole, broken;
-    standing(whole);
-    ruin(broken);
-    w.Mesh("Mesh", whole.Mesh(kLitShader));
-    w.Mesh("Mesh", broken.Mesh(kLitShader));
-    w.GeomMesh({{"body", 0, parts}});
-    std::vector<int32_t> convex;
-    for (const auto& part : parts) {
-        convex.push_back(3 + static_cast<int32_t>(convex.size()));
-        w.ConvexObject(Corners(part));
-    }
-    PointList(w, "explosion", 0, {explosion});
-    w.End();
-    w.Hierarchy({{-1, name, {}, {}, 0, {}},
-                 {0, "damage1", {}, {0, 2}, 0, {}},
-                 {0, "damage2", {}, {1}, 0, {}},
-                 {0, "fizika", {}, convex, 0, {}}});
-    w.BoundingBox(low, high);
-    w.Finish();
-    return sink->bytes;
-}
-
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     // A fuel tank 10 m across and 8 m high under a shallow dome, a ladder up its side; its ruin is
     // the torn-open base ring and a fallen piece of the shell.
     files.push_back({"structures/props/fueltank.mmod",
-                     BuildPropModel(
+                     BuildBreakableModel(
                          "fueltank",
                          [](shapekit::cPartMesh& m) {
                              sShapeBuilder& s = m.Part(kSteelOwn, Lit(0.95f, 0.93f, 0.85f));
@@ -143,12 +110,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels() {
                              shapekit::Lathe(s, {0, 0, 0}, {0, 1, 0}, {{0.0f, 5.0f}, {1.5f, 5.0f}}, 20, 4.0f);
                              shapekit::Taper(s, 3.5f, 6.0f, 0.0f, 0.4f, 2.0f, 1.5f, 1.8f, 1.2f, 0.2f, 0.3f, 2.0f);
                          },
-                         {{{0, 4, 0}, {5, 4, 5}}}, {0, 8, 0}, {-5, 0, -5}, {5.4f, 8.1f, 5})});
+                         {{{0, 4, 0}, {5, 4, 5}}}, {{{0, 4, 0}, {5, 4, 5}}}, {0, 8, 0}, {-5, 0, -5}, {5.4f, 8.1f, 5})});
     // A brick shed of 6 x 5 m under a tiled gable roof, with a door and a window; its ruin is the
     // broken walls and a heap of roof.
     files.push_back(
         {"structures/props/hut.mmod",
-         BuildPropModel(
+         BuildBreakableModel(
              "hut",
              [](shapekit::cPartMesh& m) {
                  shapekit::Box(m.Part(kBrick, Shade(1.0f)), {0, 1.5f, 0}, {3, 1.5f, 2.5f}, 3.0f);
@@ -184,7 +151,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildPropModels() {
                  shapekit::Taper(m.Part(kRoof, Lit(0.4f, 0.35f, 0.3f)), 0.6f, 0.6f, 0.0f, 0.9f, 2.0f, 1.6f, 1.0f, 0.8f, 0.3f,
                                  0.1f, 3.0f);
              },
-             {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}}, {0, 2, 0}, {-3.4f, 0, -2.9f}, {3.4f, 4.6f, 2.9f})});
+             {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}}, {{{0, 1.75f, 0}, {3.4f, 1.75f, 2.9f}}}, {0, 2, 0}, {-3.4f, 0, -2.9f},
+             {3.4f, 4.6f, 2.9f})});
     return files;
 }
 

@@ -32,38 +32,6 @@ void WindowColumn(sShapeBuilder& s, float z0, float z1, float step, float y, flo
         shapekit::Box(s, {x, y, z}, {0.06f, h / 2.0f, w / 2.0f}, 1.0f);
 }
 
-// A building of the island: "damage1" (the standing model and the hit zone), "damage2" (its
-// ruin) and "fizika" (its convex collision parts, which may be none), and the "explosion" point.
-std::vector<uint8_t> BuildIslandBuilding(const char* name, const std::function<void(shapekit::cPartMesh&)>& standing,
-                                         const std::function<void(shapekit::cPartMesh&)>& ruin,
-                                         const std::vector<std::pair<cVector3, cVector3>>& hitParts,
-                                         const std::vector<std::pair<cVector3, cVector3>>& convexParts,
-                                         const cVector3& explosion, const cVector3& low, const cVector3& high) {
-    cRefPtr<cByteSink> sink;
-    sink.Attach(new cByteSink);
-    cModelWriter w(sink.Get(), 12);
-    w.Begin("Resource");
-    shapekit::cPartMesh whole, broken;
-    standing(whole);
-    ruin(broken);
-    w.Mesh("Mesh", whole.Mesh(kLitShader));
-    w.Mesh("Mesh", broken.Mesh(kLitShader));
-    w.GeomMesh({{"body", 0, hitParts}});
-    std::vector<int32_t> convex;
-    for (const auto& part : convexParts) {
-        convex.push_back(3 + static_cast<int32_t>(convex.size()));
-        w.ConvexObject(Corners(part));
-    }
-    PointList(w, "explosion", 0, {explosion});
-    w.End();
-    w.Hierarchy({{-1, name, {}, {}, 0, {}},
-                 {0, "damage1", {}, {0, 2}, 0, {}},
-                 {0, "damage2", {}, {1}, 0, {}},
-                 {0, "fizika", {}, convex, 0, {}}});
-    w.BoundingBox(low, high);
-    w.Finish();
-    return sink->bytes;
-}
 
 // The headquarters: a two-storey brick block of 24 x 16 m on a concrete plinth, its flat roof
 // behind a parapet, a three-storey tower at its west end with the flag and a radio mast, a
@@ -208,17 +176,48 @@ void HangarRuin(shapekit::cPartMesh& m) {
 
 } // namespace
 
+std::vector<uint8_t> BuildBreakableModel(const char* name, const std::function<void(shapekit::cPartMesh&)>& standing,
+                                         const std::function<void(shapekit::cPartMesh&)>& ruin,
+                                         const std::vector<std::pair<cVector3, cVector3>>& hitParts,
+                                         const std::vector<std::pair<cVector3, cVector3>>& convexParts,
+                                         const cVector3& explosion, const cVector3& low, const cVector3& high) {
+    cRefPtr<cByteSink> sink;
+    sink.Attach(new cByteSink);
+    cModelWriter w(sink.Get(), 12);
+    w.Begin("Resource");
+    shapekit::cPartMesh whole, broken;
+    standing(whole);
+    ruin(broken);
+    w.Mesh("Mesh", whole.Mesh(kLitShader));
+    w.Mesh("Mesh", broken.Mesh(kLitShader));
+    w.GeomMesh({{"body", 0, hitParts}});
+    std::vector<int32_t> convex;
+    for (const auto& part : convexParts) {
+        convex.push_back(3 + static_cast<int32_t>(convex.size()));
+        w.ConvexObject(Corners(part));
+    }
+    PointList(w, "explosion", 0, {explosion});
+    w.End();
+    w.Hierarchy({{-1, name, {}, {}, 0, {}},
+                 {0, "damage1", {}, {0, 2}, 0, {}},
+                 {0, "damage2", {}, {1}, 0, {}},
+                 {0, "fizika", {}, convex, 0, {}}});
+    w.BoundingBox(low, high);
+    w.Finish();
+    return sink->bytes;
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildIslandBuildingModels() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     // Shells strike the block and the tower; both stop ships and shells in the physics scene.
     const std::pair<cVector3, cVector3> block{{0, 3.6f, 0}, {12.3f, 3.6f, 8.3f}};
     const std::pair<cVector3, cVector3> tower{{-8.0f, 9.6f, 0}, {4.0f, 2.6f, 4.0f}};
     files.push_back({"units/commandbuilding/headquarters.mmod",
-                     BuildIslandBuilding("headquarters", Headquarters, HeadquartersRuin, {block, tower}, {block, tower},
+                     BuildBreakableModel("headquarters", Headquarters, HeadquartersRuin, {block, tower}, {block, tower},
                                          {0, 8.0f, 0}, {-13.0f, -20.0f, -9.0f}, {13.0f, 20.0f, 12.0f})});
     // A taxiing plane rolls into the hangar: it has no collision part, only its hit zone.
     files.push_back({"units/hangar/hangar.mmod",
-                     BuildIslandBuilding("hangar", Hangar, HangarRuin, {{{0, 6.0f, 0}, {15.3f, 6.0f, 20.4f}}}, {},
+                     BuildBreakableModel("hangar", Hangar, HangarRuin, {{{0, 6.0f, 0}, {15.3f, 6.0f, 20.4f}}}, {},
                                          {0, 6.0f, 0}, {-15.5f, -19.8f, -20.5f}, {15.5f, 12.3f, 40.0f})});
     return files;
 }
