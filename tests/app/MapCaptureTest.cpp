@@ -35,14 +35,16 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
     ASSERT_GE(world.width, 640);
     EXPECT_FALSE(Sea(world.AtGui(0.25f, 0.25f))) << "the world's sky before the map opens";
 
-    // The last frame that shows the map (the scene's termination blacks out the very last ones).
+    // The last frame that shows the map (the scene's termination blacks out the very last ones). The
+    // mission's deadline panel and objective box stand across the top of the screen, over the map
+    // too, down to about a quarter of its height: the sea is looked for below them.
     sPicture map;
     for (auto frame = run.Frames().rbegin(); frame != run.Frames().rend(); ++frame) {
         map = demo_capture::Read(*frame);
-        if (map.width > 0 && Sea(map.AtGui(0.25f, 0.25f))) break;
+        if (map.width > 0 && Sea(map.AtGui(0.25f, 0.32f))) break;
     }
-    ASSERT_TRUE(Sea(map.AtGui(0.25f, 0.25f))) << "no frame of the map";
-    for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.2f}, std::pair{0.25f, 0.75f}})
+    ASSERT_TRUE(Sea(map.AtGui(0.25f, 0.32f))) << "no frame of the map";
+    for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.32f}, std::pair{0.25f, 0.75f}})
         EXPECT_TRUE(Sea(map.AtGui(x, y))) << x << ", " << y;
     // The pointer sits on the cursor in the middle, the hovered escort's popup frame below and to the
     // right of it (corner 0), darker than the sea.

@@ -56,8 +56,9 @@ TEST(VardeckProcessTest, AQuitFromEveryStateTheAutomationReachesEndsTheProgramWi
         {"scene waiting for its key", "fixfps demo01.scn frames 5 quit", "", "GGame::state 12\n", false,
          "GGame::state 13\n"},
         {"mission", "fixfps demo01.scn frames 5 quit", kQuitStartKeyLine, "GGame::state 13\n", false},
-        {"pause menu", "fixfps demo01.scn frames 20 quit", kQuitStartKeyLine + QuitTap(10, kQuitEscapeKey), "GInterface::Show 60\n",
-         false},
+        // The first Escape skips the opening cut-scene, the second pauses.
+        {"pause menu", "fixfps demo01.scn frames 20 quit",
+         kQuitStartKeyLine + QuitTap(8, kQuitEscapeKey) + QuitTap(13, kQuitEscapeKey), "GInterface::Show 60\n", false},
         // Any key on the title, down four times onto "Rewards" and Enter.
         {"rewards", "fixfps skipLogos frames 80 quit",
          QuitTap(10, kQuitEnterKey) + QuitTap(20, kQuitDownKey) + QuitTap(30, kQuitDownKey) + QuitTap(40, kQuitDownKey) + QuitTap(50, kQuitDownKey) + QuitTap(60, kQuitEnterKey),
