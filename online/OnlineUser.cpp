@@ -17,6 +17,7 @@
 #include <pwd.h>
 #include <random>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -50,10 +51,12 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& data) {
 std::vector<uint32_t> ParseStoredAchievements(const uint8_t* data, size_t size) {
     std::vector<uint32_t> ids;
     if (!data || size > kMaxOnlineFileSize) return ids;
+    // A set answers "seen before?" for each id: a search of the list would square the file's length.
+    std::unordered_set<uint32_t> seen;
     for (size_t at = 0; at + 4 <= size; at += 4) {
         const uint32_t id = static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
                             static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24;
-        if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (id != 0 && seen.insert(id).second) ids.push_back(id);
     }
     return ids;
 }
@@ -376,10 +379,9 @@ uint32_t cOnlineService::WriteAchievements(const std::vector<sAchievementEntry>&
     ++achievementWrites;
     return RunOnPolled(operation, achievementWriteError, [this, entries] {
         std::vector<uint32_t> stored = StoredAchievements();
+        std::unordered_set<uint32_t> seen(stored.begin(), stored.end());
         for (const sAchievementEntry& entry : entries)
-            if (entry.userIndex == 0 && entry.id != 0 &&
-                std::find(stored.begin(), stored.end(), entry.id) == stored.end())
-                stored.push_back(entry.id);
+            if (entry.userIndex == 0 && entry.id != 0 && seen.insert(entry.id).second) stored.push_back(entry.id);
         if (userFolder.empty())
             memoryAchievements = stored;
         else

@@ -8,12 +8,22 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kFileName = "settings.txt";
+
+// The name as EqualsNoCase compares it: ASCII letters folded to lower case.
+std::string Folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+constexpr size_t kNoKey = static_cast<size_t>(-1);
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -278,7 +288,17 @@ void cSettingsStore::Load() {
     text.resize(std::fread(text.data(), 1, text.size(), file));
     std::fclose(file);
 
-    sKey* current = nullptr;
+    // The keys and each key's values are found through indexes of their folded names while the
+    // file is read: a walk of the list per line would take the square of a long file's length.
+    std::unordered_map<std::string, size_t> keyIndex;
+    std::vector<std::unordered_map<std::string, size_t>> valueIndex;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        keyIndex.emplace(Folded(keys[k].path), k);
+        auto& names = valueIndex.emplace_back();
+        for (size_t v = 0; v < keys[k].values.size(); ++v)
+            names.emplace(Folded(keys[k].values[v].name), v);
+    }
+    size_t current = kNoKey;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -288,28 +308,28 @@ void cSettingsStore::Load() {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
-            current = nullptr;
+            current = kNoKey;
             if (line.size() < 3 || line.back() != ']') continue;
-            const std::string path(line.substr(1, line.size() - 2));
+            std::string path(line.substr(1, line.size() - 2));
             if (HasControlCharacter(path)) continue;
-            current = FindKey(path);
-            if (!current) {
-                keys.push_back({path, {}});
-                current = &keys.back();
+            const auto [at, added] = keyIndex.emplace(Folded(path), keys.size());
+            if (added) {
+                keys.push_back({std::move(path), {}});
+                valueIndex.emplace_back();
             }
+            current = at->second;
             continue;
         }
         std::string name;
         sSettingValue value;
-        if (!current || !ParseValueLine(line, name, value) || HasControlCharacter(name)) continue;
-        bool replaced = false;
-        for (sNamedValue& entry : current->values) {
-            if (EqualsNoCase(entry.name, name)) {
-                entry.value = value;
-                replaced = true;
-            }
-        }
-        if (!replaced) current->values.push_back({name, value});
+        if (current == kNoKey || !ParseValueLine(line, name, value) || HasControlCharacter(name)) continue;
+        std::vector<sNamedValue>& values = keys[current].values;
+        // A name read again replaces the value read before it.
+        const auto [at, added] = valueIndex[current].emplace(Folded(name), values.size());
+        if (added)
+            values.push_back({std::move(name), value});
+        else
+            values[at->second].value = value;
     }
 }
 

@@ -306,6 +306,53 @@ TEST_F(EngineMovieFixture, ListsReadOutOfOrderSortByTimeWithEqualTimesInFileOrde
     EXPECT_EQ(animation.GetActions()[2]->Target, target);
 }
 
+TEST_F(EngineMovieFixture, LongListsOfFewTimesKeepFileOrderAmongEqualTimesReadOrAddedOneByOne) {
+    // Forty elements over three times, far from time order: past the length at which a sort that
+    // is not stable still happens to keep equal elements in place.
+    constexpr int kCount = 40;
+    auto timeOf = [](int i) { return static_cast<float>((i * 7 + i / 5) % 3); };
+    std::string points;
+    std::string actions;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string tag = std::to_string(i);
+        points += Point(timeOf(i), "0 0 0", "", tag.c_str());
+        actions += "Action { Type: cFOV ActivateTime: " + std::to_string(timeOf(i)) + " Comment: \"" + tag +
+                   "\" Num1: 50 }\n";
+    }
+    Read(Movie(5.0f, Animation("boat", points, actions)));
+    // Expected: every index of time 0 in file order, then time 1, then time 2.
+    std::vector<std::string> expected;
+    for (float time : {0.0f, 1.0f, 2.0f})
+        for (int i = 0; i < kCount; ++i)
+            if (timeOf(i) == time) expected.push_back(std::to_string(i));
+    std::vector<std::string> readPoints;
+    for (const EngineMoviePoint& point : Only(movie).GetPoints())
+        readPoints.push_back(point.Comment.CStr());
+    std::vector<std::string> readActions;
+    for (const auto& action : Only(movie).GetActions())
+        readActions.push_back(action->Comment.CStr());
+    EXPECT_EQ(readPoints, expected);
+    EXPECT_EQ(readActions, expected);
+
+    // The one-by-one forms keep the same order.
+    EngineMovieAnimation added(movie);
+    for (int i = 0; i < kCount; ++i) {
+        added.AddPoint(EngineMoviePoint(1, timeOf(i), cString(std::to_string(i).c_str()), {}, 0.0f, {}, {}));
+        std::unique_ptr<EngineMovieAction> action = EngineMovieAction::Create(EngineMovieActionKind::Find("cFOV"), timeOf(i));
+        ASSERT_NE(action, nullptr);
+        action->Comment = cString(std::to_string(i).c_str());
+        added.AddAction(std::move(action));
+    }
+    std::vector<std::string> addedPoints;
+    for (const EngineMoviePoint& point : added.GetPoints())
+        addedPoints.push_back(point.Comment.CStr());
+    std::vector<std::string> addedActions;
+    for (const auto& action : added.GetActions())
+        addedActions.push_back(action->Comment.CStr());
+    EXPECT_EQ(addedPoints, expected);
+    EXPECT_EQ(addedActions, expected);
+}
+
 TEST_F(EngineMovieFixture, SavedBlocksReadBackToTheSameAnimations) {
     const std::string text = Movie(
         12.5f, Animation("CameraPosition 01", Point(0, "1 2 3", " Alpha: 10", "start") + Point(4, "-5 6.5 7"),

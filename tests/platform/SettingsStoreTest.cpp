@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -132,4 +135,36 @@ TEST(SettingsStoreTest, ProcessStoreFollowsTheEnvironment) {
     InstallSettingsStore(std::make_unique<cSettingsStore>(temp.Path() + "vardeck"));
     EXPECT_EQ(GetSettingsStore()->FilePath(), temp.Path() + "vardeck/settings.txt");
     InstallSettingsStore(nullptr);
+}
+
+TEST(SettingsStoreTest, AKeyOrNameTheFileRepeatsInAnyCaseIsOneEntryWithTheLastValue) {
+    cTempFolder temp;
+    temp.Write("settings.txt", "[Game]\n"
+                               "Volume=dword:1\n"
+                               "speed=dword:7\n"
+                               "[Other]\n"
+                               "x=dword:5\n"
+                               "[GAME]\n"
+                               "VOLUME=dword:2\n"
+                               "extra=sz:e\n"
+                               "[game]\n"
+                               "volume=dword:3\n");
+    {
+        cSettingsStore store(temp.Path());
+        uint32_t number = 0;
+        EXPECT_TRUE(store.ReadNumber("Game", "volume", number));
+        EXPECT_EQ(number, 3u);
+        // A write saves the store: one block a key, each name once, in the order first read and
+        // spelled as first read.
+        ASSERT_TRUE(store.WriteNumber("Other", "y", 6));
+    }
+    std::ifstream saved(temp.Path() + "settings.txt");
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "[Game]\n"
+                                                "Volume=dword:3\n"
+                                                "speed=dword:7\n"
+                                                "extra=sz:e\n"
+                                                "[Other]\n"
+                                                "x=dword:5\n"
+                                                "y=dword:6\n");
 }

@@ -26,8 +26,10 @@
 #include "world/update/WorldUpdate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -67,6 +69,14 @@ constexpr int32_t kGamePath = 71;
 constexpr int32_t kSpawnPoint = 77;
 constexpr int32_t kFoam = 94;
 } // namespace Code
+
+// The name as strcasecmp compares it.
+std::string LowerCase(const char* name) {
+    std::string lower(name ? name : "");
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
 
 bool SameNoCase(const char* a, const char* b) {
     return strcasecmp(a ? a : "", b ? b : "") == 0;
@@ -535,12 +545,12 @@ bool MSceneLoader::ReadEntity(cLexerBase& lexer, SEntity* parent, int32_t flags,
             record->typeName = cString(typeName.c_str());
             record->localFrame = frame;
             if (parent) record->parentName = cString(parent->GetName());
-            for (auto& held : hiddenEntities)
-                if (SameNoCase(held->name.CStr(), record->name.CStr())) {
-                    held = std::move(record);
-                    break;
-                }
-            if (record) hiddenEntities.push_back(std::move(record));
+            // A name read again replaces the record in its place.
+            const auto [at, added] = hiddenIndex.emplace(LowerCase(record->name.CStr()), hiddenEntities.size());
+            if (added)
+                hiddenEntities.push_back(std::move(record));
+            else
+                hiddenEntities[at->second] = std::move(record);
         }
     }
 
@@ -735,9 +745,8 @@ void MSceneLoader::ReadSpawnLists(const CPropTree& tree, const char* typeName) {
 // --- Held-back entities ---
 
 const HiddenEntityRecord* MSceneLoader::FindHiddenEntity(const char* name) const {
-    for (const auto& record : hiddenEntities)
-        if (SameNoCase(record->name.CStr(), name)) return record.get();
-    return nullptr;
+    const auto found = hiddenIndex.find(LowerCase(name));
+    return found == hiddenIndex.end() ? nullptr : hiddenEntities[found->second].get();
 }
 
 SEntity* MSceneLoader::CreateFromRecord(const HiddenEntityRecord& record, const char* newName, const cMatrix4& frame,

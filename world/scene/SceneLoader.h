@@ -29,6 +29,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CPropTree;
@@ -147,7 +148,10 @@ public:
     void DeferCloudAreas(const WorldParams& scene);
 
     void ClearSceneEntityRecords() { sceneRecords.clear(); }
-    void ClearHiddenEntities() { hiddenEntities.clear(); }
+    void ClearHiddenEntities() {
+        hiddenEntities.clear();
+        hiddenIndex.clear();
+    }
     void Reset();
 
     // --- Initial commands ---
@@ -183,6 +187,9 @@ private:
 
     std::vector<int32_t> usedClasses;
     std::vector<std::unique_ptr<HiddenEntityRecord>> hiddenEntities;
+    // The place of each held-back record by its name in lower case: a scene holds many, and a walk
+    // of the list for each one read would take the square of their number.
+    std::unordered_map<std::string, size_t> hiddenIndex;
     bool deferClouds = false;
     // One entry a call of the area reader: each call's clouds are placed.
     struct sDeferredClouds {

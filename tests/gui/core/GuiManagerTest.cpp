@@ -568,6 +568,19 @@ TEST_F(GuiFixture, ALevelKeepsTheChildrenThatFitItsTwoHundredFiftyKeysAndLogsThe
     )");
     EXPECT_EQ(full->FindChild("Full_Group")->Children().size(), 249u);
     EXPECT_FALSE(cDebugLogCapture::HasPrefix("GUI layout"));
+    // One key more, with fewer children than the limit: the element keys leave room for 248.
+    cGuiLayer* over = Load("Over", R"(
+        GuiScreen = { Over_Group = { Size = { 1, 1 }, Visible = true } }
+        for i = 1, 249 do GuiScreen.Over_Group["C" .. i .. "_Group"] = {} end
+    )");
+    EXPECT_EQ(over->FindChild("Over_Group")->Children().size(), 248u);
+    EXPECT_TRUE(log.Has("GUI layout interface/Over.lua: Over_Group holds 251 keys, more than 250: 1 children not read\n"));
+    // Children alone: the first 250 are read.
+    cGuiLayer* bare = Load("Bare", R"(
+        GuiScreen = { Bare_Group = {} }
+        for i = 1, 300 do GuiScreen.Bare_Group["C" .. i .. "_Group"] = {} end
+    )");
+    EXPECT_EQ(bare->FindChild("Bare_Group")->Children().size(), 250u);
 }
 
 TEST_F(GuiFixture, FadeTracksMoveAlphaAndEnd) {

@@ -425,6 +425,26 @@ TEST_F(SceneLoaderTest, HiddenEntitiesSpawnAtAPositionKeepingOrTurningTheirRotat
     EXPECT_EQ(loader->SpawnHiddenEntity("none", "x", nullptr), nullptr);
 }
 
+TEST_F(SceneLoaderTest, AHiddenNameReadAgainInAnyCaseReplacesTheRecordInItsPlace) {
+    auto hidden = [](const char* name, int party) {
+        return std::string("entity ") + name + " (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { " +
+               "Hidden = B true; Party = I " + std::to_string(party) + "; } }\n";
+    };
+    ASSERT_TRUE(LoadText(hidden("a", 1) + hidden("b", 2) + hidden("A", 3) + hidden("c", 4) + hidden("B", 5)));
+    EXPECT_EQ(loader->HiddenEntityCount(), 3);
+    const struct {
+        const char* name;
+        int party;
+    } expected[] = {{"a", 3}, {"B", 5}, {"C", 4}};
+    for (const auto& e : expected) {
+        const HiddenEntityRecord* record = loader->FindHiddenEntity(e.name);
+        ASSERT_NE(record, nullptr) << e.name;
+        EXPECT_EQ(record->party, e.party) << e.name;
+    }
+    loader->ClearHiddenEntities();
+    EXPECT_EQ(loader->FindHiddenEntity("a"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, PendingCommandsWithoutOrderOrTargetAreDropped) {
     cPatrol patrol;
     ASSERT_TRUE(LoadText("entity a (Marker) { localframe 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1; properties { } }"));
