@@ -1,0 +1,1 @@
+GuiScreen = { A_Group = { B_Text = { Text = 12 }, [1] = {}, ["_Group"] = {}, Bad_Layer = {} } 
