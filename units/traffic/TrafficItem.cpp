@@ -21,12 +21,19 @@ TrafficItem::TrafficItem(TrafficItem* parent) : parent(parent) {
 
 TrafficItem::~TrafficItem() {
     if (parent) {
-        parent->children.remove(this);
+        // One entry to take out: the search stops at it.
+        auto& siblings = parent->children;
+        if (const auto at = std::find(siblings.begin(), siblings.end(), this); at != siblings.end()) siblings.erase(at);
         parent = nullptr;
     }
-    // Each child's destructor takes it out of the list.
-    while (!children.empty())
-        delete children.front();
+    // Each child leaves the list before it goes, so that its destructor does not search the list
+    // for itself: a search per child would take the square of their number.
+    while (!children.empty()) {
+        TrafficItem* child = children.front();
+        children.pop_front();
+        child->parent = nullptr;
+        delete child;
+    }
 }
 
 void TrafficItem::Update(float dt) {

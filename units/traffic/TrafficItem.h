@@ -43,8 +43,15 @@ public:
     // Deletes every child whose kind the test accepts, in order.
     template <class Test> void DeleteChildrenIf(Test test) {
         for (auto it = children.begin(); it != children.end();) {
-            TrafficItem* child = *it++;
-            if (test(*child)) delete child;
+            TrafficItem* child = *it;
+            if (!test(*child)) {
+                ++it;
+                continue;
+            }
+            // Out of the list here, so that the child's destructor does not search it.
+            it = children.erase(it);
+            child->parent = nullptr;
+            delete child;
         }
     }
 
