@@ -707,9 +707,15 @@ void cGuiElement::ReadChildren(const cScriptValue& table, int32_t depth) {
         return;
     }
     children.reserve(children.size() + named.size());
+    // The layer at the root counts the layout's elements.
+    cGuiElement* root = this;
+    while (root->parent)
+        root = root->parent;
+    cGuiLayer* layer = ClassCast<cGuiLayer>(root);
     for (const sChildKey& entry : named) {
         const cString& name = entry.name;
         const int32_t childKind = entry.kind;
+        if (layer && !layer->TakeLayoutElement(name)) return;
         cGuiElement* child = CreateGuiElementCopy(childKind, nullptr);
         if (!child) continue;
         child->SetNode(new c3dObject(name));

@@ -101,6 +101,10 @@ public:
     // One table level of a layout holds at most this many keys, element keys and children
     // together; the children beyond it are not read.
     static constexpr int32_t kMaxLayoutKeys = 250;
+    // One layout makes at most this many elements, as many as full levels down to the depth
+    // limit would hold in a chain: a table listed under two names at each level would otherwise
+    // double the elements a level.
+    static constexpr int32_t kMaxLayoutElements = kMaxLayoutKeys * kMaxLayoutDepth;
     // How far "WideScreenAlign" moves an element on a wide display.
     static constexpr float kWideShift = 0.14166668f;
 

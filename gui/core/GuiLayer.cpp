@@ -91,7 +91,20 @@ cString cGuiLayer::GetLayoutPath() const {
     return path;
 }
 
+bool cGuiLayer::TakeLayoutElement(const cString& name) {
+    if (layoutElementsLeft > 0) {
+        --layoutElementsLeft;
+        return true;
+    }
+    if (layoutElementsLeft == 0)
+        DebugPrintLine("GUI layout %s: more than %d elements: %s and the elements after it not read",
+                       GetLayoutPath().CStr(), kMaxLayoutElements, name.CStr());
+    layoutElementsLeft = -1;
+    return false;
+}
+
 void cGuiLayer::Load() {
+    layoutElementsLeft = kMaxLayoutElements;
     cScriptContext context;
     // Layouts come from downloadable content too: a stopped script is one that raised, and the
     // layer is built from what "GuiScreen" holds by then.

@@ -32,6 +32,10 @@ public:
     bool OwnsCameraStore() const { return ownsStore; }
     cScene* GetScene() const { return store ? store->scene : nullptr; }
 
+    // Counts one more element of the layout being read; false once the layout has made
+    // kMaxLayoutElements (the first refusal logs the file and the element's name).
+    bool TakeLayoutElement(const cString& name);
+
     // Told of every change of a layer's shown state (the mission events install one).
     static inline void (*visibilityObserver)(const cString& name, bool shown) = nullptr;
 
@@ -43,6 +47,7 @@ private:
     bool ownsStore = false;
     bool shown = false;
     int32_t priority = 0;
+    int32_t layoutElementsLeft = kMaxLayoutElements;
     cString layerName;
     sGuiCameraDesc desc;
     bool shareCamera;

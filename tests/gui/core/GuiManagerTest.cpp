@@ -583,6 +583,45 @@ TEST_F(GuiFixture, ALevelKeepsTheChildrenThatFitItsTwoHundredFiftyKeysAndLogsThe
     EXPECT_EQ(bare->FindChild("Bare_Group")->Children().size(), 250u);
 }
 
+TEST_F(GuiFixture, ALayoutMakesAtMostSixteenThousandElementsInReadingOrderAndLogsTheFile) {
+    cDebugLogCapture log;
+    // One table listed twice at each level: read whole, the levels down to the depth limit would
+    // double each time. The reading goes depth first, the first name at each level first.
+    cGuiLayer* layer = Load("Twice", R"(
+        local t = { Size = { 1, 1 } }
+        t.A_Group = t
+        t.B_Group = t
+        GuiScreen = { Top_Group = t }
+    )");
+    ASSERT_NE(layer, nullptr);
+    int32_t elements = 0;
+    std::vector<const cGuiElement*> open(layer->Children().begin(), layer->Children().end());
+    while (!open.empty()) {
+        const cGuiElement* element = open.back();
+        open.pop_back();
+        ++elements;
+        open.insert(open.end(), element->Children().begin(), element->Children().end());
+    }
+    EXPECT_EQ(elements, cGuiElement::kMaxLayoutElements);
+    EXPECT_EQ(cGuiElement::kMaxLayoutElements, 16000);
+    // The first chain runs down to the depth limit: elements on levels 1 to 63 below the layer.
+    int32_t depth = 0;
+    for (const cGuiElement* e = layer->FindChild("Top_Group"); e && !e->Children().empty(); e = e->Children().front())
+        ++depth;
+    EXPECT_EQ(depth, cGuiElement::kMaxLayoutDepth - 2);
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines())
+        if (line.find("elements") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << "logged once";
+    EXPECT_EQ(lines[0].rfind("GUI layout interface/Twice.lua: more than 16000 elements: ", 0), 0u) << lines[0];
+    // Another layout counts from nothing again.
+    log.Clear();
+    cGuiLayer* small = Load("Small", "GuiScreen = { One_Group = { Two_Group = {} } }");
+    ASSERT_NE(small->FindChild("One_Group"), nullptr);
+    EXPECT_NE(small->FindChild("One_Group")->FindChild("Two_Group"), nullptr);
+    EXPECT_FALSE(cDebugLogCapture::HasPrefix("GUI layout"));
+}
+
 TEST_F(GuiFixture, FadeTracksMoveAlphaAndEnd) {
     cGuiElement* element = MakeWithNode(new cGuiGroup(), "fade");
     auto* fade = static_cast<cGuiFadeTrack*>(element->GetAnimationTrack(0));
