@@ -73,12 +73,12 @@ GuiScreen = {
 			min_rank_Group = {
 				Pos = { 0.14, 0.2, -3 },
 				Size = { 0.03, 0.04 },
-				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = States(20) },
+				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
 			max_rank_Group = {
 				Pos = { 0.14, 0.25, -3 },
 				Size = { 0.03, 0.04 },
-				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = States(20) },
+				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
 		},
 	},
