@@ -427,8 +427,9 @@ void GGame::OnInit() {
     scoring = std::make_unique<MScoring>();
     scoring->Load();
     scoring->SetContext(std::make_unique<GGameScoringContext>(*this));
-    // A new run goes on with the profile used last (its results, unlocks and seen hints).
-    profile.LoadLast(nullptr);
+    // A new run goes on with the profile used last (its results, unlocks and seen hints); a player
+    // whose options hold no key assignments yet starts from the default preset.
+    profile.LoadLast([] { g_Options.ApplyDefaultControlsIfUnset(); });
     // A client takes the host's telemetry session id and reports the match's start with it.
     world.session.SetKindHandler(MT_METRICSSESSION, [this](MMultiMsg& message, int32_t&) {
         if (world.session.Mode() != MMultiPlayer::kModeClient) return;

@@ -232,6 +232,14 @@ void MOptions::SaveToProfile(tCallback callback) {
     cSaveData* saveData = cSaveData::Instance();
     const XenonSystemManager* online = XenonSystemManager::Instance();
     const cString* name = ProfileStorageName();
+    // A signed-in player who has no profile yet gets one now: the profile's first file is its
+    // options, and without it the game, sound and key settings accepted here were gone at the
+    // next start.
+    if (saveData && saveData->IsStorageReady() && online && online->IsSignedIn() && !name && g_Game) {
+        MOptionsFile::Write();
+        g_Game->Profile().SaveOrCreate(false, callback);
+        return;
+    }
     if (!saveData || !saveData->IsStorageReady() || !online || !online->IsSignedIn() || !name) {
         // The machine's settings are no profile's: without one to save into, "options.txt" is
         // still written, so that a setting accepted in the options survives the next start.
@@ -431,6 +439,16 @@ void MOptions::ResetControls() {
     invertPlaneY = false;
     swapMapSticks = true;
     if (ServiceProfileReady()) ReadServiceProfileSettings();
+    // The options object is made before the key setup exists; the first start's preset is then
+    // laid on by ApplyDefaultControlsIfUnset once the profile has been looked for.
+    if (!XboxCompatibilityMode)
+        if (cControlSetup* controls = cControlSetup::Instance()) controls->ApplyDefaultPreset();
+}
+
+void MOptions::ApplyDefaultControlsIfUnset() {
+    if (XboxCompatibilityMode) return;
+    cControlSetup* controls = GetControlSetup();
+    if (!controls->AreSettingsRead()) controls->ApplyDefaultPreset();
 }
 
 void MOptions::ReadServiceProfileSettings() {

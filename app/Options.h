@@ -89,8 +89,12 @@ public:
     void ResetGraphics(bool resetResolution, bool keepFullscreen);
     void ResetGameplay();
     void ResetVolumes();
-    // The control defaults, then the signed-in user's service profile settings.
+    // The control defaults, then the signed-in user's service profile settings; a key setup that
+    // exists already takes its default preset.
     void ResetControls();
+    // A player without stored key assignments (a first start, or options written before any were
+    // made) takes the key setup's default preset, so that the setup pages show the keys in use.
+    void ApplyDefaultControlsIfUnset();
     // The signed-in user's difficulty, stick, inversion and vibration settings of the online
     // service: the difficulty becomes the player profile's (service 2 veteran, 1 rookie, else
     // regular), swapSticks the opposite of the movement-control setting, both inversions the

@@ -2,17 +2,20 @@
 // The help line (screen 88): a bar along the bottom of the screen naming the buttons of the current
 // screen ("[Enter] Select   [Esc] Back") and, at its left, a line of text (why an entry cannot be
 // chosen, what a screen waits for). The front end and the in-game screens style it differently.
+// A click on a button's name acts as that button: the screen below reads its menu action pressed.
 #include "core/String.h"
+#include "gui/core/GuiEventHandler.h"
 #include "screens/Interface.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class cGuiLayer;
 class cGuiText;
 class cGuiElement;
 
-class GIHelp : public GInterface {
+class GIHelp : public GInterface, public cGuiEventHandler {
 public:
     // Button glyph codes of the glyph set 162-179 (as unsigned bytes; the signed codes -94, -93 ...
     // name the same glyphs).
@@ -58,11 +61,27 @@ public:
     bool IsInGameStyle() const { return inGameStyle; }
     // The text key of a glyph's label ("FE.glyph_select" ...); empty for a code outside the set.
     static const char* GlyphKey(int32_t glyph);
+    // The menu action a click on a button of that glyph presses (select the accept action 74, back
+    // 75, the 3-D view, default and second-action buttons 80); -1 for a button that only names keys
+    // (navigate, change, scroll).
+    static int32_t GlyphAction(int32_t glyph);
+    // The glyph of the button of a place under a point that many reference pixels (960 across the
+    // screen) from the place element's left edge; 0 between buttons or past them.
+    int32_t GlyphAt(int32_t place, float x) const;
+    void OnPress(cGuiElement* element) override;
     cGuiLayer* Root() const { return root; }
 
 private:
     void ApplyStyle();
 
+    // Each place's buttons in order, and each one's composed text.
+    struct sPlaced {
+        int32_t glyph = 0;
+        cString text;
+    };
+    std::array<std::vector<sPlaced>, 3> placed;
+    // A hidden copy of a place element that measures composed texts.
+    cGuiText* measure = nullptr;
     std::array<cString, 3> placeTexts;
     cString text;
     bool inGameStyle = false;

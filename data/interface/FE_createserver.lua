@@ -70,15 +70,16 @@ GuiScreen = {
 				min_rank_t_Text = With(Row, { Pos = { 0, 0.1, -4 } }),
 				max_rank_t_Text = With(Row, { Pos = { 0, 0.15, -4 } }),
 			},
+			-- The rank's insignia stands after its row's step arrow, clear of the label and the name.
 			min_rank_Group = {
-				Pos = { 0.14, 0.2, -3 },
+				Pos = { 0.35, 0.2, -3 },
 				Size = { 0.03, 0.04 },
-				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = States(20) },
+				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
 			max_rank_Group = {
-				Pos = { 0.14, 0.25, -3 },
+				Pos = { 0.35, 0.25, -3 },
 				Size = { 0.03, 0.04 },
-				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = States(20) },
+				rank_Icon = { Pos = { 0, 0, -4 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
 		},
 	},

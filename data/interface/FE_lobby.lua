@@ -95,7 +95,7 @@ GuiScreen = {
 				OutofControl_Group = {
 					Pos = { 0.36, 0.003, -6 },
 					Size = { 0.06, 0.03 },
-					rank_Icon = { Pos = { 0, 0, -7 }, Size = { 0.02, 0.03 }, Color = Highlight, States = States(20) },
+					rank_Icon = { Pos = { 0, 0, -7 }, Size = { 0.02, 0.03 }, Color = Highlight, States = RankStates(20) },
 					droprate_Icon = { Pos = { 0.02, 0, -7 }, Size = { 0.02, 0.03 }, Color = White, States = Three },
 					speak_Icon = { Pos = { 0.04, 0, -7 }, Size = { 0.02, 0.03 }, Color = White, States = Three },
 				},

@@ -25,7 +25,7 @@ GuiScreen = {
 		playername_var_Text = With(Value, { Pos = { 0.15, 0, -5 }, Size = { 0.27, 0.035 } }),
 		rank_Text = With(Label, { Pos = { 0, 0.045, -5 }, Size = { 0.14, 0.035 }, DefaultText = "FE.multi_rank" }),
 		rank_var_Text = With(Value, { Pos = { 0.15, 0.045, -5 }, Size = { 0.2, 0.035 }, Color = Highlight }),
-		rank_Icon = { Pos = { 0.36, 0.04, -5 }, Size = { 0.05, 0.05 }, Color = Highlight, States = States(20) },
+		rank_Icon = { Pos = { 0.36, 0.04, -5 }, Size = { 0.05, 0.05 }, Color = Highlight, States = RankStates(20) },
 		multiscore_Text = With(Label, { Pos = { 0, 0.09, -5 }, Size = { 0.14, 0.035 }, DefaultText = "FE.multi_score" }),
 		multiscore_var_Text = With(Value, { Pos = { 0.15, 0.09, -5 }, Size = { 0.27, 0.035 } }),
 		rankgraf_FrameBox = {

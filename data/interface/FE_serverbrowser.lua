@@ -120,7 +120,7 @@ GuiScreen = {
 				Size = { 0.2, 0.24 },
 				setting_Text = With(Label, { Pos = { 0, 0, -6 }, Size = { 0.1, 0.035 } }),
 				setting_var_Text = With(Label, { Pos = { 0, 0.045, -6 }, Size = { 0.1, 0.035 } }),
-				rank_Icon = { Pos = { 0.1, 0, -6 }, Size = { 0.03, 0.04 }, Color = Highlight, States = States(20) },
+				rank_Icon = { Pos = { 0.1, 0, -6 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
 		},
 		scroll_up2_Icon = { Pos = { 0.38, 0.06, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },

@@ -35,32 +35,42 @@ GuiScreen = {
 	hajnal_Group = {
 		Pos = { 0, 0, 0 },
 		Size = { 1, 1 },
-		units_Group = Card(),
-		powerups_Group = Card(),
-		movies_Group = Card({
-			pic_Hide_Icon = { Pos = { 0, 0, -9 }, Size = { 0.3, 0.3 }, Color = { 0, 0, 0, 0.8 }, States = Square,
-				Visible = false },
-		}),
-		achievment_Group = Card({
-			lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = { { Texture = "common/lock" } },
-				Visible = false },
-		}),
-		tutorial_Group = Card({
-			-- The lesson's preview plays over the middle of its chart picture.
-			video_Movie = { Pos = { 0, 0.065, -8 }, Size = { 0.3, 0.17 }, Visible = false },
-		}),
-		noseart_Group = Card({
-			keret_Framebox = {
-				Pos = { 0.1, 0.31, -9 },
-				Size = { 0.1, 0.06 },
-				Color = Highlight,
-				HasTexture = true,
-				FrameSizesX = { 0.004, 0.004 },
-				FrameSizesY = { 0.004, 0.004 },
-				States = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } },
-				Visible = false,
+		-- The cards slide inside the background's rectangle: those beside the centred one stand a
+		-- spacing away, past the panel's edges, and show as they slide in.
+		cards_Clipbox = {
+			Pos = { 0.36, 0.16, 0 },
+			Size = { 0.6, 0.46 },
+			cards_Group = {
+				Pos = { -0.36, -0.16, 0 },
+				Size = { 1, 1 },
+				units_Group = Card(),
+				powerups_Group = Card(),
+				movies_Group = Card({
+					pic_Hide_Icon = { Pos = { 0, 0, -9 }, Size = { 0.3, 0.3 }, Color = { 0, 0, 0, 0.8 }, States = Square,
+						Visible = false },
+				}),
+				achievment_Group = Card({
+					lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = { { Texture = "common/lock" } },
+						Visible = false },
+				}),
+				tutorial_Group = Card({
+					-- The lesson's preview plays over the middle of its chart picture.
+					video_Movie = { Pos = { 0, 0.065, -8 }, Size = { 0.3, 0.17 }, Visible = false },
+				}),
+				noseart_Group = Card({
+					keret_Framebox = {
+						Pos = { 0.1, 0.31, -9 },
+						Size = { 0.1, 0.06 },
+						Color = Highlight,
+						HasTexture = true,
+						FrameSizesX = { 0.004, 0.004 },
+						FrameSizesY = { 0.004, 0.004 },
+						States = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } },
+						Visible = false,
+					},
+				}),
 			},
-		}),
+		},
 		left_big_Icon = With(Arrow, { Pos = { 0.38, 0.34, -12 }, States = ArrowStates("left", 4) }),
 		right_big_Icon = With(Arrow, { Pos = { 0.93, 0.34, -12 }, States = ArrowStates("right", 4) }),
 		arrow_left_Icon = With(RowArrow, { States = ArrowStates("left", 5) }),

@@ -64,6 +64,17 @@ function WhiteStates(n)
 	return states
 end
 
+-- n states of a rank's insignia, four ranks to a picture: one to four chevrons, then a star.
+function RankStates(n)
+	local states = {}
+	for i = 1, n do
+		local grade = (i - 1 - (i - 1) % 4) / 4 + 1
+		if grade > 5 then grade = 5 end
+		states[i] = { Texture = "common/rank" .. grade }
+	end
+	return states
+end
+
 -- n states of an arrow head pointing "up", "down", "left" or "right" (the scroll and step arrows).
 function ArrowStates(direction, n)
 	local states = {}

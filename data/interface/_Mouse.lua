@@ -6,6 +6,8 @@ GuiScreen = {
 
 	MousePtrFE_Icon = {
 		Pos = { 0.5, 0.5, -50 },
+		-- 24 reference pixels square, the arrow's tip at the pointer's position.
+		Size = { 0.025, 0.0333 },
 		Visible = false,
 		States = {
 			{ Texture = "common/pointer" },
@@ -15,6 +17,8 @@ GuiScreen = {
 
 	MousePtrGUI_Icon = {
 		Pos = { 0.5, 0.5, -50 },
+		-- 24 reference pixels square, the arrow's tip at the pointer's position.
+		Size = { 0.025, 0.0333 },
 		Visible = false,
 		States = {
 			{ Texture = "common/pointer" },

@@ -352,6 +352,10 @@ cGuiElement* GIKeyboardSetup::AppendRow(cGuiElement* model, int32_t kind, const 
         settingsList->InsertItemWithId(row.element, static_cast<int32_t>(0xFFFF0000u | static_cast<uint32_t>(index)));
         row.element->SetVisible(true);
         settingsList->SetItemEnabled(index, selectable);
+        // A heading is no item to choose, yet it reads as a heading rather than as a dimmed row.
+        if (kind == kHeadingRow)
+            if (cGuiText* main = TextOf(row.element, "main_Text"))
+                main->SetStateColour(cGuiListbox::kDisabled, cVector4(0.85f, 0.7f, 0.3f, 1.0f));
         for (const char* part :
              {"var_1_Text", "var_2_Text", "arrow_left_Icon", "arrow_right_Icon", settings_page::kNotchGroup})
             if (cGuiElement* element = FindBelow(row.element, part)) element->SetEventHandler(this, false);
@@ -613,6 +617,11 @@ void GIKeyboardSetup::Update(float time) {
         PlaceHighlight(noBinding ? nullptr : highlighted);
         break;
     case kRebinding:
+        if (startKeyHeld) {
+            const cInputDevice* keyboard = manager ? manager->GetAssignedDevice(cInputDevice::kKeyboard, 0) : nullptr;
+            startKeyHeld = keyboard && keyboard->IsDown(kReturnKey);
+            if (startKeyHeld) break;
+        }
         if (!noBinding && anyDown) Rebind();
         break;
     case kControllerWarning:
@@ -648,6 +657,7 @@ void GIKeyboardSetup::ReadSettingsInput() {
         } else if (IsButtonNewlyPressed(*keyboard, kReturnKey) && inputDelay <= 0.0f) {
             UpdateSelection();
             SetLevel(kRebinding);
+            startKeyHeld = true;
             return;
         }
     }

@@ -176,6 +176,10 @@ private:
     cGuiElement* highlighted = nullptr;
     bool inputSeen = false;
     bool skipFrame = false;
+    // Return started the rebinding and has not been let go since: a slow frame can use up the
+    // settle time while it is still held, and it would be bound in place of the key the player
+    // is about to press.
+    bool startKeyHeld = false;
     float settleTime = 0.0f;
     bool changed = false;
     bool warningDismissed = false;

@@ -101,9 +101,9 @@ TEST(FrontEndWalkTest, EveryScreenOfTheFrontEndAnswersItsKeysAndReadsCleanly) {
         {{kEscape}, "missions-again"},
         {{kEscape, kEscape}, nullptr},
         // The options: the game page stepped and accepted, the sound page stepped and discarded,
-        // the display and keyboard pages opened and left (without a pad the controller layout is
-        // greyed, as is the downloaded content without any; the clan tag's entry box takes every
-        // key, the capture's too).
+        // the display and keyboard pages opened and left, the keyboard's ship controls shown
+        // (without a pad the controller layout is greyed, as is the downloaded content without
+        // any; the clan tag's entry box takes every key, the capture's too).
         {{kDown, kDown, kEnter}, "options"},
         {{kEnter}, "options-game"},
         {{kRight, kEnter}, nullptr},
@@ -111,6 +111,9 @@ TEST(FrontEndWalkTest, EveryScreenOfTheFrontEndAnswersItsKeysAndReadsCleanly) {
         {{kLeft, kEscape, kLeft, kEnter}, nullptr},
         {{kDown, kEnter}, "options-display"},
         {{kEscape, kDown, kEnter}, "options-keyboard"},
+        // The ship's controls with the keys in use in their slots, left unchanged.
+        {{kDown, kDown, kEnter}, "options-keyboard-ship"},
+        {{kEscape}, "options-keyboard-again"},
         {{kEscape, kEscape}, "main-menu-from-options"},
         // The libraries, every page and a movie of the movies page.
         {{kDown, kEnter}, "libraries"},

@@ -8,6 +8,7 @@
 #include "gui/core/GuiManager.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
+#include "media/ControlSetup.h"
 #include "media/DirectInputSystem.h"
 #include "media/MovieSettings.h"
 #include "media/MusicManager.h"
@@ -30,10 +31,13 @@
 #include "support/PackageFiles.h"
 #include "support/ScriptFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -439,6 +443,52 @@ TEST_F(OptionsTest, ProfileOptionsGoThroughTheSaveContainer) {
     EXPECT_EQ(g_Options.hints, 0);
     EXPECT_FLOAT_EQ(g_Options.musicVol, 0.25f);
     EXPECT_FLOAT_EQ(g_Options.sfxVol, 0.5f); // written as the constructor's 0.5
+}
+
+// A first start shows the default preset's keys, and a key the player changes survives a restart:
+// the first save of a signed-in player without a profile makes the profile, whose options file
+// carries the key, and the next start's profile read lays it over the preset.
+TEST_F(OptionsTest, AChangedKeyIsWrittenWithANewProfileAndComesBackAfterARestart) {
+    for (const char* name : {"keyboardsetup.lua", "controlpresets.lua"}) {
+        std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        scripts->Write(std::string("scripts/datatables/") + name, text.str());
+    }
+    auto* saves = new cSaveFolderPC();
+    saves->SetTextRunner(std::make_unique<cSaveScriptState>());
+    auto* online = new XenonSystemManager();
+    online->SetSignedInUser("Player");
+    GGame game("");
+    ASSERT_FALSE(game.Profile().HasStorageName());
+    const cString ship("FE_pc.cs_cat_ship"), fire("FE_pc.cs_fire"), lock("FE_pc.cs_target_lock");
+    const auto slot = [&](const cString& action, int32_t index) {
+        return std::as_const(*GetControlSetup()).FindCategory(ship)->inputs.at(action)[static_cast<size_t>(index)];
+    };
+
+    g_Options.ApplyDefaultControlsIfUnset();
+    EXPECT_STREQ(GetControlSetup()->GetInputText(ship, fire, 0).CStr(), "FE_pc.cs_mouse_left");
+    EXPECT_EQ(slot(lock, 0).deviceType, 0);
+    EXPECT_EQ(slot(lock, 0).key, 6);
+    EXPECT_EQ(slot(lock, 1).deviceType, 1);
+    EXPECT_EQ(slot(lock, 1).key, 3);
+    GetControlSetup()->SetInput(ship, fire, 0, cInputRef{0, 0, nullptr, 57, false}, 1.0f);
+    g_callbacks = 0;
+    g_Options.SaveToProfile(CountCallback);
+    EXPECT_EQ(g_callbacks, 1);
+    ASSERT_TRUE(game.Profile().HasStorageName());
+    EXPECT_TRUE(saves->FileExistsInSlot(game.Profile().StorageName(), cSaveData::kKindQuick));
+    EXPECT_TRUE(saves->FileExistsInSlot(game.Profile().StorageName(), cSaveData::kKindPlayer));
+
+    // The next start: new options, a new key setup, the profile looked for as the game does.
+    DestroyControlSetup();
+    g_Options = MOptions();
+    game.Profile().ResetStorageName();
+    game.Profile().LoadLast([] { g_Options.ApplyDefaultControlsIfUnset(); });
+    ASSERT_TRUE(GetControlSetup()->AreSettingsRead());
+    EXPECT_EQ(slot(fire, 0).deviceType, 0);
+    EXPECT_EQ(slot(fire, 0).key, 57);
+    EXPECT_EQ(slot(lock, 1).key, 3) << "the keys the player kept stay the preset's";
 }
 
 // The display settings accepted in the options survive a restart without a signed-in profile: the

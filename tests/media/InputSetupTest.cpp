@@ -178,10 +178,23 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
     // The menu actions' defaults moved to slot 4 and up.
     EXPECT_EQ(Binding(75, 0).deviceType, -1);
     EXPECT_EQ(Binding(75, 4).key, 1);
-    // The default preset applies cleanly.
+    // The default preset applies cleanly and names every keyboard default of the key setup's
+    // actions: each key still drives its action, in its direction.
     GetControlSetup()->ApplyDefaultPreset();
     EXPECT_TRUE(GetControlSetup()->AreSettingsRead());
     EXPECT_EQ(Binding(147, 0).key, 17);
+    struct sKey {
+        int32_t key, action;
+        float sign;
+    };
+    for (const sKey& k : {sKey{17, 147, 1.0f}, sKey{31, 147, -1.0f}, sKey{32, 148, 1.0f}, sKey{30, 148, -1.0f},
+                          sKey{5, 190, 1.0f}, sKey{6, 191, 1.0f}, sKey{19, 239, 1.0f}, sKey{24, 236, 1.0f}}) {
+        keyboard->values = {{k.key, 1.0f}};
+        map->Update(0.016f);
+        EXPECT_EQ(map->GetActionValue(k.action) * k.sign, 1.0f) << "key " << k.key << ", action " << k.action;
+        keyboard->values = {};
+        map->Update(0.016f);
+    }
 }
 
 // A cross on interface layer 3 raises its input groups 24 and 25 to level 3 (the game's requester

@@ -76,3 +76,16 @@ TEST(ScriptedInputTest, AWaitHoldsTheScriptUntilTheLogShowsItsTextAndTheFramesAf
     EXPECT_EQ(parsed[0].device, "wait");
     EXPECT_EQ(parsed[0].text, "x");
 }
+
+// Without names of its own a scripted keyboard is a US one and names its keys as SDL does; names
+// set for a run stand for the system's, and a key they leave out has none.
+TEST(ScriptedInputTest, KeysTakeTheUsNamesUnlessTheRunSetsItsOwn) {
+    cScriptedInput input;
+    EXPECT_EQ(input.KeyName(17), "W");
+    EXPECT_EQ(input.KeyName(200), "Up");
+    EXPECT_EQ(input.KeyName(28), "Return");
+    EXPECT_EQ(input.KeyName(0), "");
+    input.State().keyNames = {{28, "INVIO"}};
+    EXPECT_EQ(input.KeyName(28), "INVIO");
+    EXPECT_EQ(input.KeyName(17), "");
+}

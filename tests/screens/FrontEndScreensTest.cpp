@@ -460,6 +460,39 @@ TEST_F(FrontEndScreensTest, TheHelpLineJoinsTheButtonsOfEachPlaceWithTheirGlyphs
     EXPECT_TRUE(help.IsInGameStyle());
 }
 
+// A click on a button's name acts as that button. The right place is 403 reference pixels wide and
+// right-aligned; its glyphs are 12 pixels wide and its spaces 9: "[Arrows] Choose" (14 glyphs and
+// a space, 177 pixels) from 34 to 211, the gap of three spaces to 238, then "[Enter] Select" to 403.
+TEST_F(FrontEndScreensTest, AClickOnAHelpButtonsNamePressesItsActionAndTheGapsPressNothing) {
+    texts.SetEntry("FE.glyph_back", u"[Esc]");
+    texts.SetEntry("FE.help_back", u"Back");
+    help.SetButtons({{{GIHelp::kGlyphNavigate, cString("FE.help_navigate"), 2},
+                      {GIHelp::kGlyphSelect, cString("FE.help_select"), 2},
+                      {GIHelp::kGlyphBack, cString("FE.help_back"), 0},
+                      {},
+                      {}}});
+    const std::vector<std::pair<float, int32_t>> cases = {
+        {30.0f, 0}, {35.0f, GIHelp::kGlyphNavigate}, {210.0f, GIHelp::kGlyphNavigate}, {225.0f, 0},
+        {239.0f, GIHelp::kGlyphSelect}, {402.0f, GIHelp::kGlyphSelect}, {405.0f, 0}};
+    for (const auto& [x, glyph] : cases)
+        EXPECT_EQ(help.GlyphAt(2, x), glyph) << x;
+    EXPECT_EQ(help.GlyphAt(0, 5.0f), GIHelp::kGlyphBack);
+    EXPECT_EQ(help.GlyphAt(1, 5.0f), 0);
+
+    auto* right = ClassCast<cGuiText>(help.Root()->FindChild("Right_Text"));
+    ASSERT_NE(right, nullptr);
+    cInputActionMap* input = GetInputManager();
+    sGuiMouseState& mouse = GetGuiManager()->MouseState();
+    mouse.x = right->GetCorner().x + 100.0f / 960.0f;
+    help.OnPress(right);
+    EXPECT_FALSE(input->IsInputHacked(GIHelp::GlyphAction(GIHelp::kGlyphSelect)));
+    mouse.x = right->GetCorner().x + 300.0f / 960.0f;
+    help.OnPress(right);
+    EXPECT_TRUE(input->IsInputHacked(74));
+    EXPECT_EQ(GIHelp::GlyphAction(GIHelp::kGlyphBack), 75);
+    EXPECT_EQ(GIHelp::GlyphAction(GIHelp::kGlyphNavigate), -1);
+}
+
 TEST_F(FrontEndScreensTest, TheLoadingBarFillsEachSectionsStretchAndNeverGoesBack) {
     GILoading& loading = *GetLoadingScreen();
     int32_t draws = 0;

@@ -362,16 +362,63 @@ uint32_t LockPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     return body || shackle ? 0xFFFFFFFFu : 0x00FFFFFFu;
 }
 
-// The GUI's common atlas, in cells of an eighth of its size: white everywhere (the pointer, the
-// frame, the circle and the plain white that most icons tint) except the four arrow cells of the
+// The mouse pointer: an arrow head with its tip at the top left and a short tail, dark edged so that
+// it reads on white and dark panels alike; white, or yellow over an element that takes the mouse.
+uint32_t PointerPixel(bool active, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    // Signed distances inside the head's three edges (tip A (0.06, 0.06), B (0.06, 0.8), C (0.6,
+    // 0.6)) and inside the tail, a band from the head's middle down along the line from the tip
+    // towards the middle of B and C.
+    const float du = u - 0.06f, dv = v - 0.06f;
+    const float ab = du;
+    const float ac = 0.7071f * (dv - du);
+    const float bc = -(0.9378f * (v - 0.8f) + 0.3473f * du);
+    const float head = std::min({ab, ac, bc});
+    const float along = 0.389f * du + 0.921f * dv;
+    const float across = std::fabs(0.921f * du - 0.389f * dv);
+    const float tail = std::min({0.09f - across, along - 0.5f, 1.0f - along});
+    const float inside = std::max(head, tail);
+    if (inside < 0.0f) return 0x00FFFFFFu;
+    if (inside < 0.07f) return 0xFF101820u;
+    return active ? 0xFFFFD84Cu : 0xFFFFFFFFu;
+}
+
+// A rank's insignia, white on clear ground (tinted by its icon): one to four chevrons pointing up,
+// stacked and centred, or for the fifth a five-pointed star.
+uint32_t RankPixel(uint32_t grade, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const float du = u - 0.5f, dv = v - 0.5f;
+    if (grade >= 5) {
+        const float r = std::sqrt(du * du + dv * dv);
+        const float angle = std::atan2(du, -dv);
+        const float reach = 0.2f + 0.22f * std::pow(std::fabs(std::cos(2.5f * angle)), 3.0f);
+        return r < reach ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    }
+    if (std::fabs(du) > 0.38f) return 0x00FFFFFFu;
+    const float top = 0.12f + static_cast<float>(4 - grade) * 0.1f;
+    for (uint32_t j = 0; j < grade; ++j) {
+        const float apex = top + static_cast<float>(j) * 0.2f;
+        if (std::fabs(v - (apex + std::fabs(du) * 0.5f)) < 0.07f) return 0xFFFFFFFFu;
+    }
+    return 0x00FFFFFFu;
+}
+
+// The GUI's common atlas, in cells of an eighth of its size: white everywhere (the frame, the
+// circle and the plain white that most icons tint) except the top row's first two cells, the
+// mouse pointer and its active state, the four arrow cells of the
 // top row's middle (columns 2 to 5: up, down, left, right), each a white arrow head on clear ground
-// with a margin, so that a scroll or page arrow reads as an arrow in any tint, and the second
-// row's first two cells, an award's medal and a padlock.
+// with a margin, so that a scroll or page arrow reads as an arrow in any tint, the second row's
+// first two cells, an award's medal and a padlock, and the seventh row's first five, the rank
+// insignia.
 uint32_t GuiAtlasPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     const uint32_t cellW = std::max(width / 8, 1u), cellH = std::max(height / 8, 1u);
     const uint32_t column = x / cellW, row = y / cellH;
     if (row == 1 && column == 0) return MedalPixel(x % cellW, y % cellH, cellW, cellH);
     if (row == 1 && column == 1) return LockPixel(x % cellW, y % cellH, cellW, cellH);
+    if (row == 6 && column < 5) return RankPixel(column + 1, x % cellW, y % cellH, cellW, cellH);
+    if (row == 0 && column < 2) return PointerPixel(column == 1, x % cellW, y % cellH, cellW, cellH);
     if (row != 0 || column < 2 || column > 5) return 0xFFFFFFFFu;
     // u across the head from its base (0) to its point (1), w along the base (-1 to 1).
     const float cx = (static_cast<float>(x % cellW) + 0.5f) / static_cast<float>(cellW);

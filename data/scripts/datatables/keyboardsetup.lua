@@ -54,29 +54,37 @@ InputNames = {
 	["FE_pc.cs_mouse_left"] = { 1, 0 },
 	["FE_pc.cs_mouse_right"] = { 1, 1 },
 	["FE_pc.cs_mouse_middle"] = { 1, 2 },
+	["FE_pc.cs_mouse_4"] = { 1, 3 },
+	["FE_pc.cs_mouse_5"] = { 1, 4 },
 	["FE_pc.cs_mouse_x"] = { 1, 8 },
 	["FE_pc.cs_mouse_y"] = { 1, 9 },
 	["FE_pc.cs_mouse_wheel"] = { 1, 10 },
 }
 
+-- Actions live at the same time may not share an input: the menu keys with each other, and the
+-- keys of play (the pause key among them) with each other. The pause and back keys are apart: both
+-- are Escape by default, one in play and one in the menus.
 Conflicts = {
 	Groups = {
 		{
-			{ "FE_pc.cs_cat_general", "FE_pc.cs_pause" },
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_accept" },
 			{ "FE_pc.cs_cat_general", "FE_pc.cs_back" },
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_menu_up" },
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_menu_down" },
 		},
 		{
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_pause" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_throttle_up" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_throttle_down" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_rudder_right" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_rudder_left" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_fire" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_weapon_switch" },
+			{ "FE_pc.cs_cat_ship", "FE_pc.cs_target_lock" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_map_order" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_repair" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_orders" },
 		},
 	},
-	Pairs = { { 1, 2 } },
+	Pairs = {},
 }
-
-DEVINPUTS = false

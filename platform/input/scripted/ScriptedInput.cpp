@@ -1,5 +1,9 @@
 #include "platform/input/scripted/ScriptedInput.h"
 
+#include "platform/input/sdl/SdlKeyCodes.h"
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -272,8 +276,16 @@ void cScriptedInput::BeginFrame() {
 }
 
 std::string cScriptedInput::KeyName(int32_t dik) {
-    auto found = state->keyNames.find(dik);
-    return found == state->keyNames.end() ? std::string() : found->second;
+    // Names set for a run stand for the system's, a missing one for a key without a name. With
+    // none set the keyboard is a US one: its keys take SDL's names of their positions (a table,
+    // no video needed), so a scripted run's key setup shows "W" rather than no name at all.
+    if (!state->keyNames.empty()) {
+        auto found = state->keyNames.find(dik);
+        return found == state->keyNames.end() ? std::string() : found->second;
+    }
+    const SDL_Scancode scancode = DikToSdlScancode(dik);
+    const char* name = scancode == SDL_SCANCODE_UNKNOWN ? nullptr : SDL_GetScancodeName(scancode);
+    return name ? name : "";
 }
 
 void cScriptedInput::LoadScript(const std::string& text) {

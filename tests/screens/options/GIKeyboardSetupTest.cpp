@@ -331,6 +331,27 @@ TEST_F(GIKeyboardSetupTest, AKeyHeldWhileALevelOpensIsIgnoredUntilReleasedOrHalf
     EXPECT_EQ(Key("Fire", 0), 30);
 }
 
+// The Return that starts a rebinding is never bound itself, even when a slow frame uses up the
+// settle time while it is held: the slot waits for the next press.
+TEST_F(GIKeyboardSetupTest, TheReturnThatStartsARebindingIsNotTakenAsItsInput) {
+    screen->Show();
+    OpenCategory(1);
+    Frames(6);
+    screen->SelectRow(kFire, 0);
+    driver.HoldKey(GIKeyboardSetup::kReturnKey, true);
+    Frame();
+    ASSERT_EQ(screen->Level(), GIKeyboardSetup::kRebinding);
+    Frame(0.6f);
+    Frames(2);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kRebinding);
+    driver.HoldKey(GIKeyboardSetup::kReturnKey, false);
+    Frames(2);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kRebinding);
+    Tap(30);
+    EXPECT_EQ(screen->Level(), GIKeyboardSetup::kSettings);
+    EXPECT_EQ(Key("Fire", 0), 30);
+}
+
 TEST_F(GIKeyboardSetupTest, TheSecondSlotBoundToTheFirstSlotsInputShowsAConflictOnBoth) {
     screen->Show();
     OpenCategory(1);
