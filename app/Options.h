@@ -131,6 +131,9 @@ public:
     bool foliage = true;
     int32_t shaderModel = 1;
     bool floatRenderTarget = true;
+    // The share of the window's width and height, in percent, the 3-D view draws at (50 to 100);
+    // the GUI keeps the window's size ("RenderScale").
+    int32_t renderScale = 100;
     bool MotionBlur = true;
     int32_t oldFilmEffect = 1;
     bool firewall = false;

@@ -31,12 +31,15 @@ namespace {
 
 // The detail levels the renderer offers: 0 (lowest) to 2.
 constexpr int32_t kMaxDetail = 2;
+// The render scale's range in percent.
+constexpr int32_t kMinRenderScale = 50;
+constexpr int32_t kMaxRenderScale = 100;
 
 // Keys of "options.txt" in the order they are written.
 constexpr const char* kKeys[] = {"Language",      "Fullscreen",   "Resolution",   "Vsync",    "ShaderModel",
                                  "Antialias",     "Clouds",       "Foliage",      "Shadow",   "Reflection",
                                  "TextureDetail", "ObjectDetail", "SoundEnabled", "Firewall", "HardwareReported",
-                                 "HiResShadow",   "NoLOD"};
+                                 "HiResShadow",   "NoLOD",        "RenderScale"};
 
 bool IsKey(const char* token) {
     for (const char* key : kKeys) {
@@ -130,6 +133,8 @@ void ParseOptions(cTextLexer& lexer, MOptions& options) {
         } else if (lexer.AcceptIf("Antialias")) {
             options.antialiasIndex = 0;
             ReadInt(lexer, options.antialias);
+        } else if (lexer.AcceptIf("RenderScale")) {
+            ReadInt(lexer, options.renderScale);
         } else if (lexer.AcceptIf("SoundEnabled")) {
             // The value is not read: it comes up next as an unknown token, and sound stays as it was.
         } else {
@@ -182,6 +187,7 @@ void CorrectForDevice(MOptions& options, const cRenderer::sDeviceCaps& caps, cRe
     if (renderer) renderer->SetSceneTargetFormat(options.floatRenderTarget ? D3DFMT_A16B16G16R16F : D3DFMT_A8R8G8B8);
     options.textureDetail = std::clamp(options.textureDetail, 0, kMaxDetail);
     options.objectDetail = std::clamp(options.objectDetail, 0, kMaxDetail);
+    options.renderScale = std::clamp(options.renderScale, kMinRenderScale, kMaxRenderScale);
 
     options.multisampleTypes = caps.multisampleTypes;
     const std::vector<uint32_t>& types = options.multisampleTypes;
@@ -300,6 +306,7 @@ bool MOptionsFile::Write(const cString& path) {
     add("Reflection", o.reflection);
     add("TextureDetail", o.textureDetail);
     add("ObjectDetail", o.objectDetail);
+    add("RenderScale", o.renderScale);
     add("SoundEnabled", o.soundEnabled);
     add("Firewall", o.firewall);
     add("HardwareReported", o.hardwareReported);

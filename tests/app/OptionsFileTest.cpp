@@ -25,7 +25,8 @@ struct Snapshot {
     std::string language;
     bool fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall, soundEnabled, hiResShadow,
         noLod, hardwareReported;
-    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail;
+    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail,
+        renderScale;
 
     static Snapshot Of(const MOptions& o) {
         return {o.GetLanguageName().CStr(),
@@ -48,12 +49,13 @@ struct Snapshot {
                 o.antialias,
                 o.antialiasIndex,
                 o.textureDetail,
-                o.objectDetail};
+                o.objectDetail,
+                o.renderScale};
     }
     auto Tie() const {
         return std::tie(language, fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall,
                         soundEnabled, hiResShadow, noLod, hardwareReported, width, height, modeIndex, shaderModel,
-                        antialias, antialiasIndex, textureDetail, objectDetail);
+                        antialias, antialiasIndex, textureDetail, objectDetail, renderScale);
     }
     bool operator==(const Snapshot& other) const { return Tie() == other.Tie(); }
 };
@@ -63,7 +65,7 @@ void PrintTo(const Snapshot& s, std::ostream* out) {
          << " vs" << s.vsync << " sm" << s.shaderModel << " aa" << s.antialias << "/" << s.antialiasIndex << " cl"
          << s.clouds << " fo" << s.foliage << " sh" << s.shadow << s.secondShadow << " re" << s.reflection << " fw"
          << s.firewall << " snd" << s.soundEnabled << " hrs" << s.hiResShadow << " nolod" << s.noLod << " hw"
-         << s.hardwareReported << " td" << s.textureDetail << " od" << s.objectDetail << "}";
+         << s.hardwareReported << " td" << s.textureDetail << " od" << s.objectDetail << " rs" << s.renderScale << "}";
 }
 
 // A machine with three languages, a renderer offering four modes, shader model 3 and three
@@ -155,6 +157,12 @@ TEST_F(OptionsFileTest, FixturesGiveTheirSettings) {
         {"Antialias 3\n", [](Snapshot&) {}},
         {"TextureDetail 99999999999\nObjectDetail -5\n", [](Snapshot& s) { s.objectDetail = 0; }},
         {"TextureDetail 1\nObjectDetail 0\n", [](Snapshot& s) { s.textureDetail = 1, s.objectDetail = 0; }},
+        // The render scale is a percentage held to 50 to 100.
+        {"RenderScale 75\n", [](Snapshot& s) { s.renderScale = 75; }},
+        {"renderscale 50\n", [](Snapshot& s) { s.renderScale = 50; }},
+        {"RenderScale 10\n", [](Snapshot& s) { s.renderScale = 50; }},
+        {"RenderScale 250\n", [](Snapshot&) {}},
+        {"RenderScale -3\nVsync 0\n", [](Snapshot& s) { s.renderScale = 50, s.vsync = false; }},
         {"Language FRENCH\n", [](Snapshot& s) { s.language = "french"; }},
         {"Language klingon\n", [](Snapshot&) {}},
         // A file written with an empty language: the next line's setting is not lost.
@@ -213,7 +221,7 @@ TEST_F(OptionsFileTest, AMissingFileTakesTheDesktopAndTheInstalledLanguageAndIsW
     EXPECT_EQ(Snapshot::Of(g_Options).language, "english");
 }
 
-TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
+TEST_F(OptionsFileTest, WrittenFileHoldsEveryLineAndReadsBackTheSame) {
     MOptionsFile::LoadLanguages();
     g_Options.SetLanguage("french");
     g_Options.fullscreen = false;
@@ -228,6 +236,7 @@ TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
     g_Options.reflection = false;
     g_Options.textureDetail = 1;
     g_Options.objectDetail = 0;
+    g_Options.renderScale = 60;
     g_Options.soundEnabled = false;
     g_Options.firewall = true;
     g_Options.hardwareReported = true;
@@ -244,6 +253,7 @@ TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
                                                "Reflection 0\n"
                                                "TextureDetail 1\n"
                                                "ObjectDetail 0\n"
+                                               "RenderScale 60\n"
                                                "SoundEnabled 0\n"
                                                "Firewall 1\n"
                                                "HardwareReported 1\n");

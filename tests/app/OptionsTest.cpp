@@ -124,6 +124,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.MotionBlur = false;
     o.floatRenderTarget = false;
     o.oldFilmEffect = 0;
+    o.renderScale = 60;
     o.SetLanguage("russian");
     o.Apply();
 
@@ -155,6 +156,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_EQ(postProcess->GetMultisampleType(), 4u);
     EXPECT_FALSE(postProcess->AreFloatTargetsOn());
     EXPECT_EQ(postProcess->GetOldFilmMode(), 0);
+    EXPECT_FLOAT_EQ(postProcess->GetRenderScale(), 0.6f);
     EXPECT_EQ(GetGuiManager()->LayoutRefreshes(), 1);
 
     o.rumbleOff = false;
