@@ -211,7 +211,8 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
     const uint32_t Wb = backWidth - backWidth % 8, Hb = backHeight - backHeight % 8;
     sceneWidth = static_cast<int32_t>(W);
     sceneHeight = static_cast<int32_t>(H);
-    if (renderer && renderScale < 1.0f) sceneDepth = renderer->CreateDepthStencilSurface(W, H, kFormatD24S8, 0, 0.0f, false);
+    if (renderer && renderScale < 1.0f)
+        sceneDepth = renderer->CreateDepthStencilSurface(W, H, kFormatD24S8, 0, 0.0f, false);
 
     toneMappedTarget = cPostEffectTarget::Create(W, H, kFormatA8R8G8B8, 0, false, nullptr);
     prepassTarget0 = cPostEffectTarget::Create(W, H, kFormatA8R8G8B8, 0, false, nullptr);
@@ -956,7 +957,8 @@ void cPostProcessPipeline::RenderScreenOverlay() {
 }
 
 void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
-    cTexture* displacementTexture = displacement ? TextureOf(displacement->GetDisplacementTarget()) : nullptr;
+    cTexture* displacementTexture =
+        displacement && !displacement->IsSettled() ? TextureOf(displacement->GetDisplacementTarget()) : nullptr;
     const bool oldFilmActive = oldFilmMode != 0 && (oldFilmAmount > 0.0f || oldFilmMode >= 2);
     cPostEffectPass* pass = finalPass;
     cTexture* offsets = cockpitLive || !displacementTexture ? blackTexture : displacementTexture;

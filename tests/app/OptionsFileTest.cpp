@@ -25,8 +25,7 @@ struct Snapshot {
     std::string language;
     bool fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall, soundEnabled, hiResShadow,
         noLod, hardwareReported;
-    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail,
-        renderScale;
+    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail, renderScale;
 
     static Snapshot Of(const MOptions& o) {
         return {o.GetLanguageName().CStr(),

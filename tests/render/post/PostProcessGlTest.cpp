@@ -291,6 +291,13 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     hdr.adaptation = 0.0f;
     pipeline->SetHDRSettings(hdr);
     const std::vector<uint32_t> dry = Frames(2);
+    // With nothing to distort the field settles: its passes stop and the final pass takes no
+    // offsets, which draws the same picture as the flat field did.
+    cDisplacementEffect* effect = pipeline->GetDisplacementEffect();
+    EXPECT_FALSE(effect->IsSettled());
+    Frames(cDisplacementEffect::kSettleFrames);
+    EXPECT_TRUE(effect->IsSettled());
+    EXPECT_EQ(Frames(1), dry);
 
     c3dObject* film =
         CreateMeshObject(cString("waterdistortion"), cString("simple.mvfm"), cString("waterflowdist.mshd"), 4, 6, 2, 0);
@@ -309,8 +316,9 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     pipeline->AddDistortion(film, nullptr);
     ASSERT_EQ(film->GetScene(), pipeline->GetDisplacementEffect()->GetScene());
 
-    // No flow: nothing bends.
+    // No flow: nothing bends; the film in the field wakes it.
     EXPECT_EQ(Frames(2), dry);
+    EXPECT_FALSE(effect->IsSettled());
     fade = 1.2f;
     const std::vector<uint32_t> wet = Frames(3);
     int32_t moved = 0;
@@ -322,6 +330,9 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     Frames(12);
     EXPECT_EQ(Frames(1), dry);
     film->Detach(); // out of the scene, and our reference goes
+    Frames(cDisplacementEffect::kSettleFrames);
+    EXPECT_TRUE(effect->IsSettled());
+    EXPECT_EQ(Frames(1), dry);
 }
 
 // The eye's adaptation, on a view filled by one grey: the measured luminance of a grey g is the
