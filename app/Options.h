@@ -138,6 +138,8 @@ public:
     int32_t oldFilmEffect = 1;
     bool firewall = false;
     bool hardwareReported = false;
+    // Set by a read that found no options file: the first start's choice by the renderer is due.
+    bool firstStart = false;
     // The display names of the content packages the player switched off.
     cStringArray DownloadedContent;
     bool ShowSafeArea = false;

@@ -165,14 +165,17 @@ void DeriveDefaults(MOptions& options) {
         options.SetLanguage(LanguageOfLanguageId(languageId));
 }
 
-// A first start on a software renderer begins at the lowest settings.
-void ChooseForRenderer(MOptions& options, const cRenderer* renderer) {
+// A first start on a software renderer begins at the lowest settings; true when it does.
+bool ChooseForRenderer(MOptions& options, const cRenderer* renderer) {
     std::string quality;
     platform::GetEnvironmentValue("VARDECK_QUALITY", quality);
     const std::string rendererName = renderer ? renderer->GetAdapterDescription() : std::string();
-    if (cSoftwareRendererSettings::Choose(rendererName, quality) != cSoftwareRendererSettings::eLevel::kLowest) return;
+    if (cSoftwareRendererSettings::Choose(rendererName, quality) != cSoftwareRendererSettings::eLevel::kLowest)
+        return false;
     cSoftwareRendererSettings::ApplyLowest(options);
-    std::fprintf(stderr, "vardeck: renderer \"%s\": the graphics settings start at their lowest\n", rendererName.c_str());
+    std::fprintf(stderr, "vardeck: renderer \"%s\": the graphics settings start at their lowest\n",
+                 rendererName.c_str());
+    return true;
 }
 
 // Holds what was read to what the device offers.
@@ -277,10 +280,21 @@ void MOptionsFile::Read(const cString& path) {
         ParseOptions(lexer, options);
     } else {
         DeriveDefaults(options);
-        ChooseForRenderer(options, renderer);
+        options.firstStart = true;
         Write(path);
     }
     CorrectForDevice(options, caps, renderer);
+}
+
+void MOptionsFile::ChooseForDevice() {
+    ChooseForDevice(MOptions::GetFilePath());
+}
+
+void MOptionsFile::ChooseForDevice(const cString& path) {
+    MOptions& options = g_Options;
+    if (!options.firstStart) return;
+    options.firstStart = false;
+    if (ChooseForRenderer(options, cRenderer::Instance())) Write(path);
 }
 
 bool MOptionsFile::Write(const cString& path) {

@@ -4,6 +4,7 @@
 #include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "files/FileSystemX86.h"
+#include "platform/graphics/null/NullGraphicsDevice.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/window/null/NullWindowSystem.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -354,4 +356,49 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
     MOptions::ListLanguages(names);
     ASSERT_EQ(names.Count(), 6);
     EXPECT_STREQ(names[4].CStr(), "klingon");
+}
+
+// The first start chooses by the renderer once the device names it: a missing file read while the
+// renderer still says "OpenGL" keeps the full settings until the choice, which takes a software
+// rasteriser down to the lowest ones and writes them; another renderer, or a start that found its
+// file, keeps what it has.
+TEST_F(OptionsFileTest, TheFirstStartOnASoftwareRendererWritesTheLowestSettingsOnceTheDeviceIsNamed) {
+    const char* kept = std::getenv("VARDECK_QUALITY");
+    const std::string quality = kept ? kept : "";
+    setenv("VARDECK_QUALITY", "auto", 1);
+    const auto startWith = [&](const char* rendererName, bool fileThere) {
+        delete renderer;
+        platform::sNullAdapterConfig config;
+        config.description = rendererName;
+        renderer = new cRenderer(std::make_unique<platform::cNullGraphicsAdapter>(config));
+        g_Options = MOptions();
+        if (!fileThere) std::remove(path.CStr());
+        MOptionsFile::Read(path);
+        const bool lowBeforeTheDevice = !g_Options.shadow;
+        MOptionsFile::ChooseForDevice(path);
+        EXPECT_FALSE(lowBeforeTheDevice) << rendererName;
+        return folder.Read("user/options.txt");
+    };
+    const std::string llvmpipe = startWith("llvmpipe (LLVM 15.0.6, 256 bits)", false);
+    EXPECT_FALSE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 50);
+    EXPECT_FALSE(g_Options.firstStart);
+    EXPECT_NE(llvmpipe.find("\nShadow 0\nReflection 0\nTextureDetail 0\nObjectDetail 0\nRenderScale 50\n"),
+              std::string::npos)
+        << llvmpipe;
+    // A second choice in the same start changes nothing.
+    g_Options.renderScale = 80;
+    MOptionsFile::ChooseForDevice(path);
+    EXPECT_EQ(g_Options.renderScale, 80);
+
+    const std::string other = startWith("NVIDIA GeForce GTX 1060/PCIe/SSE2", false);
+    EXPECT_TRUE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 100);
+    EXPECT_NE(other.find("\nShadow 1\n"), std::string::npos);
+
+    // The player's file stands, even on a software renderer.
+    startWith("llvmpipe (LLVM 15.0.6, 256 bits)", true);
+    EXPECT_TRUE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 100);
+    setenv("VARDECK_QUALITY", quality.c_str(), 1);
 }
