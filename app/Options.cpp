@@ -332,6 +332,7 @@ void MOptions::Apply() {
     cPostProcessPipeline* postProcess = cPostProcessPipeline::Instance();
     if (postProcess) {
         postProcess->SetMotionBlurOption(MotionBlur, static_cast<uint32_t>(antialias));
+        postProcess->SetRenderScale(static_cast<float>(renderScale) / 100.0f);
         // The renderer takes a new size at its next frame: the pipeline is built again there.
         if (renderer &&
             (renderer->GetBackBufferWidth() != resolutionWidth || renderer->GetBackBufferHeight() != resolutionHeight))

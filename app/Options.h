@@ -135,10 +135,15 @@ public:
     bool foliage = true;
     int32_t shaderModel = 1;
     bool floatRenderTarget = true;
+    // The share of the window's width and height, in percent, the 3-D view draws at (50 to 100);
+    // the GUI keeps the window's size ("RenderScale").
+    int32_t renderScale = 100;
     bool MotionBlur = true;
     int32_t oldFilmEffect = 1;
     bool firewall = false;
     bool hardwareReported = false;
+    // Set by a read that found no options file: the first start's choice by the renderer is due.
+    bool firstStart = false;
     // The display names of the content packages the player switched off.
     cStringArray DownloadedContent;
     bool ShowSafeArea = false;

@@ -31,12 +31,15 @@ namespace {
 
 // The detail levels the renderer offers: 0 (lowest) to 2.
 constexpr int32_t kMaxDetail = 2;
+// The render scale's range in percent.
+constexpr int32_t kMinRenderScale = 50;
+constexpr int32_t kMaxRenderScale = 100;
 
 // Keys of "options.txt" in the order they are written.
 constexpr const char* kKeys[] = {"Language",      "Fullscreen",   "Resolution",   "Vsync",    "ShaderModel",
                                  "Antialias",     "Clouds",       "Foliage",      "Shadow",   "Reflection",
                                  "TextureDetail", "ObjectDetail", "SoundEnabled", "Firewall", "HardwareReported",
-                                 "HiResShadow",   "NoLOD"};
+                                 "HiResShadow",   "NoLOD",        "RenderScale"};
 
 bool IsKey(const char* token) {
     for (const char* key : kKeys) {
@@ -130,6 +133,8 @@ void ParseOptions(cTextLexer& lexer, MOptions& options) {
         } else if (lexer.AcceptIf("Antialias")) {
             options.antialiasIndex = 0;
             ReadInt(lexer, options.antialias);
+        } else if (lexer.AcceptIf("RenderScale")) {
+            ReadInt(lexer, options.renderScale);
         } else if (lexer.AcceptIf("SoundEnabled")) {
             // The value is not read: it comes up next as an unknown token, and sound stays as it was.
         } else {
@@ -160,14 +165,17 @@ void DeriveDefaults(MOptions& options) {
         options.SetLanguage(LanguageOfLanguageId(languageId));
 }
 
-// A first start on a software renderer begins at the lowest settings.
-void ChooseForRenderer(MOptions& options, const cRenderer* renderer) {
+// A first start on a software renderer begins at the lowest settings; true when it does.
+bool ChooseForRenderer(MOptions& options, const cRenderer* renderer) {
     std::string quality;
     platform::GetEnvironmentValue("VARDECK_QUALITY", quality);
     const std::string rendererName = renderer ? renderer->GetAdapterDescription() : std::string();
-    if (cSoftwareRendererSettings::Choose(rendererName, quality) != cSoftwareRendererSettings::eLevel::kLowest) return;
+    if (cSoftwareRendererSettings::Choose(rendererName, quality) != cSoftwareRendererSettings::eLevel::kLowest)
+        return false;
     cSoftwareRendererSettings::ApplyLowest(options);
-    std::fprintf(stderr, "vardeck: renderer \"%s\": the graphics settings start at their lowest\n", rendererName.c_str());
+    std::fprintf(stderr, "vardeck: renderer \"%s\": the graphics settings start at their lowest\n",
+                 rendererName.c_str());
+    return true;
 }
 
 // Holds what was read to what the device offers.
@@ -182,6 +190,7 @@ void CorrectForDevice(MOptions& options, const cRenderer::sDeviceCaps& caps, cRe
     if (renderer) renderer->SetSceneTargetFormat(options.floatRenderTarget ? D3DFMT_A16B16G16R16F : D3DFMT_A8R8G8B8);
     options.textureDetail = std::clamp(options.textureDetail, 0, kMaxDetail);
     options.objectDetail = std::clamp(options.objectDetail, 0, kMaxDetail);
+    options.renderScale = std::clamp(options.renderScale, kMinRenderScale, kMaxRenderScale);
 
     options.multisampleTypes = caps.multisampleTypes;
     const std::vector<uint32_t>& types = options.multisampleTypes;
@@ -271,10 +280,21 @@ void MOptionsFile::Read(const cString& path) {
         ParseOptions(lexer, options);
     } else {
         DeriveDefaults(options);
-        ChooseForRenderer(options, renderer);
+        options.firstStart = true;
         Write(path);
     }
     CorrectForDevice(options, caps, renderer);
+}
+
+void MOptionsFile::ChooseForDevice() {
+    ChooseForDevice(MOptions::GetFilePath());
+}
+
+void MOptionsFile::ChooseForDevice(const cString& path) {
+    MOptions& options = g_Options;
+    if (!options.firstStart) return;
+    options.firstStart = false;
+    if (ChooseForRenderer(options, cRenderer::Instance())) Write(path);
 }
 
 bool MOptionsFile::Write(const cString& path) {
@@ -300,6 +320,7 @@ bool MOptionsFile::Write(const cString& path) {
     add("Reflection", o.reflection);
     add("TextureDetail", o.textureDetail);
     add("ObjectDetail", o.objectDetail);
+    add("RenderScale", o.renderScale);
     add("SoundEnabled", o.soundEnabled);
     add("Firewall", o.firewall);
     add("HardwareReported", o.hardwareReported);

@@ -32,6 +32,11 @@ public:
     // Writes the options to the file at path through a temporary file renamed over it; false, with
     // a message on stderr and the old file untouched, when that fails.
     static bool Write(const cString& path);
+    // The first start's choice by the renderer (see cSoftwareRendererSettings), once the graphics
+    // device exists: the GL renderer string is known only then, after Read. Only a start whose Read
+    // found no file chooses; a choice of the lowest settings is written to the file at path.
+    static void ChooseForDevice();
+    static void ChooseForDevice(const cString& path);
     // Writes "options.txt", then the "Options" table into the sink.
     static void WriteProfileOptions(cPropertySink& sink);
     // Fills the language table from "lockit/*.lng", once; while an automated run is active every

@@ -184,6 +184,9 @@ cSceneDressingHook* cSkeletonAppTessmark::Init(int32_t window, const cString& co
         failureText = "The graphics device could not be created.";
         return nullptr;
     }
+    // The renderer names itself once its device exists: a first start chooses its settings now,
+    // before anything is made from them (the shadow map, the post chain, the scene).
+    MOptionsFile::ChooseForDevice();
 
     // The sign-in hook also names the profile after the user who signs in.
     new XenonSystemManager(&AppPresenceHook, [](int32_t userIndex) {

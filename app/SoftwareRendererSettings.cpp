@@ -39,4 +39,5 @@ void cSoftwareRendererSettings::ApplyLowest(MOptions& options) {
     options.foliage = false;
     options.MotionBlur = false;
     options.oldFilmEffect = 0;
+    options.renderScale = 50;
 }

@@ -63,6 +63,13 @@ bool EqualsNoCase(const cString& a, const cString& b) {
     return strcasecmp(a.CStr(), b.CStr()) == 0;
 }
 
+// A side of the scene's targets at the render scale: at least 8 pixels, so that the chain's
+// eighth-size targets keep one.
+uint32_t ScaledSize(uint32_t full, float scale) {
+    if (scale >= 1.0f || full == 0) return full;
+    return std::max<uint32_t>(8u, static_cast<uint32_t>(std::lround(static_cast<float>(full) * scale)));
+}
+
 // The particle and late passes of a scene camera's own index: 8 and 10 over water, 9 and 11 under.
 int32_t ParticlePassIndex(int32_t own) {
     return own == 0 ? 8 : (own == 3 ? 9 : own);
@@ -190,11 +197,22 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
     RebuildWaveParams();
 
     cRenderer* renderer = cRenderer::Instance();
-    const uint32_t W = renderer && renderer->GetBackBufferWidth() > 0 ? renderer->GetBackBufferWidth() : 0;
-    const uint32_t H = renderer && renderer->GetBackBufferHeight() > 0 ? renderer->GetBackBufferHeight() : 0;
+    const uint32_t backWidth = renderer && renderer->GetBackBufferWidth() > 0 ? renderer->GetBackBufferWidth() : 0;
+    const uint32_t backHeight = renderer && renderer->GetBackBufferHeight() > 0 ? renderer->GetBackBufferHeight() : 0;
+    builtWidth = static_cast<int32_t>(backWidth);
+    builtHeight = static_cast<int32_t>(backHeight);
+    // Everything up to the final pass works at the scaled size; the final pass stretches it.
+    const uint32_t W = ScaledSize(backWidth, renderScale), H = ScaledSize(backHeight, renderScale);
     const uint32_t Wr = W - W % 8, Hr = H - H % 8;
-    builtWidth = static_cast<int32_t>(W);
-    builtHeight = static_cast<int32_t>(H);
+    // The bloom's and the depth of field's targets keep the back buffer's fractions: their kernels
+    // are counted in their own texels, so smaller targets would widen the glow and the blur on
+    // screen. They are a sixteenth of the picture and less, and cost little beside the full-size
+    // passes.
+    const uint32_t Wb = backWidth - backWidth % 8, Hb = backHeight - backHeight % 8;
+    sceneWidth = static_cast<int32_t>(W);
+    sceneHeight = static_cast<int32_t>(H);
+    if (renderer && renderScale < 1.0f)
+        sceneDepth = renderer->CreateDepthStencilSurface(W, H, kFormatD24S8, 0, 0.0f, false);
 
     toneMappedTarget = cPostEffectTarget::Create(W, H, kFormatA8R8G8B8, 0, false, nullptr);
     prepassTarget0 = cPostEffectTarget::Create(W, H, kFormatA8R8G8B8, 0, false, nullptr);
@@ -228,9 +246,9 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
 
     cPostEffectTarget* blended = particleBlend->GetOutputTarget();
     downscale4x4 = new cDownscale4x4Effect();
-    downscale4x4->Setup(blended, Wr / 4, Hr / 4, kFormatHalf4);
+    downscale4x4->Setup(blended, Wb / 4, Hb / 4, kFormatHalf4);
     downscale2x2 = new cDownscale2x2Effect();
-    downscale2x2->Setup(blended, Wr / 2, Hr / 2, kFormatHalf4);
+    downscale2x2->Setup(blended, Wb / 2, Hb / 2, kFormatHalf4);
     // The two downscales are the chain's first readers of the blended scene: they undo the
     // anti-banding curve, so everything after them sees linear colour.
     for (cPostEffect* downscale : {static_cast<cPostEffect*>(downscale4x4), static_cast<cPostEffect*>(downscale2x2)})
@@ -239,9 +257,9 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
     luminance = new cHDRLuminanceEffect();
     luminance->Setup(downscale4x4->GetOutputTarget());
     brightPass = new cBrightPassEffect();
-    brightPass->Setup(downscale4x4->GetOutputTarget(), Wr / 4, Hr / 4, kFormatA8R8G8B8);
+    brightPass->Setup(downscale4x4->GetOutputTarget(), Wb / 4, Hb / 4, kFormatA8R8G8B8);
     bloom = new cBloomEffect();
-    bloom->Setup(brightPass->GetOutputTarget(), Wr / 8, Hr / 8, kFormatA8R8G8B8, 3.0f);
+    bloom->Setup(brightPass->GetOutputTarget(), Wb / 8, Hb / 8, kFormatA8R8G8B8, 3.0f);
     bloomSampleOffset[0] = bloom->GetSampleOffset()[0];
     bloomSampleOffset[1] = bloom->GetSampleOffset()[1];
 
@@ -268,10 +286,10 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
 
     sceneTargetSet = new cRenderTargetSet();
     sceneTargetSet->SetRenderTarget(0, SurfaceOf(sceneColorTarget));
-    if (renderer) sceneTargetSet->SetDepthStencil(renderer->GetDepthStencilSurface());
+    sceneTargetSet->SetDepthStencil(SceneDepthSurface());
 
     dofBlur = new cBloomEffect();
-    dofBlur->Setup(downscale2x2->GetOutputTarget(), Wr / 2, Hr / 2, kFormatHalf4, 1.0f);
+    dofBlur->Setup(downscale2x2->GetOutputTarget(), Wb / 2, Hb / 2, kFormatHalf4, 1.0f);
 
     displacement = new cDisplacementEffect();
     if (!displacement->Setup(Wr / 2, Hr / 2)) ReleaseRef(displacement);
@@ -342,8 +360,49 @@ void cPostProcessPipeline::Release() {
     ReleaseRef(particleTexture);
     ReleaseRef(particleSurface);
     ReleaseRef(sceneMsaaSurface2);
+    ReleaseRef(sceneDepth);
     built = false;
     builtWidth = builtHeight = 0;
+    sceneWidth = sceneHeight = 0;
+}
+
+cSurface* cPostProcessPipeline::SceneDepthSurface() const {
+    if (sceneDepth) return sceneDepth;
+    cRenderer* renderer = cRenderer::Instance();
+    return renderer ? renderer->GetDepthStencilSurface() : nullptr;
+}
+
+void cPostProcessPipeline::SetRenderScale(float scale) {
+    scale = std::clamp(scale, kMinRenderScale, 1.0f);
+    if (scale == renderScale) return;
+    renderScale = scale;
+    rebuildRequested = built;
+}
+
+void cPostProcessPipeline::ScaleSceneViewport(cCamera* camera) {
+    cViewport* own = camera->GetViewport();
+    if (!own || (sceneWidth == builtWidth && sceneHeight == builtHeight)) return;
+    if (!scaledViewport) scaledViewport.Attach(new cViewport());
+    const float sx = builtWidth > 0 ? static_cast<float>(sceneWidth) / static_cast<float>(builtWidth) : 1.0f;
+    const float sy = builtHeight > 0 ? static_cast<float>(sceneHeight) / static_cast<float>(builtHeight) : 1.0f;
+    const auto scaleX = [sx](auto v) { return static_cast<decltype(v)>(std::lround(static_cast<float>(v) * sx)); };
+    const auto scaleY = [sy](auto v) { return static_cast<decltype(v)>(std::lround(static_cast<float>(v) * sy)); };
+    const cViewport::sPair position = own->GetPosition();
+    scaledViewport->SetPosition({scaleX(position.first), scaleY(position.second)});
+    scaledViewport->SetSize({scaleX(own->GetWidth()), scaleY(own->GetHeight())});
+    scaledViewport->SetMinZ(own->GetMinZ());
+    scaledViewport->SetMaxZ(own->GetMaxZ());
+    scaledViewport->SetScissorEnable(own->GetScissorEnable());
+    const cViewport::sRect& r = own->GetScissorRect();
+    scaledViewport->SetScissorRect(scaleX(r.left), scaleY(r.top), scaleX(r.right), scaleY(r.bottom));
+    cameraViewport.Assign(own);
+    camera->SetViewport(scaledViewport.Get());
+}
+
+void cPostProcessPipeline::RestoreSceneViewport(cCamera* camera) {
+    if (!cameraViewport) return;
+    camera->SetViewport(cameraViewport.Get());
+    cameraViewport.Reset();
 }
 
 bool cPostProcessPipeline::IsComplete() const {
@@ -730,6 +789,8 @@ void cPostProcessPipeline::RenderFrame(cPostProcessBatch* batch) {
     screenTextureMatrix.m[3][0] = 0.5f + sceneHalfTexel[0];
     screenTextureMatrix.m[3][1] = 0.5f + sceneHalfTexel[1];
 
+    ScaleSceneViewport(camera);
+
     // "DRSH": the pre-pass.
     uint32_t clearFlags = camera->GetClearFlags();
     camera->SetClearFlags(7);
@@ -768,6 +829,7 @@ void cPostProcessPipeline::RenderFrame(cPostProcessBatch* batch) {
     ResetStage();
 
     RenderPost(batch, camera);
+    RestoreSceneViewport(camera);
 }
 
 void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera) {
@@ -811,7 +873,7 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     cPostEffectTarget* blended = particleBlend->GetOutputTarget();
     renderer->SetRenderTargetSet(nullptr);
     sceneTargetSet->SetRenderTarget(0, blended->GetSurface());
-    sceneTargetSet->SetDepthStencil(renderer->GetDepthStencilSurface());
+    sceneTargetSet->SetDepthStencil(SceneDepthSurface());
     renderer->SetRenderTargetSet(sceneTargetSet);
     copyPass->SetTargetSet(sceneTargetSet);
     copyPass->SetTexture(0, TextureOf(sceneColorTarget));
@@ -895,7 +957,8 @@ void cPostProcessPipeline::RenderScreenOverlay() {
 }
 
 void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
-    cTexture* displacementTexture = displacement ? TextureOf(displacement->GetDisplacementTarget()) : nullptr;
+    cTexture* displacementTexture =
+        displacement && !displacement->IsSettled() ? TextureOf(displacement->GetDisplacementTarget()) : nullptr;
     const bool oldFilmActive = oldFilmMode != 0 && (oldFilmAmount > 0.0f || oldFilmMode >= 2);
     cPostEffectPass* pass = finalPass;
     cTexture* offsets = cockpitLive || !displacementTexture ? blackTexture : displacementTexture;
@@ -915,8 +978,9 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
             noiseTexture && TextureWidth(noiseTexture) ? static_cast<float>(TextureWidth(noiseTexture)) : 1.0f;
         const float nh =
             noiseTexture && TextureHeight(noiseTexture) ? static_cast<float>(TextureHeight(noiseTexture)) : 1.0f;
-        noiseScale[0] = 0.5f * static_cast<float>(toneMappedTarget->GetWidth()) / nw;
-        noiseScale[1] = 0.5f * static_cast<float>(toneMappedTarget->GetHeight()) / nh;
+        // The grain follows the back buffer's pixels, which the final pass draws, at any render scale.
+        noiseScale[0] = 0.5f * static_cast<float>(builtWidth) / nw;
+        noiseScale[1] = 0.5f * static_cast<float>(builtHeight) / nh;
         pass = underwaterWaveOn ? finalPassOldFilmUnderwater : finalPassOldFilm;
         lastFinalPass = underwaterWaveOn ? kFinalOldFilmUnderwater : kFinalOldFilm;
         pass->SetTexture(0, TextureOf(toneMappedTarget));

@@ -10,6 +10,7 @@
 // Setup builds the targets, effects and passes at the back buffer's size; Release drops them. A
 // frame before Setup, after Release, or after a Setup whose targets could not all be made queues
 // and draws nothing.
+#include "core/RefCounted.h"
 #include "core/RegisteredSingleton.h"
 #include "core/String.h"
 #include "core/math/Matrix4.h"
@@ -46,6 +47,7 @@ class cScene;
 class cShaderDefinition;
 class cSurface;
 class cTexture;
+class cViewport;
 
 class cPostProcessPipeline : public cRegisteredSingleton<cPostProcessPipeline>, public cDepthOfFieldSink {
 public:
@@ -190,6 +192,14 @@ public:
     void SetHitBlur(float value) { hitBlur = value; }
     float GetHitBlur() const { return hitBlur; }
     void ClearLensEffect() { lensEffectCleared = true; }
+    // The share of the back buffer's width and height the 3-D view draws at (0.5 to 1; 1 by
+    // default). Every target of the chain takes the scaled size, the scene's camera draws into it
+    // through a viewport scaled the same way, and the final pass stretches the result onto the back
+    // buffer, so what follows the frame (the GUI) keeps the full size. A change rebuilds the chain
+    // at the next frame.
+    void SetRenderScale(float scale);
+    float GetRenderScale() const { return renderScale; }
+    static constexpr float kMinRenderScale = 0.5f;
     // The options' floating-point target switch (stored).
     void SetFloatTargets(bool enabled) { floatTargets = enabled; }
     bool AreFloatTargetsOn() const { return floatTargets; }
@@ -257,9 +267,12 @@ public:
     cPostEffectTarget* GetToneMappedTarget() const { return toneMappedTarget; }
     cPostEffectPass* GetCopyPass() const { return copyPass; }
     cOldFilmParams& GetOldFilmParams() { return oldFilmParams; }
-    // The sizes Setup built for (0 while not built).
+    // The sizes Setup built for (0 while not built): the back buffer's, and the scaled size the
+    // scene and the chain's full-size targets have.
     int32_t GetBuiltWidth() const { return builtWidth; }
     int32_t GetBuiltHeight() const { return builtHeight; }
+    int32_t GetSceneWidth() const { return sceneWidth; }
+    int32_t GetSceneHeight() const { return sceneHeight; }
     // The aspect factors of the old film; set by the GUI's screen settings (16:9 widescreen or 4:3
     // nominal against the screen's aspect).
     void SetWideScreen(bool wide) { wideScreen = wide; }
@@ -279,6 +292,12 @@ private:
     void RebuildWaveParams();
     cTexture* Grading(eColorize variant) const;
     void MakeBackBufferTargetSet();
+    // The depth surface of the scene stage: the renderer's own at full scale, else the chain's.
+    cSurface* SceneDepthSurface() const;
+    // Puts the scaled viewport in the camera's place for the scene stages (nothing at full scale);
+    // RestoreSceneViewport gives the camera its own back.
+    void ScaleSceneViewport(cCamera* camera);
+    void RestoreSceneViewport(cCamera* camera);
 
     // Settings.
     sHDRSettings hdr;
@@ -336,6 +355,14 @@ private:
     int32_t lastBlurRuns = 0;
     int32_t builtWidth = 0;
     int32_t builtHeight = 0;
+    int32_t sceneWidth = 0;
+    int32_t sceneHeight = 0;
+    float renderScale = 1.0f;
+    // The scene stage's depth below full scale (counted), the scaled viewport the scene camera
+    // draws through, and the camera's own while it is swapped out.
+    cSurface* sceneDepth = nullptr;
+    cRefPtr<cViewport> scaledViewport;
+    cRefPtr<cViewport> cameraViewport;
     cString stageLabel{"XXXX"};
     std::vector<cString> stageHistory;
 

@@ -4,7 +4,8 @@
 // displacement and the final pass. Baseline: one full-screen copy pass ("dummy_passtrough.mshd")
 // into the back buffer, in the same run. Targets: the chain under the 33 ms frame budget and
 // under 12 copy passes, with no heap allocation per frame (the "allocs" counter), also while the
-// fake motion blur draws a moving focus node alone twice a frame.
+// fake motion blur draws a moving focus node alone twice a frame. At the lowest settings (half the
+// render scale, no motion blur) the chain's target is at most 4 copy passes.
 // Run from the checkout's root (or set VARDECK_DATA to the data folder).
 #include "bench/support/BoxField.h"
 #include "bench/support/HeapAllocations.h"
@@ -30,7 +31,7 @@ constexpr const char* kShader = "shaderfx/common/lit_textured_instanced.shfx";
 
 // The empty field with the effect shaders found by name, as the start-up's search groups do.
 struct cPostField : cBoxField {
-    cPostField() : cBoxField(0, kShader, true, kWidth, kHeight) {
+    explicit cPostField(int boxes = 0) : cBoxField(boxes, kShader, true, kWidth, kHeight) {
         if (!ok) return;
         if (cFileSystem* files = GetFileSystem()) {
             files->AddSearchGroupExtension("shaderfx", "shfx");
@@ -165,10 +166,11 @@ BENCHMARK(BM_PostChainEffect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->
 
 // The chain's frames; with motionBlur, a focus node (a box of the field) moves fast enough for the
 // fake motion blur, which draws it alone twice a frame.
-void RunChain(benchmark::State& state, bool motionBlur) {
-    cPostField field;
+void RunChain(benchmark::State& state, bool motionBlur, float renderScale = 1.0f, int boxes = 0) {
+    cPostField field(boxes);
     if (!field.Ready(state)) return;
     auto* pipeline = new cPostProcessPipeline(); // the registry's
+    pipeline->SetRenderScale(renderScale);
     pipeline->Setup(0, motionBlur, 0);
     if (!pipeline->IsComplete()) {
         state.SkipWithError("the pipeline is not complete");
@@ -212,6 +214,20 @@ void BM_PostChain(benchmark::State& state) {
     RunChain(state, false);
 }
 BENCHMARK(BM_PostChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lowest settings a software renderer starts at: the 3-D view at half the window's width and
+// height, no motion blur.
+void BM_PostChainLowest(benchmark::State& state) {
+    RunChain(state, false, 0.5f);
+}
+BENCHMARK(BM_PostChainLowest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A scene's frame at the highest render scale (100) and the lowest (50): 900 lit boxes under the
+// camera through the whole chain, so that the scene's own pixels count as well as the chain's.
+void BM_PostChainSceneFrame(benchmark::State& state) {
+    RunChain(state, false, static_cast<float>(state.range(0)) / 100.0f, 900);
+}
+BENCHMARK(BM_PostChainSceneFrame)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PostChainFakeMotionBlur(benchmark::State& state) {
     RunChain(state, true);

@@ -19,6 +19,7 @@
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -119,6 +120,10 @@ bool cDisplacementEffect::Setup(uint32_t width, uint32_t height) {
 void cDisplacementEffect::Frame(cCamera* sceneCamera) {
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer || !dampPass || !bumpPass || !heights[0] || !heights[1] || !displacement) return;
+    // A flat field stays flat until something distorts it again: its passes are skipped then.
+    const bool active = scene->GetFirstRoot() || !queue.empty() || clearRequested || resetRequested;
+    idleFrames = active ? 0 : std::min(idleFrames + 1, kSettleFrames);
+    if (IsSettled()) return;
     if (resetRequested) {
         resetRequested = false;
         const float kept = bumpFadeFactor;

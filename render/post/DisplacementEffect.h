@@ -18,6 +18,9 @@ class cScene;
 class cDisplacementEffect : public cPostEffect {
 public:
     static constexpr float kBumpFadeFactor = 1.8f;
+    // Frames without anything to distort after which the field is flat: each frame divides it by
+    // the fade factor, and 1.8^48 takes even the largest half float below the smallest one.
+    static constexpr int32_t kSettleFrames = 48;
 
     cDisplacementEffect() = default;
     ~cDisplacementEffect() override;
@@ -42,6 +45,9 @@ public:
     bool CanBlend() const { return blending; }
     bool IsClearRequested() const { return clearRequested; }
     bool IsResetRequested() const { return resetRequested; }
+    // Nothing has distorted the picture for kSettleFrames frames: the field is flat, Frame draws
+    // nothing, and the final passes take no offsets (the black texture) in place of D.
+    bool IsSettled() const { return idleFrames >= kSettleFrames; }
 
 private:
     struct sQueued {
@@ -67,6 +73,7 @@ private:
     bool clearRequested = false;
     bool resetRequested = false;
     bool blending = false;
+    int32_t idleFrames = 0;
     uint32_t heightFormat = 0;
     uint32_t displacementFormat = 0;
     std::vector<sQueued> queue;

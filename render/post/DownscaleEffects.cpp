@@ -23,6 +23,15 @@ void MakePassAndTarget(cPostEffectPass*& pass, cPostEffectTarget*& target, const
 
 using post_effect::TextureOf;
 
+// The source's size, which the sample offsets step through; the window's without a source.
+void GetSourceSize(const cPostEffectTarget* source, float& width, float& height) {
+    GetWindowSize(width, height);
+    if (source && source->GetWidth() > 0 && source->GetHeight() > 0) {
+        width = static_cast<float>(source->GetWidth());
+        height = static_cast<float>(source->GetHeight());
+    }
+}
+
 } // namespace
 
 void GetWindowSize(float& width, float& height) {
@@ -55,7 +64,7 @@ void cParticleBlendEffect::Setup(cTexture* particleTexture, cTexture* depthTextu
 void cDownscale4x4Effect::Setup(cPostEffectTarget* source, uint32_t width, uint32_t height, uint32_t format) {
     MakePassAndTarget(mainPass, outputTarget, "downscale4x4.mshd", width, height, format);
     float w = 1.0f, h = 1.0f;
-    GetWindowSize(w, h);
+    GetSourceSize(source, w, h);
     invSize[0] = 1.0f / w;
     invSize[1] = 1.0f / h;
     if (cMaterial* material = mainPass->GetMaterial()) material->SetConstantVec4Array("cInvTextureSize", invSize, 1);
@@ -65,7 +74,7 @@ void cDownscale4x4Effect::Setup(cPostEffectTarget* source, uint32_t width, uint3
 void cDownscale2x2Effect::Setup(cPostEffectTarget* source, uint32_t width, uint32_t height, uint32_t format) {
     MakePassAndTarget(mainPass, outputTarget, "downscale2x2.mshd", width, height, format);
     float w = 1.0f, h = 1.0f;
-    GetWindowSize(w, h);
+    GetSourceSize(source, w, h);
     FillDownscale2x2(offsets, w, h);
     if (cMaterial* material = mainPass->GetMaterial())
         material->SetConstantVec4Array("cSampleOffsets", &offsets[0][0], 4);

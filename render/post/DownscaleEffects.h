@@ -53,5 +53,6 @@ private:
     float offsets[16][4] = {};
 };
 
-// The window (back-buffer) size the downscales build their constants from; 1 x 1 without one.
+// The window (back-buffer) size; the downscales build their constants from their source's size and
+// fall back to this one without a source. 1 x 1 without a window.
 void GetWindowSize(float& width, float& height);

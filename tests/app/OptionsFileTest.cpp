@@ -4,6 +4,7 @@
 #include "core/Automation.h"
 #include "core/SingletonRegistry.h"
 #include "files/FileSystemX86.h"
+#include "platform/graphics/null/NullGraphicsDevice.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/window/null/NullWindowSystem.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ struct Snapshot {
     std::string language;
     bool fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall, soundEnabled, hiResShadow,
         noLod, hardwareReported;
-    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail;
+    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail, renderScale;
 
     static Snapshot Of(const MOptions& o) {
         return {o.GetLanguageName().CStr(),
@@ -48,12 +50,13 @@ struct Snapshot {
                 o.antialias,
                 o.antialiasIndex,
                 o.textureDetail,
-                o.objectDetail};
+                o.objectDetail,
+                o.renderScale};
     }
     auto Tie() const {
         return std::tie(language, fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall,
                         soundEnabled, hiResShadow, noLod, hardwareReported, width, height, modeIndex, shaderModel,
-                        antialias, antialiasIndex, textureDetail, objectDetail);
+                        antialias, antialiasIndex, textureDetail, objectDetail, renderScale);
     }
     bool operator==(const Snapshot& other) const { return Tie() == other.Tie(); }
 };
@@ -63,7 +66,7 @@ void PrintTo(const Snapshot& s, std::ostream* out) {
          << " vs" << s.vsync << " sm" << s.shaderModel << " aa" << s.antialias << "/" << s.antialiasIndex << " cl"
          << s.clouds << " fo" << s.foliage << " sh" << s.shadow << s.secondShadow << " re" << s.reflection << " fw"
          << s.firewall << " snd" << s.soundEnabled << " hrs" << s.hiResShadow << " nolod" << s.noLod << " hw"
-         << s.hardwareReported << " td" << s.textureDetail << " od" << s.objectDetail << "}";
+         << s.hardwareReported << " td" << s.textureDetail << " od" << s.objectDetail << " rs" << s.renderScale << "}";
 }
 
 // A machine with three languages, a renderer offering four modes, shader model 3 and three
@@ -155,6 +158,12 @@ TEST_F(OptionsFileTest, FixturesGiveTheirSettings) {
         {"Antialias 3\n", [](Snapshot&) {}},
         {"TextureDetail 99999999999\nObjectDetail -5\n", [](Snapshot& s) { s.objectDetail = 0; }},
         {"TextureDetail 1\nObjectDetail 0\n", [](Snapshot& s) { s.textureDetail = 1, s.objectDetail = 0; }},
+        // The render scale is a percentage held to 50 to 100.
+        {"RenderScale 75\n", [](Snapshot& s) { s.renderScale = 75; }},
+        {"renderscale 50\n", [](Snapshot& s) { s.renderScale = 50; }},
+        {"RenderScale 10\n", [](Snapshot& s) { s.renderScale = 50; }},
+        {"RenderScale 250\n", [](Snapshot&) {}},
+        {"RenderScale -3\nVsync 0\n", [](Snapshot& s) { s.renderScale = 50, s.vsync = false; }},
         {"Language FRENCH\n", [](Snapshot& s) { s.language = "french"; }},
         {"Language klingon\n", [](Snapshot&) {}},
         // A file written with an empty language: the next line's setting is not lost.
@@ -213,7 +222,7 @@ TEST_F(OptionsFileTest, AMissingFileTakesTheDesktopAndTheInstalledLanguageAndIsW
     EXPECT_EQ(Snapshot::Of(g_Options).language, "english");
 }
 
-TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
+TEST_F(OptionsFileTest, WrittenFileHoldsEveryLineAndReadsBackTheSame) {
     MOptionsFile::LoadLanguages();
     g_Options.SetLanguage("french");
     g_Options.fullscreen = false;
@@ -228,6 +237,7 @@ TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
     g_Options.reflection = false;
     g_Options.textureDetail = 1;
     g_Options.objectDetail = 0;
+    g_Options.renderScale = 60;
     g_Options.soundEnabled = false;
     g_Options.firewall = true;
     g_Options.hardwareReported = true;
@@ -244,6 +254,7 @@ TEST_F(OptionsFileTest, WrittenFileHoldsFifteenLinesAndReadsBackTheSame) {
                                                "Reflection 0\n"
                                                "TextureDetail 1\n"
                                                "ObjectDetail 0\n"
+                                               "RenderScale 60\n"
                                                "SoundEnabled 0\n"
                                                "Firewall 1\n"
                                                "HardwareReported 1\n");
@@ -345,4 +356,49 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
     MOptions::ListLanguages(names);
     ASSERT_EQ(names.Count(), 6);
     EXPECT_STREQ(names[4].CStr(), "klingon");
+}
+
+// The first start chooses by the renderer once the device names it: a missing file read while the
+// renderer still says "OpenGL" keeps the full settings until the choice, which takes a software
+// rasteriser down to the lowest ones and writes them; another renderer, or a start that found its
+// file, keeps what it has.
+TEST_F(OptionsFileTest, TheFirstStartOnASoftwareRendererWritesTheLowestSettingsOnceTheDeviceIsNamed) {
+    const char* kept = std::getenv("VARDECK_QUALITY");
+    const std::string quality = kept ? kept : "";
+    setenv("VARDECK_QUALITY", "auto", 1);
+    const auto startWith = [&](const char* rendererName, bool fileThere) {
+        delete renderer;
+        platform::sNullAdapterConfig config;
+        config.description = rendererName;
+        renderer = new cRenderer(std::make_unique<platform::cNullGraphicsAdapter>(config));
+        g_Options = MOptions();
+        if (!fileThere) std::remove(path.CStr());
+        MOptionsFile::Read(path);
+        const bool lowBeforeTheDevice = !g_Options.shadow;
+        MOptionsFile::ChooseForDevice(path);
+        EXPECT_FALSE(lowBeforeTheDevice) << rendererName;
+        return folder.Read("user/options.txt");
+    };
+    const std::string llvmpipe = startWith("llvmpipe (LLVM 15.0.6, 256 bits)", false);
+    EXPECT_FALSE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 50);
+    EXPECT_FALSE(g_Options.firstStart);
+    EXPECT_NE(llvmpipe.find("\nShadow 0\nReflection 0\nTextureDetail 0\nObjectDetail 0\nRenderScale 50\n"),
+              std::string::npos)
+        << llvmpipe;
+    // A second choice in the same start changes nothing.
+    g_Options.renderScale = 80;
+    MOptionsFile::ChooseForDevice(path);
+    EXPECT_EQ(g_Options.renderScale, 80);
+
+    const std::string other = startWith("NVIDIA GeForce GTX 1060/PCIe/SSE2", false);
+    EXPECT_TRUE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 100);
+    EXPECT_NE(other.find("\nShadow 1\n"), std::string::npos);
+
+    // The player's file stands, even on a software renderer.
+    startWith("llvmpipe (LLVM 15.0.6, 256 bits)", true);
+    EXPECT_TRUE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 100);
+    setenv("VARDECK_QUALITY", quality.c_str(), 1);
 }

@@ -128,6 +128,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.MotionBlur = false;
     o.floatRenderTarget = false;
     o.oldFilmEffect = 0;
+    o.renderScale = 60;
     o.SetLanguage("russian");
     o.Apply();
 
@@ -159,6 +160,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_EQ(postProcess->GetMultisampleType(), 4u);
     EXPECT_FALSE(postProcess->AreFloatTargetsOn());
     EXPECT_EQ(postProcess->GetOldFilmMode(), 0);
+    EXPECT_FLOAT_EQ(postProcess->GetRenderScale(), 0.6f);
     EXPECT_EQ(GetGuiManager()->LayoutRefreshes(), 1);
 
     o.rumbleOff = false;

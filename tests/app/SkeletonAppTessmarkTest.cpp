@@ -68,6 +68,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -541,6 +542,24 @@ TEST_F(SkeletonAppTessmarkTest, InitOpensTheWindowFromTheUsersOptionsFile) {
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
     EXPECT_FALSE(cWin32Window::Get()->IsFullScreen()); // the options' default is full screen
     EXPECT_FALSE(g_Options.vsync);
+    platform::SetDocumentsFolderOverride("");
+}
+
+// A first start (no options file) chooses by the renderer once Init has the device, and writes the
+// choice; the switch stands in for a software renderer's name here.
+TEST_F(SkeletonAppTessmarkTest, AFirstStartWritesTheSettingsItChoseForTheDevice) {
+    cTempFolder documents;
+    platform::SetDocumentsFolderOverride(documents.Path());
+    const char* kept = std::getenv("VARDECK_QUALITY");
+    const std::string quality = kept ? kept : "";
+    setenv("VARDECK_QUALITY", "lowest", 1);
+    ASSERT_NE(app->Init(0, "cachedload"), nullptr);
+    setenv("VARDECK_QUALITY", quality.c_str(), 1);
+    EXPECT_FALSE(g_Options.shadow);
+    EXPECT_EQ(g_Options.renderScale, 50);
+    const std::string written = documents.Read("Vardeck-Orelan/options.txt");
+    EXPECT_NE(written.find("\nShadow 0\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nRenderScale 50\n"), std::string::npos) << written;
     platform::SetDocumentsFolderOverride("");
 }
 

@@ -54,6 +54,7 @@ TEST(SoftwareRendererSettings, LowestTakesEveryGraphicsSettingDownAndLeavesTheRe
     EXPECT_FALSE(options.foliage);
     EXPECT_FALSE(options.MotionBlur);
     EXPECT_EQ(options.oldFilmEffect, 0);
+    EXPECT_EQ(options.renderScale, 50);
     // The window, the picture's brightness and the sound are no cost of drawing.
     EXPECT_EQ(options.resolutionWidth, 1280);
     EXPECT_EQ(options.resolutionHeight, 720);

@@ -7,8 +7,10 @@
 # baseline build and this one meet the same load on a shared machine.
 #
 #   tools/perf/stage-times.sh [--settings full|lowest] [--frames N] [--runs N] [--stages | --passes]
-#                             [--program BINARY]... [--size WxH]
+#                             [--program BINARY]... [--size WxH] [--scale PERCENT]
 #
+# --scale sets the options' RenderScale (the 3-D view's share of the window) in place of the level's
+# (100 at full, 50 at the lowest).
 # --passes splits the batches' stages by shader (VARDECK_STAGE_PASSES). Each run also gives the
 # processor time a frame takes (all threads, the rasteriser's included), which other work on a
 # shared machine changes far less than the wall time.
@@ -24,6 +26,7 @@ runs=1
 stages=0
 passes=0
 size=1280x720
+scale=
 programs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -34,6 +37,7 @@ while [ $# -gt 0 ]; do
     --passes) stages=1; passes=1; shift ;;
     --program) programs+=("$(realpath "$2")"); shift 2 ;;
     --size) size="$2"; shift 2 ;;
+    --scale) scale="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -43,12 +47,12 @@ height="${size#*x}"
 
 # The options file of each level: the lowest is what a first start on a software renderer takes.
 options_text() {
-    local on=1 detail=2
-    if [ "$settings" = lowest ]; then on=0; detail=0; fi
+    local on=1 detail=2 levelScale=100
+    if [ "$settings" = lowest ]; then on=0; detail=0; levelScale=50; fi
     printf 'Language english\nFullscreen 0\nResolution %s %s\nVsync 0\nShaderModel 3\nAntialias 0\n' "$width" "$height"
     printf 'Clouds %s\nFoliage %s\nShadow %s\nReflection %s\nTextureDetail %s\nObjectDetail %s\n' \
         "$on" "$on" "$on" "$on" "$detail" "$detail"
-    printf 'SoundEnabled 0\nFirewall 0\nHardwareReported 1\n'
+    printf 'RenderScale %s\nSoundEnabled 0\nFirewall 0\nHardwareReported 1\n' "${scale:-$levelScale}"
 }
 
 run_once() {
@@ -85,7 +89,7 @@ for ((run = 0; run < runs; ++run)); do
         first=$elapsed
         firstCpu=$cpu
         run_once "$program" "$((short + frames))" 0
-        echo "$program [$settings] ${size}: $frames frames in $(python3 -c "print(f'{$elapsed - $first:.2f} s = {$frames / max($elapsed - $first, 1e-6):.2f} fps, {($cpu - $firstCpu) * 1000 / $frames:.0f} ms of processor time a frame')") (runs of $first and $elapsed s; load $(cut -d' ' -f1 /proc/loadavg))"
+        echo "$program [$settings${scale:+, scale $scale}] ${size}: $frames frames in $(python3 -c "print(f'{$elapsed - $first:.2f} s = {$frames / max($elapsed - $first, 1e-6):.2f} fps, {($cpu - $firstCpu) * 1000 / $frames:.0f} ms of processor time a frame')") (runs of $first and $elapsed s; load $(cut -d' ' -f1 /proc/loadavg))"
         if [ "$stages" = 1 ]; then run_once "$program" "$((short + frames))" 1; fi
     done
 done

@@ -12,6 +12,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/ShaderDefinition.h"
 #include "render/Texture.h"
+#include "render/Viewport.h"
 #include "render/post/DisplacementEffect.h"
 #include "render/post/HDRLuminanceEffect.h"
 #include "render/post/PostEffectTarget.h"
@@ -290,6 +291,13 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     hdr.adaptation = 0.0f;
     pipeline->SetHDRSettings(hdr);
     const std::vector<uint32_t> dry = Frames(2);
+    // With nothing to distort the field settles: its passes stop and the final pass takes no
+    // offsets, which draws the same picture as the flat field did.
+    cDisplacementEffect* effect = pipeline->GetDisplacementEffect();
+    EXPECT_FALSE(effect->IsSettled());
+    Frames(cDisplacementEffect::kSettleFrames);
+    EXPECT_TRUE(effect->IsSettled());
+    EXPECT_EQ(Frames(1), dry);
 
     c3dObject* film =
         CreateMeshObject(cString("waterdistortion"), cString("simple.mvfm"), cString("waterflowdist.mshd"), 4, 6, 2, 0);
@@ -308,8 +316,9 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     pipeline->AddDistortion(film, nullptr);
     ASSERT_EQ(film->GetScene(), pipeline->GetDisplacementEffect()->GetScene());
 
-    // No flow: nothing bends.
+    // No flow: nothing bends; the film in the field wakes it.
     EXPECT_EQ(Frames(2), dry);
+    EXPECT_FALSE(effect->IsSettled());
     fade = 1.2f;
     const std::vector<uint32_t> wet = Frames(3);
     int32_t moved = 0;
@@ -321,6 +330,9 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     Frames(12);
     EXPECT_EQ(Frames(1), dry);
     film->Detach(); // out of the scene, and our reference goes
+    Frames(cDisplacementEffect::kSettleFrames);
+    EXPECT_TRUE(effect->IsSettled());
+    EXPECT_EQ(Frames(1), dry);
 }
 
 // The eye's adaptation, on a view filled by one grey: the measured luminance of a grey g is the
@@ -366,4 +378,47 @@ TEST_F(PostProcessGlTest, TheEyeAdaptsTowardsABrightViewByTwoPercentAFrame) {
     eye->ResetAdaptation();
     Frames(1);
     EXPECT_NEAR(adapted(), 0.2501f, 2e-3f);
+}
+
+// At half the render scale the view draws into targets of half the window's width and height
+// through a viewport scaled the same way, and the final pass stretches it over the whole window: the
+// bright quad covers the same share of the picture (its edges a pixel or two softer) and the dark
+// plate stays dark in the corners. Back at full scale the picture is the full-size one again.
+TEST_F(PostProcessGlTest, AtHalfRenderScaleTheViewFillsTheWholeWindowFromHalfSizeTargets) {
+    StartScene();
+    if (IsSkipped()) return;
+    cPostProcessPipeline::sHDRSettings hdr;
+    hdr.adaptation = 0.0f;
+    pipeline->SetHDRSettings(hdr);
+    const std::vector<uint32_t> full = Frames(2);
+    const auto bright = [](const std::vector<uint32_t>& image) {
+        int32_t count = 0;
+        for (uint32_t pixel : image)
+            count += Grey(pixel) > 200 ? 1 : 0;
+        return count;
+    };
+    // The quad's half-size 1.5 at 10 m: a square of about 3/10 of the view's height on a side.
+    const int32_t fullBright = bright(full);
+    ASSERT_GT(fullBright, 500);
+
+    pipeline->SetRenderScale(0.5f);
+    const std::vector<uint32_t> half = Frames(2);
+    EXPECT_EQ(pipeline->GetSceneWidth(), kWidth / 2);
+    EXPECT_EQ(pipeline->GetSceneHeight(), kHeight / 2);
+    EXPECT_EQ(pipeline->GetBuiltWidth(), kWidth);
+    EXPECT_EQ(pipeline->GetToneMappedTarget()->GetWidth(), static_cast<uint32_t>(kWidth / 2));
+    ASSERT_EQ(half.size(), full.size());
+    EXPECT_NEAR(bright(half), fullBright, fullBright / 8);
+    EXPECT_GT(Grey(half[kHeight / 2 * kWidth + kWidth / 2]), 200);
+    for (const int32_t corner : {0, kWidth - 1, (kHeight - 1) * kWidth, kHeight * kWidth - 1})
+        EXPECT_NEAR(Grey(half[static_cast<size_t>(corner)]), Grey(full[static_cast<size_t>(corner)]), 8) << corner;
+    // The camera has its own viewport back for whatever draws with it after the frame.
+    EXPECT_EQ(camera->GetViewport()->GetWidth(), static_cast<uint32_t>(kWidth));
+
+    // The scale is held to 0.5 to 1.
+    pipeline->SetRenderScale(0.1f);
+    EXPECT_FLOAT_EQ(pipeline->GetRenderScale(), 0.5f);
+    pipeline->SetRenderScale(1.0f);
+    EXPECT_EQ(Frames(2), full);
+    EXPECT_EQ(pipeline->GetSceneWidth(), kWidth);
 }
