@@ -15,6 +15,7 @@
 #include <mutex>
 #include <regex>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -358,6 +359,8 @@ struct sCacheEntry {
 std::mutex cacheMutex;
 std::unordered_map<uint64_t, sHlslResult> cache;
 uint64_t cacheHits = 0;
+bool recording = false;
+std::vector<sHlslInput> recorded;
 
 uint64_t Hash(std::string_view source, std::string_view entry, bool pixel) {
     // FNV-1a over the three parts, kept apart by separators that cannot appear in an entry name.
@@ -451,8 +454,20 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
     }
     sHlslResult result = Translate(source, entry, pixel);
     std::lock_guard lock(cacheMutex);
-    cache.emplace(key, result);
+    if (cache.emplace(key, result).second && recording)
+        recorded.push_back({std::string(source), std::string(entry), std::string(profile)});
     return result;
+}
+
+void RecordHlslInputs(bool on) {
+    std::lock_guard lock(cacheMutex);
+    recording = on;
+    if (!on) recorded.clear();
+}
+
+std::vector<sHlslInput> TakeRecordedHlslInputs() {
+    std::lock_guard lock(cacheMutex);
+    return std::exchange(recorded, {});
 }
 
 uint64_t HlslCacheHits() {

@@ -39,4 +39,16 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
 uint64_t HlslCacheHits();
 void ClearHlslCache();
 
+// What a translation was asked for.
+struct sHlslInput {
+    std::string source;
+    std::string entry;
+    std::string profile;
+};
+// While on, the inputs of the translations this process makes (those the cache did not hold) are
+// kept, for a process that forks others to translate them once and hand them its cache (the test
+// runner). Turning it off forgets them.
+void RecordHlslInputs(bool on);
+std::vector<sHlslInput> TakeRecordedHlslInputs();
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "support/ForkingTestRunner.h"
 
 #include "support/TestPaths.h"
+#include "support/TranslationHandover.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,8 @@ long Milliseconds(double seconds) {
 // which cost more than many a test. What the destructors would free is still reachable from its
 // static owner, so the leak check sees the same leaks either way.
 [[noreturn]] void EndChild(int code) {
+    const char* shared = std::getenv(kSharedFolderVariable);
+    cTranslationHandover::WriteRecorded(shared ? shared : "");
     std::fflush(nullptr);
     if (__lsan_do_leak_check) __lsan_do_leak_check(); // reports and ends the child on a leak
     std::fflush(nullptr);
@@ -147,6 +150,8 @@ public:
     }
     cSharedFolder(const cSharedFolder&) = delete;
     cSharedFolder& operator=(const cSharedFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
 
     void Empty() const {
         if (m_path.empty()) return;
@@ -229,6 +234,7 @@ cForkingTestRunner::sResult cForkingTestRunner::RunOne(const std::string& name) 
         dup2(fileno(output), STDOUT_FILENO);
         dup2(fileno(output), STDERR_FILENO);
         GTEST_FLAG_SET(filter, name);
+        cTranslationHandover::StartRecording();
         EndChild(RUN_ALL_TESTS());
     }
     setpgid(pid, pid);
@@ -263,7 +269,9 @@ int cForkingTestRunner::Run() {
     std::vector<std::string> failed;
     int retried = 0;
     const cSharedFolder shared;
+    cTranslationHandover translations(shared.Path());
     for (const std::string& name : names) {
+        translations.TakeOver();
         sResult result = RunOne(name);
         if (result.outcome != eOutcome::kPassed) {
             std::printf("[  FAILED  ] %s (%s, %ld ms); its output:\n%s\n[  RERUN   ] %s\n", name.c_str(),
