@@ -360,7 +360,7 @@ std::mutex cacheMutex;
 std::unordered_map<uint64_t, sHlslResult> cache;
 uint64_t cacheHits = 0;
 bool recording = false;
-std::vector<sHlslInput> recorded;
+std::vector<sHlslTranslation> recorded;
 
 uint64_t Hash(std::string_view source, std::string_view entry, bool pixel) {
     // FNV-1a over the three parts, kept apart by separators that cannot appear in an entry name.
@@ -454,20 +454,24 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
     }
     sHlslResult result = Translate(source, entry, pixel);
     std::lock_guard lock(cacheMutex);
-    if (cache.emplace(key, result).second && recording)
-        recorded.push_back({std::string(source), std::string(entry), std::string(profile)});
+    if (cache.emplace(key, result).second && recording) recorded.push_back({key, result});
     return result;
 }
 
-void RecordHlslInputs(bool on) {
+void RecordHlslTranslations(bool on) {
     std::lock_guard lock(cacheMutex);
     recording = on;
     if (!on) recorded.clear();
 }
 
-std::vector<sHlslInput> TakeRecordedHlslInputs() {
+std::vector<sHlslTranslation> TakeRecordedHlslTranslations() {
     std::lock_guard lock(cacheMutex);
     return std::exchange(recorded, {});
+}
+
+void AddHlslTranslation(const sHlslTranslation& translation) {
+    std::lock_guard lock(cacheMutex);
+    cache.emplace(translation.key, translation.result);
 }
 
 uint64_t HlslCacheHits() {

@@ -39,16 +39,16 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
 uint64_t HlslCacheHits();
 void ClearHlslCache();
 
-// What a translation was asked for.
-struct sHlslInput {
-    std::string source;
-    std::string entry;
-    std::string profile;
+// A translation as the cache holds it, under the hash of its stage, entry point and source.
+struct sHlslTranslation {
+    uint64_t key = 0;
+    sHlslResult result;
 };
-// While on, the inputs of the translations this process makes (those the cache did not hold) are
-// kept, for a process that forks others to translate them once and hand them its cache (the test
-// runner). Turning it off forgets them.
-void RecordHlslInputs(bool on);
-std::vector<sHlslInput> TakeRecordedHlslInputs();
+// While on, the translations this process makes (those the cache did not hold) are kept, for a
+// process that forks others to hand them the translations of the ones before (the test runner):
+// it adds them to its own cache, which the next forks inherit. Turning it off forgets them.
+void RecordHlslTranslations(bool on);
+std::vector<sHlslTranslation> TakeRecordedHlslTranslations();
+void AddHlslTranslation(const sHlslTranslation& translation);
 
 } // namespace platform

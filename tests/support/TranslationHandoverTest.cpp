@@ -1,17 +1,16 @@
 #include "support/TranslationHandover.h"
 
-#include "platform/graphics/HlslTranslator.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 using platform::ClearHlslCache;
 using platform::HlslCacheHits;
+using platform::sHlslTranslation;
 using platform::TranslateHlsl;
 using test_support::cTranslationHandover;
 
@@ -26,56 +25,64 @@ std::vector<std::string> FilesOf(const cTempFolder& folder) {
         std::ifstream file(entry.path(), std::ios::binary);
         texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::sort(texts.begin(), texts.end());
     return texts;
 }
 
 } // namespace
 
-// A test's child writes what it translated itself, each input once; the runner's process then holds
-// those translations, so a later child finds them in its cache (the hits count them).
+// A test's child writes the translations it made itself, each once; the runner's process then holds
+// them, so a later child finds them in its cache (the hits count them), and a file once taken over is
+// not taken again.
 TEST(TranslationHandoverTest, WhatAChildTranslatedIsInTheRunnersCacheAfterwards) {
     const cTempFolder shared;
-    platform::RecordHlslInputs(false); // the forking runner records in every test's child
+    platform::RecordHlslTranslations(false); // the forking runner records in every test's child
     ClearHlslCache();
     ASSERT_TRUE(TranslateHlsl(kRed, "main", "ps_2_0").ok); // before the recording: not the child's own
     cTranslationHandover::StartRecording();
-    ASSERT_TRUE(TranslateHlsl(kGreen, "main", "ps_2_0").ok);
+    const platform::sHlslResult green = TranslateHlsl(kGreen, "main", "ps_2_0");
+    ASSERT_TRUE(green.ok);
     ASSERT_TRUE(TranslateHlsl(kGreen, "main", "ps_2_0").ok);
     ASSERT_TRUE(TranslateHlsl(kRed, "main", "ps_2_0").ok);
     cTranslationHandover::WriteRecorded(shared.Path());
-    EXPECT_EQ(FilesOf(shared), (std::vector<std::string>{std::string("main\nps_2_0\n") + kGreen}));
-    platform::RecordHlslInputs(false);
+    platform::RecordHlslTranslations(false);
+    const std::vector<std::string> files = FilesOf(shared);
+    ASSERT_EQ(files.size(), 1u);
+    sHlslTranslation written;
+    ASSERT_TRUE(cTranslationHandover::Parse(files[0], written));
+    EXPECT_TRUE(written.result.ok);
+    EXPECT_EQ(written.result.code, green.code);
+    EXPECT_EQ(written.result.listing, green.listing);
 
     ClearHlslCache();
     cTranslationHandover runner(shared.Path());
     runner.TakeOver();
     EXPECT_EQ(HlslCacheHits(), 0u);
-    TranslateHlsl(kGreen, "main", "ps_2_0");
+    EXPECT_EQ(TranslateHlsl(kGreen, "main", "ps_2_0").code, green.code);
     EXPECT_EQ(HlslCacheHits(), 1u);
     TranslateHlsl(kRed, "main", "ps_2_0");
     EXPECT_EQ(HlslCacheHits(), 1u);
 
-    // A file taken over once is not translated again.
     ClearHlslCache();
     runner.TakeOver();
     TranslateHlsl(kGreen, "main", "ps_2_0");
     EXPECT_EQ(HlslCacheHits(), 0u);
 }
 
-// The stage comes from the file's profile line; a file without its two lines is passed over.
-TEST(TranslationHandoverTest, TheProfileLineNamesTheStageAndAShortFileIsPassedOver) {
-    const cTempFolder shared;
-    shared.Write("hlsl-1.txt", std::string("main\nvs_2_0\n") + kRed);
-    shared.Write("hlsl-2.txt", "main\nps_2_0");
-    shared.Write("hlsl-3.txt", "");
-    shared.Write("other.run", std::string("main\nps_2_0\n") + kGreen);
-    ClearHlslCache();
-    cTranslationHandover(shared.Path()).TakeOver();
-    TranslateHlsl(kRed, "main", "ps_2_0");
-    EXPECT_EQ(HlslCacheHits(), 0u);
-    TranslateHlsl(kGreen, "main", "ps_2_0");
-    EXPECT_EQ(HlslCacheHits(), 0u);
-    TranslateHlsl(kRed, "main", "vs_2_0");
-    EXPECT_EQ(HlslCacheHits(), 1u);
+TEST(TranslationHandoverTest, AFileIsTakenOnlyWhenItsHeaderAndLengthsFitItsBody) {
+    sHlslTranslation made;
+    ASSERT_TRUE(cTranslationHandover::Parse("00000000000000ff 1 3 2 4\nabcLLerrs", made));
+    EXPECT_EQ(made.key, 0xFFu);
+    EXPECT_TRUE(made.result.ok);
+    EXPECT_EQ(made.result.code, (std::vector<uint8_t>{'a', 'b', 'c'}));
+    EXPECT_EQ(made.result.listing, "LL");
+    EXPECT_EQ(made.result.errors, "errs");
+    ASSERT_TRUE(cTranslationHandover::Parse("1 0 0 0 1\n!", made));
+    EXPECT_FALSE(made.result.ok);
+    EXPECT_EQ(made.result.errors, "!");
+    for (const char* bad : {"", "00ff 1 3 2 4", "00ff 1 3 2 4\nabcLLerr", "00ff 1 3 2 4\nabcLLerrsX",
+                            "00ff 2 0 0 0\n", "00ff 1 0 0 0 7\n", "00ff 1 0 0\n", "00ff 1 18446744073709551615 1 0\nx",
+                            "00ff 1 -1 1 0\nx", "zz 1 0 0 0\n"}) {
+        sHlslTranslation kept;
+        EXPECT_FALSE(cTranslationHandover::Parse(bad, kept)) << bad;
+    }
 }
