@@ -11,13 +11,9 @@
 // depends on its input alone, so a test sees the same results either way, only sooner; the one
 // difference is the cache's count of hits, which the tests that count them clear first.
 //
-// A file holds "KEY OK CODE LISTING ERRORS\n" (the key in hex, the flag 0 or 1, then the three
-// lengths in bytes) followed by the three parts.
-#include "platform/graphics/HlslTranslator.h"
-
+// The files: support/TranslationFile.h.
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace test_support {
@@ -28,8 +24,6 @@ public:
     static void StartRecording();
     // In a test's child, as it ends: writes what it translated into `folder` (nothing if empty).
     static void WriteRecorded(const std::string& folder);
-    // One file's text as written; false when it is not of that form.
-    static bool Parse(std::string_view text, platform::sHlslTranslation& translation);
 
     explicit cTranslationHandover(std::string folder) : m_folder(std::move(folder)) {}
     // In the runner, before a fork: adds the translations written since the last call to the cache.
