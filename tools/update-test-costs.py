@@ -7,8 +7,8 @@ tests/test-costs.txt: the seconds of each suite of the test program, from the "[
 of ctest's log, from which the forking runner shares the tests out among the shards
 (tests/support/ShardPlan.h). A test of at least --own-row seconds gets a row of its own, so that it
 can go to a shard apart from the rest of its suite, except in the suites whose tests look at one run
-made once per shard (SharedRunPair in tests/), which stay whole. A suite that the run did not reach
-(a run of a few shards) keeps its old row while the test program still has it.
+made once per shard (SharedRunPair in tests/), which stay whole. A row that the run did not measure
+(a run of a few shards) stays as it was while the test program still has its suite.
 
 tests/ctest-costs.txt: the times a new build's first ctest run starts from (longest first): the
 shards' expected times from the plan the test program makes of the new table, the other ctest tests'
@@ -97,12 +97,13 @@ def main():
         suite = test.split(".", 1)[0]
         key = test if seconds >= args.own_row and suite not in together else suite
         rows[key] = rows.get(key, 0.0) + seconds
-    reached = {test.split(".", 1)[0] for test in times}
+    # A run of a few shards keeps the rows it did not measure: a test's own row unless the test ran, a
+    # suite's row unless one of the tests that the row counts ran.
     still = registered_suites(program)
     table_path = os.path.join(ROOT, "tests/test-costs.txt")
     for name, seconds in read_table(table_path).items():
-        suite = name.split(".", 1)[0]
-        if suite not in reached and suite in still:
+        measured = name in times if "." in name else name in rows
+        if not measured and name not in rows and name.split(".", 1)[0] in still:
             rows[name] = seconds
     with open(table_path, "w", encoding="utf-8") as table:
         table.write(HEADER)
