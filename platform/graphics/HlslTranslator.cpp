@@ -15,6 +15,7 @@
 #include <mutex>
 #include <regex>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -53,8 +54,20 @@ void ShiftPixelPositions(std::string& glsl) {
 // Such a varying is declared four wide instead: both stages see the same type, the value stays in
 // its first component.
 void WidenSingleValueVaryings(std::string& source) {
+    // The library's regular expressions are slow (most of a second for a demo's shaders in the
+    // sanitizer build): a text without the type cannot match.
+    if (source.find("float1") == std::string::npos) return;
     static const std::regex single(R"(\bfloat1(\s+\w+\s*:\s*(TEXCOORD|COLOR)\d*\s*;))");
     source = std::regex_replace(source, single, "float4$1");
+}
+
+// Whether a line can hold a constant's declaration: it names one of the declaration's types and ends
+// it with ';'. Only such lines go to the regular expression.
+bool MayDeclareConstant(const std::string& line) {
+    if (line.find(';') == std::string::npos) return false;
+    for (const char* type : {"float", "half", "matrix", "vector"})
+        if (line.find(type) != std::string::npos) return true;
+    return false;
 }
 
 std::string Prelude(bool pixel) {
@@ -86,7 +99,7 @@ std::vector<sDeclaration> FindConstantDeclarations(const std::string& source) {
         const std::string line = source.substr(lineStart, i - lineStart);
         std::smatch match;
         // Depth counted up to the end of the line: a declaration line holds no braces.
-        if (lineDepth == 0 && std::regex_search(line, match, kDeclaration)) {
+        if (lineDepth == 0 && MayDeclareConstant(line) && std::regex_search(line, match, kDeclaration)) {
             sDeclaration declaration;
             declaration.name = match[1].str();
             declaration.start = lineStart + static_cast<size_t>(match.position(0));
@@ -310,7 +323,8 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out, bool findReads =
     // A dynamic index into the flattened constant array comes out as "uint(i) * 1 + 46": GLSL 3.30
     // has no implicit int-to-uint conversion, so the literals must be unsigned.
     static const std::regex unsignedIndex(R"((uint\([^()]*\)) \* (\d+) \+ (\d+)\])");
-    out.code.glsl = std::regex_replace(out.code.glsl, unsignedIndex, "$1 * $2u + $3u]");
+    if (out.code.glsl.find("uint(") != std::string::npos)
+        out.code.glsl = std::regex_replace(out.code.glsl, unsignedIndex, "$1 * $2u + $3u]");
     out.code.pixel = pixel;
     if (!pixel) {
         // Direct3D 9 puts pixel centres on integer coordinates: move every position by half a pixel.
@@ -345,6 +359,8 @@ struct sCacheEntry {
 std::mutex cacheMutex;
 std::unordered_map<uint64_t, sHlslResult> cache;
 uint64_t cacheHits = 0;
+bool recording = false;
+std::vector<sHlslTranslation> recorded;
 
 uint64_t Hash(std::string_view source, std::string_view entry, bool pixel) {
     // FNV-1a over the three parts, kept apart by separators that cannot appear in an entry name.
@@ -438,8 +454,24 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
     }
     sHlslResult result = Translate(source, entry, pixel);
     std::lock_guard lock(cacheMutex);
-    cache.emplace(key, result);
+    if (cache.emplace(key, result).second && recording) recorded.push_back({key, result});
     return result;
+}
+
+void RecordHlslTranslations(bool on) {
+    std::lock_guard lock(cacheMutex);
+    recording = on;
+    if (!on) recorded.clear();
+}
+
+std::vector<sHlslTranslation> TakeRecordedHlslTranslations() {
+    std::lock_guard lock(cacheMutex);
+    return std::exchange(recorded, {});
+}
+
+void AddHlslTranslation(const sHlslTranslation& translation) {
+    std::lock_guard lock(cacheMutex);
+    cache.emplace(translation.key, translation.result);
 }
 
 uint64_t HlslCacheHits() {

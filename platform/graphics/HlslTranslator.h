@@ -39,4 +39,16 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
 uint64_t HlslCacheHits();
 void ClearHlslCache();
 
+// A translation as the cache holds it, under the hash of its stage, entry point and source.
+struct sHlslTranslation {
+    uint64_t key = 0;
+    sHlslResult result;
+};
+// While on, the translations this process makes (those the cache did not hold) are kept, for a
+// process that forks others to hand them the translations of the ones before (the test runner):
+// it adds them to its own cache, which the next forks inherit. Turning it off forgets them.
+void RecordHlslTranslations(bool on);
+std::vector<sHlslTranslation> TakeRecordedHlslTranslations();
+void AddHlslTranslation(const sHlslTranslation& translation);
+
 } // namespace platform

@@ -208,18 +208,26 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
     // up and drop their torpedoes (made on their racks when the squadron was) and turn away. The
     // raider manoeuvres under its own target choice and its flak, and the workers' order changes
     // from run to run, so whether a torpedo strikes is not the same in every run: the hit itself is
-    // checked in process on a held course (DemoTorpedoStrikeTest).
+    // checked in process on a held course (DemoTorpedoStrikeTest). The run ends once the squadron
+    // has turned away after its drop; 2,600 steps bound it.
+    const std::vector<const char*> strikeLines = {
+        "MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
+        "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "MPilotBot strike|", ": torpedo/goaway\n"};
+    const auto flown = [&strikeLines](const std::string& log) {
+        size_t at = 0;
+        for (const char* line : strikeLines)
+            if ((at = log.find(line, at)) == std::string::npos) return false;
+        return log.find("Projectile Torpedo 533mm from strike|") != std::string::npos;
+    };
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
                                        {"VARDECK_CMDLINE", "fixfps demo01.scn frames 2600 term frames 10 quit"}},
-                                      kEntryDataFolder);
+                                      kEntryDataFolder, false, VARDECK_BINARY, flown);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;
     size_t at = 0;
-    for (const char* line :
-         {"MPilotBot strike|", ": torpedo/attackrun\n", "MPilotBot strike|", ": torpedo/aim\n",
-          "MBombPlatform::Fire: fire msg sent, (Torpedo 533mm)\n", "MPilotBot strike|", ": torpedo/goaway\n"}) {
+    for (const char* line : strikeLines) {
         at = run.errors.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << run.errors;
         if (at == std::string::npos) break;

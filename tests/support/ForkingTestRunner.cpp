@@ -1,5 +1,8 @@
 #include "support/ForkingTestRunner.h"
 
+#include "support/TestPaths.h"
+#include "support/TranslationHandover.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -36,7 +40,8 @@ std::string ReadAll(std::FILE* file) {
     std::rewind(file);
     char buffer[8192];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
     return text;
 }
 
@@ -80,7 +85,9 @@ bool Selected(std::string_view filter, std::string_view name) {
     return dash == std::string_view::npos || !MatchesAny(filter.substr(dash + 1), name);
 }
 
-long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
+long Milliseconds(double seconds) {
+    return static_cast<long>(seconds * 1000.0 + 0.5);
+}
 
 // The child's end. The leak check runs here rather than at exit, and the child then leaves without
 // its static destructors: tearing down GoogleTest's registry of five thousand tests and every
@@ -88,6 +95,8 @@ long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000.0 + 
 // which cost more than many a test. What the destructors would free is still reachable from its
 // static owner, so the leak check sees the same leaks either way.
 [[noreturn]] void EndChild(int code) {
+    const char* shared = std::getenv(kSharedFolderVariable);
+    cTranslationHandover::WriteRecorded(shared ? shared : "");
     std::fflush(nullptr);
     if (__lsan_do_leak_check) __lsan_do_leak_check(); // reports and ends the child on a leak
     std::fflush(nullptr);
@@ -142,6 +151,8 @@ public:
     cSharedFolder(const cSharedFolder&) = delete;
     cSharedFolder& operator=(const cSharedFolder&) = delete;
 
+    const std::string& Path() const { return m_path; }
+
     void Empty() const {
         if (m_path.empty()) return;
         DIR* folder = opendir(m_path.c_str());
@@ -161,28 +172,44 @@ private:
 
 cForkingTestRunner::cForkingTestRunner(const sOptions& options) : m_options(options) {}
 
-std::vector<std::string> cForkingTestRunner::ShardTests() const {
-    std::vector<std::string> names;
+cShardPlan cForkingTestRunner::MakePlan() const {
+    std::vector<cShardPlan::sTest> tests;
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
     const std::string filter = GTEST_FLAG_GET(filter);
-    int position = 0;
     for (int s = 0; s < unit.total_test_suite_count(); ++s) {
         const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
-        bool counted = false;
-        bool mine = false;
         for (int t = 0; t < suite.total_test_count(); ++t) {
             const ::testing::TestInfo& info = *suite.GetTestInfo(t);
             if (IsDisabled(info.test_suite_name(), info.name())) continue;
-            std::string name = std::string(info.test_suite_name()) + "." + info.name();
-            if (!Selected(filter, name)) continue;
-            if (!counted) {
-                counted = true;
-                mine = position++ % m_options.shardCount == m_options.shardIndex;
-            }
-            if (mine) names.push_back(std::move(name));
+            if (!Selected(filter, std::string(info.test_suite_name()) + "." + info.name())) continue;
+            tests.push_back({info.test_suite_name(), info.name()});
         }
     }
-    return names;
+    // Without the table (a tree without it, an unreadable file) every suite is rated by its number of
+    // tests: the shards still share them out alike, only less evenly.
+    const std::string path =
+        m_options.costsPath.empty() ? test_paths::SourcePath("/tests/test-costs.txt") : m_options.costsPath;
+    std::ifstream table(path);
+    return cShardPlan(std::move(tests), cShardPlan::ReadCosts(table), m_options.shardCount);
+}
+
+std::vector<std::string> cForkingTestRunner::ShardTests() const {
+    return MakePlan().ShardTests(m_options.shardIndex);
+}
+
+// One line a shard, named as ctest names it, with its expected seconds and its shares longest first:
+// tools/update-test-costs.sh seeds ctest's times from it.
+int cForkingTestRunner::PrintPlan() const {
+    const cShardPlan plan = MakePlan();
+    const int width = static_cast<int>(std::to_string(plan.ShardCount()).size());
+    for (int shard = 0; shard < plan.ShardCount(); ++shard) {
+        std::printf("Shard.%0*d %.1f", width, shard + 1, plan.ShardSeconds(shard));
+        for (const cShardPlan::sShare& share : plan.ShardShares(shard))
+            std::printf(" %s%s", share.name.c_str(), share.listed ? "" : "?");
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    return 0;
 }
 
 cForkingTestRunner::sResult cForkingTestRunner::RunOne(const std::string& name) const {
@@ -207,6 +234,7 @@ cForkingTestRunner::sResult cForkingTestRunner::RunOne(const std::string& name) 
         dup2(fileno(output), STDOUT_FILENO);
         dup2(fileno(output), STDERR_FILENO);
         GTEST_FLAG_SET(filter, name);
+        cTranslationHandover::StartRecording();
         EndChild(RUN_ALL_TESTS());
     }
     setpgid(pid, pid);
@@ -234,13 +262,16 @@ cForkingTestRunner::sResult cForkingTestRunner::RunOne(const std::string& name) 
 }
 
 int cForkingTestRunner::Run() {
+    if (m_options.planOnly) return PrintPlan();
     const std::vector<std::string> names = ShardTests();
     std::printf("[  SHARD   ] %d of %d: %zu tests, each in a process of its own\n", m_options.shardIndex + 1,
                 m_options.shardCount, names.size());
     std::vector<std::string> failed;
     int retried = 0;
     const cSharedFolder shared;
+    cTranslationHandover translations(shared.Path());
     for (const std::string& name : names) {
+        translations.TakeOver();
         sResult result = RunOne(name);
         if (result.outcome != eOutcome::kPassed) {
             std::printf("[  FAILED  ] %s (%s, %ld ms); its output:\n%s\n[  RERUN   ] %s\n", name.c_str(),
@@ -259,7 +290,8 @@ int cForkingTestRunner::Run() {
     }
     std::printf("[  SHARD   ] %d of %d: %zu tests, %zu passed, %zu failed, %d run twice\n", m_options.shardIndex + 1,
                 m_options.shardCount, names.size(), names.size() - failed.size(), failed.size(), retried);
-    for (const std::string& name : failed) std::printf("[  FAILED  ] %s\n", name.c_str());
+    for (const std::string& name : failed)
+        std::printf("[  FAILED  ] %s\n", name.c_str());
     std::fflush(stdout);
     return failed.empty() ? 0 : 1;
 }
@@ -267,6 +299,8 @@ int cForkingTestRunner::Run() {
 bool ParseForkingOptions(int& argc, char** argv, cForkingTestRunner::sOptions& options) {
     constexpr std::string_view kShard = "--fork_shard=";
     constexpr std::string_view kTimeout = "--fork_timeout=";
+    constexpr std::string_view kCosts = "--fork_costs=";
+    constexpr std::string_view kPlan = "--fork_plan=";
     bool forking = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -280,6 +314,21 @@ bool ParseForkingOptions(int& argc, char** argv, cForkingTestRunner::sOptions& o
                 forking = true;
             } else {
                 std::fprintf(stderr, "ignored %s: the shard is I/N with 1 <= I <= N\n", argv[i]);
+            }
+            continue;
+        }
+        if (arg.substr(0, kCosts.size()) == kCosts) {
+            options.costsPath = std::string(arg.substr(kCosts.size()));
+            continue;
+        }
+        if (arg.substr(0, kPlan.size()) == kPlan) {
+            const int count = std::atoi(argv[i] + kPlan.size());
+            if (count > 0) {
+                options.shardCount = count;
+                options.planOnly = true;
+                forking = true;
+            } else {
+                std::fprintf(stderr, "ignored %s: the plan is of N >= 1 shards\n", argv[i]);
             }
             continue;
         }

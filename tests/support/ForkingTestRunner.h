@@ -9,10 +9,14 @@
 // runs) is printed whole, and the test is run once more in a new fork, as a slow machine can push
 // a long test over a step limit. Its result stands only if it fails again.
 //
-// The tests of one suite go to one shard, in order: a suite whose tests look at one long run of the
-// game (two programs playing a match) makes that run once per shard and keeps it in the folder
-// that the runner shares among its children (kSharedFolderVariable; support/ProgramRun.h), which
-// the runner empties before a failed test's second run, so that the second run is made anew.
+// The shards share the tests out by their measured times (support/ShardPlan.h, from the table
+// tests/test-costs.txt). The tests of one suite go to one shard, in order, unless the table gives a
+// long test a row of its own: a suite whose tests look at one long run of the game (two programs
+// playing a match) makes that run once per shard and keeps it in the folder that the runner shares
+// among its children (kSharedFolderVariable; support/ProgramRun.h), which the runner empties before a
+// failed test's second run, so that the second run is made anew.
+#include "support/ShardPlan.h"
+
 #include <string>
 #include <vector>
 
@@ -27,16 +31,18 @@ public:
         int shardIndex = 0;
         int shardCount = 1;
         double timeoutSeconds = 900.0;
+        std::string costsPath; // the table of measured times; empty: the checkout's tests/test-costs.txt
+        bool planOnly = false; // print the shards' tests and expected times instead of running them
     };
 
     explicit cForkingTestRunner(const sOptions& options);
 
     // The names ("Suite.Test") of this shard's tests: of the enabled tests that --gtest_filter
-    // selects, those of the suites whose position in the registration order (counting suites with
-    // a selected test), modulo the shard count, is the shard's index.
+    // selects, those that the plan made from the table of times gives this shard.
     std::vector<std::string> ShardTests() const;
 
-    // Runs the shard's tests; returns the process's exit status (0 when every test passed).
+    // Runs the shard's tests, or prints the plan (planOnly); returns the process's exit status (0 when
+    // every test passed).
     int Run();
 
 private:
@@ -44,18 +50,22 @@ private:
 
     struct sResult {
         eOutcome outcome = eOutcome::kFailed;
-        std::string description;  // how the child ended
-        std::string output;       // what it printed
+        std::string description; // how the child ended
+        std::string output;      // what it printed
         double seconds = 0.0;
     };
 
     sResult RunOne(const std::string& name) const;
+    cShardPlan MakePlan() const;
+    int PrintPlan() const;
 
     sOptions m_options;
 };
 
-// Reads "--fork_shard=I/N" and "--fork_timeout=S" from the command line, removing them. Returns
-// false when the shard flag is absent (the program then runs as a plain test program).
+// Reads "--fork_shard=I/N", "--fork_timeout=S", "--fork_costs=FILE" and "--fork_plan=N" (print how N
+// shards share the tests out, one line a shard: "Shard.NN SECONDS SHARE..."), removing them. Returns
+// false when neither the shard nor the plan flag is given (the program then runs as a plain test
+// program).
 bool ParseForkingOptions(int& argc, char** argv, cForkingTestRunner::sOptions& options);
 
 } // namespace test_support

@@ -5,7 +5,9 @@
 
 Runs the cases of support/ForkingTestRunnerTest.cpp through the runner, once as one shard and once
 as two, and checks what a developer reads in the log of test.sh: each case's line, a failing case's
-name, how it ended and its output, its second run, the shard's summary and its exit status.
+name, how it ended and its output, its second run, the shard's summary and its exit status. Then it
+shares the cases out among three shards by a table of times (support/ShardPlan.h) and checks the
+plan the runner prints and the cases a shard runs.
 """
 import os
 import subprocess
@@ -58,6 +60,26 @@ def main():
         shares.append({c for c in CASES if f"] {SUITE}.{c} (" in share})
     expect(shares[0] | shares[1] == set(CASES) and not shares[0] & shares[1],
            f"two shards share the cases out, each case once ({shares})")
+
+    # Longest first onto the least loaded shard: Hangs (40 s) to the first, Aborts (30 s) to the second,
+    # PassesOnItsSecondRun (20 s) to the third, and the suite's other three cases (15 s together) to
+    # the third again, the least loaded then (20 s against 30 and 40). The row with a bad time counts
+    # for nothing; by suite position modulo three all six would go to the first shard.
+    with tempfile.TemporaryDirectory() as folder:
+        table = os.path.join(folder, "costs.txt")
+        with open(table, "w") as out:
+            out.write(f"# measured\n{SUITE}.Hangs 40\n{SUITE}.Aborts 30\n{SUITE}.PassesOnItsSecondRun 20\n"
+                      f"{SUITE} 15\n{SUITE}.StartsFresh -5\n")
+        _, plan = run(program, folder, "--fork_plan=3", f"--fork_costs={table}")
+        expected = [f"Shard.1 40.0 {SUITE}.Hangs", f"Shard.2 30.0 {SUITE}.Aborts",
+                    f"Shard.3 35.0 {SUITE}.PassesOnItsSecondRun {SUITE}"]
+        expect(plan.split("\n")[:3] == expected, f"the plan of three shards by the table ({plan!r})")
+        status, third = run(program, folder, "--fork_shard=3/3", f"--fork_costs={table}")
+    ran = [line.split()[3] for line in third.splitlines() if line.startswith("[       OK ]")]
+    expect(ran == [f"{SUITE}.{c}" for c in ["PassesQuietly", "StartsFresh", "PassesOnItsSecondRun"]],
+           f"the third shard runs its four cases in their order, the flaky one passing ({ran})")
+    expect(f"[  FAILED  ] {SUITE}.FailsWithItsOutput again" in third and status == 1,
+           "the third shard's failing case fails it")
 
     if problems:
         print("the forking runner's log, as run:\n" + whole)
