@@ -12,6 +12,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "scene/ModelRefusal.h"
 #include "scene/ModelResource.h"
 #include "scene/ResourceManager.h"
@@ -197,17 +198,26 @@ TEST_F(IslandGroundGlTest, SandGrassAndRockLieByHeightAndSlope) {
     }
     reference_image::Expect("island_ground", pixels, kWidth, kHeight);
 
-    // From above the waves the ground under the water fades with its depth d into the fog's colour
-    // (none here, so black): each channel keeps exp(-0.12 d) of itself; the dry ground keeps all.
-    // The patch of 5 x 5 pixels spans a few tenths of a unit of depth: 6 levels of slack.
+    // From above the waves the ground under the water fades with its depth d into the fog's colour:
+    // each channel keeps exp(-0.12 d) of itself and takes the rest of the fog; the dry ground
+    // keeps all. The patch of 5 x 5 pixels spans a few tenths of a unit of depth: 6 levels of slack.
+    // Without fog (as drawn so far) there is nothing to fade into, and the picture is the same.
     camera->SetAboveWater(true);
+    const std::vector<uint32_t> unfogged = Draw();
+    EXPECT_EQ(unfogged, pixels) << "no fog, no fade";
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    const float fogColour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    fog->SetFogColor(fogColour);
+    camera->SetFogSettings(fog.Get());
     const std::vector<uint32_t> above = Draw();
+    camera->SetFogSettings(nullptr);
     for (const auto& spot : spots) {
         const sRgb own = ColourAt(pixels, spot.point), seen = ColourAt(above, spot.point);
         const float keep = spot.point.y < 0.0f ? std::exp(0.12f * spot.point.y) : 1.0f;
         SCOPED_TRACE(testing::Message() << spot.where << " from above, " << -spot.point.y << " under the sea");
-        EXPECT_NEAR(seen.r, own.r * keep, 6.0f);
-        EXPECT_NEAR(seen.g, own.g * keep, 6.0f);
-        EXPECT_NEAR(seen.b, own.b * keep, 6.0f);
+        EXPECT_NEAR(seen.r, own.r * keep + 51.0f * (1.0f - keep), 6.0f);
+        EXPECT_NEAR(seen.g, own.g * keep + 102.0f * (1.0f - keep), 6.0f);
+        EXPECT_NEAR(seen.b, own.b * keep + 153.0f * (1.0f - keep), 6.0f);
     }
 }
