@@ -341,10 +341,16 @@ bool CrossCompile(const sSpirv& spirv, bool pixel, sCross& out, bool findReads =
             out.code.glsl.erase(at, 4); // a plain global of the stage
             tail += "    gl_Position = vd_POSITION0;\n";
         }
+        // Direct3D 9 applies the user clip planes to a shader's clip-space position by itself; GL
+        // clips only by the distances the stage writes. Without them the mirror views drew what
+        // lies under the water (the sea floor showed in the sea's reflection). A plane that is not
+        // enabled is ignored, so every stage writes all six.
+        tail += "    for (int vd_i = 0; vd_i < 6; ++vd_i) gl_ClipDistance[vd_i] = dot(gl_Position, vd_clipPlanes[vd_i]);\n";
         tail += "    gl_Position.xy += vd_halfPixel.xy * gl_Position.w;\n";
         out.code.glsl.insert(out.code.glsl.rfind('}'), tail);
         const size_t afterVersion = out.code.glsl.find('\n') + 1;
-        out.code.glsl.insert(afterVersion, "uniform vec4 vd_halfPixel;\n");
+        out.code.glsl.insert(afterVersion,
+                             "uniform vec4 vd_halfPixel;\nuniform vec4 vd_clipPlanes[6];\nout float gl_ClipDistance[6];\n");
     } else {
         ShiftPixelPositions(out.code.glsl);
     }

@@ -1,6 +1,6 @@
 -- The unit library of the front end: five groups of the units and weapons the player can read
--- about, each entry with its class, its picture (below interface/textures/fe/units/) and
--- three description lines.
+-- about, each entry with its class, its picture (below interface/textures/fe/units/, drawn from
+-- the class's model by the mkunitpics tool) and three description lines.
 UnitLib = {
 	{
 		GroupName = "FE.unitlib_group_ships",

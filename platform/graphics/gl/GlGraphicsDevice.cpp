@@ -905,7 +905,7 @@ private:
     };
     struct sProgram {
         GLuint program = 0;
-        GLint vertexConstants = -1, pixelConstants = -1, halfPixel = -1;
+        GLint vertexConstants = -1, pixelConstants = -1, halfPixel = -1, clipPlanes = -1;
         uint32_t vertexRegisters = 0, pixelRegisters = 0;
     };
 
@@ -1125,6 +1125,7 @@ private:
         made.vertexConstants = gl.GetUniformLocation(made.program, "vd_vc");
         made.pixelConstants = gl.GetUniformLocation(made.program, "vd_pc");
         made.halfPixel = gl.GetUniformLocation(made.program, "vd_halfPixel");
+        made.clipPlanes = gl.GetUniformLocation(made.program, "vd_clipPlanes");
         made.vertexRegisters = vs->code.registerCount;
         made.pixelRegisters = ps->code.registerCount;
         for (int32_t unit = 0; unit < 16; ++unit)
@@ -1132,6 +1133,17 @@ private:
         for (int32_t unit = 0; unit < 4; ++unit)
             gl.Uniform1i(gl.GetUniformLocation(made.program, ("vd_vs" + std::to_string(unit)).c_str()), 16 + unit);
         return &made;
+    }
+
+    // The six user clip planes for a stage that writes its clip distances. A plane that is not
+    // enabled goes as zeros, whose distance 0 keeps everything: llvmpipe clips by every distance a
+    // stage writes while no plane at all is enabled, so the enable bits alone would not do.
+    void UploadClipPlanes(GLint location) {
+        float planes[6][4] = {};
+        const uint32_t enabled = renderStates[D3DRS_CLIPPLANEENABLE];
+        for (uint32_t i = 0; i < 6; ++i)
+            if ((enabled >> i) & 1u) std::memcpy(planes[i], clipPlanes[i], sizeof planes[i]);
+        gl.Uniform4fv(location, 6, &planes[0][0]);
     }
 
     // Readies a draw through the declaration and the shader pair; false when one is missing or
@@ -1149,6 +1161,7 @@ private:
         const float halfPixel[4] = {1.0f / static_cast<float>(std::max(viewport.Width, 1u)),
                                     -1.0f / static_cast<float>(std::max(viewport.Height, 1u)), 0.0f, 0.0f};
         gl.Uniform4fv(program->halfPixel, 1, halfPixel);
+        if (program->clipPlanes >= 0) UploadClipPlanes(program->clipPlanes);
         for (int32_t unit = 0; unit < 20; ++unit) {
             if (samplerTextures[unit]) {
                 SyncTexture(samplerTextures[unit], unit);
@@ -1546,7 +1559,7 @@ private:
                                static_cast<float>(std::max(viewport.Width, 1u)),
                                static_cast<float>(std::max(viewport.Height, 1u))};
         gl.Uniform4fv(viewportLocation, 1, area);
-        gl.Uniform4fv(clipPlanesLocation, 6, &clipPlanes[0][0]);
+        UploadClipPlanes(clipPlanesLocation);
         gl.Uniform1i(modeLocation, pretransformed ? 1 : 0);
         float factor[4];
         ArgbToFloats(renderStates[D3DRS_TEXTUREFACTOR], factor);

@@ -1,7 +1,9 @@
 // The GL backend's copy of a vertex buffer follows its locks: only the ranges locked for writing
 // since the last draw are copied, so a partly locked dynamic buffer draws what its locks wrote and
-// keeps the rest. Drawn on llvmpipe under SDL's offscreen driver, four quads side by side from one
-// buffer, each quad's colour read back from the middle of its column.
+// keeps the rest. And the user clip planes cut what a shader draws, as on Direct3D 9, where they
+// apply to the shader's clip-space position (the sea's mirror views clip at the water by them).
+// Drawn on llvmpipe under SDL's offscreen driver, four quads side by side from one buffer, each
+// quad's colour read back from the middle of its column.
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/ShaderCode.h"
 #include "render/Renderer.h"
@@ -158,4 +160,37 @@ TEST_F(GlBufferUploadTest, PartialLocksCopyOnlyTheirRangesAndDrawWhatTheyWrote) 
     // A discarding lock of one quad keeps the other quads: the memory stays the buffer's.
     LockAndWriteQuad(0, kBlue, D3DLOCK_DISCARD);
     EXPECT_EQ(Draw(), (Colours{kBlue, kGreen, kYellow, kBlue}));
+}
+
+TEST_F(GlBufferUploadTest, UserClipPlanesCutWhatAShaderDraws) {
+    Start(kUploadWidth, kUploadHeight);
+    if (IsSkipped()) return;
+    SetUpDrawing();
+    if (HasFatalFailure()) return;
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+    for (uint32_t quad = 0; quad < kQuads; ++quad)
+        WriteQuad(static_cast<uint8_t*>(data) + quad * kQuadBytes, quad, kGreen);
+    buffer->Unlock();
+    cGraphicsDevice* device = renderer->GetDevice();
+    // Columns' middles lie at clip x -0.75, -0.25, 0.25 and 0.75. Plane 0 keeps x >= 0; plane 1
+    // keeps 0.5 - x >= 0; a point is drawn where every enabled plane keeps it.
+    const float right[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    const float belowHalf[4] = {-1.0f, 0.0f, 0.0f, 0.5f};
+    device->SetClipPlane(0, right);
+    device->SetClipPlane(1, belowHalf);
+    const struct {
+        uint32_t enabled;
+        Colours colours;
+    } cases[] = {
+        {0, {kGreen, kGreen, kGreen, kGreen}},
+        {1, {0, 0, kGreen, kGreen}},
+        {2, {kGreen, kGreen, kGreen, 0}},
+        {3, {0, 0, kGreen, 0}},
+    };
+    for (const auto& c : cases) {
+        device->SetRenderState(D3DRS_CLIPPLANEENABLE, c.enabled);
+        EXPECT_EQ(Draw(), c.colours) << "planes enabled " << c.enabled;
+    }
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
 }

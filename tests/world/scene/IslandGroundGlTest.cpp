@@ -3,6 +3,7 @@
 // by the sun and seen from the sea without the water. Sand lies round the shore and on the flanks
 // under the sea, grass on the middle slopes, rock on the summit and on the walls of a block standing
 // in the grass band. Compared with the stored reference image (VARDECK_REWRITE_IMAGES=1 rewrites it).
+// Seen from above the waves, the ground under the water fades with its depth.
 #include "support/TestPaths.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Vector4.h"
@@ -11,6 +12,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "scene/ModelRefusal.h"
 #include "scene/ModelResource.h"
 #include "scene/ResourceManager.h"
@@ -25,6 +27,7 @@
 #include "world/scene/Landscape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -159,6 +162,8 @@ cVector3 Ground(float x, float z) {
 TEST_F(IslandGroundGlTest, SandGrassAndRockLieByHeightAndSlope) {
     Load();
     if (IsSkipped() || HasFatalFailure()) return;
+    // Drawn as from under the waves (no caustics given), where the ground keeps its own colours.
+    camera->SetAboveWater(false);
     const std::vector<uint32_t> pixels = Draw();
 
     enum eGround { kSand, kGrass, kRock };
@@ -171,6 +176,8 @@ TEST_F(IslandGroundGlTest, SandGrassAndRockLieByHeightAndSlope) {
         {"south flank under the sea", Ground(0.0f, -300.0f), kSand},
         {"south-west flank under the sea", Ground(-150.0f, -270.0f), kSand},
         {"south-east flank under the sea", Ground(100.0f, -320.0f), kSand},
+        // The shallows, 1.5 units down.
+        {"south shallows", Ground(0.0f, -280.0f), kSand},
         // The middle slopes, 12 to 25 units up, far from both borders.
         {"south slope", Ground(0.0f, -190.0f), kGrass},
         {"south-west slope", Ground(-120.0f, -170.0f), kGrass},
@@ -190,4 +197,27 @@ TEST_F(IslandGroundGlTest, SandGrassAndRockLieByHeightAndSlope) {
         EXPECT_EQ(IsRock(c), spot.ground == kRock);
     }
     reference_image::Expect("island_ground", pixels, kWidth, kHeight);
+
+    // From above the waves the ground under the water fades with its depth d into the fog's colour:
+    // each channel keeps exp(-0.12 d) of itself and takes the rest of the fog; the dry ground
+    // keeps all. The patch of 5 x 5 pixels spans a few tenths of a unit of depth: 6 levels of slack.
+    // Without fog (as drawn so far) there is nothing to fade into, and the picture is the same.
+    camera->SetAboveWater(true);
+    const std::vector<uint32_t> unfogged = Draw();
+    EXPECT_EQ(unfogged, pixels) << "no fog, no fade";
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    const float fogColour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    fog->SetFogColor(fogColour);
+    camera->SetFogSettings(fog.Get());
+    const std::vector<uint32_t> above = Draw();
+    camera->SetFogSettings(nullptr);
+    for (const auto& spot : spots) {
+        const sRgb own = ColourAt(pixels, spot.point), seen = ColourAt(above, spot.point);
+        const float keep = spot.point.y < 0.0f ? std::exp(0.12f * spot.point.y) : 1.0f;
+        SCOPED_TRACE(testing::Message() << spot.where << " from above, " << -spot.point.y << " under the sea");
+        EXPECT_NEAR(seen.r, own.r * keep + 51.0f * (1.0f - keep), 6.0f);
+        EXPECT_NEAR(seen.g, own.g * keep + 102.0f * (1.0f - keep), 6.0f);
+        EXPECT_NEAR(seen.b, own.b * keep + 153.0f * (1.0f - keep), 6.0f);
+    }
 }
