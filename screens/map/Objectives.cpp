@@ -75,6 +75,7 @@ bool GIObjectives::SetExpanded(bool expand, bool supportManagerShown) {
     if (expand) {
         if (!IsShown()) Show();
         expanded = true;
+        justExpanded = true;
         SetInterfaceLayer3({GIID_OBJECTIVES});
     } else {
         expanded = false;
@@ -200,7 +201,9 @@ void GIObjectives::Update(float /*dt*/) {
         SetExpanded(false, supportShown);
     }
     if (!IsShown()) return;
-    if (InputIsActionDown(kToggleAction)) SetExpanded(!expanded, supportShown);
+    // The press that opened the overlay this frame does not close it again.
+    if (InputIsActionDown(kToggleAction) && !justExpanded) SetExpanded(!expanded, supportShown);
+    justExpanded = false;
     if (source && source->listChanged) {
         source->listChanged = false;
         listBuilt = false;
