@@ -5,8 +5,10 @@
 local Square = { { Texture = "common/white" } }
 local Frame = { { Texture = "common/frame" } }
 local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
--- The picture of a rank or a medal shows one state per rank.
+-- The picture of a rank or a medal shows one state per rank. There are no such pictures yet: their
+-- places stay empty (a clear colour) rather than showing plain blocks.
 local States = WhiteStates
+local NoPicture = { 1, 1, 1, 0 }
 local Label = PanelLabel
 local Value = With(Label, { Color = White })
 local Panel = {
@@ -50,8 +52,8 @@ GuiScreen = {
 			},
 		},
 		slider_Group = Slider(0.5, 0.06, 0.46),
-		rank_Icon = { Pos = { 0.6, 0.05, -4 }, Size = { 0.08, 0.08 }, Color = Highlight, States = States(20) },
-		medal_Icon = { Pos = { 0.7, 0.05, -4 }, Size = { 0.06, 0.08 }, Color = { 0.85, 0.7, 0.3, 1 }, States = States(4) },
+		rank_Icon = { Pos = { 0.6, 0.05, -4 }, Size = { 0.08, 0.08 }, Color = NoPicture, States = States(20) },
+		medal_Icon = { Pos = { 0.7, 0.05, -4 }, Size = { 0.06, 0.08 }, Color = NoPicture, States = States(4) },
 		info_Group = {
 			Pos = { 0.56, 0.2, -4 },
 			Size = { 0.22, 0.2 },
@@ -86,7 +88,7 @@ GuiScreen = {
 				rank_Text = With(Value, { Pos = { 0, 0, -3 }, Size = { 0.04, 0.027 } }),
 				flag_Icon = { Pos = { 0.045, 0.004, -3 }, Size = { 0.025, 0.018 }, Color = White,
 					States = { { Texture = "common/white" }, { Texture = "common/frame" } } },
-				rank_Icon = { Pos = { 0.075, 0.002, -3 }, Size = { 0.022, 0.022 }, Color = Highlight, States = States(20) },
+				rank_Icon = { Pos = { 0.075, 0.002, -3 }, Size = { 0.022, 0.022 }, Color = NoPicture, States = States(20) },
 				name_Text = With(Value, { Pos = { 0.1, 0, -3 }, Size = { 0.22, 0.027 } }),
 				clan_Text = With(Label, { Pos = { 0.33, 0, -3 }, Size = { 0.1, 0.027 } }),
 				score_Text = With(Value, { Pos = { 0.45, 0, -3 }, Size = { 0.1, 0.027 } }),
@@ -137,7 +139,7 @@ GuiScreen = {
 		Size = { 0.8, 0.64 },
 		Visible = false,
 		rank_BG_FrameBox = Panel,
-		rank_Icon = { Pos = { 0.05, 0.06, -4 }, Size = { 0.1, 0.1 }, Color = Highlight, States = States(20) },
+		rank_Icon = { Pos = { 0.05, 0.06, -4 }, Size = { 0.1, 0.1 }, Color = NoPicture, States = States(20) },
 		player_Group = {
 			Pos = { 0.2, 0.06, -4 },
 			Size = { 0.55, 0.4 },
@@ -182,7 +184,7 @@ GuiScreen = {
 		back_Icon = { Pos = { 0, 0, -20 }, Size = { 0.5, 0.34 }, Color = { 0.06, 0.1, 0.2, 0.97 },
 			States = { { Texture = "common/white" }, { Texture = "common/frame" } } },
 		info_Text = With(Value, { Pos = { 0.03, 0.03, -22 }, Size = { 0.44, 0.04 }, Color = Highlight }),
-		rank_Icon = { Pos = { 0.03, 0.1, -22 }, Size = { 0.1, 0.1 }, Color = Highlight, States = States(20) },
+		rank_Icon = { Pos = { 0.03, 0.1, -22 }, Size = { 0.1, 0.1 }, Color = NoPicture, States = States(20) },
 		unit_Icon = { Pos = { 0.03, 0.1, -22 }, Size = { 0.16, 0.1 }, Color = White, States = Square },
 		rank_Text = With(Value, { Pos = { 0.21, 0.13, -22 }, Size = { 0.27, 0.04 } }),
 		A_Text = With(Value, { Pos = { 0.03, 0.27, -22 }, Size = { 0.04, 0.04 } }),

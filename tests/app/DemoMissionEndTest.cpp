@@ -8,7 +8,11 @@
 #include "app/Game.h"
 #include "mission/HintSystem.h"
 #include "mission/ScoreFiles.h"
+#include "gui/text/GuiText.h"
 #include "screens/DialogBox.h"
+#include "screens/Rewards.h"
+#include "screens/ScreenHelpers.h"
+#include "screens/views/MainMenuView.h"
 #include "screens/HintSystem.h"
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
@@ -18,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,11 @@ protected:
         return text.CStr();
     }
     static constexpr int32_t kThrottleUp = 17;
+    // The text key of a text element below the parent.
+    static std::string Shown(const cGuiElement* parent, const char* name) {
+        const auto* text = dynamic_cast<const cGuiText*>(FindBelow(parent, name));
+        return text ? text->GetTextKey().CStr() : "?";
+    }
     // A key pressed for one frame and let go in the next.
     void Tap(int32_t dik) {
         input.HoldKey(dik, true);
@@ -127,6 +138,39 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     ASSERT_EQ(points.count(cString("demo02_escort")), 1u);
     ASSERT_EQ(points.count(cString("demo02_fighters")), 1u);
     EXPECT_GT(points.at(cString("demo02_escort")), points.at(cString("demo02_fighters")));
+
+    // The debriefing the front end opens on: the time played (the world's, which stood while the
+    // hint held it), the score the objectives earned (500 and 250), and the objectives page's rows
+    // with the points of each.
+    const float played = g_World->gameTime;
+    for (int frame = 0; frame < 40 && g_Game->State() != GGame::kStateFrontEnd; ++frame)
+        Frame(kFrame);
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    ASSERT_NE(g_MainMenuView, nullptr);
+    GIRewards* rewards = g_MainMenuView->Rewards();
+    ASSERT_NE(rewards, nullptr);
+    for (int frame = 0; frame < 10 && !rewards->IsShown(); ++frame)
+        Frame(kFrame);
+    ASSERT_TRUE(rewards->IsShown());
+    EXPECT_TRUE(rewards->MissionWon());
+    EXPECT_EQ(rewards->CurrentPage(), GIRewards::kPageSingle);
+    const cGuiElement* single = rewards->PageGroup(GIRewards::kPageSingle);
+    const std::string time = Shown(single, "time_value_Text");
+    int minutes = -1, seconds = -1;
+    ASSERT_EQ(std::sscanf(time.c_str(), "%d:%d", &minutes, &seconds), 2) << time;
+    EXPECT_NEAR(60.0f * static_cast<float>(minutes) + static_cast<float>(seconds), played, 1.0f) << time;
+    EXPECT_EQ(Shown(single, "score_value_Text"), "750");
+    EXPECT_EQ(Shown(single, "congrat1_Text"), "FE.mission_demo02_debriefing");
+    const cGuiElement* page = rewards->PageGroup(GIRewards::kPageObjectives);
+    const cGuiElement* rowTemplate = FindBelow(page, "obj_template_Group");
+    ASSERT_NE(rowTemplate, nullptr);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const cGuiElement* row : rowTemplate->GetParent()->Children())
+        if (row->GetName().EqualsNoCase("obj_template_Group") && row->IsCopy())
+            rows.emplace_back(Shown(row, "primary_Text"), Shown(row, "primary_point_value_Text"));
+    const std::vector<std::pair<std::string, std::string>> expected = {{"demo02.escort", "500"},
+                                                                        {"demo02.fighters", "250"}};
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(DemoMissionEndTest, APlayerWhoDoesNothingButConfirmLosesTheEscortToTheTorpedoes) {

@@ -47,12 +47,18 @@ function demo01CaptureEnded(building, last)
 	return fraction == 0 and last >= 0.5, fraction
 end
 
--- A hit on the raider: the first that a player's own fire scores (a shot of a unit under a
--- player's hand carries the player's index; the computer's carry -1) ends the hold. The hold keeps
--- the battle the computer fights from sinking the raider before it lands its troops; a player who
--- goes for it himself must be able to sink it.
+-- The fire key pressed: from now on the player shoots himself (his unit's crews fire on their own
+-- before, and so does the opening shell).
+function demo01Trigger(action, value)
+	demo01PlayerOpenedFire = true
+end
+
+-- A hit on the raider: the first that the player's unit scores once the player has opened fire
+-- (a shot of a unit under a player's hand carries the player's index; the computer's carry -1)
+-- ends the hold. The hold keeps the battle the computer fights from sinking the raider before it
+-- lands its troops; a player who goes for it himself must be able to sink it.
 function demo01RaiderHit(target, device, attacker, attackType, playerIndex, damage)
-	if playerIndex and playerIndex >= 0 and IsInvincible(target) then
+	if demo01PlayerOpenedFire and playerIndex and playerIndex >= 0 and IsInvincible(target) then
 		SetInvincible(target, 0)
 	end
 end
@@ -142,6 +148,8 @@ function luaStageInit()
 		AddListener("hit", "demo01RaiderHit", {callback = "demo01RaiderHit", target = {raiderUnit}, targetDevice = {},
 			attacker = {}, attackType = {}, attackerPlayerIndex = {}, damageCaused = {}, fireCaused = {},
 			leakCaused = {}})
+		demo01PlayerOpenedFire = false
+		AddListener("input", "demo01Trigger", {callback = "demo01Trigger", inputID = {193}})
 	end
 	-- The derelict off the west shore is blown apart and sinks.
 	if FindEntity("hulk") then
