@@ -86,7 +86,9 @@ TEST(DemoPlayerFightTest, ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
     // never before, and sinks.
     const size_t belowHalf = RaiderBelowHalf(log, start);
     ASSERT_NE(belowHalf, std::string::npos) << log;
-    EXPECT_GT(belowHalf, After(log, "event hit raider - escort ARTILLERY 0 ", start)) << log;
+    EXPECT_GT(belowHalf, After(log, "event hit raider - escort ARTILLERY 0 ", fire)) << log;
+    // Before the headquarters changed hands, which ends the hold as well.
+    EXPECT_LT(belowHalf, After(log, "MCommandBuilding cb_island: owner party", start)) << log;
     const size_t gone = After(log, "GIGunControl: destroyed raider\n", hit);
     ASSERT_NE(gone, std::string::npos) << log;
     EXPECT_NE(After(log, "event kill raider ", hit), std::string::npos) << log;

@@ -47,11 +47,7 @@ function demo01CaptureEnded(building, last)
 	return fraction == 0 and last >= 0.5, fraction
 end
 
--- The fire key pressed: from now on the player shoots himself (his unit's crews fire on their own
--- before, and so does the opening shell).
-function demo01Trigger(action, value)
-	demo01PlayerOpenedFire = true
-end
+demo01FireAction = 193
 
 -- A hit on the raider: the first that the player's unit scores once the player has opened fire
 -- (a shot of a unit under a player's hand carries the player's index; the computer's carry -1)
@@ -66,6 +62,11 @@ end
 -- The raider's think: once the headquarters' capture has ended the raider can be sunk again. While
 -- the scene is taken down the building may be gone before it.
 function demo01WatchCapture(raider)
+	-- The fire key (action 193) held: from now on the player shoots himself (his unit's crews fire
+	-- on their own before).
+	if GetInputOn(demo01FireAction) then
+		demo01PlayerOpenedFire = true
+	end
 	local building = FindEntity("cb_island")
 	if not building then
 		return
@@ -149,7 +150,6 @@ function luaStageInit()
 			attacker = {}, attackType = {}, attackerPlayerIndex = {}, damageCaused = {}, fireCaused = {},
 			leakCaused = {}})
 		demo01PlayerOpenedFire = false
-		AddListener("input", "demo01Trigger", {callback = "demo01Trigger", inputID = {193}})
 	end
 	-- The derelict off the west shore is blown apart and sinks.
 	if FindEntity("hulk") then
