@@ -75,7 +75,6 @@ bool GIObjectives::SetExpanded(bool expand, bool supportManagerShown) {
     if (expand) {
         if (!IsShown()) Show();
         expanded = true;
-        justExpanded = true;
         SetInterfaceLayer3({GIID_OBJECTIVES});
     } else {
         expanded = false;
@@ -201,9 +200,7 @@ void GIObjectives::Update(float /*dt*/) {
         SetExpanded(false, supportShown);
     }
     if (!IsShown()) return;
-    // The press that opened the overlay this frame does not close it again.
-    if (InputIsActionDown(kToggleAction) && !justExpanded) SetExpanded(!expanded, supportShown);
-    justExpanded = false;
+    if (InputIsActionDown(kToggleAction)) SetExpanded(!expanded, supportShown);
     if (source && source->listChanged) {
         source->listChanged = false;
         listBuilt = false;

@@ -116,8 +116,5 @@ private:
     const MObjective* current = nullptr;
     const MObjective* requested = nullptr;
     bool expanded = false;
-    // Set by an expansion, cleared by the next update: the key's press that expanded the overlay
-    // is not taken as a second toggle.
-    bool justExpanded = false;
     bool supportShown = false;
 };

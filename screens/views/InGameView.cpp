@@ -445,10 +445,10 @@ GIObjectives* GVInGame::ObjectivesOverlay() {
 }
 
 void GVInGame::HandleObjectivesKey() {
-    if (objectives && objectives->IsShown()) return;
     if (sceneStartScreen || movieCamera || !IsSettled() || shownInterface == INTF_MAP || IsCameraInterface()) return;
     if (!InputIsActionDown(GIObjectives::kToggleAction)) return;
-    // Another overlay on layer 3 keeps it: the support manager, the power-ups, the formation.
+    // Another overlay on layer 3 keeps it (the support manager, the power-ups, the formation), and
+    // the open overlay itself, whose own update closes it.
     if (const cScreenTable* table = cScreenTable::Instance(); table && !table->Layer(3).empty()) return;
     GIObjectives* overlay = ObjectivesOverlay();
     if (!overlay->SetExpanded(true, false)) return;

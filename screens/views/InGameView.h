@@ -204,7 +204,7 @@ public:
     // kept for the scene, reading the local player's objectives.
     std::unique_ptr<GIObjectives> objectives;
     GIObjectives* ObjectivesOverlay();
-    // Opens the collapsed overlay from a unit view with its key (action 200); once open, the
+    // Opens the closed overlay from a unit view with its key (action 200); once open, the
     // overlay's own update closes it again.
     void HandleObjectivesKey();
     // The formation overlay (layer 3, made on first use): opened for the controlled unit's
