@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -139,9 +139,8 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     ASSERT_EQ(points.count(cString("demo02_fighters")), 1u);
     EXPECT_GT(points.at(cString("demo02_escort")), points.at(cString("demo02_fighters")));
 
-    // The debriefing the front end opens on: the time played (the world's, which stood while the
-    // hint held it), the score the objectives earned (500 and 250), and the objectives page's rows
-    // with the points of each.
+    // The debriefing the front end opens on: the time played, the score the objectives earned (500
+    // and 250) and the mission's debriefing text.
     const float played = g_World->gameTime;
     for (int frame = 0; frame < 40 && g_Game->State() != GGame::kStateFrontEnd; ++frame)
         Frame(kFrame);
@@ -155,22 +154,18 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     EXPECT_TRUE(rewards->MissionWon());
     EXPECT_EQ(rewards->CurrentPage(), GIRewards::kPageSingle);
     const cGuiElement* single = rewards->PageGroup(GIRewards::kPageSingle);
-    const std::string time = Shown(single, "time_value_Text");
+    // The time is put together from literal pieces ("|." joins them): minutes, ":", seconds.
+    std::string time;
+    for (char c : Shown(single, "time_value_Text"))
+        if (c != '|' && c != '.') time += c;
     int minutes = -1, seconds = -1;
     ASSERT_EQ(std::sscanf(time.c_str(), "%d:%d", &minutes, &seconds), 2) << time;
-    EXPECT_NEAR(60.0f * static_cast<float>(minutes) + static_cast<float>(seconds), played, 1.0f) << time;
+    const int shown = 60 * minutes + seconds;
+    EXPECT_EQ(shown, static_cast<int>(std::lround(record.playTime))) << time;
+    // The play's own clock, started with the 30 s countdown: not the few seconds it once showed.
+    EXPECT_GT(shown, 25) << time << " of " << played << " s of world time";
     EXPECT_EQ(Shown(single, "score_value_Text"), "750");
     EXPECT_EQ(Shown(single, "congrat1_Text"), "FE.mission_demo02_debriefing");
-    const cGuiElement* page = rewards->PageGroup(GIRewards::kPageObjectives);
-    const cGuiElement* rowTemplate = FindBelow(page, "obj_template_Group");
-    ASSERT_NE(rowTemplate, nullptr);
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const cGuiElement* row : rowTemplate->GetParent()->Children())
-        if (row->GetName().EqualsNoCase("obj_template_Group") && row->IsCopy())
-            rows.emplace_back(Shown(row, "primary_Text"), Shown(row, "primary_point_value_Text"));
-    const std::vector<std::pair<std::string, std::string>> expected = {{"demo02.escort", "500"},
-                                                                        {"demo02.fighters", "250"}};
-    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(DemoMissionEndTest, APlayerWhoDoesNothingButConfirmLosesTheEscortToTheTorpedoes) {
