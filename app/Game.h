@@ -621,8 +621,6 @@ public:
     // The performance-counter time at which the please-wait box was last shown.
     double pleaseWaitShownAt = 0.0;
     std::unique_ptr<GIHelp> helpLine;
-    // The running scene's objectives overlay, made on its first request and gone with the scene.
-    std::unique_ptr<GIObjectives> objectivesScreen;
     bool engineMovieDue = false;
     bool leftSession = false;
     bool endSceneDone = false;

@@ -258,7 +258,6 @@ void GGame::SceneTerm() {
         world.camera.Reset();
     }
     g_InGameView.reset();
-    objectivesScreen.reset();
     // The scene's free-camera start frame goes with it.
     FreeCamera::ClearStartFrame();
     DeleteSceneObjects();

@@ -450,14 +450,7 @@ namespace {
 // The running scene's objectives overlay, made on the first request; null without a scene.
 GIObjectives* ObjectivesScreen() {
     if (!g_Game || !g_InGameView) return nullptr;
-    if (!g_Game->objectivesScreen) {
-        g_Game->objectivesScreen = std::make_unique<GIObjectives>();
-        g_Game->objectivesScreen->Create();
-    }
-    const int32_t local = g_Game->world.localPlayer;
-    if (local >= 0 && local < GGame::kSlots)
-        g_Game->objectivesScreen->SetSource(g_Game->managers.objectives[static_cast<size_t>(local)].get());
-    return g_Game->objectivesScreen.get();
+    return g_InGameView->ObjectivesOverlay();
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 local Square = { { Texture = "common/white" } }
 local Frame = { { Texture = "common/frame" } }
 local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
--- The picture of a rank or a medal shows one state per rank.
+-- The picture of a rank or a medal shows one state per rank. There are no such pictures yet: their
+-- places stay empty (a clear colour) rather than showing plain blocks.
 local States = WhiteStates
+local NoPicture = { 1, 1, 1, 0 }
 local Label = PanelLabel
 local Value = With(Label, { Color = White })
 local Panel = {
@@ -51,7 +53,7 @@ GuiScreen = {
 		},
 		slider_Group = Slider(0.5, 0.06, 0.46),
 		rank_Icon = { Pos = { 0.6, 0.05, -4 }, Size = { 0.08, 0.08 }, Color = Highlight, States = RankStates(20) },
-		medal_Icon = { Pos = { 0.7, 0.05, -4 }, Size = { 0.06, 0.08 }, Color = { 0.85, 0.7, 0.3, 1 }, States = States(4) },
+		medal_Icon = { Pos = { 0.7, 0.05, -4 }, Size = { 0.06, 0.08 }, Color = NoPicture, States = States(4) },
 		info_Group = {
 			Pos = { 0.56, 0.2, -4 },
 			Size = { 0.22, 0.2 },

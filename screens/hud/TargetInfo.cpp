@@ -1,5 +1,6 @@
 #include "screens/hud/TargetInfo.h"
 
+#include "screens/hud/GunControl.h"
 #include "screens/views/InGameView.h"
 #include "units/GameUnit.h"
 #include "units/PlaneSquadron.h"
@@ -38,5 +39,12 @@ void GITargetInfo::Choose(bool handlerShown, SEntity* handlerTarget, SEntity* co
 void GITargetInfo::Update(float) {
     if (!isShown) return;
     const GICommandHandler* handler = g_InGameView ? g_InGameView->commandHandler.get() : nullptr;
-    Choose(handler && handler->IsShown(), handler ? handler->GetTarget() : nullptr, GetControlledEntity());
+    SEntity* controlled = GetControlledEntity();
+    Choose(handler && handler->IsShown(), handler ? handler->GetTarget() : nullptr, controlled);
+    const GIGunControl* gunControl = g_InGameView ? g_InGameView->gunControl.get() : nullptr;
+    ChooseLocked(gunControl ? gunControl->LockedTarget() : nullptr, controlled);
+}
+
+void GITargetInfo::ChooseLocked(SEntity* locked, SEntity* controlled) {
+    if (locked && locked != controlled && IsLiveTarget(locked)) target = locked;
 }

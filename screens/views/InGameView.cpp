@@ -9,6 +9,7 @@
 #include "screens/map/Formation.h"
 #include "screens/map/Map.h"
 #include "screens/map/Minimap.h"
+#include "screens/map/Objectives.h"
 #include "screens/map/MultiInGame.h"
 #include "screens/map/Pause.h"
 #include "screens/map/PauseOld.h"
@@ -419,7 +420,6 @@ void GVInGame::ShowLayerOne() {
 }
 
 void GVInGame::HandleMapKey() {
-    constexpr int32_t kMapAction = 200;
     constexpr int32_t kBackAction = 75;
     if (!map || sceneStartScreen || movieCamera || !IsSettled()) return;
     if (shownInterface == INTF_MAP) {
@@ -432,6 +432,28 @@ void GVInGame::HandleMapKey() {
     const bool unitView =
         LayerOneScreens(shownInterface, ids) && std::find(ids.begin(), ids.end(), GIMinimap::GIID_MINIMAP) != ids.end();
     if (unitView && InputIsActionDown(kMapAction)) SelectInterface(INTF_MAP, ShownEntity());
+}
+
+GIObjectives* GVInGame::ObjectivesOverlay() {
+    if (!objectives) {
+        objectives = std::make_unique<GIObjectives>();
+        objectives->Create();
+    }
+    cPauseMenuHost* host = pause ? pause->Host() : nullptr;
+    if (host) objectives->SetSource(host->LocalObjectives());
+    return objectives.get();
+}
+
+void GVInGame::HandleObjectivesKey() {
+    if (sceneStartScreen || movieCamera || !IsSettled() || shownInterface == INTF_MAP || IsCameraInterface()) return;
+    if (!InputIsActionDown(GIObjectives::kToggleAction)) return;
+    // Another overlay on layer 3 keeps it (the support manager, the power-ups, the formation), and
+    // the open overlay itself, whose own update closes it.
+    if (const cScreenTable* table = cScreenTable::Instance(); table && !table->Layer(3).empty()) return;
+    GIObjectives* overlay = ObjectivesOverlay();
+    if (!overlay->SetExpanded(true, false)) return;
+    if (cPauseMenuHost* host = pause ? pause->Host() : nullptr) host->SetActionSet(3, GIObjectives::ActionList());
+    DebugPrintf("GIObjectives: open");
 }
 
 void GVInGame::OpenFormation() {
@@ -580,6 +602,7 @@ void GVInGame::Update(float time) {
     if (shownInterface == INTF_LIMBO && !inSession && selector && IsSettled() && !GetControlledEntity())
         selector->ApplySelection();
     HandleMapKey();
+    HandleObjectivesKey();
     // The support manager's key works in the unit views, not in the camera views or on the map.
     if (supportManager && !movieCamera && !IsCameraInterface() && shownInterface != INTF_MAP && IsSettled() &&
         InputIsActionDown(GISupportManager::kToggle))

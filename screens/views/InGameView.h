@@ -52,6 +52,7 @@
 
 class GIFormation;
 class GIMap;
+class GIObjectives;
 class GIMinimap;
 class GIPause;
 class GIPauseOld;
@@ -196,8 +197,16 @@ public:
     cVector3 mapPoint;
     bool mapPointValid = false;
     bool mapShown = false;
-    // Opens the map from a unit view (action 200) and closes it again (200 or back, 75).
+    // Opens the map from a unit view (action 213) and closes it again (213 or back, 75).
+    static constexpr int32_t kMapAction = 213;
     void HandleMapKey();
+    // The objectives overlay, made on its first request of the scene (its key, or a script) and
+    // kept for the scene, reading the local player's objectives.
+    std::unique_ptr<GIObjectives> objectives;
+    GIObjectives* ObjectivesOverlay();
+    // Opens the closed overlay from a unit view with its key (action 200); once open, the
+    // overlay's own update closes it again.
+    void HandleObjectivesKey();
     // The formation overlay (layer 3, made on first use): opened for the controlled unit's
     // formation, and closed with the map when closeMap is set (the unit's view comes back).
     std::unique_ptr<GIFormation> formationScreen;

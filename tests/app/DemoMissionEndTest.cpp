@@ -8,7 +8,11 @@
 #include "app/Game.h"
 #include "mission/HintSystem.h"
 #include "mission/ScoreFiles.h"
+#include "gui/text/GuiText.h"
 #include "screens/DialogBox.h"
+#include "screens/Rewards.h"
+#include "screens/ScreenHelpers.h"
+#include "screens/views/MainMenuView.h"
 #include "screens/HintSystem.h"
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
@@ -18,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,11 @@ protected:
         return text.CStr();
     }
     static constexpr int32_t kThrottleUp = 17;
+    // The text key of a text element below the parent.
+    static std::string Shown(const cGuiElement* parent, const char* name) {
+        const auto* text = dynamic_cast<const cGuiText*>(FindBelow(parent, name));
+        return text ? text->GetTextKey().CStr() : "?";
+    }
     // A key pressed for one frame and let go in the next.
     void Tap(int32_t dik) {
         input.HoldKey(dik, true);
@@ -127,6 +138,34 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     ASSERT_EQ(points.count(cString("demo02_escort")), 1u);
     ASSERT_EQ(points.count(cString("demo02_fighters")), 1u);
     EXPECT_GT(points.at(cString("demo02_escort")), points.at(cString("demo02_fighters")));
+
+    // The debriefing the front end opens on: the time played, the score the objectives earned (500
+    // and 250) and the mission's debriefing text.
+    const float played = g_World->gameTime;
+    for (int frame = 0; frame < 40 && g_Game->State() != GGame::kStateFrontEnd; ++frame)
+        Frame(kFrame);
+    ASSERT_EQ(g_Game->State(), GGame::kStateFrontEnd);
+    ASSERT_NE(g_MainMenuView, nullptr);
+    GIRewards* rewards = g_MainMenuView->Rewards();
+    ASSERT_NE(rewards, nullptr);
+    for (int frame = 0; frame < 10 && !rewards->IsShown(); ++frame)
+        Frame(kFrame);
+    ASSERT_TRUE(rewards->IsShown());
+    EXPECT_TRUE(rewards->MissionWon());
+    EXPECT_EQ(rewards->CurrentPage(), GIRewards::kPageSingle);
+    const cGuiElement* single = rewards->PageGroup(GIRewards::kPageSingle);
+    // The time is put together from literal pieces ("|." joins them): minutes, ":", seconds.
+    std::string time;
+    for (char c : Shown(single, "time_value_Text"))
+        if (c != '|' && c != '.') time += c;
+    int minutes = -1, seconds = -1;
+    ASSERT_EQ(std::sscanf(time.c_str(), "%d:%d", &minutes, &seconds), 2) << time;
+    const int shown = 60 * minutes + seconds;
+    EXPECT_EQ(shown, static_cast<int>(std::lround(record.playTime))) << time;
+    // The play's own clock, started with the 30 s countdown: not the few seconds it once showed.
+    EXPECT_GT(shown, 25) << time << " of " << played << " s of world time";
+    EXPECT_EQ(Shown(single, "score_value_Text"), "750");
+    EXPECT_EQ(Shown(single, "congrat1_Text"), "FE.mission_demo02_debriefing");
 }
 
 TEST_F(DemoMissionEndTest, APlayerWhoDoesNothingButConfirmLosesTheEscortToTheTorpedoes) {

@@ -47,6 +47,7 @@ function Scoring_RealPlayTimeRunning() end
 function Countdown(label, level, seconds, callback) note("countdown " .. seconds) end
 function CountdownCancel() note("cancel") end
 function MissionNarrativeUrgent(text) note("caption " .. text) end
+function MissionNarrative(text) note("says " .. text) end
 function CreateScript(name) note("script " .. name) end
 function SetThink() end
 function SetWait() end
@@ -107,7 +108,8 @@ TEST_F(DemoMissionRulesTest, EachWayToWinOrLoseEndsWithItsReasonAndTheObjectives
          "script demo01Closing"},
         {"the whole convoy lost",
          "for i, n in ipairs(demo01ConvoyMembers) do units[n].Dead = true end",
-         "failed demo01_convoy demo01.lost_convoy;cancel;failed demo01_escort nil;failed demo01_hq nil;"
+         "says demo01.convoy_hit;says demo01.convoy_hit;says demo01.convoy_hit;says demo01.convoy_hit;"
+         "says demo01.convoy_hit;says demo01.convoy_hit;failed demo01_convoy demo01.lost_convoy;cancel;failed demo01_escort nil;failed demo01_hq nil;"
          "failed demo01_raider nil;reason demo01.lost_convoy;result false;refresh;caption demo01.lost_convoy;"
          "script demo01Closing"},
         {"the deadline with the headquarters the enemy's", "demo01DeadlinePassed = true",
@@ -118,7 +120,11 @@ TEST_F(DemoMissionRulesTest, EachWayToWinOrLoseEndsWithItsReasonAndTheObjectives
          "failed demo01_hq demo01.lost_hq;cancel;failed demo01_escort nil;failed demo01_convoy nil;"
          "failed demo01_raider nil;reason demo01.lost_hq;result false;refresh;caption demo01.lost_hq;"
          "script demo01Closing"},
-        {"five of the convoy's six lost", "for i = 1, 5 do units[demo01ConvoyMembers[i]].Dead = true end", ""},
+        {"five of the convoy's six lost", "for i = 1, 5 do units[demo01ConvoyMembers[i]].Dead = true end",
+         "says demo01.convoy_hit;says demo01.convoy_hit;says demo01.convoy_hit;says demo01.convoy_hit;"
+         "says demo01.convoy_hit"},
+        {"the escort down to a quarter of its hit points", "units.escort.Hp = 0.25", "says demo01.escort_hit"},
+        {"the escort above a quarter", "units.escort.Hp = 0.26", ""},
         {"the convoy through while the enemy holds the headquarters", "units['road_convoy-IV'].x = 225",
          "points demo01_convoy 1000;completed demo01_convoy demo01.convoy_done"},
         {"the convoy and the headquarters, the raider afloat",
@@ -135,12 +141,15 @@ TEST_F(DemoMissionRulesTest, EachWayToWinOrLoseEndsWithItsReasonAndTheObjectives
 }
 
 TEST_F(DemoMissionRulesTest, AWinAfterTheRaiderSankCountsTheSecondaryAndEachObjectiveEndsOnce) {
+    // The escort badly hit is said once, however long it stays so.
+    EXPECT_EQ(Look("units.escort.Hp = 0.2"), "says demo01.escort_hit");
+    EXPECT_EQ(Look(""), "");
     // The raider sinks: the secondary is done, once.
     EXPECT_EQ(Look("units.raider.Dead = true"), "points demo01_raider 750;completed demo01_raider demo01.raider_done");
     EXPECT_EQ(Look(""), "");
     // A dead vehicle of the convoy does not count for its arrival; a living one past the goal does.
     EXPECT_EQ(Look("units['road_convoy-I'].x = 230 units['road_convoy-I'].Dead = true units.cb_island.Party = 0"),
-              "points demo01_hq 1500;completed demo01_hq demo01.hq_done");
+              "says demo01.convoy_hit;points demo01_hq 1500;completed demo01_hq demo01.hq_done");
     EXPECT_EQ(Look("units['road_convoy-II'].x = 221"),
               "points demo01_convoy 1000;completed demo01_convoy demo01.convoy_done;points demo01_escort 1000;"
               "completed demo01_escort demo01.escort_done;cancel;result true;refresh;caption demo01.won;"

@@ -7,6 +7,10 @@
 #include "mission/Objectives.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/ObjectiveMsgs.h"
+#include "screens/ScreenTable.h"
+#include "screens/map/Objectives.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/InterfaceIds.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 
@@ -118,6 +122,54 @@ TEST_F(DemoObjectivesTest, AnAirfieldStandsForItsHangars) {
     list->RemoveEntity(id, airfield);
     EXPECT_TRUE(positions.empty());
     EXPECT_TRUE(list->ObjectiveEntities().empty());
+}
+
+// The overlay's own key (F4) opens it over the escort's view with the mission's objectives, three
+// primaries and then the secondary, and closes it again; the map keeps its key (M) and opens
+// without the overlay.
+TEST_F(DemoObjectivesTest, TheOverlayOpensAndClosesWithItsOwnKeyAndTheMapKeepsItsKey) {
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, std::string(), true));
+    cDebugLogCapture log;
+    for (int i = 0; i < 80 && Count("objective new demo01_raider") == 0; ++i)
+        Frame(50000);
+    ASSERT_EQ(Count("objective new demo01_raider"), 1);
+    constexpr int32_t kF4 = 62;
+    constexpr int32_t kM = 50;
+    const auto tap = [&](int32_t key) {
+        input.HoldKey(key, true);
+        Frame(50000);
+        input.HoldKey(key, false);
+        Frame(50000);
+    };
+    const auto layer3 = [] {
+        return cScreenTable::Instance() ? cScreenTable::Instance()->Layer(3) : std::vector<int32_t>{};
+    };
+    ASSERT_NE(g_InGameView, nullptr);
+    const int32_t unitView = g_InGameView->ShownInterface();
+    tap(kF4);
+    const GIObjectives* overlay = g_InGameView->objectives.get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->IsExpanded());
+    EXPECT_EQ(layer3(), std::vector<int32_t>{GIObjectives::GIID_OBJECTIVES});
+    const auto& entries = overlay->Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    const bool secondaries[] = {false, false, false, true};
+    const int32_t numbers[] = {1, 2, 3, 1};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].secondary, secondaries[i]) << i;
+        EXPECT_EQ(entries[i].number, numbers[i]) << i;
+    }
+    EXPECT_STREQ(entries[3].objective->text.CStr(), "demo01.obj_raider");
+    EXPECT_NE(g_InGameView->ShownInterface(), INTF_MAP);
+    tap(kF4);
+    EXPECT_FALSE(overlay->IsExpanded());
+    EXPECT_TRUE(layer3().empty());
+    EXPECT_EQ(g_InGameView->ShownInterface(), unitView);
+    tap(kM);
+    EXPECT_EQ(g_InGameView->ShownInterface(), INTF_MAP);
+    EXPECT_FALSE(overlay->IsExpanded());
+    tap(kM);
+    EXPECT_EQ(g_InGameView->ShownInterface(), unitView);
 }
 
 } // namespace

@@ -659,31 +659,31 @@ TEST_F(MissionScreenBindingsTest, TheObjectivesOverlayTakesLayerThreeUnlessItsTo
     const std::vector<int32_t> none;
 
     Run("ActivateObjectives(true)");
-    ASSERT_NE(game.objectivesScreen, nullptr);
-    EXPECT_TRUE(game.objectivesScreen->IsShown());
+    ASSERT_NE(g_InGameView->objectives, nullptr);
+    EXPECT_TRUE(g_InGameView->objectives->IsShown());
     EXPECT_EQ(layer3(), overlay);
     EXPECT_EQ(game.actionLists[3], actions);
     Run("ActivateObjectives(false)");
-    EXPECT_FALSE(game.objectivesScreen->IsShown());
+    EXPECT_FALSE(g_InGameView->objectives->IsShown());
     EXPECT_EQ(layer3(), none);
     EXPECT_EQ(game.actionLists[3], none);
 
     Run("EnableObjectivesToggle(false) ActivateObjectives(true)");
-    EXPECT_FALSE(game.objectivesScreen->IsShown());
+    EXPECT_FALSE(g_InGameView->objectives->IsShown());
     EXPECT_EQ(layer3(), none);
     EXPECT_EQ(game.actionLists[3], none);
     Run("EnableObjectivesToggle(true) ActivateObjectives(true)");
-    EXPECT_TRUE(game.objectivesScreen->IsShown());
+    EXPECT_TRUE(g_InGameView->objectives->IsShown());
     // Disabled while shown: a hide asked for keeps it shown.
     Run("EnableObjectivesToggle(false) ActivateObjectives(false)");
-    EXPECT_TRUE(game.objectivesScreen->IsShown());
+    EXPECT_TRUE(g_InGameView->objectives->IsShown());
     EXPECT_EQ(game.actionLists[3], actions);
 
     // With the support manager up, hiding the overlay leaves layer 3 and action set 3 to it.
     g_InGameView->supportManager = std::make_unique<GISupportManager>();
     g_InGameView->supportManager->shouldBeVisible = true;
     Run("EnableObjectivesToggle(true) ActivateObjectives(false)");
-    EXPECT_FALSE(game.objectivesScreen->IsShown());
+    EXPECT_FALSE(g_InGameView->objectives->IsShown());
     EXPECT_EQ(layer3(), overlay);
     EXPECT_EQ(game.actionLists[3], actions);
     SetInterfaceLayer3({});

@@ -65,3 +65,31 @@ TEST_F(TargetInfoTest, TheHandlersLiveTargetIsTheTargetButNeverTheControlledUnit
     screen.Hide();
     EXPECT_EQ(screen.GetTarget(), nullptr) << "hiding forgets the target";
 }
+
+// The gun sight's lock is the player's own choice: a live locked unit comes before whatever the
+// frame chose, and neither a dead lock, no lock nor the controlled unit changes that choice.
+TEST_F(TargetInfoTest, ALiveLockedUnitIsTheTargetBeforeTheFramesChoice) {
+    MVehicle* own = Add(new MVehicle());
+    MVehicle* chosen = Add(new MVehicle());
+    MVehicle* locked = Add(new MVehicle());
+    MVehicle* sunk = Add(new MVehicle());
+    sunk->deadMeat = true;
+    const struct {
+        const char* what;
+        bool shown;
+        SEntity* lock;
+        SEntity* expected;
+    } cases[] = {
+        {"a live lock", true, locked, locked},
+        {"a live lock, the handler hidden", false, locked, locked},
+        {"no lock", true, nullptr, chosen},
+        {"a dead lock", true, sunk, chosen},
+        {"the controlled unit locked", true, own, chosen},
+    };
+    GITargetInfo screen;
+    for (const auto& c : cases) {
+        screen.Choose(c.shown, chosen, own);
+        screen.ChooseLocked(c.lock, own);
+        EXPECT_EQ(screen.GetTarget(), c.expected) << c.what;
+    }
+}

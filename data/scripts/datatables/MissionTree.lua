@@ -26,8 +26,8 @@ MissionTree = {
 				tutorials = { 3, 4, 8 },
 				allied = {
 					briefingGuiLayer = "demo01",
-					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
-					secondaryObjectives = { "demo01.obj_airfield" },
+					primaryObjectives = { "demo01.obj_escort", "demo01.obj_convoy", "demo01.obj_hq" },
+					secondaryObjectives = { "demo01.obj_raider" },
 					-- The order of battle: the escort destroyer (changeable), the submarine, the
 					-- landing ship and the carrier; the torpedo boat comes along once demo01 is won.
 					allunitsid = { "3", "12", "16", "9" },
@@ -39,8 +39,8 @@ MissionTree = {
 				},
 				japanese = {
 					briefingGuiLayer = "demo01",
-					primaryObjectives = { "demo01.obj_harbour", "demo01.obj_escort" },
-					secondaryObjectives = { "demo01.obj_airfield" },
+					primaryObjectives = { "demo01.obj_escort", "demo01.obj_convoy", "demo01.obj_hq" },
+					secondaryObjectives = { "demo01.obj_raider" },
 				},
 			},
 			{

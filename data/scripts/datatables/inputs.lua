@@ -12,7 +12,7 @@ local KEY, MOUSE, PAD = 0, 1, 2
 -- Keyboard codes used below.
 local ESCAPE, BACK, TAB, RETURN, SPACE = 1, 14, 15, 28, 57
 local W, A, S, D, R, O, P, E, Q, M = 17, 30, 31, 32, 19, 24, 25, 18, 16, 50
-local F1, F2, F3, F5, F11 = 59, 60, 61, 63, 87
+local F1, F2, F3, F4, F5, F11 = 59, 60, 61, 62, 63, 87
 local UP, DOWN, LEFT, RIGHT, PAUSE = 200, 208, 203, 205, 197
 local LSHIFT, LCONTROL = 42, 29
 local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
@@ -23,7 +23,7 @@ local U, X, Z, H = 22, 45, 44, 35
 local NUMPAD8, NUMPAD4, NUMPAD6, NUMPAD2, NUMPADPLUS, NUMPADMINUS = 72, 75, 77, 80, 78, 74
 local NUMPAD5, NUMPAD0 = 76, 82
 local HOME, END, INSERT = 199, 207, 210
-local KEY1, KEY2, KEY3, KEY4, KEY5 = 2, 3, 4, 5, 6
+local KEY1, KEY2, KEY3, KEY4, KEY5, KEY6 = 2, 3, 4, 5, 6, 7
 
 -- Controller keys.
 local PAD_A, PAD_B, PAD_X, PAD_Y = 0, 1, 2, 3
@@ -43,6 +43,8 @@ local PLAY = { 1, 4 }
 -- confirm and leave the crosses, 25 the pointing axes.
 local CROSS = { 1, 4, 24 }
 local POINT = { 1, 4, 25 }
+-- The objectives overlay, open, keeps only 20 (and 14) live: its toggle, next and back.
+local OBJECTIVES = { 1, 4, 20 }
 -- The formation overlay adds 15: its pointer, stick, lead change and unit list.
 local FORMATION = { 1, 4, 15 }
 
@@ -78,7 +80,7 @@ Inputs = {
 	[71] = { groups = MENU, helper = true, inputs = {
 		{ press = { KEY, DOWN } }, { press = { PAD, PAD_DOWN } }, { press = { PAD, LSTICK_Y } } } },
 	[74] = { groups = { 0, 27, 28, 30, 15 }, helper = true, inputs = { { press = { KEY, RETURN } }, { press = { PAD, PAD_A } } } },
-	[75] = { groups = { 0, 1, 4, 24, 27, 28, 30 }, inputs = {
+	[75] = { groups = { 0, 1, 4, 20, 24, 27, 28, 30 }, inputs = {
 		{ press = { KEY, ESCAPE } }, { press = { KEY, BACK } }, { press = { PAD, PAD_B } } } },
 	[76] = { groups = MENU, helper = true, inputs = { { press = { KEY, LEFT } }, { press = { PAD, PAD_LEFT } } } },
 	[77] = { groups = MENU, helper = true, inputs = { { press = { KEY, RIGHT } }, { press = { PAD, PAD_RIGHT } } } },
@@ -152,9 +154,12 @@ Inputs = {
 	[259] = { groups = PLAY, inputs = { { press = { KEY, NUMPAD0 } } } },
 	-- The bomb view, shown while held.
 	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
-	-- Fire, map.
+	-- Fire; the map (M, the pad's Back) and the objectives overlay (F4, the pad's Back with the left
+	-- shoulder held), and the overlay's next objective while it is open (6).
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
-	[200] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK } } } },
+	[213] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK }, ["not"] = { { PAD, PAD_LB } } } } },
+	[200] = { groups = OBJECTIVES, inputs = { { press = { KEY, F4 } }, { press = { PAD, PAD_BACK }, ["and"] = { { PAD, PAD_LB } } } } },
+	[201] = { groups = OBJECTIVES, inputs = { { press = { KEY, KEY6 } } } },
 	-- The gun sight's weapon switch (the next gun group the unit carries) and target lock (a press
 	-- locks the enemy nearest the crosshair, the next lets it go): the keys 4 and 5, the fifth and
 	-- the fourth mouse button (the middle one is the aim), the pad's left and right stick presses.

@@ -47,9 +47,26 @@ function demo01CaptureEnded(building, last)
 	return fraction == 0 and last >= 0.5, fraction
 end
 
--- The raider's think: once the headquarters' capture has ended, the raider can be sunk again. While
+demo01FireAction = 193
+
+-- A hit on the raider: the first that the player's unit scores once the player has opened fire
+-- (a shot of a unit under a player's hand carries the player's index; the computer's carry -1)
+-- ends the hold. The hold keeps the battle the computer fights from sinking the raider before it
+-- lands its troops; a player who goes for it himself must be able to sink it.
+function demo01RaiderHit(target, device, attacker, attackType, playerIndex, damage)
+	if demo01PlayerOpenedFire and playerIndex and playerIndex >= 0 and IsInvincible(target) then
+		SetInvincible(target, 0)
+	end
+end
+
+-- The raider's think: once the headquarters' capture has ended the raider can be sunk again. While
 -- the scene is taken down the building may be gone before it.
 function demo01WatchCapture(raider)
+	-- The fire key (action 193) held: from now on the player shoots himself (his unit's crews fire
+	-- on their own before).
+	if GetInputOn(demo01FireAction) then
+		demo01PlayerOpenedFire = true
+	end
 	local building = FindEntity("cb_island")
 	if not building then
 		return
@@ -123,12 +140,16 @@ function luaStageInit()
 	end
 	-- The island's neutral headquarters falls to the raider off the south shore. The escort and the
 	-- fort fire at the raider, so it is kept afloat (never below half its hit points) until the
-	-- capture ends.
+	-- capture ends or the player engages it.
 	local raiderUnit = FindEntity("raider")
 	if FindEntity("cb_island") and raiderUnit then
 		SetInvincible(raiderUnit, 0.5)
 		demo01RaiderSawCapture = 0
 		SetThink(raiderUnit, "demo01WatchCapture")
+		AddListener("hit", "demo01RaiderHit", {callback = "demo01RaiderHit", target = {raiderUnit}, targetDevice = {},
+			attacker = {}, attackType = {}, attackerPlayerIndex = {}, damageCaused = {}, fireCaused = {},
+			leakCaused = {}})
+		demo01PlayerOpenedFire = false
 	end
 	-- The derelict off the west shore is blown apart and sinks.
 	if FindEntity("hulk") then
@@ -271,6 +292,8 @@ demo01Party = 0
 -- A restart runs this file again: the play starts undecided.
 demo01Ended = nil
 demo01Units = nil
+demo01LostMembers = nil
+demo01EscortWarned = nil
 -- The deadline for the headquarters, in seconds of game time.
 demo01DeadlineSeconds = 900
 -- The convoy is through once one of its vehicles is this far east on the road (the road ends at 240).
@@ -424,6 +447,25 @@ function demo01Look(self)
 	end
 end
 
+-- The losses that matter to an objective are said as they happen: each convoy vehicle lost, and
+-- the escort once it is down to a quarter of its hit points (its loss ends the mission with its
+-- own caption).
+demo01EscortWarnedAt = 0.25
+function demo01Warn()
+	demo01LostMembers = demo01LostMembers or {}
+	for _, member in ipairs(demo01Convoy) do
+		if demo01Lost(member) and not demo01LostMembers[member] then
+			demo01LostMembers[member] = true
+			MissionNarrative("demo01.convoy_hit")
+		end
+	end
+	local escort = demo01Units.escort
+	if not demo01EscortWarned and not demo01Lost(escort) and (GetHpPercentage(escort) or 1) <= demo01EscortWarnedAt then
+		demo01EscortWarned = true
+		MissionNarrative("demo01.escort_hit")
+	end
+end
+
 -- Looks at the units that matter, updates the objectives and ends the mission when it is decided.
 function demo01Judge()
 	if demo01Ended or not demo01Units then
@@ -431,6 +473,7 @@ function demo01Judge()
 	end
 	local seen = {deadlinePassed = demo01DeadlinePassed}
 	seen.escortLost = demo01Lost(demo01Units.escort)
+	demo01Warn()
 	local alive = 0
 	for _, member in ipairs(demo01Convoy) do
 		if not demo01Lost(member) then
