@@ -48,8 +48,17 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
         EXPECT_TRUE(Sea(map.AtGui(x, y))) << x << ", " << y;
     // The pointer sits on the cursor in the middle, the hovered escort's popup frame below and to the
     // right of it (corner 0), darker than the sea.
-    const uint32_t pointer = map.AtGui(0.505f, 0.505f);
-    EXPECT_GT(R(pointer), 150) << "the pointer";
+    // The pointer is an arrow, its tip on the cursor: white inside a black rim below and to the right
+    // of the tip.
+    int32_t white = 0, black = 0;
+    for (int32_t y = map.height / 2; y < map.height / 2 + map.height / 50; ++y)
+        for (int32_t x = map.width / 2; x < map.width / 2 + map.width / 60; ++x) {
+            const uint32_t p = map.At(x, y);
+            if (R(p) > 200 && G(p) > 200 && B(p) > 200) ++white;
+            if (R(p) < 40 && G(p) < 40 && B(p) < 40) ++black;
+        }
+    EXPECT_GT(white, 10) << "the pointer";
+    EXPECT_GT(black, 5) << "the pointer's rim: an arrow, not a white square";
     const uint32_t popup = map.AtGui(0.6f, 0.57f);
     EXPECT_FALSE(Sea(popup));
     EXPECT_LT(B(popup), 80) << "the popup frame";
