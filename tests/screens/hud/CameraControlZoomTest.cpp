@@ -361,6 +361,16 @@ TEST_F(CameraControlViewTest, TwoScreensSteppingInOneFrameReadItsPressAndPointer
     input->InjectActionPress(GICameraControl::kViewAction, 1.0f, cString());
     control.Update(kDt);
     EXPECT_TRUE(control.IsBinocularView());
+    for (int i = 0; i < 12; ++i) {
+        input->Update(kDt);
+        control.Update(kDt);
+    }
+    // The pass before a unit screen's step: the step does not read the press again.
+    input->Update(kDt);
+    input->InjectActionPress(GICameraControl::kViewAction, 1.0f, cString());
+    control.Update(kDt);
+    control.Step(kDt);
+    EXPECT_FALSE(control.IsBinocularView());
     control.Hide();
 }
 
