@@ -345,6 +345,7 @@ void cInputActionMap::Evaluate(cInputAction& action) {
 }
 
 void cInputActionMap::Update(float time) {
+    ++updateCount;
     if (cInputDeviceManager* manager = cInputDeviceManager::Instance()) {
         manager->Update(time);
         if (manager->TakeAssignmentsChanged()) ResolveBindings();

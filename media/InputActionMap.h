@@ -150,6 +150,9 @@ public:
     // The frame: polls the devices and recomputes every enabled action (time 0 refreshes without
     // time passing).
     void Update(float time);
+    // How many updates have run: a reader that may be called more than once a frame handles each
+    // frame's presses once by comparing it.
+    uint32_t UpdateCount() const { return updateCount; }
     void ResetAction(int32_t action);
     // Reads as held with the value, without a new press.
     void ForceActionValue(int32_t action, float value);
@@ -200,6 +203,7 @@ private:
     std::map<int32_t, HackedInput> hackedInputs;
     // The time the updates have passed, which the hacked presses end by.
     float scriptedInputClock = 0.0f;
+    uint32_t updateCount = 0;
     static inline UpdateHook updateHook = nullptr;
 };
 

@@ -110,13 +110,6 @@ void MAirfield::Activate() {
     }
 }
 
-const char* MAirfield::GetGuiName() const {
-    if (guiName.Length() != 0) return guiName.CStr();
-    if (name.Length() != 0) return name.CStr();
-    const MVehicleClass* cls = VehicleClass();
-    return cls ? cls->Name().CStr() : "";
-}
-
 float MAirfield::GetYaw() {
     return std::atan2(localMatrix.m[2][0], localMatrix.m[2][2]);
 }

@@ -38,8 +38,6 @@ public:
     ~MAirfield() override;
 
     MAirBase& AirBasePart() override { return airBase; }
-    // The name given in the scene, else the class's.
-    const char* GetGuiName() const override;
     // The heading of the airfield's own forward axis (the runway's).
     float GetYaw() override;
     // Where the first standing hangar is; the airfield's own place without one.

@@ -128,6 +128,12 @@ const char* MVehicle::GetClassName() const {
     return vehicleClass ? vehicleClass->Name().CStr() : "";
 }
 
+const char* MVehicle::GetGuiName() const {
+    if (guiName.Length() != 0) return guiName.CStr();
+    if (vehicleClass && vehicleClass->Name().Length() != 0) return vehicleClass->Name().CStr();
+    return name.CStr();
+}
+
 void MVehicle::SetVehicleClass(MVehicleClass* newClass) {
     SetRef(vehicleClass, newClass);
 }

@@ -144,6 +144,9 @@ public:
     // unit made without one.
     void SetVehicleClass(MVehicleClass* newClass);
     MVehicleClass* VehicleClass() const { return vehicleClass; }
+    // What the player reads for the unit: its display name when one was given, else its class's
+    // name (a scene's entity names are for scripts, not players), else the entity name.
+    const char* GetGuiName() const override;
 
     // --- Gun lists ---
     // Refiles the child mounts (type 32) that are alive: operational ones go into the list of

@@ -1,9 +1,6 @@
 -- The class pictures of the map's popups: one frame per unit class (the numbering of the class
 -- icons that the map shares with the head-up screens).
-local ClassFrames = {}
-for frame = 0, 33 do
-	ClassFrames[frame + 1] = { Texture = "common/white" }
-end
+local ClassFrames = ClassIconStates("common/white")
 
 GuiScreen = {
 	Priority = 455,
@@ -11,7 +8,8 @@ GuiScreen = {
 
 	map_class_Icon = {
 		Pos = { 0, 0, -14 },
-		Size = { 0.03, 0.04 },
+		-- Small enough to stand between the popup's corner, its name and its distance line.
+		Size = { 0.018, 0.016 },
 		Visible = false,
 		States = ClassFrames,
 	},

@@ -22,7 +22,8 @@ GuiScreen = {
 			DefaultShadow = 0,
 			DefaultText = "",
 		},
-		hints_1_Icon = { Pos = { 0.008, 0.012, -21 }, Size = { 0.024, 0.032 }, Color = { 1, 0.85, 0.2, 1 }, States = Square },
+		hints_1_Icon = { Pos = { 0.008, 0.014, -21 }, Size = { 0.022, 0.03 }, Color = { 1, 0.85, 0.2, 1 },
+			States = { { Texture = "common/circle" } } },
 	},
 	hints_pause_Group = {
 		Pos = { 0.5, 0.45, 0 },
@@ -58,7 +59,9 @@ GuiScreen = {
 			DefaultShadow = 0,
 			DefaultText = "",
 		},
-		hints_1_Icon = { Pos = { -0.29, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 }, States = Square },
-		hints_2_Icon = { Pos = { 0.26, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 }, States = Square },
+		hints_1_Icon = { Pos = { -0.29, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 },
+			States = { { Texture = "common/circle" } } },
+		hints_2_Icon = { Pos = { 0.26, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 },
+			States = { { Texture = "common/circle" } } },
 	},
 }

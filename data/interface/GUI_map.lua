@@ -3,7 +3,7 @@
 -- panel with its item template and the filter's name, and the map's frame corner. The map's own
 -- scene (sea, islands, unit models) lies under it.
 local Square = { { Texture = "common/white" } }
-local Ring = { { Texture = "common/circle" } }
+local Ring = { { Texture = "common/ring" } }
 -- n plain frames: the icons whose frame number carries their meaning (filters, failures).
 local function Frames(n)
 	local frames = {}
@@ -33,15 +33,17 @@ GuiScreen = {
 		PlayerTalkingTemplate_Icon = With(Template, { States = Square }),
 		radio_Icon = With(Template, { Size = { 0.05, 0.0667 }, Color = { 0.4, 1, 0.5, 1 }, States = Ring }),
 		actunit_Icon = With(Template, { Size = { 0.05, 0.0667 }, States = Ring }),
-		PupTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 }, States = Frames(2) }),
+		PupTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 },
+			States = { { Texture = "common/leader" }, { Texture = "common/leader" } } }),
 		unit_name_Text = With(Label, { Pos = { 0, 0, -13 }, Size = { 0.2, 0.03 }, Visible = false }),
 		WarningTemplate_Icon = With(Template, { Size = { 0.025, 0.0333 }, Color = { 1, 0.4, 0.2, 1 }, States = Frames(10) }),
 		HealthTemplate_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 0.392, 0.910, 0.145, 1 }, States = Square }),
 		HealthTemplate2_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 0.2, 0.2, 0.2, 1 }, States = Square }),
 		JapCaptureTemplate_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 1, 0.2, 0.15, 1 }, States = Square }),
 		USCaptureTemplate_Icon = With(Template, { Size = { 0.1, 0.01 }, Color = { 0.25, 0.45, 1, 1 }, States = Square }),
-		distance_A_Icon = With(Template, { Size = { 0.01, 0.0133 }, States = Square }),
-		distance_B_Icon = With(Template, { Size = { 0.01, 0.0133 }, States = Square }),
+		-- The ends of the distance's measuring line, either side of its text.
+		distance_A_Icon = With(Template, { Size = { 0.01, 0.0133 }, States = { { Texture = "common/arrow_left" } } }),
+		distance_B_Icon = With(Template, { Size = { 0.01, 0.0133 }, States = { { Texture = "common/arrow_right" } } }),
 		map_corner_Icon = With(Template, { Size = { 0.02, 0.0267 }, States = Square }),
 		popup_FrameBox = {
 			Pos = { 0, 0, -12 },
@@ -54,14 +56,17 @@ GuiScreen = {
 		},
 		select_Icon = With(Template, { Size = { 0.04, 0.0533 }, Color = { 1, 1, 1, 0.75 }, States = Ring }),
 		target_Icon = With(Template, { Size = { 0.04, 0.0533 }, Color = { 1, 0.3, 0.2, 0.75 }, States = Ring }),
-		mission_HL_Icon = With(Template, { Size = { 0.04, 0.0533 }, Color = Highlight, States = Square }),
+		mission_HL_Icon = With(Template, { Size = { 0.04, 0.0533 }, Color = { 1, 0.85, 0.3, 0.45 }, States = Square }),
 		filter_panel_Icon = {
-			Pos = { 0.3, 0.9, -5 },
-			Size = { 0.4, 0.06 },
+			Pos = { 0.39, 0.9, -5 },
+			Size = { 0.22, 0.06 },
 			Color = { 0, 0, 0, 0.5 },
 			States = Square,
 		},
-		filter_item_Icon = With(Template, { Pos = { 0.3, 0.9, -10 }, Size = { 0.06, 0.045 }, States = Frames(5) }),
+		-- Frames: no filter (every unit), health, capture, power-ups, failures.
+		filter_item_Icon = With(Template, { Pos = { 0.39, 0.9, -10 }, Size = { 0.034, 0.045 }, States = {
+			{ Texture = "common/order_move" }, { Texture = "common/boat" }, { Texture = "common/flag" },
+			{ Texture = "common/leader" }, { Texture = "common/lock" } } }),
 		filter_panel2_Icon = {
 			Pos = { 0.35, 0.83, -5 },
 			Size = { 0.3, 0.05 },

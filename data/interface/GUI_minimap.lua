@@ -2,7 +2,7 @@
 -- player's direction arrow, the holder of the unit icons, the hidden templates and the colour groups
 -- whose colours the icons take, and the capture gauge.
 local Square = { { Texture = "common/white" } }
-local Ring = { { Texture = "common/circle" } }
+local Ring = { { Texture = "common/ring" } }
 local Item = { Pos = { 0, 0, -1 }, Size = { 0.012, 0.016 }, Color = White, States = Square }
 
 GuiScreen = {
@@ -15,7 +15,7 @@ GuiScreen = {
 		Size = { 0.1667, 0.2222 },
 		WideScreenAlign = "Right",
 		Color = { 0.1, 0.25, 0.3, 0.6 },
-		States = Ring,
+		States = { { Texture = "common/circle" } },
 	},
 	-- The radar picture, turned with the camera about the minimap's centre; the code sets its
 	-- picture and the part of it round the player's unit.

@@ -3,13 +3,13 @@
 -- highlight, and the highlighted order's name below. The screen shows the orders the unit offers.
 local Square = { { Texture = "common/white" } }
 
-local function Order(x, y, colour)
+local function Order(x, y, colour, picture)
 	return {
 		Pos = { x, y, -20 },
 		Size = { 0.06, 0.08 },
 		Color = colour,
 		Visible = false,
-		States = Square,
+		States = { { Texture = picture } },
 	}
 end
 
@@ -17,7 +17,7 @@ local function Highlight(x, y)
 	return {
 		Pos = { x - 0.006, y - 0.008, -15 },
 		Size = { 0.072, 0.096 },
-		Color = { 1, 1, 1, 1 },
+		Color = { 1, 1, 1, 0.3 },
 		Visible = false,
 		States = Square,
 	}
@@ -47,22 +47,23 @@ GuiScreen = {
 	repair_hl_north_Icon = Highlight(North[1], North[2]),
 	repair_hl_south_Icon = Highlight(South[1], South[2]),
 	repair_hl_middle_Icon = Highlight(Middle[1], Middle[2]),
-	ship_plane_agressive_Icon = Order(West[1], West[2], { 1, 0.3, 0.2, 1 }),
-	ship_plane_defensive_Icon = Order(West[1], West[2], { 0.3, 0.6, 1, 1 }),
-	plane_formation_Icon = Order(South[1], South[2], { 0.7, 0.85, 1, 1 }),
-	ship_formation_Icon = Order(South[1], South[2], { 0.5, 0.8, 0.9, 1 }),
-	ship_plane_move_Icon = Order(North[1], North[2], { 0.6, 0.9, 0.6, 1 }),
-	plane_attack_Icon = Order(North[1], North[2], { 1, 0.45, 0.3, 1 }),
-	ship_attack_Icon = Order(North[1], North[2], { 1, 0.35, 0.25, 1 }),
-	ship_sell_Icon = Order(East[1], East[2], { 1, 0.85, 0.3, 1 }),
-	ship_leave_form_Icon = Order(East[1], East[2], { 0.8, 0.8, 0.8, 1 }),
-	plane_retreat_Icon = Order(East[1], East[2], { 0.9, 0.7, 0.5, 1 }),
-	plane_landing_Icon = Order(East[1], East[2], { 0.6, 0.9, 0.9, 1 }),
+	ship_plane_agressive_Icon = Order(West[1], West[2], { 1, 0.3, 0.2, 1 }, "common/order_attack"),
+	ship_plane_defensive_Icon = Order(West[1], West[2], { 0.3, 0.6, 1, 1 }, "common/lock"),
+	plane_formation_Icon = Order(South[1], South[2], { 0.7, 0.85, 1, 1 }, "common/follower"),
+	ship_formation_Icon = Order(South[1], South[2], { 0.5, 0.8, 0.9, 1 }, "common/follower"),
+	ship_plane_move_Icon = Order(North[1], North[2], { 0.6, 0.9, 0.6, 1 }, "common/order_move"),
+	plane_attack_Icon = Order(North[1], North[2], { 1, 0.45, 0.3, 1 }, "common/order_attack"),
+	ship_attack_Icon = Order(North[1], North[2], { 1, 0.35, 0.25, 1 }, "common/order_attack"),
+	ship_sell_Icon = Order(East[1], East[2], { 1, 0.85, 0.3, 1 }, "common/leader"),
+	ship_leave_form_Icon = Order(East[1], East[2], { 0.8, 0.8, 0.8, 1 }, "common/arrow_right"),
+	plane_retreat_Icon = Order(East[1], East[2], { 0.9, 0.7, 0.5, 1 }, "common/arrow_down"),
+	plane_landing_Icon = Order(East[1], East[2], { 0.6, 0.9, 0.9, 1 }, "common/order_land"),
+	-- The middle: no order (a plain dot).
 	cancel_Icon = {
-		Pos = { Middle[1], Middle[2], -20 },
-		Size = { 0.06, 0.08 },
+		Pos = { Middle[1] + 0.015, Middle[2] + 0.02, -20 },
+		Size = { 0.03, 0.04 },
 		Color = { 0.5, 0.5, 0.5, 1 },
-		States = Square,
+		States = { { Texture = "common/circle" } },
 	},
 	info_Text = {
 		Pos = { 0.37, 0.66, -20 },

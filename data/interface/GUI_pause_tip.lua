@@ -51,8 +51,10 @@ GuiScreen = {
 			Pos = { 0.02, 0.02, -4 },
 			Size = { 0.24, 0.04 },
 			Visible = false,
+			-- Frames: closed, open, open and highlighted.
 			button_Icon = { Pos = { 0, 0.008, -4 }, Size = { 0.012, 0.02 }, Color = White,
-				States = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } } },
+				States = { { Texture = "common/arrow_right" }, { Texture = "common/arrow_down" },
+					{ Texture = "common/arrow_down" } } },
 			hint_Text = RowText,
 			felkialtojel_Text = Mark,
 		},
@@ -127,9 +129,8 @@ GuiScreen = {
 				States = { { Texture = "common/frame" }, { Texture = "common/frame" }, { Texture = "common/frame" } },
 			},
 		},
-		ScrollUp_Icon = { Pos = { 0.548, 0.03, -4 }, Size = { 0.016, 0.03 }, Color = White,
-			States = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } } },
+		ScrollUp_Icon = { Pos = { 0.548, 0.03, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
 		ScrollDown_Icon = { Pos = { 0.548, 0.66, -4 }, Size = { 0.016, 0.03 }, Color = White,
-			States = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } } },
+			States = ArrowStates("down", 3) },
 	},
 }

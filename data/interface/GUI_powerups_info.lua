@@ -8,8 +8,10 @@ GuiScreen = {
 	Priority = 476,
 	RenderOrder = 48,
 
+	-- At the top left, under the frame-rate line: the middle of the top holds the countdown and the
+	-- command points.
 	New_Group = {
-		Pos = { 0.7, 0.02, 0 },
+		Pos = { 0.03, 0.06, 0 },
 		Size = { 0, 0 },
 
 		empty_circle_Icon = { Pos = { 0, 0, -12 }, Size = { 0.03, 0.04 }, Color = { 0.1, 0.15, 0.2, 0.85 }, States = Ring },

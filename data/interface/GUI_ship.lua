@@ -3,10 +3,10 @@
 -- planes, troop boats or plane mounts with its icon, the torpedo counter and the formation relation.
 local Square = { { Texture = "common/white" } }
 
--- Ten digit frames (0 to 9), drawn as plain marks until the font's digit pictures exist.
+-- Ten digit frames (0 to 9).
 local Digits = {}
 for digit = 0, 9 do
-	Digits[digit + 1] = { Texture = "common/white" }
+	Digits[digit + 1] = { Texture = "common/digit_" .. digit }
 end
 
 local function Digit(x, y)
@@ -54,7 +54,7 @@ GuiScreen = {
 		Size = { 0.03, 0.04 },
 		WideScreenAlign = "Right",
 		Visible = false,
-		States = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } },
+		States = { { Texture = "common/plane" }, { Texture = "common/boat" }, { Texture = "common/mount" } },
 	},
 	ship_recon_num1_Icon = Digit(0.794, 0.805),
 	ship_recon_num2_Icon = Digit(0.812, 0.805),
@@ -64,7 +64,7 @@ GuiScreen = {
 		WideScreenAlign = "Right",
 		Color = { 0.8, 0.8, 0.8, 1 },
 		Visible = false,
-		States = Square,
+		States = { { Texture = "common/torpedo" } },
 	},
 	ship_torpedo_num1_Icon = Digit(0.794, 0.865),
 	ship_torpedo_num2_Icon = Digit(0.812, 0.865),
@@ -74,6 +74,6 @@ GuiScreen = {
 		Size = { 0.03, 0.04 },
 		WideScreenAlign = "Right",
 		Visible = false,
-		States = { { Texture = "common/white" }, { Texture = "common/circle" } },
+		States = { { Texture = "common/leader" }, { Texture = "common/follower" } },
 	},
 }

@@ -7,10 +7,7 @@ local Ring = { { Texture = "common/circle" } }
 local Centre = { 0.5, 0.5 }
 
 -- The class and slot pictures by frame (frame 3: an empty position).
-local ClassFrames = {}
-for frame = 0, 33 do
-	ClassFrames[frame + 1] = { Texture = frame == 3 and "common/transparent" or "common/white" }
-end
+local ClassFrames = ClassIconStates()
 
 local Arc = {
 	Pos = { 0, 0, -4 },

@@ -4,10 +4,7 @@
 local Square = { { Texture = "common/white" } }
 
 -- The class pictures by frame (frame 3: nothing to show).
-local ClassFrames = {}
-for frame = 0, 33 do
-	ClassFrames[frame + 1] = { Texture = frame == 3 and "common/transparent" or "common/white" }
-end
+local ClassFrames = ClassIconStates()
 
 GuiScreen = {
 	Priority = 500,
@@ -29,7 +26,7 @@ GuiScreen = {
 		WideScreenAlign = "Left",
 		Color = { 0.25, 0.45, 1, 1 },
 		Visible = false,
-		States = Square,
+		States = { { Texture = "common/flag" } },
 	},
 	FlagJP_Icon = {
 		Pos = { 0.03, 0.905, -20 },
@@ -37,7 +34,7 @@ GuiScreen = {
 		WideScreenAlign = "Left",
 		Color = { 1, 0.2, 0.15, 1 },
 		Visible = false,
-		States = Square,
+		States = { { Texture = "common/flag" } },
 	},
 	unit_HP_track_Icon = {
 		Pos = { 0.072, 0.911, -10 },
@@ -68,10 +65,10 @@ GuiScreen = {
 		Color = { 1, 1, 1, 0.9 },
 		States = {
 			{ Texture = "common/transparent" },
-			{ Texture = "common/white" },
-			{ Texture = "common/white" },
-			{ Texture = "common/white" },
-			{ Texture = "common/white" },
+			{ Texture = "common/order_move" },
+			{ Texture = "common/order_cruise" },
+			{ Texture = "common/order_attack" },
+			{ Texture = "common/order_land" },
 		},
 	},
 	-- Frames: the support manager's class icons; 0 a command building, 3 nothing to show.

@@ -111,3 +111,21 @@ function ScrollSlider(x, y, height)
 		scroll_down_Icon = { Pos = { -0.002, height + 0.005, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 	}
 end
+
+-- The class pictures by frame, as the unit panel, the map's popups and the support manager number
+-- them: 0 a command building (its flag), the ships' frames a hull, the planes' frames a plane, 32 a
+-- lost slot (nothing), 33 a plane landing; frame 3 (no class) shows `empty` (clear by default).
+function ClassIconStates(empty)
+	local planes = { [14] = true, [15] = true, [16] = true, [17] = true, [18] = true, [19] = true, [20] = true }
+	local states = {}
+	for frame = 0, 33 do
+		local texture = "common/boat"
+		if frame == 0 then texture = "common/flag"
+		elseif frame == 3 then texture = empty or "common/transparent"
+		elseif planes[frame] then texture = "common/plane"
+		elseif frame == 32 then texture = "common/transparent"
+		elseif frame == 33 then texture = "common/order_land" end
+		states[frame + 1] = { Texture = texture }
+	end
+	return states
+end

@@ -27,7 +27,8 @@ GuiScreen = {
 	dialog_BG_FrameBox = {
 		Pos = { 0.18, 0.35, -5 },
 		Size = { 0.64, 0.3 },
-		Color = { 0.12, 0.18, 0.3, 0.94 },
+		-- Opaque: the menu under the box must not show through its text.
+		Color = { 0.12, 0.18, 0.3, 1 },
 		HasTexture = true,
 		FrameSizesX = { 0.0167, 0.0167 },
 		FrameSizesY = { 0.0222, 0.0222 },

@@ -11,6 +11,7 @@
 #include "script/ScriptValue.h"
 
 #include <algorithm>
+#include <cmath>
 
 DEFINE_CLASS_INFO(cGuiFrameBox, cGuiElement, "cGuiFrameBox")
 
@@ -193,10 +194,20 @@ bool cGuiFrameBox::NineSlice(const float rect[4], const float textureSize[2], co
     const float nh = textureSize[1] * dv;
     // A picture without size has no borders to cut.
     if (nw == 0.0f || nh == 0.0f) return false;
-    const float ul = du * bordersX[0] / nw;
-    const float ur = du * bordersX[1] / nw;
-    const float vt = dv * bordersY[0] / nh;
-    const float vb = dv * bordersY[1] / nh;
+    float ul = du * bordersX[0] / nw;
+    float ur = du * bordersX[1] / nw;
+    float vt = dv * bordersY[0] / nh;
+    float vb = dv * bordersY[1] / nh;
+    // Borders wider than the picture (a small atlas item under the default borders) would reach
+    // past the item into its neighbours: they share the picture in their ratio instead.
+    const auto fit = [](float& first, float& second, float whole) {
+        const float both = std::fabs(first + second);
+        if (both <= std::fabs(whole) || both == 0.0f) return;
+        first *= std::fabs(whole) / both;
+        second *= std::fabs(whole) / both;
+    };
+    fit(ul, ur, du);
+    fit(vt, vb, dv);
     const float um = du - ul - ur;
     const float vm = dv - vt - vb;
     const float k = 0.75f;

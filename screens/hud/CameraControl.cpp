@@ -108,8 +108,17 @@ void GICameraControl::SetViewMode(int32_t mode) {
 
 void GICameraControl::Update(float dt) {
     // The unit screens run the zoom input in their camera step; without one the screen pass does.
-    if (!stepped) HandleZoomInput(dt);
+    if (!stepped && TakeInputFrame()) HandleZoomInput(dt);
     stepped = false;
+}
+
+bool GICameraControl::TakeInputFrame() {
+    const cInputActionMap* map = cInputActionMap::Instance();
+    if (!map) return true;
+    if (inputFrameTaken && inputFrameRead == map->UpdateCount()) return false;
+    inputFrameTaken = true;
+    inputFrameRead = map->UpdateCount();
+    return true;
 }
 
 void GICameraControl::HandleZoomInput(float dt) {
@@ -240,8 +249,10 @@ MObjectCamera* GICameraControl::Camera() const {
 }
 
 void GICameraControl::Step(float dt) {
-    HandleZoomInput(dt);
-    TurnView(dt);
+    if (TakeInputFrame()) {
+        HandleZoomInput(dt);
+        TurnView(dt);
+    }
     stepped = true;
     MObjectCamera* camera = Camera();
     if (!camera) return;

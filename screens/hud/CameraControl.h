@@ -89,7 +89,9 @@ public:
     bool IsRecentring() const { return recentring; }
 
     // The per-frame step of the unit screens: the zoom input, the view turned, then the camera's
-    // pitch and distance stay in its limits.
+    // pitch and distance stay in its limits. Two unit screens may step it in one frame (the bridge
+    // and the orbit view): the frame's input is read by the first only, so that one press of the
+    // view key toggles the binoculars once and the pointer turns the view once.
     void Step(float dt);
     // The view turned by one frame of the pointer and action 117 (see StepTurnView).
     void TurnView(float dt);
@@ -111,6 +113,8 @@ protected:
 
 private:
     void ShowOverlay(bool on);
+    // True once per input update (always without an input map): whether this call reads input.
+    bool TakeInputFrame();
     // The controlled ship hides its fire effects while its view is zoomed.
     void TellControlledShip() const;
     void StepZoomState(bool viewPressed, float zoomAxis, float dt);
@@ -133,6 +137,9 @@ private:
     float storedNearDistance = 0.0f;
     // A unit screen ran the camera step since the last screen pass.
     bool stepped = false;
+    // The input update whose input the screen read last.
+    uint32_t inputFrameRead = 0;
+    bool inputFrameTaken = false;
     bool recentring = false;
     // View angles for the next linked unit, while restoreAngles is set.
     float savedYaw = 0.0f;

@@ -48,8 +48,14 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
         EXPECT_TRUE(Sea(map.AtGui(x, y))) << x << ", " << y;
     // The pointer sits on the cursor in the middle, the hovered escort's popup frame below and to the
     // right of it (corner 0), darker than the sea.
-    const uint32_t pointer = map.AtGui(0.505f, 0.505f);
-    EXPECT_GT(R(pointer), 150) << "the pointer";
+    // The pointer: white below and to the right of its tip on the cursor.
+    int32_t white = 0;
+    for (int32_t y = 0; y < map.height / 50; ++y)
+        for (int32_t x = 0; x < map.width / 60; ++x) {
+            const uint32_t p = map.At(map.width / 2 + x, map.height / 2 + y);
+            if (R(p) > 200 && G(p) > 200 && B(p) > 200) ++white;
+        }
+    EXPECT_GT(white, 10) << "the pointer";
     const uint32_t popup = map.AtGui(0.6f, 0.57f);
     EXPECT_FALSE(Sea(popup));
     EXPECT_LT(B(popup), 80) << "the popup frame";
@@ -98,7 +104,8 @@ TEST(MapCaptureTest, TheIslandShowsAtTheWidestLevelAndFillsTheViewAtTheClosest) 
                                         "150 keyboard 50 1\n151 keyboard 50 0\n165 mouse 10 1\n175 mouse 10 1\n");
     ASSERT_EQ(run.Result().status, 0) << run.Result().errors;
     size_t opened = 0;
-    while (opened < run.Frames().size() && !Sea(demo_capture::Read(run.Frames()[opened]).AtGui(0.8f, 0.2f)))
+    // Looked for below the hint box at the upper right, which covers the sea above 0.25.
+    while (opened < run.Frames().size() && !Sea(demo_capture::Read(run.Frames()[opened]).AtGui(0.8f, 0.32f)))
         ++opened;
     ASSERT_LT(opened + 40, run.Frames().size()) << "no frame of the map";
 
@@ -109,7 +116,7 @@ TEST(MapCaptureTest, TheIslandShowsAtTheWidestLevelAndFillsTheViewAtTheClosest) 
     EXPECT_GT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 1000);
     EXPECT_LT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 0.09f * 0.12f * wide.width * wide.height);
     EXPECT_EQ(LandIn(wide, 0.0f, 0.1f, 0.35f, 0.3f), 0) << "below the frame-rate text, sea";
-    for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.2f}, std::pair{0.25f, 0.75f}})
+    for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.32f}, std::pair{0.25f, 0.75f}})
         EXPECT_TRUE(Sea(wide.AtGui(x, y))) << x << ", " << y;
     EXPECT_LT(B(wide.AtGui(0.6f, 0.57f)), 80) << "the popup frame";
 

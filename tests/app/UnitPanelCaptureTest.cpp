@@ -75,8 +75,12 @@ TEST(UnitPanelCaptureTest, TheEscortsPanelShowsItsNameFlagHealthAndWeaponText) {
     EXPECT_FALSE(Track(picture.AtGui(0.262f, row))) << "the healthy bar reaches past 0.26";
     EXPECT_FALSE(Track(picture.AtGui(0.285f, row))) << "the track ends with the bar";
 
-    // The flag of party 0, the escort's side, left of the bars; the other side's flag is hidden.
-    EXPECT_GT(Count(picture, 0.032f, 0.907f, 0.064f, 0.939f, OwnFlag), 0.9 * 0.032 * 0.032 * w * picture.height);
+    // The flag of party 0, the escort's side, left of the bars (a flag on its pole, not a filled
+    // square: about a third of its box); the other side's flag is hidden.
+    const double flagBox = 0.036 * 0.036 * w * picture.height;
+    const int flag = Count(picture, 0.03f, 0.905f, 0.066f, 0.941f, OwnFlag);
+    EXPECT_GT(flag, 0.2 * flagBox);
+    EXPECT_LT(flag, 0.6 * flagBox);
     // The unit's name in white above the bars, the weapon text in cyan above the name.
     EXPECT_GT(Count(picture, 0.03f, 0.85f, 0.33f, 0.89f, NameText), 20);
     EXPECT_GT(Count(picture, 0.024f, 0.805f, 0.38f, 0.845f, WeaponText), 20);

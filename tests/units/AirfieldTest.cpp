@@ -473,9 +473,9 @@ TEST_F(AirfieldTest, BuildingsStandOnTheClassDamageSectionsAndJoinTheAirfield) {
 // The airfield as others see it: its name, heading, position and what attackers aim at.
 TEST_F(AirfieldTest, OthersSeeTheHangarsAsTheAirfieldsPlaceAndTargets) {
     MAirfield* field = PlaceWithHangars();
-    EXPECT_STREQ(field->GetGuiName(), "Field");
-    field->SetName("");
-    EXPECT_STREQ(field->GetGuiName(), "units.airfield") << "unnamed: the class's name";
+    EXPECT_STREQ(field->GetGuiName(), "units.airfield") << "the class's name, not the scene's entity name";
+    field->SetGuiName(cString("North field"), 0);
+    EXPECT_STREQ(field->GetGuiName(), "North field") << "a given display name comes first";
 
     cVector3 at;
     field->GetWorldPositionCopy(at);

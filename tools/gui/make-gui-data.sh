@@ -15,6 +15,8 @@ mkdir -p "$data/interface/textures/common" "$data/data/interface/textures"
 "$build/tools/mktex" guiatlas 128 128 "$data/interface/textures/common.tga"
 "$build/tools/mktex" white 8 8 "$data/data/interface/textures/whiteGui.tga"
 "$build/tools/mktex" clear 8 8 "$data/interface/textures/common/transparent.tga"
+# What the binoculars leave of the view.
+"$build/tools/mktex" binoculars 128 64 "$data/interface/textures/common/binoculars.tga"
 # The achievements' cards lie on it.
 "$build/tools/mktex" white 8 8 "$data/interface/textures/common/whiteGui.tga"
 "$build/tools/mktex" white 8 8 "$data/fonts/white.tga"
@@ -25,9 +27,9 @@ mkdir -p "$data/interface/textures/frontend" "$data/interface/textures/missions"
 # The support manager's class pictures and demo01's radar shot, which its minimap cuts to the
 # scene's map area.
 mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/radarshots"
-"$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/fighter.tga"
-"$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
-"$build/tools/mktex" gradient 64 64 "$data/interface/textures/gui/units/destroyer.tga"
+"$build/tools/mktex" pictogram_plane 64 64 "$data/interface/textures/gui/units/fighter.tga"
+"$build/tools/mktex" pictogram_torpedoplane 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
+"$build/tools/mktex" pictogram_boat 64 64 "$data/interface/textures/gui/units/destroyer.tga"
 # The lobby's and the order of battle's picture for "no unit".
 mkdir -p "$data/interface/textures/fe/lobby"
 "$build/tools/mktex" checker 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"

@@ -362,26 +362,139 @@ uint32_t LockPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     return body || shackle ? 0xFFFFFFFFu : 0x00FFFFFFu;
 }
 
-// The mouse pointer: an arrow head with its tip at the top left and a short tail, dark edged so that
-// it reads on white and dark panels alike; white, or yellow over an element that takes the mouse.
-uint32_t PointerPixel(bool active, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
-    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-    // Signed distances inside the head's three edges (tip A (0.06, 0.06), B (0.06, 0.8), C (0.6,
-    // 0.6)) and inside the tail, a band from the head's middle down along the line from the tip
-    // towards the middle of B and C.
-    const float du = u - 0.06f, dv = v - 0.06f;
-    const float ab = du;
-    const float ac = 0.7071f * (dv - du);
-    const float bc = -(0.9378f * (v - 0.8f) + 0.3473f * du);
-    const float head = std::min({ab, ac, bc});
-    const float along = 0.389f * du + 0.921f * dv;
-    const float across = std::fabs(0.921f * du - 0.389f * dv);
-    const float tail = std::min({0.09f - across, along - 0.5f, 1.0f - along});
-    const float inside = std::max(head, tail);
-    if (inside < 0.0f) return 0x00FFFFFFu;
-    if (inside < 0.07f) return 0xFF101820u;
-    return active ? 0xFFFFD84Cu : 0xFFFFFFFFu;
+// The mouse pointer: an arrow pointing up and left with a tail, white with a black rim on clear
+// ground; the active one (over something that takes the mouse) has a wider rim, so that it reads
+// as pressed in any tint.
+bool InsidePolygon(const float (*corners)[2], size_t count, float u, float v) {
+    bool inside = false;
+    for (size_t i = 0, j = count - 1; i < count; j = i++) {
+        const float ui = corners[i][0], vi = corners[i][1], uj = corners[j][0], vj = corners[j][1];
+        if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui) inside = !inside;
+    }
+    return inside;
+}
+
+bool InsidePointerArrow(float u, float v) {
+    // The outline, clockwise from the tip.
+    static constexpr float kOutline[][2] = {{0.1f, 0.04f},  {0.78f, 0.6f},  {0.5f, 0.62f}, {0.68f, 0.92f},
+                                            {0.54f, 0.98f}, {0.37f, 0.68f}, {0.1f, 0.86f}};
+    return InsidePolygon(kOutline, sizeof kOutline / sizeof kOutline[0], u, v);
+}
+
+uint32_t PointerPixel(uint32_t x, uint32_t y, uint32_t size, bool active) {
+    const float cell = static_cast<float>(size);
+    const auto at = [cell](float px, float py) { return InsidePointerArrow((px + 0.5f) / cell, (py + 0.5f) / cell); };
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (!at(fx, fy)) return 0x00FFFFFFu;
+    const float rim = active ? 2.0f : 1.0f;
+    const bool edge = !at(fx - rim, fy) || !at(fx + rim, fy) || !at(fx, fy - rim) || !at(fx, fy + rim);
+    return edge ? 0xFF000000u : 0xFFFFFFFFu;
+}
+
+// A white disc filling its square, its rim smoothed over about a texel, on clear ground.
+uint32_t DiscPixel(uint32_t x, uint32_t y, uint32_t size) {
+    const float half = static_cast<float>(size) * 0.5f;
+    const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+    const float coverage = std::clamp(half - 0.5f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+    return (static_cast<uint32_t>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+}
+
+// The HUD's digits, 0 to 9, in cells of 3 by 5 blocks.
+constexpr uint16_t kDigitRows[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+// A digit, white on clear ground: five rows of blocks down the cell inside a margin of a sixteenth
+// (the atlas item's inset), three blocks centred across it.
+bool InsideDigit(int32_t digit, float u, float v) {
+    const float block = 0.175f;
+    const int32_t column = static_cast<int32_t>(std::floor((u - (0.5f - 1.5f * block)) / block));
+    const int32_t row = static_cast<int32_t>(std::floor((v - 0.0625f) / block));
+    if (column < 0 || column > 2 || row < 0 || row > 4) return false;
+    return (kDigitRows[digit][row] >> (2 - column)) & 1;
+}
+
+// The HUD's pictograms, white on clear ground (their icons tint them), each a few plain shapes in
+// the unit square (u across, v down).
+enum class ePictogram { kTorpedo, kPlane, kBoat, kFlag, kAttack, kMove, kLeader, kFollower, kCruise, kLand, kMount };
+
+bool InsidePictogram(ePictogram kind, float u, float v) {
+    const auto box = [&](float u0, float v0, float u1, float v1) { return u >= u0 && u <= u1 && v >= v0 && v <= v1; };
+    const auto ring = [&](float cu, float cv, float r0, float r1) {
+        const float r = std::hypot(u - cu, v - cv);
+        return r >= r0 && r <= r1;
+    };
+    const auto disc = [&](float cu, float cv, float r) { return std::hypot(u - cu, v - cv) <= r; };
+    // A triangle pointing along +v (down) or -v, its point at pv, its base at bv, half as wide as hw.
+    const auto head = [&](float cu, float pv, float bv, float hw) {
+        const float t = (v - bv) / (pv - bv);
+        return t >= 0.0f && t <= 1.0f && std::fabs(u - cu) <= hw * (1.0f - t);
+    };
+    switch (kind) {
+    case ePictogram::kTorpedo:
+        // A long body with a round nose, a tail fin across.
+        return box(0.12f, 0.44f, 0.78f, 0.56f) || disc(0.78f, 0.5f, 0.06f) || box(0.08f, 0.34f, 0.14f, 0.66f);
+    case ePictogram::kPlane:
+        // Seen from above, nose up: fuselage, wings and tail plane.
+        return box(0.45f, 0.1f, 0.55f, 0.9f) || box(0.08f, 0.36f, 0.92f, 0.48f) || box(0.3f, 0.76f, 0.7f, 0.84f);
+    case ePictogram::kBoat: {
+        // A hull seen from the side, narrowing to its keel, and a low cabin.
+        const float t = (v - 0.5f) / 0.25f;
+        return (t >= 0.0f && t <= 1.0f && u >= 0.08f + 0.12f * t && u <= 0.92f - 0.2f * t) ||
+               box(0.35f, 0.32f, 0.62f, 0.5f);
+    }
+    case ePictogram::kFlag:
+        // A pole with a flag at its top.
+        return box(0.18f, 0.08f, 0.26f, 0.92f) || box(0.26f, 0.12f, 0.86f, 0.5f);
+    case ePictogram::kAttack:
+        // A sight: a ring and its four ticks.
+        return ring(0.5f, 0.5f, 0.25f, 0.33f) || (box(0.46f, 0.05f, 0.54f, 0.95f) && !box(0.0f, 0.36f, 1.0f, 0.64f)) ||
+               (box(0.05f, 0.46f, 0.95f, 0.54f) && !box(0.36f, 0.0f, 0.64f, 1.0f));
+    case ePictogram::kMove:
+        // An arrow pointing up.
+        return box(0.42f, 0.45f, 0.58f, 0.92f) || head(0.5f, 0.08f, 0.5f, 0.36f);
+    case ePictogram::kLeader: {
+        // A five-pointed star: ten corners, the points and the notches between them.
+        float corners[10][2];
+        for (int32_t i = 0; i < 10; ++i) {
+            const float a = static_cast<float>(i) * 3.14159265f / 5.0f;
+            const float r = i % 2 == 0 ? 0.46f : 0.19f;
+            corners[i][0] = 0.5f + r * std::sin(a);
+            corners[i][1] = 0.54f - r * std::cos(a);
+        }
+        return InsidePolygon(corners, 10, u, v);
+    }
+    case ePictogram::kFollower:
+        // Two chevrons behind each other.
+        return (head(0.5f, 0.12f, 0.5f, 0.4f) && !head(0.5f, 0.3f, 0.68f, 0.4f)) ||
+               (head(0.5f, 0.5f, 0.88f, 0.4f) && !head(0.5f, 0.68f, 1.06f, 0.4f));
+    case ePictogram::kCruise:
+        // A ring with an arrow head on it: round and round.
+        return (ring(0.5f, 0.5f, 0.26f, 0.36f) && !(u > 0.5f && v < 0.5f)) || head(0.5f, 0.31f, 0.06f, 0.0f) ||
+               (u >= 0.5f && u <= 0.78f && std::fabs(v - 0.19f) <= 0.13f * (u - 0.5f) / 0.28f);
+    case ePictogram::kLand:
+        // An arrow down onto a line.
+        return box(0.42f, 0.08f, 0.58f, 0.45f) || head(0.5f, 0.76f, 0.4f, 0.32f) || box(0.1f, 0.82f, 0.9f, 0.9f);
+    case ePictogram::kMount:
+        // A plane over its catapult's rail.
+        return box(0.46f, 0.1f, 0.54f, 0.62f) || box(0.14f, 0.3f, 0.86f, 0.4f) || box(0.34f, 0.54f, 0.66f, 0.6f) ||
+               box(0.08f, 0.78f, 0.92f, 0.86f);
+    }
+    return false;
+}
+
+// A shape's coverage of a texel from four by four samples, as a white texel's alpha.
+template <typename Inside>
+uint32_t Coverage(uint32_t x, uint32_t y, uint32_t size, Inside inside) {
+    int32_t hits = 0;
+    for (int32_t sy = 0; sy < 4; ++sy)
+        for (int32_t sx = 0; sx < 4; ++sx) {
+            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f) / static_cast<float>(size);
+            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f) / static_cast<float>(size);
+            if (inside(u, v)) ++hits;
+        }
+    return (static_cast<uint32_t>(hits * 255 / 16) << 24) | 0x00FFFFFFu;
 }
 
 // A rank's insignia, white on clear ground (tinted by its icon): one to four chevrons pointing up,
@@ -405,20 +518,53 @@ uint32_t RankPixel(uint32_t grade, uint32_t x, uint32_t y, uint32_t width, uint3
     return 0x00FFFFFFu;
 }
 
-// The GUI's common atlas, in cells of an eighth of its size: white everywhere (the frame, the
-// circle and the plain white that most icons tint) except the top row's first two cells, the
-// mouse pointer and its active state, the four arrow cells of the
-// top row's middle (columns 2 to 5: up, down, left, right), each a white arrow head on clear ground
-// with a margin, so that a scroll or page arrow reads as an arrow in any tint, the second row's
-// first two cells, an award's medal and a padlock, and the seventh row's first five, the rank
-// insignia.
+// The GUI's common atlas, in cells of an eighth of its size. White where the plain white that most
+// icons tint lies (the top right two by two cells) and the frame (two by two cells from row 2,
+// column 0); the mouse pointer and its active state in the top row's first two cells; the four
+// arrow heads of the top row's middle (columns 2 to 5: up, down, left, right), white on clear
+// ground with a margin, so that a scroll or page arrow reads as an arrow in any tint; an award's
+// medal and a padlock at the start of row 1; the disc of four by four cells at the right (columns
+// 4 to 7, rows 2 to 5) that round marks and dials take, and a ring of two by two cells (columns 2
+// and 3, rows 2 and 3) for highlights and range marks; the digits 0 to 7 along row 6 and 8, 9 at
+// the start of row 7; the HUD's pictograms in the cells named below; and the rank insignia, grades 1
+// to 4 along row 5's first four cells and the fifth in row 4, column 1. Cells no item names are
+// white in rows 0 to 5 and clear below.
 uint32_t GuiAtlasPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     const uint32_t cellW = std::max(width / 8, 1u), cellH = std::max(height / 8, 1u);
     const uint32_t column = x / cellW, row = y / cellH;
+    const uint32_t inX = x % cellW, inY = y % cellH;
+    if (row >= 6) {
+        const int32_t index = static_cast<int32_t>((row - 6) * 8 + column);
+        if (index < 10)
+            return Coverage(inX, inY, cellW, [index](float u, float v) { return InsideDigit(index, u, v); });
+    }
+    static constexpr struct {
+        uint32_t row, column;
+        ePictogram kind;
+    } kPictograms[] = {
+        {1, 2, ePictogram::kTorpedo}, {1, 3, ePictogram::kPlane},  {1, 4, ePictogram::kBoat},
+        {1, 5, ePictogram::kFlag},    {7, 2, ePictogram::kCruise}, {7, 3, ePictogram::kLand},
+        {7, 4, ePictogram::kMount},   {7, 5, ePictogram::kAttack}, {7, 6, ePictogram::kMove},
+        {7, 7, ePictogram::kLeader},  {4, 0, ePictogram::kFollower},
+    };
+    for (const auto& p : kPictograms)
+        if (p.row == row && p.column == column)
+            return Coverage(inX, inY, cellW, [kind = p.kind](float u, float v) { return InsidePictogram(kind, u, v); });
+    if (row >= 6) return 0x00FFFFFFu;
+    if (row == 0 && column < 2) return PointerPixel(x % cellW, y % cellH, cellW, column == 1);
+    if (row >= 2 && row <= 5 && column >= 4) return DiscPixel(x - 4 * cellW, y - 2 * cellH, 4 * cellW);
+    if (row >= 2 && row <= 3 && column >= 2 && column <= 3) {
+        // The ring: the disc less a disc of 0.8 of its radius.
+        const uint32_t size = 2 * cellW, rx = x - 2 * cellW, ry = y - 2 * cellH;
+        const float half = static_cast<float>(size) * 0.5f;
+        const float r = std::hypot(static_cast<float>(rx) + 0.5f - half, static_cast<float>(ry) + 0.5f - half);
+        const float coverage = std::clamp(std::min(half - r, r - 0.8f * half) + 0.5f, 0.0f, 1.0f);
+        return (static_cast<uint32_t>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+    }
+    if (row == 5 && column < 4) return RankPixel(column + 1, inX, inY, cellW, cellH);
+    if (row == 4 && column == 1) return RankPixel(5, inX, inY, cellW, cellH);
     if (row == 1 && column == 0) return MedalPixel(x % cellW, y % cellH, cellW, cellH);
     if (row == 1 && column == 1) return LockPixel(x % cellW, y % cellH, cellW, cellH);
-    if (row == 6 && column < 5) return RankPixel(column + 1, x % cellW, y % cellH, cellW, cellH);
-    if (row == 0 && column < 2) return PointerPixel(column == 1, x % cellW, y % cellH, cellW, cellH);
     if (row != 0 || column < 2 || column > 5) return 0xFFFFFFFFu;
     // u across the head from its base (0) to its point (1), w along the base (-1 to 1).
     const float cx = (static_cast<float>(x % cellW) + 0.5f) / static_cast<float>(cellW);
@@ -504,6 +650,19 @@ uint32_t IslandRadarPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     return line ? mix(sea, 0xFF5A86A8u, 0.45f) : sea;
 }
 
+// The binoculars' mask over the whole screen: black, clear inside two overlapping round fields of
+// view side by side, their rims smoothed. Worked out for a 16:9 screen, so that the fields stay
+// round on one whatever the picture's own shape.
+uint32_t BinocularsPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    constexpr float kAspect = 16.0f / 9.0f;
+    constexpr float kCentre = 0.3f, kRadius = 0.46f, kSoft = 0.03f;
+    const float sx = ((static_cast<float>(x) + 0.5f) / static_cast<float>(width) - 0.5f) * kAspect;
+    const float sy = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) - 0.5f;
+    const float left = std::hypot(sx + kCentre, sy), right = std::hypot(sx - kCentre, sy);
+    const float outside = std::clamp((std::min(left, right) - kRadius) / kSoft + 0.5f, 0.0f, 1.0f);
+    return static_cast<uint32_t>(std::lround(outside * 255.0f)) << 24;
+}
+
 } // namespace
 
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
@@ -544,6 +703,20 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = PaintPixel(name, x, y, width, height);
             } else if (name == "guiatlas") {
                 p = GuiAtlasPixel(x, y, width, height);
+            } else if (name == "binoculars") {
+                p = BinocularsPixel(x, y, width, height);
+            } else if (name == "pictogram_plane" || name == "pictogram_boat" || name == "pictogram_torpedoplane") {
+                // The support manager's class pictures: the HUD's pictograms drawn large, light
+                // grey on a dark ground, the torpedo plane's with its torpedo under it.
+                const uint32_t size = std::min(width, height);
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                const bool boat = name == "pictogram_boat";
+                const bool torpedo = name == "pictogram_torpedoplane";
+                const bool lit = boat ? InsidePictogram(ePictogram::kBoat, u, v)
+                                      : InsidePictogram(ePictogram::kPlane, u, torpedo ? v + 0.12f : v) ||
+                                            (torpedo && InsidePictogram(ePictogram::kTorpedo, u, (v - 0.86f) * 4.0f + 0.5f));
+                p = lit ? 0xFFD8DCE0u : 0xFF1C2430u;
             } else if (name.compare(0, 6, "chart_") == 0 &&
                        (name == "chart_escort" || name == "chart_siege" || name == "chart_competitive" ||
                         name == "chart_duel" || name == "chart_island" || name == "chart_any")) {

@@ -18,7 +18,9 @@ struct sPicture {
 // white squares of 4 pixels), "gradient" (red across, green down, alpha from opaque to clear down), "bush" (a green
 // bush on a clear ground), "bushnormal" (the flat normal over the bush's shape), the islands' ground "sand", "grass",
 // "rock" and their blend noise "groundnoise" (tileable, tools/texture/GroundPatterns.h), the sky's "sky_a", "sky_b" and
-// "sky_c", "puff", "raindrop", "waterdrop", "lightning" or "bolt", the front end's "frontend" (a dusk sea), the paints of tools/texture/PaintPatterns.h; an empty picture for any other name or a zero size.
+// "sky_c", "puff", "raindrop", "waterdrop", "lightning" or "bolt", the front end's "frontend" (a dusk sea), the
+// binoculars' mask "binoculars" (black round two clear fields, for a 16:9 screen), the support
+// manager's class pictures "pictogram_plane", "pictogram_torpedoplane" and "pictogram_boat", the paints of tools/texture/PaintPatterns.h; an empty picture for any other name or a zero size.
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height);
 // The six faces (size x size, Direct3D's face order) of the sky of "sky_a" and "sky_b" as seen
 // from the centre of the skybox: the sea's reflection cube map.

@@ -196,6 +196,22 @@ TEST_F(GuiElementsTest, FrameBoxesCutNineParts) {
     const float borders[2] = {0.05f, 0.05f};
     const float quad[2] = {0.5f, 0.5f};
     EXPECT_FALSE(cGuiFrameBox::NineSlice(rect, noSize, borders, borders, quad, out));
+
+    // A 32 x 32 atlas item (the top right quarter's corner of a 128 x 128 atlas) under the default
+    // borders, 56 pixels each: the borders share its 32 pixels, 16 each, and nothing reaches past it.
+    const float item[4] = {0.75f, 0.0f, 1.0f, 0.25f};
+    const float atlasSize[2] = {128.0f / 960.0f, 128.0f / 720.0f};
+    const float bordersX[2] = {cGuiFrameBox::kDefaultFrameX, cGuiFrameBox::kDefaultFrameX};
+    const float bordersY[2] = {cGuiFrameBox::kDefaultFrameY, cGuiFrameBox::kDefaultFrameY};
+    ASSERT_TRUE(cGuiFrameBox::NineSlice(item, atlasSize, bordersX, bordersY, quad, out));
+    for (const sGuiVertex& vertex : out) {
+        EXPECT_GE(vertex.u, 0.75f - 1e-6f);
+        EXPECT_LE(vertex.u, 1.0f + 1e-6f);
+        EXPECT_GE(vertex.v, -1e-6f);
+        EXPECT_LE(vertex.v, 0.25f + 1e-6f);
+    }
+    EXPECT_NEAR(out[2].u, 0.875f, 1e-5f) << "the top-left corner ends half way across";
+    EXPECT_NEAR(out[2].v, 0.125f, 1e-5f);
 }
 
 TEST_F(GuiElementsTest, ButtonsColourATextLabelOnly) {

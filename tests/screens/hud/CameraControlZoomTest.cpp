@@ -332,6 +332,48 @@ TEST_F(CameraControlViewTest, StoredAnglesGoToTheNextLinkedUnitOnlyAndADeletedUn
     control.Step(kDt);
 }
 
+TEST_F(CameraControlViewTest, TwoScreensSteppingInOneFrameReadItsPressAndPointerOnce) {
+    // The bridge and the orbit view both step the control in one frame; at a few frames a second a
+    // held press spans whole frames.
+    cInputActionMap* input = GetInputManager();
+    ASSERT_TRUE(input->DefineAction(GICameraControl::kViewAction, {-1}, false));
+    control.Show();
+    const auto frame = [&](bool press) {
+        input->Update(kDt);
+        if (press) input->InjectActionPress(GICameraControl::kViewAction, 1.0f, cString());
+        control.Step(kDt);
+        control.Step(kDt);
+        control.Update(kDt);
+    };
+    frame(true);
+    EXPECT_TRUE(control.IsBinocularView());
+    EXPECT_FLOAT_EQ(control.ZoomTarget(), 0.25f) << "a second read would send the zoom back";
+    EXPECT_FLOAT_EQ(control.Zoom(), 0.925f) << "one frame of travel, not two";
+    for (int i = 0; i < 12; ++i)
+        frame(false);
+    EXPECT_FLOAT_EQ(control.Zoom(), 0.25f);
+    frame(true);
+    EXPECT_FALSE(control.IsBinocularView()) << "down, and not up again in the same frame";
+    frame(false);
+    EXPECT_FALSE(control.IsBinocularView());
+    // Without a second screen the control's own pass reads the press.
+    input->Update(kDt);
+    input->InjectActionPress(GICameraControl::kViewAction, 1.0f, cString());
+    control.Update(kDt);
+    EXPECT_TRUE(control.IsBinocularView());
+    for (int i = 0; i < 12; ++i) {
+        input->Update(kDt);
+        control.Update(kDt);
+    }
+    // The pass before a unit screen's step: the step does not read the press again.
+    input->Update(kDt);
+    input->InjectActionPress(GICameraControl::kViewAction, 1.0f, cString());
+    control.Update(kDt);
+    control.Step(kDt);
+    EXPECT_FALSE(control.IsBinocularView());
+    control.Hide();
+}
+
 TEST(CameraControlHelpersTest, RemapLinearAndTheActiveTest) {
     const struct {
         float a, b, c, d, e, expected;

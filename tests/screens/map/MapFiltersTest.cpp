@@ -78,26 +78,26 @@ TEST_F(MapFiltersTest, TheItemsLieAlongThePanelWithTheFrameOnTheActiveFilterAndT
     const auto& widgets = map.FilterWidgets();
     for (cGuiElement* element : widgets)
         ASSERT_NE(element, nullptr);
-    // The panel at (0.3, 0.9, -5); items 0.06 wide, each 1.1 widths on from 0.0146 inside it.
+    // The panel at (0.39, 0.9, -5); items 0.034 wide, each 1.1 widths on from 0.0146 inside it.
     for (int32_t i = 0; i < 5; ++i) {
         const cVector3 at = widgets[static_cast<size_t>(i)]->GetAbsolutePosition();
-        EXPECT_NEAR(at.x, 0.3f + static_cast<float>(i) * 0.066f + 0.014583333f, 1e-5f) << i;
+        EXPECT_NEAR(at.x, 0.39f + static_cast<float>(i) * 0.0374f + 0.014583333f, 1e-5f) << i;
         EXPECT_NEAR(at.y, 0.9f + 0.013888889f, 1e-5f) << i;
         EXPECT_NEAR(at.z, -15.0f, 1e-4f) << i;
         EXPECT_EQ(Frame(widgets[static_cast<size_t>(i)]), i);
         EXPECT_TRUE(widgets[static_cast<size_t>(i)]->IsShown());
     }
     const cGuiElement* frame = widgets[5];
-    EXPECT_NEAR(frame->GetAbsolutePosition().x, 0.3f + 0.014583333f, 1e-5f);
+    EXPECT_NEAR(frame->GetAbsolutePosition().x, 0.39f + 0.014583333f, 1e-5f);
     EXPECT_NEAR(frame->GetAbsolutePosition().z, -6.0f, 1e-4f);
-    EXPECT_NEAR(frame->GetWidth(), 0.06f, 1e-5f) << "the frame takes the first item's size";
+    EXPECT_NEAR(frame->GetWidth(), 0.034f, 1e-5f) << "the frame takes the first item's size";
 
     // Three steps on, the frame stands on the fourth item; five come back to no filter.
     map.CycleFilter(20.0f);
     map.CycleFilter(20.0f);
     map.CycleFilter(20.0f);
     map.UpdateFilterPanel(20.5f);
-    EXPECT_NEAR(frame->GetAbsolutePosition().x, 0.3f + 3.0f * 0.066f + 0.014583333f, 1e-5f);
+    EXPECT_NEAR(frame->GetAbsolutePosition().x, 0.39f + 3.0f * 0.0374f + 0.014583333f, 1e-5f);
     map.CycleFilter(20.0f);
     map.CycleFilter(20.0f);
     EXPECT_EQ(map.FilterIndex(), 0);
