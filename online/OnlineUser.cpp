@@ -1,6 +1,7 @@
 #include "online/OnlineUser.h"
 
 #include "online/OnlineKeyboard.h"
+#include "online/VoiceDevices.h"
 
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -429,6 +430,7 @@ uint32_t cOnlineService::CreateVoiceEngine(cVoiceEngine** engine) {
     *engine = nullptr;
     if (voiceEngineAnswer != 0) return voiceEngineAnswer;
     voiceEngine = std::make_unique<cVoiceEngine>();
+    AttachVoiceDevices(*voiceEngine);
     *engine = voiceEngine.get();
     return kOnlineSuccess;
 }

@@ -1,6 +1,15 @@
 #include "online/VoiceEngine.h"
 
+#include "platform/voice/VoiceCapture.h"
+#include "platform/voice/VoiceDecoder.h"
+#include "platform/voice/VoiceEncoder.h"
+#include "platform/voice/VoicePlayback.h"
+
 #include <algorithm>
+#include <utility>
+
+cVoiceEngine::cVoiceEngine() = default;
+cVoiceEngine::~cVoiceEngine() = default;
 
 uint32_t cVoiceEngine::RegisterLocalTalker(int32_t userIndex) {
     if (userIndex < 0 || userIndex > 3 || (localTalkers.size() >= kMaxLocalTalkers && !localTalkers.count(userIndex)))
@@ -43,6 +52,7 @@ uint32_t cVoiceEngine::UnregisterRemoteTalker(uint64_t id) {
     auto it = std::find(remoteOrder.begin(), remoteOrder.end(), id);
     if (it == remoteOrder.end()) return kFail;
     remoteOrder.erase(it);
+    remoteVoices.erase(id);
     for (auto p = priorities.begin(); p != priorities.end();)
         p = p->first.first == id ? priorities.erase(p) : std::next(p);
     return kSuccess;
@@ -69,19 +79,73 @@ std::vector<uint64_t> cVoiceEngine::GetRemoteTalkers(int32_t max) const {
 }
 
 bool cVoiceEngine::IsLocalTalking(int32_t userIndex) const {
-    return localTalking && localTalkers.count(userIndex) != 0;
+    const bool talking = devices ? capture != nullptr && pushToTalk : localTalking;
+    return talking && localTalkers.count(userIndex) != 0;
 }
 
 bool cVoiceEngine::IsRemoteTalking(uint64_t id) const {
-    return talkingRemotes.count(id) != 0;
+    if (talkingRemotes.count(id) != 0) return true;
+    auto it = remoteVoices.find(id);
+    return it != remoteVoices.end() && it->second.lastFrameSeconds >= 0.0 &&
+           Now() - it->second.lastFrameSeconds <= kTalkingHoldSeconds;
 }
 
 bool cVoiceEngine::IsHeadsetPresent(int32_t userIndex) const {
-    return headset && userIndex == 0;
+    return (headset || capture != nullptr) && userIndex == 0;
+}
+
+void cVoiceEngine::AttachDevices(std::unique_ptr<platform::cVoiceCapture> newCapture, PlaybackFactory factory,
+                                 std::function<double()> newClock) {
+    devices = true;
+    capture = std::move(newCapture);
+    encoder = capture ? std::make_unique<platform::cVoiceEncoder>() : nullptr;
+    playbackFactory = std::move(factory);
+    clock = std::move(newClock);
+    pendingSamples.clear();
+    remoteVoices.clear();
+}
+
+void cVoiceEngine::CaptureFrames(int32_t maxBytes) {
+    if (!capture) return;
+    int16_t chunk[platform::kVoiceFrameSamples * 4];
+    for (int32_t reads = 0; reads < 64; ++reads) {
+        const int32_t count = capture->Read(chunk, static_cast<int32_t>(std::size(chunk)));
+        if (count <= 0) break;
+        pendingSamples.insert(pendingSamples.end(), chunk, chunk + count);
+    }
+    // Speech is sent only while the key is held; what came before the press is not kept.
+    if (!pushToTalk || !encoder || !encoder->IsValid()) {
+        pendingSamples.clear();
+        return;
+    }
+    if (static_cast<int32_t>(pendingSamples.size()) > kMaxPendingSamples)
+        pendingSamples.erase(pendingSamples.begin(),
+                             pendingSamples.end() - static_cast<std::ptrdiff_t>(kMaxPendingSamples));
+    size_t used = 0;
+    int32_t bytes = static_cast<int32_t>(captured.size());
+    uint8_t frame[platform::kVoiceFrameBytes];
+    while (pendingSamples.size() - used >= static_cast<size_t>(platform::kVoiceFrameSamples) &&
+           bytes + platform::kVoiceFrameBytes <= maxBytes) {
+        if (encoder->Encode(pendingSamples.data() + used, frame)) {
+            captured.insert(captured.end(), frame, frame + platform::kVoiceFrameBytes);
+            bytes += platform::kVoiceFrameBytes;
+        }
+        used += platform::kVoiceFrameSamples;
+    }
+    pendingSamples.erase(pendingSamples.begin(), pendingSamples.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 int32_t cVoiceEngine::GetLocalChatData(int32_t userIndex, uint8_t* buffer, int32_t size) {
     if (!buffer || size <= 0 || localTalkers.count(userIndex) == 0) return 0;
+    if (devices) {
+        // Whole coded frames only, so that every batch the session sends carries whole frames.
+        const int32_t wholeFrames = size / platform::kVoiceFrameBytes * platform::kVoiceFrameBytes;
+        CaptureFrames(wholeFrames);
+        const auto whole = static_cast<size_t>(std::min<int64_t>(wholeFrames, static_cast<int64_t>(captured.size())));
+        std::copy_n(captured.begin(), whole, buffer);
+        captured.erase(captured.begin(), captured.begin() + static_cast<std::ptrdiff_t>(whole));
+        return static_cast<int32_t>(whole);
+    }
     const auto whole = static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(captured.size())) / 10 * 10);
     std::copy_n(captured.begin(), whole, buffer);
     captured.erase(captured.begin(), captured.begin() + static_cast<std::ptrdiff_t>(whole));
@@ -90,6 +154,37 @@ int32_t cVoiceEngine::GetLocalChatData(int32_t userIndex, uint8_t* buffer, int32
 
 uint32_t cVoiceEngine::SubmitIncomingChatData(uint64_t id, const uint8_t* data, int32_t size) {
     if (!data || size <= 0) return kFail;
-    submitted.emplace_back(id, std::vector<uint8_t>(data, data + size));
+    if (!devices) {
+        submitted.emplace_back(id, std::vector<uint8_t>(data, data + size));
+        return kSuccess;
+    }
+    if (std::find(remoteOrder.begin(), remoteOrder.end(), id) == remoteOrder.end()) return kFail;
+    PlayFrames(id, data, size);
     return kSuccess;
+}
+
+void cVoiceEngine::PlayFrames(uint64_t id, const uint8_t* data, int32_t size) {
+    RemoteVoice& voice = remoteVoices[id];
+    if (!voice.decoder) voice.decoder = std::make_unique<platform::cVoiceDecoder>();
+    // A talker muted for the local player (priority -1) is neither decoded nor heard.
+    if (Priority(id, 0) < 0) {
+        voice.partial.clear();
+        return;
+    }
+    voice.partial.insert(voice.partial.end(), data, data + size);
+    size_t used = 0;
+    int16_t samples[platform::kVoiceFrameSamples];
+    while (voice.partial.size() - used >= static_cast<size_t>(platform::kVoiceFrameBytes)) {
+        const bool decoded = voice.decoder->Decode(voice.partial.data() + used, samples);
+        used += platform::kVoiceFrameBytes;
+        if (!decoded) {
+            // Out of step with the talker's frames (or damaged): start again at the next packet.
+            used = voice.partial.size();
+            break;
+        }
+        voice.lastFrameSeconds = Now();
+        if (!voice.playback && playbackFactory) voice.playback = playbackFactory(id);
+        if (voice.playback) voice.playback->Queue(samples, platform::kVoiceFrameSamples);
+    }
+    voice.partial.erase(voice.partial.begin(), voice.partial.begin() + static_cast<std::ptrdiff_t>(used));
 }

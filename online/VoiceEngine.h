@@ -1,15 +1,34 @@
 #pragma once
-// The local online service's voice engine: a null engine with the whole talker model (one local
-// talker, at most 16 remote talkers, their processing modes and playback priorities) and no
-// headset, no capture and no playback. Tests script it: a headset, a local talker who talks,
-// captured chat data and remote talkers reported talking; what was submitted is kept.
+// The local online service's voice engine: the whole talker model (one local talker, at most 16
+// remote talkers, their processing modes and playback priorities). Without devices it is a null
+// engine with no headset, capture or playback, which tests script: a headset, a local talker who
+// talks, captured chat data and remote talkers reported talking; what was submitted is kept.
+// With devices attached (AttachDevices) it is the real voice: the capture's speech, while the
+// push-to-talk key is held, coded into 40-byte frames (four 10-byte chat packets each), and each
+// remote talker's frames decoded onto a playback of its own, unless its priority mutes it.
+#include "platform/voice/VoiceFormat.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
+namespace platform {
+class cVoiceCapture;
+class cVoiceDecoder;
+class cVoiceEncoder;
+class cVoicePlayback;
+}  // namespace platform
+
 class cVoiceEngine {
 public:
+    cVoiceEngine();
+    ~cVoiceEngine();
+    cVoiceEngine(const cVoiceEngine&) = delete;
+    cVoiceEngine& operator=(const cVoiceEngine&) = delete;
+
     static constexpr int32_t kMaxRemoteTalkers = 16;
     static constexpr int32_t kMaxLocalTalkers = 1;
     static constexpr uint32_t kModeLoopback = 1;
@@ -37,6 +56,21 @@ public:
     int32_t GetLocalChatData(int32_t userIndex, uint8_t* buffer, int32_t size);
     uint32_t SubmitIncomingChatData(uint64_t id, const uint8_t* data, int32_t size);
 
+    // --- The real voice ---
+    using PlaybackFactory = std::function<std::unique_ptr<platform::cVoicePlayback>(uint64_t id)>;
+    // From now on the local talker speaks through capture (null: no microphone, so no headset)
+    // and each remote talker is heard on the playback the factory makes for it (null: not
+    // heard). clock gives steady seconds, for how long a remote talker counts as talking.
+    void AttachDevices(std::unique_ptr<platform::cVoiceCapture> capture, PlaybackFactory factory,
+                       std::function<double()> clock);
+    bool HasDevices() const { return devices; }
+    // The push-to-talk key: the local talker talks only while it is held.
+    void SetPushToTalk(bool held) { pushToTalk = held; }
+    // How long after its last frame a remote talker still counts as talking.
+    static constexpr double kTalkingHoldSeconds = 0.3;
+    // At most this much of the capture waits to be coded (the game reads it every frame).
+    static constexpr int32_t kMaxPendingSamples = platform::kVoiceSampleRate / 2;
+
     // --- Read back and scripted by tests ---
     bool IsLocalRegistered(int32_t userIndex) const { return localTalkers.count(userIndex) != 0; }
     int32_t Priority(uint64_t id, int32_t userIndex) const;
@@ -49,6 +83,25 @@ public:
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> submitted;
 
 private:
+    struct RemoteVoice {
+        std::unique_ptr<platform::cVoiceDecoder> decoder;
+        std::unique_ptr<platform::cVoicePlayback> playback;
+        std::vector<uint8_t> partial;
+        double lastFrameSeconds = -1.0;
+    };
+    void CaptureFrames(int32_t maxBytes);
+    void PlayFrames(uint64_t id, const uint8_t* data, int32_t size);
+    double Now() const { return clock ? clock() : 0.0; }
+
+    bool devices = false;
+    bool pushToTalk = false;
+    std::unique_ptr<platform::cVoiceCapture> capture;
+    std::unique_ptr<platform::cVoiceEncoder> encoder;
+    std::vector<int16_t> pendingSamples;
+    PlaybackFactory playbackFactory;
+    std::function<double()> clock;
+    std::map<uint64_t, RemoteVoice> remoteVoices;
+
     std::map<int32_t, uint32_t> localTalkers;
     std::vector<uint64_t> remoteOrder;
     std::map<std::pair<uint64_t, int32_t>, int32_t> priorities;

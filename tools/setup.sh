@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache lld
     liblua5.1-0-dev zlib1g-dev
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0
-    libopenal-dev libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev sox ffmpeg
+    libopenal-dev libopus-dev libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev sox ffmpeg
     libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libfftw3-dev
     glslang-dev spirv-tools libspirv-cross-c-shared-dev libpng-dev
     python3 zip imagemagick
