@@ -6,11 +6,28 @@ cd "$(dirname "$0")"
 # The front end's process tests play the demo's generated movies and sounds.
 tools/make-demo-media.sh
 . tools/ccache-env.sh
+# VARDECK_COMPILER=clang builds and runs the same suite with clang-16 in a tree of its own
+# (build/clang-test): the two compilers' sanitizers differ, and code that leans on one compiler's
+# order of evaluation or layout shows only under the other (docs/building.md). GCC's build is the
+# default and CI's.
+build=build/test
+compiler=()
+case "${VARDECK_COMPILER:-gcc}" in
+    gcc) ;;
+    clang)
+        build=build/clang-test
+        compiler=(-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16)
+        ;;
+    *)
+        echo "VARDECK_COMPILER is gcc or clang, not '$VARDECK_COMPILER'" >&2
+        exit 2
+        ;;
+esac
 # Line tables only (-g1): the sanitizers' reports need file and line, and full debug information
 # costs a tenth of the compile time and most of the link. No benchmarks: no test runs them.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+cmake -S . -B "$build" -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVARDECK_SANITIZE=ON -DVARDECK_BENCH=OFF >/dev/null
-cmake --build build/test
+cmake --build "$build"
 # intercept_tls_get_addr=0: the leak checker of this compiler guesses the bounds of a library's
 # dynamic thread-local block from the block's address, and for a block that happens to start 16
 # bytes into a page (the GL driver's, now and then) it reads a wrong header and crashes its tracer
@@ -26,7 +43,7 @@ export NUMBER_OF_PROCESSORS="${NUMBER_OF_PROCESSORS:-2}"
 # ctest starts the tests it expects to take longest first, from the times of the build's earlier
 # runs; a new build has none, and the longest shard started last would keep one core busy alone at
 # the end. tests/ctest-costs.txt holds the times of a whole run (tools/update-test-costs.sh).
-costs=build/test/Testing/Temporary/CTestCostData.txt
+costs=$build/Testing/Temporary/CTestCostData.txt
 if [ ! -f "$costs" ]; then
     mkdir -p "$(dirname "$costs")"
     cp tests/ctest-costs.txt "$costs"
@@ -36,11 +53,11 @@ status=0
 # fails is run once more before it counts (the long demo runs in a process follow the battle, whose
 # pace on a loaded two-core machine can push an awaited line past its step limit), and its first
 # failure's output stays in the log.
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" || status=$?
 # The totals, and the failures' output again, where a log cut to its tail still shows it.
 if [ "$status" -eq 0 ]; then
-    python3 tools/print-failed-tests.py build/test --totals-only
+    python3 tools/print-failed-tests.py "$build" --totals-only
 else
-    python3 tools/print-failed-tests.py build/test
+    python3 tools/print-failed-tests.py "$build"
 fi
 exit "$status"

@@ -9,7 +9,7 @@ cSky::cSky(cScene* scene, const cString& skyboxName) {
     Vec3NormalizeTo(windDirection, cVector3{1.0f, 0.0f, 0.4f});
     windSpeed = 0.6f;
     SetRef(this->scene, scene);
-    skybox = new cSkybox(scene, this, skyboxName);
+    skybox = new cSkybox(scene, skyboxName);
     clouds = new cCloudSystem(this);
 }
 
@@ -26,7 +26,7 @@ void cSky::Update(cCamera* camera, float frameTime) {
 
 void cSky::SetSky(const cString& name) {
     ReleaseRef(skybox);
-    skybox = new cSkybox(scene, this, name);
+    skybox = new cSkybox(scene, name);
 }
 
 void cSky::SetFog(cFogSettings* value) {

@@ -29,7 +29,7 @@ bool Contains(const cString& text, const char* part) {
 
 } // namespace
 
-cSkybox::cSkybox(cScene* scene, cSky* sky, const cString& name) : name(name), sky(sky) {
+cSkybox::cSkybox(cScene* scene, const cString& name) : name(name) {
     SetRef(this->scene, scene);
     cRefPtr<cSceneGeometryResource> model;
     model.Attach(ToResource(cString("sky\\skybox.mmod")));

@@ -10,7 +10,6 @@
 class c3dNode;
 class cModelInstance;
 class cScene;
-class cSky;
 class cTexture;
 
 class cSkybox : public cRefCounted {
@@ -19,7 +18,7 @@ public:
 
     // Instances "sky\skybox.mmod" in the scene and gives its parts the textures name + "_A.tga",
     // "_B.tga" and "_C.tga". A missing model or texture leaves what the loaders return for it.
-    cSkybox(cScene* scene, cSky* sky, const cString& name);
+    cSkybox(cScene* scene, const cString& name);
     ~cSkybox() override;
 
     // Turns the model about the vertical axis.
@@ -45,7 +44,6 @@ private:
 
     cString name;
     cScene* scene = nullptr;
-    cSky* sky;
     cModelInstance* instance = nullptr;
     c3dNode* root = nullptr;
     float luminance = 0.0f;

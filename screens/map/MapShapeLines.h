@@ -79,6 +79,5 @@ private:
     cGuiLine* line = nullptr;
     std::array<cGuiCurve*, kCurves> curves{};
     std::array<sDrawn, kCurves> drawn{};
-    std::array<int32_t, kCurves> curveStyle{};
     bool outlineShown = false;
 };

@@ -231,7 +231,6 @@ private:
         const std::unique_ptr<cTrafficView>& current;
     };
 
-    float time = 0.0f;
     std::vector<const PathBase*> runningPaths;
     int32_t landings = 0;
     // Landing ships register from message handlers and withdraw from the death pass.
