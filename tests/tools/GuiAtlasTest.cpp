@@ -83,7 +83,8 @@ TEST_F(GuiAtlasTest, EveryCommonPictureALayoutNamesHasAnItemAndTheTrackedPicture
     }();
     EXPECT_TRUE(tracked == texturewriter::TgaBytes(atlas)) << "run tools/gui/make-gui-data.sh";
 
-    // Names built in Lua ("common/digit_" .. digit, "common/arrow_" .. direction) are expanded.
+    // Names built in Lua ("common/digit_" .. digit, "common/arrow_" .. direction, "common/rank" ..
+    // grade) are expanded.
     std::set<std::string> named;
     const std::regex literal(R"re("common/([a-z_0-9]+)")re");
     for (const auto& entry :
@@ -98,9 +99,13 @@ TEST_F(GuiAtlasTest, EveryCommonPictureALayoutNamesHasAnItemAndTheTrackedPicture
         if (text.find("\"common/arrow_\" ..") != std::string::npos)
             for (const char* direction : {"up", "down", "left", "right"})
                 named.insert(std::string("arrow_") + direction);
+        if (text.find("\"common/rank\" ..") != std::string::npos)
+            for (int grade = 1; grade <= 5; ++grade)
+                named.insert("rank" + std::to_string(grade));
     }
     named.erase("digit_");
     named.erase("arrow_");
+    named.erase("rank");
     // Loose files beside the atlas, not items of it.
     for (const char* file : {"transparent", "whiteGui", "binoculars"})
         named.erase(file);
