@@ -53,7 +53,7 @@ uint32_t cChunkNode::ReadUInt() {
     if (!reader) return 0;
     uint32_t got = 0;
     const uint32_t value = reader->File()->ReadUInt32(&got);
-    Consume(got);
+    ConsumeRead(sizeof(uint32_t), got);
     return value;
 }
 
@@ -61,14 +61,14 @@ float cChunkNode::ReadFloat() {
     if (!reader) return 0.0f;
     uint32_t got = 0;
     const float value = reader->File()->ReadFloat(&got);
-    Consume(got);
+    ConsumeRead(sizeof(float), got);
     return value;
 }
 
 uint32_t cChunkNode::ReadBytes(void* buffer, uint32_t count) {
     if (!reader) return 0;
     const uint32_t got = reader->File()->Read(buffer, count, nullptr);
-    Consume(got);
+    ConsumeRead(count, got);
     return got;
 }
 
@@ -76,7 +76,8 @@ cString cChunkNode::ReadString() {
     if (!reader) return {};
     uint32_t got = 0;
     cString value = reader->File()->ReadString(&got);
-    Consume(got);
+    // At least the length's four bytes, or the file has ended.
+    ConsumeRead(sizeof(uint32_t), got);
     return value;
 }
 

@@ -24,7 +24,9 @@ public:
     cChunkReader* Close();
 
     // Value reads; each lowers the remaining count by the bytes actually read. A short read gives
-    // 0 (or an empty string), as do reads of a closed node.
+    // 0 (or an empty string), as do reads of a closed node. A short read means the file ended inside
+    // the body (a header may claim more than the file holds): the node then has nothing left, so a
+    // loop that reads while HasRemaining ends.
     int32_t ReadInt();
     uint32_t ReadUInt();
     float ReadFloat();
@@ -59,6 +61,11 @@ private:
     void Finish();
     // Counts bytes read inside the node.
     void Consume(int64_t count) { remaining -= count; }
+    // Consume for a read that asked for wanted bytes and got got.
+    void ConsumeRead(int64_t wanted, int64_t got) {
+        Consume(got);
+        if (got < wanted && remaining > 0) remaining = 0;
+    }
 
     cChunkReader* reader;
     cRefPtr<cChunkNode> parent;
