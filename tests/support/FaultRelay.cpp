@@ -45,6 +45,10 @@ cFaultRelay::cFaultRelay(uint16_t listenPort, uint16_t targetPort, const sFaultM
     : targetPort(targetPort), mix(mix), seed(seed) {
     socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0) return;
+    // A search's port is shared by every program on the machine that searches (each binds it with
+    // the address reused): the relay in front of one shares it too.
+    const int reuse = 1;
+    if (hearBroadcast) setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
     // Room for a burst while the relay holds a second of traffic.
     const int buffer = 4 << 20;
     setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer));
@@ -62,6 +66,7 @@ cFaultRelay::cFaultRelay(uint16_t listenPort, uint16_t targetPort, const sFaultM
         broadcastSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         sockaddr_in broadcast = LoopbackAddress(port);
         broadcast.sin_addr.s_addr = htonl(0x7FFFFFFF);
+        if (broadcastSocket >= 0) setsockopt(broadcastSocket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
         if (broadcastSocket >= 0 &&
             bind(broadcastSocket, reinterpret_cast<const sockaddr*>(&broadcast), sizeof(broadcast)) != 0) {
             ::close(broadcastSocket);

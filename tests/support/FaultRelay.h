@@ -35,7 +35,9 @@ class cFaultRelay {
 public:
     // Listens on 127.0.0.1:listenPort (0: a free port, see Port()) and passes on to 127.0.0.1:targetPort.
     // With hearBroadcast it also hears the loopback broadcast (127.255.255.255) on its port: a
-    // session search probes by broadcast and is answered on the broadcast address.
+    // session search probes by broadcast and is answered on the broadcast address. The port is then
+    // shared with the searching program (both bind it with the address reused): the search hears
+    // the answer itself, and what the relay passes back to it may come round to the relay again.
     cFaultRelay(uint16_t listenPort, uint16_t targetPort, const sFaultMix& mix, uint32_t seed,
                 bool hearBroadcast = false);
     ~cFaultRelay();

@@ -222,6 +222,29 @@ TEST(FaultRelayTest, WithoutFaultsEveryDatagramPassesOnceInOrderBothWays) {
     EXPECT_EQ(counts.dropped + counts.duplicated, 0);
 }
 
+// A relay in front of a search port hears the loopback broadcast on its port, beside a program
+// that binds the same port as searching programs do (the address reused, on any address).
+TEST(FaultRelayTest, ARelayThatHearsBroadcastsPassesABroadcastProbeOnBesideAProgramOnItsPort) {
+    cLoopbackSocket target;
+    cFaultRelay relay(0, target.Port(), sFaultMix{}, 1, true);
+    ASSERT_TRUE(relay.IsOpen());
+    const int searcher = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(searcher, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    setsockopt(searcher, SOL_SOCKET, SO_BROADCAST, &on, sizeof(on));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(relay.Port());
+    EXPECT_EQ(bind(searcher, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    address.sin_addr.s_addr = htonl(0x7FFFFFFF);
+    const std::vector<uint8_t> probe = Stamped(5);
+    EXPECT_EQ(sendto(searcher, probe.data(), probe.size(), 0, reinterpret_cast<const sockaddr*>(&address),
+                     sizeof(address)),
+              static_cast<ssize_t>(probe.size()));
+    EXPECT_EQ(StampOf(target.Receive(5000)).number, 5u);
+    ::close(searcher);
+}
+
 // One seed gives one sequence of fates, so a failing network run can be run again as it was; a
 // second seed another.
 TEST(FaultRelayTest, TheSeedDecidesWhichDatagramsAreDroppedAndDoubled) {
