@@ -392,16 +392,25 @@ void GGame::TogglePause() {
         if (world.session.skirmish) SetPause(!paused, false, true);
         GIMultiInGame* menu = g_InGameView ? g_InGameView->multiInGame.get() : nullptr;
         GIPause* pause = g_InGameView ? g_InGameView->pause.get() : nullptr;
-        if ((g_MultiMenuView && g_MultiMenuView->IsActive()) || (menu && menu->IsShown())) {
+        // The session's menus stay active under a match they started (the match returns to
+        // them), their screens hidden: they are open over the match only while the in-game view
+        // has given way to them.
+        const bool menusOverMatch = g_MultiMenuView && g_MultiMenuView->IsActive() &&
+                                    !(g_InGameView && g_InGameView->IsActive());
+        if (menusOverMatch || (menu && menu->IsShown())) {
             if (g_InGameView) g_InGameView->pauseRequest = false;
-            if (menu && menu->IsShown()) menu->Hide();
+            if (menu && menu->IsShown()) {
+                menu->Hide();
+                DebugPrintf("GGame: the match's menu closes");
+            }
             SetMenuMode(pause, false);
         } else {
             if (stepWhilePaused && g_InGameView)
                 g_InGameView->pauseRequest = true;
-            else if (menu)
+            else if (menu) {
                 menu->Show();
-            else
+                DebugPrintf("GGame: the match's menu opens");
+            } else
                 DebugPrintf("GGame: the match has no in-game menu to open");
             SetMenuMode(pause, true);
         }

@@ -112,9 +112,11 @@ bool MNetworkClientXLive::ConnectToGame(const MFoundGame& game) {
     connected = true;
     registeredKeyId = game.keyId;
     keyRegistered = true;
-    // A record that names the host's play port (a host on a port base of its own) is reached there.
+    // A record that names the host's play port (a host on a port base of its own) is reached there,
+    // unless the player named the port to connect to (a forwarder in front of the host).
     const uint16_t recordPort = cOnlineService::AddressPort(hostAddress);
-    SetServerAddress(platform::MakeSockAddr(platform::NetToHostLong(ipv4), recordPort ? recordPort : serverPort));
+    const uint16_t port = GetConnectPort() != 0 || !recordPort ? serverPort : recordPort;
+    SetServerAddress(platform::MakeSockAddr(platform::NetToHostLong(ipv4), port));
     std::vector<uint8_t> request = joinInfo;
     request.resize(kJoinInfoBytes);
     FillJoinAddress(request.data());

@@ -24,8 +24,9 @@ void TracePositions(const MMultiPlayer* session) {
         SEntity* owner = entity->Owner();
         if (!owner || !owner->active || !dynamic_cast<MVehicle*>(owner)) continue;
         const cVector3 at = owner->GetWorldMatrix().Translation();
-        DebugPrintf("MNetEntity: tick %d %s id %d at %.1f %.1f %.1f", tick, owner->GetName(), owner->Id(), at.x, at.y,
-                    at.z);
+        const auto* vehicle = static_cast<MVehicle*>(owner);
+        DebugPrintf("MNetEntity: tick %d %s id %d at %.1f %.1f %.1f party %d hp %.3f", tick, owner->GetName(),
+                    owner->Id(), at.x, at.y, at.z, owner->party, vehicle->GetHPRatio());
     }
 }
 
