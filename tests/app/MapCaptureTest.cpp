@@ -44,8 +44,18 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
         if (map.width > 0 && Sea(map.AtGui(0.25f, 0.32f))) break;
     }
     ASSERT_TRUE(Sea(map.AtGui(0.25f, 0.32f))) << "no frame of the map";
+    // Each place is looked at in nine points a hundredth apart: the units' weapon-range rings cross
+    // the sea as thin pale lines, wherever the units have sailed to by this frame.
+    const auto mostlySea = [&map](float x, float y) {
+        int32_t sea = 0;
+        for (int32_t i = -1; i <= 1; ++i)
+            for (int32_t j = -1; j <= 1; ++j)
+                if (Sea(map.AtGui(x + 0.01f * static_cast<float>(i), y + 0.01f * static_cast<float>(j)))) ++sea;
+        return sea >= 6;
+    };
     for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.32f}, std::pair{0.25f, 0.75f}})
-        EXPECT_TRUE(Sea(map.AtGui(x, y))) << x << ", " << y;
+        EXPECT_TRUE(mostlySea(x, y)) << x << ", " << y << ": " << R(map.AtGui(x, y)) << " " << G(map.AtGui(x, y))
+                                     << " " << B(map.AtGui(x, y));
     // The pointer sits on the cursor in the middle, the hovered escort's popup frame below and to the
     // right of it (corner 0), darker than the sea.
     // The pointer: white below and to the right of its tip on the cursor.
