@@ -216,6 +216,9 @@ TEST(FaultRelayTest, WithoutFaultsEveryDatagramPassesOnceInOrderBothWays) {
     for (uint32_t n = 0; n < kCount; ++n)
         expected[n] = n;
     EXPECT_EQ(back, expected);
+    // The relay counts a datagram after handing it on, so the last answer can arrive before its count.
+    for (int wait = 0; wait < 200 && relay.Counts().sent < 2 * kCount; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const sFaultRelayCounts counts = relay.Counts();
     EXPECT_EQ(counts.received, 2 * kCount + 1);
     EXPECT_EQ(counts.sent, 2 * kCount);
