@@ -170,14 +170,20 @@ void CheckAgreement(const sRunPair& pair, float shipTolerance, float planeTolera
     EXPECT_GT(compared, 3);
 }
 
-TEST(FaultyNetworkProcessTest, WithoutFaultsBothEndByThemselvesAndAgree) {
-    const sRunPair& pair = CleanRuns().pair;
+// Both programs ended by themselves and the client reached the match; the relay's figures from the
+// host's log, false when they are not there.
+bool BothEndedThroughTheRelay(const sRunPair& pair, long long& received, long long& dropped) {
     EXPECT_EQ(pair.host.status, 0) << pair.host.errors;
     EXPECT_EQ(pair.client.status, 0) << pair.client.errors;
     EXPECT_NE(pair.client.errors.find("GGame::state 13\n"), std::string::npos) << pair.client.errors;
+    return RelayFigures(pair.host.errors, received, dropped);
+}
+
+TEST(FaultyNetworkProcessTest, WithoutFaultsBothEndByThemselvesAndAgree) {
+    const sRunPair& pair = CleanRuns().pair;
     long long received = 0;
     long long dropped = 0;
-    ASSERT_TRUE(RelayFigures(pair.host.errors, received, dropped));
+    ASSERT_TRUE(BothEndedThroughTheRelay(pair, received, dropped));
     // The play went through the relay.
     EXPECT_GT(received, 1000);
     EXPECT_EQ(dropped, 0);
@@ -201,12 +207,9 @@ TEST(FaultyNetworkProcessTest, EscapeOverTheRunningMatchOpensAndClosesTheMatchMe
 // byte was late or lost); whether the byte is ever sent again is not known yet.
 TEST(FaultyNetworkProcessTest, DISABLED_ThroughTheFaultMixBothEndByThemselvesAndAgree) {
     const sRunPair& pair = FaultRuns().pair;
-    EXPECT_EQ(pair.host.status, 0) << pair.host.errors;
-    EXPECT_EQ(pair.client.status, 0) << pair.client.errors;
-    EXPECT_NE(pair.client.errors.find("GGame::state 13\n"), std::string::npos) << pair.client.errors;
     long long received = 0;
     long long dropped = 0;
-    ASSERT_TRUE(RelayFigures(pair.host.errors, received, dropped));
+    ASSERT_TRUE(BothEndedThroughTheRelay(pair, received, dropped));
     // The play went through the relay, which dropped about a quarter.
     EXPECT_GT(received, 1000);
     EXPECT_GT(dropped, received / 6);
