@@ -11,6 +11,11 @@ struct sAppSwitches {
     bool packedArchives = true;
     // "fixfps": the clock advances exactly 50 ms per frame.
     bool fixedFrameTime = false;
+    // "drawevery:" followed by a count, with "fixfps": in play, only every n-th frame draws the
+    // scene and the GUI; the frames between step the world, the sound listener and the ocean (whose
+    // waves the hulls float on) and draw nothing. For the long headless runs that follow the world
+    // for thousands of steps, where the drawing on the null device is most of a frame's time.
+    int32_t drawEvery = 1;
     // "filelog", or "auto" followed by "mpak": the file-access log exists.
     bool fileLog = false;
     // "freecam": the in-game view's free camera.

@@ -300,6 +300,9 @@ public:
     // --- Drawing (GameDraw.cpp) ---
     void Render();
     void EndFrame();
+    // Whether this frame of play draws nothing ("drawevery:"), and what such a frame still does.
+    bool SkipsDrawing() const;
+    void StepUndrawnFrame();
     void AddDrawCallback(cDrawCallback* callback) { drawCallbacks.push_back(callback); }
     void RemoveDrawCallback(cDrawCallback* callback) { drawCallbacks.remove(callback); }
     // Draws one complete frame outside the game frame.

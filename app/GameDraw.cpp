@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "app/SoundListenerPlacement.h"
 
+#include "app/AppSwitches.h"
 #include "app/FrameCapture.h"
 #include "app/SceneDressingHook.h"
 #include "camera/CameraEntity.h"
@@ -97,9 +98,41 @@ cJob* GetSceneJobB() {
     return cSceneJobB::GetOrCreate();
 }
 
+bool GGame::SkipsDrawing() const {
+    return g_AppSwitches.fixedFrameTime && g_AppSwitches.drawEvery > 1 && state == kStateInGame &&
+           world.frameCounter % g_AppSwitches.drawEvery != 0 && !cFrameCapture::Get().IsOn();
+}
+
+void GGame::StepUndrawnFrame() {
+    // The flags' cloth is stepped only in drawn frames: nothing but the picture reads it.
+    PlaceSoundListener();
+    // The waves advance with the ocean's frame, and the hulls and shells read their heights.
+    if (world.waterEnvironment) world.waterEnvironment->AdvanceWaves(GetWorldClock().worldTime);
+    // What the frame queued (the GUI, debug labels, distortions) goes undrawn.
+    cRenderBatchManager* batches = GetRenderBatchManager();
+    batches->DeleteAll();
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->ReleaseDistortions();
+    batches->FlushDebugLabels(nullptr);
+}
+
 void GGame::Render() {
     if (frameState != 1) return;
     frameState = 2;
+    // A capture series that starts names the texts drawn over each other on the captured screens:
+    // the front end's walk reads these lines.
+    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction) && cFrameCapture::Get().Toggle()) {
+        int32_t checked = 0;
+        for (const cGuiLayer* layer : GetGuiManager()->Layers())
+            if (layer && layer->IsShown())
+                for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(*layer, &checked))
+                    DebugPrintf("GUI: texts overlap in %s", cTextOverlapCheck::Describe(overlap).CStr());
+        DebugPrintf("GUI: %d texts checked for overlaps", checked);
+    }
+
+    if (SkipsDrawing()) {
+        StepUndrawnFrame();
+        return;
+    }
     cRenderer* renderer = cRenderer::Instance();
     if (renderer)
         renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,
@@ -130,17 +163,6 @@ void GGame::Render() {
             g_InGameView->formationScreen->RenderMapView();
         else if (g_InGameView->mapShown && g_InGameView->map)
             g_InGameView->map->RenderScene();
-    }
-
-    // A capture series that starts names the texts drawn over each other on the captured screens:
-    // the front end's walk reads these lines.
-    if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction) && cFrameCapture::Get().Toggle()) {
-        int32_t checked = 0;
-        for (const cGuiLayer* layer : GetGuiManager()->Layers())
-            if (layer && layer->IsShown())
-                for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(*layer, &checked))
-                    DebugPrintf("GUI: texts overlap in %s", cTextOverlapCheck::Describe(overlap).CStr());
-        DebugPrintf("GUI: %d texts checked for overlaps", checked);
     }
 
     // The libraries screen's unit viewer has a scene of its own, drawn under the GUI.

@@ -67,6 +67,7 @@
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/DecalManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -286,6 +287,8 @@ void cSkeletonAppTessmark::ParseSwitches(const cString& commandLine) {
             g_AppSwitches.packedArchives = false;
         } else if (w == "fixfps") {
             g_AppSwitches.fixedFrameTime = true;
+        } else if (w.starts_with("drawevery:")) {
+            g_AppSwitches.drawEvery = std::clamp(ParseLeadingInt(word.CStr() + 10), 1, 1000);
         } else if (w == "1frame") {
             g_QuitRequested = true;
         } else if (w == "filelog") {

@@ -154,6 +154,10 @@ void cWaterEnvironment::Update(cCamera* camera, float time, float gameTime) {
     ocean->PrepareFrame(camera, time * 0.1f);
 }
 
+void cWaterEnvironment::AdvanceWaves(float time) {
+    ocean->AdvanceWaves(time * 0.1f);
+}
+
 // --- Queries ---
 
 float cWaterEnvironment::GetWaterHeight(float x, float z) const {

@@ -53,6 +53,8 @@ public:
     // Once per drawn frame, before the world is drawn; time is the simulated game time in seconds
     // and gameTime the game's accumulated time for the beams.
     void Update(cCamera* camera, float time, float gameTime);
+    // For a frame that draws nothing: only the waves that the height queries read advance.
+    void AdvanceWaves(float time);
 
     // --- Queries ---
     float GetWaterHeight(float x, float z) const;

@@ -221,7 +221,7 @@ std::pair<float, float> cOceanSurface::GetWaveSlope(float x, float z) const {
 // --- Wave levels ---
 
 void cOceanSurface::BuildWaveLevels() {
-    if (!waveField) return;
+    if (!waveField || wavesOnly) return;
     const auto& heights = waveField->Heights();
     const auto& displacement = waveField->Displacement();
     constexpr int32_t n = cWaveField::kSize;

@@ -108,6 +108,9 @@ public:
     // --- Per-frame ---
     // Once per drawn frame with the drawing camera and a tenth of the simulated time.
     void PrepareFrame(cCamera* camera, float t);
+    // The waves alone, for a frame that draws nothing: the field the height queries read advances
+    // as in PrepareFrame; the grid, the wave textures and the passes wait for the next drawn frame.
+    void AdvanceWaves(float t);
     void QueuePasses(cCamera* camera);
     // Copies the scene drawn so far into the refraction target (from the surface's draw callback).
     virtual void GrabRefraction();
@@ -170,6 +173,8 @@ public:
 
     // --- State read by other parts of the game ---
     bool underwater = false;
+    // Set while AdvanceWaves updates the field: the wave textures are left for the drawn frame.
+    bool wavesOnly = false;
     bool reflectionsOn = true;
     bool simpleOcean = false;
 

@@ -233,6 +233,20 @@ void cOceanSurface::PrepareFrame(cCamera* camera, float t) {
     if (waveField) waveField->OnFrameEnd(t * timeScale);
 }
 
+void cOceanSurface::AdvanceWaves(float t) {
+    oceanClock = 10.0f * t;
+    if (waveField) {
+        wavesOnly = true;
+        waveField->Update(t * timeScale);
+        wavesOnly = false;
+        waveField->OnAfterUpdate();
+    }
+    for (auto& [root, node] : dampSources)
+        node->SetWorldMatrix(root->GetWorldMatrix());
+    heightScale = waveHeightScale;
+    if (waveField) waveField->OnFrameEnd(t * timeScale);
+}
+
 void cOceanSurface::ShareSurfaceGeometry() {
     cMesh* receiverMesh = shadowReceiver ? shadowReceiver->GetMesh() : nullptr;
     cMeshSubset* receiver = receiverMesh ? receiverMesh->GetSubset(0) : nullptr;

@@ -93,7 +93,7 @@ TEST(VardeckProcessTest, TheAirfieldsFightersTakeOffAndComeBackDownTheApproach) 
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
          {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-         {"VARDECK_CMDLINE", "fixfps demo01.scn frames 600 kill lander frames 14000 term frames 10 quit"}},
+         {"VARDECK_CMDLINE", "fixfps drawevery:20 demo01.scn frames 600 kill lander frames 14000 term frames 10 quit"}},
         kDataFolder, false, VARDECK_BINARY, [](const std::string& log) {
             return FindLeaderStates(log).back() != std::string::npos && SlotWentOutAndCameBack(log);
         });

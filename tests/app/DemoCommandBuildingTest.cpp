@@ -36,7 +36,7 @@ std::vector<float> CaptureLines() {
 
 TEST_F(DemoCommandBuildingTest, TheRaiderTakesTheNeutralHeadquarters) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     // The escort sails its loop (in range of the building for part of it) by the mission's order.
     ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)

@@ -26,7 +26,7 @@ TEST_F(DemoDiveBombTest, TheDiveBombersGoDownOnTheMovingRaiderAndHitIt) {
     InitRandomThreads();
     cDebugLogCapture log;
     cRandomThreadScope mainThread;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, std::string(kDrawOncePerSecond) + "singlethread "));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 1234u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));

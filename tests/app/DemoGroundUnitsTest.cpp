@@ -39,7 +39,7 @@ int32_t CountLines(const std::string& text) {
 
 TEST_F(DemoGroundUnitsTest, TheFortsGunsKeepFiringAtTheRaider) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     auto* fort = dynamic_cast<MLandFort*>(FindEntity("fort_south"));
@@ -62,7 +62,7 @@ TEST_F(DemoGroundUnitsTest, TheFortsGunsKeepFiringAtTheRaider) {
 // a frame of their own (ships, the submarine and the carrier above them, planes, land vehicles, the
 // airfield) and those without (the fort, the squadron, the convoy).
 TEST_F(DemoGroundUnitsTest, EveryUnitsPausesRunDownOncePerFrame) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     std::vector<MVehicle*> units;
     for (SEntity* entity = g_World->worldObjects->FirstEntity(); entity; entity = entity->nextInWorld)
         if (auto* unit = dynamic_cast<MVehicle*>(entity); unit && unit->active) units.push_back(unit);
@@ -87,7 +87,7 @@ TEST_F(DemoGroundUnitsTest, EveryUnitsPausesRunDownOncePerFrame) {
 }
 
 TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     const SEntity* convoy = FindEntity("road_convoy");
     ASSERT_NE(convoy, nullptr);
     EXPECT_EQ(convoy->party, 0);
@@ -103,7 +103,7 @@ TEST_F(DemoGroundUnitsTest, TheConvoysVehiclesTakeItsParty) {
 // in the physics scene on its convex part, each vehicle with its model's exhausts (they smoke
 // where the camera is near enough for the effect).
 TEST_F(DemoGroundUnitsTest, ThePropsAndVehiclesStandOnTheirModels) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     for (const char* name : {"fuel_tank", "hut"}) {
         auto* prop = dynamic_cast<MStationary*>(FindEntity(name));
         ASSERT_NE(prop, nullptr) << name;

@@ -18,7 +18,7 @@ TEST(VardeckProcessTest, EachPlayOfTheLoadTestShowsTheRaidersCaptureOfTheHeadqua
     const program_run::sRunResult run = program_run::RunProgram(
         {{"VARDECK_HEADLESS", "1"},
          {"VARDECK_LOG", "1"},
-         {"VARDECK_CMDLINE", "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames 1600 term frames 10 quit"}},
+         {"VARDECK_CMDLINE", "fixfps drawevery:20 auto test LoadWaitQuit:training,1 demo01.scn frames 1600 term frames 10 quit"}},
         VARDECK_SOURCE_PATH("/data"));
     EXPECT_EQ(run.status, 0) << run.errors.substr(run.errors.size() > 4000 ? run.errors.size() - 4000 : 0);
     // The capture lines of each play, a play starting where the building is made.

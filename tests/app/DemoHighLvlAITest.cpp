@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DemoHighLvlAITest, SlotFourGroupsItsDestroyerAndAsksForReinforcementsToCapture) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     EXPECT_TRUE(log.Has("HighLvlAI: slot 4 enabled"));
     // The slot's first strategic step comes 3 to 5 s into the mission.
     HighLvlAIPlayer* player = nullptr;

@@ -52,7 +52,7 @@ protected:
     }
     // demo01 with the computer leading both sides and a fresh high-level AI object.
     void StartSoakScene() {
-        ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+        ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
         // Nobody steers the escort: both sides are the computer's.
         SailEscortOnItsLoop();
         g_World->SetGameMode(0, true);

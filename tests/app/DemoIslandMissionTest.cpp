@@ -38,7 +38,7 @@ protected:
 
 TEST_F(DemoIslandMissionTest, APlayerWhoDoesNothingLosesTheHeadquartersAtTheDeadline) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kFrame, std::string(), true));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(kFrame, kDrawOncePerSecond, true));
     g_Game->SetMissionName(cString("demo01"));
     // The watch's first look, a second in, puts up the four objectives.
     for (int frame = 0; frame < 60 && !Logged("objective new demo01_raider"); ++frame)

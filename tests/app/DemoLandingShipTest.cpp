@@ -39,7 +39,7 @@ bool Logged(const std::string& text) {
 
 TEST_F(DemoLandingShipTest, TheLandingShipRunsOntoTheBeachOpensAndRetakesTheHeadquarters) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     // The escort sails its loop outside the headquarters' capture range by the mission's order.
     ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)

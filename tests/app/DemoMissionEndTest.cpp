@@ -48,7 +48,7 @@ protected:
     }
     // The mission loaded, started by a key and under way.
     void StartMission() {
-        ASSERT_NE(app->Init(0, cString("cachedload fixfps demo02.scn")), nullptr);
+        ASSERT_NE(app->Init(0, cString("cachedload fixfps drawevery:20 demo02.scn")), nullptr);
         Frame(kFrame);
         ASSERT_EQ(g_Game->State(), GGame::kStateSceneLoaded);
         input.HoldKey(kSpace, true);

@@ -15,7 +15,7 @@ TEST(DemoMovieCameraTest, TheEscortIsWatchedInTargetedModeForTenSeconds) {
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 800 term frames 10 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps drawevery:20 demo01.scn frames 800 term frames 10 quit"}},
                                       data);
     EXPECT_EQ(run.status, 0) << run.errors;
     const size_t on = run.errors.find("MovieCamera: mode 1 on escort\n");

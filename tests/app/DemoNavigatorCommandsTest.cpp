@@ -25,7 +25,7 @@ TEST(DemoNavigatorCommandsTest, EachShipsNavigatorNamesTheCommandOfItsSceneOrder
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1200 term frames 10 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps drawevery:20 demo01.scn frames 1200 term frames 10 quit"}},
                                       data);
     EXPECT_EQ(run.status, 0) << run.errors;
     // The mission opens with its cut-scene, whose world is made afresh for play when it ends: the
@@ -84,7 +84,7 @@ protected:
 TEST_F(DemoNavigatorTest, TheEscortSailsItsLoopAndAScriptMoveTurnsTheRaider) {
     logText.clear();
     SetDebugLogSink(&Capture);
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     SailEscortOnItsLoop();
     Seconds(3);
     EXPECT_NE(logText.find("MNavigatorBot escort: command moveonpath\n"), std::string::npos) << logText;

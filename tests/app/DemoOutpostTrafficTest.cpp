@@ -92,7 +92,7 @@ int32_t FigureLinesOf(const std::string& group) {
 
 TEST_F(DemoOutpostTrafficTest, TheOutpostsGuardShowsNobodyWhileItIsNeutralAndPartyZerosSoldiersOnceTaken) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     auto* outpost = dynamic_cast<MCommandBuilding*>(FindEntity("cb_north"));

@@ -56,7 +56,7 @@ sTrooperLines TrooperLines() {
 
 TEST_F(DemoParatroopersTest, TheTransportsDropTheirSticksAndTheTroopersTakeTheOutpost) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     auto* outpost = dynamic_cast<MCommandBuilding*>(FindEntity("cb_north"));

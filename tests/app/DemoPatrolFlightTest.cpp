@@ -29,7 +29,7 @@ TEST(DemoPatrolFlightTest, ThePatrolFliesToTheCapeInFormationAndCirclesThere) {
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1600 term frames 10 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps drawevery:20 demo01.scn frames 1600 term frames 10 quit"}},
                                       data);
     EXPECT_EQ(run.status, 0) << run.errors;
     // Each plane names a state once as it enters it: the leader flies to the point, the wingmen
@@ -59,7 +59,7 @@ class DemoPatrolTest : public cDemoGameFixture {};
 } // namespace
 
 TEST_F(DemoPatrolTest, ThePatrolTakesItsSceneOrderAndItsPilotsFlyItAboveTheGround) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     MPlaneSquadron* patrol = MPlaneSquadron::FromEntity(FindEntity("patrol"));
     ASSERT_NE(patrol, nullptr);
     ASSERT_EQ(patrol->Count(), 3);

@@ -40,7 +40,7 @@ protected:
 } // namespace
 
 TEST_F(DemoShipDeathTest, TheEscortAtZeroHitPointsSinksWholeOrInTwoHalvesAndEveryPartGoes) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     // The derelict that the mission sinks in the bay is taken away first: its halves would count
     // among the escort's.
     if (SEntity* hulk = FindEntity("hulk")) hulk->Remove(KillReason::kSoft);

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(DemoSpawnTest, TheReserveComesAheadOfTheEscortAndTheHarbourPairIsPlacedByTheSupportManager) {
     cDebugLogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     SEntity* escort = FindEntity("escort");
     SEntity* reserve = FindEntity("reserve");
     ASSERT_NE(escort, nullptr);
@@ -85,7 +85,7 @@ TEST_F(DemoSpawnTest, TheReserveComesAheadOfTheEscortAndTheHarbourPairIsPlacedBy
 }
 
 TEST_F(DemoSpawnTest, AGroupRemovedByItsIdNeverComes) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     // A group whose sector lies far off the playfield waits in the queue (the range of 1e9 ends
     // at the playfield's diagonal).
     ASSERT_TRUE(Run("SpawnNew({party = 1, id = 'Later', groupMembers = {{Type = 3, Name = 'later_1'}},\n"
@@ -101,7 +101,7 @@ TEST_F(DemoSpawnTest, AGroupRemovedByItsIdNeverComes) {
 }
 
 TEST_F(DemoSpawnTest, ScriptsGetAnErrorForAnUnknownTemplateOrAGroupWithoutItsArea) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     const size_t queued = MSupportManager::Instance()->Queue().size();
     const char* const calls[] = {
         "Spawn('no_such_template', 0, DoVector3(0, 0, 0), 100, 200, 0, 0, 0)",
@@ -119,7 +119,7 @@ TEST_F(DemoSpawnTest, ScriptsGetAnErrorForAnUnknownTemplateOrAGroupWithoutItsAre
 }
 
 TEST_F(DemoSpawnTest, TheTemplateFunctionsPlaceWhereTheScriptSays) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     // Relative angles 0..0 at 300: straight ahead of the escort, facing it.
     ASSERT_TRUE(Run("Spawn('reserve', 1, FindEntity('escort'), 300, 300, 0, 0, 0, 'ahead')"));
     SEntity* ahead = FindEntity("ahead");

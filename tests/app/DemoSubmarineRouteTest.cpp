@@ -39,7 +39,7 @@ protected:
 TEST_F(DemoSubmarineRouteTest, TheSubmarineSailsRoundTheIslandToTheCape) {
     logText.clear();
     SetDebugLogSink(&Capture);
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     auto* shadow = dynamic_cast<MSubmarine*>(MShip::FromEntity(FindEntity("shadow")));
     ASSERT_NE(shadow, nullptr);
     SEntity* cape = FindEntity("nav_cape");

@@ -57,7 +57,7 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     InitRandomThreads();
     cDebugLogCapture log;
     cRandomThreadScope mainThread;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, std::string(kDrawOncePerSecond) + "singlethread "));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
@@ -98,7 +98,7 @@ TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
 TEST_F(DemoTorpedoStrikeTest, APlaneBackForASecondPassTurnsRoundBeforeItsAimCanEnd) {
     InitRandomThreads();
     cRandomThreadScope mainThread;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, std::string(kDrawOncePerSecond) + "singlethread "));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     MPlaneSquadron* strike = MPlaneSquadron::FromEntity(FindEntity("strike"));
     ASSERT_NE(raider, nullptr);
@@ -135,7 +135,7 @@ TEST_F(DemoTorpedoStrikeTest, APlaneBackForASecondPassTurnsRoundBeforeItsAimCanE
 TEST_F(DemoTorpedoStrikeTest, InsideTheReleaseWindowThePlaneLetsGoOverOpenWaterButNotOverLand) {
     InitRandomThreads();
     cRandomThreadScope mainThread;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, std::string(kDrawOncePerSecond) + "singlethread "));
     MShip* raider = MShip::FromEntity(FindEntity("raider"));
     MPlaneSquadron* strike = MPlaneSquadron::FromEntity(FindEntity("strike"));
     ASSERT_NE(raider, nullptr);

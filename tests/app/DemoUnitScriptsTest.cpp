@@ -31,7 +31,7 @@ protected:
 } // namespace
 
 TEST_F(DemoUnitScriptsTest, SpeedDepthAndTravelAltitudeGivenByScriptHoldForAMinute) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
     // The fighters are sent to a point at sea level inside the playfield (6 km each way from the
     // centre): beyond it they would leave the map through their side's zone.
@@ -64,7 +64,7 @@ TEST_F(DemoUnitScriptsTest, SpeedDepthAndTravelAltitudeGivenByScriptHoldForAMinu
 // submarine through the script's selection; the enemy destroyer is not the player's to take.
 // Switching the escort's land avoidance off puts its hull back into its collision classes.
 TEST_F(DemoUnitScriptsTest, ScriptedControlsSelectionAndTheHullsCollisionClasses) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     MPlaneSquadron* fighters = MPlaneSquadron::FromEntity(FindEntity("fighters"));
     ASSERT_NE(fighters, nullptr);
     MPlane* leader = fighters->PlaneAt(0);
@@ -113,7 +113,7 @@ TEST_F(DemoUnitScriptsTest, ScriptedControlsSelectionAndTheHullsCollisionClasses
 // to the submarine fill its tubes and a reserve, and a count below zero empties both; the player's squadron is re-armed with an equipment of its class (the fighter has the
 // one, number 1), not with number 0, which names none.
 TEST_F(DemoUnitScriptsTest, ScriptedDepthChargesTorpedoStockAndReArming) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     EXPECT_EQ(Text("HasFired(FindEntity('escort'), 'DepthCharge', 5)"), "false");
     ASSERT_TRUE(RunScriptText(g_Game->Context(), "ForceFireDepthCharge(FindEntity('escort'))"));
     for (int32_t frame = 0; frame < 20; ++frame)

@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(DemoUnitsMoveTest, TheEscortSailsThePathPointsInOrderWithinItsMaxSpeed) {
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, kDrawOncePerSecond));
     ASSERT_NO_FATAL_FAILURE(SailEscortOnItsLoop());
 
     MShip* escort = FindShip("escort");
@@ -133,7 +133,7 @@ TEST_F(DemoUnitsMoveTest, TheFightersFlyTheAirPathInFormationBehindTheirLeader) 
     // followers swing out of their slots by the same amounts in every run.
     InitRandomThreads();
     cRandomThreadScope mainThread;
-    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, "singlethread "));
+    ASSERT_NO_FATAL_FAILURE(StartDemoMission(50000, std::string(kDrawOncePerSecond) + "singlethread "));
     for (int32_t stream = 0; stream < kRandomStreams; ++stream)
         SeedRandom(stream, 4321u + static_cast<uint32_t>(stream));
     // The switch is the process's; the next test runs on the workers again.

@@ -110,7 +110,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysAMinuteAndReturnsToTheFrontEnd) {
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 1200 term frames 10 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps drawevery:20 demo01.scn frames 1200 term frames 10 quit"}},
                                       kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
@@ -222,7 +222,7 @@ TEST(VardeckProcessTest, TheTorpedoBombersFlyTheirRunAndDropOnTheRaider) {
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", StartKeyScript()},
-                                       {"VARDECK_CMDLINE", "fixfps demo01.scn frames 2600 term frames 10 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps drawevery:20 demo01.scn frames 2600 term frames 10 quit"}},
                                       kEntryDataFolder, false, VARDECK_BINARY, flown);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Projectile Torpedo 533mm from strike|"), std::string::npos) << run.errors;

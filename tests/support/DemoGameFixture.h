@@ -99,6 +99,10 @@ protected:
         return nullptr;
     }
 
+    // The switch for the tests that follow the world for minutes of game time: the scene and the GUI
+    // are drawn once a game second, the world, the ocean and the sound listener step every frame
+    // (drawing on the null device was most of such a run's time).
+    static constexpr const char* kDrawOncePerSecond = "drawevery:20 ";
     static constexpr int32_t kSpace = 57;
     std::string savedFolder;
     cTempFolder documents;
