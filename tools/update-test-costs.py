@@ -43,14 +43,17 @@ def measured_times(log_path):
 
 
 def shared_run_suites():
-    """The suites that make one run per shard for all their tests (support/ProgramRun.h)."""
+    """The suites that make one run per shard for all their tests (support/ProgramRun.h): the suites
+    of every test file that calls SharedRunPair, whatever key the run is kept under."""
     found = set()
-    pattern = re.compile(r'SharedRunPair\("(\w+)"')
+    suite = re.compile(r'^TEST(?:_F)?\((\w+),', re.MULTILINE)
     for folder, _, files in os.walk(os.path.join(ROOT, "tests")):
         for name in files:
-            if name.endswith(".cpp") or name.endswith(".h"):
+            if name.endswith(".cpp"):
                 with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as source:
-                    found.update(pattern.findall(source.read()))
+                    text = source.read()
+                if "SharedRunPair(" in text:
+                    found.update(suite.findall(text))
     return found
 
 
