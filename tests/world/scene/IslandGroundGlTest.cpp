@@ -224,8 +224,8 @@ TEST_F(IslandGroundGlTest, SandGrassAndRockLieByHeightAndSlope) {
 
 // The headquarters on its headland off the south-west shore and the airfield's paved runway on
 // its graded ground, with the hangars on the apron south of it, placed as the demo scene places
-// them: the building's foot and the strip stand on ground, not in the sea, and the runway is
-// paving (grey), not the ground's sand or grass.
+// them (their ground's heights are the island's tests'): the runway is paving (grey), not the
+// ground's sand or grass, which lies beside it.
 TEST_F(IslandGroundGlTest, TheHeadquartersStandsOnItsHeadlandAndTheRunwayIsPaved) {
     Load();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -259,10 +259,6 @@ TEST_F(IslandGroundGlTest, TheHeadquartersStandsOnItsHeadlandAndTheRunwayIsPaved
     // The headland from the sea in the south-west, its building on the crest.
     camera->LookAt({-360.0f, 45.0f, -350.0f}, {-262.0f, 4.0f, -252.0f});
     const std::vector<uint32_t> headland = Draw();
-    for (const cVector3& foot : {Ground(-250.0f, -245.0f), Ground(-285.0f, -270.0f)}) {
-        const sRgb c = ColourAt(headland, foot);
-        EXPECT_TRUE(IsSand(c) || IsGrass(c)) << foot.x << " " << foot.z << ": " << c.r << ", " << c.g << ", " << c.b;
-    }
     reference_image::Expect("island_headland", headland, kWidth, kHeight);
 
     // The airfield from the west, above the embankment's end.
@@ -272,8 +268,9 @@ TEST_F(IslandGroundGlTest, TheHeadquartersStandsOnItsHeadlandAndTheRunwayIsPaved
         const sRgb c = ColourAt(field, {x, island::kRunwayHeight, 145.0f});
         EXPECT_TRUE(isPaving(c)) << x << ": " << c.r << ", " << c.g << ", " << c.b;
     }
-    const sRgb shoulder = ColourAt(field, Ground(-380.0f, 195.0f));
-    EXPECT_FALSE(isPaving(shoulder)) << shoulder.r << ", " << shoulder.g << ", " << shoulder.b;
+    // Beside the strip the graded ground is grass.
+    const sRgb beside = ColourAt(field, Ground(-380.0f, 125.0f));
+    EXPECT_TRUE(IsGrass(beside)) << beside.r << ", " << beside.g << ", " << beside.b;
     reference_image::Expect("island_airfield", field, kWidth, kHeight);
     for (auto& b : buildings)
         b->GetRoot()->SetScene(nullptr);
