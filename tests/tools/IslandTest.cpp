@@ -8,6 +8,9 @@
 #include "tools/texture/TextureWriter.h"
 
 #include "support/TestPaths.h"
+#include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/ModelResource.h"
 #include "support/ModelFiles.h"
 #include "world/TerrainGrid.h"
