@@ -8,6 +8,9 @@
 #include "tools/texture/TextureWriter.h"
 
 #include "support/TestPaths.h"
+#include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
 #include "scene/ModelResource.h"
 #include "support/ModelFiles.h"
 #include "world/TerrainGrid.h"
@@ -74,19 +77,87 @@ TEST(IslandTest, GroundQueriesAnswerTheModelsSurface) {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
     };
-    float worst = 0.0f;
+    // The queries blend a cell's four samples where the mesh splits it in two: they part by up to a
+    // quarter of the cell's twist, which the bell keeps small and the headland's slanting crest and
+    // the corners of the airfield's grading do not.
+    const auto shapedByHand = [](float x, float z) {
+        return island::HeadlandHeight(x, z) > -40.0f ||
+               (x > island::kFieldMinX - 60.0f && x < island::kFieldMaxX + 60.0f &&
+                z > island::kFieldMinZ - 60.0f && z < island::kFieldMaxZ + 60.0f);
+    };
+    float worst = 0.0f, worstShaped = 0.0f;
     for (int32_t n = 0; n < 2000; ++n) {
         const float x = (2.0f * next() - 1.0f) * island::kHalfExtent;
         const float z = (2.0f * next() - 1.0f) * island::kHalfExtent;
-        worst = std::max(worst, std::fabs(terrain->GetHeight(x, z) - MeshHeight(mesh, x, z)));
+        float& bound = shapedByHand(x, z) ? worstShaped : worst;
+        bound = std::max(bound, std::fabs(terrain->GetHeight(x, z) - MeshHeight(mesh, x, z)));
     }
     EXPECT_LT(worst, 0.05f);
+    EXPECT_LT(worstShaped, 0.4f);
     // The summit stands above the sea, the foot of the model under it.
     EXPECT_NEAR(terrain->GetHeight(0.0f, 0.0f), island::kPeak, 0.01f);
     EXPECT_LT(terrain->GetHeight(island::kHalfExtent - 1.0f, 0.0f), -20.0f);
     cVector3 hit;
     ASSERT_TRUE(terrain->IntersectSegment({100.0f, 200.0f, -50.0f}, {140.0f, -50.0f, -40.0f}, hit));
     EXPECT_NEAR(hit.y, MeshHeight(mesh, hit.x, hit.z), 0.05f);
+}
+
+// Heights worked from the bell, the headland's crest from (-190, -185) to (-270, -260) and the
+// airfield's rectangle x -510..-90, z 60..190 graded to 11.8 over 40 m.
+TEST(IslandTest, TheShapeHoldsTheHeadquartersHeadlandAndTheAirfieldsGradedGround) {
+    const struct {
+        float x, z, height;
+        const char* where;
+    } cases[] = {
+        {0.0f, 0.0f, 50.0f, "the summit"},
+        {-270.0f, -260.0f, 4.0f, "the headquarters on the crest's end (the bell alone: -11.95)"},
+        {-230.0f, -222.5f, 4.0f, "half way along the crest (the bell: -4.06)"},
+        {-270.0f, -286.0f, 0.0f, "26 m beyond the crest's end: the waterline"},
+        {-300.0f, 150.0f, 11.8f, "the runway's middle (the bell: -3.67)"},
+        {-90.0f, 190.0f, 11.8f, "the field's north-east corner"},
+        {-80.0f, 150.0f, 13.92f, "a quarter way up the cutting: 0.844 of 11.8, the rest the bell's 25.35"},
+        {-520.0f, 150.0f, 6.57f, "a quarter way down the embankment: 0.844 of 11.8 and of the bell's -21.66"},
+        {-300.0f, 205.0f, 5.21f, "15 m north of the field: 0.684 of 11.8 and of the bell's -9.02"},
+        {-560.0f, 150.0f, -22.86f, "beyond the embankment's foot: the bell"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(island::Height(c.x, c.z), c.height, 0.01f) << c.where;
+}
+
+// The scene places the headquarters at (-270, 4, -260) and the airfield's runway 400 x 60 m about
+// (-300, 12, 150) along x: the generated ground is under the building's floor there and a flat
+// 0.2 m under the runway's slab all over the strip, which the island model paves.
+TEST(IslandTest, TheHeadquartersAndTheRunwayStandOnTheGeneratedGround) {
+    cRefPtr<cTerrain> terrain;
+    terrain.Attach(new cTerrain(nullptr, cString("demo_island")));
+    island::BuildTerrain(*terrain);
+    EXPECT_NEAR(terrain->GetHeight(-270.0f, -260.0f), 4.0f, 0.3f);
+    for (const float x : {-270.0f + 12.0f, -270.0f - 12.0f})
+        EXPECT_GT(terrain->GetHeight(x, -260.0f), 2.5f) << x << ": the building's end walls";
+    for (float x = -500.0f; x <= -100.0f; x += 20.0f)
+        for (const float z : {120.0f, 150.0f, 180.0f})
+            EXPECT_NEAR(terrain->GetHeight(x, z), 11.8f, 0.01f) << x << " " << z;
+
+    cModelFolder files;
+    const std::vector<uint8_t> model = BuildDemoIsland();
+    files.folder.Write("models/terrain/demo_island.mmod", std::string(model.begin(), model.end()));
+    cRefPtr<cModelResource> resource;
+    resource.Attach(GetResourceManager()->LoadResource("models/terrain/demo_island.mmod"));
+    ASSERT_TRUE(resource);
+    cRefPtr<cModelInstance> instance;
+    instance.Attach(resource->Instantiate(0));
+    auto* paving = ClassCast<c3dObject>(instance->GetRoot()->FindChild(cString("runway"), true));
+    ASSERT_TRUE(paving && paving->HasMesh());
+    cMesh* mesh = paving->GetMesh();
+    mesh->ComputeBoundingBox();
+    const cBoundingBox& box = mesh->GetBoundingBox();
+    // The strip's ends, its top (the markings 3 cm over it) and its slab's foot under the ground.
+    EXPECT_NEAR(box.min.x, -500.0f, 0.01f);
+    EXPECT_NEAR(box.max.x, -100.0f, 0.01f);
+    EXPECT_NEAR(box.max.y, 12.03f, 0.005f);
+    EXPECT_LT(box.min.y, 11.8f);
+    EXPECT_NEAR(box.min.z, 127.0f, 0.01f) << "the southern taxiway's edge";
+    EXPECT_NEAR(box.max.z, 175.0f, 0.01f) << "the northern taxiway's edge";
 }
 
 TEST(IslandTest, TreesFileHoldsLandTreesStandingOnTheGround) {

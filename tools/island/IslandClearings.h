@@ -13,8 +13,12 @@ struct sClearing {
 inline constexpr sClearing kClearings[] = {
     // The airfield's two hangars and their aprons, side by side south of the runway.
     {-254.0f, 108.0f, 42.0f, 40.0f},
+    // The runway and its shoulders.
+    {-300.0f, 150.0f, 210.0f, 36.0f},
     // The northern outpost's headquarters.
     {230.0f, 148.0f, 20.0f, 17.0f},
+    // The headquarters on its headland.
+    {-270.0f, -260.0f, 20.0f, 17.0f},
     // The coastal fort, the fuel tank and the hut behind it.
     {0.0f, -230.0f, 15.0f, 15.0f},
     {60.0f, -200.0f, 10.0f, 10.0f},

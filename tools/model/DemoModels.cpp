@@ -5,6 +5,7 @@
 #include "tools/model/IslandMesh.h"
 #include "tools/model/MapModels.h"
 #include "tools/model/ModelWriter.h"
+#include "tools/model/ShapeKit.h"
 #include "tools/texture/TextureWriter.h"
 
 #include <algorithm>
@@ -287,6 +288,52 @@ sModelSubset GroundSubset(const sModelSubset& range) {
     return ground;
 }
 
+namespace {
+
+// A white marking on the field's concrete, from (x0, z0) to (x1, z1) on the runway's height.
+void Marking(sShapeBuilder& s, float x0, float z0, float x1, float z1) {
+    const float y = island::kRunwayHeight + 0.03f;
+    shapekit::Decal(s, {x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
+}
+
+// The airfield's paving on its graded ground: the runway of 400 x 30 m along x at (-300, 150),
+// its top on the runway's height, with its edge lines, the centre line's dashes, the threshold
+// bars and the touchdown blocks at both ends, and the taxiways from the hangars' aprons along the
+// strip's south edge and along its north edge to its western end, where planes turn onto it.
+shapekit::cPartMesh AirfieldPaving() {
+    using namespace demopaint;
+    constexpr float kMidX = (island::kFieldMinX + island::kFieldMaxX) / 2.0f;
+    constexpr float kHalfLength = 200.0f, kHalfWidth = 15.0f, kMidZ = 150.0f;
+    constexpr float kTop = island::kRunwayHeight;
+    shapekit::cPartMesh m;
+    // Each slab reaches 0.5 m down, under the ground graded 0.2 m below its top.
+    sShapeBuilder& runway = m.Part(kConcrete, Shade(0.55f));
+    shapekit::Box(runway, {kMidX, kTop - 0.25f, kMidZ}, {kHalfLength, 0.25f, kHalfWidth}, 8.0f);
+    sShapeBuilder& taxiway = m.Part(kConcrete, Shade(0.7f));
+    shapekit::Box(taxiway, {-379.0f, kTop - 0.26f, 170.0f}, {115.0f, 0.25f, 5.0f}, 8.0f);
+    shapekit::Box(taxiway, {-193.0f, kTop - 0.26f, 131.0f}, {43.0f, 0.25f, 4.0f}, 8.0f);
+    sShapeBuilder& paint = m.Part(kPlain, Lit(0.9f, 0.9f, 0.86f, 0.05f));
+    const float x0 = kMidX - kHalfLength, x1 = kMidX + kHalfLength;
+    const float z0 = kMidZ - kHalfWidth, z1 = kMidZ + kHalfWidth;
+    Marking(paint, x0 + 2.0f, z0 + 0.6f, x1 - 2.0f, z0 + 1.4f);
+    Marking(paint, x0 + 2.0f, z1 - 1.4f, x1 - 2.0f, z1 - 0.6f);
+    for (float x = x0 + 60.0f; x + 15.0f <= x1 - 60.0f; x += 30.0f)
+        Marking(paint, x, kMidZ - 0.45f, x + 15.0f, kMidZ + 0.45f);
+    for (const float end : {x0 + 4.0f, x1 - 34.0f}) {
+        for (int32_t bar = 0; bar < 8; ++bar) {
+            // Four bars either side of the centre line.
+            const float z = z0 + 2.5f + 3.2f * static_cast<float>(bar) + (bar >= 4 ? 4.4f : 0.0f);
+            Marking(paint, end, z, end + 30.0f, z + 1.8f);
+        }
+    }
+    for (const float end : {x0 + 100.0f, x1 - 145.0f})
+        for (const float z : {kMidZ - 8.0f, kMidZ + 5.0f})
+            Marking(paint, end, z, end + 45.0f, z + 3.0f);
+    return m;
+}
+
+} // namespace
+
 std::vector<uint8_t> BuildDemoIsland() {
     cRefPtr<cByteSink> sink;
     sink.Attach(new cByteSink);
@@ -298,8 +345,11 @@ std::vector<uint8_t> BuildDemoIsland() {
                                 Colours(1.0f, 1.0f, 1.0f));
     mesh.subsets[0] = GroundSubset(mesh.subsets[0]);
     w.Mesh("Mesh", mesh);
+    w.Mesh("Mesh", AirfieldPaving().Mesh(demopaint::kLitShader));
     w.End();
-    w.Hierarchy({{-1, "demo_island", {}, {}, 0, {}}, {0, "ground", {}, {0}, 0, {{{0, 12.5f, 0, 800}}}}});
+    w.Hierarchy({{-1, "demo_island", {}, {}, 0, {}},
+                 {0, "ground", {}, {0}, 0, {{{0, 12.5f, 0, 800}}}},
+                 {0, "runway", {}, {1}, 0, {{{-300.0f, island::kRunwayHeight, 150.0f, 210.0f}}}}});
     w.BoundingBox({-island::kHalfExtent, island::kSeaFloor, -island::kHalfExtent},
                   {island::kHalfExtent, island::kPeak, island::kHalfExtent});
     return Finish(sink, w);

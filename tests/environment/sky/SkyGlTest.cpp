@@ -139,6 +139,13 @@ TEST_F(SkyGlTest, DemoSkyShowsItsGradientAndALitCloud) {
     EXPECT_GT(all.blue, kWidth * kHeight / 4);
     EXPECT_GT(all.white, kWidth * kHeight / 100);
     reference_image::Expect("sky_demo_cloud", pixels, kWidth, kHeight);
+
+    // Under water (pass 3) the sky reaches the eye only through the surface's refraction view:
+    // the same view without the cloud is the same picture.
+    camera->SetPassIndex(3);
+    const std::vector<uint32_t> underwater = Draw();
+    clouds->RemoveInstance(cloud);
+    EXPECT_EQ(Draw(), underwater) << "a cloud drawn straight into the underwater view";
 }
 
 // The clouds sample the pipeline's half-size depth (slot 3) and scene (slot 4). A display change

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,11 +149,12 @@ TEST_F(DemoSceneTest, LoadsEveryMarkerAndEffectWithItsProperties) {
     EXPECT_NEAR(route->path.GetTotalLength(), 6 * 2000.0f, 1.0f);
 
     // The two avoid zones round the island belong to nobody (party 2), as the AI map wants them.
-    for (const char* name : {"AvoidZone", "AvoidZoneG island 1 #001"}) {
+    // Each goes round the airfield's embankment in the west and the headland in the south-west.
+    for (const auto& [name, points] : {std::pair{"AvoidZone", 19}, std::pair{"AvoidZoneG island 1 #001", 18}}) {
         GamePath* zone = Find<GamePath>(name);
         ASSERT_NE(zone, nullptr) << name;
         EXPECT_EQ(zone->party, 2) << name;
-        EXPECT_EQ(zone->path.GetPointCount(), 16) << name;
+        EXPECT_EQ(zone->path.GetPointCount(), points) << name;
     }
 
     PeriodicEffect* lighthouse = Find<PeriodicEffect>("lighthouse");

@@ -221,3 +221,57 @@ TEST_F(IslandGroundGlTest, SandGrassAndRockLieByHeightAndSlope) {
         EXPECT_NEAR(seen.b, own.b * keep + 153.0f * (1.0f - keep), 6.0f);
     }
 }
+
+// The headquarters on its headland off the south-west shore and the airfield's paved runway on
+// its graded ground, with the hangars on the apron south of it, placed as the demo scene places
+// them (their ground's heights are the island's tests'): the runway is paving (grey), not the
+// ground's sand or grass, which lies beside it.
+TEST_F(IslandGroundGlTest, TheHeadquartersStandsOnItsHeadlandAndTheRunwayIsPaved) {
+    Load();
+    if (IsSkipped() || HasFatalFailure()) return;
+    block->GetRoot()->SetScene(nullptr);
+    std::vector<cRefPtr<cModelInstance>> buildings;
+    cMatrix4 turned;
+    turned.m[0][0] = -1.0f;
+    turned.m[2][2] = -1.0f;
+    const struct {
+        const char* path;
+        cVector3 at;
+        bool turned;
+    } placed[] = {{"units/commandbuilding/headquarters.mmod", {-270.0f, 4.0f, -260.0f}, true},
+                  {"units/hangar/hangar.mmod", {-272.0f, 12.0f, 95.0f}, false},
+                  {"units/hangar/hangar.mmod", {-236.0f, 12.0f, 95.0f}, false}};
+    for (const auto& p : placed) {
+        cRefPtr<cModelResource> model;
+        model.Attach(GetResourceManager()->LoadResource(p.path));
+        ASSERT_TRUE(model) << p.path << ": " << GetModelRefusal().CStr();
+        buildings.emplace_back();
+        buildings.back().Attach(model->Instantiate(0));
+        c3dNode* root = buildings.back()->GetRoot();
+        cMatrix4 m = p.turned ? turned : cMatrix4{};
+        m.SetTranslation(p.at);
+        root->SetLocalMatrix(m);
+        root->SetScene(scene.Get());
+    }
+    camera->SetAboveWater(false);
+    const auto isPaving = [](sRgb c) { return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 18 && !IsSand(c) && !IsGrass(c); };
+
+    // The headland from the sea in the south-west, its building on the crest.
+    camera->LookAt({-360.0f, 45.0f, -350.0f}, {-262.0f, 4.0f, -252.0f});
+    const std::vector<uint32_t> headland = Draw();
+    reference_image::Expect("island_headland", headland, kWidth, kHeight);
+
+    // The airfield from the west, above the embankment's end.
+    camera->LookAt({-600.0f, 70.0f, 150.0f}, {-300.0f, 12.0f, 140.0f});
+    const std::vector<uint32_t> field = Draw();
+    for (const float x : {-470.0f, -380.0f, -250.0f}) {
+        const sRgb c = ColourAt(field, {x, island::kRunwayHeight, 145.0f});
+        EXPECT_TRUE(isPaving(c)) << x << ": " << c.r << ", " << c.g << ", " << c.b;
+    }
+    // Beside the strip the graded ground is grass.
+    const sRgb beside = ColourAt(field, Ground(-380.0f, 125.0f));
+    EXPECT_TRUE(IsGrass(beside)) << beside.r << ", " << beside.g << ", " << beside.b;
+    reference_image::Expect("island_airfield", field, kWidth, kHeight);
+    for (auto& b : buildings)
+        b->GetRoot()->SetScene(nullptr);
+}
