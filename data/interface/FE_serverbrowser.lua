@@ -123,8 +123,8 @@ GuiScreen = {
 			setting_template_Group = {
 				Pos = { 0, 0, -5 },
 				Size = { 0.2, 0.24 },
-				-- Its width places the values after the labels: as wide as "Lowest rank", the longest.
-				setting_Text = With(Label, { Pos = { 0, 0, -6 }, Size = { 0.14, 0.035 } }),
+				-- Its width places the values after the labels: as wide as "Highest rank", the longest.
+				setting_Text = With(Label, { Pos = { 0, 0, -6 }, Size = { 0.16, 0.035 } }),
 				setting_var_Text = With(Label, { Pos = { 0, 0.045, -6 }, Size = { 0.1, 0.035 } }),
 				rank_Icon = { Pos = { 0.1, 0, -6 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
