@@ -314,6 +314,7 @@ TEST_F(RewardsScreenTest, ARankThatStaysAndNoPlayTimeQueueNothing) {
 }
 
 TEST_F(RewardsScreenTest, OpenedFromTheMainMenuBeforeAnyPlayNothingFailed) {
+    host.record.playTime = 0.0f;
     screen->Show();
     EXPECT_EQ(screen->CurrentPage(), GIRewards::kPageObjectives);
     EXPECT_STREQ(GetBackgroundsScreen()->Title().CStr(), "FE.scoring_objectives");
@@ -321,7 +322,6 @@ TEST_F(RewardsScreenTest, OpenedFromTheMainMenuBeforeAnyPlayNothingFailed) {
 
 TEST_F(RewardsScreenTest, ALostMissionOpensOnItsObjectivesSpreadDownThePage) {
     MScoreRecord& record = host.record;
-    record.playTime = 95.0f;
     record.playedUnitedStates = 1;
     record.objectives[0][cString("@obj.a")] = {cString("A"), 1};
     record.objectives[0][cString("@obj.b")] = {cString("B"), 0};
