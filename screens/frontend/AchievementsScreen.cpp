@@ -820,8 +820,6 @@ void GIAchievements::RefreshCards() {
             SetShown(cards[c], visible[c]);
             const LibraryEntry* entry = shown[c];
             if (!visible[c] || !entry) continue;
-            // An entry without a picture (most achievements) shows none, not a white box.
-            SetShown(cardPictures[c], entry->image.Length() > 0);
             if (cardPictures[c] && entry->image.Length() > 0) {
                 cardPictures[c]->SetStateTextureName(0, entry->image, entry->imageUV.data());
                 cardPictures[c]->SetScaleRecursive(kPictureScale, kPictureScale);
