@@ -2,11 +2,11 @@
 // screen reachable from the main menu (the campaigns, the mission list, the naval academy, the order
 // of battle and the difficulty page; every options page, with a changed and accepted setting and a
 // discarded one; every library page and a movie; the multiplayer menus, the session browser and the
-// new match's popup; the rewards page) and the
-// quit question answered no and then yes, which ends the program. A frame of each screen is kept
-// in the build folder ("frontend-walk/NN-<screen>.bmp") for a person to look through. The walk
-// fails when the log names a missing text, file or script command, a movie box or texts drawn over
-// each other, and when a step that leads to another screen leaves the picture as it was.
+// new match's popup; the rewards page) and the quit question answered no and then yes, which ends
+// the program. A frame of each screen is kept in the build folder ("frontend-walk/NN-<screen>.bmp")
+// for a person to look through. The walk fails when the log names a missing text, file or script
+// command, a movie box or texts drawn over each other, and when a step that leads to another screen
+// leaves the picture as it was.
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"

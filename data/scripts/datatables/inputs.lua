@@ -4,8 +4,8 @@
 -- tracker for taps, holds and repeats) and inputs, its default bindings. An input is
 -- {device type, key, device index}: device -1 none (a slot kept free), 0 the keyboard (DirectInput
 -- key codes), 1 the mouse (0 to 7 buttons, 8 and 9 motion, 10 the wheel), 2 the controller (0 to 15
--- buttons and triggers, 60 to 63 the sticks). "and" lists inputs that must be held as well, "not" inputs that must not,
--- mul scales the value (negative: the other direction).
+-- buttons and triggers, 60 to 63 the sticks). "and" lists inputs that must be held as well, "not"
+-- inputs that must not, mul scales the value (negative: the other direction).
 
 local NONE, KEY, MOUSE, PAD = -1, 0, 1, 2
 
