@@ -5,6 +5,7 @@
 #include "files/FileSystem.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiHighlight.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/GuiText.h"
 #include "mission/ScoreFiles.h"
@@ -417,7 +418,7 @@ void GIMissionTree::Refresh() {
             greyed = !record.sceneExists;
         }
         SetColour(text, greyed ? kGreyed : index == selected ? kHighlighted : kNormal);
-        if (index == selected && highlight) highlight->SetPosY(text->GetPosition().y - 0.005f);
+        if (index == selected && highlight) GuiCentreBarOnText(*text, *highlight);
     }
     if (highlight) highlight->SetVisible(count > 0);
 

@@ -831,7 +831,8 @@ void GIRewards::OnShow() {
     if (currentPage == kPageSingle) FillSinglePage(record, mission);
     if (currentPage == kPageMulti) FillMultiPage(record);
     pageTitleKeys[kPageObjectives] = cString(kPageTitles[kPageObjectives]);
-    if (!session_checks::InSession() && !multiplayerMap && !missionWon)
+    // Opened from the main menu before any play there is nothing that failed.
+    if (!session_checks::InSession() && !multiplayerMap && !missionWon && !noPlayTime)
         pageTitleKeys[kPageObjectives] = cString("FE.scoring_missionfailed");
     FillObjectivesPage(record, best, mission);
     // A lost single play says above its objectives why it was lost.

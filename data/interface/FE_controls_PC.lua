@@ -21,7 +21,10 @@ GuiScreen = {
 	RenderOrder = 60,
 
 	listbox_FrameBox = With(Frame, { Pos = { 0.08, 0.22, -5 }, Size = { 0.84, 0.6 } }),
-	column_FrameBox = With(Frame, { Pos = { 0, 0, -9 }, Size = { 0.2, 0.04 }, Color = { 1, 0.85, 0.3, 0.35 } }),
+	-- A plain bar, as the list highlights are: a frame's borders are higher than half a row, and
+	-- overlapping they drew a brighter band through the slot's text.
+	column_FrameBox = With(Frame, { Pos = { 0, 0, -9 }, Size = { 0.2, 0.04 }, Color = { 1, 0.85, 0.3, 0.35 },
+		HasTexture = false, FrameSizesX = { 0, 0 }, FrameSizesY = { 0, 0 } }),
 
 	clipbox_Clipbox = {
 		Pos = { 0.1, 0.25, -6 },

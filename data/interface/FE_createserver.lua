@@ -28,13 +28,15 @@ GuiScreen = {
 	Priority = 540,
 	RenderOrder = 54,
 
+	-- Wide enough for the rank insignia after the rows' step arrows.
 	cs_popup_Group = {
-		Pos = { 0.3, 0.25, -20 },
-		Size = { 0.4, 0.4 },
+		Pos = { 0.28, 0.25, -20 },
+		Size = { 0.44, 0.4 },
 		popup_FrameBox = {
 			Pos = { 0, 0, -1 },
-			Size = { 0.4, 0.4 },
-			Color = { 0.08, 0.12, 0.22, 0.95 },
+			Size = { 0.44, 0.4 },
+			-- Opaque: the mode selector under the popup must not show through its rows.
+			Color = { 0.08, 0.12, 0.22, 1 },
 			HasTexture = true,
 			FrameSizesX = { 0.0167, 0.0167 },
 			FrameSizesY = { 0.0222, 0.0222 },

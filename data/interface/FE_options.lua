@@ -3,8 +3,13 @@
 -- behind it.
 local Square = { { Texture = "common/white" } }
 local ThreeStates = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
-local Label = With(PanelLabel, { Pos = { 0, 0, -4 }, Size = { 0.26, 0.035 } })
-local Value = With(Label, { Pos = { 0.3, 0, -4 }, Size = { 0.16, 0.035 }, Color = White })
+-- A row that cannot be changed now (the language while a scene runs) stays readable, in grey.
+local Greyed = { 0.36, 0.38, 0.42, 1 }
+local Label = With(PanelLabel, { Pos = { 0, 0, -4 }, Size = { 0.26, 0.035 },
+	MISColors = { Normal = Grey, Focus = White, Selected = White, Disabled = Greyed } })
+-- Room for the longest value ("Imperial (yd, kn)") before the right arrow.
+local Value = With(Label, { Pos = { 0.3, 0, -4 }, Size = { 0.22, 0.035 }, Color = White,
+	MISColors = { Normal = White, Focus = White, Selected = White, Disabled = Greyed } })
 local Arrow = { Size = { 0.012, 0.025 }, Color = Highlight, States = ThreeStates }
 -- A notch past the value (frame 0) is a low stub, one up to it (frame 1) and the value's own (frame
 -- 2) stand full height, so the slider reads as a bar up to its value.
@@ -16,40 +21,40 @@ GuiScreen = {
 	Priority = 600,
 	RenderOrder = 60,
 
-	New_FrameBox = With(OptionsPanel, { Pos = { 0.1, 0.22, -5 }, Size = { 0.56, 0.6 } }),
+	New_FrameBox = With(OptionsPanel, { Pos = { 0.1, 0.22, -5 }, Size = { 0.6, 0.6 } }),
 	New_Text = With(Label, { Pos = { 0.12, 0.2, -6 }, Visible = false }),
 
 	Settings_Listbox = {
 		Pos = { 0.12, 0.25, -10 },
-		Size = { 0.5, 0.55 },
+		Size = { 0.55, 0.55 },
 		AutoControl = true,
 		LineDistance = 0.0055556,
 		NewHighlightIndex = 9,
 
-		text_Group = { Pos = { 0, 0, -2 }, Size = { 0.5, 0.04 }, Visible = false, main_Text = Label },
+		text_Group = { Pos = { 0, 0, -2 }, Size = { 0.55, 0.04 }, Visible = false, main_Text = Label },
 		toggle_text_Group = {
 			Pos = { 0, 0, -2 },
-			Size = { 0.5, 0.04 },
+			Size = { 0.55, 0.04 },
 			Visible = false,
 			main_Text = Label,
 			var_Text = Value,
 			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 }, States = ArrowStates("left", 3) }),
-			arrow_right_Icon = With(Arrow, { Pos = { 0.5, 0.005, -4 }, States = ArrowStates("right", 3) }),
+			arrow_right_Icon = With(Arrow, { Pos = { 0.53, 0.005, -4 }, States = ArrowStates("right", 3) }),
 		},
 		toggle_chkbox_Group = {
 			Pos = { 0, 0, -2 },
-			Size = { 0.5, 0.04 },
+			Size = { 0.55, 0.04 },
 			Visible = false,
 			main_Text = Label,
 			var_Icon = { Pos = { 0.3, 0.005, -4 }, Size = { 0.014, 0.025 }, Color = White, States = ThreeStates },
 		},
 		slider_Group = {
 			Pos = { 0, 0, -2 },
-			Size = { 0.5, 0.04 },
+			Size = { 0.55, 0.04 },
 			Visible = false,
 			main_Text = Label,
 			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 }, States = ArrowStates("left", 3) }),
-			arrow_right_Icon = With(Arrow, { Pos = { 0.5, 0.005, -4 }, States = ArrowStates("right", 3) }),
+			arrow_right_Icon = With(Arrow, { Pos = { 0.53, 0.005, -4 }, States = ArrowStates("right", 3) }),
 			dodgeListboxAutoControl_Group = {
 				Pos = { 0.3, 0.005, -4 },
 				Size = { 0.16, 0.025 },

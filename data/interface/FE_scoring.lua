@@ -33,8 +33,8 @@ GuiScreen = {
 		Color = { 0.1, 0.16, 0.3, 0.55 },
 		States = { { Texture = "common/white" }, { Texture = "common/frame" } },
 	},
-	prev_page_Icon = { Pos = { 0.06, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = Three },
-	next_page_Icon = { Pos = { 0.91, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = Three },
+	prev_page_Icon = { Pos = { 0.06, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = ArrowStates("left", 3) },
+	next_page_Icon = { Pos = { 0.91, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = ArrowStates("right", 3) },
 
 	single_page1_Group = {
 		Pos = { 0.1, 0.17, 0 },

@@ -3,7 +3,8 @@
 -- summary. The screen clones the hidden row template once per listed session, the detail rows and
 -- the nine filter rows from their templates.
 local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
-local Four = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
+local SortStates = { { Texture = "common/transparent" }, { Texture = "common/transparent" },
+	{ Texture = "common/arrow_up" }, { Texture = "common/arrow_down" } }
 local function States(n)
 	local states = {}
 	for i = 1, n do states[i] = { Texture = "common/white" } end
@@ -57,10 +58,13 @@ GuiScreen = {
 		Size = { 0.5, 0.5 },
 		servers_FrameBox = Frame({ 0, 0, -3 }, { 0.5, 0.5 }),
 		noserver_Text = With(Text, { Pos = { 0.05, 0.2, -5 }, Size = { 0.4, 0.035 }, Visible = false }),
-		realation_server_Icon = { Pos = { 0.02, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = White, States = Four },
-		realation_mode_Icon = { Pos = { 0.2, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = White, States = Four },
-		realation_player_Icon = { Pos = { 0.33, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = White, States = Four },
-		realation_connect_Icon = { Pos = { 0.41, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = White, States = Four },
+		-- A column's sort mark: nothing (frames 0 and 1) until the list is sorted by it, then an arrow up
+		-- (ascending, frame 2) or down (descending, frame 3) before its heading; the connection's
+		-- column has no heading, its mark stands clear of "Players".
+		realation_server_Icon = { Pos = { 0.02, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = Highlight, States = SortStates },
+		realation_mode_Icon = { Pos = { 0.2, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = Highlight, States = SortStates },
+		realation_player_Icon = { Pos = { 0.33, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = Highlight, States = SortStates },
+		realation_connect_Icon = { Pos = { 0.45, 0.015, -4 }, Size = { 0.016, 0.02 }, Color = Highlight, States = SortStates },
 		server_head_Text = With(Label, { Pos = { 0.04, 0.01, -4 }, DefaultText = "FE.multi_browser_server" }),
 		mode_head_Text = With(Label, { Pos = { 0.22, 0.01, -4 }, Size = { 0.1, 0.035 }, DefaultText = "FE.multi_browser_mode" }),
 		player_head_Text = With(Label, { Pos = { 0.35, 0.01, -4 }, Size = { 0.06, 0.035 }, DefaultText = "FE.multi_browser_players" }),
@@ -111,14 +115,16 @@ GuiScreen = {
 		settings_FrameBox = Frame({ 0, 0, -3 }, { 0.4, 0.32 }),
 		game_mode_var_Text = With(Text, { Pos = { 0.02, 0.015, -5 }, Size = { 0.36, 0.035 }, Color = Highlight }),
 		map_Icon = { Pos = { 0.02, 0.06, -5 }, Size = { 0.15625, 0.20833333 }, Color = White, States = { { Texture = "common/white" } } },
-		tilt_Icon = { Pos = { 0.02, 0.06, -6 }, Size = { 0.15625, 0.20833333 }, Color = Grey, States = { { Texture = "common/white" } } },
+		-- Stands in for a map without a picture (and no session chosen): a dark inset, not a bright block.
+		tilt_Icon = { Pos = { 0.02, 0.06, -6 }, Size = { 0.15625, 0.20833333 }, Color = { 0.04, 0.06, 0.12, 1 }, States = { { Texture = "common/white" } } },
 		setting_Clipbox = {
 			Pos = { 0.19, 0.06, -4 },
 			Size = { 0.2, 0.24 },
 			setting_template_Group = {
 				Pos = { 0, 0, -5 },
 				Size = { 0.2, 0.24 },
-				setting_Text = With(Label, { Pos = { 0, 0, -6 }, Size = { 0.1, 0.035 } }),
+				-- Its width places the values after the labels: as wide as "Highest rank", the longest.
+				setting_Text = With(Label, { Pos = { 0, 0, -6 }, Size = { 0.16, 0.035 } }),
 				setting_var_Text = With(Label, { Pos = { 0, 0.045, -6 }, Size = { 0.1, 0.035 } }),
 				rank_Icon = { Pos = { 0.1, 0, -6 }, Size = { 0.03, 0.04 }, Color = Highlight, States = RankStates(20) },
 			},
@@ -150,7 +156,9 @@ GuiScreen = {
 						nike_Icon = { Pos = { 0.27, 0, -7 }, Size = { 0.02, 0.025 }, Color = Highlight, States = { { Texture = "common/white" } } },
 						setting_2_Text = With(Text, { Pos = { 0.27, 0, -7 }, Size = { 0.07, 0.025 } }),
 					},
-					setting_template_next_line_Group = { Pos = { 0, 0.1, -6 }, Size = { 0.35, 0.025 } },
+					-- The rows' pitch: a line of the font (0.0333) and a gap, so that one row's tails stay
+					-- clear of the next row's capitals; the box scrolls the rest.
+					setting_template_next_line_Group = { Pos = { 0, 0.112, -6 }, Size = { 0.35, 0.025 } },
 				},
 			},
 		},

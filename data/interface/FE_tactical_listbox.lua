@@ -30,8 +30,10 @@ GuiScreen = {
 		Visible = false,
 		Item_Group = Row,
 	},
+	-- The difficulties stand in the middle of the page's panel (0.36 to 0.96 across, 0.16 to 0.62
+	-- down): the screen centres each entry on the list's left edge.
 	Difficulty_Listbox = {
-		Pos = { 0.38, 0.3, -10 },
+		Pos = { 0.66, 0.33, -10 },
 		Size = { 0.24, 0.3 },
 		AutoControl = true,
 		LineDistance = 0.02,

@@ -42,3 +42,13 @@ void GuiFitHighlight(const cGuiElement& element, cGuiElement& highlight, float w
     const cVector3 at = element.GetAbsolutePosition();
     highlight.SetAbsolutePosition({at.x + offset[0], at.y + offset[1], at.z + 1.0f});
 }
+
+void GuiCentreBarOnText(const cGuiElement& text, cGuiElement& bar) {
+    const float margin[2] = {0.0f, 0.0f};
+    float size[2];
+    float offset[2];
+    GuiComputeHighlightRect(text, margin, 0.0f, size, offset);
+    const float lineTop = text.GetPosition().y - text.GetHeight() * text.GetPivotY() + offset[1];
+    const float barTop = lineTop + (size[1] - bar.GetHeight()) / 2.0f;
+    bar.SetPosY(barTop + bar.GetHeight() * bar.GetPivotY());
+}

@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 #include "gui/core/GuiElement.h"
+#include "gui/elements/GuiHighlight.h"
 #include "gui/text/GuiText.h"
 
 namespace {
@@ -11,8 +12,6 @@ constexpr float kNormal[4] = {0.75f, 0.78f, 0.82f, 1.0f};
 constexpr float kHighlighted[4] = {1.0f, 0.85f, 0.3f, 1.0f};
 constexpr float kGreyed[4] = {0.38f, 0.4f, 0.44f, 1.0f};
 constexpr float kGreyedHighlighted[4] = {0.55f, 0.5f, 0.36f, 1.0f};
-// The bar stands a little above its entry's text.
-constexpr float kHighlightRise = 0.006f;
 
 } // namespace
 
@@ -37,6 +36,6 @@ void RefreshMenuEntries(cGuiText* const* entries, int32_t count, int32_t selecte
         const bool greyed = available && !available[entry];
         const float* colour = greyed ? (on ? kGreyedHighlighted : kGreyed) : (on ? kHighlighted : kNormal);
         text->SetColor(colour[0], colour[1], colour[2], colour[3]);
-        if (on && highlight) highlight->SetPosY(text->GetPosition().y - kHighlightRise);
+        if (on && highlight) GuiCentreBarOnText(*text, *highlight);
     }
 }

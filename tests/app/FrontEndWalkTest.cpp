@@ -1,11 +1,12 @@
 // The front end walked as a player walks it, by scripted keys alone, drawn on llvmpipe: every
 // screen reachable from the main menu (the campaigns, the mission list, the naval academy, the order
 // of battle and the difficulty page; every options page, with a changed and accepted setting and a
-// discarded one; every library page and a movie; the multiplayer menus; the rewards page) and the
-// quit question answered no and then yes, which ends the program. A frame of each screen is kept
-// in the build folder ("frontend-walk/NN-<screen>.bmp") for a person to look through. The walk
-// fails when the log names a missing text, file or script command, a movie box or texts drawn over
-// each other, and when a step that leads to another screen leaves the picture as it was.
+// discarded one; every library page and a movie; the multiplayer menus, the session browser and the
+// new match's popup; the rewards page) and the quit question answered no and then yes, which ends
+// the program. A frame of each screen is kept in the build folder ("frontend-walk/NN-<screen>.bmp")
+// for a person to look through. The walk fails when the log names a missing text, file or script
+// command, a movie box or texts drawn over each other, and when a step that leads to another screen
+// leaves the picture as it was.
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -33,10 +34,12 @@ constexpr int kCapture = 87; // F11: a capture series on, then off again
 // Frames between two keys: the menus' fades and the list's slide are over well within them.
 constexpr int kGap = 25;
 
-// Keys pressed one after another; then, when the step names a screen, a frame of it captured.
+// Keys pressed one after another; then, when the step names a screen, a frame of it captured
+// (after some frames more where the screen has something to wait for).
 struct sStep {
     std::vector<int> keys;
     const char* screen;
+    int wait = 0;
 };
 
 class cWalkScript {
@@ -46,6 +49,7 @@ public:
             for (const int key : step.keys)
                 Tap(key), frame += kGap;
             if (!step.screen) continue;
+            frame += step.wait;
             // On for two frames, off again: one short series a screen.
             Tap(kCapture);
             Tap(kCapture, 2);
@@ -84,11 +88,16 @@ TEST(FrontEndWalkTest, EveryScreenOfTheFrontEndAnswersItsKeysAndReadsCleanly) {
         {{}, "main-menu"},
         // The multiplayer menus.
         {{kDown, kEnter}, "multiplayer"},
-        // A custom match and a new one each start with the choice of a game mode.
+        // A custom match and a new one each start with the choice of a game mode; a custom match's
+        // mode leads to the session browser (which looks for sessions first), a new one's to the
+        // popup of the match's settings.
         {{kEnter}, "mode-selector-custom"},
+        {{kEnter}, "session-browser", 40},
+        {{kEscape}, "mode-selector-again"},
         {{kEscape}, "multiplayer-again"},
         {{kDown, kEnter}, "mode-selector-create"},
-        {{kEscape}, nullptr},
+        {{kEnter}, "create-match"},
+        {{kEscape, kEscape}, nullptr},
         {{kEscape}, "main-menu-from-multiplayer"},
         {{kUp, kEnter}, "campaigns"},
         {{kDown, kEnter}, "missions"},
@@ -111,8 +120,10 @@ TEST(FrontEndWalkTest, EveryScreenOfTheFrontEndAnswersItsKeysAndReadsCleanly) {
         {{kLeft, kEscape, kLeft, kEnter}, nullptr},
         {{kDown, kEnter}, "options-display"},
         {{kEscape, kDown, kEnter}, "options-keyboard"},
-        // The ship's controls with the keys in use in their slots, left unchanged.
-        {{kDown, kDown, kEnter}, "options-keyboard-ship"},
+        // The ship's controls hold the pad's inputs beside the keys: without a pad the category
+        // first says so, Escape goes on to its rows, which are left unchanged.
+        {{kDown, kDown, kEnter}, "options-keyboard-controller-notice"},
+        {{kEscape}, "options-keyboard-ship"},
         {{kEscape}, "options-keyboard-again"},
         {{kEscape, kEscape}, "main-menu-from-options"},
         // The libraries, every page and a movie of the movies page.

@@ -13,7 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,16 @@ protected:
         GetInputManager()->GetBinding(action, slot, input, m);
         if (mul) *mul = m;
         return input;
+    }
+
+    void WriteShippedTables() {
+        for (const char* name : {"inputs.lua", "keyboardsetup.lua", "controlpresets.lua", "controllerinputnames.lua"}) {
+            std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/" + name);
+            std::stringstream text;
+            text << file.rdbuf();
+            ASSERT_FALSE(text.str().empty()) << name;
+            folder.Write(std::string("scripts/datatables/") + name, text.str());
+        }
     }
 
     // Before the singletons go: its file system is one of them.
@@ -147,13 +162,7 @@ Inputs = {
 }
 
 TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
-    for (const char* name : {"inputs.lua", "keyboardsetup.lua", "controlpresets.lua", "controllerinputnames.lua"}) {
-        std::ifstream file(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/" + name);
-        std::stringstream text;
-        text << file.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << name;
-        folder.Write(std::string("scripts/datatables/") + name, text.str());
-    }
+    WriteShippedTables();
     setup.Load();
     cInputActionMap* map = GetInputManager();
     for (int32_t action = 0; action <= 296; ++action)
@@ -194,6 +203,108 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
         EXPECT_EQ(map->GetActionValue(k.action) * k.sign, 1.0f) << "key " << k.key << ", action " << k.action;
         keyboard->values = {};
         map->Update(0.016f);
+    }
+}
+
+namespace {
+
+// A binding as the player meets it: the input, its direction, and the inputs it wants held and free.
+using tInput = std::pair<int32_t, int32_t>;
+using tBinding = std::tuple<int32_t, int32_t, int32_t, bool, std::vector<tInput>, std::vector<tInput>>;
+
+std::set<tBinding> BindingsOf(const cInputAction& action) {
+    const auto inputs = [](const std::vector<cInputRef>& list) {
+        std::vector<tInput> out;
+        for (const cInputRef& r : list)
+            out.emplace_back(r.deviceType, r.key);
+        return out;
+    };
+    std::set<tBinding> out;
+    for (const cInputBinding& b : action.bindings)
+        if (!b.press.IsEmpty())
+            out.emplace(b.press.deviceType, b.press.deviceIdx, b.press.key, b.mul < 0.0f, inputs(b.andInputs),
+                        inputs(b.notInputs));
+    return out;
+}
+
+} // namespace
+
+// Each built-in preset keeps every default of Inputs.lua on the devices it is for and binds nothing
+// the defaults lack (an input, a direction, a shoulder rule): a new player's preset keeps them all, so
+// that the keyboard, the mouse and a pad all work from the first start.
+TEST_F(InputSetupTest, TheShippedPresetsKeepTheDefaultsOfTheirDevices) {
+    WriteShippedTables();
+    setup.Load(); // no settings read yet: the defaults as they are, the menus' moved to slot 4 and up
+    cInputActionMap* map = GetInputManager();
+    std::map<int32_t, std::set<tBinding>> defaults;
+    for (int32_t n = 0; n <= 296; ++n)
+        defaults[n] = BindingsOf(*map->GetAction(n));
+    ASSERT_EQ(defaults[193].size(), 2u);
+    struct sCase {
+        const char* preset; // null: the default preset
+        std::set<int32_t> kept;
+    } const cases[] = {{nullptr, {0, 1, 2}}, {"Keyboard and mouse", {0, 1}}, {"Controller", {0, 2}}};
+    for (const sCase& c : cases) {
+        const std::string name = c.preset ? c.preset : "the default preset";
+        if (c.preset) {
+            ASSERT_TRUE(GetControlSetup()->ApplyBuiltInPreset(cString(c.preset))) << name;
+        } else {
+            GetControlSetup()->ApplyDefaultPreset();
+        }
+        for (const auto& [n, before] : defaults) {
+            const std::set<tBinding> after = BindingsOf(*map->GetAction(n));
+            for (const tBinding& b : after)
+                EXPECT_TRUE(before.count(b)) << name << " binds action " << n << " to device " << std::get<0>(b)
+                                             << " key " << std::get<2>(b) << (std::get<3>(b) ? " (negative)" : "");
+            for (const tBinding& b : before) {
+                if (!c.kept.count(std::get<0>(b))) continue;
+                EXPECT_TRUE(after.count(b)) << name << " drops device " << std::get<0>(b) << " key "
+                                            << std::get<2>(b) << " of action " << n;
+            }
+        }
+    }
+
+    // Played on a pad and the keyboard under the default preset and under "Controller": Back opens
+    // the map, Back with the left shoulder the objectives alone, F4 the objectives without the pad.
+    auto* pad = new cFakeInputDevice(cInputDevice::kController);
+    manager->AddDevice(0, pad);
+    manager->SetRequest(2, 1);
+    manager->assignAll = true;
+    map->Update(0.0f);
+    map->SetLayerLevel(1, 1);
+    constexpr int32_t kBack = 15, kLeftShoulder = 10, kF4 = 62;
+    struct sPress {
+        std::map<int32_t, float> pad, keys;
+        int32_t action;
+        float value;
+        int32_t quiet; // an action the press must leave alone, or -1
+    } const presses[] = {
+        {{{11, 1.0f}}, {}, 193, 1.0f, -1},                            // right shoulder: fire
+        {{{13, 1.0f}}, {}, 147, 1.0f, -1},                            // right trigger: ahead
+        {{{12, 1.0f}}, {}, 147, -1.0f, -1},                           // left trigger: astern
+        {{{60, -1.0f}}, {}, 148, -1.0f, -1},                          // left stick left: rudder left
+        {{{3, 1.0f}}, {}, 239, 1.0f, -1},                             // Y: repair
+        {{{2, 1.0f}}, {}, 236, 1.0f, -1},                             // X: orders
+        {{{kLeftShoulder, 1.0f}}, {}, 212, 1.0f, -1},                 // left shoulder: the order on the map
+        {{{kBack, 1.0f}}, {}, 213, 1.0f, 200},                        // Back: the map
+        {{{kBack, 1.0f}, {kLeftShoulder, 1.0f}}, {}, 200, 1.0f, 213}, // and with the shoulder: objectives
+        {{}, {{kF4, 1.0f}}, 200, 1.0f, -1},
+        {{}, {{30, 1.0f}}, 148, -1.0f, -1}, // A: rudder left
+    };
+    for (const char* preset : {"Keyboard, mouse and controller", "Controller"}) {
+        ASSERT_TRUE(GetControlSetup()->ApplyBuiltInPreset(cString(preset)));
+        for (const sPress& p : presses) {
+            pad->values = p.pad;
+            keyboard->values = p.keys;
+            map->Update(0.016f);
+            EXPECT_FLOAT_EQ(map->GetActionValue(p.action), p.value) << preset << ", action " << p.action;
+            if (p.quiet >= 0) {
+                EXPECT_FALSE(map->IsActionDown(p.quiet)) << preset << ", action " << p.quiet;
+            }
+            pad->values = {};
+            keyboard->values = {};
+            map->Update(0.016f);
+        }
     }
 }
 

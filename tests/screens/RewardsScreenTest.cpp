@@ -313,6 +313,13 @@ TEST_F(RewardsScreenTest, ARankThatStaysAndNoPlayTimeQueueNothing) {
     }
 }
 
+TEST_F(RewardsScreenTest, OpenedFromTheMainMenuBeforeAnyPlayNothingFailed) {
+    host.record.playTime = 0.0f;
+    screen->Show();
+    EXPECT_EQ(screen->CurrentPage(), GIRewards::kPageObjectives);
+    EXPECT_STREQ(GetBackgroundsScreen()->Title().CStr(), "FE.scoring_objectives");
+}
+
 TEST_F(RewardsScreenTest, ALostMissionOpensOnItsObjectivesSpreadDownThePage) {
     MScoreRecord& record = host.record;
     record.playedUnitedStates = 1;

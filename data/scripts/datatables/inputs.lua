@@ -2,12 +2,12 @@
 --
 -- Each action: groups (the input groups it listens in; -1 always), helper (keeps a press-state
 -- tracker for taps, holds and repeats) and inputs, its default bindings. An input is
--- {device type, key, device index}: device 0 the keyboard (DirectInput key codes), 1 the mouse
--- (0 to 7 buttons, 8 and 9 motion, 10 the wheel), 2 the controller (0 to 15 buttons and triggers,
--- 60 to 63 the sticks). "and" lists inputs that must be held as well, "not" inputs that must not,
--- mul scales the value (negative: the other direction).
+-- {device type, key, device index}: device -1 none (a slot kept free), 0 the keyboard (DirectInput
+-- key codes), 1 the mouse (0 to 7 buttons, 8 and 9 motion, 10 the wheel), 2 the controller (0 to 15
+-- buttons and triggers, 60 to 63 the sticks). "and" lists inputs that must be held as well, "not"
+-- inputs that must not, mul scales the value (negative: the other direction).
 
-local KEY, MOUSE, PAD = 0, 1, 2
+local NONE, KEY, MOUSE, PAD = -1, 0, 1, 2
 
 -- Keyboard codes used below.
 local ESCAPE, BACK, TAB, RETURN, SPACE = 1, 14, 15, 28, 57
@@ -155,10 +155,16 @@ Inputs = {
 	-- The bomb view, shown while held.
 	[168] = { groups = PLAY, inputs = { { press = { KEY, V } } } },
 	-- Fire; the map (M, the pad's Back) and the objectives overlay (F4, the pad's Back with the left
-	-- shoulder held), and the overlay's next objective while it is open (6).
+	-- shoulder held), and the overlay's next objective while it is open (6). The key setup writes the
+	-- first two slots of map and objectives, and a slot it writes keeps the shoulder rule of the
+	-- default it replaces: the two Back bindings sit in the third slot, behind an empty second one,
+	-- so that the player's second key never inherits the rule and Back with the shoulder stays the
+	-- objectives whatever the player binds.
 	[193] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 0 } }, { press = { PAD, PAD_RB } } } },
-	[213] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { PAD, PAD_BACK }, ["not"] = { { PAD, PAD_LB } } } } },
-	[200] = { groups = OBJECTIVES, inputs = { { press = { KEY, F4 } }, { press = { PAD, PAD_BACK }, ["and"] = { { PAD, PAD_LB } } } } },
+	[213] = { groups = PLAY, inputs = { { press = { KEY, M } }, { press = { NONE, 0 } },
+		{ press = { PAD, PAD_BACK }, ["not"] = { { PAD, PAD_LB } } } } },
+	[200] = { groups = OBJECTIVES, inputs = { { press = { KEY, F4 } }, { press = { NONE, 0 } },
+		{ press = { PAD, PAD_BACK }, ["and"] = { { PAD, PAD_LB } } } } },
 	[201] = { groups = OBJECTIVES, inputs = { { press = { KEY, KEY6 } } } },
 	-- The gun sight's weapon switch (the next gun group the unit carries) and target lock (a press
 	-- locks the enemy nearest the crosshair, the next lets it go): the keys 4 and 5, the fifth and

@@ -61,6 +61,27 @@ InputNames = {
 	["FE_pc.cs_mouse_x"] = { 1, 8 },
 	["FE_pc.cs_mouse_y"] = { 1, 9 },
 	["FE_pc.cs_mouse_wheel"] = { 1, 10 },
+	-- The pad's names when no pad is connected to name its own inputs (the same texts as a pad's).
+	["^FE.opt_button_a"] = { 2, 0 },
+	["^FE.opt_button_b"] = { 2, 1 },
+	["^FE.opt_button_x"] = { 2, 2 },
+	["^FE.opt_button_y"] = { 2, 3 },
+	["^FE.opt_button_dpad_left"] = { 2, 4 },
+	["^FE.opt_button_dpad_right"] = { 2, 5 },
+	["^FE.opt_button_dpad_up"] = { 2, 6 },
+	["^FE.opt_button_dpad_down"] = { 2, 7 },
+	["^FE.opt_button_left_stick"] = { 2, 8 },
+	["^FE.opt_button_right_stick"] = { 2, 9 },
+	["^FE.opt_button_left_bumper"] = { 2, 10 },
+	["^FE.opt_button_right_bumper"] = { 2, 11 },
+	["^FE.opt_button_left_trigger"] = { 2, 12 },
+	["^FE.opt_button_right_trigger"] = { 2, 13 },
+	["^FE.opt_button_start"] = { 2, 14 },
+	["^FE.opt_button_back"] = { 2, 15 },
+	["^FE.opt_button_left_stick_x"] = { 2, 60 },
+	["^FE.opt_button_left_stick_y"] = { 2, 61 },
+	["^FE.opt_button_right_stick_x"] = { 2, 62 },
+	["^FE.opt_button_right_stick_y"] = { 2, 63 },
 }
 
 -- Actions live at the same time may not share an input: the menu keys with each other, and the

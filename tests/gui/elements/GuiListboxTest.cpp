@@ -377,4 +377,18 @@ TEST_F(GuiListboxTest, FittedHighlightFollowsTextAlignment) {
     EXPECT_NEAR(at.z, box->GetAbsolutePosition().z + 1.0f, 1e-6f);
     GuiFitHighlight(*text, *frame, 0.5f);
     EXPECT_NEAR(frame->GetWidth(), 0.5f, 1e-6f);
+
+    // A menu's bar of its own height (0.09, placed by its centre) with the text's line (0.05) in its
+    // middle: 0.02 above and below the line, wherever the alignment puts the line in the box.
+    circle->SetSize(0.2f, 0.09f);
+    const struct {
+        int32_t vertical;
+        float lineTop;
+    } bars[] = {{cGuiText::kTop, 0.0f}, {cGuiText::kMiddle, 0.015f}, {cGuiText::kBottom, 0.03f}};
+    for (const auto& b : bars) {
+        text->verticalAlign = b.vertical;
+        GuiCentreBarOnText(*text, *circle);
+        const float textTop = text->GetPosition().y - 0.08f * text->GetPivotY();
+        EXPECT_NEAR(circle->GetPosition().y - 0.045f, textTop + b.lineTop - 0.02f, 1e-6f) << b.vertical;
+    }
 }
