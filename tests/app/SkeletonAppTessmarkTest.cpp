@@ -462,6 +462,10 @@ TEST_F(SkeletonAppTessmarkTest, SwitchTable) {
         {"localport: connectport:65536", {}},
         {"localport:99999999999999999999", {}},
         {"debug:1 fixfps", with([](sAppSwitches& s) { s.fixedFrameTime = true; })},
+        {"fixfps drawevery:20", with([](sAppSwitches& s) { s.fixedFrameTime = true, s.drawEvery = 20; })},
+        {"drawevery:0", {}},
+        {"drawevery:-3", {}},
+        {"drawevery:5000x", with([](sAppSwitches& s) { s.drawEvery = 1000; })},
         {"memlimit", {}, false, true},
         {"memlimit nomemlimit", {}, false, false},
         {"auto mpak classes filelog", with([](sAppSwitches& s) { s.fileLog = true; }), false, false, 1},
@@ -483,6 +487,7 @@ TEST_F(SkeletonAppTessmarkTest, SwitchTable) {
         EXPECT_EQ(g_AppSwitches.cachedLoad, c.switches.cachedLoad);
         EXPECT_EQ(g_AppSwitches.packedArchives, c.switches.packedArchives);
         EXPECT_EQ(g_AppSwitches.fixedFrameTime, c.switches.fixedFrameTime);
+        EXPECT_EQ(g_AppSwitches.drawEvery, c.switches.drawEvery);
         EXPECT_EQ(g_AppSwitches.fileLog, c.switches.fileLog);
         EXPECT_EQ(g_AppSwitches.freeCamera, c.switches.freeCamera);
         EXPECT_STREQ(g_AppSwitches.address, c.switches.address);

@@ -43,6 +43,32 @@ TEST_F(WaterHeightTest, TheSeaIsFlatBeforeTheFirstFrameAndMovesAfterIt) {
     EXPECT_GT(largest, 0.01f);
 }
 
+// A frame that draws nothing advances only the waves: the heights and the slopes that hulls and
+// shells read are those a drawn frame of the same time gives, and they move on from frame to frame.
+TEST_F(WaterHeightTest, WavesAdvancedAloneAgreeWithADrawnFrame) {
+    cRefPtr<cWaterEnvironment> undrawn;
+    undrawn.Attach(new cWaterEnvironment());
+    const struct { float x, z; } points[] = {{12.0f, -40.0f}, {-55.5f, 120.25f}, {203.0f, 9.0f}};
+    float before[3] = {};
+    undrawn->AdvanceWaves(39.5f);
+    for (size_t i = 0; i < 3; ++i)
+        before[i] = undrawn->GetWaterHeight(points[i].x, points[i].z);
+    Advance();
+    undrawn->AdvanceWaves(40.0f);
+    EXPECT_FLOAT_EQ(undrawn->GetOcean()->heightScale, Ocean().heightScale);
+    int moved = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const float h = water->GetWaterHeight(points[i].x, points[i].z);
+        EXPECT_FLOAT_EQ(undrawn->GetWaterHeight(points[i].x, points[i].z), h) << i;
+        const auto [sx, sz] = Ocean().GetWaveSlope(points[i].x, points[i].z);
+        const auto [ux, uz] = undrawn->GetOcean()->GetWaveSlope(points[i].x, points[i].z);
+        EXPECT_FLOAT_EQ(ux, sx) << i;
+        EXPECT_FLOAT_EQ(uz, sz) << i;
+        if (std::fabs(h - before[i]) > 1e-4f) ++moved;
+    }
+    EXPECT_GE(moved, 2);
+}
+
 TEST_F(WaterHeightTest, TheSimpleOceanIsFlatForGood) {
     cRefPtr<cWaterEnvironment> simple;
     simple.Attach(new cWaterEnvironment(nullptr, true));
