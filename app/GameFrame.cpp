@@ -7,6 +7,7 @@
 #include "camera/EngineMovie.h"
 #include "core/DebugLog.h"
 #include "world/PowerupManager.h"
+#include "world/WarningManager.h"
 #include "world/scene/DebrisManager.h"
 #include "world/update/WorldClock.h"
 #include "world/update/WorldUpdate.h"
@@ -188,6 +189,9 @@ void GGame::OnMove(float time) {
     if (!paused || stepWhilePaused) {
         if (state != kStateInGame || moviePlaying) UpdateScreens();
         if (state == kStateInGame) {
+            // The script listeners on inputs, the air-raid sirens, the hit markers' ends and the
+            // warning queue; nothing of it while the game time stands.
+            if (WarningManager* warnings = WarningManager::Instance()) warnings->Update(gameFrameTime);
             UpdateInGame();
             if (MHintSystem* hints = MHintSystem::Instance()) {
                 hints->UpdateCooldowns(time);

@@ -376,6 +376,12 @@ bool MFragile::HandleHit(HitRecord& hit) {
     if (IsType(kGunType) && parent) powerupHolder = parent;
     const float m = MPowerupManager::GetMultiplierChecked(kArmourPowerup, powerupHolder);
     const float underwater = fragileClass ? fragileClass->GetArmour() : armour;
+    // A unit whose hit points are spent takes no more damage: a later hit of the same pass is
+    // no blow of its own (the killing one keeps the credit).
+    if (hp <= 0.0f) {
+        RaiseHitEvent(this, hit);
+        return true;
+    }
     if (hit.value != -1) {
         const bool below = IsType(EntityType::kShip) && hit.hitPoint.y < 0.0f;
         const float d = hit.GetDamageMargin(m * (below ? underwater : armour));

@@ -243,7 +243,7 @@ void MShip::Step(float dt) {
     if (IsType(8) && m.Translation().y < -3.0f) thrustUsed *= GetShipGlobals()->submarine.depthSpeedMul;
     if (deadMeat) thrustUsed = 0.0f;
     hull->Step(dt);
-    const float speedOrder = GetMaxSpeed() * thrustUsed * engineOn;
+    const float speedOrder = BoostSpeedOrder(GetMaxSpeed() * thrustUsed * engineOn, dt);
     // A frozen hull stays asleep: the orders would wake it.
     if (inWater && !hull->frozen) {
         hull->ApplyThrust(speedOrder, dt);

@@ -267,6 +267,9 @@ public:
     void StoreTransform();
     // The second step operation (dt is the world step).
     virtual void Step(float dt);
+    // The step's speed order as the helm's boost changes it (a torpedo boat's turbo); the plain
+    // order without one.
+    virtual float BoostSpeedOrder(float speedOrder, float dt) { return speedOrder; }
     // The frame update: the rudder and propeller animation, the damage smoke, a dead ship's work.
     virtual void Update(float dt);
     void UpdateUnitFrame(float frameTime) override { Update(frameTime); }

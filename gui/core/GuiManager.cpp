@@ -355,8 +355,9 @@ void cGuiManager::ReadMouse() {
         devices ? dynamic_cast<const cInputMouse*>(devices->GetDevice(cInputDevice::kMouse, 0)) : nullptr;
     if (!mouse) return;
     mouseInput.present = true;
-    mouseInput.x += static_cast<float>(mouse->GetMotionX());
-    mouseInput.y += static_cast<float>(mouse->GetMotionY());
+    // The motion sums are the mouse's position: the pointer update moves by their change.
+    mouseInput.x = static_cast<float>(mouse->GetMotionX());
+    mouseInput.y = static_cast<float>(mouse->GetMotionY());
     mouseInput.leftDown = mouse->IsDown(0);
     mouseInput.rightDown = mouse->IsDown(1);
     mouseInput.doubleClickTime = mouse->GetDoubleClickTime();

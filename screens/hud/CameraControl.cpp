@@ -48,6 +48,11 @@ cDepthOfFieldSink& FocusSink() {
     return none;
 }
 
+// The mouse's motion keys and the counts one unit of their value stands for.
+constexpr int32_t kPointerKeyX = 8;
+constexpr int32_t kPointerKeyY = 9;
+constexpr float kCountsPerMotionValue = 100.0f;
+
 // The "FOVs" entry of the ships' views, which the binoculars narrow.
 constexpr int32_t kShipFovIndex = 1;
 
@@ -286,8 +291,11 @@ void GICameraControl::TurnView(float dt) {
     const cInputDeviceManager* devices = cInputDeviceManager::Instance();
     const auto* mouse =
         devices ? dynamic_cast<const cInputMouse*>(devices->GetDevice(cInputDevice::kMouse, 0)) : nullptr;
-    const float h = mouse ? static_cast<float>(mouse->GetMotionX()) : 0.0f;
-    const float v = mouse ? static_cast<float>(mouse->GetMotionY()) : 0.0f;
+    // The frame's movement, in counts: the motion keys read a frame's counts / 100. The motion
+    // sums only grow (they are the pointer's position, which the GUI follows): read as a frame's
+    // movement, a pointer moved once would turn the view on for good.
+    const float h = mouse ? mouse->GetValue(kPointerKeyX) * kCountsPerMotionValue : 0.0f;
+    const float v = mouse ? mouse->GetValue(kPointerKeyY) * kCountsPerMotionValue : 0.0f;
     const MGlobals* globals = MGlobals::Instance();
     StepTurnView(h, v, InputIsActionDown(kRecentreAction), dt, globals ? globals->unitCameraSpeedMul : 1.0f,
                  ControlledUnit());

@@ -242,7 +242,11 @@ cVector3 GIGunControl::PastOwnHull(MVehicle& unit, const sAimRay& ray) {
     const float exit = -b + std::sqrt(k);
     if (exit <= 0.0f) return ray.origin;
     const cVector3 out = ray.origin + dir * exit;
-    return out.y > 0.0f ? out : ray.origin;
+    if (out.y > 0.0f) return out;
+    // Looking down, the ray meets the water inside the sphere: that is where it points. From the
+    // camera it would first meet the deck below it, and the guns would aim at their own ship.
+    if (dir.y < 0.0f && ray.origin.y > 0.0f) return ray.origin + dir * (ray.origin.y / -dir.y);
+    return ray.origin;
 }
 
 GIGunControl::sAimRay GIGunControl::RayToTarget(const cVector3& origin, SEntity& target, float shellSpeed) const {

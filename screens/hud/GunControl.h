@@ -79,8 +79,9 @@ public:
     };
     static sAimRay AimRay(const cMatrix4& camera, float x, float y, float tanHalfFov, float aspect);
     // Where the ray leaves a sphere of 0.6 of the unit's length round the unit, so that the guns
-    // aim past their own hull; the ray's origin when it misses the sphere, the point lies behind
-    // the origin or below the water, or the unit has no length.
+    // aim past their own hull; where a falling ray meets the water when the sphere's exit lies
+    // below it; the ray's origin when it misses the sphere, the point lies behind the origin, or
+    // the unit has no length.
     static cVector3 PastOwnHull(MVehicle& unit, const sAimRay& ray);
 
     // The unit whose weapons are aimed and the camera they are aimed from; either may be none.

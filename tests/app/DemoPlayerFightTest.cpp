@@ -43,12 +43,7 @@ size_t RaiderBelowHalf(const std::string& log, size_t from) {
 
 } // namespace
 
-// Off for now: since the camera control reads each frame's input once (the bridge and the orbit
-// view had both turned the view by the pointer), the scripted turn no longer ends with the raider
-// nearest the crosshair, whatever its length (40, 80 and 160 pixels a frame tried): the lock takes
-// ai_destroyer. The turn's path from the pointer to the sight has to be followed before the script
-// can be set again.
-TEST(DemoPlayerFightTest, DISABLED_ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
+TEST(DemoPlayerFightTest, ThePlayerLocksTheRaiderFiresTheArtilleryAndHitsIt) {
     cTempFolder home;
     // The menus as the front-end test walks them (Campaign, Training, the first mission, its order
     // of battle, the difficulty, the loaded scene's start). Once the bridge view is up after the

@@ -469,6 +469,32 @@ TEST_F(GameTest, PauseGivesNoGameTimeButTheStepActionGivesOneStep) {
     EXPECT_EQ(g_Game->gameFrameTime, 0.0f);
 }
 
+TEST_F(GameTest, AScriptsInputListenerHearsEachPressOnlyWhileTheGameTimeRuns) {
+    StartInGame();
+    ASSERT_EQ(g_Game->Context().DoString("heard = 0\n"
+                                         "function Heard(action, value) heard = heard + 1; heardAction = action end\n"
+                                         "AddListener('input', 'recentre', {callback = 'Heard', inputID = {117}})\n"),
+              0);
+    // A press is heard once, however long it is held.
+    const auto press = [&] {
+        input.HoldAction(117, true);
+        Frame();
+        Frame();
+        input.HoldAction(117, false);
+        Frame();
+    };
+    press();
+    EXPECT_EQ(g_Game->Context().DoString("assert(heard == 1 and heardAction == 117)\n"), 0);
+    press();
+    EXPECT_EQ(g_Game->Context().DoString("assert(heard == 2)\n"), 0);
+    input.HoldAction(1, true); // the pause action
+    Frame();
+    input.HoldAction(1, false);
+    ASSERT_TRUE(g_Game->paused);
+    press();
+    EXPECT_EQ(g_Game->Context().DoString("assert(heard == 2)\n"), 0) << "paused";
+}
+
 TEST_F(GameTest, ASecondRenderInOneFrameDoesNothing) {
     StartAtFrontEnd();
     cRenderer* renderer = cRenderer::Instance();

@@ -636,7 +636,10 @@ cVector4 HealthColour(float fraction) {
 }
 
 void MNetEntity::OnDamaged(float damage, SEntity* source, float gameTime) {
-    if (owner && (!owner->CheckStateFlags() || owner->frozen)) return;
+    // The hit that spends the last hit points has killed the unit by now, but its death is the
+    // kill pass's: the killing blow is noted, so that the kill is its shooter's. Hits after it
+    // deal nothing and change nothing.
+    if (owner && (!owner->active || owner->deadMeat || owner->detached || owner->frozen)) return;
     if (damage <= 0.0f) return;
     lastHitTime = gameTime;
     const cShotInfo* shot = source ? source->GetShotInfo() : nullptr;

@@ -21,6 +21,11 @@ public:
     void Activate() override;
     bool IsMovingForward() const { return GetForwardSpeed() > kMovingForwardSpeed; }
 
+    // While the helm asks for the boost and turbo is left, the boat runs at its class's turbo
+    // strength times its top speed and the turbo burns; without the request it recharges up to
+    // its full time (over the class's recharging time from empty).
+    float BoostSpeedOrder(float speedOrder, float dt) override;
+
     // Seconds of turbo left, and whether it burns.
     float turboLeft = 0.0f;
     bool turbo = false;

@@ -1,5 +1,6 @@
 #include "gui/core/GuiManager.h"
 
+#include "core/SingletonRegistry.h"
 #include "core/math/Matrix4.h"
 #include "core/window/WindowBase.h"
 #include "gui/core/GuiEventHandler.h"
@@ -12,6 +13,8 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/ParticleDefReader.h"
 #include "gui/text/TextureAtlasManager.h"
+#include "media/DirectInputSystem.h"
+#include "media/InputDeviceManager.h"
 #include "render/RenderBatchManager.h"
 #include "render/Viewport.h"
 #include "render/batches/RenderBatch.h"
@@ -24,6 +27,7 @@
 #include "scene/lights/LightSet.h"
 #include "support/CallCost.h"
 #include "support/DebugLogCapture.h"
+#include "support/InputDriver.h"
 #include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
@@ -741,4 +745,42 @@ TEST_F(GuiFixture, WideScreenAlignmentFollowsTheDisplay) {
     window.SetWide(false);
     GetGuiManager()->RefreshLayout();
     EXPECT_FLOAT_EQ(left->GetPosition().x, 0.2f);
+}
+
+TEST_F(GuiFixture, ThePointerFollowsTheMouseByItsMovementAndStopsWithIt) {
+    // A real mouse over the scripted input layer: its motion sums are its position, and a frame
+    // moves the pointer by their change, 2/960 a count.
+    cInputDriver driver;
+    cDirectInputSystem::Init();
+    cGuiManager* gui = GetGuiManager();
+    gui->SetMousePointerEnabled(true);
+    gui->SetMousePointerPosition(0.5f, 0.5f);
+    const auto frame = [&](int32_t dx, int32_t dy) {
+        driver.State().mouse.x = dx;
+        driver.State().mouse.y = dy;
+        cInputDeviceManager::Instance()->Update(0.05f);
+        gui->Update(0.05f);
+        float x = 0.0f, y = 0.0f;
+        gui->GetMousePointerPosition(x, y);
+        return std::pair{x, y};
+    };
+    frame(0, 0);
+    const struct {
+        int32_t dx, dy;
+        float x, y;
+    } moves[] = {
+        {48, -24, 0.6f, 0.45f},
+        {0, 0, 0.6f, 0.45f}, // the mouse at rest leaves the pointer where it is
+        {0, 0, 0.6f, 0.45f},
+        {-96, 12, 0.4f, 0.475f},
+        {0, 0, 0.4f, 0.475f},
+    };
+    for (const auto& move : moves) {
+        const auto [x, y] = frame(move.dx, move.dy);
+        EXPECT_NEAR(x, move.x, 1e-5f) << move.dx << " " << move.dy;
+        EXPECT_NEAR(y, move.y, 1e-5f) << move.dx << " " << move.dy;
+    }
+    // The devices go before the input layer under them.
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    delete cInputDeviceManager::Instance();
 }

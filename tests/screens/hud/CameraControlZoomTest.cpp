@@ -8,7 +8,9 @@
 #include "core/SingletonRegistry.h"
 #include "core/link/LinkRegistry.h"
 #include "core/view/FocusControl.h"
+#include "media/DirectInputSystem.h"
 #include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
 #include "scene/Camera.h"
 #include "screens/hud/FovScale.h"
 #include "units/Ship.h"
@@ -17,9 +19,12 @@
 #include "world/GameWorld.h"
 #include "world/Globals.h"
 
+#include "support/InputDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -259,6 +264,40 @@ TEST_F(CameraControlViewTest, ThePointerTurnsTheViewByAtMostFiftyCountsOverAtMos
         EXPECT_NEAR(camera.pitch, c.pitch, 1e-5f);
         EXPECT_FALSE(control.IsRecentring());
     }
+}
+
+TEST_F(CameraControlViewTest, AMouseTurnsTheViewByTheFramesMovementAndStopsWithIt) {
+    // A real mouse over the scripted input layer: its motion sums grow with every movement, and
+    // only the frame's own movement turns the view (-t h s and 0.5 t v s, no zoom, s the
+    // globals' camera speed 2).
+    cInputDriver driver;
+    cDirectInputSystem::Init();
+    std::unique_ptr<MGlobals> own;
+    if (!MGlobals::Instance()) own = std::make_unique<MGlobals>();
+    MGlobals::Instance()->unitCameraSpeedMul = 2.0f;
+    const struct {
+        int32_t h, v;
+        float yaw, pitch;
+    } frames[] = {
+        {10, 0, -1.0f, 0.0f},
+        {0, 0, -1.0f, 0.0f}, // at rest the view stays
+        {0, -4, -1.0f, -0.2f},
+        {0, 0, -1.0f, -0.2f},
+        {-5, 0, -0.5f, -0.2f},
+    };
+    camera.yaw = camera.pitch = 0.0f;
+    for (const auto& f : frames) {
+        driver.State().mouse.x = f.h;
+        driver.State().mouse.y = f.v;
+        cInputDeviceManager::Instance()->Update(kDt);
+        control.TurnView(kDt);
+        EXPECT_NEAR(camera.yaw, f.yaw, 1e-5f) << f.h << " " << f.v;
+        EXPECT_NEAR(camera.pitch, f.pitch, 1e-5f) << f.h << " " << f.v;
+    }
+    // The devices go before the input layer under them.
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    delete cInputDeviceManager::Instance();
+    own.reset();
 }
 
 TEST_F(CameraControlViewTest, RecentringStartsWithItsActionTurnsAtPiASecondAndStopsOnArrivalOrAPointerMove) {

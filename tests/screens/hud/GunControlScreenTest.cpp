@@ -265,10 +265,13 @@ TEST_F(GunControlRolesTest, TheRayLeavesTheOwnHullAndALockedRayMeetsTheTargetAtT
     EXPECT_NEAR(past.x, 0.0f, 1e-3f);
     EXPECT_NEAR(past.y, 20.0f, 1e-3f);
     EXPECT_NEAR(past.z, 56.5685f, 1e-3f);
-    // Looking steeply down the exit lies under the water: the ray keeps its origin; so does a ray
-    // that passes the sphere.
+    // Looking steeply down the exit lies under the water: the ray starts where it meets the water,
+    // 20 / sin 1.2 = 21.458 m on, at z = -40 + 21.458 cos 1.2 = -32.2245 (not at the camera, from
+    // which it would meet the own deck). A ray that passes the sphere keeps its origin.
     ray.pitch = -1.2f;
-    EXPECT_FLOAT_EQ(G::PastOwnHull(unit, ray).z, -40.0f);
+    const cVector3 water = G::PastOwnHull(unit, ray);
+    EXPECT_NEAR(water.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(water.z, -32.2245f, 1e-3f);
     ray.pitch = 0.0f;
     ray.origin = {100.0f, 20.0f, -40.0f};
     EXPECT_FLOAT_EQ(G::PastOwnHull(unit, ray).z, -40.0f);

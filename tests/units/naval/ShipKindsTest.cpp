@@ -117,3 +117,48 @@ TEST_F(TorpedoBoatTest, TheBoatIsCategoryTwoOfTypeFourteenAndUnderWayAheadAboveT
     }
     unit.reset();
 }
+
+TEST(TorpedoBoatTurbo, TheHeldBoostRunsAtTheTurboStrengthUntilSpentAndRechargesWhenLetGo) {
+    cRefPtr<MTorpedoBoat> boatClass;
+    boatClass.Attach(new MTorpedoBoat());
+    boatClass->turboTime = 2.0f;
+    boatClass->turboStrength = 3.0f;
+    boatClass->turboRechargeTime = 4.0f;
+    MTorpedoBoatEntity boat;
+    boat.SetVehicleClass(boatClass.Get());
+    boat.maxSpeed = 20.0f;
+    boat.turboLeft = 2.0f;
+    // Half-second steps with a plain order of 10: the turbo gives 3 x 20 and burns 0.5 a step;
+    // let go it recharges 2 / 4 of a second a second, up to its 2 s.
+    const struct {
+        const char* what;
+        bool request, dead;
+        float order, left;
+    } steps[] = {
+        {"full", true, false, 60.0f, 1.5f},
+        {"burning", true, false, 60.0f, 1.0f},
+        {"burning", true, false, 60.0f, 0.5f},
+        {"last of it", true, false, 60.0f, 0.0f},
+        {"spent: the plain order, nothing recharges", true, false, 10.0f, 0.0f},
+        {"let go", false, false, 10.0f, 0.25f},
+        {"let go", false, false, 10.0f, 0.5f},
+        {"asked again", true, false, 60.0f, 0.0f},
+        {"a sunk boat", true, true, 10.0f, 0.25f},
+    };
+    for (const auto& s : steps) {
+        boat.helm.boostRequest = s.request;
+        boat.deadMeat = s.dead;
+        EXPECT_FLOAT_EQ(boat.BoostSpeedOrder(10.0f, 0.5f), s.order) << s.what;
+        EXPECT_FLOAT_EQ(boat.turboLeft, s.left) << s.what;
+        EXPECT_EQ(boat.turbo, s.request && !s.dead) << s.what;
+    }
+    boat.helm.boostRequest = false;
+    boat.deadMeat = false;
+    for (int i = 0; i < 20; ++i)
+        boat.BoostSpeedOrder(10.0f, 0.5f);
+    EXPECT_FLOAT_EQ(boat.turboLeft, 2.0f) << "full at its time";
+    // A plain ship has no turbo.
+    MShip ship(6, true, 0);
+    ship.helm.boostRequest = true;
+    EXPECT_FLOAT_EQ(ship.BoostSpeedOrder(10.0f, 0.5f), 10.0f);
+}

@@ -16,6 +16,10 @@
 #include "support/DebugLogCapture.h"
 #include "support/LuaState.h"
 #include "units/BulletClass.h"
+#include "units/CombatReports.h"
+#include "units/net/NetEntity.h"
+#include "units/net/UnitNetServices.h"
+#include "world/WarningManager.h"
 #include "units/weapons/ProjectileSegment.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/EntityLink4.h"
@@ -400,4 +404,65 @@ TEST_F(ShellAtShipTest, AShellFiredAtTheShipStrikesItAndDamagesItInTheHitPass) {
     EXPECT_LT(ship->hp, 1000.0f);
     // The hit is credited to the escort.
     EXPECT_EQ(shell->GetShotInfo()->firingUnit, &escort);
+}
+
+namespace {
+
+struct sKillSeen {
+    int kills = 0;
+    uint16_t attackerId = 0;
+    uint16_t recordedId = 0;
+};
+sKillSeen g_killSeen;
+
+void SeeKill(SEntity* unit, SEntity* lastAttacker) {
+    ++g_killSeen.kills;
+    g_killSeen.attackerId = lastAttacker ? lastAttacker->Id() : 0;
+    const MNetEntity* record = unit ? unit->GetNetEntity() : nullptr;
+    g_killSeen.recordedId = record ? record->LastAttackerId() : 0;
+}
+
+} // namespace
+
+TEST_F(ShellAtShipTest, TheKillingShellsShooterIsTheKillersNotTheOneWhoHitBefore) {
+    GetWarningManager();
+    MUnitNetServices net;
+    g_killSeen = {};
+    SetUnitDestroyedHook(&SeeKill);
+    MDestroyerShip first;
+    first.SetName("first");
+    MDestroyerShip second;
+    second.SetName("second");
+    ASSERT_NE(first.Id(), second.Id());
+    ProjectileScene scene;
+    scene.grid = &grid;
+    // The shells fly one after the other and strike in one hit pass, in firing order.
+    const auto fire = [&](std::initializer_list<SEntity*> shooters) {
+        for (SEntity* shooter : shooters) {
+            MBulletEntity* shell = MBulletEntity::Create(*shellClass, world.get(), nullptr, 0, {0.0f, 4.0f, -60.0f},
+                                                         {0.0f, 0.0f, 1.0f}, true, false);
+            shell->part.SetOwner(shooter);
+            shell->Activate();
+            for (int32_t steps = 0; !shell->removalPending && steps < 20; ++steps)
+                Step(*shell, scene);
+        }
+        SEntity::ProcessHits();
+        SEntity::ProcessKillsAndRemovals();
+    };
+    fire({&first});
+    ASSERT_LT(ship->hp, 1000.0f);
+    ASSERT_GT(ship->hp, 1.0f);
+    EXPECT_EQ(ship->GetNetEntity()->LastAttackerId(), first.Id());
+    EXPECT_EQ(g_killSeen.kills, 0);
+    // Left with one point: the next shell kills, and the kill is its shooter's; the first one's
+    // shell that strikes after it in the same pass takes nothing.
+    ship->hp = 1.0f;
+    fire({&second, &first});
+    EXPECT_TRUE(ship->deadMeat);
+    ASSERT_EQ(g_killSeen.kills, 1);
+    EXPECT_EQ(g_killSeen.recordedId, second.Id());
+    if (g_killSeen.attackerId != 0) {
+        EXPECT_EQ(g_killSeen.attackerId, second.Id());
+    }
+    SetUnitDestroyedHook(nullptr);
 }
