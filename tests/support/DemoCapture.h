@@ -61,17 +61,17 @@ inline sPicture Read(const std::string& path) {
 // as the run, so the frames can be read after it.
 class cCaptureRun {
 public:
-    // Plays "<switches> fixfps drawevery:20 auto test LoadWaitQuit:training,1 demo01.scn frames <frames>
-    // term frames 2 quit" with F11 (key code 87) pressed at frame 100 for one frame, and the lines of
-    // more input. Until the capture starts the scene is drawn once a game second; every captured frame
-    // is drawn.
+    // Plays "<switches> fixfps auto test LoadWaitQuit:training,1 demo01.scn frames <frames> term frames 2
+    // quit" with F11 (key code 87) pressed at frame 100 for one frame, and the lines of more input.
+    // Every frame is drawn: the pictures depend on what the frames before them drew (the exposure
+    // adapts frame by frame).
     explicit cCaptureRun(int32_t frames, const std::string& switches = "", const std::string& moreInput = "") {
         for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data")))
             std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
         home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n" + moreInput);
         const std::string input = home.Path() + "f11.txt";
         const std::string commandLine = (switches.empty() ? "" : switches + " ") +
-                                        "fixfps drawevery:20 auto test LoadWaitQuit:training,1 demo01.scn frames " +
+                                        "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames " +
                                         std::to_string(frames) + " term frames 2 quit";
         // SDL and the OpenGL driver keep some allocations to process end; only the pictures matter.
         result = program_run::RunProgram({{"VARDECK_HEADLESS", nullptr},
