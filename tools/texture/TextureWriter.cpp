@@ -663,6 +663,20 @@ uint32_t BinocularsPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height
     return static_cast<uint32_t>(std::lround(outside * 255.0f)) << 24;
 }
 
+// An order arrow of the map, white for the line's colour to tint: u runs along it from the tail,
+// v across it. A shaft half as wide as the picture, the last quarter a head narrowing to its tip;
+// the computer's arrows ("maparrow_dashed") break their shaft into dashes. Edges soft over a pixel.
+uint32_t MapArrowPixel(bool dashed, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    constexpr float kHead = 0.75f;
+    const float half = u < kHead ? 0.25f : 0.5f * (1.0f - u) / (1.0f - kHead);
+    const float pixel = 1.0f / static_cast<float>(height);
+    float alpha = std::clamp((half - std::fabs(v - 0.5f)) / pixel + 0.5f, 0.0f, 1.0f);
+    if (dashed && u < kHead && std::fmod(u * 8.0f, 1.0f) > 0.6f) alpha = 0.0f;
+    return static_cast<uint32_t>(std::lround(alpha * 255.0f)) << 24 | 0x00FFFFFFu;
+}
+
 } // namespace
 
 sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
@@ -703,6 +717,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = PaintPixel(name, x, y, width, height);
             } else if (name == "guiatlas") {
                 p = GuiAtlasPixel(x, y, width, height);
+            } else if (name == "maparrow" || name == "maparrow_dashed") {
+                p = MapArrowPixel(name == "maparrow_dashed", x, y, width, height);
             } else if (name == "binoculars") {
                 p = BinocularsPixel(x, y, width, height);
             } else if (name == "pictogram_plane" || name == "pictogram_boat" || name == "pictogram_torpedoplane") {
