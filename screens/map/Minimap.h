@@ -131,6 +131,9 @@ private:
 
     cGuiLayer* root = nullptr;
     cGuiElement* islandMap = nullptr;
+    // The disc the radar picture shows in, when the layout has one (the square picture then
+    // stays hidden): a square turned with the camera stood out of the round minimap at its corners.
+    cGuiSection* islandDisc = nullptr;
     cGuiElement* compass = nullptr;
     cGuiElement* direction = nullptr;
     cGuiElement* unitGroup = nullptr;
