@@ -389,13 +389,8 @@ void GIMinimap::Update(float frameTime) {
 void GIMinimap::ShowRadarWindow() {
     auto* icon = ClassCast<cGuiIcon>(islandMap);
     if ((!icon && !islandDisc) || !radarTexture) return;
-    // The playfield is laid out after the screens are made.
-    if (g_World) {
-        const cVector3& nw = g_World->playfield.NorthWest();
-        const cVector3& se = g_World->playfield.SouthEast();
-        if (se.x > nw.x && nw.z > se.z) border = {nw.x, nw.z, se.x, se.z};
-    }
-    const std::array<float, 4> window = map_geometry::RadarWindow(centre, range, border);
+    // The shot pictures its own square round the origin, the playfield drawn in it.
+    const std::array<float, 4> window = map_geometry::RadarWindow(centre, range, map_geometry::kRadarShotBorder);
     if (islandDisc)
         islandDisc->SetTextureWindow(radarTexture.Get(), window.data());
     else
