@@ -25,11 +25,26 @@ GuiScreen = {
 		Pivot = { 0.5, 0.5 },
 		WideScreenAlign = "Right",
 		Color = { 1, 1, 1, 0.85 },
+		Visible = false,
 		States = Square,
 	},
+	-- The radar picture as it shows: a disc of the picture round the player's unit, turned with
+	-- the camera (the code gives it the picture's window and the turn). The square picture above
+	-- stays hidden under it.
+	minimap_islandmap_Section = {
+		Pos = { 0.8, 0.05, 0 },
+		-- A section's height is read in the frame's width units: this is the round of the others.
+		Size = { 0.1667, 0.1667 },
+		WideScreenAlign = "Right",
+		Color = { 1, 1, 1, 0.9 },
+		Value = 1,
+		TextureMode = 2,
+	},
+	-- Turned with the camera about its middle, the minimap's centre.
 	minimap_compass_Icon = {
-		Pos = { 0.8, 0.05, -1 },
+		Pos = { 0.88335, 0.1611, -1 },
 		Size = { 0.1667, 0.2222 },
+		Pivot = { 0.5, 0.5 },
 		WideScreenAlign = "Right",
 		Color = { 1, 1, 1, 0.3 },
 		States = Ring,

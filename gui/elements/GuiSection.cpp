@@ -111,6 +111,14 @@ void cGuiSection::SetTexture(const cString& name) {
     Rebuild();
 }
 
+void cGuiSection::SetTextureWindow(cTexture* picture, const float window[4]) {
+    if (texture.Get() == picture && textureName.Length() == 0 && std::equal(window, window + 4, rect)) return;
+    textureName = cString("");
+    texture.Assign(picture);
+    std::copy(window, window + 4, rect);
+    Rebuild();
+}
+
 float cGuiSection::RimAngle(int32_t k, float filled) const {
     // The steps are summed as the floats they are, so the last full step lands where a summing
     // loop would put it.

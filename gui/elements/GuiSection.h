@@ -48,6 +48,10 @@ public:
     void SetTextureAngle(float angle);
     // Nothing when the name equals the stored one without regard to case.
     void SetTexture(const cString& name);
+    // Draws a texture the caller holds through a window of it (left, top, right, bottom in texture
+    // units), rebuilt only when either changes: a radar picture cut round a moving centre. A later
+    // SetTexture by name loads that texture again.
+    void SetTextureWindow(cTexture* picture, const float window[4]);
 
     float GetValue() const { return value; }
     float GetStartAngle() const { return startAngle; }

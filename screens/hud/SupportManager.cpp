@@ -7,6 +7,7 @@
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "render/Texture.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/elements/GuiSection.h"
 #include "gui/text/GuiText.h"
@@ -193,7 +194,16 @@ void GISupportManager::Create() {
     }
     if (auto* icon = ClassCast<cGuiIcon>(minimapPicture)) {
         const GSupportMinimap::Fit fit = GSupportMinimap::FitArea(mapCorners);
-        if (icon->GetStateCount() > 0) icon->SetStateTextureName(0, cString(picture.c_str()), fit.uv.data());
+        // Loaded here and given with the window: a state texture set by name keeps the texture's
+        // own rectangle (the whole shot), not the window asked for.
+        cGuiManager* gui = cGuiManager::Instance();
+        if (gui && icon->GetStateCount() > 0) {
+            float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            float size[2] = {0.0f, 0.0f};
+            cRefPtr<cTexture> shot;
+            shot.Attach(gui->GetTexture(cString(picture.c_str()), rect, size, 1.0f));
+            if (shot) icon->SetStateTexture(0, shot.Get(), fit.uv.data());
+        }
         icon->SetSize(icon->GetWidth() * fit.width, icon->GetHeight() * fit.height);
     }
     SetShown(markerTemplate, false);
@@ -1333,7 +1343,9 @@ void GISupportManager::PlaceMinimapFrame() {
     const float top = at.y - minimapPicture->GetPivotY() * h;
     // The frame's own border is a fixed share of its size in this layout.
     constexpr float kBorder = 0.01f;
-    minimapFrame->SetPosition(left - 0.6f * kBorder, top - 0.6f * kBorder, at.z - 1.0f);
+    // Behind the picture: a nearer element has a smaller depth here, and the frame box fills its
+    // middle, so one laid in front hid the sea and the island under its dark fill.
+    minimapFrame->SetPosition(left - 0.6f * kBorder, top - 0.6f * kBorder, at.z + 1.0f);
     minimapFrame->SetSize(w + 1.2f * kBorder, h + 1.2f * kBorder);
 }
 

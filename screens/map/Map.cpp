@@ -296,6 +296,11 @@ void GIMap::BuildScene() {
     SetMapArea({playfield.minX, 0.0f, playfield.topZ}, {playfield.maxX, 0.0f, playfield.bottomZ});
     const float w = playfield.maxX - playfield.minX + kOceanMargin;
     const float d = playfield.topZ - playfield.bottomZ + kOceanMargin;
+    // The sea reaches past every view: the centre stays on the playfield, so half the widest view
+    // beyond each edge; a smaller sea left the clear colour showing beside the playfield.
+    const float widest = zoomTable.widths[static_cast<size_t>(std::clamp(firstZoomLevel, 0, 3))];
+    const float seaWidth = w + widest;
+    const float seaDepth = d + 0.75f * widest;
     struct sPlane {
         int32_t kind;
         const char* shader;
@@ -327,8 +332,8 @@ void GIMap::BuildScene() {
         std::copy(std::begin(plane.colour), std::end(plane.colour), quad.colour);
         quad.materialName = plane.shader;
         quad.yOffset = plane.height;
-        quad.width = plane.kind == 16 ? viewWidth : w;
-        quad.depth = plane.kind == 16 ? viewHeight : d;
+        quad.width = plane.kind == 16 ? viewWidth : plane.kind == 0 ? seaWidth : w;
+        quad.depth = plane.kind == 16 ? viewHeight : plane.kind == 0 ? seaDepth : d;
         quad.priority = plane.priority;
         AddQuad(quad);
     }
@@ -2079,11 +2084,12 @@ void GIMap::DrawOrderLines(SEntity* unit) {
             const cVector3 to = entry.target.GetPosition();
             NextShape()->DrawSegment(*this, p, to, colour, style);
             p = to;
-        } else {
+        } else if (entry.target.IsPlace()) {
             const cVector3 to = entry.target.GetPosition();
             NextShape()->DrawSegment(*this, p, to, MapShapeLines::kBlue, style);
             p = to;
         }
+        // An order with neither (cruising on, stopping) goes nowhere: no arrow.
     }
 }
 

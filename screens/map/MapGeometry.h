@@ -90,9 +90,15 @@ float ZoomLerp(float s1, float s2, float s3, float s4, float zoom);
 void MinimapPosition(const cVector3& q, const cVector3& c, float range, float r, float& x, float& y);
 // The radar shot's texture for a scene file and a game mode.
 std::string RadarShotTexture(const std::string& scenePath, int32_t gameMode);
+// A radar shot pictures a square of this many world units round the world's origin, north up (the
+// support manager's minimap reads it so too), whatever the playfield inside it.
+constexpr float kRadarShotExtent = 30000.0f;
+// The shot's square as a border (minimum x, top z, maximum x, bottom z).
+constexpr std::array<float, 4> kRadarShotBorder = {-0.5f * kRadarShotExtent, 0.5f * kRadarShotExtent,
+                                                  0.5f * kRadarShotExtent, -0.5f * kRadarShotExtent};
 // The part of the radar shot (left, top, right, bottom in 0..1) that the round minimap shows round
-// the centre: the shot spans the playfield border (minimum x, top z, maximum x, bottom z) and the
-// minimap's rim lies a little beyond the icons' range. The whole shot for an empty border.
+// the centre: the shot spans the border (minimum x, top z, maximum x, bottom z) and the minimap's
+// rim lies a little beyond the icons' range. The whole shot for an empty border.
 std::array<float, 4> RadarWindow(const cVector3& centre, float range, const std::array<float, 4>& border);
 // The visual state of a ping item: 1 beyond the rim, else 2 for attack, 3 for defend, 0 for others.
 int32_t PingState(int32_t type, bool beyondRim);

@@ -2,10 +2,12 @@
 
 #include "core/String.h"
 #include "gui/core/GuiElement.h"
+#include "gui/core/GuiManager.h"
 #include "gui/elements/GuiCurve.h"
 #include "gui/elements/GuiLine.h"
 #include "screens/map/Map.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,12 +22,14 @@ constexpr float kPlayfieldMargin = 10.0f;
 
 MapShapeLines::MapShapeLines(cGuiElement* root) {
     if (!root) return;
-    line = new cGuiLine();
+    // Made as the layouts make theirs: with a node to draw and a material, which a bare element
+    // lacks (its texture would have nowhere to go, and its geometry nothing to draw it with).
+    line = static_cast<cGuiLine*>(CreateGuiElementWithNode(kGuiLine, cString(""), nullptr));
     line->SetPosZ(0.0f);
     root->AddChild(line);
     line->SetVisible(false);
     for (cGuiCurve*& curve : curves) {
-        curve = new cGuiCurve();
+        curve = static_cast<cGuiCurve*>(CreateGuiElementWithNode(kGuiCurve, cString(""), nullptr));
         curve->SetTexture(cString(kStyleTextures[0]));
         curve->SetPosZ(0.0f);
         root->AddChild(curve);
@@ -53,6 +57,12 @@ void MapShapeLines::MapPoint(const GIMap& map, const cVector3& world, float& x, 
     y = map.WorldToMapY(world.z);
 }
 
+std::array<float, 4> MapShapeLines::DisplayColour(const float colour[4]) {
+    const float strongest = std::max({colour[0], colour[1], colour[2]});
+    if (strongest <= 0.0f) return {colour[0], colour[1], colour[2], colour[3]};
+    return {colour[0] / strongest, colour[1] / strongest, colour[2] / strongest, colour[3]};
+}
+
 void MapShapeLines::ShowCurve(int32_t i, float ax, float ay, float bx, float by, float width, const float colour[4],
                               int32_t style) {
     sDrawn& d = drawn[static_cast<size_t>(i)];
@@ -70,9 +80,11 @@ void MapShapeLines::ShowCurve(int32_t i, float ax, float ay, float bx, float by,
     curve->ClearPoints();
     curve->AddPoint({ax, ay}, width);
     curve->AddPoint({bx, by}, width);
-    curve->SetColor(colour[0], colour[1], colour[2], colour[3]);
+    const std::array<float, 4> shown = DisplayColour(colour);
+    curve->SetColor(shown[0], shown[1], shown[2], shown[3]);
     curve->SetTexture(cString(kStyleTextures[style < 0 || style > 2 ? 0 : style]));
-    curve->Rebuild();
+    // The two points become the arrow's spline (its ends extended), then its geometry.
+    curve->BuildExtended();
     curve->SetVisible(true);
 }
 

@@ -29,6 +29,11 @@ public:
     static constexpr float kBlue[4] = {17.0f / 255.0f, 44.0f / 255.0f, 89.0f / 255.0f, 0.8f};
     static constexpr float kGreen[4] = {20.0f / 255.0f, 69.0f / 255.0f, 9.0f / 255.0f, 0.8f};
 
+    // The colour a curve is tinted with for an order colour: the same hue with its strongest
+    // channel at full, the alpha kept. The order colours are dark, and the map's sea is a dark
+    // blue: a move order's arrow drawn as it is could not be told from the sea.
+    static std::array<float, 4> DisplayColour(const float colour[4]);
+
     // The elements go under root (hidden, nameless); without a root none is made and drawing
     // only does the arithmetic.
     explicit MapShapeLines(cGuiElement* root);

@@ -88,8 +88,12 @@ void MapTerrain::Build(Simple3dSceneHandler& handler, const std::vector<sPiece>&
                     if (IsMapZoneName(child->GetName().CStr())) child->SetDissolve(0.0f, false);
         handler.SetupMaterials(shallows, true);
         handler.SetupMaterials(land, false);
-        // The copy rides on the instance: its own placement is none.
-        land->SetLocalMatrix(cMatrix4());
+        // The copy rides on the instance, a little further from the map's camera, which looks
+        // straight down: the picture is the same, but the shallows shading, drawn after it over the
+        // same ground, wins the depth test and paints the sea over every part under the water.
+        cMatrix4 below;
+        below.SetTranslation({0.0f, -kLandDrop, 0.0f});
+        land->SetLocalMatrix(below);
         land->SetParent(shallows);
         land->SetScene(scene);
         models.emplace_back(piece.model);

@@ -2,8 +2,9 @@
 // The islands of the tactical map, and the world's terrain groups while the map is open.
 //
 // The map draws each island from the model its world terrain was made from: an instance in the
-// map's scene shaded as seen through the water, and a copy under it with the model's own look, so
-// that the shallows show below the sea plane and the land above it. Both have materials of their
+// map's scene shaded as seen through the water, and a copy under it with the model's own look. The
+// instance paints the map's sea over all ground below the water (lighter over the shallows) and
+// nothing above it, so the land shows as it stands above the sea and its sea floor not at all. Both have materials of their
 // own: the map binds its zoom and shadow values to them, which must not reach the world's island.
 //
 // While the map is open it also holds the world's "Terrain Visibility Group" nodes in its scene,
@@ -26,6 +27,9 @@ public:
         cModelResource* model = nullptr;
         c3dNode* worldRoot = nullptr;
     };
+
+    // How far the land's copy sits below the instance it rides on (world units).
+    static constexpr float kLandDrop = 0.5f;
 
     MapTerrain() = default;
     ~MapTerrain();

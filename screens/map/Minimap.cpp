@@ -97,6 +97,8 @@ void GIMinimap::Create() {
     if (cGuiManager* gui = cGuiManager::Instance()) root = gui->GetScreen("GUI_minimap", true, false);
     gaugeFading = false;
     islandMap = FindIn(root, "minimap_islandmap_Icon");
+    islandDisc = ClassCast<cGuiSection>(FindIn(root, "minimap_islandmap_Section"));
+    if (islandDisc && islandMap) islandMap->SetVisible(false);
     captureGroup = FindIn(root, "capture_icon_Group");
     if (captureGroup) captureGroup->SetVisible(false);
     bigItem = FindIn(captureGroup, "icon_big_item_Icon");
@@ -108,7 +110,7 @@ void GIMinimap::Create() {
     const MSceneLoader* loader = GetSceneLoader();
     radarShot = map_geometry::RadarShotTexture(loader ? loader->ScenePath().CStr() : "",
                                                g_World ? g_World->GetGameMode() : kGameModeSingle);
-    if (cGuiManager* gui = cGuiManager::Instance(); gui && ClassCast<cGuiIcon>(islandMap)) {
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && (islandDisc || ClassCast<cGuiIcon>(islandMap))) {
         float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         float size[2] = {0.0f, 0.0f};
         radarTexture.Attach(gui->GetTexture(cString(radarShot.c_str()), rect, size, 1.0f));
@@ -318,6 +320,8 @@ void GIMinimap::Update(float frameTime) {
         r = -yaw;
         if (compass) compass->SetRotate(yaw);
         if (islandMap) islandMap->SetRotate(yaw);
+        // The disc turns the picture's lookup under it, as the square picture turns on screen.
+        if (islandDisc) islandDisc->SetTextureAngle(yaw);
         if (direction) direction->SetRotate(player->GetWorldHeading() - r + kQuarterTurn);
     }
 
@@ -384,13 +388,11 @@ void GIMinimap::Update(float frameTime) {
 
 void GIMinimap::ShowRadarWindow() {
     auto* icon = ClassCast<cGuiIcon>(islandMap);
-    if (!icon || !radarTexture) return;
-    // The playfield is laid out after the screens are made.
-    if (g_World) {
-        const cVector3& nw = g_World->playfield.NorthWest();
-        const cVector3& se = g_World->playfield.SouthEast();
-        if (se.x > nw.x && nw.z > se.z) border = {nw.x, nw.z, se.x, se.z};
-    }
-    const std::array<float, 4> window = map_geometry::RadarWindow(centre, range, border);
-    icon->SetStateTexture(0, radarTexture.Get(), window.data());
+    if ((!icon && !islandDisc) || !radarTexture) return;
+    // The shot pictures its own square round the origin, the playfield drawn in it.
+    const std::array<float, 4> window = map_geometry::RadarWindow(centre, range, map_geometry::kRadarShotBorder);
+    if (islandDisc)
+        islandDisc->SetTextureWindow(radarTexture.Get(), window.data());
+    else
+        icon->SetStateTexture(0, radarTexture.Get(), window.data());
 }

@@ -99,8 +99,6 @@ public:
     size_t SideItemCount() const { return sideItems.size(); }
     const MinimapSideItem* SideItem(SEntity* unit) const;
     const std::string& RadarShot() const { return radarShot; }
-    // The playfield border the radar shot spans.
-    std::array<float, 4> border{-6000.0f, 6000.0f, 6000.0f, -6000.0f};
     // The minimap's rim and listing ranges ("MinimapRange", "VisibilityRange").
     float range = 1000.0f;
     float visibilityRange = 1000.0f;
@@ -131,6 +129,9 @@ private:
 
     cGuiLayer* root = nullptr;
     cGuiElement* islandMap = nullptr;
+    // The disc the radar picture shows in, when the layout has one (the square picture then
+    // stays hidden): a square turned with the camera stood out of the round minimap at its corners.
+    cGuiSection* islandDisc = nullptr;
     cGuiElement* compass = nullptr;
     cGuiElement* direction = nullptr;
     cGuiElement* unitGroup = nullptr;

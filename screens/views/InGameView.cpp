@@ -247,6 +247,15 @@ bool GVInGame::SelectInterface(int32_t id, SEntity* entity) {
         else if (id != INTF_MOVIECAMERANEW)
             return true;
     }
+    // A mission's camera shot takes the view from the open map; when the shot hands the view back
+    // to the unit, the player is put back on the map he was reading, not left in the unit view.
+    const int32_t current = IsSettled() ? shownInterface : requestedInterface;
+    if (id == INTF_MOVIECAMERA && current == INTF_MAP) {
+        mapBeforeShot = true;
+    } else if (mapBeforeShot && id != INTF_MOVIECAMERA) {
+        mapBeforeShot = false;
+        if (id == INTF_SCENE3D && current == INTF_MOVIECAMERA && entity && !entity->deadMeat) id = INTF_MAP;
+    }
     requestedInterface = id;
     if (entity != RequestedEntity()) requestedEntity = LinkTo(entity);
     return false;

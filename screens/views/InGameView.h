@@ -84,6 +84,9 @@ public:
     // While a movie camera drives the view it refuses every in-game id but INTF_MOVIECAMERANEW
     // (true: refused, nothing changes); a front-end id ends the movie camera's hold.
     bool SelectInterface(int32_t id, SEntity* entity);
+    // The map was open when a camera shot took the view: the shot's return to the unit view
+    // opens the map again.
+    bool MapBeforeShot() const { return mapBeforeShot; }
     // The entity of the requested interface, and of the interface the view shows.
     SEntity* RequestedEntity() const { return requestedEntity ? requestedEntity->Target() : nullptr; }
     SEntity* ShownEntity() const { return shownEntity ? shownEntity->Target() : nullptr; }
@@ -234,6 +237,7 @@ public:
     bool CarryOutPendingSwitch();
 
 private:
+    bool mapBeforeShot = false;
     // Carries the request out: resolves it, shows the interface and reports it.
     void SwitchInterface();
     // Shows the view's screens of layer 1 and hides its others.

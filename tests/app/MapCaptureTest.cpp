@@ -2,8 +2,8 @@
 // screen capture, the map key opens the map on the escort. Before it the frames show the world; after
 // it the map's own scene: its sea all round the escort in the middle, the pointer on the cursor there,
 // the escort's popup frame opening down and to the right of it, the filter panel at the bottom, the
-// units' models in their side's colour and their weapon ranges' rings; the island, small at the widest
-// level and filling the view at the closest after the wheel zooms in.
+// units' models in their side's colour and their weapon ranges' rings; the island's land in the sea,
+// small at the widest level and large at the closest after the wheel zooms in.
 #include "support/DemoCapture.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +88,10 @@ TEST(MapCaptureTest, TheMapShowsItsSeaThePointerAndTheEscortsPopup) {
 
 namespace {
 
-// The island's land on the map: its grass, or the sand round it.
+// The island's land on the map: its grass, or the sand round it. The friendly order arrows are a
+// brighter green (their green channel above 200) and are not land.
 bool Land(uint32_t p) {
-    const bool grass = G(p) > R(p) + 20 && G(p) > B(p) + 20;
+    const bool grass = G(p) > R(p) + 20 && G(p) > B(p) + 20 && G(p) < 180;
     const bool sand = R(p) > 200 && G(p) > 200 && B(p) > 140 && B(p) < 200;
     return grass || sand;
 }
@@ -120,22 +121,26 @@ TEST(MapCaptureTest, TheIslandShowsAtTheWidestLevelAndFillsTheViewAtTheClosest) 
     ASSERT_LT(opened + 40, run.Frames().size()) << "no frame of the map";
 
     // Level 1: the island, 600 west and 600 north of the escort, is a small patch up and left of the
-    // cursor; the sea all round; the escort's popup open.
+    // cursor; the sea all round; the escort's popup open. Its land (about 650 by 550 m) at 17.2 m a
+    // pixel is some 950 pixels, partly under its headquarters' marker and the rings; the model's
+    // whole 1,125 m tile, its sea floor included, would be 4,300.
     const sPicture wide = demo_capture::Read(run.Frames()[opened + 8]);
     ASSERT_GT(wide.width, 0);
-    EXPECT_GT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 1000);
-    EXPECT_LT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 0.09f * 0.12f * wide.width * wide.height);
+    EXPECT_GT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 150);
+    EXPECT_LT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 2000) << "the land, not the model's tile";
     EXPECT_EQ(LandIn(wide, 0.0f, 0.1f, 0.35f, 0.3f), 0) << "below the frame-rate text, sea";
     for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.32f}, std::pair{0.25f, 0.75f}})
         EXPECT_TRUE(Sea(wide.AtGui(x, y))) << x << ", " << y;
     EXPECT_LT(B(wide.AtGui(0.6f, 0.57f)), 80) << "the popup frame";
 
-    // Level 3: the same island nearly six times as wide fills the upper left, the sea still below
-    // and right of it; the popup stays beside the cursor.
+    // Level 3 (2.93 m a pixel): the same island nearly six times as wide in the upper left, its land
+    // some 32,000 pixels less what the objective box and the markers cover, where the model's tile
+    // would be 147,000; the sea round it; the popup stays beside the cursor.
     const sPicture close = demo_capture::Read(run.Frames()[opened + 40]);
     ASSERT_GT(close.width, 0);
-    EXPECT_GT(LandIn(close, 0.12f, 0.0f, 0.48f, 0.48f), 0.6f * 0.36f * 0.48f * close.width * close.height);
+    EXPECT_GT(LandIn(close, 0.12f, 0.0f, 0.48f, 0.48f), 8000);
+    EXPECT_LT(LandIn(close, 0.12f, 0.0f, 0.48f, 0.48f), 45000) << "the land, not the model's tile";
     EXPECT_TRUE(Sea(close.AtGui(0.75f, 0.3f)));
-    EXPECT_TRUE(Sea(close.AtGui(0.3f, 0.8f)));
+    EXPECT_TRUE(Sea(close.AtGui(0.1f, 0.65f))) << "sea below and left of the island";
     EXPECT_LT(B(close.AtGui(0.6f, 0.57f)), 80) << "the popup frame";
 }

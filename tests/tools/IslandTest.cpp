@@ -234,26 +234,35 @@ TEST(IslandTest, TerrainGridOfTheDemoSceneIsTheBuildersAndClearsTheIsland) {
     EXPECT_GT(gentle->HeightAt(200.0f, 0.0f), steep->HeightAt(200.0f, 0.0f));
 }
 
-TEST(IslandTest, TheRadarShotDrawsTheIslandFromItsHeightsOnTheSeasGrid) {
-    // 512 pixels over 12 km: 23.4375 m each, the origin between columns 255 and 256.
+TEST(IslandTest, TheRadarShotDrawsTheIslandFromItsHeightsOnTheSeasGridInsideThePlayfield) {
+    // 512 pixels over the shot's 30 km: 58.59375 m each, the origin between columns 255 and 256;
+    // pixel x's middle lies at -15000 + (x + 0.5) x 58.59375.
     const texturewriter::sPicture picture = texturewriter::MakePattern("islandradar", 512, 512);
     ASSERT_EQ(picture.pixels.size(), 512u * 512u);
     const auto at = [&](uint32_t x, uint32_t y) { return picture.pixels[static_cast<size_t>(y) * 512 + x]; };
     const auto red = [](uint32_t p) { return (p >> 16) & 0xFFu; };
     const auto green = [](uint32_t p) { return (p >> 8) & 0xFFu; };
     const auto blue = [](uint32_t p) { return p & 0xFFu; };
-    // The island is longer along x: 293 m east of the middle it stands 6.0 m high, 293 m north
-    // of it the ground lies 4.0 m under the sea.
-    EXPECT_GT(green(at(268, 256)), blue(at(268, 256))) << "land east";
-    EXPECT_GT(blue(at(256, 243)), red(at(256, 243))) << "sea north";
+    // The island is longer along x: 264 m east of the middle it stands 11.7 m high (grass), 381 m
+    // north of it the ground lies 16 m under the sea.
+    EXPECT_GT(green(at(260, 256)), blue(at(260, 256))) << "land east";
+    EXPECT_GT(blue(at(256, 249)), red(at(256, 249))) << "sea north";
     EXPECT_GT(green(at(256, 256)), blue(at(256, 256))) << "the summit";
-    // 270 m north the ground stands 0.6 m out of the sea: the beach.
-    EXPECT_EQ(at(256, 244), 0xFFD2C286u);
-    // Far out the sea is at its deepest; a 1 km line (x = 0) crosses column 255 only.
-    EXPECT_EQ(at(450, 100), 0xFF173A58u);
-    EXPECT_NE(at(255, 100), at(256, 100));
-    EXPECT_EQ(at(256, 100), at(257, 100));
-    // The playfield's edge.
-    EXPECT_EQ(at(0, 0), 0xFF0A1620u);
-    EXPECT_EQ(at(511, 300), 0xFF0A1620u);
+    // A beach (0 to 1.5 m) rings the grass somewhere round the middle.
+    int32_t beach = 0;
+    for (uint32_t y = 240; y < 272; ++y)
+        for (uint32_t x = 240; x < 272; ++x)
+            beach += at(x, y) == 0xFFD2C286u ? 1 : 0;
+    EXPECT_GT(beach, 0);
+    // 5.5 km east and 3.3 km north, inside the playfield: the sea at its deepest; the 1 km line
+    // x = 0 crosses column 255 only.
+    EXPECT_EQ(at(350, 200), 0xFF173A58u);
+    EXPECT_NE(at(255, 200), at(256, 200));
+    EXPECT_EQ(at(256, 200), at(257, 200));
+    // The playfield's edge at 6 km (column 358's middle lies 6 m beyond it), dark sea beyond.
+    EXPECT_EQ(at(358, 256), 0xFF7FA6C0u);
+    EXPECT_EQ(at(153, 256), 0xFF7FA6C0u) << "the west edge";
+    EXPECT_EQ(at(450, 256), 0xFF0F2436u);
+    EXPECT_EQ(at(0, 0), 0xFF0F2436u);
+    EXPECT_NE(at(357, 256), 0xFF0F2436u) << "inside";
 }

@@ -39,6 +39,11 @@ mkdir -p "$data/interface/textures/fe/lobby"
 for suffix in C D E ICH ICL ICM ICS S; do
 	"$build/tools/mktex" radarshot 128 128 "$data/interface/textures/gui/radarshots/demo01_$suffix.tga"
 done
+# The map's order arrows: the computer's dashed, the player's and his side's solid.
+mkdir -p "$data/interface/textures/gui/map"
+"$build/tools/mktex" maparrow_dashed 64 16 "$data/interface/textures/gui/map/arrow_ai.tga"
+"$build/tools/mktex" maparrow 64 16 "$data/interface/textures/gui/map/arrow_other.tga"
+"$build/tools/mktex" maparrow 64 16 "$data/interface/textures/gui/map/arrow_actunit.tga"
 # The libraries' movie pictures (their cards show them before a movie plays).
 mkdir -p "$data/interface/textures/fe/movies"
 "$build/tools/mktex" sky_a 128 128 "$data/interface/textures/fe/movies/JP_intro.tga"

@@ -619,17 +619,19 @@ uint32_t ModeChartPixel(const std::string& name, uint32_t x, uint32_t y, uint32_
     return RadarPixel(x, y, width, height);
 }
 
-// The single game's radar shot of the demo island: the playfield 12 km a side seen from above,
-// north up, the sea darkening with depth under a grid of 1 km squares, the island's beach, grass
-// and bare summit from its own height function, and a dark rim where the playfield ends.
+// The single game's radar shot of the demo island: the square of 30 km round the origin that every
+// radar shot pictures, seen from above, north up; inside the demo's playfield (12 km a side) the sea
+// darkening with depth under a grid of 1 km squares and the island's beach, grass and bare summit
+// from its own height function, a light line along the playfield's edge, the sea beyond it dark.
 uint32_t IslandRadarPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
-    constexpr float kExtent = 12000.0f;
+    constexpr float kExtent = 30000.0f;
+    constexpr float kField = 6000.0f;
     constexpr float kGrid = 1000.0f;
-    if (x == 0 || y == 0 || x + 1 == width || y + 1 == height) return 0xFF0A1620u;
     const float cell = kExtent / static_cast<float>(width);
     const float wx = -kExtent / 2.0f + (static_cast<float>(x) + 0.5f) * cell;
     const float wz = kExtent / 2.0f - (static_cast<float>(y) + 0.5f) * kExtent / static_cast<float>(height);
     const float h = island::Height(wx, wz);
+    const float outside = std::max(std::fabs(wx), std::fabs(wz)) - kField;
     const auto mix = [](uint32_t a, uint32_t b, float t) {
         t = std::clamp(t, 0.0f, 1.0f);
         uint32_t out = 0xFF000000u;
@@ -640,6 +642,9 @@ uint32_t IslandRadarPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
         }
         return out;
     };
+    // The playfield's edge on the pixel it crosses; the sea beyond it the dark of deep water.
+    if (std::fabs(outside) < 0.5f * cell) return 0xFF7FA6C0u;
+    if (outside > 0.0f) return 0xFF0F2436u;
     if (h > 1.5f) return mix(0xFF4E7A36u, 0xFF8C7C5Au, (h - 1.5f) / (island::kPeak - 1.5f));
     if (h > 0.0f) return 0xFFD2C286u;
     // A grid line on the pixel whose span a 1 km line crosses (its left or top edge included).
@@ -661,6 +666,20 @@ uint32_t BinocularsPixel(uint32_t x, uint32_t y, uint32_t width, uint32_t height
     const float left = std::hypot(sx + kCentre, sy), right = std::hypot(sx - kCentre, sy);
     const float outside = std::clamp((std::min(left, right) - kRadius) / kSoft + 0.5f, 0.0f, 1.0f);
     return static_cast<uint32_t>(std::lround(outside * 255.0f)) << 24;
+}
+
+// An order arrow of the map, white for the line's colour to tint: u runs along it from the tail,
+// v across it. A shaft half as wide as the picture, the last quarter a head narrowing to its tip;
+// the computer's arrows ("maparrow_dashed") break their shaft into dashes. Edges soft over a pixel.
+uint32_t MapArrowPixel(bool dashed, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    constexpr float kHead = 0.75f;
+    const float half = u < kHead ? 0.25f : 0.5f * (1.0f - u) / (1.0f - kHead);
+    const float pixel = 1.0f / static_cast<float>(height);
+    float alpha = std::clamp((half - std::fabs(v - 0.5f)) / pixel + 0.5f, 0.0f, 1.0f);
+    if (dashed && u < kHead && std::fmod(u * 8.0f, 1.0f) > 0.6f) alpha = 0.0f;
+    return static_cast<uint32_t>(std::lround(alpha * 255.0f)) << 24 | 0x00FFFFFFu;
 }
 
 } // namespace
@@ -703,6 +722,8 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                 p = PaintPixel(name, x, y, width, height);
             } else if (name == "guiatlas") {
                 p = GuiAtlasPixel(x, y, width, height);
+            } else if (name == "maparrow" || name == "maparrow_dashed") {
+                p = MapArrowPixel(name == "maparrow_dashed", x, y, width, height);
             } else if (name == "binoculars") {
                 p = BinocularsPixel(x, y, width, height);
             } else if (name == "pictogram_plane" || name == "pictogram_boat" || name == "pictogram_torpedoplane") {

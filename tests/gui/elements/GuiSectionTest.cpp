@@ -1,5 +1,6 @@
 #include "gui/elements/GuiSection.h"
 
+#include "render/Material.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
@@ -164,4 +165,39 @@ TEST_F(GuiSectionTest, UntexturedGaugeWaitsForItsFirstChangeAndFadesToTheTarget)
     cGuiElement* plain = CreateGuiElementWithNode(kGuiGroup, "Plain_Group", nullptr);
     EXPECT_FALSE(plain->GetAnimationTrack(2)->Update(0.1f));
     delete plain;
+}
+
+TEST_F(GuiSectionTest, ADiscShowsTheWindowOfAGivenPictureTurnedByItsTextureAngle) {
+    cGuiSection* disc = Section("Disc_Section");
+    ASSERT_NE(disc, nullptr);
+    cRefPtr<cTexture> picture;
+    float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    float size[2] = {0.0f, 0.0f};
+    picture.Attach(GetGuiManager()->GetTexture(cString("pics/dial.tga"), rect, size, 1.0f));
+    ASSERT_NE(picture.Get(), nullptr);
+    // The window (0.2, 0.3)-(0.6, 0.7): its middle (0.4, 0.5) at the disc's centre, its top edge at
+    // the top of the rim, its right edge at the rim's right (a quarter of 72 steps on).
+    const float window[4] = {0.2f, 0.3f, 0.6f, 0.7f};
+    disc->SetTextureWindow(picture.Get(), window);
+    const auto& v = disc->Vertices();
+    EXPECT_EQ(disc->VertexCount(), 74);
+    EXPECT_NEAR(v[0].u, 0.4f, 1e-6f);
+    EXPECT_NEAR(v[0].v, 0.5f, 1e-6f);
+    EXPECT_NEAR(v[1].u, 0.4f, 1e-6f);
+    EXPECT_NEAR(v[1].v, 0.3f, 1e-6f);
+    EXPECT_NEAR(v[19].u, 0.6f, 1e-5f);
+    EXPECT_NEAR(v[19].v, 0.5f, 1e-5f);
+    ASSERT_NE(Subset(*disc), nullptr);
+    EXPECT_EQ(Subset(*disc)->GetMaterial()->GetTexture(0), picture.Get());
+    // The same window again builds nothing; a turn of a quarter brings the right edge to the top.
+    const int32_t builds = disc->Rebuilds();
+    disc->SetTextureWindow(picture.Get(), window);
+    EXPECT_EQ(disc->Rebuilds(), builds);
+    disc->SetTextureAngle(1.5707963f);
+    EXPECT_NEAR(v[1].u, 0.6f, 1e-5f);
+    EXPECT_NEAR(v[1].v, 0.5f, 1e-5f);
+    // A moved window moves the picture: the centre follows.
+    const float moved[4] = {0.5f, 0.3f, 0.9f, 0.7f};
+    disc->SetTextureWindow(picture.Get(), moved);
+    EXPECT_NEAR(v[0].u, 0.7f, 1e-6f);
 }

@@ -316,6 +316,37 @@ TEST_F(HudScreensViewTest, TheViewShowsTheHandlerAndSceneViewWithAUnitAndTheIdle
     EXPECT_EQ(GetDamageInspector()->Entity(), ship);
 }
 
+TEST_F(HudScreensViewTest, ACameraShotTakesTheViewFromTheMapAndItsReturnToTheUnitOpensTheMapAgain) {
+    auto* ship = Add(new cVehicleUnit(EntityType::kShip));
+    g_InGameView = std::make_unique<GVInGame>();
+    GVInGame& view = *g_InGameView;
+    view.Init();
+    SetPlayerUnit(ship);
+    const auto show = [&](int32_t id) {
+        view.SelectInterface(id, ship);
+        view.Update(0.0f);
+        return view.ShownInterface();
+    };
+    ASSERT_EQ(show(INTF_SCENE3D), INTF_CAPTAIN);
+    ASSERT_EQ(show(INTF_MAP), INTF_MAP);
+    // The shot takes the view, and gives it back to the unit: the map again.
+    EXPECT_EQ(show(INTF_MOVIECAMERA), INTF_MOVIECAMERA);
+    EXPECT_TRUE(view.MapBeforeShot());
+    EXPECT_EQ(show(INTF_SCENE3D), INTF_MAP);
+    EXPECT_FALSE(view.MapBeforeShot());
+    // Closing the map then goes to the unit view; a shot taken from the unit view returns there.
+    EXPECT_EQ(show(INTF_SCENE3D), INTF_CAPTAIN);
+    EXPECT_EQ(show(INTF_MOVIECAMERA), INTF_MOVIECAMERA);
+    EXPECT_FALSE(view.MapBeforeShot());
+    EXPECT_EQ(show(INTF_SCENE3D), INTF_CAPTAIN);
+    // A shot from the map that ends in another view (the free camera) forgets the map.
+    ASSERT_EQ(show(INTF_MAP), INTF_MAP);
+    EXPECT_EQ(show(INTF_MOVIECAMERA), INTF_MOVIECAMERA);
+    EXPECT_EQ(show(INTF_FREECAMERA), INTF_FREECAMERA);
+    EXPECT_FALSE(view.MapBeforeShot());
+    EXPECT_EQ(show(INTF_SCENE3D), INTF_CAPTAIN);
+}
+
 TEST_F(HudScreensViewTest, ThePlaneSpawnScreenAsksTheWarningsToWaitWhileItIsUp) {
     g_InGameView = std::make_unique<GVInGame>();
     GVInGame& view = *g_InGameView;

@@ -23,6 +23,7 @@
 #include "units/ReconData.h"
 #include "units/Ship.h"
 #include "units/classes/ShipClass.h"
+#include "world/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,63 @@ TEST_F(MapFiltersTest, TheHealthFilterHangsTwoBarsUnderAKnownUnitAndTheFailureFi
     EXPECT_NEAR(marker->failureIcons[0]->GetAbsolutePosition().x, 0.6f, 1e-5f);
     EXPECT_NEAR(marker->failureIcons[1]->GetAbsolutePosition().x, 0.6f + 0.025f, 1e-5f);
     map.OnMarkerSubjectGone(&ship);
+}
+
+TEST_F(MapFiltersTest, EachSidesUnitsTakeTheirColourAndAnEnemyOnlyOnceRecognisedElseNeutral) {
+    // The map's unit colours, each a colour of its own: us, usAI, jap, japAI, neutral, ...
+    MGlobals* globals = MGlobals::GetOrCreate();
+    const std::array<MGlobals::sColour, 10> saved = globals->mapUnitColours;
+    for (size_t i = 0; i < saved.size(); ++i)
+        globals->mapUnitColours[i] = {0.05f * static_cast<float>(i + 1), 0.5f, 0.25f, 1.0f};
+    // The map reads them with each pass over its markers.
+    map.UpdateUnitMarkers();
+    const auto colourIndex = [&](const MapUnitMarker& marker) {
+        for (size_t i = 0; i < saved.size(); ++i)
+            if (marker.colour[0] == globals->mapUnitColours[i].r) return static_cast<int32_t>(i);
+        return -1;
+    };
+    cRefPtr<MShipClass> cls;
+    cls.Attach(CreateShipClassOfKind(VehicleKind::Destroyer));
+    // The local side (0) knows its own ship, has recognised one enemy, has only a contact on a
+    // second (detected, not recognised: 0.3 lies between 0.25 and 0.5), and knows a neutral one.
+    struct sCase {
+        const char* name;
+        int32_t party;
+        float recon;
+        bool known;
+        int32_t sideIndex;
+        int32_t colour;
+    };
+    const sCase cases[] = {
+        {"own, not the player's to take", 0, 1.0f, true, 0, 1},
+        {"enemy, recognised", 1, 1.0f, true, 1, 2},
+        {"enemy, only a contact", 1, 0.3f, false, 2, 4},
+        {"enemy, never seen", 1, 0.0f, false, 2, 4},
+        {"neutral", 2, 1.0f, true, 2, 4},
+    };
+    for (const sCase& c : cases) {
+        MDestroyerShip ship;
+        ship.SetVehicleClass(cls.Get());
+        ship.party = c.party;
+        ship.active = true;
+        ship.SetLocalPosition(cVector3{770.0f, 0.0f, 0.0f});
+        if (c.recon > 0.0f) ship.GetNetEntity()->GetReconState(0).AddValue(c.recon, false, nullptr);
+        MapUnitMarker* marker = map.TouchMarker(&ship);
+        ASSERT_NE(marker, nullptr) << c.name;
+        EXPECT_EQ(marker->known, c.known) << c.name;
+        EXPECT_EQ(marker->sideIndex, c.sideIndex) << c.name;
+        EXPECT_EQ(colourIndex(*marker), c.colour) << c.name;
+        // Recognised later: its side's colour from the next update on.
+        if (c.party == 1 && !c.known) {
+            ship.GetNetEntity()->GetReconState(0).AddValue(1.0f, false, nullptr);
+            map.UpdateMarker(*marker);
+            EXPECT_TRUE(marker->known) << c.name;
+            EXPECT_EQ(marker->sideIndex, 1) << c.name;
+            EXPECT_EQ(colourIndex(*marker), 2) << c.name;
+        }
+        map.OnMarkerSubjectGone(&ship);
+    }
+    globals->mapUnitColours = saved;
 }
 
 TEST(MapMarkerColourTest, EachRuleGivesItsColourAndABuildingBeingTakenBlinks) {

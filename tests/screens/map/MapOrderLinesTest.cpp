@@ -172,6 +172,7 @@ struct sShipWithOrders {
     MGameUnit* orders = nullptr;
     UnitOrderType attack{"attack", 1, false};
     UnitOrderType move{"moveto", 3, false};
+    UnitOrderType cruise{"cruise", 3, false};
 };
 
 bool SameColour(const float* a, const float* b) {
@@ -187,7 +188,10 @@ TEST(MapOrderLinesTest, AnAttackOnAnUndetectedUnitIsRedQueuedPointsBlueAndAFrien
     // Attack the (undetected) enemy, then move to a point, then to the friendly ship.
     s.orders->orders[0] = {&s.attack, OrderTarget(&s.enemy)};
     s.orders->orders[1] = {&s.move, OrderTarget(cVector3{770.0f, 0.0f, -577.5f})};
-    s.orders->orders[2] = {&s.move, OrderTarget(&s.friendly)};
+    // An order with no target (cruising on) goes nowhere: no arrow, and the next one starts where
+    // the last target was (an arrow to the origin here would start the next at 0.5).
+    s.orders->orders[2] = {&s.cruise, OrderTarget()};
+    s.orders->orders[3] = {&s.move, OrderTarget(&s.friendly)};
     f.map.BeginOverlays();
     f.map.DrawUnitOverlay(&s.ship, false);
     f.map.EndOverlays();
@@ -211,6 +215,7 @@ TEST(MapOrderLinesTest, AnAttackOnAnUndetectedUnitIsRedQueuedPointsBlueAndAFrien
     // The next frame draws fewer lines: the pool stays, the surplus is hidden.
     s.orders->orders[1] = {};
     s.orders->orders[2] = {};
+    s.orders->orders[3] = {};
     f.map.HideUnusedShapes();
     f.map.DrawUnitOverlay(&s.ship, false);
     EXPECT_EQ(f.map.LastShapeUsed(), 1);

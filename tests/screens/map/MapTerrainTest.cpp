@@ -118,11 +118,12 @@ TEST(MapTerrainTest, EachIslandIsDrawnTwiceAtItsWorldPlaceWithMaterialsOfItsOwn)
     EXPECT_EQ(land->GetParent(), shallows);
     EXPECT_EQ(land->GetScene(), handler.GetScene());
     // Both where the world's island stands: the group's place and the world root's own lift (which
-    // stands in for the file's).
+    // stands in for the file's); the land half a unit lower, so that the sea painted by the
+    // shallows over the same ground is nearer the map's camera and covers its sea floor.
     for (c3dNode* node : {shallows, land}) {
         const cVector3 p = node->GetWorldMatrix().Translation();
         EXPECT_FLOAT_EQ(p.x, 1010.0f);
-        EXPECT_FLOAT_EQ(p.y, 5.0f);
+        EXPECT_FLOAT_EQ(p.y, node == land ? 4.5f : 5.0f);
         EXPECT_FLOAT_EQ(p.z, -1980.0f);
     }
     // The shallows take the underwater shading, the land keeps the model's shader, and the world's
