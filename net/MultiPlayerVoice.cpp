@@ -259,6 +259,8 @@ void MMultiPlayer::HandleMuteRemoteVoice(MMuteRemoteVoiceMsg& message, int32_t& 
 }
 
 void MMultiPlayer::HandleVoiceData(MVoiceDataMsg& message, int32_t& /*result*/) {
+    // A client talks for its own player only.
+    if (mode == kModeHost && !SpeaksFor(message, message.voice.id)) return;
     PlayerRecord* record = FindTalker(Owner(), message.voice.id);
     if (!record) {
         DebugPrintf("WOICE ERROR");
@@ -266,6 +268,9 @@ void MMultiPlayer::HandleVoiceData(MVoiceDataMsg& message, int32_t& /*result*/) 
     }
     record->MarkVoiceActivity(true);
     if (cVoiceServices* services = cVoiceServices::Current()) services->PlayVoice(message.voice);
+    // A client's voice reaches the host only (a client holds no connection to the others): the host
+    // passes it on to the talker's other listeners.
+    if (mode == kModeHost && message.sender) SendVoiceData(message);
 }
 
 void MMultiPlayer::HandleVoiceChange(MVoiceChangeMsg& message, int32_t& /*result*/) {

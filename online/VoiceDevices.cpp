@@ -36,7 +36,7 @@ void AttachVoiceDevices(cVoiceEngine& engine) {
         if (frequency > 0.0 && frequency < 8000.0) {
             engine.AttachDevices(std::make_unique<platform::cToneVoiceCapture>(frequency, 8000.0, SteadySeconds),
                                  PlaybackFor, SteadySeconds);
-            engine.SetPushToTalk(true);
+            engine.SetOpenMicrophone(true);
             DebugPrintf("Voice: a %.0f Hz tone talks", frequency);
             return;
         }
