@@ -127,6 +127,22 @@ void MMultiPlayer::ForgetPeer(MNetworkPeer* peer) {
     if (MNetworkClient* transport = Transport()) static_cast<void>(transport->RemovePeer(peer));
 }
 
+void MMultiPlayer::AddAnnouncedTalker(const PlayerRecord& record) {
+    cVoiceServices* services = cVoiceServices::Current();
+    const uint64_t id = IdOf(record);
+    if (!services || !services->IsSignedIn() || id == 0 || id == GetJoinInfo().onlineId) return;
+    talkers.Add(id);
+    services->RegisterRemoteTalker(id);
+}
+
+void MMultiPlayer::RemoveAnnouncedTalker(const PlayerRecord& record) {
+    cVoiceServices* services = cVoiceServices::Current();
+    const uint64_t id = IdOf(record);
+    if (!services || id == 0 || id == GetJoinInfo().onlineId) return;
+    services->UnregisterRemoteTalker(id);
+    talkers.Remove(id);
+}
+
 void MMultiPlayer::SetMuted(uint64_t talkerId, bool mute) {
     if (cVoiceServices* services = cVoiceServices::Current()) mute = ApplyPrivileges(*services, talkerId, mute);
     const uint64_t local = LocalId(Owner());

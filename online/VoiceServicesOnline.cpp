@@ -24,9 +24,11 @@ public:
         const int32_t user = online ? online->GetActiveUserIndex() : XenonSystemManager::kNoUser;
         return cOnlineService::Get().AreUsersFriends(user, id, isFriend);
     }
+    // Players of a local-network match talk without an online sign-in.
     bool IsSignedIn() override {
         const XenonSystemManager* online = XenonSystemManager::Instance();
-        return CSessionManager::Instance() && online && online->IsSignedIn();
+        const CSessionManager* manager = CSessionManager::Instance();
+        return manager && (manager->IsSystemLinkMode() || (online && online->IsSignedIn()));
     }
     // The local service keeps no mute list of its own.
     bool IsMutedOnPlatform(uint64_t /*id*/) override { return false; }

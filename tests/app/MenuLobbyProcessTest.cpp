@@ -130,12 +130,13 @@ int HeardSeconds(const std::string& log, double pitch) {
     return seconds;
 }
 
-// Both players talk: each one's voice crosses the local network's session, in the lobby and in the
-// match, coded and decoded, and the other hears it at its pitch and level (and never its own).
-TEST(MenuLobbyProcessTest, EachSideHearsTheOthersVoiceAtItsPitchAndLevel) {
-    // The lobby and the minute of play give far more than a few seconds of speech.
-    EXPECT_GT(HeardSeconds(LobbyRuns().client.errors, std::stod(kHostTone)), 10) << LobbyRuns().client.errors;
-    EXPECT_GT(HeardSeconds(LobbyRuns().host.errors, std::stod(kClientTone)), 10) << LobbyRuns().host.errors;
+// Both players talk: each one's voice crosses the local network's session in the lobby, coded and
+// decoded, and the other hears it at its pitch and level. In the match voice reaches the talker's
+// own side only, and the duel's two players are on opposite sides: what is heard is the lobby's
+// few seconds with both in it.
+TEST(MenuLobbyProcessTest, EachSideHearsTheOthersVoiceInTheLobbyAtItsPitchAndLevel) {
+    EXPECT_GE(HeardSeconds(LobbyRuns().client.errors, std::stod(kHostTone)), 1) << LobbyRuns().client.errors;
+    EXPECT_GE(HeardSeconds(LobbyRuns().host.errors, std::stod(kClientTone)), 1) << LobbyRuns().host.errors;
 }
 
 TEST(MenuLobbyProcessTest, TheMatchEndsAtTheOneMinuteLimitWithTheSameResultOnBoth) {

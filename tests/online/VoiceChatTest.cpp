@@ -11,6 +11,9 @@
 
 #include <vector>
 
+// The online layer's voice services (the game registers them with its session manager).
+void RegisterOnlineVoiceServices();
+
 namespace {
 
 class VoiceChat : public cOnlineFixture {
@@ -122,8 +125,10 @@ TEST_F(VoiceChat, TheSessionsVoiceRecordsReachTheEngineAsTheirPackets) {
     cIdList voice;
     voice.id = 41;
     voice.records = {cIdRecord{0x04030201u, 0x08070605u, 0x0A09u}, cIdRecord{0xFFu, 0u, 0x0100u}};
+    RegisterOnlineVoiceServices();
     ASSERT_NE(cVoiceServices::Current(), nullptr);
     cVoiceServices::Current()->PlayVoice(voice);
+    cVoiceServices::SetCurrent(nullptr);
     ASSERT_EQ(engine->submitted.size(), 2u);
     EXPECT_EQ(engine->submitted[0].first, 41u);
     EXPECT_EQ(engine->submitted[0].second, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
