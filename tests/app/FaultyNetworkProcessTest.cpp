@@ -7,8 +7,8 @@
 // destroys the submarine. Both runs must end by themselves, and at the ticks that both trace
 // (every 200 world steps of 50 ms; the client plays some 100 s of game time, the host longer), the
 // client must hold the same units as the host with the host's ids and sides, hit-point fractions
-// within 0.01 (a client gets them as a byte) of one the host held in the last 3 s (a byte is on its
-// way a while; the host logs each one it sends) and positions within 5 m for ships and 20 m for
+// within 0.01 (a client gets them as a byte) of one the host held from 3 s before to 1 s after (a
+// byte is on its way a while, and the clocks agree within a delivery; the host logs each byte) and positions within 5 m for ships and 20 m for
 // planes (10 m and 150 m through the fault mix): the client carries the host's last state on by
 // its velocity, and a unit that stopped following the host is far off within a trace (a ship
 // 60 m, a plane more than a kilometre). The host also presses Escape over the match, which opens
@@ -43,8 +43,10 @@ struct sTraced {
     float hp = -1.0f;
 };
 
-// A hit-point byte may reach the client this many world steps (of 50 ms) after the host sent it.
+// A hit-point byte may reach the client this many world steps (of 50 ms) after the host sent it,
+// and the client's tick may be this many behind the host's.
 constexpr int kLateTicks = 60;
+constexpr int kEarlyTicks = 20;
 
 // tick -> unit name -> what the run traced.
 using Traces = std::map<int, std::map<std::string, sTraced>>;
@@ -82,11 +84,13 @@ HitPointBytes HitPointBytesOf(const std::string& log) {
     return bytes;
 }
 
-// Whether the client's hit-point fraction at the tick is one that the host's unit held within the
-// last lateTicks: a byte reaches the client on the reliable channel, which under the fault mix may
-// take a second's hold and resends on top (the runs measured up to 1.8 s). The client applies a
-// byte b as b / 255.
-bool HeldLately(const HitPointBytes& bytes, const std::string& name, int tick, int lateTicks, float clientHp) {
+// Whether the client's hit-point fraction at its tick is one that the host's unit held from
+// lateTicks before that tick to earlyTicks after it: a byte reaches the client on the reliable
+// channel, which under the fault mix may take a second's hold and resends on top (the runs
+// measured up to 1.8 s), and the client's clock follows the host's only within a delivery. The
+// client applies a byte b as b / 255.
+bool HeldAbout(const HitPointBytes& bytes, const std::string& name, int tick, int lateTicks, int earlyTicks,
+               float clientHp) {
     const auto unit = bytes.find(name);
     if (unit == bytes.end()) return false;
     bool before = false;
@@ -96,7 +100,7 @@ bool HeldLately(const HitPointBytes& bytes, const std::string& name, int tick, i
         if (sentAt <= tick - lateTicks) {
             atWindowStart = fraction;
             before = true;
-        } else if (sentAt <= tick && std::fabs(fraction - clientHp) <= 0.01f) {
+        } else if (sentAt <= tick + earlyTicks && std::fabs(fraction - clientHp) <= 0.01f) {
             return true;
         }
     }
@@ -207,7 +211,7 @@ void CheckAgreement(const sRunPair& pair, float shipTolerance, float planeTolera
             EXPECT_EQ(at.id, h.id) << name << " at tick " << tick;
             EXPECT_EQ(at.party, h.party) << name << " at tick " << tick;
             if (std::fabs(at.hp - h.hp) > 0.01f) {
-                EXPECT_TRUE(HeldLately(sentBytes, name, tick, kLateTicks, at.hp))
+                EXPECT_TRUE(HeldAbout(sentBytes, name, tick, kLateTicks, kEarlyTicks, at.hp))
                     << name << " at tick " << tick << ": client hp " << at.hp << ", host " << h.hp;
             }
             const bool plane = name.find('|') != std::string::npos || squadrons.count(name) != 0;
