@@ -405,7 +405,10 @@ void GGame::OnInit() {
     }
     LoadPropertyLibrary();
     if (!CSessionManager::Instance()) CreateSessionManager(this)->multiPlayer = &world.session;
-    if (CSessionManager* sessions = CSessionManager::Instance()) InstallEndOfMatchHooks(*sessions);
+    if (CSessionManager* sessions = CSessionManager::Instance()) {
+        InstallEndOfMatchHooks(*sessions);
+        InstallVoiceHooks(*sessions);
+    }
     if (!MMultiPlayer::TransportFactories().host) InstallSessionTransports();
 
     fpsDisplay = std::make_unique<GIFpsDisplay>();

@@ -281,6 +281,10 @@ public:
     // The online session manager's held-back end of a match: whether it applies (a multiplayer
     // map) and the step itself (the session's last closing step, as host or client).
     static void InstallEndOfMatchHooks(CSessionManager& manager);
+    // The voice chat's hooks: when voice travels, and the push-to-talk key.
+    static void InstallVoiceHooks(CSessionManager& manager);
+    // The input action of the push-to-talk key.
+    static constexpr int32_t kPushToTalkAction = 289;
     // The scoring's records to all, and the local record's map usage for the host.
     void SendSceneScoring() override;
     float LocalMapUsage() const override;

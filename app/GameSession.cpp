@@ -75,6 +75,8 @@ void GGame::FillJoinInfo(MJoinInfo& info) const {
     const uint64_t content = GameMultiMenuHost().InstalledContent();
     info.gameWords[0] = static_cast<uint32_t>(content);
     info.gameWords[1] = static_cast<uint32_t>(content >> 32);
+    // The player's id, which the session's voice names its talkers by.
+    info.onlineId = profile.onlinePlayerId;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/SessionScreens.h"
 
 #include "core/DebugLog.h"
+#include "media/InputActionMap.h"
 #include "mission/CaptionDisplay.h"
 #include "mission/CaptionSequence.h"
 #include "mission/Scoring.h"
@@ -230,6 +231,19 @@ void GGame::InstallEndOfMatchHooks(CSessionManager& manager) {
     manager.deferredEndOfMatch = [](bool host) {
         if (g_Game) g_Game->world.session.FinishSessionClose(host);
     };
+}
+
+void GGame::InstallVoiceHooks(CSessionManager& manager) {
+    // Voice travels while the match is in play or the lobby is on the multiplayer view's stack, for
+    // a local player seated in one of the eight slots.
+    manager.voiceWindowOpen = [] {
+        if (!g_Game) return false;
+        const bool playing = g_Game->State() == kStateInGame;
+        const bool inLobby = g_MultiMenuView && g_MultiMenuView->IsOnStack(GVMultiMenu::INTF_MULTIGAMELOBBY, false);
+        const int32_t slot = g_Game->world.LocalSlot();
+        return (playing || inLobby) && slot >= 0 && slot < 8 && g_Game->world.SlotRecord(slot) != nullptr;
+    };
+    manager.pushToTalkHeld = [] { return InputIsActionActive(kPushToTalkAction); };
 }
 
 void GGame::SendSceneScoring() {

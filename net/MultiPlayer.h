@@ -381,6 +381,10 @@ public:
     void ClearTalkers();
     void AddVoicePeer(MNetworkPeer* peer);
     void ForgetPeer(MNetworkPeer* peer);
+    // A client's talkers: the other players the host announced (a client's only peer is the
+    // server's, so AddVoicePeer never names them).
+    void AddAnnouncedTalker(const PlayerRecord& record);
+    void RemoveAnnouncedTalker(const PlayerRecord& record);
     // The local user's decision to mute the talker (online id), after the communication
     // privileges: a client asks the server, a host keeps it.
     void SetMuted(uint64_t talkerId, bool mute);

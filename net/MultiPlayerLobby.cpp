@@ -704,6 +704,7 @@ void MMultiPlayer::HandleAddPlayer(MAddPlayerMsg& message, int32_t& result) {
     // Slot 0 is the host, reached through the server peer; the others have no link of their own.
     record->peer = message.index == 0 ? ServerPeer() : nullptr;
     if (message.index == game->LocalSlot()) game->LocalCustomisation(record->customisation);
+    AddAnnouncedTalker(*record);
 }
 
 void MMultiPlayer::HandleRemovePlayer(MRemovePlayerMsg& message, int32_t& result) {
@@ -713,6 +714,7 @@ void MMultiPlayer::HandleRemovePlayer(MRemovePlayerMsg& message, int32_t& result
     if (!record) return;
     // Position 0 is not released here.
     if (record->position > 0) Release(record->position, KeepsNameOnRelease(game->GameState()));
+    RemoveAnnouncedTalker(*record);
     RemoveSlotRecord(*record);
 }
 

@@ -127,6 +127,22 @@ void MMultiPlayer::ForgetPeer(MNetworkPeer* peer) {
     if (MNetworkClient* transport = Transport()) static_cast<void>(transport->RemovePeer(peer));
 }
 
+void MMultiPlayer::AddAnnouncedTalker(const PlayerRecord& record) {
+    cVoiceServices* services = cVoiceServices::Current();
+    const uint64_t id = IdOf(record);
+    if (!services || !services->IsSignedIn() || id == 0 || id == GetJoinInfo().onlineId) return;
+    talkers.Add(id);
+    services->RegisterRemoteTalker(id);
+}
+
+void MMultiPlayer::RemoveAnnouncedTalker(const PlayerRecord& record) {
+    cVoiceServices* services = cVoiceServices::Current();
+    const uint64_t id = IdOf(record);
+    if (!services || id == 0 || id == GetJoinInfo().onlineId) return;
+    services->UnregisterRemoteTalker(id);
+    talkers.Remove(id);
+}
+
 void MMultiPlayer::SetMuted(uint64_t talkerId, bool mute) {
     if (cVoiceServices* services = cVoiceServices::Current()) mute = ApplyPrivileges(*services, talkerId, mute);
     const uint64_t local = LocalId(Owner());
@@ -259,6 +275,8 @@ void MMultiPlayer::HandleMuteRemoteVoice(MMuteRemoteVoiceMsg& message, int32_t& 
 }
 
 void MMultiPlayer::HandleVoiceData(MVoiceDataMsg& message, int32_t& /*result*/) {
+    // A client talks for its own player only.
+    if (mode == kModeHost && !SpeaksFor(message, message.voice.id)) return;
     PlayerRecord* record = FindTalker(Owner(), message.voice.id);
     if (!record) {
         DebugPrintf("WOICE ERROR");
@@ -266,6 +284,9 @@ void MMultiPlayer::HandleVoiceData(MVoiceDataMsg& message, int32_t& /*result*/) 
     }
     record->MarkVoiceActivity(true);
     if (cVoiceServices* services = cVoiceServices::Current()) services->PlayVoice(message.voice);
+    // A client's voice reaches the host only (a client holds no connection to the others): the host
+    // passes it on to the talker's other listeners.
+    if (mode == kModeHost && message.sender) SendVoiceData(message);
 }
 
 void MMultiPlayer::HandleVoiceChange(MVoiceChangeMsg& message, int32_t& /*result*/) {

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "net/MultiPlayer.h"
+#include "net/messages/SessionMsgs.h"
 #include "online/NetworkClientXLive.h"
 #include "online/XenonSystemManager.h"
 
@@ -21,6 +22,37 @@ const char* const kVoiceMaskNames[] = {"voice_mask_none",    "voice_mask_anonymo
 
 XenonSystemManager* Online() {
     return XenonSystemManager::Instance();
+}
+
+// A local-network player's id: no online service names it, and two instances on one machine share
+// the address and may share the ports' mapping (a port of their own given on the command line), so
+// it is drawn at random. The top byte keeps it apart from the online ids.
+uint32_t ReadLittle32(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+uint64_t NewSystemLinkPlayerId() {
+    uint8_t bytes[7] = {};
+    cOnlineService::Get().RandomBytes(bytes, 7);
+    uint64_t id = uint64_t{0x5C} << 56;
+    for (size_t i = 0; i < 7; ++i)
+        id |= uint64_t{bytes[i]} << (8 * i);
+    return id;
+}
+
+// A voice batch as the match session's voice message: the talker's id and its 10-byte packets.
+void SendVoiceThroughSession(MMultiPlayer& session, uint64_t talker, const std::vector<std::array<uint8_t, 10>>& batch) {
+    MVoiceDataMsg message;
+    message.voice.id = talker;
+    message.voice.records.reserve(batch.size());
+    for (const std::array<uint8_t, 10>& packet : batch) {
+        cIdRecord record;
+        record.part0 = ReadLittle32(packet.data());
+        record.part1 = ReadLittle32(packet.data() + 4);
+        record.part2 = static_cast<uint16_t>(packet[8] | packet[9] << 8);
+        message.voice.records.push_back(record);
+    }
+    session.SendVoiceData(message);
 }
 
 int32_t ActiveUserIndex() {
@@ -154,6 +186,7 @@ void CSessionManager::AddSystemLinkLocalPlayer(int32_t userIndex) {
     }
     descriptor.titleAddressA = address.IPv4();
     descriptor.titleAddressB = cOnlineService::AddressPort(address);
+    descriptor.xuid = NewSystemLinkPlayerId();
     if (userIndex >= 0 && userIndex < static_cast<int32_t>(voiceAllowed.size()))
         voiceAllowed[static_cast<size_t>(userIndex)] = 1;
     systemLinkPlayers.push_back(descriptor);
@@ -753,6 +786,7 @@ void CSessionManager::VoiceUpdate(float elapsedSeconds) {
     friendsTimer += elapsedSeconds;
     if (friendsTimer > kFriendsRefreshSeconds) RefreshFriendsInSession();
     if (voice.Update()) RefreshMuteStates();
+    if (voice.engine && pushToTalkHeld) voice.engine->SetPushToTalk(pushToTalkHeld());
     if (!(voiceWindowOpen && voiceWindowOpen())) return;
     CaptureAndSendVoice();
     if (voice.headsetChanged && IsLiveMode()) {
@@ -771,8 +805,12 @@ void CSessionManager::VoiceUpdate(float elapsedSeconds) {
 }
 
 void CSessionManager::CaptureAndSendVoice() {
-    const int32_t user = ActiveUserIndex();
-    if (!IsLiveMode() || user < 0 || user > 3 || !voiceAllowed[static_cast<size_t>(user)] ||
+    // Players of a local-network match talk as well as online ones: their voice goes the same way,
+    // through the match's own session. A local player has no signed-in user: its descriptor's
+    // user index stands for it.
+    const std::vector<PlayerDescriptor>& locals = GetLocalPlayers();
+    const int32_t user = IsSystemLinkMode() ? (locals.empty() ? -1 : locals.front().userIndex) : ActiveUserIndex();
+    if (!(IsLiveMode() || IsSystemLinkMode()) || user < 0 || user > 3 || !voiceAllowed[static_cast<size_t>(user)] ||
         !voice.IsLocalTalking(user))
         return;
     uint8_t buffer[2 * CVoiceChat::kReadBytes] = {};
@@ -785,7 +823,10 @@ void CSessionManager::CaptureAndSendVoice() {
     if (voiceBatch.size() > 19) {
         const std::vector<PlayerDescriptor>& players = GetLocalPlayers();
         voiceBatchTalker = players.empty() ? 0 : players.front().xuid;
-        if (sendVoice) sendVoice(voiceBatchTalker, voiceBatch);
+        if (sendVoice)
+            sendVoice(voiceBatchTalker, voiceBatch);
+        else if (multiPlayer)
+            SendVoiceThroughSession(*multiPlayer, voiceBatchTalker, voiceBatch);
         voiceBatch.clear();
     }
 }

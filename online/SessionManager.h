@@ -204,9 +204,13 @@ public:
     // Voice travels in the game only while it is in play or the lobby is on the multiplayer view's
     // stack; the game tells which (false without it).
     std::function<bool()> voiceWindowOpen;
-    // The voice batch's send (the multiplayer session's voice message) and the headset notice.
+    // The voice batch's send and the headset notice; without them the batch goes out as the
+    // multiplayer session's voice message.
     std::function<void(uint64_t talkerId, const std::vector<std::array<uint8_t, 10>>& packets)> sendVoice;
     std::function<void(MVoiceChangeMsg& message)> sendVoiceChange;
+    // Whether the player holds the push-to-talk key (the game's input); without it the key's state
+    // is left as the engine has it.
+    std::function<bool()> pushToTalkHeld;
     // The multiplayer session's mute of a player, and its present human players' ids.
     std::function<void(uint64_t id, bool muted)> setMuted;
     std::function<std::vector<uint64_t>()> presentPlayers;

@@ -18,7 +18,14 @@ double SteadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool Headless() {
+    const char* headless = std::getenv("VARDECK_HEADLESS");
+    return headless && *headless;
+}
+
+// A headless run's sound context (if any) reaches no listener: it measures what it hears instead.
 std::unique_ptr<platform::cVoicePlayback> PlaybackFor(uint64_t id) {
+    if (Headless()) return std::make_unique<cVoiceMeterPlayback>(id);
     if (auto playback = platform::cOpenAlVoicePlayback::Create()) {
         // The session's voice volume.
         playback->SetVolume(0.8f);
@@ -36,14 +43,13 @@ void AttachVoiceDevices(cVoiceEngine& engine) {
         if (frequency > 0.0 && frequency < 8000.0) {
             engine.AttachDevices(std::make_unique<platform::cToneVoiceCapture>(frequency, 8000.0, SteadySeconds),
                                  PlaybackFor, SteadySeconds);
-            engine.SetPushToTalk(true);
+            engine.SetOpenMicrophone(true);
             DebugPrintf("Voice: a %.0f Hz tone talks", frequency);
             return;
         }
         DebugPrintf("Voice: VARDECK_VOICE_TONE=%s is not a frequency below 8000 Hz; ignored", tone);
     }
-    const char* headless = std::getenv("VARDECK_HEADLESS");
-    if (headless && *headless) return;
+    if (Headless()) return;
     auto microphone = platform::cOpenAlVoiceCapture::OpenDefault();
     DebugPrintf(microphone ? "Voice: microphone open" : "Voice: no microphone");
     engine.AttachDevices(std::move(microphone), PlaybackFor, SteadySeconds);

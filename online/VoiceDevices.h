@@ -5,8 +5,8 @@
 // - otherwise a headless run (VARDECK_HEADLESS) keeps the null engine;
 // - otherwise the default microphone talks while the push-to-talk key is held (no microphone: no
 //   headset, and nothing is sent).
-// Remote talkers are heard on a source of the sound system's context; a run without one (headless)
-// measures what it hears and logs it (online/VoiceMeterPlayback.h).
+// Remote talkers are heard on a source of the sound system's context; a headless run, or one
+// without a context, measures what it hears and logs it (online/VoiceMeterPlayback.h).
 class cVoiceEngine;
 
 void AttachVoiceDevices(cVoiceEngine& engine);

@@ -79,7 +79,7 @@ std::vector<uint64_t> cVoiceEngine::GetRemoteTalkers(int32_t max) const {
 }
 
 bool cVoiceEngine::IsLocalTalking(int32_t userIndex) const {
-    const bool talking = devices ? capture != nullptr && pushToTalk : localTalking;
+    const bool talking = devices ? capture != nullptr && Talks() : localTalking;
     return talking && localTalkers.count(userIndex) != 0;
 }
 
@@ -114,7 +114,7 @@ void cVoiceEngine::CaptureFrames(int32_t maxBytes) {
         pendingSamples.insert(pendingSamples.end(), chunk, chunk + count);
     }
     // Speech is sent only while the key is held; what came before the press is not kept.
-    if (!pushToTalk || !encoder || !encoder->IsValid()) {
+    if (!Talks() || !encoder || !encoder->IsValid()) {
         pendingSamples.clear();
         return;
     }

@@ -64,8 +64,11 @@ public:
     void AttachDevices(std::unique_ptr<platform::cVoiceCapture> capture, PlaybackFactory factory,
                        std::function<double()> clock);
     bool HasDevices() const { return devices; }
-    // The push-to-talk key: the local talker talks only while it is held.
+    // The push-to-talk key: the local talker talks only while it is held, or always with an open
+    // microphone (a generated tone, which has no key to hold).
     void SetPushToTalk(bool held) { pushToTalk = held; }
+    void SetOpenMicrophone(bool open) { openMicrophone = open; }
+    bool Talks() const { return pushToTalk || openMicrophone; }
     // How long after its last frame a remote talker still counts as talking.
     static constexpr double kTalkingHoldSeconds = 0.3;
     // At most this much of the capture waits to be coded (the game reads it every frame).
@@ -95,6 +98,7 @@ private:
 
     bool devices = false;
     bool pushToTalk = false;
+    bool openMicrophone = false;
     std::unique_ptr<platform::cVoiceCapture> capture;
     std::unique_ptr<platform::cVoiceEncoder> encoder;
     std::vector<int16_t> pendingSamples;

@@ -196,6 +196,8 @@ void MFragile::SetHP(float value) {
     const uint32_t byte = HPByteOf(GetHpFraction());
     if (static_cast<int32_t>(byte) == lastSentHPByte) return;
     lastSentHPByte = static_cast<int32_t>(byte);
+    // A client's hit points follow these bytes a delivery later: the log shows what it is owed.
+    DebugPrintf("MFragile: %s hit-point byte %u at tick %d", GetName(), byte, MNetEntity::GetCurrentTick());
     MFragileSetHPMsg message;
     message.entityId = Id();
     message.hitPoints = byte;

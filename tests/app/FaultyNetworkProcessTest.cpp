@@ -7,7 +7,8 @@
 // destroys the submarine. Both runs must end by themselves, and at the ticks that both trace
 // (every 200 world steps of 50 ms; the client plays some 100 s of game time, the host longer), the
 // client must hold the same units as the host with the host's ids and sides, hit-point fractions
-// within 0.01 (a client gets them as a byte) and positions within 5 m for ships and 20 m for
+// within 0.01 (a client gets them as a byte) of one the host held from 3 s before to 1 s after (a
+// byte is on its way a while, and the clocks agree within a delivery; the host logs each byte) and positions within 5 m for ships and 20 m for
 // planes (10 m and 150 m through the fault mix): the client carries the host's last state on by
 // its velocity, and a unit that stopped following the host is far off within a trace (a ship
 // 60 m, a plane more than a kilometre). The host also presses Escape over the match, which opens
@@ -26,6 +27,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace program_run;
 
@@ -39,6 +42,11 @@ struct sTraced {
     int party = -1;
     float hp = -1.0f;
 };
+
+// A hit-point byte may reach the client this many world steps (of 50 ms) after the host sent it,
+// and the client's tick may be this many behind the host's.
+constexpr int kLateTicks = 60;
+constexpr int kEarlyTicks = 20;
 
 // tick -> unit name -> what the run traced.
 using Traces = std::map<int, std::map<std::string, sTraced>>;
@@ -57,6 +65,46 @@ Traces TracesOf(const std::string& log) {
             traces[tick][name] = at;
     }
     return traces;
+}
+
+// unit name -> (tick, byte) of each hit-point byte the host sent, in order.
+using HitPointBytes = std::map<std::string, std::vector<std::pair<int, int>>>;
+
+HitPointBytes HitPointBytesOf(const std::string& log) {
+    HitPointBytes bytes;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        char name[128] = {};
+        int byte = 0;
+        int tick = 0;
+        if (std::sscanf(line.c_str(), "MFragile: %127s hit-point byte %d at tick %d", name, &byte, &tick) == 3)
+            bytes[name].emplace_back(tick, byte);
+    }
+    return bytes;
+}
+
+// Whether the client's hit-point fraction at its tick is one that the host's unit held from
+// lateTicks before that tick to earlyTicks after it: a byte reaches the client on the reliable
+// channel, which under the fault mix may take a second's hold and resends on top (the runs
+// measured up to 1.8 s), and the client's clock follows the host's only within a delivery. The
+// client applies a byte b as b / 255.
+bool HeldAbout(const HitPointBytes& bytes, const std::string& name, int tick, int lateTicks, int earlyTicks,
+               float clientHp) {
+    const auto unit = bytes.find(name);
+    if (unit == bytes.end()) return false;
+    bool before = false;
+    float atWindowStart = 1.0f;
+    for (const auto& [sentAt, byte] : unit->second) {
+        const float fraction = static_cast<float>(byte) / 255.0f;
+        if (sentAt <= tick - lateTicks) {
+            atWindowStart = fraction;
+            before = true;
+        } else if (sentAt <= tick + earlyTicks && std::fabs(fraction - clientHp) <= 0.01f) {
+            return true;
+        }
+    }
+    return before && std::fabs(atWindowStart - clientHp) <= 0.01f;
 }
 
 struct sFaultRuns {
@@ -133,6 +181,7 @@ bool RelayFigures(const std::string& log, long long& received, long long& droppe
 }
 
 void CheckAgreement(const sRunPair& pair, float shipTolerance, float planeTolerance) {
+    const HitPointBytes sentBytes = HitPointBytesOf(pair.host.errors);
     const Traces host = TracesOf(pair.host.errors);
     const Traces client = TracesOf(pair.client.errors);
     ASSERT_FALSE(host.empty()) << pair.host.errors;
@@ -161,7 +210,10 @@ void CheckAgreement(const sRunPair& pair, float shipTolerance, float planeTolera
             const sTraced& h = expected->second;
             EXPECT_EQ(at.id, h.id) << name << " at tick " << tick;
             EXPECT_EQ(at.party, h.party) << name << " at tick " << tick;
-            EXPECT_NEAR(at.hp, h.hp, 0.01f) << name << " at tick " << tick;
+            if (std::fabs(at.hp - h.hp) > 0.01f) {
+                EXPECT_TRUE(HeldAbout(sentBytes, name, tick, kLateTicks, kEarlyTicks, at.hp))
+                    << name << " at tick " << tick << ": client hp " << at.hp << ", host " << h.hp;
+            }
             const bool plane = name.find('|') != std::string::npos || squadrons.count(name) != 0;
             EXPECT_LT(std::hypot(at.x - h.x, at.z - h.z), plane ? planeTolerance : shipTolerance)
                 << name << " at tick " << tick << ": client " << at.x << " " << at.z << ", host " << h.x << " " << h.z;
@@ -202,10 +254,7 @@ TEST(FaultyNetworkProcessTest, EscapeOverTheRunningMatchOpensAndClosesTheMatchMe
     EXPECT_NE(log.find("GGame: the match's menu closes\n", opened), std::string::npos) << log;
 }
 
-// Off until the finding is settled: in one of three runs the client's escort showed 0.910 of its
-// hit points at a trace where the host's had 0.797 (a hit just before the trace whose hit-point
-// byte was late or lost); whether the byte is ever sent again is not known yet.
-TEST(FaultyNetworkProcessTest, DISABLED_ThroughTheFaultMixBothEndByThemselvesAndAgree) {
+TEST(FaultyNetworkProcessTest, ThroughTheFaultMixBothEndByThemselvesAndAgree) {
     const sRunPair& pair = FaultRuns().pair;
     long long received = 0;
     long long dropped = 0;

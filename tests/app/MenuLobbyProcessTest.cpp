@@ -2,7 +2,8 @@
 // scripted keys alone (tests/data/input/lobby_host.txt and lobby_client.txt; no automation words):
 // the host creates the match in the menus and sets the lobby's time limit to one minute, the
 // client finds it in its session browser and joins, both ready with the lobby's key, the host
-// starts, the match runs to its time limit, and both show the same result in the debriefing.
+// starts, the match runs to its time limit, and both show the same result in the debriefing. Both
+// players talk all along, each with a tone of its own pitch.
 // The client starts once the host's lobby is up; each run is ended once its debriefing shows the
 // result.
 #include "support/ProgramRun.h"
@@ -24,11 +25,19 @@ namespace {
 
 constexpr const char* kResult = "GIRewards: match result ";
 
-// Runs one side; seen is told the log so far, once a second.
+// Each side talks with a generated tone in place of a microphone, of its own pitch (Hz) and a peak
+// of 8000 (of 32767): its RMS is 8000 / sqrt(2) = 5657, 20 log10(5657 / 32768) = -15.3 dB of full
+// scale. A headless run has no sound device: it measures each second it hears and logs it.
+constexpr const char* kHostTone = "440";
+constexpr const char* kClientTone = "1000";
+constexpr double kToneLevelDb = -15.3;
+
+// Runs one side; seen is told the log so far, once a second. tone, when given, talks for it.
 sRunResult RunSide(const std::string& line, const std::string& script,
-                   const std::function<void(const std::string&)>& seen = {}) {
+                   const std::function<void(const std::string&)>& seen = {}, const char* tone = nullptr) {
     const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/") + script;
     return RunProgram({{"VARDECK_HEADLESS", "1"},
+                       {"VARDECK_VOICE_TONE", tone},
                        {"VARDECK_LOG", "1"},
                        {"VARDECK_SOCKETS", "posix"},
                        {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -57,15 +66,18 @@ const sRunPair& LobbyRuns() {
             // again on its refresh key only).
             std::atomic<bool> hosting{false};
             std::thread hostRun([&] {
-                made.host = RunSide(host, "lobby_host.txt", [&](const std::string& log) {
-                    if (log.find("GVMultiMenu: interface 20\n") != std::string::npos) hosting = true;
-                });
+                made.host = RunSide(
+                    host, "lobby_host.txt",
+                    [&](const std::string& log) {
+                        if (log.find("GVMultiMenu: interface 20\n") != std::string::npos) hosting = true;
+                    },
+                    kHostTone);
                 hosting = true;
             });
             std::thread clientRun([&] {
                 while (!hosting)
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                made.client = RunSide(client, "lobby_client.txt");
+                made.client = RunSide(client, "lobby_client.txt", {}, kClientTone);
             });
             hostRun.join();
             clientRun.join();
@@ -102,6 +114,29 @@ TEST(MenuLobbyProcessTest, BothReadyByTheLobbyKeyAndTheHostStartsOnceTheClientIs
     EXPECT_LT(clientReady, start);
     for (const sRunResult* run : {&host, &client})
         EXPECT_NE(run->errors.find("GGame::state 13\n"), std::string::npos) << run->errors;
+}
+
+// Seconds of a talker's voice that a run heard, each at the talker's pitch and level; the talker
+// is a local-network player, whose id carries its tag in the top byte.
+int HeardSeconds(const std::string& log, double pitch) {
+    const std::regex heard("Voice: heard talker 0x([0-9a-f]{16}) (-?[0-9]+) Hz (-?[0-9]+) dB");
+    int seconds = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), heard); it != std::sregex_iterator(); ++it) {
+        ++seconds;
+        EXPECT_EQ((*it)[1].str().substr(0, 2), "5c") << it->str();
+        EXPECT_NEAR(std::stod((*it)[2].str()), pitch, pitch * 0.02) << it->str();
+        EXPECT_NEAR(std::stod((*it)[3].str()), kToneLevelDb, 3.0) << it->str();
+    }
+    return seconds;
+}
+
+// Both players talk: each one's voice crosses the local network's session in the lobby, coded and
+// decoded, and the other hears it at its pitch and level. In the match voice reaches the talker's
+// own side only, and the duel's two players are on opposite sides: what is heard is the lobby's
+// few seconds with both in it.
+TEST(MenuLobbyProcessTest, EachSideHearsTheOthersVoiceInTheLobbyAtItsPitchAndLevel) {
+    EXPECT_GE(HeardSeconds(LobbyRuns().client.errors, std::stod(kHostTone)), 1) << LobbyRuns().client.errors;
+    EXPECT_GE(HeardSeconds(LobbyRuns().host.errors, std::stod(kClientTone)), 1) << LobbyRuns().host.errors;
 }
 
 TEST(MenuLobbyProcessTest, TheMatchEndsAtTheOneMinuteLimitWithTheSameResultOnBoth) {

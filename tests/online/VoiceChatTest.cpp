@@ -4,9 +4,15 @@
 // headset notice and the voice masks.
 #include "support/OnlineFixture.h"
 
+#include "core/IdList.h"
+#include "net/VoiceServices.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// The online layer's voice services (the game registers them with its session manager).
+void RegisterOnlineVoiceServices();
 
 namespace {
 
@@ -94,6 +100,39 @@ TEST_F(VoiceChat, VoiceGoesOutInBatchesOfTwentyPacketsOnlyWhileThePlayerTalks) {
     EXPECT_EQ(sent[0].second, 20u);
     EXPECT_EQ(sent[0].first, online->GetUserXuid());
     EXPECT_TRUE(sessions->voiceBatch.empty());
+}
+
+// A local-network player talks too, under an id of its own: it has no online id, and the session
+// names its talkers by id.
+TEST_F(VoiceChat, ALocalNetworkPlayerTalksUnderAnIdOfItsOwn) {
+    sessions->SetOnlineMode(CSessionManagerBase::kModeSystemLink);
+    sessions->AddSystemLinkLocalPlayer(0);
+    const uint64_t id = sessions->GetLocalPlayers().front().xuid;
+    EXPECT_EQ(id >> 56, 0x5Cu);
+    EXPECT_NE(id, online->GetUserXuid());
+    Frames(21);
+    engine->localTalking = true;
+    engine->captured.assign(200, 7);
+    Frames(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, id);
+    EXPECT_EQ(sent[0].second, 20u);
+}
+
+// The session's voice message carries each 10-byte packet as a record of two 32-bit words and a
+// 16-bit one, each the little-endian image of its bytes; received, the packets come out as sent.
+TEST_F(VoiceChat, TheSessionsVoiceRecordsReachTheEngineAsTheirPackets) {
+    cIdList voice;
+    voice.id = 41;
+    voice.records = {cIdRecord{0x04030201u, 0x08070605u, 0x0A09u}, cIdRecord{0xFFu, 0u, 0x0100u}};
+    RegisterOnlineVoiceServices();
+    ASSERT_NE(cVoiceServices::Current(), nullptr);
+    cVoiceServices::Current()->PlayVoice(voice);
+    cVoiceServices::SetCurrent(nullptr);
+    ASSERT_EQ(engine->submitted.size(), 2u);
+    EXPECT_EQ(engine->submitted[0].first, 41u);
+    EXPECT_EQ(engine->submitted[0].second, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(engine->submitted[1].second, (std::vector<uint8_t>{0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(VoiceChat, ReceivedVoiceIsPlayedOnlyInPlayOrTheLobby) {

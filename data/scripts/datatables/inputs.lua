@@ -17,6 +17,7 @@ local UP, DOWN, LEFT, RIGHT, PAUSE = 200, 208, 203, 205, 197
 local LSHIFT, LCONTROL = 42, 29
 local T, G, F, Y, I, J, K, L = 20, 34, 33, 21, 23, 36, 37, 38
 local COMMA, PERIOD, F9 = 51, 52, 67
+local GRAVE = 41
 local N, B, LBRACKET, RBRACKET = 49, 48, 26, 27
 local V, C = 47, 46
 local U, X, Z, H = 22, 45, 44, 35
@@ -225,6 +226,8 @@ Inputs = {
 	[277] = { groups = PLAY, inputs = { { press = { KEY, F3 } } } },
 	-- The lobby's ready and start (the host starts once everybody is ready); F2 as its help line says.
 	[292] = { groups = { 0 }, helper = true, inputs = { { press = { KEY, F2 } }, { press = { PAD, PAD_START } } } },
+	-- Push-to-talk: voice goes out while it is held, in the lobby and in play (the grave key).
+	[289] = { groups = { 0, 1, 4, 27, 30 }, inputs = { { press = { KEY, GRAVE } } } },
 	-- Help in the menus; on the map the next filter.
 	[288] = { groups = { 0, 27, 30, 1 }, helper = true, inputs = { { press = { KEY, F1 } } } },
 	-- The pointing of the repair and order crosses: a direct axis pair (the left stick), relative

@@ -13,6 +13,8 @@ KeyboardSetup = {
 			{ "FE_pc.cs_back", { 75 } },
 			{ "FE_pc.cs_menu_up", { 70 } },
 			{ "FE_pc.cs_menu_down", { 71 } },
+			"FE_pc.cs_head_voice",
+			{ "FE_pc.cs_push_to_talk", { 289 } },
 		},
 		Sensitivities = {},
 		BaseSensitivities = {},
@@ -97,6 +99,7 @@ Conflicts = {
 		},
 		{
 			{ "FE_pc.cs_cat_general", "FE_pc.cs_pause" },
+			{ "FE_pc.cs_cat_general", "FE_pc.cs_push_to_talk" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_throttle_up" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_throttle_down" },
 			{ "FE_pc.cs_cat_ship", "FE_pc.cs_rudder_right" },
