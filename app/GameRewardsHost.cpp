@@ -62,6 +62,11 @@ cString cGameRewardsHost::CurrentMissionName() const {
     return g_Game ? g_Game->missionKey : cString();
 }
 
+cString cGameRewardsHost::CurrentScenePath() const {
+    if (!g_Game || ShowsKeptResult() || !g_Game->world.currentScene) return {};
+    return g_Game->world.currentScene->path;
+}
+
 cString cGameRewardsHost::ProfileMissionName() const {
     return g_Game ? g_Game->Profile().selectedMissionId : cString();
 }
