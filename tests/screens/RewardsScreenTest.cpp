@@ -811,6 +811,7 @@ TEST_F(RewardsScreenTest, TheTreeMovesOnFromAScoredMissionAndKnowsItsSides) {
     } played[] = {{"universe/scenes/g.scn", "d.gamma"},
                   {"Data\\Universe\\Scenes\\G.scn", "d.gamma"},
                   {"universe/scenes/xg.scn", nullptr},
+                  {"olduniverse/scenes/g.scn", nullptr},
                   {"universe/scenes/other.scn", nullptr},
                   {"", nullptr}};
     for (const auto& c : played) {
