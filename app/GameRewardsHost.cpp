@@ -63,7 +63,9 @@ cString cGameRewardsHost::CurrentMissionName() const {
 }
 
 cString cGameRewardsHost::CurrentScenePath() const {
-    if (!g_Game || ShowsKeptResult() || !g_Game->world.currentScene) return {};
+    if (!g_Game) return {};
+    if (ShowsKeptResult()) return g_Game->Profile().LastScene();
+    if (!g_Game->world.currentScene) return {};
     return g_Game->world.currentScene->path;
 }
 

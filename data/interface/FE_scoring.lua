@@ -4,7 +4,6 @@
 -- unit. The screen clones the hidden templates for the objective rows, the players and the awards.
 local Square = { { Texture = "common/white" } }
 local Frame = { { Texture = "common/frame" } }
-local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
 -- The picture of a rank or a medal shows one state per rank. There are no such pictures yet: their
 -- places stay empty (a clear colour) rather than showing plain blocks.
 local States = WhiteStates
@@ -33,8 +32,9 @@ GuiScreen = {
 		Color = { 0.1, 0.16, 0.3, 0.55 },
 		States = { { Texture = "common/white" }, { Texture = "common/frame" } },
 	},
-	prev_page_Icon = { Pos = { 0.06, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = Three },
-	next_page_Icon = { Pos = { 0.91, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = Three },
+	-- The page arrows: an arrow head in each of the three states (shown, lit, pressed).
+	prev_page_Icon = { Pos = { 0.06, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = ArrowStates("left", 3) },
+	next_page_Icon = { Pos = { 0.91, 0.46, -6 }, Size = { 0.03, 0.06 }, Color = Highlight, States = ArrowStates("right", 3) },
 
 	single_page1_Group = {
 		Pos = { 0.1, 0.17, 0 },

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "mission/HintSystem.h"
 #include "mission/ScoreFiles.h"
+#include "mission/Scoring.h"
 #include "gui/text/GuiText.h"
 #include "screens/DialogBox.h"
 #include "screens/Rewards.h"
@@ -168,6 +169,17 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     EXPECT_NEAR(record.playTime, 30.0f, 0.1f);
     EXPECT_EQ(Shown(single, "score_value_Text"), "750");
     EXPECT_EQ(Shown(single, "congrat1_Text"), "FE.mission_demo02_debriefing");
+
+    // Later, with this run's scores gone (as in a new run of the game), "Rewards" shows the play the
+    // profile kept, still with this mission's debriefing: the profile keeps the scene it played.
+    g_Game->scoring->ClearAllMissionsScore();
+    rewards->Hide();
+    g_MainMenuView->Highlight(GVMainMenu::kRewards);
+    g_MainMenuView->Choose();
+    Frame(kFrame);
+    ASSERT_TRUE(rewards->IsShown());
+    EXPECT_EQ(Shown(rewards->PageGroup(GIRewards::kPageSingle), "congrat1_Text"), "FE.mission_demo02_debriefing");
+    EXPECT_EQ(Shown(rewards->PageGroup(GIRewards::kPageSingle), "score_value_Text"), "750");
 }
 
 TEST_F(DemoMissionEndTest, APlayerWhoDoesNothingButConfirmLosesTheEscortToTheTorpedoes) {
