@@ -300,6 +300,10 @@ public:
     // --- Game time (GameTime.cpp) ---
     // Turns the frame time into the game frame time; may lower frameTime (the cap).
     void UpdateGameTime(float& frameTime);
+    // The clock of the mission's countdown: the world's own time, which stands while the game is
+    // paused (a pausing hint, the pause menu), as the play the countdown times does. The game clock
+    // above runs on through a pause.
+    static float CountdownClock();
 
     // --- Drawing (GameDraw.cpp) ---
     void Render();

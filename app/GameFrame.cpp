@@ -200,7 +200,7 @@ void GGame::OnMove(float time) {
             }
             if (scoring) scoring->Update(gameFrameTime);
             // The narrative titles and the countdown (no screen drives them yet).
-            if (managers.captions) managers.captions->Update(gameFrameTime, world.gameTime);
+            if (managers.captions) managers.captions->Update(gameFrameTime, CountdownClock());
             // Effects end and classes become ready by this machine's clock.
             // One spawn request a "SpawnAttemptDelay" finds its place.
             if (MSupportManager* support = MSupportManager::Instance()) support->Update(gameFrameTime);

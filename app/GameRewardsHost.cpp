@@ -62,6 +62,13 @@ cString cGameRewardsHost::CurrentMissionName() const {
     return g_Game ? g_Game->missionKey : cString();
 }
 
+cString cGameRewardsHost::CurrentScenePath() const {
+    if (!g_Game) return {};
+    if (ShowsKeptResult()) return g_Game->Profile().LastScene();
+    if (!g_Game->world.currentScene) return {};
+    return g_Game->world.currentScene->path;
+}
+
 cString cGameRewardsHost::ProfileMissionName() const {
     return g_Game ? g_Game->Profile().selectedMissionId : cString();
 }

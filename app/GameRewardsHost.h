@@ -19,6 +19,7 @@ public:
     void CommitPendingUnlocks() override;
     int32_t Rank() override;
     cString CurrentMissionName() const override;
+    cString CurrentScenePath() const override;
     cString ProfileMissionName() const override;
     void SetProfileMissionName(const cString& name) override;
     std::vector<sUnlockNotice> UnlockNotices() const override;

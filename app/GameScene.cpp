@@ -176,7 +176,9 @@ void GGame::EndScene(bool leftByPlayer) {
                 // whether the mission had been won before this result joins the stored ones.
                 GameRewardsHost().MarkDebriefingPending(profile.Scores().HasScore(missionKey));
                 profile.Scores().StoreResult(missionKey, scoring->GetActiveRecord(), kind);
-                if (!kind.multiplayer) profile.KeepLastResult(missionKey, scoring->GetActiveRecord());
+                if (!kind.multiplayer)
+                    profile.KeepLastResult(missionKey, world.currentScene ? world.currentScene->path : cString(),
+                                           scoring->GetActiveRecord());
                 DebugPrintf("scene end %s %s", missionKey.CStr(),
                             scoring->GetActiveRecord().missionCompleted != 0 ? "won" : "lost");
             }

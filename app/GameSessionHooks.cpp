@@ -158,11 +158,11 @@ void GGame::ShowSessionMessage(MMultiMsg& message) {
         cCaptionDisplay* display = captions->Display();
         if (countdown->stop) {
             if (display) display->HideCountdownLine();
-            captions->StopCountdown(world.gameTime);
+            captions->StopCountdown(CountdownClock());
         } else {
             if (display) display->ShowCountdownLine(countdown->text);
             captions->StartCountdown(countdown->text, countdown->value, countdown->value2, cString(), nullptr,
-                                     world.gameTime);
+                                     CountdownClock());
         }
     } else {
         DebugPrintf("session message %s", GetMessageTypeName(message.type));

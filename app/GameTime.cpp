@@ -6,6 +6,7 @@
 
 #include "core/DebugLog.h"
 #include "media/InputActionMap.h"
+#include "world/update/WorldClock.h"
 
 #include <cmath>
 
@@ -23,6 +24,10 @@ constexpr int32_t kStepAction = 11;
 constexpr int32_t kSlowAction = 12;
 
 } // namespace
+
+float GGame::CountdownClock() {
+    return GetWorldClock().worldTime;
+}
 
 void GGame::UpdateGameTime(float& t) {
     // A frame time that is not a number, infinite or negative would stay in the game clock and the

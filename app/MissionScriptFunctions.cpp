@@ -55,6 +55,10 @@ float Now() {
     return g_Game ? g_Game->world.gameTime : 0.0f;
 }
 
+float CountdownNow() {
+    return GGame::CountdownClock();
+}
+
 MCaptionSequence* Captions() {
     return g_Game ? g_Game->managers.captions.get() : nullptr;
 }
@@ -326,7 +330,7 @@ SCRIPT_BINDING(Countdown) {
     const bool hasArguments = ReadArguments(f, 4, arguments);
     if (!captions) return 0;
     if (cCaptionDisplay* display = captions->Display()) display->ShowCountdownLine(label);
-    captions->StartCountdown(label, level, duration, callback, hasArguments ? &arguments : nullptr, Now());
+    captions->StartCountdown(label, level, duration, callback, hasArguments ? &arguments : nullptr, CountdownNow());
     if (IsHost()) {
         MCountdownMsg message;
         message.text = label;
@@ -342,7 +346,7 @@ SCRIPT_BINDING(CountdownCancel) {
     float left = 0.0f;
     if (captions) {
         if (cCaptionDisplay* display = captions->Display()) display->HideCountdownLine();
-        left = captions->StopCountdown(Now());
+        left = captions->StopCountdown(CountdownNow());
     }
     if (IsHost()) {
         MCountdownMsg message;
@@ -355,7 +359,7 @@ SCRIPT_BINDING(CountdownCancel) {
 
 SCRIPT_BINDING(CountdownTimeLeft) {
     const MCaptionSequence* captions = Captions();
-    f.PushFloat(captions ? captions->CountdownLeft(Now()) : 0.0f);
+    f.PushFloat(captions ? captions->CountdownLeft(CountdownNow()) : 0.0f);
     return 1;
 }
 

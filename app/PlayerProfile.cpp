@@ -166,6 +166,7 @@ void MPlayerProfile::SetNewPlayerDefaults() {
     selectedDifficulty = 1;
     scores = std::make_unique<MScoreFiles>();
     lastMission.Release();
+    lastScene.Release();
     lastResult = MScoreRecord();
     selectedMissionId.Release();
     unlocks.clear();
@@ -229,6 +230,7 @@ void MPlayerProfile::Write(cPropertySink& writer) {
     writer.EndTable();
     if (HasLastResult()) {
         writer.WriteField("LastMission", cTypedValue::Text(lastMission.CStr()));
+        writer.WriteField("LastScene", cTypedValue::Text(lastScene.CStr()));
         writer.BeginTable("LastResult");
         lastResult.Write(writer);
         writer.WriteField("condition_message", cTypedValue::Text(lastResult.conditionMessage.CStr()));
@@ -237,8 +239,9 @@ void MPlayerProfile::Write(cPropertySink& writer) {
     writer.EndTable();
 }
 
-void MPlayerProfile::KeepLastResult(const cString& mission, const MScoreRecord& record) {
+void MPlayerProfile::KeepLastResult(const cString& mission, const cString& scene, const MScoreRecord& record) {
     lastMission = mission;
+    lastScene = scene;
     lastResult = record;
 }
 
@@ -333,9 +336,12 @@ void MPlayerProfile::ReadTables(cPropertyVisitor& reader) {
     scores->Read(reader, version);
     reader.LeaveTable();
     lastMission.Release();
+    lastScene.Release();
     lastResult = MScoreRecord();
     if (reader.HasField("LastMission") && reader.HasField("LastResult")) {
         reader.Read("LastMission", cTypedRef::String(&lastMission));
+        // Profiles written before the scene was kept have none.
+        if (reader.HasField("LastScene")) reader.Read("LastScene", cTypedRef::String(&lastScene));
         reader.EnterTable("LastResult");
         lastResult.Read(reader, version);
         if (reader.HasField("condition_message"))

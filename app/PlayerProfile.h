@@ -158,9 +158,11 @@ public:
 
     MScoreFiles& Scores() { return *scores; }
     const MScoreFiles& Scores() const { return *scores; }
-    // The last finished single play: its mission and its record (with the reason of a loss), kept
-    // in the profile so that the debriefing can be shown again after a restart of the game.
-    void KeepLastResult(const cString& mission, const MScoreRecord& record);
+    // The last finished single play: its mission, the scene file it played (a mission the command
+    // line started is known by it) and its record (with the reason of a loss), kept in the profile
+    // so that the debriefing can be shown again after a restart of the game.
+    void KeepLastResult(const cString& mission, const cString& scene, const MScoreRecord& record);
+    const cString& LastScene() const { return lastScene; }
     bool HasLastResult() const { return lastMission.Length() != 0; }
     const cString& LastMission() const { return lastMission; }
     MScoreRecord& LastResult() { return lastResult; }
@@ -223,5 +225,6 @@ private:
     cString onlineName;
     std::unique_ptr<MScoreFiles> scores;
     cString lastMission;
+    cString lastScene;
     MScoreRecord lastResult;
 };

@@ -22,6 +22,8 @@
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
+#include <algorithm>
+
 const char* const GIHintSystem::kSoundFiles[2] = {"sound/environment/environment_warning_hint.fsb",
                                                   "sound/environment/environment_warning_critical.fsb"};
 
@@ -185,7 +187,10 @@ void GIHintSystem::ShowHintPanel(bool pausingStyle, const cString& text, const c
         if (pauseFrame) {
             const cVector3& at = pauseFrame->GetPosition();
             if (pauseTitle) pauseTitle->SetPosXY(at.x, at.y - (h * 0.5f + 0.027f));
-            if (buttonText) buttonText->SetPosXY(at.x, at.y + h * 0.5f + 0.037f);
+            // The confirm line stands below the description's last line: a description of two or
+            // more lines ran into it when it was placed from the frame's top by half the height.
+            const float below = pauseText ? pauseText->GetPosition().y + h + 0.015f : at.y + h * 0.5f + 0.037f;
+            if (buttonText) buttonText->SetPosXY(at.x, std::max(at.y + h * 0.5f + 0.037f, below));
         }
         PlayHintSound(1);
         return;

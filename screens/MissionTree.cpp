@@ -16,6 +16,7 @@
 #include "script/ScriptValue.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -117,6 +118,24 @@ bool IsKnownCampaign(const cString& name) {
 
 void SetColour(cGuiText* text, const float colour[4]) {
     if (text) text->SetColor(colour[0], colour[1], colour[2], colour[3]);
+}
+
+// A path as the scene lists compare it: lower case, forward slashes.
+std::string SceneKey(const cString& path) {
+    std::string key(path.CStr());
+    for (char& c : key)
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The played scene is the record's scene file: the same path, or that path below a folder (a
+// scene named with the data folder in front).
+bool SameSceneFile(const cString& recordFile, const cString& played) {
+    const std::string file = SceneKey(recordFile);
+    const std::string path = SceneKey(played);
+    if (file.empty() || path.size() < file.size()) return false;
+    if (path.compare(path.size() - file.size(), file.size(), file) != 0) return false;
+    return path.size() == file.size() || path[path.size() - file.size() - 1] == '/';
 }
 
 } // namespace
@@ -464,14 +483,17 @@ GIMissionTree* GetMissionTree() {
     return tree;
 }
 
-const sMissionRecord* GIMissionTree::GetCurrentMission(const cString& currentName) const {
+const sMissionRecord* GIMissionTree::GetCurrentMission(const cString& currentName, const cString& scenePath) const {
     const sMissionRecord* chosen = CurrentMission();
     if (currentName.Length() == 0 || (chosen && chosen->name.EqualsNoCaseStr(currentName))) return chosen;
-    // A mission started outside the tree (the load test, the command line) is found by its name.
     for (const sMissionGroup& g : groups)
         for (const sMissionRecord& m : g.missions)
             if (m.name.EqualsNoCaseStr(currentName)) return &m;
-    return chosen;
+    if (scenePath.Length() == 0) return nullptr;
+    for (const sMissionGroup& g : groups)
+        for (const sMissionRecord& m : g.missions)
+            if (SameSceneFile(m.sceneFile, scenePath)) return &m;
+    return nullptr;
 }
 
 bool GIMissionTree::AdvanceMission(const cString& currentName, const MScoreFiles& scores) {

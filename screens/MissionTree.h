@@ -136,8 +136,10 @@ public:
     // The name of the campaign the choice stands in (empty in an empty tree).
     cString CurrentCampaign() const;
     // The mission just played: the chosen one, or the one of that name when the choice stands on
-    // another (a mission started outside the tree); null in an empty tree.
-    const sMissionRecord* GetCurrentMission(const cString& currentName) const;
+    // another (the load test). A mission started outside the tree under a name the tree does not
+    // know (the command line) is the one whose scene file it played, else none: never another
+    // mission's debriefing. Null in an empty tree.
+    const sMissionRecord* GetCurrentMission(const cString& currentName, const cString& scenePath = cString()) const;
     // The choice goes to the named mission and, when it has a stored score, on to the next of its
     // campaign (never past the last); true when it moved on.
     bool AdvanceMission(const cString& currentName, const MScoreFiles& scores);

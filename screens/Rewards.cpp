@@ -783,7 +783,7 @@ void GIRewards::OnShow() {
     MScoreRecord emptyBest;
     MScoreRecord& best = scores ? scores->missionScores[current].sum : emptyBest;
     GIMissionTree* tree = GIMissionTree::Instance();
-    const sMissionRecord* mission = tree ? tree->GetCurrentMission(current) : nullptr;
+    const sMissionRecord* mission = tree ? tree->GetCurrentMission(current, host ? host->CurrentScenePath() : cString()) : nullptr;
     // Read from before the play's result was stored: the best record holds this play's result.
     const bool wonBefore = host && host->MissionWonBefore();
     missionName = current;

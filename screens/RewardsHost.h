@@ -44,6 +44,9 @@ public:
     virtual int32_t Rank() = 0;
     // The game's current mission name, and the profile's (the mission the menus stand on).
     virtual cString CurrentMissionName() const = 0;
+    // The scene file the mission just played was read from; empty when not known (a result kept
+    // from an earlier run).
+    virtual cString CurrentScenePath() const { return {}; }
     virtual cString ProfileMissionName() const = 0;
     virtual void SetProfileMissionName(const cString& name) = 0;
     // The profile's unlock notices, and emptying them.

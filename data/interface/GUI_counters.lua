@@ -57,9 +57,10 @@ GuiScreen = {
 		Size = { 0.1, 0.05 },
 		Visible = false,
 
-		countdown_FrameBox = { Pos = { -0.1, 0, -5 }, Size = { 0.3, 0.045 }, Color = Back, States = Square },
-		countdown_label_Text = Line(-0.09, 0.008, 0.19, "Left"),
-		countdown_time_Text = Line(0.1, 0.008, 0.09, "Right", Gold),
+		-- Wide enough for a label of some 30 characters on one line ("Headquarters deadline").
+		countdown_FrameBox = { Pos = { -0.16, 0, -5 }, Size = { 0.42, 0.045 }, Color = Back, States = Square },
+		countdown_label_Text = Line(-0.15, 0.008, 0.31, "Left"),
+		countdown_time_Text = Line(0.16, 0.008, 0.09, "Right", Gold),
 	},
 	counters_hp_Group = HitPoints,
 	counters_score1_Group = Score(0),

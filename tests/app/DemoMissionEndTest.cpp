@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "mission/HintSystem.h"
 #include "mission/ScoreFiles.h"
+#include "mission/Scoring.h"
 #include "gui/text/GuiText.h"
 #include "screens/DialogBox.h"
 #include "screens/Rewards.h"
@@ -104,9 +105,9 @@ protected:
 
 TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonPlay) {
     cDebugLogCapture log;
+    // Started from the command line: the score files keep the play under the command line's
+    // mission name, and the debriefing is still the one of the mission whose scene this is.
     ASSERT_NO_FATAL_FAILURE(StartMission());
-    // The score files keep the play under the mission's name.
-    g_Game->SetMissionName(cString("demo02"));
     // 30 s of countdown are 600 frames; the end comes within a few more. About 7 s in the mission
     // asks the player to confirm a hint: the game holds still until Return is let go.
     bool held = false;
@@ -124,7 +125,7 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     // Won in single play: no restart question.
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
-    EXPECT_TRUE(g_Game->Profile().Scores().HasScore(cString("demo02")));
+    EXPECT_TRUE(g_Game->Profile().Scores().HasScore(cString("command_line_mission")));
     EXPECT_FALSE(Logged("objective failed demo02_escort"));
     // The debriefing's rows: both objectives done, each with its points.
     const MScoreRecord& record = g_Game->Profile().LastResult();
@@ -162,10 +163,23 @@ TEST_F(DemoMissionEndTest, TheMissionCompletesItsObjectivesInOrderAndStoresAWonP
     ASSERT_EQ(std::sscanf(time.c_str(), "%d:%d", &minutes, &seconds), 2) << time;
     const int shown = 60 * minutes + seconds;
     EXPECT_EQ(shown, static_cast<int>(std::lround(record.playTime))) << time;
-    // The play's own clock, started with the 30 s countdown: not the few seconds it once showed.
-    EXPECT_GT(shown, 25) << time << " of " << played << " s of world time";
+    // The play's own clock, started with the 30 s countdown and stopped by its end: the two stand
+    // still together while the hint holds the game, so the play lasted the countdown's 30 s.
+    EXPECT_EQ(shown, 30) << time << " of " << played << " s of game time";
+    EXPECT_NEAR(record.playTime, 30.0f, 0.1f);
     EXPECT_EQ(Shown(single, "score_value_Text"), "750");
     EXPECT_EQ(Shown(single, "congrat1_Text"), "FE.mission_demo02_debriefing");
+
+    // Later, with this run's scores gone (as in a new run of the game), "Rewards" shows the play the
+    // profile kept, still with this mission's debriefing: the profile keeps the scene it played.
+    g_Game->scoring->ClearAllMissionsScore();
+    rewards->Hide();
+    g_MainMenuView->Highlight(GVMainMenu::kRewards);
+    g_MainMenuView->Choose();
+    Frame(kFrame);
+    ASSERT_TRUE(rewards->IsShown());
+    EXPECT_EQ(Shown(rewards->PageGroup(GIRewards::kPageSingle), "congrat1_Text"), "FE.mission_demo02_debriefing");
+    EXPECT_EQ(Shown(rewards->PageGroup(GIRewards::kPageSingle), "score_value_Text"), "750");
 }
 
 TEST_F(DemoMissionEndTest, APlayerWhoDoesNothingButConfirmLosesTheEscortToTheTorpedoes) {

@@ -161,3 +161,17 @@ TEST_F(DemoMissionRulesTest, AWinAfterTheRaiderSankCountsTheSecondaryAndEachObje
     EXPECT_TRUE(lua.Run("calls = {} demo01Deadline()"));
     EXPECT_EQ(lua.Eval("#calls"), "0");
 }
+
+TEST_F(DemoMissionRulesTest, TheWatchTakenAwayWithTheSceneDecidesNothing) {
+    // The scene's end takes every entity away, the units first: the watch's think is called once
+    // more with the entity's death message, and a play the player left must not end lost (or won)
+    // by the units' going.
+    ASSERT_TRUE(lua.Run("units.escort.Dead = true units.raider.Dead = true units.cb_island.Party = 0"));
+    ASSERT_TRUE(lua.Run("calls = {} demo01Look({}, {Message = 0, ID = 'watch'})"));
+    EXPECT_EQ(lua.Eval("Joined()"), "");
+    EXPECT_EQ(lua.Eval("tostring(demo01Ended)"), "nil");
+    // The closing script's last call ends no scene either.
+    ASSERT_TRUE(lua.Run("function EndScene() calls[#calls + 1] = 'end scene' end"));
+    ASSERT_TRUE(lua.Run("calls = {} demo01Close({}, {Message = 0, ID = 'closing'})"));
+    EXPECT_EQ(lua.Eval("Joined()"), "");
+}

@@ -615,7 +615,7 @@ TEST_F(PlayerProfileStorageTest, TheLastResultOfANewPlayerIsStoredAndLoadedByThe
     play.objectives[0][cString("@demo01.obj_hq")] = {cString("demo01_hq"), 0};
     play.objectives[0][cString("@demo01.obj_escort")] = {cString("demo01_escort"), 1};
     play.scoreMaps[MScoreRecord::kMission][cString("demo01_escort")] = 1000;
-    profile.KeepLastResult("demo01", play);
+    profile.KeepLastResult("command_line_mission", "universe/scenes/demo01.scn", play);
     profile.SaveOrCreate(false, CountCall);
     EXPECT_EQ(Callbacks(), 1);
     EXPECT_STREQ(profile.StorageName().CStr(), MPlayerProfile::kDefaultStorageName);
@@ -630,7 +630,8 @@ TEST_F(PlayerProfileStorageTest, TheLastResultOfANewPlayerIsStoredAndLoadedByThe
     EXPECT_EQ(Callbacks(), 2);
     EXPECT_STREQ(profile.StorageName().CStr(), MPlayerProfile::kDefaultStorageName);
     ASSERT_TRUE(profile.HasLastResult());
-    EXPECT_STREQ(profile.LastMission().CStr(), "demo01");
+    EXPECT_STREQ(profile.LastMission().CStr(), "command_line_mission");
+    EXPECT_STREQ(profile.LastScene().CStr(), "universe/scenes/demo01.scn");
     const MScoreRecord& kept = profile.LastResult();
     EXPECT_EQ(kept.missionCompleted, 0);
     EXPECT_FLOAT_EQ(kept.playTime, 75.5f);

@@ -244,7 +244,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
                                        {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", "fixfps demo02.scn frames 900 quit"}},
+                                       {"VARDECK_CMDLINE", "fixfps demo02.scn frames 1100 quit"}},
                                       kEntryDataFolder);
     EXPECT_EQ(run.status, 0) << run.errors;
     size_t at = 0;
@@ -263,7 +263,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     ASSERT_NE(total, std::string::npos);
     EXPECT_GT(std::atoi(run.errors.c_str() + total + 38), 0) << run.errors;
     // The scene ended by itself: the command line holds no "term".
-    EXPECT_NE(run.errors.find("fixfps demo02.scn frames 900 quit\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("fixfps demo02.scn frames 1100 quit\n"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("objective failed demo02_escort"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("scene end command_line_mission won\n"), std::string::npos) << run.errors;
     for (const char* absent : {"script error", "stack traceback"})

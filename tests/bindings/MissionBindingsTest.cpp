@@ -159,24 +159,32 @@ TEST_F(MissionBindingsTest, NarrativeQueueAndItsCallbacks) {
 // replaces the first; the cancel answers the time left.
 TEST_F(MissionBindingsTest, CountdownCallsBackOnceAndCancels) {
     GGame& game = script.game;
+    // The countdown runs on the world's clock; the game clock runs on through a pause.
+    WorldClock& clock = GetWorldClock();
+    const float worldTimeBefore = clock.worldTime;
     ASSERT_TRUE(script.Run("function OnZero(tag) Zero = (Zero or '') .. tag end")) << script.lastError;
-    game.world.gameTime = 10.0f;
+    clock.worldTime = 10.0f;
     ASSERT_TRUE(script.Run("Countdown('label', 1, 30, 'OnZero', 'first')"));
     ASSERT_TRUE(script.Run("Countdown('label', 1, 20, 'OnZero', 'second')"));
-    game.world.gameTime = 25.0f;
+    clock.worldTime = 25.0f;
     EXPECT_EQ(script.Text("CountdownTimeLeft()"), "5");
-    captions->Update(0.05f, game.world.gameTime);
-    game.world.gameTime = 30.0f;
-    captions->Update(0.05f, game.world.gameTime);
-    game.world.gameTime = 60.0f;
-    captions->Update(0.05f, game.world.gameTime);
+    // A pause: the game clock moves on, the world's does not, and neither does the countdown.
+    game.world.gameTime += 100.0f;
+    EXPECT_EQ(script.Text("CountdownTimeLeft()"), "5");
+    captions->Update(0.05f, GGame::CountdownClock());
+    EXPECT_EQ(script.Text("Zero"), "nil");
+    clock.worldTime = 30.0f;
+    captions->Update(0.05f, GGame::CountdownClock());
+    clock.worldTime = 60.0f;
+    captions->Update(0.05f, GGame::CountdownClock());
     EXPECT_EQ(script.Text("Zero"), "second");
     EXPECT_EQ(script.Text("CountdownTimeLeft()"), "0");
 
     ASSERT_TRUE(script.Run("Countdown('label', 1, 30)"));
-    game.world.gameTime = 72.5f;
+    clock.worldTime = 72.5f;
     EXPECT_EQ(script.Text("CountdownCancel()"), "17.5");
     EXPECT_FALSE(captions->GetCountdown().active);
+    clock.worldTime = worldTimeBefore;
 }
 
 // Objectives by party and by slot: Objectives_Add takes any slot number, the others only a human's

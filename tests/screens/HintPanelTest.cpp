@@ -41,6 +41,7 @@ constexpr const char* kHints = R"(HintSystemMessages = { SYSTEM = { Unit = {
     { id = 'BASICPLANE3', Title = 'hints.t', Description = 'hints.d', critical = true },
     { id = 'STAYS', Description = 'hints.stay', duration = 0 },
     { id = 'READ', Description = 'hints.thirty', duration = -1 },
+    { id = 'LONG', Title = 'hints.t', Description = 'hints.long', critical = true },
 } }, OTHER = {} }
 )";
 
@@ -195,6 +196,26 @@ TEST_F(HintPanelTest, APausingHintHoldsSinglePlayUntilConfirmedAndTheBasicTutori
         EXPECT_FALSE(game.IsPaused());
     }
     sPlayerSettings::SetCurrent(nullptr);
+}
+
+TEST_F(HintPanelTest, APausingHintsConfirmLineStandsBelowADescriptionOfSeveralLines) {
+    std::u16string words;
+    for (int32_t i = 0; i < 40; ++i)
+        words += u"words ";
+    texts.SetEntry("hints.long", words);
+    hints.ShowHintForced(cString("LONG"));
+    ASSERT_TRUE(panel.pauseGroupShown);
+    const cGuiElement* root = cGuiManager::Instance()->FindLayer(cString("GUI_hints"));
+    const cGuiElement* group = root ? root->FindChild("hints_pause_Group") : nullptr;
+    ASSERT_NE(group, nullptr);
+    const auto* description = dynamic_cast<const cGuiText*>(group->FindChild("hints_description_Text"));
+    const cGuiElement* button = group->FindChild("hints_button_Text");
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(button, nullptr);
+    const float height = description->GetTextHeight();
+    // Several lines: more than a line's 0.03 twice over.
+    ASSERT_GT(height, 0.06f);
+    EXPECT_GE(button->GetPosition().y, description->GetPosition().y + height);
 }
 
 TEST_F(HintPanelTest, WhileASessionEndsAPausingHintLeavesTheOtherScreensWhereTheyAre) {

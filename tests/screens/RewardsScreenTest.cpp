@@ -71,7 +71,7 @@ MissionTree = {
     { name = "training", text = "t.training", missions = {
         { name = "alpha", sceneFile = "universe/scenes/a.scn", debriefingText = "d.alpha" },
         { name = "beta", sceneFile = "universe/scenes/a.scn", allied = {} },
-        { name = "gamma", sceneFile = "universe/scenes/a.scn", allied = { "x" } },
+        { name = "gamma", sceneFile = "universe/scenes/g.scn", allied = { "x" }, debriefingText = "d.gamma" },
     } },
 }
 )";
@@ -146,6 +146,7 @@ protected:
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
         folder.Write("scripts/datatables/missiontree.lua", kTree);
         folder.Write("universe/scenes/a.scn", "{}\n");
+        folder.Write("universe/scenes/g.scn", "{}\n");
         GetGuiManager()->Init();
         help.Create();
         GetBackgroundsScreen()->Create();
@@ -808,6 +809,27 @@ TEST_F(RewardsScreenTest, TheTreeMovesOnFromAScoredMissionAndKnowsItsSides) {
     EXPECT_FALSE(tree->IsGroupCompleted(cString("nowhere"), scores));
     // The mission just played is found by name when the choice stands elsewhere.
     EXPECT_STREQ(tree->GetCurrentMission(cString("alpha"))->debriefingText.CStr(), "d.alpha");
+    EXPECT_EQ(tree->GetCurrentMission(cString()), tree->CurrentMission());
+    // A scene the command line started is the mission whose scene it is, or none: never the mission
+    // the choice stands on.
+    const struct {
+        const char* path;
+        const char* debriefing;
+    } played[] = {{"universe/scenes/g.scn", "d.gamma"},
+                  {"Data\\Universe\\Scenes\\G.scn", "d.gamma"},
+                  {"universe/scenes/xg.scn", nullptr},
+                  {"olduniverse/scenes/g.scn", nullptr},
+                  {"universe/scenes/other.scn", nullptr},
+                  {"", nullptr}};
+    for (const auto& c : played) {
+        const sMissionRecord* found = tree->GetCurrentMission(cString("command_line_mission"), cString(c.path));
+        if (!c.debriefing) {
+            EXPECT_EQ(found, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.path;
+        EXPECT_STREQ(found->debriefingText.CStr(), c.debriefing) << c.path;
+    }
     const auto& missions = tree->Groups()[0].missions;
     EXPECT_FALSE(GIMissionTree::HasNoAlliedSide(missions[0]));
     EXPECT_TRUE(GIMissionTree::HasNoAlliedSide(missions[1]));

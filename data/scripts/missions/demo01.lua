@@ -10,6 +10,10 @@ function demo01Command(unit, target, command, status)
 	demo01Commands = (demo01Commands or "") .. command .. ":" .. status .. ";"
 end
 
+-- A think is called once more as its entity is taken away, with a message table after the entity
+-- (the scene's end takes every entity away): the thinks that change the play return then, so a
+-- mission left or ended decides nothing while its units go.
+
 -- The script entity of the escort's movie-camera shot: twelve seconds into the mission the movie
 -- camera watches the escort in targeted mode, and ten seconds later it stands in its free mode and the
 -- view goes back to the unit the player commands (the shot takes the view from the unit's screens).
@@ -18,7 +22,10 @@ function demo01CameraWatch(self)
 	SetWait(self, 12)
 end
 
-function demo01CameraShot(self)
+function demo01CameraShot(self, message)
+	if message then
+		return
+	end
 	local escort = FindEntity("escort")
 	if escort then
 		MovCam_HandMode_Targeted(escort)
@@ -27,7 +34,10 @@ function demo01CameraShot(self)
 	SetWait(self, 10)
 end
 
-function demo01CameraBack(self)
+function demo01CameraBack(self, message)
+	if message then
+		return
+	end
 	-- Without a target the movie camera falls back to its free mode.
 	MovCam_HandMode_Targeted()
 	local unit = GetSelectedUnit()
@@ -190,7 +200,10 @@ function demo01AirfieldWatch(self)
 	SetWait(self, 1)
 end
 
-function demo01AirfieldCapture(self)
+function demo01AirfieldCapture(self, message)
+	if message then
+		return
+	end
 	SetWait(self, 1)
 	local building = FindEntity("cb_island")
 	if not building then
@@ -207,7 +220,10 @@ function demo01AirfieldCapture(self)
 end
 
 -- The launched squadron carries the fighter class's short name.
-function demo01AirfieldLaunched(self)
+function demo01AirfieldLaunched(self, message)
+	if message then
+		return
+	end
 	SetWait(self, 1)
 	local squadron = FindEntity("Fighter")
 	if squadron then
@@ -218,7 +234,10 @@ function demo01AirfieldLaunched(self)
 	end
 end
 
-function demo01AirfieldLand(self)
+function demo01AirfieldLand(self, message)
+	if message then
+		return
+	end
 	PilotLand(demo01Squadron, FindEntity("airfield_island"))
 	ClearThink(self)
 	DeleteScript(self)
@@ -230,7 +249,10 @@ function demo01FlotsamWatch(self)
 	SetWait(self, 20)
 end
 
-function demo01FlotsamClear(self)
+function demo01FlotsamClear(self, message)
+	if message then
+		return
+	end
 	RemoveTempAddedStuff("demo_flotsam")
 	ClearThink(self)
 	DeleteScript(self)
@@ -244,7 +266,10 @@ function demo01HulkWatch(self)
 	SetWait(self, 2)
 end
 
-function demo01HulkBlast(self)
+function demo01HulkBlast(self, message)
+	if message then
+		return
+	end
 	local hulk = FindEntity("hulk")
 	demo01HulkBlasts = demo01HulkBlasts + 1
 	if hulk then
@@ -265,7 +290,10 @@ function demo01DropWatch(self)
 	SetWait(self, 0.2)
 end
 
-function demo01DropCheck(self)
+function demo01DropCheck(self, message)
+	if message then
+		return
+	end
 	SetWait(self, 0.2)
 	local transport = FindEntity("transport")
 	local outpost = FindEntity("cb_north")
@@ -435,7 +463,10 @@ function demo01Watch(self)
 	SetWait(self, 1)
 end
 
-function demo01Look(self)
+function demo01Look(self, message)
+	if message then
+		return
+	end
 	SetWait(self, 1)
 	if not demo01Units and not demo01Ended then
 		demo01Begin()
@@ -537,7 +568,10 @@ function demo01Closing(self)
 	SetWait(self, 5)
 end
 
-function demo01Close(self)
+function demo01Close(self, message)
+	if message then
+		return
+	end
 	ClearThink(self)
 	DeleteScript(self)
 	EndScene()

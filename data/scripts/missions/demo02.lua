@@ -23,13 +23,19 @@ demo02AttackRange = 200
 demo02TorpedoSpeed = 22
 demo02TorpedoLeads = {-20, 20}
 
+-- A think is called once more as its entity is taken away, with a message table after the entity
+-- (the scene's end takes every entity away): the thinks that change the play return then.
+
 -- The script entity's first think: wait ten seconds.
 function demo02Watch(self)
 	SetThink(self, "demo02FightersOnStation")
 	SetWait(self, 10)
 end
 
-function demo02FightersOnStation(self)
+function demo02FightersOnStation(self, message)
+	if message then
+		return
+	end
 	demo02FightersDone = true
 	Scoring_SetMissionScore("demo02_fighters", 250)
 	Objectives_Completed(demo02Party, nil, "demo02_fighters", "demo02.fighters_done")
@@ -70,7 +76,10 @@ function demo02AttackWatch(self)
 	SetWait(self, demo02AttackAt)
 end
 
-function demo02Attack(self)
+function demo02Attack(self, message)
+	if message then
+		return
+	end
 	local escort = FindEntity("escort")
 	local hunter = FindEntity("hunter")
 	if escort and hunter then
@@ -84,7 +93,10 @@ function demo02Attack(self)
 	SetWait(self, 1)
 end
 
-function demo02EscortLook(self)
+function demo02EscortLook(self, message)
+	if message then
+		return
+	end
 	SetWait(self, 1)
 	if demo02Ended then
 		ClearThink(self)
@@ -118,7 +130,10 @@ function demo02Closing(self)
 	SetWait(self, 5)
 end
 
-function demo02Close(self)
+function demo02Close(self, message)
+	if message then
+		return
+	end
 	ClearThink(self)
 	DeleteScript(self)
 	EndScene()
