@@ -416,8 +416,12 @@ void cOceanSurface::GrabRefraction() {
 }
 
 void cOceanSurface::SetDetail(int32_t level) {
-    gridColumns = simpleOcean ? 32 : 128;
-    gridRows = simpleOcean ? 32 : 256;
+    // The lowest level goes back to the start grid: its pixels, not its vertices, cost the time
+    // on a software rasteriser, but a finer grid buys nothing there.
+    const bool low = level <= 0;
+    gridColumns = simpleOcean ? 32 : low ? 32 : 128;
+    gridRows = simpleOcean ? 32 : low ? 64 : 256;
+    ChoosePixelPath(level);
     if (mapGenerator) mapGenerator->Resize(gridColumns, gridRows);
     if (graphics) BuildGrid();
 }
