@@ -111,6 +111,10 @@ public:
     void QueuePasses(cCamera* camera);
     // Copies the scene drawn so far into the refraction target (from the surface's draw callback).
     virtual void GrabRefraction();
+    // The refraction target takes the size of the surface the scene is drawn into: below the full
+    // render scale the scene is smaller than the window, and a window-sized copy would stretch it
+    // over up to four times the pixels the scene holds.
+    void FitRefractionToScene();
     // Level 0 is the lowest: the start grid and the cheaper pixel path; above it the full grid and
     // the full pixel path.
     virtual void SetDetail(int32_t level);
@@ -166,6 +170,7 @@ public:
     cOceanMapGenerator* GetMapGenerator() const { return mapGenerator.Get(); }
     cCamera* GetReflectionCamera() const { return reflectionCamera.Get(); }
     cCamera* GetRefractionCamera() const { return refractionCamera.Get(); }
+    cD3DTexture2D* GetRefractionTexture() const { return refractionTexture.Get(); }
     c3dObject* GetSurfaceObject() const { return surfaceObject.Get(); }
     cMaterial* GetSurfaceMaterial() const { return surfaceMaterial.Get(); }
     cMaterial* GetUnderwaterMaterial() const { return underwaterMaterial.Get(); }

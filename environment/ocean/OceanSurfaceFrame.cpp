@@ -300,6 +300,7 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     const cPlane clip{{0.0f, 1.0f, 0.0f}, 1.0f, 0};
 
     underwater = GetWaveHeight(p.x, p.z) > p.y;
+    FitRefractionToScene();
     camera->SetPassIndex(underwater ? kUnderwaterPass : kMainPass);
     camera->SetAboveWater(!underwater);
     // The mirror views show the fog colour where they see nothing; the reflection marks those
@@ -404,6 +405,22 @@ cMatrix4 cOceanSurface::MirrorInWater(const cMatrix4& world) {
     cVector3::Cross(right, mirrored.Axis(1), mirrored.Axis(2));
     mirrored.SetAxis(0, right);
     return mirrored;
+}
+
+void cOceanSurface::FitRefractionToScene() {
+    if (simpleOcean || !refractionTexture || !refractionTargets) return;
+    cSurface* scene = pipeline->GetSceneColourSurface();
+    cRenderer* renderer = cRenderer::Instance();
+    if (!scene || !renderer) return;
+    const uint32_t width = scene->GetWidth();
+    const uint32_t height = scene->GetHeight();
+    if (width == 0 || height == 0 || (width == refractionTexture->GetWidth() && height == refractionTexture->GetHeight()))
+        return;
+    cRefPtr<cD3DTexture2D> texture;
+    texture.Attach(renderer->CreateTexture(width, height, 1, D3DFMT_A16B16G16R16F, kResourceRenderTarget));
+    if (!texture) return;
+    refractionTexture = texture;
+    refractionTargets->SetRenderTarget(0, FrameLevelSurface(refractionTexture.Get()).Get());
 }
 
 void cOceanSurface::GrabRefraction() {

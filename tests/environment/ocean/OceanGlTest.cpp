@@ -7,6 +7,7 @@
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/OceanMapGenerator.h"
+#include "environment/ocean/OceanPipelineLink.h"
 #include "environment/ocean/OceanSurface.h"
 #include "environment/ocean/WaterTextureSources.h"
 #include "files/FileSystemX86.h"
@@ -335,4 +336,37 @@ TEST_F(OceanGlTest, TheLowestDetailDrawsTheSameSeaWithoutTheDetailMap) {
     EXPECT_TRUE(lowWater->GetOcean()->UsesLowDetail());
     EXPECT_EQ(lowWater->GetOcean()->GridColumns(), 32);
     EXPECT_EQ(lowWater->GetOcean()->GridRows(), 64);
+}
+
+// Below the full render scale the scene is drawn into a surface smaller than the window: the
+// refraction target takes that size (the copy then moves no more pixels than the scene holds), and
+// the sea is still drawn. A scene of the window's size keeps the target the surface made.
+TEST_F(OceanGlTest, TheRefractionTargetTakesTheSizeTheSceneIsDrawnAt) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    struct cSceneLink : cOceanPipelineLink {
+        cSurface* surface = nullptr;
+        cSurface* GetSceneColourSurface() override { return surface; }
+    } link;
+    cOceanSurface& ocean = *water->GetOcean();
+    ocean.SetPipelineLink(&link);
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+    cRefPtr<cSurface> window(renderer->GetBackBufferSurface());
+    link.surface = window.Get();
+    cD3DTexture2D* made = ocean.GetRefractionTexture();
+    ASSERT_NE(made, nullptr);
+    Draw();
+    EXPECT_EQ(ocean.GetRefractionTexture(), made);
+
+    cRefPtr<cSurface> half;
+    half.Attach(renderer->CreateRenderTargetSurface(kWidth / 2, kHeight / 2, D3DFMT_A16B16G16R16F, 0));
+    ASSERT_TRUE(half);
+    link.surface = half.Get();
+    const std::vector<uint32_t> pixels = Draw();
+    ASSERT_NE(ocean.GetRefractionTexture(), nullptr);
+    EXPECT_EQ(ocean.GetRefractionTexture()->GetWidth(), static_cast<uint32_t>(kWidth / 2));
+    EXPECT_EQ(ocean.GetRefractionTexture()->GetHeight(), static_cast<uint32_t>(kHeight / 2));
+    EXPECT_EQ(ocean.GetSurfaceMaterial()->GetTexture(3), ocean.GetRefractionTexture());
+    EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
+    water.Reset(); // before the link goes
 }
