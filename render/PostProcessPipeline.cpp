@@ -313,6 +313,7 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
     }
 
     finalPass = MakeFinalPass("Passtrough.mshd", false, false);
+    finalPassFlat = MakeFinalPass("Passtrough_Flat.mshd", false, false);
     oldFilm->Init();
     finalPassOldFilm = MakeFinalPass("Passtrough_OldFilm.mshd", true, false);
     finalPassOldFilmUnderwater = MakeFinalPass("Passtrough_OldFilm_Wave.mshd", true, true);
@@ -341,6 +342,7 @@ void cPostProcessPipeline::Release() {
     ReleaseRef(toneMappedTarget);
     ReleaseRef(dofBlur);
     ReleaseRef(finalPass);
+    ReleaseRef(finalPassFlat);
     ReleaseRef(finalPassOldFilm);
     ReleaseRef(finalPassOldFilmUnderwater);
     ReleaseRef(fakeMotionBlurPass);
@@ -468,7 +470,8 @@ void cPostProcessPipeline::SetColorizeTexture(eColorize variant, const cString& 
 }
 
 void cPostProcessPipeline::ReleaseColorizeTextures() {
-    for (cPostEffectPass* pass : {finalPass, finalPassUnderwater, finalPassOldFilm, finalPassOldFilmUnderwater})
+    for (cPostEffectPass* pass :
+         {finalPass, finalPassFlat, finalPassUnderwater, finalPassOldFilm, finalPassOldFilmUnderwater})
         if (pass) pass->SetTexture(2, whiteTexture);
     for (cTexture*& texture : colorize)
         ReleaseRef(texture);
@@ -982,6 +985,7 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
         displacement && !displacement->IsSettled() ? TextureOf(displacement->GetDisplacementTarget()) : nullptr;
     const bool oldFilmActive = oldFilmMode != 0 && (oldFilmAmount > 0.0f || oldFilmMode >= 2);
     cPostEffectPass* pass = finalPass;
+    lastFinalFlat = false;
     cTexture* offsets = cockpitLive || !displacementTexture ? blackTexture : displacementTexture;
     if (oldFilmActive) {
         const bool visible = oldFilmAmount > 0.0f || oldFilmMode == 3;
@@ -1018,8 +1022,11 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
         pass->SetTexture(2, Grading(kColorizeUnderwater));
     } else {
         lastFinalPass = kFinalPlain;
+        // Offsets of the black texture move nothing: the pass without their read draws the same.
+        if (offsets == blackTexture && finalPassFlat && finalPassFlat->GetMaterial()) pass = finalPassFlat;
         pass->SetTexture(1, offsets);
         pass->SetTexture(2, Grading(kColorizePlain));
+        lastFinalFlat = pass == finalPassFlat;
     }
     pass->SetTexture(0, TextureOf(toneMappedTarget));
     pass->Render();
