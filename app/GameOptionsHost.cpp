@@ -53,7 +53,9 @@ constexpr const char* kVideoRows[] = {"FE.opt_vid_res",          "FE.opt_vid_ful
                                       "FE.opt_vid_vsynch",       "FE.opt_vid_gamma",      "FE.opt_vid_texd",
                                       "FE.opt_vid_objd",         "FE.opt_vid_shadows",    "FE.opt_vid_oceanref",
                                       "FE.opt_vid_clouds",       "FE.opt_vid_foliage",    "FE.opt_vid_motionblur",
-                                      "FE.opt_vid_oldfilmeffect"};
+                                      "FE.opt_vid_oldfilmeffect", "FE.opt_vid_renderscale", "FE.opt_vid_seadetail"};
+constexpr int32_t kRenderScaleRow = 13;
+constexpr int32_t kSeaDetailRow = 14;
 
 constexpr sRowText kControlRows[] = {
     {"FE.opt_x360_comp", "FE.opt_x360_comp_help"},        {"FE.opt_ctrl_vib", "FE.opt_ctrl_vib"},
@@ -75,6 +77,11 @@ constexpr float kMarkerMax = 0.5f;
 constexpr float kVolumeStep = 0.1f;
 constexpr float kGammaStep = 1.0f;
 constexpr float kGammaLimit = 10.0f;
+// The render scale's steps in percent of the window; the options file holds 50 to 100.
+constexpr int32_t kRenderScaleStep = 10;
+constexpr int32_t kRenderScaleMin = 50;
+constexpr int32_t kRenderScaleMax = 100;
+constexpr const char* kSeaDetail[] = {"FE.opt_low", "FE.opt_high"};
 
 const char* Pick(const char* const* texts, int32_t count, int32_t value) {
     return texts[std::clamp(value, 0, count - 1)];
@@ -280,6 +287,16 @@ void cGameOptionsHost::Step(int32_t page, int32_t row, int32_t direction) {
             w.oldFilmEffect = WrapIndex(w.oldFilmEffect + direction, 0, 3);
             if (cPostProcessPipeline* post = cPostProcessPipeline::Instance()) post->SetOldFilmMode(w.oldFilmEffect);
             break;
+        case kRenderScaleRow:
+            // A stored value between the steps moves to the next step in the row's direction.
+            w.renderScale = std::clamp(direction > 0 ? (w.renderScale / kRenderScaleStep + 1) * kRenderScaleStep
+                                                     : (w.renderScale + kRenderScaleStep - 1) / kRenderScaleStep *
+                                                               kRenderScaleStep - kRenderScaleStep,
+                                       kRenderScaleMin, kRenderScaleMax);
+            break;
+        case kSeaDetailRow:
+            w.oceanDetail = w.oceanDetail > 0 ? 0 : 1;
+            break;
         default:
             break;
         }
@@ -326,6 +343,10 @@ cString cGameOptionsHost::ValueText(int32_t page, int32_t row) const {
             return cString(Pick(kDetail, 3, w.objectDetail));
         case 12:
             return cString(Pick(kOldFilm, 4, w.oldFilmEffect));
+        case kRenderScaleRow:
+            return Literal(".%d %%", w.renderScale);
+        case kSeaDetailRow:
+            return cString(Pick(kSeaDetail, 2, w.oceanDetail));
         default:
             break;
         }

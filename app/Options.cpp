@@ -320,6 +320,15 @@ void MOptions::Apply() {
         appliedMotionBlur = MotionBlur;
         appliedWaterQuality = waterQuality;
         appliedShadow = shadow;
+        appliedOceanDetail = oceanDetail;
+    }
+    // A sea made later starts at the option's detail; the sea of a running scene changes when the
+    // option does.
+    cOceanSurface::SetStartDetail(oceanDetail);
+    if (oceanDetail != appliedOceanDetail) {
+        if (g_Game && g_World->waterEnvironment)
+            if (cOceanSurface* ocean = g_World->waterEnvironment->GetOcean()) ocean->SetDetail(oceanDetail);
+        appliedOceanDetail = oceanDetail;
     }
     if (shadow != appliedShadow) {
         if (cShadowDepthTarget* target = cShadowDepthTarget::Instance()) target->SetEnabled(shadow);
@@ -400,6 +409,8 @@ void MOptions::ResetGraphics(bool resetResolution, bool keepFullscreen) {
     floatRenderTarget = true;
     MotionBlur = true;
     oldFilmEffect = 1;
+    renderScale = 100;
+    oceanDetail = 1;
 }
 
 void MOptions::ResetGameplay() {

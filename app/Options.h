@@ -138,6 +138,8 @@ public:
     // The share of the window's width and height, in percent, the 3-D view draws at (50 to 100);
     // the GUI keeps the window's size ("RenderScale").
     int32_t renderScale = 100;
+    // The sea's detail: 0 draws it with the cheaper pixel path, 1 in full ("OceanDetail").
+    int32_t oceanDetail = 1;
     bool MotionBlur = true;
     int32_t oldFilmEffect = 1;
     bool firewall = false;
@@ -162,6 +164,7 @@ private:
     bool appliedMotionBlur = false;
     int32_t appliedWaterQuality = 0;
     bool appliedShadow = false;
+    int32_t appliedOceanDetail = 1;
 };
 
 extern MOptions g_Options;

@@ -39,7 +39,8 @@ constexpr int32_t kMaxRenderScale = 100;
 constexpr const char* kKeys[] = {"Language",      "Fullscreen",   "Resolution",   "Vsync",    "ShaderModel",
                                  "Antialias",     "Clouds",       "Foliage",      "Shadow",   "Reflection",
                                  "TextureDetail", "ObjectDetail", "SoundEnabled", "Firewall", "HardwareReported",
-                                 "HiResShadow",   "NoLOD",        "RenderScale"};
+                                 "HiResShadow",   "NoLOD",        "RenderScale", "OceanDetail",
+                                 "MotionBlur",    "OldFilm"};
 
 bool IsKey(const char* token) {
     for (const char* key : kKeys) {
@@ -135,6 +136,12 @@ void ParseOptions(cTextLexer& lexer, MOptions& options) {
             ReadInt(lexer, options.antialias);
         } else if (lexer.AcceptIf("RenderScale")) {
             ReadInt(lexer, options.renderScale);
+        } else if (lexer.AcceptIf("OceanDetail")) {
+            ReadInt(lexer, options.oceanDetail);
+        } else if (lexer.AcceptIf("MotionBlur")) {
+            ReadFlag(lexer, options.MotionBlur);
+        } else if (lexer.AcceptIf("OldFilm")) {
+            ReadInt(lexer, options.oldFilmEffect);
         } else if (lexer.AcceptIf("SoundEnabled")) {
             // The value is not read: it comes up next as an unknown token, and sound stays as it was.
         } else {
@@ -191,6 +198,8 @@ void CorrectForDevice(MOptions& options, const cRenderer::sDeviceCaps& caps, cRe
     options.textureDetail = std::clamp(options.textureDetail, 0, kMaxDetail);
     options.objectDetail = std::clamp(options.objectDetail, 0, kMaxDetail);
     options.renderScale = std::clamp(options.renderScale, kMinRenderScale, kMaxRenderScale);
+    options.oceanDetail = std::clamp(options.oceanDetail, 0, 1);
+    options.oldFilmEffect = std::clamp(options.oldFilmEffect, 0, 3);
 
     options.multisampleTypes = caps.multisampleTypes;
     const std::vector<uint32_t>& types = options.multisampleTypes;
@@ -321,6 +330,11 @@ bool MOptionsFile::Write(const cString& path) {
     add("TextureDetail", o.textureDetail);
     add("ObjectDetail", o.objectDetail);
     add("RenderScale", o.renderScale);
+    add("OceanDetail", o.oceanDetail);
+    // Also in the player's profile; here as well, so that a first start's lowest choice holds on
+    // the next start before any profile is saved.
+    add("MotionBlur", o.MotionBlur);
+    add("OldFilm", o.oldFilmEffect);
     add("SoundEnabled", o.soundEnabled);
     add("Firewall", o.firewall);
     add("HardwareReported", o.hardwareReported);

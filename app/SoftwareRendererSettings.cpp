@@ -40,4 +40,5 @@ void cSoftwareRendererSettings::ApplyLowest(MOptions& options) {
     options.MotionBlur = false;
     options.oldFilmEffect = 0;
     options.renderScale = 50;
+    options.oceanDetail = 0;
 }

@@ -11,6 +11,9 @@
 #include "render/ShaderDefinition.h"
 #include "render/Texture.h"
 #include "render/Viewport.h"
+#include "render/batches/ItemSubset.h"
+#include "render/batches/RenderItem.h"
+#include "render/pipes/RenderPipe.h"
 #include "render/cockpit/CockpitView.h"
 #include "render/post/BloomEffect.h"
 #include "render/post/BrightPassEffect.h"
@@ -77,6 +80,14 @@ int32_t ParticlePassIndex(int32_t own) {
 
 int32_t LatePassIndex(int32_t own) {
     return own == 0 ? 10 : (own == 3 ? 11 : own);
+}
+
+// Whether any item of the pipe draws in the pass.
+bool PipeDrawsInPass(const cRenderPipe* pipe, int32_t passIndex) {
+    if (!pipe) return false;
+    for (const cRenderItem* item : pipe->GetItems())
+        if (ItemDrawsInPass(*item, passIndex)) return true;
+    return false;
 }
 
 } // namespace
@@ -302,6 +313,7 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
     }
 
     finalPass = MakeFinalPass("Passtrough.mshd", false, false);
+    finalPassFlat = MakeFinalPass("Passtrough_Flat.mshd", false, false);
     oldFilm->Init();
     finalPassOldFilm = MakeFinalPass("Passtrough_OldFilm.mshd", true, false);
     finalPassOldFilmUnderwater = MakeFinalPass("Passtrough_OldFilm_Wave.mshd", true, true);
@@ -330,6 +342,7 @@ void cPostProcessPipeline::Release() {
     ReleaseRef(toneMappedTarget);
     ReleaseRef(dofBlur);
     ReleaseRef(finalPass);
+    ReleaseRef(finalPassFlat);
     ReleaseRef(finalPassOldFilm);
     ReleaseRef(finalPassOldFilmUnderwater);
     ReleaseRef(fakeMotionBlurPass);
@@ -457,7 +470,8 @@ void cPostProcessPipeline::SetColorizeTexture(eColorize variant, const cString& 
 }
 
 void cPostProcessPipeline::ReleaseColorizeTextures() {
-    for (cPostEffectPass* pass : {finalPass, finalPassUnderwater, finalPassOldFilm, finalPassOldFilmUnderwater})
+    for (cPostEffectPass* pass :
+         {finalPass, finalPassFlat, finalPassUnderwater, finalPassOldFilm, finalPassOldFilmUnderwater})
         if (pass) pass->SetTexture(2, whiteTexture);
     for (cTexture*& texture : colorize)
         ReleaseRef(texture);
@@ -855,15 +869,23 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     sceneTargetSet->SetRenderTarget(0, sceneMsaaSurface);
     renderer->SetRenderTargetSet(sceneTargetSet);
     const int32_t passIndex = camera->GetPassIndex();
+    // A frame without particles leaves the particle target alone and lays nothing over the scene:
+    // the composite of a cleared target (premultiplied, alpha 0) would keep every pixel as it is.
+    // The late pass's clear of depth and stencil below makes the skipped clear's work.
+    const bool particlesDrawn = PipeDrawsInPass(batch->GetPipe(1), ParticlePassIndex(passIndex));
+    lastParticlesDrawn = particlesDrawn;
     camera->SetPassIndex(ParticlePassIndex(passIndex));
     camera->SetClearColor(0);
     camera->SetClearFlags(7);
     camera->SetClearStencil(0);
-    camera->Clear();
-    batch->GetPipe(1)->Sort(1);
-    batch->GetPipe(1)->Draw(camera);
+    if (particlesDrawn) {
+        camera->Clear();
+        batch->GetPipe(1)->Sort(1);
+        batch->GetPipe(1)->Draw(camera);
+    }
     camera->SetPassIndex(passIndex);
-    if (auto* half = dynamic_cast<cD3DSurface*>(particleSurface)) half->StretchFrom(*sceneMsaaSurface);
+    if (auto* half = dynamic_cast<cD3DSurface*>(particleSurface); half && particlesDrawn)
+        half->StretchFrom(*sceneMsaaSurface);
     renderer->SetRenderTargetSet(nullptr);
     camera->SetClearColor(0x01000000);
 
@@ -881,10 +903,12 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     camera->SetClearFlags(6);
     camera->SetClearStencil(0);
     camera->Clear();
-    particleCompositePass->SetTargetSet(sceneTargetSet);
-    particleCompositePass->SetTexture(0, particleTexture);
-    particleCompositePass->SetTexture(1, GetHalfSizeTexture());
-    particleCompositePass->Render();
+    if (particlesDrawn) {
+        particleCompositePass->SetTargetSet(sceneTargetSet);
+        particleCompositePass->SetTexture(0, particleTexture);
+        particleCompositePass->SetTexture(1, GetHalfSizeTexture());
+        particleCompositePass->Render();
+    }
 
     // The late full-size pass.
     camera->SetPassIndex(LatePassIndex(passIndex));
@@ -961,6 +985,7 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
         displacement && !displacement->IsSettled() ? TextureOf(displacement->GetDisplacementTarget()) : nullptr;
     const bool oldFilmActive = oldFilmMode != 0 && (oldFilmAmount > 0.0f || oldFilmMode >= 2);
     cPostEffectPass* pass = finalPass;
+    lastFinalFlat = false;
     cTexture* offsets = cockpitLive || !displacementTexture ? blackTexture : displacementTexture;
     if (oldFilmActive) {
         const bool visible = oldFilmAmount > 0.0f || oldFilmMode == 3;
@@ -997,8 +1022,11 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
         pass->SetTexture(2, Grading(kColorizeUnderwater));
     } else {
         lastFinalPass = kFinalPlain;
+        // Offsets of the black texture move nothing: the pass without their read draws the same.
+        if (offsets == blackTexture && finalPassFlat && finalPassFlat->GetMaterial()) pass = finalPassFlat;
         pass->SetTexture(1, offsets);
         pass->SetTexture(2, Grading(kColorizePlain));
+        lastFinalFlat = pass == finalPassFlat;
     }
     pass->SetTexture(0, TextureOf(toneMappedTarget));
     pass->Render();

@@ -258,6 +258,10 @@ public:
     bool DecodesAntiBanding() const { return sceneAntiBanding > 0.5f; }
     bool LastFrameUsedDepthOfFieldBlur() const { return lastBlurRuns > 0; }
     int32_t LastFrameBlurRuns() const { return lastBlurRuns; }
+    // Whether the last frame's particle pass had anything to draw (else it and its composite were skipped).
+    bool LastFrameDrewParticles() const { return lastParticlesDrawn; }
+    // Whether the last final pass was the one without the displacement's read (nothing displaced).
+    bool LastFinalPassWasFlat() const { return lastFinalFlat; }
     cCamera* GetCurrentCamera() const { return currentCamera; }
     cDisplacementEffect* GetDisplacementEffect() const { return displacement; }
     cOldFilmEffect* GetOldFilmEffect() const { return oldFilm; }
@@ -353,6 +357,8 @@ private:
     bool underwaterFrame = false;
     eFinalPass lastFinalPass = kFinalNone;
     int32_t lastBlurRuns = 0;
+    bool lastParticlesDrawn = false;
+    bool lastFinalFlat = false;
     int32_t builtWidth = 0;
     int32_t builtHeight = 0;
     int32_t sceneWidth = 0;
@@ -410,6 +416,7 @@ private:
     cPostEffectPass* pipeSightPass = nullptr;
     cPostEffectPass* fakeMotionBlurPass = nullptr;
     cPostEffectPass* finalPass = nullptr;
+    cPostEffectPass* finalPassFlat = nullptr;
     cPostEffectPass* finalPassUnderwater = nullptr;
     cPostEffectPass* finalPassOldFilm = nullptr;
     cPostEffectPass* finalPassOldFilmUnderwater = nullptr;

@@ -28,13 +28,14 @@ GuiScreen = {
 		Pos = { 0.12, 0.25, -10 },
 		Size = { 0.55, 0.55 },
 		AutoControl = true,
-		LineDistance = 0.0055556,
+		-- Rows follow each other without a gap: the display page's fifteen rows fit the panel.
+		LineDistance = 0,
 		NewHighlightIndex = 9,
 
-		text_Group = { Pos = { 0, 0, -2 }, Size = { 0.55, 0.04 }, Visible = false, main_Text = Label },
+		text_Group = { Pos = { 0, 0, -2 }, Size = { 0.55, 0.038 }, Visible = false, main_Text = Label },
 		toggle_text_Group = {
 			Pos = { 0, 0, -2 },
-			Size = { 0.55, 0.04 },
+			Size = { 0.55, 0.038 },
 			Visible = false,
 			main_Text = Label,
 			var_Text = Value,
@@ -43,14 +44,14 @@ GuiScreen = {
 		},
 		toggle_chkbox_Group = {
 			Pos = { 0, 0, -2 },
-			Size = { 0.55, 0.04 },
+			Size = { 0.55, 0.038 },
 			Visible = false,
 			main_Text = Label,
 			var_Icon = { Pos = { 0.3, 0.005, -4 }, Size = { 0.014, 0.025 }, Color = White, States = ThreeStates },
 		},
 		slider_Group = {
 			Pos = { 0, 0, -2 },
-			Size = { 0.55, 0.04 },
+			Size = { 0.55, 0.038 },
 			Visible = false,
 			main_Text = Label,
 			arrow_left_Icon = With(Arrow, { Pos = { 0.28, 0.005, -4 }, States = ArrowStates("left", 3) }),

@@ -11,6 +11,7 @@ FileNames = {
 	"postprocess/pipesight.shfx",
 	"postprocess/fakemotionblur.shfx",
 	"postprocess/Passtrough.shfx",
+	"postprocess/Passtrough_Flat.shfx",
 	"postprocess/Passtrough_Wave.shfx",
 	"postprocess/Passtrough_OldFilm.shfx",
 	"postprocess/Passtrough_OldFilm_Wave.shfx",

@@ -114,7 +114,19 @@ public:
     void QueuePasses(cCamera* camera);
     // Copies the scene drawn so far into the refraction target (from the surface's draw callback).
     virtual void GrabRefraction();
+    // The refraction target takes the size of the surface the scene is drawn into: below the full
+    // render scale the scene is smaller than the window, and a window-sized copy would stretch it
+    // over up to four times the pixels the scene holds.
+    void FitRefractionToScene();
+    // Level 0 is the lowest: the start grid and the cheaper pixel path; above it the full grid and
+    // the full pixel path.
     virtual void SetDetail(int32_t level);
+    // The level a new surface starts with (the options set it): the lowest takes the cheaper pixel
+    // path at once, any other keeps the start as it always was.
+    static void SetStartDetail(int32_t level) { startDetail = level; }
+    static int32_t StartDetail() { return startDetail; }
+    // Whether the surface draws with the cheaper pixel path.
+    bool UsesLowDetail() const { return lowDetail; }
     virtual std::pair<int32_t, int32_t> GetReflectionSize() const { return {kReflectionSize, kReflectionSize}; }
     bool UpdateProjectedGrid(cCamera* camera);
     void UpdateGridCorners();
@@ -126,6 +138,8 @@ public:
     virtual void UploadWaveTextures();
     void BuildGrid();
     void BindHeightData();
+    // The surface material's shader for the level (only the vertex-texture path has a cheaper one).
+    void ChoosePixelPath(int32_t level);
     static void OnSurfaceMaterialDraw(cRenderItem* item);
     // The camera's world matrix mirrored in the plane y = 0 (an orthonormal right-handed frame).
     static cMatrix4 MirrorInWater(const cMatrix4& world);
@@ -159,6 +173,7 @@ public:
     cOceanMapGenerator* GetMapGenerator() const { return mapGenerator.Get(); }
     cCamera* GetReflectionCamera() const { return reflectionCamera.Get(); }
     cCamera* GetRefractionCamera() const { return refractionCamera.Get(); }
+    cD3DTexture2D* GetRefractionTexture() const { return refractionTexture.Get(); }
     c3dObject* GetSurfaceObject() const { return surfaceObject.Get(); }
     cMaterial* GetSurfaceMaterial() const { return surfaceMaterial.Get(); }
     cMaterial* GetUnderwaterMaterial() const { return underwaterMaterial.Get(); }
@@ -270,5 +285,8 @@ private:
     cRefPtr<cVertexDeclaration> gridDeclaration;
     cRefPtr<cMesh> surfaceMesh;
 
+    bool lowDetail = false;
+
     static inline float oceanClock = 0.0f;
+    static inline int32_t startDetail = 1;
 };

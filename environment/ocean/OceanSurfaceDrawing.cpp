@@ -49,6 +49,7 @@ void cOceanSurface::CreateSurfaceMaterials() {
         BindSurfaceConstants(*material, material == underwaterMaterial.Get());
     }
     if (surfaceMaterial) surfaceMaterial->SetTexture(0, reflectionTexture.Get());
+    if (startDetail <= 0) ChoosePixelPath(startDetail);
     // The draw callback binds the heights after the draw's textures are set, so it serves the frame
     // after: bound here as well, the first frame's surface already stands on its waves.
     if (vertexTextures && mapGenerator)
@@ -102,6 +103,24 @@ void cOceanSurface::BindSurfaceConstants(cMaterial& material, bool underwaterOnl
     material.SetConstantVec4("cSzorzok", multipliers.data());
     material.SetConstantVec4Array("cDepthSampleOffsets", &depthSampleOffsets[0].x, 9);
     material.SetConstantMatrix("cFunnyMatrix", &funnyMatrix.m[0][0]);
+}
+
+void cOceanSurface::ChoosePixelPath(int32_t level) {
+    lowDetail = level <= 0 && !simpleOcean && vertexTextures;
+    cRenderer* renderer = cRenderer::Instance();
+    if (!surfaceMaterial || !renderer || simpleOcean || !vertexTextures) return;
+    cShaderDefinition* definition =
+        renderer->GetShader(cString(lowDetail ? "ocean_low_vertexsampler.mshd" : "ocean_vertexsampler.mshd"));
+    if (!definition) {
+        lowDetail = false;
+        return;
+    }
+    // A new shader drops the material's constant bindings: they are bound again to the same floats.
+    if (definition != surfaceMaterial->GetShaderDefinition()) {
+        surfaceMaterial->SetShaderDefinition(definition);
+        BindSurfaceConstants(*surfaceMaterial, false);
+    }
+    ReleaseRef(definition);
 }
 
 std::vector<float> cOceanSurface::BuildGridVertices(int32_t columns, int32_t rows) {

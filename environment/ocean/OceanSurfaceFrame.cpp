@@ -314,6 +314,7 @@ void cOceanSurface::QueuePasses(cCamera* camera) {
     const cPlane clip{{0.0f, 1.0f, 0.0f}, 1.0f, 0};
 
     underwater = GetWaveHeight(p.x, p.z) > p.y;
+    FitRefractionToScene();
     camera->SetPassIndex(underwater ? kUnderwaterPass : kMainPass);
     camera->SetAboveWater(!underwater);
     // The mirror views show the fog colour where they see nothing; the reflection marks those
@@ -420,6 +421,22 @@ cMatrix4 cOceanSurface::MirrorInWater(const cMatrix4& world) {
     return mirrored;
 }
 
+void cOceanSurface::FitRefractionToScene() {
+    if (simpleOcean || !refractionTexture || !refractionTargets) return;
+    cSurface* scene = pipeline->GetSceneColourSurface();
+    cRenderer* renderer = cRenderer::Instance();
+    if (!scene || !renderer) return;
+    const uint32_t width = scene->GetWidth();
+    const uint32_t height = scene->GetHeight();
+    if (width == 0 || height == 0 || (width == refractionTexture->GetWidth() && height == refractionTexture->GetHeight()))
+        return;
+    cRefPtr<cD3DTexture2D> texture;
+    texture.Attach(renderer->CreateTexture(width, height, 1, D3DFMT_A16B16G16R16F, kResourceRenderTarget));
+    if (!texture) return;
+    refractionTexture = texture;
+    refractionTargets->SetRenderTarget(0, FrameLevelSurface(refractionTexture.Get()).Get());
+}
+
 void cOceanSurface::GrabRefraction() {
     if (simpleOcean || underwater) return;
     cSurface* source = pipeline->GetSceneColourSurface();
@@ -430,8 +447,12 @@ void cOceanSurface::GrabRefraction() {
 }
 
 void cOceanSurface::SetDetail(int32_t level) {
-    gridColumns = simpleOcean ? 32 : 128;
-    gridRows = simpleOcean ? 32 : 256;
+    // The lowest level goes back to the start grid: its pixels, not its vertices, cost the time
+    // on a software rasteriser, but a finer grid buys nothing there.
+    const bool low = level <= 0;
+    gridColumns = simpleOcean ? 32 : low ? 32 : 128;
+    gridRows = simpleOcean ? 32 : low ? 64 : 256;
+    ChoosePixelPath(level);
     if (mapGenerator) mapGenerator->Resize(gridColumns, gridRows);
     if (graphics) BuildGrid();
 }

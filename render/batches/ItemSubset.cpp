@@ -127,6 +127,11 @@ void SetObjectLightSet(c3dObject* object, cLightSet* set) {
     if (object) object->SetLightSet(set, false);
 }
 
+bool ItemDrawsInPass(const cRenderItem& item, int32_t passIndex) {
+    const cMaterial* material = ItemMaterial(item);
+    return material && material->GetShaderPass(passIndex, item.dissolve);
+}
+
 sItemShading ItemShading(const cRenderItem& item) {
     sItemShading shading;
     shading.definition = ItemDefinition(item);

@@ -21,6 +21,8 @@ const cShaderFileDesc* ItemDescription(const cRenderItem& item);
 cPipeData* ItemPipeData(const cRenderItem& item);
 // The mesh's fade of the item's LOD value over the last range fraction (1 without a mesh).
 float ItemLodFade(const cRenderItem& item, float rangeFraction);
+// Whether the item's material has a pass of that index to draw it with (at the item's dissolve).
+bool ItemDrawsInPass(const cRenderItem& item, int32_t passIndex);
 // The identifier of the material's texture in slot 0, 0 without one.
 uint32_t ItemTextureId(const cRenderItem& item);
 

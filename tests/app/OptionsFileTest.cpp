@@ -26,8 +26,9 @@ namespace {
 struct Snapshot {
     std::string language;
     bool fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall, soundEnabled, hiResShadow,
-        noLod, hardwareReported;
-    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail, renderScale;
+        noLod, hardwareReported, motionBlur;
+    int32_t width, height, modeIndex, shaderModel, antialias, antialiasIndex, textureDetail, objectDetail, renderScale,
+        oceanDetail, oldFilm;
 
     static Snapshot Of(const MOptions& o) {
         return {o.GetLanguageName().CStr(),
@@ -43,6 +44,7 @@ struct Snapshot {
                 o.hiResShadow,
                 o.noLod,
                 o.hardwareReported,
+                o.MotionBlur,
                 o.resolutionWidth,
                 o.resolutionHeight,
                 o.modeIndex,
@@ -51,12 +53,14 @@ struct Snapshot {
                 o.antialiasIndex,
                 o.textureDetail,
                 o.objectDetail,
-                o.renderScale};
+                o.renderScale,
+                o.oceanDetail,
+                o.oldFilmEffect};
     }
     auto Tie() const {
         return std::tie(language, fullscreen, vsync, clouds, foliage, shadow, secondShadow, reflection, firewall,
-                        soundEnabled, hiResShadow, noLod, hardwareReported, width, height, modeIndex, shaderModel,
-                        antialias, antialiasIndex, textureDetail, objectDetail, renderScale);
+                        soundEnabled, hiResShadow, noLod, hardwareReported, motionBlur, width, height, modeIndex, shaderModel,
+                        antialias, antialiasIndex, textureDetail, objectDetail, renderScale, oceanDetail, oldFilm);
     }
     bool operator==(const Snapshot& other) const { return Tie() == other.Tie(); }
 };
@@ -66,7 +70,8 @@ void PrintTo(const Snapshot& s, std::ostream* out) {
          << " vs" << s.vsync << " sm" << s.shaderModel << " aa" << s.antialias << "/" << s.antialiasIndex << " cl"
          << s.clouds << " fo" << s.foliage << " sh" << s.shadow << s.secondShadow << " re" << s.reflection << " fw"
          << s.firewall << " snd" << s.soundEnabled << " hrs" << s.hiResShadow << " nolod" << s.noLod << " hw"
-         << s.hardwareReported << " td" << s.textureDetail << " od" << s.objectDetail << " rs" << s.renderScale << "}";
+         << s.hardwareReported << " td" << s.textureDetail << " od" << s.objectDetail << " rs" << s.renderScale
+         << " sea" << s.oceanDetail << " mb" << s.motionBlur << " film" << s.oldFilm << "}";
 }
 
 // A machine with three languages, a renderer offering four modes, shader model 3 and three
@@ -164,6 +169,14 @@ TEST_F(OptionsFileTest, FixturesGiveTheirSettings) {
         {"RenderScale 10\n", [](Snapshot& s) { s.renderScale = 50; }},
         {"RenderScale 250\n", [](Snapshot&) {}},
         {"RenderScale -3\nVsync 0\n", [](Snapshot& s) { s.renderScale = 50, s.vsync = false; }},
+        // The sea's detail is 0 (the cheaper pixel path) or 1.
+        {"OceanDetail 0\n", [](Snapshot& s) { s.oceanDetail = 0; }},
+        {"OceanDetail 7\n", [](Snapshot&) {}},
+        {"oceandetail -1\n", [](Snapshot& s) { s.oceanDetail = 0; }},
+        // Motion blur and the old film's mode, also in the profile, are kept here for a first start's choice.
+        {"MotionBlur 0\nOldFilm 2\n", [](Snapshot& s) { s.motionBlur = false, s.oldFilm = 2; }},
+        {"OldFilm 9\n", [](Snapshot& s) { s.oldFilm = 3; }},
+        {"OldFilm -2\n", [](Snapshot& s) { s.oldFilm = 0; }},
         {"Language FRENCH\n", [](Snapshot& s) { s.language = "french"; }},
         {"Language klingon\n", [](Snapshot&) {}},
         // A file written with an empty language: the next line's setting is not lost.
@@ -238,6 +251,9 @@ TEST_F(OptionsFileTest, WrittenFileHoldsEveryLineAndReadsBackTheSame) {
     g_Options.textureDetail = 1;
     g_Options.objectDetail = 0;
     g_Options.renderScale = 60;
+    g_Options.oceanDetail = 0;
+    g_Options.MotionBlur = false;
+    g_Options.oldFilmEffect = 2;
     g_Options.soundEnabled = false;
     g_Options.firewall = true;
     g_Options.hardwareReported = true;
@@ -255,6 +271,9 @@ TEST_F(OptionsFileTest, WrittenFileHoldsEveryLineAndReadsBackTheSame) {
                                                "TextureDetail 1\n"
                                                "ObjectDetail 0\n"
                                                "RenderScale 60\n"
+                                               "OceanDetail 0\n"
+                                               "MotionBlur 0\n"
+                                               "OldFilm 2\n"
                                                "SoundEnabled 0\n"
                                                "Firewall 1\n"
                                                "HardwareReported 1\n");
@@ -383,9 +402,16 @@ TEST_F(OptionsFileTest, TheFirstStartOnASoftwareRendererWritesTheLowestSettingsO
     EXPECT_FALSE(g_Options.shadow);
     EXPECT_EQ(g_Options.renderScale, 50);
     EXPECT_FALSE(g_Options.firstStart);
-    EXPECT_NE(llvmpipe.find("\nShadow 0\nReflection 0\nTextureDetail 0\nObjectDetail 0\nRenderScale 50\n"),
+    EXPECT_NE(llvmpipe.find("\nShadow 0\nReflection 0\nTextureDetail 0\nObjectDetail 0\nRenderScale 50\nOceanDetail 0\n"
+                            "MotionBlur 0\nOldFilm 0\n"),
               std::string::npos)
         << llvmpipe;
+    // The next start reads the choice back, motion blur and the old film with it.
+    g_Options = MOptions();
+    MOptionsFile::Read(path);
+    EXPECT_FALSE(g_Options.MotionBlur);
+    EXPECT_EQ(g_Options.oldFilmEffect, 0);
+    EXPECT_EQ(g_Options.oceanDetail, 0);
     // A second choice in the same start changes nothing.
     g_Options.renderScale = 80;
     MOptionsFile::ChooseForDevice(path);

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/OptionsFile.h"
 #include "core/SingletonRegistry.h"
+#include "environment/ocean/OceanSurface.h"
 #include "files/PackageArchive.h"
 #include "files/SaveFolderPC.h"
 #include "gui/core/GuiManager.h"
@@ -118,6 +119,7 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     o.musicVol = 0.125f;
     o.textureDetail = 0;
     o.gamma = 0.3f;
+    o.oceanDetail = 0;
     o.subtitle = true;
     o.rumbleOff = true;
     o.resolutionWidth = 1280;
@@ -161,11 +163,15 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_FALSE(postProcess->AreFloatTargetsOn());
     EXPECT_EQ(postProcess->GetOldFilmMode(), 0);
     EXPECT_FLOAT_EQ(postProcess->GetRenderScale(), 0.6f);
+    // The next mission's sea starts at the option's detail.
+    EXPECT_EQ(cOceanSurface::StartDetail(), 0);
     EXPECT_EQ(GetGuiManager()->LayoutRefreshes(), 1);
 
     o.rumbleOff = false;
+    o.oceanDetail = 1;
     o.Apply();
     EXPECT_TRUE(IsVibrationEnabled());
+    EXPECT_EQ(cOceanSurface::StartDetail(), 1);
 }
 
 TEST_F(OptionsTest, TheGameCameraTakesItsDetailFactorFromObjectDetailOrNoLod) {

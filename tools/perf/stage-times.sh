@@ -7,10 +7,11 @@
 # baseline build and this one meet the same load on a shared machine.
 #
 #   tools/perf/stage-times.sh [--settings full|lowest] [--frames N] [--runs N] [--stages | --passes]
-#                             [--program BINARY]... [--size WxH] [--scale PERCENT]
+#                             [--program BINARY]... [--size WxH] [--scale PERCENT] [--sea 0|1]
 #
 # --scale sets the options' RenderScale (the 3-D view's share of the window) in place of the level's
-# (100 at full, 50 at the lowest).
+# (100 at full, 50 at the lowest); --sea sets its OceanDetail (the sea's pixel path: 1 at full, 0
+# at the lowest).
 # --passes splits the batches' stages by shader (VARDECK_STAGE_PASSES). Each run also gives the
 # processor time a frame takes (all threads, the rasteriser's included), which other work on a
 # shared machine changes far less than the wall time.
@@ -27,6 +28,7 @@ stages=0
 passes=0
 size=1280x720
 scale=
+sea=
 programs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -38,6 +40,7 @@ while [ $# -gt 0 ]; do
     --program) programs+=("$(realpath "$2")"); shift 2 ;;
     --size) size="$2"; shift 2 ;;
     --scale) scale="$2"; shift 2 ;;
+    --sea) sea="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -47,12 +50,12 @@ height="${size#*x}"
 
 # The options file of each level: the lowest is what a first start on a software renderer takes.
 options_text() {
-    local on=1 detail=2 levelScale=100
-    if [ "$settings" = lowest ]; then on=0; detail=0; levelScale=50; fi
+    local on=1 detail=2 levelScale=100 levelSea=1
+    if [ "$settings" = lowest ]; then on=0; detail=0; levelScale=50; levelSea=0; fi
     printf 'Language english\nFullscreen 0\nResolution %s %s\nVsync 0\nShaderModel 3\nAntialias 0\n' "$width" "$height"
     printf 'Clouds %s\nFoliage %s\nShadow %s\nReflection %s\nTextureDetail %s\nObjectDetail %s\n' \
         "$on" "$on" "$on" "$on" "$detail" "$detail"
-    printf 'RenderScale %s\nSoundEnabled 0\nFirewall 0\nHardwareReported 1\n' "${scale:-$levelScale}"
+    printf 'RenderScale %s\nOceanDetail %s\nSoundEnabled 0\nFirewall 0\nHardwareReported 1\n' "${scale:-$levelScale}" "${sea:-$levelSea}"
 }
 
 run_once() {
@@ -89,7 +92,7 @@ for ((run = 0; run < runs; ++run)); do
         first=$elapsed
         firstCpu=$cpu
         run_once "$program" "$((short + frames))" 0
-        echo "$program [$settings${scale:+, scale $scale}] ${size}: $frames frames in $(python3 -c "print(f'{$elapsed - $first:.2f} s = {$frames / max($elapsed - $first, 1e-6):.2f} fps, {($cpu - $firstCpu) * 1000 / $frames:.0f} ms of processor time a frame')") (runs of $first and $elapsed s; load $(cut -d' ' -f1 /proc/loadavg))"
+        echo "$program [$settings${scale:+, scale $scale}${sea:+, sea $sea}] ${size}: $frames frames in $(python3 -c "print(f'{$elapsed - $first:.2f} s = {$frames / max($elapsed - $first, 1e-6):.2f} fps, {($cpu - $firstCpu) * 1000 / $frames:.0f} ms of processor time a frame')") (runs of $first and $elapsed s; load $(cut -d' ' -f1 /proc/loadavg))"
         if [ "$stages" = 1 ]; then run_once "$program" "$((short + frames))" 1; fi
     done
 done

@@ -7,6 +7,7 @@
 #include "environment/WaterEnvironment.h"
 #include "environment/ocean/CausticsTextureSource.h"
 #include "environment/ocean/OceanMapGenerator.h"
+#include "environment/ocean/OceanPipelineLink.h"
 #include "environment/ocean/OceanSurface.h"
 #include "environment/ocean/WaterTextureSources.h"
 #include "files/FileSystemX86.h"
@@ -286,4 +287,86 @@ TEST_F(OceanGlTest, TheDemoCausticsPlayTheirEightFrames) {
     EXPECT_NE(caustics->GetTexture(), first);
     caustics->Update(800.0f);
     EXPECT_EQ(caustics->GetTexture(), first);
+}
+
+// The lowest detail draws the sea without the detail map's slope: with the demo's detail map the
+// picture moves a little, the sea stays where it was, and the full level's grid and shader come
+// back when the level rises. A surface made while the options hold the lowest level starts there.
+TEST_F(OceanGlTest, TheLowestDetailDrawsTheSameSeaWithoutTheDetailMap) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    cOceanSurface& ocean = *water->GetOcean();
+    ocean.SetNormalMapTexture(cString("ocean_normal.dds"));
+    ASSERT_NE(dynamic_cast<cD3DTexture2D*>(ocean.GetSurfaceMaterial()->GetTexture(5)), nullptr);
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+    const std::vector<uint32_t> full = Draw();
+    cShaderDefinition* fullShader = ocean.GetSurfaceMaterial()->GetShaderDefinition();
+
+    ocean.SetDetail(0);
+    EXPECT_TRUE(ocean.UsesLowDetail());
+    EXPECT_EQ(ocean.GridColumns(), 32);
+    EXPECT_EQ(ocean.GridRows(), 64);
+    EXPECT_NE(ocean.GetSurfaceMaterial()->GetShaderDefinition(), fullShader);
+    const std::vector<uint32_t> low = Draw();
+    EXPECT_EQ(SeaPixels(low), SeaPixels(full));
+    int32_t changed = 0;
+    int64_t difference = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        changed += full[i] != low[i];
+        for (int shift = 0; shift < 24; shift += 8)
+            difference += std::abs(static_cast<int32_t>((full[i] >> shift) & 0xFF) -
+                                   static_cast<int32_t>((low[i] >> shift) & 0xFF));
+    }
+    // The detail map's slope is gone (some pixels change) but the sea's colours hold: on average
+    // less than 4 of 255 a channel.
+    EXPECT_GT(changed, 0);
+    EXPECT_LT(static_cast<double>(difference) / (3.0 * static_cast<double>(full.size())), 4.0);
+
+    ocean.SetDetail(1);
+    EXPECT_FALSE(ocean.UsesLowDetail());
+    EXPECT_EQ(ocean.GridColumns(), 128);
+    EXPECT_EQ(ocean.GridRows(), 256);
+    EXPECT_EQ(ocean.GetSurfaceMaterial()->GetShaderDefinition(), fullShader);
+
+    cOceanSurface::SetStartDetail(0);
+    cRefPtr<cWaterEnvironment> lowWater;
+    lowWater.Attach(new cWaterEnvironment(scene.Get(), false, false));
+    cOceanSurface::SetStartDetail(1);
+    ASSERT_NE(lowWater->GetOcean(), nullptr);
+    EXPECT_TRUE(lowWater->GetOcean()->UsesLowDetail());
+    EXPECT_EQ(lowWater->GetOcean()->GridColumns(), 32);
+    EXPECT_EQ(lowWater->GetOcean()->GridRows(), 64);
+}
+
+// Below the full render scale the scene is drawn into a surface smaller than the window: the
+// refraction target takes that size (the copy then moves no more pixels than the scene holds), and
+// the sea is still drawn. A scene of the window's size keeps the target the surface made.
+TEST_F(OceanGlTest, TheRefractionTargetTakesTheSizeTheSceneIsDrawnAt) {
+    StartSea(false);
+    if (IsSkipped()) return;
+    struct cSceneLink : cOceanPipelineLink {
+        cSurface* surface = nullptr;
+        cSurface* GetSceneColourSurface() override { return surface; }
+    } link;
+    cOceanSurface& ocean = *water->GetOcean();
+    ocean.SetPipelineLink(&link);
+    camera->LookAt({-450.0f, 30.0f, -560.0f}, {0.0f, 0.0f, 0.0f});
+    cRefPtr<cSurface> window(renderer->GetBackBufferSurface());
+    link.surface = window.Get();
+    cD3DTexture2D* made = ocean.GetRefractionTexture();
+    ASSERT_NE(made, nullptr);
+    Draw();
+    EXPECT_EQ(ocean.GetRefractionTexture(), made);
+
+    cRefPtr<cSurface> half;
+    half.Attach(renderer->CreateRenderTargetSurface(kWidth / 2, kHeight / 2, D3DFMT_A16B16G16R16F, 0));
+    ASSERT_TRUE(half);
+    link.surface = half.Get();
+    const std::vector<uint32_t> pixels = Draw();
+    ASSERT_NE(ocean.GetRefractionTexture(), nullptr);
+    EXPECT_EQ(ocean.GetRefractionTexture()->GetWidth(), static_cast<uint32_t>(kWidth / 2));
+    EXPECT_EQ(ocean.GetRefractionTexture()->GetHeight(), static_cast<uint32_t>(kHeight / 2));
+    EXPECT_EQ(ocean.GetSurfaceMaterial()->GetTexture(3), ocean.GetRefractionTexture());
+    EXPECT_GT(SeaPixels(pixels), kWidth * kHeight / 4);
+    water.Reset(); // before the link goes
 }

@@ -141,8 +141,12 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
 
     const std::vector<uint32_t> smoke = Frames(3);
     EXPECT_GT(system->spritesWritten, 15);
+    EXPECT_TRUE(pipeline->LastFrameDrewParticles());
     GetParticleDebugSwitches()->hideParticles = true;
+    // Without particles the pass and its composite are skipped: the frames after the smoke show
+    // the plate alone, nothing of the particle target's last picture.
     const std::vector<uint32_t> bare = Frames(3);
+    EXPECT_FALSE(pipeline->LastFrameDrewParticles());
     // The smoke is grey over the dark plate: lighter pixels where it lies, many of them; the plate
     // alone is the same everywhere.
     auto grey = [](uint32_t p) { return static_cast<int32_t>((p >> 8) & 0xFF); };

@@ -295,9 +295,12 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     // offsets, which draws the same picture as the flat field did.
     cDisplacementEffect* effect = pipeline->GetDisplacementEffect();
     EXPECT_FALSE(effect->IsSettled());
+    EXPECT_FALSE(pipeline->LastFinalPassWasFlat());
     Frames(cDisplacementEffect::kSettleFrames);
     EXPECT_TRUE(effect->IsSettled());
+    // Settled, the final pass skips the offsets' read altogether.
     EXPECT_EQ(Frames(1), dry);
+    EXPECT_TRUE(pipeline->LastFinalPassWasFlat());
 
     c3dObject* film =
         CreateMeshObject(cString("waterdistortion"), cString("simple.mvfm"), cString("waterflowdist.mshd"), 4, 6, 2, 0);
@@ -321,6 +324,7 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     EXPECT_FALSE(effect->IsSettled());
     fade = 1.2f;
     const std::vector<uint32_t> wet = Frames(3);
+    EXPECT_FALSE(pipeline->LastFinalPassWasFlat());
     int32_t moved = 0;
     for (size_t i = 0; i < wet.size(); ++i)
         moved += wet[i] != dry[i] ? 1 : 0;

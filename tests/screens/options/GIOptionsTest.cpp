@@ -120,6 +120,15 @@ TEST_F(GIOptionsTest, EveryStepKeepsItsRangeAndShowsItsText) {
          "FE.opt_oldfilmeffect_always", -1},
         {"old film 3 steps left to always", kVideo, 12, [](MOptions& o) { o.oldFilmEffect = 3; }, -1,
          "FE.opt_oldfilmeffect_always", -1},
+        {"render scale from 50 up by 10", kVideo, 13, [](MOptions& o) { o.renderScale = 50; }, 1, ".60 %", -1},
+        {"render scale stays at 100", kVideo, 13, [](MOptions& o) { o.renderScale = 100; }, 1, ".100 %", -1},
+        {"render scale stays at 50", kVideo, 13, [](MOptions& o) { o.renderScale = 50; }, -1, ".50 %", -1},
+        {"render scale from 100 down by 10", kVideo, 13, [](MOptions& o) { o.renderScale = 100; }, -1, ".90 %", -1},
+        {"render scale 75 up to the next step", kVideo, 13, [](MOptions& o) { o.renderScale = 75; }, 1, ".80 %", -1},
+        {"render scale 75 down to the step below", kVideo, 13, [](MOptions& o) { o.renderScale = 75; }, -1, ".70 %",
+         -1},
+        {"sea detail low to high", kVideo, 14, [](MOptions& o) { o.oceanDetail = 0; }, 1, "FE.opt_high", -1},
+        {"sea detail high to low", kVideo, 14, [](MOptions& o) { o.oceanDetail = 1; }, -1, "FE.opt_low", -1},
         {"vibration off shows disabled", kControl, 1, [](MOptions& o) { o.rumbleOff = false; }, 1, "FE.opt_disabled",
          -1},
         {"inverted camera", kControl, 2, [](MOptions& o) { o.invertCameraY = false; }, 1, "FE.opt_inverted", -1},
@@ -185,6 +194,8 @@ TEST_F(GIOptionsTest, EachPagesDefaultRestoresItsValuesAndKeepsTheRest) {
     w.gamma = 4.0f;
     w.textureDetail = 0;
     w.oldFilmEffect = 3;
+    w.renderScale = 50;
+    w.oceanDetail = 0;
     w.shaderModel = 2;
     w.viewAngle = 1.0f;
     w.swapSticks = false;
@@ -212,6 +223,8 @@ TEST_F(GIOptionsTest, EachPagesDefaultRestoresItsValuesAndKeepsTheRest) {
     EXPECT_EQ(w.gamma, 0.0f);
     EXPECT_EQ(w.textureDetail, 2);
     EXPECT_EQ(w.oldFilmEffect, 1);
+    EXPECT_EQ(w.renderScale, 100);
+    EXPECT_EQ(w.oceanDetail, 1);
     EXPECT_EQ(w.shaderModel, 1);
     EXPECT_FLOAT_EQ(w.viewAngle, 0.6981317f);
     EXPECT_FALSE(w.swapSticks);
