@@ -99,6 +99,7 @@ void GVInGame::Init() {
     SetHudSelection({&SelectHudUnit, &BombViewFollows});
     selector->SetCrewToggleState(0);
     limbo = std::make_unique<GILimbo>(*this);
+    limbo->Create();
     commandHandler = std::make_unique<GICommandHandler>();
     commandHandler->Create();
     sceneView = std::make_unique<GISceneView>();
@@ -340,6 +341,9 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     case INTF_FREECAMERA:
         ids = {GIFreeCamera::GIID_FREECAMERA};
         return true;
+    case INTF_LIMBO:
+        ids = {GILimbo::GIID_LIMBO};
+        return true;
     case INTF_SCENE3D:
         // Single play without a unit.
         ids = {kCommandHandler, kTargetInfo, kSelector, kMinimap};
@@ -398,6 +402,7 @@ void GVInGame::ShowLayerOne() {
     place(sceneView.get());
     place(idleCamera.get());
     place(freeCameraScreen.get());
+    place(limbo.get());
     place(planeHud.get());
     place(selector.get());
     place(warnings.get());
