@@ -1,7 +1,7 @@
 // The demo mission's in-game screens walked by the keyboard alone, drawn on llvmpipe: Escape skips
 // the opening cut-scene (and opens no pause menu, and leaves no letterbox); then the map, the
-// binoculars, the orders cross, the support manager (a unit launched from it) and the power-up
-// display (a power-up fired) are each opened, captured and closed again. A frame of each is kept in
+// binoculars, the power-up display (a power-up fired), the support manager (a unit launched from
+// it) and the orders cross are each opened, captured and closed again. A frame of each is kept in
 // the build folder ("ingame-walk/NN-<screen>.bmp") for a person to look through. The walk fails when
 // the log names a missing text or texts drawn over each other, when a screen does not open or its
 // key does not close it again, and when the frame after the skip still shows the letterbox bars.
@@ -53,8 +53,22 @@ size_t After(const std::string& log, const std::string& line, size_t from) {
     return from == std::string::npos ? std::string::npos : log.find(line + "\n", from);
 }
 
-std::string Tail(const std::string& log) {
-    return log.substr(log.size() > 8000 ? log.size() - 8000 : 0);
+// The log's lines of the screens, the walk's story for a failure.
+std::string Screens(const std::string& log) {
+    std::string story;
+    size_t from = 0;
+    while (from < log.size()) {
+        size_t end = log.find('\n', from);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(from, end - from);
+        for (const char* mark : {"GInterface::", "GISupportManager", "GIPowerUps", "event gui", "GUI: ", "Hint"})
+            if (line.find(mark) != std::string::npos) {
+                story += line + "\n";
+                break;
+            }
+        from = end + 1;
+    }
+    return story.substr(story.size() > 12000 ? story.size() - 12000 : 0);
 }
 
 // The share of the picture's top tenth that is black: the letterbox's upper bar covers it.
@@ -75,32 +89,36 @@ double BlackTop(const demo_capture::sPicture& picture) {
 TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     cWalkScript script;
     script.text = "1 keyboard " + std::to_string(kStart) + " 1\n";
-    // Escape while the cut-scene plays; the frame after shows the mission's own view.
+    // Escape while the cut-scene plays; the frame after shows the mission's own view. Everything
+    // happens before the mission's own camera shot of the escort (twelve seconds in, from about
+    // frame 225), which takes the view from the unit's screens for ten seconds.
     script.Key(40, kEscape, 2);
-    script.Capture(70, "after-intro");
-    script.Key(80, kMap);
-    script.Capture(90, "map");
-    script.Key(100, kMap);
-    script.Key(110, kBinoculars, 3);
-    script.Capture(128, "binoculars");
-    script.Key(134, kBinoculars, 3);
-    // The first press of the orders key only shows its hint; held again after the hint's two
-    // seconds it opens the cross, and letting go closes it.
-    script.Key(145, kOrders);
-    script.Key(205, kOrders, 16);
-    script.Capture(214, "orders");
-    // The support manager: Return chooses the source, then the unit, which is launched.
-    script.Key(230, kSupport);
-    script.Capture(240, "support-manager");
-    script.Key(246, kReturn);
-    script.Key(252, kReturn);
-    script.Key(262, kSupport);
-    // The power-up display: a quick Return fires the selected one.
-    script.Key(275, kPowerUps, 3);
-    script.Capture(288, "power-ups");
-    script.Key(294, kReturn);
-    script.Key(305, kPowerUps, 3);
-    const int frames = 320;
+    script.Capture(56, "after-intro");
+    script.Key(62, kMap);
+    script.Capture(70, "map");
+    script.Key(76, kMap);
+    // Up, and down once the zoom has come to rest.
+    script.Key(84, kBinoculars, 3);
+    script.Capture(100, "binoculars");
+    script.Key(106, kBinoculars, 3);
+    // The first press of the orders key only shows its hint, for two seconds. Meanwhile the
+    // power-up display opens, a quick Return fires the selected power-up and its key closes it;
+    // then the support manager: Return chooses the source, then the unit, which is launched, and
+    // its key closes it.
+    script.Key(114, kOrders);
+    script.Key(118, kPowerUps, 3);
+    script.Capture(128, "power-ups");
+    script.Key(134, kReturn);
+    script.Key(142, kPowerUps, 3);
+    script.Key(150, kSupport);
+    script.Capture(160, "support-manager");
+    script.Key(166, kReturn);
+    script.Key(172, kReturn);
+    script.Key(180, kSupport);
+    // Held again after the hint the orders key opens the cross; letting go closes it.
+    script.Key(190, kOrders, 16);
+    script.Capture(198, "orders");
+    const int frames = 220;
 
     cTempFolder play;
     cTempFolder home;
@@ -125,7 +143,7 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
                                        {"VARDECK_CMDLINE", commandLine.c_str()}},
                                       play.Path());
     const std::string& log = run.errors;
-    ASSERT_EQ(run.status, 0) << Tail(log);
+    ASSERT_EQ(run.status, 0) << Screens(log);
 
     // The captures, one series a screen in the walk's order, kept beside the test program.
     const std::filesystem::path kept = std::filesystem::path(VARDECK_BINARY).parent_path() / "ingame-walk";
@@ -139,7 +157,7 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
         std::error_code missing;
         for (const auto& entry : std::filesystem::directory_iterator(play.Path() + folder, missing))
             shots.push_back(entry.path().string());
-        ASSERT_FALSE(shots.empty()) << "no capture of " << script.screens[n] << "\n" << Tail(log);
+        ASSERT_FALSE(shots.empty()) << "no capture of " << script.screens[n] << "\n" << Screens(log);
         std::sort(shots.begin(), shots.end());
         char name[160];
         std::snprintf(name, sizeof name, "%02zu-%s.bmp", n, script.screens[n].c_str());
@@ -150,7 +168,7 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
 
     // The skip: the cut-scene's layout goes, no pause menu (screen 60) comes, and no bar is left.
     const size_t movie = After(log, "event gui GUI_movie true", 0);
-    ASSERT_NE(After(log, "event gui GUI_movie false", movie), std::string::npos) << Tail(log);
+    ASSERT_NE(After(log, "event gui GUI_movie false", movie), std::string::npos) << Screens(log);
     EXPECT_EQ(log.find("GInterface::Show 60\n"), std::string::npos) << "the pause menu opened";
     EXPECT_LT(BlackTop(pictures[0]), 0.5) << "the letterbox's bar after the skip";
 
@@ -159,22 +177,29 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     const size_t mapShut = After(log, "GInterface::Hide 76", mapOpen);
     const size_t binocularsUp = After(log, "event gui GUI_binoculars true", mapShut);
     const size_t binocularsDown = After(log, "event gui GUI_binoculars false", binocularsUp);
-    const size_t crossOpen = After(log, "GInterface::Show 59", binocularsDown);
-    const size_t crossShut = After(log, "GInterface::Hide 59", crossOpen);
-    const size_t supportOpen = After(log, "GInterface::Show 78", crossShut);
-    ASSERT_NE(supportOpen, std::string::npos) << Tail(log);
-    const size_t purchase = log.find("GISupportManager purchase ", supportOpen);
-    const size_t supportShut = After(log, "GInterface::Hide 78", purchase);
-    const size_t powerUpsOpen = After(log, "GInterface::Show 79", supportShut);
+    const size_t powerUpsOpen = After(log, "GInterface::Show 79", binocularsDown);
     const size_t fired = log.find("GIPowerUps use ", powerUpsOpen);
     const size_t powerUpsShut = After(log, "GInterface::Hide 79", fired);
-    EXPECT_NE(mapShut, std::string::npos) << "the map";
-    EXPECT_NE(binocularsDown, std::string::npos) << "the binoculars";
-    EXPECT_NE(crossShut, std::string::npos) << "the orders cross";
-    EXPECT_NE(supportShut, std::string::npos) << "the support manager's launch and close";
-    EXPECT_NE(powerUpsShut, std::string::npos) << "the power-up display's use and close";
-    ASSERT_NE(fired, std::string::npos) << Tail(log);
-    EXPECT_EQ(log.compare(fired, 22, "GIPowerUps use pup_ful"), 0) << log.substr(fired, 60);
+    const size_t supportOpen = After(log, "GInterface::Show 78", powerUpsShut);
+    const size_t purchase = supportOpen == std::string::npos ? supportOpen
+                                                             : log.find("GISupportManager purchase ", supportOpen);
+    const size_t supportShut = After(log, "GInterface::Hide 78", purchase);
+    const size_t crossOpen = After(log, "GInterface::Show 59", supportShut);
+    const size_t crossShut = After(log, "GInterface::Hide 59", crossOpen);
+    EXPECT_NE(mapShut, std::string::npos) << "the map\n" << Screens(log);
+    EXPECT_NE(binocularsDown, std::string::npos) << "the binoculars\n" << Screens(log);
+    EXPECT_NE(powerUpsShut, std::string::npos) << "the power-up display's use and close\n" << Screens(log);
+    EXPECT_NE(supportShut, std::string::npos) << "the support manager's launch and close\n" << Screens(log);
+    EXPECT_NE(crossShut, std::string::npos) << "the orders cross\n" << Screens(log);
+    ASSERT_NE(fired, std::string::npos) << Screens(log);
+    EXPECT_EQ(log.compare(fired, 31, "GIPowerUps use pup_full_steam 1"), 0) << log.substr(fired, 60);
+    // The walk ends in the unit's view: no screen of the walk is left open.
+    for (const char* id : {"76", "79", "59", "78", "60"}) {
+        const size_t lastShow = log.rfind(std::string("GInterface::Show ") + id + "\n");
+        const size_t lastHide = log.rfind(std::string("GInterface::Hide ") + id + "\n");
+        EXPECT_TRUE(lastShow == std::string::npos || (lastHide != std::string::npos && lastHide > lastShow))
+            << "screen " << id << " left open";
+    }
 
     // Each captured screen differs from the one captured before it.
     for (size_t n = 1; n < pictures.size(); ++n) {
@@ -191,5 +216,5 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     for (size_t at = log.find("texts checked for overlaps", movie); at != std::string::npos;
          at = log.find("texts checked for overlaps", at + 1))
         ++checks;
-    EXPECT_EQ(checks, script.screens.size()) << Tail(log);
+    EXPECT_EQ(checks, script.screens.size()) << Screens(log);
 }
