@@ -557,6 +557,9 @@ void GVInGame::SwitchInterface() {
     SEntity* entity = RequestedEntity();
     shownInterface = ResolveInterface(requestedInterface, entity, inSession);
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
+    // A loss that never reached limbo (the next unit came first, or a cut-scene held the view)
+    // leaves no reason behind for the next one.
+    if (limbo && shownInterface != INTF_LIMBO) limbo->SetReason(0);
     if (selector) selector->OnInterfaceSelected(shownInterface, entity);
     if (shipCommon) shipCommon->SetShip(entity);
     // A submarine is steered by its own screen, a torpedo boat by its helmsman, every other ship
