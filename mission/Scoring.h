@@ -1,8 +1,8 @@
 #pragma once
-// Minimal: the HUD's award notice and the online achievement queue are not there: awards of the
-// local player wait in lists that their readers take (awardNotices, reportedAchievements), and the
-// in-game score display's refresh waits in a flag it takes (TakeScoreDisplayRefresh); the game
-// object's not-enough-players flag is not asked.
+// Minimal: the online achievement queue is not there: achievements of the local player wait in a
+// list that its reader takes (reportedAchievements); the game object's not-enough-players flag is
+// not asked. The HUD takes the award notices (TakeAwardNotices) and the score display's refresh
+// (TakeScoreDisplayRefresh) each frame.
 //
 // The per-player scoring of a mission, held by the game object: the eight score records with the
 // active one, the scoring rules, the mission's scoring state and the score events of the units.
@@ -130,6 +130,8 @@ public:
     // Badge codes waiting for their HUD notice, and achievements reported online (code, number).
     std::vector<cString> awardNotices;
     std::vector<std::pair<cString, int32_t>> reportedAchievements;
+    // The notices queued since the last call, oldest first; the queue is empty afterwards.
+    std::vector<cString> TakeAwardNotices() { return std::exchange(awardNotices, {}); }
     // True once after a destroyed unit, a score setter or a projectile's first hit changed what
     // the in-game score display shows: the display asks each frame and redraws on true.
     bool TakeScoreDisplayRefresh() { return std::exchange(scoreDisplayStale, false); }

@@ -182,15 +182,14 @@ public:
     const float* GetDepthOfFieldValues() const { return depthOfField; }
     void SetPipeSight(float a, float b);
     bool IsPipeSightOn() const { return pipeSightOn; }
+    // Value A: how far out from the centre the sight's picture stays sharp (3 leaves all of it).
+    float PipeSightStrength() const { return pipeSightA; }
     void SetOldFilmMode(int32_t mode) { oldFilmMode = mode; }
     int32_t GetOldFilmMode() const { return oldFilmMode; }
     void SetOldFilmAmount(float amount) { oldFilmAmount = amount; }
     float GetOldFilmAmount() const { return oldFilmAmount; }
     void SetFocusNode(c3dNode* node);
     c3dNode* FocusNode() const { return focusNode; }
-    // Stores only: nothing in the frame reads them.
-    void SetHitBlur(float value) { hitBlur = value; }
-    float GetHitBlur() const { return hitBlur; }
     void ClearLensEffect() { lensEffectCleared = true; }
     // The share of the back buffer's width and height the 3-D view draws at (0.5 to 1; 1 by
     // default). Every target of the chain takes the scaled size, the scene's camera draws into it
@@ -320,7 +319,6 @@ private:
     float letterboxRatio = 1.0f;
     cOldFilmParams oldFilmParams;
     cTexture* colorize[4] = {}; // counted
-    float hitBlur = 0.0f;
     bool lensEffectCleared = false;
     bool floatTargets = false;
     bool wideScreen = false;

@@ -29,6 +29,7 @@
 #include "script/ScriptLimitGuard.h"
 #include "script/ScriptValue.h"
 #include "units/PlayerUnit.h"
+#include "units/buildings/CommandBuildingScreenHook.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
@@ -211,6 +212,9 @@ void GIMessages::SetCaptionSequence(MCaptionSequence* sequence) {
 }
 
 void GIMessages::Update(float frameTime) {
+    // A command building that changed hands told the local player: its title joins the mission's.
+    for (const cString& title : TakeCommandBuildingTitles())
+        if (captions) captions->Enqueue(title, cString());
     const bool wanted = !records.empty() || (dialogs && (dialogs->DialogState() != 0 || dialogs->QueuedCount() > 0));
     for (cGuiElement* element : {paneText, paneTextAlt, paneFrame, paneIcon})
         SetShown(element, wanted);

@@ -40,19 +40,21 @@ GuiScreen = {
 		title_BG_FrameBox = {
 			Pos = { 0, 0, -2 },
 			Size = { 0.3, 0.72 },
-			Color = { 0.08, 0.12, 0.22, 0.9 },
+			Color = { 0.08, 0.12, 0.22, 1 },
 			HasTexture = true,
 			FrameSizesX = { 0.0167, 0.0167 },
 			FrameSizesY = { 0.0222, 0.0222 },
 			States = { { Texture = "common/frame" } },
 		},
-		hint_title_Text = With(RowText, { Pos = { 0.02, 0.02, -4 }, Visible = false }),
+		-- Hidden: the hints' rows stand a little right of it, under their category's name.
+		hint_title_Text = With(RowText, { Pos = { 0.065, 0.02, -4 }, Visible = false }),
 		parent_Group = {
 			Pos = { 0.02, 0.02, -4 },
 			Size = { 0.24, 0.04 },
 			Visible = false,
 			-- Frames: closed, open, open and highlighted.
-			button_Icon = { Pos = { 0, 0.008, -4 }, Size = { 0.012, 0.02 }, Color = White,
+			-- Left of the category's name, which the screen sets 0.03 left of the row.
+			button_Icon = { Pos = { -0.05, 0.008, -4 }, Size = { 0.012, 0.02 }, Color = White,
 				States = { { Texture = "common/arrow_right" }, { Texture = "common/arrow_down" },
 					{ Texture = "common/arrow_down" } } },
 			hint_Text = RowText,
@@ -65,9 +67,11 @@ GuiScreen = {
 			hint_Text = RowText,
 			felkialtojel_Text = Mark,
 		},
+		-- The rows' names stand left of the rows (the categories' 0.03, the hints' 0.01): the list
+		-- starts far enough in for the arrows and names to lie inside the frame.
 		HintTitle_Listbox = {
-			Pos = { 0.02, 0.03, -4 },
-			Size = { 0.24, 0.66 },
+			Pos = { 0.065, 0.03, -4 },
+			Size = { 0.2, 0.66 },
 			AutoControl = true,
 			LineDistance = 0.0,
 			NewHighlightIndex = 9,
@@ -95,7 +99,7 @@ GuiScreen = {
 		info_BG_FrameBox = {
 			Pos = { 0, 0, -2 },
 			Size = { 0.58, 0.72 },
-			Color = { 0.08, 0.12, 0.22, 0.9 },
+			Color = { 0.08, 0.12, 0.22, 1 },
 			HasTexture = true,
 			FrameSizesX = { 0.0167, 0.0167 },
 			FrameSizesY = { 0.0222, 0.0222 },

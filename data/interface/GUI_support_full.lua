@@ -79,10 +79,11 @@ GuiScreen = {
 
 			color_Icon = { Pos = { 0, 0, -8 }, Size = { 0.12, 0.16 }, Pivot = Centre, Color = { 0.2, 0.3, 0.4, 0.8 }, States = Ring },
 			radar_Icon = { Pos = { 0, 0, -9 }, Size = { 0.08, 0.1067 }, Pivot = Centre, Color = Highlight, Visible = false, States = Ring },
-			sipp_Icon = { Pos = { -0.03, -0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
-			szub_Icon = { Pos = { 0.03, -0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
-			plane_Icon = { Pos = { -0.03, 0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
-			command_Icon = { Pos = { 0.03, 0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = Square },
+			-- The kinds of target: ships, submarines (their torpedo), planes, command buildings (a flag).
+			sipp_Icon = { Pos = { -0.03, -0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = { { Texture = "common/boat" } } },
+			szub_Icon = { Pos = { 0.03, -0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = { { Texture = "common/torpedo" } } },
+			plane_Icon = { Pos = { -0.03, 0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = { { Texture = "common/plane" } } },
+			command_Icon = { Pos = { 0.03, 0.03, -10 }, Size = { 0.025, 0.0333 }, Pivot = Centre, States = { { Texture = "common/flag" } } },
 		},
 		pload_Group = {
 			Pos = { 0, 0.1, 0 },

@@ -8,6 +8,7 @@
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "mission/Achievements.h"
+#include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "screens/hud/GunControl.h"
 #include "screens/hud/PlaneHud.h"
@@ -510,6 +511,10 @@ void GISelector::Update(float time) {
         powerupRefreshCountdown = 2;
         RebuildPowerupIcons();
     }
+    // Badges the scoring granted since the last frame join the notice queue.
+    if (auto* scoring = g_World ? dynamic_cast<MScoring*>(g_World->Scoring()) : nullptr)
+        for (const cString& code : scoring->TakeAwardNotices())
+            ShowAward(code.CStr());
     if (panel.StepAwards(time)) ShowAwardNotice();
     ApplyPendingNetId();
     if (closedUnitHud) closedUnitHud->SetVisible(true);
@@ -701,6 +706,7 @@ void GISelector::OnSubjectDeleted(cLinkHandle* subject) {
     if (GetControlledUnit() == unit) SetPlayerUnit(nullptr);
     position = {};
     // The view of a unit that is gone waits in limbo for the next one (a request for the gone unit
-    // is moot).
+    // is moot); limbo says how it went.
+    if (view.limbo && unit->killReason != KillReason::kNone) view.limbo->SetReason(unit->killReason);
     view.SelectInterface(INTF_LIMBO, nullptr);
 }

@@ -277,7 +277,7 @@ void GIShipCommon::OnShow() {
 }
 
 void GIShipCommon::OnHide() {
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetHitBlur(0.0f);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetPipeSight(0.0f, 0.0f);
     fovScale.Apply(1.0f);
     SetShown(damageLayout, false);
     speedDisplay.reset();
@@ -502,7 +502,7 @@ void GIShipCommon::UpdateShock(float dt) {
     cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance();
     const MShipGlobals* globals = ship ? GetShipGlobals() : nullptr;
     if (!ship || !globals || !globals->pipeSight.enabled) {
-        if (pipeline) pipeline->SetHitBlur(0.0f);
+        if (pipeline) pipeline->SetPipeSight(0.0f, 0.0f);
         return;
     }
     cHitShock::sFrame frame;
@@ -518,8 +518,9 @@ void GIShipCommon::UpdateShock(float dt) {
                 effect->autoRelease = true;
                 effect->Release();
             }
-    // The pipeline's blur runs on its scale; the strength is the blur's reach, fixed there.
-    if (pipeline) pipeline->SetHitBlur(out.blurOn ? out.blurScale : 0.0f);
+    // The shock draws through the chain's sight pass: the strength pulls the blurred rim in
+    // towards the centre as the shock grows, the scale darkens it; a scale below 0.0001 is off.
+    if (pipeline) pipeline->SetPipeSight(out.blurStrength, out.blurScale);
     fovScale.Apply(out.fovScale);
 }
 

@@ -36,10 +36,10 @@ void SubmarineSendRoles(SEntity* unit, int32_t mask, int32_t value) {
     if (unit && session_checks::InSession()) MNetEntity::SendRoleOwner(unit, mask, value);
 }
 
+// The lens water and the hit shock draw through the chain's sight pass: the strength sets how far
+// from the centre the picture blurs, the scale how dark its rim grows (off below 0.0001).
 void SetHitBlur(float strength, float scale) {
-    // The pipeline's blur runs on its scale; the strength is the blur's reach, fixed there.
-    (void)strength;
-    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetHitBlur(scale);
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetPipeSight(strength, scale);
 }
 
 cRefPtr<cEffectDef> EffectNamed(const char* name) {
@@ -157,7 +157,7 @@ void GISubmarine::OnHide() {
     LeaveView();
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) {
         pipeline->SetDepthOfField(false, 0.0f, 0.0f, 0.0f, 0.0f, false);
-        pipeline->SetHitBlur(0.0f);
+        pipeline->SetPipeSight(0.0f, 0.0f);
     }
     // Another view takes over: the submarine's camera gives the view back.
     if (MSubmarineCamera* camera = Camera(); camera && g_World && g_World->CameraMover() == camera)

@@ -441,6 +441,9 @@ void GIPause::OpenTips() {
     BuildHintList();
     tipMode = true;
     SetShown(singleRoot, false);
+    // The tips' panes take the middle of the screen: the menu's objectives would stand out at
+    // their right.
+    SetShown(objectivesRoot, false);
     SetShown(tipRoot, true);
     GetBackgroundsScreen()->Select(-1, -1, -1, cString());
     if (hintList) {
@@ -666,7 +669,10 @@ void GIPause::UpdateTipPage() {
 void GIPause::ShowTips(bool show, bool multiplayer) {
     if (!show) {
         // The multiplayer menu shows its own root again.
-        if (!multiplayer) SetShown(singleRoot, true);
+        if (!multiplayer) {
+            SetShown(singleRoot, true);
+            SetShown(objectivesRoot, true);
+        }
         SetShown(tipRoot, false);
         if (hintList) {
             hintList->SetListener(nullptr);
@@ -680,7 +686,10 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
         tipMode = false;
         return;
     }
-    if (!multiplayer) SetShown(singleRoot, false);
+    if (!multiplayer) {
+        SetShown(singleRoot, false);
+        SetShown(objectivesRoot, false);
+    }
     tipMode = true;
     SetShown(tipRoot, true);
     GetBackgroundsScreen()->Select(-1, -1, -1, cString());

@@ -25,6 +25,10 @@ namespace {
 constexpr float kWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 // The name tile is this much wider than the widest name.
 constexpr float kTileMargin = 0.013f;
+// The tip's frame under the rings while the display is up, and the margin of the description in it.
+constexpr float kTipWidth = 0.2987f;
+constexpr float kTipHeight = 0.1984f;
+constexpr float kTipMargin = 0.012f;
 constexpr const char* kPermanentHint = "PUMPERMANENT";
 constexpr const char* kFirstUseHint = "PUM1STUSE";
 
@@ -332,9 +336,18 @@ void GIPowerUps::OnShow() {
     SetShown(SupportElement("map_Group"), true);
     cGuiElement* tip = SupportElement("powerup_tip_FrameBox");
     SetShown(tip, true);
-    if (tip) tip->SetSize(0.2987f, 0.1984f);
+    if (tip) tip->SetSize(kTipWidth, kTipHeight);
     SetShown(SupportElement("minimap_map_Icon"), false);
     SetShown(SupportElement("minimap_FrameBox"), false);
+    // The description reads inside the tip's frame below the rings, clear of the counters and
+    // objectives across the top of the screen, wrapped to the frame's width.
+    if (auto* info = ClassCast<cGuiText>(SupportElement("pum_info_Text")); info && tip) {
+        const cVector3 at = tip->GetAbsolutePosition();
+        info->multiline = true;
+        info->align = cGuiText::kLeft;
+        info->SetSize(kTipWidth - 2.0f * kTipMargin, kTipHeight - 2.0f * kTipMargin);
+        info->SetAbsolutePosition({at.x + kTipMargin, at.y + kTipMargin, at.z - 15.0f});
+    }
     SetShown(SupportElement("pum_info_Text"), true);
     TakeOverRingElements();
     SetShown(nameText, false);
@@ -380,6 +393,8 @@ void GIPowerUps::OnHide() {
     if (g_InGameView && g_InGameView->hintPanel) g_InGameView->hintPanel->HideHint();
     SetShown(supportRoot, false);
     SetShown(nameText, false);
+    // The support manager shows the same layout: the description goes with the display.
+    SetShown(SupportElement("pum_info_Text"), false);
     for (const char* name : {"without_pload_Group", "pload_Group", "nagykep_Icon"})
         SetShown(SupportElement(name), true);
     SetShown(powerUpGroup, false);

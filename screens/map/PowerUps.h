@@ -129,11 +129,13 @@ public:
     int32_t selectionSounds = 0;
     int32_t fired = 0;
 
+    // An element of the support manager's layout by name (null without one).
+    cGuiElement* SupportElement(const char* name) const;
+
 private:
     friend class GPowerUpSelector;
     void OnShow() override;
     void OnHide() override;
-    cGuiElement* SupportElement(const char* name) const;
     // The clone of the slot template for a turn's entering slot, its icon with the pictures of the
     // ring's classes and its highlight.
     struct Clone {

@@ -99,6 +99,7 @@ void GVInGame::Init() {
     SetHudSelection({&SelectHudUnit, &BombViewFollows});
     selector->SetCrewToggleState(0);
     limbo = std::make_unique<GILimbo>(*this);
+    limbo->Create();
     commandHandler = std::make_unique<GICommandHandler>();
     commandHandler->Create();
     sceneView = std::make_unique<GISceneView>();
@@ -349,6 +350,9 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     case INTF_FREECAMERA:
         ids = {GIFreeCamera::GIID_FREECAMERA};
         return true;
+    case INTF_LIMBO:
+        ids = {GILimbo::GIID_LIMBO};
+        return true;
     case INTF_SCENE3D:
         // Single play without a unit.
         ids = {kCommandHandler, kTargetInfo, kSelector, kMinimap};
@@ -407,6 +411,7 @@ void GVInGame::ShowLayerOne() {
     place(sceneView.get());
     place(idleCamera.get());
     place(freeCameraScreen.get());
+    place(limbo.get());
     place(planeHud.get());
     place(selector.get());
     place(warnings.get());
@@ -561,6 +566,9 @@ void GVInGame::SwitchInterface() {
     SEntity* entity = RequestedEntity();
     shownInterface = ResolveInterface(requestedInterface, entity, inSession);
     if (entity != ShownEntity()) shownEntity = LinkTo(entity);
+    // A loss that never reached limbo (the next unit came first, or a cut-scene held the view)
+    // leaves no reason behind for the next one.
+    if (limbo && shownInterface != INTF_LIMBO) limbo->SetReason(0);
     if (selector) selector->OnInterfaceSelected(shownInterface, entity);
     if (shipCommon) shipCommon->SetShip(entity);
     // A submarine is steered by its own screen, a torpedo boat by its helmsman, every other ship

@@ -5,6 +5,8 @@
 // ring back when it closes.
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
+#include "gui/text/GuiText.h"
+#include "core/classes/Root.h"
 #include "mission/HintSystem.h"
 #include "screens/map/PowerUps.h"
 #include "support/DemoGameFixture.h"
@@ -74,6 +76,21 @@ TEST_F(DemoPowerUpsTest, TheReadyRingWalksFiresAndGivesTheRingBack) {
     for (int i = 0; i < 4; ++i)
         FrameWithoutHints();
     EXPECT_FALSE(display.slideActive) << "the slide-in takes an eighth of a second";
+    // The description reads inside the tip's frame under the rings, clear of the counters at the top.
+    cGuiElement* tip = display.SupportElement("powerup_tip_FrameBox");
+    auto* info = ClassCast<cGuiText>(display.SupportElement("pum_info_Text"));
+    ASSERT_TRUE(tip && info);
+    EXPECT_TRUE(tip->IsShown() && info->IsShown());
+    EXPECT_STREQ(info->GetTextKey().CStr(), "pup.full_steam_desc");
+    EXPECT_TRUE(info->multiline);
+    const cVector3 frame = tip->GetAbsolutePosition();
+    const cVector3 text = info->GetAbsolutePosition();
+    EXPECT_GT(frame.y, 0.5f);
+    EXPECT_GE(text.x, frame.x);
+    EXPECT_GE(text.y, frame.y);
+    EXPECT_LE(text.x + info->GetWidth(), frame.x + tip->GetWidth());
+    EXPECT_LE(text.y + info->GetHeight(), frame.y + tip->GetHeight());
+    EXPECT_LE(info->GetTextHeight(), info->GetHeight()) << "the wrapped lines fit the frame";
 
     // The timed class acts on ships and submarines: their icons hidden, the other two shown.
     ASSERT_TRUE(display.PowerUpGroup() && display.PowerUpGroup()->IsShown());
@@ -120,6 +137,12 @@ TEST_F(DemoPowerUpsTest, TheReadyRingWalksFiresAndGivesTheRingBack) {
             EXPECT_NE(group, nullptr);
     Frame(50000);
     EXPECT_TRUE(display.InfoRoot()->IsShown());
+    // The support manager shows the same layout, without the power-up's description.
+    EXPECT_FALSE(info->IsShown());
+    g_InGameView->ToggleSupportManager(nullptr);
+    FrameWithoutHints();
+    ASSERT_TRUE(g_InGameView->supportManager->IsShown());
+    EXPECT_FALSE(info->IsShown());
 }
 
 TEST_F(DemoPowerUpsTest, AnEmptyReadyListPutsTheInputOnTheSideRing) {

@@ -28,6 +28,9 @@
 #include "world/entity/Entity.h"
 #include "world/update/WorldClock.h"
 
+#include "mission/CaptionSequence.h"
+#include "units/buildings/CommandBuildingScreenHook.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -232,6 +235,24 @@ TEST_F(MessagesScreenTest, ACaptionIsSizedToItsTextAndTimedByItsLength) {
     EXPECT_FLOAT_EQ(times.fadeOut, 0.5f);
     s.HideCaption();
     EXPECT_FALSE(s.CaptionShown());
+}
+
+TEST_F(MessagesScreenTest, ACommandBuildingsTitleForThePlayerJoinsTheMissionsCaptions) {
+    GIMessages& s = Screen();
+    MCaptionSequence captions;
+    captions.Enqueue(cString("demo.short"), cString());
+    s.SetCaptionSequence(&captions);
+    QueueCommandBuildingTitle(cString("globals.cblost_you"));
+    QueueCommandBuildingTitle(cString("globals.cbcaptured_you"));
+    s.Update(0.02f);
+    // After the mission's own, in the order they came, and taken once.
+    ASSERT_EQ(captions.Entries().size(), 3u);
+    EXPECT_STREQ(captions.Entries()[1].key.CStr(), "globals.cblost_you");
+    EXPECT_STREQ(captions.Entries()[2].key.CStr(), "globals.cbcaptured_you");
+    s.Update(0.02f);
+    EXPECT_EQ(captions.Entries().size(), 3u);
+    EXPECT_TRUE(TakeCommandBuildingTitles().empty());
+    s.SetCaptionSequence(nullptr);
 }
 
 namespace {

@@ -13,6 +13,10 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "media/InputActionMap.h"
+#include "mission/Achievements.h"
+#include "mission/Scoring.h"
+#include "screens/Limbo.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptContext.h"
@@ -22,6 +26,7 @@
 #include "support/OpenPlatform.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "support/StubGameFlow.h"
 #include "tools/gui/FontWriter.h"
 
 #include "support/TestPaths.h"
@@ -74,7 +79,7 @@ struct cPanelGui {
     };
     cPanelGui() {
         AddEvenFont("Main");
-        for (const char* name : {"_Common", "GUI_unit", "GUI_selector", "GUI_powerups"}) {
+        for (const char* name : {"_Common", "GUI_unit", "GUI_selector", "GUI_powerups", "GUI_limbo"}) {
             std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/interface/" + name + ".lua");
             std::stringstream text;
             text << in.rdbuf();
@@ -669,4 +674,103 @@ TEST_F(SelectorTest, ThePowerUpIconsListWhatActsOnTheControlledUnitTheTimedOnesW
     MPowerupManager::SetGameLookups(nullptr, nullptr);
     SetPlayerUnit(nullptr);
     view.selector.reset();
+}
+
+TEST_F(SelectorTest, BadgesTheScoringGrantsShowAsNoticesOneAfterTheOther) {
+    cPanelGui gui;
+    gui.folder.Write("Scripts/datatables/Achievements.lua",
+                     "Achievements = {\n"
+                     "  BU_DM = {Name = 'ach.bu_dm', GUITexture = 'interface/gui/medals/bu_dm.dds'},\n"
+                     "  BU_SS = {Name = 'ach.bu_ss', GUITexture = 'interface/gui/medals/bu_ss.dds'},\n"
+                     "}\n");
+    LoadAchievements();
+    MScoring scoring;
+    cStubGameFlow flow;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    scoring.awardNotices = {cString("BU_DM"), cString("BU_SS")};
+    GISelector& selector = Selector();
+    selector.Show();
+    selector.Update(0.02f);
+    EXPECT_TRUE(scoring.awardNotices.empty()) << "taken by the HUD";
+    EXPECT_EQ(selector.Panel().MedalText(), "ach.bu_dm");
+    EXPECT_EQ(selector.Panel().MedalTexture(), "interface/fe/medals/bu_dm.dds");
+    EXPECT_EQ(selector.Panel().AwardsWaiting(), 1u);
+    // The second follows seven seconds later.
+    for (int i = 0; i < 13; ++i)
+        selector.Update(0.5f);
+    EXPECT_EQ(selector.Panel().MedalText(), "ach.bu_dm");
+    selector.Update(0.5f);
+    EXPECT_EQ(selector.Panel().MedalText(), "ach.bu_ss");
+    selector.Hide();
+    world.flow = nullptr;
+    ReleaseAchievements();
+}
+
+TEST(LimboTest, EachKillReasonNamesItsMessage) {
+    const struct {
+        int32_t reason;
+        const char* key;
+    } cases[] = {
+        {KillReason::kHarm, "kill.harm"},     {KillReason::kSoft, "kill.soft"},
+        {KillReason::kSoftRemove, "kill.soft"}, {KillReason::kSell, "kill.sold"},
+        {KillReason::kExitZone, "kill.exited"}, {KillReason::kLanded, "kill.landed"},
+        {KillReason::kNone, "kill.other"},    {KillReason::kEditor, "kill.other"},
+        {99, "kill.other"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(GILimbo::ReasonKey(c.reason).CStr(), c.key) << c.reason;
+}
+
+TEST_F(SelectorTest, LimboSaysHowTheUnitWentAndTheNextUnitKeyTakesTheNextInASession) {
+    cPanelGui gui;
+    cUnit* escort = Unit("escort");
+    cUnit* shadow = Unit("shadow");
+    GISelector& selector = Selector();
+    view.limbo = std::make_unique<GILimbo>(view);
+    GILimbo& limbo = *view.limbo;
+    limbo.Create();
+    ASSERT_NE(limbo.ReasonLine(), nullptr);
+    ASSERT_NE(limbo.HintLine(), nullptr);
+    selector.SetSelectedUnit(escort);
+    view.Update(0.0f);
+    // In a session's view the player waits in limbo until he takes the next unit himself.
+    view.inSession = true;
+    cInputActionMap* input = GetInputManager();
+    for (const int32_t action : GILimbo::kNextUnitActions)
+        ASSERT_TRUE(input->DefineAction(action, {-1}, false));
+    input->Update(0.02f);
+    escort->Remove(KillReason::kHarm);
+    SEntity::ProcessKillsAndRemovals();
+    EXPECT_EQ(view.RequestedInterface(), INTF_LIMBO);
+    view.Update(0.0f);
+    ASSERT_EQ(view.ShownInterface(), INTF_LIMBO);
+    limbo.Show();
+    EXPECT_STREQ(limbo.ReasonLine()->GetTextKey().CStr(), "kill.harm");
+    EXPECT_STREQ(limbo.HintLine()->GetTextKey().CStr(), "ingame.limbo_next");
+    limbo.Update(0.02f);
+    EXPECT_EQ(GetControlledEntity(), nullptr) << "no key, no unit";
+    input->Update(0.02f);
+    input->InjectActionPress(GISelector::kPreviousMember, 1.0f, cString());
+    limbo.Update(0.02f);
+    ASSERT_EQ(GetControlledEntity(), shadow);
+    EXPECT_EQ(view.RequestedInterface(), INTF_SCENE3D);
+    limbo.Hide();
+    EXPECT_EQ(limbo.Reason(), 0) << "the next loss sets its own";
+
+    // The last unit sold: limbo names the sale and that nothing is left.
+    view.Update(0.0f);
+    limbo.EnterLimbo(cLimboView::kReasonSell);
+    shadow->Remove(KillReason::kSell);
+    SEntity::ProcessKillsAndRemovals();
+    view.Update(0.0f);
+    limbo.Show();
+    EXPECT_STREQ(limbo.ReasonLine()->GetTextKey().CStr(), "kill.sold");
+    EXPECT_STREQ(limbo.HintLine()->GetTextKey().CStr(), "ingame.limbo_none");
+    input->Update(0.02f);
+    input->InjectActionPress(GISelector::kNextUnit, 1.0f, cString());
+    EXPECT_TRUE(limbo.CheckNextUnitInput());
+    EXPECT_EQ(GetControlledEntity(), nullptr);
+    limbo.Hide();
+    view.limbo.reset();
 }

@@ -21,7 +21,7 @@ public:
     void OnInitOnce(bool) override {}
     void OnInitTitle() override {}
     void OnCameraMoverCleared() override {}
-    cScoringEvents* ScoringEvents() override { return nullptr; }
+    cScoringEvents* ScoringEvents() override { return scoringEvents; }
     bool IsSceneViewOpen() const override { return true; }
     void RequestQuit() override {}
     void ClearMissionScenes() override {}
@@ -29,6 +29,7 @@ public:
     void SetMovieMode(bool on) override { movieModes.push_back(on); }
     bool IsMovieMode() const override { return !movieModes.empty() && movieModes.back(); }
 
+    cScoringEvents* scoringEvents = nullptr;
     int32_t framesNow = 0;
     std::vector<bool> movieModes;
 };

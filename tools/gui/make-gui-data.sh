@@ -30,6 +30,11 @@ mkdir -p "$data/interface/textures/gui/units" "$data/interface/textures/gui/rada
 "$build/tools/mktex" pictogram_plane 64 64 "$data/interface/textures/gui/units/fighter.tga"
 "$build/tools/mktex" pictogram_torpedoplane 64 64 "$data/interface/textures/gui/units/torpedobomber.tga"
 "$build/tools/mktex" pictogram_boat 64 64 "$data/interface/textures/gui/units/destroyer.tga"
+# The power-up display's pictures of the demo's three power-ups.
+mkdir -p "$data/interface/textures/gui/powerups"
+"$build/tools/mktex" powerup_escort 64 64 "$data/interface/textures/gui/powerups/escort_destroyer.tga"
+"$build/tools/mktex" powerup_steam 64 64 "$data/interface/textures/gui/powerups/full_steam.tga"
+"$build/tools/mktex" powerup_gunnery 64 64 "$data/interface/textures/gui/powerups/gunnery_school.tga"
 # The lobby's and the order of battle's picture for "no unit".
 mkdir -p "$data/interface/textures/fe/lobby"
 "$build/tools/mktex" checker 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"

@@ -632,7 +632,7 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
     captureProgress = 0.0f;
     loggedFraction = 0.0f;
     const int32_t localParty = LocalParty();
-    if (!silent && localParty >= 0 && localParty == party) queuedTitles.emplace_back("globals.cblost_you");
+    if (!silent && localParty >= 0 && localParty == party) QueueCommandBuildingTitle(cString("globals.cblost_you"));
     if (!silent && (party == 0 || party == 1)) {
         // The losing side's picture of the island is out of date at once.
         GetPartyRecon(party);
@@ -679,7 +679,7 @@ void MCommandBuilding::SetOwnerPlayer(int32_t player, bool silent) {
     // The power-up follows the building's owner slot, as an owner change by message sets it.
     ownerSlot = player;
     MovePowerupBinding();
-    if (!silent && localParty >= 0 && localParty == party) queuedTitles.emplace_back("globals.cbcaptured_you");
+    if (!silent && localParty >= 0 && localParty == party) QueueCommandBuildingTitle(cString("globals.cbcaptured_you"));
     if (!silent) SendPartyMessage(party, "globals.cbcaptured_we");
     DebugPrintf("MCommandBuilding %s: owner party %d -> %d", GetName(), fromParty, party);
     if (!IsClient()) PostSetLevel(0, 0);

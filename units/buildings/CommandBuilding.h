@@ -197,9 +197,6 @@ public:
     // Held while landing points are reserved and while the capture reads them.
     cRecursiveLock& Lock() { return lock; }
 
-    // Titles this machine queued for its player ("globals.cblost_you" ...), oldest first.
-    std::vector<cString> queuedTitles;
-
     int32_t levelUpSeconds = 10;
     int32_t level = 0;
     float levelTimer = 0.0f;

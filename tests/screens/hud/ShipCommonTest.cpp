@@ -4,11 +4,15 @@
 #include "screens/hud/ShipCommon.h"
 
 #include "core/SingletonRegistry.h"
+#include "media/InputActionMap.h"
+#include "render/PostProcessPipeline.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "support/ActionSetRecorder.h"
 #include "units/Ship.h"
+#include "units/ShipGlobals.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +132,33 @@ TEST_F(ShipCommonTest, TheRepairCrossHoldsLayerThreeAndTheCrossInputsUntilItsFad
     EXPECT_TRUE(host.lists[3].empty());
     g_InGameView->pause->Resume();
     EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+}
+
+TEST_F(ShipCommonTest, AHitWhileAimingBlursThePictureThroughTheChainsSightPass) {
+    auto* pipeline = new cPostProcessPipeline(); // owned by the singleton registry
+    MShipGlobals& globals = *GetShipGlobals();
+    globals.pipeSight.enabled = true;
+    globals.pipeSight.blurAdd = {0.6f, 0.4f, 0.15f, 0.0f};
+    globals.pipeSight.blurSpring = 40.0f;
+    globals.pipeSight.blurDrag = 6.0f;
+    globals.pipeSight.blurRate = 0.5f;
+    cInputActionMap* input = GetInputManager();
+    ASSERT_TRUE(input->DefineAction(GIShipCommon::kAimAction, {-1}, false));
+    input->Update(0.05f);
+    input->ForceActionValue(GIShipCommon::kAimAction, 1.0f);
+    GIShipCommon hud;
+    MShip ship;
+    hud.SetShip(&ship);
+    GetWorldClock().worldTime = 10.0f;
+    ship.lastClassHitTime = {9.97f, -1e10f, -1e10f};
+    hud.Update(0.05f);
+    // A heavy hit: blur 0.6 swings to 0.54 in the frame; the sight gets 3 - 2 x 0.54 and 0.5 x 0.54.
+    EXPECT_TRUE(pipeline->IsPipeSightOn());
+    EXPECT_NEAR(pipeline->PipeSightStrength(), 1.92f, 1e-5f);
+    // Without the tuning's switch the blur is off at once.
+    globals.pipeSight.enabled = false;
+    hud.Update(0.05f);
+    EXPECT_FALSE(pipeline->IsPipeSightOn());
+    hud.SetShip(nullptr);
+    GetWorldClock().worldTime = 0.0f;
 }

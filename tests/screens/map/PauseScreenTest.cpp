@@ -213,6 +213,7 @@ TEST_F(PauseScreenTest, TheTipsPagesAreLeftByBackNotByThePauseInputAndBackOnTheL
     screen.ChooseEntry(GIPause::kTips);
     ASSERT_TRUE(screen.InTipMode());
     EXPECT_FALSE(screen.SingleRoot()->IsShown());
+    EXPECT_FALSE(screen.ObjectivesRoot()->IsShown()) << "it would stand out at the tips' right";
     EXPECT_TRUE(screen.TipRoot()->IsShown());
     FrameWith(kPause);
     EXPECT_TRUE(screen.InTipMode());
@@ -221,6 +222,7 @@ TEST_F(PauseScreenTest, TheTipsPagesAreLeftByBackNotByThePauseInputAndBackOnTheL
     EXPECT_FALSE(screen.InTipMode());
     EXPECT_TRUE(screen.IsShown());
     EXPECT_TRUE(screen.SingleRoot()->IsShown());
+    EXPECT_TRUE(screen.ObjectivesRoot()->IsShown());
     EXPECT_FALSE(screen.TipRoot()->IsShown());
     EXPECT_EQ(screen.RememberedEntry(), GIPause::kTips);
     FrameWith(kBack);
@@ -238,6 +240,22 @@ TEST_F(PauseScreenTest, TheMissionCategoryComesFirstUnderItsPlainNameAndTheFirst
     EXPECT_EQ(screen.RowCategories().at(0).CStr(), std::string("AAAAAAhints.missionhint"));
     EXPECT_EQ(screen.RowCategories().count(1), 0u);
     EXPECT_EQ(screen.RowCategories().at(2).CStr(), std::string("hints.gameplay_general_hint"));
+    // Inside the list's frame: the category's arrow, then its name, and the hint's name further in.
+    cGuiElement* group = screen.TipRoot()->FindChild("title_Group");
+    ASSERT_NE(group, nullptr);
+    cGuiElement* frame = group->FindChild("title_BG_FrameBox");
+    cGuiElement* category = screen.HintList()->GetItem(0);
+    cGuiElement* hint = screen.HintList()->GetItem(1);
+    ASSERT_TRUE(frame && category && hint);
+    cGuiElement* arrow = category->FindChild("button_Icon");
+    cGuiElement* categoryName = category->FindChild("hint_Text");
+    cGuiElement* hintName = hint->FindChild("hint_Text");
+    ASSERT_TRUE(arrow && categoryName && hintName);
+    const float left = frame->GetAbsolutePosition().x;
+    EXPECT_GT(arrow->GetAbsolutePosition().x, left);
+    EXPECT_LE(arrow->GetAbsolutePosition().x + arrow->GetWidth(), categoryName->GetAbsolutePosition().x);
+    EXPECT_GT(hintName->GetAbsolutePosition().x, categoryName->GetAbsolutePosition().x);
+    EXPECT_LE(categoryName->GetAbsolutePosition().x + categoryName->GetWidth(), left + frame->GetWidth());
     // Choosing the gameplay category opens it beneath its row, the highlight staying on it.
     screen.HintList()->SelectIndex(2);
     screen.OnItemChosen(screen.HintList()->GetItem(2));

@@ -8,6 +8,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/SessionMsgs.h"
 #include "scene/3dNode.h"
+#include "screens/hud/CommandBuilding.h"
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
@@ -211,6 +212,41 @@ TEST_F(CommandBuildingTest, InstallationsComeAndGoWithTheLevel) {
     EXPECT_EQ(fromTwo.commandBuilding, &building);
     // The fort made again belongs to the world, which this test never steps.
     delete madeAgain;
+}
+
+TEST_F(CommandBuildingTest, TheHudPanelSaysTheLevelTheStandingInstallationsAndWhoHoldsIt) {
+    MCommandBuilding& building = Building(0);
+    building.inferiorRange = 200;
+    Fort(150.0f, 0);
+    Fort(200.0f, 2);
+    Fort(-100.0f, 0);
+    building.CollectAttachments();
+    // Level 0: the fort from level 2 is gone; party 0 is ours as party 0 sees it, the enemy's to 1.
+    GICommandBuilding::sLines lines = GICommandBuilding::LinesFor(building, 0);
+    EXPECT_STREQ(lines.level.CStr(), "ingame.cb_level|. 0 / 3");
+    EXPECT_STREQ(lines.installations.CStr(), "ingame.cb_installations|. 2 / 3");
+    EXPECT_STREQ(lines.holder.CStr(), "ingame.cb_ours");
+    EXPECT_STREQ(GICommandBuilding::LinesFor(building, 1).holder.CStr(), "ingame.cb_theirs");
+    building.SetLevel(2, 0);
+    lines = GICommandBuilding::LinesFor(building, 0);
+    EXPECT_STREQ(lines.level.CStr(), "ingame.cb_level|. 2 / 3");
+    EXPECT_STREQ(lines.installations.CStr(), "ingame.cb_installations|. 3 / 3");
+    // Neutral: the capture's progress in whole percent, rounded down, held within 0 to 100.
+    building.party = Party::kNeutral;
+    const struct {
+        int32_t value;
+        float progress;
+        const char* holder;
+    } captures[] = {{200, 0.0f, "ingame.cb_neutral|. 0%"},
+                    {200, 91.0f, "ingame.cb_neutral|. 45%"},
+                    {200, 199.9f, "ingame.cb_neutral|. 99%"},
+                    {200, 260.0f, "ingame.cb_neutral|. 100%"},
+                    {0, 50.0f, "ingame.cb_neutral|. 0%"}};
+    for (const auto& c : captures) {
+        building.OnCaptureUpdate(c.value, c.progress, 1);
+        EXPECT_STREQ(GICommandBuilding::LinesFor(building, 0).holder.CStr(), c.holder) << c.progress;
+    }
+    building.party = 0;
 }
 
 TEST_F(CommandBuildingTest, TheCaptureRuleMovesTheProgress) {
@@ -596,7 +632,8 @@ TEST_F(CommandBuildingTest, AnOwnerChangeTellsBothPartiesRefreshesTheLosersRecon
         return building.flags.size() == 1 ? std::string(building.flags[0].node->Texture().CStr()) : std::string();
     };
 
-    // Each step as the local player of the given party sees it; only a host sends the lines.
+    // Each step as the local player of the given party sees it; only a host sends the lines, and
+    // the local player's own side is given a title of its loss or capture.
     const struct {
         int32_t mode;
         int32_t localParty;
@@ -605,21 +642,26 @@ TEST_F(CommandBuildingTest, AnOwnerChangeTellsBothPartiesRefreshesTheLosersRecon
         const char* shown;
         bool reconRefreshed;
         const char* flag;
+        const char* title;
     } steps[] = {
         // Party 0 loses it: its players hear of the loss, party 1's of the neutralisation.
         {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, false, "globals.cblost_we", true,
-         "usaflag.tga"},
+         "usaflag.tga", "globals.cblost_you"},
         // Slot 1 takes it for party 1 under the Japanese flag; a capture from neutral loses nothing.
-        {MMultiPlayer::kModeHost, 1, 1, false, "globals.cbcaptured_we", false, "japanflag.tga"},
+        {MMultiPlayer::kModeHost, 1, 1, false, "globals.cbcaptured_we", false, "japanflag.tga",
+         "globals.cbcaptured_you"},
         {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, false, "globals.cbneutralized_we", true,
-         "japanflag.tga"},
+         "japanflag.tga", ""},
         // A script's changes say nothing and leave the recon alone.
-        {MMultiPlayer::kModeHost, 0, 0, true, "", false, "usaflag.tga"},
-        {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, true, "", false, "usaflag.tga"},
-        {MMultiPlayer::kModeHost, 0, 0, true, "", false, "usaflag.tga"},
-        // Outside a match nobody is told; the loser's recon still refreshes.
-        {MMultiPlayer::kModeNone, 0, MCommandBuilding::kExhaustedPlayer, false, "", true, "usaflag.tga"},
+        {MMultiPlayer::kModeHost, 0, 0, true, "", false, "usaflag.tga", ""},
+        {MMultiPlayer::kModeHost, 0, MCommandBuilding::kExhaustedPlayer, true, "", false, "usaflag.tga", ""},
+        {MMultiPlayer::kModeHost, 0, 0, true, "", false, "usaflag.tga", ""},
+        // Outside a match nobody is told by line, but the player still sees his loss; the loser's
+        // recon still refreshes.
+        {MMultiPlayer::kModeNone, 0, MCommandBuilding::kExhaustedPlayer, false, "", true, "usaflag.tga",
+         "globals.cblost_you"},
     };
+    TakeCommandBuildingTitles();
     for (const auto& step : steps) {
         game.session.SetMode(step.mode);
         game.SlotRecord(0)->party = 0;
@@ -636,6 +678,11 @@ TEST_F(CommandBuildingTest, AnOwnerChangeTellsBothPartiesRefreshesTheLosersRecon
         EXPECT_EQ(ReconTimer() < 0.0f, step.reconRefreshed) << step.player;
         EXPECT_EQ(FindPartyRecon(losing) != nullptr, step.reconRefreshed) << step.player;
         EXPECT_EQ(flagTexture(), step.flag) << step.player;
+        const std::vector<cString> titles = TakeCommandBuildingTitles();
+        ASSERT_EQ(titles.size(), step.title[0] ? 1u : 0u) << step.player;
+        if (step.title[0]) {
+            EXPECT_STREQ(titles[0].CStr(), step.title) << step.player;
+        }
     }
 
     game.session.SetMode(MMultiPlayer::kModeNone);
