@@ -73,7 +73,8 @@ bool GIPlaneSpawn::Choose(int32_t step) {
     if (waiting.size() < 2) return false;
     const auto count = static_cast<int32_t>(waiting.size());
     int32_t at = 0;
-    while (waiting[static_cast<size_t>(at)] != current) ++at;
+    while (waiting[static_cast<size_t>(at)] != current)
+        ++at;
     at = ((at + (step > 0 ? 1 : -1)) % count + count) % count;
     SetOfferedPlane(waiting[static_cast<size_t>(at)]);
     return true;
@@ -123,7 +124,8 @@ void GIPlaneSpawn::RefreshTexts() {
     int32_t others = 0;
     for (int32_t place = 0; squadron && place < MPlaneSquadron::kPlaces; ++place)
         if (SEntity* mate = squadron->Plane(place); mate && mate != plane && !CanBeFlown(mate)) ++others;
-    const char* hint = !inHangar ? "ingame.planespawn_rolling"
+    const char* hint = !plane       ? "ingame.wait"
+                       : !inHangar  ? "ingame.planespawn_rolling"
                        : others > 0 ? "ingame.planespawn_choose"
                                     : "ingame.planespawn_launch";
     const cString shownHint(hint);

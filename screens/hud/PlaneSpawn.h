@@ -58,6 +58,8 @@ public:
     // The two lines of the box as the last update set them (the plane's name, a text key).
     const cString& PlaneText() const { return planeText; }
     const cString& HintText() const { return hintText; }
+    cGuiText* PlaneLine() const { return planeLine; }
+    cGuiText* HintLine() const { return hintLine; }
 
 protected:
     // The warnings panel says "wait" while the screen is up.

@@ -4,10 +4,19 @@
 #include "screens/hud/PlaneSpawn.h"
 
 #include "../../units/air/PlaneFixture.h"
+#include "core/LockGuard.h"
+#include "core/SingletonRegistry.h"
+#include "core/window/Win32Window.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/FontManager.h"
+#include "gui/text/GuiText.h"
+#include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
 #include "screens/Warnings.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/InterfaceIds.h"
+#include "support/EvenFont.h"
+#include "support/ScriptedRenderer.h"
 #include "units/AirBase.h"
 #include "units/Airfield.h"
 #include "units/PlaneSquadron.h"
@@ -23,6 +32,31 @@
 #include <vector>
 
 namespace {
+
+// The GUI with the screen's layout on the scripted renderer, with a font "Main".
+struct cSpawnGui {
+    struct cTestWindow : cWin32Window {
+        using cWindowBase::ApplySize;
+    };
+    cSpawnGui() {
+        AddEvenFont("Main");
+        for (const char* name : {"_Common", "GUI_planespawn"})
+            folder.Write(std::string("interface/") + name + ".lua",
+                         ReadSourceFile(std::string("data/interface/") + name + ".lua"));
+        folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
+        folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
+        GetGuiManager()->Init();
+    }
+    ~cSpawnGui() {
+        DestroyGuiManager();
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete cFontManager::Instance();
+    }
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    cTestWindow window;
+    cLocText texts;
+};
 
 class PlaneSpawnTest : public PlaneTest {
 protected:
@@ -66,9 +100,9 @@ TEST_F(PlaneSpawnTest, APlaneInTheHangarOnTheDeckOrTheLiftCannotBeFlown) {
         int32_t state;
         bool flyable;
     } cases[] = {
-        {PlaneState::kNone, false},   {PlaneState::kInside, false},       {PlaneState::kLocked, false},
-        {PlaneState::kLifting, false}, {PlaneState::kRunway, true},       {PlaneState::kRunwayOnPath, true},
-        {PlaneState::kWater, true},   {PlaneState::kFlying, true},
+        {PlaneState::kNone, false},    {PlaneState::kInside, false}, {PlaneState::kLocked, false},
+        {PlaneState::kLifting, false}, {PlaneState::kRunway, true},  {PlaneState::kRunwayOnPath, true},
+        {PlaneState::kWater, true},    {PlaneState::kFlying, true},
     };
     MPlane* plane = AddPlane(PlaneState::kFlying);
     for (const auto& c : cases) {
@@ -83,6 +117,7 @@ TEST_F(PlaneSpawnTest, LeftAndRightChooseAmongTheWaitingPlanesAndEnterLaunchesTh
     MPlane* first = AddPlane(PlaneState::kInside);
     AddPlane(PlaneState::kFlying);
     MPlane* third = AddPlane(PlaneState::kInside);
+    MPlane* fourth = AddPlane(PlaneState::kInside);
     GIPlaneSpawn screen;
     screen.Create();
     screen.SetOfferedPlane(first);
@@ -101,7 +136,11 @@ TEST_F(PlaneSpawnTest, LeftAndRightChooseAmongTheWaitingPlanesAndEnterLaunchesTh
     press(GIPlaneSpawn::kNext);
     EXPECT_EQ(screen.OfferedPlane(), third);
     press(GIPlaneSpawn::kNext);
+    EXPECT_EQ(screen.OfferedPlane(), fourth);
+    press(GIPlaneSpawn::kNext);
     EXPECT_EQ(screen.OfferedPlane(), first);
+    press(GIPlaneSpawn::kPrevious);
+    EXPECT_EQ(screen.OfferedPlane(), fourth);
     press(GIPlaneSpawn::kPrevious);
     ASSERT_EQ(screen.OfferedPlane(), third);
 
@@ -117,12 +156,18 @@ TEST_F(PlaneSpawnTest, LeftAndRightChooseAmongTheWaitingPlanesAndEnterLaunchesTh
     EXPECT_FALSE(first->active);
     EXPECT_EQ(field->AirBasePart().LaunchedPlaneIds(), std::vector<int32_t>{third->Id()});
     EXPECT_STREQ(screen.HintText().CStr(), "ingame.planespawn_rolling");
-    // Launched once: a second press takes nothing more out of the hangar.
+    EXPECT_EQ(squadron.Leader(), third) << "the player flies the plane he chose";
+    // Launched once: a second press takes nothing more out of the hangar, also while the plane
+    // still stands at the hangar's door (awake, not yet on the runway).
+    EXPECT_FALSE(screen.Launch());
+    third->SetStateRaw(PlaneState::kInside);
+    third->active = true;
     EXPECT_FALSE(screen.Launch());
     EXPECT_EQ(field->AirBasePart().LaunchedPlaneIds().size(), 1u);
 
     // The last waiting plane has no other to choose.
     third->SetStateRaw(PlaneState::kFlying);
+    fourth->SetStateRaw(PlaneState::kFlying);
     screen.SetOfferedPlane(first);
     EXPECT_FALSE(screen.Choose(1));
     press(-1);
@@ -153,4 +198,17 @@ TEST_F(PlaneSpawnTest, TheViewOffersAWaitingPlaneAndGoesToThePlaneHudOnceItCanBe
     EXPECT_FALSE(view.planeSpawn->IsShown());
     EXPECT_EQ(view.planeSpawn->OfferedPlane(), nullptr);
     EXPECT_FALSE(view.warnings->IsWaitShown());
+}
+
+// Its layout holds the two lines it writes; without a plane to offer it says so and asks to wait.
+TEST(PlaneSpawnLayoutTest, TheBoxNamesNoPlaneWhenThereIsNoneToOffer) {
+    cSpawnGui gui;
+    GIPlaneSpawn screen;
+    screen.Create();
+    ASSERT_NE(screen.PlaneLine(), nullptr);
+    ASSERT_NE(screen.HintLine(), nullptr);
+    screen.Show();
+    EXPECT_STREQ(screen.PlaneLine()->GetTextKey().CStr(), "ingame.planespawn_none");
+    EXPECT_STREQ(screen.HintLine()->GetTextKey().CStr(), "ingame.wait");
+    screen.Hide();
 }
