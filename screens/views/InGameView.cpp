@@ -275,6 +275,8 @@ int32_t GVInGame::ResolveInterface(int32_t id, SEntity*& entity, bool inSession)
         if (entity->deadMeat) return INTF_LIMBO;
     }
     const int32_t kindInterface = UnitKindInterface(*entity);
+    // A plane that waits in its base is offered by the plane-spawn screen until it can be flown.
+    if (kindInterface == INTF_PLANE && !GIPlaneSpawn::CanBeFlown(entity)) return INTF_PLANESPAWN;
     return kindInterface >= 0 ? kindInterface : INTF_SCENE3D;
 }
 
@@ -579,6 +581,7 @@ void GVInGame::SwitchInterface() {
     if (tboatHelmsman && helmsman) tboatHelmsman->SetUnit(entity);
     if (submarine) submarine->SetSub(boat);
     if (commandBuilding) commandBuilding->SetBuilding(entity);
+    if (planeSpawn) planeSpawn->SetOfferedPlane(shownInterface == INTF_PLANESPAWN ? entity : nullptr);
     if (unitOrbit) unitOrbit->SetUnit(shownInterface == INTF_SCENE3D ? entity : nullptr);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
@@ -618,6 +621,12 @@ void GVInGame::Update(float time) {
     // as soon as there is one.
     if (shownInterface == INTF_LIMBO && !inSession && selector && IsSettled() && !GetControlledEntity())
         selector->ApplySelection();
+    // The plane the spawn screen waited for can be flown now (the base brought it out, or the
+    // player chose another that is on its way): the unit view again.
+    if (shownInterface == INTF_PLANESPAWN && IsSettled() && requestedInterface == INTF_SCENE3D) {
+        SEntity* probe = RequestedEntity();
+        if (ResolveInterface(requestedInterface, probe, inSession) != INTF_PLANESPAWN) SwitchInterface();
+    }
     HandleMapKey();
     HandleObjectivesKey();
     // The support manager's key works in the unit views, not in the camera views or on the map.
