@@ -6,6 +6,7 @@
 #include "files/FileArchive.h"
 #include "media/SoundParameters.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,8 @@ public:
     // The bank for name, or null; loads it when create is set. With addReference the caller gets
     // a reference of its own; a bank loaded here hands its creation reference to the caller.
     cSoundBank* GetOrLoad(const cString& name, const sSoundParameters& params, bool addReference, bool create);
-    // Removes the entry requested under name (a bank's destructor).
-    void Remove(const cString& name);
+    // Removes the entry that holds bank (a bank's destructor).
+    void Remove(const cSoundBank* bank);
     // Empties the table; banks still alive are told the cache is gone.
     void Clear();
 
@@ -39,6 +40,9 @@ public:
     int32_t TotalMemory() const { return totalMemory; }
 
 private:
+    // The entry loaded for the resolved name, or the count of entries.
+    size_t IndexOf(const cString& name) const;
+
     std::vector<sEntry> entries;
     int32_t totalMemory = 0;
 };

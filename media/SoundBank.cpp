@@ -28,7 +28,7 @@ cSoundBank::~cSoundBank() {
         if (library) library->GetMemoryStats(&after, nullptr);
         DebugPrintLine("-SOUND <%s> mem %d", fileName.CStr(), after - before);
     }
-    if (cache) cache->Remove(fileName);
+    if (cache) cache->Remove(this);
 }
 
 void cSoundBank::LoadSampleBank(const sSoundParameters& params) {
