@@ -134,13 +134,14 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysAMinuteAndReturnsToTheFrontEnd) {
     EXPECT_NE(run.errors.find("MWreck ShoreWreck: smoking\n", burning == std::string::npos ? 0 : burning),
               std::string::npos)
         << run.errors;
-    // The scene's terrain grid and the AI map built from its two avoid zones, once per load.
+    // The scene's terrain grid and the AI map built from its two avoid zones, once per load: the zones
+    // go round the island's headland and airfield, so their outlines fall into six convex bodies.
     auto once = [&run](const std::string& text) {
         const size_t first = run.errors.find(text);
         return first != std::string::npos && run.errors.find(text, first + 1) == std::string::npos;
     };
     EXPECT_TRUE(once("demo01.nav: 3 layers\n")) << run.errors;
-    EXPECT_TRUE(once("AiMap::Build: 2 groups (depths 0 1), 2 outlines, 2 bodies\n")) << run.errors;
+    EXPECT_TRUE(once("AiMap::Build: 2 groups (depths 0 1), 2 outlines, 6 bodies\n")) << run.errors;
     // The mission's scripted shot: the escort's shell strikes the raider, whose hit points drop.
     at = 0;
     for (const char* line : {"Projectile Shell 127mm from escort\n", "Projectile Shell 127mm hits raider\n",

@@ -22,6 +22,7 @@ ControlPresets = {
 				["FE_pc.cs_back"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 1 }, [1] = { deviceType = 0, deviceIdx = 0, key = 14 } },
 				["FE_pc.cs_menu_up"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 200 } },
 				["FE_pc.cs_menu_down"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 208 } },
+				["FE_pc.cs_push_to_talk"] = { [0] = { deviceType = 0, deviceIdx = 0, key = 41 } },
 			},
 			sensitivitySettings = {},
 		},

@@ -6,6 +6,7 @@
 
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
+#include "screens/Limbo.h"
 #include "screens/ScreenTable.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
@@ -225,7 +226,8 @@ TEST(HudScreenSetsTest, EachInterfacePutsItsScreensOnLayerOne) {
         {INTF_IDLECAMERA, {GIIdleCamera::GIID_IDLECAMERA, kHandler, kTarget}},
         {INTF_FREECAMERA, {GIFreeCamera::GIID_FREECAMERA}},
         {INTF_SCENE3D, {kHandler, kTarget, kSelector, 53}},
-        {INTF_LIMBO, {}},
+        // The limbo screen: how the unit went and what comes next.
+        {INTF_LIMBO, {GILimbo::GIID_LIMBO}},
         {INTF_MAP, {}},
     };
     for (const auto& c : cases) {
