@@ -51,9 +51,10 @@ GuiScreen = {
 	Priority = 470,
 	RenderOrder = 47,
 
-	-- Placed with its left edge at the countdown's place, 0.45: the box is centred on 0.5.
+	-- Placed with its left edge at the countdown's place, 0.45: the box is centred on 0.5. It sits
+	-- below the support info panel, which holds the top of the middle (down to 0.142).
 	counters_countdown_Group = {
-		Pos = { 0.45, 0.02, 0 },
+		Pos = { 0.45, 0.15, 0 },
 		Size = { 0.1, 0.05 },
 		Visible = false,
 

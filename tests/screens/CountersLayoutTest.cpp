@@ -4,6 +4,9 @@
 #include "screens/Counters.h"
 
 #include "net/messages/SessionMsgs.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "support/DataLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -105,5 +108,53 @@ TEST(GICountersLayout, TheOverlaysCoverTheLeftItemsUpToTheLayoutsLimit) {
         EXPECT_EQ(Visible(counters, Kind::kHitPoints), c.hitPoints) << "the map's restore leaves the covered ones";
         counters.RestoreHidden();
         EXPECT_TRUE(Visible(counters, Kind::kHitPoints));
+    }
+}
+
+namespace {
+
+// A box of the layout's reference screen: left, top, right, bottom.
+struct sBox {
+    float x0, y0, x1, y1;
+    bool Overlaps(const sBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Holds(const sBox& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+// The element's box, moved by its group's place and turned about its pivot.
+sBox BoxOf(const cScriptValue& element, float groupX = 0.0f, float groupY = 0.0f) {
+    const cScriptValue pos = element.Field("Pos");
+    const cScriptValue size = element.Field("Size");
+    const cScriptValue pivot = element.Field("Pivot");
+    const float w = size.Index(1).ToFloat(), h = size.Index(2).ToFloat();
+    const float x = groupX + pos.Index(1).ToFloat() - (pivot.IsTable() ? pivot.Index(1).ToFloat() * w : 0.0f);
+    const float y = groupY + pos.Index(2).ToFloat() - (pivot.IsTable() ? pivot.Index(2).ToFloat() * h : 0.0f);
+    return {x, y, x + w, y + h};
+}
+
+} // namespace
+
+// The shipped layouts, as the code places them: the countdown's box keeps clear of every element of
+// the support info panel at the top of the middle, and its label and time lie inside the box.
+TEST(GICountersLayout, TheCountdownBoxKeepsClearOfTheSupportPanelAndHoldsItsTexts) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    const std::string common = DataLayout("_Common");
+    ASSERT_FALSE(common.empty());
+    ASSERT_EQ(context.DoString(common.c_str()), 0);
+    ASSERT_EQ(context.DoString(DataLayout("GUI_counters").c_str()), 0);
+    const cScriptValue group = context.Globals().Field("GuiScreen").Field("counters_countdown_Group");
+    ASSERT_TRUE(group.IsTable());
+    const float groupY = group.Field("Pos").Index(2).ToFloat();
+    const sBox frame = BoxOf(group.Field("countdown_FrameBox"), GICounters::kCountdownX, groupY);
+    for (const char* text : {"countdown_label_Text", "countdown_time_Text"})
+        EXPECT_TRUE(frame.Holds(BoxOf(group.Field(text), GICounters::kCountdownX, groupY))) << text;
+    ASSERT_EQ(context.DoString(DataLayout("GUI_support_infopanel").c_str()), 0);
+    const cScriptValue panel = context.Globals().Field("GuiScreen");
+    for (const char* name : {"keret_FrameBox", "unit_name_Text", "resource_Text", "vilagos_Icon", "sotet_Icon",
+                             "piros_Icon", "support_Icon"}) {
+        ASSERT_TRUE(panel.Field(name).IsTable()) << name;
+        const sBox box = BoxOf(panel.Field(name));
+        EXPECT_FALSE(frame.Overlaps(box)) << name << " " << box.x0 << " " << box.y0 << " " << box.x1 << " "
+                                          << box.y1;
     }
 }
