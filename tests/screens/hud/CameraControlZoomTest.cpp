@@ -310,7 +310,7 @@ TEST_F(CameraControlViewTest, TheMouseInvertToggleOfTheKeySetupTurnsTheVerticalL
     files->Write("scripts/datatables/keyboardsetup.lua", R"(
 KeyboardSetup = {
     { Name = "Ship", Inputs = { { "Fire", { 193 } } },
-      Sensitivities = { { "Invert mouse", 3, { 156 } }, { "Invert pad", 4, { 157 } }, { "Mouse", 1, { 156 } } },
+      Sensitivities = { { "Invert mouse", 3, { 156 } }, { "Invert pad", 4, { 156, 157 } }, { "Mouse", 1, { 156 } } },
       BaseSensitivities = {}, AxisPairs = {} },
 }
 )");
