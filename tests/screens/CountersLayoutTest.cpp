@@ -131,10 +131,22 @@ sBox BoxOf(const cScriptValue& element, float groupX = 0.0f, float groupY = 0.0f
     return {x, y, x + w, y + h};
 }
 
+// A frame box draws its border pieces at their own sizes: borders larger than the box grow it past
+// its Size (the default borders are 0.058 across and 0.078 down), so a box that must stay where its
+// Size puts it names borders that fit.
+bool BordersFit(const cScriptValue& frame) {
+    const cScriptValue x = frame.Field("FrameSizesX");
+    const cScriptValue y = frame.Field("FrameSizesY");
+    const cScriptValue size = frame.Field("Size");
+    return x.IsTable() && y.IsTable() && x.Index(1).ToFloat() + x.Index(2).ToFloat() <= size.Index(1).ToFloat() &&
+           y.Index(1).ToFloat() + y.Index(2).ToFloat() <= size.Index(2).ToFloat();
+}
+
 } // namespace
 
 // The shipped layouts, as the code places them: the countdown's box keeps clear of every element of
-// the support info panel at the top of the middle, and its label and time lie inside the box.
+// the support info panel at the top of the middle and of the mission's caption below it, and its
+// label and time lie inside the box.
 TEST(GICountersLayout, TheCountdownBoxKeepsClearOfTheSupportPanelAndHoldsItsTexts) {
     cScriptContext context;
     ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
@@ -146,6 +158,7 @@ TEST(GICountersLayout, TheCountdownBoxKeepsClearOfTheSupportPanelAndHoldsItsText
     ASSERT_TRUE(group.IsTable());
     const float groupY = group.Field("Pos").Index(2).ToFloat();
     const sBox frame = BoxOf(group.Field("countdown_FrameBox"), GICounters::kCountdownX, groupY);
+    EXPECT_TRUE(BordersFit(group.Field("countdown_FrameBox")));
     for (const char* text : {"countdown_label_Text", "countdown_time_Text"})
         EXPECT_TRUE(frame.Holds(BoxOf(group.Field(text), GICounters::kCountdownX, groupY))) << text;
     ASSERT_EQ(context.DoString(DataLayout("GUI_support_infopanel").c_str()), 0);
@@ -157,4 +170,11 @@ TEST(GICountersLayout, TheCountdownBoxKeepsClearOfTheSupportPanelAndHoldsItsText
         EXPECT_FALSE(frame.Overlaps(box)) << name << " " << box.x0 << " " << box.y0 << " " << box.x1 << " "
                                           << box.y1;
     }
+    ASSERT_EQ(context.DoString(DataLayout("GUI_narrative").c_str()), 0);
+    const cScriptValue title = context.Globals().Field("GuiScreen").Field("MissionInfoTitle_Group");
+    ASSERT_TRUE(title.IsTable());
+    const cScriptValue titlePos = title.Field("Pos");
+    const cScriptValue caption = title.Field("textbox_obj_FrameBox");
+    EXPECT_TRUE(BordersFit(caption));
+    EXPECT_FALSE(frame.Overlaps(BoxOf(caption, titlePos.Index(1).ToFloat(), titlePos.Index(2).ToFloat())));
 }
