@@ -337,6 +337,18 @@ float cControlSetup::GetSensitivity(const cString& category, const cString& name
     return found == c->sensitivityValues.end() ? 1.0f : found->second;
 }
 
+bool cControlSetup::IsMouseInverted(int32_t action) const {
+    for (const auto& [categoryName, c] : categories)
+        for (const auto& [name, sensitivity] : c.sensitivities) {
+            if (sensitivity.kind != 3) continue;
+            if (std::find(sensitivity.actions.begin(), sensitivity.actions.end(), action) == sensitivity.actions.end())
+                continue;
+            auto value = c.sensitivityValues.find(name);
+            if (value != c.sensitivityValues.end() && value->second < 0.0f) return true;
+        }
+    return false;
+}
+
 void cControlSetup::SetSensitivity(const cString& category, const cString& name, float value) {
     if (ControlCategory* c = FindCategory(category)) c->sensitivityValues[name] = value;
 }

@@ -65,6 +65,9 @@ public:
     void SetSensitivity(const cString& category, const cString& name, float value);
     // The current value of a sensitivity (1 when the category has none of that name).
     float GetSensitivity(const cString& category, const cString& name) const;
+    // Whether a mouse invert toggle that names the action is set in any category: the views that
+    // read the mouse's motion themselves (not through the action's bindings) turn it round then.
+    bool IsMouseInverted(int32_t action) const;
     bool UsesController(const cString& category) const;
     bool IsAxisPairAction(const cString& category, const cString& action) const;
     void SaveBackup();

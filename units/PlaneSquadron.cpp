@@ -31,6 +31,12 @@ MPlaneSquadron::MPlaneSquadron(bool lowRange, int32_t wantedId)
     SetTypeCode(kTypeCode);
 }
 
+const char* MPlaneSquadron::GetGuiName() const {
+    if (guiName.Length() != 0) return guiName.CStr();
+    if (planeClass && planeClass->Name().Length() != 0) return planeClass->Name().CStr();
+    return MVehicle::GetGuiName();
+}
+
 MPlaneSquadron::~MPlaneSquadron() {
     // The order part leaves the update node's list before the node would delete it.
     gameUnit.reset();

@@ -66,6 +66,9 @@ public:
     ~MPlaneSquadron() override;
 
     const char* GetClassName() const override { return "MPlaneSquadron"; }
+    // What the player reads: a given display name, else its planes' class name; the scene's
+    // entity name ("fighters") is for scripts.
+    const char* GetGuiName() const override;
     // The squadron of the entity, or null when it is none.
     static MPlaneSquadron* FromEntity(SEntity* entity);
 

@@ -3,6 +3,9 @@
 -- code fills the texts and places the groups across the screen.
 local Square = { { Texture = "common/white" } }
 local Back = { 0, 0, 0, 0.6 }
+-- A plain box draws no border pieces of its own: without this the frame's default border sizes
+-- would grow it well past its Size.
+local NoBorder = { 0, 0 }
 local Gold = { 1, 0.85, 0.4, 1 }
 
 local function Line(x, y, width, align, colour)
@@ -24,7 +27,7 @@ local HitPoints = {
 	WideScreenAlign = "Left",
 	Visible = false,
 
-	hp_FrameBox = { Pos = { -0.005, -0.005, -5 }, Size = { 0.23, 0.04 }, Color = Back, States = Square },
+	hp_FrameBox = { Pos = { -0.005, -0.005, -5 }, Size = { 0.23, 0.04 }, Color = Back, States = Square, FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 	hp_title_Text = Line(0, 0, 0.22, "Left", Gold),
 }
 for row = 1, 8 do
@@ -40,7 +43,7 @@ local function Score(row)
 		WideScreenAlign = "Right",
 		Visible = false,
 
-		score_FrameBox = { Pos = { -0.005, -0.005, -5 }, Size = { 0.23, 0.08 }, Color = Back, States = Square },
+		score_FrameBox = { Pos = { -0.005, -0.005, -5 }, Size = { 0.23, 0.08 }, Color = Back, States = Square, FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		score_title_Text = Line(0, 0, 0.22, "Left", Gold),
 		score_text_Text = Line(0, 0.035, 0.16, "Left"),
 		score_values_Text = Line(0.16, 0.035, 0.06, "Right"),
@@ -51,16 +54,19 @@ GuiScreen = {
 	Priority = 470,
 	RenderOrder = 47,
 
-	-- Placed with its left edge at the countdown's place, 0.45: the box is centred on 0.5.
+	-- Placed with its left edge at the countdown's place, 0.45: the box is centred on 0.5. It sits
+	-- between the support info panel, which holds the top of the middle down to 0.142, and the
+	-- mission's captions from 0.18.
 	counters_countdown_Group = {
-		Pos = { 0.45, 0.02, 0 },
-		Size = { 0.1, 0.05 },
+		Pos = { 0.45, 0.145, 0 },
+		Size = { 0.1, 0.032 },
 		Visible = false,
 
 		-- Wide enough for a label of some 30 characters on one line ("Headquarters deadline").
-		countdown_FrameBox = { Pos = { -0.16, 0, -5 }, Size = { 0.42, 0.045 }, Color = Back, States = Square },
-		countdown_label_Text = Line(-0.15, 0.008, 0.31, "Left"),
-		countdown_time_Text = Line(0.16, 0.008, 0.09, "Right", Gold),
+		countdown_FrameBox = { Pos = { -0.16, 0, -5 }, Size = { 0.42, 0.032 }, Color = Back, States = Square,
+			FrameSizesX = NoBorder, FrameSizesY = NoBorder },
+		countdown_label_Text = Line(-0.15, 0.001, 0.31, "Left"),
+		countdown_time_Text = Line(0.16, 0.001, 0.09, "Right", Gold),
 	},
 	counters_hp_Group = HitPoints,
 	counters_score1_Group = Score(0),

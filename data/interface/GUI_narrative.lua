@@ -15,6 +15,9 @@ GuiScreen = {
 			Size = { 0.6, 0.06 },
 			Color = { 0, 0, 0, 0.55 },
 			States = Square,
+			-- No border pieces: the box stays its Size, clear of the countdown above it.
+			FrameSizesX = { 0, 0 },
+			FrameSizesY = { 0, 0 },
 		},
 		textbox_obj_Text = {
 			Pos = { -0.28, 0.012, -20 },

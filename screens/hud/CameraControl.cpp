@@ -3,6 +3,7 @@
 #include "core/view/FocusControl.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "media/ControlSetup.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
 #include "media/InputMouse.h"
@@ -295,7 +296,11 @@ void GICameraControl::TurnView(float dt) {
     // sums only grow (they are the pointer's position, which the GUI follows): read as a frame's
     // movement, a pointer moved once would turn the view on for good.
     const float h = mouse ? mouse->GetValue(kPointerKeyX) * kCountsPerMotionValue : 0.0f;
-    const float v = mouse ? mouse->GetValue(kPointerKeyY) * kCountsPerMotionValue : 0.0f;
+    float v = mouse ? mouse->GetValue(kPointerKeyY) * kCountsPerMotionValue : 0.0f;
+    // The key setup's "Invert mouse" turns the vertical look round (the motion is read here, past
+    // the camera pitch action's bindings that the toggle also flips).
+    const cControlSetup* controls = cControlSetup::Instance();
+    if (controls && controls->IsMouseInverted(kCameraPitchAction)) v = -v;
     const MGlobals* globals = MGlobals::Instance();
     StepTurnView(h, v, InputIsActionDown(kRecentreAction), dt, globals ? globals->unitCameraSpeedMul : 1.0f,
                  ControlledUnit());

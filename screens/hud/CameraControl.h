@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kViewAction = 224;
     static constexpr int32_t kZoomAxis = 116;
     static constexpr int32_t kRecentreAction = 117;
+    // The camera pitch action, whose mouse invert toggle the pointer's vertical look follows.
+    static constexpr int32_t kCameraPitchAction = 156;
     // The pointer's movement that a frame turns the view by, in counts, and the longest frame.
     static constexpr float kMaxPointerMove = 50.0f;
     static constexpr float kMaxTurnTime = 0.5f;

@@ -50,7 +50,8 @@ GIPlaneHud::sReadout GIPlaneHud::Readout(float speed, float height, float headin
 
 PlaneNetControlRecord GIPlaneHud::Controls(float pitchAxis, float rollAxis, float throttleAxis, bool fire, float dt,
                                            float& power) {
-    power = std::clamp(power + throttleAxis * kThrottleRate * std::max(dt, 0.0f), 0.0f, 1.0f);
+    // The throttle action reads like the ship's telegraph lever: negative (W) opens it.
+    power = std::clamp(power - throttleAxis * kThrottleRate * std::max(dt, 0.0f), 0.0f, 1.0f);
     PlaneNetControlRecord record;
     record.pitch = std::clamp(pitchAxis, -1.0f, 1.0f);
     record.roll = std::clamp(rollAxis, -1.0f, 1.0f);

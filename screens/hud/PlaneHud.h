@@ -47,7 +47,8 @@ public:
     };
     static sReadout Readout(float speed, float height, float heading, float power);
     // The control record of one frame: the stick from the pitch and roll axes (each within -1..1),
-    // the power setting moved by the throttle axis over dt (kept in 0..1), the guns while fire is held.
+    // the power setting moved by the throttle axis over dt (kept in 0..1; the axis is negative
+    // forward, as for the ships, so -1 opens it), the guns while fire is held.
     static PlaneNetControlRecord Controls(float pitchAxis, float rollAxis, float throttleAxis, bool fire, float dt,
                                           float& power);
 

@@ -61,7 +61,7 @@ protected:
     }
     static bool Logged(const std::string& text) { return LineOf(text) < cDebugLogCapture::Lines().size(); }
     // Runs the mission until its end or its restart question, confirming its hint; with evade the
-    // player then works the throttle (W), before the torpedo warning comes.
+    // player then puts the engines astern (S), before the torpedo warning comes.
     void Play(bool evade, bool& held) {
         held = false;
         for (int frame = 0; frame < 900 && !g_Game->endSceneDone && GetDialogBoxScreen()->ShownCount() == 0; ++frame) {
@@ -78,9 +78,9 @@ protected:
             EXPECT_FALSE(g_Game->IsPaused());
             held = true;
             // The warning comes three seconds later.
-            if (evade) input.HoldKey(kThrottleUp, true);
+            if (evade) input.HoldKey(kThrottleBack, true);
         }
-        input.HoldKey(kThrottleUp, false);
+        input.HoldKey(kThrottleBack, false);
     }
     static std::string CountdownLeft() {
         EXPECT_EQ(g_Game->Context().DoString("demo02Left = CountdownTimeLeft()\n"), 0);
@@ -88,7 +88,7 @@ protected:
         g_Game->Context().Globals().Field("demo02Left").ToStringOr(text, "nil");
         return text.CStr();
     }
-    static constexpr int32_t kThrottleUp = 17;
+    static constexpr int32_t kThrottleBack = 31; // S: the engines astern
     // The text key of a text element below the parent.
     static std::string Shown(const cGuiElement* parent, const char* name) {
         const auto* text = dynamic_cast<const cGuiText*>(FindBelow(parent, name));

@@ -240,7 +240,7 @@ TEST(VardeckProcessTest, TheDemoMissionPlaysToItsOwnEnd) {
     // demo02 adds its two objectives, completes the secondary after 10 s and, when its 30 s
     // countdown runs out with the escort afloat, the primary; it then wins the mission and ends the
     // scene itself (no "term"), and the front end quits. Its hint holds the game until the pad's
-    // A button confirms it; the player then opens the throttle, and the torpedoes miss.
+    // A button confirms it; the player then puts the engines astern, and the torpedoes miss.
     const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/demo02_hold_out.txt");
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},

@@ -6,6 +6,7 @@
 #include "core/SingletonRegistry.h"
 #include "media/ControlSetup.h"
 #include "media/InputDeviceManager.h"
+#include "screens/hud/ShipCaptain.h"
 #include "support/DebugLogCapture.h"
 #include "support/FakeInputDevice.h"
 #include "support/ScriptFolder.h"
@@ -191,12 +192,13 @@ TEST_F(InputSetupTest, TheShippedTablesDefineEveryActionWithCaptureOnF11) {
     // actions: each key still drives its action, in its direction.
     GetControlSetup()->ApplyDefaultPreset();
     EXPECT_TRUE(GetControlSetup()->AreSettingsRead());
-    EXPECT_EQ(Binding(147, 0).key, 17);
+    // The throttle's pair is led by S, its positive (astern) direction; W takes the other sign.
+    EXPECT_EQ(Binding(147, 0).key, 31);
     struct sKey {
         int32_t key, action;
         float sign;
     };
-    for (const sKey& k : {sKey{17, 147, 1.0f}, sKey{31, 147, -1.0f}, sKey{32, 148, 1.0f}, sKey{30, 148, -1.0f},
+    for (const sKey& k : {sKey{17, 147, -1.0f}, sKey{31, 147, 1.0f}, sKey{32, 148, 1.0f}, sKey{30, 148, -1.0f},
                           sKey{5, 190, 1.0f}, sKey{6, 191, 1.0f}, sKey{19, 239, 1.0f}, sKey{24, 236, 1.0f}}) {
         keyboard->values = {{k.key, 1.0f}};
         map->Update(0.016f);
@@ -280,8 +282,8 @@ TEST_F(InputSetupTest, TheShippedPresetsKeepTheDefaultsOfTheirDevices) {
         int32_t quiet; // an action the press must leave alone, or -1
     } const presses[] = {
         {{{11, 1.0f}}, {}, 193, 1.0f, -1},                            // right shoulder: fire
-        {{{13, 1.0f}}, {}, 147, 1.0f, -1},                            // right trigger: ahead
-        {{{12, 1.0f}}, {}, 147, -1.0f, -1},                           // left trigger: astern
+        {{{13, 1.0f}}, {}, 147, -1.0f, -1},                           // right trigger: ahead
+        {{{12, 1.0f}}, {}, 147, 1.0f, -1},                            // left trigger: astern
         {{{60, -1.0f}}, {}, 148, -1.0f, -1},                          // left stick left: rudder left
         {{{3, 1.0f}}, {}, 239, 1.0f, -1},                             // Y: repair
         {{{2, 1.0f}}, {}, 236, 1.0f, -1},                             // X: orders
@@ -306,6 +308,71 @@ TEST_F(InputSetupTest, TheShippedPresetsKeepTheDefaultsOfTheirDevices) {
             map->Update(0.016f);
         }
     }
+}
+
+// The helm's throttle counts negative as ahead: W and the right trigger, held for a second from
+// stop, bring the bridge to full ahead (1); S and the left trigger reach half astern (-0.5) in half
+// a second. Under each shipped preset, and after the key setup rebinds "throttle up" to another
+// key, which must then drive ahead as well.
+TEST_F(InputSetupTest, TheThrottleKeysDriveTheBridgeAheadAndAsternUnderEveryPreset) {
+    WriteShippedTables();
+    setup.Load();
+    cInputActionMap* map = GetInputManager();
+    auto* pad = new cFakeInputDevice(cInputDevice::kController);
+    manager->AddDevice(0, pad);
+    manager->SetRequest(2, 1);
+    manager->assignAll = true;
+    map->Update(0.0f);
+    map->SetLayerLevel(1, 1);
+    constexpr int32_t kW = 17, kS = 31, kO = 24, kLeftTrigger = 12, kRightTrigger = 13;
+    struct sHold {
+        const char* what;
+        std::map<int32_t, float> keys, pad;
+        int32_t frames; // of 0.1 s
+        float engine;
+    } const holds[] = {
+        {"W for 1 s", {{kW, 1.0f}}, {}, 10, 1.0f},
+        {"W for 0.5 s", {{kW, 1.0f}}, {}, 5, 0.5f},
+        {"S for 0.5 s", {{kS, 1.0f}}, {}, 5, -0.5f},
+        {"S for 1 s", {{kS, 1.0f}}, {}, 10, -0.5f},
+        {"right trigger for 1 s", {}, {{kRightTrigger, 1.0f}}, 10, 1.0f},
+        {"left trigger for 1 s", {}, {{kLeftTrigger, 1.0f}}, 10, -0.5f},
+    };
+    const auto drive = [&](const sHold& h) {
+        GIShipCaptain captain;
+        captain.TakeOver(0.0f, 0.0f, 0.0f);
+        GIShipCaptain::sHelmOutput out;
+        for (int32_t frame = 0; frame < h.frames; ++frame) {
+            keyboard->values = h.keys;
+            pad->values = h.pad;
+            map->Update(0.1f);
+            GIShipCaptain::sHelmInput in;
+            in.dt = 0.1f;
+            in.throttle = map->GetActionValue(147);
+            out = captain.StepHelm(in);
+        }
+        keyboard->values = {};
+        pad->values = {};
+        map->Update(0.1f);
+        return out.engine;
+    };
+    for (const char* preset : {"Keyboard, mouse and controller", "Keyboard and mouse", "Controller"}) {
+        ASSERT_TRUE(GetControlSetup()->ApplyBuiltInPreset(cString(preset)));
+        for (const sHold& h : holds) {
+            if (!h.pad.empty() && std::string(preset) == "Keyboard and mouse") continue;
+            EXPECT_NEAR(drive(h), h.engine, 1e-5f) << preset << ", " << h.what;
+        }
+    }
+    // The player binds "throttle up" to O: O drives ahead, S still astern.
+    cControlSetup* controls = GetControlSetup();
+    const cString ship("FE_pc.cs_cat_ship");
+    cInputRef key;
+    key.deviceType = cInputDevice::kKeyboard;
+    key.key = kO;
+    controls->SetInput(ship, cString("FE_pc.cs_throttle_up"), 0, key, 1.0f);
+    controls->ApplyUserSetup();
+    EXPECT_NEAR(drive({"O for 1 s", {{kO, 1.0f}}, {}, 10, 1.0f}), 1.0f, 1e-5f);
+    EXPECT_NEAR(drive({"S for 1 s", {{kS, 1.0f}}, {}, 10, -0.5f}), -0.5f, 1e-5f);
 }
 
 // A cross on interface layer 3 raises its input groups 24 and 25 to level 3 (the game's requester

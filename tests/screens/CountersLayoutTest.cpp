@@ -4,6 +4,9 @@
 #include "screens/Counters.h"
 
 #include "net/messages/SessionMsgs.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
+#include "support/DataLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +109,72 @@ TEST(GICountersLayout, TheOverlaysCoverTheLeftItemsUpToTheLayoutsLimit) {
         counters.RestoreHidden();
         EXPECT_TRUE(Visible(counters, Kind::kHitPoints));
     }
+}
+
+namespace {
+
+// A box of the layout's reference screen: left, top, right, bottom.
+struct sBox {
+    float x0, y0, x1, y1;
+    bool Overlaps(const sBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Holds(const sBox& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+// The element's box, moved by its group's place and turned about its pivot.
+sBox BoxOf(const cScriptValue& element, float groupX = 0.0f, float groupY = 0.0f) {
+    const cScriptValue pos = element.Field("Pos");
+    const cScriptValue size = element.Field("Size");
+    const cScriptValue pivot = element.Field("Pivot");
+    const float w = size.Index(1).ToFloat(), h = size.Index(2).ToFloat();
+    const float x = groupX + pos.Index(1).ToFloat() - (pivot.IsTable() ? pivot.Index(1).ToFloat() * w : 0.0f);
+    const float y = groupY + pos.Index(2).ToFloat() - (pivot.IsTable() ? pivot.Index(2).ToFloat() * h : 0.0f);
+    return {x, y, x + w, y + h};
+}
+
+// A frame box draws its border pieces at their own sizes: borders larger than the box grow it past
+// its Size (the default borders are 0.058 across and 0.078 down), so a box that must stay where its
+// Size puts it names borders that fit.
+bool BordersFit(const cScriptValue& frame) {
+    const cScriptValue x = frame.Field("FrameSizesX");
+    const cScriptValue y = frame.Field("FrameSizesY");
+    const cScriptValue size = frame.Field("Size");
+    return x.IsTable() && y.IsTable() && x.Index(1).ToFloat() + x.Index(2).ToFloat() <= size.Index(1).ToFloat() &&
+           y.Index(1).ToFloat() + y.Index(2).ToFloat() <= size.Index(2).ToFloat();
+}
+
+} // namespace
+
+// The shipped layouts, as the code places them: the countdown's box keeps clear of every element of
+// the support info panel at the top of the middle and of the mission's caption below it, and its
+// label and time lie inside the box.
+TEST(GICountersLayout, TheCountdownBoxKeepsClearOfTheSupportPanelAndHoldsItsTexts) {
+    cScriptContext context;
+    ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
+    const std::string common = DataLayout("_Common");
+    ASSERT_FALSE(common.empty());
+    ASSERT_EQ(context.DoString(common.c_str()), 0);
+    ASSERT_EQ(context.DoString(DataLayout("GUI_counters").c_str()), 0);
+    const cScriptValue group = context.Globals().Field("GuiScreen").Field("counters_countdown_Group");
+    ASSERT_TRUE(group.IsTable());
+    const float groupY = group.Field("Pos").Index(2).ToFloat();
+    const sBox frame = BoxOf(group.Field("countdown_FrameBox"), GICounters::kCountdownX, groupY);
+    EXPECT_TRUE(BordersFit(group.Field("countdown_FrameBox")));
+    for (const char* text : {"countdown_label_Text", "countdown_time_Text"})
+        EXPECT_TRUE(frame.Holds(BoxOf(group.Field(text), GICounters::kCountdownX, groupY))) << text;
+    ASSERT_EQ(context.DoString(DataLayout("GUI_support_infopanel").c_str()), 0);
+    const cScriptValue panel = context.Globals().Field("GuiScreen");
+    for (const char* name : {"keret_FrameBox", "unit_name_Text", "resource_Text", "vilagos_Icon", "sotet_Icon",
+                             "piros_Icon", "support_Icon"}) {
+        ASSERT_TRUE(panel.Field(name).IsTable()) << name;
+        const sBox box = BoxOf(panel.Field(name));
+        EXPECT_FALSE(frame.Overlaps(box)) << name << " " << box.x0 << " " << box.y0 << " " << box.x1 << " "
+                                          << box.y1;
+    }
+    ASSERT_EQ(context.DoString(DataLayout("GUI_narrative").c_str()), 0);
+    const cScriptValue title = context.Globals().Field("GuiScreen").Field("MissionInfoTitle_Group");
+    ASSERT_TRUE(title.IsTable());
+    const cScriptValue titlePos = title.Field("Pos");
+    const cScriptValue caption = title.Field("textbox_obj_FrameBox");
+    EXPECT_TRUE(BordersFit(caption));
+    EXPECT_FALSE(frame.Overlaps(BoxOf(caption, titlePos.Index(1).ToFloat(), titlePos.Index(2).ToFloat())));
 }

@@ -126,10 +126,12 @@ Inputs = {
 	[141] = { groups = PLAY, inputs = { { press = { KEY, B } }, { press = { PAD, PAD_LEFT } } } },
 	[142] = { groups = PLAY, inputs = { { press = { KEY, LBRACKET } }, { press = { PAD, PAD_UP } } } },
 	[143] = { groups = PLAY, inputs = { { press = { KEY, RBRACKET } }, { press = { PAD, PAD_DOWN } } } },
-	-- Throttle and rudder.
+	-- Throttle and rudder. The throttle reads like a lever pushed away from the player: negative
+	-- is ahead, positive astern, so W and the right trigger carry the negative sign and S and the
+	-- left trigger the positive one. The rudder's D and the stick to the right are positive.
 	[147] = { groups = PLAY, inputs = {
-		{ press = { KEY, W } }, { press = { KEY, S }, mul = -1 },
-		{ press = { PAD, PAD_RT } }, { press = { PAD, PAD_LT }, mul = -1 } } },
+		{ press = { KEY, S } }, { press = { KEY, W }, mul = -1 },
+		{ press = { PAD, PAD_LT } }, { press = { PAD, PAD_RT }, mul = -1 } } },
 	[148] = { groups = PLAY, inputs = {
 		{ press = { KEY, D } }, { press = { KEY, A }, mul = -1 }, { press = { PAD, LSTICK_X } } } },
 	-- The bridge's landing order, the submarine's dive and rise, launching a ship's unit, and the

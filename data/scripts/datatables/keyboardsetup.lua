@@ -39,6 +39,7 @@ KeyboardSetup = {
 			{ "FE_pc.cs_orders", { 236 } },
 		},
 		Sensitivities = {
+			{ "FE_pc.cs_invert_mouse", 3, { 156 } },
 			{ "FE_pc.cs_sens_mouse", 1, { 156, 157 } },
 			{ "FE_pc.cs_sens_pad", 2, { 148, 156, 157 } },
 		},
@@ -47,7 +48,9 @@ KeyboardSetup = {
 			[157] = { [1] = 0.5, [2] = 1.0 },
 		},
 		AxisPairs = {
-			{ "FE_pc.cs_throttle_up", "FE_pc.cs_throttle_down" },
+			-- The throttle's positive direction is astern: "down" leads the pair, and "up" gets
+			-- the other sign.
+			{ "FE_pc.cs_throttle_down", "FE_pc.cs_throttle_up" },
 			{ "FE_pc.cs_rudder_right", "FE_pc.cs_rudder_left" },
 		},
 		Min1SensHacks = { 148 },

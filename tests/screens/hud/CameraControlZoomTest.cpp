@@ -8,6 +8,7 @@
 #include "core/SingletonRegistry.h"
 #include "core/link/LinkRegistry.h"
 #include "core/view/FocusControl.h"
+#include "media/ControlSetup.h"
 #include "media/DirectInputSystem.h"
 #include "media/InputActionMap.h"
 #include "media/InputDeviceManager.h"
@@ -20,6 +21,7 @@
 #include "world/Globals.h"
 
 #include "support/InputDriver.h"
+#include "support/ScriptFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +299,60 @@ TEST_F(CameraControlViewTest, AMouseTurnsTheViewByTheFramesMovementAndStopsWithI
     // The devices go before the input layer under them.
     cLockGuard guard(GetSingletonRegistry()->Lock());
     delete cInputDeviceManager::Instance();
+    own.reset();
+}
+
+// Moving the mouse up (a negative vertical count) looks down, as the view's pitch formula has it;
+// the key setup's mouse invert toggle on the camera pitch action makes it look up instead, and
+// leaves the horizontal turn alone.
+TEST_F(CameraControlViewTest, TheMouseInvertToggleOfTheKeySetupTurnsTheVerticalLookRound) {
+    auto files = std::make_unique<cScriptFolder>();
+    files->Write("scripts/datatables/keyboardsetup.lua", R"(
+KeyboardSetup = {
+    { Name = "Ship", Inputs = { { "Fire", { 193 } } },
+      Sensitivities = { { "Invert mouse", 3, { 156 } }, { "Invert pad", 4, { 156, 157 } }, { "Mouse", 1, { 156 } } },
+      BaseSensitivities = {}, AxisPairs = {} },
+}
+)");
+    cInputDriver driver;
+    cDirectInputSystem::Init();
+    std::unique_ptr<MGlobals> own;
+    if (!MGlobals::Instance()) own = std::make_unique<MGlobals>();
+    MGlobals::Instance()->unitCameraSpeedMul = 1.0f;
+    cControlSetup* controls = GetControlSetup();
+    const cString ship("Ship");
+    // Each frame moves the pointer 4 counts up and 2 to the right: 0.5 x 0.05 x 4 = 0.1 in pitch.
+    const auto turn = [&] {
+        camera.yaw = camera.pitch = 0.0f;
+        driver.State().mouse.x = 2;
+        driver.State().mouse.y = -4;
+        cInputDeviceManager::Instance()->Update(kDt);
+        control.TurnView(kDt);
+    };
+    const struct {
+        const char* what;
+        float mouse, pad, sensitivity;
+        float pitch;
+    } cases[] = {
+        {"normal", 1.0f, 1.0f, 1.0f, -0.1f},
+        {"mouse inverted", -1.0f, 1.0f, 1.0f, 0.1f},
+        {"only the pad's toggle", 1.0f, -1.0f, 1.0f, -0.1f},
+        {"a sensitivity below zero is no toggle", 1.0f, 1.0f, -1.0f, -0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        controls->SetSensitivity(ship, cString("Invert mouse"), c.mouse);
+        controls->SetSensitivity(ship, cString("Invert pad"), c.pad);
+        controls->SetSensitivity(ship, cString("Mouse"), c.sensitivity);
+        turn();
+        EXPECT_NEAR(camera.pitch, c.pitch, 1e-5f);
+        EXPECT_NEAR(camera.yaw, -0.1f, 1e-5f);
+    }
+    {
+        cLockGuard guard(GetSingletonRegistry()->Lock());
+        delete cInputDeviceManager::Instance();
+    }
+    DestroyControlSetup();
     own.reset();
 }
 

@@ -219,16 +219,16 @@ TEST(GunSightTest, ThePlaneHudReadsItsInstrumentsAndFliesWithTheArrowsAndThrottl
         EXPECT_EQ(r.heading, c.compass);
         EXPECT_EQ(r.throttle, c.throttle);
     }
-    // Full throttle down for a second from full power: half power; the stick passes through, held
-    // within its range, and fire fires the guns.
+    // Full throttle back (S, +1) for a second from full power: half power; the stick passes
+    // through, held within its range, and fire fires the guns.
     float power = 1.0f;
-    PlaneNetControlRecord record = GIPlaneHud::Controls(0.5f, -2.0f, -1.0f, true, 1.0f, power);
+    PlaneNetControlRecord record = GIPlaneHud::Controls(0.5f, -2.0f, 1.0f, true, 1.0f, power);
     EXPECT_FLOAT_EQ(power, 0.5f);
     EXPECT_FLOAT_EQ(record.power, 0.5f);
     EXPECT_FLOAT_EQ(record.pitch, 0.5f);
     EXPECT_FLOAT_EQ(record.roll, -1.0f);
     EXPECT_TRUE(record.gunFire);
-    record = GIPlaneHud::Controls(0.0f, 0.0f, 1.0f, false, 3.0f, power);
+    record = GIPlaneHud::Controls(0.0f, 0.0f, -1.0f, false, 3.0f, power);
     EXPECT_FLOAT_EQ(power, 1.0f) << "never beyond full power";
     EXPECT_FALSE(record.gunFire);
 }

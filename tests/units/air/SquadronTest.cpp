@@ -154,6 +154,19 @@ TEST_F(SquadronTest, AFullSquadronRefusesASixthPlane) {
     EXPECT_EQ(extra->Squadron(), nullptr);
 }
 
+TEST_F(SquadronTest, ThePlayerReadsTheSquadronByItsPlanesClassNotItsSceneName) {
+    cRefPtr<MPlaneClass> named;
+    named.Attach(MakeClass(std::string(kFighterKeys) + ", Name = 'units.fighter'"));
+    MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
+    wing.SetName("fighters");
+    EXPECT_STREQ(wing.GetGuiName(), "fighters") << "a class without a name leaves only the entity's";
+    wing.SetPlaneClass(named.Get());
+    EXPECT_STREQ(wing.GetGuiName(), "units.fighter");
+    wing.SetGuiName(cString("Red flight"), 0);
+    EXPECT_STREQ(wing.GetGuiName(), "Red flight") << "a given display name comes first";
+    wing.SetPlaneClass(cls.Get());
+}
+
 TEST_F(SquadronTest, LeadPassesByMessageAndLossesCloseTheRanks) {
     MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
     MPlane* first = wing.PlaneAt(0);
