@@ -147,28 +147,14 @@ TEST(FrontEndWalkTest, EveryScreenOfTheFrontEndAnswersItsKeysAndReadsCleanly) {
     const cWalkScript script(steps);
     cTempFolder play;
     cTempFolder home;
-    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data")))
-        std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
+    demo_capture::LinkDemoData(play.Path());
     home.Write("keys.txt", script.text);
     const std::string input = home.Path() + "keys.txt";
     // The frame limit lies well past the last key: the game must end by the answer.
     const std::string commandLine =
         "fixfps skipLogos skipTitle frames " + std::to_string(script.frame + 400) + " quit";
-    // SDL and the OpenGL driver keep some allocations to process end; only the pictures and the log
-    // matter.
-    const sRunResult run = RunProgram({{"VARDECK_HEADLESS", nullptr},
-                                       {"DISPLAY", nullptr},
-                                       {"WAYLAND_DISPLAY", nullptr},
-                                       {"SDL_VIDEODRIVER", nullptr},
-                                       {"HOME", home.Path().c_str()},
-                                       {"XDG_RUNTIME_DIR", home.Path().c_str()},
-                                       {"XDG_CONFIG_HOME", home.Path().c_str()},
-                                       {"ASAN_OPTIONS", "detect_leaks=0"},
-                                       {"VARDECK_SOUND", "null"},
-                                       {"VARDECK_LOG", "1"},
-                                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                       {"VARDECK_CMDLINE", commandLine.c_str()}},
-                                      play.Path());
+    const sRunResult run =
+        RunProgram(demo_capture::OffscreenEnvironment(home.Path(), input, commandLine, true), play.Path());
     const std::string& log = run.errors;
     ASSERT_EQ(run.status, 0) << log;
 

@@ -57,6 +57,34 @@ inline sPicture Read(const std::string& path) {
     return picture;
 }
 
+// Links every entry of the demo's data folder into folder, a temporary play folder, so that what a
+// run writes there (captures, logs) stays out of the checkout.
+inline void LinkDemoData(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data")))
+        std::filesystem::create_directory_symlink(entry.path(), folder + entry.path().filename().string());
+}
+
+// The environment of a run that draws through SDL's offscreen driver: no display, the home folders in
+// home, no sound device, the input script and the command line given, the debug log when asked. SDL
+// and the OpenGL driver keep some allocations to process end; only the pictures and the log matter, so
+// the leak check is off. The strings must outlive the run.
+inline program_run::EnvironmentChanges OffscreenEnvironment(const std::string& home, const std::string& input,
+                                                            const std::string& commandLine, bool log) {
+    program_run::EnvironmentChanges changes = {{"VARDECK_HEADLESS", nullptr},
+                                               {"DISPLAY", nullptr},
+                                               {"WAYLAND_DISPLAY", nullptr},
+                                               {"SDL_VIDEODRIVER", nullptr},
+                                               {"HOME", home.c_str()},
+                                               {"XDG_RUNTIME_DIR", home.c_str()},
+                                               {"XDG_CONFIG_HOME", home.c_str()},
+                                               {"ASAN_OPTIONS", "detect_leaks=0"},
+                                               {"VARDECK_SOUND", "null"}};
+    if (log) changes.emplace_back("VARDECK_LOG", "1");
+    changes.emplace_back("VARDECK_INPUT_SCRIPT", input.c_str());
+    changes.emplace_back("VARDECK_CMDLINE", commandLine.c_str());
+    return changes;
+}
+
 // One run: the program's result and the captured frames' paths in order. The folders live as long
 // as the run, so the frames can be read after it.
 class cCaptureRun {
@@ -66,26 +94,13 @@ public:
     // Every frame is drawn: the pictures depend on what the frames before them drew (the exposure
     // adapts frame by frame).
     explicit cCaptureRun(int32_t frames, const std::string& switches = "", const std::string& moreInput = "") {
-        for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data")))
-            std::filesystem::create_directory_symlink(entry.path(), play.Path() + entry.path().filename().string());
+        LinkDemoData(play.Path());
         home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n" + moreInput);
         const std::string input = home.Path() + "f11.txt";
         const std::string commandLine = (switches.empty() ? "" : switches + " ") +
                                         "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames " +
                                         std::to_string(frames) + " term frames 2 quit";
-        // SDL and the OpenGL driver keep some allocations to process end; only the pictures matter.
-        result = program_run::RunProgram({{"VARDECK_HEADLESS", nullptr},
-                                          {"DISPLAY", nullptr},
-                                          {"WAYLAND_DISPLAY", nullptr},
-                                          {"SDL_VIDEODRIVER", nullptr},
-                                          {"HOME", home.Path().c_str()},
-                                          {"XDG_RUNTIME_DIR", home.Path().c_str()},
-                                          {"XDG_CONFIG_HOME", home.Path().c_str()},
-                                          {"ASAN_OPTIONS", "detect_leaks=0"},
-                                          {"VARDECK_SOUND", "null"},
-                                          {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                                          {"VARDECK_CMDLINE", commandLine.c_str()}},
-                                         play.Path());
+        result = program_run::RunProgram(OffscreenEnvironment(home.Path(), input, commandLine, false), play.Path());
         std::error_code missing;
         for (const auto& entry : std::filesystem::directory_iterator(play.Path() + "0000", missing))
             framePaths.push_back(entry.path().string());
