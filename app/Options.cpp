@@ -61,8 +61,8 @@ struct sLanguageName {
     const char* shown;
 };
 constexpr sLanguageName kLanguageNames[] = {
-    {"english", "English"},  {"german", "Deutsch"},   {"french", "Fran\xE7" "ais"},
-    {"italian", "Italiano"}, {"spanish", "Espa\xF1ol"}, {"englishauthentic", "English (authentic)"},
+    {"english", "English"},  {"german", "Deutsch"},   {"french", "Fran\347ais"},
+    {"italian", "Italiano"}, {"spanish", "Espa\361ol"}, {"englishauthentic", "English (authentic)"},
 };
 
 // The callback of the profile load or save under way (storage steps take no context).

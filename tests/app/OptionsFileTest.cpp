@@ -353,7 +353,7 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
         EXPECT_STREQ(names[i].CStr(), expected[i]) << i;
     // The options screen shows each in its own name (Latin-1 literal parts), the nameless entry as
     // nothing, and nothing past the table.
-    const char* shown[] = {"English", "", "Fran\xE7" "ais", "Deutsch", "Espa\xF1ol", ""};
+    const char* shown[] = {"English", "", "Fran\347ais", "Deutsch", "Espa\361ol", ""};
     for (int32_t i = 0; i <= names.Count(); ++i)
         EXPECT_STREQ(MOptions::GetLanguageDisplayText(i).CStr(), shown[i]) << i;
     EXPECT_STREQ(MOptions::GetLanguageDisplayText(-1).CStr(), "");
