@@ -321,7 +321,7 @@ cString cGameOptionsHost::ValueText(int32_t page, int32_t row) const {
     const MOptions& w = working;
     MOptions& m = const_cast<MOptions&>(w);
     if (page == kGamePage) {
-        if (row == 0) return Literal(".%s", w.GetLanguageName().CStr());
+        if (row == 0) return Literal(".%s", MOptions::GetLanguageDisplayText(w.languageIndex).CStr());
         if (row == 1) return cString(w.GetUnitsTextKey());
         if (row == 3) return cString(Pick(kHints, 3, w.hints));
         if (const bool* toggle = GameToggle(m, row)) return cString(kOnOff[*toggle ? 1 : 0]);

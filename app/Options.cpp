@@ -55,6 +55,16 @@ const LanguageEntry* CurrentEntry(int32_t index) {
     return &table[static_cast<size_t>(index)];
 }
 
+// Each language's name in that language, for the options' language row.
+struct sLanguageName {
+    const char* lanfile;
+    const char* shown;
+};
+constexpr sLanguageName kLanguageNames[] = {
+    {"english", "English"},  {"german", "Deutsch"},   {"french", "Fran\347ais"},
+    {"italian", "Italiano"}, {"spanish", "Espa\361ol"}, {"englishauthentic", "English (authentic)"},
+};
+
 // The callback of the profile load or save under way (storage steps take no context).
 MOptions::tCallback g_profileCallback = nullptr;
 
@@ -142,6 +152,14 @@ const cString& MOptions::GetVoiceDir() const {
 
 int32_t MOptions::GetLanguageCount() const {
     return static_cast<int32_t>(GetLanguageTable().size());
+}
+
+cString MOptions::GetLanguageDisplayText(int32_t index) {
+    const LanguageEntry* entry = CurrentEntry(index);
+    if (!entry) return {};
+    for (const sLanguageName& name : kLanguageNames)
+        if (entry->lanfile.EqualsNoCaseStr(cString(name.lanfile))) return cString(name.shown);
+    return entry->lanfile;
 }
 
 void MOptions::ListLanguages(cStringArray& list) {

@@ -59,6 +59,10 @@ public:
     const cString& GetLockitId() const;
     const cString& GetVoiceDir() const;
     int32_t GetLanguageCount() const;
+    // What the options screen shows for entry index: the language's own name ("Deutsch" whatever
+    // the current language, so that a player finds his own), as a literal text part in Latin-1;
+    // the entry's name for a language without one, an empty text for an index past the table.
+    static cString GetLanguageDisplayText(int32_t index);
     // Clears list and appends every entry's name in table order.
     static void ListLanguages(cStringArray& list);
 

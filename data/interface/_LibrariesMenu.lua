@@ -2,7 +2,7 @@
 -- menu frame, with a bar behind the highlighted one (the screen moves it and colours the entries),
 -- laid out as the main menu's own list.
 local Entry = {
-	Size = { 0.4, 0.06 },
+	Size = { 0.56, 0.06 },
 	Font = DefaultFont,
 	FontScale = 2,
 	Multiline = false,
@@ -16,8 +16,9 @@ GuiScreen = {
 	RenderOrder = 50,
 
 	Highlight_Icon = {
+		-- Wide enough for the longest entry of either language.
 		Pos = { 0.1, 0.26, -8 },
-		Size = { 0.46, 0.07 },
+		Size = { 0.6, 0.07 },
 		Color = { 0.3, 0.45, 0.75, 0.45 },
 		States = { { Texture = "common/white" } },
 	},

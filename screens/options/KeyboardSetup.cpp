@@ -584,6 +584,9 @@ void GIKeyboardSetup::LeaveToOptions(int32_t page) {
 
 void GIKeyboardSetup::Update(float time) {
     if (!IsShown()) return;
+    // Over the paused game the screens get its standing game time: the delays count frames then,
+    // or Return would never start a rebinding there.
+    if (time <= 0.0f && Paused()) time = kPausedFrameStep;
     inputDelay = std::max(0.0f, inputDelay - time);
     const cInputDeviceManager* manager = cInputDeviceManager::Instance();
     const bool anyDown = manager && manager->AnyAssignedInputDown();

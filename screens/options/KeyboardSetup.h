@@ -32,6 +32,8 @@ public:
     static constexpr float kShowDelay = 0.25f;
     static constexpr float kAnswerDelay = 0.5f;
     static constexpr float kSettleTime = 0.5f;
+    // What a frame over the paused game counts for the delays (its game time stands).
+    static constexpr float kPausedFrameStep = 1.0f / 30.0f;
     static constexpr float kSensitivityStep = 0.25f;
     static constexpr float kMinSensitivity = 0.25f;
     static constexpr float kMaxSensitivity = 2.75f;

@@ -762,7 +762,11 @@ void GIOptions::Update(float time) {
     if (ClanTagBack()) return;
     ClanTagSteps(time);
     if (inputDelay > 0.0f) {
-        inputDelay = std::max(0.0f, inputDelay - std::min(time, kMaxDelayStep));
+        // The paused game's screens are updated with its game time, which stands: there the
+        // delay counts frames at the longest step, or the pause menu's options would never take
+        // a key again.
+        const float step = time <= 0.0f && InGame() ? kMaxDelayStep : std::min(time, kMaxDelayStep);
+        inputDelay = std::max(0.0f, inputDelay - step);
         return;
     }
     RefreshValues();

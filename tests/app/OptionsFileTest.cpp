@@ -351,6 +351,12 @@ TEST_F(OptionsFileTest, LanguagesComeInNameOrderAndOnlyFromAcceptedPlainFiles) {
     const char* expected[] = {"english", "", "french", "german", "spanish"};
     for (int32_t i = 0; i < names.Count(); ++i)
         EXPECT_STREQ(names[i].CStr(), expected[i]) << i;
+    // The options screen shows each in its own name (Latin-1 literal parts), the nameless entry as
+    // nothing, and nothing past the table.
+    const char* shown[] = {"English", "", "Fran\347ais", "Deutsch", "Espa\361ol", ""};
+    for (int32_t i = 0; i <= names.Count(); ++i)
+        EXPECT_STREQ(MOptions::GetLanguageDisplayText(i).CStr(), shown[i]) << i;
+    EXPECT_STREQ(MOptions::GetLanguageDisplayText(-1).CStr(), "");
 
     g_Options.SetLanguage("SPANISH");
     EXPECT_EQ(g_Options.languageIndex, 4);

@@ -110,16 +110,29 @@ struct sAccented {
     uint8_t row1;
 };
 
-// Latin-1 letters drawn as their base letter with the accent in the two top rows (capitals keep
-// only the top row for it).
+// Latin-1 letters drawn as their base letter with the accent in the two top rows. A capital has no
+// room above it in the cell's seven rows: its accent takes the top row and the letter shrinks to the
+// five rows below the gap (kShortCapitals), so that "Ü" reads apart from "U" and "O".
 const sAccented kAccented[] = {
     {0xE0, 'a', 0x08, 0x04}, {0xE1, 'a', 0x02, 0x04}, {0xE2, 'a', 0x04, 0x0A}, {0xE4, 'a', 0x0A, 0x00},
     {0xE7, 'c', 0x00, 0x00}, {0xE8, 'e', 0x08, 0x04}, {0xE9, 'e', 0x02, 0x04}, {0xEA, 'e', 0x04, 0x0A},
     {0xEB, 'e', 0x0A, 0x00}, {0xEC, 'i', 0x08, 0x04}, {0xED, 'i', 0x02, 0x04}, {0xEE, 'i', 0x04, 0x0A},
     {0xEF, 'i', 0x0A, 0x00}, {0xF1, 'n', 0x0D, 0x16}, {0xF2, 'o', 0x08, 0x04}, {0xF3, 'o', 0x02, 0x04},
     {0xF4, 'o', 0x04, 0x0A}, {0xF6, 'o', 0x0A, 0x00}, {0xF9, 'u', 0x08, 0x04}, {0xFA, 'u', 0x02, 0x04},
-    {0xFB, 'u', 0x04, 0x0A}, {0xFC, 'u', 0x0A, 0x00}, {0xC4, 'A', 0x0A, 0x00}, {0xC9, 'E', 0x02, 0x00},
+    {0xFB, 'u', 0x04, 0x0A}, {0xFC, 'u', 0x0A, 0x00}, {0xC4, 'A', 0x0A, 0x00}, {0xC9, 'E', 0x02, 0x04},
     {0xD6, 'O', 0x0A, 0x00}, {0xDC, 'U', 0x0A, 0x00},
+};
+
+// The accented capitals' letters in five rows, for rows 2 to 6.
+struct sShortCapital {
+    char letter;
+    uint8_t rows[5];
+};
+const sShortCapital kShortCapitals[] = {
+    {'A', {0x0E, 0x11, 0x1F, 0x11, 0x11}},
+    {'E', {0x1F, 0x10, 0x1E, 0x10, 0x1F}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x0E}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x0E}},
 };
 
 // Letters with a tail below the baseline: their x-height body moves up to the other small letters'
@@ -202,11 +215,11 @@ bool PixelGlyphRows(uint16_t code, uint8_t rows[kGlyphRows]) {
         std::memcpy(rows, kAscii[letter.base - 32], 7);
         if (code == 0xE7) {
             rows[6] |= 0x04; // the cedilla
-        } else if (letter.base >= 'a') {
-            rows[0] = letter.row0;
-            rows[1] = letter.row1;
         } else {
             rows[0] = letter.row0;
+            rows[1] = letter.row1;
+            for (const sShortCapital& capital : kShortCapitals)
+                if (capital.letter == letter.base) std::memcpy(rows + 2, capital.rows, 5);
         }
         return true;
     }

@@ -187,3 +187,27 @@ TEST(FontTest, TailsHangUnderTheBaselineAndLinesKeepAGap) {
     const float pitch = 0.85f * static_cast<float>(kCellRows);
     EXPECT_GT(pitch + static_cast<float>(kRowsAbove), static_cast<float>(kRowsAbove + kGlyphRows) + 0.5f);
 }
+
+// An accented capital has no room above it: the accent takes the top row over a gap, and the
+// letter shrinks to the five rows under it, so that the German capitals read apart from U, O and A
+// ("KÜRZEL", not "KURZEL").
+TEST(FontTest, AccentedCapitalsPutTheirAccentOverAShortenedLetter) {
+    struct sCase {
+        uint16_t code;
+        uint8_t rows[7];
+    };
+    const sCase cases[] = {
+        {0xDC, {0x0A, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0E}}, // Ü
+        {0xD6, {0x0A, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E}}, // Ö
+        {0xC4, {0x0A, 0x00, 0x0E, 0x11, 0x1F, 0x11, 0x11}}, // Ä
+        {0xC9, {0x02, 0x04, 0x1F, 0x10, 0x1E, 0x10, 0x1F}}, // É
+        {0xFC, {0x0A, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D}}, // ü keeps its small letter
+    };
+    for (const sCase& c : cases) {
+        uint8_t rows[kGlyphRows];
+        ASSERT_TRUE(PixelGlyphRows(c.code, rows)) << c.code;
+        for (int r = 0; r < 7; ++r)
+            EXPECT_EQ(rows[r], c.rows[r]) << "U+" << std::hex << c.code << " row " << std::dec << r;
+        EXPECT_EQ(rows[7], 0) << c.code;
+    }
+}

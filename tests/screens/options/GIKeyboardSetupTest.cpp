@@ -483,6 +483,24 @@ TEST_F(GIKeyboardSetupTest, ThePresetListHoldsTenEntriesOrSevenWhilePausedAndLoa
     EXPECT_EQ(screen->LevelItems().size(), 7u);
 }
 
+// Over the paused game the screens get its standing game time: the delays count a frame for 1/30 s
+// there, so that Return starts a rebinding again; in the front end they wait for time that runs.
+TEST_F(GIKeyboardSetupTest, OverThePausedGameTheDelaysCountFrames) {
+    struct sCase {
+        bool paused;
+        int frames;
+        float left;
+    } const cases[] = {{false, 8, 0.25f}, {true, 7, 0.25f - 7.0f / 30.0f}, {true, 8, 0.0f}};
+    for (const sCase& c : cases) {
+        screen->SetPaused(c.paused);
+        screen->Show();
+        for (int i = 0; i < c.frames; ++i)
+            screen->Update(0.0f);
+        EXPECT_NEAR(screen->InputDelay(), c.left, 1e-5f) << "paused " << c.paused << ", " << c.frames << " frames";
+        screen->HideNow();
+    }
+}
+
 TEST_F(GIKeyboardSetupTest, AHostilePresetFileChangesNothingAndReturnsToTheCategories) {
     folder.Write("Presets/Loop.preset", PresetFileBytes("Preset = { Ship = { inputSettings = { Fire = { [0] = { "
                                                         "deviceType = 0, key = 2 } } } } } while true do end"));

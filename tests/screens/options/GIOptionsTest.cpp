@@ -728,3 +728,22 @@ TEST_F(GIOptionsTest, TheListsTakeTheFocusInTurnAndTheArrowsStepTheRows) {
     EXPECT_FALSE(settings->IsSelected());
     cGuiListbox::SetNavigationQuery(nullptr);
 }
+
+// Over the paused game the screens are updated with its game time, which stands: the delay that
+// keeps the opening press from acting counts frames of 0.03 s there (Enter and Escape reach the
+// options again); in the front end it waits for the time that runs.
+TEST_F(GIOptionsTest, OverThePausedGameTheInputDelayCountsFrames) {
+    Open();
+    struct sCase {
+        bool inGame;
+        int frames;
+        float left;
+    } const cases[] = {{false, 4, 0.1f}, {true, 3, 0.01f}, {true, 4, 0.0f}};
+    for (const sCase& c : cases) {
+        screen->SetInGame(c.inGame);
+        screen->SetInputDelay(0.1f);
+        for (int i = 0; i < c.frames; ++i)
+            screen->Update(0.0f);
+        EXPECT_NEAR(screen->InputDelay(), c.left, 1e-5f) << "in game " << c.inGame << ", " << c.frames << " frames";
+    }
+}
