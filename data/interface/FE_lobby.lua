@@ -6,10 +6,10 @@ local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Te
 -- The maps' pictures (the demo's maps both play on the demo island).
 local function MapStates(n)
 	local states = {}
-	for i = 1, n do states[i] = { Texture = "missions/demo01" } end
+	for i = 1, n do states[i] = { Texture = "missions/demo01.dds" } end
 	return states
 end
-local Unlock = { { Texture = "fe/lobby/unlock_disabled" }, { Texture = "fe/lobby/unlock_disabled" }, { Texture = "fe/lobby/unlock_disabled" } }
+local Unlock = { { Texture = "fe/lobby/unlock_disabled.tga" }, { Texture = "fe/lobby/unlock_disabled.tga" }, { Texture = "fe/lobby/unlock_disabled.tga" } }
 local RowColors = {
 	Normal = { 0.98, 0.86, 0.6, 1 },
 	Focus = { 1, 0.95, 0.75, 1 },
@@ -152,7 +152,7 @@ GuiScreen = {
 		Size = { 0.2, 0.2 },
 		noseart_FrameBox = Frame({ 0, 0, -3 }, { 0.2, 0.2 }),
 		New_5_Text = With(Label, { Pos = { 0.02, 0.01, -5 }, Size = { 0.16, 0.03 } }),
-		noseart_Icon = { Pos = { 0.04, 0.05, -5 }, Size = { 0.12, 0.13 }, Color = White, States = { { Texture = "fe/lobby/unlock_disabled" } } },
+		noseart_Icon = { Pos = { 0.04, 0.05, -5 }, Size = { 0.12, 0.13 }, Color = White, States = { { Texture = "fe/lobby/unlock_disabled.tga" } } },
 	},
 
 	chat_Group = {

@@ -4,7 +4,7 @@
 -- The maps' pictures (the demo's maps both play on the demo island).
 local function MapStates(n)
 	local states = {}
-	for i = 1, n do states[i] = { Texture = "missions/demo01" } end
+	for i = 1, n do states[i] = { Texture = "missions/demo01.dds" } end
 	return states
 end
 local RowColors = {

@@ -366,6 +366,16 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     for (const char* fault : {"GUI: no text for", "GUI: texts overlap", "Nem sikerult", "cGuiMovie:",
                               "Movie file not found", "TEXTURE NOT FOUND", "Atlas file not found", "file not found"})
         EXPECT_EQ(log.find(fault, menu), std::string::npos) << fault << "\n" << log.substr(std::min(log.find(fault, menu), log.size()), 2000);
+    // The screens' layouts load with the front end: none of the pictures they name may be missing
+    // (the background sea's sky model names three placeholder textures the demo does not ship;
+    // they are the sky's concern, not the screens').
+    const size_t frontEnd = After(log, "GGame::state 4", 0);
+    ASSERT_NE(frontEnd, std::string::npos) << log;
+    const std::string missingTexture = "TEXTURE NOT FOUND:";
+    for (size_t at = log.find(missingTexture, frontEnd); at != std::string::npos; at = log.find(missingTexture, at + 1)) {
+        const std::string name = log.substr(at + missingTexture.size(), log.find('\n', at) - at - missingTexture.size());
+        EXPECT_EQ(name.rfind("sky/skyboxdummy", 0), 0u) << "missing picture " << name;
+    }
     // Every capture looked at the screens' texts.
     size_t checks = 0;
     for (size_t at = log.find("texts checked for overlaps", menu); at != std::string::npos;
