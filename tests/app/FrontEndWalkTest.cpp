@@ -1,15 +1,15 @@
 // The front end walked as a player walks it, by scripted keys alone, drawn on llvmpipe: every
 // screen reachable from the main menu and every entry of its lists (the campaigns, each mission of
-// the mission list with its order of battle and difficulty page, its naval academy; every options
-// page, with a changed and accepted setting and a discarded one; every card of every library page
-// and a movie; the multiplayer menus with each game mode, the session browser, the new match's
-// popup and its lobby; the rewards page) and the quit question answered no and then yes, which
-// ends the program. A frame of each screen is kept in the build folder
-// ("frontend-walk/NN-<screen>.bmp") for a person to look through. The walk fails when the log names
-// a missing text, file or script command, a movie box or texts drawn over each other, when a card
-// of a library page is never shown, and when a step that leads to another screen or entry leaves
-// the picture as it was. Only the captured frames are drawn ("drawevery"): nothing else reads the
-// picture, and the walk's thousands of frames take a fifth of the time.
+// the mission list with its order of battle, its 3-D view and its difficulty page, the naval
+// academy; every options page, with a changed and accepted setting and a discarded one; every card
+// of every library page and a movie; the multiplayer menus with each game mode, the session
+// browser, the new match's popup and its lobby; the rewards page) and the quit question answered
+// no and then yes, which ends the program. A frame of each screen is kept in the build folder
+// ("frontend-walk/NNN-<screen>.bmp") for a person to look through. The walk fails when the log
+// names a missing text, picture, file or script command, a movie box or texts drawn over each
+// other, when a card of a library page is never shown, and when a step that leads to another
+// screen or entry leaves the picture as it was. Only the captured frames are drawn ("drawevery"):
+// nothing else reads the picture, and the walk's thousands of frames take a fifth of the time.
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -41,9 +41,13 @@ constexpr int kRight = 205;
 constexpr int kCapture = 87; // F11: a capture series on, then off again
 // Frames after a key that changes the screen: the menus' fades are over well within them.
 constexpr int kGap = 25;
-// Frames after a key within a screen: a card's slide (half a second) and the naval academy's
-// half-second pause between two moves are over.
+// Frames after a key within a screen: a row's highlight has moved, the naval academy's half-second
+// pause between two moves of its cards is over.
 constexpr int kStepGap = 14;
+
+// Frames more before a card is captured: the carousel closes a tenth of the way to its card each
+// frame, so a card stands within 2 % of its place and size after 37 frames.
+constexpr int kSlide = 23;
 
 // Keys pressed one after another; then, when the step names a screen, a frame of it captured
 // (after some frames more where the screen has something to wait for). A step within a screen
@@ -53,6 +57,9 @@ struct sStep {
     std::string screen; // empty: nothing captured
     int wait = 0;
     bool within = false;
+    // A log line the keys after the step's own wait for (a model's load, which takes its own
+    // time, not a number of frames).
+    std::string waitFor = {};
 };
 
 struct sCapture {
@@ -66,6 +73,12 @@ public:
         for (const sStep& step : steps) {
             for (const int key : step.keys)
                 Tap(key), frame += step.within ? kStepGap : kGap;
+            if (!step.waitFor.empty()) {
+                // The frames after a wait count from the frame where it passed.
+                text += "wait " + step.waitFor + "\n";
+                frames += frame;
+                frame = 0;
+            }
             if (step.screen.empty()) continue;
             frame += step.wait;
             // On for two frames, off again: one short series a screen.
@@ -75,11 +88,15 @@ public:
             captures.push_back({step.screen, step.within});
         }
     }
+    // The frames of the walk (besides those a wait takes).
+    int Frames() const { return frames + frame; }
     std::string text;
     std::vector<sCapture> captures;
-    int frame = 40;
 
 private:
+    int frame = 40;
+    int frames = 0;
+
     void Tap(int key, int after = 0) {
         text += std::to_string(frame + after) + " keyboard " + std::to_string(key) + " 1\n" +
                 std::to_string(frame + after + 1) + " keyboard " + std::to_string(key) + " 0\n";
@@ -97,7 +114,7 @@ void AddCards(std::vector<sStep>& steps, const std::string& page, const std::vec
                 keys = {kRight};
             else if (group > 0)
                 keys = {kDown};
-            steps.push_back({keys, page + "-" + std::to_string(group) + "-" + std::to_string(card), 0,
+            steps.push_back({keys, page + "-" + std::to_string(group) + "-" + std::to_string(card), kSlide,
                              group > 0 || card > 0});
         }
     }
@@ -139,7 +156,19 @@ struct sBitmap {
     }
     // Row y from the top.
     const char* Row(int32_t y) const { return bytes.data() + offset + rowBytes * static_cast<size_t>(height - 1 - y); }
+    // The blue of the pixel at GUI coordinates (0 to 1 across, 0 at the top).
+    int Blue(float x, float y) const {
+        return static_cast<uint8_t>(Row(static_cast<int32_t>(y * static_cast<float>(height)))
+                                        [static_cast<size_t>(x * static_cast<float>(width)) * pixelBytes]);
+    }
 };
+
+// The menus stand on the dusk-sea picture: its sea shows beside their panel, low on the left.
+bool OnTheSea(const std::string& screen) {
+    for (const char* menu : {"main-menu", "campaigns", "missions", "mission-2", "multiplayer"})
+        if (screen.rfind(menu, 0) == 0) return true;
+    return screen == "libraries";
+}
 
 // Whether more than share of the pixels differ between two captures (true when their sizes
 // differ), leaving out the frame counter in the top left corner, which changes on every capture.
@@ -208,6 +237,8 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         {{kEnter}, "order-of-battle"},
         {{kDown}, "order-of-battle-landing-ship", 0, true},
         {{kDown, kDown}, "order-of-battle-destroyer", 0, true},
+        {{kTab}, "order-of-battle-3d", 10, true, "GIAchievements::ModelLoadedCallback:Type=Destroyer"},
+        {{kTab}, "order-of-battle-cards", 0, true},
         {{kEnter}, "difficulty"},
         {{kDown}, "difficulty-hard", 0, true},
         {{kEscape}, "order-of-battle-again"},
@@ -243,7 +274,7 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         {{kDown, kEnter}, "options-keyboard-presets"},
         {{kEscape}, ""},
         {{kEscape, kEscape}, "main-menu-from-options"},
-        // The libraries: every page and every card of each (the units' 3-D view and a movie too).
+        // The libraries: every page and every card of each, and a movie.
         {{kDown, kEnter}, "libraries"},
         {{kEnter}, ""},
     };
@@ -252,8 +283,6 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     steps.push_back({{kEscape, kDown, kEnter}, ""});
     // Units and weapons: warships, submarines, aircraft, installations, land vehicles.
     AddCards(steps, "library-units", {4, 1, 4, 2, 2});
-    steps.push_back({{kTab}, "library-units-3d", 60, true});
-    steps.push_back({{kEscape}, "library-units-2d", 0, true});
     steps.push_back({{kEscape, kDown, kEnter}, ""});
     AddCards(steps, "library-powerups", {1, 1, 1});
     steps.push_back({{kEscape, kDown, kEnter}, ""});
@@ -287,7 +316,7 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     const std::string input = home.Path() + "keys.txt";
     // The frame limit lies well past the last key: the game must end by the answer.
     const std::string commandLine =
-        "fixfps drawevery:50 skipLogos skipTitle frames " + std::to_string(script.frame + 400) + " quit";
+        "fixfps drawevery:50 skipLogos skipTitle frames " + std::to_string(script.Frames() + 2000) + " quit";
     const sRunResult run =
         RunProgram(demo_capture::OffscreenEnvironment(home.Path(), input, commandLine, true), play.Path());
     const std::string& log = run.errors;
@@ -319,6 +348,9 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         if (n > 0) {
             EXPECT_TRUE(ChangedMoreThan(before, picture, script.captures[n].within ? 0.0001 : 0.005))
                 << screen << " looks as " << script.captures[n - 1].screen << " did";
+        }
+        if (OnTheSea(screen)) {
+            EXPECT_GT(picture.Blue(0.02f, 0.75f), 60) << screen << " stands on black";
         }
         before = std::move(picture);
     }
