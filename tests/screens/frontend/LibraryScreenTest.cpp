@@ -210,6 +210,32 @@ TEST_F(LibraryScreenTest, TheThreeDViewShowsTheTargetUnitAndTwoBacksLeaveItAndTh
     EXPECT_EQ(screen->Cards()[1], nullptr);
 }
 
+// The view key (Tab on the keyboard, action 80) switches the units page to its 3-D view and back
+// without a controller too: the button help offers it there. A page without a 3-D view ignores it.
+TEST_F(LibraryScreenTest, TheViewKeySwitchesTheThreeDViewOnTheKeyboardToo) {
+    const auto press = [this](int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->DefineAction(action, {-1}, false);
+        input->InjectActionPress(action, 1.0f, cString());
+        screen->Update(0.02f);
+        input->Update(0.0f);
+    };
+    Open(GIAchievements::kPageUnits);
+    screen->Update(0.02f); // the frame of the press that opened the screen
+    press(80);
+    EXPECT_EQ(screen->ViewMode(), 1);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, false, false}));
+    press(80);
+    EXPECT_EQ(screen->ViewMode(), 0);
+    EXPECT_TRUE(screen->Cards()[1]->IsShown());
+    screen->HideNow();
+
+    Open(GIAchievements::kPagePowerUps);
+    screen->Update(0.02f);
+    press(80);
+    EXPECT_EQ(screen->ViewMode(), 0);
+}
+
 TEST_F(LibraryScreenTest, AchievementsGroupByTheirNamesAndALockedSecretHidesItsDescription) {
     screen->ReadAchievementEntries({{cString("RANK_1"), cString("r.tga")},
                                     {cString("ca_usa"), cString()},
