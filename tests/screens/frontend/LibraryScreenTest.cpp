@@ -267,6 +267,23 @@ TEST_F(LibraryScreenTest, AchievementsGroupByTheirNamesAndALockedSecretHidesItsD
     EXPECT_EQ(Content(), "SA_FOUND|. |####|");
 }
 
+// A group without entries shows no card and no text, not those of the group highlighted before.
+TEST_F(LibraryScreenTest, AnAchievementGroupWithoutEntriesShowsNoCard) {
+    screen->ReadAchievementEntries({{cString("RANK_1"), cString()}, {cString("RANK_2"), cString()}});
+    Open(GIAchievements::kPageAchievements);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(Content(), "RANK_1|. |####|");
+    screen->CurrentList()->SelectIndex(1);
+    EXPECT_EQ(screen->carousel.Count(), 0);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Content(), "");
+    EXPECT_EQ(ArrowState(false), 3);
+    EXPECT_EQ(ArrowState(true), 3);
+    // Back on a group with entries, its cards come back.
+    screen->CurrentList()->SelectIndex(0);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, true, true}));
+}
+
 TEST_F(LibraryScreenTest, TheNoseArtPageListsTheAskedSideAndTheChoiceGoesToTheProfile) {
     cScriptContext context;
     ASSERT_TRUE(context.Open(cScriptContext::kMaskBaseTable));
