@@ -813,14 +813,14 @@ void GIAchievements::UpdateTutorialPreviews(int32_t p) {
 
 void GIAchievements::RefreshCards() {
     if (!cards[1]) return;
-    // A group without entries (no mission award yet, no secret one) shows no card and no text:
-    // left as they were, the cards and the text of the group before stood under its name.
+    // A group without entries (no mission award yet, no secret one) shows no card, no text and no
+    // arrows: left as they were, the cards and the text of the group before stood under its name.
     if (carousel.shownEntries.empty()) {
         if (viewer->viewMode == 0)
             for (cGuiElement* card : cards)
                 SetShown(card, false);
         for (cGuiIcon* arrow : {leftArrow, rightArrow})
-            RestArrow(arrow, kIconDisabled);
+            SetShown(arrow, false);
         if (contentText) contentText->SetText(cString(), false);
         loggedCard = cString();
         return;

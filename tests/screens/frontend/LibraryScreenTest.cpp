@@ -267,7 +267,7 @@ TEST_F(LibraryScreenTest, AchievementsGroupByTheirNamesAndALockedSecretHidesItsD
     EXPECT_EQ(Content(), "SA_FOUND|. |####|");
 }
 
-// A group without entries shows no card and no text, not those of the group highlighted before.
+// A group without entries shows no card, text or arrows, not those of the group highlighted before.
 TEST_F(LibraryScreenTest, AnAchievementGroupWithoutEntriesShowsNoCard) {
     screen->ReadAchievementEntries({{cString("RANK_1"), cString()}, {cString("RANK_2"), cString()}});
     Open(GIAchievements::kPageAchievements);
@@ -277,11 +277,12 @@ TEST_F(LibraryScreenTest, AnAchievementGroupWithoutEntriesShowsNoCard) {
     EXPECT_EQ(screen->carousel.Count(), 0);
     EXPECT_EQ(CardsShown(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(Content(), "");
-    EXPECT_EQ(ArrowState(false), 3);
-    EXPECT_EQ(ArrowState(true), 3);
-    // Back on a group with entries, its cards come back.
+    EXPECT_FALSE(screen->SideArrow(false)->IsShown());
+    EXPECT_FALSE(screen->SideArrow(true)->IsShown());
+    // Back on a group with entries, its cards and arrows come back.
     screen->CurrentList()->SelectIndex(0);
     EXPECT_EQ(CardsShown(), (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(screen->SideArrow(true)->IsShown());
 }
 
 TEST_F(LibraryScreenTest, TheNoseArtPageListsTheAskedSideAndTheChoiceGoesToTheProfile) {
