@@ -40,6 +40,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # whole machine, where every test's dozen workers spun against the other tests. Tests of the pool
 # set their own counts.
 export NUMBER_OF_PROCESSORS="${NUMBER_OF_PROCESSORS:-2}"
+# Every test that starts the game translated the demo's shaders anew (HLSL to GLSL), and the GL
+# driver compiled them anew: seconds of each such test. A run's tests share one folder of
+# translations, made empty for each run (its files are this build's); the driver's own cache holds
+# what it compiled, keyed by its own version and the shader text.
+export VARDECK_SHADER_CACHE="$PWD/$build/Testing/shader-translations"
+rm -rf "$VARDECK_SHADER_CACHE"
+mkdir -p "$VARDECK_SHADER_CACHE"
+export MESA_SHADER_CACHE_DIR="$PWD/$build/Testing/mesa-shader-cache"
 # ctest starts the tests it expects to take longest first, from the times of the build's earlier
 # runs; a new build has none, and the longest shard started last would keep one core busy alone at
 # the end. tests/ctest-costs.txt holds the times of a whole run (tools/update-test-costs.sh).

@@ -589,6 +589,8 @@ public:
     MUnitNetServices netServices;
     // 0 nothing begun; 1 the renderer's frame is begun; 2 drawn. EndFrame sets it back to 0.
     int32_t frameState = 0;
+    // Frames in play that stepped the world without drawing since the last drawn one (drawevery).
+    int32_t undrawnFrames = 0;
     cInputSetup inputSetup;
     // The action sets 0 to 4: lists of input requester ids.
     std::array<std::vector<int32_t>, 5> actionLists;

@@ -108,6 +108,7 @@ bool GGame::SkipsDrawing() const {
 }
 
 void GGame::StepUndrawnFrame() {
+    ++undrawnFrames;
     // The flags' cloth is stepped only in drawn frames: nothing but the picture reads it.
     PlaceSoundListener();
     // The waves advance with the ocean's frame, and the hulls and shells read their heights.
@@ -137,6 +138,8 @@ void GGame::Render() {
         StepUndrawnFrame();
         return;
     }
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->SetFramesPerDraw(undrawnFrames + 1);
+    undrawnFrames = 0;
     cRenderer* renderer = cRenderer::Instance();
     if (renderer)
         renderer->Clear(cRenderer::D3DCLEAR_TARGET | cRenderer::D3DCLEAR_ZBUFFER | cRenderer::D3DCLEAR_STENCIL,

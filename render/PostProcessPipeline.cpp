@@ -928,7 +928,8 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
         dofBlur->Render();
         ++lastBlurRuns;
     }
-    luminance->Frame(hdr.adaptation);
+    // The adaptation keeps this share of the difference each frame.
+    luminance->Frame(framesPerDraw == 1 ? hdr.adaptation : std::pow(hdr.adaptation, static_cast<float>(framesPerDraw)));
     cPostEffectTarget* adapted = luminance->GetAdaptedLuminance();
     brightPass->Frame(adapted, hdr.brightPassTreshold, hdr.brightPassOffset, hdr.middleGray, hdr.minLuminance,
                       hdr.maxLuminance);

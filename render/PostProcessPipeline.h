@@ -155,6 +155,10 @@ public:
     // --- Settings
     void SetHDRSettings(const sHDRSettings& settings) { hdr = settings; }
     const sHDRSettings& GetHDRSettings() const { return hdr; }
+    // How many game frames the next drawn frame stands for: 1, or more after frames that stepped the
+    // world and drew nothing (the switch drawevery). The exposure then moves as far as that many
+    // drawn frames would have moved it, so a picture after skipped frames shows the eye as adapted.
+    void SetFramesPerDraw(int32_t frames) { framesPerDraw = frames < 1 ? 1 : frames; }
     // The anti-banding switch of the scene's shaders (cElapsedTime.y): the scene's AntiBandingON,
     // and on as well while a frame under the waves draws, so that what the normal modes add to the
     // curve-stored scene there (the cockpit, pass 12) is stored through the curve too.
@@ -304,6 +308,7 @@ private:
 
     // Settings.
     sHDRSettings hdr;
+    int32_t framesPerDraw = 1;
     sMotionBlurSettings motionBlur;
     sUnderwaterWave underwaterWave;
     float hParams[4] = {};

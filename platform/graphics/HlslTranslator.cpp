@@ -1,5 +1,7 @@
 #include "platform/graphics/HlslTranslator.h"
 
+#include "platform/graphics/HlslTranslationFile.h"
+
 // The packaged glslang is built with its HLSL front end; its headers show that part only with this.
 #define ENABLE_HLSL 1
 
@@ -10,12 +12,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
 #include <unordered_map>
 #include <utility>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -446,6 +453,67 @@ sHlslResult Translate(std::string_view sourceView, std::string_view entryView, b
     return result;
 }
 
+// The folder of kept translations, VARDECK_SHADER_CACHE unless one was set; empty for none. Read
+// under cacheMutex.
+std::string keptFolder;
+bool keptFolderChosen = false;
+
+std::string KeptFolder() {
+    std::lock_guard lock(cacheMutex);
+    if (!keptFolderChosen) {
+        const char* named = std::getenv("VARDECK_SHADER_CACHE");
+        keptFolder = named ? named : "";
+        keptFolderChosen = true;
+    }
+    return keptFolder;
+}
+
+std::string KeptFileName(const std::string& folder, uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/hlsl-%016llx", static_cast<unsigned long long>(key));
+    return folder + name;
+}
+
+// A translation far larger than any shader's is not one of ours.
+constexpr std::streamoff kLargestKeptFile = 16 << 20;
+
+// The kept translation of key, if the folder has a whole one under that key; a file that does not
+// parse, or holds another key, is passed over and translated anew.
+bool ReadKept(const std::string& folder, uint64_t key, sHlslResult& result) {
+    if (folder.empty()) return false;
+    std::ifstream file(KeptFileName(folder, key), std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > kLargestKeptFile) return false;
+    std::string text(static_cast<size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(text.data(), size)) return false;
+    sHlslTranslation kept;
+    if (!ParseHlslTranslationFile(text, kept) || kept.key != key) return false;
+    result = std::move(kept.result);
+    return true;
+}
+
+// Written under a name of this process's own and then renamed, so that another process reading the
+// folder meanwhile finds the whole file or none. A folder that cannot be written only costs the
+// next process the translation.
+void WriteKept(const std::string& folder, uint64_t key, const sHlslResult& result) {
+    if (folder.empty()) return;
+    const std::string name = KeptFileName(folder, key);
+    const std::string part = name + "." + std::to_string(getpid()) + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        if (!file) return;
+        file << HlslTranslationFileText({key, result});
+        if (!file.flush()) {
+            file.close();
+            std::remove(part.c_str());
+            return;
+        }
+    }
+    if (std::rename(part.c_str(), name.c_str()) != 0) std::remove(part.c_str());
+}
+
 } // namespace
 
 sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::string_view profile) {
@@ -458,10 +526,26 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
             return found->second;
         }
     }
-    sHlslResult result = Translate(source, entry, pixel);
-    std::lock_guard lock(cacheMutex);
-    if (cache.emplace(key, result).second && recording) recorded.push_back({key, result});
+    // A kept translation is not a hit of this process's cache: the counts that tests read stay
+    // those of the process alone.
+    const std::string folder = KeptFolder();
+    sHlslResult result;
+    const bool kept = ReadKept(folder, key, result);
+    if (!kept) result = Translate(source, entry, pixel);
+    bool added = false;
+    {
+        std::lock_guard lock(cacheMutex);
+        added = cache.emplace(key, result).second;
+        if (added && recording) recorded.push_back({key, result});
+    }
+    if (added && !kept) WriteKept(folder, key, result);
     return result;
+}
+
+void SetHlslKeptFolder(std::string folder) {
+    std::lock_guard lock(cacheMutex);
+    keptFolder = std::move(folder);
+    keptFolderChosen = true;
 }
 
 void RecordHlslTranslations(bool on) {

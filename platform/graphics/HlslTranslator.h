@@ -13,7 +13,11 @@
 // writes the registers out.
 //
 // Translations are kept in a process-wide cache keyed by a hash of the stage, entry point and
-// source, so a shader text met again costs a lookup.
+// source, so a shader text met again costs a lookup. When the environment names a folder in
+// VARDECK_SHADER_CACHE, a translation the cache lacks is looked up there first (a file a
+// translation, HlslTranslationFile.h) and one made is written there, so that the processes of one
+// build share their work: test.sh makes one for each run of the suite. A folder must hold the
+// translations of one build only (the key does not cover the translator's own code).
 #include "platform/graphics/ShaderCode.h"
 
 #include <cstdint>
@@ -38,6 +42,8 @@ sHlslResult TranslateHlsl(std::string_view source, std::string_view entry, std::
 // The cache: lookups that found a translation, and emptying it (benchmarks and tests).
 uint64_t HlslCacheHits();
 void ClearHlslCache();
+// The folder of kept translations from now on, in place of VARDECK_SHADER_CACHE's; empty for none.
+void SetHlslKeptFolder(std::string folder);
 
 // A translation as the cache holds it, under the hash of its stage, entry point and source.
 struct sHlslTranslation {

@@ -1,6 +1,6 @@
 // Reads the input as a shader translation handed from a test's child to the runner; what it takes
 // must come back the same when written out and read again.
-#include "support/TranslationFile.h"
+#include "platform/graphics/HlslTranslationFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::sHlslTranslation taken;
-    if (!test_support::ParseTranslationFile(std::string_view(reinterpret_cast<const char*>(data), size), taken))
+    if (!platform::ParseHlslTranslationFile(std::string_view(reinterpret_cast<const char*>(data), size), taken))
         return 0;
     platform::sHlslTranslation again;
-    if (!test_support::ParseTranslationFile(test_support::TranslationFileText(taken), again) ||
+    if (!platform::ParseHlslTranslationFile(platform::HlslTranslationFileText(taken), again) ||
         again.key != taken.key || again.result.ok != taken.result.ok || again.result.code != taken.result.code ||
         again.result.listing != taken.result.listing || again.result.errors != taken.result.errors)
         std::abort();

@@ -89,16 +89,16 @@ inline program_run::EnvironmentChanges OffscreenEnvironment(const std::string& h
 // as the run, so the frames can be read after it.
 class cCaptureRun {
 public:
-    // Plays "<switches> fixfps auto test LoadWaitQuit:training,1 demo01.scn frames <frames> term frames 2
-    // quit" with F11 (key code 87) pressed at frame 100 for one frame, and the lines of more input.
-    // Every frame is drawn: the pictures depend on what the frames before them drew (the exposure
-    // adapts frame by frame).
+    // Plays "<switches> drawevery:10 fixfps auto test LoadWaitQuit:training,1 demo01.scn frames <frames>
+    // term frames 2 quit" with F11 (key code 87) pressed at frame 100 for one frame, and the lines of
+    // more input. Before the capture only every tenth frame in play is drawn, each moving the exposure
+    // as far as the ten frames would have; from the capture on every frame is drawn.
     explicit cCaptureRun(int32_t frames, const std::string& switches = "", const std::string& moreInput = "") {
         LinkDemoData(play.Path());
         home.Write("f11.txt", "100 keyboard 87 1\n101 keyboard 87 0\n" + moreInput);
         const std::string input = home.Path() + "f11.txt";
         const std::string commandLine = (switches.empty() ? "" : switches + " ") +
-                                        "fixfps auto test LoadWaitQuit:training,1 demo01.scn frames " +
+                                        "drawevery:10 fixfps auto test LoadWaitQuit:training,1 demo01.scn frames " +
                                         std::to_string(frames) + " term frames 2 quit";
         result = program_run::RunProgram(OffscreenEnvironment(home.Path(), input, commandLine, false), play.Path());
         std::error_code missing;

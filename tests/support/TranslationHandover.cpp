@@ -1,6 +1,6 @@
 #include "support/TranslationHandover.h"
 
-#include "support/TranslationFile.h"
+#include "platform/graphics/HlslTranslationFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -28,7 +28,7 @@ void cTranslationHandover::WriteRecorded(const std::string& folder) {
     for (const platform::sHlslTranslation& translation : made) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%016" PRIx64, kPrefix, translation.key);
-        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc) << TranslationFileText(translation);
+        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc) << platform::HlslTranslationFileText(translation);
     }
 }
 
@@ -46,7 +46,7 @@ void cTranslationHandover::TakeOver() {
         std::ifstream file(m_folder + "/" + name, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         platform::sHlslTranslation translation;
-        if (ParseTranslationFile(text, translation)) platform::AddHlslTranslation(translation);
+        if (platform::ParseHlslTranslationFile(text, translation)) platform::AddHlslTranslation(translation);
     }
 }
 

@@ -11,7 +11,7 @@
 // depends on its input alone, so a test sees the same results either way, only sooner; the one
 // difference is the cache's count of hits, which the tests that count them clear first.
 //
-// The files: support/TranslationFile.h.
+// The files: platform/graphics/HlslTranslationFile.h.
 #include <set>
 #include <string>
 #include <utility>

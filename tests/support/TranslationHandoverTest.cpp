@@ -1,7 +1,7 @@
 #include "support/TranslationHandover.h"
 
 #include "support/TempFolder.h"
-#include "support/TranslationFile.h"
+#include "platform/graphics/HlslTranslationFile.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(TranslationHandoverTest, WhatAChildTranslatedIsInTheRunnersCacheAfterwards)
     const std::vector<std::string> files = FilesOf(shared);
     ASSERT_EQ(files.size(), 1u);
     sHlslTranslation written;
-    ASSERT_TRUE(test_support::ParseTranslationFile(files[0], written));
+    ASSERT_TRUE(platform::ParseHlslTranslationFile(files[0], written));
     EXPECT_TRUE(written.result.ok);
     EXPECT_EQ(written.result.code, green.code);
     EXPECT_EQ(written.result.listing, green.listing);
@@ -71,19 +71,19 @@ TEST(TranslationHandoverTest, WhatAChildTranslatedIsInTheRunnersCacheAfterwards)
 
 TEST(TranslationHandoverTest, AFileIsTakenOnlyWhenItsHeaderAndLengthsFitItsBody) {
     sHlslTranslation made;
-    ASSERT_TRUE(test_support::ParseTranslationFile("00000000000000ff 1 3 2 4\nabcLLerrs", made));
+    ASSERT_TRUE(platform::ParseHlslTranslationFile("00000000000000ff 1 3 2 4\nabcLLerrs", made));
     EXPECT_EQ(made.key, 0xFFu);
     EXPECT_TRUE(made.result.ok);
     EXPECT_EQ(made.result.code, (std::vector<uint8_t>{'a', 'b', 'c'}));
     EXPECT_EQ(made.result.listing, "LL");
     EXPECT_EQ(made.result.errors, "errs");
-    ASSERT_TRUE(test_support::ParseTranslationFile("1 0 0 0 1\n!", made));
+    ASSERT_TRUE(platform::ParseHlslTranslationFile("1 0 0 0 1\n!", made));
     EXPECT_FALSE(made.result.ok);
     EXPECT_EQ(made.result.errors, "!");
     for (const char* bad : {"", "00ff 1 3 2 4", "00ff 1 3 2 4\nabcLLerr", "00ff 1 3 2 4\nabcLLerrsX", "00ff 2 0 0 0\n",
                             "00ff 1 0 0 0 7\n", "00ff 1 0 0\n", "00ff 1 18446744073709551615 1 0\nx",
                             "00ff 1 -1 1 0\nx", "zz 1 0 0 0\n"}) {
         sHlslTranslation kept;
-        EXPECT_FALSE(test_support::ParseTranslationFile(bad, kept)) << bad;
+        EXPECT_FALSE(platform::ParseHlslTranslationFile(bad, kept)) << bad;
     }
 }

@@ -2,7 +2,15 @@
 // listing's input lines, the translation cache, and the compiled format's reader.
 #include "platform/graphics/HlslTranslator.h"
 
+#include "platform/graphics/HlslTranslationFile.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -93,6 +101,56 @@ TEST(HlslTranslatorTest, ErrorsComeBackAndTranslationsAreCached) {
     if (vertex.ok) {
         EXPECT_FALSE(Read(vertex).pixel);
     }
+}
+
+// A folder of kept translations: a translation made is written there under its key, and a process
+// whose cache lacks it takes it from there (without counting a hit) instead of translating; a file
+// damaged or of another key is passed over, translated anew and written whole again.
+TEST(HlslTranslatorTest, KeptTranslationsAreWrittenReadAndADamagedOneIsMadeAgain) {
+    const cTempFolder folder;
+    SetHlslKeptFolder(folder.Path());
+    ClearHlslCache();
+    const char* source = "float4 main() : COLOR { return float4(0, 0.5, 1, 1); }";
+    const sHlslResult made = TranslateHlsl(source, "main", "ps_2_0");
+    ASSERT_TRUE(made.ok);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u); // no part-written file is left
+    ASSERT_EQ(names[0].rfind("hlsl-", 0), 0u) << names[0];
+    sHlslTranslation written;
+    ASSERT_TRUE(ParseHlslTranslationFile(folder.Read(names[0]), written));
+    EXPECT_EQ(names[0], "hlsl-" + [&] {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(written.key));
+        return std::string(hex);
+    }());
+    EXPECT_EQ(written.result.code, made.code);
+    EXPECT_EQ(written.result.listing, made.listing);
+
+    // Taken from the folder: a marked listing shows that the file, not a translation, answered.
+    sHlslTranslation marked = written;
+    marked.result.listing = "kept";
+    folder.Write(names[0], HlslTranslationFileText(marked));
+    ClearHlslCache();
+    EXPECT_EQ(TranslateHlsl(source, "main", "ps_2_0").listing, "kept");
+    EXPECT_EQ(HlslCacheHits(), 0u);
+
+    sHlslTranslation otherKey = marked;
+    otherKey.key ^= 1;
+    const std::string whole = HlslTranslationFileText(marked);
+    for (const std::string& bad : {whole.substr(0, whole.size() - 1), HlslTranslationFileText(otherKey), std::string()}) {
+        folder.Write(names[0], bad);
+        ClearHlslCache();
+        const sHlslResult again = TranslateHlsl(source, "main", "ps_2_0");
+        EXPECT_EQ(again.listing, made.listing);
+        EXPECT_EQ(again.code, made.code);
+        sHlslTranslation rewritten;
+        EXPECT_TRUE(ParseHlslTranslationFile(folder.Read(names[0]), rewritten));
+        EXPECT_EQ(rewritten.result.listing, made.listing);
+    }
+    SetHlslKeptFolder("");
+    ClearHlslCache();
 }
 
 // The generated shaders pack a value left over after whole registers into a one-component varying

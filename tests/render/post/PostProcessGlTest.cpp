@@ -382,6 +382,15 @@ TEST_F(PostProcessGlTest, TheEyeAdaptsTowardsABrightViewByTwoPercentAFrame) {
     eye->ResetAdaptation();
     Frames(1);
     EXPECT_NEAR(adapted(), 0.2501f, 2e-3f);
+    // A drawn frame after nine that stepped the world and drew nothing stands for ten: the eye moves
+    // as far as ten drawn frames would have moved it, 0.98^10 of the distance left.
+    setGrey(1.0f);
+    pipeline->SetFramesPerDraw(10);
+    Frames(1);
+    EXPECT_NEAR(adapted(), 1.0001f - 0.75f * 0.8170728f, 3e-3f);
+    pipeline->SetFramesPerDraw(1);
+    Frames(1);
+    EXPECT_NEAR(adapted(), 1.0001f - 0.75f * 0.8170728f * 0.98f, 3e-3f);
 }
 
 // At half the render scale the view draws into targets of half the window's width and height

@@ -1,7 +1,8 @@
 #pragma once
-// The file in which a test's child hands a shader translation to the runner
-// (support/TranslationHandover.h): "KEY OK CODE LISTING ERRORS\n" (the key in hex, the flag 0 or 1,
-// then the three lengths in bytes) followed by the three parts.
+// A shader translation as a file: "KEY OK CODE LISTING ERRORS\n" (the key in hex, the flag 0 or 1,
+// then the three lengths in bytes) followed by the three parts. The translator's folder of kept
+// translations (HlslTranslator.h) holds one a file, and the test runner hands them between its
+// forks in the same form.
 #include "platform/graphics/HlslTranslator.h"
 
 #include <cinttypes>
@@ -10,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-namespace test_support {
+namespace platform {
 
-inline std::string TranslationFileText(const platform::sHlslTranslation& translation) {
-    const platform::sHlslResult& result = translation.result;
+inline std::string HlslTranslationFileText(const sHlslTranslation& translation) {
+    const sHlslResult& result = translation.result;
     char header[96];
     std::snprintf(header, sizeof header, "%016" PRIx64 " %d %zu %zu %zu\n", translation.key, result.ok ? 1 : 0,
                   result.code.size(), result.listing.size(), result.errors.size());
@@ -24,7 +25,7 @@ inline std::string TranslationFileText(const platform::sHlslTranslation& transla
 
 // False when the text is not of that form: a header that does not parse whole, or lengths that do not
 // add up to what follows it.
-inline bool ParseTranslationFile(std::string_view text, platform::sHlslTranslation& translation) {
+inline bool ParseHlslTranslationFile(std::string_view text, sHlslTranslation& translation) {
     const size_t lineEnd = text.find('\n');
     if (lineEnd == std::string_view::npos || lineEnd > 95) return false;
     const std::string header(text.substr(0, lineEnd));
@@ -49,4 +50,4 @@ inline bool ParseTranslationFile(std::string_view text, platform::sHlslTranslati
     return true;
 }
 
-} // namespace test_support
+} // namespace platform
