@@ -99,8 +99,12 @@ cJob* GetSceneJobB() {
 }
 
 bool GGame::SkipsDrawing() const {
-    return g_AppSwitches.fixedFrameTime && g_AppSwitches.drawEvery > 1 && state == kStateInGame &&
-           world.frameCounter % g_AppSwitches.drawEvery != 0 && !cFrameCapture::Get().IsOn();
+    // While a loading screen or the please-wait box draws from its own thread, the batches are that
+    // thread's: an undrawn frame must not drop them.
+    const cRenderBatchManager* batches = cRenderBatchManager::Instance();
+    return g_AppSwitches.fixedFrameTime && g_AppSwitches.drawEvery > 1 && !IsEarlyState(state) &&
+           world.frameCounter % g_AppSwitches.drawEvery != 0 && !cFrameCapture::Get().IsOn() &&
+           !(batches && batches->IsSuspended());
 }
 
 void GGame::StepUndrawnFrame() {

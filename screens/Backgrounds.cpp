@@ -83,6 +83,9 @@ void GIBackgrounds::Apply() {
     if (auto* icon = ClassCast<cGuiIcon>(flag)) {
         const bool shown = flagSide >= 0 && flagSide < icon->GetStateCount();
         if (shown) icon->ApplyState(flagSide);
+        // One flag picture for both sides, in the side's colour (as the lobby's rows show them).
+        if (flagSide == 0) icon->SetColor(0.45f, 0.65f, 1.0f, 1.0f);
+        if (flagSide == 1) icon->SetColor(1.0f, 0.4f, 0.35f, 1.0f);
         flag->SetVisible(shown);
     }
 }

@@ -3,11 +3,13 @@
 -- settings row per shown setting), the unit-library and nose-art entries, and the chat pane, which
 -- a skirmish replaces with the event pane. Every pane has a frame that shows the focus.
 local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
-local function States(n)
+-- The maps' pictures (the demo's maps both play on the demo island).
+local function MapStates(n)
 	local states = {}
-	for i = 1, n do states[i] = { Texture = "common/white" } end
+	for i = 1, n do states[i] = { Texture = "missions/demo01.dds" } end
 	return states
 end
+local Unlock = { { Texture = "fe/lobby/unlock_disabled.tga" }, { Texture = "fe/lobby/unlock_disabled.tga" }, { Texture = "fe/lobby/unlock_disabled.tga" } }
 local RowColors = {
 	Normal = { 0.98, 0.86, 0.6, 1 },
 	Focus = { 1, 0.95, 0.75, 1 },
@@ -80,9 +82,10 @@ GuiScreen = {
 				Size = { 0.4875, 0.036 },
 				player_name_Text = With(Text, { Pos = { 0.05, 0.003, -6 }, Size = { 0.22, 0.03 }, MISColors = RowColors }),
 				player_tag_Text = With(Text, { Pos = { 0.28, 0.003, -6 }, Size = { 0.05, 0.03 } }),
-				flag_US_Icon = { Pos = { 0.012, 0.006, -6 }, Size = { 0.03, 0.024 }, Color = White, States = { { Texture = "common/white" } } },
-				flag_JP_Icon = { Pos = { 0.012, 0.006, -6 }, Size = { 0.03, 0.024 }, Color = Highlight, States = { { Texture = "common/white" } } },
-				check_Icon = { Pos = { 0.335, 0.006, -6 }, Size = { 0.02, 0.024 }, Color = Highlight, States = { { Texture = "common/white" } } },
+				-- The side's flag (blue the American side, red the Japanese) and the ready mark.
+				flag_US_Icon = { Pos = { 0.016, 0.004, -6 }, Size = { 0.02, 0.027 }, Color = { 0.45, 0.65, 1, 1 }, States = { { Texture = "common/flag" } } },
+				flag_JP_Icon = { Pos = { 0.016, 0.004, -6 }, Size = { 0.02, 0.027 }, Color = { 1, 0.4, 0.35, 1 }, States = { { Texture = "common/flag" } } },
+				check_Icon = { Pos = { 0.335, 0.008, -6 }, Size = { 0.015, 0.02 }, Color = Highlight, States = { { Texture = "common/circle" } } },
 				Connection_Group = {
 					Pos = { 0.42, 0.007, -6 },
 					Size = { 0.05, 0.022 },
@@ -108,7 +111,7 @@ GuiScreen = {
 		Size = { 0.42, 0.4 },
 		settings_FrameBox = Frame({ 0, 0, -3 }, { 0.42, 0.4 }),
 		game_mode_var_Text = With(Text, { Pos = { 0.02, 0.01, -5 }, Size = { 0.38, 0.03 }, Color = Highlight }),
-		map_001_Icon = { Pos = { 0.02, 0.06, -5 }, Size = { 0.15625, 0.20833333 }, Color = White, States = States(8) },
+		map_001_Icon = { Pos = { 0.02, 0.06, -5 }, Size = { 0.15625, 0.20833333 }, Color = White, States = MapStates(8) },
 		setting_Clipbox = {
 			Pos = { 0.2, 0.06, -4 },
 			Size = { 0.19, 0.32 },
@@ -125,12 +128,13 @@ GuiScreen = {
 		},
 		setting_template_Group = {
 			Pos = { 0.2, 0.06, -6 },
-			Size = { 0.19, 0.06 },
-			setting_Text = With(Label, { Pos = { 0, 0, -7 }, Size = { 0.19, 0.028 } }),
-			setting_var_Text = With(Text, { Pos = { 0, 0.028, -7 }, Size = { 0.19, 0.028 } }),
+			Size = { 0.19, 0.07 },
+			-- The pixel font's letters reach 0.03 down: the value stands clear of its label.
+			setting_Text = With(Label, { Pos = { 0, 0, -7 }, Size = { 0.19, 0.032 } }),
+			setting_var_Text = With(Text, { Pos = { 0, 0.033, -7 }, Size = { 0.19, 0.032 } }),
 		},
-		scroll_up2_Icon = { Pos = { 0.395, 0.06, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-		scroll_down2_Icon = { Pos = { 0.395, 0.35, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
+		scroll_up2_Icon = { Pos = { 0.395, 0.06, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
+		scroll_down2_Icon = { Pos = { 0.395, 0.35, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 		scroll_back2_Icon = Back({ 0.397, 0.09, -3 }, 0.26),
 		scroll_slider2_FrameBox = Slider({ 0.397, 0.09, -4 }),
 	},
@@ -139,7 +143,8 @@ GuiScreen = {
 		Pos = { 0.55, 0.55, -3 },
 		Size = { 0.2, 0.2 },
 		unlock_FrameBox = Frame({ 0, 0, -3 }, { 0.2, 0.2 }),
-		lock_Icon = { Pos = { 0.02, 0.02, -5 }, Size = { 0.16, 0.16 }, Color = White, States = Three },
+		-- No class chosen, no unit library here, the chosen class's picture (set by the screen).
+		lock_Icon = { Pos = { 0.02, 0.02, -5 }, Size = { 0.16, 0.16 }, Color = White, States = Unlock },
 	},
 
 	noseart_Group = {
@@ -147,19 +152,20 @@ GuiScreen = {
 		Size = { 0.2, 0.2 },
 		noseart_FrameBox = Frame({ 0, 0, -3 }, { 0.2, 0.2 }),
 		New_5_Text = With(Label, { Pos = { 0.02, 0.01, -5 }, Size = { 0.16, 0.03 } }),
-		noseart_Icon = { Pos = { 0.04, 0.05, -5 }, Size = { 0.12, 0.13 }, Color = White, States = { { Texture = "common/white" } } },
+		noseart_Icon = { Pos = { 0.04, 0.05, -5 }, Size = { 0.12, 0.13 }, Color = White, States = { { Texture = "fe/lobby/unlock_disabled.tga" } } },
 	},
 
 	chat_Group = {
 		Pos = { 0.03, 0.55, -3 },
 		Size = { 0.5, 0.3 },
 		chat_FrameBox = Frame({ 0, 0, -3 }, { 0.5, 0.3 }),
-		ChatModeGlobal_Icon = { Pos = { 0.015, 0.255, -5 }, Size = { 0.03, 0.03 }, Color = White, States = Three },
-		ChatModeUSA_Icon = { Pos = { 0.05, 0.255, -5 }, Size = { 0.03, 0.03 }, Color = White, States = Three },
-		ChatModeIJN_Icon = { Pos = { 0.05, 0.255, -5 }, Size = { 0.03, 0.03 }, Color = Highlight, States = Three },
+		-- To everyone (a ring) or to the side (its flag).
+		ChatModeGlobal_Icon = { Pos = { 0.015, 0.255, -5 }, Size = { 0.03, 0.03 }, Color = White, States = { { Texture = "common/ring" }, { Texture = "common/ring" }, { Texture = "common/ring" } } },
+		ChatModeUSA_Icon = { Pos = { 0.05, 0.255, -5 }, Size = { 0.022, 0.03 }, Color = { 0.45, 0.65, 1, 1 }, States = { { Texture = "common/flag" }, { Texture = "common/flag" }, { Texture = "common/flag" } } },
+		ChatModeIJN_Icon = { Pos = { 0.05, 0.255, -5 }, Size = { 0.022, 0.03 }, Color = { 1, 0.4, 0.35, 1 }, States = { { Texture = "common/flag" }, { Texture = "common/flag" }, { Texture = "common/flag" } } },
 		chat_Clipbox = Messages(0.23),
-		scroll_up_Icon = { Pos = { 0.475, 0.015, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-		scroll_down_Icon = { Pos = { 0.475, 0.215, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
+		scroll_up_Icon = { Pos = { 0.475, 0.015, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
+		scroll_down_Icon = { Pos = { 0.475, 0.215, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 		scroll_back_Icon = Back({ 0.477, 0.045, -3 }, 0.17),
 		scroll_slider_FrameBox = Slider({ 0.477, 0.045, -4 }),
 	},
@@ -170,8 +176,8 @@ GuiScreen = {
 		Visible = false,
 		event_FrameBox = Frame({ 0, 0, -3 }, { 0.5, 0.3 }),
 		event_Clipbox = Messages(0.27),
-		scroll_up_Icon = { Pos = { 0.475, 0.015, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-		scroll_down_Icon = { Pos = { 0.475, 0.255, -4 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
+		scroll_up_Icon = { Pos = { 0.475, 0.015, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("up", 3) },
+		scroll_down_Icon = { Pos = { 0.475, 0.255, -4 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("down", 3) },
 		scroll_back_Icon = Back({ 0.477, 0.045, -3 }, 0.21),
 		scroll_slider_FrameBox = Slider({ 0.477, 0.045, -4 }),
 	},

@@ -1,10 +1,10 @@
 -- The host's settings page over the lobby: one row per setting of the game mode (the screen clones
 -- the hidden name and value templates), the arrows that step the highlighted value, the map's radar
 -- picture (one clone per map) and the description of the highlighted setting.
-local Three = { { Texture = "common/white" }, { Texture = "common/white" }, { Texture = "common/white" } }
-local function States(n)
+-- The maps' pictures (the demo's maps both play on the demo island).
+local function MapStates(n)
 	local states = {}
-	for i = 1, n do states[i] = { Texture = "common/white" } end
+	for i = 1, n do states[i] = { Texture = "missions/demo01.dds" } end
 	return states
 end
 local RowColors = {
@@ -46,9 +46,9 @@ GuiScreen = {
 			LineDistance = 0.0,
 			setting_value_Text = With(Text, { Pos = { 0, 0, -3 }, Size = { 0.17, 0.03 }, MISColors = RowColors }),
 		},
-		scroll_left_Icon = { Pos = { 0.35, 0.04, -2 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-		scroll_right_Icon = { Pos = { 0.57, 0.04, -2 }, Size = { 0.016, 0.03 }, Color = White, States = Three },
-		map_001_Icon = { Pos = { 0.03, 0.36, -2 }, Size = { 0.15625, 0.20833333 }, Color = White, States = States(8) },
+		scroll_left_Icon = { Pos = { 0.35, 0.04, -2 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("left", 3) },
+		scroll_right_Icon = { Pos = { 0.57, 0.04, -2 }, Size = { 0.016, 0.03 }, Color = White, States = ArrowStates("right", 3) },
+		map_001_Icon = { Pos = { 0.03, 0.36, -2 }, Size = { 0.15625, 0.20833333 }, Color = White, States = MapStates(8) },
 		selected_description_Text = With(Text, { Pos = { 0.2, 0.46, -2 }, Size = { 0.37, 0.12 }, Multiline = true, Color = Grey }),
 	},
 }

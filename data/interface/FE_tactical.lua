@@ -49,7 +49,12 @@ GuiScreen = {
 					pic_Hide_Icon = { Pos = { 0, 0, -9 }, Size = { 0.3, 0.3 }, Color = { 0, 0, 0, 0.8 }, States = Square,
 						Visible = false },
 				}),
+				-- An award's card: its medal large on a plain card (the entry's picture, a white
+				-- texture for every award, stays hidden) with the lock over its corner.
 				achievment_Group = Card({
+					card_Icon = { Pos = { 0, 0, -7 }, Size = { 0.3, 0.3 }, Color = { 0.16, 0.22, 0.36, 1 }, States = Square },
+					pic_BG_Icon = { Pos = { 0, 0, -7 }, Size = { 0.3, 0.3 }, Color = White, States = Square, Visible = false },
+					icon_big_BG_Icon = { Pos = { 0.09, 0.05, -8 }, Size = { 0.12, 0.2 }, Color = White, States = Square },
 					lock_Icon = { Pos = { 0.24, 0.02, -9 }, Size = { 0.04, 0.05 }, Color = Grey, States = { { Texture = "common/lock" } },
 						Visible = false },
 				}),

@@ -15,15 +15,17 @@ GuiScreen = {
 	Priority = 507,
 	RenderOrder = 52,
 
+	-- The lists stand inside the menu frame (0.06 across): the order of battle's headings stand
+	-- 0.03 left of its rows.
 	Main_Listbox = {
-		Pos = { 0.04, 0.2, -10 },
-		Size = { 0.3, 0.6 },
+		Pos = { 0.07, 0.2, -10 },
+		Size = { 0.28, 0.6 },
 		AutoControl = true,
 		LineDistance = 0.0,
 		Item_Group = Row,
 	},
 	MainOOB_Listbox = {
-		Pos = { 0.07, 0.24, -10 },
+		Pos = { 0.09, 0.24, -10 },
 		Size = { 0.28, 0.6 },
 		AutoControl = true,
 		LineDistance = 0.0,

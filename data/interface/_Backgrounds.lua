@@ -39,12 +39,12 @@ GuiScreen = {
 			DefaultShadow = 0,
 			DefaultText = "",
 		},
-		-- The sides' flags: 0 American (blue), 1 Japanese (white).
+		-- The sides' flags: 0 American, 1 Japanese (the screen gives each its side's colour).
 		Flag_Icon = {
-			Pos = { 0.76, 0.02, -5 },
-			Size = { 0.09, 0.06 },
+			Pos = { 0.8, 0.02, -5 },
+			Size = { 0.04, 0.055 },
 			Visible = false,
-			States = { { Texture = "common/white", Color = { 0.2, 0.3, 0.7, 1 } }, { Texture = "common/white" } },
+			States = { { Texture = "common/flag" }, { Texture = "common/flag" } },
 		},
 	}),
 }

@@ -221,6 +221,9 @@ public:
     bool sideArrowsEnabled = true;
     int32_t shownRowClass = 0;
     int32_t centreMovieEntry = -1;
+    // The card whose text the box last showed, for the log line of a newly shown one.
+    cString loggedCard;
+    int32_t loggedPage = -1;
     int32_t rightMovieEntry = -1;
     const LibraryEntryList& AchievementEntries() const { return achievementEntries; }
     void ReadAchievementEntries(const std::vector<std::pair<cString, cString>>& namesAndTextures);

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -811,7 +812,19 @@ void GIAchievements::UpdateTutorialPreviews(int32_t p) {
 }
 
 void GIAchievements::RefreshCards() {
-    if (!cards[1] || carousel.shownEntries.empty()) return;
+    if (!cards[1]) return;
+    // A group without entries (no mission award yet, no secret one) shows no card, no text and no
+    // arrows: left as they were, the cards and the text of the group before stood under its name.
+    if (carousel.shownEntries.empty()) {
+        if (viewer->viewMode == 0)
+            for (cGuiElement* card : cards)
+                SetShown(card, false);
+        for (cGuiIcon* arrow : {leftArrow, rightArrow})
+            SetShown(arrow, false);
+        if (contentText) contentText->SetText(cString(), false);
+        loggedCard = cString();
+        return;
+    }
     if (viewer->viewMode == 0) {
         const std::array<bool, 3> visible = carousel.VisibleCards();
         const std::array<const LibraryEntry*, 3> shown = {carousel.PreviousEntry(), carousel.CentredEntry(),
@@ -856,6 +869,13 @@ void GIAchievements::RefreshCards() {
 void GIAchievements::RefreshCardsText() {
     const LibraryEntry* target = carousel.TargetEntry();
     if (!contentText || page == kPageDifficulty || !target) return;
+    // Each newly shown card is named in the log: the front end's walk reads that every card was reached.
+    const cString& card = target->name.Length() > 0 ? target->name : target->text3;
+    if (page != loggedPage || std::strcmp(card.CStr(), loggedCard.CStr()) != 0) {
+        loggedCard = card;
+        loggedPage = page;
+        DebugPrintf("GIAchievements: page %d card %s", page, card.CStr());
+    }
     const cString key = Upper(target->name);
     const cString separator(kSeparator);
     cString text;
@@ -968,7 +988,9 @@ void GIAchievements::Update(float time) {
         RestoreViewButtons();
         return;
     }
-    if (InControllerMode() && viewPage && IsMenuActionTriggered(kActionView)) {
+    // The view key switches to the 3-D view and back on the keyboard too: the button help offers
+    // "[V] 3-D view" there, and a pointer on its text was the only other way.
+    if (viewPage && IsMenuActionTriggered(kActionView)) {
         ToggleView();
     } else if (viewer->viewMode == 0 && IsMenuActionTriggered(kActionBack)) {
         if (currentList && currentList->IsSelected()) {
@@ -982,11 +1004,6 @@ void GIAchievements::Update(float time) {
                             Button(kGlyphNavigate, "globals.navigate", 1), Button(kGlyphBack, "globals.back", 2),
                             Button(0, "", 1)});
         }
-    } else if (page == kPageOrderOfBattle && IsMenuActionTriggered(kActionView)) {
-        SelectListEntry(HighlightedListEntry());
-        SetButtons({Button(kGlyphConfirm, "globals.continue", 0), Button(kGlyphChange, "globals.change", 1),
-                    Button(kGlyphNavigate, "globals.navigate", 1), Button(kGlyphView, "globals.3dview", 1),
-                    Button(kGlyphBack, "globals.back", 2)});
     } else if (IsMenuActionTriggered(kActionConfirm)) {
         if (page == kPageMovies)
             PlayMovie();

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,8 @@ constexpr const char* kSelectorNewPlayer = "globals.newplayer";
 constexpr const char* kPopupRows[] = {"players_t_Text", "private_t_Text", "min_rank_t_Text", "max_rank_t_Text"};
 constexpr float kGreyed[4] = {0.47f, 0.47f, 0.47f, 1.0f};
 constexpr float kEnabled[4] = {0.894118f, 0.8f, 0.596078f, 1.0f};
+// The layout's grey of the popup's labels.
+constexpr float kLabel[4] = {0.7f, 0.7f, 0.7f, 1.0f};
 
 constexpr GIMultiModeSelector::sMode kModes[GIMultiModeSelector::kModeCount] = {
     {"globals.gamemode_escort", "globals.gamemode_escort_help", "FE.multi_pre_escort", 5},
@@ -360,9 +363,11 @@ void GIMultiModeSelector::RefreshCreatePopup() {
     multi_menu::SetText(Element("private_t_Text"), cString::FromInt(values.privateSlots), false);
     // A ranked session has no private slots: the row is greyed and the list refuses it.
     const bool ranked = manager && manager->ranked;
-    const float* colour = ranked ? kGreyed : kEnabled;
-    for (cGuiElement* element : {Element("private_t_Text"), Element("private_slot_Text")})
+    // The label keeps the grey of the labels above and below it while the row can change.
+    for (const auto& [element, enabled] : {std::pair{Element("private_t_Text"), kEnabled},
+                                           std::pair{Element("private_slot_Text"), kLabel}})
         if (element) {
+            const float* colour = ranked ? kGreyed : enabled;
             element->SetDisabled(ranked);
             element->SetColor(colour[0], colour[1], colour[2], colour[3]);
         }

@@ -208,8 +208,10 @@ void GVMainMenu::SelectInterface(int32_t id) {
     } else if (id == INTF_MISSIONTREE) {
         ShowList(false);
         tree->Open(startPage == kStartPageMissionChoice ? tree->CurrentCampaign() : pendingCampaign);
+        // The sea picture behind the menus again: the libraries' pages and the options take it
+        // away, and coming back from the order of battle the tree stood on black.
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
-            backgrounds->SetTitleText(cString("FE.main_campaign"));
+            backgrounds->Select(0, 0, 0, cString("FE.main_campaign"));
     } else {
         if (tree->IsShown()) tree->Hide();
         const bool libraries = id == INTF_MAINMENU && startPage == kStartPageLibraries;
@@ -217,9 +219,10 @@ void GVMainMenu::SelectInterface(int32_t id) {
         if (libraries != librariesMenu->IsShown()) librariesMenu->Show(libraries);
         // The multiplayer mode selector starts again from the main menu.
         if (id == INTF_MAINMENU) GIMultiModeSelector::ResetForMainMenu();
-        // The libraries menu stands in the main menu's place under its own title.
+        // The libraries menu stands in the main menu's place under its own title, both on the sea
+        // picture.
         if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
-            backgrounds->SetTitleText(cString(libraries ? kLibrariesTitleKey : kTitleKey));
+            backgrounds->Select(0, 0, 0, cString(libraries ? kLibrariesTitleKey : kTitleKey));
     }
     skipInput = true;
     DebugPrintf("GVMainMenu::interface %d", id);

@@ -37,7 +37,7 @@ mkdir -p "$data/interface/textures/gui/powerups"
 "$build/tools/mktex" powerup_gunnery 64 64 "$data/interface/textures/gui/powerups/gunnery_school.tga"
 # The lobby's and the order of battle's picture for "no unit".
 mkdir -p "$data/interface/textures/fe/lobby"
-"$build/tools/mktex" checker 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
+"$build/tools/mktex" nounit 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
 # The single game's radar shot: the demo island from its height function, for the minimap.
 "$build/tools/mktex" islandradar 512 512 "$data/interface/textures/gui/radarshots/demo01.dds" --dxt1
 # demo01's radar shots of the multiplayer menus, one per game mode and island-capture size.
@@ -63,3 +63,7 @@ mkdir -p "$data/interface/textures/fe/modes"
 for mode in escort siege competitive duel island any; do
 	"$build/tools/mktex" "chart_$mode" 128 128 "$data/interface/textures/fe/modes/$mode.tga"
 done
+# The two nose-art emblems the lobby offers, one a side: the sides' roundels.
+mkdir -p "$data/models/textures/noseart"
+"$build/tools/mktex" roundel_own 64 64 "$data/models/textures/noseart/eagle.dds" --dxt1 --mips
+"$build/tools/mktex" roundel_enemy 64 64 "$data/models/textures/noseart/tiger.dds" --dxt1 --mips

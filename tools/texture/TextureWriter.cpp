@@ -738,6 +738,13 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                                       : InsidePictogram(ePictogram::kPlane, u, torpedo ? v + 0.12f : v) ||
                                             (torpedo && InsidePictogram(ePictogram::kTorpedo, u, (v - 0.86f) * 4.0f + 0.5f));
                 p = lit ? 0xFFD8DCE0u : 0xFF1C2430u;
+            } else if (name == "nounit") {
+                // "No unit": the boat pictogram greyed on the dark ground, where the lobby and the
+                // order of battle show a chosen unit's picture.
+                const uint32_t size = std::min(width, height);
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                p = InsidePictogram(ePictogram::kBoat, u, v) ? 0xFF4E5866u : 0xFF1C2430u;
             } else if (name == "powerup_escort" || name == "powerup_steam" || name == "powerup_gunnery") {
                 // The power-up display's pictures: the HUD's pictogram of what the power-up does
                 // drawn large, warm white on a dark ground: the escort's ship, full steam's

@@ -51,6 +51,15 @@ MissionTree = {
 				picture = "interface/textures/missions/demo02.dds",
 				sceneFile = "universe/scenes/demo02.scn",
 				debriefingText = "FE.mission_demo02_debriefing", debriefingVoice = "demo02_debriefing.fsb",
+				date = { 5, 6, 1942 },
+				-- The order of battle: the escort destroyer alone, as it is.
+				allied = {
+					briefingGuiLayer = "demo01",
+					primaryObjectives = { "demo02.escort" },
+					secondaryObjectives = { "demo02.fighters" },
+					allunitsid = { "3" },
+					allunitsnum = { "1" },
+				},
 			},
 		},
 	},

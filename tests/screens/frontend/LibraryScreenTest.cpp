@@ -210,6 +210,32 @@ TEST_F(LibraryScreenTest, TheThreeDViewShowsTheTargetUnitAndTwoBacksLeaveItAndTh
     EXPECT_EQ(screen->Cards()[1], nullptr);
 }
 
+// The view key (Tab on the keyboard, action 80) switches the units page to its 3-D view and back
+// without a controller too: the button help offers it there. A page without a 3-D view ignores it.
+TEST_F(LibraryScreenTest, TheViewKeySwitchesTheThreeDViewOnTheKeyboardToo) {
+    const auto press = [this](int32_t action) {
+        cInputActionMap* input = GetInputManager();
+        input->DefineAction(action, {-1}, false);
+        input->InjectActionPress(action, 1.0f, cString());
+        screen->Update(0.02f);
+        input->Update(0.0f);
+    };
+    Open(GIAchievements::kPageUnits);
+    screen->Update(0.02f); // the frame of the press that opened the screen
+    press(80);
+    EXPECT_EQ(screen->ViewMode(), 1);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, false, false}));
+    press(80);
+    EXPECT_EQ(screen->ViewMode(), 0);
+    EXPECT_TRUE(screen->Cards()[1]->IsShown());
+    screen->HideNow();
+
+    Open(GIAchievements::kPagePowerUps);
+    screen->Update(0.02f);
+    press(80);
+    EXPECT_EQ(screen->ViewMode(), 0);
+}
+
 TEST_F(LibraryScreenTest, AchievementsGroupByTheirNamesAndALockedSecretHidesItsDescription) {
     screen->ReadAchievementEntries({{cString("RANK_1"), cString("r.tga")},
                                     {cString("ca_usa"), cString()},
@@ -239,6 +265,24 @@ TEST_F(LibraryScreenTest, AchievementsGroupByTheirNamesAndALockedSecretHidesItsD
     EXPECT_EQ(Content(), "FE.achievement_secret_desc");
     screen->MoveCarousel(false);
     EXPECT_EQ(Content(), "SA_FOUND|. |####|");
+}
+
+// A group without entries shows no card, text or arrows, not those of the group highlighted before.
+TEST_F(LibraryScreenTest, AnAchievementGroupWithoutEntriesShowsNoCard) {
+    screen->ReadAchievementEntries({{cString("RANK_1"), cString()}, {cString("RANK_2"), cString()}});
+    Open(GIAchievements::kPageAchievements);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(Content(), "RANK_1|. |####|");
+    screen->CurrentList()->SelectIndex(1);
+    EXPECT_EQ(screen->carousel.Count(), 0);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Content(), "");
+    EXPECT_FALSE(screen->SideArrow(false)->IsShown());
+    EXPECT_FALSE(screen->SideArrow(true)->IsShown());
+    // Back on a group with entries, its cards and arrows come back.
+    screen->CurrentList()->SelectIndex(0);
+    EXPECT_EQ(CardsShown(), (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(screen->SideArrow(true)->IsShown());
 }
 
 TEST_F(LibraryScreenTest, TheNoseArtPageListsTheAskedSideAndTheChoiceGoesToTheProfile) {
