@@ -43,7 +43,17 @@ int32_t cNamedResourceCache::Release(cRefCounted* resource) {
     return resource->Release();
 }
 
+int32_t cNamedResourceCache::FindOwn(const cString& name, bool withoutResource) const {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if ((entries[i].resource == nullptr) == withoutResource && entries[i].name.EqualsNoCaseStr(name))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
 int32_t cNamedResourceCache::FindAlias(const cString& name, bool withoutResource) const {
+    // A name's own entry first: a name that was missing once is an alias of the error resource's
+    // entry, and its file may have been loaded since.
+    if (const int32_t own = FindOwn(name, withoutResource); own >= 0) return own;
     for (size_t i = 0; i < entries.size(); ++i) {
         if ((entries[i].resource == nullptr) != withoutResource) continue;
         for (const cString& alias : entries[i].aliases)
@@ -78,8 +88,10 @@ cRefCounted* cNamedResourceCache::Get(const cString& name, const cString& argume
     cRefCounted* resource = Create(canonical, argument, size);
     if (!resource) size = 0;
     // A name whose creation failed before keeps its one entry: a bad file asked for every frame
-    // does not grow the list.
-    int32_t index = FindAlias(canonical, true);
+    // does not grow the list. Only the entry of that very name: the failed entry of the error
+    // resource carries the names of the files that were missing, and a file loaded since must not
+    // land in it under the error resource's name.
+    int32_t index = FindOwn(canonical, true);
     if (index < 0) {
         sEntry entry;
         entry.name = canonical;
@@ -104,26 +116,35 @@ cRefCounted* cNamedResourceCache::Get(const cString& name, const cString& argume
 
 bool cNamedResourceCache::Remove(const cString& name) {
     const cString asked = PathForm(name);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        for (const cString& alias : entries[i].aliases) {
-            if (!alias.EqualsNoCaseStr(asked)) continue;
-            total -= entries[i].size;
-            DebugPrintf("  removing %s", asked.CStr());
-            if (i + 1 != entries.size()) entries[i] = std::move(entries.back());
-            entries.pop_back();
-            return true;
-        }
+    int32_t index = FindAlias(asked);
+    if (index < 0) index = FindAlias(asked, true);
+    if (index < 0) {
+        DebugPrintf("  WARNING: Resource not in container: %s", asked.CStr());
+        return false;
     }
-    DebugPrintf("  WARNING: Resource not in container: %s", asked.CStr());
-    return false;
+    DebugPrintf("  removing %s", asked.CStr());
+    cRefCounted* resource = entries[static_cast<size_t>(index)].resource;
+    DropEntry(static_cast<size_t>(index));
+    if (!resource) return true;
+    // A weak entry's resource outlives it: it must not reach this cache when it goes, which may be
+    // after the cache is gone.
+    if (ownsResources)
+        Release(resource);
+    else
+        Forget(resource);
+    return true;
+}
+
+void cNamedResourceCache::DropEntry(size_t index) {
+    total -= entries[index].size;
+    if (index + 1 != entries.size()) entries[index] = std::move(entries.back());
+    entries.pop_back();
 }
 
 bool cNamedResourceCache::RemoveResource(const cRefCounted* resource) {
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].resource != resource || !resource) continue;
-        total -= entries[i].size;
-        if (i + 1 != entries.size()) entries[i] = std::move(entries.back());
-        entries.pop_back();
+    for (size_t i = 0; resource && i < entries.size(); ++i) {
+        if (entries[i].resource != resource) continue;
+        DropEntry(i);
         return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "core/String.h"
 #include "files/FileArchive.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,8 +45,10 @@ public:
     // only when create is set; addRefOnCreate adds the caller's reference to a new one (an owning
     // cache keeps the first). Null when there is none.
     cRefCounted* Get(const cString& name, const cString& argument, bool addRefOnCreate = true, bool create = true);
-    // Drops the entry that has the name among its aliases, without releasing its resource
-    // (traced); false when no entry has it.
+    // Drops the entry of the name (traced): the entry whose own name it is, else the first with it
+    // among its aliases, entries with a resource before those without; false when none has it. An
+    // owning cache releases its reference; a weak one tells the resource it is no longer listed
+    // (Forget), so that the resource never reaches the cache for an entry it no longer has.
     bool Remove(const cString& name);
     // Drops the entry holding the resource, without a trace; false when none does.
     bool RemoveResource(const cRefCounted* resource);
@@ -72,6 +75,8 @@ public:
 protected:
     // Told to reload after its file changed; nothing by default.
     virtual void Reload(cRefCounted* resource) {}
+    // Told that a weak cache no longer lists the resource; nothing by default.
+    virtual void Forget(cRefCounted* resource) {}
 
 private:
     struct sEntry {
@@ -82,9 +87,13 @@ private:
         uint32_t size = 0;
     };
 
-    // The entry holding a resource with the alias; -1 when none. withoutResource finds entries
+    // The entry of that own name holding a resource; -1 when none. withoutResource finds entries
     // whose creation failed instead.
+    int32_t FindOwn(const cString& name, bool withoutResource = false) const;
+    // The same for the entry of that own name, else the first with the name among its aliases.
     int32_t FindAlias(const cString& name, bool withoutResource = false) const;
+    // Takes the entry out of the list and its size off the total; the last entry fills its place.
+    void DropEntry(size_t index);
     cRefCounted* Hit(int32_t index, const cString& alias);
 
     bool ownsResources;

@@ -43,6 +43,10 @@ cTexture* cTextureCache::GetTexture(const cString& name, LoadedCallback loaded, 
     return static_cast<cTexture*>(texture);
 }
 
+void cTextureCache::Forget(cRefCounted* texture) {
+    static_cast<cTexture*>(texture)->SetCache(nullptr);
+}
+
 cString cTextureCache::ResolveName(const cString& name, const cString&) {
     if (!errorSetUp) {
         errorSetUp = true;

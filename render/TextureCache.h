@@ -29,6 +29,8 @@ public:
 
     cString ResolveName(const cString& name, const cString& argument) override;
     cRefCounted* Create(const cString& canonicalName, const cString& argument, uint32_t& size) override;
+    // A texture removed by name no longer reports to the cache.
+    void Forget(cRefCounted* texture) override;
 
     // Whether the detail reduction applies to a texture of that name (its file having mips).
     static bool IsReducible(const cString& name);

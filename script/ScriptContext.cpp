@@ -79,6 +79,12 @@ bool cScriptContext::Open(int32_t mask, const sScriptLimits& limits) {
     lua_rawset(state, LUA_GLOBALSINDEX);
     limitGuard = std::make_unique<cScriptLimitGuard>(state, limits);
     cScriptLimitGuard::BoundStringRepetition(state);
+    cScriptLimitGuard::BoundCollectorControl(state);
+    // A loader reads every table its files make and then closes the state, which frees them all at
+    // once: cycles of the collector until then would walk those tables over and over. Held for
+    // three quarters of the memory cap (a file of 100,000 rows of small tables takes about 23 MB),
+    // the last quarter leaves room for the whole cycles that follow the hold.
+    limitGuard->HoldCollector(limits.memoryBytes / 4 * 3);
     return true;
 }
 

@@ -68,7 +68,10 @@ public:
     // As Open, then the state is put under limits (cScriptLimitGuard) until Close: every chunk run
     // through this context starts a fresh instruction budget, and the field reads in between spend
     // what the last chunk left. Userdata with finalisers (newproxy) are not offered, since a
-    // finaliser would run outside the engine's protected calls, and string.rep is bounded.
+    // finaliser would run outside the engine's protected calls, string.rep is bounded, and
+    // collectgarbage only counts. The collector is held back until the state has gained three
+    // quarters of its memory cap (cScriptLimitGuard::HoldCollector), since a loader reads what its files build and
+    // then closes the state.
     bool Open(int32_t mask, const sScriptLimits& limits);
     // Whether a limit stopped a chunk or a field read since Open, and the text of the last stop
     // (the limit and its figure; empty without one).

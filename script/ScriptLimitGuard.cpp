@@ -21,13 +21,23 @@
 // the process. Blocks pass on to the allocator the state had before, so a guard can be put on any
 // state and taken off again.
 //
+// The held collector: LUA_GCSTOP moves the collector's threshold out of reach, and LUA_GCRESTART
+// puts it at the bytes the state holds, so the next allocation check starts a cycle; with a step
+// multiplier past any heap's work that cycle (and each later one) runs whole in that one step. The
+// allocator ends the hold itself when a block takes the state past the hold's bytes: the restart
+// and the multiplier only store a field each (neither allocates nor walks anything), so they are
+// safe from inside an allocation, and no number of instructions between two hooks can take the
+// state past the hold unseen.
+//
 // Nothing on the C side of a raise has a destructor: a script error is a longjmp.
 #include "script/ScriptLimitGuard.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <lauxlib.h>
@@ -38,6 +48,10 @@ extern "C" {
 namespace {
 
 constexpr size_t kStopTextSize = 96;
+
+// The collector's work in one step is 10 units times the multiplier, a unit about a byte walked:
+// this one covers any heap a guard lets a state hold.
+constexpr int kWholeCycleStepMul = 1 << 30;
 
 // Without a guard a repetition still stays below what a string may hold here.
 constexpr double kLargestRepetition = 2147483647.0;
@@ -55,6 +69,8 @@ cScriptLimitGuard::cScriptLimitGuard(lua_State* guarded, const sScriptLimits& ch
 }
 
 cScriptLimitGuard::~cScriptLimitGuard() {
+    ReleaseCollector(false);
+    if (previousStepMul >= 0) lua_gc(state, LUA_GCSETSTEPMUL, previousStepMul);
     lua_setallocf(state, previousAlloc, previousUserData);
     lua_sethook(state, previousHook, previousMask, previousCount);
 }
@@ -63,6 +79,25 @@ void cScriptLimitGuard::Restart() {
     stop = eScriptLimit::kNone;
     instructionsLeft = limits.instructions;
     lua_sethook(state, Hook, LUA_MASKCOUNT, kHookStep);
+}
+
+void cScriptLimitGuard::HoldCollector(size_t bytes) {
+    collectorHold = static_cast<int64_t>(std::min<size_t>(bytes, INT64_MAX));
+    if (collectorHeld) return;
+    collectorHeld = true;
+    // A cycle stopped midway stays where it was: stopped while it sweeps the string table, it keeps
+    // the table from growing, and every new string then walks a chain that grows with the file. So
+    // the cycle under way is finished first (on a fresh state some tens of microseconds).
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    lua_gc(state, LUA_GCSTOP, 0);
+    if (held > collectorHold) ReleaseCollector(true);
+}
+
+void cScriptLimitGuard::ReleaseCollector(bool wholeCycles) {
+    if (!collectorHeld) return;
+    collectorHeld = false;
+    lua_gc(state, LUA_GCRESTART, 0);
+    if (wholeCycles && previousStepMul < 0) previousStepMul = lua_gc(state, LUA_GCSETSTEPMUL, kWholeCycleStepMul);
 }
 
 namespace {
@@ -138,6 +173,7 @@ void* cScriptLimitGuard::Alloc(void* userData, void* block, size_t oldSize, size
     if (result || newSize == 0) {
         guard->held += static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize);
         guard->peak = std::max(guard->peak, guard->held);
+        if (guard->collectorHeld && guard->held > guard->collectorHold) guard->ReleaseCollector(true);
     }
     return result;
 }
@@ -190,4 +226,26 @@ void cScriptLimitGuard::BoundStringRepetition(lua_State* thread) {
         lua_rawset(thread, -3);
     }
     lua_pop(thread, 1);
+}
+
+int cScriptLimitGuard::BoundedCollectGarbage(lua_State* thread) {
+    const char* option = luaL_optstring(thread, 1, "collect");
+    if (std::strcmp(option, "count") == 0) {
+        lua_pushnumber(thread, lua_gc(thread, LUA_GCCOUNT, 0) + lua_gc(thread, LUA_GCCOUNTB, 0) / 1024.0);
+        return 1;
+    }
+    lua_pushnumber(thread, 0);
+    return 1;
+}
+
+void cScriptLimitGuard::BoundCollectorControl(lua_State* thread) {
+    if (!lua_checkstack(thread, 2)) return;
+    lua_pushliteral(thread, "collectgarbage");
+    lua_rawget(thread, LUA_GLOBALSINDEX);
+    const bool present = !lua_isnil(thread, -1);
+    lua_pop(thread, 1);
+    if (!present) return;
+    lua_pushliteral(thread, "collectgarbage");
+    lua_pushcfunction(thread, BoundedCollectGarbage);
+    lua_rawset(thread, LUA_GLOBALSINDEX);
 }

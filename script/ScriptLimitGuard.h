@@ -16,6 +16,13 @@
 // the base of the stack are never refused, since an allocation error outside a protected call would
 // end the process.
 //
+// The guard can also hold the state's collector back (HoldCollector) while a loader's files build
+// their tables: what a loader reads stays live until it closes the state, so the collector's cycles
+// before that walk the same tables again and again for little garbage. The hold ends for good once
+// the state has gained the bytes it was given: the collector then runs one whole cycle at once,
+// and from then on whole cycles each time the heap has grown by the state's pause, so a script
+// that makes garbage as it goes stays within the memory cap.
+//
 // Guards on one state nest only last in, first out.
 #include "core/String.h"
 
@@ -51,6 +58,11 @@ public:
 
     // A fresh instruction budget for the next chunk; a stop is forgotten (the bytes held stay).
     void Restart();
+    // Finishes the collector's cycle under way and stops the collector until the state holds more
+    // than bytes of what it gained under the guard; then it runs whole cycles. When the guard goes
+    // the collector runs again as it did before.
+    void HoldCollector(size_t bytes);
+    bool CollectorHeld() const { return collectorHeld; }
 
     // Which limit stopped the state since the last Restart.
     eScriptLimit Stop() const { return stop; }
@@ -67,11 +79,18 @@ public:
     // the result against the guard's memory limit before building it and returns at once for an empty
     // text, so that neither a huge result nor a long repetition of nothing runs for long.
     static void BoundStringRepetition(lua_State* state);
+    // Replaces collectgarbage in state's globals (when it is there) by one that answers "count" and
+    // does nothing else: the engine decides when the collector runs. A script that stops it while
+    // it sweeps the string table keeps that table from growing, after which every new string walks
+    // a chain as long as the strings made so far; and a full cycle per call costs the whole heap,
+    // which the instruction budget does not see.
+    static void BoundCollectorControl(lua_State* state);
 
 private:
     static void* Alloc(void* userData, void* block, size_t oldSize, size_t newSize);
     static void Hook(lua_State* thread, lua_Debug* debug);
     static int BoundedStringRep(lua_State* thread);
+    static int BoundedCollectGarbage(lua_State* thread);
 
     // Whether bytes more would go past the cap (a double, so a script's huge request cannot wrap).
     bool WouldExceed(double bytes) const;
@@ -79,6 +98,8 @@ private:
     bool Running() const;
     // Records the stop and makes every next instruction of the state's thread raise.
     void NoteStop(eScriptLimit limit);
+    // Lets the held collector run again; with wholeCycles each of its cycles runs in one step.
+    void ReleaseCollector(bool wholeCycles);
 
     lua_State* state;
     sScriptLimits limits;
@@ -91,4 +112,8 @@ private:
     int64_t held = 0;
     int64_t peak = 0;
     eScriptLimit stop = eScriptLimit::kNone;
+    bool collectorHeld = false;
+    int64_t collectorHold = 0;
+    // The step multiplier the state had before whole cycles, or -1.
+    int previousStepMul = -1;
 };

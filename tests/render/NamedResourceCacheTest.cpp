@@ -94,6 +94,29 @@ TEST(NamedResourceCacheTest, ReleaseAllDropsOnlyTheLibrarysReferences) {
     EXPECT_EQ(library.Release(again), 1);
 }
 
+TEST(NamedResourceCacheTest, RemovingANameDropsItsEntryAndTheLibrarysReference) {
+    g_destroyed.clear();
+    cTestLibrary library;
+    cRefCounted* target = library.Get(cString("target"), cString());
+    library.Release(library.Get(cString("alias"), cString()));
+    cRefCounted* water = library.Get(cString("water"), cString());
+    EXPECT_EQ(library.Get(cString("missing"), cString()), nullptr);
+    EXPECT_EQ(target->RefCount(), 2);
+    // A further name takes its whole entry away, and the library's reference with it.
+    EXPECT_TRUE(library.Remove(cString("ALIAS")));
+    EXPECT_EQ(library.Count(), 2);
+    EXPECT_EQ(target->RefCount(), 1);
+    EXPECT_FALSE(library.Remove(cString("target")));
+    // An entry without a resource goes as well.
+    EXPECT_TRUE(library.Remove(cString("missing")));
+    EXPECT_EQ(library.Count(), 1);
+    EXPECT_STREQ(library.EntryName(0).CStr(), "water");
+    EXPECT_TRUE(g_destroyed.empty());
+    EXPECT_EQ(library.Release(target), 0);
+    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"target"}));
+    library.Release(water);
+}
+
 } // namespace
 
 namespace {

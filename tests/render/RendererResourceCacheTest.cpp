@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace platform;
@@ -146,6 +147,42 @@ TEST_F(RendererResourceCacheTest, RefusedFilesAndDeviceFailuresMakeNoTextureAndK
     EXPECT_NE(hull, nullptr);
     EXPECT_EQ(Entries(), 3);
     ReleaseRef(hull);
+}
+
+TEST_F(RendererResourceCacheTest, ATextureRemovedByNameNeverReachesItsCacheAgain) {
+    // Removed by name and outliving its cache, a texture that still reported to the cache would
+    // reach it from its destructor after the cache is gone.
+    auto cache = std::make_unique<cTextureCache>(*s.renderer);
+    cTexture* hull = cache->GetTexture(cString("textures/hull.dds"), nullptr, true);
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetCache(), cache.get());
+    EXPECT_TRUE(cache->Remove(cString("textures/hull.dds")));
+    EXPECT_EQ(hull->GetCache(), nullptr);
+    EXPECT_EQ(cache->Count(), 1); // the error texture
+    cache.reset();
+    hull->Release();
+}
+
+TEST_F(RendererResourceCacheTest, AFileMissingWhileTheErrorTextureWasTooGetsAnEntryOfItsOwn) {
+    cRenderer& r = *s.renderer;
+    std::filesystem::remove(folder.Path() + "error.tga");
+    // Missing, with no error texture: the name joins the error texture's failed entry.
+    EXPECT_EQ(r.GetTexture(cString("textures/late.dds")), nullptr);
+    EXPECT_EQ(Entries(), 1);
+    folder.Write("textures/late.dds", mipped);
+    cTexture* late = r.GetTexture(cString("textures/late.dds"));
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(Entries(), 2);
+    // The error texture's name does not give the late file's texture.
+    EXPECT_EQ(r.GetTexture(cString("error.tga")), nullptr);
+    // Removing that name takes the error texture's entry, not the late file's.
+    EXPECT_TRUE(r.RemoveTexture(cString("error.tga")));
+    EXPECT_EQ(late->GetCache(), &r.GetTextureCache());
+    EXPECT_EQ(r.GetTexture(cString("textures/late.dds")), late);
+    EXPECT_EQ(Entries(), 1);
+    late->Release();
+    late->Release();
+    EXPECT_EQ(Entries(), 0);
 }
 
 TEST_F(RendererResourceCacheTest, TheDetailReductionShrinksMippedTexturesButNotTheExceptions) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -60,6 +61,10 @@ TEST_F(ScriptLimitGuardTest, HostileChunksStopWithTheLimitNamedAndTheStateGoesOn
         {"resume.lua", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
          "instruction limit"},
         {"nested.lua", "DoFile('loop.lua') Y = 1", "instruction limit"},
+        // A whole cycle of the collector per call would cost the heap each time, unseen by the
+        // instruction count.
+        {"collect.lua", "local t = {} for i = 1, 100000 do t[i] = {} end while true do collectgarbage() end",
+         "instruction limit"},
     };
     GetScriptMemoryPool();
     for (const auto& row : rows) {
@@ -118,6 +123,10 @@ TEST_F(ScriptLimitGuardTest, EachChunkHasItsOwnBudgetAndGoodDataLoads) {
     EXPECT_EQ(Global("Text"), "abababxx");
     EXPECT_EQ(context.Globals().Field("Items").Index(1000).Field("Name").ToString(), std::string("item1000"));
     EXPECT_FALSE(context.LimitReached());
+    // The collector is the engine's: a script may count its memory, not stop the collector.
+    ASSERT_EQ(context.DoString("Kb = collectgarbage('count') collectgarbage('stop')"), 0);
+    EXPECT_GT(context.Globals().Field("Kb").ToIntOr(0), 100);
+    EXPECT_TRUE(context.LimitGuard()->CollectorHeld());
     // Finalisers would run outside every protected call: none can be made.
     EXPECT_EQ(Global("newproxy"), "nil");
     // Without limits a context is as before.
@@ -167,4 +176,93 @@ TEST(ScriptLimitGuardStateTest, TheGuardLeavesTheStateAsItFoundIt) {
     lua_sethook(L, nullptr, 0, 0);
     EXPECT_TRUE(lua.Run("local ok, n = coroutine.resume(Co) Second = tostring(ok) .. n"));
     EXPECT_EQ(lua.Eval("Second"), "true2002000");
+}
+
+namespace {
+
+// Passes blocks on to the script pool and keeps the largest one asked for since the last reset.
+struct sLargestBlock {
+    size_t largest = 0;
+};
+void* RecordingAlloc(void* userData, void* block, size_t oldSize, size_t newSize) {
+    auto* record = static_cast<sLargestBlock*>(userData);
+    record->largest = std::max(record->largest, newSize);
+    return LuaScriptAlloc(nullptr, block, oldSize, newSize);
+}
+
+} // namespace
+
+TEST(ScriptLimitGuardStateTest, AHeldCollectorKeepsGarbageUntilTheHoldIsSpentAndRunsAgainAfterIt) {
+    cLuaState lua;
+    lua_State* L = lua.Get();
+    {
+        cScriptLimitGuard guard(L, {50000000, 4u << 20});
+        guard.HoldCollector(1u << 20);
+        EXPECT_TRUE(guard.CollectorHeld());
+        // 2,000 tables of one value, 64 bytes and a 16-byte array each, all garbage, all kept.
+        ASSERT_TRUE(lua.Run("for i = 1, 2000 do local t = { i } end"));
+        EXPECT_TRUE(guard.CollectorHeld());
+        EXPECT_GE(guard.HeldBytes(), 2000 * 80);
+        // 7.7 MB of garbage in all, past the hold and twice the cap: the collector runs again from
+        // the hold on and keeps the state under the cap.
+        ASSERT_TRUE(lua.Run("for i = 1, 60000 do local t = { i, i, i, i } end"));
+        EXPECT_FALSE(guard.CollectorHeld());
+        EXPECT_EQ(guard.Stop(), eScriptLimit::kNone);
+        EXPECT_LE(guard.PeakBytes(), int64_t{4} << 20);
+    }
+    {
+        // 1.5 MB of live tables under a hold near the cap: the cycle that follows the hold runs
+        // whole at once, before the garbage made meanwhile reaches the cap (a cycle in steps would
+        // still be marking the live tables when it did).
+        cScriptLimitGuard guard(L, {50000000, 4u << 20});
+        guard.HoldCollector(7u << 19);
+        ASSERT_TRUE(lua.Run("Live = {} for i = 1, 12000 do Live[i] = { i, i, i, i } end "
+                            "for i = 1, 60000 do local t = { i, i, i, i } end Live = nil"));
+        EXPECT_FALSE(guard.CollectorHeld());
+        EXPECT_EQ(guard.Stop(), eScriptLimit::kNone);
+    }
+    {
+        // A hold that is never spent ends with its guard.
+        cScriptLimitGuard guard(L, {50000000, 64u << 20});
+        guard.HoldCollector(32u << 20);
+    }
+    ASSERT_TRUE(lua.Run("for i = 1, 60000 do local t = { i, i, i, i } end"));
+    EXPECT_LT(lua_gc(L, LUA_GCCOUNT, 0), 2048);
+}
+
+TEST(ScriptLimitGuardStateTest, AHoldPutAtAnyPointOfACycleLetsTheStringTableGrow) {
+    // A state of 10,000 live strings (a string table of 16,384 chains), its collector stepped to a
+    // point of its cycle: the first count of steps that ends a cycle is the cycle's length.
+    const auto stepped = [](cLuaState& lua, int steps) {
+        EXPECT_TRUE(lua.Run("Kept = {} for i = 1, 10000 do Kept[i] = 'kept' .. i end"));
+        lua_gc(lua.Get(), LUA_GCCOLLECT, 0);
+        int taken = 0;
+        while (taken < steps && lua_gc(lua.Get(), LUA_GCSTEP, 0) == 0)
+            ++taken;
+        return taken;
+    };
+    int cycle = 0;
+    {
+        cLuaState lua;
+        cycle = stepped(lua, 100000);
+    }
+    ASSERT_GT(cycle, 16);
+    for (int steps = 0; steps < cycle; steps += cycle / 16) {
+        SCOPED_TRACE(steps);
+        cLuaState lua;
+        stepped(lua, steps);
+        sLargestBlock record;
+        lua_setallocf(lua.Get(), RecordingAlloc, &record);
+        {
+            cScriptLimitGuard guard(lua.Get(), {50000000, 64u << 20});
+            guard.HoldCollector(32u << 20);
+            record.largest = 0;
+            // 40,000 new strings need a table of 65,536 chains, 512 KB of pointers: a table kept
+            // at 16,384 chains would make each new string walk a chain that grows with the count.
+            EXPECT_TRUE(lua.Run("for i = 1, 40000 do local s = 'made' .. i end"));
+            EXPECT_TRUE(guard.CollectorHeld());
+        }
+        lua_setallocf(lua.Get(), LuaScriptAlloc, nullptr);
+        EXPECT_GE(record.largest, size_t{65536} * sizeof(void*));
+    }
 }
