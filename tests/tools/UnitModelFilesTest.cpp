@@ -80,7 +80,7 @@ std::vector<sUnitModel> UnitModels() {
          {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 2},
         {"units/hangar/hangar.mmod", [] { return BuildIslandBuildingModels()[1].second; },
          {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 0},
-        {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {}, 0, 0},
+        {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {{"fire", 0}}, 0, 0},
     };
 }
 
