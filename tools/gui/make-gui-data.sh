@@ -37,7 +37,7 @@ mkdir -p "$data/interface/textures/gui/powerups"
 "$build/tools/mktex" powerup_gunnery 64 64 "$data/interface/textures/gui/powerups/gunnery_school.tga"
 # The lobby's and the order of battle's picture for "no unit".
 mkdir -p "$data/interface/textures/fe/lobby"
-"$build/tools/mktex" checker 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
+"$build/tools/mktex" nounit 64 64 "$data/interface/textures/fe/lobby/unlock_disabled.tga"
 # The single game's radar shot: the demo island from its height function, for the minimap.
 "$build/tools/mktex" islandradar 512 512 "$data/interface/textures/gui/radarshots/demo01.dds" --dxt1
 # demo01's radar shots of the multiplayer menus, one per game mode and island-capture size.
