@@ -177,7 +177,7 @@ TEST_F(UnitModelGlTest, CarrierWithItsDeckParkAndTheHeadquarters) {
     if (IsSkipped()) return;
     c3dNode* carrier = Show("units/carrier/carrier.mmod");
     ASSERT_NE(carrier, nullptr);
-    const std::vector<uint32_t> ship = Draw({-40, 34, -150}, {2, 12, -60});
+    const std::vector<uint32_t> ship = Draw({-50, 48, -100}, {0, 12, -28});
     EXPECT_GT(Covered(ship), 0.2);
     reference_image::Expect("unit_carrier", ship, kUnitWidth, kUnitHeight);
     carrier->SetScene(nullptr);

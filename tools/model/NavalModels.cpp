@@ -280,11 +280,11 @@ std::vector<uint8_t> BuildCarrier() {
         FlightDeckPlate(mesh, -15.0f, 15.0f, 72.0f, 102.0f, 12.0f, 15.0f);
         FlightDeckPlate(mesh, -15.0f, -6.0f, 60.0f, 72.0f, 12.0f, 15.0f);
         FlightDeckPlate(mesh, 6.0f, 15.0f, 60.0f, 72.0f, 12.0f, 15.0f);
-        // The deck park aft: fighters with their wings folded in two rows by the deck's edges,
-        // clear of the landing run down the middle.
-        for (const float z : {-92.0f, -79.0f, -66.0f})
+        // The deck park amidships, aft of the island: fighters with their wings folded in two rows
+        // by the deck's edges, clear of the landing run down the middle to the elevator.
+        for (const float z : {-44.0f, -31.0f, -18.0f})
             ParkedPlane(mesh, 9.5f, 12.0f, z);
-        for (const float z : {-92.0f, -79.0f})
+        for (const float z : {-38.0f, -25.0f})
             ParkedPlane(mesh, -9.5f, 12.0f, z);
     }
     {
