@@ -7,13 +7,17 @@
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "scene/resources/SceneResourceTypes.h"
+#include "support/GameScript.h"
 #include "support/ModelFiles.h"
 #include "tools/model/DemoModels.h"
 #include "tools/model/DemoPaint.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -57,7 +61,7 @@ std::vector<sUnitModel> UnitModels() {
         {"units/submarine/submarine.mmod", BuildSubmarine, {"fizika_00", "periszkop", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"slot", 1}}), 0, 1},
         {"units/carrier/carrier.mmod", BuildCarrier, {"fizika_00", "elevator_2", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
+         Join(kShipPoints, P{{"slot", 0}, {"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
         {"units/landingship/landingship.mmod", BuildLandingShip, {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}), 0, 1},
         {"units/fighter/fighter.mmod", [] { return BuildFighter(); }, kPlaneNodes, Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
@@ -122,4 +126,55 @@ TEST(UnitModelFilesTest, TheBuildersMakeTheSameBytesEveryTime) {
     ASSERT_EQ(again.size(), paints.size());
     for (size_t i = 0; i < paints.size(); ++i)
         EXPECT_EQ(again[i], paints[i]) << paints[i].first;
+}
+
+// Every weapon platform of a demo class has its mount on the class's model: a "slot" list of the
+// platform's number with the mount's origin, a point to its right and one ahead. A platform without
+// one sits at the model's origin, inside the hull, and its gun camera with it (the carrier's flak
+// did). Kept at the origin: a plane's guns and racks, the transport's jump door and the submarine's
+// bow tubes (by design); the destroyer's depth charges and light flak (left as they are: a mount
+// moves where the charges and the flak shells leave, which the long demo runs follow).
+TEST(UnitModelFilesTest, EveryPlatformOfTheDemoClassesHasItsMountOnTheModel) {
+    const std::set<std::string> atTheOrigin = {"units/transport/transport.mmod 0", "units/submarine/submarine.mmod 0",
+                                               "units/destroyer/destroyer.mmod 2", "units/destroyer/destroyer.mmod 3"};
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/vehicleclass.lua");
+    std::stringstream script;
+    script << in.rdbuf();
+    cGameScript game;
+    ASSERT_TRUE(game.Run(script.str()));
+    // "mesh platform" pairs, one a line, for every class with a model and platforms.
+    ASSERT_TRUE(game.Run("function Mounts()\n"
+                         "  local lines = {}\n"
+                         "  for _, c in pairs(VehicleClass) do\n"
+                         "    if type(c) == 'table' and c.Mesh and type(c.Platforms) == 'table' then\n"
+                         "      local plane = false\n"
+                         "      for _, p in pairs(c.Platforms) do plane = plane or p.PilotFires end\n"
+                         "      for n in pairs(c.Platforms) do\n"
+                         "        if not plane then lines[#lines + 1] = c.Mesh .. ' ' .. n end\n"
+                         "      end\n"
+                         "    end\n"
+                         "  end\n"
+                         "  table.sort(lines)\n"
+                         "  return table.concat(lines, '\\n')\n"
+                         "end\n"));
+    std::istringstream mounts(game.Text("Mounts()"));
+    cModelFolder files;
+    RegisterSceneResourceTypes();
+    std::string mesh;
+    int32_t platform = 0, checked = 0;
+    while (mounts >> mesh >> platform) {
+        if (atTheOrigin.count(mesh + " " + std::to_string(platform))) continue;
+        SCOPED_TRACE(mesh + " platform " + std::to_string(platform));
+        std::ifstream model(std::string(VARDECK_SOURCE_DIR) + "/data/" + mesh, std::ios::binary);
+        ASSERT_TRUE(model.good());
+        files.folder.Write(mesh, std::string(std::istreambuf_iterator<char>(model), std::istreambuf_iterator<char>()));
+        cRefPtr<cSceneGeometryResource> resource;
+        resource.Attach(ToResource(cString(mesh.c_str())));
+        ASSERT_TRUE(resource) << GetModelRefusal().CStr();
+        const MAux* slot = resource->FindAux(cString("slot"), platform);
+        EXPECT_TRUE(slot && slot->points.size() >= 3u);
+        ++checked;
+    }
+    // The destroyer's turrets, the submarine's stern tubes, the carrier's flak, the fort's guns.
+    EXPECT_GE(checked, 5);
 }

@@ -317,6 +317,10 @@ std::vector<uint8_t> BuildCarrier() {
     PointList(w, "shipcenter", 0, {{0, 0, 0}});
     // The runway runs the length of the flight deck; planes leave the elevator forward, where the
     // landing roll ends.
+    // The light flak's mount (platform 0) on the island's bridge roof, facing ahead: its origin,
+    // a point to its right and one ahead. Without it the mount and its gun camera sat at the
+    // ship's origin inside the hull.
+    PointList(w, "slot", 0, {{13, 22, 9}, {14, 22, 9}, {13, 22, 10}});
     PointList(w, "runwaycenter", 0, {{0, 12, 0}});
     PointList(w, "liftexitpoint", 0, {{0, 12, 66}});
     w.End();
