@@ -2,6 +2,10 @@
 // the nodes, point lists, hit geometry and convex parts that its unit's code looks up, and the
 // builder makes the same bytes every time.
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "units/naval/HullSections.h"
 #include "scene/SceneGeometryFactory.h"
 #include "scene/resources/Aux.h"
 #include "scene/resources/SceneGeometryInstance.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -58,9 +63,9 @@ std::vector<sUnitModel> UnitModels() {
          Join(kShipPoints, P{{"slot", 0}, {"slot", 1}, {"emberke", 1}, {"emberke", 2}, {"path", 1}, {"idle", 1},
                              {"idle", 2}, {"idle", 3}, {"orrhullam", 1}, {"orrhullam", 2}}),
          3, 2},
-        {"units/submarine/submarine.mmod", BuildSubmarine, {"fizika_00", "periszkop", "csavar_1", "rudder"},
+        {"units/submarine/submarine.mmod", BuildSubmarine, {"ep_fizika_00", "periszkop", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"slot", 1}}), 0, 1},
-        {"units/carrier/carrier.mmod", BuildCarrier, {"fizika_00", "elevator_2", "csavar_1", "rudder"},
+        {"units/carrier/carrier.mmod", BuildCarrier, {"ep_fizika_00", "elevator_2", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"slot", 0}, {"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
         {"units/landingship/landingship.mmod", BuildLandingShip, {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}), 0, 1},
@@ -140,24 +145,28 @@ TEST(UnitModelFilesTest, EveryPlatformOfTheDemoClassesHasItsMountOnTheModel) {
     std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/vehicleclass.lua");
     std::stringstream script;
     script << in.rdbuf();
-    cGameScript game;
-    ASSERT_TRUE(game.Run(script.str()));
-    // "mesh platform" pairs, one a line, for every class with a model and platforms.
-    ASSERT_TRUE(game.Run("function Mounts()\n"
-                         "  local lines = {}\n"
-                         "  for _, c in pairs(VehicleClass) do\n"
-                         "    if type(c) == 'table' and c.Mesh and type(c.Platforms) == 'table' then\n"
-                         "      local plane = false\n"
-                         "      for _, p in pairs(c.Platforms) do plane = plane or p.PilotFires end\n"
-                         "      for n in pairs(c.Platforms) do\n"
-                         "        if not plane then lines[#lines + 1] = c.Mesh .. ' ' .. n end\n"
-                         "      end\n"
-                         "    end\n"
-                         "  end\n"
-                         "  table.sort(lines)\n"
-                         "  return table.concat(lines, '\\n')\n"
-                         "end\n"));
-    std::istringstream mounts(game.Text("Mounts()"));
+    std::string mountList;
+    {
+        cGameScript game;
+        ASSERT_TRUE(game.Run(script.str()));
+        // "mesh platform" pairs, one a line, for every class with a model and platforms.
+        ASSERT_TRUE(game.Run("function Mounts()\n"
+                             "  local lines = {}\n"
+                             "  for _, c in pairs(VehicleClass) do\n"
+                             "    if type(c) == 'table' and c.Mesh and type(c.Platforms) == 'table' then\n"
+                             "      local plane = false\n"
+                             "      for _, p in pairs(c.Platforms) do plane = plane or p.PilotFires end\n"
+                             "      for n in pairs(c.Platforms) do\n"
+                             "        if not plane then lines[#lines + 1] = c.Mesh .. ' ' .. n end\n"
+                             "      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "  table.sort(lines)\n"
+                             "  return table.concat(lines, '\\n')\n"
+                             "end\n"));
+        mountList = game.Text("Mounts()");
+    }
+    std::istringstream mounts(mountList);
     cModelFolder files;
     RegisterSceneResourceTypes();
     std::string mesh;
@@ -177,4 +186,49 @@ TEST(UnitModelFilesTest, EveryPlatformOfTheDemoClassesHasItsMountOnTheModel) {
     }
     // The destroyer's turrets, the submarine's stern tubes, the carrier's flak, the fort's guns.
     EXPECT_GE(checked, 5);
+}
+
+// A ship's hull sections hide the plain "fizika_NN" nodes (the break-off pieces' collision
+// geometry) and the wreck's: whatever a ship's model shows must hang on its intact pieces
+// ("ep_fizika_NN") or other nodes. The carrier and the submarine had their whole hull on
+// "fizika_00", so in play only the carrier's elevator and the submarine's periscope were drawn.
+TEST(UnitModelFilesTest, TheShipsHullSectionsLeaveEachShipsHullDrawn) {
+    cModelFolder files;
+    RegisterSceneResourceTypes();
+    for (const sUnitModel& unit : UnitModels()) {
+        // The ships: the models with hull lines.
+        if (unit.points.empty() || unit.points.front().first != std::string("deckline")) continue;
+        SCOPED_TRACE(unit.path);
+        const std::vector<uint8_t> bytes = unit.build();
+        files.folder.Write(unit.path, std::string(bytes.begin(), bytes.end()));
+        cRefPtr<cSceneGeometryResource> model;
+        model.Attach(ToResource(cString(unit.path)));
+        ASSERT_TRUE(model);
+        cRefPtr<cSceneGeometryInstance> instance;
+        instance.Attach(model->BuildInstance(0));
+        c3dNode* root = instance ? instance->GetRootNode() : nullptr;
+        ASSERT_NE(root, nullptr);
+        MHullSections sections;
+        sections.Build(nullptr, root, 1000.0f);
+        // The drawn share: the vertices of the meshes on nodes the sections left shown.
+        std::vector<c3dNode*> all;
+        root->CollectByName(all, cString(""));
+        size_t shown = 0, total = 0;
+        for (c3dNode* node : all) {
+            const auto* object = dynamic_cast<const c3dObject*>(node);
+            const cMesh* mesh = object ? object->GetMesh() : nullptr;
+            if (!mesh) continue;
+            size_t vertices = 0;
+            for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i)
+                vertices += static_cast<size_t>(std::max(mesh->GetSubset(i)->GetVertexCount(), 0));
+            total += vertices;
+            bool visible = true;
+            for (const c3dNode* n = node; n; n = n->GetParent())
+                visible = visible && n->GetDissolve() > 0.0f;
+            shown += visible ? vertices : 0;
+        }
+        ASSERT_GT(total, 0u);
+        EXPECT_GT(static_cast<double>(shown) / static_cast<double>(total), 0.5);
+        root->ReleaseTree();
+    }
 }

@@ -133,7 +133,7 @@ std::vector<uint8_t> BuildSubmarine() {
     w.End();
     // The periscope rests inside the tower; it rises out of it at periscope depth.
     w.Hierarchy({{-1, "submarine", {}, {4}, 0, {}},
-                 {0, "fizika_00", {}, {0}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0}, 0, {}},
                  {0, "periszkop", Place(0, 1, 6), {1}, 0, {}},
                  {0, "csavar_1", Place(0, -1.2f, -37.2f), {2}, 0, {}},
                  {0, "rudder", Place(0, -1.2f, -38), {3}, 0, {}}});
@@ -325,7 +325,7 @@ std::vector<uint8_t> BuildCarrier() {
     PointList(w, "liftexitpoint", 0, {{0, 12, 66}});
     w.End();
     w.Hierarchy({{-1, "carrier", {}, {4}, 0, {}},
-                 {0, "fizika_00", {}, {0}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0}, 0, {}},
                  {0, "elevator_2", Place(0, 12, 66), {1}, 0, {}},
                  {0, "csavar_1", Place(2, -4, -95), {2}, 0, {}},
                  {0, "rudder", Place(0, -3.5f, -98), {3}, 0, {}}});
