@@ -82,6 +82,39 @@ int32_t LatePassIndex(int32_t own) {
     return own == 0 ? 10 : (own == 3 ? 11 : own);
 }
 
+// Under the waves the sea's surface hides what lies above it, and the surface's refraction shows
+// it: while it lives, what the camera draws keeps only what lies at or below the calm sea level
+// (y = 0), so smoke, muzzle flashes and the upper parts of splashes do not hang in the water. The
+// camera's own clip plane, if it had one, comes back afterwards.
+class cBelowSeaLevelCut {
+public:
+    cBelowSeaLevelCut(cCamera* camera, bool on) : camera(on ? camera : nullptr) {
+        if (!this->camera) return;
+        hadPlane = (camera->CameraFlags() & cCamera::kClipPlaneSet) != 0;
+        previous = camera->GetClipPlane();
+        camera->SetClipPlane(cPlane{{0.0f, -1.0f, 0.0f}, 0.0f, 0});
+        Apply();
+    }
+    ~cBelowSeaLevelCut() {
+        if (!camera) return;
+        if (hadPlane)
+            camera->SetClipPlane(previous);
+        else
+            camera->ClearClipPlane();
+        Apply();
+    }
+    cBelowSeaLevelCut(const cBelowSeaLevelCut&) = delete;
+    cBelowSeaLevelCut& operator=(const cBelowSeaLevelCut&) = delete;
+
+private:
+    void Apply() const {
+        if (cRenderer* renderer = cRenderer::Instance()) renderer->ApplyCameraClipPlanes(camera);
+    }
+    cCamera* camera;
+    cPlane previous;
+    bool hadPlane = false;
+};
+
 // Whether any item of the pipe draws in the pass.
 bool PipeDrawsInPass(const cRenderPipe* pipe, int32_t passIndex) {
     if (!pipe) return false;
@@ -880,6 +913,7 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     camera->SetClearStencil(0);
     if (particlesDrawn) {
         camera->Clear();
+        const cBelowSeaLevelCut cut(camera, underwaterFrame);
         batch->GetPipe(1)->Sort(1);
         batch->GetPipe(1)->Draw(camera);
     }
@@ -913,8 +947,11 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     // The late full-size pass.
     camera->SetPassIndex(LatePassIndex(passIndex));
     if (cockpitLive) SetSceneConstants(batch);
-    batch->GetPipe(1)->Sort(1);
-    batch->GetPipe(1)->Draw(camera);
+    {
+        const cBelowSeaLevelCut cut(camera, underwaterFrame);
+        batch->GetPipe(1)->Sort(1);
+        batch->GetPipe(1)->Draw(camera);
+    }
     camera->SetPassIndex(passIndex);
     if (cockpitLive) cockpitView->Render(camera, sceneTargetSet);
     blended->Resolve();

@@ -169,3 +169,24 @@ TEST_F(UnitModelGlTest, FighterAndFort) {
     EXPECT_GT(Covered(pixels), 0.15);
     reference_image::Expect("unit_fort", pixels, kUnitWidth, kUnitHeight);
 }
+
+// The carrier from astern and above, its deck park of folded fighters on the flight deck, and the
+// island's headquarters standing: its ruin ("damage2") is hidden as the land fort hides it.
+TEST_F(UnitModelGlTest, CarrierWithItsDeckParkAndTheHeadquarters) {
+    StartUnits();
+    if (IsSkipped()) return;
+    c3dNode* carrier = Show("units/carrier/carrier.mmod");
+    ASSERT_NE(carrier, nullptr);
+    const std::vector<uint32_t> ship = Draw({-50, 48, -100}, {0, 12, -28});
+    EXPECT_GT(Covered(ship), 0.2);
+    reference_image::Expect("unit_carrier", ship, kUnitWidth, kUnitHeight);
+    carrier->SetScene(nullptr);
+    c3dNode* building = Show("units/commandbuilding/headquarters.mmod");
+    ASSERT_NE(building, nullptr);
+    c3dNode* ruin = building->FindChild(cString("damage2"), true);
+    ASSERT_NE(ruin, nullptr);
+    ruin->SetDissolve(0.0f, true);
+    const std::vector<uint32_t> pixels = Draw({-30, 24, -40}, {0, 5, 0});
+    EXPECT_GT(Covered(pixels), 0.15);
+    reference_image::Expect("unit_headquarters", pixels, kUnitWidth, kUnitHeight);
+}

@@ -2,18 +2,27 @@
 // the nodes, point lists, hit geometry and convex parts that its unit's code looks up, and the
 // builder makes the same bytes every time.
 #include "scene/3dNode.h"
+#include "scene/3dObject.h"
+#include "scene/Mesh.h"
+#include "scene/MeshSubset.h"
+#include "units/naval/HullSections.h"
 #include "scene/SceneGeometryFactory.h"
 #include "scene/resources/Aux.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "scene/resources/SceneResourceTypes.h"
+#include "support/GameScript.h"
 #include "support/ModelFiles.h"
 #include "tools/model/DemoModels.h"
 #include "tools/model/DemoPaint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -54,10 +63,10 @@ std::vector<sUnitModel> UnitModels() {
          Join(kShipPoints, P{{"slot", 0}, {"slot", 1}, {"emberke", 1}, {"emberke", 2}, {"path", 1}, {"idle", 1},
                              {"idle", 2}, {"idle", 3}, {"orrhullam", 1}, {"orrhullam", 2}}),
          3, 2},
-        {"units/submarine/submarine.mmod", BuildSubmarine, {"fizika_00", "periszkop", "csavar_1", "rudder"},
+        {"units/submarine/submarine.mmod", BuildSubmarine, {"ep_fizika_00", "periszkop", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"slot", 1}}), 0, 1},
-        {"units/carrier/carrier.mmod", BuildCarrier, {"fizika_00", "elevator_2", "csavar_1", "rudder"},
-         Join(kShipPoints, P{{"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
+        {"units/carrier/carrier.mmod", BuildCarrier, {"ep_fizika_00", "elevator_2", "csavar_1", "rudder"},
+         Join(kShipPoints, P{{"slot", 0}, {"runwaycenter", 0}, {"liftexitpoint", 0}}), 0, 1},
         {"units/landingship/landingship.mmod", BuildLandingShip, {"ep_fizika_00", "rampa1", "csavar_1", "rudder"},
          Join(kShipPoints, P{{"soldierbox", 1}, {"soldierbox", 2}, {"path", 1}}), 0, 1},
         {"units/fighter/fighter.mmod", [] { return BuildFighter(); }, kPlaneNodes, Join(kPlanePoints, P{{"jet", 1}}), 0, 0},
@@ -80,7 +89,7 @@ std::vector<sUnitModel> UnitModels() {
          {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 2},
         {"units/hangar/hangar.mmod", [] { return BuildIslandBuildingModels()[1].second; },
          {"damage1", "damage2", "fizika"}, {{"explosion", 0}}, 1, 0},
-        {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {}, 0, 0},
+        {"units/destroyer/destroyer_gun.mmod", BuildDestroyerGun, {"destroyer_gun_mesh"}, {{"fire", 0}}, 0, 0},
     };
 }
 
@@ -122,4 +131,104 @@ TEST(UnitModelFilesTest, TheBuildersMakeTheSameBytesEveryTime) {
     ASSERT_EQ(again.size(), paints.size());
     for (size_t i = 0; i < paints.size(); ++i)
         EXPECT_EQ(again[i], paints[i]) << paints[i].first;
+}
+
+// Every weapon platform of a demo class has its mount on the class's model: a "slot" list of the
+// platform's number with the mount's origin, a point to its right and one ahead. A platform without
+// one sits at the model's origin, inside the hull, and its gun camera with it (the carrier's flak
+// did). Kept at the origin: a plane's guns and racks, the transport's jump door and the submarine's
+// bow tubes (by design); the destroyer's depth charges and light flak (left as they are: a mount
+// moves where the charges and the flak shells leave, which the long demo runs follow).
+TEST(UnitModelFilesTest, EveryPlatformOfTheDemoClassesHasItsMountOnTheModel) {
+    const std::set<std::string> atTheOrigin = {"units/transport/transport.mmod 0", "units/submarine/submarine.mmod 0",
+                                               "units/destroyer/destroyer.mmod 2", "units/destroyer/destroyer.mmod 3"};
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/vehicleclass.lua");
+    std::stringstream script;
+    script << in.rdbuf();
+    std::string mountList;
+    {
+        cGameScript game;
+        ASSERT_TRUE(game.Run(script.str()));
+        // "mesh platform" pairs, one a line, for every class with a model and platforms.
+        ASSERT_TRUE(game.Run("function Mounts()\n"
+                             "  local lines = {}\n"
+                             "  for _, c in pairs(VehicleClass) do\n"
+                             "    if type(c) == 'table' and c.Mesh and type(c.Platforms) == 'table' then\n"
+                             "      local plane = false\n"
+                             "      for _, p in pairs(c.Platforms) do plane = plane or p.PilotFires end\n"
+                             "      for n in pairs(c.Platforms) do\n"
+                             "        if not plane then lines[#lines + 1] = c.Mesh .. ' ' .. n end\n"
+                             "      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "  table.sort(lines)\n"
+                             "  return table.concat(lines, '\\n')\n"
+                             "end\n"));
+        mountList = game.Text("Mounts()");
+    }
+    std::istringstream mounts(mountList);
+    cModelFolder files;
+    RegisterSceneResourceTypes();
+    std::string mesh;
+    int32_t platform = 0, checked = 0;
+    while (mounts >> mesh >> platform) {
+        if (atTheOrigin.count(mesh + " " + std::to_string(platform))) continue;
+        SCOPED_TRACE(mesh + " platform " + std::to_string(platform));
+        std::ifstream model(std::string(VARDECK_SOURCE_DIR) + "/data/" + mesh, std::ios::binary);
+        ASSERT_TRUE(model.good());
+        files.folder.Write(mesh, std::string(std::istreambuf_iterator<char>(model), std::istreambuf_iterator<char>()));
+        cRefPtr<cSceneGeometryResource> resource;
+        resource.Attach(ToResource(cString(mesh.c_str())));
+        ASSERT_TRUE(resource) << GetModelRefusal().CStr();
+        const MAux* slot = resource->FindAux(cString("slot"), platform);
+        EXPECT_TRUE(slot && slot->points.size() >= 3u);
+        ++checked;
+    }
+    // The destroyer's turrets, the submarine's stern tubes, the carrier's flak, the fort's guns.
+    EXPECT_GE(checked, 5);
+}
+
+// A ship's hull sections hide the plain "fizika_NN" nodes (the break-off pieces' collision
+// geometry) and the wreck's: whatever a ship's model shows must hang on its intact pieces
+// ("ep_fizika_NN") or other nodes. The carrier and the submarine had their whole hull on
+// "fizika_00", so in play only the carrier's elevator and the submarine's periscope were drawn.
+TEST(UnitModelFilesTest, TheShipsHullSectionsLeaveEachShipsHullDrawn) {
+    cModelFolder files;
+    RegisterSceneResourceTypes();
+    for (const sUnitModel& unit : UnitModels()) {
+        // The ships: the models with hull lines.
+        if (unit.points.empty() || unit.points.front().first != std::string("deckline")) continue;
+        SCOPED_TRACE(unit.path);
+        const std::vector<uint8_t> bytes = unit.build();
+        files.folder.Write(unit.path, std::string(bytes.begin(), bytes.end()));
+        cRefPtr<cSceneGeometryResource> model;
+        model.Attach(ToResource(cString(unit.path)));
+        ASSERT_TRUE(model);
+        cRefPtr<cSceneGeometryInstance> instance;
+        instance.Attach(model->BuildInstance(0));
+        c3dNode* root = instance ? instance->GetRootNode() : nullptr;
+        ASSERT_NE(root, nullptr);
+        MHullSections sections;
+        sections.Build(nullptr, root, 1000.0f);
+        // The drawn share: the vertices of the meshes on nodes the sections left shown.
+        std::vector<c3dNode*> all;
+        root->CollectByName(all, cString(""));
+        size_t shown = 0, total = 0;
+        for (c3dNode* node : all) {
+            const auto* object = dynamic_cast<const c3dObject*>(node);
+            const cMesh* mesh = object ? object->GetMesh() : nullptr;
+            if (!mesh) continue;
+            size_t vertices = 0;
+            for (int32_t i = 0; i < mesh->GetSubsetCount(); ++i)
+                vertices += static_cast<size_t>(std::max(mesh->GetSubset(i)->GetVertexCount(), 0));
+            total += vertices;
+            bool visible = true;
+            for (const c3dNode* n = node; n; n = n->GetParent())
+                visible = visible && n->GetDissolve() > 0.0f;
+            shown += visible ? vertices : 0;
+        }
+        ASSERT_GT(total, 0u);
+        EXPECT_GT(static_cast<double>(shown) / static_cast<double>(total), 0.5);
+        root->ReleaseTree();
+    }
 }

@@ -12,6 +12,48 @@ namespace {
 const std::array<float, 17> kNavalGlass = Lit(0.06f, 0.08f, 0.1f, 0.8f);
 const std::array<float, 17> kNavalBlack = Lit(0.07f, 0.07f, 0.07f, 0.1f);
 
+// A fighter parked on a deck at height y, its nose towards +z, its wings folded up over its back:
+// the fuselage with its cowling and canopy, the wing stubs and their raised outer panels, the tail,
+// the spinner and the two gear legs, with the own side's markings on the flanks.
+void ParkedPlane(shapekit::cPartMesh& mesh, float x, float y, float z) {
+    const float h = y + 1.6f; // the fuselage's axis over the deck, on its gear
+    sShapeBuilder& paint = mesh.Part(kPlaneOwn, Shade(0.9f));
+    shapekit::Lathe(paint, {x, h, z - 4.5f}, {0, 0, 1},
+                    {{0.0f, 0.0f}, {0.05f, 0.14f}, {2.0f, 0.42f}, {4.3f, 0.64f}, {6.4f, 0.72f}, {8.3f, 0.7f}}, 12, 2.0f,
+                    1.12f);
+    sShapeBuilder& dark = mesh.Part(kPlain, kNavalBlack);
+    shapekit::Lathe(dark, {x, h, z + 3.8f}, {0, 0, 1}, {{0.0f, 0.7f}, {0.8f, 0.6f}, {1.0f, 0.25f}, {1.05f, 0.0f}}, 12,
+                    1.0f, 1.12f);
+    shapekit::Lathe(mesh.Part(kPlain, kNavalGlass), {x, h + 0.62f, z - 1.1f}, {0, 0, 1},
+                    {{0.0f, 0.0f}, {0.4f, 0.3f}, {1.6f, 0.38f}, {2.4f, 0.3f}, {2.5f, 0.0f}}, 8, 1.0f);
+    for (const float side : {-1.0f, 1.0f}) {
+        // The stub to the hinge, then the outer panel standing up from it, leaning in a little.
+        shapekit::Box(paint, {x + side * 1.6f, h - 0.3f, z + 0.5f}, {1.0f, 0.1f, 1.1f}, 2.0f);
+        std::array<cVector3, 8> panel;
+        for (int32_t i = 0; i < 8; ++i) {
+            const float across = (i & 1) ? 0.09f : -0.09f;
+            const bool top = (i & 2) != 0;
+            const float chordHalf = top ? 0.55f : 1.0f;
+            const float lean = top ? -0.35f : 0.0f;
+            panel[static_cast<size_t>(i)] = {x + side * (2.55f + lean) + across, top ? h + 3.4f : h - 0.2f,
+                                             z + 0.4f + ((i & 4) ? chordHalf : -chordHalf)};
+        }
+        shapekit::Block(paint, panel, 2.0f);
+        shapekit::Tube(dark, {x + side * 1.6f, h - 0.4f, z + 1.0f}, {x + side * 1.6f, y + 0.3f, z + 1.0f}, 0.06f,
+                       0.06f, 5, false, 1.0f);
+        shapekit::Tube(dark, {x + side * 1.6f - 0.1f, y + 0.32f, z + 1.0f}, {x + side * 1.6f + 0.1f, y + 0.32f, z + 1.0f},
+                       0.32f, 0.32f, 8, true, 1.0f);
+    }
+    shapekit::Box(paint, {x, h + 0.2f, z - 4.0f}, {1.8f, 0.05f, 0.45f}, 2.0f);
+    shapekit::Taper(paint, x, z - 4.0f, h + 0.3f, h + 1.5f, 0.05f, 0.55f, 0.04f, 0.3f, 0.0f, -0.2f, 2.0f);
+    sShapeBuilder& mark = mesh.Part(kRoundelOwn, Shade(1.0f));
+    const float r = 0.42f, mz = z - 2.0f, mx = 0.62f;
+    shapekit::Decal(mark, {x + mx, h - r, mz - r}, {x + mx, h - r, mz + r}, {x + mx, h + r, mz + r},
+                    {x + mx, h + r, mz - r});
+    shapekit::Decal(mark, {x - mx, h - r, mz + r}, {x - mx, h - r, mz - r}, {x - mx, h + r, mz - r},
+                    {x - mx, h + r, mz + r});
+}
+
 template <class Build> sModelMesh NavalPart(const char* texture, std::array<float, 17> colours, Build build) {
     shapekit::cPartMesh mesh;
     build(mesh.Part(texture, colours));
@@ -91,7 +133,7 @@ std::vector<uint8_t> BuildSubmarine() {
     w.End();
     // The periscope rests inside the tower; it rises out of it at periscope depth.
     w.Hierarchy({{-1, "submarine", {}, {4}, 0, {}},
-                 {0, "fizika_00", {}, {0}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0}, 0, {}},
                  {0, "periszkop", Place(0, 1, 6), {1}, 0, {}},
                  {0, "csavar_1", Place(0, -1.2f, -37.2f), {2}, 0, {}},
                  {0, "rudder", Place(0, -1.2f, -38), {3}, 0, {}}});
@@ -238,7 +280,12 @@ std::vector<uint8_t> BuildCarrier() {
         FlightDeckPlate(mesh, -15.0f, 15.0f, 72.0f, 102.0f, 12.0f, 15.0f);
         FlightDeckPlate(mesh, -15.0f, -6.0f, 60.0f, 72.0f, 12.0f, 15.0f);
         FlightDeckPlate(mesh, 6.0f, 15.0f, 60.0f, 72.0f, 12.0f, 15.0f);
-
+        // The deck park amidships, aft of the island: fighters with their wings folded in two rows
+        // by the deck's edges, clear of the landing run down the middle to the elevator.
+        for (const float z : {-44.0f, -31.0f, -18.0f})
+            ParkedPlane(mesh, 9.5f, 12.0f, z);
+        for (const float z : {-38.0f, -25.0f})
+            ParkedPlane(mesh, -9.5f, 12.0f, z);
     }
     {
         // The island on the starboard edge: its house, bridge, funnel and mast.
@@ -270,11 +317,15 @@ std::vector<uint8_t> BuildCarrier() {
     PointList(w, "shipcenter", 0, {{0, 0, 0}});
     // The runway runs the length of the flight deck; planes leave the elevator forward, where the
     // landing roll ends.
+    // The light flak's mount (platform 0) on the island's bridge roof, facing ahead: its origin,
+    // a point to its right and one ahead. Without it the mount and its gun camera sat at the
+    // ship's origin inside the hull.
+    PointList(w, "slot", 0, {{13, 22, 9}, {14, 22, 9}, {13, 22, 10}});
     PointList(w, "runwaycenter", 0, {{0, 12, 0}});
     PointList(w, "liftexitpoint", 0, {{0, 12, 66}});
     w.End();
     w.Hierarchy({{-1, "carrier", {}, {4}, 0, {}},
-                 {0, "fizika_00", {}, {0}, 0, {}},
+                 {0, "ep_fizika_00", {}, {0}, 0, {}},
                  {0, "elevator_2", Place(0, 12, 66), {1}, 0, {}},
                  {0, "csavar_1", Place(2, -4, -95), {2}, 0, {}},
                  {0, "rudder", Place(0, -3.5f, -98), {3}, 0, {}}});

@@ -376,6 +376,9 @@ std::vector<uint8_t> BuildDestroyerGun() {
         shapekit::Tube(barrel, {x, 1.5f, 2.5f}, {x, 1.5f, 7.0f}, 0.14f, 0.1f, 8, true, 1.0f);
     }
     w.Mesh("Mesh", mesh.Mesh(kLitShader));
+    // The muzzle between the two barrels' ends: where a shot leaves and its flash and smoke show.
+    // One point, so the pair fires as the one barrel the gun's class counts.
+    PointList(w, "fire", 0, {{0, 1.5f, 7.0f}});
     w.End();
     w.Hierarchy({{-1, "destroyer_gun", {}, {}, 0, {}}, {0, "destroyer_gun_mesh", {}, {0}, 0, {}}});
     w.BoundingBox({-1.9f, 0, -2.1f}, {1.9f, 2.4f, 7.0f});

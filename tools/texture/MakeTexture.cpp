@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: mktex <white|black|error|checker|gradient|noise|dust|hair|scratches|splotch|bush|"
                              "bushnormal|sand|grass|rock|groundnoise|waternormal|foam|caustics0-7|sky_a|sky_b|sky_c|puff|raindrop|waterdrop|"
-                             "lightning|bolt|frontend|guiatlas|chart_escort|chart_siege|chart_competitive|chart_duel|chart_island|chart_any|hull_own|hull_enemy|steel_own|steel_enemy|deck|steeldeck|plane_own|"
+                             "lightning|bolt|frontend|guiatlas|nounit|chart_escort|chart_siege|chart_competitive|chart_duel|chart_island|chart_any|hull_own|hull_enemy|steel_own|steel_enemy|deck|steeldeck|plane_own|"
                              "plane_enemy|roundel_own|roundel_enemy|concrete|roof|corrugated|brick|flightdeck|skycube> <width> <height> <out.tga|out.dds> [--dxt1] [--mips]\n");
         return 2;
     }

@@ -738,13 +738,6 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                                       : InsidePictogram(ePictogram::kPlane, u, torpedo ? v + 0.12f : v) ||
                                             (torpedo && InsidePictogram(ePictogram::kTorpedo, u, (v - 0.86f) * 4.0f + 0.5f));
                 p = lit ? 0xFFD8DCE0u : 0xFF1C2430u;
-            } else if (name == "nounit") {
-                // "No unit": the boat pictogram greyed on the dark ground, where the lobby and the
-                // order of battle show a chosen unit's picture.
-                const uint32_t size = std::min(width, height);
-                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
-                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
-                p = InsidePictogram(ePictogram::kBoat, u, v) ? 0xFF4E5866u : 0xFF1C2430u;
             } else if (name == "powerup_escort" || name == "powerup_steam" || name == "powerup_gunnery") {
                 // The power-up display's pictures: the HUD's pictogram of what the power-up does
                 // drawn large, warm white on a dark ground: the escort's ship, full steam's
@@ -756,6 +749,14 @@ sPicture MakePattern(const std::string& name, uint32_t width, uint32_t height) {
                                         : name == "powerup_steam" ? ePictogram::kFollower
                                                                   : ePictogram::kAttack;
                 p = InsidePictogram(kind, u, v) ? 0xFFF2E4B8u : 0xFF1C2430u;
+            } else if (name == "nounit") {
+                // The lobby's and the order of battle's picture for "no unit": the HUD's boat
+                // pictogram dimmed on the dark ground, struck through from corner to corner in red.
+                const uint32_t size = std::min(width, height);
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                const bool strike = std::fabs(u - v) < 0.07f && u > 0.14f && u < 0.86f;
+                p = strike ? 0xFFC8402Eu : InsidePictogram(ePictogram::kBoat, u, v) ? 0xFF6A7480u : 0xFF1C2430u;
             } else if (name.compare(0, 6, "chart_") == 0 &&
                        (name == "chart_escort" || name == "chart_siege" || name == "chart_competitive" ||
                         name == "chart_duel" || name == "chart_island" || name == "chart_any")) {

@@ -1,7 +1,8 @@
 // The demo smoke through the whole post-processing pipeline on llvmpipe: the sprites draw only in
 // the pipeline's particle pass (8, under water 9), whose picture is shrunk into the half-size
 // particle target and laid over the scene by the composite pass. The finished frame shows the
-// smoke over a dark plate; hiding the system leaves the plate alone.
+// smoke over a dark plate; hiding the system leaves the plate alone. Under the waves the pass keeps
+// only what lies below the calm sea level.
 #include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
@@ -43,6 +44,77 @@ protected:
         GlRendererFixture::TearDown();
     }
 
+    // The pipeline, the particle resources and the manager as the game's start-up makes them.
+    void StartPipeline() {
+        Start(kWidth, kHeight);
+        if (IsSkipped()) return;
+        cShaderCache::devShaders = true;
+        cFileSystemX86* files =
+            MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\", "shaderfx\\particles\\"});
+        files->AddSearchGroupExtension("textures", "tga");
+        files->AddSearchGroupExtension("textures", "dds");
+        files->AddSearchGroupFolder("textures", "textures\\");
+        files->AddExtensionFolder("pes", "particles\\");
+        // As the start-up's preload does: the effect shaders' passes exist before the pipeline binds
+        // its constants to them.
+        cShaderCache::BeginSession();
+        for (const char* name : {"dummy_passtrough", "blendparticles", "HDRFinalPass", "HDRFinalPass_DOF", "pipesight",
+                                 "fakemotionblur", "Passtrough", "Passtrough_Wave", "Passtrough_OldFilm",
+                                 "Passtrough_OldFilm_Wave", "cleartargets", "SampleAvgLum", "ResampleAvgLum",
+                                 "ResampleAvgLumExp", "CalculateAdaptedLum", "brightpassfilter", "blur5x5", "bloom",
+                                 "downscale_depth", "downscale4x4", "downscale2x2", "displace_damp",
+                                 "displace_bump_to_disp", "oldfilm_dust", "solid"}) {
+            cRefPtr<cShaderDefinition> shader;
+            shader.Attach(renderer->GetShader(cString(name).Concat(cString(".mshd"))));
+            preloaded.push_back(shader);
+        }
+        cShaderCache::EndSession();
+        pipeline = new cPostProcessPipeline(); // these four are owned by the singleton registry
+        pipeline->Setup(0, false, 0);
+        ASSERT_TRUE(pipeline->IsComplete());
+        new cTextureAtlasManager();
+        resources = new cParticleRenderResources();
+        manager = new cParticleManager();
+    }
+
+    // A dark plate 30 m behind the origin and the seeded demo smoke rising from the source for the
+    // given number of 50 ms steps, seen by a camera of the scene.
+    void SmokeBeforeThePlate(const cVector3& source, int32_t steps) {
+        BuildSunlitScene({0.3f, -0.8f, 0.5f});
+        camera = new cCamera(cString("view"));
+        camera->SetScene(scene.Get());
+        camera->SetNearPlane(1.0f);
+        camera->SetFarPlane(1000.0f);
+        camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+        // A dark plate behind the smoke.
+        c3dObject* plate = CreateMeshObject(cString("plate"), cString("position.mvfm"), cString("solid.mshd"), 4, 6, 2, 0);
+        ASSERT_NE(plate, nullptr);
+        const float h = 60.0f, z = 30.0f;
+        const float v[6][3] = {{-h, -h, z}, {-h, h, z}, {h, h, z}, {-h, -h, z}, {h, h, z}, {h, -h, z}};
+        cD3DVertexBuffer* stream = plate->GetMesh()->GetVertexStream(0);
+        uint8_t* data = stream->Lock(6);
+        ASSERT_NE(data, nullptr);
+        std::memcpy(data, v, sizeof(v));
+        stream->Unlock();
+        cMaterialColors& colours = *plate->GetMesh()->GetSubset(0)->GetMaterial()->GetColorBlock();
+        colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = 0.05f;
+        plate->SetScene(scene.Get()); // the scene's tree keeps our reference
+
+        cRefPtr<cParticleSystemDef> def;
+        def.Attach(new cParticleSystemDef(cString("demo_smoke.pes")));
+        ASSERT_TRUE(def->LoadFile(cString("demo_smoke.pes")));
+        SeedRandom(0, 1234);
+        system.Attach(new QkParticleSystem(def.Get()));
+        cMatrix4 at;
+        at.SetTranslation(source);
+        system->SetLocalMatrix(at);
+        system->SetScene(scene.Get());
+        system->AddRef(); // the scene's tree holds a reference of its own
+        for (int i = 0; i < steps; ++i)
+            system->Update(0.05f, false);
+        ASSERT_GT(system->LiveParticles(), 15);
+    }
+
     std::vector<uint32_t> Frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             manager->Update(camera, camera);
@@ -58,6 +130,7 @@ protected:
     std::vector<cRefPtr<cShaderDefinition>> preloaded;
     cPostProcessPipeline* pipeline = nullptr;
     cParticleManager* manager = nullptr;
+    cParticleRenderResources* resources = nullptr;
     cCamera* camera = nullptr; // the scene holds it
     cRefPtr<QkParticleSystem> system;
 };
@@ -65,36 +138,8 @@ protected:
 } // namespace
 
 TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverTheScene) {
-    Start(kWidth, kHeight);
-    if (IsSkipped()) return;
-    cShaderCache::devShaders = true;
-    cFileSystemX86* files =
-        MountDemoData({"shaderfx\\", "shaderfx\\common\\", "shaderfx\\postprocess\\", "shaderfx\\particles\\"});
-    files->AddSearchGroupExtension("textures", "tga");
-    files->AddSearchGroupExtension("textures", "dds");
-    files->AddSearchGroupFolder("textures", "textures\\");
-    files->AddExtensionFolder("pes", "particles\\");
-    // As the start-up's preload does: the effect shaders' passes exist before the pipeline binds
-    // its constants to them.
-    cShaderCache::BeginSession();
-    for (const char* name : {"dummy_passtrough", "blendparticles", "HDRFinalPass", "HDRFinalPass_DOF", "pipesight",
-                             "fakemotionblur", "Passtrough", "Passtrough_Wave", "Passtrough_OldFilm",
-                             "Passtrough_OldFilm_Wave", "cleartargets", "SampleAvgLum", "ResampleAvgLum",
-                             "ResampleAvgLumExp", "CalculateAdaptedLum", "brightpassfilter", "blur5x5", "bloom",
-                             "downscale_depth", "downscale4x4", "downscale2x2", "displace_damp",
-                             "displace_bump_to_disp", "oldfilm_dust", "solid"}) {
-        cRefPtr<cShaderDefinition> shader;
-        shader.Attach(renderer->GetShader(cString(name).Concat(cString(".mshd"))));
-        preloaded.push_back(shader);
-    }
-    cShaderCache::EndSession();
-    pipeline = new cPostProcessPipeline(); // these four are owned by the singleton registry
-    pipeline->Setup(0, false, 0);
-    ASSERT_TRUE(pipeline->IsComplete());
-    new cTextureAtlasManager();
-    auto* resources = new cParticleRenderResources();
-    manager = new cParticleManager();
-
+    StartPipeline();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Every sprite material draws in the particle passes and the reflection and floating scenes,
     // never in the scene's own passes (0, under water 3).
     for (bool normals : {false, true})
@@ -107,38 +152,9 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
                 EXPECT_EQ(material->GetShaderPass(pass, 1.0f), nullptr) << normals << soft << pass;
         }
 
-    BuildSunlitScene({0.3f, -0.8f, 0.5f});
-    camera = new cCamera(cString("view"));
-    camera->SetScene(scene.Get());
-    camera->SetNearPlane(1.0f);
-    camera->SetFarPlane(1000.0f);
-    camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+    SmokeBeforeThePlate({0.0f, 0.0f, 0.0f}, 40);
+    if (HasFatalFailure()) return;
     camera->LookAt({0.0f, 8.0f, -40.0f}, {0.0f, 8.0f, 0.0f});
-    // A dark plate behind the smoke.
-    c3dObject* plate = CreateMeshObject(cString("plate"), cString("position.mvfm"), cString("solid.mshd"), 4, 6, 2, 0);
-    ASSERT_NE(plate, nullptr);
-    const float h = 60.0f, z = 30.0f;
-    const float v[6][3] = {{-h, -h, z}, {-h, h, z}, {h, h, z}, {-h, -h, z}, {h, h, z}, {h, -h, z}};
-    cD3DVertexBuffer* stream = plate->GetMesh()->GetVertexStream(0);
-    uint8_t* data = stream->Lock(6);
-    ASSERT_NE(data, nullptr);
-    std::memcpy(data, v, sizeof(v));
-    stream->Unlock();
-    cMaterialColors& colours = *plate->GetMesh()->GetSubset(0)->GetMaterial()->GetColorBlock();
-    colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = 0.05f;
-    plate->SetScene(scene.Get()); // the scene's tree keeps our reference
-
-    cRefPtr<cParticleSystemDef> def;
-    def.Attach(new cParticleSystemDef(cString("demo_smoke.pes")));
-    ASSERT_TRUE(def->LoadFile(cString("demo_smoke.pes")));
-    SeedRandom(0, 1234);
-    system.Attach(new QkParticleSystem(def.Get()));
-    system->SetScene(scene.Get());
-    system->AddRef(); // the scene's tree holds a reference of its own
-    for (int i = 0; i < 40; ++i)
-        system->Update(0.05f, false);
-    ASSERT_GT(system->LiveParticles(), 15);
-
     const std::vector<uint32_t> smoke = Frames(3);
     EXPECT_GT(system->spritesWritten, 15);
     EXPECT_TRUE(pipeline->LastFrameDrewParticles());
@@ -162,4 +178,50 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
     const size_t source = static_cast<size_t>((kHeight / 2 + 10) * kWidth + kWidth / 2);
     EXPECT_GT(grey(smoke[source]), grey(bare[source]) + 8);
     EXPECT_EQ(grey(smoke[0]), grey(bare[0]));
+}
+
+// The smoke rises from 6 m under the sea through the calm level, seen from 3 m under it by a
+// camera looking level at it from 40 m. With the 40 degree view 120 pixels high, y = 0 lies 3 m
+// above the eye: 3 / (40 tan 20 deg) x 60 = 12.4 pixels above the middle, at row 47.6 (46 to 49
+// for puffs 5 m nearer or farther). Under the waves (pass index 3) the particle pass cuts the
+// column there: nothing of it above row 43, plenty below row 52. The same camera over the waves
+// (pass index 0, after the underwater frames, so the cut must not stay behind) shows the column
+// above the line too.
+TEST_F(ParticlePipelineGlTest, UnderTheWavesTheParticlePassKeepsWhatLiesBelowTheSeaLevel) {
+    StartPipeline();
+    if (IsSkipped() || HasFatalFailure()) return;
+    SmokeBeforeThePlate({0.0f, -6.0f, 0.0f}, 120);
+    if (HasFatalFailure()) return;
+    camera->LookAt({0.0f, -3.0f, -40.0f}, {0.0f, -3.0f, 0.0f});
+    // No bloom: its glow round the bright smoke would light the rows above the cut too.
+    cPostProcessPipeline::sHDRSettings hdr;
+    hdr.bloomScale = 0.0f;
+    pipeline->SetHDRSettings(hdr);
+
+    GetParticleDebugSwitches()->hideParticles = true;
+    const std::vector<uint32_t> bare = Frames(3);
+    GetParticleDebugSwitches()->hideParticles = false;
+    camera->SetPassIndex(3);
+    const std::vector<uint32_t> under = Frames(3);
+    EXPECT_TRUE(pipeline->LastFrameDrewParticles());
+    camera->SetPassIndex(0);
+    const std::vector<uint32_t> over = Frames(3);
+
+    auto grey = [](uint32_t p) { return static_cast<int32_t>((p >> 8) & 0xFF); };
+    // Smoke-lit pixels of the rows [first, last).
+    auto lighter = [&](const std::vector<uint32_t>& frame, int32_t first, int32_t last) {
+        int32_t count = 0;
+        for (int32_t row = first; row < last; ++row)
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>(row * kWidth + x);
+                count += grey(frame[i]) > grey(bare[i]) + 8 ? 1 : 0;
+            }
+        return count;
+    };
+    const int32_t overAbove = lighter(over, 0, 43);
+    const int32_t overBelow = lighter(over, 52, kHeight);
+    EXPECT_GT(overAbove, 150) << "the column reaches above the sea level";
+    EXPECT_GT(overBelow, 150);
+    EXPECT_EQ(lighter(under, 0, 43), 0) << "smoke drawn in the water over the sea level";
+    EXPECT_GT(lighter(under, 52, kHeight), overBelow / 2) << "the smoke under the sea level stays";
 }

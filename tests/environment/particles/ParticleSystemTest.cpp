@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -198,9 +199,13 @@ TEST(ParticleSystem, EveryDemoSystemLoadsAndEmits) {
         EXPECT_GT(def->SphereRadius(), 0.0f) << name;
         cRefPtr<QkParticleSystem> system;
         system.Attach(new QkParticleSystem(def.Get()));
-        for (int i = 0; i < 20; ++i)
+        // A flash lives a fifth of a second: what counts is that particles were born in the second.
+        int32_t most = 0;
+        for (int i = 0; i < 20; ++i) {
             system->Update(0.05f, def->underWater);
-        EXPECT_GT(system->LiveParticles(), 0) << name;
+            most = std::max(most, system->LiveParticles());
+        }
+        EXPECT_GT(most, 0) << name;
     }
     EXPECT_GE(files, 8);
 }

@@ -1,6 +1,7 @@
 -- The weapon-mount classes of the demo, by the index that the vehicle classes' platforms name them
 -- with. "Bullet" lists the fire modes; each names its projectile class in "Bullets". Angles are
--- radians, turn rates radians per second, times seconds.
+-- radians, turn rates radians per second, times seconds; "FireEfx" is the effect (effects.lua) each
+-- shot starts at the muzzle.
 DeviceClass = {
 	-- The destroyer's twin 127 mm turrets, fore and aft.
 	[40] = {
@@ -9,7 +10,8 @@ DeviceClass = {
 		HP = 150, Armour = 5,
 		HorzRotSpeed = 0.35, VertRotSpeed = 0.25,
 		Bullet = {
-			{ Bullet = 4, ReloadTime = { 4, 5 }, Throw = 0.004, Ammo = 300, TracerRatio = 1, PlayerCameraShake = 0.2 },
+			{ Bullet = 4, ReloadTime = { 4, 5 }, Throw = 0.004, Ammo = 300, TracerRatio = 1, PlayerCameraShake = 0.2,
+			  FireEfx = 7 },
 		},
 	},
 	-- The destroyer's light flak gun amidships: its bot leads the planes overhead and fuses its shells.
@@ -18,7 +20,7 @@ DeviceClass = {
 		HP = 60, Armour = 3,
 		HorzRotSpeed = 1.2, VertRotSpeed = 1.0,
 		Bullet = {
-			{ Bullet = 7, ReloadTime = { 0.9, 1.1 }, Throw = 0.006, Ammo = 800, TracerRatio = 2 },
+			{ Bullet = 7, ReloadTime = { 0.9, 1.1 }, Throw = 0.006, Ammo = 800, TracerRatio = 2, FireEfx = 8 },
 		},
 	},
 	-- The destroyer's stern depth-charge launcher: one fire order throws a salvo, one charge from

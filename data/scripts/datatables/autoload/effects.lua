@@ -63,6 +63,23 @@ Effects = {
 			DiffuseColor = { 1, 0.85, 0.5, 1 }, SpecularColor = { 1, 0.9, 0.7, 1 },
 		},
 	},
+	-- A gun's shot at its muzzle (the fire modes' "FireEfx"): the 127 mm turrets' orange flash,
+	-- their short light on the ship and the grey cloud that drifts off; the light flak's smaller
+	-- flash without the light.
+	[7] = {
+		Name = "GunMuzzle",
+		Type = "Particle",
+		Blast = { Type = "Particle", Autostart = true, Particle = { "gun_flash.pes", "gun_smoke.pes" } },
+		Flash = {
+			Type = "Light", Autostart = true, NoFilterDist = 3000, Duration = 0.15, Radius = 30,
+			DiffuseColor = { 1, 0.7, 0.35, 1 }, SpecularColor = { 1, 0.8, 0.5, 1 },
+		},
+	},
+	[8] = {
+		Name = "FlakMuzzle",
+		Type = "Particle",
+		Blast = { Type = "Particle", Autostart = true, Particle = "gun_flash.pes" },
+	},
 	-- The glowing trail of a tracer round (the machine-gun and light anti-aircraft rounds'
 	-- "TravelEfx"): a thin ribbon laid every 6 m that lives a fifth of a second, and the round's
 	-- bright head while it flies. Made only within 2.5 km of the camera.
