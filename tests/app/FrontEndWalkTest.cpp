@@ -256,7 +256,8 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         // every key, the capture's too).
         {{kDown, kDown, kEnter}, "options"},
         {{kEnter}, "options-game"},
-        {{kRight}, "options-game-changed", 0, true},
+        // (The first row is the language: the walk changes the units below it and stays in English.)
+        {{kDown, kRight}, "options-game-changed", 0, true},
         {{kEnter}, ""},
         {{kDown, kEnter}, "options-sound"},
         {{kLeft}, "options-sound-changed", 0, true},
