@@ -43,11 +43,24 @@ void Collect(const cGuiElement& element, std::vector<sInk>& out) {
         if (child) Collect(*child, out);
 }
 
+const cGuiElement* LayerOf(const cGuiElement& element) {
+    const cGuiElement* top = &element;
+    while (top->GetParent()) top = top->GetParent();
+    return top;
+}
+
+cString LayerName(const cGuiElement* top) {
+    const auto* layer = ClassCast<cGuiLayer>(top);
+    return layer ? layer->GetLayerName() : cString("?");
+}
+
 } // namespace
 
-std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const cGuiElement& root, int32_t* checked) {
+std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const std::vector<const cGuiElement*>& roots,
+                                                                 int32_t* checked) {
     std::vector<sInk> inks;
-    Collect(root, inks);
+    for (const cGuiElement* root : roots)
+        if (root) Collect(*root, inks);
     if (checked) *checked += static_cast<int32_t>(inks.size());
     std::vector<sOverlap> out;
     for (size_t i = 0; i < inks.size(); ++i)
@@ -62,12 +75,10 @@ std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const cGuiEleme
 }
 
 cString cTextOverlapCheck::Describe(const sOverlap& overlap) {
-    const cGuiElement* top = overlap.first;
-    while (top->GetParent()) top = top->GetParent();
-    const auto* layer = ClassCast<cGuiLayer>(top);
-    return (layer ? layer->GetLayerName() : cString("?"))
-        .Concat(cString(": "))
-        .Concat(overlap.first->GetName())
-        .Concat(cString(" over "))
-        .Concat(overlap.second->GetName());
+    // The second is drawn after the first (a later layer, or later in the same one): it lies over.
+    const cGuiElement* upper = LayerOf(*overlap.second);
+    const cGuiElement* lower = LayerOf(*overlap.first);
+    cString text = LayerName(upper).Concat(cString(": ")).Concat(overlap.second->GetName()).Concat(cString(" over "));
+    if (lower != upper) text = text.Concat(LayerName(lower)).Concat(cString(": "));
+    return text.Concat(overlap.first->GetName());
 }

@@ -2,6 +2,7 @@
 
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
+#include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiClipBox.h"
 #include "gui/elements/GuiGroup.h"
@@ -9,11 +10,15 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "scene/3dObject.h"
+#include "support/ScriptFolder.h"
 #include "tools/gui/FontWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +119,39 @@ TEST_F(TextOverlapCheckTest, HiddenEmptyAndClippedTextsDrawNothingToOverlap) {
     EXPECT_EQ(cTextOverlapCheck::Find(*root).size(), 1u);
     root->SetVisible(false);
     EXPECT_TRUE(cTextOverlapCheck::Find(*root).empty());
+}
+
+TEST_F(TextOverlapCheckTest, TextsOfLayersShownTogetherAreComparedAndNamedByTheirLayers) {
+    cScriptFolder folder;
+    folder.Write("interface/GUI_low.lua", "GuiScreen = { Priority = 100 }\n");
+    folder.Write("interface/GUI_high.lua", "GuiScreen = { Priority = 900 }\n");
+    cGuiLayer* low = GetGuiManager()->GetScreen("GUI_low");
+    cGuiLayer* high = GetGuiManager()->GetScreen("GUI_high");
+    ASSERT_TRUE(low && high);
+    low->SetVisible(true);
+    high->SetVisible(true);
+    // An objective's line, a box laid over it from the other layer and a second line of the lower
+    // layer over the first.
+    Add(low, 0.1f, 0.1f, "Objective_Text");
+    Add(high, 0.115f, 0.11f, "Hint_Text");
+    Add(low, 0.5f, 0.5f, "First_Text");
+    Add(low, 0.51f, 0.5f, "Second_Text");
+    // Each layer alone shows one overlap: its own.
+    EXPECT_EQ(cTextOverlapCheck::Find(*low).size(), 1u);
+    EXPECT_TRUE(cTextOverlapCheck::Find(*high).empty());
+    int32_t checked = 0;
+    const auto found = cTextOverlapCheck::Find({low, high}, &checked);
+    EXPECT_EQ(checked, 4);
+    ASSERT_EQ(found.size(), 2u);
+    std::vector<std::string> described;
+    for (const auto& overlap : found)
+        described.emplace_back(cTextOverlapCheck::Describe(overlap).CStr());
+    std::sort(described.begin(), described.end());
+    EXPECT_EQ(described, (std::vector<std::string>{"GUI_high: Hint_Text over GUI_low: Objective_Text",
+                                                   "GUI_low: Second_Text over First_Text"}));
+    // A hidden layer lays nothing over the others.
+    high->SetVisible(false);
+    EXPECT_EQ(cTextOverlapCheck::Find({low, high}).size(), 1u);
 }
 
 } // namespace
