@@ -269,6 +269,7 @@ void GIPause::UpdateMarks() {
 }
 
 void GIPause::Update(float dt) {
+    tipsJustOpened = false;
     if (!isShown) return;
     if (tipMode) {
         infoScroll.HandleInput(dt);
@@ -322,6 +323,11 @@ void GIPause::SetHelpButtons() {
     buttons[4] = {0, cString(), 1};
     help->SetButtons(buttons);
     if (!tipMode) help->ShowText(cString());
+}
+
+void GIPause::OnItemActivated(cGuiElement* item, cGuiListbox* list) {
+    if (tipsJustOpened && list == hintList) return;
+    OnItemChosen(item);
 }
 
 void GIPause::OnItemChosen(cGuiElement* item) {
@@ -440,6 +446,7 @@ void GIPause::OpenTips() {
     lastHighlightRow = 0.0f;
     BuildHintList();
     tipMode = true;
+    tipsJustOpened = true;
     SetShown(singleRoot, false);
     // The tips' panes take the middle of the screen: the menu's objectives would stand out at
     // their right.
@@ -691,6 +698,7 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
         SetShown(objectivesRoot, false);
     }
     tipMode = true;
+    tipsJustOpened = true;
     SetShown(tipRoot, true);
     GetBackgroundsScreen()->Select(-1, -1, -1, cString());
     if (hintList) {
@@ -702,6 +710,7 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
 }
 
 void GIPause::UpdateTips(float dt) {
+    tipsJustOpened = false;
     infoScroll.HandleInput(dt);
     UpdateTipPage();
 }

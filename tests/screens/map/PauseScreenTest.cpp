@@ -14,6 +14,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
 #include "mission/HintSystem.h"
 #include "mission/Objectives.h"
 #include "screens/Backgrounds.h"
@@ -26,6 +27,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/EvenFont.h"
 #include "support/FakeHintHost.h"
+#include "support/FakeInputDevice.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -272,6 +274,32 @@ TEST_F(PauseScreenTest, TheMissionCategoryComesFirstUnderItsPlainNameAndTheFirst
     screen.ChooseEntry(GIPause::kTips);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"hints.missionhint", "hints.gameplay_general_hint", "t.g1", "at.g2",
                                                 "hints.weapon_hint"}));
+}
+
+// In the game both lists hear the keys through the GUI's update, the hint list after the main list:
+// the Enter that chose "tips" opens the first category and must not close it again in that frame;
+// the next Enter, a frame later, does.
+TEST_F(PauseScreenTest, TheEnterThatOpensTheTipsLeavesTheirFirstCategoryOpen) {
+    Meet({"g1", "m1"});
+    GIPause& screen = OpenPause();
+    screen.MainList()->SelectIndex(GIPause::kTips);
+    auto* devices = new cInputDeviceManager();
+    auto* keyboard = new cFakeInputDevice(cInputDevice::kKeyboard);
+    keyboard->values[28] = 1.0f;
+    ASSERT_TRUE(devices->AddDevice(0, keyboard));
+    cGuiListbox::SetNavigationQuery([](bool& up, bool& down, bool& accept) {
+        up = down = false;
+        accept = true;
+    });
+    GetGuiManager()->Update(0.02f);
+    ASSERT_TRUE(screen.InTipMode());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"hints.missionhint", "t.m1", "hints.gameplay_general_hint"}));
+    screen.Update(0.02f);
+    GetGuiManager()->Update(0.02f);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"hints.missionhint", "hints.gameplay_general_hint"}));
+    cGuiListbox::SetNavigationQuery(nullptr);
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    delete devices;
 }
 
 TEST_F(PauseScreenTest, SixteenRowsFillTheSliderTrackAndSeventeenShrinkItToSixteenSeventeenths) {
