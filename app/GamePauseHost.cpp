@@ -4,7 +4,6 @@
 #include "app/Game.h"
 #include "camera/EngineMovie.h"
 #include "gui/core/GuiElement.h"
-#include "gui/core/GuiLayer.h"
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
@@ -12,7 +11,6 @@
 #include "screens/Interface.h"
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenTable.h"
-#include "screens/hud/GunControl.h"
 #include "screens/map/Map.h"
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
@@ -36,8 +34,6 @@ std::vector<cGuiElement*> MenuModeElements() {
     if (!table) return elements;
     for (int32_t id = 0; id < GInterface::kScreenCount; ++id)
         if (GInterface* screen = table->Get(id); screen && !KeptInMenuMode(id)) screen->CollectElements(elements);
-    // The gun sight is drawn for whichever unit screen aims the guns, and goes with them.
-    if (g_InGameView && g_InGameView->gunControl) elements.push_back(g_InGameView->gunControl->SightLayer());
     elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
     return elements;
 }
