@@ -1,5 +1,8 @@
--- The hint panel: a small box at the upper right for a timed hint, and a larger box in the middle
--- of the screen for a hint that pauses the game until it is confirmed.
+-- The hint panel: a box under the top of the middle for a timed hint, and a larger box in the middle
+-- of the screen for a hint that pauses the game until it is confirmed. The timed box lies below the
+-- top band (the support panel, the countdown and the mission's captions down to 0.24), clear of
+-- the minimap at the upper right and of the gun sight's lines round the centre; its frame grows to
+-- the text's width and 0.3 more, so at most 0.6 across from 0.2.
 local Square = { { Texture = "common/white" } }
 
 GuiScreen = {
@@ -7,9 +10,8 @@ GuiScreen = {
 	RenderOrder = 92,
 
 	hints_normal_Group = {
-		Pos = { 0.62, 0.12, 0 },
-		Size = { 0.36, 0.1 },
-		WideScreenAlign = "Right",
+		Pos = { 0.2, 0.255, 0 },
+		Size = { 0.6, 0.12 },
 		Visible = false,
 
 		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square },

@@ -247,8 +247,13 @@ void GIPause::FillObjectives() {
         auto* row = ClassCast<cGuiText>(objectiveRowTemplate->Clone(nullptr));
         if (!row) continue;
         row->SetText(objective->text, true);
+        // A long objective runs onto a second line: its row grows with it, so that the rows below
+        // it move down instead of being written over it.
+        row->SetSize(row->GetWidth(), std::max(row->GetHeight(), row->GetTextHeight()));
         list->InsertItem(row);
     }
+    for (cGuiListbox* list : {primaryList, secondaryList})
+        if (list) list->LayoutItems();
 }
 
 void GIPause::OnHide() {
