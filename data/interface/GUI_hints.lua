@@ -4,6 +4,9 @@
 -- the minimap at the upper right and of the gun sight's lines round the centre; its frame grows to
 -- the text's width and 0.3 more, so at most 0.6 across from 0.2.
 local Square = { { Texture = "common/white" } }
+-- A plain box draws no border pieces of its own: the default border sizes would lay the pieces
+-- over each other (a darker band across the box) and grow it past its size.
+local NoBorder = { 0, 0 }
 
 GuiScreen = {
 	Priority = 920,
@@ -14,7 +17,8 @@ GuiScreen = {
 		Size = { 0.6, 0.12 },
 		Visible = false,
 
-		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square },
+		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square,
+			FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		hints_description_Text = {
 			Pos = { 0.04, 0.012, -20 },
 			Size = { 0.3, 0.06 },
@@ -32,7 +36,8 @@ GuiScreen = {
 		Size = { 0.6, 0.3 },
 		Visible = false,
 
-		hints_FrameBox = { Pos = { -0.3, -0.1, -5 }, Size = { 0.6, 0.25 }, Color = { 0, 0, 0, 0.75 }, States = Square },
+		hints_FrameBox = { Pos = { -0.3, -0.1, -5 }, Size = { 0.6, 0.25 }, Color = { 0, 0, 0, 0.75 }, States = Square,
+			FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		hints_title_Text = {
 			Pos = { -0.28, -0.14, -20 },
 			Size = { 0.56, 0.04 },

@@ -23,6 +23,9 @@ GuiScreen = {
 			Size = { 0.7, 0.06 },
 			Color = { 0, 0, 0, 0.55 },
 			States = Square,
+			-- No border pieces: the box stays its size.
+			FrameSizesX = { 0, 0 },
+			FrameSizesY = { 0, 0 },
 		},
 		textbox_main_Text = {
 			Pos = { -0.33, 0.012, -20 },

@@ -348,6 +348,7 @@ void GIPause::OnItemChosen(cGuiElement* item) {
                                       [&](const cString& entry) { return entry.EqualsNoCase(key.CStr()); }),
                        expanded.end());
         if (expanded.size() == before) expanded.push_back(key);
+        DebugPrintf("GIPause tips: %s %s", key.CStr(), expanded.size() > before ? "open" : "closed");
         BuildHintList();
         hintList->SelectIndexScrolled(savedFirstRow, false);
         const int32_t shift = savedFirstRow - hintList->GetFirstVisible();
