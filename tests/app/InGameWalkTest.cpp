@@ -126,15 +126,16 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     script.Key(190, kOrders, 16);
     script.Capture(198, "orders");
     // The pause menu beside the open objectives, its tips (the Enter that opens them leaves their
-    // first category open), back to the menu and back to the game.
-    script.Key(212, kEscape);
-    script.Capture(216, "pause");
-    script.Key(222, kDown);
-    script.Key(226, kReturn);
-    script.Capture(230, "tips");
-    script.Key(236, kEscape);
-    script.Key(240, kEscape);
-    const int frames = 246;
+    // first category open), back to the menu and back to the game. The order cross takes the
+    // pause key for a moment as it closes: Escape waits for it.
+    script.Key(220, kEscape);
+    script.Capture(224, "pause");
+    script.Key(230, kDown);
+    script.Key(234, kReturn);
+    script.Capture(238, "tips");
+    script.Key(244, kEscape);
+    script.Key(248, kEscape);
+    const int frames = 254;
 
     cTempFolder play;
     cTempFolder home;

@@ -270,6 +270,26 @@ TEST_F(MessagesScreenTest, ACaptionsBoxIsCentredOnItsTextAndFadesWithIt) {
     EXPECT_FLOAT_EQ(frame->GetColor().w, opaque);
 }
 
+// The subtitle pane's box on the shipped layout: the line's width and 1/16 more, centred on the
+// line (the middle of the screen), with the speaker's mark just left of it, not over the line.
+TEST_F(MessagesScreenTest, TheSubtitlesBoxIsCentredOnItsLineWithTheSpeakersMarkLeftOfIt) {
+    GIMessages& s = Screen();
+    const cGuiElement* pane = FindBelow(GetGuiManager()->FindLayer(cString("GUI_subtitle")), "textbox_main_Group");
+    const cGuiElement* frame = FindBelow(pane, "textbox_main_FrameBox");
+    const cGuiElement* icon = FindBelow(pane, "textbox_main_Icon");
+    const auto* text = ClassCast<cGuiText>(FindBelow(pane, "textbox_main_Text"));
+    ASSERT_TRUE(frame && icon && text);
+    for (const char* key : {"demo.forty", "demo.short"}) {
+        s.SetPaneText(cString(key), true);
+        const float w = text->GetTextWidth() / 960.0f;
+        EXPECT_NEAR(frame->GetWidth(), w + 0.0625f, 1e-5f) << key;
+        EXPECT_NEAR(frame->GetCorner().x + 0.5f * frame->GetWidth(), 0.5f, 1e-5f) << key;
+        // The line's first glyph stands at 0.5 - w / 2; the mark ends left of it.
+        EXPECT_LE(icon->GetCorner().x + icon->GetWidth(), 0.5f - 0.5f * w) << key;
+        EXPECT_GE(icon->GetCorner().x + icon->GetWidth(), frame->GetCorner().x - 0.01f) << key;
+    }
+}
+
 TEST_F(MessagesScreenTest, ACommandBuildingsTitleForThePlayerJoinsTheMissionsCaptions) {
     GIMessages& s = Screen();
     MCaptionSequence captions;
