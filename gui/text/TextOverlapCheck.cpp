@@ -2,6 +2,7 @@
 
 #include "gui/core/GuiElement.h"
 #include "gui/core/GuiLayer.h"
+#include "gui/elements/GuiFrameBox.h"
 #include "gui/text/GuiText.h"
 
 #include <algorithm>
@@ -11,18 +12,35 @@ namespace {
 struct sInk {
     const cGuiText* text;
     float left, top, right, bottom;
+    // The index of the root (the layer) it was found under.
+    size_t root = 0;
 };
+
+// A panel drawn without transparency: what lies wholly under it in a layer drawn before it does
+// not show (a popup over the screen that opened it).
+struct sCover {
+    float left, top, right, bottom;
+    size_t root = 0;
+    bool Hides(const sInk& ink) const {
+        return ink.root < root && left <= ink.left && top <= ink.top && ink.right <= right && ink.bottom <= bottom;
+    }
+};
+constexpr float kOpaque = 0.99f;
 
 // A faded-out text draws nothing (its hidden parents were passed over on the way down).
 bool Drawn(const cGuiElement& element) {
     return element.GetColor().w > 0.05f;
 }
 
-void Collect(const cGuiElement& element, std::vector<sInk>& out) {
+void Collect(const cGuiElement& element, size_t root, std::vector<sInk>& out, std::vector<sCover>& covers) {
     if (!element.IsShown()) return;
+    if (ClassCast<cGuiFrameBox>(&element) && element.GetColor().w >= kOpaque) {
+        const cVector3 corner = element.GetCorner();
+        covers.push_back({corner.x, corner.y, corner.x + element.GetWidth(), corner.y + element.GetHeight(), root});
+    }
     if (const auto* text = ClassCast<cGuiText>(&element); text && !text->Vertices().empty() && Drawn(*text)) {
         const cVector3 corner = text->GetCorner();
-        sInk ink{text, 1e9f, 1e9f, -1e9f, -1e9f};
+        sInk ink{text, 1e9f, 1e9f, -1e9f, -1e9f, root};
         // Glyph quads lie from the corner, their y scaled by the screen's 3:4.
         for (const sGuiVertex& v : text->Vertices()) {
             ink.left = std::min(ink.left, corner.x + v.x);
@@ -40,7 +58,7 @@ void Collect(const cGuiElement& element, std::vector<sInk>& out) {
         if (ink.right > ink.left && ink.bottom > ink.top) out.push_back(ink);
     }
     for (const cGuiElement* child : element.Children())
-        if (child) Collect(*child, out);
+        if (child) Collect(*child, root, out, covers);
 }
 
 const cGuiElement* LayerOf(const cGuiElement& element) {
@@ -59,8 +77,12 @@ cString LayerName(const cGuiElement* top) {
 std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const std::vector<const cGuiElement*>& roots,
                                                                  int32_t* checked) {
     std::vector<sInk> inks;
-    for (const cGuiElement* root : roots)
-        if (root) Collect(*root, inks);
+    std::vector<sCover> covers;
+    for (size_t n = 0; n < roots.size(); ++n)
+        if (roots[n]) Collect(*roots[n], n, inks, covers);
+    std::erase_if(inks, [&](const sInk& ink) {
+        return std::any_of(covers.begin(), covers.end(), [&](const sCover& cover) { return cover.Hides(ink); });
+    });
     if (checked) *checked += static_cast<int32_t>(inks.size());
     std::vector<sOverlap> out;
     for (size_t i = 0; i < inks.size(); ++i)

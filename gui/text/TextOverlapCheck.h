@@ -23,8 +23,10 @@ public:
     // rows of a list lie edge to edge.
     static constexpr float kTolerance = 0.002f;
 
-    // Every pair of shown, non-empty, visible texts under the roots (the layers on screen at once)
-    // whose glyph rectangles overlap. The number of texts looked at is added to checked, when given.
+    // Every pair of shown, non-empty, visible texts under the roots (the layers on screen at once,
+    // in drawing order) whose glyph rectangles overlap. A text wholly under an opaque frame box of
+    // a later root is hidden by it and left out (a popup over its screen). The number of texts
+    // looked at is added to checked, when given.
     static std::vector<sOverlap> Find(const std::vector<const cGuiElement*>& roots, int32_t* checked = nullptr);
     static std::vector<sOverlap> Find(const cGuiElement& root, int32_t* checked = nullptr) {
         return Find(std::vector<const cGuiElement*>{&root}, checked);

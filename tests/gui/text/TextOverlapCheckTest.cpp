@@ -5,6 +5,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiClipBox.h"
+#include "gui/elements/GuiFrameBox.h"
 #include "gui/elements/GuiGroup.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
@@ -149,6 +150,27 @@ TEST_F(TextOverlapCheckTest, TextsOfLayersShownTogetherAreComparedAndNamedByThei
     std::sort(described.begin(), described.end());
     EXPECT_EQ(described, (std::vector<std::string>{"GUI_high: Hint_Text over GUI_low: Objective_Text",
                                                    "GUI_low: Second_Text over First_Text"}));
+    // An opaque panel of the upper layer over the lower layer's two lines hides them: they no
+    // longer count. A translucent one, or one that covers them only in part, hides nothing.
+    auto* panel = new cGuiFrameBox();
+    panel->SetNode(new c3dObject("panel"));
+    panel->SetName(cString("Popup_FrameBox"));
+    panel->SetPosition(0.45f, 0.45f, 0.0f);
+    panel->SetSize(0.2f, 0.2f);
+    high->AddChild(panel);
+    const struct {
+        float alpha, width;
+        size_t found;
+    } panels[] = {{1.0f, 0.2f, 1u}, {0.6f, 0.2f, 2u}, {1.0f, 0.07f, 2u}};
+    for (const auto& p : panels) {
+        panel->SetColor(0.1f, 0.1f, 0.2f, p.alpha);
+        panel->SetSize(p.width, 0.2f);
+        EXPECT_EQ(cTextOverlapCheck::Find({low, high}).size(), p.found) << p.alpha << " " << p.width;
+    }
+    // The panel lies over what comes before it, not what comes after it.
+    panel->SetColor(0.1f, 0.1f, 0.2f, 1.0f);
+    panel->SetSize(0.2f, 0.2f);
+    EXPECT_EQ(cTextOverlapCheck::Find({high, low}).size(), 2u);
     // A hidden layer lays nothing over the others.
     high->SetVisible(false);
     EXPECT_EQ(cTextOverlapCheck::Find({low, high}).size(), 1u);
