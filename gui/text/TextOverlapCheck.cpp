@@ -21,8 +21,9 @@ struct sInk {
 struct sCover {
     float left, top, right, bottom;
     size_t root = 0;
+    bool Holds(float l, float t, float r, float b) const { return left <= l && top <= t && r <= right && b <= bottom; }
     bool Hides(const sInk& ink) const {
-        return ink.root < root && left <= ink.left && top <= ink.top && ink.right <= right && ink.bottom <= bottom;
+        return ink.root < root && Holds(ink.left, ink.top, ink.right, ink.bottom);
     }
 };
 constexpr float kOpaque = 0.99f;
@@ -91,7 +92,15 @@ std::vector<cTextOverlapCheck::sOverlap> cTextOverlapCheck::Find(const std::vect
             const sInk& b = inks[j];
             const float across = std::min(a.right, b.right) - std::max(a.left, b.left);
             const float down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-            if (across > kTolerance && down > kTolerance) out.push_back({a.text, b.text});
+            if (across <= kTolerance || down <= kTolerance) continue;
+            // Where the two meet, a panel drawn over the lower one (and under the upper one, or
+            // holding it) hides the lower: the upper is read on the panel.
+            const float l = std::max(a.left, b.left), t = std::max(a.top, b.top);
+            const float r = std::min(a.right, b.right), bottom = std::min(a.bottom, b.bottom);
+            const bool hidden = a.root != b.root && std::any_of(covers.begin(), covers.end(), [&](const sCover& c) {
+                return a.root < c.root && c.root <= b.root && c.Holds(l, t, r, bottom);
+            });
+            if (!hidden) out.push_back({a.text, b.text});
         }
     return out;
 }

@@ -176,4 +176,30 @@ TEST_F(TextOverlapCheckTest, TextsOfLayersShownTogetherAreComparedAndNamedByThei
     EXPECT_EQ(cTextOverlapCheck::Find({low, high}).size(), 1u);
 }
 
+// A popup's panel over part of a long line of the screen under it: the popup's own text on the
+// panel lies over the covered part only, which does not show, so nothing is drawn over anything;
+// where the popup's text reaches past the panel onto the line it is.
+TEST_F(TextOverlapCheckTest, APopupsTextOverTheCoveredPartOfALineBelowIsNoOverlap) {
+    cScriptFolder folder;
+    folder.Write("interface/GUI_low.lua", "GuiScreen = { Priority = 100 }\n");
+    folder.Write("interface/GUI_popup.lua", "GuiScreen = { Priority = 900 }\n");
+    cGuiLayer* low = GetGuiManager()->GetScreen("GUI_low");
+    cGuiLayer* popup = GetGuiManager()->GetScreen("GUI_popup");
+    ASSERT_TRUE(low && popup);
+    low->SetVisible(true);
+    popup->SetVisible(true);
+    // Ten glyphs from 0.5: ink to 0.5 + 98 / 960 = 0.602.
+    Add(low, 0.5f, 0.5f, "Description_Text")->SetWideText(u"ABCDEFGHIJ");
+    auto* panel = new cGuiFrameBox();
+    panel->SetNode(new c3dObject("panel"));
+    panel->SetPosition(0.45f, 0.45f, 0.0f);
+    panel->SetSize(0.11f, 0.2f);
+    panel->SetColor(0.1f, 0.1f, 0.2f, 1.0f);
+    popup->AddChild(panel);
+    cGuiText* label = Add(popup, 0.52f, 0.5f, "Label_Text");
+    EXPECT_TRUE(cTextOverlapCheck::Find({low, popup}).empty()) << "0.52 to 0.549 lies on the panel, to 0.56";
+    label->SetPosition(0.55f, 0.5f, 0.0f);
+    EXPECT_EQ(cTextOverlapCheck::Find({low, popup}).size(), 1u) << "0.55 to 0.579 reaches past it";
+}
+
 } // namespace
