@@ -124,13 +124,15 @@ void GGame::Render() {
     if (frameState != 1) return;
     frameState = 2;
     // A capture series that starts names the texts drawn over each other on the captured screens:
-    // the front end's walk reads these lines.
+    // the walks through the front end and the in-game screens read these lines.
     if (!IsEarlyState(state) && GetInputManager()->IsActionDown(kCaptureAction) && cFrameCapture::Get().Toggle()) {
         int32_t checked = 0;
+        // The shown layers together: a text of one laid over a text of another is as unreadable.
+        std::vector<const cGuiElement*> shown;
         for (const cGuiLayer* layer : GetGuiManager()->Layers())
-            if (layer && layer->IsShown())
-                for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(*layer, &checked))
-                    DebugPrintf("GUI: texts overlap in %s", cTextOverlapCheck::Describe(overlap).CStr());
+            if (layer && layer->IsShown()) shown.push_back(layer);
+        for (const cTextOverlapCheck::sOverlap& overlap : cTextOverlapCheck::Find(shown, &checked))
+            DebugPrintf("GUI: texts overlap in %s", cTextOverlapCheck::Describe(overlap).CStr());
         DebugPrintf("GUI: %d texts checked for overlaps", checked);
     }
 

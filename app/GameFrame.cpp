@@ -276,9 +276,11 @@ void GGame::HandlePauseInput() {
     const bool dialogFree = !dialog || (!dialog->IsModal() && !dialog->IsBusy());
     if (input->IsActionDown(kPauseAction) && (mapSelect || !dialogFree))
         DebugPrintf("GGame: the pause key waits: map select %d, dialog %d", mapSelect ? 1 : 0, dialogFree ? 0 : 1);
-    if (engineMovieSkipped && input->IsActionDown(kPauseAction)) {
-        // The press skipped the cut-scene; it does not pause as well.
-        input->ResetAction(kPauseAction);
+    if (engineMovieSkipped && input->IsActionActive(kPauseAction)) {
+        // The press skipped the cut-scene; it does not pause as well, neither now nor in the
+        // frames the key is still held: it counts as held (a reset would make the next frame read
+        // the held key as a new press, and a slow frame rate holds a short press over frames).
+        input->ForceActionValue(kPauseAction, input->GetActionValue(kPauseAction));
     } else if (!mapSelect && input->IsActionDown(kPauseAction) && dialogFree) {
         // The pause key on a hint that holds the game confirms the hint; the pause menu then
         // opens as it would over the running game.

@@ -6,6 +6,7 @@
 #include "gui/text/GuiText.h"
 #include "net/MultiPlayer.h"
 #include "net/messages/SessionMsgs.h"
+#include "screens/ScreenTable.h"
 #include "screens/views/InGameView.h"
 #include "units/ReconLevels.h"
 #include "world/GameWorld.h"
@@ -95,7 +96,10 @@ void GICounters::Update(float time) {
 
 void GICounters::Draw() {
     if (!root) return;
-    root->SetVisible(!items.empty());
+    // The counters belong to no numbered screen: while an overlay (a menu, a pausing hint, a
+    // cut-scene) has moved the screens of play aside, they step aside with them.
+    const cScreenTable* screens = cScreenTable::Instance();
+    root->SetVisible(!items.empty() && !(screens && screens->AnyShiftedAside()));
     SetShown(countdownGroup, false);
     SetShown(hitPointGroup, false);
     for (cGuiElement* group : scoreGroups)

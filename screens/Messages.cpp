@@ -151,6 +151,7 @@ void GIMessages::Create() {
     captionGroup = Child(narrativeLayer, "MissionInfoTitle_Group");
     captionText = Child(captionGroup, "textbox_obj_Text");
     captionFrame = Child(captionGroup, "textbox_obj_FrameBox");
+    if (captionFrame) captionFrameAlpha = captionFrame->GetColor().w;
     // The mission's sound rises from silence within its first eighth of a second.
     soundFade.level = 0.0f;
     soundFade.target = 1.0f;
@@ -572,7 +573,12 @@ cCaptionDisplay::Times GIMessages::ShowCaption(const cString& text) {
     SetKey(captionText, text);
     float w = 0.0f, h = 0.0f;
     TextExtent(captionText, w, h);
-    if (captionFrame) captionFrame->SetSize(w + 2.0f / 15.0f, h + 1.0f / 90.0f);
+    if (captionFrame) {
+        // The text is centred on the group: so is its box, whatever the text's length.
+        const float width = w + 2.0f / 15.0f;
+        captionFrame->SetSize(width, h + 1.0f / 90.0f);
+        captionFrame->SetPosX(-0.5f * width);
+    }
     DebugPrintf("GIMessages caption %s", text.CStr());
     Times times;
     times.fadeIn = DialogFadeTime * 0.5f;
@@ -582,10 +588,16 @@ cCaptionDisplay::Times GIMessages::ShowCaption(const cString& text) {
 }
 
 void GIMessages::SetCaptionAlpha(float alpha) {
-    // The caption fades with the sequence.
+    // The caption fades with the sequence, and its box with it: a box left dark without its text
+    // would lie over whatever shows there.
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
     if (captionText) {
         const cVector4 colour = captionText->GetColor();
-        captionText->SetColor(colour.x, colour.y, colour.z, std::clamp(alpha, 0.0f, 1.0f));
+        captionText->SetColor(colour.x, colour.y, colour.z, a);
+    }
+    if (captionFrame) {
+        const cVector4 colour = captionFrame->GetColor();
+        captionFrame->SetColor(colour.x, colour.y, colour.z, a * captionFrameAlpha);
     }
 }
 

@@ -252,4 +252,6 @@ private:
     int32_t paneIconState = 0;
     bool subtitleRootShown = false;
     bool captionShown = false;
+    // The caption box's opacity in the layout, which its fade scales.
+    float captionFrameAlpha = 1.0f;
 };

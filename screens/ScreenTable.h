@@ -67,6 +67,9 @@ public:
     void ShiftAside(const std::vector<int32_t>& kept, bool out);
     // Whether the element stands aside (moved by ShiftAside and not back yet).
     bool IsShiftedAside(const cGuiElement* element) const;
+    // Whether any screen's elements stand aside: an overlay (a menu, a pausing hint, a cut-scene)
+    // has the screen.
+    bool AnyShiftedAside() const { return !shifted.empty(); }
 
 private:
     // An element moved aside, with the x it was given there and the x it came from.

@@ -49,8 +49,10 @@ GuiScreen = {
 		Color = { 1, 0.75, 0.3, 1 },
 		DefaultShadow = 1,
 	},
+	-- Under the crosshair's lines: the top of the middle holds the support panel, the countdown
+	-- and the mission's captions.
 	gc_message_Text = {
-		Pos = { 0.3, 0.16, -5 },
+		Pos = { 0.3, 0.64, -5 },
 		Size = { 0.4, 0.05 },
 		Font = DefaultFont,
 		Multiline = false,

@@ -1,18 +1,24 @@
--- The hint panel: a small box at the upper right for a timed hint, and a larger box in the middle
--- of the screen for a hint that pauses the game until it is confirmed.
+-- The hint panel: a box under the top of the middle for a timed hint, and a larger box in the middle
+-- of the screen for a hint that pauses the game until it is confirmed. The timed box lies below the
+-- top band (the support panel, the countdown and the mission's captions down to 0.24), clear of
+-- the minimap at the upper right and of the gun sight's lines round the centre; its frame grows to
+-- the text's width and 0.3 more, so at most 0.6 across from 0.2.
 local Square = { { Texture = "common/white" } }
+-- A plain box draws no border pieces of its own: the default border sizes would lay the pieces
+-- over each other (a darker band across the box) and grow it past its size.
+local NoBorder = { 0, 0 }
 
 GuiScreen = {
 	Priority = 920,
 	RenderOrder = 92,
 
 	hints_normal_Group = {
-		Pos = { 0.62, 0.12, 0 },
-		Size = { 0.36, 0.1 },
-		WideScreenAlign = "Right",
+		Pos = { 0.2, 0.255, 0 },
+		Size = { 0.6, 0.12 },
 		Visible = false,
 
-		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square },
+		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square,
+			FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		hints_description_Text = {
 			Pos = { 0.04, 0.012, -20 },
 			Size = { 0.3, 0.06 },
@@ -25,15 +31,20 @@ GuiScreen = {
 		hints_1_Icon = { Pos = { 0.008, 0.014, -21 }, Size = { 0.022, 0.03 }, Color = { 1, 0.85, 0.2, 1 },
 			States = { { Texture = "common/circle" } } },
 	},
+	-- The pausing box is placed by its middle: the code makes it the description's height and
+	-- 0.15 more, puts the title above the middle by half the description and 0.027, and the
+	-- confirm line below it; the description starts just under the middle's title line.
 	hints_pause_Group = {
 		Pos = { 0.5, 0.45, 0 },
 		Size = { 0.6, 0.3 },
 		Visible = false,
 
-		hints_FrameBox = { Pos = { -0.3, -0.1, -5 }, Size = { 0.6, 0.25 }, Color = { 0, 0, 0, 0.75 }, States = Square },
+		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.6, 0.25 }, Pivot = { 0.5, 0.5 }, Color = { 0, 0, 0, 0.75 },
+			States = Square, FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		hints_title_Text = {
-			Pos = { -0.28, -0.14, -20 },
+			Pos = { 0, -0.14, -20 },
 			Size = { 0.56, 0.04 },
+			Pivot = { 0.5, 0 },
 			Font = DefaultFont,
 			Align = "Center",
 			Color = { 1, 0.85, 0.4, 1 },
@@ -41,7 +52,7 @@ GuiScreen = {
 			DefaultText = "",
 		},
 		hints_description_Text = {
-			Pos = { -0.26, -0.06, -20 },
+			Pos = { -0.26, -0.01, -20 },
 			Size = { 0.52, 0.12 },
 			Font = DefaultFont,
 			Align = "Center",
@@ -51,17 +62,18 @@ GuiScreen = {
 			DefaultText = "",
 		},
 		hints_button_Text = {
-			Pos = { -0.28, 0.1, -20 },
+			Pos = { 0, 0.1, -20 },
 			Size = { 0.56, 0.04 },
+			Pivot = { 0.5, 0 },
 			Font = DefaultFont,
 			Align = "Center",
 			Color = { 0.8, 0.8, 0.8, 1 },
 			DefaultShadow = 0,
 			DefaultText = "",
 		},
-		hints_1_Icon = { Pos = { -0.29, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 },
+		hints_1_Icon = { Pos = { -0.29, -0.085, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 },
 			States = { { Texture = "common/circle" } } },
-		hints_2_Icon = { Pos = { 0.26, -0.15, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 },
+		hints_2_Icon = { Pos = { 0.26, -0.085, -21 }, Size = { 0.03, 0.04 }, Color = { 1, 0.85, 0.2, 1 },
 			States = { { Texture = "common/circle" } } },
 	},
 }

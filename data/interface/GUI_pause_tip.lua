@@ -18,8 +18,10 @@ local RowText = {
 	DefaultShadow = 0,
 	DefaultText = "",
 }
+-- A new hint's mark at the right end of its row: the screen moves the rows' names left onto the
+-- row's start, where a mark would lie over them.
 local Mark = {
-	Pos = { 0.005, 0, -4 },
+	Pos = { 0.2, 0, -4 },
 	Size = { 0.015, 0.035 },
 	Font = DefaultFont,
 	Multiline = false,

@@ -2,10 +2,10 @@
 -- picture left of it.
 local Square = { { Texture = "common/white" } }
 
--- The speakers' pictures by number (0: none).
+-- The speakers' marks by number (0: none): a round mark beside the line, not a picture.
 local Speakers = {}
 for speaker = 0, 15 do
-	Speakers[speaker + 1] = { Texture = speaker == 0 and "common/transparent" or "common/white" }
+	Speakers[speaker + 1] = { Texture = speaker == 0 and "common/transparent" or "common/circle" }
 end
 
 GuiScreen = {
@@ -18,11 +18,17 @@ GuiScreen = {
 		Size = { 0.7, 0.08 },
 		Visible = false,
 
+		-- Placed by the middle of its top: the code sizes it to the line, which is centred, and
+		-- puts the speaker's mark left of it.
 		textbox_main_FrameBox = {
-			Pos = { -0.35, 0, -5 },
+			Pos = { 0, 0, -5 },
 			Size = { 0.7, 0.06 },
+			Pivot = { 0.5, 0 },
 			Color = { 0, 0, 0, 0.55 },
 			States = Square,
+			-- No border pieces: the box stays its size.
+			FrameSizesX = { 0, 0 },
+			FrameSizesY = { 0, 0 },
 		},
 		textbox_main_Text = {
 			Pos = { -0.33, 0.012, -20 },
@@ -34,10 +40,12 @@ GuiScreen = {
 			DefaultShadow = 0,
 			DefaultText = "",
 		},
+		-- Placed by its right edge, which the code puts at the line's start.
 		textbox_main_Icon = {
 			Pos = { -0.4, 0, -21 },
-			Size = { 0.045, 0.06 },
-			Color = { 1, 1, 1, 1 },
+			Size = { 0.03, 0.04 },
+			Pivot = { 1, 0 },
+			Color = { 1, 0.85, 0.4, 1 },
 			States = Speakers,
 		},
 	},

@@ -5,6 +5,7 @@
 #include "media/InputActionMap.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "scene/Camera.h"
+#include "screens/ScreenTable.h"
 #include "units/BulletClass.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
@@ -195,7 +196,10 @@ void GIGunControl::Step(float dt) {
     Aim(InputIsActionActive(kFireAction), InputIsActionDown(kFireAction));
     auto* unit = dynamic_cast<MVehicle*>(Ship());
     auto* camera = dynamic_cast<MCameraEntity*>(Camera());
-    if (!unit || !camera) {
+    // The sight is no screen's own: while the screens of play stand aside for an overlay (a menu,
+    // a pausing hint, a cut-scene) it stands aside with them.
+    const cScreenTable* screens = cScreenTable::Instance();
+    if (!unit || !camera || (screens && screens->AnyShiftedAside())) {
         HideSight();
         return;
     }

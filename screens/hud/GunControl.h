@@ -137,6 +137,8 @@ public:
     const cGunSight::sView& SightView() const { return sightView; }
     // The sight goes from the screen (the unit screen hid).
     void HideSight();
+    // The sight's layer, once loaded.
+    cGuiLayer* SightLayer() const { return sight.LoadedLayer(); }
 
     // The crosshair parts hide and the input is blocked; enabling gives the input back.
     void BlockInput() { inputBlocked = true; }

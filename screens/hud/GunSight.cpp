@@ -47,10 +47,18 @@ void cGunSight::Show(const sView& view) {
     ShowLine(l, "gc_message_Text", view.message);
 }
 
+cGunSight::~cGunSight() {
+    if (cGuiManager* gui = cGuiManager::Instance(); gui && LoadedLayer()) gui->DeleteElement(layer);
+}
+
+cGuiLayer* cGunSight::LoadedLayer() const {
+    // The manager may have gone first at shut-down; then the layer went with it.
+    const cGuiManager* gui = cGuiManager::Instance();
+    return gui && layer && gui->FindLayer("GUI_guncontrol") == layer ? layer : nullptr;
+}
+
 void cGunSight::Hide() {
     if (!shown) return;
     shown = false;
-    // The manager may have gone first at shut-down; then the layer went with it.
-    if (cGuiManager* gui = cGuiManager::Instance(); gui && layer && gui->FindLayer("GUI_guncontrol") == layer)
-        layer->SetVisible(false);
+    if (cGuiLayer* l = LoadedLayer()) l->SetVisible(false);
 }

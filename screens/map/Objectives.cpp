@@ -125,8 +125,10 @@ void GIObjectives::LayOutNumbers() {
     at.y += 0.01f;
     for (const sEntry& entry : entries) {
         if (entry.secondary && entry.number == 1 && secondaryLabel) {
+            // The secondary numbers follow their own label, on its row.
             const cVector3 label = secondaryLabel->GetAbsolutePosition();
             at.x = label.x + secondaryLabel->GetTextWidth() / 960.0f;
+            at.y = label.y + 0.01f;
         }
         auto* number = ClassCast<cGuiText>(numberTemplate->Clone(openGroup));
         if (!number) continue;

@@ -247,8 +247,13 @@ void GIPause::FillObjectives() {
         auto* row = ClassCast<cGuiText>(objectiveRowTemplate->Clone(nullptr));
         if (!row) continue;
         row->SetText(objective->text, true);
+        // A long objective runs onto a second line: its row grows with it, so that the rows below
+        // it move down instead of being written over it.
+        row->SetSize(row->GetWidth(), std::max(row->GetHeight(), row->GetTextHeight()));
         list->InsertItem(row);
     }
+    for (cGuiListbox* list : {primaryList, secondaryList})
+        if (list) list->LayoutItems();
 }
 
 void GIPause::OnHide() {
@@ -269,6 +274,7 @@ void GIPause::UpdateMarks() {
 }
 
 void GIPause::Update(float dt) {
+    tipsJustOpened = false;
     if (!isShown) return;
     if (tipMode) {
         infoScroll.HandleInput(dt);
@@ -324,6 +330,11 @@ void GIPause::SetHelpButtons() {
     if (!tipMode) help->ShowText(cString());
 }
 
+void GIPause::OnItemActivated(cGuiElement* item, cGuiListbox* list) {
+    if (tipsJustOpened && list == hintList) return;
+    OnItemChosen(item);
+}
+
 void GIPause::OnItemChosen(cGuiElement* item) {
     if (!item) return;
     if (tipMode) {
@@ -337,6 +348,7 @@ void GIPause::OnItemChosen(cGuiElement* item) {
                                       [&](const cString& entry) { return entry.EqualsNoCase(key.CStr()); }),
                        expanded.end());
         if (expanded.size() == before) expanded.push_back(key);
+        DebugPrintf("GIPause tips: %s %s", key.CStr(), expanded.size() > before ? "open" : "closed");
         BuildHintList();
         hintList->SelectIndexScrolled(savedFirstRow, false);
         const int32_t shift = savedFirstRow - hintList->GetFirstVisible();
@@ -440,6 +452,7 @@ void GIPause::OpenTips() {
     lastHighlightRow = 0.0f;
     BuildHintList();
     tipMode = true;
+    tipsJustOpened = true;
     SetShown(singleRoot, false);
     // The tips' panes take the middle of the screen: the menu's objectives would stand out at
     // their right.
@@ -691,6 +704,7 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
         SetShown(objectivesRoot, false);
     }
     tipMode = true;
+    tipsJustOpened = true;
     SetShown(tipRoot, true);
     GetBackgroundsScreen()->Select(-1, -1, -1, cString());
     if (hintList) {
@@ -702,6 +716,7 @@ void GIPause::ShowTips(bool show, bool multiplayer) {
 }
 
 void GIPause::UpdateTips(float dt) {
+    tipsJustOpened = false;
     infoScroll.HandleInput(dt);
     UpdateTipPage();
 }

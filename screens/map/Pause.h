@@ -72,7 +72,9 @@ public:
     // A list's entry was chosen: the main list's (the table of entries) or, on the tips pages, a
     // category row (opens or closes it).
     void OnItemChosen(cGuiElement* item);
-    void OnItemActivated(cGuiElement* item, cGuiListbox* list) override { OnItemChosen(item); }
+    // A list's accept. The hint list is laid after the main list and hears the same frame's keys:
+    // the Enter that opened the tips pages (and their first category) must not close it again.
+    void OnItemActivated(cGuiElement* item, cGuiListbox* list) override;
     // On the tips pages: the highlighted row's title and description.
     void OnHighlightChanged(cGuiElement* item, cGuiListbox* list) override;
 
@@ -151,6 +153,8 @@ private:
     cPauseMenuHost* host = nullptr;
     std::unique_ptr<cPauseMenuHost> ownedHost;
     bool tipMode = false;
+    // The tips pages opened in this frame: the hint list does not take the frame's accept.
+    bool tipsJustOpened = false;
     int32_t rememberedEntry = kResume;
     bool opened = false;
     std::vector<int32_t> savedLayer3;

@@ -1,10 +1,13 @@
 // The demo mission's in-game screens walked by the keyboard alone, drawn on llvmpipe: Escape skips
-// the opening cut-scene (and opens no pause menu, and leaves no letterbox); then the map, the
-// binoculars, the power-up display (a power-up fired), the support manager (a unit launched from
-// it) and the orders cross are each opened, captured and closed again. A frame of each is kept in
-// the build folder ("ingame-walk/NN-<screen>.bmp") for a person to look through. The walk fails when
-// the log names a missing text or texts drawn over each other, when a screen does not open or its
-// key does not close it again, and when the frame after the skip still shows the letterbox bars.
+// the opening cut-scene (and opens no pause menu, and leaves no letterbox) and the first view is
+// captured with the objectives overlay open beside the mission's first hint, caption and
+// countdown; then the map, the binoculars, the power-up display (a power-up fired), the support
+// manager (a unit launched from it), the orders cross, the pause menu and its tips (their first
+// category open) are each opened, captured and closed again. A frame of each is kept in the build
+// folder ("ingame-walk/NN-<screen>.bmp") for a person to look through. The walk fails when the log
+// names a missing text or texts drawn over each other (of any layers on screen together), when a
+// screen does not open or its key does not close it again, and when the frame after the skip still
+// shows the letterbox bars.
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -29,6 +32,8 @@ constexpr int kBinoculars = 16;  // Q
 constexpr int kOrders = 24;      // O, held while the cross is up
 constexpr int kSupport = 60;     // F2
 constexpr int kPowerUps = 61;    // F3
+constexpr int kObjectives = 62;  // F4
+constexpr int kDown = 208;
 constexpr int kCapture = 87;     // F11: a capture series on, then off again
 
 // The keys of the walk at their frames, and the captures in order.
@@ -61,7 +66,7 @@ std::string Screens(const std::string& log) {
         size_t end = log.find('\n', from);
         if (end == std::string::npos) end = log.size();
         const std::string line = log.substr(from, end - from);
-        for (const char* mark : {"GInterface::", "GISupportManager", "GIPowerUps", "event gui", "GUI: ", "Hint"})
+        for (const char* mark : {"GInterface::", "GISupportManager", "GIPowerUps", "GIPause", "event gui", "GUI: ", "Hint"})
             if (line.find(mark) != std::string::npos) {
                 story += line + "\n";
                 break;
@@ -93,7 +98,9 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     // happens before the mission's own camera shot of the escort (twelve seconds in, from about
     // frame 225), which takes the view from the unit's screens for ten seconds.
     script.Key(40, kEscape, 2);
+    script.Key(50, kObjectives);
     script.Capture(56, "after-intro");
+    script.Key(60, kObjectives);
     script.Key(62, kMap);
     script.Capture(70, "map");
     script.Key(76, kMap);
@@ -118,7 +125,18 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     // Held again after the hint the orders key opens the cross; letting go closes it.
     script.Key(190, kOrders, 16);
     script.Capture(198, "orders");
-    const int frames = 220;
+    // The pause menu beside the open objectives, its tips (the Enter that opens them leaves their
+    // first category open), back to the menu and back to the game. A pause key pressed a few
+    // frames after the order cross has closed went unheard (its action was off for a frame while
+    // the key went down, so it never read as a new press): Escape waits a little longer.
+    script.Key(220, kEscape);
+    script.Capture(224, "pause");
+    script.Key(230, kDown);
+    script.Key(234, kReturn);
+    script.Capture(238, "tips");
+    script.Key(244, kEscape);
+    script.Key(248, kEscape);
+    const int frames = 254;
 
     cTempFolder play;
     cTempFolder home;
@@ -155,11 +173,11 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     // The skip: the cut-scene's layout goes, no pause menu (screen 60) comes, and no bar is left.
     const size_t movie = After(log, "event gui GUI_movie true", 0);
     ASSERT_NE(After(log, "event gui GUI_movie false", movie), std::string::npos) << Screens(log);
-    EXPECT_EQ(log.find("GInterface::Show 60\n"), std::string::npos) << "the pause menu opened";
+    const size_t mapOpen = After(log, "GInterface::Show 76", movie);
+    EXPECT_GT(log.find("GInterface::Show 60\n"), mapOpen) << "the pause menu opened at the skip";
     EXPECT_LT(BlackTop(pictures[0]), 0.5) << "the letterbox's bar after the skip";
 
     // Each screen opens by its key and its key (or its own end) closes it again, in the walk's order.
-    const size_t mapOpen = After(log, "GInterface::Show 76", movie);
     const size_t mapShut = After(log, "GInterface::Hide 76", mapOpen);
     const size_t binocularsUp = After(log, "event gui GUI_binoculars true", mapShut);
     const size_t binocularsDown = After(log, "event gui GUI_binoculars false", binocularsUp);
@@ -177,6 +195,15 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     EXPECT_NE(powerUpsShut, std::string::npos) << "the power-up display's use and close\n" << Screens(log);
     EXPECT_NE(supportShut, std::string::npos) << "the support manager's launch and close\n" << Screens(log);
     EXPECT_NE(crossShut, std::string::npos) << "the orders cross\n" << Screens(log);
+    const size_t pauseOpen = After(log, "GInterface::Show 60", crossShut);
+    const size_t tipsToggled = pauseOpen == std::string::npos ? pauseOpen : log.find("GIPause tips: ", pauseOpen);
+    const size_t pauseShut = After(log, "GInterface::Hide 60", tipsToggled);
+    EXPECT_NE(pauseShut, std::string::npos) << "the pause menu and its tips\n" << Screens(log);
+    if (tipsToggled != std::string::npos) {
+        const std::string toggle = log.substr(tipsToggled, log.find('\n', tipsToggled) - tipsToggled);
+        EXPECT_EQ(toggle.substr(toggle.size() - 5), " open") << toggle;
+        EXPECT_EQ(log.find("GIPause tips: ", tipsToggled + 1), std::string::npos) << "the category toggled again";
+    }
     ASSERT_NE(fired, std::string::npos) << Screens(log);
     EXPECT_EQ(log.compare(fired, 31, "GIPowerUps use pup_full_steam 1"), 0) << log.substr(fired, 60);
     // The walk ends in the unit's view: no screen of the walk is left open.

@@ -8,9 +8,11 @@
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
+#include "gui/elements/GuiGroup.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "screens/ScreenTable.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,14 @@ std::string Shown(const char* group, const char* name) {
     return text ? text->GetTextKey().CStr() : "<none>";
 }
 
+// A screen of play whose one element the overlays move aside.
+class cHudScreen : public GInterface {
+public:
+    cHudScreen() : GInterface(68) {}
+    void CollectElements(std::vector<cGuiElement*>& out) override { out.push_back(&root); }
+    cGuiGroup root;
+};
+
 } // namespace
 
 TEST(CountersScreenTest, TheCountdownLineShowsItsLabelAndTimeAndTheTimerGoesFirst) {
@@ -91,6 +102,19 @@ TEST(CountersScreenTest, TheCountdownLineShowsItsLabelAndTimeAndTheTimerGoesFirs
     counters.SetTimer(125.0f);
     counters.Update(0.5f);
     EXPECT_EQ(Shown("counters_countdown_Group", "countdown_time_Text"), "02:04");
+
+    // The counters are no numbered screen's: while an overlay (the pause menu) has moved the
+    // screens of play aside they step aside too, and come back with them.
+    {
+        cHudScreen hud;
+        hud.Create();
+        ShiftScreens({GInterface::GIID_PAUSE}, true);
+        counters.Update(0.1f);
+        EXPECT_FALSE(GetGuiManager()->FindLayer(cString("GUI_counters"))->IsShown()) << "under the menu";
+        ShiftScreens({GInterface::GIID_PAUSE}, false);
+        counters.Update(0.1f);
+        EXPECT_TRUE(GetGuiManager()->FindLayer(cString("GUI_counters"))->IsShown());
+    }
 
     counters.HideCountdown();
     counters.SetTimer(0.0f);

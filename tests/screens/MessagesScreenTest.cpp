@@ -4,11 +4,13 @@
 // its hold, and the caption tells the sequence its times. The radio bank follows the reporter, an
 // ambient part only plays near the camera, and a voiced entry lasts while its voices speak.
 #include "screens/Messages.h"
+#include "screens/ScreenHelpers.h"
 
 #include "support/TestPaths.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
+#include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/elements/GuiIcon.h"
 #include "gui/text/FontManager.h"
@@ -235,6 +237,57 @@ TEST_F(MessagesScreenTest, ACaptionIsSizedToItsTextAndTimedByItsLength) {
     EXPECT_FLOAT_EQ(times.fadeOut, 0.5f);
     s.HideCaption();
     EXPECT_FALSE(s.CaptionShown());
+}
+
+// The caption's box is its text's width and 2/15 more, centred where the text is centred (the
+// middle of the screen), for a long text and a short one; it fades with its text.
+TEST_F(MessagesScreenTest, ACaptionsBoxIsCentredOnItsTextAndFadesWithIt) {
+    GIMessages& s = Screen();
+    const cGuiElement* group = FindBelow(GetGuiManager()->FindLayer(cString("GUI_narrative")), "MissionInfoTitle_Group");
+    cGuiElement* frame = FindBelow(group, "textbox_obj_FrameBox");
+    const auto* text = ClassCast<cGuiText>(FindBelow(group, "textbox_obj_Text"));
+    ASSERT_TRUE(frame && text);
+    const cVector3 at = text->GetAbsolutePosition();
+    const float textMiddle = at.x + 0.5f * text->GetWidth();
+    EXPECT_FLOAT_EQ(textMiddle, 0.5f);
+    // 40 characters and 1 (the caption's font draws the glyphs of 12 reference pixels a little
+    // smaller): the box stays centred on the middle, either side of the text by 1/15.
+    for (const char* key : {"demo.forty", "demo.short"}) {
+        s.ShowCaption(cString(key));
+        const float w = text->GetTextWidth() / 960.0f;
+        EXPECT_GT(w, 0.0f) << key;
+        EXPECT_NEAR(frame->GetWidth(), w + 2.0f / 15.0f, 1e-5f) << key;
+        EXPECT_NEAR(frame->GetAbsolutePosition().x, 0.5f - 0.5f * w - 1.0f / 15.0f, 1e-5f) << key;
+    }
+    const float opaque = frame->GetColor().w;
+    EXPECT_GT(opaque, 0.3f);
+    s.SetCaptionAlpha(0.5f);
+    EXPECT_FLOAT_EQ(text->GetColor().w, 0.5f);
+    EXPECT_FLOAT_EQ(frame->GetColor().w, 0.5f * opaque);
+    s.SetCaptionAlpha(0.0f);
+    EXPECT_FLOAT_EQ(frame->GetColor().w, 0.0f);
+    s.SetCaptionAlpha(1.0f);
+    EXPECT_FLOAT_EQ(frame->GetColor().w, opaque);
+}
+
+// The subtitle pane's box on the shipped layout: the line's width and 1/16 more, centred on the
+// line (the middle of the screen), with the speaker's mark just left of it, not over the line.
+TEST_F(MessagesScreenTest, TheSubtitlesBoxIsCentredOnItsLineWithTheSpeakersMarkLeftOfIt) {
+    GIMessages& s = Screen();
+    const cGuiElement* pane = FindBelow(GetGuiManager()->FindLayer(cString("GUI_subtitle")), "textbox_main_Group");
+    const cGuiElement* frame = FindBelow(pane, "textbox_main_FrameBox");
+    const cGuiElement* icon = FindBelow(pane, "textbox_main_Icon");
+    const auto* text = ClassCast<cGuiText>(FindBelow(pane, "textbox_main_Text"));
+    ASSERT_TRUE(frame && icon && text);
+    for (const char* key : {"demo.forty", "demo.short"}) {
+        s.SetPaneText(cString(key), true);
+        const float w = text->GetTextWidth() / 960.0f;
+        EXPECT_NEAR(frame->GetWidth(), w + 0.0625f, 1e-5f) << key;
+        EXPECT_NEAR(frame->GetCorner().x + 0.5f * frame->GetWidth(), 0.5f, 1e-5f) << key;
+        // The line's first glyph stands at 0.5 - w / 2; the mark ends left of it.
+        EXPECT_LE(icon->GetCorner().x + icon->GetWidth(), 0.5f - 0.5f * w) << key;
+        EXPECT_GE(icon->GetCorner().x + icon->GetWidth(), frame->GetCorner().x - 0.01f) << key;
+    }
 }
 
 TEST_F(MessagesScreenTest, ACommandBuildingsTitleForThePlayerJoinsTheMissionsCaptions) {

@@ -5,7 +5,17 @@
 #include "screens/hud/CameraControl.h"
 #include "screens/hud/GunControl.h"
 
+#include "core/LockGuard.h"
+#include "core/SingletonRegistry.h"
 #include "core/link/LinkRegistry.h"
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/elements/GuiGroup.h"
+#include "gui/text/FontManager.h"
+#include "screens/ScreenTable.h"
+#include "support/DataLayout.h"
+#include "support/EvenFont.h"
+#include "support/ScriptFolder.h"
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/Ship.h"
 #include "units/cameras/ObjectCamera.h"
@@ -14,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -285,4 +297,54 @@ TEST_F(GunControlRolesTest, TheRayLeavesTheOwnHullAndALockedRayMeetsTheTargetAtT
     const G::sAimRay locked = guns.RayToTarget({0.0f, 20.0f, 0.0f}, target, 400.0f);
     EXPECT_NEAR(locked.heading, 0.0f, 1e-5f);
     EXPECT_NEAR(locked.pitch, -std::atan(20.0f / 1000.0f), 1e-5f);
+}
+
+namespace {
+
+// A screen of play whose one element the overlays move aside.
+class cHudScreen : public GInterface {
+public:
+    cHudScreen() : GInterface(68) {}
+    void CollectElements(std::vector<cGuiElement*>& out) override { out.push_back(&root); }
+    cGuiGroup root;
+};
+
+} // namespace
+
+// The sight on its own layout: up while the guns are aimed from the view, aside while an overlay
+// has moved the screens of play aside (it is no screen's own, so nothing else would take it), and
+// gone with the gun control, as at the end of a scene (the front end must not show it).
+TEST_F(GunControlAimTest, TheSightStandsAsideWithTheScreensOfPlayAndGoesWithTheGuns) {
+    AddEvenFont("Main");
+    cScriptFolder folder;
+    for (const char* name : {"_Common", "GUI_guncontrol"})
+        folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
+    folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
+    folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
+    cGuiManager* gui = GetGuiManager();
+    gui->Init();
+    cHudScreen hud;
+    hud.Create();
+    {
+        G sighted;
+        sighted.SetShipAndCamera(&unit, camera);
+        sighted.SetWeaponRole(G::kArtilleryRole);
+        sighted.Step(0.1f);
+        cGuiLayer* layer = gui->FindLayer(cString("GUI_guncontrol"));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->IsShown());
+        EXPECT_FALSE(sighted.SightView().weapon.empty());
+        ShiftScreens({GInterface::GIID_PAUSE}, true);
+        sighted.Step(0.1f);
+        EXPECT_FALSE(layer->IsShown()) << "the menu's overlay has the screen";
+        ShiftScreens({GInterface::GIID_PAUSE}, false);
+        sighted.Step(0.1f);
+        EXPECT_TRUE(layer->IsShown());
+    }
+    EXPECT_EQ(gui->FindLayer(cString("GUI_guncontrol")), nullptr);
+    hud.Hide();
+    DestroyGuiManager();
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    delete cScreenTable::Instance();
+    delete cFontManager::Instance();
 }

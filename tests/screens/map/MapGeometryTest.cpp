@@ -5,10 +5,14 @@
 #include "screens/map/MapGeometry.h"
 
 #include "core/math/Scalar.h"
+#include "support/TestPaths.h"
+#include "world/GameModes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 using namespace map_geometry;
 
@@ -271,6 +275,19 @@ TEST(MapGeometryTest, TheRadarShotIsTheSceneNameCutToTwentyWithTheModesSuffix) {
         EXPECT_EQ(RadarShotTexture(c.path, c.mode),
                   std::string("interface/textures/gui/radarshots/") + c.texture + ".dds")
             << c.path << " " << c.mode;
+}
+
+// Every scene shipped for single play has the radar shot its minimap and map read (a scene
+// without one shows the missing texture's checks in the minimap).
+TEST(MapGeometryTest, EveryShippedSceneHasItsSinglePlayRadarShot) {
+    int32_t scenes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VARDECK_SOURCE_PATH("/data/universe/scenes"))) {
+        if (entry.path().extension() != ".scn") continue;
+        ++scenes;
+        const std::string shot = RadarShotTexture("universe/scenes/" + entry.path().filename().string(), kGameModeSingle);
+        EXPECT_TRUE(std::filesystem::exists(VARDECK_SOURCE_PATH("/data/") + shot)) << shot;
+    }
+    EXPECT_GE(scenes, 2);
 }
 
 TEST(MapGeometryTest, TheRadarWindowIsThePlayfieldsPartRoundTheCentreOutToTheRim) {

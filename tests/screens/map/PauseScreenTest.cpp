@@ -13,8 +13,11 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "gui/text/TextOverlapCheck.h"
 #include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
 #include "mission/HintSystem.h"
+#include "mission/Objective.h"
 #include "mission/Objectives.h"
 #include "screens/Backgrounds.h"
 #include "screens/DialogBox.h"
@@ -26,6 +29,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/EvenFont.h"
 #include "support/FakeHintHost.h"
+#include "support/FakeInputDevice.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "tools/gui/FontWriter.h"
@@ -50,13 +54,14 @@ struct cTestPauseHost : cPauseMenuHost {
     }
     void StoreCheckpoint() override {}
     bool IsEngineMoviePlaying() const override { return moviePlaying; }
-    MObjectives* LocalObjectives() override { return nullptr; }
+    MObjectives* LocalObjectives() override { return objectives; }
     int32_t LocalSide() const override { return side; }
     bool HasScoreboard() const override { return false; }
 
     bool menuMode = false;
     bool moviePlaying = false;
     int32_t side = 0;
+    MObjectives* objectives = nullptr;
     std::vector<int32_t> actionSet3;
 };
 
@@ -274,6 +279,32 @@ TEST_F(PauseScreenTest, TheMissionCategoryComesFirstUnderItsPlainNameAndTheFirst
                                                 "hints.weapon_hint"}));
 }
 
+// In the game both lists hear the keys through the GUI's update, the hint list after the main list:
+// the Enter that chose "tips" opens the first category and must not close it again in that frame;
+// the next Enter, a frame later, does.
+TEST_F(PauseScreenTest, TheEnterThatOpensTheTipsLeavesTheirFirstCategoryOpen) {
+    Meet({"g1", "m1"});
+    GIPause& screen = OpenPause();
+    screen.MainList()->SelectIndex(GIPause::kTips);
+    auto* devices = new cInputDeviceManager();
+    auto* keyboard = new cFakeInputDevice(cInputDevice::kKeyboard);
+    keyboard->values[28] = 1.0f;
+    ASSERT_TRUE(devices->AddDevice(0, keyboard));
+    cGuiListbox::SetNavigationQuery([](bool& up, bool& down, bool& accept) {
+        up = down = false;
+        accept = true;
+    });
+    GetGuiManager()->Update(0.02f);
+    ASSERT_TRUE(screen.InTipMode());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"hints.missionhint", "t.m1", "hints.gameplay_general_hint"}));
+    screen.Update(0.02f);
+    GetGuiManager()->Update(0.02f);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"hints.missionhint", "hints.gameplay_general_hint"}));
+    cGuiListbox::SetNavigationQuery(nullptr);
+    cLockGuard guard(GetSingletonRegistry()->Lock());
+    delete devices;
+}
+
 TEST_F(PauseScreenTest, SixteenRowsFillTheSliderTrackAndSeventeenShrinkItToSixteenSeventeenths) {
     GIPause& screen = MakePause();
     const float track = 0.66f; // the layout's track
@@ -384,4 +415,36 @@ TEST_F(PauseScreenTest, AHintWithoutADescriptionSaysSoAndAPcTextIsPreferred) {
     screen.OnItemChosen(screen.HintList()->GetItem(2));
     screen.HintList()->SelectIndex(3);
     EXPECT_STREQ(screen.InfoText()->GetTextKey().CStr(), "d.g1_pc");
+}
+
+// The open objectives beside the menu, on the shipped layout: a long one takes two lines and the
+// row under it moves down (no text lies over another), a completed one is not listed, and the
+// secondary heading stays below the primary rows.
+TEST_F(PauseScreenTest, TheObjectivesBesideTheMenuTakeTheLinesTheirTextsNeed) {
+    MObjectives objectives{0};
+    objectives.Add(cString("long"), cString("obj.long"), MObjective::kPrimary, true);
+    objectives.Add(cString("done"), cString("obj.done"), MObjective::kPrimary, true);
+    objectives.Add(cString("short"), cString("obj.short"), MObjective::kPrimary, true);
+    objectives.Add(cString("side"), cString("obj.side"), MObjective::kSecondary, true);
+    objectives.Completed(cString("done"), cString(), true);
+    // 30 glyphs of 12 reference pixels: 0.375 across, two lines in the rows' 0.26.
+    texts.SetEntry("obj.long", u"Bring the convoy to the shore.");
+    texts.SetEntry("obj.done", u"Done");
+    texts.SetEntry("obj.short", u"Hold on");
+    texts.SetEntry("obj.side", u"Sink it");
+    host.objectives = &objectives;
+    GIPause& screen = OpenPause();
+    ASSERT_EQ(screen.PrimaryList()->GetItemList().size(), 2u);
+    ASSERT_EQ(screen.SecondaryList()->GetItemList().size(), 1u);
+    const auto* first = ClassCast<cGuiText>(screen.PrimaryList()->GetItem(0));
+    const auto* second = ClassCast<cGuiText>(screen.PrimaryList()->GetItem(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetLineCount(), 2);
+    EXPECT_GE(second->GetAbsolutePosition().y, first->GetAbsolutePosition().y + first->GetTextHeight());
+    int32_t checked = 0;
+    const auto overlaps = cTextOverlapCheck::Find(*screen.ObjectivesRoot(), &checked);
+    EXPECT_EQ(checked, 5) << "two headings and three rows";
+    for (const auto& overlap : overlaps)
+        ADD_FAILURE() << cTextOverlapCheck::Describe(overlap).CStr();
+    host.objectives = nullptr;
 }
