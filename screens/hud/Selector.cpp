@@ -38,6 +38,10 @@
 
 #include <algorithm>
 
+// The screen pass goes by screen number: the plane-spawn screen has taken its choice of a frame's
+// press before the selector reads its own inputs.
+static_assert(GIPlaneSpawn::GIID_PLANESPAWN < GISelector::GIID_SELECTOR);
+
 namespace {
 
 int32_t LocalPlayer() {
@@ -521,8 +525,13 @@ void GISelector::Update(float time) {
     SEntity* controlled = GetControlledUnit();
     position = FindInFormationList(controlled);
     if (position.index == -1) position = FindInMainList(controlled);
-    HandleSelectionInput(InputIsActionDown(kNextUnit), InputIsActionDown(kPreviousUnit),
-                         InputIsActionDown(kPreviousMember), InputIsActionDown(kNextMember));
+    // The pad's Left and Right are also the plane-spawn screen's choice: a press it took this frame
+    // (it updates before the selector) does not change the unit as well.
+    const GIPlaneSpawn* spawn = view.planeSpawn.get();
+    const bool spawnTookPress = spawn && spawn->IsShown() && spawn->TookChoicePress();
+    HandleSelectionInput(!spawnTookPress && InputIsActionDown(kNextUnit),
+                         !spawnTookPress && InputIsActionDown(kPreviousUnit), InputIsActionDown(kPreviousMember),
+                         InputIsActionDown(kNextMember));
     UpdateUnitPanel();
     HandleCrewToggle(InputIsActionDown(kCrewToggle));
 }
