@@ -171,6 +171,12 @@ void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
         position = matrix.Translation();
         return;
     }
+    // The idle camera flies its shots in the view's camera.
+    if (idleCamera && idleCamera->IsShown() && idleCamera->HasShot()) {
+        matrix = idleCamera->Frame();
+        position = matrix.Translation();
+        return;
+    }
     if (!freeCameraController) {
         matrix.SetIdentity();
         position = {};
