@@ -217,7 +217,7 @@ TEST(HudScreenSetsTest, EachInterfacePutsItsScreensOnLayerOne) {
         int32_t id;
         std::vector<int32_t> screens;
     } cases[] = {
-        {INTF_PLANE, with({GIPlaneHud::GIID_PLANEHUD, 53, 80})},
+        {INTF_PLANE, with({GIPlaneCommon::GIID_PLANECOMMON, GIPlaneHud::GIID_PLANEHUD, 53, 80})},
         {INTF_CAPTAIN, with({69, 70, 38, 53, 80})},
         {INTF_SUBMARINE, with({69, 71, 72, 53, 80})},
         {INTF_LAUNCHLANDING, with({53})},
@@ -237,7 +237,7 @@ TEST(HudScreenSetsTest, EachInterfacePutsItsScreensOnLayerOne) {
     }
     // The numbers of the new screens are free places of the screen table.
     for (const int32_t id : {kHandler, kSceneView, GIIdleCamera::GIID_IDLECAMERA, GIFreeCamera::GIID_FREECAMERA,
-                             GIPlaneHud::GIID_PLANEHUD, GIPlaneSpawn::GIID_PLANESPAWN})
+                             GIPlaneHud::GIID_PLANEHUD, GIPlaneSpawn::GIID_PLANESPAWN, GIPlaneCommon::GIID_PLANECOMMON})
         EXPECT_FALSE(Has({36, 37, 38, 39, 40, 42, 47, 51, 52, 53, 54, 55, 56, 57, 59,
                           60, 61, 67, 68, 69, 70, 71, 72, 73, 74, 76, 78, 79, 80},
                          id))
