@@ -1,6 +1,10 @@
 #include "screens/hud/CommandHandler.h"
 
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "screens/TypedChildLookup.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
@@ -28,7 +32,25 @@ public:
 
 } // namespace
 
-GICommandHandler::~GICommandHandler() = default;
+GICommandHandler::~GICommandHandler() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (gui && root && gui->FindLayer(root->GetLayerName()) == root) gui->DeleteElement(root);
+}
+
+void GICommandHandler::Create() {
+    GInterface::Create();
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui || root) return;
+    root = gui->GetScreen("GUI_commandhandler", true, false);
+    orderLine = typed_child::FindIn<cGuiText>(root ? root->FindChild("commandhandler_FrameBox") : nullptr, "order_Text");
+    if (root) root->SetVisible(false);
+}
+
+void GICommandHandler::ShowOrderLine() {
+    const bool shown = orderHint[0] != '\0';
+    if (orderLine && shown) orderLine->SetText(cString(orderHint), true);
+    if (root && root->IsShown() != shown) root->SetVisible(shown);
+}
 
 void GICommandHandler::Update(float /*time*/) {
     sMapInput input;
@@ -38,7 +60,11 @@ void GICommandHandler::Update(float /*time*/) {
         input.mapPointValid = g_InGameView->mapPointValid;
     }
     // Hidden, the handler still gives the map's orders: the map covers the unit view's screens.
-    if (!input.mapShown && !isShown) return;
+    if (!input.mapShown && !isShown) {
+        orderHint = "";
+        ShowOrderLine();
+        return;
+    }
     if (input.mapShown) {
         // The target is picked through the map: the unit nearest its cursor becomes its hovered unit.
         if (GIMap* map = g_InGameView ? g_InGameView->map.get() : nullptr) {
@@ -48,6 +74,7 @@ void GICommandHandler::Update(float /*time*/) {
         input.orderClicked = InputWasActionReleased(kOrderAction);
     }
     Step(input, GetControlledEntity());
+    ShowOrderLine();
 }
 
 void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
@@ -56,10 +83,15 @@ void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
     // Off the map nothing picks a target yet, and an order armed there is dropped with it.
     if (!input.mapShown) {
         mapOrderCountdown = 0;
+        orderHint = "";
         SetTarget(nullptr);
         return;
     }
     SetTarget(input.hovered);
+    OrderTarget next;
+    const UnitOrderType* nextOrder =
+        ChooseMapOrder(controlled, input.hovered, input.mapPoint, input.mapPointValid, next);
+    orderHint = !nextOrder ? "" : nextOrder == &g_orderKinds.attackmove ? kAttackHint : kMoveHint;
     if (mapOrderCountdown > 0 && --mapOrderCountdown == 0 && controlled) {
         OrderTarget aim;
         if (UnitOrderType* order = ChooseMapOrder(controlled, input.hovered, input.mapPoint, input.mapPointValid, aim))

@@ -103,6 +103,32 @@ TEST_F(CommandHandlerTest, AMapClickAttacksAnotherPartysUnitAndMovesToAnOwnUnitO
     }
 }
 
+// The order line says what a click would give: an attack on another party's unit, a move to an own
+// unit or the map point, nothing without a place or a unit, and nothing off the map. On the map it
+// shows by itself, the handler's own layer being covered there.
+TEST_F(CommandHandlerTest, TheOrderLineOnTheMapSaysWhatAClickWouldGive) {
+    auto own = UnitOf(0, 10.0f, 20.0f);
+    auto friendly = UnitOf(0, 1500.0f, 2500.0f);
+    auto enemy = UnitOf(1, -400.0f, 900.0f);
+    const struct {
+        const char* what;
+        GICommandHandler::sMapInput input;
+        SEntity* controlled;
+        const char* hint;
+    } cases[] = {
+        {"an enemy", OnMap(false, enemy.get()), own.get(), GICommandHandler::kAttackHint},
+        {"an own unit", OnMap(false, friendly.get()), own.get(), GICommandHandler::kMoveHint},
+        {"the map point", OnMap(false, nullptr), own.get(), GICommandHandler::kMoveHint},
+        {"no place", OnMap(false, nullptr, false), own.get(), ""},
+        {"no unit", OnMap(false, enemy.get()), nullptr, ""},
+        {"off the map", GICommandHandler::sMapInput{}, own.get(), ""},
+    };
+    for (const auto& c : cases) {
+        handler->Step(c.input, c.controlled);
+        EXPECT_STREQ(handler->OrderHint(), c.hint) << c.what;
+    }
+}
+
 TEST_F(CommandHandlerTest, TheOrderGoesTwoFramesAfterTheClickUnlessTheMapCancelsItOrCloses) {
     auto own = UnitOf(0, 0.0f, 0.0f);
     auto enemy = UnitOf(1, 500.0f, 500.0f);

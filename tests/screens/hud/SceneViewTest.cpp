@@ -96,6 +96,7 @@ TEST(SceneViewTest, APointInFrontProjectsOntoTheScreenAndOneBehindOrBesideDoesNo
         {{5, 5, 10}, true, 0.75f, 0.25f},
         {{-4, -2, 8}, true, 0.25f, 0.625f},
         {{0, 0, -10}, false, 0, 0},
+        {{0, 0, -0.5f}, false, 0, 0}, // just behind: its clip w is small
         {{20, 0, 10}, false, 0, 0},
         {{0, -12, 10}, false, 0, 0},
     };
