@@ -1,11 +1,11 @@
--- The command handler's line at the top of the map: what the order key would give the commanded
+-- The command handler's line at the foot of the map, over its filters: what the order key would give the commanded
 -- unit at the cursor.
 GuiScreen = {
 	Priority = 460,
 	RenderOrder = 46,
 
 	commandhandler_FrameBox = {
-		Pos = { 0.25, 0.07, -5 },
+		Pos = { 0.25, 0.765, -5 },
 		Size = { 0.5, 0.05 },
 		Color = { 0.12, 0.18, 0.3, 0.85 },
 		HasTexture = true,

@@ -6,7 +6,7 @@
 // unit. On the map the unit nearest the cursor is its target; a click of the order key arms a short
 // countdown, so that the map's own select click of the same frame can cancel it, and when the
 // countdown runs out the controlled unit is sent to the hovered unit, or else to the map point.
-// While the map is up a line at its top says what the order key would give (the layout
+// While the map is up a line at its foot says what the order key would give (the layout
 // "GUI_commandhandler": attack the unit under the cursor, or move there). While it handles the
 // input, command messages carry the player-command mark; the damage inspector watches the
 // controlled unit.
