@@ -5,8 +5,8 @@ GuiScreen = {
 	RenderOrder = 40,
 
 	idlecamera_FrameBox = {
-		Pos = { 0.15, 0.04, -5 },
-		Size = { 0.7, 0.085 },
+		Pos = { 0.08, 0.04, -5 },
+		Size = { 0.84, 0.085 },
 		Color = { 0.12, 0.18, 0.3, 0.85 },
 		HasTexture = true,
 		FrameSizesX = { 0.0167, 0.0167 },
@@ -15,7 +15,7 @@ GuiScreen = {
 
 		Title_Text = {
 			Pos = { 0, 0.01, -10 },
-			Size = { 0.7, 0.035 },
+			Size = { 0.84, 0.035 },
 			Font = DefaultFont,
 			Align = "Center",
 			Multiline = false,
@@ -25,7 +25,7 @@ GuiScreen = {
 		},
 		Keys_Text = {
 			Pos = { 0, 0.047, -10 },
-			Size = { 0.7, 0.03 },
+			Size = { 0.84, 0.03 },
 			Font = DefaultFont,
 			Align = "Center",
 			Multiline = false,
