@@ -5,6 +5,7 @@
 #include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
 #include "screens/TypedChildLookup.h"
+#include "screens/hud/SceneView.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
@@ -74,7 +75,46 @@ void GICommandHandler::Update(float /*time*/) {
         input.orderClicked = InputWasActionReleased(kOrderAction);
     }
     Step(input, GetControlledEntity());
+    if (!input.mapShown) {
+        // The enemies the scene view marks, nearest first, are the unit view's targets.
+        std::vector<SEntity*> enemies;
+        if (const GISceneView* scene = g_InGameView ? g_InGameView->sceneView.get() : nullptr)
+            for (const GISceneView::sMark& mark : scene->Marks())
+                if (mark.look == GISceneView::kEnemy || mark.look == GISceneView::kObjective)
+                    enemies.push_back(mark.unit);
+        const cInputActionMap* actions = cInputActionMap::Instance();
+        const cInputPressState* press = actions ? actions->GetPressState(kOrderAction) : nullptr;
+        StepUnitView(GetControlledEntity(), enemies, press && press->fastRelease, press && press->holdPress);
+    }
     ShowOrderLine();
+}
+
+void GICommandHandler::StepUnitView(SEntity* controlled, const std::vector<SEntity*>& enemies, bool tap, bool hold) {
+    const cCommandIssueScope issuing;
+    if (!controlled) return;
+    if (tap && !enemies.empty()) {
+        // The cycle keeps its list while the player steps through it; a new unit, a list run
+        // through or an entry gone starts it again from the nearest.
+        int32_t next = cyclePosition + 1;
+        const auto size = static_cast<int32_t>(cycleTargets.size());
+        if (CycleUnit() != controlled || next >= size || !cycleTargets[static_cast<size_t>(next)]->Target()) {
+            SetTargetCycle(controlled, enemies, 0);
+            next = 0;
+        }
+        cyclePosition = next;
+    }
+    SetTarget(CycleUnit() == controlled ? CycleTarget() : nullptr);
+    if (hold)
+        if (SEntity* aimed = GetTarget()) {
+            OrderTarget aim;
+            aim.SetEntity(aimed);
+            MNetEntity::PostCommand(controlled, &g_orderKinds.attackmove, aim, 1);
+        }
+}
+
+SEntity* GICommandHandler::CycleTarget() const {
+    if (cyclePosition < 0 || cyclePosition >= static_cast<int32_t>(cycleTargets.size())) return nullptr;
+    return cycleTargets[static_cast<size_t>(cyclePosition)]->Target();
 }
 
 void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
@@ -84,7 +124,8 @@ void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
     if (!input.mapShown) {
         mapOrderCountdown = 0;
         orderHint = "";
-        SetTarget(nullptr);
+        // Off the map the unit view's target cycle names the target.
+        SetTarget(CycleUnit() == controlled ? CycleTarget() : nullptr);
         return;
     }
     SetTarget(input.hovered);

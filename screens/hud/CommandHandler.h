@@ -1,12 +1,14 @@
 #pragma once
-// Minimal: the target cycle of the unit views (nothing fills the cycle or sets an order mode yet)
-// and the local player record's suspend flag (the record has none).
+// Minimal: the local player record's suspend flag (the record has none).
 //
 // The command handler screen: it turns the player's order key into an order for the controlled
 // unit. On the map the unit nearest the cursor is its target; a click of the order key arms a short
 // countdown, so that the map's own select click of the same frame can cancel it, and when the
 // countdown runs out the controlled unit is sent to the hovered unit, or else to the map point.
-// While the map is up a line at its foot says what the order key would give (the layout
+// In a unit view a tap of the order key takes the next enemy that the scene view marks (nearest
+// first, round again from the nearest after the last) as the target, which the target information
+// shows, and holding the key orders the controlled unit to attack it. While the map is up a line
+// at its foot says what the order key would give (the layout
 // "GUI_commandhandler": attack the unit under the cursor, or move there). While it handles the
 // input, command messages carry the player-command mark; the damage inspector watches the
 // controlled unit.
@@ -67,6 +69,10 @@ public:
     const char* OrderHint() const { return orderHint; }
     cGuiText* OrderLine() const { return orderLine; }
 
+    // The unit view's step: a tap of the order key takes the next of the enemies (nearest first) as
+    // the target, a hold orders the controlled unit (may be null) to attack the target.
+    void StepUnitView(SEntity* controlled, const std::vector<SEntity*>& enemies, bool tap, bool hold);
+
     // The current target (none when there is none or it went away).
     SEntity* GetTarget() const { return target ? target->Target() : nullptr; }
     // The pending map order's frames left (0: none pending); the map clears it when its select click
@@ -94,6 +100,8 @@ public:
 
 private:
     void SetTarget(SEntity* entity);
+    // The cycle's entry at its position (none when it went away or there is none).
+    SEntity* CycleTarget() const;
     // The damage inspector watches the unit the player controls.
     void WatchUnit(SEntity* unit);
 

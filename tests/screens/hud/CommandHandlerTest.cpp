@@ -129,6 +129,49 @@ TEST_F(CommandHandlerTest, TheOrderLineOnTheMapSaysWhatAClickWouldGive) {
     }
 }
 
+// In a unit view a tap takes the next marked enemy, nearest first, and after the last the nearest
+// of the list of that moment; a hold orders the attack on the target; a gone entry or another unit
+// starts the cycle again.
+TEST_F(CommandHandlerTest, InAUnitViewATapStepsThroughTheMarkedEnemiesAndAHoldAttacksTheTarget) {
+    auto own = UnitOf(0, 0.0f, 0.0f);
+    auto other = UnitOf(0, 50.0f, 0.0f);
+    auto near = UnitOf(1, 100.0f, 0.0f);
+    auto middle = UnitOf(1, 200.0f, 0.0f);
+    auto far = UnitOf(1, 300.0f, 0.0f);
+    const std::vector<SEntity*> enemies = {near.get(), middle.get(), far.get()};
+    handler->StepUnitView(own.get(), enemies, false, false);
+    EXPECT_EQ(handler->GetTarget(), nullptr) << "no target before a tap";
+    const SEntity* expected[] = {near.get(), middle.get(), far.get(), middle.get()};
+    // The list has changed by the wrap: the nearest of the new one comes first.
+    const std::vector<SEntity*> later = {middle.get(), near.get()};
+    for (size_t tap = 0; tap < std::size(expected); ++tap) {
+        handler->StepUnitView(own.get(), tap < 3 ? enemies : later, true, false);
+        EXPECT_EQ(handler->GetTarget(), expected[tap]) << tap;
+    }
+    // The target stays between taps, also through a frame off the map.
+    handler->StepUnitView(own.get(), enemies, false, false);
+    handler->Step(GICommandHandler::sMapInput{}, own.get());
+    EXPECT_EQ(handler->GetTarget(), middle.get());
+
+    const int32_t before = MNetEntity::postedCommands.Count();
+    handler->StepUnitView(own.get(), enemies, false, true);
+    EXPECT_EQ(MNetEntity::postedCommands.Count(), before + 1) << "the hold attacks";
+    EXPECT_FALSE(MNetEntity::commandIssue);
+    handler->StepUnitView(nullptr, enemies, false, true);
+    EXPECT_EQ(MNetEntity::postedCommands.Count(), before + 1) << "no unit, no order";
+
+    // The next entry (near, after middle) gone: the list of that moment, from its nearest.
+    near->NotifyRemoved();
+    near.reset();
+    handler->StepUnitView(own.get(), {far.get(), middle.get()}, true, false);
+    EXPECT_EQ(handler->GetTarget(), far.get());
+    // Another unit has a cycle of its own; without enemies a tap takes nothing.
+    handler->StepUnitView(other.get(), {}, true, false);
+    EXPECT_EQ(handler->GetTarget(), nullptr);
+    handler->StepUnitView(other.get(), {far.get()}, true, false);
+    EXPECT_EQ(handler->GetTarget(), far.get());
+}
+
 TEST_F(CommandHandlerTest, TheOrderGoesTwoFramesAfterTheClickUnlessTheMapCancelsItOrCloses) {
     auto own = UnitOf(0, 0.0f, 0.0f);
     auto enemy = UnitOf(1, 500.0f, 500.0f);
