@@ -7,6 +7,7 @@
 #include "core/math/Matrix4.h"
 #include "environment/EffectDef.h"
 #include "render/EnvironmentSettings.h"
+#include "world/IdleCameraPairs.h"
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
     int32_t maxPlayerNum = 8;
     // "CompetitiveModeParty": the party of every slot in competitive mode.
     int32_t competitiveModeParty = 0;
+
+    // "IdleCameraPos": the idle camera's shots by mode and side.
+    IdleCameraPairs idleCameraPairs;
 
     // One box of the sky with its decorative clouds (the "Cloud" table's "Area00" to "Area04").
     struct sCloudArea {

@@ -1,7 +1,5 @@
--- The plane HUD: the crosshair ahead of the plane and the instruments down the left: speed,
--- altitude, heading and throttle, and the weapon in hand.
-local Bar = { { Texture = "common/white" } }
-local Cross = { 0.9, 1, 0.85, 0.9 }
+-- The plane HUD: the instruments down the left: speed, altitude, heading and throttle, and the
+-- weapon in hand (the crosshair is the plane views' common screen's, "GUI_planecommon").
 local Line = function(y)
 	return {
 		Pos = { 0.04, y, -5 },
@@ -16,11 +14,6 @@ end
 GuiScreen = {
 	Priority = 480,
 	RenderOrder = 48,
-
-	plane_cross_left_Icon = { Pos = { 0.47, 0.4985, -5 }, Size = { 0.022, 0.003 }, Color = Cross, States = Bar },
-	plane_cross_right_Icon = { Pos = { 0.508, 0.4985, -5 }, Size = { 0.022, 0.003 }, Color = Cross, States = Bar },
-	plane_cross_top_Icon = { Pos = { 0.4992, 0.46, -5 }, Size = { 0.0016, 0.032 }, Color = Cross, States = Bar },
-	plane_cross_bottom_Icon = { Pos = { 0.4992, 0.508, -5 }, Size = { 0.0016, 0.032 }, Color = Cross, States = Bar },
 
 	plane_speed_Text = Line(0.35),
 	plane_altitude_Text = Line(0.39),

@@ -1,6 +1,11 @@
 #include "screens/hud/CommandHandler.h"
 
+#include "gui/core/GuiLayer.h"
+#include "gui/core/GuiManager.h"
+#include "gui/text/GuiText.h"
 #include "media/InputActionMap.h"
+#include "screens/TypedChildLookup.h"
+#include "screens/hud/SceneView.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
@@ -28,7 +33,25 @@ public:
 
 } // namespace
 
-GICommandHandler::~GICommandHandler() = default;
+GICommandHandler::~GICommandHandler() {
+    cGuiManager* gui = cGuiManager::Instance();
+    if (gui && root && gui->FindLayer(root->GetLayerName()) == root) gui->DeleteElement(root);
+}
+
+void GICommandHandler::Create() {
+    GInterface::Create();
+    cGuiManager* gui = cGuiManager::Instance();
+    if (!gui || root) return;
+    root = gui->GetScreen("GUI_commandhandler", true, false);
+    orderLine = typed_child::FindIn<cGuiText>(root ? root->FindChild("commandhandler_FrameBox") : nullptr, "order_Text");
+    if (root) root->SetVisible(false);
+}
+
+void GICommandHandler::ShowOrderLine() {
+    const bool shown = orderHint[0] != '\0';
+    if (orderLine && shown) orderLine->SetText(cString(orderHint), true);
+    if (root && root->IsShown() != shown) root->SetVisible(shown);
+}
 
 void GICommandHandler::Update(float /*time*/) {
     sMapInput input;
@@ -38,7 +61,11 @@ void GICommandHandler::Update(float /*time*/) {
         input.mapPointValid = g_InGameView->mapPointValid;
     }
     // Hidden, the handler still gives the map's orders: the map covers the unit view's screens.
-    if (!input.mapShown && !isShown) return;
+    if (!input.mapShown && !isShown) {
+        orderHint = "";
+        ShowOrderLine();
+        return;
+    }
     if (input.mapShown) {
         // The target is picked through the map: the unit nearest its cursor becomes its hovered unit.
         if (GIMap* map = g_InGameView ? g_InGameView->map.get() : nullptr) {
@@ -48,6 +75,46 @@ void GICommandHandler::Update(float /*time*/) {
         input.orderClicked = InputWasActionReleased(kOrderAction);
     }
     Step(input, GetControlledEntity());
+    if (!input.mapShown) {
+        // The enemies the scene view marks, nearest first, are the unit view's targets.
+        std::vector<SEntity*> enemies;
+        if (const GISceneView* scene = g_InGameView ? g_InGameView->sceneView.get() : nullptr)
+            for (const GISceneView::sMark& mark : scene->Marks())
+                if (mark.look == GISceneView::kEnemy || mark.look == GISceneView::kObjective)
+                    enemies.push_back(mark.unit);
+        const cInputActionMap* actions = cInputActionMap::Instance();
+        const cInputPressState* press = actions ? actions->GetPressState(kOrderAction) : nullptr;
+        StepUnitView(GetControlledEntity(), enemies, press && press->fastRelease, press && press->holdPress);
+    }
+    ShowOrderLine();
+}
+
+void GICommandHandler::StepUnitView(SEntity* controlled, const std::vector<SEntity*>& enemies, bool tap, bool hold) {
+    const cCommandIssueScope issuing;
+    if (!controlled) return;
+    if (tap && !enemies.empty()) {
+        // The cycle keeps its list while the player steps through it; a new unit, a list run
+        // through or an entry gone starts it again from the nearest.
+        int32_t next = cyclePosition + 1;
+        const auto size = static_cast<int32_t>(cycleTargets.size());
+        if (CycleUnit() != controlled || next >= size || !cycleTargets[static_cast<size_t>(next)]->Target()) {
+            SetTargetCycle(controlled, enemies, 0);
+            next = 0;
+        }
+        cyclePosition = next;
+    }
+    SetTarget(CycleUnit() == controlled ? CycleTarget() : nullptr);
+    if (hold)
+        if (SEntity* aimed = GetTarget()) {
+            OrderTarget aim;
+            aim.SetEntity(aimed);
+            MNetEntity::PostCommand(controlled, &g_orderKinds.attackmove, aim, 1);
+        }
+}
+
+SEntity* GICommandHandler::CycleTarget() const {
+    if (cyclePosition < 0 || cyclePosition >= static_cast<int32_t>(cycleTargets.size())) return nullptr;
+    return cycleTargets[static_cast<size_t>(cyclePosition)]->Target();
 }
 
 void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
@@ -56,10 +123,16 @@ void GICommandHandler::Step(const sMapInput& input, SEntity* controlled) {
     // Off the map nothing picks a target yet, and an order armed there is dropped with it.
     if (!input.mapShown) {
         mapOrderCountdown = 0;
-        SetTarget(nullptr);
+        orderHint = "";
+        // Off the map the unit view's target cycle names the target.
+        SetTarget(CycleUnit() == controlled ? CycleTarget() : nullptr);
         return;
     }
     SetTarget(input.hovered);
+    OrderTarget next;
+    const UnitOrderType* nextOrder =
+        ChooseMapOrder(controlled, input.hovered, input.mapPoint, input.mapPointValid, next);
+    orderHint = !nextOrder ? "" : nextOrder == &g_orderKinds.attackmove ? kAttackHint : kMoveHint;
     if (mapOrderCountdown > 0 && --mapOrderCountdown == 0 && controlled) {
         OrderTarget aim;
         if (UnitOrderType* order = ChooseMapOrder(controlled, input.hovered, input.mapPoint, input.mapPointValid, aim))

@@ -1,15 +1,17 @@
 #pragma once
-// Minimal: the orders given from the map (the target picked at the map's cursor, the two-frame
-// countdown of the order key, the order to the hovered unit or to the map point), the reset of the
-// target cycle and the unit the damage inspector watches; it lacks its layout, the target cycle of
-// the unit views (nothing fills the cycle or sets an order mode yet) and the local player record's
-// suspend flag (the record has none).
+// Minimal: the local player record's suspend flag (the record has none).
 //
 // The command handler screen: it turns the player's order key into an order for the controlled
 // unit. On the map the unit nearest the cursor is its target; a click of the order key arms a short
 // countdown, so that the map's own select click of the same frame can cancel it, and when the
 // countdown runs out the controlled unit is sent to the hovered unit, or else to the map point.
-// While it handles the input, command messages carry the player-command mark.
+// In a unit view a tap of the order key takes the next enemy that the scene view marks (nearest
+// first, round again from the nearest after the last) as the target, which the target information
+// shows, and holding the key orders the controlled unit to attack it. While the map is up a line
+// at its foot says what the order key would give (the layout
+// "GUI_commandhandler": attack the unit under the cursor, or move there). While it handles the
+// input, command messages carry the player-command mark; the damage inspector watches the
+// controlled unit.
 #include "core/math/Vector3.h"
 #include "screens/Interface.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -21,6 +23,8 @@
 struct OrderTarget;
 class SEntity;
 class UnitOrderType;
+class cGuiLayer;
+class cGuiText;
 
 class GICommandHandler : public GInterface {
 public:
@@ -33,8 +37,16 @@ public:
     // The input requesters whose layer level the order modes 4 to 6 raise.
     static constexpr int32_t kOrderModeRequesters[] = {4, 14};
 
+    // The order line's texts.
+    static constexpr const char* kAttackHint = "ingame.command_attack";
+    static constexpr const char* kMoveHint = "ingame.command_moveto";
+
     GICommandHandler() : GInterface(GIID_COMMANDHANDLER) {}
     ~GICommandHandler() override;
+
+    // Loads "GUI_commandhandler" (kept as state alone without a GUI). The line decides its own
+    // visibility: it shows on the map, where the handler's own layer is covered.
+    void Create() override;
 
     // What the map publishes for a frame: its shown flag, the order key's click, the unit under its
     // cursor and the world point under it with its valid flag.
@@ -51,6 +63,15 @@ public:
     void Update(float time) override;
     // The step with the frame's map input for the controlled unit (may be null).
     void Step(const sMapInput& input, SEntity* controlled);
+
+    // What the order key would give this frame: the attack or move line's text, empty when nothing
+    // (off the map, no unit, no place).
+    const char* OrderHint() const { return orderHint; }
+    cGuiText* OrderLine() const { return orderLine; }
+
+    // The unit view's step: a tap of the order key takes the next of the enemies (nearest first) as
+    // the target, a hold orders the controlled unit (may be null) to attack the target.
+    void StepUnitView(SEntity* controlled, const std::vector<SEntity*>& enemies, bool tap, bool hold);
 
     // The current target (none when there is none or it went away).
     SEntity* GetTarget() const { return target ? target->Target() : nullptr; }
@@ -79,10 +100,18 @@ public:
 
 private:
     void SetTarget(SEntity* entity);
+    // The cycle's entry at its position (none when it went away or there is none).
+    SEntity* CycleTarget() const;
     // The damage inspector watches the unit the player controls.
     void WatchUnit(SEntity* unit);
 
+    // Shows the order line while the hint is not empty.
+    void ShowOrderLine();
+
     std::unique_ptr<cClearingEntityLink> target;
+    const char* orderHint = "";
+    cGuiLayer* root = nullptr;
+    cGuiText* orderLine = nullptr;
     int32_t mapOrderCountdown = 0;
     std::unique_ptr<cClearingEntityLink> cycleUnit;
     std::vector<std::unique_ptr<cClearingEntityLink>> cycleTargets;

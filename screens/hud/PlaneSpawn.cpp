@@ -100,16 +100,18 @@ void GIPlaneSpawn::OnShow() {
 }
 
 void GIPlaneSpawn::OnHide() {
+    choicePressTaken = false;
     if (warnings) warnings->HideWait();
     if (root) root->SetVisible(false);
 }
 
 void GIPlaneSpawn::Update(float /*time*/) {
+    choicePressTaken = false;
     if (!isShown) return;
     if (InputIsActionDown(kNext))
-        Choose(1);
+        choicePressTaken = Choose(1);
     else if (InputIsActionDown(kPrevious))
-        Choose(-1);
+        choicePressTaken = Choose(-1);
     if (InputIsActionDown(kLaunch)) Launch();
     RefreshTexts();
 }

@@ -6,6 +6,10 @@
 // then leads the squadron. The view switches to the plane HUD by itself once the plane can be
 // flown. The unit panel shows the offered plane in place of the selection, and the warnings
 // panel says "wait" while the screen is up.
+//
+// The pad's Left and Right also step the unit selector: while the screen has another plane to
+// offer it keeps those presses for itself (the selector, updated after it, leaves a press the
+// screen took), and with no other plane they go on to the selector as before.
 #include "core/String.h"
 #include "screens/Interface.h"
 #include "world/entity/ClearingEntityLink.h"
@@ -55,6 +59,10 @@ public:
     // without a base to bring it out stays. True when the base took the plane.
     bool Launch();
 
+    // Whether this frame's update took a press of Left or Right to choose a plane: the unit
+    // selector leaves its own inputs of the same press alone then.
+    bool TookChoicePress() const { return choicePressTaken; }
+
     // The two lines of the box as the last update set them (the plane's name, a text key).
     const cString& PlaneText() const { return planeText; }
     const cString& HintText() const { return hintText; }
@@ -76,4 +84,5 @@ private:
     cGuiText* hintLine = nullptr;
     cString planeText;
     cString hintText;
+    bool choicePressTaken = false;
 };

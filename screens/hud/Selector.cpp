@@ -15,6 +15,7 @@
 #include "screens/SessionChecks.h"
 #include "screens/TypedChildLookup.h"
 #include "screens/hud/ClassIconFrame.h"
+#include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
@@ -37,6 +38,10 @@
 #include "world/update/WorldClock.h"
 
 #include <algorithm>
+
+// The screen pass goes by screen number: the plane-spawn screen has taken its choice of a frame's
+// press before the selector reads its own inputs.
+static_assert(GIPlaneSpawn::GIID_PLANESPAWN < GISelector::GIID_SELECTOR);
 
 namespace {
 
@@ -521,8 +526,13 @@ void GISelector::Update(float time) {
     SEntity* controlled = GetControlledUnit();
     position = FindInFormationList(controlled);
     if (position.index == -1) position = FindInMainList(controlled);
-    HandleSelectionInput(InputIsActionDown(kNextUnit), InputIsActionDown(kPreviousUnit),
-                         InputIsActionDown(kPreviousMember), InputIsActionDown(kNextMember));
+    // The pad's Left and Right are also the plane-spawn screen's choice: a press it took this frame
+    // (it updates before the selector) does not change the unit as well.
+    const GIPlaneSpawn* spawn = view.planeSpawn.get();
+    const bool spawnTookPress = spawn && spawn->IsShown() && spawn->TookChoicePress();
+    HandleSelectionInput(!spawnTookPress && InputIsActionDown(kNextUnit),
+                         !spawnTookPress && InputIsActionDown(kPreviousUnit), InputIsActionDown(kPreviousMember),
+                         InputIsActionDown(kNextMember));
     UpdateUnitPanel();
     HandleCrewToggle(InputIsActionDown(kCrewToggle));
 }
@@ -602,8 +612,8 @@ void GISelector::ShowAwardNotice() {
 }
 
 std::string GISelector::ShownWeaponText(SEntity* unit) const {
-    // A plane shows what the plane HUD has in hand; the controlled unit names the group the gun
-    // control aims, and a unit without one "No weapon".
+    // A plane shows what the plane HUD has in hand; the unit the gun control aims with names its
+    // weapon group, and a unit without one "No weapon".
     if (const MPlane* plane = PanelPlane(unit)) {
         const GIPlaneHud* hud = view.planeHud.get();
         const bool ordnance = hud && hud->InOrdnanceMode() && hud->Plane() == plane;
@@ -611,13 +621,16 @@ std::string GISelector::ShownWeaponText(SEntity* unit) const {
         return cUnitPanel::PlaneWeaponText(ordnance, load.kind, load.count, plane->hasPilotGuns);
     }
     const GIGunControl* guns = view.gunControl.get();
-    if (guns && unit && unit == guns->Ship() && guns->WeaponRole() != GIGunControl::kLookRole)
-        return GIGunControl::RoleTextKey(guns->WeaponRole());
-    if (const auto* vehicle = dynamic_cast<const MVehicle*>(unit))
-        if (const int32_t first = GIGunControl::FirstRole(GIGunControl::AvailableRoles(*vehicle));
-            first != GIGunControl::kLookRole)
-            return GIGunControl::RoleTextKey(first);
-    return "ingame.selector_noweapon";
+    int32_t role = GIGunControl::kLookRole;
+    if (guns && unit && unit == guns->Ship())
+        role = guns->WeaponRole();
+    else if (const auto* vehicle = dynamic_cast<const MVehicle*>(unit))
+        // A unit the gun control does not hold yet starts on its first weapon.
+        role = GIGunControl::FirstRole(GIGunControl::AvailableRoles(*vehicle));
+    // A ship counts what it can still fire: the loaded tubes and the reserve.
+    const MShip* ship = MShip::FromEntity(unit);
+    const int32_t torpedoes = ship ? std::max(ship->torpedoStock, 0) + ship->LoadedTorpedoCount() : 0;
+    return cUnitPanel::GunRoleText(role, ship != nullptr, torpedoes);
 }
 
 void GISelector::ShowWeaponText(SEntity* unit, const std::string& text) {
@@ -628,10 +641,21 @@ void GISelector::ShowWeaponText(SEntity* unit, const std::string& text) {
             SetAlpha(weaponInfo, 0.0f);
         } else {
             SetAlpha(weaponInfo, 1.0f);
+            // A new weapon flashes up, except a plane's ordnance counting down in the ordnance mode.
+            const GIPlaneHud* hud = view.planeHud.get();
+            if (!(hud && hud->InOrdnanceMode())) FlashWeaponInfo();
         }
     }
     if (weaponInfo) weaponInfo->SetText(cString(text.c_str()), true);
     lastWeaponText = text;
+}
+
+void GISelector::FlashWeaponInfo() {
+    if (!weaponInfo) return;
+    weaponInfo->DeleteAnimationTrack(0);
+    SetAlpha(weaponInfo, kWeaponFlashAlpha);
+    if (auto* fade = static_cast<cGuiFadeTrack*>(weaponInfo->GetAnimationTrack(0)))
+        fade->SetFade(1.0f, (1.0f - kWeaponFlashAlpha) / kWeaponFlashSeconds);
 }
 
 void GISelector::UpdateUnitPanel() {
@@ -644,12 +668,17 @@ void GISelector::UpdateUnitPanel() {
     shownUnit = unit;
     // A squadron without its leading plane has nothing to show.
     if (unit && unit->IsType(EntityType::kPlaneSquadron) && !PanelPlane(unit)) return;
-    weaponText = ShownWeaponText(unit);
-    ShowWeaponText(unit, weaponText);
+    // Over the map the weapon text is not the player's business: it stays hidden.
+    const bool mapShown = view.map && view.map->ShouldBeVisible();
+    if (!mapShown) {
+        weaponText = ShownWeaponText(unit);
+        ShowWeaponText(unit, weaponText);
+    }
     lastShownUnit = unit;
     payloadFrame = 3;
     if (unit) ShowPanelHealth();
     ShowFrame(payloadIcon, payloadFrame);
+    if (mapShown) HideWeaponInfo();
 }
 
 void GISelector::ShowPanelHealth() {

@@ -1,12 +1,12 @@
 #pragma once
-// Minimal: it lacks the weapon text of the gun-control screen (not a screen yet) and of the plane
-// HUD's ordnance mode (nothing sets the mode yet): a plane shows its machine gun, another unit "no
-// weapon"; it also lacks the weapon text's flash and the ship's binocular view on a hand-over.
-//
 // The unit selector (screen 68): it alone changes the controlled unit during play. It keeps the
 // local player's selectable units in a main list, and the members of the controlled unit's
 // formation in a second list, steps through them on the next and previous inputs and asks the
-// in-game view for the unit view of the unit it makes the controlled one.
+// in-game view for the unit view of the unit it makes the controlled one. Its panel names the
+// unit, its side, health and order, and the weapon in hand: a plane's guns or, in the plane HUD's
+// ordnance mode, its ordnance with the count; another unit the weapon group the gun control aims
+// (a ship's torpedoes with the count it can still fire). A new weapon text flashes up; over the
+// map it is hidden.
 #include "core/link/LinkObserver.h"
 #include "screens/Interface.h"
 #include "screens/hud/UnitPanel.h"
@@ -43,6 +43,9 @@ public:
     static constexpr int32_t kNextMember = 143;
     // Pilot's and gunner's position of a squadron's leading plane.
     static constexpr int32_t kCrewToggle = 223;
+    // The weapon text's flash: it starts at this alpha and is at full alpha after the time.
+    static constexpr float kWeaponFlashAlpha = 0.2f;
+    static constexpr float kWeaponFlashSeconds = 0.4f;
 
     // An entry of one of the two lists; index -1 is no entry.
     struct sPosition {
@@ -157,8 +160,10 @@ private:
     int32_t spectatorTurn = 0;
     // The weapon text of the shown unit.
     std::string ShownWeaponText(SEntity* unit) const;
-    // Writes the weapon text when the unit or the text changed.
+    // Writes the weapon text; a changed unit or text flashes it up.
     void ShowWeaponText(SEntity* unit, const std::string& text);
+    // The weapon text comes up from a dim alpha to full within the flash's time.
+    void FlashWeaponInfo();
     // Shows the notice the panel took from its queue.
     void ShowAwardNotice();
     void ShowPanelHealth();

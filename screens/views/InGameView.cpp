@@ -110,6 +110,8 @@ void GVInGame::Init() {
     freeCameraScreen->Create();
     planeHud = std::make_unique<GIPlaneHud>();
     planeHud->Create();
+    if (!planeCommon) planeCommon = std::make_unique<GIPlaneCommon>();
+    planeCommon->Create();
     planeSpawn = std::make_unique<GIPlaneSpawn>(warnings.get());
     planeSpawn->Create();
     targetInfo = std::make_unique<GITargetInfo>();
@@ -168,6 +170,12 @@ void GVInGame::GetCamera(cMatrix4& matrix, cVector3& position) const {
     if (const MovieCamera* camera =
             movieCameraScreen && movieCameraScreen->IsShown() ? movieCameraScreen->ExistingCamera() : nullptr) {
         matrix = camera->Matrix();
+        position = matrix.Translation();
+        return;
+    }
+    // The idle camera flies its shots in the view's camera.
+    if (idleCamera && idleCamera->IsShown() && idleCamera->HasShot()) {
+        matrix = idleCamera->Frame();
         position = matrix.Translation();
         return;
     }
@@ -310,8 +318,7 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     constexpr int32_t kTargetInfo = GITargetInfo::GIID_TARGETINFO;
     constexpr int32_t kSelector = GISelector::GIID_SELECTOR;
     constexpr int32_t kWarnings = GIWarnings::GIID_WARNINGS;
-    // The base set of the unit interfaces (the plane-common, bomber and gun-control screens have
-    // no number yet).
+    // The base set of the unit interfaces (the bomber and gun-control screens have no number yet).
     const std::vector<int32_t> base = {kCommandHandler, kTargetInfo, kSelector, kCaptain, kSceneView};
     const auto with = [&base](std::initializer_list<int32_t> more) {
         std::vector<int32_t> all = base;
@@ -320,10 +327,10 @@ bool GVInGame::LayerOneScreens(int32_t id, std::vector<int32_t>& ids) {
     };
     switch (id) {
     case INTF_PLANE:
-        ids = with({GIPlaneHud::GIID_PLANEHUD, kMinimap, kWarnings});
+        ids = with({GIPlaneCommon::GIID_PLANECOMMON, GIPlaneHud::GIID_PLANEHUD, kMinimap, kWarnings});
         return true;
     case INTF_PLANEBOMBER:
-        ids = with({kBomber, kCameraControl, kMinimap, kWarnings});
+        ids = with({GIPlaneCommon::GIID_PLANECOMMON, kBomber, kCameraControl, kMinimap, kWarnings});
         return true;
     case INTF_CAPTAIN:
         ids = with({kShipCommon, kShipCaptain, kCameraControl, kMinimap, kWarnings});
@@ -414,6 +421,7 @@ void GVInGame::ShowLayerOne() {
     place(idleCamera.get());
     place(freeCameraScreen.get());
     place(limbo.get());
+    place(planeCommon.get());
     place(planeHud.get());
     place(selector.get());
     place(warnings.get());

@@ -17,7 +17,9 @@
 #include "mission/Achievements.h"
 #include "mission/Scoring.h"
 #include "screens/Limbo.h"
+#include "screens/hud/GunControl.h"
 #include "screens/hud/ScoreDisplay.h"
+#include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -375,7 +377,7 @@ TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText)
     selector.Update(0.02f);
     EXPECT_STREQ(selector.UnitNameText()->GetTextKey().CStr(), "escort");
     EXPECT_STREQ(selector.WeaponInfoText()->GetTextKey().CStr(), "ingame.selector_noweapon");
-    EXPECT_FLOAT_EQ(selector.WeaponInfoText()->GetColor().w, 1.0f);
+    EXPECT_GT(selector.WeaponInfoText()->GetColor().w, 0.0f) << "shown, flashing up";
     // Not a ship: the healthy bar at the health, the damage bar empty.
     EXPECT_FLOAT_EQ(selector.HealthyBar()->GetScaleX(), 0.75f);
     EXPECT_FLOAT_EQ(selector.DamageBar()->GetScaleX(), 0.0f);
@@ -405,6 +407,75 @@ TEST_F(SelectorTest, ThePanelShowsTheControlledUnitsNameSideHealthAndWeaponText)
     selector.Hide();
     for (cGuiElement* root : roots)
         EXPECT_FALSE(root->IsShown());
+    SetPlayerUnit(nullptr);
+    view.selector.reset();
+}
+
+// The weapon text of a unit the gun control aims with: its group's name (a ship's torpedoes with
+// what it can still fire), flashed up from dim on each change of text but not on a repeat, and
+// hidden over the map, where it is not brought up to date.
+TEST_F(SelectorTest, TheWeaponTextNamesTheAimedGroupFlashesOnAChangeAndHidesOverTheMap) {
+    cPanelGui gui;
+    auto* shipClass = new MVehicleClass(3, cString("Testboat"));
+    auto* escort = new MShip();
+    escort->SetVehicleClass(shipClass);
+    shipClass->Release();
+    escort->SetName("escort");
+    escort->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    escort->active = true;
+    escort->party = Party::kAllied;
+    escort->torpedoStock = 6;
+    GISelector& selector = Selector();
+    selector.SetSelectedUnit(escort);
+    selector.Show();
+    view.gunControl = std::make_unique<GIGunControl>();
+    view.gunControl->SetShipAndCamera(escort, nullptr);
+    cGuiText* text = selector.WeaponInfoText();
+    ASSERT_NE(text, nullptr);
+    const auto alpha = [text] { return text->GetColor().w; };
+
+    const struct {
+        int32_t role;
+        const char* expected;
+    } roles[] = {
+        {GIGunControl::kArtilleryRole, "ingame.selector_atrillery"},
+        {GIGunControl::kAaRole, "ingame.selector_aagun"},
+        {GIGunControl::kAaFlakRole, "ingame.selector_aaflak"},
+        {GIGunControl::kTorpedoRole, ".6x |ingame.selector_torpedo"},
+        {GIGunControl::kDepthChargeRole, "ingame.selector_depthcharge"},
+        {GIGunControl::kLookRole, "ingame.selector_noweapon"},
+    };
+    for (const auto& r : roles) {
+        view.gunControl->SetWeaponRole(r.role);
+        selector.Update(0.02f);
+        EXPECT_EQ(selector.WeaponText(), r.expected) << r.role;
+        EXPECT_STREQ(text->GetTextKey().CStr(), r.expected) << r.role;
+        // The flash: 0.2 at the change, 0.6 halfway through its 0.4 s, full at the end.
+        EXPECT_FLOAT_EQ(alpha(), 0.2f) << r.role;
+        text->Update(0.2f);
+        EXPECT_NEAR(alpha(), 0.6f, 1e-5f) << r.role;
+        text->Update(0.2f);
+        EXPECT_FLOAT_EQ(alpha(), 1.0f) << r.role;
+        // The same text again does not flash.
+        selector.Update(0.02f);
+        EXPECT_FLOAT_EQ(alpha(), 1.0f) << r.role;
+    }
+
+    // Over the map the text goes and stays as it was.
+    view.map = std::make_unique<GIMap>();
+    view.map->shouldBeVisible = true;
+    view.gunControl->SetWeaponRole(GIGunControl::kArtilleryRole);
+    selector.Update(0.02f);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    EXPECT_STREQ(text->GetTextKey().CStr(), "ingame.selector_noweapon");
+    view.map->shouldBeVisible = false;
+    selector.Update(0.02f);
+    EXPECT_STREQ(text->GetTextKey().CStr(), "ingame.selector_atrillery");
+    EXPECT_FLOAT_EQ(alpha(), 0.2f);
+
+    selector.Hide();
+    view.gunControl.reset();
+    view.map.reset();
     SetPlayerUnit(nullptr);
     view.selector.reset();
 }

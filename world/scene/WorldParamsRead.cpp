@@ -54,7 +54,7 @@ void WorldParams::ReadSceneRootProps(const CPropTree& root, WorldParams& scene, 
         for (int32_t i = 0; i < 8; ++i)
             ReadPlayerSlot(i, *multiPlay, scene);
     if (const CPropTree* ocean = Table(root, "g_Ocean")) ReadOceanOptics(*ocean, scene);
-    // The idle camera positions wait for the front end's idle camera.
+    scene.idleCameraPairs.Load(root.Find("IdleCameraPos"));
     if (const CPropTree* weather = Table(root, "g_Weather")) {
         ReadWeather(*weather, scene);
     } else {

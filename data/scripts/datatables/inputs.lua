@@ -176,7 +176,7 @@ Inputs = {
 	[191] = { groups = PLAY, helper = true, inputs = { { press = { KEY, KEY5 } }, { press = { MOUSE, 3 } }, { press = { PAD, PAD_RTHUMB } } } },
 	-- The command handler's order on the map, to the unit or the point under the cursor (a click of
 	-- the right button).
-	[212] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } } } },
+	[212] = { groups = PLAY, helper = true, inputs = { { press = { MOUSE, 1 } }, { press = { PAD, PAD_LB } }, { press = { KEY, F5 } } } },
 	-- The tactical map: zoom (the wheel; up zooms in: the mouse reads a turn up as negative, which
 	-- the map takes as in) and select the unit under the cursor (a click of the left button).
 	[196] = { groups = PLAY, inputs = { { press = { MOUSE, 10 } } } },

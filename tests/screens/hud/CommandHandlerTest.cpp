@@ -103,6 +103,75 @@ TEST_F(CommandHandlerTest, AMapClickAttacksAnotherPartysUnitAndMovesToAnOwnUnitO
     }
 }
 
+// The order line says what a click would give: an attack on another party's unit, a move to an own
+// unit or the map point, nothing without a place or a unit, and nothing off the map. On the map it
+// shows by itself, the handler's own layer being covered there.
+TEST_F(CommandHandlerTest, TheOrderLineOnTheMapSaysWhatAClickWouldGive) {
+    auto own = UnitOf(0, 10.0f, 20.0f);
+    auto friendly = UnitOf(0, 1500.0f, 2500.0f);
+    auto enemy = UnitOf(1, -400.0f, 900.0f);
+    const struct {
+        const char* what;
+        GICommandHandler::sMapInput input;
+        SEntity* controlled;
+        const char* hint;
+    } cases[] = {
+        {"an enemy", OnMap(false, enemy.get()), own.get(), GICommandHandler::kAttackHint},
+        {"an own unit", OnMap(false, friendly.get()), own.get(), GICommandHandler::kMoveHint},
+        {"the map point", OnMap(false, nullptr), own.get(), GICommandHandler::kMoveHint},
+        {"no place", OnMap(false, nullptr, false), own.get(), ""},
+        {"no unit", OnMap(false, enemy.get()), nullptr, ""},
+        {"off the map", GICommandHandler::sMapInput{}, own.get(), ""},
+    };
+    for (const auto& c : cases) {
+        handler->Step(c.input, c.controlled);
+        EXPECT_STREQ(handler->OrderHint(), c.hint) << c.what;
+    }
+}
+
+// In a unit view a tap takes the next marked enemy, nearest first, and after the last the nearest
+// of the list of that moment; a hold orders the attack on the target; a gone entry or another unit
+// starts the cycle again.
+TEST_F(CommandHandlerTest, InAUnitViewATapStepsThroughTheMarkedEnemiesAndAHoldAttacksTheTarget) {
+    auto own = UnitOf(0, 0.0f, 0.0f);
+    auto other = UnitOf(0, 50.0f, 0.0f);
+    auto near = UnitOf(1, 100.0f, 0.0f);
+    auto middle = UnitOf(1, 200.0f, 0.0f);
+    auto far = UnitOf(1, 300.0f, 0.0f);
+    const std::vector<SEntity*> enemies = {near.get(), middle.get(), far.get()};
+    handler->StepUnitView(own.get(), enemies, false, false);
+    EXPECT_EQ(handler->GetTarget(), nullptr) << "no target before a tap";
+    const SEntity* expected[] = {near.get(), middle.get(), far.get(), middle.get()};
+    // The list has changed by the wrap: the nearest of the new one comes first.
+    const std::vector<SEntity*> later = {middle.get(), near.get()};
+    for (size_t tap = 0; tap < std::size(expected); ++tap) {
+        handler->StepUnitView(own.get(), tap < 3 ? enemies : later, true, false);
+        EXPECT_EQ(handler->GetTarget(), expected[tap]) << tap;
+    }
+    // The target stays between taps, also through a frame off the map.
+    handler->StepUnitView(own.get(), enemies, false, false);
+    handler->Step(GICommandHandler::sMapInput{}, own.get());
+    EXPECT_EQ(handler->GetTarget(), middle.get());
+
+    const int32_t before = MNetEntity::postedCommands.Count();
+    handler->StepUnitView(own.get(), enemies, false, true);
+    EXPECT_EQ(MNetEntity::postedCommands.Count(), before + 1) << "the hold attacks";
+    EXPECT_FALSE(MNetEntity::commandIssue);
+    handler->StepUnitView(nullptr, enemies, false, true);
+    EXPECT_EQ(MNetEntity::postedCommands.Count(), before + 1) << "no unit, no order";
+
+    // The next entry (near, after middle) gone: the list of that moment, from its nearest.
+    near->NotifyRemoved();
+    near.reset();
+    handler->StepUnitView(own.get(), {far.get(), middle.get()}, true, false);
+    EXPECT_EQ(handler->GetTarget(), far.get());
+    // Another unit has a cycle of its own; without enemies a tap takes nothing.
+    handler->StepUnitView(other.get(), {}, true, false);
+    EXPECT_EQ(handler->GetTarget(), nullptr);
+    handler->StepUnitView(other.get(), {far.get()}, true, false);
+    EXPECT_EQ(handler->GetTarget(), far.get());
+}
+
 TEST_F(CommandHandlerTest, TheOrderGoesTwoFramesAfterTheClickUnlessTheMapCancelsItOrCloses) {
     auto own = UnitOf(0, 0.0f, 0.0f);
     auto enemy = UnitOf(1, 500.0f, 500.0f);
@@ -217,7 +286,7 @@ TEST(HudScreenSetsTest, EachInterfacePutsItsScreensOnLayerOne) {
         int32_t id;
         std::vector<int32_t> screens;
     } cases[] = {
-        {INTF_PLANE, with({GIPlaneHud::GIID_PLANEHUD, 53, 80})},
+        {INTF_PLANE, with({GIPlaneCommon::GIID_PLANECOMMON, GIPlaneHud::GIID_PLANEHUD, 53, 80})},
         {INTF_CAPTAIN, with({69, 70, 38, 53, 80})},
         {INTF_SUBMARINE, with({69, 71, 72, 53, 80})},
         {INTF_LAUNCHLANDING, with({53})},
@@ -237,7 +306,7 @@ TEST(HudScreenSetsTest, EachInterfacePutsItsScreensOnLayerOne) {
     }
     // The numbers of the new screens are free places of the screen table.
     for (const int32_t id : {kHandler, kSceneView, GIIdleCamera::GIID_IDLECAMERA, GIFreeCamera::GIID_FREECAMERA,
-                             GIPlaneHud::GIID_PLANEHUD, GIPlaneSpawn::GIID_PLANESPAWN})
+                             GIPlaneHud::GIID_PLANEHUD, GIPlaneSpawn::GIID_PLANESPAWN, GIPlaneCommon::GIID_PLANECOMMON})
         EXPECT_FALSE(Has({36, 37, 38, 39, 40, 42, 47, 51, 52, 53, 54, 55, 56, 57, 59,
                           60, 61, 67, 68, 69, 70, 71, 72, 73, 74, 76, 78, 79, 80},
                          id))

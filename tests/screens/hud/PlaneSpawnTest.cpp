@@ -12,23 +12,31 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
+#include "media/InputDeviceManager.h"
+#include "media/InputSetup.h"
+#include "screens/ScreenTable.h"
 #include "screens/Warnings.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/InterfaceIds.h"
 #include "support/EvenFont.h"
+#include "support/FakeInputDevice.h"
 #include "support/ScriptedRenderer.h"
 #include "units/AirBase.h"
 #include "units/Airfield.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
+#include "units/Vehicle.h"
 #include "units/air/PlaneDynamics.h"
 #include "world/GameWorld.h"
 #include "world/entity/EntityScriptIds.h"
+#include "world/ObjectIds.h"
 #include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,6 +64,12 @@ struct cSpawnGui {
     cScriptFolder folder;
     cTestWindow window;
     cLocText texts;
+};
+
+// A second unit for the selector to step to.
+class cBoat : public MVehicle {
+public:
+    cBoat() { type = EntityType::kShip; }
 };
 
 class PlaneSpawnTest : public PlaneTest {
@@ -198,6 +212,100 @@ TEST_F(PlaneSpawnTest, TheViewOffersAWaitingPlaneAndGoesToThePlaneHudOnceItCanBe
     EXPECT_FALSE(view.planeSpawn->IsShown());
     EXPECT_EQ(view.planeSpawn->OfferedPlane(), nullptr);
     EXPECT_FALSE(view.warnings->IsWaitShown());
+}
+
+// The pad's Right is the plane choice and the selector's next unit at once: on the spawn screen with
+// another plane to offer the press chooses only; the keyboard's next-unit key, bound to nothing of
+// the screen, still changes the unit, and so does the pad's press once no other plane waits.
+TEST_F(PlaneSpawnTest, APadPressChoosesAPlaneOrChangesTheUnitNeverBoth) {
+    for (const char* name : {"inputs.lua", "keyboardsetup.lua", "controlpresets.lua", "controllerinputnames.lua"})
+        folder.Write(std::string("Scripts/datatables/") + name,
+                     ReadSourceFile(std::string("data/scripts/datatables/") + name));
+    auto* devices = new cInputDeviceManager();
+    auto* keyboard = new cFakeInputDevice(cInputDevice::kKeyboard);
+    auto* pad = new cFakeInputDevice(cInputDevice::kController);
+    devices->AddDevice(0, keyboard);
+    devices->AddDevice(0, pad);
+    for (const int32_t type : {0, 2})
+        devices->SetRequest(type, 1);
+    devices->assignAll = true;
+    cInputSetup setup;
+    setup.Load();
+    cInputActionMap* input = GetInputManager();
+    ASSERT_TRUE(input->IsActionDefined(GISelector::kNextUnit));
+
+    world.worldObjects = std::make_unique<WorldOperator>();
+    world.localPlayer = 0;
+    world.players[0]->party = Party::kAllied;
+    MPlane* first = AddPlane(PlaneState::kInside);
+    MPlane* second = AddPlane(PlaneState::kInside);
+    squadron.SetName("fighters");
+    // On the world's entity list only (the list does not own them).
+    world.worldObjects->Append(&squadron);
+    squadron.active = true;
+    squadron.party = Party::kAllied;
+    cBoat boat;
+    boat.SetName("boat");
+    world.worldObjects->Append(&boat);
+    boat.active = true;
+    boat.party = Party::kAllied;
+    // The view lets go of the units, and the list of them, however the test ends.
+    struct cUnlist {
+        WorldOperator& list;
+        std::vector<SEntity*> entities;
+        ~cUnlist() {
+            SetPlayerUnit(nullptr);
+            g_InGameView.reset();
+            for (SEntity* entity : entities)
+                list.Unlink(entity);
+        }
+    } unlist{*world.worldObjects, {&boat, &squadron}};
+
+    g_InGameView = std::make_unique<GVInGame>();
+    GVInGame& view = *g_InGameView;
+    view.Init();
+    for (const int32_t group : {1, 4})
+        input->SetLayerLevel(group, 1);
+    view.selector->SetSelectedUnit(&squadron);
+    // One frame as the game runs it: the devices, the view, the screen pass (the spawn screen
+    // before the selector).
+    const auto frame = [&](std::map<int32_t, float> keys, std::map<int32_t, float> buttons) {
+        keyboard->values = std::move(keys);
+        pad->values = std::move(buttons);
+        input->Update(0.02f);
+        view.Update(0.02f);
+        UpdateInterfaces(0.02f);
+    };
+    constexpr int32_t kPadRight = 5, kKeyN = 49;
+    frame({}, {});
+    ASSERT_EQ(view.ShownInterface(), INTF_PLANESPAWN);
+    ASSERT_TRUE(view.selector->IsShown());
+    ASSERT_EQ(view.selector->MainList().size(), 2u);
+    ASSERT_EQ(view.planeSpawn->OfferedPlane(), first);
+
+    frame({}, {{kPadRight, 1.0f}});
+    EXPECT_TRUE(input->IsActionDown(GISelector::kNextUnit)) << "the press is the selector's input too";
+    EXPECT_EQ(view.planeSpawn->OfferedPlane(), second);
+    EXPECT_EQ(GetControlledEntity(), &squadron) << "the unit stays";
+    frame({}, {});
+    EXPECT_EQ(view.ShownInterface(), INTF_PLANESPAWN);
+
+    // The keyboard's next-unit key is the selector's alone.
+    frame({{kKeyN, 1.0f}}, {});
+    EXPECT_EQ(GetControlledEntity(), &boat);
+    EXPECT_EQ(view.planeSpawn->OfferedPlane(), second);
+    frame({}, {});
+    ASSERT_EQ(view.ShownEntity(), &boat);
+
+    // With one waiting plane there is nothing to choose: the pad's press changes the unit.
+    second->SetStateRaw(PlaneState::kFlying);
+    view.selector->SetSelectedUnit(&squadron);
+    frame({}, {});
+    ASSERT_EQ(view.ShownInterface(), INTF_PLANESPAWN);
+    ASSERT_EQ(view.planeSpawn->OfferedPlane(), first);
+    frame({}, {{kPadRight, 1.0f}});
+    EXPECT_EQ(view.planeSpawn->OfferedPlane(), first);
+    EXPECT_EQ(GetControlledEntity(), &boat);
 }
 
 // Its layout holds the two lines it writes; without a plane to offer it says so and asks to wait.
