@@ -256,11 +256,11 @@ TEST(FaultyNetworkProcessTest, EscapeOverTheRunningMatchOpensAndClosesTheMatchMe
     EXPECT_NE(log.find("GGame: the match's menu closes\n", opened), std::string::npos) << log;
 }
 
-// Off until it holds on a loaded machine: it passed alone and in a whole run beside twelve other
-// tests, but with the machine's cores all busy (the pair, its relay and other work) three runs
-// failed in three ways: the client's escort 14.8 m off the host's (the limit 10 m), the submarine the
-// host destroyed still on the client, and no removal line at all. A two-core machine running two
-// tests at once is such a machine.
+// On a busy machine this once failed in three ways, all from one cause: a client whose frames were
+// fast asked for the host's start every frame, each request a reliable datagram, and with the mix's
+// second-long holds more waited unacknowledged than the transport keeps, which closed the link
+// (the client's units then stood still, it saw no removal, and its run ended early). The scripts'
+// frame counts had also let a fast client leave before the host's kill.
 TEST(FaultyNetworkProcessTest, ThroughTheFaultMixBothEndByThemselvesAndAgree) {
     const sRunPair& pair = FaultRuns().pair;
     long long received = 0;
