@@ -96,6 +96,18 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
         }
         return step;
     }
+    if (Is(commands.front(), "worldsteps")) {
+        int32_t count = 0;
+        if (commands.size() < 2 || !ReadCount(commands[1], count)) {
+            commands.pop_front();
+            return step;
+        }
+        constexpr int32_t kInGame = 13;
+        if (state != kInGame || worldSteps < count) return step;
+        commands.pop_front();
+        commands.pop_front();
+        return step;
+    }
     const cString command = commands.front();
     commands.pop_front();
     if (Is(command, "term")) {

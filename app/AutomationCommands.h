@@ -17,6 +17,11 @@
 // create entry, a duel with the create page's defaults) and starts the match from the lobby once
 // every joined player is ready.
 //
+// "worldsteps N" waits in the match (state 13) until the world has run N steps of 0.05 s since
+// the scene started. The two programs of a session count the same steps (a client's clock follows
+// its host's), so commands given that way meet at the same moment of the match however fast each
+// machine draws its frames, where "frames" counts each machine's own.
+//
 // "kill NAME" destroys the scene's first unit of that name where deaths are decided (single play
 // or a session's host; a client leaves it to the host, whose death reaches it as a message).
 //
@@ -47,6 +52,8 @@ public:
     };
 
     void Queue(const cString& command) { commands.push_back(command); }
+    // The world's step count that "worldsteps" compares with; the game sets it each frame.
+    void SetWorldSteps(int32_t steps) { worldSteps = steps; }
     bool Empty() const { return commands.empty(); }
     int32_t Count() const { return static_cast<int32_t>(commands.size()); }
     const cString& At(int32_t i) const { return commands[static_cast<size_t>(i)]; }
@@ -75,4 +82,5 @@ public:
 
 private:
     std::deque<cString> commands;
+    int32_t worldSteps = 0;
 };

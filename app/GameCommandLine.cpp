@@ -132,7 +132,7 @@ void GGame::ParseCommandLine() {
             i += 2;
             continue;
         }
-        if (Is(token, "frames")) {
+        if (Is(token, "frames") || Is(token, "worldsteps")) {
             QueueAutomationCommand(token);
             if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
             continue;
@@ -269,6 +269,7 @@ void GGame::RunAutomationCommand() {
     const cAutomation* automation = cAutomation::Instance();
     const bool waitsForPlayer = (state == kStateTitle || (state == kStateSceneLoaded && singlePlay)) &&
                                 !(automation && automation->IsActive());
+    automationCommands.SetWorldSteps(WorldStepCount());
     const cAutomationCommands::sStep step =
         automationCommands.RunNext(state, !stateRequests.empty(), current, waitsForPlayer);
     if (step.request != 0) RequestState(step.request);

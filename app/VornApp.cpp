@@ -75,7 +75,12 @@ void VornApp::Deinit() {
         delete game;
         game = nullptr;
     }
-    if (cNetworkConsoleSend* transport = cNetworkConsoleSend::Instance()) transport->Stop();
+    if (cNetworkConsoleSend* transport = cNetworkConsoleSend::Instance()) {
+        transport->Stop();
+        // What the reliable datagrams cost on this run's links: the figures of a bad network.
+        const cNetworkConsoleSend::sReliableCounts counts = transport->ReliableCounts();
+        if (counts.sent > 0) DebugPrintf("%s", cNetworkConsoleSend::DescribeCounts(counts).c_str());
+    }
     DeleteSingleton<XenonSystemManager>();
     DeleteSingleton<cNetworkStatistics>();
     DestroyShipGlobals();

@@ -477,9 +477,10 @@ float MMultiPlayer::AdjustFrameTime(float frameTime) {
                 local->count = 1;
             }
         }
-    } else if (countedDown && !pleaseWaitHolds) {
+    } else if (countedDown && !pleaseWaitHolds && Now() - lastLetsPlaySent >= kLetsPlayRepeatSeconds) {
         MLetsPlayMsg letsPlay;
         SendToServer(letsPlay);
+        lastLetsPlaySent = Now();
     }
     // Until the start the world moves only in the one frame in which the counter stands at -2.
     return local->count == -2 ? frameTime : 0.0f;

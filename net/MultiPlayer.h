@@ -183,6 +183,10 @@ public:
     static constexpr double kLinkSampleSeconds = 0.25;
     // A please-wait display shown more recently than this holds the match start.
     static constexpr float kPleaseWaitHoldSeconds = 3.0f;
+    // A client waiting for the host's start asks again at most this often. Its request is
+    // reliable, and each one goes out in a datagram of its own: asked every frame, a fast machine
+    // on a slow link has more unacknowledged than the transport keeps, and the link is closed.
+    static constexpr double kLetsPlayRepeatSeconds = 0.25;
     static constexpr float kClientSyncTarget = -0.05f;
     // The client clock's adjustment starts after this many world steps.
     static constexpr int32_t kClockSteps = 10;
@@ -472,6 +476,8 @@ public:
     int32_t networkRole = 1;
     // The performance-counter time of the last silence test.
     double lastLinkSample = 0.0;
+    // The performance-counter time of the client's last start request.
+    double lastLetsPlaySent = -1.0e9;
     // Set while Update or Step runs.
     bool inSessionUpdate = false;
     bool linkQualityFlag = false;

@@ -16,6 +16,7 @@
 // at most 24 beyond the acknowledgement in flight).
 #include "net/NetworkConsoleSend.h"
 
+#include "core/DebugLog.h"
 #include "core/LockGuard.h"
 #include "core/RecursiveLock.h"
 #include "core/SingletonRegistry.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -52,6 +54,8 @@ struct sSendBuffer {
     int32_t length = 0;
     double lastSendTime = 0.0;
     uint32_t sequence = 0;
+    // Times a reliable datagram went on the wire; from the second on each is a resend.
+    int32_t sends = 0;
     uint8_t data[cNetworkConsoleSend::kMaxDatagram];
 };
 
@@ -149,6 +153,7 @@ struct cNetworkConsoleSend::sState {
     bool receiveRunning = false;
     DatagramHook sentHook;
     DatagramHook receivedHook;
+    cNetworkConsoleSend::sReliableCounts counts;
 
     platform::cSocketBackend* Sockets() const {
         return options.sockets ? options.sockets : platform::GetSocketBackend();
@@ -297,6 +302,7 @@ struct cNetworkConsoleSend::sState {
         const int32_t queue = KindQueue(kind);
         const uint32_t sequence = ++connection.sequence[queue];
         buffer.sequence = sequence;
+        buffer.sends = 0;
         buffer.data[3] = uint8_t(sequence & 0xFF);
         buffer.data[2] = uint8_t(buffer.data[2] | (((sequence >> 8) & 3) << 6));
         buffer.lastSendTime = now - kDueAtOnce;
@@ -381,9 +387,14 @@ struct cNetworkConsoleSend::sState {
                 number = following;
                 continue;
             }
+            ++counts.acknowledged;
             sSample& sample = connection.ring[1][sequence % kRingSize];
             if (sample.sequence == sequence && !sample.measured) {
-                sample.delay = std::min(now - sample.queueTime, kMaxSampleDelay);
+                const double delay = now - sample.queueTime;
+                ++counts.timed;
+                counts.delaySum += delay;
+                counts.longestDelay = std::max(counts.longestDelay, delay);
+                sample.delay = std::min(delay, kMaxSampleDelay);
                 sample.measured = true;
                 ++connection.sampleCount;
                 connection.sampleSum += sample.delay;
@@ -869,6 +880,25 @@ void cNetworkConsoleSend::SetDatagramHooks(DatagramHook sent, DatagramHook recei
     state->receivedHook = std::move(received);
 }
 
+cNetworkConsoleSend::sReliableCounts cNetworkConsoleSend::ReliableCounts() const {
+    cLockGuard guard(state->queueLock);
+    return state->counts;
+}
+
+std::string cNetworkConsoleSend::DescribeCounts(const sReliableCounts& counts) {
+    const int64_t sends = counts.sent + counts.resent;
+    const double share = sends > 0 ? 100.0 * double(counts.resent) / double(sends) : 0.0;
+    const double mean = counts.timed > 0 ? 1000.0 * counts.delaySum / double(counts.timed) : 0.0;
+    char line[220];
+    std::snprintf(line, sizeof line,
+                  "cNetworkConsoleSend: reliable datagrams sent %lld, resent %lld (%.1f %% of the sends), "
+                  "acknowledged %lld; %lld timed: %.0f ms on average, at most %.0f ms",
+                  static_cast<long long>(counts.sent), static_cast<long long>(counts.resent), share,
+                  static_cast<long long>(counts.acknowledged), static_cast<long long>(counts.timed), mean,
+                  1000.0 * counts.longestDelay);
+    return line;
+}
+
 void cNetworkConsoleSend::SendStep() {
     cLockGuard guard(state->queueLock);
     sState& s = *state;
@@ -879,6 +909,8 @@ void cNetworkConsoleSend::SendStep() {
         if (connection.closing) {
             if (now >= connection.closeAt) s.CloseIndex(i, now);
         } else if (int64_t(connection.sequence[1]) - int64_t(connection.acked[1]) > kBacklogLimit) {
+            DebugPrintf("cNetworkConsoleSend: connection %d closes in 1 s: %lld reliable datagrams unacknowledged", i,
+                        static_cast<long long>(int64_t(connection.sequence[1]) - int64_t(connection.acked[1])));
             s.SetCloseDeadline(i, now, 1.0);
         }
     }
@@ -917,11 +949,19 @@ void cNetworkConsoleSend::SendStep() {
             } else {
                 const int32_t result = SendTo(buffer.socket, buffer.data, buffer.length, buffer.to);
                 if (s.sentHook) s.sentHook(i, buffer.data, buffer.length);
+                if (!picked.unreliable) {
+                    if (buffer.sends++ == 0)
+                        ++s.counts.sent;
+                    else
+                        ++s.counts.resent;
+                }
                 if (result >= 0) {
                     connection.lastSend = now;
                     anySent = true;
                 } else if (!connection.closing && connection.lastSend > 0.0 &&
                            now - connection.lastSend > kSilentSendClose) {
+                    DebugPrintf("cNetworkConsoleSend: connection %d closes: nothing could be sent for %.0f s", i,
+                                now - connection.lastSend);
                     s.SetCloseDeadline(i, now, 0.0);
                 }
             }

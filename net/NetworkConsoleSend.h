@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class cNetworkConsoleSend : public cSingletonBase {
 public:
@@ -125,6 +126,24 @@ public:
     // the connection's index and the whole datagram; called on the transport's threads.
     using DatagramHook = std::function<void(int32_t connection, const uint8_t* datagram, int32_t length)>;
     void SetDatagramHooks(DatagramHook sent, DatagramHook received);
+
+    // What the reliable queue did since the transport was made, over every connection: datagrams
+    // put on the wire for the first time and again (a resend: no acknowledgement came within its
+    // interval), those acknowledged, and the time from queueing to acknowledgement (the round trip
+    // with any wait in the queue and any resends) of those whose delay sample was still kept (the
+    // ring keeps the last 32 queued; a datagram that waited behind more is not timed).
+    struct sReliableCounts {
+        int64_t sent = 0;
+        int64_t resent = 0;
+        int64_t acknowledged = 0;
+        int64_t timed = 0;
+        double delaySum = 0.0;
+        double longestDelay = 0.0;
+    };
+    sReliableCounts ReliableCounts() const;
+    // The counts as one line of the log: "cNetworkConsoleSend: reliable datagrams sent S, resent R
+    // (P % of the sends), acknowledged A; T timed: M ms on average, at most L ms", P = R / (S + R).
+    static std::string DescribeCounts(const sReliableCounts& counts);
 
     // One step of each thread (without the 25 ms sleep), for the threads and for tests.
     void SendStep();

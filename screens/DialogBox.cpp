@@ -208,6 +208,7 @@ void GIDialogBox::ShowRequest(int32_t slot, const cString& message, int32_t opti
     // The displaced requests wait in the queue until the box is free again: refiling one of them
     // while this request is being filed would show it over this one, or lose it under this one
     // when both name the same slot.
+    DebugPrintf("GIDialogBox: slot %d asks %s", slot, message.CStr());
     ++filing;
     EnqueueAllSlots();
     --filing;

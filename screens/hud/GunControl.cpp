@@ -193,7 +193,7 @@ void GIGunControl::Step(float dt) {
         messageTime -= dt;
         if (messageTime <= 0.0f) messageKey.clear();
     }
-    Aim(InputIsActionActive(kFireAction), InputIsActionDown(kFireAction));
+    Aim(InputIsActionActive(kFireAction), InputIsActionDown(kFireAction), dt);
     auto* unit = dynamic_cast<MVehicle*>(Ship());
     auto* camera = dynamic_cast<MCameraEntity*>(Camera());
     // The sight is no screen's own: while the screens of play stand aside for an overlay (a menu,
@@ -424,7 +424,7 @@ void GIGunControl::LogSalvo(MVehicle& unit, int32_t group) {
     shellsSeen = shells;
 }
 
-void GIGunControl::Aim(bool fireHeld, bool firePressed) {
+void GIGunControl::Aim(bool fireHeld, bool firePressed, float dt) {
     auto* unit = dynamic_cast<MVehicle*>(Ship());
     auto* camera = dynamic_cast<MCameraEntity*>(Camera());
     const int32_t group = GunGroupOfRole(weaponRole);
@@ -439,12 +439,12 @@ void GIGunControl::Aim(bool fireHeld, bool firePressed) {
         ReleaseGroup();
         MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
         claimedGroup = group;
-        claimWait = kClaimRetryFrames;
-    } else if (!HoldsAMount(*unit, group) && --claimWait <= 0) {
+        claimWait = kClaimRetrySeconds;
+    } else if (!HoldsAMount(*unit, group) && (claimWait -= dt) <= 0.0f) {
         // A claim made before the scene ran, or one the host has not answered, is made again now
         // and then until the mounts are the player's: till then their crews fire, not the key.
         MNetEntity::SendRoleOwner(unit, 1 << NetRoleOfGroup(group), 1);
-        claimWait = kClaimRetryFrames;
+        claimWait = kClaimRetrySeconds;
     }
     if (!unit->CanControlGunGroup(group)) {
         HoldFire();

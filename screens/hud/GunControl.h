@@ -105,7 +105,7 @@ public:
     // role, a unit and a camera, the input neither blocked nor suspended, and the unit lets the
     // local player direct the group) it is sent the ray and the fire state; a group that was
     // aimed and no longer is gets one message that holds its fire.
-    void Aim(bool fireHeld, bool firePressed);
+    void Aim(bool fireHeld, bool firePressed, float dt);
     // The group the last message went to (0: none is aimed).
     int32_t AimedGroup() const { return aimedGroup; }
 
@@ -177,9 +177,11 @@ private:
     cEntityPairListener links;
     int32_t aimedGroup = 0;
     int32_t claimedGroup = 0;
-    // Frames until an unanswered claim of the group is made again.
-    static constexpr int32_t kClaimRetryFrames = 20;
-    int32_t claimWait = 0;
+    // Seconds of game time until an unanswered claim of the group is made again: a count of
+    // frames would send a reliable message every few milliseconds on a fast machine, more than a
+    // slow link acknowledges, and the link is closed when too many wait.
+    static constexpr float kClaimRetrySeconds = 1.0f;
+    float claimWait = 0.0f;
     bool heldLogged = false;
     bool firing = false;
     bool switchWasHeld = false;

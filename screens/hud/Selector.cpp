@@ -1,5 +1,6 @@
 #include "screens/hud/Selector.h"
 
+#include "core/DebugLog.h"
 #include "core/link/LinkRegistry.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
@@ -11,6 +12,7 @@
 #include "mission/Scoring.h"
 #include "net/MultiPlayer.h"
 #include "screens/hud/GunControl.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/hud/PlaneHud.h"
 #include "screens/SessionChecks.h"
 #include "screens/TypedChildLookup.h"
@@ -27,6 +29,7 @@
 #include "units/UnitOrderType.h"
 #include "units/UnitView.h"
 #include "units/Vehicle.h"
+#include "units/classes/VehicleClass.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
@@ -460,9 +463,47 @@ void GISelector::RebuildUnitLists() {
     if (selectionChanged) ApplySelection();
 }
 
+namespace {
+
+constexpr int32_t kDuelMode = 4;
+// The kinds of the lobby's duel unit types 0 to 6 (light and heavy cruisers are one kind).
+constexpr VehicleKind kDuelKinds[] = {VehicleKind::Destroyer,  VehicleKind::Cruiser,     VehicleKind::Cruiser,
+                                      VehicleKind::BattleShip, VehicleKind::TorpedoBoat, VehicleKind::Submarine,
+                                      VehicleKind::Fighter};
+
+// The kind a session's duel is fought in, as the lobby set it; None in any other match.
+VehicleKind DuelKind() {
+    if (!g_World || !session_checks::InSession() || g_World->GetGameMode() != kDuelMode) return VehicleKind::None;
+    const int32_t setting = GIMultiGameLobby::Settings().values[kSettingUnitType];
+    return setting >= 0 && setting < static_cast<int32_t>(std::size(kDuelKinds)) ? kDuelKinds[setting]
+                                                                                 : VehicleKind::None;
+}
+
+VehicleKind KindOf(SEntity* unit) {
+    const auto* vehicle = dynamic_cast<MVehicle*>(unit);
+    const MVehicleClass* vehicleClass = vehicle ? vehicle->VehicleClass() : nullptr;
+    return vehicleClass ? vehicleClass->Kind() : VehicleKind::None;
+}
+
+} // namespace
+
+int32_t GISelector::FirstChoice() const {
+    // A duel's player starts in a unit of the duel's class when the side has one: the lobby named
+    // it, and the scene's list may begin with another kind.
+    const VehicleKind duel = DuelKind();
+    if (duel != VehicleKind::None)
+        for (size_t i = 0; i < mainList.size(); ++i)
+            if (KindOf(mainList[i]) == duel) return static_cast<int32_t>(i);
+    return 0;
+}
+
 void GISelector::ValidateSelection() {
     const int32_t mainCount = static_cast<int32_t>(mainList.size());
-    if (position.index == -1 && mainCount > 0) position = {false, 0};
+    if (position.index == -1 && mainCount > 0) {
+        position = {false, FirstChoice()};
+        DebugPrintf("GISelector: starts with %s (%d of %d)", mainList[static_cast<size_t>(position.index)]->GetName(),
+                    position.index + 1, mainCount);
+    }
     const size_t activeCount = (position.inFormation ? formationList : mainList).size();
     if (mainCount > 0 && static_cast<size_t>(position.index) >= activeCount) position = {false, 0};
     SEntity* entry = GetSelectedEntry();

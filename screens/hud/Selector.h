@@ -108,6 +108,9 @@ public:
     // Fills both lists from the world's entities and applies a changed selection.
     void RebuildUnitLists();
     void ValidateSelection();
+    // The main list's entry a selection starts from: in a duel the first unit of the duel's class,
+    // else the first.
+    int32_t FirstChoice() const;
 
     const std::vector<SEntity*>& MainList() const { return mainList; }
     const std::vector<SEntity*>& FormationList() const { return formationList; }

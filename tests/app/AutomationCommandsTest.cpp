@@ -44,6 +44,26 @@ TEST(AutomationCommandsTest, FramesLetsTheCountPassThenRunsTheNextCommand) {
     EXPECT_TRUE(commands.Empty());
 }
 
+TEST(AutomationCommandsTest, WorldStepsWaitsInTheMatchUntilTheWorldHasRunThemHoweverManyFrames) {
+    cAutomationCommands commands = Make({"worldsteps", "40", "quit"});
+    // Out of the match the count does not matter; in it, every frame below 40 steps waits.
+    commands.SetWorldSteps(100);
+    EXPECT_EQ(commands.RunNext(5, false, nullptr).request, 0);
+    commands.SetWorldSteps(39);
+    for (int32_t frame = 0; frame < 50; ++frame)
+        EXPECT_EQ(commands.RunNext(13, false, nullptr).request, 0);
+    EXPECT_EQ(Contents(commands), "worldsteps 40 quit");
+    // The frame at 40 takes the pair; "quit" runs in the next.
+    commands.SetWorldSteps(40);
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).request, 0);
+    EXPECT_EQ(Contents(commands), "quit");
+    EXPECT_EQ(commands.RunNext(13, false, nullptr).request, 19);
+    // Without a count it is dropped alone.
+    cAutomationCommands alone = Make({"worldsteps", "quit"});
+    EXPECT_EQ(alone.RunNext(13, false, nullptr).request, 0);
+    EXPECT_EQ(alone.RunNext(13, false, nullptr).request, 19);
+}
+
 TEST(AutomationCommandsTest, TermPauseAndQuitBecomeRequests) {
     cAutomationCommands commands = Make({"term", "pause", "quit", "freecamera"});
     EXPECT_EQ(commands.RunNext(13, false, nullptr).request, 16);

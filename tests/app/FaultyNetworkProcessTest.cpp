@@ -3,9 +3,11 @@
 // ("connectport:") is the relay's, which passes on to the host's, and a clean relay on the port the
 // client's search probes (the connect port + 3) passes the probes on to the host's discovery port.
 // One pair runs through a relay without faults, one through the fault mix: a quarter of the
-// datagrams dropped, a tenth of the rest sent twice, every copy held 0 to 1 s. Midway the host
-// destroys the submarine. Both runs must end by themselves, and at the ticks that both trace
-// (every 200 world steps of 50 ms; the client plays some 100 s of game time, the host longer), the
+// datagrams dropped, a tenth of the rest sent twice, every copy held 0 to 1 s. At 45 s of game
+// time the host destroys the submarine; the client leaves at 100 s, the host at 115 s: the words
+// count world steps, which both programs share, so a busy machine drawing fewer frames meets the
+// other at the same moments. Both runs must end by themselves, and at the ticks that both trace
+// (every 200 world steps of 50 ms), the
 // client must hold the same units as the host with the host's ids and sides, hit-point fractions
 // within 0.01 (a client gets them as a byte) of one the host held from 3 s before to 1 s after (a
 // byte is on its way a while, and the clocks agree within a delivery; the host logs each byte) and positions within 5 m for ships and 20 m for
@@ -122,9 +124,9 @@ sFaultRuns RunThroughRelay(const sFaultMix& mix, int base) {
     sFaultRuns runs;
     if (!discovery.IsOpen() || !play.IsOpen()) return runs;
     const std::string hostLine = "skipLogos skipTitle localport:" + std::to_string(base) +
-                                 " host demo01.scn frames 2500 kill shadow frames 8500 quit";
+                                 " host demo01.scn worldsteps 900 kill shadow worldsteps 2300 quit";
     const std::string clientLine = "skipLogos skipTitle localport:" + std::to_string(base + 1) +
-                                   " connectport:" + std::to_string(relayPort) + " join frames 7000 quit";
+                                   " connectport:" + std::to_string(relayPort) + " join worldsteps 2000 quit";
     const auto environment = [](const std::string& line, const char* input) {
         return EnvironmentChanges{{"VARDECK_HEADLESS", "1"},      {"VARDECK_LOG", "1"},
                                   {"VARDECK_SOCKETS", "posix"},   {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
@@ -254,12 +256,12 @@ TEST(FaultyNetworkProcessTest, EscapeOverTheRunningMatchOpensAndClosesTheMatchMe
     EXPECT_NE(log.find("GGame: the match's menu closes\n", opened), std::string::npos) << log;
 }
 
-// Off until it holds on a loaded machine: it passed alone and in a whole run beside twelve other
-// tests, but with the machine's cores all busy (the pair, its relay and other work) three runs
-// failed in three ways: the client's escort 14.8 m off the host's (the limit 10 m), the submarine the
-// host destroyed still on the client, and no removal line at all. A two-core machine running two
-// tests at once is such a machine.
-TEST(FaultyNetworkProcessTest, DISABLED_ThroughTheFaultMixBothEndByThemselvesAndAgree) {
+// On a busy machine this once failed in three ways, all from one cause: a client whose frames were
+// fast asked for the host's start every frame, each request a reliable datagram, and with the mix's
+// second-long holds more waited unacknowledged than the transport keeps, which closed the link
+// (the client's units then stood still, it saw no removal, and its run ended early). The scripts'
+// frame counts had also let a fast client leave before the host's kill.
+TEST(FaultyNetworkProcessTest, ThroughTheFaultMixBothEndByThemselvesAndAgree) {
     const sRunPair& pair = FaultRuns().pair;
     long long received = 0;
     long long dropped = 0;

@@ -367,7 +367,7 @@ TEST_F(SessionDispatch, TheHostsStartGateWaitsForEveryPlayerAndAFreshPleaseWait)
     EXPECT_EQ(game.matchStarts, 1);
 }
 
-TEST_F(SessionDispatch, TheClientAsksToStartEveryFrameOnceCountedDown) {
+TEST_F(SessionDispatch, TheClientAsksToStartAtMostFourTimesASecondOnceCountedDown) {
     session.SetMode(MMultiPlayer::kModeClient);
     MNetworkClient& transport = *session.ClientTransport();
     MNetworkPeer* server = AddPeer(transport);
@@ -389,7 +389,15 @@ TEST_F(SessionDispatch, TheClientAsksToStartEveryFrameOnceCountedDown) {
     session.AdjustFrameTime(0.05f);
     const int32_t once = transport.GetPendingBytes(*server, 1);
     EXPECT_GT(once, 0);
-    session.AdjustFrameTime(0.05f);
+    // The frames of the next quarter second (a fast machine's 5 ms) ask nothing more; the first
+    // frame after it asks again.
+    for (int32_t frame = 1; frame < 50; ++frame) {
+        now += 0.005;
+        session.AdjustFrameTime(0.005f);
+    }
+    EXPECT_EQ(transport.GetPendingBytes(*server, 1), once);
+    now += 0.006;
+    session.AdjustFrameTime(0.006f);
     EXPECT_GT(transport.GetPendingBytes(*server, 1), once);
     // The server's answer started the match.
     game.positions[2].count = 1;

@@ -285,6 +285,61 @@ TEST_F(ConsoleSendTest, ResendIntervalFollowsPassDelayEstimateAndItsCap) {
     }
 }
 
+TEST_F(ConsoleSendTest, ReliableCountsTellFirstSendsFromResendsAndTimeTheAcknowledgement) {
+    // One reliable datagram that nobody answers for 60 steps goes out at steps 0, 7, ..., 56 (the
+    // interval of 0.21 s is 7 steps of 1/32 s): once and eight times again. The unreliable one
+    // beside it is not counted. The acknowledgement comes at step 60: 1.875 s after the queueing.
+    sEnd client = Make(kClientIp, false);
+    const SOCKET peer = Bare(kHostIp, kPort);
+    const sSockAddr hostAddress = MakeSockAddr(kHostIp, kPort);
+    client.transport->ClaimConnection(hostAddress);
+    ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 5, 0));
+    ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 6, 1));
+    for (int i = 0; i < 60; ++i) {
+        client.transport->SendStep();
+        now += kStep;
+    }
+    const Bytes ack = Datagram(8, 0, 1, 0);
+    network.SendTo(peer, ack.data(), int32_t(ack.size()), MakeSockAddr(kClientIp, kPort));
+    client.transport->ReceiveStep();
+    const cNetworkConsoleSend::sReliableCounts counts = client.transport->ReliableCounts();
+    EXPECT_EQ(counts.sent, 1);
+    EXPECT_EQ(counts.resent, 8);
+    EXPECT_EQ(counts.acknowledged, 1);
+    EXPECT_EQ(counts.timed, 1);
+    EXPECT_DOUBLE_EQ(counts.delaySum, 1.875);
+    EXPECT_DOUBLE_EQ(counts.longestDelay, 1.875);
+    EXPECT_EQ(cNetworkConsoleSend::DescribeCounts(counts),
+              "cNetworkConsoleSend: reliable datagrams sent 1, resent 8 (88.9 % of the sends), acknowledged 1; 1 "
+              "timed: 1875 ms on average, at most 1875 ms");
+    // Two more, acknowledged at once and after 0.5 s: the mean and the longest move apart.
+    ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 6, 2));
+    ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 6, 3));
+    client.transport->SendStep();
+    const Bytes ackTwo = Datagram(8, 0, 2, 0);
+    network.SendTo(peer, ackTwo.data(), int32_t(ackTwo.size()), MakeSockAddr(kClientIp, kPort));
+    client.transport->ReceiveStep();
+    now += 0.5;
+    const Bytes ackThree = Datagram(8, 0, 3, 0);
+    network.SendTo(peer, ackThree.data(), int32_t(ackThree.size()), MakeSockAddr(kClientIp, kPort));
+    client.transport->ReceiveStep();
+    EXPECT_EQ(cNetworkConsoleSend::DescribeCounts(client.transport->ReliableCounts()),
+              "cNetworkConsoleSend: reliable datagrams sent 3, resent 8 (72.7 % of the sends), acknowledged 3; 3 "
+              "timed: 792 ms on average, at most 1875 ms");
+    // Forty queued at once and acknowledged together: the ring kept the samples of the last 32
+    // only (numbers 12 to 43), so eight of them go untimed.
+    for (uint32_t value = 0; value < 40; ++value)
+        ASSERT_TRUE(SendData(client, {nullptr, peer, hostAddress}, 6, value));
+    const Bytes ackAll = Datagram(8, 0, 43, 0);
+    network.SendTo(peer, ackAll.data(), int32_t(ackAll.size()), MakeSockAddr(kClientIp, kPort));
+    client.transport->ReceiveStep();
+    EXPECT_EQ(client.transport->ReliableCounts().acknowledged, 43);
+    EXPECT_EQ(client.transport->ReliableCounts().timed, 35);
+    client.transport->UnregisterSocket(client.socket);
+    network.CloseSocket(client.socket);
+    network.CloseSocket(peer);
+}
+
 TEST_F(ConsoleSendTest, DelayEstimateTakesTheLargestRecentDelays) {
     sEnd client = Make(kClientIp, false);
     const SOCKET peer = Bare(kHostIp, kPort);

@@ -20,6 +20,7 @@
 #include "screens/hud/GunControl.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/map/Map.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/views/InGameView.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
@@ -244,8 +245,42 @@ TEST_F(SelectorTest, TheInputsStepThroughTheMainListAndWrapAtBothEnds) {
     EXPECT_EQ(view.ShownInterface(), INTF_SUBMARINE);
     EXPECT_EQ(selector.LastInterfaceId(), INTF_SUBMARINE);
     EXPECT_EQ(selector.LastInterfaceEntity(), shadow);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"GInterface::Show 68", "GVInGame::interface 40 shadow",
-                                                     "GInterface::Show 80"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"GISelector: starts with escort (1 of 3)", "GInterface::Show 68",
+                                                     "GVInGame::interface 40 shadow", "GInterface::Show 80"}));
+}
+
+TEST_F(SelectorTest, ADuelsPlayerStartsInAUnitOfTheClassTheLobbySetWhereTheSideHasOne) {
+    // The side's list begins with a landing ship; its destroyer comes second.
+    cRefPtr<MVehicleClass> landing;
+    landing.Attach(new MLandingShipClass());
+    cRefPtr<MVehicleClass> destroyer;
+    destroyer.Attach(new MDestroyer());
+    cUnit* lander = Unit("lander");
+    lander->SetVehicleClass(landing.Get());
+    cUnit* escort = Unit("escort");
+    escort->SetVehicleClass(destroyer.Get());
+    world.session.SetMode(MMultiPlayer::kModeHost);
+    world.gameMode = 4;
+    struct sCase {
+        const char* what;
+        int32_t gameMode;
+        int32_t unitType;
+        SEntity* first;
+    };
+    const sCase cases[] = {{"a destroyer duel", 4, 0, escort},
+                           {"a submarine duel: the side has none", 4, 5, lander},
+                           {"island capture", 0, 0, lander}};
+    for (const sCase& c : cases) {
+        world.gameMode = c.gameMode;
+        GIMultiGameLobby::SetUnitTypeSetting(c.unitType);
+        view.selector.reset();
+        Selector().ApplySelection();
+        EXPECT_EQ(GetControlledEntity(), c.first) << c.what;
+    }
+    SetPlayerUnit(nullptr);
+    view.selector.reset();
+    GIMultiGameLobby::SetUnitTypeSetting(0);
+    world.session.SetMode(MMultiPlayer::kModeNone);
 }
 
 TEST_F(SelectorTest, OneUnitIgnoresTheInputsAndNoUnitSendsTheViewToLimbo) {

@@ -167,21 +167,21 @@ protected:
 } // namespace
 
 TEST_F(GunControlAimTest, TheArtilleryRoleAimsTheGroupAlongTheViewAndFiresWhileTheKeyIsHeld) {
-    guns.Aim(true, true);
+    guns.Aim(true, true, 0.05f);
     EXPECT_EQ(guns.AimedGroup(), 0) << "look aims nothing";
     EXPECT_EQ(gun->control.aimPoint.z, 0.0f);
 
     guns.SetWeaponRole(G::kArtilleryRole);
-    guns.Aim(true, true);
+    guns.Aim(true, true, 0.05f);
     EXPECT_EQ(guns.AimedGroup(), 3);
     EXPECT_NEAR(gun->control.aimPoint.z, 20.0f / std::tan(0.02f), 1.0f);
     EXPECT_FALSE(gun->control.fire) << "the barrel still points elsewhere";
     Settle();
-    guns.Aim(true, false);
+    guns.Aim(true, false, 0.05f);
     EXPECT_TRUE(gun->control.fire);
-    guns.Aim(false, false);
+    guns.Aim(false, false, 0.05f);
     EXPECT_FALSE(gun->control.fire) << "the key let go";
-    guns.Aim(true, false);
+    guns.Aim(true, false, 0.05f);
     ASSERT_TRUE(gun->control.fire);
 
     // Whatever stops the aiming leaves the group holding its fire.
@@ -199,22 +199,22 @@ TEST_F(GunControlAimTest, TheArtilleryRoleAimsTheGroupAlongTheViewAndFiresWhileT
     for (const auto& s : stops) {
         SCOPED_TRACE(s.what);
         s.stop(guns);
-        guns.Aim(true, false);
+        guns.Aim(true, false, 0.05f);
         EXPECT_FALSE(gun->control.fire);
         EXPECT_EQ(guns.AimedGroup(), 0);
         // Once told, the group hears nothing more.
         const int64_t posted = MNetEntity::postedMessages.Count();
-        guns.Aim(true, false);
+        guns.Aim(true, false, 0.05f);
         EXPECT_EQ(MNetEntity::postedMessages.Count(), posted);
         s.resume(guns);
-        guns.Aim(true, false);
+        guns.Aim(true, false, 0.05f);
         EXPECT_TRUE(gun->control.fire);
     }
 
     // A camera that goes stops the aiming too.
     DeleteEntity(camera);
     camera = nullptr;
-    guns.Aim(true, false);
+    guns.Aim(true, false, 0.05f);
     EXPECT_FALSE(gun->control.fire);
     camera = new MObjectCamera();
 }
