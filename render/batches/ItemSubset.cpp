@@ -13,6 +13,8 @@
 #include "render/shaders/ShaderPass.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/MatrixIndexed3dObject.h"
+#include "scene/Skined3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 
@@ -48,6 +50,25 @@ uint32_t ItemTextureId(const cRenderItem& item) {
     return texture ? texture->GetSerial() + 1 : 0;
 }
 
+bool ItemJoinsTwinGroup(const cRenderItem& item, const cLightSet* sceneLights) {
+    const cPipeData* data = ItemPipeData(item);
+    const cMaterial* material = ItemMaterial(item);
+    if (!data || !data->GetTwin() || !material || !item.node) return false;
+    if (item.dissolve < 1.0f || material->GetShaderDefinition() != data->GetSource()) return false;
+    if (material->GetDrawCallback() || item.node->GetLightSet() != sceneLights) return false;
+    return !ClassCast<cMatrixIndexed3dObject>(item.node) && !ClassCast<cSkined3dObject>(item.node);
+}
+
+namespace {
+
+// The twin's copy of the source material: the twin's passes with the source's constants.
+void TakeTwinConstants(cMaterial& copy, const cMaterial& source, cShaderDefinition* twin) {
+    copy.SetShaderDefinition(twin);
+    source.CopyConstantsTo(&copy);
+}
+
+} // namespace
+
 c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
     cPipeData* data = ItemPipeData(item);
     cInstanceWriter* writer = data ? data->GetWriter() : nullptr;
@@ -60,7 +81,10 @@ c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
     c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset);
     if (!object) return nullptr;
     cMeshSubset* subset = FirstSubset(object);
-    if (cMaterial* material = subset ? subset->GetMaterial() : nullptr; material && colour) {
+    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
+    if (material && data->GetTwin() && item.subset->GetMaterial())
+        TakeTwinConstants(*material, *item.subset->GetMaterial(), data->GetTwin());
+    if (material && colour) {
         cMaterialColors block = *material->GetColorBlock();
         for (int32_t c = 0; c < 4; ++c)
             block.diffuse[c] = colour[c];
@@ -79,8 +103,10 @@ bool RefreshInstancedObject(c3dObject* object, const cRenderItem& item, const fl
     cMaterial* source = item.subset->GetMaterial();
     cMaterial* copy = subset->GetMaterial();
     if (!source || !copy) return !source && !copy;
-    if (copy->GetShaderDefinition() != source->GetShaderDefinition()) return false;
+    cShaderDefinition* twin = item.subset->GetPipeData() ? item.subset->GetPipeData()->GetTwin() : nullptr;
+    if (copy->GetShaderDefinition() != (twin ? twin : source->GetShaderDefinition())) return false;
     copy->CopyStateFrom(*source);
+    if (twin) TakeTwinConstants(*copy, *source, twin);
     if (colour) {
         cMaterialColors* block = copy->GetColorBlock();
         for (int32_t c = 0; c < 4; ++c)

@@ -59,6 +59,11 @@ int32_t RoutedPipe(cShaderDefinition* definition) {
     return 0;
 }
 
+// A shader instanced itself draws its groups in their debug colour; a twin keeps the items'.
+const float* GroupColour(const cPipeData& data) {
+    return data.GetTwin() ? nullptr : InstanceGroupDebugColour(data.GetGroupId());
+}
+
 } // namespace
 
 const float* InstanceGroupDebugColour(int32_t groupId) {
@@ -162,6 +167,8 @@ void cRenderBatch::AddItem(cRenderItem* item) {
     }
 
     cPipeData* data = ItemPipeData(*item);
+    if (data && data->GetTwin() && !ItemJoinsTwinGroup(*item, scene.Get() ? scene->GetLightSet() : nullptr))
+        data = nullptr;
     if (!data) {
         const int32_t pipe = item->dissolve < 1.0f ? 1 : RoutedPipe(definition);
         pipes[pipe]->AddItem(item);
@@ -196,7 +203,7 @@ cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
     group->name = name;
     std::lock_guard<std::mutex> guard(GroupCreationLock());
     for (int32_t index = 0; index < 2; ++index) {
-        group->instancedObjects[index] = BuildInstancedObject(*item, InstanceGroupDebugColour(data->GetGroupId()));
+        group->instancedObjects[index] = BuildInstancedObject(*item, GroupColour(*data));
         group->itemLists[index].reserve(8);
     }
     return group;
@@ -205,7 +212,7 @@ cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
 void cRenderBatch::ActivateGroup(cInstanceGroup* group, cRenderItem* item, bool kept) {
     group->inUse = true;
     cRenderItemArray& array = cRenderItemArray::Get();
-    const float* colour = InstanceGroupDebugColour(group->pipeData->GetGroupId());
+    const float* colour = GroupColour(*group->pipeData);
     for (int32_t index = 0; index < 2; ++index) {
         group->drawItems[index] = array.Claim();
         c3dObject*& object = group->instancedObjects[index];
@@ -222,6 +229,13 @@ void cRenderBatch::BuildInstancedDraws() {
     for (cInstanceGroup* group : activeGroups) {
         for (int32_t index = 0; index < 2; ++index) {
             if (group->counts[index] == 0) continue;
+            // A twin's group of one draws its item as it came: the same draw without the
+            // instance stream's write.
+            if (group->pipeData->GetTwin() && group->counts[index] == 1) {
+                cRenderItem* single = group->itemLists[index].front();
+                pipes[single->dissolve < 1.0f ? 1 : RoutedPipe(ItemDefinition(*single))]->AddItem(single);
+                continue;
+            }
             c3dObject* object = group->instancedObjects[index];
             if (!object) continue;
             SetObjectLightSet(object, scene.Get() ? scene->GetLightSet() : nullptr);
