@@ -277,9 +277,10 @@ TEST_F(DrawPathGlTest, CopiesOfALitTexturedPartDrawTogetherInTheirOwnColoursAsTh
     EXPECT_GT(covered, 128u * 96u / 8);
     EXPECT_LE(MaxChannelDifference(together, alone), 1) << "the instanced draw looks as the copies one by one";
 
-    // A fading copy and one lit by a light set of its own draw alone; so does a part with a
-    // single copy, as the item it came as.
+    // Fading copies (each at its own dissolve) and one lit by a light set of its own draw alone;
+    // so does a part with a single copy, as the item it came as.
     copies[3]->SetDissolve(0.5f, false);
+    copies[4]->SetDissolve(0.7f, false);
     cRefPtr<cLightSet> ownLights;
     ownLights.Attach(new cLightSet(cString("own lights")));
     copies[9]->SetLightSet(ownLights.Get(), false);
@@ -287,8 +288,8 @@ TEST_F(DrawPathGlTest, CopiesOfALitTexturedPartDrawTogetherInTheirOwnColoursAsTh
     ASSERT_NE(single, nullptr);
     Draw();
     EXPECT_EQ(queued[0], 3) << "the group, the copy of its own light set, the single part";
-    EXPECT_EQ(queued[1], 1) << "the fading copy";
-    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 4u);
+    EXPECT_EQ(queued[1], 2) << "the fading copies";
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 5u);
     EXPECT_NE(std::find(opaqueNodes.begin(), opaqueNodes.end(), single), opaqueNodes.end());
     EXPECT_NE(std::find(opaqueNodes.begin(), opaqueNodes.end(), copies[9]), opaqueNodes.end());
     for (const std::string& line : cDebugLogCapture::Lines())
