@@ -508,10 +508,6 @@ cTexture* cPostProcessPipeline::GetSceneTexture() const {
     return TextureOf(prepassTarget1);
 }
 
-bool cPostProcessPipeline::SceneSurfaceMultisampled() const {
-    return !sceneMsaaSurface || sceneMsaaSurface->GetMultiSampleType() != 0;
-}
-
 cTexture* cPostProcessPipeline::GetHalfSizeTexture() const {
     return depthDownscale ? TextureOf(depthDownscale->GetOutputTarget()) : nullptr;
 }
@@ -901,15 +897,9 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     sceneTargetSet->SetRenderTarget(0, blended->GetSurface());
     sceneTargetSet->SetDepthStencil(SceneDepthSurface());
     renderer->SetRenderTargetSet(sceneTargetSet);
-    // The blended target draws through the surface the scene was drawn and resolved from: unless
-    // the particle pass drew over it since, or its samples are more than the resolved texels, it
-    // still holds the scene's picture, and the copy back would write every texel as it is.
-    lastSceneCopied = particlesDrawn || SceneSurfaceMultisampled();
-    if (lastSceneCopied) {
-        copyPass->SetTargetSet(sceneTargetSet);
-        copyPass->SetTexture(0, TextureOf(sceneColorTarget));
-        copyPass->Render();
-    }
+    copyPass->SetTargetSet(sceneTargetSet);
+    copyPass->SetTexture(0, TextureOf(sceneColorTarget));
+    copyPass->Render();
     camera->SetClearFlags(6);
     camera->SetClearStencil(0);
     camera->Clear();

@@ -259,9 +259,6 @@ public:
     int32_t LastFrameBlurRuns() const { return lastBlurRuns; }
     // Whether the last frame's particle pass had anything to draw (else it and its composite were skipped).
     bool LastFrameDrewParticles() const { return lastParticlesDrawn; }
-    // Whether the last frame copied the scene into the blended target (else that target's surface
-    // still held the scene: no particles over it, one sample a pixel).
-    bool LastFrameCopiedScene() const { return lastSceneCopied; }
     // Whether the last final pass was the one without the displacement's read (nothing displaced).
     bool LastFinalPassWasFlat() const { return lastFinalFlat; }
     cCamera* GetCurrentCamera() const { return currentCamera; }
@@ -297,8 +294,6 @@ private:
     cPostEffectPass* MakeFinalPass(const char* shader, bool oldFilmPass, bool underwater);
     void RebuildWaveParams();
     cTexture* Grading(eColorize variant) const;
-    // Whether the scene's shared surface keeps more than one sample a pixel (or is missing).
-    bool SceneSurfaceMultisampled() const;
     void MakeBackBufferTargetSet();
     // The depth surface of the scene stage: the renderer's own at full scale, else the chain's.
     cSurface* SceneDepthSurface() const;
@@ -361,7 +356,6 @@ private:
     eFinalPass lastFinalPass = kFinalNone;
     int32_t lastBlurRuns = 0;
     bool lastParticlesDrawn = false;
-    bool lastSceneCopied = true;
     bool lastFinalFlat = false;
     int32_t builtWidth = 0;
     int32_t builtHeight = 0;

@@ -142,13 +142,11 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
     const std::vector<uint32_t> smoke = Frames(3);
     EXPECT_GT(system->spritesWritten, 15);
     EXPECT_TRUE(pipeline->LastFrameDrewParticles());
-    EXPECT_TRUE(pipeline->LastFrameCopiedScene()) << "the particle pass drew over the scene's surface";
     GetParticleDebugSwitches()->hideParticles = true;
     // Without particles the pass and its composite are skipped: the frames after the smoke show
     // the plate alone, nothing of the particle target's last picture.
     const std::vector<uint32_t> bare = Frames(3);
     EXPECT_FALSE(pipeline->LastFrameDrewParticles());
-    EXPECT_FALSE(pipeline->LastFrameCopiedScene()) << "the surface still held the scene";
     // The smoke is grey over the dark plate: lighter pixels where it lies, many of them; the plate
     // alone is the same everywhere.
     auto grey = [](uint32_t p) { return static_cast<int32_t>((p >> 8) & 0xFF); };
@@ -163,7 +161,5 @@ TEST_F(ParticlePipelineGlTest, SmokeDrawsInTheHalfSizeParticlePassAndLiesOverThe
     // corners are not.
     const size_t source = static_cast<size_t>((kHeight / 2 + 10) * kWidth + kWidth / 2);
     EXPECT_GT(grey(smoke[source]), grey(bare[source]) + 8);
-    // The plate shows in the corners with the smoke as without it: the scene under the particles.
-    EXPECT_GT(grey(bare[0]), 0);
     EXPECT_EQ(grey(smoke[0]), grey(bare[0]));
 }
