@@ -244,9 +244,17 @@ void cRenderBatch::BuildInstancedDraws() {
                 std::sort(list.begin(), list.end(), [](const cRenderItem* a, const cRenderItem* b) {
                     return BlendedBefore(ItemShading(*a).priority, a->depth, ItemShading(*b).priority, b->depth);
                 });
+            // A twin's copies go in the order the opaque pipe drew them one by one, front to back:
+            // where two copies meet face to face, the same one wins the depth tie.
+            else if (group->pipeData->GetTwin())
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const cRenderItem* a, const cRenderItem* b) { return a->depth < b->depth; });
             if (!WriteInstances(object, *group, index)) continue;
+            // A twin's draw sorts at its nearest copy: the opaque pipe then draws it front to back
+            // among the other parts as near as it drew the copies one by one.
+            const float depth = group->pipeData->GetTwin() ? list.front()->depth : 0.0f;
             cRenderItem* drawItem = group->drawItems[index];
-            drawItem->Set(0.0f, FirstSubset(object), ObjectMesh(object), object, camera, index == 0 ? 1.0f : 0.5f, 0.0f,
+            drawItem->Set(0.0f, FirstSubset(object), ObjectMesh(object), object, camera, index == 0 ? 1.0f : 0.5f, depth,
                           cRenderItem::kInsideClipCode);
             pipes[index == 1 ? 1 : RoutedPipe(ItemDefinition(*drawItem))]->AddItem(drawItem);
         }
