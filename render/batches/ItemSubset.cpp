@@ -78,7 +78,11 @@ c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
     format.Attach(renderer->GetVertexFormat(cString(writer->GetInstanceFormat())));
     if (!format || format->GetStride() < static_cast<uint32_t>(writer->GetRecordFloats()) * sizeof(float))
         return nullptr;
-    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset);
+    // A twin's records go into a buffer of the group's own: the shared dynamic stream is written
+    // again by later draws of the frame (particles, the GUI), and on a renderer that draws after
+    // the calls return, writing a buffer that queued draws read waits for those draws.
+    const uint32_t capacity = data->GetTwin() ? kTwinGroupCapacity : 0;
+    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset, capacity);
     if (!object) return nullptr;
     cMeshSubset* subset = FirstSubset(object);
     cMaterial* material = subset ? subset->GetMaterial() : nullptr;
@@ -130,6 +134,7 @@ bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t inde
     if (!stream || !writer || items.empty()) return false;
     // The instance stream is dynamic: each lock takes exactly the group's records.
     const uint32_t count = static_cast<uint32_t>(items.size());
+    if (!stream->IsDynamic() && count > stream->GetVertexCount()) return false;
     uint8_t* data = stream->Lock(count);
     if (!data) return false;
     const uint32_t stride = stream->GetStride();

@@ -43,8 +43,10 @@ c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour);
 // False when the object no longer fits the source (other geometry, indices or shader): it must
 // then be built anew.
 bool RefreshInstancedObject(c3dObject* object, const cRenderItem& item, const float* colour);
+// The records a twin's group draws at once (its instance buffer's own size).
+constexpr uint32_t kTwinGroupCapacity = 256;
 // Writes the group's items of one index into the object's instance stream and sets the instance
-// count; false when the stream could not be locked.
+// count; false when the stream could not be locked or holds fewer records than the items.
 bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t index);
 // The object's first subset and its mesh.
 cMeshSubset* FirstSubset(c3dObject* object);

@@ -249,7 +249,13 @@ void cRenderBatch::BuildInstancedDraws() {
             else if (group->pipeData->GetTwin())
                 std::stable_sort(list.begin(), list.end(),
                                  [](const cRenderItem* a, const cRenderItem* b) { return a->depth < b->depth; });
-            if (!WriteInstances(object, *group, index)) continue;
+            if (!WriteInstances(object, *group, index)) {
+                // More copies than a twin's buffer holds: each draws as it came.
+                if (group->pipeData->GetTwin())
+                    for (cRenderItem* item : list)
+                        pipes[RoutedPipe(ItemDefinition(*item))]->AddItem(item);
+                continue;
+            }
             // A twin's draw sorts at its nearest copy: the opaque pipe then draws it front to back
             // among the other parts as near as it drew the copies one by one.
             const float depth = group->pipeData->GetTwin() ? list.front()->depth : 0.0f;
