@@ -18,6 +18,8 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 
+#include <algorithm>
+
 namespace {
 
 cMaterial* ItemMaterial(const cRenderItem& item) {
@@ -69,7 +71,7 @@ void TakeTwinConstants(cMaterial& copy, const cMaterial& source, cShaderDefiniti
 
 } // namespace
 
-c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
+c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour, uint32_t capacity) {
     cPipeData* data = ItemPipeData(item);
     cInstanceWriter* writer = data ? data->GetWriter() : nullptr;
     cRenderer* renderer = cRenderer::Instance();
@@ -81,8 +83,8 @@ c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
     // A twin's records go into a buffer of the group's own: the shared dynamic stream is written
     // again by later draws of the frame (particles, the GUI), and on a renderer that draws after
     // the calls return, writing a buffer that queued draws read waits for those draws.
-    const uint32_t capacity = data->GetTwin() ? kTwinGroupCapacity : 0;
-    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset, capacity);
+    const uint32_t records = data->GetTwin() ? std::max(capacity, kTwinGroupCapacity) : 0;
+    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset, records);
     if (!object) return nullptr;
     cMeshSubset* subset = FirstSubset(object);
     cMaterial* material = subset ? subset->GetMaterial() : nullptr;
@@ -143,6 +145,13 @@ bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t inde
     stream->Unlock();
     subset->SetInstanceCount(static_cast<int32_t>(count));
     return true;
+}
+
+uint32_t InstanceCapacity(c3dObject* object) {
+    cMeshSubset* subset = FirstSubset(object);
+    cD3DVertexBuffer* stream = subset ? subset->GetVertexStream(1) : nullptr;
+    if (!stream) return 0;
+    return stream->IsDynamic() ? UINT32_MAX : stream->GetVertexCount();
 }
 
 cMeshSubset* FirstSubset(c3dObject* object) {

@@ -249,6 +249,20 @@ void cRenderBatch::BuildInstancedDraws() {
             else if (group->pipeData->GetTwin())
                 std::stable_sort(list.begin(), list.end(),
                                  [](const cRenderItem* a, const cRenderItem* b) { return a->depth < b->depth; });
+            // A twin's buffer too small for this frame's copies is made anew, large enough.
+            if (const uint32_t count = static_cast<uint32_t>(list.size());
+                group->pipeData->GetTwin() && count > InstanceCapacity(object)) {
+                uint32_t capacity = kTwinGroupCapacity;
+                while (capacity < count)
+                    capacity *= 2;
+                std::lock_guard<std::mutex> guard(GroupCreationLock());
+                c3dObject* larger = BuildInstancedObject(*list.front(), nullptr, capacity);
+                if (larger) {
+                    object->Release();
+                    object = group->instancedObjects[index] = larger;
+                    SetObjectLightSet(object, scene.Get() ? scene->GetLightSet() : nullptr);
+                }
+            }
             if (!WriteInstances(object, *group, index)) {
                 // More copies than a twin's buffer holds: each draws as it came.
                 if (group->pipeData->GetTwin())

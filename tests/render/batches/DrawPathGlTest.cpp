@@ -295,3 +295,31 @@ TEST_F(DrawPathGlTest, CopiesOfALitTexturedPartDrawTogetherInTheirOwnColoursAsTh
     for (const std::string& line : cDebugLogCapture::Lines())
         if (line.find("shader") != std::string::npos) ADD_FAILURE() << line;
 }
+
+TEST_F(DrawPathGlTest, MoreCopiesThanATwinsFirstBufferStillDrawAsOneInTheirOwnColours) {
+    StartScene();
+    if (IsSkipped()) return;
+    camera->LookAt({0.0f, 7.0f, -7.5f}, {0.0f, 0.0f, 0.5f});
+    cRefPtr<c3dObject> box;
+    box.Attach(MakeBox("shaderfx/common/lit_textured.shfx", 0.1f));
+    ASSERT_TRUE(box && box->GetMesh());
+    cMeshSubset* subset = box->GetMesh()->GetSubset(0);
+    cRefPtr<cPipeData> data(subset->GetPipeData());
+    ASSERT_TRUE(data && data->GetTwin());
+    subset->GetMaterial()->SetTexture(0, Checker());
+    // 300 copies, past the 256 records the group's buffer starts with.
+    for (int i = 0; i < 300; ++i) {
+        c3dNode* copy = box->Clone(0, nullptr);
+        ASSERT_NE(copy, nullptr);
+        copy->SetPosition(
+            {-4.75f + 0.5f * static_cast<float>(i % 20), 0.0f, -2.5f + 0.4f * static_cast<float>(i / 20)});
+        copy->SetScene(scene.Get()); // the scene holds it from here
+    }
+    const std::vector<uint32_t> together = Draw();
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 1u);
+    subset->SetPipeData(nullptr);
+    const std::vector<uint32_t> alone = Draw();
+    subset->SetPipeData(data.Get());
+    EXPECT_GT(GetRenderBatchManager()->GetDrawCount(), 256u) << "the copies in view, one by one";
+    EXPECT_LE(MaxChannelDifference(together, alone), 1);
+}
