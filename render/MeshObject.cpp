@@ -108,7 +108,7 @@ void FillMesh(cMesh* mesh, const cString& vertexFormatName, cMaterial* material,
 }
 
 c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanceFormat, cMesh* sourceMesh,
-                                     cMeshSubset* sourceSubset) {
+                                     cMeshSubset* sourceSubset, uint32_t ownCapacity) {
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer || !instanceFormat || !sourceMesh || !sourceSubset) return nullptr;
     cD3DVertexBuffer* geometry = sourceSubset->GetVertexStream(0);
@@ -120,7 +120,7 @@ c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanc
     if (!mesh) return object;
 
     cRefPtr<cD3DVertexBuffer> instances;
-    instances.Attach(renderer->CreateVertexBuffer(0, kDynamicWriteOnly, instanceFormat));
+    instances.Attach(renderer->CreateVertexBuffer(ownCapacity, ownCapacity ? kManaged : kDynamicWriteOnly, instanceFormat));
     if (instances) instances->SetStreamFrequency(cD3DVertexBuffer::kInstanceData);
     // Instanced draws repeat the geometry once per instance.
     geometry->SetStreamFrequency(cD3DVertexBuffer::kIndexedData);

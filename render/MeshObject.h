@@ -38,5 +38,7 @@ cD3DIndexBuffer* CreateQuadIndexBuffer(uint32_t quads);
 // geometry stream, stream 1 a dynamic stream of the per-instance format marked as instance data;
 // the index buffer is the mesh's and the material a copy of the subset's (same shader and
 // textures, so that the twin can be coloured on its own). Null without a renderer or format.
+// With ownCapacity, stream 1 is a buffer of that many records of its own instead of the shared
+// dynamic stream: writing it then never waits for draws still reading the shared stream.
 c3dObject* CreateInstancedMeshObject(const cString& name, cVertexFormat* instanceFormat, cMesh* sourceMesh,
-                                     cMeshSubset* sourceSubset);
+                                     cMeshSubset* sourceSubset, uint32_t ownCapacity = 0);

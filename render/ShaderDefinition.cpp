@@ -24,7 +24,14 @@ cShaderDefinition::cShaderDefinition(const cString& name) : cShaderDefinition() 
 }
 
 cPipeData* cShaderDefinition::CreatePipeData(cMeshSubset*, cMesh*) {
-    return instancingKind.Length() ? ::CreatePipeData(instancingKind) : nullptr;
+    if (instancingKind.Length()) return ::CreatePipeData(instancingKind);
+    cRenderer* renderer = cRenderer::Instance();
+    if (!instancedShaderName.Length() || !renderer) return nullptr;
+    cRefPtr<cShaderDefinition> twin;
+    twin.Attach(renderer->GetShader(instancedShaderName));
+    // A twin that names a twin of its own is no instanced shader: its groups would never draw.
+    if (!twin || twin->GetInstancedShaderName().Length()) return nullptr;
+    return CreateTwinPipeData(twin.Get(), this);
 }
 
 cShaderDefinition::~cShaderDefinition() {

@@ -45,8 +45,14 @@ public:
     // draws nothing (here: always).
     virtual cShaderPass* PickPass(int32_t passIndex, float dissolve) const { return nullptr; }
     // The instancing data of a subset drawn with this definition (a new object with one reference,
-    // the caller's): pipe data of the definition's instancing kind, null without a known kind.
+    // the caller's): pipe data of the definition's instancing kind; without a kind, pipe data that
+    // draws the subset's opaque items through the instanced shader the definition names (when that
+    // loads and has a known kind of its own); null otherwise.
     virtual cPipeData* CreatePipeData(cMeshSubset* subset, cMesh* mesh);
+    // The shader file of the definition's instanced twin: the same shading, with each item's
+    // world matrix from the instance stream (empty for none).
+    const cString& GetInstancedShaderName() const { return instancedShaderName; }
+    void SetInstancedShaderName(const cString& file) { instancedShaderName = file; }
     // The instancing kind ("generic", "building"; empty for none).
     const cString& GetInstancingKind() const { return instancingKind; }
     void SetInstancingKind(const cString& kind) { instancingKind = kind; }
@@ -107,6 +113,7 @@ private:
     int32_t pipe = 0;
     int32_t priority = 0;
     cString instancingKind;
+    cString instancedShaderName;
     bool used = false;
     bool textureSources = false;
     cString name;

@@ -197,15 +197,21 @@ void RunChain(benchmark::State& state, bool motionBlur, float renderScale = 1.0f
         GetRenderBatchManager()->RenderAll();
         field.renderer->EndFrame();
     };
-    // The first frames build the passes and grow the pools.
-    for (int i = 0; i < 3; ++i)
+    // The first frames build the passes and grow the pools; the rest of the warm-up lets the
+    // displacement settle (nothing distorts this scene), so every timed frame is the chain a
+    // player sees while nothing surfaces: measured from the first frame, about half the frames of
+    // a short run would draw the displacement's fading passes.
+    cDisplacementEffect* displacement = pipeline->GetDisplacementEffect();
+    for (int i = 0; i < 3 || (displacement && !displacement->IsSettled() && i < 4 * cDisplacementEffect::kSettleFrames);
+         ++i)
         frame();
     const int64_t before = HeapAllocations();
     for (auto _ : state)
         frame();
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
-    state.counters["displacement"] = pipeline->GetDisplacementEffect() ? 1.0 : 0.0;
+    state.counters["displacement"] = displacement ? 1.0 : 0.0;
+    state.counters["settled"] = displacement && displacement->IsSettled() ? 1.0 : 0.0;
     state.counters["blur"] = pipeline->IsFakeMotionBlurActive() ? 1.0 : 0.0;
     pipeline->SetFocusNode(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
 #include "render/batches/RenderItem.h"
+#include "render/pipes/PipeData.h"
 #include "render/resources/D3DIndexBuffer.h"
 #include "render/resources/D3DVertexBuffer.h"
 #include "render/shaders/ShaderCache.h"
@@ -90,5 +91,41 @@ void BM_RenderNaiveLoopGl(benchmark::State& state) {
     RunNaive(state, true);
 }
 BENCHMARK(BM_RenderNaiveLoopGl)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The lit shader's own copies: the boxes drawn through lit_textured.shfx, whose opaque copies the
+// batch merges into one draw of its instanced twin in the material's colours; against the same
+// field with the subset's pipe data taken away, so that the pipes draw every copy on its own (the
+// draw path of every lit model before the twin). Target: at N = 1,000 on the OpenGL backend the
+// twin's frame takes at most half the baseline's processor time (the game's thread: the draws'
+// submission), and no more wall time (the rasteriser's share is the same pixels).
+void RunLitCopies(benchmark::State& state, bool twin) {
+    cBoxField field(static_cast<int>(state.range(0)), "shaderfx/common/lit_textured.shfx", true);
+    cMeshSubset* subset = field.ok && field.box && field.box->GetMesh() ? field.box->GetMesh()->GetSubset(0) : nullptr;
+    if (!subset || !subset->GetPipeData()) {
+        state.SkipWithError("the lit shader has no instanced twin (run from the checkout's root) or no device");
+        return;
+    }
+    cRefPtr<cPipeData> data(subset->GetPipeData());
+    if (!twin) subset->SetPipeData(nullptr);
+    field.PipesFrame(); // the passes are built on the first frame
+    GetRenderBatchManager()->ResetDrawStatistics();
+    for (auto _ : state)
+        field.PipesFrame();
+    subset->SetPipeData(data.Get());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws/frame"] = static_cast<double>(GetRenderBatchManager()->GetDrawCount()) /
+                                    static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void BM_LitCopiesThroughTwinGl(benchmark::State& state) {
+    RunLitCopies(state, true);
+}
+BENCHMARK(BM_LitCopiesThroughTwinGl)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Baseline.
+void BM_LitCopiesOneByOneGl(benchmark::State& state) {
+    RunLitCopies(state, false);
+}
+BENCHMARK(BM_LitCopiesOneByOneGl)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

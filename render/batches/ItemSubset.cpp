@@ -13,8 +13,12 @@
 #include "render/shaders/ShaderPass.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/MatrixIndexed3dObject.h"
+#include "scene/Skined3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +52,26 @@ uint32_t ItemTextureId(const cRenderItem& item) {
     return texture ? texture->GetSerial() + 1 : 0;
 }
 
-c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
+bool ItemJoinsTwinGroup(const cRenderItem& item, const cLightSet* sceneLights) {
+    const cPipeData* data = ItemPipeData(item);
+    const cMaterial* material = ItemMaterial(item);
+    if (!data || !data->GetTwin() || !material || !item.node) return false;
+    if (item.dissolve < 1.0f || material->GetShaderDefinition() != data->GetSource()) return false;
+    if (material->GetDrawCallback() || item.node->GetLightSet() != sceneLights) return false;
+    return !ClassCast<cMatrixIndexed3dObject>(item.node) && !ClassCast<cSkined3dObject>(item.node);
+}
+
+namespace {
+
+// The twin's copy of the source material: the twin's passes with the source's constants.
+void TakeTwinConstants(cMaterial& copy, const cMaterial& source, cShaderDefinition* twin) {
+    copy.SetShaderDefinition(twin);
+    source.CopyConstantsTo(&copy);
+}
+
+} // namespace
+
+c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour, uint32_t capacity) {
     cPipeData* data = ItemPipeData(item);
     cInstanceWriter* writer = data ? data->GetWriter() : nullptr;
     cRenderer* renderer = cRenderer::Instance();
@@ -57,10 +80,17 @@ c3dObject* BuildInstancedObject(const cRenderItem& item, const float* colour) {
     format.Attach(renderer->GetVertexFormat(cString(writer->GetInstanceFormat())));
     if (!format || format->GetStride() < static_cast<uint32_t>(writer->GetRecordFloats()) * sizeof(float))
         return nullptr;
-    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset);
+    // A twin's records go into a buffer of the group's own: the shared dynamic stream is written
+    // again by later draws of the frame (particles, the GUI), and on a renderer that draws after
+    // the calls return, writing a buffer that queued draws read waits for those draws.
+    const uint32_t records = data->GetTwin() ? std::max(capacity, kTwinGroupCapacity) : 0;
+    c3dObject* object = CreateInstancedMeshObject(writer->GetKind(), format.Get(), item.mesh, item.subset, records);
     if (!object) return nullptr;
     cMeshSubset* subset = FirstSubset(object);
-    if (cMaterial* material = subset ? subset->GetMaterial() : nullptr; material && colour) {
+    cMaterial* material = subset ? subset->GetMaterial() : nullptr;
+    if (material && data->GetTwin() && item.subset->GetMaterial())
+        TakeTwinConstants(*material, *item.subset->GetMaterial(), data->GetTwin());
+    if (material && colour) {
         cMaterialColors block = *material->GetColorBlock();
         for (int32_t c = 0; c < 4; ++c)
             block.diffuse[c] = colour[c];
@@ -79,8 +109,10 @@ bool RefreshInstancedObject(c3dObject* object, const cRenderItem& item, const fl
     cMaterial* source = item.subset->GetMaterial();
     cMaterial* copy = subset->GetMaterial();
     if (!source || !copy) return !source && !copy;
-    if (copy->GetShaderDefinition() != source->GetShaderDefinition()) return false;
+    cShaderDefinition* twin = item.subset->GetPipeData() ? item.subset->GetPipeData()->GetTwin() : nullptr;
+    if (copy->GetShaderDefinition() != (twin ? twin : source->GetShaderDefinition())) return false;
     copy->CopyStateFrom(*source);
+    if (twin) TakeTwinConstants(*copy, *source, twin);
     if (colour) {
         cMaterialColors* block = copy->GetColorBlock();
         for (int32_t c = 0; c < 4; ++c)
@@ -104,6 +136,7 @@ bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t inde
     if (!stream || !writer || items.empty()) return false;
     // The instance stream is dynamic: each lock takes exactly the group's records.
     const uint32_t count = static_cast<uint32_t>(items.size());
+    if (!stream->IsDynamic() && count > stream->GetVertexCount()) return false;
     uint8_t* data = stream->Lock(count);
     if (!data) return false;
     const uint32_t stride = stream->GetStride();
@@ -112,6 +145,13 @@ bool WriteInstances(c3dObject* object, const cInstanceGroup& group, int32_t inde
     stream->Unlock();
     subset->SetInstanceCount(static_cast<int32_t>(count));
     return true;
+}
+
+uint32_t InstanceCapacity(c3dObject* object) {
+    cMeshSubset* subset = FirstSubset(object);
+    cD3DVertexBuffer* stream = subset ? subset->GetVertexStream(1) : nullptr;
+    if (!stream) return 0;
+    return stream->IsDynamic() ? UINT32_MAX : stream->GetVertexCount();
 }
 
 cMeshSubset* FirstSubset(c3dObject* object) {

@@ -59,6 +59,11 @@ int32_t RoutedPipe(cShaderDefinition* definition) {
     return 0;
 }
 
+// A shader instanced itself draws its groups in their debug colour; a twin keeps the items'.
+const float* GroupColour(const cPipeData& data) {
+    return data.GetTwin() ? nullptr : InstanceGroupDebugColour(data.GetGroupId());
+}
+
 } // namespace
 
 const float* InstanceGroupDebugColour(int32_t groupId) {
@@ -162,6 +167,8 @@ void cRenderBatch::AddItem(cRenderItem* item) {
     }
 
     cPipeData* data = ItemPipeData(*item);
+    if (data && data->GetTwin() && !ItemJoinsTwinGroup(*item, scene.Get() ? scene->GetLightSet() : nullptr))
+        data = nullptr;
     if (!data) {
         const int32_t pipe = item->dissolve < 1.0f ? 1 : RoutedPipe(definition);
         pipes[pipe]->AddItem(item);
@@ -196,7 +203,7 @@ cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
     group->name = name;
     std::lock_guard<std::mutex> guard(GroupCreationLock());
     for (int32_t index = 0; index < 2; ++index) {
-        group->instancedObjects[index] = BuildInstancedObject(*item, InstanceGroupDebugColour(data->GetGroupId()));
+        group->instancedObjects[index] = BuildInstancedObject(*item, GroupColour(*data));
         group->itemLists[index].reserve(8);
     }
     return group;
@@ -205,7 +212,7 @@ cInstanceGroup* cRenderBatch::CreateGroup(cPipeData* data, cRenderItem* item) {
 void cRenderBatch::ActivateGroup(cInstanceGroup* group, cRenderItem* item, bool kept) {
     group->inUse = true;
     cRenderItemArray& array = cRenderItemArray::Get();
-    const float* colour = InstanceGroupDebugColour(group->pipeData->GetGroupId());
+    const float* colour = GroupColour(*group->pipeData);
     for (int32_t index = 0; index < 2; ++index) {
         group->drawItems[index] = array.Claim();
         c3dObject*& object = group->instancedObjects[index];
@@ -222,6 +229,13 @@ void cRenderBatch::BuildInstancedDraws() {
     for (cInstanceGroup* group : activeGroups) {
         for (int32_t index = 0; index < 2; ++index) {
             if (group->counts[index] == 0) continue;
+            // A twin's group of one draws its item as it came: the same draw without the
+            // instance stream's write.
+            if (group->pipeData->GetTwin() && group->counts[index] == 1) {
+                cRenderItem* single = group->itemLists[index].front();
+                pipes[single->dissolve < 1.0f ? 1 : RoutedPipe(ItemDefinition(*single))]->AddItem(single);
+                continue;
+            }
             c3dObject* object = group->instancedObjects[index];
             if (!object) continue;
             SetObjectLightSet(object, scene.Get() ? scene->GetLightSet() : nullptr);
@@ -230,9 +244,37 @@ void cRenderBatch::BuildInstancedDraws() {
                 std::sort(list.begin(), list.end(), [](const cRenderItem* a, const cRenderItem* b) {
                     return BlendedBefore(ItemShading(*a).priority, a->depth, ItemShading(*b).priority, b->depth);
                 });
-            if (!WriteInstances(object, *group, index)) continue;
+            // A twin's copies go in the order the opaque pipe drew them one by one, front to back:
+            // where two copies meet face to face, the same one wins the depth tie.
+            else if (group->pipeData->GetTwin())
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const cRenderItem* a, const cRenderItem* b) { return a->depth < b->depth; });
+            // A twin's buffer too small for this frame's copies is made anew, large enough.
+            if (const uint32_t count = static_cast<uint32_t>(list.size());
+                group->pipeData->GetTwin() && count > InstanceCapacity(object)) {
+                uint32_t capacity = kTwinGroupCapacity;
+                while (capacity < count)
+                    capacity *= 2;
+                std::lock_guard<std::mutex> guard(GroupCreationLock());
+                c3dObject* larger = BuildInstancedObject(*list.front(), nullptr, capacity);
+                if (larger) {
+                    object->Release();
+                    object = group->instancedObjects[index] = larger;
+                    SetObjectLightSet(object, scene.Get() ? scene->GetLightSet() : nullptr);
+                }
+            }
+            if (!WriteInstances(object, *group, index)) {
+                // More copies than a twin's buffer holds: each draws as it came.
+                if (group->pipeData->GetTwin())
+                    for (cRenderItem* item : list)
+                        pipes[RoutedPipe(ItemDefinition(*item))]->AddItem(item);
+                continue;
+            }
+            // A twin's draw sorts at its nearest copy: the opaque pipe then draws it front to back
+            // among the other parts as near as it drew the copies one by one.
+            const float depth = group->pipeData->GetTwin() ? list.front()->depth : 0.0f;
             cRenderItem* drawItem = group->drawItems[index];
-            drawItem->Set(0.0f, FirstSubset(object), ObjectMesh(object), object, camera, index == 0 ? 1.0f : 0.5f, 0.0f,
+            drawItem->Set(0.0f, FirstSubset(object), ObjectMesh(object), object, camera, index == 0 ? 1.0f : 0.5f, depth,
                           cRenderItem::kInsideClipCode);
             pipes[index == 1 ? 1 : RoutedPipe(ItemDefinition(*drawItem))]->AddItem(drawItem);
         }

@@ -89,6 +89,7 @@ bool cShaderFX::Build(const cString& fileName, bool hardwareShadowCompare) {
     SetPipe(definition->pipeId);
     SetPriority(definition->priority);
     SetInstancingKind(definition->instanceGenerator);
+    SetInstancedShaderName(definition->instancedShader);
     const cString base = KeyBase(fileName);
 
     for (int32_t mode = 0; mode < kRenderModes; ++mode) {

@@ -97,6 +97,7 @@ bool cShaderFileDesc::Read(const cString& fileName, int32_t shaderModel) {
     compressedVertices = shader.Field("CompressedVertices").ToBoolOr(compressedVertices);
     compressedElemCount = shader.Field("CompressedElemCount").ToIntOr(compressedElemCount);
     ReadText(shader, "InstanceGenerator", instanceGenerator, "");
+    ReadText(shader, "InstancedShader", instancedShader, "");
     pixelPositionRegister = shader.Field("PixelPositionRegister").ToBoolOr(pixelPositionRegister);
     outputAlpha = shader.Field("OutputAlpha").ToBoolOr(outputAlpha);
     loResBlend = shader.Field("LoResBlend").ToBoolOr(loResBlend);

@@ -54,6 +54,8 @@ public:
     // The shadow shader file's compressedElemCount, set by the shader object.
     int32_t shadowCompressedElemCount = 0;
     cString instanceGenerator;
+    // The definition that draws many opaque items of this one in one call with the same shading.
+    cString instancedShader;
     bool pixelPositionRegister = false;
     bool outputAlpha = true;
     bool loResBlend = false;

@@ -84,8 +84,9 @@ TEST_F(DemoModelGlTest, YardDrawsLitAndTexturedWithTheDoorHalfOpen) {
     if (IsSkipped()) return;
     ASSERT_EQ(root->PlayAnimationGroup("open", 0.5f), 0);
     const std::vector<uint32_t> pixels = Draw();
-    // The ground's near range, the block, the tower, the ball, the door, two pillars, the arm.
-    EXPECT_EQ(draws, 8u);
+    // The ground's near range, the block, the tower, the ball, the door, the arm, and the two
+    // pillars (copies of one part) in one instanced draw.
+    EXPECT_EQ(draws, 7u);
     reference_image::Expect("demo_model_door_half_open", pixels, kWidth, kHeight);
 }
 

@@ -19,11 +19,14 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
+#include "scene/lights/LightSet.h"
 #include "support/DebugLogCapture.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
 #include "support/SunlitScene.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -121,6 +124,9 @@ protected:
         cRenderBatch* batch = batches->AddBatch(scene.Get(), camera.Get(), nullptr, "X");
         queued[0] = batch->GetPipe(0)->GetItemCount();
         queued[1] = batch->GetPipe(1)->GetItemCount();
+        opaqueNodes.clear();
+        for (const cRenderItem* item : batch->GetPipe(0)->GetItems())
+            opaqueNodes.push_back(item->node);
         batches->RenderAll();
         renderer->EndFrame();
         return ReadBack();
@@ -129,7 +135,18 @@ protected:
     cRefPtr<cCamera> camera;
     std::vector<cRefPtr<cTexture>> textures;
     int32_t queued[2] = {0, 0};
+    std::vector<const c3dNode*> opaqueNodes; // the nodes of the opaque pipe's items, last Draw
 };
+
+// The largest difference of one colour channel between two pictures of one size.
+int MaxChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            largest = std::max(largest, std::abs(static_cast<int>(a[i] >> shift & 0xFF) -
+                                                 static_cast<int>(b[i] >> shift & 0xFF)));
+    return a.size() == b.size() ? largest : 256;
+}
 
 } // namespace
 
@@ -211,4 +228,98 @@ TEST_F(DrawPathGlTest, TwoHundredBoxesOfOneSubsetDrawAsOneInstancedDrawInTheGrou
     EXPECT_GT(covered, 128u * 96u / 4);
     EXPECT_GT(sums[0], 4 * sums[1]);
     reference_image::Expect("instanced_boxes_200", pixels, 128, 96);
+}
+
+TEST_F(DrawPathGlTest, CopiesOfALitTexturedPartDrawTogetherInTheirOwnColoursAsTheyLookOneByOne) {
+    StartScene();
+    if (IsSkipped()) return;
+    cDebugLogCapture log;
+    camera->LookAt({0.0f, 6.0f, -6.5f}, {0.0f, 0.0f, 0.5f});
+    cRefPtr<c3dObject> box;
+    box.Attach(MakeBox("shaderfx/common/lit_textured.shfx", 0.3f));
+    ASSERT_TRUE(box && box->GetMesh());
+    cMeshSubset* subset = box->GetMesh()->GetSubset(0);
+    cRefPtr<cPipeData> data(subset->GetPipeData());
+    ASSERT_TRUE(data && data->GetTwin()) << "the lit shader names its instanced twin";
+    cMaterial* material = subset->GetMaterial();
+    material->SetTexture(0, Checker());
+    cMaterialColors colours = *material->GetColorBlock();
+    const float tint[4] = {0.9f, 0.55f, 0.3f, 1.0f}; // far from every debug colour
+    std::copy(tint, tint + 4, colours.diffuse);
+    material->SetColorBlock(colours);
+    // Twenty-four copies, each turned its own way about two axes: the rows of the instance
+    // stream must carry rotation and position alike.
+    std::vector<c3dNode*> copies;
+    for (int i = 0; i < 24; ++i) {
+        c3dNode* copy = box->Clone(0, nullptr);
+        ASSERT_NE(copy, nullptr);
+        cMatrix4 turnY, turnX, world;
+        MatrixRotationY(turnY, 0.37f * static_cast<float>(i));
+        MatrixRotationX(turnX, 0.21f * static_cast<float>(i % 5));
+        turnX.Multiply(turnY, world);
+        world.m[3][0] = -3.5f + static_cast<float>(i % 8);
+        world.m[3][2] = -1.5f + 1.4f * static_cast<float>(i / 8);
+        copy->SetLocalMatrix(world);
+        copy->SetScene(scene.Get()); // the scene holds it from here
+        copies.push_back(copy);
+    }
+    const std::vector<uint32_t> together = Draw();
+    EXPECT_EQ(queued[0], 1) << "one draw item for the copies";
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 1u);
+    // The same scene one draw a copy: the subset without its pipe data.
+    subset->SetPipeData(nullptr);
+    const std::vector<uint32_t> alone = Draw();
+    subset->SetPipeData(data.Get());
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 24u);
+    uint32_t covered = 0;
+    for (const uint32_t pixel : alone)
+        covered += (pixel & 0xFFFFFF) != 0x202020u;
+    EXPECT_GT(covered, 128u * 96u / 8);
+    EXPECT_LE(MaxChannelDifference(together, alone), 1) << "the instanced draw looks as the copies one by one";
+
+    // Fading copies (each at its own dissolve) and one lit by a light set of its own draw alone;
+    // so does a part with a single copy, as the item it came as.
+    copies[3]->SetDissolve(0.5f, false);
+    copies[4]->SetDissolve(0.7f, false);
+    cRefPtr<cLightSet> ownLights;
+    ownLights.Attach(new cLightSet(cString("own lights")));
+    copies[9]->SetLightSet(ownLights.Get(), false);
+    c3dObject* single = AddBox({0.0f, 1.5f, 3.0f}, 0.3f, Checker());
+    ASSERT_NE(single, nullptr);
+    Draw();
+    EXPECT_EQ(queued[0], 3) << "the group, the copy of its own light set, the single part";
+    EXPECT_EQ(queued[1], 2) << "the fading copies";
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 5u);
+    EXPECT_NE(std::find(opaqueNodes.begin(), opaqueNodes.end(), single), opaqueNodes.end());
+    EXPECT_NE(std::find(opaqueNodes.begin(), opaqueNodes.end(), copies[9]), opaqueNodes.end());
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.find("shader") != std::string::npos) ADD_FAILURE() << line;
+}
+
+TEST_F(DrawPathGlTest, MoreCopiesThanATwinsFirstBufferStillDrawAsOneInTheirOwnColours) {
+    StartScene();
+    if (IsSkipped()) return;
+    camera->LookAt({0.0f, 7.0f, -7.5f}, {0.0f, 0.0f, 0.5f});
+    cRefPtr<c3dObject> box;
+    box.Attach(MakeBox("shaderfx/common/lit_textured.shfx", 0.1f));
+    ASSERT_TRUE(box && box->GetMesh());
+    cMeshSubset* subset = box->GetMesh()->GetSubset(0);
+    cRefPtr<cPipeData> data(subset->GetPipeData());
+    ASSERT_TRUE(data && data->GetTwin());
+    subset->GetMaterial()->SetTexture(0, Checker());
+    // 300 copies, past the 256 records the group's buffer starts with.
+    for (int i = 0; i < 300; ++i) {
+        c3dNode* copy = box->Clone(0, nullptr);
+        ASSERT_NE(copy, nullptr);
+        copy->SetPosition(
+            {-4.75f + 0.5f * static_cast<float>(i % 20), 0.0f, -2.5f + 0.4f * static_cast<float>(i / 20)});
+        copy->SetScene(scene.Get()); // the scene holds it from here
+    }
+    const std::vector<uint32_t> together = Draw();
+    EXPECT_EQ(GetRenderBatchManager()->GetDrawCount(), 1u);
+    subset->SetPipeData(nullptr);
+    const std::vector<uint32_t> alone = Draw();
+    subset->SetPipeData(data.Get());
+    EXPECT_GT(GetRenderBatchManager()->GetDrawCount(), 256u) << "the copies in view, one by one";
+    EXPECT_LE(MaxChannelDifference(together, alone), 1);
 }
