@@ -98,8 +98,15 @@ void ShowHelpText(const cString& text) {
     if (GIHelp* help = FindHelpLine()) help->ShowText(text);
 }
 
-void SelectTitle(int32_t background, const char* key) {
-    if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->Select(background, 0, 0, cString(key));
+// The menu frame stays off while the 3-D view is on (frame -1): its panel would cover the model.
+void SelectTitle(int32_t background, const char* key, int32_t frame = 0) {
+    if (GIBackgrounds* backgrounds = GIBackgrounds::Instance()) backgrounds->Select(background, frame, 0, cString(key));
+}
+
+// Shows or hides the menu frame, keeping the picture, the title bar and its text.
+void ShowMenuFrame(bool shown) {
+    if (GIBackgrounds* backgrounds = GIBackgrounds::Instance())
+        backgrounds->Select(backgrounds->Background(), shown ? 0 : -1, backgrounds->TitleFrame(), cString());
 }
 
 // What a page shows in its frame (OnShow): its group, its title and help keys and its buttons.
@@ -470,7 +477,7 @@ void GIAchievements::PreparePage() {
     const sPageSetup& setup = PageSetup(page);
     if (page == kPageDifficulty) return;
     SetShown(pageGroups[static_cast<size_t>(page)], true);
-    if (setup.title[0] != '\0') SelectTitle(-1, setup.title);
+    if (setup.title[0] != '\0') SelectTitle(-1, setup.title, viewer->viewMode == 1 ? -1 : 0);
     ShowHelpText(cString(setup.help));
     switch (page) {
     case kPageAchievements:
@@ -1176,11 +1183,13 @@ void GIAchievements::SwitchViewMode() {
         for (cGuiElement* card : cards)
             SetShown(card, false);
         SetShown(backgroundGroup, false);
+        ShowMenuFrame(false);
     } else {
         viewer->viewMode = 0;
         for (cGuiElement* card : cards)
             SetShown(card, true);
         SetShown(backgroundGroup, true);
+        ShowMenuFrame(true);
         RefreshCards();
     }
 }
@@ -1495,7 +1504,7 @@ void GIAchievements::SetOrderOfBattleButtons() {
                 Button(kGlyphNavigate, "globals.navigate", 1),
                 change ? Button(kGlyphChange, "globals.change", 1) : Button(0, "", 1),
                 Button(kGlyphBack, "globals.back", 2)});
-    SelectTitle(-1, "FE.taclib_orderofbattle_title");
+    SelectTitle(-1, "FE.taclib_orderofbattle_title", viewer->viewMode == 1 ? -1 : 0);
 }
 
 void GIAchievements::SetUnitChoiceButtons() {
@@ -1504,7 +1513,7 @@ void GIAchievements::SetUnitChoiceButtons() {
                 Button(kGlyphView, viewer->viewMode == 1 ? "globals.2dview" : "globals.3dview", 1),
                 Button(kGlyphScroll, "globals.scroll_menu", 1), Button(kGlyphChange, "globals.change", 1),
                 Button(kGlyphBack, "globals.back", 2)});
-    SelectTitle(-1, "FE.taclib_unlocks_title");
+    SelectTitle(-1, "FE.taclib_unlocks_title", viewer->viewMode == 1 ? -1 : 0);
 }
 
 void GIAchievements::PlaceRowArrows() {
