@@ -153,9 +153,12 @@ void cNetworkEndpoint::OpenSockets() {
     uint32_t nonBlocking = 1;
     if (sessionSocket == platform::INVALID_SOCKET) {
         sessionSocket = sockets.Socket(platform::AF_INET_WSA, platform::SOCK_DGRAM_WSA, platform::IPPROTO_VDP);
+        // Non-blocking before the bind: a socket whose bind fails (its port taken) stays registered with
+        // the transport, whose receive thread must never wait in it (it holds the queue's lock there,
+        // and leaving the session then waited on that lock for good).
         if (sessionSocket == platform::INVALID_SOCKET ||
-            sockets.Bind(sessionSocket, platform::MakeSockAddr(bindAddress, playPort)) != 0 ||
-            sockets.IoctlSocket(sessionSocket, platform::FIONBIO, &nonBlocking) != 0) {
+            sockets.IoctlSocket(sessionSocket, platform::FIONBIO, &nonBlocking) != 0 ||
+            sockets.Bind(sessionSocket, platform::MakeSockAddr(bindAddress, playPort)) != 0) {
             lastSocketError = platform::GetLastSocketError();
         }
     }
@@ -167,8 +170,8 @@ void cNetworkEndpoint::OpenSockets() {
             sockets.SetSockOpt(discoverySocket, platform::SOL_SOCKET_WSA, platform::SO_REUSEADDR_WSA, &on, sizeof(on));
         }
         if (discoverySocket == platform::INVALID_SOCKET ||
-            sockets.Bind(discoverySocket, platform::MakeSockAddr(0, DiscoveryPort())) != 0 ||
             sockets.IoctlSocket(discoverySocket, platform::FIONBIO, &nonBlocking) != 0 ||
+            sockets.Bind(discoverySocket, platform::MakeSockAddr(0, DiscoveryPort())) != 0 ||
             sockets.SetSockOpt(discoverySocket, platform::SOL_SOCKET_WSA, platform::SO_BROADCAST_WSA, &on,
                                sizeof(on)) != 0) {
             lastSocketError = platform::GetLastSocketError();

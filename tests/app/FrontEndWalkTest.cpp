@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 using namespace program_run;
 
@@ -315,9 +316,11 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     demo_capture::LinkDemoData(play.Path());
     home.Write("keys.txt", script.text);
     const std::string input = home.Path() + "keys.txt";
-    // The frame limit lies well past the last key: the game must end by the answer.
+    // The frame limit lies well past the last key: the game must end by the answer. The lobby it opens
+    // plays on a port base of its own, away from other tests' sessions.
     const std::string commandLine =
-        "fixfps drawevery:50 skipLogos skipTitle frames " + std::to_string(script.Frames() + 2000) + " quit";
+        "fixfps drawevery:50 skipLogos skipTitle localport:" + std::to_string(20000 + static_cast<int>(getpid() % 1000) * 8) +
+        " frames " + std::to_string(script.Frames() + 2000) + " quit";
     const sRunResult run =
         RunProgram(demo_capture::OffscreenEnvironment(home.Path(), input, commandLine, true), play.Path());
     const std::string& log = run.errors;

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 using namespace program_run;
 
@@ -103,7 +104,8 @@ TEST(GermanFrontEndTest, TheScreensReadInGermanWithoutMissingOrOverlappingTexts)
     home.Write(options, "Language german\n");
     home.Write("keys.txt", script.text);
     const std::string input = home.Path() + "keys.txt";
-    const std::string commandLine = "fixfps skipLogos skipTitle frames " + std::to_string(script.frame + 400) + " quit";
+    const std::string commandLine = "fixfps skipLogos skipTitle localport:" + std::to_string(28000 + static_cast<int>(getpid() % 1000) * 8) +
+                                    " frames " + std::to_string(script.frame + 400) + " quit";
     const sRunResult run =
         RunProgram(demo_capture::OffscreenEnvironment(home.Path(), input, commandLine, true), play.Path());
     const std::string& log = run.errors;

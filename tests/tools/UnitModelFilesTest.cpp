@@ -5,7 +5,6 @@
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
-#include "units/naval/HullSections.h"
 #include "scene/SceneGeometryFactory.h"
 #include "scene/resources/Aux.h"
 #include "scene/resources/SceneGeometryInstance.h"
@@ -13,8 +12,10 @@
 #include "scene/resources/SceneResourceTypes.h"
 #include "support/GameScript.h"
 #include "support/ModelFiles.h"
+#include "support/TestPaths.h"
 #include "tools/model/DemoModels.h"
 #include "tools/model/DemoPaint.h"
+#include "units/naval/HullSections.h"
 
 #include <gtest/gtest.h>
 
