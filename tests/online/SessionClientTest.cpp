@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstring>
 #include <map>
 
@@ -196,6 +198,41 @@ TEST(Discovery, RefusalKindsAndReasons) {
     const int32_t reasons[][2] = {{2, 1}, {3, 2}, {4, 3}, {10, 5}, {1, 0}, {5, 0}, {9, 0}};
     for (const auto& row : reasons)
         EXPECT_EQ(RefusalReason(row[0]), row[1]) << "kind " << row[0];
+}
+
+// A backend whose binds fail (a port another program holds), noting which sockets were made
+// non-blocking before their bind was tried.
+class cTakenPortSockets : public platform::cScriptedSocketBackend {
+public:
+    int32_t Bind(platform::SOCKET socket, const platform::sSockAddr&) override {
+        if (nonBlocking.count(socket)) nonBlockingAtBind.insert(socket);
+        ++binds;
+        return platform::SOCKET_ERROR;
+    }
+    int32_t IoctlSocket(platform::SOCKET socket, uint32_t command, uint32_t* argument) override {
+        if (command == platform::FIONBIO && argument && *argument) nonBlocking.insert(socket);
+        return cScriptedSocketBackend::IoctlSocket(socket, command, argument);
+    }
+    std::set<platform::SOCKET> nonBlocking;
+    std::set<platform::SOCKET> nonBlockingAtBind;
+    int32_t binds = 0;
+};
+
+// A client whose ports are taken still hands its session socket to the transport, whose receive
+// thread reads it holding the queue's lock: a socket left blocking there waited for a datagram that
+// never came, and leaving the session then waited on the lock for good. Each socket is made
+// non-blocking before its bind.
+TEST_F(SessionClient, SocketsWhoseBindFailsAreNonBlockingAlready) {
+    client.reset();
+    auto taken = std::make_unique<cTakenPortSockets>();
+    cTakenPortSockets* sockets = taken.get();
+    platform::InstallSocketBackend(std::move(taken));
+    client = std::make_unique<MNetworkClientXLive>(&clientOwner, clientConsole.get());
+    client->bindAddress = kClientIp;
+    client->Start();
+    EXPECT_EQ(sockets->binds, 2); // the session's socket and the discovery socket
+    EXPECT_EQ(sockets->nonBlockingAtBind.size(), 2u);
+    client.reset();
 }
 
 TEST_F(SessionClient, TheClientFindsTheHostAndProbesTenTimesPerEnumeration) {
