@@ -23,6 +23,7 @@
 #include "scene/MeshSubset.h"
 #include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
+#include "support/PostProcessShaders.h"
 #include "support/SunlitScene.h"
 
 #include <cstring>
@@ -57,18 +58,7 @@ protected:
         files->AddExtensionFolder("pes", "particles\\");
         // As the start-up's preload does: the effect shaders' passes exist before the pipeline binds
         // its constants to them.
-        cShaderCache::BeginSession();
-        for (const char* name : {"dummy_passtrough", "blendparticles", "HDRFinalPass", "HDRFinalPass_DOF", "pipesight",
-                                 "fakemotionblur", "Passtrough", "Passtrough_Wave", "Passtrough_OldFilm",
-                                 "Passtrough_OldFilm_Wave", "cleartargets", "SampleAvgLum", "ResampleAvgLum",
-                                 "ResampleAvgLumExp", "CalculateAdaptedLum", "brightpassfilter", "blur5x5", "bloom",
-                                 "downscale_depth", "downscale4x4", "downscale2x2", "displace_damp",
-                                 "displace_bump_to_disp", "oldfilm_dust", "solid"}) {
-            cRefPtr<cShaderDefinition> shader;
-            shader.Attach(renderer->GetShader(cString(name).Concat(cString(".mshd"))));
-            preloaded.push_back(shader);
-        }
-        cShaderCache::EndSession();
+        preloaded = PreloadPostProcessShaders(*renderer);
         pipeline = new cPostProcessPipeline(); // these four are owned by the singleton registry
         pipeline->Setup(0, false, 0);
         ASSERT_TRUE(pipeline->IsComplete());

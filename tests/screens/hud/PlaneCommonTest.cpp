@@ -2,52 +2,15 @@
 // orders cross leaves the crosshair flag set.
 #include "screens/hud/PlaneCommon.h"
 
-#include "../../units/air/PlaneFixture.h"
-#include "core/LockGuard.h"
-#include "core/SingletonRegistry.h"
-#include "core/window/Win32Window.h"
-#include "gui/core/GuiManager.h"
-#include "gui/text/FontManager.h"
-#include "gui/text/LocText.h"
-#include "support/EvenFont.h"
-#include "support/ScriptFolder.h"
-#include "support/ScriptedRenderer.h"
+#include "gui/core/GuiElement.h"
+#include "support/LayoutGui.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-namespace {
-
-struct cPlaneCommonGui {
-    struct cTestWindow : cWin32Window {
-        using cWindowBase::ApplySize;
-    };
-    cPlaneCommonGui() {
-        AddEvenFont("Main");
-        for (const char* name : {"_Common", "GUI_planecommon"})
-            folder.Write(std::string("interface/") + name + ".lua",
-                         ReadSourceFile(std::string("data/interface/") + name + ".lua"));
-        folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
-        folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
-        GetGuiManager()->Init();
-    }
-    ~cPlaneCommonGui() {
-        DestroyGuiManager();
-        cLockGuard guard(GetSingletonRegistry()->Lock());
-        delete cFontManager::Instance();
-    }
-    cScriptedRenderer gl;
-    cScriptFolder folder;
-    cTestWindow window;
-    cLocText texts;
-};
-
-} // namespace
-
 TEST(PlaneCommonTest, TheCrosshairShowsWithTheScreenWhileTheOrdersCrossLeavesItsFlagSet) {
-    cPlaneCommonGui gui;
+    const cLayoutGui gui({"_Common", "GUI_planecommon"});
     GIPlaneCommon screen;
     screen.Create();
     std::vector<cGuiElement*> roots;

@@ -18,7 +18,7 @@
 #include "screens/Warnings.h"
 #include "screens/views/InGameView.h"
 #include "screens/views/InterfaceIds.h"
-#include "support/EvenFont.h"
+#include "support/LayoutGui.h"
 #include "support/FakeInputDevice.h"
 #include "support/ScriptedRenderer.h"
 #include "units/AirBase.h"
@@ -40,31 +40,6 @@
 #include <vector>
 
 namespace {
-
-// The GUI with the screen's layout on the scripted renderer, with a font "Main".
-struct cSpawnGui {
-    struct cTestWindow : cWin32Window {
-        using cWindowBase::ApplySize;
-    };
-    cSpawnGui() {
-        AddEvenFont("Main");
-        for (const char* name : {"_Common", "GUI_planespawn"})
-            folder.Write(std::string("interface/") + name + ".lua",
-                         ReadSourceFile(std::string("data/interface/") + name + ".lua"));
-        folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
-        folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
-        GetGuiManager()->Init();
-    }
-    ~cSpawnGui() {
-        DestroyGuiManager();
-        cLockGuard guard(GetSingletonRegistry()->Lock());
-        delete cFontManager::Instance();
-    }
-    cScriptedRenderer gl;
-    cScriptFolder folder;
-    cTestWindow window;
-    cLocText texts;
-};
 
 // A second unit for the selector to step to.
 class cBoat : public MVehicle {
@@ -310,7 +285,7 @@ TEST_F(PlaneSpawnTest, APadPressChoosesAPlaneOrChangesTheUnitNeverBoth) {
 
 // Its layout holds the two lines it writes; without a plane to offer it says so and asks to wait.
 TEST(PlaneSpawnLayoutTest, TheBoxNamesNoPlaneWhenThereIsNoneToOffer) {
-    cSpawnGui gui;
+    const cLayoutGui gui({"_Common", "GUI_planespawn"});
     GIPlaneSpawn screen;
     screen.Create();
     ASSERT_NE(screen.PlaneLine(), nullptr);

@@ -3,14 +3,13 @@
 // up to the cap, and the marks' elements cloned from the layout's templates.
 #include "screens/hud/SceneView.h"
 
-#include "../../units/air/PlaneFixture.h"
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/FontManager.h"
 #include "gui/text/LocText.h"
-#include "support/EvenFont.h"
+#include "support/LayoutGui.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
 #include "units/ReconData.h"
@@ -58,30 +57,6 @@ const SEntity* g_Objective = nullptr;
 bool IsTheObjective(const SEntity* entity, int32_t slot) {
     return slot == 0 && entity == g_Objective;
 }
-
-struct cMarkGui {
-    struct cTestWindow : cWin32Window {
-        using cWindowBase::ApplySize;
-    };
-    cMarkGui() {
-        AddEvenFont("Main");
-        for (const char* name : {"_Common", "GUI_sceneview"})
-            folder.Write(std::string("interface/") + name + ".lua",
-                         ReadSourceFile(std::string("data/interface/") + name + ".lua"));
-        folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
-        folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
-        GetGuiManager()->Init();
-    }
-    ~cMarkGui() {
-        DestroyGuiManager();
-        cLockGuard guard(GetSingletonRegistry()->Lock());
-        delete cFontManager::Instance();
-    }
-    cScriptedRenderer gl;
-    cScriptFolder folder;
-    cTestWindow window;
-    cLocText texts;
-};
 
 } // namespace
 
@@ -169,7 +144,7 @@ TEST(SceneViewTest, TheSidesUnitsAndWhatItHasFoundAreMarkedNearestFirstByWhatThe
 }
 
 TEST(SceneViewTest, EachMarkIsAShownCloneOfItsLooksTemplateCentredOnItsPlace) {
-    cMarkGui gui;
+    const cLayoutGui gui({"_Common", "GUI_sceneview"});
     GISceneView screen;
     screen.Create();
     std::vector<cGuiElement*> roots;
