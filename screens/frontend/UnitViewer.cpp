@@ -268,6 +268,10 @@ void cUnitViewer::SetupViewer() {
             ambient.SetAmbientCubeColor(face, colour);
         }
     }
+    // The front end draws before any mission has built the post-processing chain: without its
+    // targets the viewer's frames would be dropped and only the clear colour would show.
+    if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance())
+        pipeline->Setup(g_HdrEnabled ? 1 : 0, pipeline->GetMotionBlurOption(), pipeline->GetMultisampleType());
     ApplyHdrSettings();
     if (sun && !sun->GetShadowPass()) {
         cShadowBufferPass* pass = cShadowBufferPass::Create(sun);
