@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes the demo's generated sounds and movies when any of them is missing: they are not tracked
-# (.gitignore), so a clean checkout has none, and the game and the tests that play the front end
-# need them. Both run.sh and test.sh call this before they start anything.
+# Makes the demo's generated sounds and movies when any of them is missing, and its class archives:
+# they are not tracked (.gitignore), so a clean checkout has none, and the game and the tests that
+# play the front end need them. Both run.sh and test.sh call this before they start anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 data=data
@@ -18,3 +18,6 @@ for lesson in camera units helm gunnery diving flying bombing orders; do
     movies+=("movies/Tutorials/$lesson.bik")
 done
 have_all "${movies[@]}" || tools/movie/make-demo-movie.sh
+# The unit library's class archives, from the models as they are now: cheap, so made every time
+# (an archive is rewritten only when its models changed).
+python3 tools/pak/make-class-archives.py

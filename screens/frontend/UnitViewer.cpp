@@ -109,8 +109,13 @@ cVector4 HullSphere(const cSceneGeometryResource& resource, c3dNode* root) {
 } // namespace
 
 UnitModelPart::~UnitModelPart() {
-    // The model's nodes leave the scene with it, before the resource they were built from goes.
+    // The scene's tree holds the model's root (the hull's as a root of the viewer's scene, a gun's
+    // under the hull's): it is taken out, or the model would go on being drawn after its part went.
+    // The entity model goes first (its parts point into the tree), then the tree, then the resource
+    // it was built from.
+    c3dNode* root = model && model->Resource() ? model->Resource()->GetRootNode() : nullptr;
     model.reset();
+    if (root && !root->IsReleased()) root->Detach();
     resource.Reset();
 }
 
@@ -296,7 +301,10 @@ void cUnitViewer::ApplyHdrSettings() const {
     hdr.adaptation = 0.05f;
     hdr.bloomScale = 0.1f;
     hdr.minLuminance = 0.1f;
-    hdr.maxLuminance = 10.0f;
+    // The tone mapping reads this as the ceiling of its exposure (middle grey over the adapted
+    // luminance), as the scenes give it: with 10 the viewer's dark sea let the exposure rise
+    // tenfold and washed the sky out white.
+    hdr.maxLuminance = 1.2f;
     hdr.newHDRParam0 = 2.0f;
     hdr.newHDRParam1 = 10.0f;
     hdr.antiBandingOn = 0;
@@ -382,7 +390,9 @@ void cUnitViewer::ReleaseViewerModel() {
     for (const cRefPtr<UnitModelPart>& part : pendingParts)
         part->viewer = nullptr;
     pendingParts.clear();
-    modelParts.clear();
+    // Guns before the hull they hang under: each leaves a tree that still stands.
+    while (!modelParts.empty())
+        modelParts.pop_back();
     mainModel = nullptr;
 }
 

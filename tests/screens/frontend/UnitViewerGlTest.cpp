@@ -21,12 +21,14 @@
 #include "screens/frontend/UnitViewer.h"
 #include "script/GameScriptContext.h"
 #include "script/ScriptContext.h"
+#include "script/ScriptValue.h"
 #include "support/GlRendererFixture.h"
 #include "support/PostProcessShaders.h"
 #include "world/scene/EntityModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -66,14 +68,16 @@ protected:
         RegisterSceneResourceTypes();
 
         preloaded = PreloadPostProcessShaders(*renderer);
+        // The chain as the front end has it before any mission: made, not built. The viewer
+        // builds it for its own frames.
         pipeline = new cPostProcessPipeline(); // owned by the singleton registry
-        pipeline->Setup(0, false, 0);
-        ASSERT_TRUE(pipeline->IsComplete());
+        ASSERT_FALSE(pipeline->IsComplete());
 
         context.Open(cScriptContext::kMaskBaseTable);
         SetGameScriptContext(&context);
         viewer = std::make_unique<cUnitViewer>(handler);
         viewer->SetupViewer();
+        ASSERT_TRUE(pipeline->IsComplete());
         viewer->BuildViewerScene();
         // As the libraries screen runs while it is shown: the loading thread takes the device in
         // turns with the main thread.
@@ -171,6 +175,11 @@ TEST_F(UnitViewerGlTest, TheDestroyerStandsWithItsGunsBetweenTheArrowsOverTheVie
     viewer->viewDistanceValue = kFarDistance;
     const std::vector<uint32_t> emptyFar = Frame();
     const std::vector<uint32_t> emptyFarRight = Frame(0.5f);
+    // And from the destroyer's own view distance, the class's "UnitlibViewDistance".
+    const cScriptValue distance = context.Globals().Field("VehicleClass").Index(3).Field("UnitlibViewDistance");
+    ASSERT_TRUE(distance.IsNumber());
+    viewer->viewDistanceValue = distance.ToFloat();
+    const std::vector<uint32_t> emptyOwn = Frame();
 
     viewer->viewedClass = 3;
     viewer->ShowSelectedVehicle();
@@ -183,17 +192,25 @@ TEST_F(UnitViewerGlTest, TheDestroyerStandsWithItsGunsBetweenTheArrowsOverTheVie
     EXPECT_GE(framesWhileLoading, 3);
     const std::vector<uint32_t> ship = Frame();
 
-    // From its default distance the ship fills the middle of the picture, with sky still above it.
-    const auto shipPixels = Difference(ship, empty).first;
-    EXPECT_GT(shipPixels, kWidth * kHeight / 20);
-    // The middle eighth of the picture is mostly ship (its shadowed side may be as dark as the sea
-    // in places); the top row is still sky, blue over red (the lit hull's brightness shifts the
-    // exposure of the whole picture a little).
-    int32_t middle = 0, all = 0;
-    for (int32_t y = kHeight * 7 / 16; y < kHeight * 9 / 16; ++y)
-        for (int32_t x = kWidth * 7 / 16; x < kWidth * 9 / 16; ++x, ++all)
-            middle += Differs(ship[y * kWidth + x], empty[y * kWidth + x]) ? 1 : 0;
-    EXPECT_GT(middle, all / 2);
+    // From the class's distance the whole ship stands between the arrows, broadside to the camera
+    // at clock 0: its 106 m from bow to stern, at a depth of about 1.05 times the distance, span
+    // 106 / (2 * 1.05 d * tan 22.5 * 4 / 3) of the width, centred. The top row is still sky, blue
+    // over red (the lit hull shifts the exposure of the whole picture a little).
+    ASSERT_FLOAT_EQ(viewer->viewDistance, distance.ToFloat());
+    const float expectedSpan = 106.0f / (2.0f * 1.054f * viewer->viewDistance * 0.41421f * 4.0f / 3.0f) * kWidth;
+    int32_t first = kWidth, last = -1;
+    for (int32_t x = 0; x < kWidth; ++x) {
+        int32_t rows = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+            rows += Differs(ship[y * kWidth + x], emptyOwn[y * kWidth + x]) ? 1 : 0;
+        if (rows >= 3) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    EXPECT_NEAR(static_cast<float>(last - first), expectedSpan, expectedSpan / 8.0f) << first << ".." << last;
+    EXPECT_NEAR((first + last) / 2.0f, kWidth / 2.0f, kWidth / 24.0f);
+    EXPECT_GT(Difference(ship, emptyOwn).first, kWidth * kHeight / 40);
     EXPECT_GT(Blue(ship[2 * kWidth + kWidth / 2]), Red(ship[2 * kWidth + kWidth / 2]) + 20);
 
     // Seen whole from further off, it stands where the model's centre is drawn: in the middle of the
@@ -205,7 +222,9 @@ TEST_F(UnitViewerGlTest, TheDestroyerStandsWithItsGunsBetweenTheArrowsOverTheVie
     const auto [rightPixels, rightColumn] = Difference(Frame(0.5f), emptyFarRight);
     EXPECT_GT(rightPixels, kWidth * kHeight / 100);
     EXPECT_NEAR(rightColumn - farColumn, kWidth / 4.0f, kWidth / 16.0f);
+    // Close by, from 1.5 times the hull's radius, for the guns' few pixels.
     viewer->viewDistanceValue = viewer->defaultViewDistance;
+    const std::vector<uint32_t> near = Frame();
 
     // The turrets stand on the deck: moved away, they leave pixels above the hull changed.
     for (size_t i = 1; i < 3; ++i) {
@@ -215,5 +234,5 @@ TEST_F(UnitViewerGlTest, TheDestroyerStandsWithItsGunsBetweenTheArrowsOverTheVie
         gun->SetLocalMatrix(away);
     }
     const std::vector<uint32_t> bare = Frame();
-    EXPECT_GT(Difference(ship, bare).first, 40) << "the guns were drawn";
+    EXPECT_GT(Difference(near, bare).first, 40) << "the guns were drawn";
 }

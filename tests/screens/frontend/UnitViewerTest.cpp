@@ -10,6 +10,7 @@
 #include "files/PhysicalDirectoryX86.h"
 #include "render/RenderBatchManager.h"
 #include "render/Simple3dSceneHandler.h"
+#include "scene/Scene.h"
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "scene/ResourceManager.h"
@@ -167,6 +168,12 @@ protected:
         return nullptr;
     }
     c3dNode* HullRoot() const { return viewer->MainModel()->Resource()->GetRootNode(); }
+    // Whether the viewer's scene draws a node of that name (under any of its roots).
+    bool SceneDraws(const std::string& name) const {
+        for (c3dNode* root = scene.GetScene()->GetFirstRoot(); root; root = root->GetNextSibling())
+            if (FindNode(root, name)) return true;
+        return false;
+    }
 
     cScriptedRenderer renderer;
     cTempFolder folder;
@@ -266,9 +273,13 @@ TEST_F(UnitViewerTest, TheDestroyerLoadsItsHullThenBothGunsOnTheirSlots) {
     EXPECT_EQ(GetModelLoadQueue()->RequestCount(), 0);
     EXPECT_EQ(viewer->ModelParts().size(), 3u);
 
-    // Hiding drops every model.
+    // Hiding drops every model, and the scene no longer draws them.
+    EXPECT_TRUE(SceneDraws("ship"));
+    EXPECT_TRUE(SceneDraws("gun"));
     viewer->viewedClass = cUnitViewer::kNoClass;
     viewer->ShowSelectedVehicle();
+    EXPECT_FALSE(SceneDraws("ship"));
+    EXPECT_FALSE(SceneDraws("gun"));
     EXPECT_TRUE(viewer->ModelParts().empty());
     EXPECT_EQ(viewer->MainModel(), nullptr);
     EXPECT_EQ(viewer->ShownClassId(), cUnitViewer::kNoClass);

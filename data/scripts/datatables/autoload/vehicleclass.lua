@@ -8,6 +8,8 @@ VehicleClass = {
 		-- only classes of a race above 0.
 		Race = 2,
 		Mesh = "units/destroyer/destroyer.mmod",
+		-- The 3-D unit view's camera distance: the whole ship between the libraries' arrows.
+		UnitlibViewDistance = 175,
 		-- The enemy's paint (a scene's "CamoColor = I 2"): dazzle-painted plating and a steel deck
 		-- in place of the own side's haze grey and planking. Index 1 is the support's reinforcements'.
 		Camos = {
@@ -121,6 +123,7 @@ VehicleClass = {
 		Type = "MotherShip",
 		Race = 0,
 		Mesh = "units/carrier/carrier.mmod",
+		UnitlibViewDistance = 340,
 		HP = 4000,
 		Armour = 12,
 		SMIcon = "gui\\units\\destroyer.tga",
@@ -157,6 +160,7 @@ VehicleClass = {
 		Type = "Submarine",
 		Race = 1,
 		Mesh = "units/submarine/submarine.mmod",
+		UnitlibViewDistance = 125,
 		-- The Japanese side's choice in the lobby, from the start.
 		Unlock = true,
 		HP = 700,
@@ -195,6 +199,7 @@ VehicleClass = {
 		Type = "TorpedoBoat",
 		Race = 0,
 		Mesh = "units/destroyer/destroyer.mmod",
+		UnitlibViewDistance = 175,
 		HP = 300,
 		Armour = 2,
 		Width = 10.5, Length = 106, Height = 9, Mass = 2100000,
@@ -219,6 +224,7 @@ VehicleClass = {
 		Type = "LandingShip",
 		Race = 1,
 		Mesh = "units/landingship/landingship.mmod",
+		UnitlibViewDistance = 125,
 		HP = 600,
 		Armour = 4,
 		Width = 12, Length = 72, Height = 6, Mass = 1500000,
@@ -392,6 +398,7 @@ VehicleClass = {
 		Name = "units.commandbuilding",
 		Type = "CommandBuilding",
 		Mesh = "units/commandbuilding/headquarters.mmod",
+		UnitlibViewDistance = 100,
 		Race = 0,
 		HP = 3000,
 		Armour = 20,
