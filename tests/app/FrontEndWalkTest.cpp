@@ -10,6 +10,7 @@
 // other, when a card of a library page is never shown, and when a step that leads to another
 // screen or entry leaves the picture as it was. Only the captured frames are drawn ("drawevery"):
 // nothing else reads the picture, and the walk's thousands of frames take a fifth of the time.
+#include "files/SaveData.h"
 #include "support/DemoCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
@@ -61,6 +64,8 @@ struct sStep {
     // A log line the keys after the step's own wait for (a model's load, which takes its own
     // time, not a number of frames).
     std::string waitFor = {};
+    // Characters typed after the keys, into an edit field ("\r" Enter, "\x1b" Escape).
+    std::string typed = {};
 };
 
 struct sCapture {
@@ -74,6 +79,11 @@ public:
         for (const sStep& step : steps) {
             for (const int key : step.keys)
                 Tap(key), frame += step.within ? kStepGap : kGap;
+            for (const char c : step.typed) {
+                text += std::to_string(frame) + " char " + std::to_string(static_cast<unsigned char>(c)) + " 1\n";
+                frame += 3;
+            }
+            if (!step.typed.empty()) frame += kGap;
             if (!step.waitFor.empty()) {
                 // The frames after a wait count from the frame where it passed.
                 text += "wait " + step.waitFor + "\n";
@@ -158,11 +168,33 @@ struct sBitmap {
     // Row y from the top.
     const char* Row(int32_t y) const { return bytes.data() + offset + rowBytes * static_cast<size_t>(height - 1 - y); }
     // The blue of the pixel at GUI coordinates (0 to 1 across, 0 at the top).
-    int Blue(float x, float y) const {
+    int Blue(float x, float y) const { return Channel(x, y, 0); }
+    int Red(float x, float y) const { return Channel(x, y, 2); }
+    // A channel (0 blue, 1 green, 2 red) of the pixel at GUI coordinates.
+    int Channel(float x, float y, size_t channel) const {
         return static_cast<uint8_t>(Row(static_cast<int32_t>(y * static_cast<float>(height)))
-                                        [static_cast<size_t>(x * static_cast<float>(width)) * pixelBytes]);
+                                        [static_cast<size_t>(x * static_cast<float>(width)) * pixelBytes + channel]);
     }
 };
+
+// A 3-D view draws the unit's scene: the sky blue (neither the clear colour nor washed out white)
+// above the title panel, and between the two big arrows something other than one flat colour
+// (the unit over its sea, not an empty or undrawn view).
+void ExpectAScene(const sBitmap& picture, const std::string& screen) {
+    EXPECT_GT(picture.Blue(0.5f, 0.02f), picture.Red(0.5f, 0.02f) + 20) << screen << ": no sky above the panel";
+    std::vector<std::array<int, 3>> samples;
+    for (float y = 0.2f; y < 0.6f; y += 0.02f)
+        for (float x = 0.44f; x < 0.82f; x += 0.01f)
+            samples.push_back({picture.Channel(x, y, 0), picture.Channel(x, y, 1), picture.Channel(x, y, 2)});
+    std::array<double, 3> mean{};
+    for (const auto& sample : samples)
+        for (size_t c = 0; c < 3; ++c)
+            mean[c] += sample[c] / static_cast<double>(samples.size());
+    size_t apart = 0;
+    for (const auto& sample : samples)
+        apart += std::abs(sample[0] - mean[0]) + std::abs(sample[1] - mean[1]) + std::abs(sample[2] - mean[2]) > 40;
+    EXPECT_GT(apart, samples.size() / 20) << screen << ": the view between the arrows is one flat colour";
+}
 
 // The menus stand on the dusk-sea picture: its sea shows beside their panel, low on the left.
 bool OnTheSea(const std::string& screen) {
@@ -275,7 +307,14 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
         {{kEscape}, "options-keyboard-again"},
         {{kDown, kEnter}, "options-keyboard-presets"},
         {{kEscape}, ""},
-        {{kEscape, kEscape}, "main-menu-from-options"},
+        {{kEscape}, "options-after-keyboard"},
+        // The clan tag (the controller layout, greyed, is stepped over): typed and kept with
+        // Enter, then typed again and left with Escape, which keeps the first. The edit field
+        // takes every key while it is open (F11 too), so the page it returns to is captured.
+        {{kDown, kEnter}, "", 0, false, {}, "AB1\r"},
+        {{}, "options-after-clan-tag", 0, true},
+        {{kEnter}, "", 0, false, {}, "X\x1b"},
+        {{kEscape}, "main-menu-from-options"},
         // The libraries: every page and every card of each, and a movie.
         {{kDown, kEnter}, "libraries"},
         {{kEnter}, ""},
@@ -285,6 +324,9 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     steps.push_back({{kEscape, kDown, kEnter}, ""});
     // Units and weapons: warships, submarines, aircraft, installations, land vehicles.
     AddCards(steps, "library-units", {4, 1, 4, 2, 2});
+    // The last card, the truck, in the 3-D view, and back to the cards.
+    steps.push_back({{kTab}, "library-units-3d", 10, true, "GIAchievements::ModelLoadedCallback:Type=LandVehicle"});
+    steps.push_back({{kTab}, "", 0, true});
     steps.push_back({{kEscape, kDown, kEnter}, ""});
     AddCards(steps, "library-powerups", {1, 1, 1});
     steps.push_back({{kEscape, kDown, kEnter}, ""});
@@ -353,6 +395,7 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
             EXPECT_TRUE(ChangedMoreThan(before, picture, script.captures[n].within ? 0.0001 : 0.005))
                 << screen << " looks as " << script.captures[n - 1].screen << " did";
         }
+        if (screen.size() > 3 && screen.compare(screen.size() - 3, 3, "-3d") == 0) ExpectAScene(picture, screen);
         if (OnTheSea(screen)) {
             EXPECT_GT(picture.Blue(0.02f, 0.75f), 60) << screen << " stands on black";
         }
@@ -381,6 +424,24 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     const size_t left = After(log, "GIOptions: leave", discarded);
     ASSERT_NE(left, std::string::npos) << log;
     EXPECT_EQ(log.find("GIOptions: committed page 2"), std::string::npos) << "the sound step was discarded";
+    // The clan tag typed and kept, then typed again and left: the first is what the profile holds.
+    const size_t tag = After(log, "GIOptions: clan tag \"AB1\" accepted", options);
+    EXPECT_NE(After(log, "GIOptions: committed page 0", tag), std::string::npos) << log;
+    EXPECT_EQ(log.find("GIOptions: clan tag \"X"), std::string::npos) << "Escape left the second tag";
+    std::string profiles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+        if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::ostringstream all;
+            all << file.rdbuf();
+            std::string bytes = all.str();
+            std::vector<uint8_t> text;
+            // The save folder's containers, read as the game reads them.
+            if (!cSaveData::DecodeContainer(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), text)) continue;
+            const std::string content(text.begin(), text.end());
+            if (content.find("ClanText") != std::string::npos) profiles += content;
+        }
+    EXPECT_NE(profiles.find("[\"ClanText\"] = \"AB1\""), std::string::npos) << profiles;
     // Every card of every library page was shown: naval academy (page 4), units (2), power-ups
     // (1), movies (3) and achievements (0).
     const std::map<int, std::set<std::string>> shown = ShownCards(log, left);

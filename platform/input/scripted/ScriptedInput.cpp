@@ -1,6 +1,8 @@
 #include "platform/input/scripted/ScriptedInput.h"
 
 #include "platform/input/sdl/SdlKeyCodes.h"
+#include "platform/window/SysWindowSystem.h"
+#include "platform/window/WindowMessages.h"
 
 #include <SDL.h>
 
@@ -179,7 +181,7 @@ std::vector<sInputScriptLine> ParseInputScript(const std::string& text) {
         if (parsed.frame < 0 || !std::isfinite(parsed.value)) continue;
         const bool pad = parsed.device.size() == 4 && parsed.device.compare(0, 3, "pad") == 0 &&
                          parsed.device[3] >= '0' && parsed.device[3] <= '3';
-        if (parsed.device != "keyboard" && parsed.device != "mouse" && !pad) continue;
+        if (parsed.device != "keyboard" && parsed.device != "mouse" && parsed.device != "char" && !pad) continue;
         lines.push_back(std::move(parsed));
     }
     // Frames apply in order between two waits; lines of one frame keep theirs.
@@ -262,6 +264,11 @@ void cScriptedInput::BeginFrame() {
         if (static_cast<int64_t>(line.frame) + base > frame) break;
         if (line.device == "keyboard") {
             if (line.key >= 0 && line.key < 256) state->keys[static_cast<size_t>(line.key)] = line.value != 0.0f;
+        } else if (line.device == "char") {
+            // A typed character goes to the focused window as the system's character message.
+            cSysWindowSystem* windows = GetWindowSystem();
+            if (windows && windows->GetFocus() && line.key > 0 && line.key < 256)
+                windows->PostMessage(windows->GetFocus(), WM_CHAR, static_cast<WPARAM>(line.key), 0);
         } else if (line.device == "mouse") {
             const int32_t counts = static_cast<int32_t>(std::clamp(line.value, -1e6f, 1e6f));
             if (line.key >= 0 && line.key < 8) state->mouse.buttons[line.key] = line.value != 0.0f ? 0x80 : 0;

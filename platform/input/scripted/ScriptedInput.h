@@ -10,8 +10,10 @@
 // "pad3"), key and value. Keyboard keys are DirectInput codes (value not 0: held); mouse keys 0 to
 // 7 are buttons, 8, 9 and 10 add that many counts to the X, Y and wheel deltas of the frame; pad
 // keys follow the pad key table (0 to 15 buttons and triggers, value 0 to 1; 60 to 63 sticks, -1
-// to 1, Y up positive), and a pad line connects the pad. '#' starts a comment; a line that does not
-// read as such is skipped.
+// to 1, Y up positive), and a pad line connects the pad. Device "char" types the character whose
+// code is the key (Enter 13, Escape 27, Backspace 8) into the focused window, as a character
+// message: what an edit field reads. '#' starts a comment; a line that does not read as such is
+// skipped.
 //
 // A line "wait TEXT" holds the script until the game has logged a line holding TEXT (after the
 // text of the wait before it, if any); the frames of the lines after it count from the frame in
