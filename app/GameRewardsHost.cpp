@@ -24,6 +24,10 @@ MScoreRecord* cGameRewardsHost::ActiveRecord() {
     return g_Game && g_Game->scoring ? &g_Game->scoring->GetActiveRecord() : nullptr;
 }
 
+bool cGameRewardsHost::HasResult() const {
+    return sceneEnded || (g_Game && g_Game->Profile().HasLastResult());
+}
+
 MScoreRecord* cGameRewardsHost::PlayerRecord(int32_t slot) {
     return g_Game && g_Game->scoring ? g_Game->scoring->GetRecord(slot) : nullptr;
 }

@@ -44,9 +44,13 @@ public:
         wonBefore = missionWonBefore;
     }
     bool IsDebriefingPending() const { return debriefingPending; }
+    // A scene ended, finished or left: its record is a result to show from then on.
+    void MarkSceneEnded() { sceneEnded = true; }
+    bool HasResult() const override;
 
 private:
     bool debriefingPending = false;
+    bool sceneEnded = false;
     bool wonBefore = false;
     int32_t lastShownPoints = -1;
 };

@@ -163,6 +163,7 @@ void GGame::WaitForSceneStart() {
 void GGame::EndScene(bool leftByPlayer) {
     leftSession = leftByPlayer;
     if (!endSceneDone) {
+        GameRewardsHost().MarkSceneEnded();
         if (scoring) scoring->ScoreMultiplayerQuit(leftByPlayer);
         if (!leftByPlayer) {
             if (scoring) {

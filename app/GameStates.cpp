@@ -143,6 +143,8 @@ bool GGame::TerminateScene() {
     world.session.pendingTermination = false;
     if (pauseOverlay) SetPauseOverlay(false);
     if (!g_InGameView) return false;
+    // A scene left before its end leaves its record to show too.
+    GameRewardsHost().MarkSceneEnded();
     SetMenuPresence();
     if (wasMultiplayer) {
         if (world.session.Mode() == MMultiPlayer::kModeHost) {

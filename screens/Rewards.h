@@ -71,6 +71,7 @@ public:
     ~GIRewards() override;
 
     void SetHost(cRewardsHost* newHost) { host = newHost; }
+    cRewardsHost* Host() const { return host; }
     // The libraries' catalogue that gives the unit and power-up pictures.
     void SetLibrary(const GIAchievements* newLibrary) { library = newLibrary; }
     // Registers the screen, loads the layout, finds its elements and fills the page titles.

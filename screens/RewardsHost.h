@@ -70,4 +70,7 @@ public:
     virtual cString VoiceFolder() const = 0;
     // The game's frame time in seconds.
     virtual float FrameTime() const = 0;
+    // Whether a played mission's result is there to show: a scene ended in this run, or the
+    // profile keeps the result of an earlier run's.
+    virtual bool HasResult() const { return true; }
 };

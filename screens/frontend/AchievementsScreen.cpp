@@ -1251,7 +1251,7 @@ void GIAchievements::LeaveScreen() {
         return;
     }
     if (g_MainMenuView) {
-        g_MainMenuView->startPage = mission ? 12 : 11;
+        g_MainMenuView->startPage = mission ? GVMainMenu::kStartPageMissionChoice : g_MainMenuView->LibraryReturnPage();
         g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);
     }
 }

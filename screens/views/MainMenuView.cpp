@@ -9,6 +9,7 @@
 #include "screens/DialogBox.h"
 #include "screens/Help.h"
 #include "screens/MissionTree.h"
+#include "screens/RewardsHost.h"
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
 #include "screens/frontend/Briefing.h"
@@ -268,8 +269,16 @@ void GVMainMenu::Choose() {
         OpenOptions();
         return;
     }
-    // "Rewards": the debriefing of the last mission, back here when it is left.
+    // "Rewards": the debriefing of the last mission, back here when it is left. Before anything
+    // was played there is no debriefing: the entry shows the rewards there are to win instead,
+    // each with its locked state (the libraries' achievements page), and Back comes here again.
     if (selected == kRewards) {
+        if (!HasDebriefing() && achievements) {
+            OpenLibrary(GIAchievements::kPageAchievements);
+            libraryReturnPage = kStartPageList;
+            DebugPrintf("GVMainMenu: rewards before any play: the achievements page");
+            return;
+        }
         returnToMenu = true;
         SelectInterface(INTF_REWARDS);
         return;
@@ -293,8 +302,14 @@ void GVMainMenu::OpenLibrariesMenu() {
     SelectInterface(INTF_MAINMENU);
 }
 
+bool GVMainMenu::HasDebriefing() const {
+    cRewardsHost* host = rewards ? rewards->Host() : nullptr;
+    return host && host->ActiveRecord() && host->HasResult();
+}
+
 void GVMainMenu::OpenLibrary(int32_t page) {
     if (!achievements) return;
+    libraryReturnPage = kStartPageLibraries;
     achievements->page = page;
     for (const sLibraryOpener& opener : kLibraryOpeners) {
         if (opener.page != page || !opener.clearsMission) continue;

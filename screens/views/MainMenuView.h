@@ -79,6 +79,12 @@ public:
     // and both nose-art sides; the units page also forgets any mission, so it builds no order of
     // battle.
     void OpenLibrary(int32_t page);
+    // Where the main menu stands when a library page opened without a mission is left: the
+    // libraries menu, or the list for the page the rewards entry opened.
+    int32_t LibraryReturnPage() const { return libraryReturnPage; }
+    // Whether the rewards screen has a played mission's result to show (of this run or kept by
+    // the profile from an earlier one).
+    bool HasDebriefing() const;
     GILibrariesMenu* LibrariesMenu() const { return librariesMenu.get(); }
 
     // The mission choice: the view keeps the chosen mission's record, hands the briefing its side
@@ -176,6 +182,7 @@ private:
     // the screen).
     sMissionRecord selectedMission;
     bool missionSelected = false;
+    int32_t libraryReturnPage = kStartPageLibraries;
     std::unique_ptr<GILibrariesMenu> librariesMenu;
     std::unique_ptr<GIAchievements> achievements;
     std::unique_ptr<GIBriefing> briefing;

@@ -3,7 +3,7 @@
 // the mission list with its order of battle, its 3-D view and its difficulty page, the naval
 // academy; every options page, with a changed and accepted setting and a discarded one; every card
 // of every library page and a movie; the multiplayer menus with each game mode, the session
-// browser, the new match's popup and its lobby; the rewards page) and the quit question answered
+// browser, the new match's popup and its lobby; the rewards entry) and the quit question answered
 // no and then yes, which ends the program. A frame of each screen is kept in the build folder
 // ("frontend-walk/NNN-<screen>.bmp") for a person to look through. The walk fails when the log
 // names a missing text, picture, file or script command, a movie box or texts drawn over each
@@ -341,9 +341,10 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
     AddCards(steps, "library-achievements", {2, 14, 0, 10, 6, 0});
     const std::vector<sStep> end = {
         {{kEscape, kDown, kEnter}, "main-menu-from-libraries"},
-        // The rewards page of no mission yet.
-        {{kDown, kEnter}, "rewards"},
-        {{kEnter}, ""},
+        // Rewards before any play: the achievements there are to win, each with its locked state;
+        // Back comes to the main menu again.
+        {{kDown, kEnter}, "rewards-before-play"},
+        {{kEscape}, "main-menu-from-rewards"},
         // The quit question, answered no (its first choice) and then yes.
         {{kEscape}, "quit-question"},
         {{kEnter}, "main-menu-after-no"},
@@ -452,6 +453,8 @@ TEST(FrontEndWalkTest, EveryScreenAndEntryOfTheFrontEndAnswersItsKeysAndReadsCle
                 names += " " + card;
         EXPECT_EQ(shown.count(page) ? shown.at(page).size() : 0, count) << "cards of library page " << page << ":" << names;
     }
+    const size_t achievements = After(log, "GVMainMenu: rewards before any play: the achievements page", left);
+    EXPECT_NE(After(log, "GVMainMenu::interface 1", achievements), std::string::npos) << log;
     const size_t no = After(log, "GVMainMenu: quit answered 0", left);
     const size_t yes = After(log, "GVMainMenu: quit answered 1", no);
     ASSERT_NE(yes, std::string::npos) << log;

@@ -129,11 +129,11 @@ TEST_F(FrontEndGlTest, TheTitleTheMainMenuAndTheMissionListMatchTheirReferences)
     ASSERT_EQ(GetMissionTree()->Page(), GIMissionTree::kPageMissions);
     Expect("front_end_mission_list");
 
-    // The rewards screen of a lost mission without objectives: its background in the lost state,
-    // the page title and the help line's continue button.
+    // The rewards screen of a lost mission without objectives, as a mission's end shows it: its
+    // background in the lost state, the page title and the help line's continue button.
     g_MainMenuView->SelectInterface(GVMainMenu::INTF_MAINMENU);
-    g_MainMenuView->Highlight(GVMainMenu::kRewards);
-    g_MainMenuView->Choose();
+    g_MainMenuView->returnToMenu = true;
+    g_MainMenuView->SelectInterface(GVMainMenu::INTF_REWARDS);
     ASSERT_TRUE(g_MainMenuView->Rewards()->IsShown());
     Expect("front_end_rewards");
 }
