@@ -1,7 +1,13 @@
 // The scripted input backend replaying a file of device states frame by frame.
 #include "platform/input/scripted/ScriptedInput.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/null/NullWindowSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -88,4 +94,32 @@ TEST(ScriptedInputTest, KeysTakeTheUsNamesUnlessTheRunSetsItsOwn) {
     input.State().keyNames = {{28, "INVIO"}};
     EXPECT_EQ(input.KeyName(28), "INVIO");
     EXPECT_EQ(input.KeyName(17), "");
+}
+
+// A "char" line types into the focused window in its frame: the character message an edit field
+// reads (Enter and Escape are characters 13 and 27 there); a code outside a byte is skipped.
+TEST(ScriptedInputTest, TypedCharactersReachTheFocusedWindowInTheirFrame) {
+    InstallWindowSystem(std::make_unique<cNullWindowSystem>());
+    cSysWindowSystem* windows = GetWindowSystem();
+    HWND window = windows->CreateWindow("t", WS_CAPTION, 0, 0, 0, 100, 100,
+                                        [](HWND, uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; }, nullptr);
+    windows->SetFocus(window);
+    while (windows->QueuedMessageCount() > 0) {
+        sMessage skipped;
+        windows->PeekMessage(skipped);
+    }
+    cScriptedInput input;
+    input.LoadScript("1 char 65 1\n1 char 13 1\n2 char 300 1\n2 char 27 1\n");
+    input.BeginFrame(); // frame 0: nothing typed yet
+    EXPECT_EQ(windows->QueuedMessageCount(), 0u);
+    std::vector<std::pair<HWND, WPARAM>> typed;
+    for (int frame = 1; frame <= 2; ++frame) {
+        input.BeginFrame();
+        sMessage message;
+        while (windows->PeekMessage(message))
+            if (message.message == WM_CHAR) typed.emplace_back(message.hwnd, message.wParam);
+    }
+    const std::vector<std::pair<HWND, WPARAM>> expected = {{window, 65}, {window, 13}, {window, 27}};
+    EXPECT_EQ(typed, expected);
+    InstallWindowSystem(nullptr);
 }
