@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,82 @@ TEST_F(SelectorFormationTest, AFollowerWithAnOrderOfItsOwnLeavesInTheSerialPart)
     RunStepTickers(0.05f);
     EXPECT_EQ(follower.formation, nullptr);
     EXPECT_EQ(lead.formation == nullptr || lead.formation->Count() == 1, true);
+}
+
+// A ship of one kind as recon lists it: it answers the ship code and its kind.
+class KindOfShip : public SGameEntity {
+public:
+    KindOfShip(int32_t kind, cVector3 at) : SGameEntity(true, 0), kind(kind) {
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        SetLocalMatrix(pose);
+        active = true;
+    }
+    bool IsType(int32_t code) const override {
+        return code == UnitType::kShip || code == kind || SGameEntity::IsType(code);
+    }
+
+private:
+    int32_t kind;
+};
+
+// The destroyer's scoring of the candidates it is shown (its list: carrier, submarine, battleship,
+// destroyer, cruiser, cargo, torpedo boat; 3500 of range, in three dimensions).
+// The same ship fixture, for the scoring.
+class SelectorScoringTest : public SelectorFormationTest {};
+
+TEST_F(SelectorScoringTest, TheDestroyerScoresEachKindByItsPlaceAndDistance) {
+    using namespace UnitType;
+    MDestroyerShip& own = Launch();
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    struct Candidate {
+        int32_t kind;
+        cVector3 at;
+        bool dead = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Candidate> shown;
+        int32_t chosen; // index into shown, -1 for none
+        float score;
+        bool order;
+    };
+    const Case cases[] = {
+        {"a carrier at 3400 before a cruiser at 3000", {{kCruiser, {0, 0, 3000}}, {kMothership, {0, 0, 3400}}}, 1,
+         56600.0f, true},
+        {"the nearer of two cruisers", {{kCruiser, {0, 0, 1000}}, {kCruiser, {0, 0, -900}}}, 1, 19100.0f, true},
+        {"the first kind when alone", {{kMothership, {1200, 0, 1600}}}, 0, 58000.0f, true},
+        {"a torpedo boat, the last entry, even close by", {{kTorpedoBoat, {0, 0, 100}}}, -1, 0.0f, false},
+        {"a carrier beyond the range", {{kMothership, {0, 0, 3600}}}, -1, 0.0f, false},
+        {"a carrier 3605 away in three dimensions", {{kMothership, {0, 3000, 2000}}}, -1, 0.0f, false},
+        {"a sunk carrier", {{kMothership, {0, 0, 500}, true}, {kCargo, {0, 0, 800}}}, 1, 9200.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<KindOfShip>> shown;
+        selector->best = nullptr;
+        selector->bestScore = 0.0f;
+        selector->bestGivesOrder = false;
+        for (const Candidate& candidate : c.shown) {
+            shown.push_back(std::make_unique<KindOfShip>(candidate.kind, candidate.at));
+            shown.back()->deadMeat = candidate.dead;
+            selector->Consider(shown.back().get());
+        }
+        EXPECT_EQ(selector->best, c.chosen < 0 ? nullptr : shown[static_cast<size_t>(c.chosen)].get());
+        EXPECT_NEAR(selector->bestScore, c.score, 0.01f);
+        EXPECT_EQ(selector->bestGivesOrder, c.order);
+    }
+    // Something that is no ship is no candidate, whatever kind it claims.
+    class NoShip : public SGameEntity {
+    public:
+        NoShip() : SGameEntity(true, 0) { active = true; }
+        bool IsType(int32_t code) const override { return code == kMothership || SGameEntity::IsType(code); }
+    } notAShip;
+    selector->best = nullptr;
+    selector->bestScore = 0.0f;
+    selector->Consider(&notAShip);
+    EXPECT_EQ(selector->best, nullptr);
 }
 
 } // namespace
