@@ -697,4 +697,47 @@ TEST_F(PowerupManagerTest, APlaneStandsForItsSquadron) {
     squadron.SetPlane(0, nullptr);
 }
 
+// An effect round a command building reaches the units of the building's party within its 1000
+// units (in three dimensions, the edge itself outside), and nothing while the building is gone.
+TEST_F(PowerupManagerTest, ABuildingsAreaEffectReachesItsPartysUnitsWithinOneThousand) {
+    GameWorld world;
+    MPlane building;
+    building.active = true;
+    building.party = 0;
+    cMatrix4 origin;
+    origin.SetTranslation({100.0f, 0.0f, 100.0f});
+    building.SetLocalMatrix(origin);
+    MPowerupEffect effect;
+    effect.centre = static_cast<uint16_t>(building.Id());
+    ASSERT_EQ(GetObjectById(effect.centre), &building);
+    struct Case {
+        const char* what;
+        cVector3 at;
+        int32_t party;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"near", {150.0f, 0.0f, 100.0f}, 0, true},
+        {"999 away", {100.0f, 0.0f, 1099.0f}, 0, true},
+        {"on the edge", {100.0f, 0.0f, 1100.0f}, 0, false},
+        {"1001 away", {100.0f, 0.0f, -901.0f}, 0, false},
+        {"600 across and 800 up", {700.0f, 800.0f, 100.0f}, 0, false},
+        {"near, another party", {150.0f, 0.0f, 100.0f}, 1, false},
+    };
+    for (const Case& c : cases) {
+        MPlane unit;
+        unit.active = true;
+        unit.party = c.party;
+        cMatrix4 pose;
+        pose.SetTranslation(c.at);
+        unit.SetLocalMatrix(pose);
+        EXPECT_EQ(MPowerupManager::AppliesTo(effect, &unit), c.reached) << c.what;
+    }
+    MPlane near;
+    near.active = true;
+    near.party = 0;
+    building.deadMeat = true;
+    EXPECT_FALSE(MPowerupManager::AppliesTo(effect, &near)) << "the building is gone";
+}
+
 } // namespace
