@@ -5,6 +5,8 @@
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/naval/ShipGameUnit.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/update/StepTicker.h"
 
@@ -234,6 +236,44 @@ TEST_F(SelectorScoringTest, TheDestroyerScoresEachKindByItsPlaceAndDistance) {
     selector->bestScore = 0.0f;
     selector->Consider(&notAShip);
     EXPECT_EQ(selector->best, nullptr);
+}
+
+// Out in the border zone a ship is a target only while its order brings it back: one that cruises
+// or retreats is leaving the map.
+TEST_F(SelectorScoringTest, ABorderZoneShipCountsUnlessItsOrderKeepsItOut) {
+    GameWorld game;
+    game.playfield.Setup(kGameModeSingle, {}, 2000.0f, 2000.0f);
+    MDestroyerShip& own = Launch();
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    MDestroyerShip& outside = Wing();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 2500.0f});
+    outside.SetLocalMatrix(pose);
+    outside.StoreTransform();
+    ASSERT_TRUE(game.IsInBorderZone(outside.GetWorldPosition()));
+    struct Case {
+        const char* what;
+        UnitOrderType* order;
+        bool target;
+    };
+    const Case cases[] = {
+        {"no order", nullptr, true},
+        {"stopped", &g_orderKinds.stop, true},
+        {"cruising out", &g_orderKinds.cruise, false},
+        {"retreating", &g_orderKinds.retreat, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The queue's head as an applied order leaves it.
+        outside.gameUnit->orders[0].type = c.order;
+        outside.gameUnit->commandMode = c.order ? 1 : 0;
+        ASSERT_EQ(outside.GetActiveOrder(), c.order);
+        selector->best = nullptr;
+        selector->bestScore = 0.0f;
+        selector->Consider(&outside);
+        EXPECT_EQ(selector->best == &outside, c.target);
+    }
 }
 
 } // namespace
