@@ -5,6 +5,7 @@
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
 #include "world/GameModes.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
@@ -274,6 +275,40 @@ TEST_F(SelectorScoringTest, ABorderZoneShipCountsUnlessItsOrderKeepsItOut) {
         selector->Consider(&outside);
         EXPECT_EQ(selector->best == &outside, c.target);
     }
+}
+
+// A submarine is engaged on the surface, or below it only by a ship with depth charges (the gun
+// functions 8 and 9); any other ship always.
+TEST_F(SelectorScoringTest, ASubmergedSubmarineIsEngagedOnlyWithDepthCharges) {
+    MDestroyerShip& own = Launch();
+    MSubmarine submarine;
+    submarine.depthHeights = {-2.0f, -40.0f, -80.0f, -120.0f};
+    // The surface band ends a third of the way to the second depth: (-2 - 40) / 3 = -14.
+    struct Case {
+        const char* what;
+        float y;
+        int32_t function;
+        bool engaged;
+    };
+    const Case cases[] = {
+        {"surfaced, no charges", -13.0f, -1, true},
+        {"submerged, no charges", -15.0f, -1, false},
+        {"submerged, depth charges", -15.0f, 8, true},
+        {"submerged, charge launchers", -15.0f, 9, true},
+        {"submerged, other guns", -15.0f, 2, false},
+    };
+    MDestroyerShip& surface = Wing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, c.y, 500.0f});
+        submarine.SetLocalMatrix(pose);
+        for (auto& list : own.gunLists) list.clear();
+        if (c.function >= 0) own.gunLists[static_cast<size_t>(c.function)].push_back(nullptr);
+        EXPECT_EQ(ShipTargetSelector::CanEngage(&own, &submarine), c.engaged);
+        EXPECT_TRUE(ShipTargetSelector::CanEngage(&own, &surface));
+    }
+    for (auto& list : own.gunLists) list.clear();
 }
 
 } // namespace
