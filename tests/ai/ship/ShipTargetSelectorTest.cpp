@@ -2,6 +2,7 @@
 
 #include "../../units/naval/ShipFixture.h"
 #include "units/Formation.h"
+#include "units/PartyRecon.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/naval/ShipGameUnit.h"
@@ -309,6 +310,37 @@ TEST_F(SelectorScoringTest, ASubmergedSubmarineIsEngagedOnlyWithDepthCharges) {
         EXPECT_TRUE(ShipTargetSelector::CanEngage(&own, &surface));
     }
     for (auto& list : own.gunLists) list.clear();
+}
+
+// The scan walks the enemies the party has made out, leaving dummy targets and ids that name
+// nothing aside, and starts from nothing each time.
+TEST_F(SelectorScoringTest, TheScanTakesThePartysEnemiesButNoDummies) {
+    using namespace UnitType;
+    MDestroyerShip& own = Launch();
+    own.party = 0;
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    class Dummy : public KindOfShip {
+    public:
+        using KindOfShip::KindOfShip;
+        bool IsType(int32_t code) const override { return code == kDummyTarget || KindOfShip::IsType(code); }
+    };
+    KindOfShip cruiser(kCruiser, {0, 0, 2000});
+    Dummy decoy(kMothership, {0, 0, 500});
+    PartyRecon* recon = GetPartyRecon(0);
+    ASSERT_NE(recon, nullptr);
+    const std::vector<int32_t> saved = recon->enemyList;
+    recon->enemyList = {decoy.Id(), 4000, cruiser.Id()};
+    selector->best = &own;
+    selector->bestScore = 1e9f;
+    selector->Scan();
+    EXPECT_EQ(selector->best, &cruiser);
+    EXPECT_FLOAT_EQ(selector->bestScore, 18000.0f);
+    recon->enemyList.clear();
+    selector->Scan();
+    EXPECT_EQ(selector->best, nullptr);
+    EXPECT_FLOAT_EQ(selector->bestScore, 0.0f);
+    recon->enemyList = saved;
 }
 
 } // namespace
