@@ -214,6 +214,30 @@ TEST_F(SkyGlTest, SkyboxFollowsTheCameraAndHidesNothingInFront) {
     EXPECT_LT(down.white, kWidth * kHeight / 100);
 }
 
+// Above the waves the sky under the horizon is seen only through the sea's refraction, where the
+// ground under the water fades into the fog's colour: there the skybox takes that colour too
+// (fully from a fiftieth of a radian down), so that the sea over the island's floor and the open
+// sea beyond its edge look alike. Above the horizon, and for a camera without fog, the sky is kept.
+TEST_F(SkyGlTest, UnderTheHorizonTheSkyTakesTheFogColourTheSeaFloorFadesInto) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    const auto centre = [&](const cVector3& at) {
+        camera->LookAt({0.0f, 20.0f, 0.0f}, at);
+        return Draw()[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)] & 0xFFFFFFu;
+    };
+    const cVector3 down{0.0f, -480.0f, -1000.0f}, up{0.0f, 520.0f, -1000.0f};
+    const uint32_t skyDown = centre(down), skyUp = centre(up);
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    const float fogColour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    fog->SetFogColor(fogColour);
+    camera->SetFogSettings(fog.Get());
+    EXPECT_EQ(centre(down), 0x336699u);
+    EXPECT_NE(skyDown, 0x336699u) << "the sky's own colour under the horizon";
+    EXPECT_EQ(centre(up), skyUp);
+}
+
 // Under the waves the view draws in pass 3, where no sky is seen straight: behind everything lies
 // the water in the underwater fog colour, darkened by the depth the view reaches, down to the full
 // darkening 140 m down (0.995 of it, times the colour's MaxDarken of 1). From 10 m down: straight
