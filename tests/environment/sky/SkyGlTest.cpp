@@ -283,7 +283,9 @@ TEST_F(SkyGlTest, UnderTheWavesTheSkyboxIsTheWaterLightAboveAndDarkBelow) {
     }
     // Level, the picture's top rows look up towards the surface and are lighter than its bottom rows.
     const std::vector<uint32_t> level = draw({0.0f, -10.0f, -1000.0f});
-    const auto green = [&](int32_t y) { return static_cast<int32_t>(level[static_cast<size_t>(y * kWidth + kWidth / 2)] >> 8 & 0xFF); };
+    const auto green = [&](int32_t y) {
+        return static_cast<int32_t>(level[static_cast<size_t>(y * kWidth + kWidth / 2)] >> 8 & 0xFF);
+    };
     EXPECT_GT(green(2), green(kHeight - 3) + 10);
 }
 
