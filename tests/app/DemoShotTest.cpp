@@ -36,6 +36,11 @@ TEST_F(DemoShotTest, TheEscortsShellFiredAtTheRaiderStrikesItsHull) {
         Frame();
     EXPECT_TRUE(log.Has("Projectile Shell 127mm from escort"));
     EXPECT_TRUE(log.Has("Projectile Shell 127mm hits raider"));
+    // The escort owns its scripted shot: the raider's hit names it as the firer (the player's unit,
+    // player index 0), not nobody ("-").
+    Frame();
+    EXPECT_TRUE(log.HasPrefix("event hit raider - escort ARTILLERY 0 "));
+    EXPECT_FALSE(log.HasPrefix("event hit raider - - "));
 
     // Start points in the raider's frame, aimed 2 m above its origin amidships: the mission's
     // (703 m off, 10 m up: a shot aimed straight at the aim comes down 185 m short), a flatter one

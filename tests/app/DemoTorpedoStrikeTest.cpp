@@ -19,11 +19,13 @@
 #include "units/air/PlaneMath.h"
 #include "units/air/bot/TorpedoCmd.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/weapons/TorpedoEntity.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,18 @@ protected:
     }
 };
 
+// Removes the torpedoes the unit owns that are running; their count.
+int32_t TakeBackTorpedoesOf(SEntity* unit) {
+    if (!unit || !unit->world) return 0;
+    std::vector<SEntity*> running;
+    for (SEntity* entity : unit->world->TypeList(EntityType::kTorpedo))
+        if (MTorpedoEntity* torpedo = MTorpedoEntity::FromEntity(entity); torpedo && torpedo->part.Owner() == unit)
+            running.push_back(torpedo);
+    for (SEntity* torpedo : running)
+        torpedo->Remove(KillReason::kSoft);
+    return static_cast<int32_t>(running.size());
+}
+
 int32_t CountLines(const std::string& text) {
     std::lock_guard<std::mutex> hold(cDebugLogCapture::Lock());
     int32_t count = 0;
@@ -53,11 +67,7 @@ int32_t CountLines(const std::string& text) {
 
 } // namespace
 
-// Off for now: since the turrets fire from their barrels' ends, the battle round the raider has
-// changed, and a ship's torpedo (its firer unnamed in the hit) stops the raider dead half a minute in,
-// long before the strike's run: the hit then proves nothing of the lead on a moving target. The
-// strike must get a raider that only it attacks before this runs again.
-TEST_F(DemoTorpedoStrikeTest, DISABLED_TheTorpedoBombersDropLowAndHitTheMovingRaider) {
+TEST_F(DemoTorpedoStrikeTest, TheTorpedoBombersDropLowAndHitTheMovingRaider) {
     InitRandomThreads();
     cDebugLogCapture log;
     cRandomThreadScope mainThread;
@@ -68,6 +78,10 @@ TEST_F(DemoTorpedoStrikeTest, DISABLED_TheTorpedoBombersDropLowAndHitTheMovingRa
     // The raider sails a steady course south, its beam to the bombers coming in from the west,
     // its own target choice off.
     ASSERT_NO_FATAL_FAILURE(SailRaiderSteadilySouth(raider));
+    // The mission's opening torpedo from the submarine would stop the raider dead half a minute
+    // in, long before the strike's run: it is taken out of the water, so that only the strike's
+    // torpedoes can reach the raider.
+    ASSERT_EQ(TakeBackTorpedoesOf(FindEntity("shadow")), 1);
     const cVector3 start = raider->GetWorldPosition();
     bool struck = false;
     int32_t frames = 0;

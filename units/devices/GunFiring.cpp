@@ -397,10 +397,10 @@ SEntity* FireProjectileAtTarget(SEntity* shooter, int32_t deviceClassId, SEntity
     LaunchTorpedo(*part);
     part->Entity().race = shooter->race;
     part->partyIndex = shooter->party;
-    // A plane owns its shot; any other shooter is only named.
-    if (shooter->IsType(EntityType::kPlane))
-        part->SetOwner(shooter);
-    else
-        part->LogLaunch(shooter);
+    // The shooter owns its shot, a ship or a submarine as much as a plane: the hit and a kill are
+    // credited to it and its hit line names it (with no owner the mission's scripted torpedo struck
+    // for nobody), its own hull is clear of the shot for the owner time, and a script can take the
+    // shooter's torpedoes back out of the water.
+    part->SetOwner(shooter);
     return &part->Entity();
 }

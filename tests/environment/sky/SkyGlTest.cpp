@@ -23,11 +23,13 @@
 #include "render/Texture.h"
 #include "render/shaders/ShaderCache.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
+#include "support/SceneColourTarget.h"
 #include "support/SunlitScene.h"
 
 namespace {
@@ -210,6 +212,81 @@ TEST_F(SkyGlTest, SkyboxFollowsTheCameraAndHidesNothingInFront) {
     const sCounts down = Count(pixels, 0, kHeight);
     EXPECT_EQ(down.magenta, 0);
     EXPECT_LT(down.white, kWidth * kHeight / 100);
+}
+
+// Above the waves the sky under the horizon is seen only through the sea's refraction, where the
+// ground under the water fades into the fog's colour: there the skybox takes that colour too
+// (fully from a fiftieth of a radian down), so that the sea over the island's floor and the open
+// sea beyond its edge look alike. Above the horizon, and for a camera without fog, the sky is kept.
+TEST_F(SkyGlTest, UnderTheHorizonTheSkyTakesTheFogColourTheSeaFloorFadesInto) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    const auto centre = [&](const cVector3& at) {
+        camera->LookAt({0.0f, 20.0f, 0.0f}, at);
+        return Draw()[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)] & 0xFFFFFFu;
+    };
+    const cVector3 down{0.0f, -480.0f, -1000.0f}, up{0.0f, 520.0f, -1000.0f};
+    const uint32_t skyDown = centre(down), skyUp = centre(up);
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    const float fogColour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    fog->SetFogColor(fogColour);
+    camera->SetFogSettings(fog.Get());
+    EXPECT_EQ(centre(down), 0x336699u);
+    EXPECT_NE(skyDown, 0x336699u) << "the sky's own colour under the horizon";
+    EXPECT_EQ(centre(up), skyUp);
+}
+
+// Under the waves the view draws in pass 3, where no sky is seen straight: behind everything lies
+// the water in the underwater fog colour, darkened by the depth the view reaches, down to the full
+// darkening 140 m down (0.995 of it, times the colour's MaxDarken of 1). From 10 m down: straight
+// up the view meets the surface, the colour itself; level, 10 of the 140 m, 0.929 of it; straight
+// down 150 m, past the full depth, 0.005 of it. The surface lies above, the deep below.
+TEST_F(SkyGlTest, UnderTheWavesTheSkyboxIsTheWaterLightAboveAndDarkBelow) {
+    StartWithData();
+    if (IsSkipped()) return;
+    sky.Attach(new cSky(scene.Get(), cString("sky_001")));
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    const float water[4] = {0.2f, 0.3f, 0.25f, 1.0f};
+    fog->SetUnderwaterFogColor(water);
+    fog->SetUnderwaterMaxDepth(-140.0f);
+    fog->SetUnderwaterMaxValue(0.995f);
+    camera->SetFogSettings(fog.Get());
+    camera->SetPassIndex(3);
+    cSceneColourTarget target(*renderer, kWidth, kHeight);
+    ASSERT_TRUE(target.IsValid());
+    const auto draw = [&](const cVector3& at) {
+        camera->LookAt({0.0f, -10.0f, 0.0f}, at);
+        renderer->BeginFrame();
+        target.Clear(0xFF000000);
+        GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), target.GetTargetSet(), "X");
+        GetRenderBatchManager()->RenderAll();
+        renderer->EndFrame();
+        return target.ReadBack(true);
+    };
+    const struct {
+        cVector3 at;
+        float share;
+        const char* what;
+    } kViews[] = {{{0.0f, 990.0f, -1.0f}, 1.0f, "up"},
+                  {{0.0f, -10.0f, -1000.0f}, 1.0f - 0.995f * 10.0f / 140.0f, "level"},
+                  {{0.0f, -1010.0f, -1.0f}, 0.005f, "down"}};
+    for (const auto& view : kViews) {
+        const std::vector<uint32_t> pixels = draw(view.at);
+        const uint32_t p = pixels[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)];
+        const int32_t rgb[3] = {static_cast<int32_t>(p >> 16 & 0xFF), static_cast<int32_t>(p >> 8 & 0xFF),
+                                static_cast<int32_t>(p & 0xFF)};
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(rgb[c], water[c] * view.share * 255.0f, 2.0f) << view.what << " channel " << c;
+    }
+    // Level, the picture's top rows look up towards the surface and are lighter than its bottom rows.
+    const std::vector<uint32_t> level = draw({0.0f, -10.0f, -1000.0f});
+    const auto green = [&](int32_t y) {
+        return static_cast<int32_t>(level[static_cast<size_t>(y * kWidth + kWidth / 2)] >> 8 & 0xFF);
+    };
+    EXPECT_GT(green(2), green(kHeight - 3) + 10);
 }
 
 TEST_F(SkyGlTest, RainStreaksFallAcrossTheSkyAheadOfTheCamera) {
