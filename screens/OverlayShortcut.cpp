@@ -625,6 +625,9 @@ void GIOverlayShortcut::HandleInput(float dt) {
         opening = false;
         closing = true;
         fadeTimer = 0.0f;
+        // The cross takes no more input once its order is given: the play keys come back now,
+        // not when its fade ends, so that a pause key pressed while it fades is heard.
+        SetOverlayActionList({});
         cScreenTable* screens = cScreenTable::Instance();
         if (auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr)
             panel->HideHint();
