@@ -245,6 +245,23 @@ TEST_F(OverlayShortcutRoutingTest, TheReleaseThatGivesTheOrderGivesThePlayKeysBa
     EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
 }
 
+TEST_F(OverlayShortcutRoutingTest, TheBackKeyInTheFrameOfTheReleaseCancelsTheCrossAndLosesNoRelease) {
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsShown());
+    cross.sector = G::kNorth;
+    cInputActionMap* input = GetInputManager();
+    input->ForceActionValue(G::kOrdersAction, 1.0f);
+    input->Update(0.05f);
+    input->InjectActionPress(G::kBackAction, 1.0f, cString(""));
+    ASSERT_TRUE(input->WasReleased(G::kOrdersAction));
+    cross.HandleInput(0.05f);
+    EXPECT_TRUE(cross.closing) << "the release was lost: the cross stays up";
+    EXPECT_EQ(cross.sector, G::kCentre) << "the back key cancels";
+}
+
 TEST_F(OverlayShortcutRoutingTest, ThePingKeyOpensThePingCrossOnceTheCoolDownHasRunOut) {
     world.session.SetMode(MMultiPlayer::kModeHost);
     GetInputManager()->DefineAction(G::kPingAction, {-1}, false);
