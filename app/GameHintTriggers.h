@@ -21,7 +21,7 @@ public:
     bool MessageShowing() const override;
     bool PlaneHudShown() const override { return true; }
     bool ShipHudShown() const override { return true; }
-    bool LocalPlayerWaiting() const override { return false; }
+    bool LocalPlayerWaiting() const override;
     int32_t PayloadKind(const SEntity*) const override { return 0; }
     bool OhkaClass(const SEntity*) const override { return false; }
     int32_t GunControlWeaponKind() const override { return 0; }

@@ -675,6 +675,7 @@ void GGame::LoadScene() {
             local->loaded = true;
             local->count = -3;
             local->done = false;
+            local->suspended = world.session.Mode() == MMultiPlayer::kModeClient;
         }
         if (world.session.Mode() == MMultiPlayer::kModeClient) {
             MSceneLoadedMsg loaded;

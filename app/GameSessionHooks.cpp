@@ -86,7 +86,10 @@ void GGame::OnHostClosed(bool silent) {
 }
 
 void GGame::OnEnterGame() {
-    if (PlayerRecord* local = LocalPlayerRecord()) local->joined = false;
+    if (PlayerRecord* local = LocalPlayerRecord()) {
+        local->joined = false;
+        local->suspended = false;
+    }
     spectating = false;
 }
 
