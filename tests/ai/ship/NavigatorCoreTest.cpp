@@ -451,8 +451,10 @@ TEST_F(NavigatorCoreTest, TheLastKnownTargetPointFollowsTheReconOfTheParty) {
     EXPECT_TRUE(core.targetSeen);
     lastKnownIs(300.0f, 700.0f);
 
-    // One of our own party is always seen.
+    // One of our own party is always seen, unlisted and submerged as it is.
     place(400.0f, -30.0f, 800.0f);
+    plan(true);
+    ASSERT_FALSE(core.targetSeen);
     target.party = Party::kAllied;
     plan(true);
     EXPECT_TRUE(core.targetSeen);
