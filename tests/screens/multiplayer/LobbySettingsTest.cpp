@@ -328,6 +328,11 @@ TEST_F(LobbySettingsTest, ABlockWithAValueOutsideItsListIsRefusedAndTheLocalValu
     EXPECT_EQ(world.ownPlayers[0].slotKind, 1);
     EXPECT_EQ(world.ownPlayers[1].slotKind, 1);
     EXPECT_EQ(world.ownPlayers[2].slotKind, 0);
+    // The host's own choice of a mode does the same.
+    GIMultiGameLobby::SetGameModeSetting(5);
+    EXPECT_EQ(world.gameMode, 5);
+    EXPECT_EQ(world.ownPlayers[0].slotKind, 3);
+    EXPECT_EQ(world.ownPlayers[2].slotKind, 0);
 }
 
 TEST_F(LobbySettingsTest, LobbySettingsIsNilInSinglePlayAndHoldsTheRowsOfAForcedMode) {
