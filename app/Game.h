@@ -661,6 +661,8 @@ public:
     bool onInitDone = false;
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
+    // The loading screen went at the end of a load: the next screen update is a full one, even
+    // under the online overlay.
     bool loadingScreenGone = false;
     // The per-scene managers (slots 8, 10 and 11 are the world's environment, script watches and
     // traffic; slot 13 the mission save data).

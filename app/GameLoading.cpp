@@ -738,6 +738,7 @@ void GGame::LoadScene() {
     // 36
     GetLoadingScreen()->Hide();
     GetLoadingScreen()->SetDrawHook(nullptr);
+    loadingScreenGone = true;
     if (cGuiManager* gui = cGuiManager::Instance()) gui->ClearPointerElement();
     SetSceneStartScreen(true);
     input->Update(0.0f);

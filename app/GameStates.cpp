@@ -241,6 +241,7 @@ void GGame::LoadFrontEnd() {
     HandlePlatformMessages();
     if (state != kStateInitialised) {
         loading->Hide();
+        loadingScreenGone = true;
         return;
     }
 
@@ -273,6 +274,7 @@ void GGame::LoadFrontEnd() {
 
     GrantEarlierGameAward();
     loading->Hide();
+    loadingScreenGone = true;
     // A leave asked for during the scene is carried out by the session's update once the in-game
     // view is gone.
 }
