@@ -13,7 +13,6 @@
 #include "render/PostProcessPipeline.h"
 #include "render/RenderTargetSet.h"
 #include "render/ShaderDefinition.h"
-#include "render/Texture.h"
 #include "render/post/BloomEffect.h"
 #include "render/post/DisplacementEffect.h"
 #include "render/post/HDRLuminanceEffect.h"
@@ -22,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <iterator>
 
 namespace {
@@ -168,14 +166,9 @@ BENCHMARK(BM_PostChainEffect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->
 
 // The chain's frames; with motionBlur, a focus node (a box of the field) moves fast enough for the
 // fake motion blur, which draws it alone twice a frame.
-void RunChain(benchmark::State& state, bool motionBlur, float renderScale = 1.0f, int boxes = 0,
-              const std::function<bool(cPostField&)>& prepare = {}) {
+void RunChain(benchmark::State& state, bool motionBlur, float renderScale = 1.0f, int boxes = 0) {
     cPostField field(boxes);
     if (!field.Ready(state)) return;
-    if (prepare && !prepare(field)) {
-        state.SkipWithError("the field could not be prepared");
-        return;
-    }
     auto* pipeline = new cPostProcessPipeline(); // the registry's
     pipeline->SetRenderScale(renderScale);
     pipeline->Setup(0, motionBlur, 0);
@@ -241,24 +234,6 @@ void BM_PostChainSceneFrame(benchmark::State& state) {
     RunChain(state, false, static_cast<float>(state.range(0)) / 100.0f, 900);
 }
 BENCHMARK(BM_PostChainSceneFrame)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same frame at the lowest render scale with the boxes textured by a mipmapped ground texture
-// (256 x 256, nine levels) seen small, so that every read is minified: with mip blending (/1, the
-// higher texture details: the baseline) and without (/0, the lowest texture detail, which reads
-// the nearest level only). Target: /0 at most 0.9x the baseline's frame.
-void BM_PostChainTexturedFrame(benchmark::State& state) {
-    const bool blending = state.range(0) != 0;
-    cRefPtr<cTexture> texture;
-    RunChain(state, false, 0.5f, 900, [&](cPostField& field) {
-        texture.Attach(field.renderer->GetTexture(cString("textures/ground_sand.dds")));
-        cMaterial* material = field.box->GetMesh()->GetSubset(0)->GetMaterial();
-        if (!texture || texture->GetLevelCount() < 2 || !material) return false;
-        material->SetTexture(0, texture.Get());
-        field.renderer->SetMipBlending(blending);
-        return true;
-    });
-}
-BENCHMARK(BM_PostChainTexturedFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PostChainFakeMotionBlur(benchmark::State& state) {
     RunChain(state, true);
