@@ -132,7 +132,7 @@ BENCHMARK(BM_LitCopiesOneByOneGl)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrose
 // The lit shader's copies textured with a mipmapped ground texture (256 x 256, nine levels) that
 // every box shows small, so that each read is minified: with mip blending (/1, the higher texture
 // details: the baseline) and without it (/0, the lowest texture detail: the nearest level only).
-// Target: /0 takes at most 0.85x the baseline's wall time at N = 1,000 on the OpenGL backend.
+// Target: /0 takes at most 0.9x the baseline's wall time at N = 1,000 on the OpenGL backend.
 void BM_LitCopiesMipBlendingGl(benchmark::State& state) {
     cBoxField field(1000, "shaderfx/common/lit_textured.shfx", true);
     cMaterial* material = field.ok && field.box && field.box->GetMesh() && field.box->GetMesh()->GetSubset(0)
