@@ -239,8 +239,10 @@ TEST_F(CameraEntityTest, AFollowingCameraIsKeptClearOfTheWater) {
     GGame game("");
     game.world.waterEnvironment.Attach(new cWaterEnvironment());
     MakeNode();
-    SEntity surfaced, dived;
+    SEntity surfaced, awash, dived;
     surfaced.SetLocalMatrix(At(0.0f, 0.0f, 0.0f));
+    // Its origin under the surface, the pivot a unit up and so above it.
+    awash.SetLocalMatrix(At(0.0f, -0.5f, 0.0f));
     dived.SetLocalMatrix(At(0.0f, -20.0f, 0.0f));
     struct sCase {
         const char* name;
@@ -249,6 +251,7 @@ TEST_F(CameraEntityTest, AFollowingCameraIsKeptClearOfTheWater) {
         cVector3 start, expected;
     } cases[] = {{"mode 2", 2, &surfaced, {10.0f, -5.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
                  {"mode 1", 1, &surfaced, {10.0f, -5.0f, 0.0f}, {10.0f, 2.5f, 0.0f}},
+                 {"awash", 2, &awash, {10.0f, -5.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
                  {"mode 0", 0, &surfaced, {10.0f, -5.0f, 0.0f}, {10.0f, -5.0f, 0.0f}},
                  {"pivot under water", 2, &dived, {10.0f, -25.0f, 0.0f}, {10.0f, -25.0f, 0.0f}},
                  {"nothing followed", 2, nullptr, {10.0f, -5.0f, 0.0f}, {10.0f, -5.0f, 0.0f}}};
@@ -268,19 +271,32 @@ TEST_F(CameraEntityTest, AFollowingCameraIsKeptClearOfTheWater) {
 }
 
 // Something between the pivot (0, 20, 0) and the camera 30 behind it stops the camera where the
-// line meets it; the followed entity's own entry does not.
+// line meets it; the followed entity's own entry does not. A post that only the line to the lower
+// right corner (1, 19, -30) crosses, entered at z = -28.5 (t = 0.95, (0.95, 19.05)), moves the
+// camera by that corner's change.
 TEST_F(CameraEntityTest, AFollowingCameraStopsAtWhatStandsBetweenItAndTheEntity) {
     MakeNode();
-    cWall wall({-10.0f, 0.0f, -20.0f}, {10.0f, 40.0f, -19.0f});
     SEntity followed;
-    for (bool ownWall : {false, true}) {
-        SCOPED_TRACE(ownWall);
+    struct sCase {
+        const char* name;
+        cVector3 low, high;
+        bool ownEntry;
+        cVector3 expected;
+    } cases[] = {{"a wall", {-10.0f, 0.0f, -20.0f}, {10.0f, 40.0f, -19.0f}, false, {0.0f, 20.0f, -19.0f}},
+                 {"its own entry", {-10.0f, 0.0f, -20.0f}, {10.0f, 40.0f, -19.0f}, true, {0.0f, 20.0f, -30.0f}},
+                 {"a post", {0.9f, 18.9f, -29.5f}, {1.1f, 19.1f, -28.5f}, false, {-0.05f, 20.05f, -28.5f}}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cWall wall(c.low, c.high);
         cFollowingCamera camera;
         camera.SetNode(node.Get());
         camera.mode = 0;
-        camera.followed = ownWall ? &wall.entity : &followed;
+        camera.followed = c.ownEntry ? static_cast<SEntity*>(&wall.entity) : &followed;
         camera.SetLocalMatrix(At(0.0f, 20.0f, -30.0f));
         camera.UpdateCamera(0.02f);
-        EXPECT_NEAR(node->GetWorldMatrix().Translation().z, ownWall ? -30.0f : -19.0f, 1e-4f);
+        const cVector3 at = node->GetWorldMatrix().Translation();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-4f);
     }
 }
