@@ -1,7 +1,7 @@
 #pragma once
 // Minimal: the squadron's "ammoType" event carries no armament number yet and a hit a shooter slot
 // only for the player's own unit; a recon warning knows no spotter; the command buildings raise no
-// capture warnings (world/CaptureWarnings.h).
+// capture warnings (world/CaptureWarnings.h). The event manager's own issue (41f) owns them.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/RefCounted.h"
