@@ -354,8 +354,12 @@ void GISelector::ApplySelection() {
 
 void GISelector::SelectNextUnit() {
     selectionChanged = false;
+    // A player who controls nothing yet (a session's match starting) takes the selection's first
+    // choice: stepping on from it gave a duel's player the unit after the one of the lobby's
+    // class (the host's landing ship after his destroyer).
+    const bool fromNothing = GetControlledUnit() == nullptr;
     RebuildUnitLists();
-    HandleSelectionInput(true, false, false, false);
+    if (!fromNothing) HandleSelectionInput(true, false, false, false);
     ApplySelection();
 }
 

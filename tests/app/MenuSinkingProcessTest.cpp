@@ -76,6 +76,15 @@ const sRunPair& SinkingRuns() {
     return runs;
 }
 
+// The unit of the first ship's bridge view (interface 37) a run showed.
+std::string FirstShipView(const std::string& log) {
+    const std::string line = "GVInGame::interface 37 ";
+    const size_t at = log.find(line);
+    if (at == std::string::npos) return {};
+    const size_t from = at + line.size();
+    return log.substr(from, log.find('\n', at) - from);
+}
+
 std::string ResultOf(const std::string& log) {
     const size_t at = log.find(kResult);
     if (at == std::string::npos) return {};
@@ -89,10 +98,11 @@ TEST(MenuSinkingProcessTest, TheBrowserFindsTheHostByPortBasesAndBothStartInTheL
     EXPECT_EQ(host.status, 0) << host.errors;
     EXPECT_EQ(client.status, 0) << client.errors;
     EXPECT_NE(client.errors.find("GIMultiSessionBrowser: 1 session listed\n"), std::string::npos) << client.errors;
-    // The duel's unit type stays the create page's first, the destroyer: each player starts on his
-    // side's destroyer, not on the first unit of the side's list.
-    EXPECT_NE(host.errors.find("GISelector: starts with escort "), std::string::npos) << host.errors;
-    EXPECT_NE(client.errors.find("GISelector: starts with raider "), std::string::npos) << client.errors;
+    // The duel's unit type stays the create page's first, the destroyer, which the lobby names: each
+    // player's first unit in play, whose bridge he stands on, is his side's destroyer (the host's
+    // side lists the landing ship second, the client's the north-west destroyer).
+    EXPECT_EQ(FirstShipView(host.errors), "escort") << host.errors;
+    EXPECT_EQ(FirstShipView(client.errors), "raider") << client.errors;
 }
 
 TEST(MenuSinkingProcessTest, TheHostsShipSinksTheClientsLastAndBothShowTheSurrender) {

@@ -57,6 +57,8 @@ TEST(VoiceFrameWindow, FramesGoOnInSpokenOrderWithLostOnesFilledAndCopiesDropped
         // Every batch twice, the copy right after it and again after the next one: eight late
         // frames in a row are still copies.
         {"doubled", Join({Frames(0, 3), Frames(0, 3), Frames(4, 7), Frames(0, 3), Frames(4, 7)}), Frames(0, 7), 12, 0},
+        // A copy of a batch still held in the window is dropped too.
+        {"doubled while held", Join({Frames(0, 3), Frames(8, 11), Frames(8, 11), Frames(4, 7)}), Frames(0, 11), 4, 0},
         // A batch held behind a gap waits for it.
         {"waiting behind a gap", Join({Frames(0, 3), Frames(8, 11)}), Frames(0, 3), 0, 4},
         // The count goes on from 255 to 0.
