@@ -354,9 +354,8 @@ void GISelector::ApplySelection() {
 
 void GISelector::SelectNextUnit() {
     selectionChanged = false;
-    // A player who controls nothing yet (a session's match starting) takes the selection's first
-    // choice: stepping on from it gave a duel's player the unit after the one of the lobby's
-    // class (the host's landing ship after his destroyer).
+    // A player who controls nothing takes the selection's first choice: stepping on from it gave
+    // the unit after the one the selection starts with (in a duel, the one of the lobby's class).
     const bool fromNothing = GetControlledUnit() == nullptr;
     RebuildUnitLists();
     if (!fromNothing) HandleSelectionInput(true, false, false, false);
