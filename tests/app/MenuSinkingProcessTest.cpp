@@ -3,7 +3,8 @@
 // the host creates the match in the menus, the client's browser finds it by the port bases alone
 // (the host on base, the client on base + 4, no "connectport"), both ready, the host starts, and
 // the match ends when the client's side has lost its last ship: the raider, sunk by the host's
-// escort, whose shells the island's fort and the host's bombers help home.
+// units (its escort, the island's fort or its bombers, whichever lands the last hit). About 30 s
+// for the pair on an idle machine.
 // The client's side also holds the strategic AI's destroyer 7 km out in the north-west, which the
 // duel's fight never reaches; the host's automation takes it away at the match's first step, so
 // that the raider is the ship whose loss ends the duel. The lobby's time limit of one minute bounds
