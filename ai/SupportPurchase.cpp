@@ -55,9 +55,11 @@ bool ResolveClasses(const MSpawnFromResMsg& message, std::vector<MVehicleClass*>
 }
 
 // The slot owns a unit in play: anything but a plane, and a squadron only once its leader flies.
+// Only network entities count (units and their mounts): a scene object that merely names the slot
+// as its owner, such as a spawn point, does not.
 bool OwnsLivingUnit(int32_t slot) {
     if (!g_World || !g_World->worldObjects) return false;
-    for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kGameEntity)) {
+    for (SEntity* entity : g_World->worldObjects->TypeList(EntityType::kNetEntity)) {
         if (!entity->CheckStateFlags() || HighLvlAI::GetUnitOwnerPlayer(entity) != slot) continue;
         if (entity->IsType(EntityType::kPlane)) continue;
         if (auto* squadron = dynamic_cast<MPlaneSquadron*>(entity)) {

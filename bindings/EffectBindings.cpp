@@ -2,8 +2,13 @@
 #include "bindings/EffectBindings.h"
 
 #include "bindings/BindingFrame.h"
+#include "core/RefCounted.h"
 #include "environment/Effect.h"
+#include "environment/EffectDef.h"
+#include "environment/EffectLibrary.h"
+#include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
+#include "world/entity/Entity.h"
 #include "world/scene/EntityModel.h"
 
 #include <cmath>
@@ -26,12 +31,33 @@ void PreRunEffect(cEffect& effect, float t) {
     }
 }
 
+// Effect(name, position [, entity [, pre-run time]]): starts the library's effect at the world
+// point, or following the entity's scene node at the point taken in the entity's frame, lets it
+// end by itself, and returns {Pointer = the effect}. Nothing for a name the library lacks, an
+// entity table that names no live entity (or one without a node), or an effect that did not start.
 SCRIPT_BINDING(Effect) {
-    // The effect library holds no definitions yet, so no name starts an effect: the call returns
-    // nothing, as it does for a name the library lacks.
-    f.String(0);
-    f.Vector(1);
-    return 0;
+    const cString name = f.String(0);
+    const cVector3 position = f.Vector(1);
+    cRefPtr<cEffectDef> definition;
+    definition.Attach(GetEffectByName(name, false));
+    if (!definition) return 0;
+    cEffect* effect = nullptr;
+    if (f.Has(2) && f.At(2).IsTable()) {
+        SEntity* entity = cBindingFrame::LiveEntityOf(f.At(2));
+        c3dNode* node = entity && entity->IsType(EntityType::kGameEntity) ? entity->GetSceneNode() : nullptr;
+        if (!node) return 0;
+        effect = AttachEffectAt(node, definition.Get(), position, true, false, 0);
+    } else {
+        effect = CreateEffectAt(definition.Get(), position);
+    }
+    if (!effect) return 0;
+    // The script holds the effect by its pointer only: the registry keeps it until it has played out.
+    effect->autoRelease = true;
+    if (f.Has(3)) PreRunEffect(*effect, f.Number(3));
+    const cScriptValue handle = f.NewTable();
+    handle.SetFieldPointer("Pointer", effect);
+    effect->Release();
+    return f.Results();
 }
 
 SCRIPT_BINDING(StopEffect) {
@@ -44,7 +70,8 @@ SCRIPT_BINDING(StopEffect) {
     for (int32_t i = 0; registry && i < registry->EffectCount(); ++i) {
         cEffect* effect = registry->EffectAt(i);
         if (effect == pointer) {
-            effect->Stop();
+            // Stopped by its script, it is let go: it plays out what it has and is dropped.
+            effect->StopAndRelease();
             break;
         }
     }

@@ -241,7 +241,7 @@ public:
     // A support group reached the player; kind 15 for planes, 6 for ships.
     void OnSupportDelivered(int32_t player, int32_t kind) override;
     // The player used a power-up.
-    void OnPowerupUsed(int32_t player);
+    void OnPowerupUsed(int32_t player) override;
 
     // "Params"[position] (1-based) of the award code's definition; 0 when the code has no
     // definition or the position is missing.

@@ -9,6 +9,7 @@
 #include "script/ScriptValue.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/ScoringEvents.h"
 #include "world/WarningManager.h"
 #include "world/entity/Entity.h"
 #include "world/update/WorldClock.h"
@@ -337,6 +338,8 @@ bool MPowerupManager::Use(MOwnedPowerup* owned, int32_t player, SEntity* target)
     if (Cooldown(player, &powerupClass).ReadyTime(now) > now) return false;
     if (!PassesTargetFilter(target, powerupClass)) return false;
     if (powerupClass.category == 1) {
+        // A support unit is sent to a target: without one nothing is called in.
+        if (!target) return false;
         const MPowerupClassSide& side = powerupClass.sides[PlayerSide(player) == 1 ? 1 : 0];
         if (supportSpawner)
             supportSpawner->SpawnSupportSquadron(player, side.unitClassIndex, target, side.equipmentIndex,
@@ -353,6 +356,7 @@ bool MPowerupManager::Use(MOwnedPowerup* owned, int32_t player, SEntity* target)
         if (!created || powerupClass.category == 3) return created;
     }
     if (IsHost()) Announce(1, player, *owned, NetId(target));
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) scoring->OnPowerupUsed(player);
     StartCooldown(player, powerupClass);
     if (owned->usesLeft > 0) {
         --owned->usesLeft;

@@ -37,4 +37,6 @@ public:
     // The player's side took a command building; landingTroops 12 and paratroopers 49 say whether
     // its landing ships and its soldiers took part (55 when not). Slots outside 0..7 take nothing.
     virtual void OnCommandBuildingCaptured(int32_t player, int32_t landingTroops, int32_t paratroopers) = 0;
+    // The player has used a power-up (on the host and in single play).
+    virtual void OnPowerupUsed(int32_t player) = 0;
 };

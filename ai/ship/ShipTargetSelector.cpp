@@ -139,7 +139,12 @@ void ShipTargetSelector::Scan() {
 
 void ShipTargetSelector::Consider(SEntity* candidate) {
     if (!candidate->IsType(UnitType::kShip)) return;
-    if (g_World && g_World->IsInBorderZone(candidate->GetWorldPosition())) return;
+    // A ship out in the border zone is no target while its order keeps it out there (it is leaving
+    // the map); one that is on its way back in is.
+    if (g_World && g_World->IsInBorderZone(candidate->GetWorldPosition())) {
+        auto* other = dynamic_cast<MShip*>(candidate);
+        if (!other || other->IsHeadingOut(false)) return;
+    }
     int32_t position = 0;
     for (size_t i = 0; i < preferences.size(); ++i) {
         if (!candidate->CheckStateFlags()) return;

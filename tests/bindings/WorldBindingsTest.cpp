@@ -311,6 +311,43 @@ TEST(EffectBindings, PreRunStepsAreShortAndEnd) {
     EXPECT_FLOAT_EQ(effect.steps[2], 0.1f);
 }
 
+// Effect starts the library's effect (its name in any letter case) at the world point, pre-runs it
+// in steps of at most 0.2 s, lets it end by itself and hands back {Pointer}, which StopEffect
+// takes. A name the library lacks, or an entity table that names nothing, gives no value at all.
+TEST_F(WorldBindingsTest, EffectStartsTheNamedEffectAndHandsBackItsPointer) {
+    GetEffectLibrary()->ForgetNames();
+    GetEffectRegistry()->Clear();
+    ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'Flash', Q = {Type = 'Flare'}}}"));
+    ASSERT_TRUE(script.Run("h = Effect('flash', {x = 10, y = 2, z = -4}, nil, 0.5)"));
+    ASSERT_EQ(script.Text("type(h.Pointer)"), "userdata");
+    ASSERT_EQ(GetEffectRegistry()->EffectCount(), 1);
+    cEffect* effect = GetEffectRegistry()->EffectAt(0);
+    lua_getglobal(script.State(), "h");
+    lua_getfield(script.State(), -1, "Pointer");
+    EXPECT_EQ(lua_touserdata(script.State(), -1), effect);
+    lua_pop(script.State(), 2);
+    EXPECT_TRUE(effect->autoRelease);
+    EXPECT_FALSE(effect->stopped);
+    EXPECT_EQ(effect->UpdateCount(), 3);
+    const cVector3 at = effect->LocalMatrix().Translation();
+    EXPECT_FLOAT_EQ(at.x, 10.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_FLOAT_EQ(at.z, -4.0f);
+    // Without a pre-run time it starts as it is.
+    ASSERT_TRUE(script.Run("g = Effect('Flash', {x = 0, y = 0, z = 0})"));
+    ASSERT_EQ(GetEffectRegistry()->EffectCount(), 2);
+    EXPECT_EQ(GetEffectRegistry()->EffectAt(1)->UpdateCount(), 0);
+
+    EXPECT_EQ(script.Text("select('#', Effect('NoSuchFlash', {x = 0, y = 0, z = 0}))"), "0");
+    EXPECT_EQ(script.Text("select('#', Effect('Flash', {x = 0, y = 0, z = 0}, {ID = 4000}))"), "0");
+    EXPECT_EQ(GetEffectRegistry()->EffectCount(), 2);
+
+    ASSERT_TRUE(script.Run("StopEffect(h.Pointer)"));
+    EXPECT_TRUE(effect->stopped);
+    GetEffectRegistry()->Clear();
+    GetEffectLibrary()->ForgetNames();
+}
+
 TEST_F(WorldBindingsTest, SupportManagerSwitches) {
     SGameEntity* base = script.Add("Base");
     EXPECT_EQ(script.Text("IsSMVisible()"), "false");

@@ -9,12 +9,14 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/ReceivedMessage.h"
+#include "support/StubGameFlow.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/Vehicle.h"
 #include "world/GameWorld.h"
 #include "world/ObjectIds.h"
+#include "world/ScoringEvents.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,8 @@ const char* const kClasses = R"(PowerupClasses = {
                     allied = { unitClassIndex = 31, equipmentIndex = 2 }, japanese = { unitClassIndex = 41 } },
             Twice = { targetType = 4 },
         },
-        Cover = { Umbrella = { targetType = 1 }, Strike = { targetType = 2, random = false } },
+        Cover = { Umbrella = { targetType = 1 }, Strike = { targetType = 2, random = false },
+                  Flare = { targetType = 4, random = false } },
     },
     [2] = {
         Boost = {
@@ -64,6 +67,24 @@ std::vector<std::string> hintsAsked;
 void AskHint(const char* hint) {
     hintsAsked.emplace_back(hint);
 }
+
+// The scoring as far as the power-ups report to it: the players whose uses it heard of.
+class cUseRecorder : public cScoringEvents {
+public:
+    void AddUnitUsage(int32_t, SEntity*, float) override {}
+    void MarkDoomedShip(MVehicle*) override {}
+    void OnShipRepaired(MVehicle*) override {}
+    void OnUnitDestroyed(SGameEntity*) override {}
+    void OnUnitHit(SEntity*, HitRecord&) override {}
+    void OnShipHit(MVehicle*, HitRecord&, int32_t) override {}
+    void OnUnitLost(SEntity*) override {}
+    void CountSoldUnit(SEntity*) override {}
+    void CountGeneratedUnit(int32_t, SEntity*, bool) override {}
+    void OnSupportDelivered(int32_t, int32_t) override {}
+    void OnCommandBuildingCaptured(int32_t, int32_t, int32_t) override {}
+    void OnPowerupUsed(int32_t player) override { players.push_back(player); }
+    std::vector<int32_t> players;
+};
 
 // The support manager's side: the requests it was asked for.
 class RecordingSpawner : public cPowerupSupportSpawner {
@@ -695,6 +716,73 @@ TEST_F(PowerupManagerTest, APlaneStandsForItsSquadron) {
     EXPECT_TRUE(MPowerupManager::AppliesTo(effect, &plane));
     EXPECT_FALSE(MPowerupManager::AppliesTo(effect, &loose));
     squadron.SetPlane(0, nullptr);
+}
+
+// An effect round a command building reaches the units of the building's party within its 1000
+// units (in three dimensions, the edge itself outside), and nothing while the building is gone.
+TEST_F(PowerupManagerTest, ABuildingsAreaEffectReachesItsPartysUnitsWithinOneThousand) {
+    GameWorld world;
+    MPlane building;
+    building.active = true;
+    building.party = 0;
+    cMatrix4 origin;
+    origin.SetTranslation({100.0f, 0.0f, 100.0f});
+    building.SetLocalMatrix(origin);
+    MPowerupEffect effect;
+    effect.centre = static_cast<uint16_t>(building.Id());
+    ASSERT_EQ(GetObjectById(effect.centre), &building);
+    struct Case {
+        const char* what;
+        cVector3 at;
+        int32_t party;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"near", {150.0f, 0.0f, 100.0f}, 0, true},
+        {"999 away", {100.0f, 0.0f, 1099.0f}, 0, true},
+        {"on the edge", {100.0f, 0.0f, 1100.0f}, 0, false},
+        {"1001 away", {100.0f, 0.0f, -901.0f}, 0, false},
+        {"600 across and 800 up", {700.0f, 800.0f, 100.0f}, 0, false},
+        {"near, another party", {150.0f, 0.0f, 100.0f}, 1, false},
+    };
+    for (const Case& c : cases) {
+        MPlane unit;
+        unit.active = true;
+        unit.party = c.party;
+        cMatrix4 pose;
+        pose.SetTranslation(c.at);
+        unit.SetLocalMatrix(pose);
+        EXPECT_EQ(MPowerupManager::AppliesTo(effect, &unit), c.reached) << c.what;
+    }
+    MPlane near;
+    near.active = true;
+    near.party = 0;
+    building.deadMeat = true;
+    EXPECT_FALSE(MPowerupManager::AppliesTo(effect, &near)) << "the building is gone";
+}
+
+// Each use that went ahead is reported to the scoring, with its player; a use that did nothing (a
+// cooldown, effects that change nothing, a support call without a target) is not.
+TEST_F(PowerupManagerTest, AUseThatWentAheadIsReportedToTheScoring) {
+    GameWorld world;
+    cStubGameFlow flow;
+    cUseRecorder scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
+    MPowerupManager::SetSupportSpawner(nullptr);
+    MShip target;
+    MOwnedPowerup* tug = manager.Add(2, cString("Tug"), 2);
+    EXPECT_FALSE(manager.Use(tug, 2, nullptr)) << "no target to send it to";
+    // A support class whose filter takes anything still needs a target to send its unit to.
+    ASSERT_EQ(Class("Flare").category, 1);
+    EXPECT_FALSE(manager.Use(manager.Add(2, cString("Flare"), 1), 2, nullptr)) << "no target for any filter";
+    EXPECT_FALSE(manager.Use(manager.Add(1, cString("Flat"), 1), 1, nullptr)) << "changes nothing";
+    EXPECT_TRUE(scoring.players.empty());
+    ASSERT_TRUE(manager.Use(tug, 2, &target));
+    EXPECT_FALSE(manager.Use(tug, 2, &target)) << "cooling down";
+    ASSERT_TRUE(manager.Use(manager.Add(3, cString("Steam"), 1), 3, nullptr));
+    EXPECT_EQ(scoring.players, (std::vector<int32_t>{2, 3}));
+    world.flow = nullptr;
 }
 
 } // namespace

@@ -1,9 +1,20 @@
-// The navigator core's lists and the passing-side message between two ships' navigators.
+// The navigator core's scans and lists, its command table, and the passing-side message between two ships' navigators.
 #include "../../units/naval/ShipFixture.h"
 
 #include "ai/NavigatorBot.h"
+#include "ai/ship/AttackMoveCommand.h"
+#include "ai/ship/CruiseCommand.h"
+#include "ai/ship/FollowCommand.h"
+#include "ai/ship/KamikazeAttackCommand.h"
+#include "ai/ship/LandCommand.h"
+#include "ai/ship/MoveOnPathCommand.h"
+#include "ai/ship/MoveToPosCommand.h"
+#include "ai/ship/NavigatorBotParams.h"
 #include "ai/ship/NavigatorCore.h"
+#include "ai/ship/StopCommand.h"
+#include "ai/ship/SubAttackCommand.h"
 #include "ai/ship/TargetHolder.h"
+#include "ai/ship/TorpedoThreat.h"
 #include "core/BitReader.h"
 #include "core/BitWriter.h"
 #include "core/link/LinkRegistry.h"
@@ -17,10 +28,13 @@
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
+#include "units/weapons/TorpedoEntity.h"
 #include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
 
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -245,10 +259,160 @@ TEST_F(NavigatorCoreTest, SurfaceShipsAndDecoysLeaveSubmarinesAlone) {
     }
 }
 
-TEST_F(NavigatorCoreTest, TheCommandTableNamesTheNineCommandsInOrder) {
-    const std::vector<std::string> names(NavigatorCore::kCommandNames.begin(), NavigatorCore::kCommandNames.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"cruise", "stop", "follow", "land", "movetopos", "moveonpath",
-                                               "attackmove", "sub_attack", "kamikaze_attack"}));
+// The threat scan with the default skill (observation 1 to 4 s, no prediction) and a 1 s scan
+// period: a torpedo is listed within R = 0.6 x 100 = 60 of the ship whatever its course, and
+// further out only while it closes in and lies within |V| x T, T = 4 + 0 + 1 + 3 = 8 s, so at
+// 20 m/s within 160. A friendly torpedo is seen at once and looked ahead of for at least 25 s.
+TEST_F(NavigatorCoreTest, TheThreatScanListsTorpedoesThatCloseInWithinTheirReachAndAllNearOnes) {
+    ASSERT_EQ(GetNavigatorBotParams(), nullptr);
+    NavigatorCore& core = *ship->navigator->Core();
+    cVector3 own;
+    ship->GetVelocity(own);
+    ASSERT_LT(own.LengthSquared(), 1e-6f);
+    ship->party = Party::kAllied;
+    struct Case {
+        const char* what;
+        float z;
+        float vz;
+        bool ownLaunch;
+        bool dead;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"closing in within its reach", -150.0f, 20.0f, false, false, true},
+        {"closing in beyond its reach", -170.0f, 20.0f, false, false, false},
+        {"running away within its reach", -150.0f, -20.0f, false, false, false},
+        {"running away inside R", -55.0f, -20.0f, false, false, true},
+        {"closing from the other side", 150.0f, -20.0f, false, false, true},
+        {"launched by the ship itself", -30.0f, 20.0f, true, false, false},
+        {"already sunk", -30.0f, 20.0f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.steering.threats.clear();
+        MTorpedoEntity torpedo;
+        cMatrix4 at;
+        at.SetTranslation({0.0f, -3.0f, c.z});
+        torpedo.SetLocalMatrix(at);
+        torpedo.part.velocity = {0.0f, 0.0f, c.vz};
+        torpedo.active = true;
+        torpedo.deadMeat = c.dead;
+        torpedo.party = Party::kAxis;
+        if (c.ownLaunch) torpedo.part.SetOwner(ship.get());
+        world.JoinTypeList(EntityType::kTorpedo, &torpedo);
+        core.threatPeriod = 1.0f;
+        core.threatCountdown = 0.0f;
+        core.shipCountdown = 100.0f;
+        core.Plan(0.25f);
+        // The countdown carries its phase: 0 + 1 - 0.25.
+        EXPECT_FLOAT_EQ(core.threatCountdown, 0.75f);
+        ASSERT_EQ(core.steering.threats.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            const TorpedoThreat& threat = *core.steering.threats.front();
+            EXPECT_EQ(threat.Torpedo(), &torpedo);
+            EXPECT_GE(threat.observationDelay, 1.0f);
+            EXPECT_LE(threat.observationDelay, 4.0f);
+            EXPECT_FLOAT_EQ(threat.runRange, 0.0f);
+            EXPECT_FLOAT_EQ(threat.timeToLive, GetShipGlobals()->torpedoAvoidanceCollectTimer[1] + 1.0f);
+        }
+        world.LeaveTypeList(EntityType::kTorpedo, &torpedo);
+        core.steering.threats.clear();
+    }
+
+    // A friendly torpedo: no delay, and 25 s of its 20 m/s ahead of it.
+    MTorpedoEntity friendly;
+    friendly.party = Party::kAllied;
+    friendly.part.velocity = {0.0f, 0.0f, 20.0f};
+    ASSERT_TRUE(core.AddTorpedoThreat(&friendly));
+    const TorpedoThreat& threat = *core.steering.threats.front();
+    EXPECT_FLOAT_EQ(threat.observationDelay, 0.0f);
+    EXPECT_FLOAT_EQ(threat.runRange, 500.0f);
+    core.steering.threats.clear();
+}
+
+// The ship scan: limit = (100 + 100) / 2 + max(CollectDist, (v1 + v2) x CollectHitTime) on the
+// horizontal distance, and never a ship 15 or more above or below.
+TEST_F(NavigatorCoreTest, TheShipScanListsShipsWithinTheLimitAtTheSameHeight) {
+    NavigatorCore& core = *ship->navigator->Core();
+    MShipGlobals* tuning = GetShipGlobals();
+    tuning->shipAvoidance.collectDist = 50.0f;
+    tuning->shipAvoidance.collectHitTime = 4.0f;
+    // Both classes' 15 m/s: (15 + 15) x 4 = 120 beats 50, so the limit is 100 + 120 = 220.
+    ASSERT_FLOAT_EQ(ship->ShipClass()->maxSpeed, 15.0f);
+    const auto saved = tuning->shipAvoidance;
+    struct Case {
+        const char* what;
+        cVector3 at;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"inside the limit", {0.0f, -0.5f, 219.0f}, true},
+        {"outside the limit", {0.0f, -0.5f, 221.0f}, false},
+        {"inside, across (192)", {120.0f, -0.5f, 150.0f}, true},
+        {"outside, across (225)", {135.0f, -0.5f, 180.0f}, false},
+        {"inside, 14.9 below", {0.0f, -15.4f, 200.0f}, true},
+        {"inside, 15 above", {0.0f, 14.5f, 200.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.steering.nearbyShips.clear();
+        cMatrix4 pose;
+        pose.SetTranslation(c.at);
+        other->SetLocalMatrix(pose);
+        other->StoreTransform();
+        core.shipPeriod = 1.0f;
+        core.shipCountdown = 0.0f;
+        core.threatCountdown = 100.0f;
+        core.Plan(0.1f);
+        EXPECT_EQ(core.steering.FindNearbyShip(other.get()) != nullptr, c.listed);
+    }
+    // With a larger CollectDist the distance decides: 100 + 400.
+    tuning->shipAvoidance.collectDist = 400.0f;
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 450.0f});
+    other->SetLocalMatrix(pose);
+    other->StoreTransform();
+    core.steering.nearbyShips.clear();
+    core.shipCountdown = 0.0f;
+    core.Plan(0.1f);
+    EXPECT_NE(core.steering.FindNearbyShip(other.get()), nullptr);
+    tuning->shipAvoidance = saved;
+}
+
+// Each of the nine commands is registered under its name, in the table's order, as the command
+// of its kind: the name a bot reports is the one of the command it runs.
+TEST_F(NavigatorCoreTest, TheCommandTableRegistersEachCommandUnderItsName) {
+    const NavigatorCore& core = *ship->navigator->Core();
+    struct Case {
+        NavigatorCommandId id;
+        const char* name;
+        bool (*isKind)(const NavigatorCommand*);
+    };
+    const auto kind = [](auto* tag) {
+        using Kind = std::remove_pointer_t<decltype(tag)>;
+        return +[](const NavigatorCommand* c) { return dynamic_cast<const Kind*>(c) != nullptr; };
+    };
+    const Case cases[] = {
+        {NavigatorCommandId::kCruise, "cruise", kind(static_cast<CruiseCommand*>(nullptr))},
+        {NavigatorCommandId::kStop, "stop", kind(static_cast<StopCommand*>(nullptr))},
+        {NavigatorCommandId::kFollow, "follow", kind(static_cast<FollowCommand*>(nullptr))},
+        {NavigatorCommandId::kLand, "land", kind(static_cast<LandCommand*>(nullptr))},
+        {NavigatorCommandId::kMoveToPos, "movetopos", kind(static_cast<MoveToPosCommand*>(nullptr))},
+        {NavigatorCommandId::kMoveOnPath, "moveonpath", kind(static_cast<MoveOnPathCommand*>(nullptr))},
+        {NavigatorCommandId::kAttackMove, "attackmove", kind(static_cast<AttackMoveCommand*>(nullptr))},
+        {NavigatorCommandId::kSubAttack, "sub_attack", kind(static_cast<SubAttackCommand*>(nullptr))},
+        {NavigatorCommandId::kKamikazeAttack, "kamikaze_attack", kind(static_cast<KamikazeAttackCommand*>(nullptr))},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<size_t>(c.id), i);
+        const NavigatorCommand* command = core.Command(c.id);
+        ASSERT_NE(command, nullptr);
+        EXPECT_TRUE(c.isKind(command));
+        EXPECT_STREQ(core.CommandName(command), c.name);
+    }
+    EXPECT_STREQ(core.CommandName(nullptr), "");
 }
 
 } // namespace

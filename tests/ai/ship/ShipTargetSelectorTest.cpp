@@ -2,15 +2,21 @@
 
 #include "../../units/naval/ShipFixture.h"
 #include "units/Formation.h"
+#include "units/PartyRecon.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/naval/ShipGameUnit.h"
+#include "units/naval/Submarine.h"
+#include "world/GameModes.h"
+#include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/update/StepTicker.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -156,6 +162,185 @@ TEST_F(SelectorFormationTest, AFollowerWithAnOrderOfItsOwnLeavesInTheSerialPart)
     RunStepTickers(0.05f);
     EXPECT_EQ(follower.formation, nullptr);
     EXPECT_EQ(lead.formation == nullptr || lead.formation->Count() == 1, true);
+}
+
+// A ship of one kind as recon lists it: it answers the ship code and its kind.
+class KindOfShip : public SGameEntity {
+public:
+    KindOfShip(int32_t kind, cVector3 at) : SGameEntity(true, 0), kind(kind) {
+        cMatrix4 pose;
+        pose.SetTranslation(at);
+        SetLocalMatrix(pose);
+        active = true;
+    }
+    bool IsType(int32_t code) const override {
+        return code == UnitType::kShip || code == kind || SGameEntity::IsType(code);
+    }
+
+private:
+    int32_t kind;
+};
+
+// The destroyer's scoring of the candidates it is shown (its list: carrier, submarine, battleship,
+// destroyer, cruiser, cargo, torpedo boat; 3500 of range, in three dimensions).
+// The same ship fixture, for the scoring.
+class SelectorScoringTest : public SelectorFormationTest {};
+
+TEST_F(SelectorScoringTest, TheDestroyerScoresEachKindByItsPlaceAndDistance) {
+    using namespace UnitType;
+    MDestroyerShip& own = Launch();
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    struct Candidate {
+        int32_t kind;
+        cVector3 at;
+        bool dead = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Candidate> shown;
+        int32_t chosen; // index into shown, -1 for none
+        float score;
+        bool order;
+    };
+    const Case cases[] = {
+        {"a carrier at 3400 before a cruiser at 3000", {{kCruiser, {0, 0, 3000}}, {kMothership, {0, 0, 3400}}}, 1,
+         56600.0f, true},
+        {"the nearer of two cruisers", {{kCruiser, {0, 0, 1000}}, {kCruiser, {0, 0, -900}}}, 1, 19100.0f, true},
+        {"the first kind when alone", {{kMothership, {1200, 0, 1600}}}, 0, 58000.0f, true},
+        {"a torpedo boat, the last entry, even close by", {{kTorpedoBoat, {0, 0, 100}}}, -1, 0.0f, false},
+        {"a carrier beyond the range", {{kMothership, {0, 0, 3600}}}, -1, 0.0f, false},
+        {"a carrier 3605 away in three dimensions", {{kMothership, {0, 3000, 2000}}}, -1, 0.0f, false},
+        {"a sunk carrier", {{kMothership, {0, 0, 500}, true}, {kCargo, {0, 0, 800}}}, 1, 9200.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<KindOfShip>> shown;
+        selector->best = nullptr;
+        selector->bestScore = 0.0f;
+        selector->bestGivesOrder = false;
+        for (const Candidate& candidate : c.shown) {
+            shown.push_back(std::make_unique<KindOfShip>(candidate.kind, candidate.at));
+            shown.back()->deadMeat = candidate.dead;
+            selector->Consider(shown.back().get());
+        }
+        EXPECT_EQ(selector->best, c.chosen < 0 ? nullptr : shown[static_cast<size_t>(c.chosen)].get());
+        EXPECT_NEAR(selector->bestScore, c.score, 0.01f);
+        EXPECT_EQ(selector->bestGivesOrder, c.order);
+    }
+    // Something that is no ship is no candidate, whatever kind it claims.
+    class NoShip : public SGameEntity {
+    public:
+        NoShip() : SGameEntity(true, 0) { active = true; }
+        bool IsType(int32_t code) const override { return code == kMothership || SGameEntity::IsType(code); }
+    } notAShip;
+    selector->best = nullptr;
+    selector->bestScore = 0.0f;
+    selector->Consider(&notAShip);
+    EXPECT_EQ(selector->best, nullptr);
+}
+
+// Out in the border zone a ship is a target only while its order brings it back: one that cruises
+// or retreats is leaving the map.
+TEST_F(SelectorScoringTest, ABorderZoneShipCountsUnlessItsOrderKeepsItOut) {
+    GameWorld game;
+    game.playfield.Setup(kGameModeSingle, {}, 2000.0f, 2000.0f);
+    MDestroyerShip& own = Launch();
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    MDestroyerShip& outside = Wing();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 2500.0f});
+    outside.SetLocalMatrix(pose);
+    outside.StoreTransform();
+    ASSERT_TRUE(game.IsInBorderZone(outside.GetWorldPosition()));
+    struct Case {
+        const char* what;
+        UnitOrderType* order;
+        bool target;
+    };
+    const Case cases[] = {
+        {"no order", nullptr, true},
+        {"stopped", &g_orderKinds.stop, true},
+        {"cruising out", &g_orderKinds.cruise, false},
+        {"retreating", &g_orderKinds.retreat, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The queue's head as an applied order leaves it.
+        outside.gameUnit->orders[0].type = c.order;
+        outside.gameUnit->commandMode = c.order ? 1 : 0;
+        ASSERT_EQ(outside.GetActiveOrder(), c.order);
+        selector->best = nullptr;
+        selector->bestScore = 0.0f;
+        selector->Consider(&outside);
+        EXPECT_EQ(selector->best == &outside, c.target);
+    }
+}
+
+// A submarine is engaged on the surface, or below it only by a ship with depth charges (the gun
+// functions 8 and 9); any other ship always.
+TEST_F(SelectorScoringTest, ASubmergedSubmarineIsEngagedOnlyWithDepthCharges) {
+    MDestroyerShip& own = Launch();
+    MSubmarine submarine;
+    submarine.depthHeights = {-2.0f, -40.0f, -80.0f, -120.0f};
+    // The surface band ends a third of the way to the second depth: (-2 - 40) / 3 = -14.
+    struct Case {
+        const char* what;
+        float y;
+        int32_t function;
+        bool engaged;
+    };
+    const Case cases[] = {
+        {"surfaced, no charges", -13.0f, -1, true},
+        {"submerged, no charges", -15.0f, -1, false},
+        {"submerged, depth charges", -15.0f, 8, true},
+        {"submerged, charge launchers", -15.0f, 9, true},
+        {"submerged, other guns", -15.0f, 2, false},
+    };
+    MDestroyerShip& surface = Wing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cMatrix4 pose;
+        pose.SetTranslation({0.0f, c.y, 500.0f});
+        submarine.SetLocalMatrix(pose);
+        for (auto& list : own.gunLists) list.clear();
+        if (c.function >= 0) own.gunLists[static_cast<size_t>(c.function)].push_back(nullptr);
+        EXPECT_EQ(ShipTargetSelector::CanEngage(&own, &submarine), c.engaged);
+        EXPECT_TRUE(ShipTargetSelector::CanEngage(&own, &surface));
+    }
+    for (auto& list : own.gunLists) list.clear();
+}
+
+// The scan walks the enemies the party has made out, leaving dummy targets and ids that name
+// nothing aside, and starts from nothing each time.
+TEST_F(SelectorScoringTest, TheScanTakesThePartysEnemiesButNoDummies) {
+    using namespace UnitType;
+    MDestroyerShip& own = Launch();
+    own.party = 0;
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    class Dummy : public KindOfShip {
+    public:
+        using KindOfShip::KindOfShip;
+        bool IsType(int32_t code) const override { return code == kDummyTarget || KindOfShip::IsType(code); }
+    };
+    KindOfShip cruiser(kCruiser, {0, 0, 2000});
+    Dummy decoy(kMothership, {0, 0, 500});
+    PartyRecon* recon = GetPartyRecon(0);
+    ASSERT_NE(recon, nullptr);
+    const std::vector<int32_t> saved = recon->enemyList;
+    recon->enemyList = {decoy.Id(), 4000, cruiser.Id()};
+    selector->best = &own;
+    selector->bestScore = 1e9f;
+    selector->Scan();
+    EXPECT_EQ(selector->best, &cruiser);
+    EXPECT_FLOAT_EQ(selector->bestScore, 18000.0f);
+    recon->enemyList.clear();
+    selector->Scan();
+    EXPECT_EQ(selector->best, nullptr);
+    EXPECT_FLOAT_EQ(selector->bestScore, 0.0f);
+    recon->enemyList = saved;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MissionMsgs.h"
 #include "script/proptree/PropValue.h"
+#include "units/Fragile.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/GameModes.h"
@@ -241,6 +242,41 @@ TEST_F(SupportPurchaseTest, TheHostBuysForTheSendersSlotAndDropsWhatItCannotChec
     EXPECT_EQ(support->Queue().size(), 1u);
     world().players[2]->peer = nullptr;
     world().players[5]->peer = nullptr;
+}
+
+// In a duel the host counts no points: a slot with a unit in play, or with a purchase pending,
+// buys nothing. A unit is a living network entity the slot owns; a scene object that names the
+// slot as its owner is none, and a sunk unit no longer counts.
+TEST_F(SupportPurchaseTest, InADuelAPlayerWithAUnitInPlayOrAPurchasePendingCannotBuy) {
+    world().session.SetMode(MMultiPlayer::kModeHost);
+    world().SetGameMode(4, true);
+    for (int32_t slot = 0; slot < 8; ++slot) world().players[static_cast<size_t>(slot)]->party = slot < 4 ? 0 : 1;
+    SGameEntity* marker = script.Add("Marker");
+    marker->owner = 2;
+    MFragile* unit = script.Adopt(new MFragile, "Unit", EntityType::kFragile, {});
+    unit->owner = 2;
+    unit->deadMeat = true;
+    auto buy = [&] {
+        auto message = Message(2, {kDestroyer}, {}, {});
+        return support->HandleSpawnFromRes(*message, cString(), 2);
+    };
+    // Only the marker and a sunk unit: the purchase goes ahead, whatever the points.
+    MSupportManager::SetSupportPointTotal(0.0f);
+    ASSERT_TRUE(buy());
+    ASSERT_EQ(support->Queue().size(), 1u);
+    EXPECT_FLOAT_EQ(support->GetQueuedResource(2), 100.0f);
+    // It is pending: the next one is dropped.
+    EXPECT_FALSE(buy());
+    support->RemoveRequest(Last()->Id());
+    ASSERT_TRUE(support->Queue().empty());
+    // A living unit of the slot stops the purchase; another slot's unit stops nothing.
+    unit->deadMeat = false;
+    ASSERT_TRUE(unit->CheckStateFlags());
+    EXPECT_FALSE(buy());
+    EXPECT_TRUE(support->Queue().empty());
+    unit->owner = 3;
+    EXPECT_TRUE(buy());
+    EXPECT_EQ(support->Queue().size(), 1u);
 }
 
 TEST_F(SupportPurchaseTest, AClientKeepsTheHostsCopyUntilTheNoticeThatItSpawned) {

@@ -142,20 +142,28 @@ TEST_F(ManoeuvreCmdTest, AnImmelmannLevelsTheWingsThenPullsOverTheTop) {
     auto owned = std::make_unique<ImmelmannCmd>(&bot);
     ImmelmannCmd& loop = *owned;
     bot.PushCommand(std::move(owned));
-    Turn(plane, 0.0f, 0.0f, 40.0f * kDegrees);
+    // Banked more than 30 degrees it waits with the stick centred.
+    Turn(plane, 0.0f, 0.0f, 31.0f * kDegrees);
     loop.Update(0.1f);
     EXPECT_EQ(loop.Stage(), 0);
     EXPECT_FLOAT_EQ(loop.controls.pitch.target, 0.0f);
-    Turn(plane, 0.0f, 0.0f, 20.0f * kDegrees);
+    Turn(plane, 0.0f, 0.0f, 29.0f * kDegrees);
     loop.Update(0.1f);
     EXPECT_EQ(loop.Stage(), 1);
     EXPECT_FLOAT_EQ(loop.controls.pitch.target, 1.0f);
-    Turn(plane, 0.0f, 50.0f * kDegrees, 0.0f);
+    // The pull goes on up to 40 degrees nose up; above it the figure goes over the top.
+    Turn(plane, 0.0f, 39.0f * kDegrees, 0.0f);
+    loop.Update(0.1f);
+    EXPECT_EQ(loop.Stage(), 1);
+    Turn(plane, 0.0f, 41.0f * kDegrees, 0.0f);
     loop.Update(0.1f);
     EXPECT_EQ(loop.Stage(), 2);
     EXPECT_EQ(bot.CommandCount(), 1);
+    Turn(plane, kPi, 11.0f * kDegrees, kPi);
+    loop.Update(0.1f);
+    EXPECT_EQ(bot.CommandCount(), 1);
     // Over the top the nose comes down below 10 degrees: the figure is over.
-    Turn(plane, kPi, 5.0f * kDegrees, kPi);
+    Turn(plane, kPi, 9.0f * kDegrees, kPi);
     loop.Update(0.1f);
     EXPECT_EQ(bot.CommandCount(), 0);
 }
