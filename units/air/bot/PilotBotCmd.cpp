@@ -88,17 +88,33 @@ void PilotBotCmd::Save(cPropertySink& writer) const {
 }
 
 void PilotBotCmd::Step(float dt) {
+    gunAim.ReleaseFire();
+    if (MPilotBot::IsFlownByLocalPlayer(plane)) {
+        // The player has the controls: the command only keeps its state current. Its think step,
+        // guns, rockets and avoidance wait, or they would fly and fire the player's plane.
+        avoidFlags = 0;
+        Update(dt);
+        return;
+    }
     if (dt >= thinkTimer) {
         thinkTimer += thinkInterval - dt;
+        RestoreNormalAttack();
         Think();
     } else {
         thinkTimer -= dt;
     }
     avoidFlags = 255;
-    gunAim.ReleaseFire();
     Update(dt);
     if (plane && plane->hasPilotGuns) gunAim.ComputeLead(dt);
     rocketAttack.Update(dt);
+}
+
+void PilotBotCmd::RestoreNormalAttack() {
+    // A computer leader takes its squadron out of "keep formation" (left by a drop or by the end
+    // of an attack run) at its next think step. An attack run goes on until it is ended.
+    MPlaneSquadron* squadron = Squadron();
+    if (!squadron || squadron->Leader() != plane || !CanBePopped()) return;
+    if (squadron->AttackMode() != kAttackModeRun) squadron->SetAttackMode(kAttackModeNormal);
 }
 
 void PilotBotCmd::LeaveState() {

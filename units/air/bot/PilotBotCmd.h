@@ -151,8 +151,12 @@ public:
 
     // The run at a decision, with the time since the last one: the think step when its timer runs
     // out (the overshoot carries into the next interval), every avoidance allowed, then Update,
-    // then the gun aim when the plane has pilot guns.
+    // then the gun aim when the plane has pilot guns. While the local player flies the plane only
+    // Update runs, with every avoidance off.
     void Step(float dt);
+    // The squadron's attack modes: 0 keep formation, 1 normal attack, 2 attack run.
+    static constexpr int32_t kAttackModeNormal = 1;
+    static constexpr int32_t kAttackModeRun = 2;
     // Takes the command off its pilot's stack; it is deleted at the pilot's next decision.
     void Remove();
 
@@ -228,5 +232,8 @@ protected:
     }
 
 private:
+    // The think step's part of the base: a computer leader's squadron back to normal attack.
+    void RestoreNormalAttack();
+
     MPlaneSquadron* givenSquadron;
 };

@@ -20,13 +20,13 @@
 #include <strings.h>
 
 const PilotBotCmdFactory* PilotBotCmdFactory::Find(const char* name) {
-    // Every saveable command class, the last registered first (the commands of the attacks, the
-    // landing and the ship approach register before these once they are there).
+    // Every saveable command class, the last registered first. The attacks without a node
+    // (dive bomb, strafe, torpedo, rocket, kamikaze), retreat, take-off, pull-up and the
+    // conditioned figures are left out of a saved stack.
     static const PilotBotCmdFactory* const nodes[] = {
         &MoveToCmd::factory,       &MoveOnPathCmd::factory, &StopCmd::factory,      &ImmelmannCmd::factory,
         &GainAltitudeCmd::factory, &FlikFlakCmd::factory,   &TightTurnCmd::factory, &LeaveAloneCmd::factory,
         &SplitSCmd::factory,       &BarrelRollCmd::factory, &LandCmd::factory,      &CloseToShipCmd::factory,
-        // The depth-charge, dogfight and dummy kamikaze attacks.
         &DepthChargeCmd::factory, &DogfightCmd::factory,
         &DropKamikazeCmd::factory, &LevelBombCmd::factory,
     };

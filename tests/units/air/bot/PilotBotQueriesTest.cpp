@@ -36,8 +36,10 @@ public:
         ++drops;
         return true;
     }
+    void Think() override { ++thinks; }
     void Update(float dt) override {
         ++runs;
+        seenAvoidFlags = avoidFlags;
         controls.followedLeader = leader;
         controls.SetRoll(0.5f);
     }
@@ -46,6 +48,8 @@ public:
     SEntity* engaged = nullptr;
     SEntity* leader = nullptr;
     int32_t runs = 0;
+    int32_t thinks = 0;
+    int32_t seenAvoidFlags = -1;
     int32_t drops = 0;
 };
 
@@ -241,6 +245,49 @@ TEST_F(PilotBotQueriesTest, WhileTheLocalPlayerFliesThePlaneItsCommandRunsEveryT
     EXPECT_EQ(command->runs, 5);
     Decide(bot);
     EXPECT_EQ(command->runs, 6);
+}
+
+// A computer leader's think step takes its squadron out of "keep formation"; a wingman's does
+// not, and an attack run lasts until it is ended. While the local player flies the plane only the
+// command's update runs, with every avoidance off, so the player's squadron keeps formation.
+TEST_F(PilotBotQueriesTest, TheLeadersThinkStepEndsKeepFormationButNeitherAnAttackRunNorAPlayersFormation) {
+    GameWorld game;
+    MPlane* leader = AddFighter({0.0f, 1500.0f, 0.0f});
+    MPlane* wingman = AddFighter({50.0f, 1500.0f, -50.0f});
+    MPlaneSquadron& own = MakeSquadron({leader, wingman}, nullptr);
+    MPilotBot& leaderBot = *leader->PilotBot();
+    MPilotBot& wingmanBot = *wingman->PilotBot();
+    ScriptedCmd* lead = Push(leaderBot);
+    ScriptedCmd* wing = Push(wingmanBot);
+    lead->thinkTimer = wing->thinkTimer = -0.3f;
+    own.SetAttackMode(0);
+    Decide(wingmanBot);
+    EXPECT_EQ(wing->thinks, 1);
+    EXPECT_NEAR(wing->thinkTimer, 0.6f, 1e-6f) << "-0.3 + (1.0 - 0.1)";
+    EXPECT_EQ(own.AttackMode(), 0) << "a wingman's think step";
+    Decide(leaderBot);
+    EXPECT_EQ(lead->thinks, 1);
+    EXPECT_EQ(lead->seenAvoidFlags, 255);
+    EXPECT_EQ(own.AttackMode(), 1);
+    // In 12 more decisions (1.2 s) the next think step falls 0.6 s on, the one after at 1.6 s.
+    own.SetAttackMode(2);
+    for (int32_t i = 0; i < 12; ++i)
+        Decide(leaderBot);
+    EXPECT_EQ(lead->thinks, 2);
+    EXPECT_EQ(own.AttackMode(), 2);
+    // The local player takes the leader's seat (a computer player's slot keeps the pilot on it).
+    game.SetLocalPlayerSlot(1);
+    game.players[1]->computer = true;
+    leader->roleOwner[MPilotBot::kPilotSeat] = 1;
+    ASSERT_TRUE(MPilotBot::IsFlownByLocalPlayer(leader));
+    own.SetAttackMode(0);
+    lead->thinkTimer = -0.3f;
+    const int32_t runs = lead->runs;
+    Decide(leaderBot);
+    EXPECT_EQ(lead->runs, runs + 1);
+    EXPECT_EQ(lead->thinks, 2);
+    EXPECT_EQ(lead->seenAvoidFlags, 0);
+    EXPECT_EQ(own.AttackMode(), 0);
 }
 
 TEST_F(PilotBotQueriesTest, OnTheGroundTheCommandOnTopGetsOneTakeoffOverItAndAnUnarmedPlaneForgetsItsDrops) {

@@ -336,6 +336,47 @@ TEST_F(PilotControlsTest, TheSpeedChannelMovesTheThrottleOnlyWhenFarOffAndBrakes
     EXPECT_FLOAT_EQ(controls.climbMul, 1.45f);
 }
 
+// A banked turn raises the pitch wish to PitchTurnMaxPitch - 2.5 (1 - a Qp), with a = |R| / TurnRoll
+// (at most 1) and Qp the heading error's pitch share (0.1 to 0.6 of PitchTurnHdgRange); on the
+// take-off run along a path (flight state 5) the power stops at 0.6.
+TEST_F(PilotControlsTest, ABankedTurnRaisesThePitchWishAndTheTakeOffRunCapsThePower) {
+    const struct {
+        float roll;
+        float heading;
+        float pitch;
+    } cases[] = {
+        {0.5f, 1.0f, -0.65f},  // e2 0.99: Qp 1, a 0.5: 0.6 - 2.5 x 0.5
+        {1.0f, 0.46f, -0.15f}, // e2 0.45: Qp 0.7, a 1: 0.6 - 2.5 x 0.3
+        {1.0f, 2.0f, 0.6f},    // a Qp 1: the full raise
+        {1.0f, -1.0f, 0.6f},   // either side
+    };
+    for (const auto& c : cases) {
+        controls.view.roll = c.roll;
+        controls.Reset();
+        controls.SetHeading(c.heading);
+        controls.SetClimbAngle(-0.8f);
+        controls.Output(0.1f);
+        EXPECT_NEAR(controls.desiredPitch, c.pitch, 1e-5f) << c.roll << " " << c.heading;
+    }
+    // Without the heading mode Qp is 0: 0.6 - 2.5 lies below the wish, which stays.
+    controls.view.roll = 1.0f;
+    controls.Reset();
+    controls.SetBank(1.0f);
+    controls.SetClimbAngle(-0.8f);
+    controls.Output(0.1f);
+    EXPECT_NEAR(controls.desiredPitch, -0.8f, 1e-6f);
+
+    // 20 below the wanted speed the throttle opens by 0.2 from 0.7, capped on the path run only.
+    controls.view.roll = 0.0f;
+    for (const auto& [state, power] : {std::pair{4, 0.9f}, std::pair{5, 0.6f}, std::pair{7, 0.9f}}) {
+        controls.view.flightState = state;
+        controls.Reset();
+        controls.SetSpeed(120.0f, true);
+        controls.Output(0.1f);
+        EXPECT_NEAR(controls.power.target, power, 1e-5f) << state;
+    }
+}
+
 TEST_F(PilotControlsTest, ScriptsTakeOffAndAPlayersFormationOverrideTheWishes) {
     controls.view.scriptPower = -0.5f;
     controls.Reset();
