@@ -87,16 +87,14 @@ SCRIPT_BINDING(PlaneBombFallingTime) {
 SCRIPT_BINDING(SquadronSetTravelSpeed) {
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
     if (!squadron) return 0;
-    squadron->travelSpeed.store(f.Number(1), std::memory_order_relaxed);
-    squadron->travelSpeedHold = f.Count() == 3 && f.Bool(2);
+    squadron->SetScriptTravelSpeed(f.Number(1), f.Count() == 3 && f.Bool(2));
     return 0;
 }
 
 SCRIPT_BINDING(SquadronRestoreTravelSpeed) {
     MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(f.Entity(0));
     if (!squadron) return 0;
-    squadron->travelSpeedHold = false;
-    squadron->ResetSpeedRequest();
+    squadron->RestoreTravelSpeed();
     return 0;
 }
 

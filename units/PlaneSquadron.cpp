@@ -6,6 +6,7 @@
 #include "script/ScriptTableReader.h"
 #include "script/proptree/PropTree.h"
 #include "units/AirBase.h"
+#include "units/GameUnitSnapshot.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
@@ -118,14 +119,38 @@ void MPlaneSquadron::CreatePlanes(const CPropTree& properties) {
 }
 
 void MPlaneSquadron::ResetSpeedRequest() {
-    if (planeClass && !travelSpeedHold) travelSpeed.store(planeClass->travelSpeed, std::memory_order_relaxed);
+    if (travelSpeedHold) return;
+    if (planeClass && travelSpeedTimer < 0.0f && !newTravelSpeed)
+        travelSpeed.store(planeClass->travelSpeed, std::memory_order_relaxed);
+    newTravelSpeed = false;
+}
+
+void MPlaneSquadron::SetScriptTravelSpeed(float speed, bool hold) {
+    travelSpeed.store(speed, std::memory_order_relaxed);
+    travelSpeedTimer = 0.5f;
+    travelSpeedHold = hold;
+    newTravelSpeed = true;
+}
+
+void MPlaneSquadron::RestoreTravelSpeed() {
+    SetScriptTravelSpeed(planeClass ? planeClass->travelSpeed : travelSpeed.load(std::memory_order_relaxed), false);
 }
 
 void MPlaneSquadron::Activate() {
     MVehicle::Activate();
     attackMode = 1;
     if (planeClass) travelSpeed.store(planeClass->travelSpeed, std::memory_order_relaxed);
+    travelSpeedTimer = 0.5f;
+    newTravelSpeed = true;
     if (!gameUnit) gameUnit = std::make_unique<MSquadronGameUnit>(this, &updateNode);
+    if (receivedCommandSettings) {
+        receivedCommandSettings->Apply(*gameUnit);
+        receivedCommandSettings.reset();
+    }
+    if (receivedHomeBase) {
+        if (MAirBase* base = MAirBase::FromEntity(EntityFromGameId(receivedHomeBase))) SetHomeBase(base, false);
+        receivedHomeBase = 0;
+    }
     const SEntityPropertySource* source = PropertySource();
     const CPropTree* tree = source ? source->Tree() : nullptr;
     for (int32_t place = 0; place < kPlaces; ++place)
@@ -388,6 +413,7 @@ void MPlaneSquadron::Update(float dt) {
     if (!travelAltHold && travelAltTimer >= 0.0f) travelAltTimer -= dt;
     if (!attackAltHold && attackAltTimer >= 0.0f) attackAltTimer -= dt;
     if (!releaseAltHold && releaseAltTimer >= 0.0f) releaseAltTimer -= dt;
+    if (!travelSpeedHold && travelSpeedTimer >= 0.0f) travelSpeedTimer -= dt;
     if (followerCountTimer <= dt) {
         followerCountTimer += followerCountPeriod - dt;
         RecountFollowers();

@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: the pilot-bot settings have no travel-speed timer and are not saved.
-//
 // A squadron of one to five planes of one class that fly and fight together: the first plane leads,
 // the others hold numbered formation slots behind it. The squadron carries the order queue
 // (MSquadronGameUnit) that scripts and command screens fill, steps its planes in the world step and
@@ -24,6 +22,7 @@ class MAirBase;
 class MPlaneClass;
 class TerrainGridLayer;
 class MSquadronGameUnit;
+class MGameUnitSnapshot;
 class MSquadronStepRecord;
 class UnitOrderType;
 struct OrderWithTarget;
@@ -118,6 +117,9 @@ public:
     // Posts MT_PLANESQUADRON_SETLEADER for the plane (nothing for the leader itself, a
     // one-plane squadron or on a session client).
     void RequestLeader(MPlane* plane);
+    // The seats were let go (a role-owner message of no flag and no last value): an unarmed
+    // leader hands the lead to the first armed follower with no forced release pending.
+    void PassLeadToArmedFollower();
     // The follow command's value for the plane in the place (negative: not following). Each
     // follower's pilot writes its own place while the leader's pilot, deciding on another worker,
     // reads them all: a value of this step or the last is as good to the leader.
@@ -268,8 +270,16 @@ public:
     std::atomic<float> travelSpeed{61.111115f};
     // A travel speed a script holds survives the pilots' change of command.
     bool travelSpeedHold = false;
-    // A pilot took up another command: the travel speed goes back to the class's, unless held.
+    // A script's speed stays fresh for its timer ("newtravelspd" until a pilot first takes it up).
+    float travelSpeedTimer = -1.0f;
+    bool newTravelSpeed = false;
+    // A pilot took up another command: unless held, a fresh speed is taken (its flag cleared), and
+    // one whose timer ran out and was taken before goes back to the class's.
     void ResetSpeedRequest();
+    // The script's speed, fresh for half a second, kept through changes of command while held.
+    void SetScriptTravelSpeed(float speed, bool hold);
+    // The class's speed again, fresh as a script's, no longer held.
+    void RestoreTravelSpeed();
     float travelAltitude = 0.0f;
     // Who chose the travel altitude: a height held by a script, or one a script gave that is still
     // fresh (its timer at or above 0) or just set ("newtravelalt"), stays; a height the pilots chose
@@ -325,6 +335,9 @@ public:
     bool forceRelease = false;
     // The game id of the home base, 0 for none.
     int32_t homeBaseId = 0;
+    // The home base and command settings of a creation message, for the second phase.
+    uint16_t receivedHomeBase = 0;
+    std::unique_ptr<MGameUnitSnapshot> receivedCommandSettings;
     // The torpedo attack's release altitude (below 0 until the leading command sets it) and the cap
     // on the far release distance.
     float torpedoReleaseAltitude = -1.0f;

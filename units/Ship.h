@@ -47,6 +47,7 @@ class MShipSyncMsg;
 class MShipCreateMsg;
 class MShipGunsSyncMsg;
 class MShipHelmsmanControlMsg;
+class MShipTorpedoGenerateHackMsg;
 class MNetEntMsg;
 class MBulletClass;
 class MDeviceClass;
@@ -167,6 +168,13 @@ public:
     static int32_t MessageAge(int32_t tick, int32_t now);
     // A remote player's helm input, entering the ring with the message's age (at most the delay).
     void ApplyHelmsmanControl(const MShipHelmsmanControlMsg& message);
+    // The projectile class a scripted torpedo launch makes.
+    static constexpr int32_t kGeneratedTorpedoClass = 63;
+    // The run of a torpedo launched on a bearing a (radians from +z toward +x): (sin a, 0, cos a).
+    static cVector3 TorpedoHeading(float angle);
+    // A scripted torpedo of the launch value at the message's point on its bearing, running from
+    // the start and credited to the ship's owner player; null when the class makes none.
+    SEntity* GenerateTorpedo(const MShipTorpedoGenerateHackMsg& message);
     // Fills the sync message from the ship.
     void FillSync(MShipSyncMsg& message) const;
     // The pacing of one sync to a peer at the level: the sync is always built; the guns' by the
@@ -230,6 +238,10 @@ public:
     // one (an unlimited stock is left alone).
     void UpdateSupply(float dt);
     static int32_t RepairSystemFromName(const char* name);
+    // The four groups' fire-power totals: the fire-power values of every mount of each group, taken
+    // when the ship is loaded.
+    void SumFirePowerTotals();
+    // The intact share of each group's total, and the manoeuvrability the engine and rudder leave.
     void UpdateCombatStatus();
     void OnHPChanged() override;
 

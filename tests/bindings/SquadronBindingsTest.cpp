@@ -53,7 +53,18 @@ TEST_F(SquadronBindingsTest, TravelSpeedIsKeptOnlyByAThirdArgumentAndRestoredToT
     EXPECT_FLOAT_EQ(squadron->travelSpeed, 90.0f);
     squadron->ResetSpeedRequest();
     EXPECT_FLOAT_EQ(squadron->travelSpeed, 90.0f);
+    // Unheld: the first change of command takes the fresh speed up, one after its half second
+    // goes back to the class's.
     ASSERT_TRUE(script.Run("SquadronSetTravelSpeed(Wing, 80)"));
+    EXPECT_FLOAT_EQ(squadron->travelSpeedTimer, 0.5f);
+    EXPECT_TRUE(squadron->newTravelSpeed);
+    squadron->ResetSpeedRequest();
+    EXPECT_FLOAT_EQ(squadron->travelSpeed, 80.0f);
+    EXPECT_FALSE(squadron->newTravelSpeed);
+    squadron->Update(0.3f);
+    squadron->ResetSpeedRequest();
+    EXPECT_FLOAT_EQ(squadron->travelSpeed, 80.0f);
+    squadron->Update(0.3f);
     squadron->ResetSpeedRequest();
     EXPECT_FLOAT_EQ(squadron->travelSpeed, 70.0f);
     ASSERT_TRUE(script.Run("SquadronSetTravelSpeed(Wing, 85, true) SquadronRestoreTravelSpeed(Wing)"));

@@ -78,6 +78,7 @@ void MDeviceClass::LoadClass(const cScriptValue& table) {
     // the step that fires it.
     oneTimeBulletAmount = std::clamp(table.Field("OneTimeBulletAmount").ToIntOr(1), 1, kMaxBulletsPerShot);
     multiBulletConeAngle = table.Field("MultiBulletConeAngle").ToFloatOr(0.0f);
+    firePower = std::max(table.Field("FirePower").ToIntOr(1), 0);
     aimFeedback = table.Field("AimFeedback").ToBoolOr(false);
     addsSpeed = table.Field("AddsSpeed").ToBoolOr(false);
     const cScriptValue bullets = table.Field("Bullet");

@@ -120,6 +120,9 @@ public:
     // 1 .. kMaxBulletsPerShot.
     int32_t oneTimeBulletAmount = 1;
     float multiBulletConeAngle = 0.0f;
+    // "FirePower": the mount's weight in its ship's weapon-group totals (a ship's artillery or AA
+    // fire-power ratio); 0 or more.
+    int32_t firePower = 1;
     bool aimFeedback = false;
     bool addsSpeed = false;
     MFireModeArray fireModes;

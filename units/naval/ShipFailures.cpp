@@ -249,22 +249,27 @@ int32_t MShip::RepairSystemFromName(const char* name) {
     return 0;
 }
 
-void MShip::UpdateCombatStatus() {
-    std::array<float, 4> intact{};
-    std::array<float, 4> total{};
+void MShip::SumFirePowerTotals() {
+    firePowerTotal = {};
     for (MGun* gun : allGuns) {
         const MDeviceClass* cls = gun ? gun->DeviceClass() : nullptr;
         if (!cls) continue;
-        for (int32_t g = 0; g < 4; ++g) {
-            if (!InGroup(g, cls->function)) continue;
-            total[static_cast<size_t>(g)] += 1.0f;
-            if (!gun->IsDestroyed()) intact[static_cast<size_t>(g)] += 1.0f;
-        }
+        for (size_t g = 0; g < firePowerTotal.size(); ++g)
+            if (InGroup(static_cast<int32_t>(g), cls->function)) firePowerTotal[g] += static_cast<float>(cls->firePower);
     }
-    for (size_t g = 0; g < 4; ++g) {
-        if (firePowerTotal[g] <= 0.0f) firePowerTotal[g] = total[g];
+}
+
+void MShip::UpdateCombatStatus() {
+    // Against the totals the ship was loaded with: a mount lost since then is fire power lost.
+    std::array<float, 4> intact{};
+    for (MGun* gun : allGuns) {
+        const MDeviceClass* cls = gun ? gun->DeviceClass() : nullptr;
+        if (!cls || gun->IsDestroyed()) continue;
+        for (size_t g = 0; g < intact.size(); ++g)
+            if (InGroup(static_cast<int32_t>(g), cls->function)) intact[g] += static_cast<float>(cls->firePower);
+    }
+    for (size_t g = 0; g < intact.size(); ++g)
         firePowerRatio[g] = firePowerTotal[g] > 0.0f ? intact[g] / firePowerTotal[g] : 0.0f;
-    }
     manoeuvrability = !engineJam && thrustMod != 0.0f ? turnEfficiency : 0.0f;
 }
 

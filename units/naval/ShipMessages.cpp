@@ -13,7 +13,11 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/classes/ShipClass.h"
+#include "units/Bullet.h"
+#include "units/BulletBase.h"
+#include "units/BulletClass.h"
 #include "units/devices/Gun.h"
+#include "units/weapons/BulletClassRegistry.h"
 #include "units/naval/ShipHull.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"
@@ -85,7 +89,8 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
         }
         return true;
     case MT_VEHICLE_ADD_LAUNCHED:
-        return MVehicle::HandleMessage(message);
+        MVehicle::HandleMessage(message);
+        return true;
     case MT_SHIP_HELMSMAN_CONTROL:
         if (const auto* helmsman = As<MShipHelmsmanControlMsg>(message)) {
             // Only the player who steers the ship (the helm role's controller) is obeyed; a message
@@ -158,7 +163,8 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
                                                   efx->flag);
         return true;
     case MT_SHIP_TORPEDOGENERATE_HACK:
-        // Torpedoes are made by the projectile classes.
+        if (const auto* generate = As<MShipTorpedoGenerateHackMsg>(message))
+            if (IsFinite(generate->position) && std::isfinite(generate->value)) GenerateTorpedo(*generate);
         return true;
     case MT_SHIPREPAIR_ADDDAMAGE:
         if (const auto* add = As<MShipRepairAddDamageMsg>(message)) {
@@ -192,6 +198,24 @@ bool MShip::HandleMessage(const MNetEntMsg& message) {
     default:
         return MVehicle::HandleMessage(message);
     }
+}
+
+cVector3 MShip::TorpedoHeading(float angle) {
+    // The bearing turned into an angle from +x toward +z, kept in [0, 2 pi).
+    float b = kHalfPi - angle;
+    if (b < 0.0f) b += kTwoPi;
+    return {std::cos(b), 0.0f, std::sin(b)};
+}
+
+SEntity* MShip::GenerateTorpedo(const MShipTorpedoGenerateHackMsg& message) {
+    MBulletClass* torpedoClass = GetPreparedBulletClass(kGeneratedTorpedoClass);
+    if (!torpedoClass) return nullptr;
+    MBulletBase* made = torpedoClass->CreateProjectile(message.small, party, message.position,
+                                                       TorpedoHeading(message.value), false, false, nullptr);
+    if (!made) return nullptr;
+    made->Release(cVector3{}, cVector3{});
+    made->playerIndex = MNetEntity::RoleOwnerSlot(*this, 0);
+    return &made->Entity();
 }
 
 void MShip::ApplyHelmsmanControl(const MShipHelmsmanControlMsg& message) {

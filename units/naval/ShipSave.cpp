@@ -188,6 +188,7 @@ void MShip::Load() {
     } else if (kind == SEntityPropertySource::kKindNetwork) {
         SetTorpedoStock(ShipClass() ? ShipClass()->maxTorpedoStock : 0);
     }
+    SumFirePowerTotals();
     if (camoColor != 0) ApplyCamouflage(camoColor);
     UpdateCombatStatus();
     UpdateWorldMatrix();

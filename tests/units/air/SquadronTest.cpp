@@ -18,6 +18,7 @@
 #include "script/proptree/PropTree.h"
 #include "units/Airfield.h"
 #include "units/PlaneGlobals.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "units/PlaneSquadron.h"
 #include "units/Ship.h"
 #include "units/UnitOrderType.h"
@@ -269,11 +270,31 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     wing.retreatInProgress = true;
     wing.equipmentRatio = 0.4f;
     wing.leaderAutoDrop = false;
+    wing.SetScriptAttackAltitude(800.0f);
+    wing.SetScriptTravelAltitude(1200.0f);
+    wing.releaseAltitude = 300.0f;
+    wing.SetScriptTravelSpeed(95.0f, false);
+    wing.newAttackAlt = false;
     ASSERT_EQ(context.DoString("Saved = {}"), 0);
     {
         cScriptTableWriter writer(context.Globals().Field("Saved"));
         wing.Save(writer);
     }
+    // The pilots' settings: four values and five flags, in their order after the climb tangent.
+    const auto eval = [this](const std::string& expression) {
+        EXPECT_EQ(context.DoString(("Probe = tostring(" + expression + ")").c_str()), 0);
+        return std::string(context.Globals().Field("Probe").ToString());
+    };
+    EXPECT_EQ(eval("Saved._planeSquadron.PilotBotSettings.maxattackalt"), "800");
+    EXPECT_EQ(eval("Saved._planeSquadron.PilotBotSettings.maxtravelalt"), "1200");
+    EXPECT_EQ(eval("Saved._planeSquadron.PilotBotSettings.maxreleasealt"), "300");
+    EXPECT_EQ(eval("Saved._planeSquadron.PilotBotSettings.travelspeed"), "95");
+    EXPECT_EQ(eval("tostring(Saved._planeSquadron.PilotBotSettings.newtravelalt) .. "
+                       "tostring(Saved._planeSquadron.PilotBotSettings.newattackalt) .. "
+                       "tostring(Saved._planeSquadron.PilotBotSettings.newreleasealt) .. "
+                       "tostring(Saved._planeSquadron.PilotBotSettings.newtravelspd) .. "
+                       "tostring(Saved._planeSquadron.PilotBotSettings.enablealtrnd)"),
+              "truefalsefalsetruefalse");
     auto restored = std::make_unique<MPlaneSquadron>();
     {
         cScriptTableReader reader(context.Globals().Field("Saved"));
@@ -289,6 +310,16 @@ TEST_F(SquadronTest, SaveSectionRoundTripsAndTakesAtMostFivePlanes) {
     EXPECT_TRUE(restored->retreatInProgress);
     EXPECT_FLOAT_EQ(restored->equipmentRatio, 0.4f);
     EXPECT_FALSE(restored->leaderAutoDrop);
+    EXPECT_FLOAT_EQ(restored->attackAltitude, 800.0f);
+    EXPECT_FLOAT_EQ(restored->travelAltitude, 1200.0f);
+    EXPECT_FLOAT_EQ(restored->releaseAltitude, 300.0f);
+    EXPECT_FLOAT_EQ(restored->travelSpeed, 95.0f);
+    EXPECT_TRUE(restored->newTravelAlt);
+    EXPECT_FALSE(restored->newAttackAlt);
+    EXPECT_TRUE(restored->newTravelSpeed);
+    EXPECT_FALSE(restored->enableAltRandom);
+    // The timers are not saved: a restored squadron's stand where it starts.
+    EXPECT_FLOAT_EQ(restored->travelAltTimer, -1.0f);
     restored.reset();
 
     // Six saved planes and formation 9: five planes, formation 1.
@@ -596,12 +627,33 @@ TEST_F(SquadronTest, FollowersKeepTheirSlotsThroughASixtyDegreeTurn) {
     EXPECT_GT(wing.Leader()->GetWorldPosition().x, 1000.0f);
 }
 
+TEST_F(SquadronTest, APartyOrRaceMessageChangesTheSquadronAndEveryPlane) {
+    MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 0.0f});
+    wing.party = 0;
+    MVehicleSetPartyMsg party(2);
+    EXPECT_TRUE(wing.HandleMessage(party));
+    MVehicleSetRaceMsg race;
+    race.race = 3;
+    EXPECT_TRUE(wing.HandleMessage(race));
+    EXPECT_EQ(wing.party, 2);
+    EXPECT_EQ(wing.race, 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(wing.PlaneAt(i)->party, 2) << i;
+        EXPECT_EQ(wing.PlaneAt(i)->race, 3) << i;
+    }
+}
+
 TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
     MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
     wing.homeBaseId = 4095;
     wing.behaviour = -1;
     wing.reloadEnabled = false;
     wing.ChooseAvoidLayers(0.5f);
+    // Commands closed to the players, fire at will: the order part's settings travel along.
+    wing.Activate();
+    ASSERT_NE(wing.GameUnit(), nullptr);
+    wing.GameUnit()->playerCommandMask = 0;
+    wing.GameUnit()->SetFreeFire(true);
     MPlaneSquadronCreateMsg message;
     wing.FillCreateMessage(message);
     std::vector<uint8_t> bytes(256, 0);
@@ -615,12 +667,20 @@ TEST_F(SquadronTest, APeersSquadronTakesTheHostsSetUpFromTheCreateMessage) {
     // The class id names no class here (no class table): refused, the class kept.
     EXPECT_FALSE(copy.ApplyCreateMessage(static_cast<MPlaneSquadronCreateMsg&>(*read)));
     EXPECT_EQ(copy.PlaneClass(), cls.Get());
-    EXPECT_EQ(copy.homeBaseId, 4095);
+    // The base waits for the second phase (none by that id here).
+    EXPECT_EQ(copy.receivedHomeBase, 4095);
+    EXPECT_EQ(copy.homeBaseId, 0);
     EXPECT_EQ(copy.behaviour, -1);
     EXPECT_FALSE(copy.reloadEnabled);
     // It flies over the terrain layer the host's climb tangent chose (20 degrees for 0.5).
     EXPECT_EQ(copy.ClimbLayer(), GetTerrainGrid()->GetLayer(1));
     EXPECT_EQ(copy.SteepLayer(), GetTerrainGrid()->GetLayer(2));
+    // The second phase makes the order part and gives it the host's settings.
+    copy.Activate();
+    ASSERT_NE(copy.GameUnit(), nullptr);
+    EXPECT_EQ(copy.GameUnit()->playerCommandMask, 0);
+    EXPECT_TRUE(copy.GameUnit()->freeFire);
+    EXPECT_EQ(copy.receivedCommandSettings, nullptr);
 }
 
 TEST_F(SquadronTest, AWatcherSendsTheWaitingPlanesOutAtReadyMomentsAtLeastTheIntervalApart) {

@@ -18,7 +18,11 @@
 #include "net/messages/ShipMsgs.h"
 #include "support/HitGeometry.h"
 #include "world/scene/EntityModel.h"
+#include "support/GameScript.h"
 #include "support/QuietEffectDef.h"
+#include "units/weapons/BulletClassRegistry.h"
+#include "units/weapons/TorpedoEntity.h"
+#include "world/GameWorld.h"
 
 #include <cmath>
 #include <limits>
@@ -172,9 +176,13 @@ TEST_F(ShipMessagesTest, EveryShipMessageIsAnsweredAndAppliedAlike) {
     EXPECT_TRUE(Deliver(*ship, engine));
     EXPECT_TRUE(ship->engineJam);
 
+    // A roll about +x: the hull turns that way within the step.
+    const float rollBefore = ship->hull->GetAngularVelocity().x;
     MShipAddTorqueMsg torque;
-    torque.torque = {1e6f, 0.0f, 0.0f};
+    torque.torque = {1e9f, 0.0f, 0.0f};
     EXPECT_TRUE(Deliver(*ship, torque));
+    Run(0.05f);
+    EXPECT_GT(ship->hull->GetAngularVelocity().x, rollBefore + 1e-3f);
 
     MShipLeakCheatWaterMsg cheat;
     EXPECT_TRUE(Deliver(*ship, cheat));
@@ -183,6 +191,64 @@ TEST_F(ShipMessagesTest, EveryShipMessageIsAnsweredAndAppliedAlike) {
     // A message of the vehicle goes on to it.
     MVehicleSetInferiorFailureMsg inferior;
     EXPECT_TRUE(Deliver(*ship, inferior));
+}
+
+TEST_F(ShipMessagesTest, AScriptedTorpedoRunsOnItsBearingFromThePointForTheShipsOwner) {
+    // The bearing a gives b = pi/2 - a, wrapped into [0, 2 pi), and the run (cos b, 0, sin b).
+    const struct {
+        float bearing;
+        cVector3 run;
+    } bearings[] = {{0.0f, {0.0f, 0.0f, 1.0f}},
+                    {0.5f, {0.4794255f, 0.0f, 0.8775826f}},
+                    {2.0f, {0.9092974f, 0.0f, -0.4161468f}},
+                    {-1.0f, {-0.841471f, 0.0f, 0.5403023f}}};
+    for (const auto& c : bearings) {
+        const cVector3 run = MShip::TorpedoHeading(c.bearing);
+        EXPECT_NEAR(run.x, c.run.x, 1e-5f) << c.bearing;
+        EXPECT_FLOAT_EQ(run.y, 0.0f);
+        EXPECT_NEAR(run.z, c.run.z, 1e-5f) << c.bearing;
+    }
+
+    ClearBulletClasses();
+    cGameScript script;
+    ASSERT_TRUE(script.Run("Bullets = {[63] = {Type = 'Torpedo', Name = 'T', FlyTime = 60, WaterTravelSpeed = 20}}"));
+    ASSERT_NE(g_World, nullptr);
+    ASSERT_EQ(g_World->worldObjects, nullptr);
+    g_World->worldObjects = std::make_unique<WorldOperator>();
+    Launch();
+    ship->party = 1;
+    ship->roleAvailable[0] = 3;
+    MShipTorpedoGenerateHackMsg generate;
+    generate.position = {10.0f, -2.0f, 40.0f};
+    generate.value = 0.5f;
+    EXPECT_TRUE(Deliver(*ship, generate));
+    MTorpedoEntity* made = nullptr;
+    for (SEntity* child = g_World->worldObjects->FirstRoot(); child; child = child->nextSibling)
+        if (auto* torpedo = dynamic_cast<MTorpedoEntity*>(child)) made = torpedo;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->party, 1);
+    EXPECT_EQ(made->part.playerIndex, 3);
+    EXPECT_TRUE(made->IsFlying());
+    const cVector3 at = made->GetWorldPosition();
+    EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 40.0f, 1e-4f);
+    const cVector3 axis = made->GetWorldMatrix().Axis(2);
+    EXPECT_NEAR(axis.x, 0.4794255f, 1e-4f);
+    EXPECT_NEAR(axis.z, 0.8775826f, 1e-4f);
+
+    // Without the class nothing is made.
+    ClearBulletClasses();
+    ASSERT_TRUE(script.Run("Bullets = {}"));
+    generate.value = 1.0f;
+    int32_t before = 0, after = 0;
+    for (SEntity* child = g_World->worldObjects->FirstRoot(); child; child = child->nextSibling) ++before;
+    EXPECT_TRUE(Deliver(*ship, generate));
+    for (SEntity* child = g_World->worldObjects->FirstRoot(); child; child = child->nextSibling) ++after;
+    EXPECT_EQ(after, before);
+    ship.reset();
+    delete made;
+    g_World->worldObjects.reset();
+    ClearBulletClasses();
 }
 
 TEST_F(ShipMessagesTest, HostileValuesChangeNothing) {
@@ -211,8 +277,9 @@ TEST_F(ShipMessagesTest, HostileValuesChangeNothing) {
     torque.torque = {kNaN, 1.0f, 1.0f};
     EXPECT_TRUE(Deliver(*ship, torque));
     Run(0.05f);
+    // Dropped: the hull only settles on the sea as it did.
     EXPECT_TRUE(std::isfinite(ship->hull->GetAngularVelocity().x));
-    (void)before;
+    EXPECT_NEAR(ship->hull->GetAngularVelocity().x, before.x, 1e-3f);
 
     // The helm: a NaN input reads as the lower limit and never as a number that is not one.
     MShipHelmsmanControlMsg helm;

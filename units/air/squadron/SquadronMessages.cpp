@@ -3,10 +3,13 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "net/messages/CreateMsgs.h"
+#include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptTableReader.h"
+#include "units/GameUnitSnapshot.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
+#include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/net/NetEntity.h"
@@ -25,8 +28,32 @@ bool MPlaneSquadron::HandleMessage(const MNetEntMsg& message) {
     case MT_PLANESQUADRON_ATTACKRUN:
         attackMode = static_cast<const MPlaneSquadronAttackRunMsg&>(message).flag ? 2 : 0;
         return true;
+    case MT_ROLEOWNER:
+    case MT_ROLEAVAILABLE:
+    case MT_VEHICLE_SET_PARTY:
+    case MT_VEHICLE_SET_RACE:
+        // The squadron's seats, party and race are its planes' too.
+        MVehicle::HandleMessage(message);
+        for (int32_t place = 0; place < kPlaces; ++place)
+            if (MPlane* plane = PlaneAt(place)) plane->HandleMessage(message);
+        if (const auto* owner = dynamic_cast<const MRoleOwnerMsg*>(&message);
+            owner && !owner->entityWide && owner->take == 0 && !owner->last)
+            PassLeadToArmedFollower();
+        return true;
     default:
         return MVehicle::HandleMessage(message);
+    }
+}
+
+void MPlaneSquadron::PassLeadToArmedFollower() {
+    MPlane* leader = Leader();
+    if (!leader || leader->IsArmed(0)) return;
+    for (int32_t place = 1; place < kPlaces; ++place) {
+        MPlane* follower = PlaneAt(place);
+        if (follower && follower->IsArmed(0) && follower->forcedDrop.load(std::memory_order_relaxed) == 0) {
+            RequestLeader(follower);
+            return;
+        }
     }
 }
 
@@ -53,6 +80,17 @@ void MPlaneSquadron::Save(cPropertySink& visitor) const {
     visitor.WriteField("isInsideHomeBase", cTypedValue::Bool(isInsideHomeBase));
     visitor.WriteField("classIndex", cTypedValue::Int(planeClass ? planeClass->ClassIndex() : -1));
     visitor.WriteField("climbAngleTangent", cTypedValue::Float(climbAngleTangent));
+    visitor.BeginTable("PilotBotSettings");
+    visitor.WriteField("maxattackalt", cTypedValue::Float(attackAltitude));
+    visitor.WriteField("maxtravelalt", cTypedValue::Float(travelAltitude));
+    visitor.WriteField("maxreleasealt", cTypedValue::Float(releaseAltitude));
+    visitor.WriteField("travelspeed", cTypedValue::Float(travelSpeed.load(std::memory_order_relaxed)));
+    visitor.WriteField("newtravelalt", cTypedValue::Bool(newTravelAlt));
+    visitor.WriteField("newattackalt", cTypedValue::Bool(newAttackAlt));
+    visitor.WriteField("newreleasealt", cTypedValue::Bool(newReleaseAlt));
+    visitor.WriteField("newtravelspd", cTypedValue::Bool(newTravelSpeed));
+    visitor.WriteField("enablealtrnd", cTypedValue::Bool(enableAltRandom));
+    visitor.EndTable();
     visitor.WriteField("EQper", cTypedValue::Float(equipmentRatio));
     visitor.WriteField("EnableLAutDrop", cTypedValue::Bool(leaderAutoDrop));
     visitor.EndTable();
@@ -87,6 +125,27 @@ void MPlaneSquadron::ReadSaveRecord(cPropertyVisitor& visitor) {
     visitor.ReadOr("pCollectedDamage", cTypedRef::Float(&peakCollectedDamage), cTypedValue::Float(0.0f));
     visitor.ReadOr("retreatInProgress", cTypedRef::Bool(&retreatInProgress), cTypedValue::Bool(false));
     visitor.ReadOr("isInsideHomeBase", cTypedRef::Bool(&isInsideHomeBase), cTypedValue::Bool(false));
+    // The pilots' altitudes and speed; their timers stay as the second phase left them.
+    if (visitor.HasField("PilotBotSettings")) {
+        visitor.EnterTable("PilotBotSettings");
+        const auto finite = [&visitor](const char* key, float& value) {
+            float read = value;
+            visitor.ReadOr(key, cTypedRef::Float(&read), cTypedValue::Float(value));
+            if (std::isfinite(read)) value = read;
+        };
+        finite("maxattackalt", attackAltitude);
+        finite("maxtravelalt", travelAltitude);
+        finite("maxreleasealt", releaseAltitude);
+        float speed = travelSpeed.load(std::memory_order_relaxed);
+        finite("travelspeed", speed);
+        travelSpeed.store(speed, std::memory_order_relaxed);
+        visitor.ReadOr("newtravelalt", cTypedRef::Bool(&newTravelAlt), cTypedValue::Bool(newTravelAlt));
+        visitor.ReadOr("newattackalt", cTypedRef::Bool(&newAttackAlt), cTypedValue::Bool(newAttackAlt));
+        visitor.ReadOr("newreleasealt", cTypedRef::Bool(&newReleaseAlt), cTypedValue::Bool(newReleaseAlt));
+        visitor.ReadOr("newtravelspd", cTypedRef::Bool(&newTravelSpeed), cTypedValue::Bool(newTravelSpeed));
+        visitor.ReadOr("enablealtrnd", cTypedRef::Bool(&enableAltRandom), cTypedValue::Bool(enableAltRandom));
+        visitor.LeaveTable();
+    }
     visitor.ReadOr("EQper", cTypedRef::Float(&equipmentRatio), cTypedValue::Float(0.0f));
     // A share, whatever the file says.
     equipmentRatio = std::isfinite(equipmentRatio) ? std::clamp(equipmentRatio, 0.0f, 1.0f) : 0.0f;
@@ -104,6 +163,7 @@ void MPlaneSquadron::ReadSaveRecord(cPropertyVisitor& visitor) {
 void MPlaneSquadron::FillCreateMessage(MPlaneSquadronCreateMsg& out) const {
     out.squadronWord = static_cast<uint32_t>(GetVehicleClassSavedId(planeClass)) & 0x3FFu;
     out.entity = static_cast<uint16_t>(homeBaseId & 0xFFF);
+    if (gameUnit) MGameUnitSnapshot(*gameUnit).ToRecord(out.orderState);
     out.small = behaviour;
     out.flag = reloadEnabled;
     out.value = climbAngleTangent;
@@ -119,7 +179,11 @@ void MPlaneSquadron::AnnounceUnitTo(PlayerRecord* player) {
 bool MPlaneSquadron::ApplyCreateMessage(const MPlaneSquadronCreateMsg& message) {
     reloadEnabled = message.flag;
     behaviour = message.small;
-    homeBaseId = message.entity;
+    // The base and the command settings wait for the second phase, which makes the order part;
+    // the base is taken as outside (a session parks the squadron inside in any case).
+    receivedHomeBase = message.entity;
+    receivedCommandSettings = std::make_unique<MGameUnitSnapshot>();
+    receivedCommandSettings->FromRecord(message.orderState);
     ChooseAvoidLayers(message.value);
     // The class id comes from a peer: the registry refuses indices it does not hold.
     auto* cls = dynamic_cast<MPlaneClass*>(GetVehicleClass(static_cast<int32_t>(message.squadronWord), true));

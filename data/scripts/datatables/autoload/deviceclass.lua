@@ -1,13 +1,14 @@
 -- The weapon-mount classes of the demo, by the index that the vehicle classes' platforms name them
 -- with. "Bullet" lists the fire modes; each names its projectile class in "Bullets". Angles are
 -- radians, turn rates radians per second, times seconds; "FireEfx" is the effect (effects.lua) each
--- shot starts at the muzzle.
+-- shot starts at the muzzle. "FirePower" (1 when absent) is the mount's weight in its ship's
+-- artillery, AA, torpedo and depth-charge fire power (a twin turret counts twice).
 DeviceClass = {
 	-- The destroyer's twin 127 mm turrets, fore and aft.
 	[40] = {
 		Type = "Single_Turning_Gun", Function = "LIGHTARTILLERY",
 		Mesh = "units/destroyer/destroyer_gun.mmod",
-		HP = 150, Armour = 5,
+		HP = 150, Armour = 5, FirePower = 2,
 		HorzRotSpeed = 0.35, VertRotSpeed = 0.25,
 		Bullet = {
 			{ Bullet = 4, ReloadTime = { 4, 5 }, Throw = 0.004, Ammo = 300, TracerRatio = 1, PlayerCameraShake = 0.2,

@@ -221,8 +221,11 @@ TEST_F(PilotBotStackTest, ANewTopCommandTakesTheSquadronBackToItsClassSpeedUnles
         MPilotBot& bot = *plane->PilotBot();
         for (int32_t i = 0; i < c.commands; ++i)
             Push(bot, "probe");
+        // A speed given long ago and taken up already.
         squadron->travelSpeed = 30.0f;
         squadron->travelSpeedHold = c.hold;
+        squadron->travelSpeedTimer = -1.0f;
+        squadron->newTravelSpeed = false;
         bot.Update(0.1f);
         EXPECT_FLOAT_EQ(squadron->travelSpeed, c.speed < 0.0f ? cls->travelSpeed : c.speed) << c.what;
     }
