@@ -5,6 +5,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/SpawnBan.h"
 #include "ai/SupportManager.h"
+#include "app/GameHelper.h"
 #include "app/GameHintHost.h"
 #include "app/GameHintTriggers.h"
 #include "app/GameKeyboardSetupHost.h"
@@ -557,6 +558,7 @@ void GGame::OnInit() {
     Progress(0.32f);
     GetShipGlobals();
     GetHighLvlAIGlobalsStore();
+    GetGameHelper();
     InstallGameOptionsHost();
     InstallGameKeyboardSetupHost();
 

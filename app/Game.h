@@ -294,8 +294,6 @@ public:
     bool multiplayerScene = false;
     // The session's match has ended (terminated, quit or closed by the host).
     bool matchEnded = false;
-    // The host closed the match; the notice "ingame.multi_gameclosed" was due.
-    bool hostClosed = false;
 
     // --- Game time (GameTime.cpp) ---
     // Turns the frame time into the game frame time; may lower frameTime (the cap).
@@ -338,7 +336,7 @@ public:
     // A new object from the scene's held-back record templateName, named objectName (with the extra
     // class merged under its properties when one is given); null without such a record. At a
     // position with a heading (below 2 pi it replaces the record's rotation) for the second.
-    // Minimal: a session does not yet assign the new units to the player slots.
+    // In a session the new units then go to the player slots (AssignUnitsToPlayers).
     SEntity* SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass);
     SEntity* SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
                                  float heading);
@@ -476,7 +474,7 @@ public:
     void ReassignOnPlayerDrop();
     // Units whose owner slot has no active player go round-robin to the active slots of their party
     // (onlyChanged: only units with a pending owner change, command buildings and motherships).
-    void AssignUnitsToPlayers(bool onlyChanged);
+    void AssignUnitsToPlayers(bool onlyChanged) override;
     // Which players still have a unit they can control: the local player every frame, one further
     // slot per frame.
     void UpdateUnitOwnership();
@@ -623,6 +621,8 @@ public:
     bool paused = false;
     // The online overlay is open, and the pause is the one its opening made.
     bool overlayOpen = false;
+    // The overlay was open in the previous screen update.
+    bool overlayWasOpen = false;
     bool overlayPause = false;
     // The pause keeps the camera and the game's per-frame updates running.
     bool stepWhilePaused = false;
@@ -664,6 +664,8 @@ public:
     bool onInitDone = false;
     // Copied from the application's "memlimit" switch; read when a mission's world is set up.
     bool memoryLimit = false;
+    // The loading screen went at the end of a load: the next screen update is a full one, even
+    // under the online overlay.
     bool loadingScreenGone = false;
     // The per-scene managers (slots 8, 10 and 11 are the world's environment, script watches and
     // traffic; slot 13 the mission save data).

@@ -1,8 +1,10 @@
 #include "app/GameAutomationHost.h"
 
+#include "app/Checkpoint.h"
 #include "app/Game.h"
 #include "core/Automation.h"
 #include "script/ScriptContext.h"
+#include "screens/DialogBox.h"
 #include "script/ScriptValue.h"
 
 #include <cstring>
@@ -18,6 +20,25 @@ void cGameAutomationHost::RunScript(const char* text) {
 cAutomationHost::eValue cGameAutomationHost::FindValue(const char* path) {
     cScriptContext* context = GetGameScriptContext();
     return context ? FindAutomationValue(*context, path) : eValue::kNone;
+}
+
+bool cGameAutomationHost::IsBlockingMessageShown() {
+    // Only a box that exists: asking must not make the screen.
+    const GIDialogBox* box = GIDialogBox::Instance();
+    return box && box->Current() != nullptr;
+}
+
+void cGameAutomationHost::CloseBlockingMessage() {
+    // The answer of a request that a newer one displaced: no question is answered yes or no.
+    if (GIDialogBox* box = GIDialogBox::Instance(); box && box->Current()) box->Answer(GIDialogBox::kAnswerAccept);
+}
+
+void cGameAutomationHost::ReadCheckpointHeader() {
+    if (g_Game) GetCheckpointSave()->ReadHeader(g_Game->Profile());
+}
+
+bool cGameAutomationHost::HasUsedCheckpoint() {
+    return g_Game && g_Game->Profile().CheckpointCount() > 0;
 }
 
 void cGameAutomationHost::TogglePause() {

@@ -1,10 +1,8 @@
 #pragma once
-// Minimal: the game has no blocking message and no stored checkpoints yet: those answer "none" and
-// their steps do nothing.
-//
 // The game's side of the automation: scripts run in the game's script context, the pause, the
 // scene start, the front end's reload and the mission's scene list go to the game object while it
-// exists.
+// exists. The game's blocking message is the dialog box's open request; the stored checkpoints are
+// the profile's checkpoint headers.
 #include "core/AutomationHost.h"
 
 class cScriptContext;
@@ -14,13 +12,13 @@ public:
     void RunScriptFile(const char* name) override;
     void RunScript(const char* text) override;
     eValue FindValue(const char* path) override;
-    bool IsBlockingMessageShown() override { return false; }
-    void CloseBlockingMessage() override {}
+    bool IsBlockingMessageShown() override;
+    void CloseBlockingMessage() override;
     void TogglePause() override;
     void SceneInit() override;
     void SelectMissionScene(int32_t index) override;
-    void ReadCheckpointHeader() override {}
-    bool HasUsedCheckpoint() override { return false; }
+    void ReadCheckpointHeader() override;
+    bool HasUsedCheckpoint() override;
     void RequestFrontEndReload() override;
 };
 

@@ -30,6 +30,7 @@
 #include "render/RenderBatchManager.h"
 #include "render/RenderRefreshThread.h"
 #include "render/Renderer.h"
+#include "render/debug/DebugDraw.h"
 #include "render/debug/DebugSpriteCanvas.h"
 #include "render/shadow/ShadowBufferPass.h"
 #include "scene/lights/DirectionalLight.h"
@@ -188,6 +189,10 @@ void GGame::Render() {
     }
     cRenderBatchManager* batches = GetRenderBatchManager();
     batches->RenderAll();
+    // The frame's debug lines over the scene, with its camera (none outside a scene: they go).
+    cDebugDraw* debugDraw = GetDebugDraw();
+    debugDraw->AddQueuedDrawing();
+    debugDraw->DrawLines(g_InGameView ? world.camera.Get() : nullptr);
     if (cShadowBufferPass* shadow = world.sunLight ? world.sunLight->GetShadowPass() : nullptr) shadow->EndFrame();
     if (statsFlags[1]) {
         cDebugSpriteCanvas canvas(cRenderer::Instance());

@@ -52,6 +52,7 @@
 #include "environment/effects/RainController.h"
 #include "environment/sky/Sky.h"
 
+#include <map>
 #include <utility>
 
 namespace {
@@ -364,19 +365,31 @@ void GGame::SetActionSet(int32_t n, std::vector<int32_t> ids) {
         }
     }
     if (n >= kHighestActionSet) return;
-    if (cInputActionMap* input = cInputActionMap::Instance()) input->SetLayerLevel(kActionSetRequester, highest);
+    cInputActionMap* input = cInputActionMap::Instance();
+    if (input && input->GetLayerLevel(kActionSetRequester) != highest) input->SetLayerLevel(kActionSetRequester, highest);
 }
 
 void GGame::ApplyActionSets(int32_t highest) {
     // Without an input manager no requester has a level to change.
     cInputActionMap* input = cInputActionMap::Instance();
     if (!input) return;
+    // The levels the sets give are worked out first and only the requesters whose level changes
+    // are set: every level change re-reads each action with its key counted as held, so a set
+    // applied again unchanged (a screen closing re-applies them) would swallow a key pressed in
+    // that frame.
+    std::map<int32_t, int32_t> levels;
+    const auto levelOf = [&](int32_t requester) {
+        const auto found = levels.find(requester);
+        return found != levels.end() ? found->second : input->GetLayerLevel(requester);
+    };
     for (int32_t level = highest; level >= 1; --level) {
         for (int32_t requester = 1; requester <= kGameRequesters; ++requester)
-            if (input->GetLayerLevel(requester) == level) input->SetLayerLevel(requester, 0);
+            if (levelOf(requester) == level) levels[requester] = 0;
         for (int32_t requester : actionLists[static_cast<size_t>(level)])
-            if (input->GetLayerLevel(requester) < level) input->SetLayerLevel(requester, level);
+            if (levelOf(requester) < level) levels[requester] = level;
     }
+    for (const auto& [requester, level] : levels)
+        if (input->GetLayerLevel(requester) != level) input->SetLayerLevel(requester, level);
 }
 
 namespace {

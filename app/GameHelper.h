@@ -1,9 +1,8 @@
 #pragma once
-// Minimal: exists only; it lacks the lookups that the game object and the command buildings make
-// through it.
-//
-// A helper of the game object's code, shared with the command buildings; made on first use
-// (GetGameHelper).
+// A helper of the game object's code, made with the game's other process-wide objects when the game
+// starts (GetGameHelper). It carries no state of its own: the command buildings keep their levels
+// and level-up timers themselves (units/buildings/CommandBuilding.h), where the level messages and
+// the scripts' level calls reach them, and nothing below the game may name this class.
 #include "core/Singleton.h"
 
 class cGameHelper : public cSingleton<cGameHelper> {

@@ -21,6 +21,11 @@ const MShip* ShipOf(const SEntity* entity) {
 
 } // namespace
 
+bool cGameHintTriggers::LocalPlayerWaiting() const {
+    const PlayerRecord* local = game.LocalPlayerRecord();
+    return local && local->suspended;
+}
+
 SEntity* cGameHintTriggers::ControlledUnit() const {
     return GetControlledEntity();
 }

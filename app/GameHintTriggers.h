@@ -2,11 +2,11 @@
 // The game's view of the controlled unit for the first-use hint triggers: the unit, its category,
 // its damage and the scene's neutral command buildings, the engine movie and the messages screen.
 //
-// Minimal: the plane and ship HUDs, the gun-control screen and the support-manager screen are not
-// built, so a controlled unit's HUD counts as shown, no weapon kind is chosen, support is offered
-// only in the multiplayer modes, a squadron carries no payload kind and no Ohka class, a plane has no
-// current weapon kind nor machine-gun flag, and a command building's capture range is 0. A ship's
-// engine counts as damaged while it is jammed.
+// The answers that the HUD screens' own state gives are fixed until the hint triggers are tied to
+// those screens (41f): a controlled unit's HUD counts as shown, no weapon kind is chosen, support
+// is offered only in the multiplayer modes, a squadron carries no payload kind and no Ohka class,
+// a plane has no current weapon kind nor machine-gun flag, and a command building's capture range
+// is 0. A ship's engine counts as damaged while it is jammed.
 #include "mission/HintTriggerView.h"
 
 class GGame;
@@ -21,7 +21,7 @@ public:
     bool MessageShowing() const override;
     bool PlaneHudShown() const override { return true; }
     bool ShipHudShown() const override { return true; }
-    bool LocalPlayerWaiting() const override { return false; }
+    bool LocalPlayerWaiting() const override;
     int32_t PayloadKind(const SEntity*) const override { return 0; }
     bool OhkaClass(const SEntity*) const override { return false; }
     int32_t GunControlWeaponKind() const override { return 0; }

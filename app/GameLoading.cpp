@@ -41,6 +41,7 @@
 #include "files/CachedLoadRecorder.h"
 #include "files/FileBlock.h"
 #include "files/FileSystem.h"
+#include "gui/core/GuiManager.h"
 #include "gui/text/LocText.h"
 #include "media/InputActionMap.h"
 #include "media/MusicManager.h"
@@ -675,6 +676,7 @@ void GGame::LoadScene() {
             local->loaded = true;
             local->count = -3;
             local->done = false;
+            local->suspended = world.session.Mode() == MMultiPlayer::kModeClient;
         }
         if (world.session.Mode() == MMultiPlayer::kModeClient) {
             MSceneLoadedMsg loaded;
@@ -737,6 +739,8 @@ void GGame::LoadScene() {
     // 36
     GetLoadingScreen()->Hide();
     GetLoadingScreen()->SetDrawHook(nullptr);
+    loadingScreenGone = true;
+    if (cGuiManager* gui = cGuiManager::Instance()) gui->ClearPointerElement();
     SetSceneStartScreen(true);
     input->Update(0.0f);
     SetWorldTime(0.0f);
@@ -829,13 +833,18 @@ void GGame::LoadSceneFile() {
 
 SEntity* GGame::SpawnFromTemplate(const char* templateName, const char* objectName, const char* extraClass) {
     MSceneLoader* loader = MSceneLoader::Instance();
-    return loader && templateName ? loader->SpawnHiddenEntity(templateName, objectName, extraClass) : nullptr;
+    SEntity* entity = loader && templateName ? loader->SpawnHiddenEntity(templateName, objectName, extraClass) : nullptr;
+    if (world.session.Mode() != MMultiPlayer::kModeNone) AssignUnitsToPlayers(false);
+    return entity;
 }
 
 SEntity* GGame::SpawnFromTemplateAt(const char* templateName, const char* objectName, const cVector3& position,
                                     float heading) {
     MSceneLoader* loader = MSceneLoader::Instance();
-    return loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
+    SEntity* entity =
+        loader && templateName ? loader->SpawnHiddenEntityAt(templateName, objectName, position, heading) : nullptr;
+    if (world.session.Mode() != MMultiPlayer::kModeNone) AssignUnitsToPlayers(false);
+    return entity;
 }
 
 void GGame::LoadNoseArt() {

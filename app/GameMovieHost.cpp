@@ -66,6 +66,8 @@ bool FiredBy(MGun& gun, int32_t kind, int32_t platform) {
 
 } // namespace
 
+// The cut-scene camera screen's own start (the roots of two other screens hidden, its clock and
+// flags reset) belongs to that screen (41j); the start here sets its bars.
 void cGameMovieHost::OnMovieStart() {
     // The cut-scene opens nearly black at once (its own blackout action lifts it) while the scene's
     // sound comes up. The fader applies a time of 0 at once; a negative one it would not apply.

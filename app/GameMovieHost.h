@@ -1,7 +1,4 @@
 #pragma once
-// Minimal: the cut-scene camera screen's own start (hiding two other screens' roots, resetting
-// its clock and flags) is not there: the start only sets its bars.
-//
 // The game's side of a running cut-scene: the pause, the scene camera, the messages screen's
 // blackout and scene-sound fade, the bars, the held-back mission start at its end, and the unit
 // operations the cut-scene's actions apply through the game.

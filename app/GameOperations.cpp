@@ -11,7 +11,8 @@ void GGame::LoadEnvironment() {
     world.environment->Load();
 }
 
-// Minimal: the renderer keeps nothing of a scene yet, so only the post-processing is told.
+// The post-processing forgets the scene's focus node; the renderer keeps no state of a scene that
+// it would drop here (its end-of-scene step belongs with the renderer, 41b).
 void GGame::ReleaseSceneEffects() {
     if (cPostProcessPipeline* pipeline = cPostProcessPipeline::Instance()) pipeline->OnSceneEnd();
     for (cRefPtr<cRefCounted>& slot : sceneCache)

@@ -1,6 +1,5 @@
 // The game object's scene operations: starting a loaded scene on a press, ending and terminating it
-// (taking down what loading built), the pause, full-screen movies and the close request. Each
-// operation marked "Minimal:" does only what the states need until its subsystems exist.
+// (taking down what loading built), the pause, full-screen movies and the close request.
 #include "app/Game.h"
 #include "app/GameCameraZoom.h"
 #include "app/GameMetricsSource.h"
@@ -159,7 +158,6 @@ void GGame::WaitForSceneStart() {
     }
 }
 
-// Minimal: a finished ranked match is not counted, as the leaderboards are not built.
 void GGame::EndScene(bool leftByPlayer) {
     leftSession = leftByPlayer;
     if (!endSceneDone) {
@@ -209,9 +207,9 @@ void GGame::EndScene(bool leftByPlayer) {
     RequestState(kStateTerminate);
 }
 
-// Minimal: the session's links, the ocean effects and the GUI manager's pointer element are not
-// there to reset, and the renderer and the models have no statistics to log yet; everything loading
-// built is taken down in its order.
+// Everything loading built is taken down in its order. The scene record names no ocean effects yet,
+// so there are none to release (41i), and the renderer keeps no texture or shader figures to log
+// (41b); their log lines stand alone.
 void GGame::SceneTerm() {
     if (IsEarlyState(state)) return;
     world.rocketTypesAnyTarget = false;
@@ -299,6 +297,7 @@ void GGame::SceneTerm() {
     if (cResourceManager* models = cResourceManager::Instance()) models->Dump("PostScnTermModels");
     SetPause(true, false, true);
     if (helpLine) helpLine->Hide();
+    if (cGuiManager* gui = cGuiManager::Instance()) gui->ClearPointerElement();
     // Whatever the scene's objects did not take out of the physics scene goes now.
     if (world.physicsScene) world.physicsScene->RemoveAllBodies();
     ReleaseMissionFunctions();
@@ -514,18 +513,45 @@ void GGame::OnQuitConfirmed(int32_t answer) {
     if (answer == 1) g_QuitRequested = true;
 }
 
-// Minimal: the online overlay's reduced update is not built.
+namespace {
+
+// A screen served on its own: updated while it stays shown, hidden once it should no longer be.
+void ServeShownScreen(GInterface* screen, float time) {
+    if (!screen || !screen->IsShown()) return;
+    if (screen->ShouldBeVisible() || screen->ManagesOwnVisibility())
+        screen->Update(time);
+    else
+        screen->Hide();
+}
+
+} // namespace
+
 void GGame::UpdateScreens() {
     GIDialogBox* dialog = GIDialogBox::Instance();
-    if (dialog && dialog->HoldsPause()) {
+    const bool overlay = (overlayOpen || overlayWasOpen) && !loadingScreenGone;
+    overlayWasOpen = overlayOpen;
+    if (overlay) {
+        // Under the online service's overlay only the in-game view's counters, its cut-scene
+        // camera and its messages keep running.
+        if (g_InGameView) {
+            ServeShownScreen(g_InGameView->counters.get(), gameFrameTime);
+            ServeShownScreen(g_InGameView->movieCameraNewScreen.get(), gameFrameTime);
+            ServeShownScreen(g_InGameView->messages.get(), gameFrameTime);
+        }
+    } else if (dialog && dialog->HoldsPause()) {
         // A question that holds the game paused leaves only its own box and the please-wait box
         // running.
-        for (GInterface* screen : {static_cast<GInterface*>(dialog), static_cast<GInterface*>(pleaseWait.get())})
-            if (screen && screen->IsShown()) screen->Update(gameFrameTime);
+        ServeShownScreen(dialog, gameFrameTime);
+        ServeShownScreen(pleaseWait.get(), gameFrameTime);
     } else {
         UpdateInterfaces(stepWhilePaused ? frameTime : gameFrameTime);
     }
     loadingScreenGone = false;
+    // A lost or closed session leaves the scene covered behind its notice.
+    if (sessionEndReason != 0 && g_InGameView && g_InGameView->messages) {
+        g_InGameView->messages->Show();
+        g_InGameView->messages->ShowFullBlackout();
+    }
 }
 
 void GGame::StartSceneMovie() {

@@ -78,15 +78,17 @@ void GGame::StartScene() {
     if (state == kStateSceneLoaded) SceneInit();
 }
 
-// Minimal: the game-closed notice is recorded and logged; the dialog of the multiplayer watch
-// shows it once that watch exists.
+// The host quit the match: the game pauses and, unless silent, tells the player that the game was
+// closed; the answer ends the scene.
 void GGame::OnHostClosed(bool silent) {
-    hostClosed = !silent;
-    if (!silent) DebugPrintf("ingame.multi_gameclosed");
+    ShowGameClosed(silent);
 }
 
 void GGame::OnEnterGame() {
-    if (PlayerRecord* local = LocalPlayerRecord()) local->joined = false;
+    if (PlayerRecord* local = LocalPlayerRecord()) {
+        local->joined = false;
+        local->suspended = false;
+    }
     spectating = false;
 }
 
@@ -133,9 +135,10 @@ void GGame::OnPlayerEvent(int32_t position, const char* event) {
     if (WarningManager* warnings = managers.Warnings()) warnings->OnPlayer(position, event);
 }
 
-// Minimal: the hint, counters, countdown, in-game messages and movie-camera screens do not exist
-// yet; what a message would show is logged by its type and, for chat and hints, its text. Chat
-// lines go to the multiplayer view's chat.
+// The selection, counters, blackout and movie-camera steps go to their screens; chat lines to the
+// multiplayer view's chat (the warnings hear them without it); the countdown to the caption
+// display. A hint was shown by the session's handler of its kind before it came here, so it is
+// only logged.
 void GGame::ShowSessionMessage(MMultiMsg& message) {
     if (ApplySessionScreenMessage(message)) return;
     if (const auto* chat = dynamic_cast<const MChatMsg*>(&message)) {

@@ -40,6 +40,7 @@ PlayerRecord* GGame::AddSessionPlayer(bool entryFlag, MOnlinePlayer* onlinePlaye
     record.entryFlag = entryFlag;
     record.used = true;
     record.joined = false;
+    record.suspended = false;
     record.onlinePlayer = onlinePlayer;
     CopyText(record.name, name);
     CopyText(record.secondName, secondName);

@@ -243,6 +243,7 @@ void GGame::LoadFrontEnd() {
     HandlePlatformMessages();
     if (state != kStateInitialised) {
         loading->Hide();
+        loadingScreenGone = true;
         return;
     }
 
@@ -275,6 +276,7 @@ void GGame::LoadFrontEnd() {
 
     GrantEarlierGameAward();
     loading->Hide();
+    loadingScreenGone = true;
     // A leave asked for during the scene is carried out by the session's update once the in-game
     // view is gone.
 }

@@ -296,6 +296,7 @@ void MOptions::Apply() {
     cRenderer* renderer = cRenderer::Instance();
     if (renderer) {
         renderer->SetTextureQuality(2 - textureDetail);
+        renderer->SetMipBlending(textureDetail > 0);
         renderer->SetGamma(gamma);
     }
 

@@ -115,6 +115,7 @@ public:
 
     // Checkpoint headers by mission key.
     bool HasCheckpoint(const cString& key) const { return checkpointHeaders.count(key) != 0; }
+    int32_t CheckpointCount() const { return static_cast<int32_t>(checkpointHeaders.size()); }
     void SetCheckpointHeader(const cString& key, const CheckpointHeader& header) { checkpointHeaders[key] = header; }
     // A key without a header first receives the default one.
     CheckpointHeader GetCheckpointHeader(const cString& key) { return checkpointHeaders[key]; }

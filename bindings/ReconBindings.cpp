@@ -14,6 +14,7 @@
 #include "units/PlaneSquadron.h"
 #include "units/net/NetEntity.h"
 #include "world/GameModes.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/GameEntity.h"
@@ -127,6 +128,9 @@ SCRIPT_BINDING(SetRoleAvailable) {
         return 0;
     }
     unit->SetRoleAvailability(mask, slot);
+    // A unit no active player may take any more goes to another player of its party.
+    if (session)
+        if (cGameFlow* flow = GetGameFlow()) flow->AssignUnitsToPlayers(false);
     return 0;
 }
 

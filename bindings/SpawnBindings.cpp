@@ -9,6 +9,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
 #include "script/ScriptArgReaders.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/scene/SceneLoader.h"
@@ -17,6 +18,12 @@
 #include <strings.h>
 
 namespace {
+
+// In a session the spawned units go to the player slots of their party.
+void AssignSpawnedUnits() {
+    if (!g_World || g_World->session.Mode() == MMultiPlayer::kModeNone) return;
+    if (cGameFlow* flow = GetGameFlow()) flow->AssignUnitsToPlayers(false);
+}
 
 // A heading of a full turn or more keeps the template's own rotation.
 constexpr float kKeepRotation = 10.0f;
@@ -117,6 +124,7 @@ SCRIPT_BINDING(Spawn) {
     DebugPrintf("Spawn %s: placed at (%.1f, %.1f)", entity->GetName(), found.x, found.z);
     f.PushEntity(entity);
     IssuePendingCommands(*loader);
+    AssignSpawnedUnits();
     return 1;
 }
 
@@ -146,6 +154,7 @@ SCRIPT_BINDING(GenerateObject) {
                                   : loader->SpawnHiddenEntity(record->name.CStr(), name.CStr(), nullptr);
     f.PushEntity(entity);
     IssuePendingCommands(*loader);
+    AssignSpawnedUnits();
     return 1;
 }
 
@@ -173,6 +182,7 @@ SCRIPT_BINDING(SpawnLight) {
     entity->SetLocalMatrix(local);
     entity->InvalidateWorldMatrix();
     IssuePendingCommands(*loader);
+    AssignSpawnedUnits();
     return 0;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-// Minimal: collects the debug boxes and lines asked for in lists that a later drawer (and the
-// tests) take; nothing draws them yet (the renderer's debug-line queue takes them once it exists).
-//
-// Debug drawing is asked for from any thread during the frame and drawn once at its end.
+// Debug drawing is asked for from any thread during the frame; the renderer's debug drawing takes
+// the queued boxes and lines once a frame (cDebugDraw::AddQueuedDrawing) and draws them.
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
 

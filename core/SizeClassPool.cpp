@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,10 +89,18 @@ cSizeClassPool::cSizeClassPool(const cLayout& layout)
     : layout(layout), id(g_nextPoolId.fetch_add(1, std::memory_order_relaxed)),
       arena(new std::byte[static_cast<size_t>(layout.arenaBytes)]), ring(new void*[kRingSlots]),
       head(new int32_t[static_cast<size_t>(layout.classCount)]),
-      top(new int32_t[static_cast<size_t>(layout.classCount)]) {
+      top(new int32_t[static_cast<size_t>(layout.classCount)]),
+      gap(new int32_t[static_cast<size_t>(layout.classCount)]), withGap(layout.classCount),
+      filled(layout.classCount) {
     for (int32_t s = 0; s < layout.classCount; ++s) {
         head[s] = s * layout.slotsPerClass;
         top[s] = (head[s] - 1) & kRingMask;
+    }
+    // The last class's free slots run round to the first class's run.
+    for (int32_t s = 0; s < layout.classCount; ++s) {
+        const int32_t next = s + 1 < layout.classCount ? head[s + 1] : kRingSlots;
+        gap[s] = next - head[s];
+        withGap.Set(s, gap[s] > 0);
     }
 }
 
@@ -239,6 +248,9 @@ void* cSizeClassPool::AllocLocked(int32_t size) {
     if (RingBlocks(size) == 0) return FreshLocked(size);
     void* block = ring[top[size]];
     top[size] = (top[size] - 1) & kRingMask;
+    ++gap[size];
+    withGap.Set(size, true);
+    if (RingBlocks(size) == 0) filled.Set(size, false);
     --freeTotal;
     return block;
 }
@@ -273,22 +285,38 @@ void cSizeClassPool::FreeLocked(void* block, int32_t size) {
     Push(block, size);
 }
 
+// The cascade, done in the order a step per class would do it: the first class from s on with a
+// free slot after its run ends it, and every class after s up to that one moves up one slot. The
+// pushed block takes the first slot of the first run it reaches, whose first block takes the first
+// slot of the next run, and so on; the last one carried lands in the free slot. Empty runs carry
+// nothing, so only the classes holding blocks are visited for the ring.
 void cSizeClassPool::Push(void* block, int32_t s) {
-    top[s] = (top[s] + 1) & kRingMask;
-    void* pending = block;
-    int32_t k = s;
-    int32_t j = (s + 1) % layout.classCount;
-    while (j != s && top[k] == head[j]) {
-        if (RingBlocks(j) != 0) {
-            void* first = ring[head[j]];
-            ring[head[j]] = pending;
-            pending = first;
-        }
-        head[j] = (head[j] + 1) & kRingMask;
-        top[j] = (top[j] + 1) & kRingMask;
-        k = j;
-        j = (j + 1) % layout.classCount;
-    }
-    ring[top[k]] = pending;
     ++freeTotal;
+    filled.Set(s, true);
+    if (gap[s] > 0) {
+        top[s] = (top[s] + 1) & kRingMask;
+        ring[top[s]] = block;
+        if (--gap[s] == 0) withGap.Set(s, false);
+        return;
+    }
+    // The ring never fills (FreeLocked keeps a slot free), so some class has a free slot.
+    const int32_t end = withGap.FindFrom(s);
+    void* pending = block;
+    filled.ForEachAfter(s, end, [&](int32_t c) { std::swap(pending, ring[head[c]]); });
+    ring[(top[end] + 1) & kRingMask] = pending;
+    top[s] = (top[s] + 1) & kRingMask;
+    if (end > s) {
+        MoveUp(s + 1, end);
+    } else if (end < s) {
+        MoveUp(s + 1, layout.classCount - 1);
+        MoveUp(0, end);
+    }
+    if (--gap[end] == 0) withGap.Set(end, false);
+}
+
+void cSizeClassPool::MoveUp(int32_t first, int32_t last) {
+    for (int32_t c = first; c <= last; ++c) {
+        head[c] = (head[c] + 1) & kRingMask;
+        top[c] = (top[c] + 1) & kRingMask;
+    }
 }

@@ -7,7 +7,11 @@
 // head[s]..top[s] and starts with an equal share of free slots in front of the next class. When a
 // class grows into its neighbour's first slot, the neighbour's run moves up by one slot (its first
 // block is carried to its new last slot), cascading through touching neighbours; so allocation
-// never searches and a release moves at most one block per other class.
+// never searches and a release moves at most one block per other class. The free slots after each
+// class are counted, and two bit sets mark the classes with such slots and those holding blocks:
+// a push finds the end of its cascade and the runs it must move a word of bits at a time, and
+// classes it only passes over (empty ones squeezed together once a class has grown far past its
+// share) cost an increment of their two indices, not a step of the cascade each.
 //
 // The shared lists sit behind one lock. So that threads do not meet on it for every block, each
 // thread keeps a small stack of free blocks per class in front of them: a release pushes on it and
@@ -24,6 +28,7 @@
 // the block stays unrecycled. So every block of a pooled size belongs to the pool for the pool's
 // whole life, wherever it is (handed out, in a thread's stack, in the lists, or dropped while the
 // process shuts down): the pool's own records reach it, and its destructor gives it back.
+#include "core/CyclicBitSet.h"
 #include "core/RecursiveLock.h"
 
 #include <cstddef>
@@ -94,6 +99,8 @@ private:
     void DrainAll(cThreadCache& cache);
     int32_t RingBlocks(int32_t size) const { return (top[size] + 1 - head[size]) & kRingMask; }
     void Push(void* block, int32_t size);
+    // Classes first .. last (no wrap) move up one slot.
+    void MoveUp(int32_t first, int32_t last);
     // A fresh block of taken bytes from the newest overflow chunk, or from a new one; null when the
     // heap has no room for a new chunk. The caller holds the lock.
     void* FreshOverflowLocked(int32_t taken);
@@ -106,6 +113,10 @@ private:
     std::unique_ptr<void*[]> ring;
     std::unique_ptr<int32_t[]> head;
     std::unique_ptr<int32_t[]> top;
+    // Free slots between the end of class s's run and the first slot of the next class.
+    std::unique_ptr<int32_t[]> gap;
+    cCyclicBitSet withGap;
+    cCyclicBitSet filled;
     int32_t freeTotal = 0;
     // The overflow chunks, newest first, each linking the one before it.
     struct cOverflowChunk;

@@ -1,8 +1,7 @@
 #pragma once
-// Minimal: keeps its two construction values; it lacks the loading figures the resource manager reads.
-//
-// The file layer's loading statistics, constructed by the application's Init; the resource manager
-// consults it while loading.
+// The file layer's loading statistics, constructed by the application's Init with a factor of 2
+// and a start of 0. It keeps only these two values: what the resource manager reads of it while
+// loading belongs with the resource manager (41b), which reads no figure of it yet.
 #include "core/RegisteredSingleton.h"
 
 #include <cstdint>

@@ -56,6 +56,11 @@ struct PlayerRecord {
     bool eliminated = false;
     // The player has no unit of its own to take and watches (the game sets it each frame).
     bool spectating = false;
+    // A session's client whose scene has loaded waits for the host to let it into the match. Till
+    // then it gives no orders (the command handler stands still), claims no seat of a unit (no
+    // role-owner message goes out) and is shown no weapon hints. Cleared when the host's start
+    // arrives and when the record is given to a new player.
+    bool suspended = false;
     int32_t slotIndex = 0;
     // The content packages the player's game has installed: bit n - 1 for package n.
     uint64_t contentMask = 0;

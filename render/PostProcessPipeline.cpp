@@ -9,6 +9,7 @@
 #include "render/RenderTargetSet.h"
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
+#include "render/StageTimer.h"
 #include "render/Texture.h"
 #include "render/Viewport.h"
 #include "render/batches/ItemSubset.h"
@@ -113,6 +114,26 @@ private:
     cCamera* camera;
     cPlane previous;
     bool hadPlane = false;
+};
+
+// With the items' stage times on, each step of the chain is timed under the batch's stage as well
+// ("POST:World/chain/bloom"); the steps' drawn items nest inside and keep their own time.
+class cChainStepTime {
+public:
+    explicit cChainStepTime(const char* step) : step(step) {
+        const cRenderBatchManager* manager = cRenderBatchManager::Instance();
+        timer = manager ? manager->GetPassTimer() : nullptr;
+        if (timer) timer->Begin();
+    }
+    ~cChainStepTime() {
+        if (timer) timer->End(timer->Batch() + "/chain/" + step);
+    }
+    cChainStepTime(const cChainStepTime&) = delete;
+    cChainStepTime& operator=(const cChainStepTime&) = delete;
+
+private:
+    const char* step;
+    cStageTimer* timer = nullptr;
 };
 
 // Whether any item of the pipe draws in the pass.
@@ -347,6 +368,7 @@ void cPostProcessPipeline::Setup(int32_t, bool option, uint32_t multisample) {
 
     finalPass = MakeFinalPass("Passtrough.mshd", false, false);
     finalPassFlat = MakeFinalPass("Passtrough_Flat.mshd", false, false);
+    finalPassUngraded = MakeFinalPass("Passtrough_Ungraded.mshd", false, false);
     oldFilm->Init();
     finalPassOldFilm = MakeFinalPass("Passtrough_OldFilm.mshd", true, false);
     finalPassOldFilmUnderwater = MakeFinalPass("Passtrough_OldFilm_Wave.mshd", true, true);
@@ -376,6 +398,7 @@ void cPostProcessPipeline::Release() {
     ReleaseRef(dofBlur);
     ReleaseRef(finalPass);
     ReleaseRef(finalPassFlat);
+    ReleaseRef(finalPassUngraded);
     ReleaseRef(finalPassOldFilm);
     ReleaseRef(finalPassOldFilmUnderwater);
     ReleaseRef(fakeMotionBlurPass);
@@ -860,7 +883,10 @@ void cPostProcessPipeline::RenderFrame(cPostProcessBatch* batch) {
     camera->SetNearPlane(nearDistance);
 
     // "SCNE": the scene.
-    depthDownscale->Render();
+    {
+        const cChainStepTime step("depth downscale");
+        depthDownscale->Render();
+    }
     SetSceneConstants(batch);
     camera->SetClearColor(clearColour);
     SetStage("SCNE");
@@ -918,8 +944,10 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
         batch->GetPipe(1)->Draw(camera);
     }
     camera->SetPassIndex(passIndex);
-    if (auto* half = dynamic_cast<cD3DSurface*>(particleSurface); half && particlesDrawn)
+    if (auto* half = dynamic_cast<cD3DSurface*>(particleSurface); half && particlesDrawn) {
+        const cChainStepTime step("particle shrink");
         half->StretchFrom(*sceneMsaaSurface);
+    }
     renderer->SetRenderTargetSet(nullptr);
     camera->SetClearColor(0x01000000);
 
@@ -933,11 +961,15 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     renderer->SetRenderTargetSet(sceneTargetSet);
     copyPass->SetTargetSet(sceneTargetSet);
     copyPass->SetTexture(0, TextureOf(sceneColorTarget));
-    copyPass->Render();
-    camera->SetClearFlags(6);
-    camera->SetClearStencil(0);
-    camera->Clear();
+    {
+        const cChainStepTime step("scene copy");
+        copyPass->Render();
+        camera->SetClearFlags(6);
+        camera->SetClearStencil(0);
+        camera->Clear();
+    }
     if (particlesDrawn) {
+        const cChainStepTime step("particle composite");
         particleCompositePass->SetTargetSet(sceneTargetSet);
         particleCompositePass->SetTexture(0, particleTexture);
         particleCompositePass->SetTexture(1, GetHalfSizeTexture());
@@ -959,18 +991,32 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     if (cockpitLive) renderer->SetRenderTargetSet(nullptr);
 
     // The HDR chain.
-    downscale4x4->Render();
+    {
+        const cChainStepTime step("downscale");
+        downscale4x4->Render();
+    }
     if (depthOfFieldOn || IsPipeSightOn()) {
+        const cChainStepTime step("blur");
         downscale2x2->Render();
         dofBlur->Render();
         ++lastBlurRuns;
     }
     // The adaptation keeps this share of the difference each frame.
-    luminance->Frame(framesPerDraw == 1 ? hdr.adaptation : std::pow(hdr.adaptation, static_cast<float>(framesPerDraw)));
+    {
+        const cChainStepTime step("luminance");
+        luminance->Frame(framesPerDraw == 1 ? hdr.adaptation
+                                            : std::pow(hdr.adaptation, static_cast<float>(framesPerDraw)));
+    }
     cPostEffectTarget* adapted = luminance->GetAdaptedLuminance();
-    brightPass->Frame(adapted, hdr.brightPassTreshold, hdr.brightPassOffset, hdr.middleGray, hdr.minLuminance,
-                      hdr.maxLuminance);
-    bloom->Render();
+    {
+        const cChainStepTime step("bright pass");
+        brightPass->Frame(adapted, hdr.brightPassTreshold, hdr.brightPassOffset, hdr.middleGray, hdr.minLuminance,
+                          hdr.maxLuminance);
+    }
+    {
+        const cChainStepTime step("bloom");
+        bloom->Render();
+    }
 
     // Tone mapping into the tone-mapped target.
     cPostEffectPass* toneMapping = toneMappingPass;
@@ -984,14 +1030,21 @@ void cPostProcessPipeline::RenderPost(cPostProcessBatch* batch, cCamera* camera)
     }
     toneMapping->SetTexture(2, TextureOf(adapted));
     toneMapping->GetTargetSet()->SetSrgbWrite(1);
-    toneMapping->Render();
+    {
+        const cChainStepTime step("tone mapping");
+        toneMapping->Render();
+    }
 
     if (displacement) {
+        const cChainStepTime step("displacement");
         displacement->Frame(camera);
         displacementHalfTexel[0] = displacement->GetHalfTexel()[0];
         displacementHalfTexel[1] = displacement->GetHalfTexel()[1];
     }
-    RenderFinalPass(camera, cockpitLive);
+    {
+        const cChainStepTime step("final pass");
+        RenderFinalPass(camera, cockpitLive);
+    }
     // What draws after the frame (the screen overlay, other views) is not part of the scene.
     underwaterFrame = false;
     RenderScreenOverlay();
@@ -1024,6 +1077,7 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
     const bool oldFilmActive = oldFilmMode != 0 && (oldFilmAmount > 0.0f || oldFilmMode >= 2);
     cPostEffectPass* pass = finalPass;
     lastFinalFlat = false;
+    lastFinalUngraded = false;
     cTexture* offsets = cockpitLive || !displacementTexture ? blackTexture : displacementTexture;
     if (oldFilmActive) {
         const bool visible = oldFilmAmount > 0.0f || oldFilmMode == 3;
@@ -1062,9 +1116,14 @@ void cPostProcessPipeline::RenderFinalPass(cCamera*, bool cockpitLive) {
         lastFinalPass = kFinalPlain;
         // Offsets of the black texture move nothing: the pass without their read draws the same.
         if (offsets == blackTexture && finalPassFlat && finalPassFlat->GetMaterial()) pass = finalPassFlat;
+        // A white grading multiplies by one: the flat pass without its read draws the same.
+        if (pass == finalPassFlat && Grading(kColorizePlain) == whiteTexture && finalPassUngraded &&
+            finalPassUngraded->GetMaterial())
+            pass = finalPassUngraded;
         pass->SetTexture(1, offsets);
         pass->SetTexture(2, Grading(kColorizePlain));
-        lastFinalFlat = pass == finalPassFlat;
+        lastFinalFlat = pass == finalPassFlat || pass == finalPassUngraded;
+        lastFinalUngraded = pass == finalPassUngraded;
     }
     pass->SetTexture(0, TextureOf(toneMappedTarget));
     pass->Render();

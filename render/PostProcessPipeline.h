@@ -265,6 +265,8 @@ public:
     bool LastFrameDrewParticles() const { return lastParticlesDrawn; }
     // Whether the last final pass was the one without the displacement's read (nothing displaced).
     bool LastFinalPassWasFlat() const { return lastFinalFlat; }
+    // Whether the last final pass was the flat one without the grading's read (the grading white).
+    bool LastFinalPassWasUngraded() const { return lastFinalUngraded; }
     cCamera* GetCurrentCamera() const { return currentCamera; }
     cDisplacementEffect* GetDisplacementEffect() const { return displacement; }
     cOldFilmEffect* GetOldFilmEffect() const { return oldFilm; }
@@ -362,6 +364,7 @@ private:
     int32_t lastBlurRuns = 0;
     bool lastParticlesDrawn = false;
     bool lastFinalFlat = false;
+    bool lastFinalUngraded = false;
     int32_t builtWidth = 0;
     int32_t builtHeight = 0;
     int32_t sceneWidth = 0;
@@ -420,6 +423,7 @@ private:
     cPostEffectPass* fakeMotionBlurPass = nullptr;
     cPostEffectPass* finalPass = nullptr;
     cPostEffectPass* finalPassFlat = nullptr;
+    cPostEffectPass* finalPassUngraded = nullptr;
     cPostEffectPass* finalPassUnderwater = nullptr;
     cPostEffectPass* finalPassOldFilm = nullptr;
     cPostEffectPass* finalPassOldFilmUnderwater = nullptr;

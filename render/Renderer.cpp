@@ -426,11 +426,21 @@ void cRenderer::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
         DebugPrintf("ERROR: Sampler %u state %u is outside the table", sampler, type);
         return;
     }
+    if (!mipBlending && type == D3DSAMP_MIPFILTER && value == D3DTEXF_LINEAR) value = D3DTEXF_POINT;
     cDeviceLockGuard guard(*this);
     cDeviceStateCache::sSamplerRecord& record = cache.samplers[sampler];
     if (!CacheStateChange(record.valid, record.values, type, value)) return;
     if (device) device->SetSamplerState(cDeviceStateCache::DeviceSampler(sampler), type, value);
     ++statistics.current.samplerStates;
+}
+
+void cRenderer::SetMipBlending(bool on) {
+    if (on == mipBlending) return;
+    cDeviceLockGuard guard(*this);
+    mipBlending = on;
+    // The cache holds the filters as sent, so a request differs from them and goes to the device;
+    // only a block applied again would be skipped whole.
+    cache.samplerBlock.Assign(nullptr);
 }
 
 void cRenderer::SetTexture(uint32_t sampler, cTexture* texture) {

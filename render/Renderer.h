@@ -357,6 +357,11 @@ public:
     // 0 is the best texture quality; the options pass 2 - their texture detail.
     void SetTextureQuality(int32_t quality) { SetTextureDetailShift(static_cast<uint32_t>(quality)); }
     int32_t GetTextureQuality() const { return static_cast<int32_t>(textureDetailShift); }
+    // Whether a trilinear sampler blends two mip levels. Off (the lowest texture detail), it reads
+    // the nearest level only: half the texels a read, which a software rasteriser pays for in every
+    // pixel of every textured surface.
+    void SetMipBlending(bool on);
+    bool IsMipBlending() const { return mipBlending; }
     // The options' video mode: applied as a display mode (antialias is the multisample type).
     void SetVideoMode(int32_t width, int32_t height, bool fullScreen, int32_t antialias, bool vsync,
                       bool settingsChanged);
@@ -568,6 +573,7 @@ private:
     uint32_t fogColor = 0;
     uint32_t clearCount = 0;
     uint32_t textureDetailShift = 0;
+    bool mipBlending = true;
     uint32_t sceneTargetFormat = D3DFMT_A8R8G8B8;
     uint32_t memoryLimit = 1073741824u;
     uint8_t drawSetting = 0;

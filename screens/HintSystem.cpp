@@ -157,6 +157,11 @@ float GIHintSystem::ReadingTime(const cGuiElement* element, const cString& key) 
     return static_cast<float>(characters) * 0.06f + 1.5f;
 }
 
+float GIHintSystem::NormalBoxBottom() const {
+    if (!isShown || !normalGroupShown || !normalFrame) return -1.0f;
+    return normalFrame->GetAbsolutePosition().y + normalFrame->GetHeight();
+}
+
 void GIHintSystem::SizeFrame(float share) {
     const std::array<float, 2>& full = pausing ? pauseFrameSize : normalFrameSize;
     frameSize = {full[0] * share, full[1] * share};

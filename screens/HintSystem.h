@@ -45,6 +45,10 @@ public:
     // The tutorial hint shown when id is confirmed (compared without case); null at a chain's end.
     static const char* NextInChain(const cString& id);
 
+    // Where the timed hint's box ends on screen (a height from the top, 0 to 1), or -1 while it is
+    // not up: the warnings panel keeps its lines below it.
+    float NormalBoxBottom() const;
+
     // The display time left in whole seconds.
     int32_t GetRemainingTime() const { return static_cast<int32_t>(remaining); }
 

@@ -497,6 +497,20 @@ void GIOverlayShortcut::GiveOrder(SEntity& unit, Order order) {
     }
 }
 
+void GIOverlayShortcut::EndOrdersCross(SEntity* unit) {
+    opening = false;
+    closing = true;
+    fadeTimer = 0.0f;
+    // The cross takes no more input once its order is given: the play keys come back now, not
+    // when its fade ends, so that a pause key pressed while it fades is heard.
+    SetOverlayActionList({});
+    cScreenTable* screens = cScreenTable::Instance();
+    if (auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr)
+        panel->HideHint();
+    if (MHintSystem* hints = MHintSystem::Instance()) hints->ClearActiveHint();
+    if (unit) GiveOrder(*unit, ChooseOrder(sector, icons, ReadUnit(*unit)));
+}
+
 bool GIOverlayShortcut::RouteBackAction() {
     GVInGame* view = g_InGameView.get();
     if (!view || !InputIsActionDown(kBackAction)) return false;
@@ -568,6 +582,14 @@ void GIOverlayShortcut::HandleInput(float dt) {
         if (IsShown()) CloseForHeldSquadron();
         return;
     }
+    // The orders key let go in the frame the back key goes down: the back key cancels the cross.
+    // Routed first, the back key would take the frame and the release be lost, leaving the cross up.
+    if (IsShown() && !closing && openingAction == kOrdersAction && InputWasActionReleased(kOrdersAction) &&
+        InputIsActionDown(kBackAction)) {
+        sector = kCentre;
+        EndOrdersCross(unit);
+        return;
+    }
     if (RouteBackAction()) return;
     if (RouteBaseAction(unit)) return;
 
@@ -622,14 +644,7 @@ void GIOverlayShortcut::HandleInput(float dt) {
     }
     if (!InputWasActionReleased(openingAction)) return;
     if (openingAction == kOrdersAction) {
-        opening = false;
-        closing = true;
-        fadeTimer = 0.0f;
-        cScreenTable* screens = cScreenTable::Instance();
-        if (auto* panel = screens ? dynamic_cast<GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr)
-            panel->HideHint();
-        if (MHintSystem* hints = MHintSystem::Instance()) hints->ClearActiveHint();
-        if (unit) GiveOrder(*unit, ChooseOrder(sector, icons, ReadUnit(*unit)));
+        EndOrdersCross(unit);
     } else if (openingAction == kPingAction) {
         if (sector == kNorth) Ping(1);
         if (sector == kSouth) Ping(2);

@@ -166,6 +166,8 @@ protected:
     void OnHide() override;
 
 private:
+    // The orders cross ends: its order (that of the sector pointed at) is given and it fades.
+    void EndOrdersCross(SEntity* unit);
     // The back and base keys of the in-game view; true when the frame's input ends there.
     bool RouteBackAction();
     bool RouteBaseAction(SEntity* unit);

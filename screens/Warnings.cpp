@@ -7,7 +7,9 @@
 #include "media/SoundContainer.h"
 #include "media/SoundSystem.h"
 #include "mission/HintSystem.h"
+#include "screens/HintSystem.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/ScreenTable.h"
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
@@ -16,6 +18,7 @@
 #include "world/PlayArea.h"
 #include "world/entity/Entity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -74,6 +77,10 @@ void GIWarnings::BuildGui() {
     thirdGroup = Child(root, "third_Group");
     thirdText = Child(thirdGroup, "warning_2_text");
     if (thirdText) thirdText->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    const std::array<cGuiElement*, 3> lines = {firstGroup, secondGroup, thirdGroup};
+    for (size_t n = 0; n < lines.size(); ++n)
+        lineHomes[n] = lines[n] ? lines[n]->GetPosition().y : 0.0f;
+    rootTop = firstGroup ? firstGroup->GetAbsolutePosition().y - firstGroup->GetPosition().y : 0.0f;
     // A shown screen's root follows it.
     if (root) root->SetVisible(IsShown());
 }
@@ -112,6 +119,23 @@ std::array<bool, GIWarnings::kWarnings> GIWarnings::Conditions(SEntity* unit) {
 void GIWarnings::Update(float time) {
     SEntity* unit = GetControlledEntity();
     Step(time, unit, Conditions(unit));
+    // A timed hint's box grows down over the panel's place with its lines of text.
+    const cScreenTable* screens = cScreenTable::Instance();
+    const auto* hints = screens ? dynamic_cast<const GIHintSystem*>(screens->Get(GIID_HINTSYSTEM)) : nullptr;
+    KeepBelow(hints ? hints->NormalBoxBottom() : -1.0f);
+}
+
+void GIWarnings::KeepBelow(float top) {
+    static constexpr float kGap = 0.01f;
+    const float shift = top < 0.0f ? 0.0f : std::max(0.0f, top + kGap - (rootTop + lineHomes[0]));
+    const std::array<cGuiElement*, 3> lines = {firstGroup, secondGroup, thirdGroup};
+    for (size_t n = 0; n < lines.size(); ++n)
+        if (lines[n] && lines[n]->GetPosition().y != lineHomes[n] + shift)
+            lines[n]->SetPosXY(lines[n]->GetPosition().x, lineHomes[n] + shift);
+}
+
+float GIWarnings::FirstLineTop() const {
+    return firstGroup ? firstGroup->GetAbsolutePosition().y : rootTop + lineHomes[0];
 }
 
 void GIWarnings::Step(float time, const SEntity* controlled, const std::array<bool, kWarnings>& conditions) {

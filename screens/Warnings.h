@@ -77,6 +77,11 @@ public:
     void HideWait();
     // The coloured one-line message with its two icons; its user hides it.
     void ShowMessage(const cString& text, const float colour[4], int32_t iconFrame);
+    // Keeps the three lines below the height given (a hint box's bottom) and a small gap, each
+    // moved down by as much; a negative height puts them back at their places.
+    void KeepBelow(float top);
+    // The first line's top on screen.
+    float FirstLineTop() const;
     // The plain text line; its users show and hide it.
     void SetWarningText(const cString& text);
 
@@ -137,4 +142,7 @@ private:
     cGuiElement* warningIcon1 = nullptr;
     cGuiElement* warningIcon2 = nullptr;
     cGuiElement* thirdText = nullptr;
+    // The three lines' heights as laid out, and the layout's root height.
+    std::array<float, 3> lineHomes{};
+    float rootTop = 0.0f;
 };

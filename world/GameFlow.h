@@ -103,4 +103,7 @@ public:
     virtual void LocalCustomisation(std::array<int32_t, 3>& customisation) const {}
     // The game's copy of the lobby's fourteen setting values, which the session advertises.
     virtual void SetLobbySettings(const uint32_t* words) {}
+    // Units whose owner slot has no active player go to the active slots of their party (a
+    // session's scripts ask for it after spawning units or changing who may take them).
+    virtual void AssignUnitsToPlayers(bool onlyChanged) {}
 };

@@ -19,6 +19,7 @@
 #include "render/MeshObject.h"
 #include "render/RenderBatchManager.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
 #include "render/batches/RenderItem.h"
 #include "render/pipes/PipeData.h"
 #include "render/resources/D3DIndexBuffer.h"
@@ -127,5 +128,30 @@ void BM_LitCopiesOneByOneGl(benchmark::State& state) {
     RunLitCopies(state, false);
 }
 BENCHMARK(BM_LitCopiesOneByOneGl)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The lit shader's copies textured with a mipmapped ground texture (256 x 256, nine levels) that
+// every box shows small, so that each read is minified: with mip blending (/1, the higher texture
+// details: the baseline) and without it (/0, the lowest texture detail: the nearest level only).
+// Target: /0 takes at most 0.9x the baseline's wall time at N = 1,000 on the OpenGL backend.
+void BM_LitCopiesMipBlendingGl(benchmark::State& state) {
+    cBoxField field(1000, "shaderfx/common/lit_textured.shfx", true);
+    cMaterial* material = field.ok && field.box && field.box->GetMesh() && field.box->GetMesh()->GetSubset(0)
+                              ? field.box->GetMesh()->GetSubset(0)->GetMaterial()
+                              : nullptr;
+    cRefPtr<cTexture> texture;
+    if (material) texture.Attach(field.renderer->GetTexture(cString("textures/ground_sand.dds")));
+    if (!texture || texture->GetLevelCount() < 2) {
+        state.SkipWithError("no mipmapped ground texture (run from the checkout's root) or no device");
+        return;
+    }
+    material->SetTexture(0, texture.Get());
+    // Low over the field's near edge: the boxes fill the view, each face a few dozen pixels wide.
+    field.camera->LookAt({0.0f, 3.0f, -0.5f * field.extent - 2.0f}, {0.0f, 0.0f, 0.0f});
+    field.renderer->SetMipBlending(state.range(0) != 0);
+    field.PipesFrame(); // the passes are built on the first frame
+    for (auto _ : state)
+        field.PipesFrame();
+}
+BENCHMARK(BM_LitCopiesMipBlendingGl)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

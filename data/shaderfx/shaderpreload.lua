@@ -12,6 +12,7 @@ FileNames = {
 	"postprocess/fakemotionblur.shfx",
 	"postprocess/Passtrough.shfx",
 	"postprocess/Passtrough_Flat.shfx",
+	"postprocess/Passtrough_Ungraded.shfx",
 	"postprocess/Passtrough_Wave.shfx",
 	"postprocess/Passtrough_OldFilm.shfx",
 	"postprocess/Passtrough_OldFilm_Wave.shfx",

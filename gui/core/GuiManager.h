@@ -144,6 +144,9 @@ public:
     const sGuiMouseState& MouseState() const { return mouseState; }
     // The hit test over the shown layers (the modal one only, when set) at the pointer position.
     cGuiElement* RunHitTest();
+    // Forgets the element under the pointer: the screens it belonged to are going, and the next
+    // hit test finds the new one.
+    void ClearPointerElement() { mouseState.hit = nullptr; }
     bool IsGuiOnlyUpdate() const { return guiOnly; }
 
     // Counts for the frame loop's checks.

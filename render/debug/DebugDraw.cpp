@@ -1,5 +1,6 @@
 #include "render/debug/DebugDraw.h"
 
+#include "core/DebugDraw.h"
 #include "core/LockGuard.h"
 #include "render/DebugDrawLock.h"
 #include "render/Renderer.h"
@@ -83,6 +84,27 @@ void cDebugDraw::AddLine(const cVector3& a, const cVector3& b, uint32_t colourA,
     cLockGuard guard(QueueLock());
     lineVertices.push_back({a.x, a.y, a.z, colourA});
     lineVertices.push_back({b.x, b.y, b.z, colourB});
+}
+
+void cDebugDraw::AddQueuedDrawing() {
+    for (const cDebugLine& line : TakeDebugLines()) {
+        if (line.screen)
+            AddLine2D(line.from.x, line.from.y, line.to.x, line.to.y, line.argbFrom, line.argbTo);
+        else
+            AddLine(line.from, line.to, line.argbFrom, line.argbTo);
+    }
+    for (const cDebugBox& box : TakeDebugBoxes()) {
+        const uint32_t colour = PackColourARGB(box.colour);
+        // Corner c has +x for bit 0, +y for bit 1, +z for bit 2; an edge joins corners one bit apart.
+        const auto corner = [&box](int32_t c) {
+            return cVector3{box.centre.x + (c & 1 ? box.halfExtents.x : -box.halfExtents.x),
+                            box.centre.y + (c & 2 ? box.halfExtents.y : -box.halfExtents.y),
+                            box.centre.z + (c & 4 ? box.halfExtents.z : -box.halfExtents.z)};
+        };
+        for (int32_t c = 0; c < 8; ++c)
+            for (int32_t bit = 1; bit < 8; bit <<= 1)
+                if (!(c & bit)) AddLine(corner(c), corner(c | bit), colour, colour);
+    }
 }
 
 void cDebugDraw::AddLine2D(float ax, float ay, float bx, float by, uint32_t colourA, uint32_t colourB) {
@@ -272,6 +294,11 @@ void cDebugDraw::DrawRectangles(cRenderer& renderer) {
                             sizeof(sVertex));
     ++lastFrameDraws;
     renderer.SetRenderState(D3DRS_ZENABLE, 1);
+}
+
+std::vector<cDebugDraw::sVertex> cDebugDraw::LineVertices() {
+    cLockGuard guard(QueueLock());
+    return lineVertices;
 }
 
 size_t cDebugDraw::LineVertexCount() {

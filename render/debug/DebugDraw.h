@@ -52,6 +52,10 @@ public:
     void AddSprite(cTexture* texture, float x, float y, float width, float height, uint32_t colour, float u0, float v0,
                    float u1, float v1);
 
+    // Takes the lines and boxes queued through core's debug drawing (core/DebugDraw.h) since the
+    // last call: 3D lines and the twelve edges of each box join the 3D lines, screen lines the
+    // screen lines.
+    void AddQueuedDrawing();
     // Draws the 3D lines with the camera and empties their queue; nothing when it is empty.
     void DrawLines(cCamera* camera);
     void ClearLines();
@@ -65,6 +69,8 @@ public:
     static void BuildRectangle(const sRectangle& rectangle, sVertex (&out)[6]);
 
     size_t LineVertexCount();
+    // A copy of the 3D line queue, two vertices a line.
+    std::vector<sVertex> LineVertices();
     size_t ScreenVertexCount();
     size_t SphereCount();
     size_t RectangleCount();

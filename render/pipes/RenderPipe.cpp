@@ -4,8 +4,10 @@
 #include "render/Renderer.h"
 #include "render/ShaderDefinition.h"
 #include "render/StageTimer.h"
+#include "scene/Camera.h"
 
 #include <algorithm>
+#include <string>
 
 uint64_t OpaqueSortKey(int32_t priority, uint32_t textureId, int32_t definitionId, float depth) {
     const uint64_t state = ((static_cast<uint64_t>(priority & 63) * 4096 + (textureId & 4095)) * 256 +
@@ -56,7 +58,7 @@ void cRenderPipe::Sort(int32_t mode) {
     });
 }
 
-void cRenderPipe::Draw(cCamera*) {
+void cRenderPipe::Draw(cCamera* camera) {
     cRenderer* renderer = cRenderer::Instance();
     if (!renderer || !renderer->IsDrawingAllowed()) return;
     const cRenderBatchManager* manager = cRenderBatchManager::Instance();
@@ -66,8 +68,10 @@ void cRenderPipe::Draw(cCamera*) {
             DrawRenderItem(*item);
         return;
     }
-    // The stage table's items: each timed under its batch and shader.
-    const std::string batch = timer->Batch();
+    // The stage table's items: each timed under its batch, the camera's pass (the scene's pre-pass,
+    // main pass and late passes draw the same items) and the shader.
+    const std::string batch =
+        timer->Batch() + (camera ? "/pass" + std::to_string(camera->GetPassIndex()) : std::string());
     for (cRenderItem* item : items) {
         const cShaderDefinition* definition = ItemShading(*item).definition;
         timer->Begin();

@@ -255,8 +255,10 @@ void cUnitViewer::SetupViewer() {
         if (g_HdrEnabled) SetLinear(colour, colour[0], colour[1], colour[2], colour[3]);
         sun->SetColor(colour);
         sun->SetSpecularBaseColor(colour);
-        sun->SetDiffuseIntensity(4.0f);
-        sun->SetSpecularIntensity(35.0f);
+        // The multipliers are luminances for the HDR chain; without it the light's colours stand as
+        // they are, as a scene's lights do (4 and 35 would burn the model white).
+        sun->SetDiffuseIntensity(g_HdrEnabled ? 4.0f : 1.0f);
+        sun->SetSpecularIntensity(g_HdrEnabled ? 35.0f : 1.0f);
     }
     if (cLightSet* lights = scene.GetLightSet(); lights && lights->GetAmbientLight()) {
         cAmbientLight& ambient = *lights->GetAmbientLight();

@@ -12,6 +12,7 @@
 #include "units/UnitOrderType.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/DamageInspector.h"
+#include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/entity/Entity.h"
 
@@ -54,6 +55,14 @@ void GICommandHandler::ShowOrderLine() {
 }
 
 void GICommandHandler::Update(float /*time*/) {
+    // A session's client not yet let into the match gives no orders: one armed on the map is
+    // dropped, not sent once the match starts.
+    if (const PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr; local && local->suspended) {
+        mapOrderCountdown = 0;
+        orderHint = "";
+        ShowOrderLine();
+        return;
+    }
     sMapInput input;
     if (g_InGameView) {
         input.mapShown = g_InGameView->mapShown;

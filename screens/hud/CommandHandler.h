@@ -1,6 +1,4 @@
 #pragma once
-// Minimal: the local player record's suspend flag (the record has none).
-//
 // The command handler screen: it turns the player's order key into an order for the controlled
 // unit. On the map the unit nearest the cursor is its target; a click of the order key arms a short
 // countdown, so that the map's own select click of the same frame can cancel it, and when the
@@ -11,7 +9,7 @@
 // at its foot says what the order key would give (the layout
 // "GUI_commandhandler": attack the unit under the cursor, or move there). While it handles the
 // input, command messages carry the player-command mark; the damage inspector watches the
-// controlled unit.
+// controlled unit. A session's client waiting to be let into the match gives no orders.
 #include "core/math/Vector3.h"
 #include "screens/Interface.h"
 #include "world/entity/ClearingEntityLink.h"

@@ -120,7 +120,10 @@ void GIMultiGameLobby::SetGameModeSetting(int32_t mode) {
     LobbySettingsBlock& block = Settings();
     block.values[kSettingGameMode] = mode;
     // The world refuses a number that is no game mode.
-    if (g_World) g_World->SetGameMode(GameModeFor(mode, block.values[kSettingMapSize]), false);
+    if (!g_World) return;
+    g_World->SetGameMode(GameModeFor(mode, block.values[kSettingMapSize]), false);
+    // The own slots' kinds follow the mode: island capture or not.
+    g_World->UpdateSlotTypesForMode();
 }
 
 void GIMultiGameLobby::SetUnitTypeSetting(int32_t value) {
@@ -313,7 +316,10 @@ void GIMultiGameLobby::OnSettingsReceived(const std::array<int32_t, kLobbySettin
                              values[kSettingMapSize] != block.values[kSettingMapSize] ||
                              values[kSettingUnitType] != block.values[kSettingUnitType];
     block.values = values;
-    if (g_World) g_World->SetGameMode(GameModeFor(values[kSettingGameMode], values[kSettingMapSize]), false);
+    if (g_World) {
+        g_World->SetGameMode(GameModeFor(values[kSettingGameMode], values[kSettingMapSize]), false);
+        g_World->UpdateSlotTypesForMode();
+    }
     // The libraries screen over the lobby builds its page for the new map, mode or duel class (after
     // they are taken, so that it reads them).
     if (pageChanged && g_MultiMenuView) g_MultiMenuView->RefreshLibrary();

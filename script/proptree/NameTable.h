@@ -3,12 +3,20 @@
 // 64-bucket name hash (NameHashTable64) with entries taken from a pool kept for each kind of
 // table. A new entry goes to the head of its bucket's chain, and a walk visits buckets 0 to 63,
 // each chain from its head; the writers, dumps and enumerator look-ups depend on that order.
+//
+// The 64 chains fix the order but not the cost: a table of n names has chains of n / 64, and a
+// reader that looks each name up as it adds it would take time with the square of n. So a table
+// past kIndexedCount names also keeps an index of its names folded to lower case, through which
+// look-ups go; entries link their previous entry too, so a removal needs no walk of its chain.
 #include "core/NameHashTable64.h"
 #include "core/String.h"
 #include "core/pool/PoolAllocator.h"
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 // A name given by pointer and length, so look-ups need no copy of a path component.
@@ -28,7 +36,10 @@ public:
         cString name;
         Value value{};
         Entry* next = nullptr;
+        Entry* previous = nullptr;
     };
+    // Tables of more names than this look names up through an index.
+    static constexpr int32_t kIndexedCount = 64;
 
     cNameTable() = default;
     ~cNameTable() { Clear(); }
@@ -36,6 +47,10 @@ public:
     cNameTable& operator=(const cNameTable&) = delete;
 
     Entry* Find(const cNameKey& key) const {
+        if (index) {
+            const auto found = index->find(Folded(key.text, key.length));
+            return found == index->end() ? nullptr : found->second;
+        }
         int32_t bucket = 0;
         return buckets.Find(key, bucket);
     }
@@ -51,6 +66,10 @@ public:
         entry->value = std::move(value);
         Link(entry);
         ++count;
+        if (index)
+            Index(entry);
+        else if (count > kIndexedCount)
+            BuildIndex();
         return entry;
     }
 
@@ -66,6 +85,7 @@ public:
         if (!Unlink(entry)) return;
         SetName(entry->name, key);
         Link(entry);
+        if (index) Index(entry);
     }
 
     void Clear() {
@@ -77,6 +97,7 @@ public:
             }
         }
         count = 0;
+        index.reset();
     }
 
     // Calls visit(entry) in table order; visit must not change the table.
@@ -100,21 +121,43 @@ private:
     void Link(Entry* entry) {
         Entry*& head = buckets.Head(static_cast<int32_t>(NameHashTable64<Entry>::Hash(entry->name)));
         entry->next = head;
+        entry->previous = nullptr;
+        if (head) head->previous = entry;
         head = entry;
     }
 
+    // Takes the entry out of its chain (and the index); false when it is not in this table's chain.
     bool Unlink(Entry* entry) {
-        for (Entry** link = &buckets.Head(static_cast<int32_t>(NameHashTable64<Entry>::Hash(entry->name))); *link;
-             link = &(*link)->next) {
-            if (*link == entry) {
-                *link = entry->next;
-                entry->next = nullptr;
-                return true;
-            }
+        Entry*& head = buckets.Head(static_cast<int32_t>(NameHashTable64<Entry>::Hash(entry->name)));
+        if (entry->previous ? entry->previous->next != entry : head != entry) return false;
+        (entry->previous ? entry->previous->next : head) = entry->next;
+        if (entry->next) entry->next->previous = entry->previous;
+        entry->next = entry->previous = nullptr;
+        if (index) {
+            const auto found = index->find(Folded(entry->name.CStr(), entry->name.Length()));
+            if (found != index->end() && found->second == entry) index->erase(found);
         }
-        return false;
+        return true;
+    }
+
+    // The letters A to Z folded as the chains compare them.
+    static std::string Folded(const char* text, int32_t length) {
+        std::string folded(text ? text : "", text && length > 0 ? static_cast<size_t>(length) : 0);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }
+
+    // Names are never given twice (Insert and Rename take names not present).
+    void Index(Entry* entry) { (*index)[Folded(entry->name.CStr(), entry->name.Length())] = entry; }
+
+    void BuildIndex() {
+        index = std::make_unique<std::unordered_map<std::string, Entry*>>();
+        index->reserve(static_cast<size_t>(count) * 2);
+        ForEach([&](Entry& entry) { Index(&entry); });
     }
 
     NameHashTable64<Entry> buckets;
     int32_t count = 0;
+    std::unique_ptr<std::unordered_map<std::string, Entry*>> index;
 };

@@ -119,6 +119,19 @@ std::string TakeToken(cLexerBase& lexer, size_t maxLength) {
 
 // Reads the typed value of one entry into a new value of tree under name, or into the existing
 // value of that name.
+// The name value is listed under in its tree, found through the last part of the path that found
+// it: a walk of the tree's values for each value given a new type took time with the square of the
+// tree's size.
+const char* ListedName(const CPropValue& value, const std::string& path) {
+    const CPropTree* owner = value.Owner();
+    if (!owner) return nullptr;
+    const size_t dot = path.rfind('.');
+    const size_t from = dot == std::string::npos ? 0 : dot + 1;
+    const auto* entry =
+        owner->GetChildren().Find(cNameKey(path.data() + from, static_cast<int32_t>(path.size() - from)));
+    return entry && entry->value.get() == &value ? entry->name.CStr() : value.GetName();
+}
+
 class cValueReader {
 public:
     cValueReader(cLexerBase& lexer, bool numbersRequired, CPropTree& tree, const std::string& name,
@@ -152,7 +165,7 @@ void cValueReader::Read() {
     const Branch wordBranch = BranchOfWord(lexer.NextToken(), refKind);
     if (existing && wordBranch != kBranchNone && wordBranch != BranchOfValue(*existing)) {
         // A type word of another type redefines the value: it is replaced in its own tree.
-        const char* ownName = existing->GetName();
+        const char* ownName = ListedName(*existing, name);
         name = ownName ? ownName : name;
         if (existing->Owner()) tree = existing->Owner();
         existing = nullptr;
@@ -416,7 +429,8 @@ bool CPropTree::ParseBlock(cLexerBase& lexer, bool numbersRequired, CPropTreeLib
                 subtree = fresh.get();
                 // A subtree block for a leaf replaces the leaf in its own tree.
                 CPropTree* holder = existing ? existing->Owner() : this;
-                const std::string holderName = existing ? existing->GetName() : name;
+                const char* listed = existing ? ListedName(*existing, name) : nullptr;
+                const std::string holderName = listed ? listed : name;
                 holder->SetTree(holderName.c_str(), std::move(fresh));
             }
             if (!subtree->ParseBlock(lexer, numbersRequired, nullptr, depth + 1)) return false;

@@ -4,12 +4,23 @@
 #include "app/SkeletonAppTessmark.h"
 #include "core/Automation.h"
 #include "core/SingletonRegistry.h"
+#include "screens/DialogBox.h"
 #include "script/ScriptContext.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+
+namespace {
+
+int32_t g_lastAnswer = -1;
+
+void RecordAnswer(int32_t answer) {
+    g_lastAnswer = answer;
+}
+
+} // namespace
 
 TEST(GameAutomationHost, FindsTheSceneListsValuesByDottedPath) {
     cScriptContext context;
@@ -59,5 +70,38 @@ TEST(GameAutomationHost, AnAutomatedRunsWatchdogEndsWithTheGamesQuit) {
     automation->JoinWatchdog();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     g_QuitRequested = false;
+    DestroySingletons();
+}
+
+TEST(GameAutomationHost, AStuckInGameViewClosesTheDialogAndTheProfilesCheckpointsCount) {
+    auto game = std::make_unique<GGame>(cString());
+    InstallGameAutomationHost();
+    cAutomation* automation = GetAutomation();
+    automation->mode = cAutomation::kModeLoadTest;
+    cGameAutomationHost host;
+    // Asking makes no dialog screen.
+    EXPECT_FALSE(host.IsBlockingMessageShown());
+    EXPECT_EQ(GIDialogBox::Instance(), nullptr);
+
+    g_lastAnswer = -1;
+    GetDialogBoxScreen()->ShowRequest(2, cString("question"), sDialogRequest::kYesNo, RecordAnswer, cString());
+    EXPECT_TRUE(host.IsBlockingMessageShown());
+    // The third in-game call in a row that finds the question open closes it, answering neither yes
+    // nor no; the in-game count stands still meanwhile.
+    automation->OnScreenEvent(cAutomation::kEventInGame);
+    automation->OnScreenEvent(cAutomation::kEventInGame);
+    EXPECT_EQ(g_lastAnswer, -1);
+    automation->OnScreenEvent(cAutomation::kEventInGame);
+    EXPECT_EQ(g_lastAnswer, GIDialogBox::kAnswerAccept);
+    EXPECT_FALSE(host.IsBlockingMessageShown());
+    EXPECT_EQ(automation->inGameCount, -1);
+
+    // The pause menu's restart choice asks whether any checkpoint is stored.
+    EXPECT_FALSE(host.HasUsedCheckpoint());
+    game->Profile().SetCheckpointHeader(cString("us_03"), CheckpointHeader{});
+    EXPECT_TRUE(host.HasUsedCheckpoint());
+    automation->mode = cAutomation::kModeOff;
+    game.reset();
+    EXPECT_FALSE(host.HasUsedCheckpoint());
     DestroySingletons();
 }

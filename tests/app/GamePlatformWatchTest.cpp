@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/SingletonRegistry.h"
 #include "mission/CaptionSequence.h"
+#include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "screens/DialogBox.h"
@@ -211,8 +212,14 @@ TEST_F(GamePlatformWatchTest, AGameClosedQuietlyCountsAsAnsweredAndOtherwiseAsks
     EXPECT_EQ(g_MultiError, 2);
     EXPECT_EQ(GetDialogBoxScreen()->ShownCount(), 0);
     EXPECT_TRUE(game->world.connectionLost);
-    game->ShowGameClosed(false);
+    // The host's quit reaches the client's session, which asks the player.
+    g_MultiError = 0;
+    game->world.connectionLost = false;
+    MQuitMsg quit;
+    int32_t result = 0;
+    game->world.session.HandleQuit(quit, result);
     EXPECT_EQ(g_MultiError, 1);
+    EXPECT_TRUE(game->world.connectionLost);
     EXPECT_STREQ(ShownKey(), "ingame.multi_gameclosed");
     // The client's answer ends its scene and goes back to the multiplayer menu.
     g_MultiMenuView->PushRequestInterface(4);
@@ -449,4 +456,50 @@ TEST_F(GamePlatformWatchTest, AHighLatencyNoticeIsACaptionDuringPlayShownOnceWhi
     ASSERT_EQ(game->managers.captions->Entries().size(), 1u);
     EXPECT_STREQ(game->managers.captions->Entries().front().key.CStr(), "ingame.multi_highlatency");
     EXPECT_STREQ(game->managers.captions->Entries().front().secondText.CStr(), "");
+}
+
+// A screen of the table that counts its updates.
+class cProbeScreen : public GInterface {
+public:
+    cProbeScreen() : GInterface(GIID_BRIEFING) {}
+    void Update(float) override { ++updates; }
+    int32_t updates = 0;
+};
+
+TEST_F(GamePlatformWatchTest, UnderTheOnlineOverlayOnlyTheCountersCutSceneAndMessagesScreensRun) {
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->counters = std::make_unique<GICounters>();
+    GICounters* counters = g_InGameView->counters.get();
+    cProbeScreen probe;
+    probe.Create();
+    // The counters are shown but no longer wanted: served, they hide.
+    counters->Show();
+    counters->shouldBeVisible = false;
+    game->OnOverlayChanged(true);
+    game->UpdateScreens();
+    EXPECT_FALSE(counters->IsShown());
+    EXPECT_EQ(probe.updates, 0);
+    // The frame after the overlay closed still runs reduced; the next one runs every screen.
+    game->OnOverlayChanged(false);
+    game->UpdateScreens();
+    EXPECT_EQ(probe.updates, 0);
+    game->UpdateScreens();
+    EXPECT_EQ(probe.updates, 1);
+    // The first update after the loading screen went runs every screen even under the overlay.
+    game->OnOverlayChanged(true);
+    game->loadingScreenGone = true;
+    game->UpdateScreens();
+    EXPECT_EQ(probe.updates, 2);
+    EXPECT_FALSE(game->loadingScreenGone);
+    game->UpdateScreens();
+    EXPECT_EQ(probe.updates, 2);
+    // A lost session keeps the messages screen up, covering the scene.
+    game->OnOverlayChanged(false);
+    GIMessages* messages = g_InGameView->messages.get();
+    EXPECT_FALSE(messages->IsShown());
+    game->sessionEndReason = 2;
+    game->UpdateScreens();
+    EXPECT_TRUE(messages->IsShown());
+    EXPECT_TRUE(messages->blackoutShown);
+    game->sessionEndReason = 0;
 }

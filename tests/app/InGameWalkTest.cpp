@@ -126,10 +126,9 @@ TEST(InGameWalkTest, EveryInGameScreenOpensByItsKeyActsAndClosesAgain) {
     script.Key(190, kOrders, 16);
     script.Capture(198, "orders");
     // The pause menu beside the open objectives, its tips (the Enter that opens them leaves their
-    // first category open), back to the menu and back to the game. A pause key pressed a few
-    // frames after the order cross has closed went unheard (its action was off for a frame while
-    // the key went down, so it never read as a new press): Escape waits a little longer.
-    script.Key(220, kEscape);
+    // first category open), back to the menu and back to the game. Escape comes three frames
+    // after the orders key is let go, while the cross still fades: the pause key is heard then.
+    script.Key(209, kEscape);
     script.Capture(224, "pause");
     script.Key(230, kDown);
     script.Key(234, kReturn);

@@ -147,6 +147,8 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
     EXPECT_FLOAT_EQ(GetMoviePlayer()->volume, 1.0f);
     EXPECT_TRUE(GetMoviePlayer()->subtitles);
     EXPECT_EQ(renderer->GetTextureQuality(), 2);
+    // The lowest texture detail reads one mip level a sample.
+    EXPECT_FALSE(renderer->IsMipBlending());
     EXPECT_FLOAT_EQ(renderer->Gamma(), 0.3f);
     EXPECT_FALSE(IsVibrationEnabled());
     input->Update(0.0f);
@@ -169,8 +171,10 @@ TEST_F(OptionsTest, ApplyHandsTheValuesToEachSubsystem) {
 
     o.rumbleOff = false;
     o.oceanDetail = 1;
+    o.textureDetail = 1;
     o.Apply();
     EXPECT_TRUE(IsVibrationEnabled());
+    EXPECT_TRUE(renderer->IsMipBlending());
     EXPECT_EQ(cOceanSurface::StartDetail(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "units/Plane.h"
 #include "units/PlaneSquadron.h"
 #include "units/net/NetEntity.h"
+#include "support/DebugLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +58,32 @@ TEST(ReconBindingsTest, TheRangeFactorsAndTheNineRoleSlots) {
     EXPECT_EQ(script.Text("GetRoleOwner(Boat)[5]"), "2");
     EXPECT_EQ(script.Text("GetValidPlayerInSlot(9)"), "false");
     EXPECT_EQ(script.Text("GetPlayerIndexBySlot(-1)"), "0");
+}
+
+TEST(ReconBindingsTest, InASessionAUnitNoActivePlayerMayTakeGoesToAnotherOfItsParty) {
+    cBindingGame script;
+    SGameEntity* unit = script.Add("Boat");
+    unit->active = true;
+    unit->party = 0;
+    // One human on slot 2 of party 0; the other slots are empty.
+    const auto seatOneHuman = [&script] {
+        for (PlayerRecord* record : script.game.world.players)
+            record->used = false;
+        PlayerRecord* human = script.game.world.players[2];
+        human->used = true;
+        human->computer = false;
+        human->party = 0;
+    };
+    seatOneHuman();
+    // Single play: the unit stays with the slot the script named.
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 4)")) << script.lastError;
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*unit, 0), 4);
+    // An escort session (roles change at once there) hands it to the party's active slot.
+    script.game.world.session.SetMode(MMultiPlayer::kModeHost);
+    script.game.SetGameMode(5, true);
+    seatOneHuman();
+    cDebugLogCapture log;
+    ASSERT_TRUE(script.Run("SetRoleAvailable(Boat, 511, 4)")) << script.lastError;
+    EXPECT_TRUE(log.Has("Boat(party 0 player 4)=>player 2"));
+    script.game.world.session.SetMode(MMultiPlayer::kModeNone);
 }

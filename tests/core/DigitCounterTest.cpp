@@ -41,6 +41,7 @@ TEST(DigitCounter, WheelsTurnLikeAnOdometer) {
     EXPECT_FLOAT_EQ(ShownDigit(counter.Wheel(0)), 0.25f);
     EXPECT_FLOAT_EQ(ShownDigit(counter.Wheel(1)), 0.0f);
     EXPECT_FLOAT_EQ(ShownDigit(counter.Wheel(2)), 1.0f);
+    EXPECT_FLOAT_EQ(ShownDigit(counter.Wheel(3)), 0.0f);
 
     // Values that cannot be converted to whole hundredths are clamped, never converted blindly.
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e38f}) {
@@ -59,6 +60,11 @@ TEST(DigitCounter, FollowsTheTargetWithDamping) {
     EXPECT_FLOAT_EQ(counter.Speed(), 875.0f);
     EXPECT_FLOAT_EQ(counter.Shown(), 875.0f);
     EXPECT_FLOAT_EQ(ShownDigit(counter.Wheel(2)), 8.0f);
+    // Half a step (k = 0.5) with the speed it has: (875 + 0.5 x ((1000 - 875) - 875)) x 0.875 = 437.5,
+    // and the shown value moves half of that.
+    counter.Update(1000.0f, 0.125f);
+    EXPECT_FLOAT_EQ(counter.Speed(), 437.5f);
+    EXPECT_FLOAT_EQ(counter.Shown(), 1093.75f);
     for (int32_t frame = 0; frame < 200; ++frame)
         counter.Update(1000.0f, 0.25f);
     EXPECT_NEAR(counter.Shown(), 1000.0f, 0.01f);

@@ -93,6 +93,66 @@ TEST_F(MemoryManagerTest, FullClassPushesItsNeighbourWithoutLosingBlocks) {
         EXPECT_EQ(pool.Alloc(10), tens[tens.size() - 1 - i]);
 }
 
+// Releases one at a time straight to the shared lists, so each is one push on the ring.
+void PushEach(cSizeClassPool& pool, std::initializer_list<void*> blocks, int32_t size) {
+    for (void* block : blocks) {
+        pool.Free(block, size);
+        pool.FlushThreadCache();
+    }
+}
+
+std::vector<void*> AllocAll(cSizeClassPool& pool, int32_t size, int count) {
+    std::vector<void*> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(pool.Alloc(size));
+    return out;
+}
+
+// Five classes of two slots each (runs start at slots 0, 2, 4, 6, 8). Class 3 fills its two slots
+// and a third block pushes the empty class 4 up. Class 1 then fills its slots, takes the empty class
+// 2's two slots, squeezes it against class 3 and pushes once more: that push passes through the
+// squeezed empty class and moves class 3 up one slot, its first block (x) to its new last slot, and
+// the empty class 4 after it. Class 3 then hands out x first and y last; class 1 loses nothing.
+TEST(SizeClassPool, PushThroughASqueezedEmptyClassMovesTheNextRunUpByOne) {
+    cSizeClassPool pool({5, 2, 256});
+    const std::vector<void*> threes = AllocAll(pool, 3, 3);
+    const std::vector<void*> ones = AllocAll(pool, 1, 5);
+    void* x = threes[0];
+    void* y = threes[1];
+    void* z = threes[2];
+    PushEach(pool, {x, y, z}, 3);
+    PushEach(pool, {ones[0], ones[1], ones[2], ones[3], ones[4]}, 1);
+    EXPECT_EQ(pool.FreeBlocks(2), 0);
+    EXPECT_EQ(pool.FreeBlocks(3), 3);
+    EXPECT_EQ(AllocAll(pool, 3, 3), (std::vector<void*>{x, z, y}));
+    EXPECT_EQ(AllocAll(pool, 1, 5), (std::vector<void*>{ones[4], ones[3], ones[2], ones[1], ones[0]}));
+    // The empty class 2, moved up to slot 7, still takes a block of its own.
+    void* two = pool.Alloc(2);
+    PushEach(pool, {two}, 2);
+    EXPECT_EQ(pool.Alloc(2), two);
+    EXPECT_EQ(pool.FreeBlocksTotal(), 0);
+}
+
+// The last class wraps round to the first: two classes, class 1's run starting at the ring's middle
+// slot. Class 1 fills its half, and one more push moves class 0 (a, b at slots 0 and 1) up one slot
+// with a as its last block, so class 0 hands out a before b.
+TEST(SizeClassPool, TheLastClassPushesTheFirstRoundTheRing) {
+    constexpr int32_t kHalf = cSizeClassPool::kRingSlots / 2;
+    cSizeClassPool pool({2, kHalf, 64});
+    // Zero-byte blocks all share one address: class 0 is given one-byte blocks (a release joins
+    // the class of the size it gives).
+    void* a = pool.Alloc(1);
+    void* b = pool.Alloc(1);
+    PushEach(pool, {a, b}, 0);
+    void* one = pool.Alloc(1);
+    for (int32_t i = 0; i < kHalf + 1; ++i)
+        pool.Free(one, 1);
+    EXPECT_EQ(pool.FreeBlocks(0), 2);
+    EXPECT_EQ(pool.FreeBlocks(1), kHalf + 1);
+    EXPECT_EQ(pool.Alloc(0), a);
+    EXPECT_EQ(pool.Alloc(0), b);
+}
+
 TEST_F(MemoryManagerTest, ShuttingDownDropsSmallReleasesOnly) {
     cMemoryManager* mm = GetMemoryManager();
     void* small = mm->Alloc(40);

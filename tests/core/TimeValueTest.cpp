@@ -33,6 +33,9 @@ TEST(TimeValueTest, IsBeforeComparesWholeSecondsAcrossRates) {
     EXPECT_FALSE(a.IsBefore(b));
     EXPECT_FALSE(b.IsBefore(a));
     EXPECT_TRUE(cTimeValue(1200, 1000).IsBefore(cTimeValue(1900, 1000)));
+    // At one rate the ticks count, and a stamp is not before itself.
+    EXPECT_TRUE(cTimeValue(1899, 1000).IsBefore(cTimeValue(1900, 1000)));
+    EXPECT_FALSE(a.IsBefore(a));
     EXPECT_TRUE(b.IsBefore(cTimeValue(2000, 1000)));
     EXPECT_TRUE(cTimeValue(-5, 1).IsBefore(cTimeValue(0, 1))); // signed
 }

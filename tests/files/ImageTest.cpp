@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -220,7 +221,21 @@ TEST_F(ImageFilesTest, SavedImagesReadBackAndImageMagickAgrees) {
     EXPECT_EQ(back->GetFormat(), D3DFMT_A8R8G8B8);
     EXPECT_EQ(Pixels(*back), bgra);
 
+    // A width above 255 keeps its high byte: 300 is 0x012C, stored low byte first.
+    cRefPtr<cImage> wide = cImage::Create(300, 1, 1, D3DFMT_L8);
+    std::fill_n(wide->GetData(), 300, uint8_t{7});
+    ASSERT_TRUE(SaveTga("wide.tga", wide.Get()));
+    const std::string wideBytes = folder.Read("wide.tga");
+    ASSERT_EQ(wideBytes.size(), 18u + 300u);
+    EXPECT_EQ(static_cast<uint8_t>(wideBytes[12]), 0x2Cu);
+    EXPECT_EQ(static_cast<uint8_t>(wideBytes[13]), 0x01u);
+    back = ReadTga("wide.tga");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetWidth(), 300u);
+
     if (!HasTool(kConvertTool)) GTEST_SKIP() << "ImageMagick is missing";
+    ASSERT_TRUE(Convert("wide.tga wide.pgm"));
+    EXPECT_EQ(folder.Read("wide.pgm"), "P5\n300 1\n255\n" + std::string(300, '\x07'));
     ASSERT_TRUE(Convert("grey.tga -auto-orient grey.pgm"));
     EXPECT_EQ(folder.Read("grey.pgm"), "P5\n3 2\n255\n" + kGrey);
     ASSERT_TRUE(Convert("colour.tga -auto-orient colour.pam"));

@@ -3,6 +3,7 @@
 #include "render/DebugDrawLock.h"
 #include "render/RenderTargetSet.h"
 #include "render/ShaderObject.h"
+#include "render/StateBlocks.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/VertexDeclaration.h"
@@ -93,6 +94,44 @@ TEST(RendererStates, SamplersMapToDeviceSamplersAndNumbersOutsideTheTablesAreIgn
     r.SetTexture(20, texture.Get());
     EXPECT_TRUE(s.script->calls.empty());
     r.SetTexture(17, nullptr);
+}
+
+// Without mip blending a trilinear request reaches the device as the nearest level; other filters
+// and other states pass as asked. A block applied before the switch sends its filter again.
+TEST(RendererStates, MipBlendingOffSendsTheNearestLevelForATrilinearFilter) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    auto* made = new cSamplerBlock;
+    made->Add(2, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    cSamplerBlock* block = r.ShareSamplerBlock(made);
+    const auto lastSent = [&s]() -> std::vector<int64_t> {
+        const auto calls = s.script->Calls("SetSamplerState");
+        return calls.empty() ? std::vector<int64_t>{} : calls.back().args;
+    };
+    EXPECT_TRUE(r.IsMipBlending());
+    r.ApplySamplerBlock(block);
+    EXPECT_EQ(lastSent(), (std::vector<int64_t>{2, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR}));
+
+    r.SetMipBlending(false);
+    s.script->Clear();
+    r.ApplySamplerBlock(block);
+    EXPECT_EQ(lastSent(), (std::vector<int64_t>{2, D3DSAMP_MIPFILTER, D3DTEXF_POINT}));
+    struct {
+        uint32_t type, asked, sent;
+    } const cases[] = {{D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE},
+                       {D3DSAMP_MIPFILTER, D3DTEXF_POINT, D3DTEXF_POINT},
+                       {D3DSAMP_MINFILTER, D3DTEXF_LINEAR, D3DTEXF_LINEAR},
+                       {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR, D3DTEXF_LINEAR}};
+    for (const auto& c : cases) {
+        r.SetSamplerState(5, c.type, c.asked);
+        EXPECT_EQ(lastSent(), (std::vector<int64_t>{5, c.type, c.sent})) << c.type << " " << c.asked;
+    }
+
+    r.SetMipBlending(true);
+    s.script->Clear();
+    r.ApplySamplerBlock(block);
+    EXPECT_EQ(lastSent(), (std::vector<int64_t>{2, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR}));
+    block->Release();
 }
 
 TEST(RendererStates, ShadersCompareByTheirDeviceShaderAndDeclarationsCountWithoutADevice) {

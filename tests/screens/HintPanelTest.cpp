@@ -21,6 +21,8 @@
 #include "mission/DialogManager.h"
 #include "mission/HintSystem.h"
 #include "screens/Messages.h"
+#include "screens/Warnings.h"
+#include "gui/text/TextOverlapCheck.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
@@ -52,7 +54,7 @@ protected:
     };
     HintPanelTest() {
         AddEvenFont("Main");
-        for (const char* name : {"_Common", "GUI_hints"})
+        for (const char* name : {"_Common", "GUI_hints", "GUI_Warning"})
             folder.Write(std::string("interface/") + name + ".lua", DataLayout(name));
         folder.Write("interface/_Highlight.lua", "GuiScreen = {}\n");
         folder.Write("interface/_Mouse.lua", "GuiScreen = {}\n");
@@ -251,4 +253,52 @@ TEST_F(HintPanelTest, AnAutomatedConfirmLeavesThePressesOfTheFrameAKeysConfirmCl
     panel.Dismiss();
     EXPECT_FALSE(input->IsActionDown(GIHintSystem::kAnyKeyAction));
     EXPECT_FALSE(input->IsActionDown(GIHintSystem::kConfirmAction));
+}
+
+// The warnings panel lies where a timed hint's box grows down with its lines: while such a hint is
+// up the panel's three lines stand below its box, and go back to their places once it closes.
+TEST_F(HintPanelTest, TheWarningsPanelsLinesStandBelowATimedHintsBox) {
+    GIWarnings warnings;
+    warnings.BuildGui();
+    warnings.Show();
+    ASSERT_NE(warnings.Root(), nullptr);
+    const float home = warnings.FirstLineTop();
+    ASSERT_NEAR(home, 0.3f, 1e-5f);
+    texts.SetEntry("demo.warn", u"Torpedo in the water ahead");
+    texts.SetEntry("demo.plain", u"Waiting for the next plane of the squadron");
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    warnings.ShowWait();
+    warnings.ShowMessage(cString("demo.warn"), red, 1);
+    warnings.SetWarningText(cString("demo.plain"));
+    warnings.Root()->FindChild("third_Group")->SetVisible(true);
+    const cGuiElement* hintRoot = cGuiManager::Instance()->FindLayer(cString("GUI_hints"));
+    ASSERT_NE(hintRoot, nullptr);
+
+    struct {
+        const char* what;
+        int32_t words;
+    } const cases[] = {{"one line", 2}, {"four lines", 24}, {"seven lines", 44}};
+    for (const auto& c : cases) {
+        std::u16string words;
+        for (int32_t i = 0; i < c.words; ++i)
+            words += u"words ";
+        texts.SetEntry("hints.stay", words);
+        hints.ShowHintForced(cString("STAYS"));
+        ASSERT_TRUE(panel.normalGroupShown) << c.what;
+        warnings.Update(0.0f);
+        const float bottom = panel.NormalBoxBottom();
+        ASSERT_GT(bottom, 0.255f) << c.what;
+        EXPECT_GE(warnings.FirstLineTop(), bottom) << c.what;
+        // Below its box, or at its place when the box ends above it.
+        EXPECT_NEAR(warnings.FirstLineTop(), std::max(home, bottom + 0.01f), 1e-4f) << c.what;
+        int32_t checked = 0;
+        const std::vector<const cGuiElement*> both = {hintRoot, warnings.Root()};
+        for (const auto& overlap : cTextOverlapCheck::Find(both, &checked))
+            ADD_FAILURE() << c.what << ": " << cTextOverlapCheck::Describe(overlap).CStr();
+        EXPECT_EQ(checked, 4) << "the hint and the three lines";
+        panel.HideHint();
+    }
+    warnings.Update(0.0f);
+    EXPECT_LT(panel.NormalBoxBottom(), 0.0f);
+    EXPECT_NEAR(warnings.FirstLineTop(), home, 1e-5f);
 }

@@ -218,6 +218,50 @@ TEST_F(OverlayShortcutRoutingTest, ACrossKeepsItsInputGroupsAsActionListThreeUnt
     EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
 }
 
+TEST_F(OverlayShortcutRoutingTest, TheReleaseThatGivesTheOrderGivesThePlayKeysBackWhileTheCrossFades) {
+    auto recorder = std::make_unique<cActionSetRecorder>();
+    const cActionSetRecorder& host = *recorder;
+    g_InGameView->pause = std::make_unique<GIPause>();
+    g_InGameView->pause->AdoptHost(std::move(recorder));
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_EQ(host.lists[3], (std::vector<int32_t>{24, 25}));
+    // Held for a frame more, then let go: the update after the press reads the release.
+    cInputActionMap* input = GetInputManager();
+    input->ForceActionValue(G::kOrdersAction, 1.0f);
+    cross.HandleInput(0.05f);
+    EXPECT_FALSE(cross.closing) << "still held";
+    input->Update(0.05f);
+    ASSERT_TRUE(input->WasReleased(G::kOrdersAction));
+    cross.HandleInput(0.05f);
+    ASSERT_TRUE(cross.closing);
+    EXPECT_TRUE(cross.IsShown()) << "the cross fades on screen";
+    EXPECT_TRUE(host.lists[3].empty()) << "a pause key pressed in the fade would not be heard";
+    for (int32_t frame = 0; frame < 20 && cross.IsActive(); ++frame)
+        cross.Update(0.05f);
+    EXPECT_FALSE(cross.IsShown());
+    EXPECT_TRUE(cScreenTable::Instance()->Layer(3).empty());
+}
+
+TEST_F(OverlayShortcutRoutingTest, TheBackKeyInTheFrameOfTheReleaseCancelsTheCrossAndLosesNoRelease) {
+    SetPlayerUnit(Unit(EntityType::kShip));
+    GIOverlayShortcut& cross = *g_InGameView->overlayShortcut;
+    cross.Create();
+    Press(G::kOrdersAction);
+    ASSERT_TRUE(cross.IsShown());
+    cross.sector = G::kNorth;
+    cInputActionMap* input = GetInputManager();
+    input->ForceActionValue(G::kOrdersAction, 1.0f);
+    input->Update(0.05f);
+    input->InjectActionPress(G::kBackAction, 1.0f, cString(""));
+    ASSERT_TRUE(input->WasReleased(G::kOrdersAction));
+    cross.HandleInput(0.05f);
+    EXPECT_TRUE(cross.closing) << "the release was lost: the cross stays up";
+    EXPECT_EQ(cross.sector, G::kCentre) << "the back key cancels";
+}
+
 TEST_F(OverlayShortcutRoutingTest, ThePingKeyOpensThePingCrossOnceTheCoolDownHasRunOut) {
     world.session.SetMode(MMultiPlayer::kModeHost);
     GetInputManager()->DefineAction(G::kPingAction, {-1}, false);

@@ -356,6 +356,8 @@ void MNetEntity::SendRoleOwner(SEntity* unit, int32_t roles, int32_t value) {
     const bool session = g_World->session.Mode() != MMultiPlayer::kModeNone;
     if (session ? GetGameFlow()->State() != cGameFlow::kStateInGame : GetGameFlow()->State() < cGameFlow::kStateInGame)
         return;
+    // A client not yet let into the match claims no seat.
+    if (const PlayerRecord* local = g_World->LocalPlayerRecord(); session && local && local->suspended) return;
     MRoleOwnerMsg message;
     message.playerIndex = static_cast<uint32_t>(g_World->localPlayer);
     message.roleMask = static_cast<uint32_t>(roles) & 0x1FFu;

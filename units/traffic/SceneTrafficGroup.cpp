@@ -11,15 +11,6 @@
 #include "world/scene/Landscape.h"
 
 #include <algorithm>
-#include <strings.h>
-
-namespace {
-
-bool SameName(const cString& a, const cString& b) {
-    return a.Length() == b.Length() && strcasecmp(a.CStr(), b.CStr()) == 0;
-}
-
-} // namespace
 
 SceneTrafficGroup::SceneTrafficGroup(TrafficItem* parent, const TrafficParams& record, TrafficManager* manager,
                                      const char* name)
@@ -89,22 +80,26 @@ void SceneTrafficGroup::ApplyPartyPairs() {
     if (!manager) return;
     const bool forward = party == 0;
     if (soldiers) {
+        const cPartyPairIndex& pairs = manager->SoldierPairIndex();
         for (MSceneObjectClass*& entry : classes)
-            for (const auto& [key, value] : manager->SoldierPairs()) {
-                const cString& wanted = forward ? value : key;
-                const cString& replacement = forward ? key : value;
-                if (!entry || !SameName(entry->Name(), wanted)) continue;
-                if (MSoldierClass* found = MSoldierClass::Get(replacement)) entry = found;
+            for (int32_t after = -1; entry;) {
+                const auto match = pairs.NextAfter(entry->Name(), forward, after);
+                if (!match) break;
+                after = match->ordinal;
+                if (MSoldierClass* found = MSoldierClass::Get(*match->replacement)) entry = found;
             }
         return;
     }
+    const cPartyPairIndex& pairs = manager->VehiclePairIndex();
     for (MSceneObjectClass*& entry : classes)
-        for (const auto& [key, value] : manager->VehiclePairs()) {
-            const cString& wanted = forward ? value : key;
-            const cString& replacement = forward ? key : value;
+        for (int32_t after = -1;;) {
             const auto* model = dynamic_cast<const MVehicleModelClass*>(entry);
             const MVehicleClass* vehicle = model ? model->VehicleClass() : nullptr;
-            if (!vehicle || !SameName(vehicle->Name(), wanted)) continue;
-            if (MVehicleClass* found = FindVehicleClassByName(replacement)) entry = found->GetVehicleModelClass();
+            if (!vehicle) break;
+            const auto match = pairs.NextAfter(vehicle->Name(), forward, after);
+            if (!match) break;
+            after = match->ordinal;
+            if (MVehicleClass* found = FindVehicleClassByName(*match->replacement))
+                entry = found->GetVehicleModelClass();
         }
 }

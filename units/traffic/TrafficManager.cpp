@@ -142,6 +142,15 @@ void TrafficManager::Load(cScriptContext& context) {
         ReadPairs(lua, "Vehicles", vehiclePairs);
     }
     lua_settop(lua, top);
+    soldierPairIndex = cPartyPairIndex(soldierPairs);
+    vehiclePairIndex = cPartyPairIndex(vehiclePairs);
+}
+
+void TrafficManager::SetPartyPairs(cStringNoCaseMap<cString> soldiers, cStringNoCaseMap<cString> vehicles) {
+    soldierPairs = std::move(soldiers);
+    vehiclePairs = std::move(vehicles);
+    soldierPairIndex = cPartyPairIndex(soldierPairs);
+    vehiclePairIndex = cPartyPairIndex(vehiclePairs);
 }
 
 void TrafficManager::Update(float dt) {

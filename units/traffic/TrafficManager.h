@@ -11,6 +11,7 @@
 #include "core/String.h"
 #include "core/StringNoCaseMap.h"
 #include "core/math/Vector3.h"
+#include "units/traffic/PartyPairIndex.h"
 #include "units/traffic/TrafficView.h"
 #include "world/SceneTraffic.h"
 
@@ -114,8 +115,11 @@ public:
     // --- Party pairs (party-0 name to party-1 name; keys without case) ---
     const cStringNoCaseMap<cString>& SoldierPairs() const { return soldierPairs; }
     const cStringNoCaseMap<cString>& VehiclePairs() const { return vehiclePairs; }
-    cStringNoCaseMap<cString>& SoldierPairs() { return soldierPairs; }
-    cStringNoCaseMap<cString>& VehiclePairs() { return vehiclePairs; }
+    // The pairs that Load would read, given directly.
+    void SetPartyPairs(cStringNoCaseMap<cString> soldiers, cStringNoCaseMap<cString> vehicles);
+    // The pairs by the names they look for, made again whenever the pairs change.
+    const cPartyPairIndex& SoldierPairIndex() const { return soldierPairIndex; }
+    const cPartyPairIndex& VehiclePairIndex() const { return vehiclePairIndex; }
 
     // The view the groups test against: the game's, or the one a test hands over.
     const cTrafficView& View() const { return *view; }
@@ -267,6 +271,8 @@ private:
     std::map<const SEntity*, std::vector<EntityPath*>> shipPaths;
     cStringNoCaseMap<cString> soldierPairs;
     cStringNoCaseMap<cString> vehiclePairs;
+    cPartyPairIndex soldierPairIndex;
+    cPartyPairIndex vehiclePairIndex;
 };
 
 // The running scene's traffic manager (the world's g_World, or the one given); null without a world

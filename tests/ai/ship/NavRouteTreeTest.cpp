@@ -275,4 +275,23 @@ TEST_F(NavRouteTreeTest, DepthWalksStopAtTheTableEnds) {
     EXPECT_NEAR(between.escapeDistance, 101.0f, 1.5f);
 }
 
+// The point the ship-position check tests: ahead, the ship's position moved towards its bow by
+// 0 at a speed ratio of 0.1 up to 1.5 bow distances at 0.5; astern, towards its stern by 0 at 0.1
+// up to 1 stern distance at 0.4. The bow lies 50 ahead, the stern 50 behind.
+TEST_F(NavRouteTreeTest, TheTestedPointLeadsTheShipByItsSpeed) {
+    const struct {
+        float ratio;
+        bool astern;
+        float z;
+    } cases[] = {
+        {0.05f, false, 0.0f}, {0.3f, false, 37.5f}, {0.8f, false, 75.0f},
+        {0.05f, true, 0.0f},  {0.25f, true, -25.0f}, {1.0f, true, -50.0f},
+    };
+    for (const auto& c : cases) {
+        const cVector2 p = NavigatorClearance::TestPoint({10, 0}, {10, 50}, {10, -50}, c.ratio, c.astern);
+        EXPECT_NEAR(p.x, 10.0f, 1e-4f) << c.ratio << (c.astern ? " astern" : " ahead");
+        EXPECT_NEAR(p.y, c.z, 1e-3f) << c.ratio << (c.astern ? " astern" : " ahead");
+    }
+}
+
 } // namespace

@@ -24,11 +24,13 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/ShipMsgs.h"
 #include "support/QuietEffectDef.h"
+#include "units/PartyRecon.h"
 #include "units/ShipGlobals.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/TorpedoEntity.h"
+#include "world/OrderTarget.h"
 #include "world/WarningManager.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
@@ -377,6 +379,90 @@ TEST_F(NavigatorCoreTest, TheShipScanListsShipsWithinTheLimitAtTheSameHeight) {
     core.Plan(0.1f);
     EXPECT_NE(core.steering.FindNearbyShip(other.get()), nullptr);
     tuning->shipAvoidance = saved;
+}
+
+// The recon re-check (every 2 s) decides whether the target is seen: an enemy only while the
+// party's recon lists it or it is targetable (a submarine deep below the periscope level is not);
+// one of our own party always. While unseen the last known point stays where the target was last
+// seen; with no point ever taken (the world zero) it is taken once from the holder.
+TEST_F(NavigatorCoreTest, TheLastKnownTargetPointFollowsTheReconOfTheParty) {
+    NavigatorCore& core = *ship->navigator->Core();
+    ship->party = Party::kAllied;
+    MSubmarine target;
+    target.party = Party::kAxis;
+    const auto place = [&](float x, float y, float z) {
+        cMatrix4 pose;
+        pose.SetTranslation({x, y, z});
+        target.SetLocalMatrix(pose);
+    };
+    place(100.0f, -30.0f, 500.0f);
+    MShipGameUnit& unit = *ship->gameUnit;
+    unit.commandMode = 2;
+    unit.internalCommand.target.SetEntity(&target);
+    PartyRecon* recon = GetPartyRecon(ship->party);
+    ASSERT_NE(recon, nullptr);
+    const std::vector<int32_t> saved = recon->allList;
+    recon->allList.clear();
+    core.shipCountdown = core.threatCountdown = 100.0f;
+    core.lastKnownTarget = cVector3{};
+    // Plans one decision; recheck: the 2 s re-check falls due (0 + 2 - 0.1 = 1.9 after it).
+    const auto plan = [&](bool recheck) {
+        core.reconCountdown = recheck ? 0.0f : 5.0f;
+        core.Plan(0.1f);
+        if (recheck) {
+            EXPECT_FLOAT_EQ(core.reconCountdown, 1.9f);
+        }
+    };
+    const auto lastKnownIs = [&](float x, float z) {
+        EXPECT_NEAR(core.lastKnownTarget.x, x, 1e-3f);
+        EXPECT_NEAR(core.lastKnownTarget.z, z, 1e-3f);
+    };
+
+    // Unseen from the start: the zero point is replaced once, then kept while it moves.
+    plan(true);
+    EXPECT_EQ(core.visibleTarget, &target);
+    EXPECT_FALSE(core.targetSeen);
+    lastKnownIs(100.0f, 500.0f);
+    place(200.0f, -30.0f, 600.0f);
+    plan(true);
+    EXPECT_FALSE(core.targetSeen);
+    lastKnownIs(100.0f, 500.0f);
+
+    // Listed by recon: seen, and followed.
+    recon->allList = {static_cast<int32_t>(target.Id())};
+    plan(true);
+    EXPECT_TRUE(core.targetSeen);
+    lastKnownIs(200.0f, 600.0f);
+    // Between re-checks the verdict holds, listed or not.
+    recon->allList.clear();
+    place(250.0f, -30.0f, 650.0f);
+    plan(false);
+    EXPECT_TRUE(core.targetSeen);
+    lastKnownIs(250.0f, 650.0f);
+    plan(true);
+    EXPECT_FALSE(core.targetSeen);
+    place(300.0f, -30.0f, 700.0f);
+    plan(false);
+    lastKnownIs(250.0f, 650.0f);
+
+    // Surfaced it is targetable: seen without recon.
+    place(300.0f, 0.5f, 700.0f);
+    plan(true);
+    EXPECT_TRUE(core.targetSeen);
+    lastKnownIs(300.0f, 700.0f);
+
+    // One of our own party is always seen, unlisted and submerged as it is.
+    place(400.0f, -30.0f, 800.0f);
+    plan(true);
+    ASSERT_FALSE(core.targetSeen);
+    target.party = Party::kAllied;
+    plan(true);
+    EXPECT_TRUE(core.targetSeen);
+    lastKnownIs(400.0f, 800.0f);
+
+    recon->allList = saved;
+    unit.internalCommand.target.Clear();
+    unit.commandMode = 0;
 }
 
 // Each of the nine commands is registered under its name, in the table's order, as the command

@@ -343,4 +343,53 @@ TEST_F(SelectorScoringTest, TheScanTakesThePartysEnemiesButNoDummies) {
     recon->enemyList = saved;
 }
 
+
+// One period of the selector: nothing before its 1 s countdown falls due; then the best enemy
+// goes to the weapons as fire target and, for a kind the list hunts, to the navigator as the
+// internal "attackmove" order; with automatic targeting off the unit's own order is dropped.
+TEST_F(SelectorScoringTest, TheUpdateHandsTheBestEnemyToTheWeaponsAndTheNavigator) {
+    using namespace UnitType;
+    MDestroyerShip& own = Launch();
+    own.party = 0;
+    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ASSERT_NE(selector, nullptr);
+    MShipGameUnit& unit = *own.gameUnit;
+    // A unit, so that the weapons' message names it by its id.
+    class Unit : public KindOfShip {
+    public:
+        using KindOfShip::KindOfShip;
+        bool IsType(int32_t code) const override { return code == EntityType::kNetEntity || KindOfShip::IsType(code); }
+    };
+    Unit cruiser(kCruiser, {0, 0, 2000});
+    PartyRecon* recon = GetPartyRecon(0);
+    ASSERT_NE(recon, nullptr);
+    const std::vector<int32_t> saved = recon->enemyList;
+    recon->enemyList = {cruiser.Id()};
+
+    // Not yet due: the countdown runs down, nothing is chosen.
+    selector->countdown = 0.5f;
+    selector->Update(0.25f);
+    EXPECT_FLOAT_EQ(selector->countdown, 0.25f);
+    EXPECT_EQ(unit.GetFireTarget(), nullptr);
+    EXPECT_EQ(unit.internalCommand.type, nullptr);
+
+    // Due (0.25 + 1 - 0.5 after it): the cruiser, fifth of seven at 2000, scores 18000.
+    selector->Update(0.5f);
+    EXPECT_FLOAT_EQ(selector->countdown, 0.75f);
+    EXPECT_EQ(unit.GetFireTarget(), &cruiser);
+    EXPECT_FLOAT_EQ(selector->storedScore, 18000.0f);
+    EXPECT_EQ(unit.internalCommand.type, &g_orderKinds.attackmove);
+    EXPECT_EQ(unit.internalCommand.target.GetEntity(), &cruiser);
+
+    // Automatic targeting off while the unit runs its internal order: the order is dropped.
+    unit.commandMode = 2;
+    unit.internalState = MGameUnit::kStateRunning;
+    selector->autoTargeting = false;
+    selector->countdown = 0.0f;
+    selector->Update(0.1f);
+    EXPECT_EQ(unit.internalCommand.type, nullptr);
+    selector->autoTargeting = true;
+    recon->enemyList = saved;
+}
+
 } // namespace

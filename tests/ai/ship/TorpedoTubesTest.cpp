@@ -25,6 +25,14 @@ TEST_F(TorpedoTubesTest, BowAndSternTubesOfTheSubmarine) {
     ASSERT_EQ(tubes.fore.size(), 1u);
     ASSERT_EQ(tubes.aft.size(), 1u);
     EXPECT_EQ(tubes.FirstTube(), tubes.fore.front());
+    // The bow tube's axis runs with the ship's, the stern tube's against it.
+    const cVector3 ahead = shadow->GetWorldMatrix().Axis(2);
+    const auto along = [&](MGun* gun) {
+        const cVector3 axis = gun->GetWorldMatrix().Axis(2);
+        return axis.x * ahead.x + axis.y * ahead.y + axis.z * ahead.z;
+    };
+    EXPECT_GT(along(tubes.fore.front()), 0.5f);
+    EXPECT_LT(along(tubes.aft.front()), -0.5f);
     // The demo's class carries a reserve, so the tubes start loaded; a tube that has fired loads
     // again and is ready once its load time has passed.
     EXPECT_EQ(tubes.CountReadyFore(0.0f), 1);

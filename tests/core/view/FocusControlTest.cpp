@@ -104,6 +104,18 @@ TEST(FocusControl, SmoothingRunsInWarpedSpace) {
         EXPECT_NEAR(sink.focus, c.focus, c.focus * 1e-5f) << c.exponent;
     }
 
+    // The second frame, once the stages differ: near 5050 + 0.5 x (10000 - 5050) = 7525, far
+    // 2575 + 0.5 x (7525 - 2575) = 5050.
+    {
+        cFocusControl linear;
+        linear.SetParameters(0.5f, 1.0f);
+        linear.Jump(100.0f);
+        RecordingSink sink;
+        linear.Update(1.0f, 1.0f, SightAt(10000.0f), sink);
+        linear.Update(1.0f, 1.0f, SightAt(10000.0f), sink);
+        EXPECT_NEAR(sink.focus, 5050.0f, 0.05f);
+    }
+
     cFocusControl control;
     control.SetParameters(1.0f, 0.5f);
     control.Jump(-16.0f);

@@ -1,5 +1,7 @@
 #include "render/debug/DebugDraw.h"
 
+#include "core/DebugDraw.h"
+
 #include "render/Texture.h"
 #include "render/resources/D3DTexture2D.h"
 #include "scene/Camera.h"
@@ -10,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 TEST(DebugDrawShapes, SphereIsThreeCirclesOfThirtyDegreeSteps) {
     struct {
@@ -101,6 +106,56 @@ TEST(DebugDrawQueues, EndOfFrameDropsOtherPassSpheresAndEmptiesQueuesEvenWhenNot
     EXPECT_EQ(debug->LastFrameDraws(), 0);
     EXPECT_EQ(s.Count("DrawPrimitiveUP"), 0u);
     EXPECT_EQ(debug->SphereCount() + debug->ScreenVertexCount(), 0u);
+}
+
+TEST(DebugDrawQueues, TheCoreQueuesLinesAndBoxesReachTheRenderersQueuesOnce) {
+    cScriptedRenderer s;
+    cDebugDraw* debug = GetDebugDraw();
+    debug->ClearLines();
+    DebugDrawLineColor({1, 2, 3}, {4, 5, 6}, {1, 0, 0, 1});
+    DebugDrawLine2D({0, 1, 0, 1}, 0.25f, 0.5f, 0.75f, 0.5f);
+    DebugDrawBox({10, 20, 30}, {1, 2, 3}, {0, 0, 1, 0.5f});
+    debug->AddQueuedDrawing();
+    // The line, then the box's twelve edges; one screen line.
+    ASSERT_EQ(debug->LineVertexCount(), 2u + 24u);
+    EXPECT_EQ(debug->ScreenVertexCount(), 2u);
+    // The queues of core are empty now: a second take adds nothing.
+    debug->AddQueuedDrawing();
+    EXPECT_EQ(debug->LineVertexCount(), 26u);
+
+    // Every edge joins two corners of the box (centre +- half extents) that differ in one axis by
+    // the full extent; each corner meets three edges.
+    std::vector<cDebugDraw::sVertex> vertices = debug->LineVertices();
+    EXPECT_EQ(vertices[0].x, 1.0f);
+    EXPECT_EQ(vertices[1].z, 6.0f);
+    EXPECT_EQ(vertices[0].colour, 0xFFFF0000u);
+    std::map<std::tuple<float, float, float>, int> corners;
+    const float extent[3] = {2, 4, 6};
+    for (size_t i = 2; i < vertices.size(); i += 2) {
+        const cDebugDraw::sVertex& a = vertices[i];
+        const cDebugDraw::sVertex& b = vertices[i + 1];
+        EXPECT_EQ(a.colour, 0x7F0000FFu);
+        const float d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+        int axes = 0;
+        for (int k = 0; k < 3; ++k)
+            if (d[k] != 0.0f) {
+                ++axes;
+                EXPECT_EQ(d[k], extent[k]) << "edge " << i / 2;
+            }
+        EXPECT_EQ(axes, 1) << "edge " << i / 2;
+        for (const cDebugDraw::sVertex* v : {&a, &b}) {
+            EXPECT_TRUE(v->x == 9.0f || v->x == 11.0f);
+            EXPECT_TRUE(v->y == 18.0f || v->y == 22.0f);
+            EXPECT_TRUE(v->z == 27.0f || v->z == 33.0f);
+            ++corners[{v->x, v->y, v->z}];
+        }
+    }
+    EXPECT_EQ(corners.size(), 8u);
+    for (const auto& [corner, count] : corners)
+        EXPECT_EQ(count, 3);
+    debug->DrawLines(nullptr);
+    EXPECT_EQ(debug->LineVertexCount(), 0u);
+    debug->DrawEndOfFrame();
 }
 
 TEST(DebugDrawQueues, SpriteHoldsItsTextureUntilTheFrameEnds) {

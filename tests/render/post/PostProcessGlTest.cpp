@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -301,6 +302,17 @@ TEST_F(PostProcessGlTest, TheWaterFilmInTheDisplacementSceneBendsThePictureWhile
     // Settled, the final pass skips the offsets' read altogether.
     EXPECT_EQ(Frames(1), dry);
     EXPECT_TRUE(pipeline->LastFinalPassWasFlat());
+    // The white grading multiplies by one: the grading's read goes too, for the same picture. A
+    // grading of another texture is read again (black: every pixel black).
+    EXPECT_TRUE(pipeline->LastFinalPassWasUngraded());
+    pipeline->SetColorizeTexture(cPostProcessPipeline::kColorizePlain, cString("black.tga"));
+    const std::vector<uint32_t> graded = Frames(1);
+    EXPECT_TRUE(pipeline->LastFinalPassWasFlat());
+    EXPECT_FALSE(pipeline->LastFinalPassWasUngraded());
+    EXPECT_EQ(std::count_if(graded.begin(), graded.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }), 0);
+    pipeline->SetColorizeTexture(cPostProcessPipeline::kColorizePlain, cString("white.tga"));
+    EXPECT_EQ(Frames(1), dry);
+    EXPECT_TRUE(pipeline->LastFinalPassWasUngraded());
 
     c3dObject* film =
         CreateMeshObject(cString("waterdistortion"), cString("simple.mvfm"), cString("waterflowdist.mshd"), 4, 6, 2, 0);

@@ -212,6 +212,14 @@ TEST_F(UnitViewerGlTest, TheDestroyerStandsWithItsGunsBetweenTheArrowsOverTheVie
     EXPECT_NEAR((first + last) / 2.0f, kWidth / 2.0f, kWidth / 24.0f);
     EXPECT_GT(Difference(ship, emptyOwn).first, kWidth * kHeight / 40);
     EXPECT_GT(Blue(ship[2 * kWidth + kWidth / 2]), Red(ship[2 * kWidth + kWidth / 2]) + 20);
+    // Lit as a scene's sun lights a model without the HDR chain: a grey hull, not one burnt white.
+    int32_t shipPixels = 0, burnt = 0;
+    for (size_t i = 0; i < ship.size(); ++i)
+        if (Differs(ship[i], emptyOwn[i])) {
+            ++shipPixels;
+            if (Red(ship[i]) > 235 && Green(ship[i]) > 235 && Blue(ship[i]) > 235) ++burnt;
+        }
+    EXPECT_LT(burnt * 100, shipPixels) << burnt << " of " << shipPixels << " pixels white";
 
     // Seen whole from further off, it stands where the model's centre is drawn: in the middle of the
     // picture between the arrows, and a quarter of the width further right when they are.

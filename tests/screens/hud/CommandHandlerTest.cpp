@@ -10,7 +10,9 @@
 #include "screens/ScreenTable.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
+#include "net/MultiPlayer.h"
 #include "support/NetTestEntity.h"
+#include "support/StubGameFlow.h"
 #include "units/PlayerUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
@@ -493,6 +495,69 @@ TEST(MapSelectClickTest, TheMapsSelectClickTakesTheUnitAndDropsTheHandlersOrderO
     EXPECT_EQ(GetControlledEntity(), tender);
     EXPECT_EQ(handler.MapOrderCountdown(), 0);
 
+    SetPlayerUnit(nullptr);
+    g_InGameView.reset();
+    world.worldObjects.reset();
+    DestroySingletons();
+}
+
+// A session's client whose scene has loaded waits for the host to let it in: meanwhile its command
+// handler drops an order armed on the map and gives none, and no claim of a unit's seat goes out.
+// Once let in both work. (Single play comes first: a session is not left while a scene's view is
+// open.)
+TEST(SuspendedPlayerTest, AWaitingClientGivesNoMapOrderAndClaimsNoSeat) {
+    GameWorld world;
+    cStubGameFlow flow;
+    world.flow = &flow;
+    world.worldObjects = std::make_unique<WorldOperator>();
+    world.localPlayer = 0;
+    world.players[0]->party = Party::kAllied;
+    auto* escort = new cShip();
+    escort->AddToScene(nullptr, world.worldObjects.get(), cMatrix4::Identity());
+    escort->active = true;
+    escort->party = Party::kAllied;
+    g_InGameView = std::make_unique<GVInGame>();
+    g_InGameView->Init();
+    SetPlayerUnit(escort);
+    g_InGameView->mapShown = true;
+    g_InGameView->mapPoint = {600.0f, 0.0f, 200.0f};
+    g_InGameView->mapPointValid = true;
+    GICommandHandler& handler = *g_InGameView->commandHandler;
+
+    struct {
+        int32_t mode;
+        bool suspended;
+        bool orderGoes, claimGoes;
+    } const cases[] = {
+        // The seat claims wait only in a session; the handler stands still wherever the flag is.
+        {MMultiPlayer::kModeNone, true, false, true},
+        {MMultiPlayer::kModeNone, false, true, true},
+        {MMultiPlayer::kModeClient, true, false, false},
+        {MMultiPlayer::kModeClient, false, true, true},
+    };
+    for (const auto& c : cases) {
+        // A change of the session's mode sets the slots anew.
+        world.session.SetMode(c.mode);
+        world.localPlayer = 0;
+        PlayerRecord& local = *world.players[0];
+        local.suspended = c.suspended;
+        GICommandHandler::sMapInput click;
+        click.mapShown = click.orderClicked = true;
+        click.mapPoint = g_InGameView->mapPoint;
+        click.mapPointValid = true;
+        handler.Step(click, escort);
+        ASSERT_EQ(handler.MapOrderCountdown(), 2);
+        const int32_t commands = MNetEntity::postedCommands.Count();
+        handler.Update(0.05f);
+        handler.Update(0.05f);
+        EXPECT_EQ(MNetEntity::postedCommands.Count() - commands, c.orderGoes ? 1 : 0) << c.mode << c.suspended;
+        EXPECT_EQ(handler.MapOrderCountdown(), 0);
+        const int32_t messages = MNetEntity::postedMessages.Count();
+        MNetEntity::SendRoleOwner(escort, 1, 1);
+        EXPECT_EQ(MNetEntity::postedMessages.Count() - messages, c.claimGoes ? 1 : 0) << c.mode << c.suspended;
+    }
+
+    world.session.SetMode(MMultiPlayer::kModeNone);
     SetPlayerUnit(nullptr);
     g_InGameView.reset();
     world.worldObjects.reset();

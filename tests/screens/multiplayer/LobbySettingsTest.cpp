@@ -311,13 +311,28 @@ TEST_F(LobbySettingsTest, ABlockWithAValueOutsideItsListIsRefusedAndTheLocalValu
     edge[kSettingUnitType] = 6;
     edge[kSettingResourceLimit] = 2;
     edge[kSettingPlayerCount] = 15;
+    // The own slots' kinds follow the mode: 1 in island capture, 3 in the others; another kind stays.
+    world.ownPlayers[0].slotKind = 1;
+    world.ownPlayers[1].slotKind = 3;
+    world.ownPlayers[2].slotKind = 0;
     GIMultiGameLobby::OnSettingsReceived(edge);
     EXPECT_EQ(GIMultiGameLobby::Settings().values, edge);
     EXPECT_EQ(world.gameMode, 7);
+    EXPECT_EQ(world.ownPlayers[0].slotKind, 3);
+    EXPECT_EQ(world.ownPlayers[1].slotKind, 3);
+    EXPECT_EQ(world.ownPlayers[2].slotKind, 0);
     edge[kSettingGameMode] = 1;
     GIMultiGameLobby::OnSettingsReceived(edge);
     // Island capture plays its size.
     EXPECT_EQ(world.gameMode, 3);
+    EXPECT_EQ(world.ownPlayers[0].slotKind, 1);
+    EXPECT_EQ(world.ownPlayers[1].slotKind, 1);
+    EXPECT_EQ(world.ownPlayers[2].slotKind, 0);
+    // The host's own choice of a mode does the same.
+    GIMultiGameLobby::SetGameModeSetting(5);
+    EXPECT_EQ(world.gameMode, 5);
+    EXPECT_EQ(world.ownPlayers[0].slotKind, 3);
+    EXPECT_EQ(world.ownPlayers[2].slotKind, 0);
 }
 
 TEST_F(LobbySettingsTest, LobbySettingsIsNilInSinglePlayAndHoldsTheRowsOfAForcedMode) {

@@ -1,4 +1,6 @@
 #include "script/proptree/PropTree.h"
+#include "core/NameHashTable64.h"
+#include "core/text/TextLexer.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/Enum.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -255,6 +258,72 @@ TEST(PropTree, NamesPathsAndOrder) {
     EXPECT_TRUE(tree.RemoveProperty("A"));
     EXPECT_FALSE(tree.Remove("a"));
     EXPECT_EQ(Names(tree), std::vector<std::string>{"outer"});
+}
+
+// A tree of more names than its table keeps in chains alone: names found without case through
+// the index, removals and renames taking entries out of the middle of their chains, and the walk
+// still in chain order (bucket by bucket, the newest name of a bucket first).
+TEST(PropTree, ALargeTreeFindsRemovesAndRenamesInChainOrder) {
+    using Table = NameHashTable64<CPropTree::Children::Entry>;
+    CPropTree tree;
+    std::vector<std::vector<std::string>> chains(Table::kBucketCount);
+    const auto add = [&](const std::string& name) {
+        auto& chain = chains[Table::Hash(name.c_str(), static_cast<int32_t>(name.size()))];
+        chain.insert(chain.begin(), name);
+    };
+    const auto drop = [&](const std::string& name) {
+        auto& chain = chains[Table::Hash(name.c_str(), static_cast<int32_t>(name.size()))];
+        chain.erase(std::find(chain.begin(), chain.end(), name));
+    };
+    for (int i = 0; i < 300; ++i) {
+        tree.SetInt(("Value" + std::to_string(i)).c_str(), i);
+        add("Value" + std::to_string(i));
+    }
+    for (int i = 0; i < 300; i += 3) {
+        ASSERT_TRUE(tree.Remove(("VALUE" + std::to_string(i)).c_str())) << i;
+        drop("Value" + std::to_string(i));
+    }
+    for (int i = 1; i < 300; i += 7) {
+        if (i % 3 == 0) continue; // removed above
+        ASSERT_TRUE(tree.RenameChild(("value" + std::to_string(i)).c_str(), ("Other" + std::to_string(i)).c_str()));
+        drop("Value" + std::to_string(i));
+        add("Other" + std::to_string(i));
+    }
+    std::vector<std::string> expected;
+    for (const auto& chain : chains)
+        expected.insert(expected.end(), chain.begin(), chain.end());
+    EXPECT_EQ(Names(tree), expected);
+    EXPECT_EQ(tree.Count(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(tree.Find("value3"), nullptr);
+    EXPECT_EQ(tree.Find("value8"), nullptr);
+    ASSERT_NE(tree.Find("OTHER8"), nullptr);
+    EXPECT_EQ(tree.Find("OTHER8")->GetInt(), 8);
+    EXPECT_EQ(tree.Find("vALUE299")->GetInt(), 299);
+}
+
+// Values given again with another type word keep the spelling they were listed under first, in
+// a block long enough for its tree to look names up through the index, and in a subtree by path.
+TEST(PropTree, RetypedValuesOfALongBlockKeepTheirFirstSpelling) {
+    std::string text = "{ Inner { Depth = I 1; } ";
+    for (int i = 0; i < 100; ++i)
+        text += "Value" + std::to_string(i) + " = I " + std::to_string(i) + "; ";
+    for (int i = 0; i < 100; ++i)
+        text += "VALUE" + std::to_string(i) + " = F " + std::to_string(i) + ".5; ";
+    text += "inner.DEPTH = S deep; }";
+    cTextLexer lexer(text.data(), static_cast<int32_t>(text.size()), "{}=:()");
+    CPropTree tree;
+    ASSERT_TRUE(tree.Parse(lexer, true, nullptr));
+    ASSERT_EQ(tree.Count(), 101);
+    for (int i = 0; i < 100; ++i) {
+        const CPropValue* value = tree.Find(("value" + std::to_string(i)).c_str());
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(value->Type(), kPropFloat) << i;
+        EXPECT_STREQ(value->GetName(), ("Value" + std::to_string(i)).c_str());
+    }
+    const CPropValue* depth = tree.Find("Inner.Depth");
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->Type(), kPropString);
+    EXPECT_STREQ(depth->GetName(), "Depth");
 }
 
 TEST(PropTree, ValueTypesAndTheirEmptyForms) {

@@ -16,7 +16,7 @@ protected:
         cTrafficTestWorld::SetUp();
         ground = new MLandscape();
         ground->AddToScene(nullptr, world().worldObjects.get(), cMatrix4{});
-        manager->SoldierPairs()[cString("Rifleman")] = cString("Sentry");
+        manager->SetPartyPairs({{cString("Rifleman"), cString("Sentry")}}, {});
     }
     // A path of 3 points along +z (0, 50, 100) under the ground.
     PathBase& GroundPath() {
@@ -128,8 +128,7 @@ TEST_F(SceneTrafficGroupTest, ACapturedBuildingEmptiesOneFrameThenShowsTheOtherP
 TEST_F(SceneTrafficGroupTest, PairsMatchWithoutCaseAndWithoutABuildingTheLocalPlayersOtherSideShows) {
     PathBase& path = GroundPath();
     // The pair's value in another case: a party-0 group turns it into the key.
-    manager->SoldierPairs().clear();
-    manager->SoldierPairs()[cString("Rifleman")] = cString("SENTRY");
+    manager->SetPartyPairs({{cString("Rifleman"), cString("SENTRY")}}, {});
     const TrafficParams record = RecordOn(path, 2);
     SceneTrafficGroup group(root.get(), record, manager, "column");
     view->localParty = 1;
@@ -143,11 +142,42 @@ TEST_F(SceneTrafficGroupTest, PairsMatchWithoutCaseAndWithoutABuildingTheLocalPl
     EXPECT_EQ(group.Party(), 1);
     EXPECT_STREQ(FirstClassName(group).CStr(), "Sentry") << "the class of the name in any case";
     // A type without a pair stays.
-    manager->SoldierPairs().clear();
+    manager->SetPartyPairs({}, {});
     const TrafficParams plain = RecordOn(path, 1);
     SceneTrafficGroup unpaired(root.get(), plain, manager, "plain");
     unpaired.Update(0.1f);
     EXPECT_STREQ(FirstClassName(unpaired).CStr(), "Rifleman");
+}
+
+// The pairs apply in key order and a later pair sees what an earlier one put in. Made, a group runs party 0 then party 1 over its
+// templates (one Rifleman here); without a building it then takes the side opposite the local
+// player: party 0 puts in keys for values, party 1 values for keys.
+TEST_F(SceneTrafficGroupTest, LaterPairsSeeTheReplacementOfEarlierOnes) {
+    PathBase& path = GroundPath();
+    const struct {
+        const char* what;
+        cStringNoCaseMap<cString> pairs;
+        int32_t localParty;
+        const char* shown;
+    } cases[] = {
+        // Party 1: Rifleman -> Sentry by the first key, back to Rifleman by the second.
+        {"a pair and its reverse",
+         {{cString("Rifleman"), cString("Sentry")}, {cString("Sentry"), cString("Rifleman")}}, 0, "Rifleman"},
+        // Party 0: the first pair's value is not Rifleman, the second's is: its key goes in.
+        {"the same pairs for party 0",
+         {{cString("Rifleman"), cString("Sentry")}, {cString("Sentry"), cString("Rifleman")}}, 1, "Sentry"},
+        {"a name paired with itself", {{cString("Rifleman"), cString("RIFLEMAN")}}, 0, "Rifleman"},
+    };
+    for (const auto& c : cases) {
+        manager->SetPartyPairs(c.pairs, {});
+        view->localParty = c.localParty;
+        const TrafficParams record = RecordOn(path, 1);
+        SceneTrafficGroup group(root.get(), record, manager, "column");
+        group.Update(0.1f);
+        EXPECT_EQ(group.Party(), 1 - c.localParty) << c.what;
+        ASSERT_FALSE(group.Entities().empty()) << c.what;
+        EXPECT_STREQ(FirstClassName(group).CStr(), c.shown) << c.what;
+    }
 }
 
 TEST_F(SceneTrafficGroupTest, ABuildingMadeAnewUnderTheGroundIsChosenAgainAndWithoutOneTheOtherSideShows) {

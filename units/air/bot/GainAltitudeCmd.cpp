@@ -7,6 +7,7 @@
 #include "units/air/PilotBot.h"
 #include "units/air/bot/ConditionedCmd.h"
 #include "units/air/bot/PlaneAttitude.h"
+#include "units/classes/PlaneClass.h"
 #include "world/entity/Entity.h"
 
 #include <algorithm>
@@ -79,9 +80,9 @@ void GainAltitudeCmd::Update(float dt) {
                                 std::clamp(a.rollInput, -1.0f, 1.0f)) /
                                3.0f);
     }
-    // The slower the plane is above its lowest approach speed (its stall speed here), the flatter it
-    // climbs.
-    const float m = a.stallSpeed;
+    // The slower the plane is above its lowest approach speed, the flatter it climbs.
+    const MPlaneClass* cls = Plane() ? Plane()->Class() : nullptr;
+    const float m = cls ? cls->GetSafeSpeed() : a.stallSpeed;
     const float span = a.travelSpeed - m;
     const float v = span > 0.0f ? std::clamp((a.speed - m) / span, 0.0f, 1.0f) : 1.0f;
     controls.SetClimbAngle(v * kDegrees45);

@@ -2,6 +2,7 @@
 // each figure asks of the controls at each stage and when it ends.
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "units/PlaneGlobals.h"
 #include "units/air/bot/BarrelRollCmd.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/FlikFlakCmd.h"
@@ -166,6 +167,25 @@ TEST_F(ManoeuvreCmdTest, AnImmelmannLevelsTheWingsThenPullsOverTheTop) {
     Turn(plane, kPi, 9.0f * kDegrees, kPi);
     loop.Update(0.1f);
     EXPECT_EQ(bot.CommandCount(), 0);
+}
+
+// The climb angle grows from nothing at the class's lowest approach speed (StallSpd x the tuning's
+// safe-speed share: 40 x 1.5 = 60) to 45 degrees at its travel speed. Flying 120 against a travel
+// speed of 150 the plane is two thirds of the way: 30 degrees.
+TEST_F(ManoeuvreCmdTest, GainAltitudeClimbsByItsSpeedAboveTheLowestApproachSpeed) {
+    auto& spd = GetPlaneGlobals()->dynamics.spd;
+    const auto saved = spd;
+    spd.levelFlight = 1.0f;
+    spd.safeSpeedMul = 1.5f;
+    MPlane* plane = AddFighter({0.0f, 1500.0f, 0.0f});
+    ASSERT_FLOAT_EQ(cls->travelSpeed, 120.0f);
+    cls->travelSpeed = 150.0f;
+    GainAltitudeCmd climb(plane->PilotBot(), nullptr, 5000.0f);
+    climb.Update(0.1f);
+    EXPECT_NEAR(climb.controls.desiredPitch, 30.0f * kDegrees, 1e-4f);
+    EXPECT_EQ(climb.controls.verticalMode, 2);
+    cls->travelSpeed = 120.0f;
+    spd = saved;
 }
 
 TEST_F(ManoeuvreCmdTest, GainAltitudeEndsAtItsHeightAboveTheTargetOrTheSea) {
