@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the objective sounds are kept as their definition names; it lacks the lookup of those
-// names in the sound system.
+// The objective sounds are kept as their names: each player slot's objective list looks them up
+// in the sound container (MObjectiveSounds), a layer above this one.
 //
 // The gameplay tuning that belongs to no one unit class (GetGlobals): camera speed, difficulty
 // tables, damage thresholds, minimap and sight ranges, camera shake, line-of-sight rules, kill

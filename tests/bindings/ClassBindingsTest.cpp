@@ -64,16 +64,15 @@ TEST_F(ClassBindingsTest, TheEnumerationDrawsAFramePerLoadAndLeavesNoClassOrSubs
     local.party = 5;
     script.game.world.players[0] = &local;
     script.game.world.localPlayer = 0;
-    ASSERT_TRUE(cIdReplacementTable::GetOrCreate()->Replace(3, 7));
     const int32_t before = script.game.loadingFramesDrawn;
     ASSERT_TRUE(script.Run("class_enumeration()")) << script.lastError;
     EXPECT_EQ(script.game.loadingFramesDrawn - before, 5);
     for (int32_t i : {3, 7, 9})
         EXPECT_EQ(Slot(i), nullptr) << i;
-    EXPECT_EQ(script.Text("IsClassChanged(7)"), "false");
     EXPECT_TRUE(local.party == 0 || local.party == 1) << local.party;
 
-    // One class: its frame, the load, the release, and the closing frame.
+    // One class: its frame, the load, the release, and the closing frame. The destroyer stands in
+    // for the fighter: the release takes the substitution with it.
     ASSERT_TRUE(cIdReplacementTable::GetOrCreate()->Replace(3, 7));
     local.party = 5;
     const int32_t one = script.game.loadingFramesDrawn;
