@@ -130,6 +130,12 @@ cAutomationCommands::sStep cAutomationCommands::RunNext(int32_t state, bool requ
             step.killUnit = commands.front();
             commands.pop_front();
         }
+    } else if (Is(command, "select")) {
+        // A "select" without a name is dropped alone.
+        if (!commands.empty()) {
+            step.selectUnit = commands.front();
+            commands.pop_front();
+        }
     } else if (Is(command, "helm")) {
         // Without its three words, or with an order that is no number, it is dropped alone.
         float throttle = 0.0f;

@@ -25,6 +25,9 @@
 // "kill NAME" destroys the scene's first unit of that name where deaths are decided (single play
 // or a session's host; a client leaves it to the host, whose death reaches it as a message).
 //
+// "select NAME" makes the local player take the scene's first unit of that name as his own, as a
+// player who picks it in the unit list does (a unit he may not select is left alone).
+//
 // "helm NAME THROTTLE RUDDER" makes the local player take the helm of the scene's first ship of
 // that name and give it the throttle and rudder, as the captain's screen does when a player starts
 // steering; a session's client asks the host, which steers the ship by them.
@@ -45,6 +48,8 @@ public:
         int32_t session = 0;
         // The name of a unit to destroy; empty for none.
         cString killUnit;
+        // The name of a unit the local player selects; empty for none.
+        cString selectUnit;
         // The name of a ship whose helm the local player takes, with its orders; empty for none.
         cString helmUnit;
         float helmThrottle = 0.0f;

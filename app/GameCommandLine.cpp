@@ -9,8 +9,10 @@
 #include "net/MultiPlayer.h"
 #include "platform/process/ProcessPaths.h"
 #include "screens/frontend/Achievements.h"
+#include "screens/hud/Selector.h"
 #include "screens/multiplayer/MultiGameLobby.h"
 #include "screens/views/LibrariesMenu.h"
+#include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/OptionsView.h"
 #include "units/Ship.h"
@@ -82,6 +84,17 @@ void TakeAutomationHelm(GameWorld& world, const cAutomationCommands::sStep& step
     DebugPrintf("GGame: helm %s id %d %.2f %.2f", step.helmUnit.CStr(), ship->Id(), step.helmThrottle, step.helmRudder);
 }
 
+// "select": the local player takes the unit as a pick in the unit list does.
+void SelectAutomationUnit(GameWorld& world, const cString& name) {
+    SEntity* unit = SEntity::FindByName(world.worldObjects.get(), name.CStr());
+    if (!unit || !g_InGameView || !g_InGameView->selector) {
+        DebugPrintf("GGame: select %s: no such unit", name.CStr());
+        return;
+    }
+    g_InGameView->selector->SetSelectedUnit(unit);
+    DebugPrintf("GGame: select %s id %d", name.CStr(), unit->Id());
+}
+
 struct sModeWord {
     const char* word;
     int32_t mode;
@@ -137,7 +150,7 @@ void GGame::ParseCommandLine() {
             if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
             continue;
         }
-        if (Is(token, "kill")) {
+        if (Is(token, "kill") || Is(token, "select")) {
             QueueAutomationCommand(token);
             if (i + 1 < tokens.size()) QueueAutomationCommand(tokens[++i]);
             continue;
@@ -274,6 +287,7 @@ void GGame::RunAutomationCommand() {
         automationCommands.RunNext(state, !stateRequests.empty(), current, waitsForPlayer);
     if (step.request != 0) RequestState(step.request);
     if (step.killUnit.Length() > 0) KillAutomationUnit(step.killUnit);
+    if (step.selectUnit.Length() > 0) SelectAutomationUnit(world, step.selectUnit);
     if (step.helmUnit.Length() > 0) TakeAutomationHelm(world, step);
 
     if (step.session != 0) {

@@ -128,9 +128,14 @@ void GiveUnit(SGameEntity& unit, int32_t slot) {
     MNetEntity::PostMessage(&unit, give, 0);
 }
 
-// The player of the slot may select the unit (a vehicle or a squadron whose roles are open to it).
-bool IsSelectableBy(const SGameEntity& unit, int32_t slot) {
+// The player of the slot may select the unit: a vehicle or a squadron of the player's own side
+// whose roles are open to it. Roles open to everybody are open to both sides' players, and the
+// selector offers a player only his own side's units: a side whose last ship went down has
+// nothing left however many of the other side's units stand open.
+bool IsSelectableBy(const GameWorld& world, const SGameEntity& unit, int32_t slot) {
     if (!unit.IsType(EntityType::kVehicle) && unit.TypeCode() != EntityType::kPlaneSquadron) return false;
+    const PlayerRecord* record = slot >= 0 && slot < GameWorld::kSlots ? world.players[static_cast<size_t>(slot)] : nullptr;
+    if (!record || unit.party != record->party) return false;
     return unit.IsRoleAvailableTo(slot);
 }
 
@@ -498,12 +503,12 @@ void GGame::UpdateUnitOwnership() {
     if (!local) return;
     const int32_t localSlot = world.localPlayer;
     bool found = false;
-    ForEachLiveUnit(world, [&](SGameEntity& unit) { found = found || IsSelectableBy(unit, localSlot); });
+    ForEachLiveUnit(world, [&](SGameEntity& unit) { found = found || IsSelectableBy(world, unit, localSlot); });
     outOfUnits[static_cast<size_t>(localSlot)] = !found;
     const int32_t slot = ownershipCheckSlot;
     ownershipCheckSlot = (ownershipCheckSlot + 1) % kSlots;
     bool any = false;
-    ForEachLiveUnit(world, [&](SGameEntity& unit) { any = any || IsSelectableBy(unit, slot); });
+    ForEachLiveUnit(world, [&](SGameEntity& unit) { any = any || IsSelectableBy(world, unit, slot); });
     outOfUnits[static_cast<size_t>(slot)] = !any;
 }
 

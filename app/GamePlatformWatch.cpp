@@ -154,6 +154,9 @@ void GGame::MultiInterfaceUpdate() {
         // A unit handed to another player leaves the local selection.
         if (g_InGameView && g_InGameView->selector) g_InGameView->selector->CheckControlledUnit();
         UpdateUnitOwnership();
+        // Every frame of the match, not only at its start: a side that lost its last unit or its
+        // last player on the way gives up, and a short side's grace runs out.
+        CheckNotEnoughPlayers();
         if (const PlayerRecord* local = LocalPlayerRecord(); local && local->count > 0 && !respawnMark) {
             HidePleaseWait();
             respawnMark = true;

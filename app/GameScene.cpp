@@ -490,7 +490,10 @@ void GGame::SetSceneStartScreen(bool on) {
     }
     world.partyListsValid = false;
     BuildPartyLists();
-    if (g_InGameView->selector) g_InGameView->selector->SelectNextUnit();
+    // The player takes the unit his selection starts with (in a duel one of the lobby's class),
+    // which the selector may already hold while the view still waits for the start: stepping to
+    // the next unit from there put a duel's host on his landing ship rather than his destroyer.
+    if (g_InGameView->selector) g_InGameView->selector->ApplySelection();
 }
 
 void GGame::HandleCloseRequest() {

@@ -5,6 +5,9 @@
 #include "scene/Camera.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"
+#include "world/SpatialGrid.h"
+#include "world/entity/HitRecord.h"
+#include "environment/WaterEnvironment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +111,52 @@ bool MCameraEntity::IsPointInView(const cVector3& point) {
     return true;
 }
 
+void MCameraEntity::KeepClear() {
+    SEntity* followed = GetFollowedEntity();
+    if (!followed) return;
+    const cMatrix4& target = followed->GetWorldMatrix();
+    const cVector3 targetUp = target.Axis(1);
+    const cVector3 targetPosition = target.Translation();
+    cMatrix4 m = localMatrix;
+    cVector3 position = m.Translation();
+    // The point on the followed entity's vertical axis at the camera's height above it, at least a
+    // unit up: the camera is pulled back along the line from there.
+    const float lift = std::max(1.0f, cVector3::Dot(targetUp, position - targetPosition));
+    const cVector3 pivot = targetPosition + targetUp * lift;
+    const int32_t mode = GetClearanceMode();
+    const cWaterEnvironment* water = g_World ? g_World->waterEnvironment.Get() : nullptr;
+    cSpatialGrid* grid = cSpatialGrid::Instance();
+    const auto* ignore = static_cast<const cSpatialGridItem*>(followed->GetGridItem());
+    const cVector3 right = m.Axis(0);
+    const cVector3 up = m.Axis(1);
+    // The eye and the corners of a 2 x 2 square about it in the view plane, each from where the
+    // ones before moved the camera.
+    constexpr float kSamples[5][2] = {{0.0f, 0.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    for (const auto& offset : kSamples) {
+        const cVector3 unadjusted = position + right * offset[0] + up * offset[1];
+        cVector3 sample = unadjusted;
+        if (water && mode != 0) {
+            const float pivotWater = water->GetWaterHeight(pivot.x, pivot.z);
+            float sampleWater = water->GetWaterHeight(sample.x, sample.z);
+            if (mode == 1) sampleWater = std::max(sampleWater, 1.5f);
+            // Only a pivot above the water lifts the camera out of it: a camera following a boat
+            // under water stays there.
+            if (sampleWater > sample.y && pivot.y >= pivotWater) {
+                sample.y = sampleWater;
+                if (mode == 2) {
+                    sample.x = (sample.x + pivot.x) * 0.5f;
+                    sample.z = (sample.z + pivot.z) * 0.5f;
+                }
+            }
+        }
+        HitRecord hit;
+        if (grid && grid->QuerySegment(pivot, sample, ignore, hit)) sample = hit.hitPoint;
+        position = position + (sample - unadjusted);
+    }
+    m.SetTranslation(position);
+    SetLocalMatrix(m);
+}
+
 void MCameraEntity::UpdateCamera(float dt) {
     if (!cameraActive) return;
     if (node) {
@@ -118,6 +167,7 @@ void MCameraEntity::UpdateCamera(float dt) {
         }
         for (size_t i = 0; i < phases.size(); ++i)
             phases[i] += dt * frequencies[i];
+        KeepClear();
         InvalidateWorldMatrix();
         node->SetWorldMatrix(GetWorldMatrix());
         viewPlanesValid = false;

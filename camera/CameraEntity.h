@@ -1,10 +1,11 @@
 #pragma once
-// Minimal: it lacks the world-update callback of priority 4, keeping the camera clear of the water
-// and of obstacles around the followed entity, and the attached scene object.
-//
 // The scene entity that moves a view (type code 76): every game camera derives from it. Each
-// frame the derived camera computes its transform; the base class decays the camera shake, hands
-// the world matrix to its scene-graph camera node and measures the camera's velocity for the node.
+// frame the derived camera computes its transform; the base class decays the camera shake, keeps
+// the camera out of the water and out of whatever stands between it and the followed entity,
+// hands the world matrix to its scene-graph camera node and measures the camera's velocity for the
+// node. A camera with a step of its own in the world update (the bomb camera) keeps its own
+// priority-list node; the base has no step, so it offers none. No camera carries a scene object of
+// its own, so the base keeps none to take out of the scene.
 // The world keeps one camera entity as its camera mover (GameWorld::SetCameraMover).
 #include "core/math/Matrix4.h"
 #include "core/math/PlaneSet.h"
@@ -63,9 +64,17 @@ public:
     // node.
     bool IsPointInView(const cVector3& point);
 
-    // Decays the shake (unless the game is paused or the player turned shake off), hands the world
-    // matrix to the node and measures the velocity.
+    // Decays the shake (unless the game is paused or the player turned shake off), keeps the camera
+    // clear (KeepClear), hands the world matrix to the node and measures the velocity.
     void UpdateCamera(float dt);
+    // Moves a camera that follows an entity out of the water and out of obstacles. From a pivot on
+    // the entity's vertical axis at the camera's height above it (at least 1 up), the eye and the
+    // four corners of a 2 x 2 square about it in the view plane are tried in turn: with a clearance
+    // mode other than 0 a sample below the water (mode 1: below 1.5) is raised onto it while the
+    // pivot is above the water, and mode 2 also draws it halfway to the pivot; a grid hit on the
+    // line from the pivot to the sample (the entity's own entry aside) stops it there. The camera
+    // moves by each sample's change. Cameras are roots: the local position is the world's.
+    void KeepClear();
 
     bool cameraActive = true;
 

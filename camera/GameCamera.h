@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: only the last look-at request; the game camera's placement, its movement toward the
-// target and its modes are not there yet.
+// target and its modes belong to the cameras and cut-scenes issue (41i).
 //
 // The game camera of a running scene.
 #include "core/math/Vector3.h"

@@ -3,6 +3,7 @@
 #include "platform/voice/VoiceCapture.h"
 #include "platform/voice/VoiceDecoder.h"
 #include "platform/voice/VoiceEncoder.h"
+#include "platform/voice/VoiceFrameWindow.h"
 #include "platform/voice/VoicePlayback.h"
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 
 cVoiceEngine::cVoiceEngine() = default;
 cVoiceEngine::~cVoiceEngine() = default;
+cVoiceEngine::RemoteVoice::RemoteVoice() = default;
+cVoiceEngine::RemoteVoice::~RemoteVoice() = default;
+cVoiceEngine::RemoteVoice::RemoteVoice(RemoteVoice&&) noexcept = default;
+cVoiceEngine::RemoteVoice& cVoiceEngine::RemoteVoice::operator=(RemoteVoice&&) noexcept = default;
 
 uint32_t cVoiceEngine::RegisterLocalTalker(int32_t userIndex) {
     if (userIndex < 0 || userIndex > 3 || (localTalkers.size() >= kMaxLocalTalkers && !localTalkers.count(userIndex)))
@@ -126,7 +131,9 @@ void cVoiceEngine::CaptureFrames(int32_t maxBytes) {
     uint8_t frame[platform::kVoiceFrameBytes];
     while (pendingSamples.size() - used >= static_cast<size_t>(platform::kVoiceFrameSamples) &&
            bytes + platform::kVoiceFrameBytes <= maxBytes) {
-        if (encoder->Encode(pendingSamples.data() + used, frame)) {
+        frame[0] = nextSequence;
+        if (encoder->Encode(pendingSamples.data() + used, frame + platform::kVoiceSequenceBytes)) {
+            ++nextSequence;
             captured.insert(captured.end(), frame, frame + platform::kVoiceFrameBytes);
             bytes += platform::kVoiceFrameBytes;
         }
@@ -166,25 +173,33 @@ uint32_t cVoiceEngine::SubmitIncomingChatData(uint64_t id, const uint8_t* data, 
 void cVoiceEngine::PlayFrames(uint64_t id, const uint8_t* data, int32_t size) {
     RemoteVoice& voice = remoteVoices[id];
     if (!voice.decoder) voice.decoder = std::make_unique<platform::cVoiceDecoder>();
-    // A talker muted for the local player (priority -1) is neither decoded nor heard.
+    if (!voice.window) voice.window = std::make_unique<platform::cVoiceFrameWindow>(platform::kVoicePayloadBytes);
+    // A talker muted for the local player (priority -1) is neither decoded nor heard; his count
+    // starts again when he is heard again.
     if (Priority(id, 0) < 0) {
         voice.partial.clear();
+        voice.window->Reset();
         return;
     }
     voice.partial.insert(voice.partial.end(), data, data + size);
     size_t used = 0;
-    int16_t samples[platform::kVoiceFrameSamples];
     while (voice.partial.size() - used >= static_cast<size_t>(platform::kVoiceFrameBytes)) {
-        const bool decoded = voice.decoder->Decode(voice.partial.data() + used, samples);
+        const uint8_t* frame = voice.partial.data() + used;
+        voice.window->Push(frame[0], frame + platform::kVoiceSequenceBytes,
+                           [&](const uint8_t* payload) { PlayFrame(id, voice, payload); });
         used += platform::kVoiceFrameBytes;
-        if (!decoded) {
-            // Out of step with the talker's frames (or damaged): start again at the next packet.
-            used = voice.partial.size();
-            break;
-        }
-        voice.lastFrameSeconds = Now();
-        if (!voice.playback && playbackFactory) voice.playback = playbackFactory(id);
-        if (voice.playback) voice.playback->Queue(samples, platform::kVoiceFrameSamples);
     }
     voice.partial.erase(voice.partial.begin(), voice.partial.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void cVoiceEngine::PlayFrame(uint64_t id, RemoteVoice& voice, const uint8_t* payload) {
+    int16_t samples[platform::kVoiceFrameSamples];
+    // A lost frame (null) is the codec's guess from the frames before; so is one it rejects.
+    if (payload)
+        voice.decoder->Decode(payload, samples);
+    else
+        voice.decoder->Conceal(samples);
+    voice.lastFrameSeconds = Now();
+    if (!voice.playback && playbackFactory) voice.playback = playbackFactory(id);
+    if (voice.playback) voice.playback->Queue(samples, platform::kVoiceFrameSamples);
 }

@@ -4,8 +4,9 @@
 // engine with no headset, capture or playback, which tests script: a headset, a local talker who
 // talks, captured chat data and remote talkers reported talking; what was submitted is kept.
 // With devices attached (AttachDevices) it is the real voice: the capture's speech, while the
-// push-to-talk key is held, coded into 40-byte frames (four 10-byte chat packets each), and each
-// remote talker's frames decoded onto a playback of its own, unless its priority mutes it.
+// push-to-talk key is held, coded into numbered 50-byte frames (five 10-byte chat packets each),
+// and each remote talker's frames put back in order, lost ones filled in by the codec, and decoded
+// onto a playback of its own, unless its priority mutes it.
 #include "platform/voice/VoiceFormat.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace platform {
 class cVoiceCapture;
 class cVoiceDecoder;
 class cVoiceEncoder;
+class cVoiceFrameWindow;
 class cVoicePlayback;
 }  // namespace platform
 
@@ -87,13 +89,19 @@ public:
 
 private:
     struct RemoteVoice {
+        RemoteVoice();
+        ~RemoteVoice();
+        RemoteVoice(RemoteVoice&&) noexcept;
+        RemoteVoice& operator=(RemoteVoice&&) noexcept;
         std::unique_ptr<platform::cVoiceDecoder> decoder;
+        std::unique_ptr<platform::cVoiceFrameWindow> window;
         std::unique_ptr<platform::cVoicePlayback> playback;
         std::vector<uint8_t> partial;
         double lastFrameSeconds = -1.0;
     };
     void CaptureFrames(int32_t maxBytes);
     void PlayFrames(uint64_t id, const uint8_t* data, int32_t size);
+    void PlayFrame(uint64_t id, RemoteVoice& voice, const uint8_t* payload);
     double Now() const { return clock ? clock() : 0.0; }
 
     bool devices = false;
@@ -102,6 +110,8 @@ private:
     std::unique_ptr<platform::cVoiceCapture> capture;
     std::unique_ptr<platform::cVoiceEncoder> encoder;
     std::vector<int16_t> pendingSamples;
+    // The number the local talker's next frame carries.
+    uint8_t nextSequence = 0;
     PlaybackFactory playbackFactory;
     std::function<double()> clock;
     std::map<uint64_t, RemoteVoice> remoteVoices;

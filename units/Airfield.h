@@ -8,6 +8,7 @@
 #include "units/AirBase.h"
 #include "units/OrderTargetReceiver.h"
 #include "units/Vehicle.h"
+#include "units/cameras/CameraReference.h"
 #include "world/SpatialGrid.h"
 #include "world/update/PriorityList.h"
 
@@ -127,6 +128,8 @@ public:
     const cVector3& CaptainCameraPoint() const { return captainCamera; }
     // The air-base camera in the airfield's frame: looking from the camera point at the look-at point.
     const cMatrix4& AirBaseCameraFrame() const { return airBaseCamera; }
+    // The air-base camera's reference: the airfield and that frame.
+    sCameraReference CameraReference() { return {this, airBaseCamera}; }
 
 private:
     class UpdateNode : public cPriorityList {

@@ -317,6 +317,10 @@ void MFragile::OnDeactivated(bool viaParent) {
     SGameEntity::OnDeactivated(viaParent);
 }
 
+void* MFragile::GetGridItem() {
+    return model ? static_cast<cSpatialGridItem*>(model.get()) : nullptr;
+}
+
 void MFragile::SetEntityModel(std::unique_ptr<MEntityModel> newModel) {
     // The crew figures hang under the model's root: they go before it does.
     if (newModel.get() != model.get()) DeleteOwnCrewFigures();

@@ -156,6 +156,9 @@ public:
 
     // The model the entity owns, or null.
     MEntityModel* EntityModel() const { return model.get(); }
+    // The model is the entity's entry in the spatial grid: what a segment from the entity itself
+    // (its camera, its line of sight) passes over.
+    void* GetGridItem() override;
     void SetEntityModel(std::unique_ptr<MEntityModel> newModel);
     // Stores a changed number and, on a ship or land fort with a model, shows it on the model's
     // hull-number decals; the number already stored changes nothing.

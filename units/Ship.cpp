@@ -250,6 +250,9 @@ void MShip::Step(float dt) {
         if (!steeringJam) hull->ApplySteering(helm.toTurn, dt);
     }
     heading = std::atan2(m.m[2][0], m.m[2][2]);
+    // The captain camera leans out of a turn by their product, the hull's sideways pull.
+    motionA = deadMeat ? 0.0f : hull->GetAngularVelocity().y;
+    motionB = deadMeat ? 0.0f : GetForwardSpeed();
     hull->ApplyNetSync(false);
     StepFormation(dt);
 }

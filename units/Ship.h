@@ -116,8 +116,12 @@ public:
     }
 
     // A ship that is not removed and has no hit points left becomes dead meat; any other stays.
+    // The wreck's camera no longer sways with the turn.
     void MakeDeadMeat() {
-        if (!removalPending && hitPoints <= 0.0f) deadMeat = true;
+        if (removalPending || hitPoints > 0.0f) return;
+        deadMeat = true;
+        motionA = 0.0f;
+        motionB = 0.0f;
     }
 
     // The vehicle's activation, then the ship's: maximum speed, the hull on the game's physics
@@ -434,11 +438,14 @@ public:
     void UpdateRotorParticles(float dt);
 
     float hitPoints = 1.0f;
-    // Two motion values of the hull; the captain camera sways sideways by 3 x a x b.
+    // Two motion values of the hull, written each step while the ship lives: the rate of turn
+    // about the world's up axis (radians per second, positive as the heading grows) and the forward
+    // speed. The captain camera sways sideways by 3 x a x b, out of the turn.
     float motionA = 0.0f;
     float motionB = 0.0f;
-    // A submarine's reference depth (its camera goes under water below it) and two state values
-    // that decide where its camera starts.
+    // A submarine's reference depth (the height of its periscope level: its camera goes under water
+    // below it) and two state values that decide where its camera starts: the depth level (0 the
+    // surface) and whether it is holding to the surface (for air or a catapult launch).
     float referenceDepth = 0.0f;
     float subStateValue = 0.0f;
     bool subStateFlag = false;

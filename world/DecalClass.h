@@ -1,6 +1,7 @@
 #pragma once
-// Minimal: the texture and the vertex format stay null until the renderer can load them; the
-// shader comes from the renderer when there is one.
+// Minimal: the texture and the vertex format stay null until the renderer loads them by name (the
+// rendering core's part of 41b); the shader comes from the renderer when there is one. No decal is
+// drawn, so nothing reads them meanwhile.
 //
 // One kind of decal, read from an entry of the script table "Decals": its size, how many may be
 // kept, how long they live and fade, and the renderer objects they are drawn with.

@@ -1,9 +1,8 @@
 #pragma once
-// Minimal: decals are never projected, kept or drawn, so a list holds no batches and AddDecal has
-// no effect.
-//
 // The decals of one entity, handed out by the decal manager (count 1 when made) and given back by
-// the entity's destructor.
+// the entity's destructor. This game shows no decals: adding one has no effect and a list holds no
+// batches, while the hand-out, the return and the classes' look-up by name are in full use (the
+// projectiles resolve their decal class; the entities keep their list).
 #include "core/RefCounted.h"
 #include "core/math/Vector3.h"
 

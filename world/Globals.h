@@ -1,7 +1,4 @@
 #pragma once
-// The objective sounds are kept as their names: each player slot's objective list looks them up
-// in the sound container (MObjectiveSounds), a layer above this one.
-//
 // The gameplay tuning that belongs to no one unit class (GetGlobals): camera speed, difficulty
 // tables, damage thresholds, minimap and sight ranges, camera shake, line-of-sight rules, kill
 // messages, target markers, field-of-view ratios, map and chat colours, spawn delays. Read once
@@ -86,6 +83,9 @@ public:
     // Which chat colours the data gave (the chat draws the others white).
     std::array<bool, 11> chatColourGiven{};
     // At most three; further names are ignored.
+    // The objective sounds by their definition names: the objectives look them up in the sound
+    // container when they are made (mission/ObjectiveSounds.h), where they are played, since the
+    // container holds its definitions only once the game's sounds have loaded.
     std::array<cString, 3> objectiveSounds;
     float mapZoomTime = 0.0f;
     float mapGlobalScale = 0.0f;

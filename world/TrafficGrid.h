@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: the placement grid's geometry alone (origin, square cells and the cells a box covers);
-// the items it files in its cells are not kept yet.
+// the items the ambient traffic files in its cells belong to the traffic's own issue (41i).
 //
 // The square-celled grid over the sea's plane on which the ambient traffic places its items.
 #include "core/math/BoundingBox.h"

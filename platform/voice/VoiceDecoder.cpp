@@ -24,11 +24,11 @@ bool cVoiceDecoder::Decode(const uint8_t* frame, int16_t* samples) {
     }
     // A frame that holds more or less than 40 ms (a hostile one may claim up to 120 ms) is not
     // one of ours: refused before the codec writes anything.
-    if (opus_packet_get_nb_samples(frame, kVoiceFrameBytes, kVoiceSampleRate) != kVoiceFrameSamples) {
+    if (opus_packet_get_nb_samples(frame, kVoicePayloadBytes, kVoiceSampleRate) != kVoiceFrameSamples) {
         Conceal(samples);
         return false;
     }
-    const int decoded = opus_decode(decoder, frame, kVoiceFrameBytes, samples, kVoiceFrameSamples, 0);
+    const int decoded = opus_decode(decoder, frame, kVoicePayloadBytes, samples, kVoiceFrameSamples, 0);
     if (decoded != kVoiceFrameSamples) {
         Conceal(samples);
         return false;

@@ -18,7 +18,7 @@ public:
     cVoiceDecoder& operator=(const cVoiceDecoder&) = delete;
 
     bool IsValid() const { return decoder != nullptr; }
-    // Decodes kVoiceFrameBytes bytes into kVoiceFrameSamples samples. False for a frame the codec
+    // Decodes a frame's payload, kVoicePayloadBytes bytes, into kVoiceFrameSamples samples. False for a frame the codec
     // rejects: the samples are then the concealment of a lost frame.
     bool Decode(const uint8_t* frame, int16_t* samples);
     // The codec's guess for a frame that never came.

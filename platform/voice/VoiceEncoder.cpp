@@ -11,7 +11,7 @@ cVoiceEncoder::cVoiceEncoder() {
         encoder = nullptr;
         return;
     }
-    // Constant bit rate: every frame comes out exactly kVoiceFrameBytes long.
+    // Constant bit rate: every frame comes out exactly kVoicePayloadBytes long.
     opus_encoder_ctl(encoder, OPUS_SET_BITRATE(kVoiceBitRate));
     opus_encoder_ctl(encoder, OPUS_SET_VBR(0));
     opus_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
@@ -23,12 +23,12 @@ cVoiceEncoder::~cVoiceEncoder() {
 
 bool cVoiceEncoder::Encode(const int16_t* samples, uint8_t* frame) {
     if (!encoder || !samples || !frame) return false;
-    const opus_int32 bytes = opus_encode(encoder, samples, kVoiceFrameSamples, frame, kVoiceFrameBytes);
+    const opus_int32 bytes = opus_encode(encoder, samples, kVoiceFrameSamples, frame, kVoicePayloadBytes);
     if (bytes <= 0) return false;
     // The codec may end a frame early on silence; the rest is padding the decoder is told about
     // by the frame's own length field, so it is zeroed rather than left as it was.
-    for (opus_int32 i = bytes; i < kVoiceFrameBytes; ++i) frame[i] = 0;
-    return bytes == kVoiceFrameBytes || opus_packet_pad(frame, bytes, kVoiceFrameBytes) == OPUS_OK;
+    for (opus_int32 i = bytes; i < kVoicePayloadBytes; ++i) frame[i] = 0;
+    return bytes == kVoicePayloadBytes || opus_packet_pad(frame, bytes, kVoicePayloadBytes) == OPUS_OK;
 }
 
 }  // namespace platform

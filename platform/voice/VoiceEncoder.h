@@ -18,7 +18,7 @@ public:
 
     // False when the codec could not be set up: the engine then sends no voice.
     bool IsValid() const { return encoder != nullptr; }
-    // Codes kVoiceFrameSamples samples into kVoiceFrameBytes bytes; false when the codec fails.
+    // Codes kVoiceFrameSamples samples into kVoicePayloadBytes bytes (a frame's payload); false when the codec fails.
     bool Encode(const int16_t* samples, uint8_t* frame);
 
 private:

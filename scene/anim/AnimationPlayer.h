@@ -1,10 +1,8 @@
 #pragma once
-// Minimal: shows one frame of a model's animation group at a time; it does not play groups over
-// time, blend or loop them.
-//
 // The animation player of a model instance: the game finds a group of the model by name and shows
 // the model at a frame of it. Model animations run at kFramesPerSecond, so frame f of a group is
-// its pose at f / kFramesPerSecond seconds.
+// its pose at f / kFramesPerSecond seconds. The caller picks the frame (a plane's part animations
+// step it with the plane); playing a group over time is the nodes' own (c3dNode::PlayAnimationGroup).
 #include "core/String.h"
 
 #include <cstdint>

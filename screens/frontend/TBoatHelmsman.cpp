@@ -136,7 +136,7 @@ void GITBoatHelmsman::AttachCamera(MShip* ship) {
     }
     if (!camera) return;
     if (ship && camera->GetFollowedEntity() != ship) {
-        camera->SetFollowed(ship);
+        camera->SetFollowedWithZoom(ship, nullptr);
         if (!camera->userPosition) {
             // Straight ahead, level, at three quarters of the ship's height.
             camera->yaw = camera->pitch = 0.0f;
@@ -144,6 +144,10 @@ void GITBoatHelmsman::AttachCamera(MShip* ship) {
             const float distance = cls ? 0.75f * cls->height : 0.0f;
             camera->distance = camera->minDistance = camera->maxDistance = distance;
         }
+        // Placed at once along the boat's heading (the placement turns in the world's frame).
+        ship->UpdateWorldMatrix();
+        const cVector3 forward = ship->GetWorldMatrix().Axis(2);
+        camera->PlaceImmediately(-std::atan2(forward.x, forward.z));
     }
     // The "freecam" switch keeps the view on the free camera.
     if (g_World && !(g_InGameView && g_InGameView->freeCamera)) g_World->SetCameraMover(camera);

@@ -214,7 +214,7 @@ void GICameraControl::ApplyZoom() {
         SetCameraZoom(zoom, kShipFovIndex);
     }
     if (MObjectCamera* camera = Camera()) {
-        camera->zoomOn = zoomMode == kBinocularView;
+        camera->SetZoomOn(zoomMode == kBinocularView);
         camera->AddViewPitch(0.0f);
     }
 }

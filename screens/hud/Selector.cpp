@@ -354,8 +354,11 @@ void GISelector::ApplySelection() {
 
 void GISelector::SelectNextUnit() {
     selectionChanged = false;
+    // A player who controls nothing takes the selection's first choice: stepping on from it gave
+    // the unit after the one the selection starts with (in a duel, the one of the lobby's class).
+    const bool fromNothing = GetControlledUnit() == nullptr;
     RebuildUnitLists();
-    HandleSelectionInput(true, false, false, false);
+    if (!fromNothing) HandleSelectionInput(true, false, false, false);
     ApplySelection();
 }
 

@@ -172,7 +172,8 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
     }
     if (!camera) return;
     const bool moved = camera->GetFollowedEntity() != &ship;
-    camera->SetFollowed(&ship);
+    // Re-attached: the zoom reaches out to the class's length and the sway starts again.
+    camera->SetFollowedWithZoom(&ship, nullptr);
     if (moved && !camera->userPosition) {
         // Behind the ship, a little above it, at 0.65 of its length.
         ship.UpdateWorldMatrix();
@@ -184,6 +185,8 @@ void GIShipCaptain::AttachCamera(MShip& ship) {
         if (cls && cls->length > 0.0f)
             camera->distance = camera->minDistance = camera->maxDistance = 0.65f * cls->length;
     }
+    // The view stands behind the ship from the first frame on, before its own update places it.
+    if (moved) camera->PlaceImmediately(0.0f);
     if (GICameraControl* control = CameraControl()) control->SetLinkedUnit(camera);
     if (GIGunControl* guns = GunControl()) guns->SetShipAndCamera(&ship, camera);
     // The "freecam" switch keeps the view on the free camera, and a camera that a script or

@@ -86,6 +86,12 @@ TEST(AutomationCommandsTest, HostAndJoinStartASessionAndRequestNoState) {
 }
 
 TEST(AutomationCommandsTest, KillNamesTheUnitThatFollowsItAndAloneIsDropped) {
+    cAutomationCommands selects = Make({"select", "lander", "quit", "select"});
+    EXPECT_STREQ(selects.RunNext(13, false, nullptr).selectUnit.CStr(), "lander");
+    EXPECT_EQ(Contents(selects), "quit select");
+    selects.RunNext(13, false, nullptr);
+    EXPECT_EQ(selects.RunNext(13, false, nullptr).selectUnit.Length(), 0);
+    EXPECT_TRUE(selects.Empty());
     cAutomationCommands commands = Make({"kill", "shadow", "quit", "kill"});
     const cAutomationCommands::sStep kill = commands.RunNext(13, false, nullptr);
     EXPECT_STREQ(kill.killUnit.CStr(), "shadow");

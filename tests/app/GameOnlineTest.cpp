@@ -536,3 +536,25 @@ TEST_F(UnitHandOverTest, ALeavingPlayersRecordIsEmptiedAndHisNameRemembered) {
     // The mission's "player" listeners hear of it.
     EXPECT_TRUE(log.Has("event player 3 leave"));
 }
+
+// A player may select only his own side's units: roles open to everybody (owner 9) do not keep the
+// other side's player in the match once his last unit is gone.
+TEST_F(UnitHandOverTest, ASlotIsOutOfUnitsOnceOnlyTheOtherSidesOpenUnitsRemain) {
+    Seat(0);
+    Seat(4);
+    game->state = GGame::kStateInGame;
+    game->world.localPlayer = 0;
+    Unit("escort", 0, SGameEntity::kRoleOpen, 0.0f);
+    MVehicle* raider = Unit("raider", 1, SGameEntity::kRoleOpen, 0.0f);
+    const auto sweep = [&] {
+        for (int32_t frame = 0; frame < 8; ++frame)
+            game->UpdateUnitOwnership();
+    };
+    sweep();
+    EXPECT_FALSE(game->outOfUnits[0]);
+    EXPECT_FALSE(game->outOfUnits[4]);
+    raider->active = false;
+    sweep();
+    EXPECT_FALSE(game->outOfUnits[0]);
+    EXPECT_TRUE(game->outOfUnits[4]);
+}

@@ -323,6 +323,31 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
     EXPECT_FALSE(log.Has("event surrender 1"));
 }
 
+// The session's watch runs the check in every frame of the match: a side whose last unit goes
+// down in play gives up then (here the host's own side, whose player has no unit left).
+TEST_F(GamePlatformWatchTest, TheWatchOfAMatchInPlayHearsASideThatLostItsLastUnit) {
+    Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
+    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+    game->SelectMissionScene(0);
+    game->world.SetGameMode(1, true);
+    game->world.session.skirmish = true;
+    game->managers.TakeWarningManager();
+    game->managers.Warnings()->disabled = false;
+    cDebugLogCapture log;
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+        record->used = slot == 0 || slot == 4;
+        record->computer = false;
+        record->party = slot < 4 ? 0 : 1;
+        record->present = true;
+    }
+    game->world.localPlayer = 0;
+    game->MultiInterfaceUpdate();
+    EXPECT_TRUE(log.Has("event surrender 0"));
+    EXPECT_FALSE(log.Has("event surrender 1"));
+    EXPECT_TRUE(game->world.session.startAnnounced);
+}
+
 TEST_F(GamePlatformWatchTest, ASideWhosePlayersAllVotedToSurrenderGivesUp) {
     // Slots 0 and 1 play for side 0, slots 4 and 5 for side 1; the votes cast, by slot, the slots
     // the computer plays (it never votes, so only the humans' votes count) and the slots without

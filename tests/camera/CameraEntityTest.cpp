@@ -7,6 +7,10 @@
 #include "core/SingletonRegistry.h"
 #include "core/thread/Job.h"
 #include "environment/Environment.h"
+#include "environment/WaterEnvironment.h"
+#include "core/math/BoundingBox.h"
+#include "world/SpatialGrid.h"
+#include "world/entity/HitRecord.h"
 #include "scene/Camera.h"
 #include "screens/views/InGameView.h"
 #include "support/SoundFixture.h"
@@ -38,6 +42,43 @@ public:
     }
     bool tookOver = false;
     MCameraEntity* from = nullptr;
+};
+
+// A camera that follows an entity with the clearance mode it is given.
+class cFollowingCamera : public MCameraEntity {
+public:
+    int32_t GetClearanceMode() const override { return mode; }
+    SEntity* GetFollowedEntity() override { return followed; }
+    int32_t mode = 2;
+    SEntity* followed = nullptr;
+};
+
+// A box standing in the spatial grid, met where a segment enters it.
+struct cWall {
+    cWall(const cVector3& low, const cVector3& high) {
+        entity.item = &item;
+        shape.SetBox(low, high);
+        item.AddShape(&shape);
+        item.SetLocalBoxFromShapes();
+        GetSpatialGrid()->Insert(&item, nullptr, false);
+    }
+    ~cWall() { GetSpatialGrid()->Remove(&item); }
+    class cBox : public cGridShape {
+    public:
+        bool SegmentTest(const cVector3& start, const cVector3& end, HitRecord& hit) override {
+            cVector3 lo, hi;
+            GetBox(lo, hi);
+            return SegmentBoxEntry(hit.hitPoint, lo, hi, start, end);
+        }
+    };
+    class cOwner : public SEntity {
+    public:
+        void* GetGridItem() override { return item; }
+        cSpatialGridItem* item = nullptr;
+    };
+    cOwner entity;
+    cSpatialGridItem item{&entity};
+    cBox shape;
 };
 
 class CameraEntityTest : public ::testing::Test {
@@ -187,4 +228,75 @@ TEST_F(CameraEntityTest, TheSoundListenerFollowsTheCameraMover) {
     EXPECT_EQ(sound.system->listeners.transform.m[3][1], 0.0f);
     mover.Revive();
     game.reset();
+}
+
+// Clear of the water (the sea at rest: height 0): the camera at (10, -5, 0) looking along +z behind
+// an entity at the origin, so the pivot is (0, 1, 0). Mode 2 raises the eye onto the water and
+// halfway to the pivot, (5, 0, 0); the lower left corner, then at (4, -1, 0), goes to (2, 0, 0):
+// the camera ends at (3, 1, 0). Mode 1 keeps the eye 1.5 up: (10, 1.5, 0), then the corner at
+// (9, 0.5, 0) lifts it by 1 more. Mode 0, a pivot under the water, or nothing followed: it stays.
+TEST_F(CameraEntityTest, AFollowingCameraIsKeptClearOfTheWater) {
+    GGame game("");
+    game.world.waterEnvironment.Attach(new cWaterEnvironment());
+    MakeNode();
+    SEntity surfaced, awash, dived;
+    surfaced.SetLocalMatrix(At(0.0f, 0.0f, 0.0f));
+    // Its origin under the surface, the pivot a unit up and so above it.
+    awash.SetLocalMatrix(At(0.0f, -0.5f, 0.0f));
+    dived.SetLocalMatrix(At(0.0f, -20.0f, 0.0f));
+    struct sCase {
+        const char* name;
+        int32_t mode;
+        SEntity* followed;
+        cVector3 start, expected;
+    } cases[] = {{"mode 2", 2, &surfaced, {10.0f, -5.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
+                 {"mode 1", 1, &surfaced, {10.0f, -5.0f, 0.0f}, {10.0f, 2.5f, 0.0f}},
+                 {"awash", 2, &awash, {10.0f, -5.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
+                 {"mode 0", 0, &surfaced, {10.0f, -5.0f, 0.0f}, {10.0f, -5.0f, 0.0f}},
+                 {"pivot under water", 2, &dived, {10.0f, -25.0f, 0.0f}, {10.0f, -25.0f, 0.0f}},
+                 {"nothing followed", 2, nullptr, {10.0f, -5.0f, 0.0f}, {10.0f, -5.0f, 0.0f}}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cFollowingCamera camera;
+        camera.SetNode(node.Get());
+        camera.mode = c.mode;
+        camera.followed = c.followed;
+        camera.SetLocalMatrix(At(c.start.x, c.start.y, c.start.z));
+        camera.UpdateCamera(0.02f);
+        const cVector3 at = node->GetWorldMatrix().Translation();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-4f);
+    }
+}
+
+// Something between the pivot (0, 20, 0) and the camera 30 behind it stops the camera where the
+// line meets it; the followed entity's own entry does not. A post that only the line to the lower
+// right corner (1, 19, -30) crosses, entered at z = -28.5 (t = 0.95, (0.95, 19.05)), moves the
+// camera by that corner's change.
+TEST_F(CameraEntityTest, AFollowingCameraStopsAtWhatStandsBetweenItAndTheEntity) {
+    MakeNode();
+    SEntity followed;
+    struct sCase {
+        const char* name;
+        cVector3 low, high;
+        bool ownEntry;
+        cVector3 expected;
+    } cases[] = {{"a wall", {-10.0f, 0.0f, -20.0f}, {10.0f, 40.0f, -19.0f}, false, {0.0f, 20.0f, -19.0f}},
+                 {"its own entry", {-10.0f, 0.0f, -20.0f}, {10.0f, 40.0f, -19.0f}, true, {0.0f, 20.0f, -30.0f}},
+                 {"a post", {0.9f, 18.9f, -29.5f}, {1.1f, 19.1f, -28.5f}, false, {-0.05f, 20.05f, -28.5f}}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cWall wall(c.low, c.high);
+        cFollowingCamera camera;
+        camera.SetNode(node.Get());
+        camera.mode = 0;
+        camera.followed = c.ownEntry ? static_cast<SEntity*>(&wall.entity) : &followed;
+        camera.SetLocalMatrix(At(0.0f, 20.0f, -30.0f));
+        camera.UpdateCamera(0.02f);
+        const cVector3 at = node->GetWorldMatrix().Translation();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-4f);
+    }
 }

@@ -1,6 +1,6 @@
 // Voice chat data from another player: the input is cut into 10-byte packets (the last one short
 // pieces dropped, as the session carries whole packets only) and handed to an engine with devices,
-// whose decoder reads each 40-byte frame; nothing may read past a frame or write past its samples.
+// whose window and decoder read each 50-byte frame; nothing may read past a frame or write past its samples.
 #include "online/VoiceEngine.h"
 #include "platform/voice/VoiceCapture.h"
 #include "platform/voice/VoicePlayback.h"

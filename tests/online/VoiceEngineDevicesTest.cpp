@@ -1,4 +1,4 @@
-// The voice engine with devices: the local talker's tone goes out as whole 40-byte frames while
+// The voice engine with devices: the local talker's tone goes out as whole numbered 50-byte frames while
 // push-to-talk is held and not otherwise, and another engine that receives the packets one by
 // one, as the session delivers them, plays the tone back at its pitch for an unmuted talker and
 // not at all for a muted one.
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -64,14 +65,14 @@ TEST_F(VoiceEngineDevices, TheToneIsSentWhileTheKeyIsHeldAndHeardAtItsPitch) {
     sender.SetPushToTalk(true);
     EXPECT_TRUE(sender.IsLocalTalking(0));
     int32_t sent = 0;
-    // Game frames of 50 ms: 800 samples, one and a quarter coded frames each; 40 bytes or 80.
+    // Game frames of 50 ms: 800 samples, one and a quarter coded frames each; 50 bytes or 100.
     for (int i = 0; i < 40; ++i) {
         const int32_t bytes = Frame(0.05);
-        EXPECT_TRUE(bytes == 40 || bytes == 80) << bytes;
+        EXPECT_TRUE(bytes == 50 || bytes == 100) << bytes;
         sent += bytes;
     }
-    // Two seconds of speech: 50 frames of 40 bytes.
-    EXPECT_EQ(sent, 50 * 40);
+    // Two seconds of speech: 50 frames of 50 bytes.
+    EXPECT_EQ(sent, 50 * 50);
     ASSERT_EQ(heard.size(), 50u * 640u);
     EXPECT_TRUE(receiver.IsRemoteTalking(kTalker));
     std::vector<int16_t> settled(heard.begin() + 3200, heard.end());
@@ -101,6 +102,52 @@ TEST_F(VoiceEngineDevices, AMutedTalkerIsNotHeardAndAnUnknownOneIsRefused) {
     ASSERT_EQ(receiver.SetPlaybackPriority(kTalker, 0, 0), cVoiceEngine::kSuccess);
     Frame(0.08);
     EXPECT_EQ(heard.size(), 2u * 640u);
+}
+
+// Voice goes as datagrams sent once. Batches of four frames (200 bytes, as the session sends them)
+// that arrive overtaken or twice are heard exactly as in order, and a lost one is filled in by the
+// codec and the tone goes on at its pitch: the listener hears as many frames as were spoken.
+TEST_F(VoiceEngineDevices, BatchesOvertakenDoubledOrLostStillGiveTheToneInSpokenOrder) {
+    sender.SetPushToTalk(true);
+    std::vector<std::vector<uint8_t>> batches;
+    std::vector<uint8_t> pending;
+    // Three seconds in game frames of 50 ms: 75 frames, 18 whole batches.
+    for (int i = 0; i < 60; ++i) {
+        seconds += 0.05;
+        uint8_t buffer[400] = {};
+        const int32_t bytes = sender.GetLocalChatData(0, buffer, 200);
+        pending.insert(pending.end(), buffer, buffer + bytes);
+        while (pending.size() >= 200) {
+            batches.emplace_back(pending.begin(), pending.begin() + 200);
+            pending.erase(pending.begin(), pending.begin() + 200);
+        }
+    }
+    ASSERT_EQ(batches.size(), 18u);
+    std::vector<int16_t> faulty;
+    cVoiceEngine listener;
+    listener.AttachDevices(nullptr, [&](uint64_t) { return std::make_unique<RecordedPlayback>(&faulty); },
+                           [this] { return seconds; });
+    ASSERT_EQ(listener.RegisterRemoteTalker(kTalker), cVoiceEngine::kSuccess);
+    ASSERT_EQ(listener.SetPlaybackPriority(kTalker, 0, 0), cVoiceEngine::kSuccess);
+    // Batch 3 overtakes 2, 4 comes twice, 6 is lost.
+    for (int b : {0, 1, 3, 2, 4, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+        listener.SubmitIncomingChatData(kTalker, batches[static_cast<size_t>(b)].data(), 200);
+    for (const auto& batch : batches) receiver.SubmitIncomingChatData(kTalker, batch.data(), 200);
+    ASSERT_EQ(heard.size(), 72u * 640u);
+    ASSERT_EQ(faulty.size(), 72u * 640u);
+    // Up to the lost batch the same samples as heard in order: the same frames, decoded in the
+    // same order.
+    EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + 24 * 640, faulty.begin()));
+    // The filled-in batch is not silence, and the tone after it keeps its pitch and level.
+    double filled = 0.0;
+    for (size_t i = 24 * 640; i < 28 * 640; ++i) filled += std::abs(static_cast<double>(faulty[i]));
+    EXPECT_GT(filled / (4 * 640), 100.0);
+    double frequency = 0.0;
+    double level = 0.0;
+    cVoiceMeterPlayback::Measure(std::vector<int16_t>(faulty.begin() + 40 * 640, faulty.end()), &frequency, &level);
+    EXPECT_NEAR(frequency, 440.0, 440.0 * 0.02);
+    // 8000 peak: 20 log10(5657 / 32768) = -15.3 dB.
+    EXPECT_NEAR(level, -15.3, 1.5);
 }
 
 TEST(VoiceMeter, ASecondOfToneGivesItsPitchAndLevel) {

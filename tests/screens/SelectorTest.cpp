@@ -276,7 +276,17 @@ TEST_F(SelectorTest, ADuelsPlayerStartsInAUnitOfTheClassTheLobbySetWhereTheSideH
         view.selector.reset();
         Selector().ApplySelection();
         EXPECT_EQ(GetControlledEntity(), c.first) << c.what;
+        // The match's start picks the next unit from nothing controlled (after the selector's
+        // updates have settled on its first choice): that first choice, not the one after it.
+        SetPlayerUnit(nullptr);
+        view.selector.reset();
+        Selector().RebuildUnitLists();
+        Selector().SelectNextUnit();
+        EXPECT_EQ(GetControlledEntity(), c.first) << c.what << ", the match's start";
     }
+    // With a unit controlled it steps on.
+    Selector().SelectNextUnit();
+    EXPECT_EQ(GetControlledEntity(), escort);
     SetPlayerUnit(nullptr);
     view.selector.reset();
     GIMultiGameLobby::SetUnitTypeSetting(0);

@@ -4,6 +4,7 @@
 #include "units/Airfield.h"
 
 #include "bindings/BindingGame.h"
+#include "camera/CameraEntity.h"
 #include "core/text/TextLexer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
@@ -26,6 +27,7 @@
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
 #include "units/air/bot/TakeoffCmd.h"
+#include "units/cameras/MovieUnitCameras.h"
 #include "units/classes/AirfieldClass.h"
 #include "units/naval/WeaponGameUnit.h"
 #include "units/net/NetEntity.h"
@@ -193,6 +195,17 @@ TEST_F(AirfieldTest, CameraPointsDefaultAroundTheAirfieldAndNeverCoincide) {
     const float n = std::sqrt(30.0f * 30.0f + 50.0f * 50.0f + 100.0f * 100.0f);
     ExpectWithinMillimetre(camera.Axis(2), {-30.0f / n, 50.0f / n, -100.0f / n}, "forward");
     ExpectWithinMillimetre(camera.Translation(), {}, "looking at the airfield");
+    // The air-base camera is the airfield's child on that frame: its world matrix is the frame
+    // carried by the airfield's.
+    {
+        cMovieUnitCameras units;
+        std::unique_ptr<MCameraEntity> view(units.Create(*field, false));
+        ASSERT_NE(view, nullptr);
+        view->UpdateFrame(0.02f);
+        EXPECT_EQ(view->parent, field);
+        ExpectWithinMillimetre(view->GetWorldMatrix().Translation(), {kFx, kFy, kFz}, "at the look-at point");
+        ExpectWithinMillimetre(view->GetWorldMatrix().Axis(2), camera.Axis(2), "the frame's forward");
+    }
 
     script.Add("Spot", EntityType::kGameEntity, {kFx + 5.0f, kFy, kFz});
     MAirfield* same = Place("Same", Tree("{ NumSlots = I 0; MaxInAirPlanes = I 4; AirBaseCameraPos = S \"Spot\"; "

@@ -1,10 +1,12 @@
 #include "units/cameras/AirbaseCamera.h"
 
-#include "scene/3dNode.h"
+#include "units/cameras/CameraReference.h"
 
-void MAirbaseCamera::AttachToObject(SEntity* owner, c3dNode* reference) {
-    SetParent(owner);
-    if (reference) cameraMatrix = reference->GetWorldMatrix();
+void MAirbaseCamera::AttachToObject(const sCameraReference& reference) {
+    SetParent(reference.owner);
+    // The camera's local matrix is read in its parent's frame: a world matrix here would carry the
+    // view through the owner's placement twice.
+    cameraMatrix = reference.localFrame;
 }
 
 void MAirbaseCamera::UpdateFrame(float dt) {

@@ -1,13 +1,24 @@
 #include "units/cameras/LandbaseCamera.h"
 
 #include "scene/3dNode.h"
+#include "units/naval/Shipyard.h"
+
+namespace {
+
+constexpr int32_t kShipyardCode = 70;
+
+} // namespace
 
 void MLandbaseCamera::Attach(SEntity* base) {
     SetParent(base);
     if (!base) return;
-    // Minimal: a shipyard's own camera reference is not there yet; every base offers its scene
-    // object's matrix.
-    if (c3dNode* object = base->GetSceneNode()) cameraMatrix = object->GetWorldMatrix();
+    // The camera is the base's child: its matrix is kept in the base's frame.
+    if (const auto* yard = base->IsType(kShipyardCode) ? dynamic_cast<const MShipyard*>(base) : nullptr) {
+        cameraMatrix = yard->managerCamera;
+        return;
+    }
+    if (c3dNode* object = base->GetSceneNode())
+        object->GetWorldMatrix().Multiply(base->GetInverseWorldMatrix(), cameraMatrix);
 }
 
 void MLandbaseCamera::UpdateFrame(float dt) {

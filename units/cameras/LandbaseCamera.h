@@ -10,7 +10,8 @@ public:
     bool IsType(int32_t code) const override { return code == kLandbaseCameraCode || MCameraEntity::IsType(code); }
     void UpdateFrame(float dt) override;
 
-    // Becomes a child of the base; the camera matrix becomes the world matrix of the base's scene
-    // object, when it has one.
+    // Becomes a child of the base and takes the base's camera reference, in the base's frame: a
+    // shipyard's manager camera, else where the base's scene object stands. Without either the
+    // camera matrix stays.
     void Attach(SEntity* base);
 };

@@ -1,5 +1,6 @@
 #include "units/cameras/MovieUnitCameras.h"
 
+#include "units/Airfield.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/Ship.h"
@@ -70,9 +71,9 @@ MCameraEntity* cMovieUnitCameras::Create(SEntity& parent, bool firstPerson) {
         camera->Activate();
         return camera;
     }
-    if (parent.IsType(kTypeAirfield)) {
+    if (auto* field = parent.IsType(kTypeAirfield) ? dynamic_cast<MAirfield*>(&parent) : nullptr) {
         auto* camera = new MAirbaseCamera();
-        camera->AttachToObject(&parent, parent.GetSceneNode());
+        camera->AttachToObject(field->CameraReference());
         camera->Activate();
         return camera;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Minimal: no script "stock" property, inferior-failure record or skill from the scene yet; the
-// manager camera is kept but no screen reads it.
+// manager camera is read by the land-base camera only (no support-manager screen shows it yet).
 //
 // A stationary base that builds ships, submarines and seaplanes from a limited stock and launches
 // them. The owner assigns stock classes to build slots and orders a slot launched; the yard then

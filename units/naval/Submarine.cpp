@@ -217,6 +217,13 @@ void MSubmarine::Activate() {
             }
         }
     }
+    PublishCameraState();
+}
+
+void MSubmarine::PublishCameraState() {
+    referenceDepth = depthHeights[1];
+    subStateValue = static_cast<float>(depthLevel);
+    subStateFlag = needAir || IsCatapultBusy();
 }
 
 void MSubmarine::SetDepthLevel(int32_t level) {
@@ -275,6 +282,7 @@ void MSubmarine::Step(float dt) {
     ProbeSeaFloor();
     UpdateAir(dt);
     UpdateDepthDamage(dt);
+    PublishCameraState();
 }
 
 void MSubmarine::UpdateAir(float dt) {

@@ -72,6 +72,10 @@ public:
     ZoneGroup* GetAiMapLayer() const;
     // The levels' heights from the class's depths (or the tuning's where a depth is negative).
     void ComputeDepthHeights();
+    // The values the submarine camera reads of the ship (MShip::referenceDepth and the two state
+    // values): the periscope level's height, the depth level, and whether the submarine holds to
+    // the surface for air or a catapult launch.
+    void PublishCameraState();
     bool IsKamikaze() const;
     // A catapult of the submarine is launching a plane: the submarine keeps to the surface meanwhile.
     bool IsCatapultBusy() const;

@@ -347,5 +347,8 @@ void DeleteEntityTree(SEntity* entity) {
     // it off this list, and a count that disagreed with the list could never end the loop.
     while (SEntity* child = entity->firstChild)
         DeleteEntityTree(child);
+    // The observers heard of the removal when it happened; a link taken since (a warning about the
+    // unit that was just shot down) hears of it now, before the entity goes.
+    entity->NotifyRemoved();
     delete entity;
 }

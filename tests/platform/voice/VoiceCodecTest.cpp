@@ -1,6 +1,6 @@
-// The voice codec: a tone coded into 40-byte frames and decoded again keeps its level and pitch
-// (what a listener hears of a voice), frames come out exactly 40 bytes, and frames from the
-// network that are not the codec's own are concealed without reading past their 40 bytes.
+// The voice codec: a tone coded into 49-byte frame payloads and decoded again keeps its level and
+// pitch (what a listener hears of a voice), payloads come out exactly 49 bytes, and payloads from
+// the network that are not the codec's own are concealed without reading past their 49 bytes.
 #include "platform/voice/ToneVoiceCapture.h"
 #include "platform/voice/VoiceDecoder.h"
 #include "platform/voice/VoiceEncoder.h"
@@ -59,7 +59,7 @@ TEST_P(VoiceCodecTone, ATonePassesWithItsLevelAndPitch) {
         seconds = (frame + 1) * 0.04;
         std::array<int16_t, kVoiceFrameSamples> samples{};
         ASSERT_EQ(capture.Read(samples.data(), kVoiceFrameSamples), kVoiceFrameSamples);
-        std::array<uint8_t, kVoiceFrameBytes> coded{};
+        std::array<uint8_t, kVoicePayloadBytes> coded{};
         ASSERT_TRUE(encoder.Encode(samples.data(), coded.data()));
         std::array<int16_t, kVoiceFrameSamples> decoded{};
         ASSERT_TRUE(decoder.Decode(coded.data(), decoded.data()));
@@ -99,16 +99,16 @@ TEST(VoiceCodec, FramesThatAreNotTheCodecsOwnAreConcealed) {
     cVoiceDecoder decoder;
     ASSERT_TRUE(decoder.IsValid());
     // A frame whose first byte says 120 ms of sound (code 3, 48 frames) is not 40 ms.
-    std::array<uint8_t, kVoiceFrameBytes> hostile{};
+    std::array<uint8_t, kVoicePayloadBytes> hostile{};
     hostile.fill(0xFF);
     std::array<int16_t, kVoiceFrameSamples> samples{};
     samples.fill(1234);
     EXPECT_FALSE(decoder.Decode(hostile.data(), samples.data()));
     EXPECT_NE(samples[0], 1234);
-    // Every first byte: no frame reads past its 40 bytes (the sanitizers watch) or writes past
+    // Every first byte: no payload reads past its 49 bytes (the sanitizers watch) or writes past
     // the 640 samples; each either decodes or is concealed.
     for (int toc = 0; toc < 256; ++toc) {
-        std::vector<uint8_t> frame(kVoiceFrameBytes, 0x5A);
+        std::vector<uint8_t> frame(kVoicePayloadBytes, 0x5A);
         frame[0] = static_cast<uint8_t>(toc);
         std::vector<int16_t> out(kVoiceFrameSamples);
         decoder.Decode(frame.data(), out.data());

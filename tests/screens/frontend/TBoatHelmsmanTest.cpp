@@ -149,7 +149,9 @@ TEST_F(DemoHelmsmanTest, TheViewsCameraFollowsTheShipAndSteeringTakesTheHelmUnti
     ASSERT_NE(camera, nullptr);
     EXPECT_FLOAT_EQ(camera->minPitch, -1.553343f);
     EXPECT_FLOAT_EQ(camera->maxPitch, 1.553343f);
-    EXPECT_EQ(camera->GetFollowedEntity(), escort);
+    // Placed at once behind the boat: until its next update keeps that placement the camera
+    // answers no followed ship.
+    EXPECT_EQ(camera->GetFollowedEntity(), nullptr);
     EXPECT_EQ(g_World->CameraMover(), camera);
     EXPECT_EQ(g_InGameView->cameraControl->GetLinkedUnit(), camera);
     EXPECT_EQ(g_InGameView->gunControl->Camera(), camera);
@@ -158,6 +160,7 @@ TEST_F(DemoHelmsmanTest, TheViewsCameraFollowsTheShipAndSteeringTakesTheHelmUnti
     // Single play: the turbo key takes the helm at once and sets the helm's boost; steering keys
     // turn it against the stick.
     Frame(50000);
+    EXPECT_EQ(camera->GetFollowedEntity(), escort);
     EXPECT_FALSE(helmsman->IsHelmHeld()) << "no input";
     input.HoldAction(GITBoatHelmsman::kBoostAction, true);
     Frame(50000);
@@ -196,7 +199,7 @@ TEST_F(DemoHelmsmanTest, ADeletedCameraIsMadeAnewByTheNextUnit) {
     MShipCamera* second = helmsman->Camera();
     ASSERT_NE(second, nullptr);
     EXPECT_FLOAT_EQ(second->maxPitch, 1.553343f);
-    EXPECT_EQ(second->GetFollowedEntity(), escort);
     EXPECT_EQ(g_InGameView->cameraControl->GetLinkedUnit(), second);
     Frame(50000);
+    EXPECT_EQ(second->GetFollowedEntity(), escort);
 }

@@ -7,6 +7,7 @@
 #include "camera/MovieCameraPositionList.h"
 #include "core/SingletonRegistry.h"
 #include "support/PointDistance.h"
+#include "support/PropTreeText.h"
 #include "units/Plane.h"
 #include "units/PlaneGlobals.h"
 #include "units/Ship.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -70,6 +72,26 @@ TEST_F(MovieUnitCamerasTest, EachKindOfParentGetsTheCameraItHasInPlay) {
     std::unique_ptr<MCameraEntity> cockpit(units.Create(plane, true));
     EXPECT_NE(dynamic_cast<MCockpitCamera*>(cockpit.get()), nullptr);
     EXPECT_FLOAT_EQ(units.CockpitFieldOfViewFactor(), GetPlaneGlobals()->planeCamera.cockpitFOVMul);
+}
+
+// A shipyard's land-base camera is its child at the manager camera: by default the yard's local
+// point (-30, 50, -100), looking at the yard. With the yard at (1000, 0, 2000) turned 90 degrees
+// (its right row (0, 0, -1), its forward (1, 0, 0)) that point is (1000 - 100, 50, 2000 + 30).
+TEST_F(MovieUnitCamerasTest, TheLandBaseCameraStandsAtTheShipyardsManagerCamera) {
+    MShipyard yard;
+    cMatrix4 pose;
+    MatrixRotationY(pose, 1.5707964f);
+    pose.SetTranslation({1000.0f, 0.0f, 2000.0f});
+    yard.SetLocalMatrix(pose);
+    yard.SetUpManagerCamera(*Tree("{ }"));
+    std::unique_ptr<MCameraEntity> camera(units.Create(yard, false));
+    ASSERT_NE(camera, nullptr);
+    camera->UpdateFrame(0.02f);
+    const cMatrix4& world = camera->GetWorldMatrix();
+    EXPECT_LT(Distance(world.Translation(), {900.0f, 50.0f, 2030.0f}), 1e-3f);
+    const float n = std::sqrt(100.0f * 100.0f + 50.0f * 50.0f + 30.0f * 30.0f);
+    EXPECT_LT(Distance(world.Axis(2), {100.0f / n, -50.0f / n, -30.0f / n}), 1e-5f);
+    camera.reset();
 }
 
 // The ship camera's orbit takes the angles unless a camera switch is counting down; the chase

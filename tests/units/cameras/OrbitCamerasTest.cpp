@@ -4,12 +4,14 @@
 #include "camera/MovieCameraNew.h"
 #include "core/SingletonRegistry.h"
 #include "core/math/Scalar.h"
+#include "support/FileHelpers.h"
 #include "support/TranslationMatrix.h"
 #include "units/Ship.h"
 #include "units/ShipGlobals.h"
 #include "units/cameras/MovieUnitCameras.h"
 #include "units/cameras/ShipCamera.h"
 #include "units/cameras/SubmarineCamera.h"
+#include "units/classes/ShipClass.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,59 @@ TEST_F(OrbitCamerasTest, ShipCameraPlacesImmediatelyAndKeepsThePlacementOneUpdat
     EXPECT_EQ(camera.CameraMatrix(), placed);
     EXPECT_EQ(camera.GetFollowedEntity(), &ship);
     EXPECT_STREQ(camera.GetViewModeName(), "ShipCaptain");
+}
+
+// The captain view on an ellipsoid: front 100, side 40, vertical 20 at "LengthMult" 0.5, the
+// pivot at "CameraMinHeight" 12 over the ship at (100, 0, 50), pitch -30 degrees. The camera's
+// forward row F splits into the part along the ship's flat forward, the vertical part and the
+// side, each scaled by its own distance; the pivot leans out of a turn by the sway, which follows
+// 3 a b at k = min(2 dt, 1) twice over: at a = 0.1, b = 10, dt = 0.1 it is 3 x 0.2 x 0.2 = 0.12.
+TEST_F(OrbitCamerasTest, TheCaptainViewStandsOnTheShipsEllipsoidAtAnyHeadingAndLeansOutOfATurn) {
+    MShipGlobals* globals = GetShipGlobals();
+    globals->shipCamera.lengthMult = 0.5f;
+    globals->shipCamera.zoomOffset = 0.0f;
+    cRefPtr<MShipClass> cls = Adopt(new MShipClass(VehicleKind::Destroyer));
+    cls->cameraDistanceFront = 100.0f;
+    cls->cameraDistanceSide = 40.0f;
+    cls->cameraDistanceVertical = 20.0f;
+    cls->cameraMinHeight = 12.0f;
+    const float c30 = std::cos(kPi / 6.0f);
+    struct sCase {
+        const char* name;
+        float heading, yaw, motionA, motionB;
+        cVector3 position, forward;
+    } cases[] = {
+        // Abeam: F = (-cos 30, -sin 30, 0) is all side and vertical.
+        {"yaw 90", 0.0f, kHalfPi, 0.0f, 0.0f, {100.0f + 20.0f * c30, 17.0f, 50.0f}, {-c30, -0.5f, 0.0f}},
+        // The ship heading along +x, the camera astern: F = (cos 30, -sin 30, 0) is all along.
+        {"heading 90", kHalfPi, 0.0f, 0.0f, 0.0f, {100.0f - 50.0f * c30, 17.0f, 50.0f}, {c30, -0.5f, 0.0f}},
+        // Astern of a ship in a turn: the pivot 0.12 to the left (the right row is +x).
+        {"swaying", 0.0f, 0.0f, 0.1f, 10.0f, {99.88f, 17.0f, 50.0f - 50.0f * c30}, {0.0f, -0.5f, c30}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MShip ship;
+        ship.SetVehicleClass(cls.Get());
+        cMatrix4 pose;
+        MatrixRotationY(pose, c.heading);
+        pose.SetTranslation({100.0f, 0.0f, 50.0f});
+        ship.SetLocalMatrix(pose);
+        ship.motionA = c.motionA;
+        ship.motionB = c.motionB;
+        MShipCamera camera;
+        camera.SetFollowed(&ship);
+        camera.yaw = c.yaw;
+        camera.pitch = -kPi / 6.0f;
+        camera.UpdateFrame(0.1f);
+        const cMatrix4 m = camera.CameraMatrix();
+        EXPECT_NEAR(m.m[3][0], c.position.x, 1e-3f);
+        EXPECT_NEAR(m.m[3][1], c.position.y, 1e-3f);
+        EXPECT_NEAR(m.m[3][2], c.position.z, 1e-3f);
+        EXPECT_NEAR(m.m[2][0], c.forward.x, 1e-5f);
+        EXPECT_NEAR(m.m[2][1], c.forward.y, 1e-5f);
+        EXPECT_NEAR(m.m[2][2], c.forward.z, 1e-5f);
+        ship.SetVehicleClass(nullptr);
+    }
 }
 
 TEST_F(OrbitCamerasTest, TakingTheViewOverCopiesTheOrbitOfTheSameShip) {

@@ -100,6 +100,17 @@ TEST_F(ShipMotionTest, FullRudderTurnsAtTheClassRate) {
     const float rate = std::fabs(ship->hull->GetAngularVelocity().y);
     EXPECT_NEAR(rate, std::fabs(ship->GetTurnRate(1.0f)), 0.01f);
     EXPECT_GT(std::fabs(ship->heading - before), 0.3f);
+    // The captain camera's motion values: the rate of turn, signed as the heading moves, and the
+    // forward speed (taken in the last step, before the scene moved the body on); a wreck has
+    // neither.
+    EXPECT_NEAR(ship->motionA, ship->hull->GetAngularVelocity().y, 0.01f);
+    EXPECT_GT(ship->motionA * (ship->heading - before), 0.0f);
+    EXPECT_NEAR(ship->motionB, ship->GetForwardSpeed(), 0.05f);
+    EXPECT_GT(ship->motionB, 10.0f);
+    ship->hitPoints = 0.0f;
+    ship->MakeDeadMeat();
+    EXPECT_EQ(ship->motionA, 0.0f);
+    EXPECT_EQ(ship->motionB, 0.0f);
     // Without speed the rudder turns nothing.
     EXPECT_FLOAT_EQ(shipClass->GetTurnRate(1.0f, 0.0f, 1.0f), 0.0f);
 }

@@ -251,6 +251,11 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
         RunSub(30.0f);
         ASSERT_NEAR(Height(), target, 1.0f);
         EXPECT_FALSE(s.IsCatapultBusy());
+        // What the submarine camera reads: the periscope level's height (the class's depth 10),
+        // the depth level and no hold at the surface.
+        EXPECT_EQ(s.referenceDepth, -10.0f);
+        EXPECT_EQ(s.subStateValue, static_cast<float>(c.level));
+        EXPECT_FALSE(s.subStateFlag);
 
         // A launch runs from its first world step.
         catapult->launchTick = 0;
@@ -263,6 +268,7 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
         }
         s.sullyesztoEro = held;
         RunSub(30.0f);
+        EXPECT_TRUE(s.subStateFlag);
         if (c.surfaces)
             EXPECT_GT(Height(), -2.0f);
         else
@@ -273,6 +279,7 @@ TEST_F(SubmarineTest, ALaunchingCatapultBringsTheSubmarineToTheSurface) {
         EXPECT_FALSE(s.IsCatapultBusy());
         RunSub(90.0f);
         EXPECT_NEAR(Height(), target, 1.0f);
+        EXPECT_FALSE(s.subStateFlag);
     }
 }
 

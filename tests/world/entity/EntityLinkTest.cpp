@@ -3,6 +3,7 @@
 
 #include "core/link/LinkRegistry.h"
 #include "world/entity/Entity.h"
+#include "world/entity/WorldOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,21 @@ TEST(EntityLinkTest, AllLinksOfAnEntityClearWhenItIsDeleted) {
         EXPECT_EQ(slot->Target(), nullptr);
         EXPECT_TRUE(slot->Links().IsEmpty());
     }
+}
+
+// A link taken after the removal notice (a warning raised about a unit as it went) still lets go
+// when the world deletes the entity, and so do the links to its children.
+TEST(EntityLinkTest, ALinkTakenAfterTheRemovalLetsGoWhenTheEntityIsDeleted) {
+    auto* parent = new SEntity;
+    auto* child = new SEntity;
+    child->SetParent(parent);
+    GetLinkRegistry()->NotifyDeleted(parent);
+    cClearingEntityLink late(parent);
+    cClearingEntityLink lateChild(child);
+    DeleteEntityTree(parent);
+    EXPECT_EQ(late.Target(), nullptr);
+    EXPECT_EQ(lateChild.Target(), nullptr);
+    EXPECT_TRUE(late.Links().IsEmpty());
 }
 
 } // namespace
