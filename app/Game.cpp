@@ -92,6 +92,8 @@
 #include "world/entity/WorldOperator.h"
 #include "world/scene/DebrisManager.h"
 #include "world/scene/FlagCloth.h"
+#include "units/classes/VehicleClassRegistry.h"
+#include "units/classes/VehicleClassUsage.h"
 #include "world/scene/SceneLoader.h"
 #include "world/update/ReconStep.h"
 
@@ -173,6 +175,13 @@ int32_t PowerupPlayerSide(int32_t player) {
     return record ? record->party : 0;
 }
 
+// A support power-up's unit class: used by its side, listed with the scene's classes, loaded now.
+void PreparePowerupUnitClass(int32_t classIndex, int32_t side) {
+    MarkVehicleClassUsed(classIndex, side);
+    if (MSceneLoader* loader = GetSceneLoader()) loader->AddUsedClass(classIndex);
+    GetVehicleClass(classIndex, true);
+}
+
 // The HUD's default power-up targets: the unit the target information shows and the unit the
 // local player controls.
 SEntity* PowerupShownTarget() {
@@ -208,6 +217,7 @@ GGame::GGame(const cString& text) : commandLine(text), scriptHost(std::make_uniq
     MPowerupManager::SetGameLookups(&PowerupOwnerPlayer, &PowerupPlayerSide);
     MPowerupManager::SetHintRequest(&RequestPowerupHint);
     MPowerupManager::SetTargetLookups(&PowerupShownTarget, &PowerupControlledUnit);
+    MPowerupManager::SetClassPreparer(&PreparePowerupUnitClass);
     InstallEntityScriptCallbacks();
     lock = CreateRecursiveLock();
     GetGlobals()->Load();
@@ -273,6 +283,7 @@ GGame::~GGame() {
     MPowerupManager::SetGameLookups(nullptr, nullptr);
     MPowerupManager::SetHintRequest(nullptr);
     MPowerupManager::SetTargetLookups(nullptr, nullptr);
+    MPowerupManager::SetClassPreparer(nullptr);
     DestroyRecursiveLock(lock);
 }
 

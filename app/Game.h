@@ -561,6 +561,9 @@ public:
     int32_t LoadingDepth() const override { return loadingDepth; }
     void HidePleaseWait() override;
     void RenderFrameNow() override;
+    void DrawLoadingFrame() override;
+    // Loading frames drawn for scripts (DrawLoadingFrame), counted for the automation's checks.
+    int32_t loadingFramesDrawn = 0;
     void SetMovieMode(bool on) override { movieMode = on; }
     bool IsMovieMode() const override { return movieMode; }
     int32_t Difficulty() const override;

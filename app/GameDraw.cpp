@@ -6,6 +6,7 @@
 // covers the scene's layer. Its two jobs, the sound listener and the scene drawing, go to the worker
 // pool's batch; the scene drawing runs on the calling thread, which owns the drawing context.
 #include "app/Game.h"
+#include "app/GameMissionLauncher.h"
 #include "app/SoundListenerPlacement.h"
 
 #include "app/AppSwitches.h"
@@ -234,6 +235,11 @@ void GGame::DrawFrameNow() {
     BeginRenderFrame();
     Render();
     EndFrame();
+}
+
+void GGame::DrawLoadingFrame() {
+    ++loadingFramesDrawn;
+    ::DrawLoadingFrame();
 }
 
 void GGame::RenderFrameNow() {

@@ -562,7 +562,7 @@ void GGame::LoadScene() {
                            : state == kStateReloadScene ? "loading_screen_reload"
                                                         : "this_will_not_work";
         cRefPtr<cFileBlock> block = cFileBlock::Open(name);
-        GetLoadingScreen()->SetDrawHook(&DrawLoadingFrame);
+        GetLoadingScreen()->SetDrawHook(&::DrawLoadingFrame);
         GetLoadingScreen()->ShowMode(name);
         // The loading screen's first frame is presented before the load blocks the frame; the
         // frame that runs the load is begun again for the rest of its steps.

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/PlayerProfile.h"
 #include "online/SessionManager.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 
 cString GGameScoringContext::MissionName() const {
     return game.missionKey;
@@ -32,4 +33,12 @@ void GGameScoringContext::StoreAchievement(const cString& code, int32_t value) {
 
 MScoreFiles& GGameScoringContext::ScoreFiles() {
     return game.Profile().Scores();
+}
+
+bool GGameScoringContext::NotEnoughPlayers() const {
+    return game.notEnoughPlayersSeen;
+}
+
+int32_t GGameScoringContext::FirstMatchSetting() const {
+    return GIMultiGameLobby::Settings().values[kSettingPlayerCount];
 }

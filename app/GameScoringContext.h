@@ -18,6 +18,8 @@ public:
     int32_t GetRankEntry() override;
     void StoreAchievement(const cString& code, int32_t value) override;
     MScoreFiles& ScoreFiles() override;
+    bool NotEnoughPlayers() const override;
+    int32_t FirstMatchSetting() const override;
 
 private:
     GGame& game;

@@ -6,9 +6,11 @@
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
+#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
 #include <string>
+#include <utility>
 #include <strings.h>
 #include <vector>
 
@@ -25,11 +27,23 @@ cIdReplacementTable& Table() {
     return *cIdReplacementTable::GetOrCreate();
 }
 
-// Loads the class and releases every class again; true for a plane class.
+// Every loaded vehicle class goes, with the side-use table; the substitutions go back to none
+// unless the scene is being reloaded, which keeps the mission's.
+void ReleaseClasses() {
+    const cGameFlow* flow = GetGameFlow();
+    Table().Release(flow && flow->State() == cGameFlow::kStateReloadScene);
+}
+
+void DrawLoadingFrame() {
+    if (cGameFlow* flow = GetGameFlow()) flow->DrawLoadingFrame();
+}
+
+// Draws a loading frame, loads the class and releases every class again; true for a plane class.
 bool LoadAndRelease(int32_t index) {
+    DrawLoadingFrame();
     const MVehicleClass* cls = GetVehicleClass(index, true);
     const bool plane = cls && cls->IsKindOf(kPlaneKind);
-    ResetVehicleClasses();
+    ReleaseClasses();
     return plane;
 }
 
@@ -75,29 +89,35 @@ SCRIPT_BINDING(UnloadClass) {
 // class once for each side, and all classes are released after each load.
 SCRIPT_BINDING(class_enumeration) {
     PlayerRecord* local = g_World ? g_World->LocalPlayerRecord() : nullptr;
+    cScriptValue classes = f.Context().Globals().Field("VehicleClass");
     if (f.Has(0)) {
         const int32_t index = f.Integer(0);
         if (cIdReplacementTable::IsValidClass(index)) LoadAndRelease(index);
-        return 0;
+    } else if (classes.IsTable()) {
+        // Collected first: a class load may touch the table being walked.
+        std::vector<std::pair<int32_t, bool>> entries;
+        cScriptValue key, entry;
+        for (bool more = classes.First(key, entry); more; more = classes.Next(key, entry)) {
+            const int32_t index = key.ToInt();
+            if (!cIdReplacementTable::IsValidClass(index) || !entry.IsTable()) continue;
+            const char* type = entry.Field("Type").ToString();
+            const bool land = type && (strcasecmp(type, "LandVehicle") == 0 || strcasecmp(type, "LandFort") == 0 ||
+                                       strcasecmp(type, "CommandBuilding") == 0);
+            entries.emplace_back(index, land);
+        }
+        for (const auto& [index, land] : entries) {
+            // A land class is only counted off with a frame: it is loaded with its island.
+            if (land) {
+                DrawLoadingFrame();
+                continue;
+            }
+            if (local) local->party = 0;
+            if (!LoadAndRelease(index)) continue;
+            // A plane class reads other files for the side that flies it: the other side's too.
+            if (local) local->party = 1;
+            LoadAndRelease(index);
+        }
     }
-    cScriptValue classes = f.Context().Globals().Field("VehicleClass");
-    if (!classes.IsTable()) return 0;
-    std::vector<int32_t> indices;
-    cScriptValue key, entry;
-    for (bool more = classes.First(key, entry); more; more = classes.Next(key, entry)) {
-        const int32_t index = key.ToInt();
-        if (!cIdReplacementTable::IsValidClass(index) || !entry.IsTable()) continue;
-        const char* type = entry.Field("Type").ToString();
-        if (type && (strcasecmp(type, "LandVehicle") == 0 || strcasecmp(type, "LandFort") == 0 ||
-                     strcasecmp(type, "CommandBuilding") == 0))
-            continue;
-        indices.push_back(index);
-    }
-    for (int32_t index : indices) {
-        if (local) local->party = 0;
-        if (!LoadAndRelease(index)) continue;
-        if (local) local->party = 1;
-        LoadAndRelease(index);
-    }
+    DrawLoadingFrame();
     return 0;
 }

@@ -110,12 +110,14 @@ SCRIPT_BINDING(MapHideNodeByName) {
 SCRIPT_BINDING(GetVisibilityTerrainNode) {
     const cString name = f.String(0);
     const GIMap* map = GIMap::Get();
-    f.PushBool(map && map->NodeVisible(name.CStr()));
+    f.PushBool(map && map->SceneNodeVisible(name.CStr()));
     return 1;
 }
 
 SCRIPT_BINDING(SetVisibilityTerrainNode) {
-    // No node of the map's scene carries a name yet: nothing is found.
+    const cString name = f.String(0);
+    const bool visible = f.Bool(1);
+    if (GIMap* map = GIMap::Get()) map->SetSceneNodeVisible(name.CStr(), visible);
     return 0;
 }
 

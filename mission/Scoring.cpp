@@ -286,15 +286,20 @@ void MScoring::ScoreMultiplayerQuit(bool quit) {
         records[currentRecord].EvaluateCampaignAwards(*this);
         return;
     }
-    if (!quit) {
+    // A scene the session ended for want of players is no result of the mission: its script
+    // hears it through luaMultiQuit, never the final scoring.
+    const bool tooFew = context && context->NotEnoughPlayers();
+    if (!quit && !tooFew) {
         CallFinalScoringFunction();
     } else if (IsHost()) {
         cScriptValueArray arguments;
         arguments.Resize(3);
         arguments[0].SetNumberFromInt(SlotParty(LocalSlot()));
         arguments[1].SetBool(quit);
-        arguments[2].SetBool(false);
+        arguments[2].SetBool(tooFew && context->FirstMatchSetting() > 0);
         if (MScriptHost* host = MScriptHost::Current()) host->Call(nullptr, cString("luaMultiQuit"), &arguments);
+    } else if (!IsMultiplayer() && !quit) {
+        CallFinalScoringFunction();
     }
     realPlayTimeRunning = false;
 

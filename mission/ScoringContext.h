@@ -28,4 +28,8 @@ public:
     virtual void StoreAchievement(const cString& code, int32_t value) = 0;
     // The profile's per-mission results.
     virtual MScoreFiles& ScoreFiles() = 0;
+    // The session's not-enough-players countdown started during this scene.
+    virtual bool NotEnoughPlayers() const { return false; }
+    // The session's first match setting (the lobby's player-count value index).
+    virtual int32_t FirstMatchSetting() const { return 0; }
 };

@@ -369,6 +369,9 @@ public:
     // Dropped ordnance that is none of depth charge, paratroopers, torpedo, rocket or dummy
     // kamikaze.
     bool HasPlainBombs() const;
+    // The armament number of the load: 2 torpedoes, 3 depth charges, 4 rockets, 5 paratroopers,
+    // 6 piloted bombs, 1 plain bombs, tested in that order; 0 for none of them.
+    int32_t ArmamentNumber() const;
     // Rockets whose guidance is above 0, respectively none.
     bool HasGuidedRockets() const;
     bool HasUnguidedRockets() const;

@@ -426,3 +426,11 @@ void MPlaneSquadron::Update(float dt) {
         SetLocalMatrix(leader->GetWorldMatrix());
     }
 }
+
+int32_t MPlaneSquadron::ArmamentNumber() const {
+    const int32_t count = std::min(Count(), kPlaces);
+    for (int32_t place = 0; place < count; ++place)
+        if (const MPlane* plane = PlaneAt(place))
+            if (const int32_t number = plane->ArmamentNumber(); number != 0) return number;
+    return 0;
+}

@@ -96,6 +96,9 @@ public:
     MPlane* Leader() const { return PlaneAt(0); }
     // Number of live planes.
     int32_t Count() const;
+    // The armament number of the first plane, in order, that carries one (MPlane::ArmamentNumber);
+    // 0 when none does.
+    int32_t ArmamentNumber() const;
     // Inserts the plane before the first plane of a larger index. A full squadron refuses it
     // (false, with a log line).
     bool AddPlane(MPlane* plane, int32_t index);

@@ -57,6 +57,8 @@ public:
     virtual void HidePleaseWait() = 0;
     // Draws and presents a frame now, outside the game's frame (opening one when none is open).
     virtual void RenderFrameNow() {}
+    // Draws one frame of the loading screen now (a long script step keeps the picture alive).
+    virtual void DrawLoadingFrame() {}
     // The movie flag: a scripted cut-scene camera holds the picture.
     virtual void SetMovieMode(bool on) {}
     virtual bool IsMovieMode() const { return false; }

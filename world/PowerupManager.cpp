@@ -26,6 +26,7 @@ cPowerupSupportSpawner* supportSpawner = nullptr;
 MPowerupManager::EntityFn shownTargetOf = nullptr;
 MPowerupManager::EntityFn controlledUnitOf = nullptr;
 MPowerupManager::RefreshFn displayRefresh = nullptr;
+MPowerupManager::ClassPreparerFn classPreparer = nullptr;
 
 float Now() {
     return GetWorldClock().worldTime;
@@ -117,6 +118,20 @@ void MPowerupManager::SetDisplayRefresh(RefreshFn refresh) {
     displayRefresh = refresh;
 }
 
+void MPowerupManager::SetClassPreparer(ClassPreparerFn preparer) {
+    classPreparer = preparer;
+}
+
+void MPowerupClass::PrepareUnitClasses() const {
+    if (category != 1 || !classPreparer) return;
+    for (int32_t side = 0; side < 2; ++side) {
+        const size_t i = static_cast<size_t>(side);
+        if (unitClassPrepared[i] || sides[i].unitClassIndex == 0) continue;
+        unitClassPrepared[i] = true;
+        classPreparer(sides[i].unitClassIndex, side);
+    }
+}
+
 void MPowerupManager::RefreshDisplay() const {
     if (displayRefresh) displayRefresh();
 }
@@ -204,7 +219,9 @@ void MPowerupManager::ReadClass(MPowerupClass& powerupClass, const cScriptValue&
 
 const MPowerupClass* MPowerupManager::FindClass(const cString& name) const {
     const auto found = classes.find(name);
-    return found == classes.end() ? nullptr : found->second.get();
+    if (found == classes.end()) return nullptr;
+    found->second->PrepareUnitClasses();
+    return found->second.get();
 }
 
 const std::vector<cString>* MPowerupManager::RandomList(const cString& name) const {

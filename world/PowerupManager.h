@@ -65,6 +65,13 @@ public:
     std::array<float, kKinds> multipliers{};
     bool random = true;
     cString icon;
+
+    // A support class's unit classes, loaded once per side (side 0, then side 1) through the
+    // preparer the game registers (MPowerupManager::SetClassPreparer); other categories, a side
+    // without a unit class and a side already done are left alone.
+    void PrepareUnitClasses() const;
+    // The sides whose unit class was prepared.
+    mutable std::array<bool, 2> unitClassPrepared{};
 };
 
 class MPowerupEffect;
@@ -197,6 +204,10 @@ public:
     // spawn.
     using RefreshFn = void (*)();
     static void SetDisplayRefresh(RefreshFn refresh);
+    // Marks a vehicle class as used by the side, lists it among the scene's classes and loads it;
+    // the game registers it. Without one support classes name their units but load none early.
+    using ClassPreparerFn = void (*)(int32_t classIndex, int32_t side);
+    static void SetClassPreparer(ClassPreparerFn preparer);
 
     MPowerupManager() = default;
     ~MPowerupManager() override;

@@ -1,7 +1,8 @@
 #pragma once
-// Minimal: the squadron's "ammoType" event carries no armament number yet and a hit a shooter slot
-// only for the player's own unit; a recon warning knows no spotter; the command buildings raise no
-// capture warnings (world/CaptureWarnings.h). The event manager's own issue (41f) owns them.
+// Minimal (issue 41c owns both, with the projectile hits and the party recon records): a hit
+// carries a shooter slot only for the player's own unit, as projectiles keep no shooter slot of
+// their own; a recon warning knows no detector, as the party recon records keep none, so its id
+// ends in "other" and never counts as the player's own sighting.
 //
 // The event and warning manager of a mission (GetWarningManager).
 #include "core/RefCounted.h"

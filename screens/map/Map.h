@@ -84,6 +84,12 @@ public:
     void HideNodeByName(const char* name, bool visible);
     // Whether a terrain node of that name is shown (false when the map holds none).
     bool NodeVisible(const char* name) const;
+    // Whether the map's scene holds a shown node of exactly that name (any case), at any depth.
+    bool SceneNodeVisible(const char* name) const { return MapTerrain::SceneNodeVisible(GetScene(), name); }
+    // Shows or hides the named node of the map's scene and its twin in the island's copy.
+    void SetSceneNodeVisible(const char* name, bool visible) {
+        MapTerrain::SetSceneNodeVisible(GetScene(), name, visible);
+    }
     // The rule of HideNodeByName: "Island1:Palm" and "Palm" match "palm", "Palm2" does not.
     static bool NodeNameMatches(const char* nodeName, const char* name) {
         return MapTerrain::NodeNameMatches(nodeName, name);

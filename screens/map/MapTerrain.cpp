@@ -162,3 +162,22 @@ void MapTerrain::ReturnWorldGroups(cScene* currentWorld) {
     borrowed.clear();
     borrowedFrom = nullptr;
 }
+
+bool MapTerrain::SceneNodeVisible(cScene* scene, const char* name) {
+    if (!scene || !name) return false;
+    const c3dNode* node = scene->FindNode(cString(name), true);
+    return node && node->GetDissolve() > 0.0f;
+}
+
+void MapTerrain::SetSceneNodeVisible(cScene* scene, const char* name, bool visible) {
+    if (!scene || !name) return;
+    const cString wanted(name);
+    c3dNode* node = scene->FindNodeUnder(wanted, cString(cTerrain::kGroupNodeName));
+    if (!node) return;
+    const float opacity = visible ? 1.0f : 0.0f;
+    node->SetDissolve(opacity, false);
+    c3dNode* parent = node->GetParent();
+    c3dNode* copy = parent ? parent->FindChild(parent->GetName(), true) : nullptr;
+    c3dNode* twin = copy ? copy->FindChild(wanted, true) : nullptr;
+    if (twin) twin->SetDissolve(opacity, false);
+}

@@ -59,6 +59,14 @@ public:
     // Whether the name ends in "mapzone", without case: the zone outlines a small map leaves out.
     static bool IsMapZoneName(const char* name);
 
+    // Whether the scene holds a node of that name (its roots first, then below them) that is shown.
+    static bool SceneNodeVisible(cScene* scene, const char* name);
+    // Shows (opacity 1) or hides (0) the first node of that name among the scene's roots, then
+    // below them but never inside the borrowed "Terrain Visibility Group" nodes. Each island is
+    // drawn twice, the copy under a node that bears its parent's name, so the same-named node
+    // inside that copy follows. No node of the name: nothing changes.
+    static void SetSceneNodeVisible(cScene* scene, const char* name, bool visible);
+
     // Moves every top node of the world scene named "Terrain Visibility Group" into the map scene,
     // every child but "BushGroup" made invisible.
     void BorrowWorldGroups(cScene* world, cScene* map);

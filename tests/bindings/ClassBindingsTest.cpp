@@ -1,5 +1,6 @@
 // Vehicle classes loaded, marked, released and asked after through real Lua on the class registry.
 #include "bindings/BindingGame.h"
+#include "net/PlayerRecord.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/classes/VehicleClassUsage.h"
@@ -54,10 +55,32 @@ TEST_F(ClassBindingsTest, ASubstitutionIsSeenFromTheReplacingClassAndUnloadedThr
     EXPECT_EQ(Slot(7), nullptr);
 }
 
-TEST_F(ClassBindingsTest, TheEnumerationLeavesNoClassLoaded) {
+// Every class is loaded on its own behind a loading frame, a plane class once for each side, and
+// all classes and substitutions are released after each load; a land class only gets its frame;
+// one more frame closes the walk. Destroyer 3: one frame; fighter 7: two; fort 9: one; the end:
+// one.
+TEST_F(ClassBindingsTest, TheEnumerationDrawsAFramePerLoadAndLeavesNoClassOrSubstitution) {
+    PlayerRecord local;
+    local.party = 5;
+    script.game.world.players[0] = &local;
+    script.game.world.localPlayer = 0;
+    const int32_t before = script.game.loadingFramesDrawn;
     ASSERT_TRUE(script.Run("class_enumeration()")) << script.lastError;
+    EXPECT_EQ(script.game.loadingFramesDrawn - before, 5);
     for (int32_t i : {3, 7, 9})
         EXPECT_EQ(Slot(i), nullptr) << i;
+    EXPECT_TRUE(local.party == 0 || local.party == 1) << local.party;
+
+    // One class: its frame, the load, the release, and the closing frame. The destroyer stands in
+    // for the fighter: the release takes the substitution with it.
+    ASSERT_TRUE(cIdReplacementTable::GetOrCreate()->Replace(3, 7));
+    local.party = 5;
+    const int32_t one = script.game.loadingFramesDrawn;
     ASSERT_TRUE(script.Run("class_enumeration(3)"));
-    EXPECT_EQ(Slot(3), nullptr);
+    EXPECT_EQ(script.game.loadingFramesDrawn - one, 2);
+    EXPECT_EQ(Slot(7), nullptr);
+    EXPECT_EQ(script.Text("IsClassChanged(7)"), "false");
+    EXPECT_EQ(local.party, 5) << "one class is loaded for the side the player is on";
+    script.game.world.players[0] = nullptr;
+    script.game.world.localPlayer = -1;
 }

@@ -17,6 +17,7 @@
 #include "online/SessionManager.h"
 #include "screens/DialogBox.h"
 #include "screens/Rewards.h"
+#include "screens/multiplayer/MultiGameLobby.h"
 #include "support/MessageFields.h"
 #include "support/ScriptFolder.h"
 #include "units/Vehicle.h"
@@ -458,6 +459,49 @@ TEST_F(MissionBindingsTest, ScoreEntriesMedalsAndCompletion) {
     ASSERT_TRUE(script.Run("Scoring_ClearAllMissionsScore()"));
     EXPECT_TRUE(script.game.Profile().Scores().missionScores.empty());
     EXPECT_EQ(record.ranking, 0);
+}
+
+// The end of the game's result hook: the mission's final scoring function when the game ended
+// by itself; on the host, when the player quit or the session ran short of players, the script's
+// luaMultiQuit(local party, quit, short of players with a player-count setting above 0) instead;
+// in single play a quit runs neither, and a client leaves both to its host.
+TEST_F(MissionBindingsTest, TheResultHookRunsTheFinalScoringOrTellsTheScriptHowTheGameEnded) {
+    GGame& game = script.game;
+    ASSERT_TRUE(script.Run("function demoFinal() finalCalls = finalCalls + 1 end\n"
+                           "function luaMultiQuit(party, quit, few)\n"
+                           "  quitArgs = tostring(party) .. ' ' .. tostring(quit) .. ' ' .. tostring(few) end"));
+    int32_t& playerCount = GIMultiGameLobby::Settings().values[kSettingPlayerCount];
+    const int32_t savedCount = playerCount;
+    const struct {
+        int32_t mode;
+        bool quit;
+        bool tooFew;
+        int32_t playerCount;
+        const char* finalCalls;
+        const char* quitArgs;
+    } cases[] = {
+        {MMultiPlayer::kModeHost, false, false, 2, "1", "nil"},
+        {MMultiPlayer::kModeHost, true, false, 2, "0", "0 true false"},
+        {MMultiPlayer::kModeHost, false, true, 0, "0", "0 false false"},
+        {MMultiPlayer::kModeHost, true, true, 3, "0", "0 true true"},
+        {MMultiPlayer::kModeNone, false, false, 0, "1", "nil"},
+        {MMultiPlayer::kModeNone, true, false, 0, "0", "nil"},
+        {MMultiPlayer::kModeClient, false, false, 0, "0", "nil"},
+    };
+    for (const auto& c : cases) {
+        SetMode(c.mode);
+        game.notEnoughPlayersSeen = c.tooFew;
+        playerCount = c.playerCount;
+        game.scoring = std::make_unique<MScoring>();
+        game.scoring->SetContext(std::make_unique<GGameScoringContext>(game));
+        ASSERT_TRUE(script.Run("finalCalls = 0 quitArgs = nil Scoring_SetFinalScoringFunctionName('demoFinal')"));
+        game.scoring->ScoreMultiplayerQuit(c.quit);
+        EXPECT_EQ(script.Text("finalCalls"), c.finalCalls) << c.mode << c.quit << c.tooFew;
+        EXPECT_EQ(script.Text("quitArgs"), c.quitArgs) << c.mode << c.quit << c.tooFew;
+    }
+    playerCount = savedCount;
+    game.notEnoughPlayersSeen = false;
+    SetMode(MMultiPlayer::kModeNone);
 }
 
 // Enemy planes of every killer category count; other relations and categories do not; the slot is

@@ -348,6 +348,49 @@ TEST_F(WorldBindingsTest, EffectStartsTheNamedEffectAndHandsBackItsPointer) {
     GetEffectLibrary()->ForgetNames();
 }
 
+namespace {
+
+// A game entity drawn by a scene node of its own.
+class cNodeEntity : public SGameEntity {
+public:
+    cNodeEntity() : SGameEntity(true, 0) {}
+    c3dNode* GetSceneNode() override { return node.Get(); }
+    cRefPtr<c3dNode> node;
+};
+
+} // namespace
+
+// With an entity the effect rides on the entity's node, the point taken in the node's frame (the
+// node stands at (100, 0, 50): a point carried in from the world would read (-99, 2, -47)). A table
+// of an entity without a node starts nothing.
+TEST_F(WorldBindingsTest, EffectOnAnEntityFollowsItsNodeAtThePointInItsFrame) {
+    GetEffectLibrary()->ForgetNames();
+    GetEffectRegistry()->Clear();
+    ASSERT_TRUE(script.Run("Effects = {[5] = {Name = 'Flash', Q = {Type = 'Flare'}}}"));
+    auto* ship = script.Adopt(new cNodeEntity(), "ship", EntityType::kGameEntity, {});
+    ship->node.Attach(new c3dNode(cString("hull")));
+    cMatrix4 placed;
+    placed.SetTranslation({100.0f, 0.0f, 50.0f});
+    ship->node->SetLocalMatrix(placed);
+    script.Add("bare");
+
+    ASSERT_TRUE(script.Run("h = Effect('Flash', {x = 1, y = 2, z = 3}, ship)"));
+    ASSERT_EQ(script.Text("type(h.Pointer)"), "userdata");
+    ASSERT_EQ(GetEffectRegistry()->EffectCount(), 1);
+    cEffect* effect = GetEffectRegistry()->EffectAt(0);
+    EXPECT_EQ(effect->AttachedNode(), ship->node.Get());
+    const cVector3 at = effect->LocalMatrix().Translation();
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    EXPECT_TRUE(effect->autoRelease);
+
+    EXPECT_EQ(script.Text("select('#', Effect('Flash', {x = 0, y = 0, z = 0}, bare))"), "0");
+    EXPECT_EQ(GetEffectRegistry()->EffectCount(), 1);
+    GetEffectRegistry()->Clear();
+    GetEffectLibrary()->ForgetNames();
+}
+
 TEST_F(WorldBindingsTest, SupportManagerSwitches) {
     SGameEntity* base = script.Add("Base");
     EXPECT_EQ(script.Text("IsSMVisible()"), "false");

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +41,8 @@ const char* const kClasses = R"(PowerupClasses = {
     },
     [2] = {
         Boost = {
-            Steam = { targetType = 4, duration = 30, cooldown = 90, multipliers = { [4] = 1.5, [5] = 0.5 } },
+            Steam = { targetType = 4, duration = 30, cooldown = 90, multipliers = { [4] = 1.5, [5] = 0.5 },
+                      allied = { unitClassIndex = 7 } },
             Flat = { targetType = 4, multipliers = { [4] = 1.0 } },
             KindZero = { targetType = 4, multipliers = { [0] = 2 } },
             Hidden = { targetType = 4, random = false, multipliers = { [1] = 2 } },
@@ -163,6 +165,29 @@ TEST_F(PowerupManagerTest, ClassesCategoriesMultipliersAndRandomLists) {
     EXPECT_EQ(std::count(timed.begin(), timed.end(), "Hidden"), 0);
     EXPECT_EQ(timed.size(), 5u);
     EXPECT_EQ(manager.FindClass(cString("nothing")), nullptr);
+}
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> preparedClasses;
+
+void RecordPreparedClass(int32_t classIndex, int32_t side) {
+    preparedClasses.emplace_back(classIndex, side);
+}
+
+} // namespace
+
+// Looking a support class up loads its sides' unit classes, side 0 first, once each; a class
+// without unit classes and a timed class (its unit index notwithstanding) load none.
+TEST_F(PowerupManagerTest, ASupportClassPreparesItsUnitClassesOncePerSide) {
+    preparedClasses.clear();
+    MPowerupManager::SetClassPreparer(&RecordPreparedClass);
+    manager.FindClass(cString("Tug"));
+    manager.FindClass(cString("tug"));
+    manager.FindClass(cString("Umbrella"));
+    manager.FindClass(cString("Steam"));
+    MPowerupManager::SetClassPreparer(nullptr);
+    EXPECT_EQ(preparedClasses, (std::vector<std::pair<int32_t, int32_t>>{{31, 0}, {41, 1}}));
 }
 
 TEST_F(PowerupManagerTest, SelectionTexts) {

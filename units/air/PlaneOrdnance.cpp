@@ -53,6 +53,15 @@ bool MPlane::HasPlainBombs() const {
     return false;
 }
 
+int32_t MPlane::ArmamentNumber() const {
+    if (HasTorpedoes()) return 2;
+    if (HasDepthCharges()) return 3;
+    if (HasRockets()) return 4;
+    if (HasParatroopers()) return 5;
+    if (HasKamikazeOrdnance()) return 6;
+    return HasPlainBombs() ? 1 : 0;
+}
+
 bool MPlane::HasGuidedRockets() const {
     for (const MBombPlatformEntity* platform : PlatformEntities())
         if (platform->CarriesKind(kRocketKind) && platform->Guidance() > 0.0f) return true;

@@ -9,6 +9,7 @@
 #include "script/ScriptValue.h"
 #include "units/BulletClass.h"
 #include "units/Plane.h"
+#include "units/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/PilotBot.h"
 #include "units/classes/PlatformDef.h"
@@ -274,7 +275,8 @@ void MBombPlatformEntity::DropBomb(bool explicitSpread, float angle, float tilt)
         top = top->parent;
     if (top && top->IsType(EntityType::kPlane))
         if (const auto* plane = dynamic_cast<const MPlane*>(top))
-            if (const SEntity* squadron = plane->Squadron()) GetWarningManager()->OnAmmoType(squadron);
+            if (const MPlaneSquadron* squadron = MPlaneSquadron::FromEntity(plane->Squadron()))
+                GetWarningManager()->OnAmmoType(squadron, squadron->ArmamentNumber());
     reloadCountdown = reloadPeriod;
 }
 

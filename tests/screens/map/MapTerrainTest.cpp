@@ -245,3 +245,53 @@ TEST(MapTerrainTest, TheOpenMapHoldsTheWorldsTerrainGroupsAndGivesThemBackWithTh
     EXPECT_EQ(world.GetFirstRoot(), other);
     other->Detach();
 }
+
+// The script's terrain-node switch over the map's scene: an island drawn as an instance with its
+// copy hung under it (the copy bears the island's name), the world's borrowed terrain group beside
+// it. The named node and its twin in the copy follow; the borrowed group is never searched.
+TEST(MapTerrainTest, TheTerrainNodeSwitchReachesTheIslandAndItsCopyButNotTheBorrowedGroup) {
+    cScene map(cString("Map"));
+    auto* isle = new c3dNode(cString("Isle"));
+    isle->SetScene(&map);
+    auto* palm = new c3dNode(cString("Palm"));
+    palm->SetParent(isle);
+    auto* copy = new c3dNode(cString("Isle"));
+    copy->SetParent(isle);
+    auto* deck = new c3dNode(cString("Deck"));
+    deck->SetParent(copy);
+    auto* copiedPalm = new c3dNode(cString("Palm"));
+    copiedPalm->SetParent(deck);
+    auto* fort = new c3dNode(cString("Fort"));
+    fort->SetScene(&map);
+    // Added last, so first among the roots: the search must step over it on purpose.
+    auto* group = new c3dNode(cString("Terrain Visibility Group"));
+    group->SetScene(&map);
+    auto* groupPalm = new c3dNode(cString("Palm"));
+    groupPalm->SetParent(group);
+
+    MapTerrain::SetSceneNodeVisible(&map, "palm", false);
+    EXPECT_EQ(palm->GetDissolve(), 0.0f);
+    EXPECT_EQ(copiedPalm->GetDissolve(), 0.0f) << "the copy's node of the same name follows";
+    EXPECT_EQ(groupPalm->GetDissolve(), 1.0f) << "the borrowed terrain group is left out";
+    MapTerrain::SetSceneNodeVisible(&map, "Palm", true);
+    EXPECT_EQ(palm->GetDissolve(), 1.0f);
+    EXPECT_EQ(copiedPalm->GetDissolve(), 1.0f);
+
+    // A root has no parent and so no copy; the answer reads the opacity the switch left.
+    EXPECT_TRUE(MapTerrain::SceneNodeVisible(&map, "FORT"));
+    MapTerrain::SetSceneNodeVisible(&map, "Fort", false);
+    EXPECT_EQ(fort->GetDissolve(), 0.0f);
+    EXPECT_FALSE(MapTerrain::SceneNodeVisible(&map, "Fort"));
+    EXPECT_TRUE(MapTerrain::SceneNodeVisible(&map, "Deck")) << "searched at any depth";
+    deck->SetDissolve(0.0f, false);
+    EXPECT_FALSE(MapTerrain::SceneNodeVisible(&map, "Deck"));
+
+    // No such node: no answer of true, nothing changed, no scene at all likewise.
+    EXPECT_FALSE(MapTerrain::SceneNodeVisible(&map, "Harbour"));
+    MapTerrain::SetSceneNodeVisible(&map, "Harbour", false);
+    EXPECT_EQ(isle->GetDissolve(), 1.0f);
+    EXPECT_FALSE(MapTerrain::SceneNodeVisible(nullptr, "Palm"));
+    MapTerrain::SetSceneNodeVisible(nullptr, "Palm", false);
+
+    for (c3dNode* root : {group, fort, isle}) root->Detach();
+}

@@ -729,14 +729,16 @@ TEST_F(PlaneLifeTest, WhatTheLoadIsAndHowMuchIsLeft) {
         bool paratroopers;
         bool guided;
         bool unguided;
+        // The armament number the squadron's "ammoType" event carries.
+        int32_t armament;
     } loads[] = {
-        {PlaneLoadout::kBombs, 0.0f, true, false, false, false, false, false},
-        {PlaneLoadout::kTorpedo, 0.0f, false, true, false, false, false, false},
-        {PlaneLoadout::kDepthCharge, 0.0f, false, false, true, false, false, false},
-        {PlaneLoadout::kParatroopers, 0.0f, false, false, false, true, false, false},
-        {PlaneLoadout::kDummyKamikaze, 0.0f, false, false, false, false, false, false},
-        {PlaneLoadout::kRockets, 0.0f, false, false, false, false, false, true},
-        {PlaneLoadout::kRockets, 2.0f, false, false, false, false, true, false},
+        {PlaneLoadout::kBombs, 0.0f, true, false, false, false, false, false, 1},
+        {PlaneLoadout::kTorpedo, 0.0f, false, true, false, false, false, false, 2},
+        {PlaneLoadout::kDepthCharge, 0.0f, false, false, true, false, false, false, 3},
+        {PlaneLoadout::kParatroopers, 0.0f, false, false, false, true, false, false, 5},
+        {PlaneLoadout::kDummyKamikaze, 0.0f, false, false, false, false, false, false, 6},
+        {PlaneLoadout::kRockets, 0.0f, false, false, false, false, false, true, 4},
+        {PlaneLoadout::kRockets, 2.0f, false, false, false, false, true, false, 4},
     };
     for (const auto& l : loads) {
         loadout.Rockets()->guidance = l.guidance;
@@ -750,10 +752,28 @@ TEST_F(PlaneLifeTest, WhatTheLoadIsAndHowMuchIsLeft) {
         EXPECT_EQ(loaded->HasParatroopers(), l.paratroopers) << l.deviceClass;
         EXPECT_EQ(loaded->HasGuidedRockets(), l.guided) << l.deviceClass << " " << l.guidance;
         EXPECT_EQ(loaded->HasUnguidedRockets(), l.unguided) << l.deviceClass << " " << l.guidance;
+        EXPECT_EQ(loaded->ArmamentNumber(), l.armament) << l.deviceClass;
         // Dropped, the load answers nothing.
         loadout.Empty(*platform);
         EXPECT_FALSE(loaded->HasPlainBombs() || loaded->HasTorpedoes() || loaded->HasUnguidedRockets())
             << l.deviceClass;
+        EXPECT_EQ(loaded->ArmamentNumber(), 0) << l.deviceClass;
+    }
+    // Mixed loads: torpedoes before depth charges before rockets before paratroopers, each before
+    // the plain bombs carried beside them.
+    const struct {
+        int32_t first;
+        int32_t second;
+        int32_t armament;
+    } mixes[] = {{PlaneLoadout::kBombs, PlaneLoadout::kTorpedo, 2},
+                 {PlaneLoadout::kRockets, PlaneLoadout::kDepthCharge, 3},
+                 {PlaneLoadout::kParatroopers, PlaneLoadout::kRockets, 4},
+                 {PlaneLoadout::kBombs, PlaneLoadout::kParatroopers, 5}};
+    for (const auto& m : mixes) {
+        auto loaded = Flying(280.0f);
+        ASSERT_NE(loadout.Mount(*loaded, m.first, 2, 0), nullptr);
+        ASSERT_NE(loadout.Mount(*loaded, m.second, 2, 1), nullptr);
+        EXPECT_EQ(loaded->ArmamentNumber(), m.armament) << m.first << " " << m.second;
     }
     loadout.Rockets()->guidance = 0.0f;
     // Counting: a bomb rack of 4 with 1 gone and an empty torpedo rack of 2.
