@@ -28,11 +28,13 @@ TEST_F(ScriptArgReadersTest, PositionTables) {
                                "  {1, 2, 3},\n"
                                "  {x = 1, y = 2, [3] = 3},\n"
                                "  7,\n"
+                               "  {x = 1, y = 2, z = 3, X = 4},\n"
                                "}"),
               0);
-    const bool expected[] = {true, true, false, false, false, false, false, false, false};
+    // The last: four pairs that all name a component ignoring case are still no position.
+    const bool expected[] = {true, true, false, false, false, false, false, false, false, false};
     const cScriptValue cases = Global("cases");
-    for (int32_t i = 0; i < 9; ++i) {
+    for (int32_t i = 0; i < 10; ++i) {
         const cScriptValue value = cases.Index(i + 1);
         EXPECT_EQ(IsScriptVector(value), expected[i]) << "case " << i + 1;
     }

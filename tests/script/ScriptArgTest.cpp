@@ -29,7 +29,7 @@ protected:
 } // namespace
 
 TEST_F(ScriptArgTest, EveryTypePushesOneValue) {
-    ASSERT_EQ(state.DoString("thisTable = {['37'] = {name = 'ship'}}\n"
+    ASSERT_EQ(state.DoString("thisTable = {['37'] = {name = 'ship'}, ['0'] = {name = 'none'}}\n"
                              "function Describe(v)\n"
                              "  if type(v) == 'table' then\n"
                              "    local keys = {}\n"
@@ -55,7 +55,7 @@ TEST_F(ScriptArgTest, EveryTypePushesOneValue) {
     EXPECT_EQ(Pushed(cScriptArg::FromString(cString())), "string:");
     EXPECT_EQ(Pushed(cScriptArg::FromBool(false)), "boolean:false");
     EXPECT_EQ(Pushed(cScriptArg::FromEntityId(37)), "{string:name=string:ship}");
-    EXPECT_EQ(Pushed(cScriptArg::FromEntityId(0)), "nil:nil");
+    EXPECT_EQ(Pushed(cScriptArg::FromEntityId(0)), "nil:nil") << "id 0 is no entity, whatever thisTable holds";
     EXPECT_EQ(Pushed(cScriptArg::FromEntityId(5)), "nil:nil");
     EXPECT_EQ(Pushed(cScriptArg::Nil()), "nil:nil");
     EXPECT_EQ(Pushed(cScriptArg()), "nil:nil");

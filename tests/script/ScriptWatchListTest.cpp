@@ -36,14 +36,16 @@ TEST(ScriptWatchListTest, NamesAreListedOnceAndMoveToTheEndWhenAddedAgain) {
 TEST(ScriptWatchListTest, WatchTexts) {
     cScriptContext context;
     ASSERT_TRUE(context.Open(cScriptContext::kMaskBase));
-    ASSERT_EQ(context.DoString("count = 3  small = { x = 1 }  big = { 1, 2, 3, 4 }  three = { 5, 6, { 7 } }"), 0);
+    ASSERT_EQ(context.DoString("count = 3  small = { x = 1 }  big = { 1, 2, 3, 4 }  three = { 5, 6, { 7 } }"
+                               "  empty = { }  two = { 8, 9 }"),
+              0);
     lua_pushlightuserdata(context.State(), &g_liveObject);
     lua_setglobal(context.State(), "live");
     static int staleObject = 0;
     lua_pushlightuserdata(context.State(), &staleObject);
     lua_setglobal(context.State(), "stale");
     cScriptWatchList list;
-    for (const char* name : {"count", "small", "big", "three", "nothing.here", "live", "stale"})
+    for (const char* name : {"count", "small", "big", "three", "empty", "two", "nothing.here", "live", "stale"})
         list.Add(cString(name));
 
     cScriptWatchList::SetObjectLookup(&LookUp);
@@ -51,6 +53,8 @@ TEST(ScriptWatchListTest, WatchTexts) {
                                                       "small: table ({\"x\"=1,})\n"
                                                       "big: table ({1=1,2=2,3=3,...})\n"
                                                       "three: table ({1=5,2=6,3={...},...})\n"
+                                                      "empty: table ({})\n"
+                                                      "two: table ({1=8,2=9,})\n"
                                                       "nothing.here: invalid\n"
                                                       "live: ptr->42 (Destroyer)\n"
                                                       "stale: ptr->x (invalid)\n");
