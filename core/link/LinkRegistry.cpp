@@ -101,6 +101,10 @@ void cLinkRegistry::ReleaseIfLinked(cLinkHandle* subject, cLinkObserver* observe
 }
 
 template <class Call> void cLinkRegistry::Walk(cLinkHandle* subject, Call call) {
+    WalkLinks(subject, [&](cLink* link) { call(link->observer); });
+}
+
+template <class Call> void cLinkRegistry::WalkLinks(cLinkHandle* subject, Call call) {
     cLockGuard guard(lock);
     const size_t base = broadcastStack.size();
     for (int32_t i = 0; i < subject->links.Count(); ++i)
@@ -108,7 +112,7 @@ template <class Call> void cLinkRegistry::Walk(cLinkHandle* subject, Call call) 
     const size_t end = broadcastStack.size();
     // By index: nested broadcasts may grow (and move) the stack.
     for (size_t i = base; i < end; ++i)
-        if (cLink* link = broadcastStack[i]) call(link->observer);
+        if (cLink* link = broadcastStack[i]) call(link);
     broadcastStack.resize(base);
 }
 
@@ -117,7 +121,18 @@ void cLinkRegistry::Broadcast(cLinkHandle* subject, int32_t a, int32_t b) {
 }
 
 void cLinkRegistry::NotifyDeleted(cLinkHandle* subject) {
-    Walk(subject, [&](cLinkObserver* observer) { observer->OnSubjectDeleted(subject); });
+    WalkLinks(subject, [&](cLink* link) {
+        link->toldDeleted = true;
+        link->observer->OnSubjectDeleted(subject);
+    });
+}
+
+void cLinkRegistry::NotifyDeletedToNewLinks(cLinkHandle* subject) {
+    WalkLinks(subject, [&](cLink* link) {
+        if (link->toldDeleted) return;
+        link->toldDeleted = true;
+        link->observer->OnSubjectDeleted(subject);
+    });
 }
 
 void cLinkRegistry::NotifyFinished(cLinkHandle* subject) {

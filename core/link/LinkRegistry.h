@@ -31,6 +31,8 @@ private:
     cLinkHandle* subject;
     cLinkObserver* observer;
     int32_t refCount = 1;
+    // The observer has heard that the subject is deleted (NotifyDeleted).
+    bool toldDeleted = false;
 };
 
 class cLinkRegistry : public cSingleton<cLinkRegistry> {
@@ -50,6 +52,9 @@ public:
     // OnNotify(subject, a, b) on every observer of the subject.
     void Broadcast(cLinkHandle* subject, int32_t a, int32_t b);
     void NotifyDeleted(cLinkHandle* subject);
+    // NotifyDeleted for the links made since the last NotifyDeleted of the subject only: the world
+    // tells its entity's late observers before deleting it, without telling the others twice.
+    void NotifyDeletedToNewLinks(cLinkHandle* subject);
     void NotifyFinished(cLinkHandle* subject);
 
     // Delete every link of one end, whatever its count, notifying nobody.
@@ -68,6 +73,7 @@ private:
     void Unlink(cLink* link);
     void TearDown(cLinkArray& links);
     template <class Call> void Walk(cLinkHandle* subject, Call call);
+    template <class Call> void WalkLinks(cLinkHandle* subject, Call call);
 
     cRecursiveLock lock;
     std::vector<cLink*> broadcastStack;

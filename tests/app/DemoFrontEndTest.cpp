@@ -124,11 +124,11 @@ TEST(DemoFrontEndTest, TheAutomationWalksTheFirstMissionsOrderOfBattleAndDifficu
     EXPECT_NE(After(log, "GGame::state 13", loaded), std::string::npos) << log;
 }
 
-TEST(DemoFrontEndTest, TheMainMenusRewardsEntryShowsTheDebriefingAndEnterGoesBack) {
+TEST(DemoFrontEndTest, TheMainMenusRewardsEntryBeforeAnyPlayShowsTheAchievementsAndEscapeGoesBack) {
     cTempFolder home;
-    // Any key on the title; down four times onto "Rewards" and Enter; Enter again leaves it.
+    // Any key on the title; down four times onto "Rewards" and Enter; Escape leaves it.
     home.Write("keys.txt", Tap(20, kEnter) + Tap(50, kDown) + Tap(60, kDown) + Tap(70, kDown) + Tap(80, kDown) +
-                               Tap(90, kEnter) + Tap(130, kEnter));
+                               Tap(90, kEnter) + Tap(130, kEscape));
     const std::string input = home.Path() + "keys.txt";
     const sRunResult run = RunProgram({{"VARDECK_HEADLESS", "1"},
                                        {"VARDECK_LOG", "1"},
@@ -139,12 +139,10 @@ TEST(DemoFrontEndTest, TheMainMenusRewardsEntryShowsTheDebriefingAndEnterGoesBac
     const std::string& log = run.errors;
     const size_t menu = After(log, "GVMainMenu::interface 1", log.find("GGame::state 4\n"));
     ASSERT_NE(menu, std::string::npos) << log;
-    // No mission was played: the objectives page of an empty record, no pop-ups. The press that
-    // opened it does not leave it.
-    const size_t shown = After(log, "GIRewards: page 2, 0 pop-ups, won 0", After(log, "GInterface::Show 4", menu));
+    // No mission was played, so there is no debriefing: the achievements page with its locks, and
+    // no rewards page at all.
+    const size_t shown = After(log, "GVMainMenu: rewards before any play: the achievements page", menu);
     ASSERT_NE(shown, std::string::npos) << log;
-    const size_t rewards = After(log, "GVMainMenu::interface 4", shown);
-    ASSERT_NE(rewards, std::string::npos) << log;
-    EXPECT_NE(After(log, "GVMainMenu::interface 1", After(log, "GInterface::Hide 4", rewards)), std::string::npos)
-        << log;
+    EXPECT_EQ(log.find("GIRewards: page"), std::string::npos) << log;
+    EXPECT_NE(After(log, "GVMainMenu::interface 1", shown), std::string::npos) << log;
 }

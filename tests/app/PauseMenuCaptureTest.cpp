@@ -19,7 +19,8 @@ namespace {
 
 // The menus' frames: (0.08, 0.12, 0.22) at 0.9 over the world, a dark blue.
 bool MenuFrame(uint32_t p) {
-    return R(p) < 45 && G(p) < 52 && B(p) > 40 && B(p) < 85 && B(p) > R(p) + 15;
+    // The frame's navy (about 20, 33, 58) against the sea's dark teal (about 22, 49, 63).
+    return R(p) < 45 && G(p) < 42 && B(p) > 40 && B(p) < 85 && B(p) > R(p) + 15;
 }
 
 // The brightest pixel of a small box (a text's glyphs are thin), and the most yellow one (red over

@@ -59,10 +59,10 @@ TEST(VardeckProcessTest, AQuitFromEveryStateTheAutomationReachesEndsTheProgramWi
         // The first Escape skips the opening cut-scene, the second pauses.
         {"pause menu", "fixfps demo01.scn frames 20 quit",
          kQuitStartKeyLine + QuitTap(8, kQuitEscapeKey) + QuitTap(13, kQuitEscapeKey), "GInterface::Show 60\n", false},
-        // Any key on the title, down four times onto "Rewards" and Enter.
+        // Any key on the title, down four times onto "Rewards" and Enter: before any play, the achievements.
         {"rewards", "fixfps skipLogos frames 80 quit",
          QuitTap(10, kQuitEnterKey) + QuitTap(20, kQuitDownKey) + QuitTap(30, kQuitDownKey) + QuitTap(40, kQuitDownKey) + QuitTap(50, kQuitDownKey) + QuitTap(60, kQuitEnterKey),
-         "GIRewards: page", false},
+         "GVMainMenu: rewards before any play: the achievements page", false},
     };
     for (const Case& c : cases) {
         cTempFolder home;

@@ -2,6 +2,7 @@
 
 #include "world/update/WorldClock.h"
 
+#include "core/link/LinkRegistry.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "world/GameWorld.h"
@@ -348,7 +349,7 @@ void DeleteEntityTree(SEntity* entity) {
     while (SEntity* child = entity->firstChild)
         DeleteEntityTree(child);
     // The observers heard of the removal when it happened; a link taken since (a warning about the
-    // unit that was just shot down) hears of it now, before the entity goes.
-    entity->NotifyRemoved();
+    // unit that was just shot down) hears of it now, before the entity goes, and only that one.
+    if (entity->cLinkHandle::Links().Count() > 0) GetLinkRegistry()->NotifyDeletedToNewLinks(entity);
     delete entity;
 }

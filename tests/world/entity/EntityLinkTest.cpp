@@ -1,6 +1,7 @@
 #include "world/entity/EntityLink.h"
 #include "world/entity/ClearingEntityLink.h"
 
+#include "core/link/LinkObserver.h"
 #include "core/link/LinkRegistry.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
@@ -81,16 +82,25 @@ TEST(EntityLinkTest, AllLinksOfAnEntityClearWhenItIsDeleted) {
 // A link taken after the removal notice (a warning raised about a unit as it went) still lets go
 // when the world deletes the entity, and so do the links to its children.
 TEST(EntityLinkTest, ALinkTakenAfterTheRemovalLetsGoWhenTheEntityIsDeleted) {
+    // An observer that was there at the removal hears of it once, not again at the deletion.
+    class cCounting : public cLinkObserver {
+    public:
+        void OnSubjectDeleted(cLinkHandle*) override { ++told; }
+        int told = 0;
+    } early;
     auto* parent = new SEntity;
     auto* child = new SEntity;
     child->SetParent(parent);
+    GetLinkRegistry()->Acquire(parent, &early);
     GetLinkRegistry()->NotifyDeleted(parent);
+    EXPECT_EQ(early.told, 1);
     cClearingEntityLink late(parent);
     cClearingEntityLink lateChild(child);
     DeleteEntityTree(parent);
     EXPECT_EQ(late.Target(), nullptr);
     EXPECT_EQ(lateChild.Target(), nullptr);
     EXPECT_TRUE(late.Links().IsEmpty());
+    EXPECT_EQ(early.told, 1);
 }
 
 } // namespace
