@@ -6,6 +6,7 @@
 // players talk all along, each with a tone of its own pitch.
 // The client starts once the host's lobby is up; each run is ended once its debriefing shows the
 // result.
+#include "support/MenuMatchSide.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -23,33 +24,12 @@ using namespace program_run;
 
 namespace {
 
-constexpr const char* kResult = "GIRewards: match result ";
-
 // Each side talks with a generated tone in place of a microphone, of its own pitch (Hz) and a peak
 // of 8000 (of 32767): its RMS is 8000 / sqrt(2) = 5657, 20 log10(5657 / 32768) = -15.3 dB of full
 // scale. A headless run has no sound device: it measures each second it hears and logs it.
 constexpr const char* kHostTone = "440";
 constexpr const char* kClientTone = "1000";
 constexpr double kToneLevelDb = -15.3;
-
-// Runs one side; seen is told the log so far, once a second. tone, when given, talks for it.
-sRunResult RunSide(const std::string& line, const std::string& script,
-                   const std::function<void(const std::string&)>& seen = {}, const char* tone = nullptr) {
-    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/") + script;
-    return RunProgram({{"VARDECK_HEADLESS", "1"},
-                       {"VARDECK_VOICE_TONE", tone},
-                       {"VARDECK_LOG", "1"},
-                       {"VARDECK_SOCKETS", "posix"},
-                       {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
-                       {"VARDECK_PORT_BASE", nullptr},
-                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                       {"VARDECK_CMDLINE", line.c_str()}},
-                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY,
-                      [seen](const std::string& log) {
-                          if (seen) seen(log);
-                          return log.find(kResult) != std::string::npos;
-                      });
-}
 
 const sRunPair& LobbyRuns() {
     static const sRunPair runs = [] {
@@ -66,8 +46,8 @@ const sRunPair& LobbyRuns() {
             // again on its refresh key only).
             std::atomic<bool> hosting{false};
             std::thread hostRun([&] {
-                made.host = RunSide(
-                    host, "lobby_host.txt",
+                made.host = RunMenuMatchSide(
+                    host, "lobby_host.txt", nullptr,
                     [&](const std::string& log) {
                         if (log.find("GVMultiMenu: interface 20\n") != std::string::npos) hosting = true;
                     },
@@ -77,7 +57,7 @@ const sRunPair& LobbyRuns() {
             std::thread clientRun([&] {
                 while (!hosting)
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                made.client = RunSide(client, "lobby_client.txt", {}, kClientTone);
+                made.client = RunMenuMatchSide(client, "lobby_client.txt", nullptr, {}, kClientTone);
             });
             hostRun.join();
             clientRun.join();
@@ -85,13 +65,6 @@ const sRunPair& LobbyRuns() {
         });
     }();
     return runs;
-}
-
-// The result line of a run: the page title and the reason.
-std::string ResultOf(const std::string& log) {
-    const size_t at = log.find(kResult);
-    if (at == std::string::npos) return {};
-    return log.substr(at + std::string(kResult).size(), log.find('\n', at) - at - std::string(kResult).size());
 }
 
 TEST(MenuLobbyProcessTest, BothReadyByTheLobbyKeyAndTheHostStartsOnceTheClientIsReady) {
@@ -145,8 +118,8 @@ TEST(MenuLobbyProcessTest, EachSideHearsTheOthersVoiceInTheLobbyAtItsPitchAndLev
 TEST(MenuLobbyProcessTest, TheMatchEndsAtTheOneMinuteLimitWithTheSameResultOnBoth) {
     const sRunResult& host = LobbyRuns().host;
     const sRunResult& client = LobbyRuns().client;
-    const std::string hostResult = ResultOf(host.errors);
-    const std::string clientResult = ResultOf(client.errors);
+    const std::string hostResult = MatchResultOf(host.errors);
+    const std::string clientResult = MatchResultOf(client.errors);
     ASSERT_FALSE(hostResult.empty()) << host.errors;
     ASSERT_FALSE(clientResult.empty()) << client.errors;
     // The time limit ended it, and both show the same winning side and reason.

@@ -10,6 +10,7 @@
 // that the raider is the ship whose loss ends the duel. The lobby's time limit of one minute bounds
 // a match whose sinking never came (it would end with the time limit's reason, and fail).
 // Each run is ended once its debriefing shows the result.
+#include "support/MenuMatchSide.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -27,47 +28,30 @@ using namespace program_run;
 
 namespace menu_sinking {
 
-constexpr const char* kResult = "GIRewards: match result ";
-
-sRunResult RunSide(const std::string& line, const std::string& script, int portBase,
-                   const std::function<void(const std::string&)>& seen = {}) {
-    const std::string input = VARDECK_SOURCE_PATH("/tests/data/input/") + script;
-    const std::string base = std::to_string(portBase);
-    return RunProgram({{"VARDECK_HEADLESS", "1"},
-                       {"VARDECK_VOICE_TONE", nullptr},
-                       {"VARDECK_LOG", "1"},
-                       {"VARDECK_SOCKETS", "posix"},
-                       {"VARDECK_BROADCAST_ADDRESS", "127.255.255.255"},
-                       {"VARDECK_PORT_BASE", base.c_str()},
-                       {"VARDECK_INPUT_SCRIPT", input.c_str()},
-                       {"VARDECK_CMDLINE", line.c_str()}},
-                      VARDECK_SOURCE_PATH("/data"), false, VARDECK_BINARY,
-                      [seen](const std::string& log) {
-                          if (seen) seen(log);
-                          return log.find(kResult) != std::string::npos;
-                      });
-}
-
 const sRunPair& SinkingRuns() {
     static const sRunPair runs = [] {
         // Apart from the ranges of the other two-program tests (52000 + 8k for the lobby's).
         const int base = 44000 + static_cast<int>(getpid() % 1000) * 8;
+        const std::string hostBase = std::to_string(base);
+        const std::string clientBase = std::to_string(base + 4);
         return SharedRunPair("MenuSinkingProcessTest", [&] {
             sRunPair made;
             std::atomic<bool> hosting{false};
             std::thread hostRun([&] {
-                made.host = RunSide("fixfps skipLogos skipTitle worldsteps 1 kill ai_destroyer frames 40000 quit",
-                                    "sinking_host.txt", base, [&](const std::string& log) {
-                                        if (log.find("GVMultiMenu: interface 20\n") != std::string::npos)
-                                            hosting = true;
-                                    });
+                made.host =
+                    RunMenuMatchSide("fixfps skipLogos skipTitle worldsteps 1 kill ai_destroyer frames 40000 quit",
+                                     "sinking_host.txt", hostBase.c_str(), [&](const std::string& log) {
+                                         if (log.find("GVMultiMenu: interface 20\n") != std::string::npos)
+                                             hosting = true;
+                                     });
                 hosting = true;
             });
             std::thread clientRun([&] {
                 // The client looks for the match once the host's lobby is up, as a second player does.
                 while (!hosting)
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                made.client = RunSide("fixfps skipLogos skipTitle frames 40000 quit", "sinking_client.txt", base + 4);
+                made.client = RunMenuMatchSide("fixfps skipLogos skipTitle frames 40000 quit", "sinking_client.txt",
+                                               clientBase.c_str());
             });
             hostRun.join();
             clientRun.join();
@@ -83,13 +67,6 @@ std::string FirstShipView(const std::string& log) {
     const size_t at = log.find(line);
     if (at == std::string::npos) return {};
     const size_t from = at + line.size();
-    return log.substr(from, log.find('\n', at) - from);
-}
-
-std::string ResultOf(const std::string& log) {
-    const size_t at = log.find(kResult);
-    if (at == std::string::npos) return {};
-    const size_t from = at + std::string(kResult).size();
     return log.substr(from, log.find('\n', at) - from);
 }
 
@@ -113,7 +90,7 @@ TEST(MenuSinkingProcessTest, TheHostsShipSinksTheClientsLastAndBothShowTheSurren
     // north-west destroyer had been taken away and before either side's result.
     const size_t away = host.errors.find("GGame: kill ai_destroyer id ");
     const size_t sunk = host.errors.find("event kill raider ");
-    const size_t hostResult = host.errors.find(kResult);
+    const size_t hostResult = host.errors.find(kMatchResultLine);
     ASSERT_NE(away, std::string::npos) << host.errors;
     ASSERT_NE(sunk, std::string::npos) << host.errors;
     ASSERT_NE(hostResult, std::string::npos) << host.errors;
@@ -124,12 +101,13 @@ TEST(MenuSinkingProcessTest, TheHostsShipSinksTheClientsLastAndBothShowTheSurren
     // A plane of a squadron is named like "strike|.-1".
     const std::string name = std::regex_replace(killer, std::regex("[|.\\-]"), "\\$&");
     std::smatch line;
-    ASSERT_TRUE(std::regex_search(host.errors, line, std::regex("MNetEntity: tick [0-9]+ " + name + " id [0-9]+ at [^\\n]* party ([0-9]+) ")))
+    ASSERT_TRUE(std::regex_search(
+        host.errors, line, std::regex("MNetEntity: tick [0-9]+ " + name + " id [0-9]+ at [^\\n]* party ([0-9]+) ")))
         << killer;
     EXPECT_EQ(line[1].str(), "0") << killer;
     // The client's side gave up with its last ship: the host's side wins by the surrender on both.
-    EXPECT_EQ(ResultOf(host.errors), "FE.scoring_USN_wins, mp.end_surrender") << host.errors;
-    EXPECT_EQ(ResultOf(client.errors), "FE.scoring_USN_wins, mp.end_surrender") << client.errors;
+    EXPECT_EQ(MatchResultOf(host.errors), "FE.scoring_USN_wins, mp.end_surrender") << host.errors;
+    EXPECT_EQ(MatchResultOf(client.errors), "FE.scoring_USN_wins, mp.end_surrender") << client.errors;
     for (const sRunResult* run : {&host, &client}) {
         const size_t played = run->errors.find("GGame::state 13\n");
         ASSERT_NE(played, std::string::npos) << run->errors;

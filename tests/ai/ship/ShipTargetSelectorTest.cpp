@@ -122,9 +122,13 @@ protected:
         wing->StoreTransform();
         return *wing;
     }
+    // The selector the ship's unit part made.
+    static ShipTargetSelector* SelectorOf(MDestroyerShip& s) {
+        return dynamic_cast<ShipTargetSelector*>(s.gameUnit->aiHelper.get());
+    }
     // One period of the wing's selector.
     static void Select(MDestroyerShip& s) {
-        auto* selector = dynamic_cast<ShipTargetSelector*>(s.gameUnit->aiHelper.get());
+        ShipTargetSelector* selector = SelectorOf(s);
         ASSERT_NE(selector, nullptr);
         selector->Update(ShipTargetSelector::kPeriod + 1.0f);
     }
@@ -189,7 +193,7 @@ class SelectorScoringTest : public SelectorFormationTest {};
 TEST_F(SelectorScoringTest, TheDestroyerScoresEachKindByItsPlaceAndDistance) {
     using namespace UnitType;
     MDestroyerShip& own = Launch();
-    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ShipTargetSelector* selector = SelectorOf(own);
     ASSERT_NE(selector, nullptr);
     struct Candidate {
         int32_t kind;
@@ -246,7 +250,7 @@ TEST_F(SelectorScoringTest, ABorderZoneShipCountsUnlessItsOrderKeepsItOut) {
     GameWorld game;
     game.playfield.Setup(kGameModeSingle, {}, 2000.0f, 2000.0f);
     MDestroyerShip& own = Launch();
-    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ShipTargetSelector* selector = SelectorOf(own);
     ASSERT_NE(selector, nullptr);
     MDestroyerShip& outside = Wing();
     cMatrix4 pose;
@@ -318,7 +322,7 @@ TEST_F(SelectorScoringTest, TheScanTakesThePartysEnemiesButNoDummies) {
     using namespace UnitType;
     MDestroyerShip& own = Launch();
     own.party = 0;
-    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ShipTargetSelector* selector = SelectorOf(own);
     ASSERT_NE(selector, nullptr);
     class Dummy : public KindOfShip {
     public:
@@ -351,7 +355,7 @@ TEST_F(SelectorScoringTest, TheUpdateHandsTheBestEnemyToTheWeaponsAndTheNavigato
     using namespace UnitType;
     MDestroyerShip& own = Launch();
     own.party = 0;
-    auto* selector = dynamic_cast<ShipTargetSelector*>(own.gameUnit->aiHelper.get());
+    ShipTargetSelector* selector = SelectorOf(own);
     ASSERT_NE(selector, nullptr);
     MShipGameUnit& unit = *own.gameUnit;
     // A unit, so that the weapons' message names it by its id.
