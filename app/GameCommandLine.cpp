@@ -15,7 +15,7 @@
 #include "screens/views/InGameView.h"
 #include "screens/views/MainMenuView.h"
 #include "screens/views/OptionsView.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"

@@ -5,7 +5,7 @@
 #include "screens/hud/SupportManager.h"
 #include "screens/views/InGameView.h"
 #include "units/PlayerUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/Submarine.h"

@@ -37,7 +37,7 @@
 #include "screens/DialogBox.h"
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/DecalManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the carrier or airfield unit first.
 #include "bindings/BindingFrame.h"
 #include "core/DebugLog.h"
-#include "units/AirBase.h"
+#include "units/bases/AirBase.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"

@@ -1,9 +1,9 @@
 // Script functions of the planes a unit launches: the landing gear of a squadron's planes, the
 // catapult's launches and stock, and the stock of shipyards.
 #include "bindings/BindingFrame.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/LandCmd.h"

@@ -2,7 +2,7 @@
 // and of their spawn points, and the invulnerability a mission gives a unit.
 #include "bindings/BindingFrame.h"
 #include "net/messages/GroundMsgs.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/naval/LandingShip.h"
 #include "units/net/NetEntity.h"

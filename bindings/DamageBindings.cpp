@@ -3,10 +3,10 @@
 // the way damage caused in play does.
 #include "bindings/BindingFrame.h"
 #include "net/messages/ShipMsgs.h"
-#include "units/AirBase.h"
+#include "units/bases/AirBase.h"
 #include "units/Fragile.h"
-#include "units/Plane.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"

@@ -1,8 +1,8 @@
 // Script functions that list the weapons below a unit: the projectiles its planes carry and its
 // guns, found level by level through the unit's children (a squadron's through its planes').
 #include "bindings/BindingFrame.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/devices/Device.h"
 #include "world/WarningManager.h"

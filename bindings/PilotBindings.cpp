@@ -2,7 +2,7 @@
 #include "bindings/BindingFrame.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/PlaneMsgs.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"

@@ -5,7 +5,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "units/Fragile.h"
 #include "units/FragileClass.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/net/NetEntity.h"
 #include "world/entity/Entity.h"

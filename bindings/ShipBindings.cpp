@@ -3,7 +3,7 @@
 #include "ai/NavigatorSettings.h"
 #include "bindings/BindingFrame.h"
 #include "net/messages/ShipMsgs.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/classes/ShipClass.h"

@@ -1,9 +1,9 @@
 // Script functions that read and steer plane squadrons outside the order system: their planes,
 // home base, travel speed, the planes' wandering and a bomb's fall time.
 #include "bindings/BindingFrame.h"
-#include "units/AirBase.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/bases/AirBase.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneWanderer.h"

@@ -3,9 +3,9 @@
 // squadron's bomb platforms, whether a plane is reloading them, and a forced release of a plane's
 // or a squadron's load.
 #include "bindings/BindingFrame.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/naval/Ship.h"
 #include "units/devices/DepthChargeLauncherEntity.h"
 #include "units/devices/Device.h"
 #include "units/devices/DeviceClass.h"

@@ -1,8 +1,8 @@
 #include "units/PlayerUnit.h"
 
 #include "render/FocusNode.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "world/entity/ClearingEntityLink.h"
 #include "world/entity/Entity.h"
 

@@ -13,7 +13,7 @@
 #include "scene/resources/SceneGeometryInstance.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "script/proptree/PropTree.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "units/classes/LandFortClass.h"
 #include "units/classes/StationaryClass.h"
 #include "units/naval/PlayOutEffect.h"

@@ -8,7 +8,7 @@
 #include "ai/strategy/CaptureWeight.h"
 #include "ai/strategy/UnitCollection.h"
 #include "core/math/Vector3Checks.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"

@@ -4,7 +4,7 @@
 #include "core/DebugLog.h"
 #include "physics/PhysicsScene.h"
 #include "physics/shapes/ConvexHull.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"

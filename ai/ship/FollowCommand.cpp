@@ -5,7 +5,7 @@
 #include "ai/ship/NavigatorSupport.h"
 #include "core/helpers/Interpolation.h"
 #include "units/Formation.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 

@@ -6,7 +6,7 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/naval/LandingShip.h"

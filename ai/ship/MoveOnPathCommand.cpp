@@ -1,7 +1,7 @@
 #include "ai/ship/MoveOnPathCommand.h"
 
 #include "ai/ship/NavigatorCore.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/paths/PathCursor.h"

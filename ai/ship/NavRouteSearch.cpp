@@ -5,7 +5,7 @@
 #include "ai/ship/NavRouteNode.h"
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/naval/ShipHelmOrder.h"
 #include "world/GameWorld.h"
 

@@ -5,7 +5,7 @@
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "ai/ship/NavigatorCore.h"
 #include "core/math/Scalar.h"
 #include "units/Formation.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"
 

@@ -3,7 +3,7 @@
 #include "core/math/Scalar.h"
 #include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/net/NetEntity.h"
 

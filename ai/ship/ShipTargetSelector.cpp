@@ -4,7 +4,7 @@
 #include "core/random/RandomThreads.h"
 #include "units/Formation.h"
 #include "units/PartyRecon.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/naval/ShipGameUnit.h"

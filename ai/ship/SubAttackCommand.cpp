@@ -6,7 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/classes/ShipClass.h"

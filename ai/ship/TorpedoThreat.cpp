@@ -4,7 +4,7 @@
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
 #include "units/Bullet.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/weapons/TorpedoEntity.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ai/ship/TorpedoTubes.h"
 
 #include "core/math/Scalar.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/weapons/TorpedoClass.h"

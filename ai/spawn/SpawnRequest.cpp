@@ -8,7 +8,7 @@
 #include "script/ScriptArg.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptValueArray.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/VehicleClass.h"
 #include "units/net/NetEntity.h"

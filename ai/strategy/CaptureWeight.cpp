@@ -8,7 +8,7 @@
 #include "core/math/Vector3.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/PlaneClass.h"

@@ -4,7 +4,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "ai/strategy/KamikazeKind.h"
 #include "units/BulletClass.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"

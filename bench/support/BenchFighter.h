@@ -3,7 +3,7 @@
 // fighter class with the demo fighter's flight values.
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/classes/PlaneClass.h"
 
 // The demo's flight tuning.

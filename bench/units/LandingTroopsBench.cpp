@@ -5,7 +5,7 @@
 #include "app/Game.h"
 #include "core/math/BoundingBox.h"
 #include "script/ScriptContext.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/debris/DebrisPiece.h"
 #include "units/debris/SoldierClass.h"

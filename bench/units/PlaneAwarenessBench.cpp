@@ -1,8 +1,8 @@
 // The neighbour-list refresh of 700 computer-flown planes among 1,400 units (700 planes, 700
 // ships spread over 10 km x 10 km) in one step, against a plain double loop of squared distances
 // over the same units. Planes refresh every 3 s, so one world step carries a sixtieth of it.
-#include "units/Plane.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/naval/Ship.h"
 #include "units/air/PlaneKinds.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "world/entity/WorldOperator.h"

@@ -3,7 +3,7 @@
 // step must not touch the heap.
 #include "bench/support/BenchFighter.h"
 #include "bench/support/HeapAllocations.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/classes/PlaneClass.h"
 

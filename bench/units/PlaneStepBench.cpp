@@ -4,8 +4,8 @@
 // Steady flight must not touch the heap.
 #include "bench/support/BenchFighter.h"
 #include "bench/support/HeapAllocations.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"

@@ -15,8 +15,8 @@
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/geometry/Conversions.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 

@@ -3,7 +3,7 @@
 #include "core/math/Matrix4.h"
 #include "media/InputActionMap.h"
 #include "screens/views/InGameView.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/PlayerUnit.h"
 #include "units/cameras/BombCamera.h"
 #include "units/cameras/TorpedoCamera.h"

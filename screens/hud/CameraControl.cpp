@@ -11,7 +11,7 @@
 #include "scene/Camera.h"
 #include "screens/hud/Selector.h"
 #include "screens/views/InGameView.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitTypeId.h"
 #include "units/cameras/ObjectCamera.h"
 #include "world/CameraFov.h"

@@ -7,7 +7,7 @@
 #include "scene/Camera.h"
 #include "screens/ScreenTable.h"
 #include "units/BulletClass.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/cameras/ObjectCamera.h"
 #include "units/classes/VehicleClass.h"

@@ -9,7 +9,7 @@
 #include "screens/Interface.h"
 #include "screens/hud/EntityListener.h"
 #include "screens/hud/UnitPanel.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include <cstdint>
 #include <string>

@@ -19,7 +19,7 @@
 #include "screens/hud/ShipGauges.h"
 #include "screens/map/Map.h"
 #include "screens/views/InGameView.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/cameras/SubmarineCamera.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/Submarine.h"

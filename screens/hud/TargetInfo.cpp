@@ -3,7 +3,7 @@
 #include "screens/hud/GunControl.h"
 #include "screens/views/InGameView.h"
 #include "units/GameUnit.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "world/entity/Entity.h"
 

@@ -4,7 +4,7 @@
 #include "render/Texture.h"
 #include "scene/ResourceManager.h"
 #include "screens/map/MapTypeCodes.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/classes/LandFortClass.h"

@@ -1,8 +1,8 @@
 #include "screens/map/UnitIconIndex.h"
 
-#include "units/LandFort.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/ground/LandFort.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/buildings/CommandBuildingClass.h"

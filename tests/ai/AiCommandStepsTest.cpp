@@ -13,7 +13,7 @@
 #include "support/ScriptFolder.h"
 #include "units/Formation.h"
 #include "units/GameUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"

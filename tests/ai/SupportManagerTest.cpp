@@ -8,7 +8,7 @@
 #include "core/math/Matrix4.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/PowerupManager.h"
 #include "world/scene/PropRead.h"

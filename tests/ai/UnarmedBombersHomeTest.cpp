@@ -7,7 +7,7 @@
 #include "core/math/Matrix4.h"
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneFixture.h"

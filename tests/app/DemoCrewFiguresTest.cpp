@@ -6,7 +6,7 @@
 #include "scene/3dNode.h"
 #include "scene/resources/SceneGeometryInstance.h"
 #include "support/DemoGameFixture.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "world/ObjectIds.h"
 #include "world/scene/EntityModel.h"
 

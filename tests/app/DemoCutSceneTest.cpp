@@ -17,7 +17,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "units/GameUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/devices/TurningGun.h"
 #include "units/naval/WeaponGameUnit.h"
 

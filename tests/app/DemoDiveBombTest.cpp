@@ -9,7 +9,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
 #include "support/SteadyRaider.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>

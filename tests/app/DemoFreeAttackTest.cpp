@@ -4,8 +4,8 @@
 // the internal order ends and the pilots fly the head order on.
 #include "app/Game.h"
 #include "support/DemoGameFixture.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/ReconData.h"
 #include "units/ReconLevels.h"
 #include "units/UnitOrderType.h"

@@ -11,7 +11,7 @@
 #include "core/random/RandomThreads.h"
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "support/DemoGameFixture.h"
 #include "support/ProgramRun.h"
 #include "units/GameUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 

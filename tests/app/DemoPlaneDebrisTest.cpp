@@ -3,8 +3,8 @@
 // entity of the world, falls, and goes with the emitter once all have ended.
 #include "net/MultiPlayer.h"
 #include "support/DemoGameFixture.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/debris/PlaneDebrisEmitter.h"
 #include "units/debris/PlanePart.h"
 #include "units/traffic/TrafficManager.h"

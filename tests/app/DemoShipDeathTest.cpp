@@ -8,8 +8,8 @@
 
 #include "physics/dynamics/Body.h"
 #include "support/DemoGameFixture.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "scene/3dNode.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/ShipPiece.h"

@@ -5,7 +5,7 @@
 // "fixfps" (one 50 ms world step a frame).
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/debris/ShipDebrisBurst.h"
 #include "units/traffic/TrafficManager.h"
 #include "world/ObjectIds.h"

@@ -7,7 +7,7 @@
 
 #include "support/DebugLogCapture.h"
 #include "support/DemoGameFixture.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/devices/Gun.h"
 #include "world/ObjectIds.h"
 

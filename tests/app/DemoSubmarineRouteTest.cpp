@@ -7,7 +7,7 @@
 #include "ai/ship/NavigatorCore.h"
 #include "core/DebugLog.h"
 #include "support/DemoGameFixture.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/naval/Submarine.h"
 
 #include <gtest/gtest.h>

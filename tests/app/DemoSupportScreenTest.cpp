@@ -10,7 +10,7 @@
 #include "screens/map/PowerUps.h"
 #include "screens/ScreenHelpers.h"
 #include "support/DemoGameFixture.h"
-#include "units/AirBase.h"
+#include "units/bases/AirBase.h"
 #include "units/GameUnit.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"

@@ -5,7 +5,7 @@
 // removed. The application runs demo01 in this process without display.
 #include "support/DemoGameFixture.h"
 #include "units/Bullet.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/naval/Submarine.h"

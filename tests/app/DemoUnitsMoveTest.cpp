@@ -7,9 +7,9 @@
 
 #include "scene/3dNode.h"
 #include "support/DemoGameFixture.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/MoveOnPathCmd.h"

@@ -7,7 +7,7 @@
 #include "mission/HintSystem.h"
 #include "screens/HintSystem.h"
 #include "support/ScriptFolder.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/naval/Submarine.h"
 
 #include <gtest/gtest.h>

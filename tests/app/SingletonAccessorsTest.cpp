@@ -5,7 +5,7 @@
 #include "core/SingletonRegistry.h"
 #include "environment/EffectLibrary.h"
 #include "media/GuiSoundPlayer.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "world/TerrainGrid.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "bindings/BindingGame.h"
 #include "core/RefCounted.h"
 #include "net/messages/GroundMsgs.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 

@@ -2,8 +2,8 @@
 // invincibility, fire and water damage through the ship's damage control, failures by kind, the
 // control factors and the fire-power table.
 #include "bindings/BindingGame.h"
-#include "units/Plane.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The projectiles and guns below a plane and a squadron, found level by level, through real Lua.
 #include "bindings/BindingGame.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/devices/Gun.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // avoidance mask the squadron's pilots read; the travel altitude a script gives the pilots; the
 // ship approach and its drop; the attack and release altitudes and the two bombing switches.
 #include "bindings/BindingGame.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 

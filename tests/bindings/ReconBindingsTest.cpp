@@ -1,8 +1,8 @@
 // Forced recon levels on a squadron and its planes, the range factors and a unit's role slots
 // through real Lua.
 #include "bindings/BindingGame.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/net/NetEntity.h"
 #include "support/DebugLogCapture.h"
 

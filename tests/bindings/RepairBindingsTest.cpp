@@ -1,8 +1,8 @@
 // A ship's repair teams, switches, priority and timer through real Lua.
 #include "bindings/BindingGame.h"
 #include "net/messages/ShipMsgs.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <gtest/gtest.h>
 

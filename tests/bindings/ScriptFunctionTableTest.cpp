@@ -2,9 +2,9 @@
 
 #include "bindings/BindingGame.h"
 #include "support/ScriptFolder.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/naval/Ship.h"
 
 #include <gtest/gtest.h>
 

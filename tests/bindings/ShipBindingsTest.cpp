@@ -4,7 +4,7 @@
 #include "ai/NavigatorSettings.h"
 #include "bindings/BindingGame.h"
 #include "net/messages/ShipMsgs.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/Submarine.h"
 #include "units/weapons/UnitHelperBot.h"

@@ -25,7 +25,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/HitGeometry.h"
 #include "support/TempFolder.h"
-#include "units/Airfield.h"
+#include "units/bases/Airfield.h"
 #include "units/AnimClass.h"
 #include "units/Cloud.h"
 #include "units/PartyRecon.h"

@@ -10,8 +10,8 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
 #include "net/messages/NetEntMsg.h"
-#include "units/AirBase.h"
-#include "units/Airfield.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/Airfield.h"
 
 #include <cstddef>
 #include <cstdint>

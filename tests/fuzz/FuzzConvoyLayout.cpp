@@ -3,7 +3,7 @@
 // crash, whatever the numbers (negative, huge, not finite).
 #include "core/text/TextLexer.h"
 #include "script/proptree/PropTree.h"
-#include "units/LandConvoyLayout.h"
+#include "units/ground/LandConvoyLayout.h"
 
 #include <cstddef>
 #include <cstdint>

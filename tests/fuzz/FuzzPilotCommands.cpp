@@ -8,7 +8,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"

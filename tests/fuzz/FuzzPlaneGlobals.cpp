@@ -5,7 +5,7 @@
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "script/SavedTextRunner.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "net/messages/NetEntMsg.h"
 #include "physics/PhysicsScene.h"
 #include "physics/dynamics/TaskScheduler.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/Shipyard.h"
 #include "units/naval/Submarine.h"

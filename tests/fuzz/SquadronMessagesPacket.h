@@ -9,8 +9,8 @@
 #include "net/messages/MessageTypes.h"
 #include "net/messages/MultiMsg.h"
 #include "net/messages/NetEntMsg.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"
 

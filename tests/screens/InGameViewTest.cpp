@@ -7,7 +7,7 @@
 #include "screens/map/Pause.h"
 #include "support/DebugLogCapture.h"
 #include "units/HudTarget.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/buildings/CommandBuildingScreenHook.h"
 #include "world/entity/GameEntity.h"

@@ -7,7 +7,7 @@
 #include "core/RefCounted.h"
 #include "support/ScriptFolder.h"
 #include "scene/3dNode.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/devices/Gun.h"
 #include "world/GameWorld.h"

@@ -19,7 +19,7 @@
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "support/ActionSetRecorder.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"

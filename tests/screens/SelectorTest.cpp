@@ -34,9 +34,9 @@
 
 #include "support/TestPaths.h"
 #include "units/Formation.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/ShipClass.h"

@@ -3,7 +3,7 @@
 #include "screens/hud/TargetInfo.h"
 
 #include "core/SingletonRegistry.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "world/entity/WorldOperator.h"
 

@@ -3,7 +3,7 @@
 // away from torpedoes it sees coming, so that an attack on it goes the same way in every run. Call
 // through ASSERT_NO_FATAL_FAILURE.
 #include "ai/ship/ShipTargetSelector.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/naval/ShipGameUnit.h"
 

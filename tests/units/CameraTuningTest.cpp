@@ -3,8 +3,8 @@
 #include "core/SingletonRegistry.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/PlaneGlobals.h"
-#include "units/ShipGlobals.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "units/PartyRecon.h"
 
 #include "support/GameScript.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/ReconClass.h"
 #include "units/ReconData.h"
 #include "units/Vehicle.h"

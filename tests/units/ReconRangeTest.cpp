@@ -15,7 +15,7 @@ namespace {
 // Surface observers: an all-round eye of 1000 (type 0), a capped hydrophone (type 3), a sector
 // (type 2), a never-detecting radar (type 1) and a type beyond every mask. Underwater observers: a
 // sonar of 400 (type 4).
-const char* const kTable = "ReconClass = {[7] = {Details = {\n"
+const char* const kRangeTable = "ReconClass = {[7] = {Details = {\n"
                            "  ObserverSurface = {\n"
                            "    SubjectSurface = {{Dist = 1000, Gain = 0.2, RawType = 0}},\n"
                            "    SubjectUnderwater = {{Dist = 600, Gain = 1, MaxLevel = 1, RawType = 3}},\n"
@@ -29,7 +29,7 @@ const char* const kTable = "ReconClass = {[7] = {Details = {\n"
 class ReconRangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(script.Run(kTable));
+        ASSERT_TRUE(script.Run(kRangeTable));
         recon = GetReconClass(7);
         ASSERT_TRUE(recon);
     }

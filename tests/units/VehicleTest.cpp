@@ -3,7 +3,7 @@
 #include "core/SingletonRegistry.h"
 #include "media/InputActionMap.h"
 #include "units/HudTarget.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/GameWorld.h"
 #include "world/scene/EntityModel.h"
 #include "world/update/WorldClock.h"

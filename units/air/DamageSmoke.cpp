@@ -5,7 +5,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/classes/PlaneClass.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/TakeoffCmd.h"
 #include "world/entity/ClearingEntityLink.h"

@@ -1,12 +1,12 @@
 // A plane made on another machine: the creation message and the control factors that follow it,
 // and the set-up the receiving machine runs from them.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "core/math/Matrix4.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/CreateMsgs.h"
 #include "net/messages/PlaneMsgs.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneSession.h"

@@ -5,7 +5,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/random/RandomThreads.h"
 #include "script/ScriptValue.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneMath.h"
 #include "units/classes/PlaneClass.h"
 

@@ -1,5 +1,5 @@
 // The plane's late step, its attitude helpers and the effects that follow its height and controls.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "core/DebugLog.h"
 #include "core/helpers/Interpolation.h"
@@ -8,9 +8,9 @@
 #include "environment/EffectLibrary.h"
 #include "environment/EffectManager.h"
 #include "net/messages/PlaneMsgs.h"
-#include "units/AirBaseRunway.h"
+#include "units/bases/AirBaseRunway.h"
 #include "units/BulletClass.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/DamageSmoke.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneDynamics.h"

@@ -1,5 +1,5 @@
 // The plane's ordnance queries over its platform entities and the exchange of its equipment.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "units/BulletClass.h"
 #include "units/classes/PlaneClass.h"

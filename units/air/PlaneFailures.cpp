@@ -1,11 +1,11 @@
 // The plane's failures, control factors, damage reports and dying.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "core/random/RandomThreads.h"
 #include "net/messages/FailureMsgs.h"
 #include "net/messages/PlaneMsgs.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneBreakUpRules.h"
 #include "units/debris/PlaneDebrisEmitter.h"

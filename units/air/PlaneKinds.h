@@ -3,7 +3,7 @@
 // category, answers its kind tests and its category constant, and joins the world's list of its
 // kind beside the lists every plane joins. The recon kinds "MSmallReconPlane" and
 // "MLargeReconPlane" are also recon planes (20) to every kind test.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/classes/VehicleClass.h"
 
 #include <memory>

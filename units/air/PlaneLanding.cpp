@@ -1,12 +1,12 @@
 // The plane's landing sites and its three state steps: flight, runway and water; the late step.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "environment/WaterEnvironment.h"
 #include "net/messages/PlaneMsgs.h"
-#include "units/AirBase.h"
-#include "units/AirBaseRunway.h"
-#include "units/AirBaseTraffic.h"
-#include "units/PlaneGlobals.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/bases/AirBaseTraffic.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"

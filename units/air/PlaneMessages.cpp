@@ -1,5 +1,5 @@
 // The plane's message handler and the state transitions it runs on every machine.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "core/LockGuard.h"
 #include "net/NetObjects.h"
@@ -8,10 +8,10 @@
 #include "net/messages/PlaneMsgs.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptValue.h"
-#include "units/AirBase.h"
-#include "units/AirBaseRunway.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneSession.h"

@@ -1,11 +1,11 @@
 // The plane's ordnance queries, its release sequence and the control limit while loaded.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Vector3Checks.h"
 #include "core/random/RandomThreads.h"
 #include "net/messages/PlaneMsgs.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"

@@ -1,7 +1,7 @@
 // The class performance queries: the flight model run on a scratch motion record, with no plane.
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneMath.h"
 #include "units/air/PlaneMotion.h"
 #include "units/classes/PlaneClass.h"

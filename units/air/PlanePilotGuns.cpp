@@ -1,5 +1,5 @@
 // The guns the pilot fires and the shell casings they throw.
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include "environment/Effect.h"
 #include "environment/EffectLibrary.h"

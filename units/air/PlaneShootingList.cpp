@@ -1,6 +1,6 @@
 #include "units/air/PlaneShootingList.h"
 
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 
 #include <algorithm>
 

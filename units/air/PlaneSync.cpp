@@ -2,7 +2,7 @@
 
 #include "world/GameWorld.h"
 #include "core/math/Scalar.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneMath.h"
 
 #include <algorithm>

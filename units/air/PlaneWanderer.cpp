@@ -2,8 +2,8 @@
 
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneSession.h"
 
 #include <algorithm>

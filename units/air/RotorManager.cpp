@@ -13,8 +13,8 @@
 #include "media/SoundSystem.h"
 #include "scene/3dNode.h"
 #include "script/ScriptValue.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/classes/PlaneClass.h"
 
 #include <algorithm>

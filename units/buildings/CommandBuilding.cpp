@@ -11,7 +11,7 @@
 #include "net/MultiPlayer.h"
 #include "net/PlayerRecord.h"
 #include "net/messages/GroundMsgs.h"
-#include "units/Airfield.h"
+#include "units/bases/Airfield.h"
 #include "units/PartyRecon.h"
 #include "units/PlayerUnit.h"
 #include "units/buildings/CommandBuildingClass.h"

@@ -11,7 +11,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
 #include "script/proptree/PropTree.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "world/PowerupManager.h"
 #include "world/update/PriorityList.h"
 

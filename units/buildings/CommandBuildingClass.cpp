@@ -3,7 +3,7 @@
 #include "core/String.h"
 #include "net/MultiPlayer.h"
 #include "script/ScriptValue.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/buildings/CommandBuildingGlobals.h"
 #include "world/GameWorld.h"

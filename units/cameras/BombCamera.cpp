@@ -2,7 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "units/Bullet.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/cameras/CameraMath.h"
 #include "units/cameras/TorpedoCamera.h"
 #include "world/entity/WorldOperator.h"

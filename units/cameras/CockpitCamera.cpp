@@ -2,7 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "scene/3dNode.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/cameras/CameraMath.h"
 
 #include <algorithm>

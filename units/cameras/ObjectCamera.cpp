@@ -3,7 +3,7 @@
 #include "camera/MovieCameraNew.h"
 #include "core/math/MathHelpers.h"
 #include "core/math/Scalar.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/cameras/CameraMath.h"
 #include "units/cameras/UnitCameraValues.h"
 

@@ -1,8 +1,8 @@
 #include "units/cameras/ShipCamera.h"
 
 #include "core/math/Scalar.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/cameras/CameraMath.h"
 #include "units/cameras/UnitCameraValues.h"
 #include "core/math/MathHelpers.h"

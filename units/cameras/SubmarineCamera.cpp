@@ -2,7 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "scene/3dNode.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/cameras/CameraMath.h"
 #include "units/cameras/UnitCameraValues.h"
 

@@ -1,7 +1,7 @@
 #include "units/cameras/UnitCameraValues.h"
 
 #include "core/math/Vector3.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"

@@ -1,7 +1,7 @@
 #include "units/classes/AirfieldClass.h"
 
 #include "script/ScriptValue.h"
-#include "units/Airfield.h"
+#include "units/bases/Airfield.h"
 
 void MAirfieldClass::LoadClass(const cScriptValue& entry) {
     MVehicleClass::LoadClass(entry);

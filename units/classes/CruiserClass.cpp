@@ -2,7 +2,7 @@
 
 #include "world/GameWorld.h"
 #include "script/ScriptValue.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/naval/Cruiser.h"
 
 void MCruiserClass::LoadClass(const cScriptValue& entry) {

@@ -3,7 +3,7 @@
 #include "environment/EffectDef.h"
 #include "environment/EffectLibrary.h"
 #include "script/ScriptValue.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "units/Stationary.h"
 #include "units/UnitTypeId.h"
 

@@ -5,7 +5,7 @@
 #include "scene/resources/Aux.h"
 #include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
-#include "units/LandVehicle.h"
+#include "units/ground/LandVehicle.h"
 #include "units/debris/WreckClass.h"
 
 MLandVehicleClass::MLandVehicleClass() : MVehicleClass(VehicleKind::LandVehicle) {}

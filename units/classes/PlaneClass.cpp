@@ -6,7 +6,7 @@
 #include "scene/resources/SceneGeometryResource.h"
 #include "script/ScriptValue.h"
 #include "units/FragileClass.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/VehicleClassUsage.h"
 

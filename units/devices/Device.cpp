@@ -11,7 +11,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "world/DecalManager.h"
 #include "world/Globals.h"
 #include "units/devices/DeviceClass.h"

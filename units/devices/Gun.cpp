@@ -32,7 +32,7 @@
 #include "core/random/RandomThreads.h"
 #include "script/ScriptTableReader.h"
 #include "script/ScriptValue.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"
 #include "units/naval/Submarine.h"

@@ -1,7 +1,7 @@
 #include "units/entity/Firepower.h"
 
 #include "units/BulletClass.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/DeviceClass.h"

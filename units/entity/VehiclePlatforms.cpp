@@ -4,7 +4,7 @@
 #include "scene/3dNode.h"
 #include "scene/resources/Aux.h"
 #include "scene/resources/SceneGeometryResource.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/VehicleClass.h"
 #include "units/devices/Device.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The cruiser: a ship of type code 10 (category 4) that also joins the world's list of cruisers.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 class MCruiser : public MShip {
 public:

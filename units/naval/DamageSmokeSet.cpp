@@ -4,7 +4,7 @@
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 
 #include <algorithm>

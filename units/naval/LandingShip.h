@@ -6,7 +6,7 @@
 // removal; every machine turns the ramp and lands the troops itself.
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include <cstdint>
 #include <vector>

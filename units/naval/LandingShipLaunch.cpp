@@ -4,7 +4,7 @@
 #include "core/math/FloatToInt.h"
 #include "net/messages/ShipMsgs.h"
 #include "script/proptree/PropTree.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipGameUnit.h"

@@ -4,8 +4,8 @@
 // camera, its deck traffic with the elevator that moves its "elevator_2" node, and its creation
 // message.
 #include "core/math/Matrix4.h"
-#include "units/AirBase.h"
-#include "units/Ship.h"
+#include "units/bases/AirBase.h"
+#include "units/naval/Ship.h"
 
 class c3dNode;
 class MMothershipCreateMsg;

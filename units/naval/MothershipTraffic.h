@@ -3,7 +3,7 @@
 // deck elevator. A landed plane that stops on the elevator is taken down and stored; after a short
 // wait the elevator brings up the plane that waits to appear (or comes up empty). The host decides
 // every move and posts it (MT_MOTHERSHIP_ELEVATOR_MOVE); every machine then runs it.
-#include "units/AirBaseTraffic.h"
+#include "units/bases/AirBaseTraffic.h"
 #include "units/weapons/CargoElevator.h"
 
 class MMothership;

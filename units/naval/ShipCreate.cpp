@@ -1,7 +1,7 @@
 // The ship's creation message: what a joining machine needs to build the same ship.
 #include "net/messages/CreateMsgs.h"
 #include "units/GameUnitSnapshot.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/net/NetEntityFactory.h"

@@ -1,5 +1,5 @@
 // The ship's death, sinking and removal.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include "ai/NavigatorBot.h"
 #include "core/math/FloatToInt.h"
@@ -11,7 +11,7 @@
 #include "scene/3dNode.h"
 #include "scene/Camera.h"
 #include "units/KillEvent.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/FloatingDebris.h"
 #include "units/naval/ShipHull.h"

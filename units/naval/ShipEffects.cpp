@@ -1,6 +1,6 @@
 // The ship's looks: the camouflage of its class, its effects' visibility, the guns' muzzle effects
 // and what its damage levels take away.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"

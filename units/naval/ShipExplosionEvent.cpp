@@ -4,7 +4,7 @@
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
 #include "world/WarningManager.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 ShipExplosionEvent::ShipExplosionEvent(MShip* ship, const cVector3& localPoint, float reserved, float damage,
                                        cEffectDef* effectDef)

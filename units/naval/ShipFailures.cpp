@@ -1,5 +1,5 @@
 // The ship's failures, repair crews, control factors and combat status.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include "core/random/RandomThreads.h"
 #include "environment/Effect.h"
@@ -9,7 +9,7 @@
 #include "script/ScriptValue.h"
 #include "units/FragileClass.h"
 #include "units/GameUnit.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"

@@ -2,8 +2,8 @@
 // a leader ship.
 #include "ai/NavigatorBot.h"
 #include "units/Formation.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 
 #include <cmath>
 

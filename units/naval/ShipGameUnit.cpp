@@ -6,7 +6,7 @@
 #include "core/math/Scalar.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "units/Formation.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/orders/OrderExecutor.h"

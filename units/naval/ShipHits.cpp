@@ -1,5 +1,5 @@
 // The ship's hit handling: section damage, fire and leak, the torpedo's push and failures.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include "core/math/FloatToInt.h"
 #include "core/random/RandomThreads.h"
@@ -8,7 +8,7 @@
 #include "units/BulletClass.h"
 #include "units/PlayerHitMark.h"
 #include "units/PlayerUnit.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"
 #include "units/naval/ShipNetDelivery.h"

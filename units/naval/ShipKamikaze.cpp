@@ -3,7 +3,7 @@
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
 #include "units/Fragile.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/weapons/AreaBlast.h"
 #include "world/entity/HitRecord.h"

@@ -1,5 +1,5 @@
 // The ship's message handler and its sync messages.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include "ai/NavigatorBot.h"
 

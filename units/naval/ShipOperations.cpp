@@ -8,7 +8,7 @@
 #include "core/random/RandomThreads.h"
 #include "units/Bullet.h"
 #include "units/GameUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/HullAimPoints.h"

@@ -1,4 +1,4 @@
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include "ai/NavigatorBot.h"
 #include "core/LockGuard.h"

@@ -5,7 +5,7 @@
 #include "environment/EffectManager.h"
 #include "environment/WaterEnvironment.h"
 #include "scene/3dNode.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/EffectLetGo.h"
 

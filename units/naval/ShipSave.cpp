@@ -6,7 +6,7 @@
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
 #include "units/Formation.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/HullAimPoints.h"
 #include "units/naval/ShipGameUnit.h"

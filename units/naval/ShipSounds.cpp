@@ -1,8 +1,8 @@
 // The ship's sounds and the effects that follow its motion.
 #include "environment/Effect.h"
 #include "environment/EffectManager.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/UnitTypeId.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"

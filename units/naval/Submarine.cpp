@@ -14,7 +14,7 @@
 #include "scene/3dNode.h"
 #include "script/ScriptValue.h"
 #include "script/proptree/PropTree.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/BulletClass.h"
 #include "units/devices/CatapultMount.h"

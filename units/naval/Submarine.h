@@ -7,7 +7,7 @@
 // the sea floor under and ahead of itself so that its hull never steers into the ground; and its
 // periscope rises out of the model at periscope depth. The hull (MSubmarineHull) moves it toward
 // the height of its level.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 class ZoneGroup;
 

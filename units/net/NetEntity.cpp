@@ -2,8 +2,8 @@
 
 #include "ai/AiGroup.h"
 #include "units/CombatReports.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 
 #include "net/messages/EntityControlMsgs.h"
@@ -15,8 +15,8 @@
 #include "units/PartyRecon.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/net/LimboView.h"

@@ -9,7 +9,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "units/SceneObjectClass.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/debris/Soldier.h"

@@ -2,7 +2,7 @@
 
 #include "core/math/BoundingBox.h"
 #include "units/SceneObject.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/VehicleModelClass.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"

@@ -1,7 +1,7 @@
 #include "units/traffic/ShipTrafficGroup.h"
 
 #include "core/math/BoundingBox.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/traffic/TrafficManager.h"
 #include "units/traffic/TrafficView.h"

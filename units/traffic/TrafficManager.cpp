@@ -7,7 +7,7 @@
 #include "script/ScriptContext.h"
 #include "units/Fragile.h"
 #include "units/GameUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/debris/DebrisPiece.h"
 #include "units/debris/PlaneDebrisEmitter.h"

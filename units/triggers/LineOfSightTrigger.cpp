@@ -2,7 +2,7 @@
 
 #include "world/SpatialGrid.h"
 #include "core/link/LinkRegistry.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "world/entity/Entity.h"
 #include "world/entity/HitRecord.h"
 

@@ -1,8 +1,8 @@
 #include "units/triggers/SquadOrdnanceDroppedTrigger.h"
 
 #include "world/update/PriorityList.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 
 void SquadOrdnanceDroppedTrigger::AttachTo(cPriorityList* list) {
     ScriptTrigger::AttachTo(list);

@@ -7,7 +7,7 @@
 #include "core/random/RandomThreads.h"
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"

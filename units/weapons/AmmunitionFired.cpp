@@ -1,6 +1,6 @@
 #include "units/weapons/AmmunitionFired.h"
 
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "world/WarningManager.h"
 
 void NoteAmmunitionFired(SEntity* unit, int32_t ammunitionType) {

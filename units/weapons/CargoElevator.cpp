@@ -5,7 +5,7 @@
 #include "environment/Effect.h"
 #include "script/ScriptValue.h"
 #include "units/GameUnit.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"

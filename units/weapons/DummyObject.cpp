@@ -7,7 +7,7 @@
 #include "script/proptree/PropTree.h"
 #include "units/GameUnit.h"
 #include "units/HudSelection.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/PlaneSession.h"
 #include "units/classes/PlaneClass.h"

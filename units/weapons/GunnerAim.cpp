@@ -3,7 +3,7 @@
 #include "core/random/RandomThreads.h"
 #include "scene/3dNode.h"
 #include "units/BulletClass.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/Vehicle.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/VehicleClass.h"

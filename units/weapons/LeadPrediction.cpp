@@ -1,8 +1,8 @@
 #include "units/weapons/LeadPrediction.h"
 
-#include "units/Plane.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/air/Plane.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "world/entity/Entity.h"
 

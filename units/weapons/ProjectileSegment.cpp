@@ -10,7 +10,7 @@
 #include "units/Bullet.h"
 #include "units/BulletClass.h"
 #include "units/FragileGridItem.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/net/NetEntity.h"
 #include "units/traffic/TrafficManager.h"
 #include "units/weapons/AreaBlast.h"

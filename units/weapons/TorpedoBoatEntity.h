@@ -2,7 +2,7 @@
 // The torpedo boat (type 14, unit category 2): a small fast ship with a short burst of extra speed,
 // the turbo, which its class sizes (seconds of it, its strength, the time it takes to recharge).
 // Its hull banks into its turns.
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 class MTorpedoBoatEntity : public MShip {
 public:

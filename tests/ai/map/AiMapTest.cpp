@@ -4,7 +4,7 @@
 #include "physics/dynamics/Body.h"
 #include "physics/dynamics/TaskScheduler.h"
 #include "physics/shapes/Shape.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>

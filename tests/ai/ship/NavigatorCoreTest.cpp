@@ -25,7 +25,7 @@
 #include "net/messages/ShipMsgs.h"
 #include "support/QuietEffectDef.h"
 #include "units/PartyRecon.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/naval/ShipGameUnit.h"
 #include "units/naval/Submarine.h"
 #include "units/net/NetEntity.h"

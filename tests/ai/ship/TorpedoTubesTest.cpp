@@ -3,7 +3,7 @@
 #include "ai/ship/TorpedoTubes.h"
 
 #include "support/DemoGameFixture.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/devices/DeviceClass.h"
 #include "units/devices/Gun.h"
 #include "units/weapons/TorpedoClass.h"

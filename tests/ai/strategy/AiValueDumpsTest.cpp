@@ -9,7 +9,7 @@
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
 #include "support/TempFolder.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 

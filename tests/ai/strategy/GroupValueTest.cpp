@@ -8,7 +8,7 @@
 
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/VehicleClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/Entity.h"

@@ -13,7 +13,7 @@
 #include "core/math/Matrix4.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"

@@ -6,7 +6,7 @@
 #include "ai/HighLvlAIGlobalsStore.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"
 

@@ -8,7 +8,7 @@
 #include "screens/map/Map.h"
 #include "support/DemoGameFixture.h"
 #include "units/PlayerUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/cameras/ShipCamera.h"
 #include "world/GameWorld.h"
 

@@ -14,7 +14,7 @@
 #include "media/InputDeviceManager.h"
 #include "scene/Camera.h"
 #include "screens/hud/FovScale.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/cameras/ObjectCamera.h"
 #include "world/CameraFov.h"
 #include "world/GameWorld.h"

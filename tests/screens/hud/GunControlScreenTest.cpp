@@ -17,7 +17,7 @@
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "tests/units/entity/VehicleFixture.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/cameras/ObjectCamera.h"
 #include "units/net/NetEntity.h"
 

@@ -10,7 +10,7 @@
 #include "tests/units/entity/VehicleFixture.h"
 #include "units/cameras/ShipCamera.h"
 #include "units/devices/Gun.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "screens/map/Pause.h"
 #include "screens/views/InGameView.h"
 #include "support/ActionSetRecorder.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>

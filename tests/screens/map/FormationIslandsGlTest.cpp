@@ -14,7 +14,7 @@
 #include "script/proptree/PropTree.h"
 #include "support/DemoDataMount.h"
 #include "support/GlRendererFixture.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/entity/EntityPropertySource.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/Landscape.h"

@@ -10,7 +10,7 @@
 #include "tools/model/MapModels.h"
 #include "units/Formation.h"
 #include "units/PlayerUnit.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "world/GameWorld.h"
 #include "world/Globals.h"

@@ -12,7 +12,7 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/PlayerUnit.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/Vehicle.h"
 #include "units/net/NetEntity.h"
 #include "world/GameWorld.h"

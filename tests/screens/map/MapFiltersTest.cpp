@@ -21,7 +21,7 @@
 #include "support/ModelFiles.h"
 #include "support/NetTestEntity.h"
 #include "units/ReconData.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "world/Globals.h"
 

@@ -13,7 +13,7 @@
 #include "support/ModelFiles.h"
 #include "support/NetTestEntity.h"
 #include "tools/model/MapModels.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/devices/Gun.h"
 #include "units/naval/Submarine.h"
 

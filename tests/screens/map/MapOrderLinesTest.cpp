@@ -9,7 +9,7 @@
 #include "units/Formation.h"
 #include "units/GameUnit.h"
 #include "units/ReconData.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/classes/ShipClass.h"
 #include "units/net/NetEntity.h"

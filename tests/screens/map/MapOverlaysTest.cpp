@@ -11,7 +11,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "support/ModelFiles.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/buildings/CommandBuildingClass.h"
 #include "units/classes/ShipClass.h"

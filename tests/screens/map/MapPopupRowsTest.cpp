@@ -8,7 +8,7 @@
 #include "mission/Objective.h"
 #include "mission/Objectives.h"
 #include "support/NetTestEntity.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"

@@ -6,7 +6,7 @@
 #include "app/ClassTableSteps.h"
 #include "support/GameScript.h"
 #include "script/proptree/PropTree.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PartAnims.h"
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/BombEntity.h"

@@ -7,8 +7,8 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "support/ScriptFolder.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneKinds.h"
 #include "units/classes/PlaneClass.h"
 

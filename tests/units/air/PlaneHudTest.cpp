@@ -10,7 +10,7 @@
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
 #include "units/BulletClass.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"

@@ -4,7 +4,7 @@
 #include "app/ClassTableSteps.h"
 #include "support/GameScript.h"
 #include "support/ScriptText.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/devices/DeviceClass.h"
 #include "units/weapons/BombEntity.h"
 #include "units/weapons/BombPlatformEntity.h"

@@ -13,7 +13,7 @@
 #include "script/ScriptContext.h"
 #include "support/ScriptedRenderer.h"
 #include "support/TempFolder.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneKinds.h"
 #include "tools/texture/TextureWriter.h"
 

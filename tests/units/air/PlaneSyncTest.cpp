@@ -10,7 +10,7 @@
 #include "net/messages/MessageFactory.h"
 #include "net/messages/PlaneMsgs.h"
 #include "script/proptree/PropTree.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneSync.h"

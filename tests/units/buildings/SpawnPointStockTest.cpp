@@ -3,7 +3,7 @@
 
 #include "net/messages/GroundMsgs.h"
 #include "support/GameScript.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "world/entity/WorldOperator.h"
 #include "world/scene/SceneMarkers.h"

@@ -6,8 +6,8 @@
 #include "scene/3dNode.h"
 #include "support/PointDistance.h"
 #include "support/TranslationMatrix.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/cameras/CockpitCamera.h"
 #include "units/cameras/PlaneCamera.h"
 

@@ -3,7 +3,7 @@
 #include "core/SingletonRegistry.h"
 #include "support/TranslationMatrix.h"
 #include "units/Bullet.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/cameras/BombCamera.h"
 #include "units/cameras/TorpedoCamera.h"
 

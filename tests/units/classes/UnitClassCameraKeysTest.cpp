@@ -1,9 +1,9 @@
 // The camera keys of ship and plane classes, read from "VehicleClass" entries, and the unit cameras
 // that place themselves by them.
 #include "support/GameScript.h"
-#include "units/Plane.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/air/Plane.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClass.h"

@@ -2,7 +2,7 @@
 
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/CruiserClass.h"
 #include "world/entity/WorldOperator.h"
 

@@ -9,7 +9,7 @@
 #include "scene/resources/ConvexObject.h"
 #include "script/proptree/PropTree.h"
 #include "support/ModelFiles.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/CruiserClass.h"
 #include "units/classes/ShipClass.h"

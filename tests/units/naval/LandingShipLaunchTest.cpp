@@ -1,7 +1,7 @@
 // A transport ship puts landing ships into the water round itself, one for each free landing point
 // of another party's command building in range, and cools down for its share of the class's time.
 #include "support/FlatGround.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/ShipHull.h"

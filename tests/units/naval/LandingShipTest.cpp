@@ -14,7 +14,7 @@
 #include "script/ScriptValue.h"
 #include "support/GameScript.h"
 #include "units/GameUnit.h"
-#include "units/LandFort.h"
+#include "units/ground/LandFort.h"
 #include "units/UnitOrderType.h"
 #include "units/WarningUnits.h"
 #include "units/buildings/CommandBuilding.h"

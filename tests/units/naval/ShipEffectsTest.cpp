@@ -9,7 +9,7 @@
 #include "platform/sound/LayerEvent.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/classes/VehicleClassRegistry.h"
 #include "units/naval/Submarine.h"

@@ -5,7 +5,7 @@
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "support/HitGeometry.h"
 #include "units/Bullet.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/air/bot/PilotTargetTracker.h"
 #include "units/classes/PlatformDef.h"
 #include "units/classes/ShipClass.h"

@@ -2,8 +2,8 @@
 // and the compartments.
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
-#include "units/Ship.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/Ship.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/LeakManager.h"
 #include "units/naval/ShipHelm.h"

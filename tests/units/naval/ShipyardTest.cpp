@@ -9,7 +9,7 @@
 #include "script/proptree/PropTree.h"
 #include "support/GameScript.h"
 #include "support/ScriptFolder.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/IdReplacementTable.h"
 #include "units/classes/VehicleClass.h"
 #include "units/classes/VehicleClassRegistry.h"

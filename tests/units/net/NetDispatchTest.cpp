@@ -12,7 +12,7 @@
 #include "support/SessionPair.h"
 #include "units/Formation.h"
 #include "units/Fragile.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"
 #include "units/classes/IdReplacementTable.h"

@@ -14,7 +14,7 @@
 #include "support/NetTestEntity.h"
 #include "support/SessionPair.h"
 #include "units/PlayerUnit.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "world/GameWorld.h"
 #include "world/update/WorldClock.h"

@@ -3,7 +3,7 @@
 // places lost for good.
 #include "units/traffic/ShipIdleGroup.h"
 
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/debris/SeededRandom.h"
 #include "units/traffic/TrafficTestWorld.h"

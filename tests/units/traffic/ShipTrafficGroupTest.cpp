@@ -4,7 +4,7 @@
 #include "units/traffic/ShipTrafficGroup.h"
 
 #include "support/FlatGround.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/naval/LandingShip.h"
 #include "units/traffic/LandingShipTrafficGroup.h"

@@ -6,7 +6,7 @@
 #include "core/text/TextLexer.h"
 #include "support/DebugLogCapture.h"
 #include "support/ScriptFolder.h"
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/classes/ShipClass.h"
 #include "units/paths/PathEntities.h"
 #include "units/traffic/SceneTrafficGroup.h"

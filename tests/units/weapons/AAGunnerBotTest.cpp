@@ -8,7 +8,7 @@
 #include "support/OneGunUnit.h"
 #include "units/BotClass.h"
 #include "units/FragileClass.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "units/weapons/GunnerAim.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "units/weapons/LeadPrediction.h"
 
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/entity/Entity.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/properties/PropertySink.h"
 #include "screens/Loading.h"
 #include "script/proptree/PropTree.h"
-#include "units/ShipGlobals.h"
+#include "units/naval/ShipGlobals.h"
 #include "world/OrderTarget.h"
 #include "world/PowerupManager.h"
 #include "world/entity/EntityPropertySource.h"

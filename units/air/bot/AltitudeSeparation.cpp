@@ -1,8 +1,8 @@
 #include "units/air/bot/AltitudeSeparation.h"
 
 #include "core/math/Vector3Checks.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/classes/PlaneClass.h"
 #include "world/entity/ClearingEntityLink.h"
 

@@ -7,7 +7,7 @@
 #include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>

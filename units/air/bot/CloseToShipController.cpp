@@ -2,8 +2,8 @@
 
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 #include "world/entity/Entity.h"
 
 CloseToShipController::CloseToShipController(MPlane* plane, SEntity* entity)

@@ -3,7 +3,7 @@
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
 #include "core/random/RandomThreads.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/ConditionedCmd.h"
 #include "units/air/bot/PlaneAttitude.h"

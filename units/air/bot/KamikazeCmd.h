@@ -7,7 +7,7 @@
 //
 // States: "Kamikaze/gotowards", "Kamikaze/aim", "Kamikaze/follow", "Kamikaze/prepare",
 // "Kamikaze/moveto". The command is not saved: the pilot builds it again from the order.
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotSteeringHelper.h"
 #include "units/air/bot/PilotTargetTracker.h"

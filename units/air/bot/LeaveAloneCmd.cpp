@@ -1,8 +1,8 @@
 #include "units/air/bot/LeaveAloneCmd.h"
 
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 
 #include <algorithm>

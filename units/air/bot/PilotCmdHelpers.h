@@ -4,7 +4,7 @@
 #include "core/math/Scalar.h"
 #include "core/math/Vector3.h"
 #include "core/random/RandomThreads.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "world/entity/Entity.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 
 #include "core/helpers/Interpolation.h"
 #include "core/math/Scalar.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PlaneMath.h"
 #include "units/classes/PlaneClass.h"
 

@@ -5,7 +5,7 @@
 #include "units/air/bot/BotState.h"
 
 #include "core/math/Vector3.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "core/math/Matrix4.h"
 #include "core/random/RandomThreads.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotBotParams.h"

@@ -2,9 +2,9 @@
 
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotSteeringHelper.h"

@@ -3,7 +3,7 @@
 #include "core/helpers/Interpolation.h"
 #include "core/random/RandomThreads.h"
 #include "units/BotClass.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/UnitTypeId.h"
 #include "units/air/PilotBot.h"
 #include "units/air/bot/PilotBotCmd.h"

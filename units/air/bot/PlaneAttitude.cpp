@@ -1,6 +1,6 @@
 #include "units/air/bot/PlaneAttitude.h"
 
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/PlaneMath.h"
 #include "units/classes/PlaneClass.h"
 

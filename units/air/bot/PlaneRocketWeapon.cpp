@@ -2,7 +2,7 @@
 
 #include "core/math/Matrix4.h"
 #include "core/math/Vector3Checks.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/weapons/BombPlatformEntity.h"
 #include "units/weapons/Rocket.h"
 #include "units/weapons/RocketClass.h"

@@ -1,8 +1,8 @@
 #include "units/air/bot/RocketAttackController.h"
 
 #include "core/random/RandomThreads.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitTypeId.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotCmdHelpers.h"

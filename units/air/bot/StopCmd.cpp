@@ -1,7 +1,7 @@
 #include "units/air/bot/StopCmd.h"
 
 #include "units/GameUnit.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/bot/ConditionedCmd.h"
 #include "units/air/squadron/SquadronGameUnit.h"

@@ -4,7 +4,7 @@
 #include "core/math/Scalar.h"
 #include "core/properties/PropertySink.h"
 #include "core/properties/PropertyVisitor.h"
-#include "units/Plane.h"
+#include "units/air/Plane.h"
 #include "units/air/bot/PlaneAttitude.h"
 #include "units/classes/PlaneClass.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/math/Scalar.h"
 #include "core/random/RandomThreads.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/Vehicle.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/PilotCmdHelpers.h"

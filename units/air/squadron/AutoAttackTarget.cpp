@@ -1,7 +1,7 @@
 #include "units/air/squadron/AutoAttackTarget.h"
 
 #include "units/GameUnit.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "world/ObjectIds.h"
 #include "world/scene/PropRead.h"
 

@@ -2,9 +2,9 @@
 
 #include "units/GameUnit.h"
 #include "units/PartyRecon.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/ReconRange.h"
 #include "units/UnitOrderType.h"
 #include "units/Vehicle.h"

@@ -1,9 +1,9 @@
 #include "units/air/squadron/HomeBaseTarget.h"
 
-#include "units/AirBase.h"
-#include "units/AirBaseRunway.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/UnitTypeId.h"
 #include "units/classes/PlaneClass.h"

@@ -2,8 +2,8 @@
 
 #include "core/LockGuard.h"
 #include "core/math/Matrix4.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/classes/PlaneClass.h"
 #include "units/classes/VehicleClass.h"

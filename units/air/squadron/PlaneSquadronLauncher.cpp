@@ -1,8 +1,8 @@
 #include "units/air/squadron/PlaneSquadronLauncher.h"
 
-#include "units/AirBase.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/bases/AirBase.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 
 MPlaneSquadronLauncher::MPlaneSquadronLauncher(MAirBase* base, MPlaneSquadron* owner) : base(base), squadron(owner) {}
 

@@ -1,9 +1,9 @@
 // The squadron's formation geometry: slot offsets of the five formation kinds, placing the planes
 // at their slots, and the separation push away from neighbours.
 #include "core/math/Matrix4.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/classes/PlaneClass.h"
 
 #include <algorithm>

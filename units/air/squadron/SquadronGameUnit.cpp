@@ -1,7 +1,7 @@
 #include "units/air/squadron/SquadronGameUnit.h"
 
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/FreeAttackController.h"
 #include "units/classes/PlaneClass.h"

@@ -1,9 +1,9 @@
 // How a squadron leaves its home base plane by plane, and how it leaves the map.
 #include "net/messages/EntityControlMsgs.h"
 #include "script/ScriptValue.h"
-#include "units/AirBase.h"
-#include "units/Plane.h"
-#include "units/PlaneSquadron.h"
+#include "units/bases/AirBase.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneSession.h"

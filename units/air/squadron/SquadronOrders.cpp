@@ -1,9 +1,9 @@
 // Which orders a squadron accepts and which attack it chooses for a target, by its planes'
 // ordnance and the target's kind.
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
-#include "units/PlaneSquadron.h"
-#include "units/Ship.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/naval/Ship.h"
 #include "units/UnitOrderType.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/classes/PlaneClass.h"

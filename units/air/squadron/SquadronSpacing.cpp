@@ -2,7 +2,7 @@
 
 #include "core/helpers/Interpolation.h"
 #include "units/GameUnit.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "world/ObjectIds.h"
 #include "world/OrderTarget.h"

@@ -1,6 +1,6 @@
 #include "units/air/squadron/SquadronStepRecord.h"
 
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 
 static_assert(MPlaneSquadron::kPlaces < 6, "a place of its own for each plane and one for outsiders");
 

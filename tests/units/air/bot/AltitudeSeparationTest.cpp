@@ -4,7 +4,7 @@
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "core/link/LinkRegistry.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/MoveToCmd.h"
 

@@ -5,7 +5,7 @@
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/CloseToShipCmd.h"
 
 #include <gtest/gtest.h>

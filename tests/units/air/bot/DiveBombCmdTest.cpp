@@ -4,7 +4,7 @@
 // the order that builds the command.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/BotState.h"
 #include "units/air/bot/DiveBombCmd.h"
 

@@ -2,7 +2,7 @@
 // each figure asks of the controls at each stage and when it ends.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/BarrelRollCmd.h"
 #include "units/air/bot/BotCondition.h"
 #include "units/air/bot/FlikFlakCmd.h"

@@ -12,7 +12,7 @@
 #include "support/DebugLogCapture.h"
 #include "support/GameScript.h"
 #include "units/PartyRecon.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/PlaneWanderer.h"
 #include "units/air/bot/AltitudeSeparation.h"

@@ -7,7 +7,7 @@
 #include "core/math/Scalar.h"
 #include "script/proptree/PropTree.h"
 #include "world/OrderTarget.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitOrderType.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneMath.h"

@@ -4,7 +4,7 @@
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "net/messages/EntityControlMsgs.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PartAnims.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/bot/BotCondition.h"

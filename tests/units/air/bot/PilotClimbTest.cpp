@@ -3,7 +3,7 @@
 // point, circling a point and the flight-level request.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/AltitudeSeparation.h"
 #include "units/air/bot/PilotBotCmd.h"
 #include "units/air/bot/PilotControls.h"

@@ -3,8 +3,8 @@
 // plane is a hand-made view (a fighter-like class banked and pitched by hand), the tuning the
 // demo's "General" values.
 #include "units/air/bot/PilotControls.h"
-#include "units/Plane.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/Plane.h"
+#include "units/air/PlaneGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and start height drawn for every approach, and the aim point raised by the rocket's ignition drop.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/UnitTypeId.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/bot/RocketAttackController.h"

@@ -5,7 +5,7 @@
 
 #include "core/link/LinkRegistry.h"
 #include "core/math/BoundingBox.h"
-#include "units/PlaneSquadron.h"
+#include "units/air/PlaneSquadron.h"
 #include "units/air/PilotBot.h"
 #include "units/air/PlaneLoadout.h"
 #include "units/air/bot/BotCondition.h"

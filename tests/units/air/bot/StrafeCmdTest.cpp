@@ -9,7 +9,7 @@
 #include "support/GameScript.h"
 #include "units/BotClass.h"
 #include "units/BulletClass.h"
-#include "units/PlaneGlobals.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/bot/StrafeCmd.h"
 #include "units/classes/PlaneClass.h"
 #include "units/devices/DeviceClass.h"

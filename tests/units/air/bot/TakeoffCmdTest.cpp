@@ -2,11 +2,11 @@
 // throttle and the taxi speeds), and the command's states on fighters and a bomber of the demo.
 #include "units/air/bot/PilotBotFixture.h"
 
-#include "units/AirBase.h"
-#include "units/AirBaseRunway.h"
-#include "units/AirBaseTraffic.h"
-#include "units/Airfield.h"
-#include "units/PlaneGlobals.h"
+#include "units/bases/AirBase.h"
+#include "units/bases/AirBaseRunway.h"
+#include "units/bases/AirBaseTraffic.h"
+#include "units/bases/Airfield.h"
+#include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/bot/TakeoffContext.h"

@@ -3,7 +3,7 @@
 // pass blocks.
 #include "units/air/PlaneFixture.h"
 
-#include "units/Ship.h"
+#include "units/naval/Ship.h"
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "world/entity/WorldOperator.h"

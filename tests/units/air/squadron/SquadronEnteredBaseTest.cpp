@@ -4,7 +4,7 @@
 #include "units/air/bot/PilotBotFixture.h"
 
 #include "net/messages/PlaneMsgs.h"
-#include "units/AirBase.h"
+#include "units/bases/AirBase.h"
 #include "units/net/NetEntity.h"
 
 #include <gtest/gtest.h>
