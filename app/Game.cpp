@@ -420,6 +420,7 @@ void GGame::OnInit() {
     if (CSessionManager* sessions = CSessionManager::Instance()) {
         InstallEndOfMatchHooks(*sessions);
         InstallVoiceHooks(*sessions);
+        InstallStatisticsHooks(*sessions);
     }
     if (!MMultiPlayer::TransportFactories().host) InstallSessionTransports();
 

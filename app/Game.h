@@ -24,6 +24,7 @@
 #include "media/InputSetup.h"
 #include "mission/Scoring.h"
 #include "net/SessionOwner.h"
+#include "net/messages/PlayerInfoMsgs.h"
 #include "online/OnlineService.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Help.h"
@@ -60,6 +61,7 @@ class SEntity;
 struct cBoundingBox;
 class MOnlinePlayer;
 class CSessionManager;
+struct sOnlinePlayerSlot;
 class GIObjectives;
 
 class GGame : public cGameFlow, public cActionTriggerSource, public cSessionOwner {
@@ -283,6 +285,12 @@ public:
     static void InstallEndOfMatchHooks(CSessionManager& manager);
     // The voice chat's hooks: when voice travels, and the push-to-talk key.
     static void InstallVoiceHooks(CSessionManager& manager);
+    // The online player list's view of the eight slots and their scores, the game mode, and the
+    // statistics write of the session manager (GGame::WriteLeaderboardStats).
+    static void InstallStatisticsHooks(CSessionManager& manager);
+    // One slot as the online player list reads it: a human's online id, name and side (party), and the
+    // scoring's total (score), ranking (second value) and badge count of the slot.
+    sOnlinePlayerSlot OnlineSlot(int32_t slot);
     // The input action of the push-to-talk key.
     static constexpr int32_t kPushToTalkAction = 289;
     // The scoring's records to all, and the local record's map usage for the host.
@@ -445,6 +453,18 @@ public:
     // d, e, f and the two skill values.
     void WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d, int32_t e, int32_t f,
                           int64_t skillA, int64_t skillB);
+    // One player's statistics written through the given online session (the session manager's
+    // match-end and single-player writes): the statistics number is the match type, the game mode
+    // the row, ranked the skill flag; award count, outcome and position are d, e and f, and the
+    // second score and the score the two skill values. The fourth value is always 0 and unused.
+    // A received result record (MT_SESSION_MANAGER step 3) written as GGame::WriteLeaderboardStats
+    // writes its entry.
+    void WriteResultRecord(const MSessionManagerMsg::Result& record);
+    void WriteStatsThrough(int32_t handle, uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d,
+                           int32_t e, int32_t f, int64_t skillA, int64_t skillB);
+    void WriteLeaderboardStats(int32_t handle, uint64_t playerId, int32_t missionStatsId, int32_t gameMode, bool ranked,
+                               int32_t awardCount, int32_t outcome, int32_t position, int32_t zero, int32_t scoreB,
+                               int32_t score);
     // A new match: no player's record of it is written yet.
     static void ForgetWrittenStats();
     // The signed-in user's presence: what the user plays, sent when it changes and every 3 s.

@@ -733,8 +733,11 @@ void GGame::LoadScene() {
     // 34-35: the online session learns of players it has not confirmed and of the scene; a new
     // scene starts without a pending session-loss dialog.
     NoticeUnconfirmedPlayers(world, CSessionManager::Instance());
-    if (CSessionManager* manager = CSessionManager::Instance())
+    if (CSessionManager* manager = CSessionManager::Instance()) {
         manager->SetSceneSetting(world.currentScene ? world.currentScene->uniqueId : 0);
+        // The scene's number is the statistics number its match and single-play results go under.
+        manager->missionStatsId = world.currentScene ? world.currentScene->uniqueId : 0;
+    }
     g_MultiError = 0;
     // 36
     GetLoadingScreen()->Hide();

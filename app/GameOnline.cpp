@@ -175,9 +175,7 @@ void GGame::WriteOnlineStats() {
         }
     }
     while (!queue.empty()) {
-        const CSessionManager::tStatsRecord& record = queue.front();
-        WriteStatsRecord(record.onlineId, record.first, record.second, record.flag, record.values[0], record.values[1],
-                         record.values[2], record.values[3], record.values[4]);
+        WriteResultRecord(queue.front());
         // A write that runs on is collected in a later frame; a record with nothing to write (or
         // written already) would otherwise hold the queue for ever.
         if (statsWritePending) return;
@@ -193,6 +191,24 @@ void GGame::WriteOnlineStats() {
 
 void GGame::WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d, int32_t e,
                              int32_t f, int64_t skillA, int64_t skillB) {
+    const CSessionManager* manager = CSessionManager::Instance();
+    WriteStatsThrough(manager ? manager->sessionHandle : 0, userId, matchType, row, skill, d, e, f, skillA, skillB);
+}
+
+void GGame::WriteLeaderboardStats(int32_t handle, uint64_t playerId, int32_t missionStatsId, int32_t gameMode,
+                                  bool ranked, int32_t awardCount, int32_t outcome, int32_t position, int32_t /*zero*/,
+                                  int32_t scoreB, int32_t score) {
+    WriteStatsThrough(handle, playerId, missionStatsId, gameMode, ranked, awardCount, outcome, position, scoreB, score);
+}
+
+void GGame::WriteResultRecord(const MSessionManagerMsg::Result& record) {
+    // The record's six values: award count, outcome, position, 0, second score, score.
+    WriteStatsRecord(record.onlineId, record.first, record.second, record.flag, record.values[0], record.values[1],
+                     record.values[2], record.values[4], record.values[5]);
+}
+
+void GGame::WriteStatsThrough(int32_t handle, uint64_t userId, int32_t matchType, int32_t row, bool skill, int32_t d,
+                              int32_t e, int32_t f, int64_t skillA, int64_t skillB) {
     const bool inSession = world.session.Mode() != MMultiPlayer::kModeNone;
     const CSessionManager* manager = CSessionManager::Instance();
     auto& written = WrittenStatsIds();
@@ -217,7 +233,6 @@ void GGame::WriteStatsRecord(uint64_t userId, int32_t matchType, int32_t row, bo
     if (!views.empty()) {
         cOnlineService& service = cOnlineService::Get();
         statsOverlapped = sOnlineOperation{};
-        const int32_t handle = manager ? manager->sessionHandle : 0;
         const uint32_t answer = service.WriteStats(handle, userId, views, inSession ? &statsOverlapped : nullptr);
         if (answer == kOnlineIoPending)
             statsWritePending = true;

@@ -42,3 +42,11 @@ bool GGameScoringContext::NotEnoughPlayers() const {
 int32_t GGameScoringContext::FirstMatchSetting() const {
     return GIMultiGameLobby::Settings().values[kSettingPlayerCount];
 }
+
+void GGameScoringContext::MatchPlayersKnown() {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->RebuildPlayerList();
+}
+
+void GGameScoringContext::ScoresChanged() {
+    if (CSessionManager* manager = CSessionManager::Instance()) manager->playerListFresh = false;
+}

@@ -20,6 +20,10 @@ public:
     MScoreFiles& ScoreFiles() override;
     bool NotEnoughPlayers() const override;
     int32_t FirstMatchSetting() const override;
+    // The online session manager's player list: built from the slots when the match starts, stale
+    // whenever a score changes.
+    void MatchPlayersKnown() override;
+    void ScoresChanged() override;
 
 private:
     GGame& game;

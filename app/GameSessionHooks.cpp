@@ -183,9 +183,7 @@ void GGame::OnSessionResults(const MSessionManagerMsg& message) {
 // the rest one after another.
 void GGame::StartStatsWrite(CSessionManager& manager) {
     if (statsWritePending || manager.statsQueue.empty()) return;
-    const CSessionManager::tStatsRecord& first = manager.statsQueue.front();
-    WriteStatsRecord(first.onlineId, first.first, first.second, first.flag, first.values[0], first.values[1],
-                     first.values[2], first.values[3], first.values[4]);
+    WriteResultRecord(manager.statsQueue.front());
     if (!statsWritePending) manager.statsQueue.pop_front();
 }
 
@@ -207,6 +205,9 @@ void GGame::OnSessionClosingStep(int32_t step) {
     if (step == kClosingResults) {
         // Every player has sent his scoring: the results go to the clients, which write them.
         manager->scoringPending = false;
+        // A LIVE match's entries go to the clients with the session manager's own step 3; with
+        // none sent (system link, no online session) the queued records go as before.
+        if (manager->WriteMatchStatistics()) return;
         MSessionManagerMsg results;
         results.step = static_cast<uint32_t>(kClosingResults);
         results.results.assign(manager->statsQueue.begin(), manager->statsQueue.end());
@@ -247,6 +248,42 @@ void GGame::InstallVoiceHooks(CSessionManager& manager) {
         return (playing || inLobby) && slot >= 0 && slot < 8 && g_Game->world.SlotRecord(slot) != nullptr;
     };
     manager.pushToTalkHeld = [] { return InputIsActionActive(kPushToTalkAction); };
+}
+
+sOnlinePlayerSlot GGame::OnlineSlot(int32_t slot) {
+    sOnlinePlayerSlot online;
+    // The scoring keeps its records by the same index as the game's slot table.
+    const PlayerRecord* record = slot >= 0 && slot < kSlots ? world.players[static_cast<size_t>(slot)] : nullptr;
+    if (!record || !record->IsHuman()) return online;
+    online.human = true;
+    online.playerId = (static_cast<uint64_t>(record->playerIdHigh) << 32) | record->playerIdLow;
+    online.name = record->name;
+    online.team = record->party;
+    if (const MScoreRecord* score = scoring ? scoring->GetRecord(slot) : nullptr) {
+        online.score = score->totals[MScoreRecord::kTotalAll];
+        online.scoreB = score->ranking;
+        for (const auto& [code, count] : score->awards)
+            if (IsBadgeCode(code)) ++online.awardCount;
+    }
+    return online;
+}
+
+void GGame::InstallStatisticsHooks(CSessionManager& manager) {
+    manager.playerSlots = [] {
+        std::array<sOnlinePlayerSlot, 8> slots{};
+        if (g_Game)
+            for (int32_t slot = 0; slot < kSlots; ++slot)
+                slots[static_cast<size_t>(slot)] = g_Game->OnlineSlot(slot);
+        return slots;
+    };
+    manager.gameMode = [] { return g_Game ? g_Game->GetGameMode() : 0; };
+    manager.leaderboardWrite = [](int32_t handle, uint64_t playerId, int32_t statsId, int32_t mode, bool ranked,
+                                  int32_t awards, int32_t outcome, int32_t position, int32_t zero, int32_t scoreB,
+                                  int32_t score) {
+        if (g_Game)
+            g_Game->WriteLeaderboardStats(handle, playerId, statsId, mode, ranked, awards, outcome, position, zero,
+                                          scoreB, score);
+    };
 }
 
 void GGame::SendSceneScoring() {

@@ -270,7 +270,11 @@ SCRIPT_BINDING(EndSCore) {
         if (const PlayerRecord* player = SlotPlayer(slot); player && player->present && player->IsParticipant())
             ++playersLeft;
     CSessionManager* online = CSessionManager::Instance();
-    if (playersLeft == 1 && online && online->MayClose()) online->StartClose();
+    if (playersLeft == 1 && online && online->MayClose()) {
+        // The last player's match ends here: its statistics are written before the close.
+        online->WriteMatchStatistics();
+        online->StartClose();
+    }
     return 0;
 }
 

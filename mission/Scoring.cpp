@@ -183,6 +183,7 @@ void MScoring::StartMission() {
     for (bool& cleared : scoreCleared)
         cleared = false;
     SyncAwardCounters();
+    if (IsMultiplayer() && context) context->MatchPlayersKnown();
 }
 
 void MScoring::SyncAwardCounters() {
@@ -340,6 +341,7 @@ void MScoring::ScoreMultiplayerQuit(bool quit) {
     }
     DebugPrintf("MScoring: end of game, player %d total %d", currentRecord,
                 records[currentRecord].totals[MScoreRecord::kTotalAll]);
+    if (context) context->ScoresChanged();
     if (IsHost()) SendSceneScoring();
 }
 
@@ -379,6 +381,7 @@ void MScoring::Update(float frameTime) {
                 }
             }
             scoreUpdateCountdown = rules.GetScoreUpdateInterval();
+            if (context) context->ScoresChanged();
         }
         reCalcCountdown -= frameTime;
         if (reCalcCountdown <= 0.0f) {
@@ -418,6 +421,7 @@ void MScoring::SetAward(int32_t player, const cString& code, int32_t value, bool
     }
     int32_t& counter = awards[code];
     counter = add ? counter + value : value;
+    if (context) context->ScoresChanged();
     if (!notify || badge || player != currentRecord) return;
     const bool rank = code.Length() < 6 && std::strncmp(code.CStr(), "RANK", 4) == 0;
     if (rank || std::strncmp(code.CStr(), "Counter", 7) == 0) return;

@@ -32,4 +32,9 @@ public:
     virtual bool NotEnoughPlayers() const { return false; }
     // The session's first match setting (the lobby's player-count value index).
     virtual int32_t FirstMatchSetting() const { return 0; }
+    // A multiplayer mission has started: the match's players are known (the online player list is
+    // built from them).
+    virtual void MatchPlayersKnown() {}
+    // A player's score or award changed (the online player list is stale).
+    virtual void ScoresChanged() {}
 };

@@ -856,13 +856,13 @@ CSessionManager::tStatsRecord CSessionManager::StatsRecordOf(const OnlinePlayerR
     return record;
 }
 
-void CSessionManager::WriteMatchStatistics() {
+bool CSessionManager::WriteMatchStatistics() {
     endTimer = -1.0f;
-    if (IsSystemLinkMode()) return;
+    if (IsSystemLinkMode()) return false;
     endTimer = 60.0f;
     const MNetworkClientXLive* client = ClientSession();
     const int32_t handle = client ? client->sessionHandle : session.handle;
-    if (handle == 0 || handle == -1) return;
+    if (handle == 0 || handle == -1) return false;
     std::vector<OnlinePlayerRecord> sorted = GetPlayerList();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const OnlinePlayerRecord& a, const OnlinePlayerRecord& b) { return a.score > b.score; });
@@ -879,7 +879,8 @@ void CSessionManager::WriteMatchStatistics() {
         record.outcome = record.team == winner ? 1 : 2;
         statisticsList.push_back(record);
     }
-    if (IsHostOfSession() && multiPlayer) {
+    const bool sent = IsHostOfSession() && multiPlayer;
+    if (sent) {
         MSessionManagerMsg message;
         message.step = MSessionManagerMsg::kResultStep;
         for (const OnlinePlayerRecord& entry : statisticsList)
@@ -892,6 +893,7 @@ void CSessionManager::WriteMatchStatistics() {
                          first.ranked != 0, first.awardCount, first.outcome, first.position, 0, first.scoreB,
                          first.score);
     }
+    return sent;
 }
 
 void CSessionManager::WriteSinglePlayerStatistics() {

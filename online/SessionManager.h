@@ -224,7 +224,8 @@ public:
     static constexpr float kFriendsRefreshSeconds = 5.0f;
 
     // --- Statistics ---
-    virtual void WriteMatchStatistics();
+    // True when the host sent the entries to the clients (step 3 of the session's close).
+    virtual bool WriteMatchStatistics();
     virtual void WriteSinglePlayerStatistics();
     // The game's leaderboard write: handle, player id, statistics number, game mode, ranked, award
     // count, outcome, position, 0, second score, score.

@@ -2,6 +2,7 @@
 // leaderboard reads, the ranked-match counters, and the units of players who left.
 #include "app/Game.h"
 #include "app/GameLeaderboardHost.h"
+#include "app/GameScoringContext.h"
 #include "ai/SupportManager.h"
 #include "core/SingletonRegistry.h"
 #include "net/NetworkPeer.h"
@@ -189,6 +190,98 @@ TEST_F(GameOnlineTest, InASessionAPlayersRecordIsWrittenOncePerMatch) {
     GGame::ForgetWrittenStats();
     game->WriteStatsRecord(5, 3, 0, false, 0, 4, 0, 0, 0);
     EXPECT_EQ(Service().statsWrites.size(), 2u);
+}
+
+// The match end on the host of a ranked LIVE match: the list the scoring built at the start is
+// refreshed with the final scores, sorted, and the top scorer's entry is written through the online
+// session; the entries go to the clients once, with the session manager's own step 3.
+TEST_F(GameOnlineTest, AtTheHostsMatchEndTheTopScorerIsWrittenThroughTheOnlineSession) {
+    MMultiPlayer& session = game->world.session;
+    session.SetMode(MMultiPlayer::kModeHost);
+    game->world.SetGameMode(6, true);
+    game->scoring = std::make_unique<MScoring>();
+    game->scoring->SetContext(std::make_unique<GGameScoringContext>(*game));
+    CSessionManager* manager = CreateSessionManager(game.get());
+    manager->multiPlayer = &session;
+    GGame::InstallStatisticsHooks(*manager);
+    manager->SetOnlineMode(CSessionManagerBase::kModeLive);
+    manager->Session().handle = 7;
+    manager->ranked = true;
+    manager->missionStatsId = 3;
+    struct sSeat {
+        const char* name;
+        bool computer;
+        int32_t party;
+        uint32_t idLow;
+    };
+    const sSeat seats[] = {{"Ann", false, 0, 11}, {"Bob", false, 1, 12}, {"Cpu", true, 1, 13}};
+    for (size_t i = 0; i < 3; ++i) {
+        PlayerRecord& record = game->world.sessionPlayers[i];
+        record.used = true;
+        record.computer = seats[i].computer;
+        record.party = seats[i].party;
+        std::strncpy(record.name, seats[i].name, sizeof(record.name) - 1);
+        record.playerIdLow = seats[i].idLow;
+        record.playerIdHigh = 1;
+        game->world.players[i] = &record;
+    }
+    game->scoring->StartMission();
+    ASSERT_EQ(manager->playerList.size(), 2u) << "the match's humans, from the scoring's start";
+    // The final scores: Bob leads with two badges (the counter is no badge).
+    MScoreRecord& ann = *game->scoring->GetRecord(0);
+    MScoreRecord& bob = *game->scoring->GetRecord(1);
+    ann.totals[MScoreRecord::kTotalAll] = 10;
+    bob.totals[MScoreRecord::kTotalAll] = 30;
+    bob.ranking = 4;
+    bob.awards[cString("BU_Ace")] = 1;
+    bob.awards[cString("BWx")] = 2;
+    bob.awards[cString("Counter_RUA_DU")] = 5;
+    game->scoring->SetAward(1, cString("BMy"), 1, false);
+    EXPECT_FALSE(manager->playerListFresh) << "a changed award makes the list stale";
+    game->OnSessionClosingStep(3);
+    ASSERT_EQ(Service().statsWrites.size(), 1u);
+    const cOnlineService::sStatsWrite& write = Service().statsWrites[0];
+    EXPECT_EQ(write.handle, 7);
+    EXPECT_EQ(write.userId, (uint64_t{1} << 32) | 12u);
+    // Match type 3 ranked with the skill flag: the skill view (second score 4, score 30), row 6's
+    // view B with the outcome 1 (Bob's side won), the position 1 of two, the three badges.
+    const tViews expected = {{0xffff0000u, {{0x1000800a, 4}, {0x1000800b, 30}}},
+                             {8, {{0x20000083, 1}}},
+                             {4, {{0x20000084, 1}}},
+                             {1, {{0x200000bc, 3}}}};
+    ASSERT_EQ(write.views.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(write.views[i].viewId, expected[i].viewId) << i;
+        EXPECT_EQ(write.views[i].properties, expected[i].properties) << i;
+    }
+    const std::vector<OnlinePlayerRecord>& entries = manager->StatisticsList();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].outcome, 2);
+    EXPECT_EQ(entries[1].position, 0);
+    EXPECT_EQ(session.sentToAll.Count(), 1) << "one step 3, the manager's";
+}
+
+// A client writes a received entry as the host writes its own: the last two of the six values are
+// the two skill values (the fourth is always 0).
+TEST_F(GameOnlineTest, AClientWritesAReceivedEntryWithItsSecondScoreAndScoreAsTheSkillValues) {
+    game->world.session.SetMode(MMultiPlayer::kModeClient);
+    CSessionManager* manager = CreateSessionManager(game.get());
+    manager->ranked = true;
+    MSessionManagerMsg message;
+    message.step = 3;
+    CSessionManager::tStatsRecord record;
+    record.onlineId = 9;
+    record.first = 3;
+    record.second = 7;
+    record.flag = true;
+    record.values = {0, 2, 0, 0, 45, 120};
+    message.results.push_back(record);
+    game->OnSessionResults(message);
+    ASSERT_EQ(Service().statsWrites.size(), 1u);
+    const tViews& views = Service().statsWrites[0].views;
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].properties, (std::vector<std::pair<uint32_t, int64_t>>{{0x1000800a, 45}, {0x1000800b, 120}}));
+    EXPECT_EQ(views[1].viewId, 6u);
 }
 
 TEST_F(GameOnlineTest, PresenceIsSentOnAChangeAndOtherwiseOnceEveryThreeSeconds) {
