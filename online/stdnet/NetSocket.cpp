@@ -1,6 +1,9 @@
 #include "online/stdnet/NetSocket.h"
 
+#include "online/TitleServers.h"
 #include "platform/socket/posix/PosixSockets.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -70,12 +73,36 @@ bool ConnectStep(NetSocket* socket, const NetAddress& address, uint16_t port) {
             socket->state = kNetReadyToConnect;
         }
         return true;
-    case kNetSecureStarting:
+    case kNetSecureStarting: {
+        const int32_t status = cTitleServers::Get().SecureStatus(socket->secureAddress);
+        if (status == cTitleServers::kSecureConnected) {
+            socket->state = kNetReadyToConnect;
+            return true;
+        }
+        if ((status == cTitleServers::kSecureNone || status == cTitleServers::kSecureLost) &&
+            cTitleServers::Get().StartSecureConnection(socket->secureAddress) != 0) {
+            socket->lastError = kNetErrorFailed;
+            return false;
+        }
+        socket->state = kNetSecureWaiting;
+        return true;
+    }
     case kNetSecureWaiting:
-        // No secure connection can be opened here: the service's status answers "lost".
-        socket->state = kNetClosed;
-        socket->lastError = kNetErrorClosed;
-        return false;
+        switch (cTitleServers::Get().SecureStatus(socket->secureAddress)) {
+        case cTitleServers::kSecureNone:
+        case cTitleServers::kSecureConnecting:
+            return true;
+        case cTitleServers::kSecureConnected:
+            socket->state = kNetReadyToConnect;
+            return true;
+        case cTitleServers::kSecureLost:
+            socket->state = kNetClosed;
+            socket->lastError = kNetErrorClosed;
+            return false;
+        default:
+            socket->lastError = kNetErrorFailed;
+            return false;
+        }
     case kNetReadyToConnect: {
         if (Backend().Connect(socket->handle, ToSockAddr(address.bytes, port)) >= 0) {
             socket->state = kNetConnected;
@@ -411,16 +438,51 @@ bool ParseDottedQuad(const char* name, uint8_t bytes[4]) {
     return true;
 }
 
+// The title servers as the service listed them, loaded once for the process and never again.
+struct TitleServerList {
+    cTitleServers::tAddress servers[cTitleServers::kMaxServers] = {};
+    uint32_t count = 0;
+    uint32_t next = 0;
+    bool loaded = false;
+};
+TitleServerList titleServers;
+
+bool LoadTitleServers() {
+    if (titleServers.loaded) return true;
+    titleServers = TitleServerList{};
+    std::vector<cTitleServers::tAddress> listed;
+    const uint32_t result = cTitleServers::Get().Enumerate(0, cTitleServers::kMaxServers, listed);
+    if ((result != 0 && result != cTitleServers::kNoMoreItems) || listed.empty()) return false;
+    titleServers.count = static_cast<uint32_t>(std::min<size_t>(listed.size(), cTitleServers::kMaxServers));
+    for (uint32_t i = 0; i < titleServers.count; ++i)
+        titleServers.servers[i] = listed[i];
+    titleServers.loaded = true;
+    return true;
+}
+
 } // namespace
 
 bool ResolveHostName(NetAddress* out, const char* name) {
     if (!out || !name) return false;
     const size_t length = std::strlen(name);
     if (length >= 5 && std::strcmp(name + length - 5, ".xlsp") == 0) {
-        // A title-server name: its prefix (at most 63 characters) is the service id. The local
-        // service has no title servers, so the list never loads and the name does not resolve.
-        if (length - 5 > 63) return false;
-        return false;
+        // A title-server name: its prefix (at most 63 characters) is the service id in hex, and
+        // the servers of the list take turns.
+        if (!LoadTitleServers() || length - 5 > 63) return false;
+        char prefix[64];
+        std::memcpy(prefix, name, length - 5);
+        prefix[length - 5] = 0;
+        const char* digits = std::strncmp(prefix, "0x", 2) == 0 ? prefix + 2 : prefix;
+        unsigned int serviceId = 0;
+        if (std::sscanf(digits, "%x", &serviceId) != 1) serviceId = 0;
+        const cTitleServers::tAddress server = titleServers.servers[titleServers.next];
+        titleServers.next = (titleServers.next + 1) % titleServers.count;
+        if (serviceId == 0) return false;
+        cTitleServers::tAddress secureAddress{};
+        if (cTitleServers::Get().SecureAddressOf(server, serviceId, secureAddress) != 0) return false;
+        std::memcpy(out->bytes, secureAddress.data(), 4);
+        out->secure = 1;
+        return true;
     }
     uint32_t host = 0;
     const int32_t status = (hostLookup ? hostLookup : LookupHostIpv4)(name, host);

@@ -4,8 +4,8 @@
 // It always speaks real TCP/UDP (the posix backend of platform/socket/), whatever backend the
 // game's own network uses, since the telemetry peer is an outside HTTP server. Windows socket
 // error numbers arrive through that backend; name lookup is the IPv4 getaddrinfo of the calling
-// thread. There are no secure sockets and the local online service lists no title servers, so
-// ".xlsp" names never resolve.
+// thread. A ".xlsp" name is one of the online service's title servers (online/TitleServers.h): its
+// address is secure, and a connection to it first waits for the service's secure connection.
 #include <cstdint>
 
 namespace xqstdnet {

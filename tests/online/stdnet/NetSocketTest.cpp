@@ -1,5 +1,6 @@
 #include "online/stdnet/NetSocket.h"
 #include "online/stdnet/Socket.h"
+#include "online/TitleServers.h"
 
 #include "tests/online/stdnet/LibraryPool.h"
 #include "tests/online/stdnet/ScriptedHttpServer.h"
@@ -76,6 +77,98 @@ TEST_F(NetSocketTest, ResolveHostNameFallsBackToDottedQuadsOnlyForNamesNotFound)
     EXPECT_FALSE(ResolveHostNameWide(nullptr, u"localhost"));
     EXPECT_TRUE(ResolveHostNameWide(&address, u"10.0.0.9"));
     EXPECT_EQ(Quad(address), "10.0.0.9");
+}
+
+// The title servers take turns; the service id is the hex prefix, with or without "0x", and an id
+// of 0 fails after taking its turn.
+TEST_F(NetSocketTest, TitleServerNamesTakeTheServersInTurnAsSecureAddresses) {
+    cTitleServers::Get().SetServers(cTitleServers::ParseServerList("127.0.0.1,127.0.0.2,bad,1.2.3,127.0.0.3"));
+    struct Case {
+        const char* name;
+        bool resolves;
+        const char* quad;
+    };
+    const Case cases[] = {
+        {"1a2b.xlsp", true, "127.0.0.1"}, {"1a2b.xlsp", true, "127.0.0.2"}, {"0x1a2b.xlsp", true, "127.0.0.3"},
+        {"1A2B.xlsp", true, "127.0.0.1"}, {"0.xlsp", false, ""},            {"zz.xlsp", false, ""},
+        {"7.xlsp", true, "127.0.0.1"},    {"1a2b.XLSP", false, ""},
+    };
+    for (const Case& c : cases) {
+        NetAddress address;
+        EXPECT_EQ(ResolveHostName(&address, c.name), c.resolves) << c.name;
+        if (!c.resolves) continue;
+        EXPECT_EQ(Quad(address), c.quad) << c.name;
+        EXPECT_EQ(address.secure, 1) << c.name;
+    }
+}
+
+// A connection to a secure address first starts the service's secure connection and waits for it;
+// a lost one closes the record, and an address that is no title server's cannot be secured.
+TEST_F(NetSocketTest, ASecureAddressConnectsOnlyAfterTheServicesSecureConnection) {
+    NetSocket* listener = NetSocketCreate(kNetStream, false, false);
+    const uint8_t loopback[4] = {127, 0, 0, 1};
+    const uint16_t port = NetSocketBind(listener, loopback, 0);
+    ASSERT_NE(port, 0);
+    cTitleServers& servers = cTitleServers::Get();
+    servers.SetServers({{127, 0, 0, 1}});
+    NetAddress address;
+    ASSERT_TRUE(ResolveHostName(&address, "2a.xlsp"));
+    NetSocket* client = NetSocketCreate(kNetStream, true, false);
+    ASSERT_NE(client, nullptr);
+    // created -> starting -> waiting (the start) -> waiting (connecting) -> ready.
+    const int32_t states[] = {kNetSecureStarting, kNetSecureWaiting, kNetSecureWaiting, kNetReadyToConnect};
+    for (const int32_t state : states) {
+        EXPECT_FALSE(NetSocketConnect(client, address, port));
+        EXPECT_EQ(client->state, state);
+        EXPECT_EQ(client->lastError, kNetErrorTryAgain);
+    }
+    EXPECT_EQ(servers.secureStarts, 1);
+    EXPECT_EQ(client->secureConnect, 1);
+    for (int32_t step = 0; step < 100 && client->state != kNetConnected; ++step)
+        NetSocketConnect(client, address, port);
+    EXPECT_EQ(client->state, kNetConnected);
+    NetSocketClose(client);
+
+    // The connection is lost while the record waits for it.
+    servers.SetServers({{127, 0, 0, 1}});
+    client = NetSocketCreate(kNetStream, true, false);
+    NetSocketConnect(client, address, port);
+    NetSocketConnect(client, address, port);
+    ASSERT_EQ(client->state, kNetSecureWaiting);
+    uint32_t word = 0;
+    std::memcpy(&word, address.bytes, 4);
+    servers.DropSecureConnection(word);
+    EXPECT_FALSE(NetSocketConnect(client, address, port));
+    EXPECT_EQ(client->state, kNetClosed);
+    EXPECT_EQ(client->lastError, kNetErrorClosed);
+    NetSocketClose(client);
+
+    // A blocking record runs the whole machine in one call; an address no server has fails.
+    client = NetSocketCreate(kNetStream, false, false);
+    EXPECT_TRUE(NetSocketConnect(client, address, port));
+    NetSocketClose(client);
+    NetAddress stranger;
+    stranger.bytes[0] = 10;
+    stranger.secure = 1;
+    client = NetSocketCreate(kNetStream, true, false);
+    NetSocketConnect(client, stranger, port);
+    EXPECT_FALSE(NetSocketConnect(client, stranger, port));
+    EXPECT_EQ(client->lastError, kNetErrorFailed);
+    EXPECT_EQ(client->state, kNetSecureStarting);
+    NetSocketClose(client);
+    NetSocketClose(listener);
+}
+
+// A failed enumeration leaves the list unloaded: a later one that works loads it.
+TEST_F(NetSocketTest, ATitleServerListThatCannotBeReadResolvesNothing) {
+    cTitleServers& servers = cTitleServers::Get();
+    servers.SetServers({{127, 0, 0, 5}});
+    servers.enumerateAnswer = 1627;
+    NetAddress address;
+    EXPECT_FALSE(ResolveHostName(&address, "2a.xlsp"));
+    servers.enumerateAnswer = 0;
+    EXPECT_TRUE(ResolveHostName(&address, "2a.xlsp"));
+    EXPECT_EQ(Quad(address), "127.0.0.5");
 }
 
 TEST_F(NetSocketTest, SocketAddressesHaveTheWindowsLayout) {
