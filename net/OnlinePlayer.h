@@ -1,8 +1,8 @@
 #pragma once
-// Minimal: the identity data that the game object copies into a player record; it lacks the
-// player's connection, voice and state in the session.
-//
-// The session's object of one human player of a match.
+// The online service's identity of one human player of a match, which the game object copies
+// into the player's record when it adds him (GGame::AddSessionPlayer). The player's connection,
+// voice and state in the session are the record's own (PlayerRecord: peer, voice flag and state,
+// session step), not this object's.
 #include <cstdint>
 
 class MOnlinePlayer {

@@ -13,6 +13,7 @@
 #include "world/scene/FlagCloth.h"
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -120,6 +121,8 @@ public:
     // Stores the level and hands it to the weapon director and the gun mounts (not while dead).
     void SetSkillLevel(int32_t level) override;
     int32_t GetSkillLevel() const { return skillLevel; }
+    // The 3-bit value a creation message carries for a vehicle: its bots' skill level.
+    virtual uint32_t CreationValue() const { return static_cast<uint32_t>(std::clamp(skillLevel, 0, 7)); }
 
     // --- Initialisation ---
     // The second phase, then InitModel.

@@ -43,6 +43,8 @@ void MNetEntityFactory::FillFrom(MCreateMsg& message, int32_t classId, SEntity* 
     message.active = unit->active;
     message.hasControllers = !unit->IsType(42);
     message.isType5 = unit->IsType(5);
+    if (const auto* vehicle = dynamic_cast<const MVehicle*>(unit); vehicle && message.isType5)
+        message.type5Value = vehicle->CreationValue() & 7u;
     if (carryName) {
         message.hasName = true;
         message.name = cString(unit->GetName());

@@ -329,8 +329,12 @@ TEST(NetUnitCreation, TheCommonFieldsTravelAndHostileOnesAreLeft) {
     ship.roleAvailable[0] = 2;
     ship.roleAvailable[1] = SGameEntity::kRoleOpen;
     ship.SetRoleOwner(0, 2);
+    ship.skillLevel = 3;
     MShipCreateMsg message;
     MNetEntityFactory::FillFrom(message, 3, &ship, false);
+    // A vehicle (type code 5) carries its bots' skill level as its 3-bit value.
+    EXPECT_TRUE(message.isType5);
+    EXPECT_EQ(message.type5Value, 3u);
     EXPECT_EQ(message.party, 1u);
     EXPECT_EQ(message.race, 3u);
     EXPECT_EQ(message.ownerPlayer, 2u);
