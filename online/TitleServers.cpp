@@ -82,9 +82,9 @@ bool cTitleServers::Listed(uint32_t address) const {
     return false;
 }
 
-uint32_t cTitleServers::SecureAddressOf(const tAddress& server, uint32_t serviceId, tAddress& out) {
+uint32_t cTitleServers::SecureAddressOf(const tAddress& server, uint32_t /*serviceId*/, tAddress& out) {
     std::lock_guard<std::mutex> hold(lock);
-    if (serviceId == 0 || !Listed(Word(server))) return kOnlineInvalidParameter;
+    if (!Listed(Word(server))) return kOnlineInvalidParameter;
     out = server;
     return kOnlineSuccess;
 }

@@ -40,8 +40,8 @@ public:
     // more than asked for; enumerateAnswer other than 0 fails before anything is read.
     uint32_t Enumerate(int32_t userIndex, uint32_t maxEntries, std::vector<tAddress>& out);
     uint32_t enumerateAnswer = 0;
-    // The secure address of a listed server for a service id: 0 with the address, else an error
-    // (a server the list does not hold, or service id 0).
+    // The secure address of a listed server for a service id: 0 with the address (the local
+    // service serves every id on each of its servers), else an error for a server it does not list.
     uint32_t SecureAddressOf(const tAddress& server, uint32_t serviceId, tAddress& out);
 
     // The state of the secure connection to the address (its four bytes as one word). A

@@ -227,6 +227,8 @@ TEST_F(GameOnlineTest, AtTheHostsMatchEndTheTopScorerIsWrittenThroughTheOnlineSe
     }
     game->scoring->StartMission();
     ASSERT_EQ(manager->playerList.size(), 2u) << "the match's humans, from the scoring's start";
+    manager->GetPlayerList();
+    ASSERT_TRUE(manager->playerListFresh);
     // The final scores: Bob leads with two badges (the counter is no badge).
     MScoreRecord& ann = *game->scoring->GetRecord(0);
     MScoreRecord& bob = *game->scoring->GetRecord(1);
@@ -236,8 +238,9 @@ TEST_F(GameOnlineTest, AtTheHostsMatchEndTheTopScorerIsWrittenThroughTheOnlineSe
     bob.awards[cString("BU_Ace")] = 1;
     bob.awards[cString("BWx")] = 2;
     bob.awards[cString("Counter_RUA_DU")] = 5;
+    // The award makes the list stale, so the write takes the final scores.
     game->scoring->SetAward(1, cString("BMy"), 1, false);
-    EXPECT_FALSE(manager->playerListFresh) << "a changed award makes the list stale";
+    EXPECT_FALSE(manager->playerListFresh);
     game->OnSessionClosingStep(3);
     ASSERT_EQ(Service().statsWrites.size(), 1u);
     const cOnlineService::sStatsWrite& write = Service().statsWrites[0];

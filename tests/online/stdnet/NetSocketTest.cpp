@@ -128,6 +128,13 @@ TEST_F(NetSocketTest, ASecureAddressConnectsOnlyAfterTheServicesSecureConnection
         NetSocketConnect(client, address, port);
     EXPECT_EQ(client->state, kNetConnected);
     NetSocketClose(client);
+    // A second record finds the secure connection standing and goes straight on to the connect.
+    client = NetSocketCreate(kNetStream, true, false);
+    NetSocketConnect(client, address, port);
+    NetSocketConnect(client, address, port);
+    EXPECT_EQ(client->state, kNetReadyToConnect);
+    EXPECT_EQ(servers.secureStarts, 1);
+    NetSocketClose(client);
 
     // The connection is lost while the record waits for it.
     servers.SetServers({{127, 0, 0, 1}});

@@ -1,4 +1,5 @@
 #include "online/stdnet/HttpConnection.h"
+#include "online/TitleServers.h"
 
 #include "tests/online/stdnet/LibraryPool.h"
 #include "tests/online/stdnet/ScriptedHttpServer.h"
@@ -63,6 +64,22 @@ TEST_F(ZHttpConnectionTest, PostSendsTheExactRequest) {
                                             "0123456789")
             << url;
     }
+}
+
+// The telemetry's road to a title server: the ".xlsp" host is the service's server on loopback,
+// reached after the service's secure connection; the Host line keeps the name.
+TEST_F(ZHttpConnectionTest, ATitleServerNameIsReachedThroughTheServicesSecureConnection) {
+    cScriptedHttpServer server({std::string("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")});
+    cTitleServers::Get().SetServers({{127, 0, 0, 1}});
+    const std::string url = "http://5f3.xlsp:" + std::to_string(server.Port()) + "/m";
+    ZHttpConnection connection;
+    ASSERT_TRUE(connection.Connect(ZUrl(url.c_str()), 5));
+    EXPECT_EQ(cTitleServers::Get().secureStarts, 1);
+    ASSERT_TRUE(connection.Post(2, "text/plain;charset=UTF-8", nullptr));
+    connection.WriteBody("ok", 2);
+    EXPECT_EQ(connection.GetStatusCode(), 200);
+    ASSERT_TRUE(server.WaitForRequests(1, 2000));
+    EXPECT_NE(server.Requests()[0].find("Host:5f3.xlsp:" + std::to_string(server.Port())), std::string::npos);
 }
 
 TEST_F(ZHttpConnectionTest, GetSendsTheCallersHeaderPairs) {
