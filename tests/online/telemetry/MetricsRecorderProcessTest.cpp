@@ -49,6 +49,26 @@ TEST(MetricsRecorderProcess, MissionStartAndEndReachTheRecorder) {
     EXPECT_EQ(elements, 4) << check;
 }
 
+// An endpoint named by a title server: the online service lists the recorder's machine as its
+// server, and the posts reach it through the service's secure connection.
+TEST(MetricsRecorderProcess, ATitleServerEndpointReachesTheRecorder) {
+    if (!HasTool(kPythonTool)) GTEST_SKIP() << "python3 is not installed";
+    cTempFolder posts;
+    program_run::sRunResult run;
+    {
+        cRecorder recorder(posts.Path());
+        ASSERT_FALSE(recorder.Port().empty());
+        const std::string url = "http://0x2a.xlsp:" + recorder.Port() + "/metrics";
+        run = program_run::RunProgram({{"VARDECK_TELEMETRY_URL", url.c_str()}, {"VARDECK_TITLE_SERVERS", "127.0.0.1"}},
+                                      "", false, VARDECK_METRICS_POSTER);
+    }
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string check = telemetry_recorder::CheckPosts(posts.Path());
+    EXPECT_NE(check.find("post 0: POST /metrics type=text/plain;charset=UTF-8\nstarts-as-mission-start=True"),
+              std::string::npos)
+        << check;
+}
+
 TEST(MetricsRecorderProcess, WithoutAnEndpointNothingStarts) {
     const program_run::sRunResult run = program_run::RunProgram(
         {{"VARDECK_TELEMETRY_URL", ""}, {"VARDECK_HEADLESS", "1"}}, "", false, VARDECK_METRICS_POSTER);
