@@ -92,6 +92,9 @@ void ShowMultiError(int32_t code) {
 void GGame::MultiInterfaceUpdate() {
     if (CSessionManager* manager = CSessionManager::Instance()) manager->Update(frameTime);
     MMultiPlayer& session = world.session;
+    // What the session queued for relaying this frame (a unit selected for another player) goes
+    // to every peer now; without a hosted session the list is only emptied.
+    session.FlushRelay();
     const int32_t mode = session.Mode();
     if (mode == MMultiPlayer::kModeNone) {
         g_MultiError = kNoError;

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/SingletonRegistry.h"
 #include "mission/CaptionSequence.h"
+#include "net/NetworkPeer.h"
 #include "net/messages/SessionMsgs.h"
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
@@ -64,6 +65,27 @@ protected:
 };
 
 } // namespace
+
+// A host's selection of a unit for another player is relayed to every peer by the frame's watch.
+TEST_F(GamePlatformWatchTest, TheHostsRelayedSelectionGoesToEveryPeerInTheNextFrame) {
+    MSessionTransportFactories factories;
+    factories.host = [](MMultiPlayer& s) { return std::make_unique<MNetworkHostClient>(&s); };
+    MMultiPlayer::SetTransportFactories(std::move(factories));
+    Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
+    MNetworkClient* transport = game->world.session.Transport();
+    ASSERT_NE(transport, nullptr);
+    MNetworkPeer* first = transport->AddPeer(MNetworkPeer::Create());
+    MNetworkPeer* second = transport->AddPeer(MNetworkPeer::Create());
+    game->world.session.SendMultiSelectUnit(2, 17);
+    EXPECT_EQ(transport->GetPendingBytes(*first, 3), 0) << "queued, not sent";
+    game->MultiInterfaceUpdate();
+    EXPECT_GT(transport->GetPendingBytes(*first, 3), 0);
+    EXPECT_GT(transport->GetPendingBytes(*second, 3), 0);
+    const int32_t pending = transport->GetPendingBytes(*first, 3);
+    game->MultiInterfaceUpdate();
+    EXPECT_EQ(transport->GetPendingBytes(*first, 3), pending) << "sent once";
+    MMultiPlayer::SetTransportFactories({});
+}
 
 TEST_F(GamePlatformWatchTest, AClientWhoseHostEndsTheGameInPlayIsToldAndTheSceneEndsAfterTheAnswer) {
     struct sCase {
