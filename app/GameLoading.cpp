@@ -483,6 +483,9 @@ void GGame::InitWorld() {
         world.waterEnvironment->CreateBeams(world.scene.Get(), &world.currentScene->beams);
     }
     BindWaterTextureSources(world.currentScene ? &world.currentScene->environment : nullptr);
+    // The water settings just chose the textures the substitution names stand for: every shader
+    // definition takes its textures again through them.
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->LoadShaderTextures();
     managers.pings = std::make_unique<MPingList>();
     world.scriptWatches = std::make_unique<cScriptWatchList>();
     managers.markers = std::make_unique<MMarkerManager>();
@@ -722,6 +725,8 @@ void GGame::LoadScene() {
     if (world.session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
     // 33
     LoadWarningBanks();
+    // The definitions the mission's materials took are refreshed once the whole mission is in.
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->RefreshShaderDefinitions();
     // The host of a session, or a game the computer plays alone, brings its own strategic AI when
     // some slot leads its side; single play leaves it to the mission script.
     if (world.session.Mode() == MMultiPlayer::kModeHost || world.gameModeFlag) {

@@ -35,6 +35,7 @@
 #include "online/telemetry/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
+#include "render/TextureManager.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/ResourceManager.h"
@@ -290,7 +291,7 @@ void GGame::SceneTerm() {
     world.session.startAnnounced = false;
     // What the scene left in memory, by service.
     DebugPrintf("After scene term");
-    DebugPrintf("PostScnTermTextures");
+    cTextureManager::PrintStats("PostScnTermTextures");
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->GetMemoryStats("PostScnTermSounds");
     DebugPrintf("PostScnTermShaders ");
     DebugPrintf("PostScnTermModels");

@@ -1226,6 +1226,9 @@ void cRenderer::ReleaseDynamicBuffers() {
 void cRenderer::ReloadChangedResources() {
     if (!reloadResources) return;
     shaderFiles->ReloadChanged();
+    // A reloaded shader file names its textures afresh: every definition loads them again before
+    // the texture files themselves are looked at.
+    LoadShaderTextures();
     textures->ReloadChanged();
 }
 
