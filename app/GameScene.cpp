@@ -35,6 +35,7 @@
 #include "online/telemetry/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
+#include "render/Renderer.h"
 #include "render/TextureManager.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
@@ -285,6 +286,8 @@ void GGame::SceneTerm() {
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
     ReleaseSceneEffects();
+    // The definitions' own textures go with the scene; the next world set-up loads them again.
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->UnloadShaderTextures();
     SetWorldTime(0.0f);
     ResetSoundListener();
     ClearSessionPlayerLookups();

@@ -18,7 +18,7 @@ cTextureManager::sFigures cTextureManager::Figures() {
     sFigures figures;
     if (cRenderer* renderer = cRenderer::Instance()) {
         figures.textures = renderer->GetTextureCache().Count();
-        figures.bytes = renderer->GetTextureCache().Total();
+        figures.bytes = renderer->GetTextureCacheTotal();
     }
     return figures;
 }

@@ -428,3 +428,37 @@ TEST_F(InstancedBatchFixture, WithoutTheFadeAnItemKeepsItsDissolve) {
     EXPECT_EQ(routing.GetPipe(0)->GetItemCount(), 1);
     EXPECT_EQ(item->dissolve, 1.0f);
 }
+
+// Two items of one instanced subset, one whole and one at 0.6: one group counting one of each,
+// drawn as an opaque instanced draw (dissolve 1) in the definition's pipe and a blended one
+// (dissolve 0.5) in pipe 1. The group colours repeat every five ids.
+TEST_F(InstancedBatchFixture, AWholeAndAFadedItemMakeOneGroupWithAnOpaqueAndABlendedDraw) {
+    cRefPtr<c3dObject> box;
+    box.Attach(Box("shaderfx/many.mshd"));
+    cRenderBatch routing(scene.Get(), camera.Get(), nullptr);
+    for (float dissolve : {1.0f, 0.6f}) {
+        cRenderItem* item = cRenderItemArray::Get().Claim();
+        item->Set(0.0f, box->GetMesh()->GetSubset(0), box->GetMesh(), box.Get(), camera.Get(), dissolve, 10.0f, 0);
+        routing.AddItem(item);
+    }
+    ASSERT_EQ(routing.GetActiveGroups().size(), 1u);
+    const cInstanceGroup* group = routing.GetActiveGroups()[0];
+    EXPECT_EQ(group->counts[0], 1);
+    EXPECT_EQ(group->counts[1], 1);
+    EXPECT_EQ(routing.GetPipe(0)->GetItemCount() + routing.GetPipe(1)->GetItemCount(), 0);
+    routing.BuildInstancedDraws();
+    ASSERT_EQ(routing.GetPipe(0)->GetItemCount(), 1);
+    ASSERT_EQ(routing.GetPipe(1)->GetItemCount(), 1);
+    EXPECT_EQ(routing.GetPipe(0)->GetItem(0)->dissolve, 1.0f);
+    EXPECT_EQ(routing.GetPipe(1)->GetItem(0)->dissolve, 0.5f);
+    EXPECT_EQ(routing.GetPipe(0)->GetItem(0)->node, group->instancedObjects[0]);
+
+    const struct {
+        int32_t id;
+        float colour[4];
+    } colours[] = {{0, {1, 0, 0, 1}}, {5, {1, 0, 0, 1}}, {4, {1, 0, 1, 1}}, {6, {0, 1, 0, 1}}, {13, {1, 1, 0, 1}}};
+    for (const auto& c : colours)
+        EXPECT_EQ(std::vector<float>(InstanceGroupDebugColour(c.id), InstanceGroupDebugColour(c.id) + 4),
+                  std::vector<float>(c.colour, c.colour + 4))
+            << c.id;
+}
