@@ -285,13 +285,26 @@ TEST_F(BatchFixture, DebugLabelsInViewArePlacedOnTheGridAndTheQueueEmpties) {
     manager->AddDebugLabel({0.0f, 100.0f, 0.0f}, cString("at the eye")); // w = 0
     manager->AddDebugLabel({5000.0f, 100.0f, 50.0f}, cString("aside"));
     manager->AddDebugLabel({0.0f, 100.0f, 50.0f}, cString());
+    // With a 90 degree view of aspect 1, a point 50 ahead, 25 right and 12.5 up stands at
+    // (0.5, 0.25) of the view: (0.5 x 0.5 + 0.5) x 1024 = 768 across, (0.25 x -0.5 + 0.5) x 768 = 288
+    // down. Just inside the far plane it still shows; just inside the near plane too.
+    camera->SetFov(1.5707964f);
+    camera->SetAspect(1.0f);
+    manager->AddDebugLabel({25.0f, 112.5f, 50.0f}, cString("up right"));
+    manager->AddDebugLabel({0.0f, 100.0f, 999.0f}, cString("far"));
+    manager->AddDebugLabel({0.0f, 100.0f, 1001.0f}, cString("past far"));
+    manager->AddDebugLabel({0.0f, 100.0f, 0.9f}, cString("before near"));
     manager->FlushDebugLabels(camera.Get());
     const auto& printed = manager->GetPrintedLabels();
-    ASSERT_EQ(printed.size(), 2u);
+    ASSERT_EQ(printed.size(), 4u);
     EXPECT_STREQ(printed[0].text.CStr(), "centre");
     EXPECT_EQ(printed[0].x, 512);
     EXPECT_EQ(printed[0].y, 384);
     EXPECT_EQ(printed[1].text.Length(), 0);
+    EXPECT_STREQ(printed[2].text.CStr(), "up right");
+    EXPECT_EQ(printed[2].x, 768);
+    EXPECT_EQ(printed[2].y, 288);
+    EXPECT_STREQ(printed[3].text.CStr(), "far");
     EXPECT_EQ(manager->GetDebugLabelCount(), 0);
 }
 
