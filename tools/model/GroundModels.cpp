@@ -200,8 +200,25 @@ std::vector<uint8_t> BuildCoastFort() {
     }
     w.ConvexObject(Corners(bunker));
     w.ConvexObject(Corners(post));
-    // What shells strike: the bunker and the command post above the ground.
-    w.GeomMesh({{"body", 0, {{{0, 2, 0}, {10, 2, 10}}, post}}});
+    // What shells strike: the bunker and the command post above the ground, and the ring's walls,
+    // towers and gatehouse (each side wall as two boxes under its rising top).
+    const float w4 = kFortHalfWidth;
+    w.GeomMesh({{"body",
+                 0,
+                 {{{0, 2, 0}, {10, 2, 10}},
+                  post,
+                  {{-17.2f, 2.2f, kFortFront}, {6.8f, 3.7f, kWallHalfThick}},
+                  {{17.2f, 2.2f, kFortFront}, {6.8f, 3.7f, kWallHalfThick}},
+                  {{-w4, 3.5f, -1.0f}, {kWallHalfThick, 4.5f, 7.0f}},
+                  {{w4, 3.5f, -1.0f}, {kWallHalfThick, 4.5f, 7.0f}},
+                  {{-w4, 6.75f, -15.0f}, {kWallHalfThick, 4.25f, 7.0f}},
+                  {{w4, 6.75f, -15.0f}, {kWallHalfThick, 4.25f, 7.0f}},
+                  {{0, 7.45f, kFortBack}, {w4, 3.95f, kWallHalfThick}},
+                  {{0, 8.7f, kFortBack}, {4.5f, 5.2f, 2.7f}},
+                  {{-w4, 4.6f, kFortFront}, {4.3f, 6.6f, 4.3f}},
+                  {{w4, 4.6f, kFortFront}, {4.3f, 6.6f, 4.3f}},
+                  {{-w4, 9.6f, kFortBack}, {4.3f, 6.1f, 4.3f}},
+                  {{w4, 9.6f, kFortBack}, {4.3f, 6.1f, 4.3f}}}}});
     // Each gun's mount faces the sea (+z), with its up along +y.
     PointList(w, "slot", 0, {{-5, 4.3f, 4}, {-4, 4.3f, 4}, {-5, 4.3f, 5}});
     PointList(w, "slot", 1, {{5, 4.3f, 4}, {6, 4.3f, 4}, {5, 4.3f, 5}});
