@@ -547,10 +547,10 @@ public:
     }
 
     // The back buffer goes into the window's own back buffer at once, but the window shows it only
-    // at the next frame's first drawing (or read, wait, reset or hand-over): the swap waits until
-    // the device has drawn everything it was given, and what the game does between two frames (its
-    // update, the culling of the next frame's batches) then runs while a software rasteriser
-    // finishes this frame instead of after it.
+    // at the next frame's first draw (or copy, read, wait, reset or hand-over; a clear touches our
+    // targets only): the swap waits until the device has drawn everything it was given, and what
+    // the game does between two frames (its update, the culling of the next frame's batches) then
+    // runs while a software rasteriser finishes this frame instead of after it.
     HRESULT Present() override {
         const HRESULT result = cNullGraphicsDevice::Present();
         if (!Succeeded(result)) return result;
@@ -1179,6 +1179,7 @@ private:
     // Readies a draw through the declaration and the shader pair; false when one is missing or
     // unusable. instances is the count of stream 0's indexed-data frequency.
     bool PrepareShaderDraw(GLsizei& instances) {
+        ShowPresented();
         if (!declaration || !vertexShader || !pixelShader || !BindTargets()) return false;
         CollectGarbage();
         const sProgram* program = Program();
@@ -1276,7 +1277,6 @@ private:
     // beside target 0, each drawn into by the pixel shader's output of its index). False when GL
     // cannot draw into them.
     bool BindTargets() {
-        ShowPresented();
         cGraphicsSurface* colour = targets[0];
         const bool more = targets[1] || targets[2] || targets[3];
         if (colour == backBuffer && (depth == autoDepth || !depth) && !more) {
@@ -1552,6 +1552,7 @@ private:
     // Loads the fixed-function vertices and the program's inputs; false for a format the built-in
     // program does not draw.
     bool Prepare(const void* vertices, uint32_t vertexCount, uint32_t stride) {
+        ShowPresented();
         if (!BindTargets()) return false;
         const bool pretransformed = (fvf & 0x400E) == D3DFVF_XYZRHW;
         const bool xyzw = (fvf & 0x400E) == D3DFVF_XYZW;
