@@ -12,6 +12,7 @@
 #include "media/PlayerSettings.h"
 #include "online/OnlineKeyboard.h"
 #include "online/OnlineService.h"
+#include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "screens/DialogBox.h"
 #include "script/GameScriptContext.h"
@@ -457,9 +458,32 @@ public:
     int32_t opened = 0;
 };
 
+// The service with a link and a user signed in online, as the clan tag needs them.
 cOnlineService& FreshService() {
     cOnlineService::Install(std::make_unique<cOnlineService>());
+    // The registry owns both (DestroySingletons).
+    new CSessionManager(nullptr);
+    (new XenonSystemManager())->SetSignedInUser(cString("Ann"));
     return cOnlineService::Get();
+}
+
+// Without a link, or without a user signed in online, choosing the clan tag only shows why.
+TEST_F(GIOptionsTest, TheClanTagNeedsTheLinkAndAnOnlineSignIn) {
+    cOnlineService& service = FreshService();
+    cScriptedKeyboard keyboard;
+    active.hardwareReported = true;
+    Open();
+    cOnlineKeyboard::Install(&keyboard);
+    screen->SetInputDelay(0.0f);
+    service.linkUp = false;
+    screen->ChooseMainItem(5);
+    EXPECT_STREQ(ShownKey(), "FE.multi_cablelost_live");
+    EXPECT_EQ(keyboard.opened, 0) << "no keyboard";
+    service.linkUp = true;
+    XenonSystemManager::Instance()->SetSignedInUser(cString());
+    screen->ChooseMainItem(5);
+    EXPECT_STREQ(ShownKey(), "FE_pc.xsm_requireslive");
+    EXPECT_EQ(keyboard.opened, 0);
 }
 
 TEST_F(GIOptionsTest, TheClanTagIsCheckedVerifiedAndCommitted) {
