@@ -473,8 +473,8 @@ SoundResult cLayerChannelGroup::GetGroup(int32_t index, cLayerChannelGroup** out
 }
 
 bool cLayerChannelGroup::Holds(const sLayerChannel& channel) const {
-    // A channel given no group plays in the master group.
-    return channel.used && (channel.group == this || (!channel.group && this == library->master));
+    // A channel starts in the master group and is moved from there, so every used one has a group.
+    return channel.used && channel.group == this;
 }
 
 SoundResult cLayerChannelGroup::GetNumChannels(int32_t* count) const {

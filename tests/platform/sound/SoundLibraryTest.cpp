@@ -108,13 +108,16 @@ TEST_F(SoundLibraryTest, AGroupListsItsOwnChannelsAndTheAudibilityWalksItsTree) 
     ASSERT_EQ(library.CreateChannelGroup("layer", &layer), FMOD_OK);
     library.GetMasterChannelGroup(&master);
     event->AddGroup(layer);
-    ChannelId quiet = kNoChannel, loud = kNoChannel, free = kNoChannel;
+    ChannelId quiet = kNoChannel, loud = kNoChannel, free = kNoChannel, faint = kNoChannel;
     ASSERT_EQ(library.PlaySound(tone, false, &quiet), FMOD_OK);
     ASSERT_EQ(library.PlaySound(tone, false, &loud), FMOD_OK);
     ASSERT_EQ(library.PlaySound(tone, false, &free), FMOD_OK);
+    ASSERT_EQ(library.PlaySound(tone, false, &faint), FMOD_OK);
     library.ChannelSetChannelGroup(quiet, event);
     library.ChannelSetChannelGroup(loud, layer);
+    library.ChannelSetChannelGroup(faint, event);
     library.ChannelSetVolume(quiet, 0.25f);
+    library.ChannelSetVolume(faint, 0.1f);
     library.ChannelSetVolume(loud, 0.5f);
     layer->SetVolume(0.8f);
     library.ChannelSetVolume(free, 0.9f);
@@ -122,22 +125,24 @@ TEST_F(SoundLibraryTest, AGroupListsItsOwnChannelsAndTheAudibilityWalksItsTree) 
     int32_t count = -1;
     ChannelId listed = kNoChannel;
     event->GetNumChannels(&count);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 2);
     ASSERT_EQ(event->GetChannel(0, &listed), FMOD_OK);
     EXPECT_EQ(listed, quiet);
-    EXPECT_NE(event->GetChannel(1, &listed), FMOD_OK);
+    ASSERT_EQ(event->GetChannel(1, &listed), FMOD_OK);
+    EXPECT_EQ(listed, faint);
+    EXPECT_NE(event->GetChannel(2, &listed), FMOD_OK);
     layer->GetNumChannels(&count);
     EXPECT_EQ(count, 1);
     master->GetNumChannels(&count);
-    EXPECT_EQ(count, 1) << "the channel given no group";
+    EXPECT_EQ(count, 1) << "the channel left in it";
     ASSERT_EQ(master->GetChannel(0, &listed), FMOD_OK);
     EXPECT_EQ(listed, free);
 
-    // 0.5 x 0.8 below beats the event group's own 0.25; the master's 0.9 is not the event's.
+    // 0.5 x 0.8 below beats the event group's own 0.25 and 0.1; the master's 0.9 is not the event's.
     EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, event), 0.4f);
     EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, layer), 0.4f);
     library.ChannelStop(loud);
-    EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, event), 0.25f) << "a stopped channel leaves its group";
+    EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, event), 0.25f) << "the louder of its own two";
     layer->GetNumChannels(&count);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(cSoundEvent::GroupAudibility(library, nullptr), 0.0f);
