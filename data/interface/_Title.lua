@@ -32,8 +32,9 @@ GuiScreen = {
 		Color = White,
 		DefaultText = "FE.title_press_any_key",
 	}),
-	-- A signal lamp under the prompt, flashing its call: a flip-book of the lamp dark (its ring),
-	-- lit (its disc) and lit bright, stepped on the application clock whatever the frame rate.
+	-- A signal lamp under the prompt, flashing its call: a flip-book of the lamp low (a small disc)
+	-- for one frame and lit (the full disc) for three, stepped on the application clock whatever
+	-- the frame rate.
 	SignalLamp_AnimIcon = {
 		Pos = { 0.5, 0.875, -10 },
 		Size = { 0.025, 0.0333 },
@@ -41,9 +42,9 @@ GuiScreen = {
 		Color = Highlight,
 		FPS = 3,
 		States = {
-			{ Texture = "common/ring" },
+			{ Texture = "common/circle", Size = { 0.0125, 0.0167 } },
 			{ Texture = "common/circle" },
-			{ Texture = "common/circle", Size = { 0.03, 0.04 } },
+			{ Texture = "common/circle" },
 			{ Texture = "common/circle" },
 		},
 	},
