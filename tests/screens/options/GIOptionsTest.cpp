@@ -434,6 +434,14 @@ TEST_F(GIOptionsTest, TheSettingsRecordNamesTheMachineAndTheActiveMode) {
     EXPECT_STREQ(pairs[1].second.CStr(), "none");
     EXPECT_STREQ(pairs[2].second.CStr(), "1033");
     EXPECT_STREQ(pairs[12].second.CStr(), "1280 x 720");
+
+    // Signed in: the user's id in lower-case hexadecimal without leading zeros.
+    cOnlineService::Install(std::make_unique<cOnlineService>());
+    cOnlineService::Get().userId = 0x0009000006F2A1BCull;
+    auto* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    ASSERT_TRUE(online->IsActive());
+    EXPECT_STREQ(h.SettingsRecord()[1].second.CStr(), "9000006f2a1bc");
 }
 
 // A keyboard that answers what the test sets; the service's own verification answers the rest.
