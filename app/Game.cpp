@@ -59,6 +59,7 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/resources/SceneResourceTypes.h"
 #include "screens/Backgrounds.h"
+#include "screens/GuiSoundHooks.h"
 #include "screens/DialogBox.h"
 #include "screens/Fmv.h"
 #include "screens/Loading.h"
@@ -363,6 +364,7 @@ void GGame::OnInitOnce(bool full) {
     GetDialogBoxScreen();
     GetBackgroundsScreen();
     GetGuiSoundPlayer()->Init();
+    InstallGuiSoundCallbacks();
 }
 
 void GGame::OnInitTitle() {

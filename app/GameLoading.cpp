@@ -55,6 +55,7 @@
 #include "online/SessionManager.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/ShaderParameterTable.h"
 #include "render/Texture.h"
 #include "render/Viewport.h"
 #include "render/shadow/ShadowBufferPass.h"
@@ -483,6 +484,15 @@ void GGame::InitWorld() {
         world.waterEnvironment->CreateBeams(world.scene.Get(), &world.currentScene->beams);
     }
     BindWaterTextureSources(world.currentScene ? &world.currentScene->environment : nullptr);
+    // The scene's water tracer colour goes to the shader parameters beside the substitutions (0
+    // without a scene record, as the record's own default).
+    if (cShaderParameterTable* table = cShaderParameterTable::Instance()) {
+        const cColour4 tracer = world.currentScene ? world.currentScene->waterTracerColor : cColour4{};
+        table->SetVec4(cString("WaterTracerColor"), tracer[0], tracer[1], tracer[2], tracer[3]);
+    }
+    // The water settings just chose the textures the substitution names stand for: every shader
+    // definition takes its textures again through them.
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->LoadShaderTextures();
     managers.pings = std::make_unique<MPingList>();
     world.scriptWatches = std::make_unique<cScriptWatchList>();
     managers.markers = std::make_unique<MMarkerManager>();
@@ -722,6 +732,8 @@ void GGame::LoadScene() {
     if (world.session.Mode() != MMultiPlayer::kModeClient) RunScriptChunk(kCollectGarbage);
     // 33
     LoadWarningBanks();
+    // The definitions the mission's materials took are refreshed once the whole mission is in.
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->RefreshShaderDefinitions();
     // The host of a session, or a game the computer plays alone, brings its own strategic AI when
     // some slot leads its side; single play leaves it to the mission script.
     if (world.session.Mode() == MMultiPlayer::kModeHost || world.gameModeFlag) {

@@ -35,6 +35,8 @@
 #include "online/telemetry/MetricsSystem.h"
 #include "physics/PhysicsScene.h"
 #include "render/PostProcessPipeline.h"
+#include "render/Renderer.h"
+#include "render/TextureManager.h"
 #include "render/Viewport.h"
 #include "scene/Camera.h"
 #include "scene/ResourceManager.h"
@@ -284,13 +286,15 @@ void GGame::SceneTerm() {
     if (devices) devices->ResetAll();
     RunScriptChunk(kCollectGarbage);
     ReleaseSceneEffects();
+    // The definitions' own textures go with the scene; the next world set-up loads them again.
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->UnloadShaderTextures();
     SetWorldTime(0.0f);
     ResetSoundListener();
     ClearSessionPlayerLookups();
     world.session.startAnnounced = false;
     // What the scene left in memory, by service.
     DebugPrintf("After scene term");
-    DebugPrintf("PostScnTermTextures");
+    cTextureManager::PrintStats("PostScnTermTextures");
     if (cSoundSystem* sound = cSoundSystem::Instance()) sound->GetMemoryStats("PostScnTermSounds");
     DebugPrintf("PostScnTermShaders ");
     DebugPrintf("PostScnTermModels");

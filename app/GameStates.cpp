@@ -23,6 +23,7 @@
 #include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "render/Renderer.h"
+#include "render/TextureManager.h"
 #include "screens/Fmv.h"
 #include "screens/Rewards.h"
 #include "screens/frontend/Achievements.h"
@@ -226,7 +227,7 @@ void GGame::ShowMatchDebriefing(bool errorPending) {
 
 void GGame::LoadFrontEnd() {
     if (cRenderer* renderer = cRenderer::Instance()) renderer->SetMemoryLimit(kFrontEndMemoryLimit);
-    DebugPrintf("Textures before mainmenu");
+    cTextureManager::PrintStats("Textures before mainmenu");
     DebugPrintf("Sounds before mainmenu");
     DebugPrintf("Effects before mainmenu");
     LogEffectFigures();

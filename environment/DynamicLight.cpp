@@ -29,10 +29,17 @@ void cDynamicLight::JoinScene(cScene* scene) {
     if (cLightSet* set = scene->GetLightSet()) light->AddToLightSet(set, false);
 }
 
+void cDynamicLight::CollectAffectedNodes(cScene* scene) {
+    if (!light || !scene) return;
+    cLockGuard guard(GetEffectLock()->Lock());
+    light->CollectAffectedNodes(scene);
+}
+
 void cDynamicLight::Remove() {
     if (!light) return;
     {
         cLockGuard guard(GetEffectLock()->Lock());
+        light->ForgetAffectedNodes();
         const std::vector<cLightSet*> sets = light->LightSets();
         for (cLightSet* set : sets)
             light->RemoveFromLightSet(set, false);

@@ -24,6 +24,9 @@ public:
     cPointLight* Light() const { return light; }
     // Puts the light into the scene and its light set unless it is in a scene already.
     void JoinScene(cScene* scene);
+    // Hands the light to the drawables of the scene its range reaches, once: a light that has
+    // reached some keeps them (under the effect lock).
+    void CollectAffectedNodes(cScene* scene);
     // Takes the light out of every light set and its scene, and lets it go.
     void Remove();
 

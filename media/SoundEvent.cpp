@@ -54,11 +54,26 @@ float cSoundEvent::GetAudibility() {
     cSoundSystem* system = cSoundSystem::Instance();
     if (!event || !system || !system->Library()) return 0.0f;
     cLockGuard guard(cSoundLock::Get());
+    return GroupAudibility(*system->Library(), event->GetChannelGroup());
+}
+
+float cSoundEvent::GroupAudibility(cSoundLibrary& library, const cLayerChannelGroup* group) {
+    // The loudest channel of the group and of every group below it.
+    if (!group) return 0.0f;
     float best = 0.0f;
-    for (ChannelId channel : event->Channels()) {
+    int32_t channels = 0;
+    group->GetNumChannels(&channels);
+    for (int32_t i = 0; i < channels; ++i) {
+        ChannelId channel = kNoChannel;
         float audibility = 0.0f;
-        system->Library()->ChannelGetAudibility(channel, &audibility);
+        if (group->GetChannel(i, &channel) == FMOD_OK) library.ChannelGetAudibility(channel, &audibility);
         best = std::max(best, audibility);
+    }
+    int32_t groups = 0;
+    group->GetNumGroups(&groups);
+    for (int32_t i = 0; i < groups; ++i) {
+        cLayerChannelGroup* below = nullptr;
+        if (group->GetGroup(i, &below) == FMOD_OK) best = std::max(best, GroupAudibility(library, below));
     }
     return best;
 }

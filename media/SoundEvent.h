@@ -20,6 +20,8 @@ public:
     bool IsReal() override { return false; }
     uint32_t GetHandle() const override { return event ? 1u : 0u; }
     float GetAudibility() override;
+    // The highest audibility of the channels of group and of its sub-groups, all the way down.
+    static float GroupAudibility(platform::cSoundLibrary& library, const platform::cLayerChannelGroup* group);
     float GetPlayFraction() override { return 0.333f; }
     bool AudibilityChanged() const override { return false; }
     sSoundEventParameter FindParameter(const cString& name) const override;

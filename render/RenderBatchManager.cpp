@@ -24,8 +24,13 @@ cRenderBatchManager::~cRenderBatchManager() {
 }
 
 void cRenderBatchManager::Collect(cRenderBatch* batch) {
+    // The culling and sorting of the batch's scene into its items: the game's thread alone, while
+    // the device may still be drawing what came before.
+    cStageTimer* timer = GetStageTimer();
+    if (timer) timer->Begin();
     if (cScene* scene = batch->GetScene()) scene->Render(batch->GetContext());
     batch->BuildInstancedDraws();
+    if (timer) timer->End("(collecting the batches' items)");
 }
 
 cRenderBatch* cRenderBatchManager::AddBatch(cScene* scene, cCamera* camera, cRenderTargetSet* targets,

@@ -64,6 +64,9 @@ public:
 
     // The stage timer while the table of the items' stages is asked for (StageTimer.h), else null.
     cStageTimer* GetPassTimer() const { return passTimer; }
+    // The stage timer while the stage table is asked for and the frame's own thread draws (not
+    // the loading mode's refresh thread), else null: the renderer times its present with it.
+    cStageTimer* GetStageTimer() const { return mode == 0 ? stageTimer.get() : nullptr; }
 
     // Draws every batch in order; in mode 0 deletes them and empties the list.
     void RenderAll();

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "render/DebugBoxCorners.h"
+#include "render/RenderBatchManager.h"
 #include "render/RenderRefreshThread.h"
 #include "render/RenderTargetSet.h"
 #include "render/ResourceFlags.h"
@@ -10,6 +11,7 @@
 #include "render/ShaderFileCache.h"
 #include "render/ShaderObject.h"
 #include "render/ShaderParameterTable.h"
+#include "render/StageTimer.h"
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
@@ -277,7 +279,12 @@ void cRenderer::EndFrameWithCapture(const cString& imageName) {
         firstEndFrame = false;
         Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
     }
+    // The stage table names the present's own share (the back buffer into the window).
+    cRenderBatchManager* batches = cRenderBatchManager::Instance();
+    cStageTimer* timer = batches ? batches->GetStageTimer() : nullptr;
+    if (timer && draw) timer->Begin();
     if (draw && device->Present() == D3DERR_DEVICELOST) deviceLostDetected = true;
+    if (timer && draw) timer->End("(present)");
     resourceLists.queries.ForEach([](cOcclusionQuery* query) {
         if (query->GetState() == cOcclusionQuery::kWaiting) query->Poll();
     });
@@ -1226,6 +1233,9 @@ void cRenderer::ReleaseDynamicBuffers() {
 void cRenderer::ReloadChangedResources() {
     if (!reloadResources) return;
     shaderFiles->ReloadChanged();
+    // A reloaded shader file names its textures afresh: every definition loads them again before
+    // the texture files themselves are looked at.
+    LoadShaderTextures();
     textures->ReloadChanged();
 }
 

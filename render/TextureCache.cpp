@@ -8,6 +8,7 @@
 #include "render/resources/D3DCubeTexture.h"
 #include "render/resources/D3DTexture2D.h"
 #include "render/resources/D3DVolumeTexture.h"
+#include "render/resources/TextureDetail.h"
 #include "render/resources/TextureLoader.h"
 
 #include <algorithm>
@@ -19,10 +20,6 @@ namespace {
 
 bool IsOutOfMemory(HRESULT result) {
     return result == E_OUTOFMEMORY || result == D3DERR_OUTOFVIDEOMEMORY;
-}
-
-bool Contains(const cString& text, const char* part) {
-    return std::string_view(text.CStr()).find(part) != std::string_view::npos;
 }
 
 } // namespace
@@ -61,12 +58,8 @@ cString cTextureCache::ResolveName(const cString& name, const cString&) {
 }
 
 bool cTextureCache::IsReducible(const cString& name) {
-    cString lowered(name);
-    lowered.ToLower();
-    const std::string_view text(lowered.CStr());
-    const size_t slash = text.find_last_of('/');
-    const std::string_view file = slash == std::string_view::npos ? text : text.substr(slash + 1);
-    return file != "detail.dds" && !Contains(lowered, "noseart") && !Contains(lowered, "interface/textures/gui/units");
+    // One rule for the loader and its callers: the loader's own.
+    return !NeverReduced(name);
 }
 
 cRefCounted* cTextureCache::Create(const cString& canonicalName, const cString&, uint32_t& size) {

@@ -4,7 +4,7 @@
 #include "files/FileBlock.h"
 #include "media/SoundContainer.h"
 #include "media/SoundResource.h"
-#include "render/Renderer.h"
+#include "render/TextureManager.h"
 #include "render/Texture.h"
 #include "scene/ResourceManager.h"
 #include "script/ScriptContext.h"
@@ -81,10 +81,9 @@ bool IngamePrecache::Load() {
     cRefPtr<cFileBlock> block = cFileBlock::Open("IngamePrecache");
 
     textures.resize(kTextureCount);
-    cRenderer* renderer = cRenderer::Instance();
     for (int32_t i = 0; i < kTextureCount; ++i) {
         const cString& name = textureNames[static_cast<size_t>(i)];
-        if (renderer && name.Length() != 0) textures[static_cast<size_t>(i)].Attach(renderer->GetTexture(name));
+        if (name.Length() != 0) textures[static_cast<size_t>(i)].Attach(LoadManagedTexture(name));
         LoadingProgressStep(1, Step(i));
     }
 

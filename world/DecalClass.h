@@ -1,13 +1,13 @@
 #pragma once
-// Minimal: the texture and the vertex format stay null until the renderer loads them by name (the
-// rendering core's part of 41b); the shader comes from the renderer when there is one. No decal is
-// drawn, so nothing reads them meanwhile.
-//
 // One kind of decal, read from an entry of the script table "Decals": its size, how many may be
-// kept, how long they live and fade, and the renderer objects they are drawn with.
+// kept, how long they live and fade, and the renderer objects they are drawn with (the vertex
+// format "decal.mvfm", the texture and the shader, each loaded by name as the class is made). The
+// decal lists hand out no decal to draw, so these wait for the drawing code of the decals.
 #include "core/RefCounted.h"
 #include "core/String.h"
 #include "render/ShaderDefinition.h"
+#include "render/Texture.h"
+#include "render/resources/VertexFormat.h"
 
 #include <cstdint>
 
@@ -23,9 +23,9 @@ public:
     float size = 0.0f;
     float radius = 0.0f;
     // The vertex format "decal.mvfm".
-    cRefPtr<cRefCounted> vertexFormat;
+    cRefPtr<cVertexFormat> vertexFormat;
     cString textureName;
-    cRefPtr<cRefCounted> texture;
+    cRefPtr<cTexture> texture;
     cString shaderName;
     cRefPtr<cShaderDefinition> shader;
     // Seconds.

@@ -1,5 +1,5 @@
--- The title: the game's name and its line under it in the upper half of the picture, and the
--- blinking "press any key" line near the foot.
+-- The title: the game's name and its line under it in the upper half of the picture, the
+-- blinking "press any key" line near the foot and a signal lamp flashing under it.
 local Line = {
 	Font = DefaultFont,
 	Align = "Center",
@@ -32,4 +32,20 @@ GuiScreen = {
 		Color = White,
 		DefaultText = "FE.title_press_any_key",
 	}),
+	-- A signal lamp under the prompt, flashing its call: a flip-book of the lamp low (a small disc)
+	-- for one frame and lit (the full disc) for three, stepped on the application clock whatever
+	-- the frame rate.
+	SignalLamp_AnimIcon = {
+		Pos = { 0.5, 0.875, -10 },
+		Size = { 0.025, 0.0333 },
+		Pivot = { 0.5, 0.5 },
+		Color = Highlight,
+		FPS = 3,
+		States = {
+			{ Texture = "common/circle", Size = { 0.0125, 0.0167 } },
+			{ Texture = "common/circle" },
+			{ Texture = "common/circle" },
+			{ Texture = "common/circle" },
+		},
+	},
 }

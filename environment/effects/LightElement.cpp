@@ -58,6 +58,9 @@ void cLightPart::Update(float dt, cCamera*) {
         if (!scene)
             if (cEnvironmentHost* host = cEnvironmentHost::Current()) scene = host->WorldScene();
         light.JoinScene(scene);
+        // The drawables of the world within the light's first reach take it.
+        cEnvironmentHost* host = cEnvironmentHost::Current();
+        light.CollectAffectedNodes(host && host->WorldScene() ? host->WorldScene() : scene);
         const float share = def->duration > 0.0f ? timeLeft / def->duration : 0.0f;
         point->SetRange(std::max(share * def->radius, kMinRange));
     }

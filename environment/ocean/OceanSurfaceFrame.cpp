@@ -101,10 +101,10 @@ void cOceanSurface::SetupScene(cScene* scene) {
         material->SetConstantVec4("cStaticShot_Size_OffsetX_OffsetY", staticShadowShot.data());
         material->SetConstantMatrix("cCameraViewMat", &cameraViewMatrix.m[0][0]);
     }
-    if (shadowReceiver) {
-        shadowReceiver->SetBoundingSphere({0.0f, 0.0f, 0.0f, kHugeRadius});
-        shadowReceiver->SetScene(floatingScene.Get());
-    }
+    // The receiver stays out of the float layer's scene: it draws the grid in plain white, the
+    // colour the layer's camera clears its target to, so it only cost a fill of the 1024 x 1024
+    // target (and the grid's vertices) a frame without changing a pixel.
+    if (shadowReceiver) shadowReceiver->SetBoundingSphere({0.0f, 0.0f, 0.0f, kHugeRadius});
 
     floatingLights.Attach(new cLightSet(cString("AllLights")));
     floatingScene->SetLightSet(floatingLights.Get());

@@ -6,6 +6,7 @@
 #include "core/thread/Job.h"
 #include "core/thread/JobBatch.h"
 #include "environment/particles/ParticleSystem.h"
+#include "render/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/DebugFlags.h"
 
@@ -24,10 +25,22 @@ public:
 
 cParticleUpdateJob updateJob;
 
-bool SphereSeen(cCamera* camera, QkParticleSystem* system) {
-    if (!camera) return false;
+// The clip code of the system's bounding sphere against the camera's planes.
+int32_t SphereCode(cCamera* camera, QkParticleSystem* system) {
     const cVector4& sphere = system->GetWorldBoundingSphere();
-    return camera->GetFrustum().TestSphere({sphere.x, sphere.y, sphere.z}, sphere.w, 0) != cPlaneSet::kOutside;
+    return camera->GetFrustum().TestSphere({sphere.x, sphere.y, sphere.z}, sphere.w, 0);
+}
+
+bool SphereSeen(cCamera* camera, QkParticleSystem* system) {
+    return camera && SphereCode(camera, system) != cPlaneSet::kOutside;
+}
+
+// The developers' bounds view: every tested system's sphere, blue when the camera sees it whole,
+// red otherwise (those wholly outside too).
+void QueueBounds(cCamera* camera, QkParticleSystem* system, int32_t code) {
+    const cVector4& sphere = system->GetWorldBoundingSphere();
+    if (cRenderer* renderer = cRenderer::Instance())
+        renderer->AddDebugSphere({sphere.x, sphere.y, sphere.z}, sphere.w, camera, static_cast<uint32_t>(code));
 }
 
 } // namespace
@@ -61,10 +74,11 @@ void cParticleManager::Update(cCamera* camera, cCamera* second) {
         system->visible = false;
         if (system->Def()->underWater && aboveWaterCamera) continue;
         if (!system->IsDrawnBy(sParticleCameraView::From(camera))) continue;
-        bool seen = SphereSeen(camera, system);
+        const int32_t code = SphereCode(camera, system);
+        const bool seen = code != cPlaneSet::kOutside;
         const bool seenInMirror =
             system->Def()->hasReflection && second && second != camera && SphereSeen(second, system);
-        if (GetDebugFlags()->showBoundings) system->boundsSeen = seen;
+        if (GetDebugFlags()->showBoundings) QueueBounds(camera, system, code);
         system->visible = seen || seenInMirror;
     }
     BuildVertices(sParticleCameraView::From(camera));

@@ -29,6 +29,7 @@ bool cParticlePool::ReleaseParticle(cParticle& p, bool force) {
         // The light goes with its particle, whether or not the particle may leave yet: out of the
         // scene, which drops its last reference; the light leaves its light sets as it goes.
         cLockGuard guard(GetEffectLock()->Lock());
+        p.light->ForgetAffectedNodes();
         p.light->Detach();
         p.light = nullptr;
     }
@@ -76,6 +77,8 @@ void cParticlePool::PlaceNewLight(cParticle& p) {
     p.light->SetRange(radius > 0.01f ? radius : 0.01f);
     cLockGuard guard(GetEffectLock()->Lock());
     if (!p.light->GetScene() && system->GetScene()) p.light->SetScene(system->GetScene());
+    // The drawables the light reaches where it is born take it into their constants.
+    p.light->CollectAffectedNodes(system->GetScene());
 }
 
 void cParticlePool::CountParticle(const cParticle& p) {

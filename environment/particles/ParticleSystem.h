@@ -144,8 +144,6 @@ public:
 
     // Whether the manager found the system in view this frame (the opacity factor of the node).
     bool visible = true;
-    // The frustum result of the last bounds test, for the debug bounds.
-    bool boundsSeen = true;
     // This frame's particle counts by render class (the pools add to them).
     int32_t distortionCount = 0;
     int32_t spriteCount = 0;

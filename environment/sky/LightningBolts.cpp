@@ -94,11 +94,13 @@ void cLightningBolts::MakeLight(c3dNode* lightScene, float intensity) {
     light->SetDiffuseIntensity(intensity);
     cLockGuard guard(GetEffectLock()->Lock());
     light->SetScene(lightScene->GetScene());
+    light->CollectAffectedNodes(lightScene->GetScene());
 }
 
 void cLightningBolts::DropLight() {
     if (!light) return;
     cLockGuard guard(GetEffectLock()->Lock());
+    light->ForgetAffectedNodes();
     light->Detach();
     light = nullptr;
 }

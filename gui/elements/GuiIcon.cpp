@@ -206,7 +206,14 @@ void cGuiIcon::SetStateTextureName(int32_t index, const cString& name, const flo
     sGuiIconState& state = states[static_cast<size_t>(index)];
     state.textureName = name;
     std::copy(uvLurb, uvLurb + 4, state.uvLurb);
-    if (delayedTextureLoad) return;
+    if (delayedTextureLoad) {
+        // The old picture goes at once; the new one comes as a shown icon's pictures come. An icon
+        // on screen now has no show ahead of it to ask for it, so it asks here.
+        MakePlaceholder(state);
+        if (index == currentState) ApplyState(index);
+        if (ShownWithAncestors()) LoadDelayedState(index);
+        return;
+    }
     float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     float fetchSize[2] = {state.size[0], state.size[1]};
     cTexture* texture = GetGuiManager()->GetTexture(name, rect, fetchSize, 1.0f);
@@ -409,18 +416,30 @@ void cGuiIcon::ApplyLoadedTexture(const cString& name, cTexture* texture) {
     }
 }
 
+bool cGuiIcon::ShownWithAncestors() const {
+    for (const cGuiElement* at = this; at; at = at->GetParent())
+        if (!at->IsShown()) return false;
+    return true;
+}
+
+void cGuiIcon::LoadDelayedState(int32_t index) {
+    // A copy: applying the texture may touch this state's name through the loop over the states.
+    const cString name = states[static_cast<size_t>(index)].textureName;
+    cRenderer* renderer = cRenderer::Instance();
+    cTexture* found = renderer ? renderer->FindTexture(name) : nullptr;
+    if (found) {
+        ApplyLoadedTexture(name, found);
+        found->Release();
+    } else {
+        cGuiTextureLoader::Get().Request(name, this);
+    }
+}
+
 void cGuiIcon::OnShowChanged(bool shown) {
     for (size_t i = 0; i < states.size(); ++i) {
         sGuiIconState& state = states[i];
         if (shown && state.loadPending) {
-            cRenderer* renderer = cRenderer::Instance();
-            cTexture* found = renderer ? renderer->FindTexture(state.textureName) : nullptr;
-            if (found) {
-                ApplyLoadedTexture(state.textureName, found);
-                found->Release();
-            } else {
-                cGuiTextureLoader::Get().Request(state.textureName, this);
-            }
+            LoadDelayedState(static_cast<int32_t>(i));
         } else if (!shown && state.loaded) {
             MakePlaceholder(state);
             if (static_cast<int32_t>(i) == currentState) ApplyState(currentState);

@@ -97,6 +97,10 @@ public:
 
 protected:
     void MakePlaceholder(sGuiIconState& state);
+    // The icon and every element above it are shown.
+    bool ShownWithAncestors() const;
+    // A delayed state's texture: at once when it is loaded already, else asked of the loader.
+    void LoadDelayedState(int32_t index);
     // Puts the quad, the texture and the constants into the node's mesh and material.
     void DrawQuad(bool newMaterial);
 

@@ -1,17 +1,17 @@
 #include "gui/text/Font.h"
 
 #include "files/FileSystem.h"
-#include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/TextureManager.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
+// Glyph pages and alpha textures come through the texture manager.
 cTexture* LoadTexture(const cString& name) {
-    cRenderer* renderer = cRenderer::Instance();
-    return renderer ? renderer->GetTexture(name) : nullptr;
+    return LoadManagedTexture(name);
 }
 
 uint16_t U16(const uint8_t* p) {

@@ -472,6 +472,30 @@ SoundResult cLayerChannelGroup::GetGroup(int32_t index, cLayerChannelGroup** out
     return FMOD_OK;
 }
 
+bool cLayerChannelGroup::Holds(const sLayerChannel& channel) const {
+    // A channel starts in the master group and is moved from there, so every used one has a group.
+    return channel.used && channel.group == this;
+}
+
+SoundResult cLayerChannelGroup::GetNumChannels(int32_t* count) const {
+    int32_t n = 0;
+    for (size_t slot = 0; slot < library->channelsEnd; ++slot)
+        if (Holds(library->channels[slot])) ++n;
+    if (count) *count = n;
+    return FMOD_OK;
+}
+
+SoundResult cLayerChannelGroup::GetChannel(int32_t index, ChannelId* out) const {
+    if (!out || index < 0) return kSoundErrBadArgument;
+    for (size_t slot = 0; slot < library->channelsEnd; ++slot) {
+        const sLayerChannel& channel = library->channels[slot];
+        if (!Holds(channel) || index-- > 0) continue;
+        *out = (channel.generation << kChannelSlotBits) | static_cast<ChannelId>(slot + 1);
+        return FMOD_OK;
+    }
+    return kSoundErrBadArgument;
+}
+
 float cLayerChannelGroup::EffectiveVolume() const {
     float v = 1.0f;
     for (const cLayerChannelGroup* g = this; g; g = g->parent)

@@ -59,6 +59,10 @@ namespace platform {
 
 class cSoundLibrary;
 class cLayerEvent;
+
+struct sLayerChannel;
+using ChannelId = uint32_t;
+constexpr ChannelId kNoChannel = 0;
 struct sEventInfo;
 
 struct sSoundVector {
@@ -144,6 +148,9 @@ public:
     SoundResult AddGroup(cLayerChannelGroup* group);
     SoundResult GetNumGroups(int32_t* count) const;
     SoundResult GetGroup(int32_t index, cLayerChannelGroup** out) const;
+    // The channels playing in this group itself (not in its sub-groups), in slot order.
+    SoundResult GetNumChannels(int32_t* count) const;
+    SoundResult GetChannel(int32_t index, ChannelId* out) const;
     const std::string& Name() const { return name; }
     const std::vector<cLayerDsp*>& Dsps() const { return dsps; }
     // The volume reaching the output: this group's times every parent's.
@@ -153,6 +160,7 @@ public:
 
 private:
     friend class cSoundLibrary;
+    bool Holds(const sLayerChannel& channel) const;
     cSoundLibrary* library = nullptr;
     std::string name;
     float volume = 1.0f;
@@ -175,8 +183,6 @@ struct sSoundAdvancedSettings {
     float hrtfFrequency = 5000.0f;
 };
 
-using ChannelId = uint32_t;
-constexpr ChannelId kNoChannel = 0;
 // A channel id is its slot + 1 in the low bits and the slot's generation above them.
 constexpr uint32_t kChannelSlotBits = 12;
 

@@ -316,6 +316,11 @@ size_t cDebugDraw::SphereCount() {
     return spheres.size();
 }
 
+std::vector<cDebugDraw::sSphere> cDebugDraw::Spheres() {
+    cLockGuard guard(QueueLock());
+    return spheres;
+}
+
 size_t cDebugDraw::RectangleCount() {
     cLockGuard guard(QueueLock());
     return rectangles.size();

@@ -73,6 +73,8 @@ public:
     std::vector<sVertex> LineVertices();
     size_t ScreenVertexCount();
     size_t SphereCount();
+    // A copy of the sphere queue.
+    std::vector<sSphere> Spheres();
     size_t RectangleCount();
     const std::vector<sScreenVertex>& ScreenVertices() const { return screenVertices; }
     // Draw calls of the last DrawEndOfFrame that reached the device.

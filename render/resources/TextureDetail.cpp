@@ -4,9 +4,6 @@
 #include <cctype>
 #include <string>
 
-namespace {
-
-// Names are matched without regard to case or to the kind of slash.
 bool NeverReduced(const cString& name) {
     std::string text(name.CStr(), static_cast<size_t>(name.Length()));
     for (char& c : text)
@@ -15,8 +12,6 @@ bool NeverReduced(const cString& name) {
         if (text.find(kept) != std::string::npos) return true;
     return false;
 }
-
-} // namespace
 
 sTextureRequest ReduceTextureDetail(const cString& name, uint32_t fileWidth, uint32_t fileHeight, uint32_t fileLevels,
                                     uint32_t shift) {

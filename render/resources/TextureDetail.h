@@ -14,6 +14,10 @@ struct sTextureRequest {
     uint32_t imageWidth = 0, imageHeight = 0;
 };
 
+// Whether the name is one of those that always load at full size (a detail texture, nose art or
+// an interface unit picture), in any case and with either slash.
+bool NeverReduced(const cString& name);
+
 // The size and levels to ask of the decoder for a file of fileWidth × fileHeight with fileLevels
 // levels, loaded under name.
 sTextureRequest ReduceTextureDetail(const cString& name, uint32_t fileWidth, uint32_t fileHeight, uint32_t fileLevels,

@@ -179,9 +179,10 @@ void WritePointLights(const cRenderItem& item, const cShaderConstantTable* table
     if (!Has(table, cSystemConstants::kPointLightCount)) return;
     cObjectConstants::sPointLight lights[cObjectConstants::kMaxPointLights];
     uint32_t n = 0;
-    if (cLightSet* set = item.node ? item.node->GetLightSet() : nullptr)
-        for (cLight* light : set->Lights()) {
-            auto* point = dynamic_cast<cPointLight*>(light);
+    // The point lights whose range reaches the node (their owners collect them as they place
+    // them), not every point light of the scene's set: a flash lights what stands near it.
+    if (item.node)
+        for (cPointLight* point : item.node->GetAffectingLights()) {
             if (!point) continue;
             if (n == cObjectConstants::kMaxPointLights) break;
             const cVector3& at = point->GetLightPosition();

@@ -18,6 +18,7 @@
 #include "net/MultiPlayer.h"
 #include "render/PostProcessPipeline.h"
 #include "render/Renderer.h"
+#include "render/ShaderParameterTable.h"
 #include "screens/Backgrounds.h"
 #include "screens/Fmv.h"
 #include "screens/Help.h"
@@ -239,6 +240,11 @@ GIAchievements::GIAchievements()
     noUnlockEntry.text2 = "FE.unitlib_nounit_d2";
     noUnlockEntry.text3 = "FE.unitlib_nounit_d3";
     noUnlockEntry.text4 = " ";
+    // The viewer shows its models without a world: every texture a shader names through the
+    // parameter table (the water's caustics and shore waves) becomes plain white, and the
+    // definitions take their textures again through the new names.
+    if (cShaderParameterTable* table = cShaderParameterTable::Instance()) table->SetAllStrings(cString("white.tga"));
+    if (cRenderer* renderer = cRenderer::Instance()) renderer->LoadShaderTextures();
 }
 
 GIAchievements::~GIAchievements() {

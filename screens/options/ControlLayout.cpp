@@ -4,6 +4,7 @@
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/GuiText.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputActionMap.h"
 #include "screens/Backgrounds.h"
 #include "screens/Help.h"
@@ -150,7 +151,9 @@ void GIControlLayout::OnHighlightChanged(cGuiElement* item, cGuiListbox* list) {
 }
 
 void GIControlLayout::OnItemActivated(cGuiElement*, cGuiListbox*) {
-    // Choosing a page plays no menu sound: the highlight already showed it.
+    // Choosing a page plays no menu sound this frame: the highlight already showed the page, and
+    // the list's accept sound would announce a choice that leads nowhere.
+    if (cGuiSoundPlayer* sounds = GetGuiSoundPlayer()) sounds->request[cGuiSoundPlayer::kSilence] = true;
 }
 
 void GIControlLayout::Update(float) {

@@ -15,6 +15,7 @@
 #include "screens/PleaseWait.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/multiplayer/OnlineChecks.h"
 #include "screens/options/ControlLayout.h"
 #include "screens/options/SettingsPageParts.h"
 #include "world/GameFlow.h"
@@ -456,6 +457,9 @@ void GIOptions::ChooseMainItem(int32_t item) {
         SelectInterface(INTF_CONTROLLAYOUT);
         break;
     case 5:
+        // The clan tag is the online service's: without a link or a signed-in online user the
+        // check's dialog says why, and nothing else happens.
+        if (!CheckNetworkLink() || !CheckOnlineSignIn(false)) return;
         openedInGame = false;
         OpenClanTagKeyboard();
         break;

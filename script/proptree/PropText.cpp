@@ -26,7 +26,7 @@ std::string EscapeText(const char* text, size_t length) {
     return out;
 }
 
-std::string UnescapeText(const char* text) {
+std::string UnescapePropText(const char* text) {
     std::string out;
     if (!text) return out;
     for (const char* p = text; *p; ++p) {

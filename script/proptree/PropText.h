@@ -15,7 +15,7 @@ constexpr uint32_t kMaxPropArrayCount = 1u << 20;
 // length characters.
 std::string EscapeText(const char* text, size_t length);
 // Reverses EscapeText; a backslash before any other character drops both, a trailing one is dropped.
-std::string UnescapeText(const char* text);
+std::string UnescapePropText(const char* text);
 // The first character's hexadecimal value (any other character counts 0), shifted four bits
 // and joined with the second character's when there is one; later characters are ignored.
 uint8_t HexPairToByte(const char* text);

@@ -252,7 +252,7 @@ void cValueReader::ReadString() {
     }
     std::string text;
     while (lexer.NextToken(), lexer.IsQuoted()) {
-        text += UnescapeText(lexer.Token());
+        text += UnescapePropText(lexer.Token());
         lexer.Accept();
     }
     if (existing)

@@ -31,8 +31,11 @@
 #include "support/InputDriver.h"
 #include "support/TempFolder.h"
 #include "units/classes/IdReplacementTable.h"
+#include "render/ShaderParameterTable.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -228,11 +231,23 @@ TEST_F(GameTest, ASceneLoadsStartsOnAPressAndEndsInTheFrontEnd) {
     EXPECT_FALSE(g_Game->paused);
     ASSERT_NE(g_Game->LocalPlayerRecord(), nullptr);
     EXPECT_EQ(g_Game->LocalPlayerRecord()->count, 1);
+    // The world set-up wrote the scene's water tracer colour (none given: 0) for the shaders, where
+    // a name never written reads (1, 1, 1, 1).
+    float tracer[4] = {};
+    ASSERT_NE(cShaderParameterTable::Instance(), nullptr);
+    cShaderParameterTable::Instance()->GetVec4(cString("WaterTracerColor"), tracer);
+    EXPECT_EQ(std::vector<float>(tracer, tracer + 4), (std::vector<float>{0, 0, 0, 0}));
 
     // The termination queues the front end's loading, which the same frame takes.
     cDebugLogCapture log;
     g_Game->EndScene(false);
     Frame();
+    // The scene's end logs what the textures hold.
+    const auto& lines = cDebugLogCapture::Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("PostScnTermTextures: ", 0) == 0 && line.find(" textures, ") != std::string::npos &&
+               line.find(" KiB") != std::string::npos;
+    }));
     EXPECT_EQ(States(), (std::vector<int32_t>{16, 4, 3, 5}));
     EXPECT_EQ(g_InGameView, nullptr);
     EXPECT_EQ(g_Game->State(), GGame::kStateFrontEnd);

@@ -75,6 +75,8 @@ TEST_F(MusicManagerTest, DialogWinsOverMusicWhichResumesASecondEarlier) {
     music->PlayDialogStream("sound/speech/radio.wav", 0.1f);
     EXPECT_TRUE(music->IsDialogActive());
     // The music fades out for a second and stops; then the speech starts.
+    RunUntil(0.5f, [] { return false; });
+    EXPECT_TRUE(music->Channel(1)->startPending) << "the speech waits while the music fades out";
     ASSERT_TRUE(RunUntil(1.5f, [&] { return battle->State() == cStreamAudio::kStop; }));
     EXPECT_GT(battle->savedPosition, 1000u);
     const uint32_t saved = battle->savedPosition;
@@ -138,6 +140,10 @@ TEST_F(MusicManagerTest, FadesPausesAndValuesFromOutsideTheTable) {
     EXPECT_EQ(music->Physical(), nullptr);
     music->SetPaused(false);
     ASSERT_TRUE(RunUntil(3.0f, [&] { return State(0) == cStreamAudio::kPlay; }));
+    // The stream plays at the music volume times the fade level (0.5 since the fade above).
+    music->musicVolume = 0.8f;
+    RunUntil(0.1f, [] { return false; });
+    EXPECT_FLOAT_EQ(music->Channel(0)->stream->volume, 0.4f);
     music->StopAll();
     EXPECT_EQ(music->currentLevel, -1);
     EXPECT_EQ(music->Physical(), nullptr);

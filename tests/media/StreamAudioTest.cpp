@@ -171,7 +171,9 @@ TEST(StreamAudio, AStreamStoppedLaterThanASecondResumesASecondEarlierWithAFadeIn
         stream->sound->GetPosition(&position, platform::FMOD_TIMEUNIT_MS);
         EXPECT_NEAR(static_cast<double>(position), c.saved, 120.0) << c.stopAt;
         if (c.fadeIn) {
-            // 0.3 a second: about 3.3 seconds to full level.
+            // 0.3 a second: about 0.3 after a second, about 3.3 seconds to full level.
+            StepUntil(f, stream.Get(), 1.0f, [] { return false; });
+            EXPECT_NEAR(stream->fadeLevel, 0.3f, 0.05f);
             EXPECT_TRUE(StepUntil(f, stream.Get(), 3.6f, [&] { return !stream->fadeIn; }));
         }
     }
@@ -215,9 +217,24 @@ TEST(StreamAudio, AFadeOutStopTakesASecondAndSavesThePosition) {
     ASSERT_TRUE(WaitForOpen(f, stream.Get()));
     ASSERT_EQ(stream->State(), cStreamAudio::kPlay);
     StepUntil(f, stream.Get(), 2.0f, [] { return false; });
+    // The sum of the levels sent: it follows the fade level.
+    auto sent = [&stream] {
+        float sum = 0.0f;
+        for (int32_t speaker = 0; speaker < 3; ++speaker)
+            for (int32_t channel = 0; channel < 4; ++channel)
+                sum += stream->Levels(speaker)[channel];
+        return sum;
+    };
+    const float full = sent();
+    ASSERT_GT(full, 0.0f);
     stream->RequestFadeOutStop();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         stream->Update(0.1f);
+        // Each update mixes at the level left by the one before: the sixth at 1 - 5 x 0.1.
+        if (i == 5) {
+            EXPECT_NEAR(sent(), 0.5f * full, 1e-4f * full);
+        }
+    }
     EXPECT_EQ(stream->State(), cStreamAudio::kPlay);
     EXPECT_NEAR(stream->fadeLevel, 0.0f, 1e-5);
     stream->Update(0.1f); // finds the level at 0: the stop is requested

@@ -58,6 +58,8 @@ TEST_F(TextEntryTest, EdgesSendNothingAndSpecialCharactersNotify) {
     entry.events.clear();
     entry.HandleInput(8, false); // Backspace at 0
     entry.HandleInput(cTextEntry::kLeft, true);
+    entry.HandleInput(cTextEntry::kHome, true);
+    entry.HandleInput(cTextEntry::kEnd, true); // the end of the empty text
     entry.HandleInput(cTextEntry::kDelete, true);
     entry.HandleInput(cTextEntry::kCapsLock, true);
     EXPECT_EQ(entry.events, "");
@@ -65,10 +67,16 @@ TEST_F(TextEntryTest, EdgesSendNothingAndSpecialCharactersNotify) {
     entry.HandleInput(27, false);
     entry.HandleInput(cTextEntry::kUp, true);
     EXPECT_EQ(entry.events, "EXU");
-    entry.fromChars = cString(",");
+    // A character of fromChars past the end of toChars stays itself.
+    entry.fromChars = cString(",;");
     entry.toChars = cString(".");
-    Type("1,5");
-    EXPECT_STREQ(entry.GetText().CStr(), "1.5");
+    Type("1,5;");
+    EXPECT_STREQ(entry.GetText().CStr(), "1.5;");
+    // Backspace takes the character before the cursor.
+    entry.HandleInput(cTextEntry::kLeft, true);
+    entry.HandleInput(8, false);
+    EXPECT_STREQ(entry.GetText().CStr(), "1.;");
+    EXPECT_EQ(entry.GetCursor(), 2);
 }
 
 TEST_F(TextEntryTest, TheWindowQueuesTypedTextWhileActive) {
@@ -78,16 +86,17 @@ TEST_F(TextEntryTest, TheWindowQueuesTypedTextWhileActive) {
         window.Create(cString("t"), false, false, 0, 0, 64, 64, 0, nullptr);
         platform::cSysWindowSystem* system = platform::GetWindowSystem();
         system->SendMessage(window.GetHwnd(), platform::WM_CHAR, 'x', 0);
-        entry.SetActive(true, [](char c) { return c != 'q'; });
+        // The element's filter refuses "q" and the space; a space is typed all the same.
+        entry.SetActive(true, [](char c) { return c != 'q' && c != ' '; });
         EXPECT_TRUE(window.textInputEnabled);
         EXPECT_EQ(window.TextEventCount(), 0u); // what came before is dropped
-        for (char c : std::string("aqz"))
+        for (char c : std::string("aq z"))
             system->SendMessage(window.GetHwnd(), platform::WM_CHAR, static_cast<platform::WPARAM>(c), 0);
         entry.ProcessInput();
-        EXPECT_STREQ(entry.GetText().CStr(), "az");
+        EXPECT_STREQ(entry.GetText().CStr(), "a z");
         entry.SetActive(false);
         EXPECT_FALSE(window.textInputEnabled);
-        EXPECT_STREQ(entry.GetText().CStr(), "az");
+        EXPECT_STREQ(entry.GetText().CStr(), "a z");
     }
     platform::ShutdownWindowSystem();
 }

@@ -44,10 +44,12 @@ TEST_F(VibrationTest, EachMotorTakesItsStrongestEffect) {
     const int32_t weak = AddVibrationEffect(0, std::make_unique<cConstantVibration>(0, 0.3f, 10.0f));
     const int32_t strong = AddVibrationEffect(0, std::make_unique<cConstantVibration>(0, 0.7f, 0.1f));
     AddVibrationEffect(0, std::make_unique<cConstantVibration>(1, 0.5f, 10.0f));
+    // A weaker effect on a motor leaves its level as it is: nothing is sent.
+    AddVibrationEffect(0, std::make_unique<cConstantVibration>(1, 0.2f, 10.0f));
     EXPECT_EQ(pad->sent, (Sent{{0, 0.3f}, {0, 0.7f}, {1, 0.5f}}));
     EXPECT_NE(weak, strong);
     pad->sent.clear();
-    UpdateVibration(0.2f); // the strong one runs out
+    UpdateVibration(0.1f); // the strong one runs out: nothing left of its time is the end
     EXPECT_FALSE(IsVibrationEffectAlive(strong));
     EXPECT_TRUE(IsVibrationEffectAlive(weak));
     EXPECT_EQ(pad->sent, (Sent{{0, 0.3f}}));
@@ -56,7 +58,9 @@ TEST_F(VibrationTest, EachMotorTakesItsStrongestEffect) {
 TEST_F(VibrationTest, EndlessEffectsStopOnlyWhenRemovedAndTheSwitchSilencesTheMotors) {
     const int32_t endless =
         AddVibrationEffect(0, std::make_unique<cConstantVibration>(1, 0.4f, cConstantVibration::kEndless));
-    UpdateVibration(1e6f);
+    // Twice 2e38 s would run a largest-float time out, were it counted down.
+    UpdateVibration(2e38f);
+    UpdateVibration(2e38f);
     EXPECT_TRUE(IsVibrationEffectAlive(endless));
     SetVibrationEnabled(false);
     pad->sent.clear();
@@ -88,6 +92,12 @@ TEST_F(VibrationTest, PulsesAlternateBetweenTheirTwoStrengths) {
     EXPECT_EQ(pulse.GetStrength(), 0.8f);
     pulse.Advance(0.3f); // wraps into the next period
     EXPECT_EQ(pulse.GetStrength(), 0.2f);
+    // Mode 1 starts with B for B's time, then A.
+    cPulsingVibration second(0, 1, 0.2f, 0.8f, 0.1f, 0.3f, 10.0f);
+    second.Advance(0.2f);
+    EXPECT_EQ(second.GetStrength(), 0.8f);
+    second.Advance(0.15f);
+    EXPECT_EQ(second.GetStrength(), 0.2f);
     cFadingVibration fade(1, 0.8f, 2.0f);
     fade.Advance(0.5f);
     EXPECT_FLOAT_EQ(fade.GetStrength(), 0.6f);

@@ -117,6 +117,13 @@ TEST(Material, TextureSlotsCountOnePastTheHighestAndRefuseSlotsOutsideZeroToEigh
     }
     EXPECT_EQ(material->GetTextureCount(), 6);
     EXPECT_EQ(texture->RefCount(), 2);
+    // The slot just past the count raises it by one; slot 8, the last, gives 9.
+    EXPECT_TRUE(material->SetTexture(6, texture.Get()));
+    EXPECT_EQ(material->GetTextureCount(), 7);
+    EXPECT_EQ(material->GetTexture(6), texture.Get());
+    EXPECT_TRUE(material->SetTexture(8, texture.Get()));
+    EXPECT_EQ(material->GetTextureCount(), 9);
+    EXPECT_EQ(texture->RefCount(), 4);
     material.Reset();
     EXPECT_EQ(texture->RefCount(), 1);
 }

@@ -200,6 +200,8 @@ TEST_F(RendererResourceCacheTest, TheDetailReductionShrinksMippedTexturesButNotT
     EXPECT_FALSE(cTextureCache::IsReducible(cString("a/Interface/Textures/GUI/Units/x.dds")));
     EXPECT_FALSE(cTextureCache::IsReducible(cString("planes/NoseArt1.dds")));
     EXPECT_TRUE(cTextureCache::IsReducible(cString("terrain/detail2.dds")));
+    // The loader's rule: any name holding "detail.dds" keeps its size.
+    EXPECT_FALSE(cTextureCache::IsReducible(cString("terrain/Rock_Detail.dds")));
 }
 
 TEST_F(RendererResourceCacheTest, ShaderFilesPreferTheShfxVariantAndFallBackToTheErrorShader) {

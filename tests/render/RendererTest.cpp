@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -165,6 +166,67 @@ TEST(RendererStates, ShadersCompareByTheirDeviceShaderAndDeclarationsCountWithou
     EXPECT_EQ(r.GetStatistics().current.vertexConstantBytes, 48u);
     EXPECT_EQ(r.GetStatistics().current.vertexConstantUploads, 1u);
     EXPECT_EQ(s.Count("SetVertexShaderConstantF"), 1u);
+}
+
+// The vertex stage follows the same rules as the pixel stage, and the pixel constants count the
+// same 16 bytes per float4.
+TEST(RendererStates, TheVertexStageAndThePixelConstantsFollowThePixelStagesRules) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    cGraphicsShader* shared = new cGraphicsShader(false, nullptr, 0);
+    cRefPtr<cShaderObject> a, b;
+    a.Attach(new cShaderObject(shared));
+    b.Attach(new cShaderObject(shared));
+    shared->Release();
+    s.script->Clear();
+    r.SetVertexShader(nullptr);
+    EXPECT_EQ(s.Count("SetVertexShader"), 0u);
+    r.SetVertexShader(a.Get());
+    r.SetVertexShader(b.Get());
+    EXPECT_EQ(s.Count("SetVertexShader"), 1u);
+    EXPECT_EQ(r.GetStateCache().vertexShader, a.Get());
+    r.SetVertexShader(nullptr);
+    r.SetVertexShader(nullptr);
+    EXPECT_EQ(s.Count("SetVertexShader"), 2u);
+    EXPECT_EQ(r.GetStatistics().current.vertexShaders, 2u);
+
+    const float constants[20] = {};
+    r.SetPixelShaderConstants(0, constants, 5);
+    r.SetPixelShaderConstants(0, constants, 0);
+    EXPECT_EQ(r.GetStatistics().current.pixelConstantBytes, 80u);
+    EXPECT_EQ(r.GetStatistics().current.pixelConstantUploads, 1u);
+}
+
+// After a reset of the cache every default reaches the device once: the render states in their
+// order, then for each of the 20 samplers (16-19 as the device's 257-260) linear minification and
+// magnification, point mip levels, wrapping in u, v and w and an opaque white border.
+TEST(RendererStates, DefaultStatesAfterAResetReachTheDeviceOnce) {
+    cScriptedRenderer s;
+    cRenderer& r = *s.renderer;
+    r.GetStateCache().Reset();
+    s.script->Clear();
+    r.SetDefaultStates();
+    std::vector<std::vector<int64_t>> states;
+    for (const auto& call : s.script->Calls("SetRenderState"))
+        states.push_back(call.args);
+    const std::vector<std::vector<int64_t>> expected = {
+        {26, 1}, {28, 0}, {35, 0}, {7, 1}, {14, 1}, {23, 2}, {52, 0}, {185, 0}, {174, 0}, {15, 0},
+        {27, 0}, {22, 3}, {29, 0}, {8, 3}, {168, 15}, {190, 15}, {191, 15}, {192, 15}, {194, 0}};
+    EXPECT_EQ(states, expected);
+    const auto samplers = s.script->Calls("SetSamplerState");
+    ASSERT_EQ(samplers.size(), 140u);
+    const int64_t perSampler[7][2] = {{6, 2}, {5, 2}, {7, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 0xFFFFFFFF}};
+    for (int64_t sampler = 0; sampler < 20; ++sampler)
+        for (size_t k = 0; k < 7; ++k) {
+            const int64_t device = sampler < 16 ? sampler : sampler + 241;
+            EXPECT_EQ(samplers[static_cast<size_t>(sampler) * 7 + k].args,
+                      (std::vector<int64_t>{device, perSampler[k][0], perSampler[k][1]}))
+                << sampler << " " << k;
+        }
+    EXPECT_EQ(r.GetStateCache().baseVertexIndex, -1);
+    s.script->Clear();
+    r.SetDefaultStates();
+    EXPECT_EQ(s.Count("SetRenderState") + s.Count("SetSamplerState"), 0u);
 }
 
 TEST(RendererDraws, StreamsIndicesAndTheCheckedVertexCount) {

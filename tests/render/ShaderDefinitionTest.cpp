@@ -154,3 +154,24 @@ TEST_F(ShaderDefinitionTest, RendererHooksReachEveryCachedDefinition) {
     r.ResetShaderStates();
     EXPECT_FALSE(hull->IsUsed());
 }
+
+// Activating the window with "reloadresources" reloads the changed shader files and then has every
+// definition take its textures again; without the switch nothing is looked at.
+TEST_F(ShaderDefinitionTest, ReloadingChangedResourcesLoadsTheDefinitionsTexturesOnlyWithTheSwitch) {
+    folder.Write("shaderfx/deck.shfx", "-- shader\n");
+    cRenderer& r = *s.renderer;
+    cRefPtr<cShaderDefinition> deck;
+    deck.Attach(r.GetShader(cString("shaderfx/deck.mshd")));
+    ASSERT_NE(deck.Get(), nullptr);
+    deck->SetTextureName(1, cString("deck.tga"));
+    struct sSwitch {
+        ~sSwitch() { cRenderer::reloadResources = false; }
+    } restore;
+    cRenderer::reloadResources = false;
+    r.ReloadChangedResources();
+    EXPECT_EQ(deck->GetTextureCount(), 0);
+    cRenderer::reloadResources = true;
+    r.ReloadChangedResources();
+    EXPECT_EQ(deck->GetTextureCount(), 2);
+    EXPECT_EQ(deck->GetTexture(1), Texture("deck.tga"));
+}

@@ -149,7 +149,8 @@ TEST_F(UnitModelGlTest, RaiderWearsTheEnemysPaint) {
     reference_image::Expect("unit_raider", raider, kUnitWidth, kUnitHeight);
 }
 
-// A fighter seen from above and ahead, its markings on the wings; the coastal fort from the sea.
+// A fighter seen from above and ahead, its markings on the wings; the coastal fort from the sea, its
+// towers, walls and casemate.
 TEST_F(UnitModelGlTest, FighterAndFort) {
     StartUnits();
     if (IsSkipped()) return;
@@ -165,7 +166,7 @@ TEST_F(UnitModelGlTest, FighterAndFort) {
     fighter->SetScene(nullptr);
     c3dNode* fort = Show("units/fort/coastfort.mmod");
     ASSERT_NE(fort, nullptr);
-    const std::vector<uint32_t> pixels = Draw({-18, 16, -34}, {0, 2, 0});
+    const std::vector<uint32_t> pixels = Draw({-48, 24, 62}, {0, 4, -7});
     EXPECT_GT(Covered(pixels), 0.15);
     reference_image::Expect("unit_fort", pixels, kUnitWidth, kUnitHeight);
 }

@@ -15,6 +15,7 @@
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "gui/core/GuiLayer.h"
+#include "gui/elements/GuiAnimIcon.h"
 #include "gui/core/GuiManager.h"
 #include "gui/text/Font.h"
 #include "gui/text/FontManager.h"
@@ -557,6 +558,13 @@ TEST_F(FrontEndScreensTest, TheTitlesPromptBlinksOverTheFrontEndPicture) {
         EXPECT_EQ(title.IsPromptShown(), s.shown) << s.step;
         EXPECT_EQ(prompt->IsShown(), s.shown) << s.step;
     }
+    // The signal lamp under the prompt is a flip-book of four frames, three a second.
+    cGuiElement* lamp = title.Root()->FindChild("SignalLamp_AnimIcon");
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_EQ(lamp->GetKind(), kGuiAnimIcon);
+    EXPECT_EQ(static_cast<cGuiAnimIcon*>(lamp)->GetStateCount(), 4);
+    EXPECT_FLOAT_EQ(static_cast<cGuiAnimIcon*>(lamp)->GetFPS(), 3.0f);
+    EXPECT_TRUE(lamp->IsShown());
 }
 
 TEST(FrontEndTextsTest, ThePromptAndTheMenuAreInEnglishAndInGerman) {

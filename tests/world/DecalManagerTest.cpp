@@ -1,7 +1,10 @@
 #include "world/DecalManager.h"
 
 #include "files/FileSystemX86.h"
+#include "render/Renderer.h"
 #include "support/ScriptFolder.h"
+#include "support/ScriptedRenderer.h"
+#include "tools/texture/TextureWriter.h"
 
 #include "support/TestPaths.h"
 
@@ -54,6 +57,27 @@ TEST(DecalManagerTest, OnlyTextKeysMakeClassesAndMissingValuesReadAsZero) {
     EXPECT_EQ(scorch.texture.Get(), nullptr);
     const cDecalClass& empty = manager.GetClass(manager.FindClass(cString("Empty")));
     EXPECT_EQ(empty.size, 0.0f);
+}
+
+// Each class takes its renderer objects as it is made: the decal vertex format (position, normal,
+// a four-float and a two-float texture coordinate: 48 bytes), its texture and its shader.
+TEST(DecalManagerTest, AClassLoadsItsVertexFormatTextureAndShaderByName) {
+    cScriptedRenderer gl;
+    cScriptFolder folder;
+    const auto tga = texturewriter::TgaBytes(texturewriter::MakePattern("checker", 4, 4));
+    folder.Write("decals/scorch.tga", std::string(tga.begin(), tga.end()));
+    folder.Write("decals/decal.shfx", "-- shader\n");
+    folder.Write("scripts/datatables/decals.lua",
+                 "Decals = { Scorch = {Texture = 'decals/scorch.tga', Shader = 'decals/decal.shfx'} }\n");
+    cDecalManager manager;
+    ASSERT_EQ(manager.ClassCount(), 1);
+    const cDecalClass& scorch = manager.GetClass(0);
+    ASSERT_NE(scorch.vertexFormat.Get(), nullptr);
+    EXPECT_EQ(scorch.vertexFormat->GetElementCount(), 4);
+    EXPECT_EQ(scorch.vertexFormat->GetStride(), 48u);
+    ASSERT_NE(scorch.texture.Get(), nullptr);
+    EXPECT_STREQ(scorch.texture->GetName().CStr(), "decals/scorch.tga");
+    EXPECT_NE(scorch.shader.Get(), nullptr);
 }
 
 TEST(DecalManagerTest, WithoutTheTableThereAreNoClasses) {

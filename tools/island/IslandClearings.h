@@ -19,8 +19,8 @@ inline constexpr sClearing kClearings[] = {
     {230.0f, 148.0f, 20.0f, 17.0f},
     // The headquarters on its headland.
     {-270.0f, -260.0f, 20.0f, 17.0f},
-    // The coastal fort, the fuel tank and the hut behind it.
-    {0.0f, -230.0f, 15.0f, 15.0f},
+    // The coastal fort's ring of walls and towers, the fuel tank and the hut behind it.
+    {0.0f, -223.0f, 31.0f, 22.0f},
     {60.0f, -200.0f, 10.0f, 10.0f},
     {-60.0f, -190.0f, 7.0f, 7.0f},
 };

@@ -5,7 +5,10 @@
 #include "tools/model/DemoPaint.h"
 #include "tools/model/ShapeKit.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <functional>
 
 using namespace demopaint;
@@ -31,6 +34,128 @@ void Wheel(shapekit::cPartMesh& mesh, float x, float r, float z) {
                     {{0.0f, 0.0f}, {0.0f, r * 0.85f}, {0.04f, r}, {0.26f, r}, {0.3f, r * 0.85f}, {0.3f, 0.0f}}, 12, 1.0f);
 }
 
+// The coastal fort's ring: its seaward front runs along x at kFortFront, flanking the casemate, its
+// side walls climb the slope landward to the back wall at kFortBack with the gate; round towers stand
+// at the four corners. The beach falls away seaward (+z) about a metre in four, so the walls' feet
+// and tops step up towards the back and their foundations reach well below the ground.
+constexpr float kFortHalfWidth = 24.0f;
+constexpr float kFortFront = 6.0f;
+constexpr float kFortBack = -22.0f;
+constexpr float kWallHalfThick = 1.2f;
+
+// A box of half sizes (along, up, across) at `centre`, turned about y by `angle` (radians).
+void TurnedBox(sShapeBuilder& s, const cVector3& centre, float along, float up, float across, float angle) {
+    const cVector3 ax{std::cos(angle), 0, -std::sin(angle)}, az{std::sin(angle), 0, std::cos(angle)};
+    std::array<cVector3, 8> corners;
+    for (int32_t i = 0; i < 8; ++i)
+        corners[static_cast<size_t>(i)] = centre + ax * ((i & 1) ? along : -along) + cVector3{0, (i & 2) ? up : -up, 0} +
+                                          az * ((i & 4) ? across : -across);
+    shapekit::Block(s, corners, 2.0f);
+}
+
+// A wall along x or along z from end a to end b, its foot and top at each end; with merlons along
+// its top on the side `out` (+1 the larger coordinate across the wall, -1 the smaller).
+void Wall(sShapeBuilder& s, float ax, float az, float bx, float bz, float footA, float topA, float footB, float topB,
+          float out) {
+    const bool alongX = az == bz;
+    std::array<cVector3, 8> corners;
+    for (int32_t i = 0; i < 8; ++i) {
+        const bool plusX = (i & 1) != 0, plusY = (i & 2) != 0, plusZ = (i & 4) != 0;
+        // Which end this corner lies at: the run's larger coordinate is end b when b lies further.
+        const bool atB = alongX ? (plusX == (bx > ax)) : (plusZ == (bz > az));
+        const float y = atB ? (plusY ? topB : footB) : (plusY ? topA : footA);
+        const float x = alongX ? (plusX ? std::max(ax, bx) : std::min(ax, bx)) : ax + (plusX ? kWallHalfThick : -kWallHalfThick);
+        const float z = alongX ? az + (plusZ ? kWallHalfThick : -kWallHalfThick) : (plusZ ? std::max(az, bz) : std::min(az, bz));
+        corners[static_cast<size_t>(i)] = {x, y, z};
+    }
+    shapekit::Block(s, corners, 4.0f);
+    // Merlons a metre wide with a metre's gap, on the outer half of the wall's top.
+    const float length = alongX ? std::fabs(bx - ax) : std::fabs(bz - az);
+    const int32_t count = static_cast<int32_t>(length / 2.0f);
+    for (int32_t k = 0; k < count; ++k) {
+        const float t = (static_cast<float>(k) + 0.5f) / static_cast<float>(count);
+        const float top = topA + (topB - topA) * t;
+        const float across = out * (kWallHalfThick - 0.35f);
+        const cVector3 at = alongX ? cVector3{ax + (bx - ax) * t, top + 0.45f, az + across}
+                                   : cVector3{ax + across, top + 0.45f, az + (bz - az) * t};
+        shapekit::Box(s, at, alongX ? cVector3{0.5f, 0.45f, 0.35f} : cVector3{0.35f, 0.45f, 0.5f}, 2.0f);
+    }
+}
+
+// A round tower at (x, z) from its foot to its top, the corbelled parapet above with eight merlons
+// and a slit facing each way the tower looks out (the angles in `slits`, 0 is +z).
+void Tower(sShapeBuilder& stone, sShapeBuilder& dark, float x, float z, float foot, float top,
+           std::initializer_list<float> slits) {
+    const float r = 4.0f;
+    shapekit::Lathe(stone, {x, foot, z}, {0, 1, 0},
+                    {{0.0f, r}, {top - foot, r * 0.92f}, {top - foot, r * 1.08f}, {top - foot + 0.9f, r * 1.08f},
+                     {top - foot + 0.9f, r * 0.9f}, {top - foot + 0.4f, r * 0.9f}, {top - foot + 0.4f, 0.0f}},
+                    16, 4.0f);
+    for (int32_t k = 0; k < 8; ++k) {
+        const float a = 0.7853982f * (static_cast<float>(k) + 0.5f);
+        TurnedBox(stone, {x + std::sin(a) * r * 0.99f, top + 1.35f, z + std::cos(a) * r * 0.99f}, 0.65f, 0.45f, 0.3f, a);
+    }
+    for (const float a : slits)
+        for (const float y : {foot + (top - foot) * 0.55f, top - 1.6f})
+            TurnedBox(dark, {x + std::sin(a) * r * 0.95f, y, z + std::cos(a) * r * 0.95f}, 0.14f, 0.55f, 0.12f, a);
+}
+
+// The fort's ring of walls and towers, the gatehouse, a magazine in the yard, an old gun on each
+// seaward tower and the flag.
+void FortWalls(shapekit::cPartMesh& mesh, sShapeBuilder& stone, sShapeBuilder& dark, sShapeBuilder& steel) {
+    sShapeBuilder& brick = mesh.Part(kBrick, Shade(0.9f));
+    sShapeBuilder& roof = mesh.Part(kRoof, Shade(0.9f));
+    const float w = kFortHalfWidth, front = kFortFront, back = kFortBack;
+    // Foot and top at the front and at the back: some six metres stand above the ground all round.
+    const float footFront = -3.5f, topFront = 5.0f, footBack = 3.5f, topBack = 10.5f;
+    for (const float side : {-1.0f, 1.0f}) {
+        Wall(stone, side * 10.4f, front, side * w, front, footFront, topFront, footFront, topFront, 1.0f);
+        Wall(stone, side * w, back, side * w, front, footBack, topBack, footFront, topFront, side);
+    }
+    Wall(stone, -w, back, w, back, footBack, topBack, footBack, topBack, -1.0f);
+    // The towers: the seaward pair looks out to sea and along the shore, the landward pair inland.
+    for (const float side : {-1.0f, 1.0f}) {
+        Tower(stone, dark, side * w, front, -4.0f, 9.5f, {0.0f, side * 1.5708f});
+        Tower(stone, dark, side * w, back, 3.0f, 14.0f, {3.1416f, side * 1.5708f});
+    }
+    // The gatehouse over the landward wall, its gate dark in the landward face.
+    shapekit::Taper(stone, 0, back, footBack, 13.0f, 4.5f, 2.7f, 4.3f, 2.5f, 0, 0, 4.0f);
+    for (const float x : {-3.6f, -1.2f, 1.2f, 3.6f})
+        for (const float z : {back - 2.15f, back + 2.15f})
+            shapekit::Box(stone, {x, 13.45f, z}, {0.5f, 0.45f, 0.3f}, 2.0f);
+    shapekit::Box(dark, {0, 7.2f, back - 2.72f}, {1.6f, 2.0f, 0.1f}, 1.0f);
+    shapekit::Box(dark, {0, 11.2f, back - 2.62f}, {0.15f, 0.55f, 0.1f}, 1.0f);
+    // The magazine in the yard: a brick store under a tiled gable roof.
+    shapekit::Box(brick, {13.0f, 4.0f, -14.0f}, {4.5f, 3.0f, 2.8f}, 3.0f);
+    for (const float zSide : {-1.0f, 1.0f}) {
+        std::array<cVector3, 8> slope;
+        for (int32_t i = 0; i < 8; ++i) {
+            const bool eave = (i & 4) != 0, up = (i & 2) != 0;
+            const float x = 13.0f + ((i & 1) ? 4.9f : -4.9f);
+            const float y = (eave ? 6.8f : 8.8f) + (up ? 0.15f : 0.0f);
+            slope[static_cast<size_t>(i)] = {x, y, -14.0f + (eave ? zSide * 3.2f : 0.0f)};
+        }
+        shapekit::Block(roof, slope, 3.0f);
+    }
+    std::array<cVector3, 8> gable;
+    for (int32_t i = 0; i < 8; ++i) {
+        const bool topRow = (i & 2) != 0;
+        gable[static_cast<size_t>(i)] = {13.0f + ((i & 1) ? 4.5f : -4.5f), topRow ? 8.8f : 7.0f,
+                                         -14.0f + (topRow ? 0.0f : ((i & 4) ? 2.8f : -2.8f))};
+    }
+    shapekit::Block(brick, gable, 3.0f);
+    // An old gun on each seaward tower, its barrel out over the parapet towards the sea.
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = side * w;
+        shapekit::Box(steel, {x, 10.25f, front + 0.8f}, {0.7f, 0.35f, 1.0f}, 2.0f);
+        shapekit::Tube(steel, {x, 10.75f, front - 0.2f}, {x, 11.0f, front + 6.0f}, 0.3f, 0.2f, 10, true, 2.0f);
+    }
+    // The flag over the western seaward tower.
+    shapekit::Tube(steel, {-w, 9.9f, front}, {-w, 17.0f, front}, 0.08f, 0.06f, 6, false);
+    shapekit::Box(mesh.Part(kPlain, Lit(0.12f, 0.22f, 0.55f, 0.05f)), {-w + 1.3f, 16.3f, front}, {1.25f, 0.65f, 0.03f},
+                  1.0f);
+}
+
 } // namespace
 
 std::vector<uint8_t> BuildCoastFort() {
@@ -45,34 +170,55 @@ std::vector<uint8_t> BuildCoastFort() {
     {
         shapekit::cPartMesh mesh;
         sShapeBuilder& concrete = mesh.Part(kConcrete, Shade(1.0f));
-        // The casemate's battered walls and its roof, a parapet round the roof's seaward edge.
+        sShapeBuilder& stone = mesh.Part(kConcrete, Lit(0.86f, 0.8f, 0.7f, 0.1f));
+        sShapeBuilder& dark = mesh.Part(kPlain, kSlit);
+        sShapeBuilder& steel = mesh.Part(kSteelOwn, Shade(0.6f));
+        // The casemate's battered walls and its roof, a parapet round the roof's seaward edge; its
+        // foundation reaches down to the beach, which falls away seaward.
         shapekit::Taper(concrete, 0, 0, -1.0f, 4.0f, 10.4f, 10.4f, 9.8f, 9.8f, 0, 0, 6.0f);
+        shapekit::Taper(stone, 0, 0, -4.5f, -0.9f, 10.9f, 10.9f, 10.45f, 10.45f, 0, 0, 6.0f);
         shapekit::Box(concrete, {0, 4.35f, 9.5f}, {9.8f, 0.35f, 0.3f}, 6.0f);
         for (const float x : {-9.5f, 9.5f})
             shapekit::Box(concrete, {x, 4.35f, 4.0f}, {0.3f, 0.35f, 5.8f}, 6.0f);
         // The embrasures and the steel door in the landward wall.
-        sShapeBuilder& dark = mesh.Part(kPlain, kSlit);
         for (const float x : {-5.0f, 5.0f})
             shapekit::Box(dark, {x, 2.2f, 10.25f}, {1.8f, 0.35f, 0.12f}, 1.0f);
-        shapekit::Box(mesh.Part(kSteelOwn, Shade(0.6f)), {0, 1.2f, -10.2f}, {1.0f, 1.2f, 0.1f}, 2.0f);
+        shapekit::Box(steel, {0, 1.2f, -10.2f}, {1.0f, 1.2f, 0.1f}, 2.0f);
         // The command post with its vision slits, and a rangefinder and aerial on its roof.
         shapekit::Taper(concrete, post.first.x, post.first.z, 4.0f, 6.0f, 3.1f, 3.1f, 2.9f, 2.9f, 0, 0, 4.0f);
         shapekit::Box(dark, {0, 5.3f, -1.05f}, {2.2f, 0.15f, 0.1f}, 1.0f);
-        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.7f)), {-1.5f, 6.3f, -4.0f}, {1.5f, 6.3f, -4.0f}, 0.15f, 0.15f, 8,
-                       true, 1.0f);
-        shapekit::Tube(mesh.Part(kSteelOwn, Shade(0.7f)), {2.2f, 6.0f, -6.0f}, {2.2f, 10.0f, -6.0f}, 0.05f, 0.03f, 5,
-                       false);
+        shapekit::Tube(steel, {-1.5f, 6.3f, -4.0f}, {1.5f, 6.3f, -4.0f}, 0.15f, 0.15f, 8, true, 1.0f);
+        shapekit::Tube(steel, {2.2f, 6.0f, -6.0f}, {2.2f, 10.0f, -6.0f}, 0.05f, 0.03f, 5, false);
         // The two gun pits on the seaward half of the roof, ringed by sandbags behind.
+        sShapeBuilder& bags = mesh.Part(kPlain, Lit(0.55f, 0.5f, 0.38f, 0.05f));
         for (const float x : {-5.0f, 5.0f}) {
             shapekit::Tube(concrete, {x, 4.0f, 4.0f}, {x, 4.3f, 4.0f}, 2.3f, 2.2f, 16, true, 3.0f);
-            Sandbags(mesh.Part(kPlain, Lit(0.55f, 0.5f, 0.38f, 0.05f)), x - 2.2f, x + 2.2f, 4.0f, 1.4f);
+            Sandbags(bags, x - 2.2f, x + 2.2f, 4.0f, 1.4f);
         }
+        FortWalls(mesh, stone, dark, steel);
         w.Mesh("Mesh", mesh.Mesh(kLitShader));
     }
     w.ConvexObject(Corners(bunker));
     w.ConvexObject(Corners(post));
-    // What shells strike: the bunker and the command post above the ground.
-    w.GeomMesh({{"body", 0, {{{0, 2, 0}, {10, 2, 10}}, post}}});
+    // What shells strike: the bunker and the command post above the ground, and the ring's walls,
+    // towers and gatehouse (each side wall as two boxes under its rising top).
+    const float w4 = kFortHalfWidth;
+    w.GeomMesh({{"body",
+                 0,
+                 {{{0, 2, 0}, {10, 2, 10}},
+                  post,
+                  {{-17.2f, 2.2f, kFortFront}, {6.8f, 3.7f, kWallHalfThick}},
+                  {{17.2f, 2.2f, kFortFront}, {6.8f, 3.7f, kWallHalfThick}},
+                  {{-w4, 3.5f, -1.0f}, {kWallHalfThick, 4.5f, 7.0f}},
+                  {{w4, 3.5f, -1.0f}, {kWallHalfThick, 4.5f, 7.0f}},
+                  {{-w4, 6.75f, -15.0f}, {kWallHalfThick, 4.25f, 7.0f}},
+                  {{w4, 6.75f, -15.0f}, {kWallHalfThick, 4.25f, 7.0f}},
+                  {{0, 7.45f, kFortBack}, {w4, 3.95f, kWallHalfThick}},
+                  {{0, 8.7f, kFortBack}, {4.5f, 5.2f, 2.7f}},
+                  {{-w4, 4.6f, kFortFront}, {4.3f, 6.6f, 4.3f}},
+                  {{w4, 4.6f, kFortFront}, {4.3f, 6.6f, 4.3f}},
+                  {{-w4, 9.6f, kFortBack}, {4.3f, 6.1f, 4.3f}},
+                  {{w4, 9.6f, kFortBack}, {4.3f, 6.1f, 4.3f}}}}});
     // Each gun's mount faces the sea (+z), with its up along +y.
     PointList(w, "slot", 0, {{-5, 4.3f, 4}, {-4, 4.3f, 4}, {-5, 4.3f, 5}});
     PointList(w, "slot", 1, {{5, 4.3f, 4}, {6, 4.3f, 4}, {5, 4.3f, 5}});
@@ -83,7 +229,7 @@ std::vector<uint8_t> BuildCoastFort() {
     PointList(w, "fakeexplosion", 3, {{7, 4.5f, -7}});
     w.End();
     w.Hierarchy({{-1, "coastfort", {}, {}, 0, {}}, {0, "bunker", {}, {0, 1, 2, 3}, 0, {}}});
-    w.BoundingBox({-10.4f, -1, -10.4f}, {10.4f, 10, 10.4f});
+    w.BoundingBox({-kFortHalfWidth - 4.5f, -4.5f, kFortBack - 4.5f}, {kFortHalfWidth + 4.5f, 17.0f, kFortFront + 6.5f});
     w.Finish();
     return sink->bytes;
 }

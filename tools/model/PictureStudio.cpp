@@ -50,6 +50,27 @@ const sMissionView kMissions[] = {
     {"demo02", {-600.0f, 110.0f, -180.0f}, {0.0f, 10.0f, 20.0f}},
 };
 
+// What both demo scenes stand on the island, where they stand it: the model, its place and whether
+// it is turned round (facing -z).
+struct sPlaced {
+    const char* model;
+    cVector3 at;
+    bool turned;
+};
+const sPlaced kSceneModels[] = {
+    {"units/fort/coastfort.mmod", {0.0f, 9.3f, -230.0f}, true},
+    {"units/commandbuilding/headquarters.mmod", {-270.0f, 4.0f, -260.0f}, true},
+    {"units/hangar/hangar.mmod", {-272.0f, 12.0f, 95.0f}, false},
+    {"units/hangar/hangar.mmod", {-236.0f, 12.0f, 95.0f}, false},
+    {"structures/props/fueltank.mmod", {60.0f, 15.0f, -200.0f}, false},
+    {"structures/props/hut.mmod", {-60.0f, 17.4f, -190.0f}, false},
+};
+// The fort's two guns on their mounts ("slot" 0 and 1), in the scene.
+const sPlaced kSceneTurrets[] = {
+    {nullptr, {5.0f, 13.6f, -234.0f}, true},
+    {nullptr, {-5.0f, 13.6f, -234.0f}, true},
+};
+
 // Where the model lies in a picture: its box's centre from -1 to 1 (right and up), and the larger
 // of the box's shares of the width and the height.
 struct sCover {
@@ -217,6 +238,21 @@ texturewriter::sPicture cPictureStudio::IslandPicture(const sMissionView& view) 
     // The ground's materials as the landscape gives them the demo scene's "g_Terrain" values.
     *GetTerrainShaderConstants().Single("d_Shore_Height") = 4.0f;
     MLandscape::ApplyTerrainShaderConstants(island);
+    for (const sPlaced& placed : kSceneModels) {
+        c3dNode* root = Show(placed.model);
+        if (!root) continue;
+        cMatrix4 m;
+        if (placed.turned) {
+            m.m[0][0] = -1.0f;
+            m.m[2][2] = -1.0f;
+        }
+        m.SetTranslation(placed.at);
+        root->SetLocalMatrix(m);
+        // Standing, as the scene shows them: a building's ruin hidden.
+        if (c3dNode* ruin = root->FindChild(cString("damage2"), true)) ruin->SetDissolve(0.0f, true);
+    }
+    for (const sPlaced& turret : kSceneTurrets)
+        MountTurret(turret.at, turret.turned);
     camera->SetClipPlane(cPlane{cVector3{0.0f, 1.0f, 0.0f}, 0.0f});
     texturewriter::sPicture picture = Draw(view.eye, view.target, 5.0f, 3000.0f);
     camera->ClearClipPlane();

@@ -48,8 +48,9 @@ public:
     // The unit seen from a little above at its bearing, framed to fill four fifths of the
     // picture's larger side; an empty picture when its model does not load.
     texturewriter::sPicture UnitPicture(const sUnitPicture& unit);
-    // The island from the eye, its sea floor cut away at the water so that the sea's blue shows
-    // round it; an empty picture when its model does not load.
+    // The island from the eye with the scenes' buildings where they stand them, its sea floor cut
+    // away at the water so that the sea's blue shows round it; an empty picture when its model does
+    // not load.
     texturewriter::sPicture IslandPicture(const sMissionView& view);
 
 private:

@@ -482,6 +482,7 @@ public:
 
     ~cGlGraphicsDevice() override {
         context->MakeCurrent();
+        ShowPresented();
         for (sStream& stream : streams)
             Keep(stream.buffer, nullptr);
         Keep(indices, nullptr);
@@ -528,9 +529,13 @@ public:
     }
 
     void AttachThread() override { context->MakeCurrent(); }
-    void DetachThread() override { context->ReleaseCurrent(); }
+    void DetachThread() override {
+        ShowPresented();
+        context->ReleaseCurrent();
+    }
 
     HRESULT Reset(D3DPRESENT_PARAMETERS& newParameters) override {
+        ShowPresented();
         const HRESULT result = cNullGraphicsDevice::Reset(newParameters);
         if (Succeeded(result)) {
             DeleteTargets();
@@ -541,9 +546,15 @@ public:
         return result;
     }
 
+    // The back buffer goes into the window's own back buffer at once, but the window shows it only
+    // at the next frame's first draw (or copy, read, wait, reset or hand-over; a clear touches our
+    // targets only): the swap waits until the device has drawn everything it was given, and what
+    // the game does between two frames (its update, the culling of the next frame's batches) then
+    // runs while a software rasteriser finishes this frame instead of after it.
     HRESULT Present() override {
         const HRESULT result = cNullGraphicsDevice::Present();
         if (!Succeeded(result)) return result;
+        ShowPresented();
         int32_t width = 0, height = 0;
         context->GetDrawableSize(width, height);
         const GLint w = static_cast<GLint>(backBuffer->GetDesc().Width);
@@ -554,7 +565,8 @@ public:
         // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
         gl.BlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                            width == w && height == h ? GL_NEAREST : GL_LINEAR);
-        context->SwapBuffers();
+        gl.Flush();
+        swapPending = true;
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         if (renderStates[D3DRS_SCISSORTESTENABLE]) gl.Enable(GL_SCISSOR_TEST);
         return result;
@@ -754,7 +766,10 @@ public:
             return D3DERR_INVALIDCALL;
         return cNullGraphicsDevice::CreateVolumeTexture(width, height, depth, levels, usage, format, pool, texture);
     }
-    void Finish() override { gl.Finish(); }
+    void Finish() override {
+        ShowPresented();
+        gl.Finish();
+    }
     HRESULT CreateQuery(uint32_t type, cGraphicsQuery** query) override {
         const HRESULT result = cNullGraphicsDevice::CreateQuery(type, nullptr);
         if (!Succeeded(result) || !query) return result;
@@ -804,12 +819,14 @@ public:
         if (!source || !destination || !(source->GetDesc().Usage & D3DUSAGE_RENDERTARGET))
             return cNullGraphicsDevice::GetRenderTargetData(source, destination);
         Note("GetRenderTargetData", {Id(source), Id(destination)});
+        ShowPresented();
         return source == backBuffer ? ReadBackBuffer(destination) : ReadTarget(source, destination);
     }
 
     HRESULT LoadSurfaceFromSurface(cGraphicsSurface* destination, cGraphicsSurface* source) override {
         if (!source || !destination || !(source->GetDesc().Usage & D3DUSAGE_RENDERTARGET))
             return cNullGraphicsDevice::LoadSurfaceFromSurface(destination, source);
+        ShowPresented();
         return source == backBuffer ? ReadBackBuffer(destination) : ReadTarget(source, destination);
     }
 
@@ -824,6 +841,7 @@ public:
             !(destination == backBuffer || (destination->GetDesc().Usage & D3DUSAGE_RENDERTARGET)))
             return cNullGraphicsDevice::StretchRect(source, sourceRect, destination, destRect, filter);
         Note("StretchRect", {Id(source), Id(destination), filter});
+        ShowPresented();
         const D3DSURFACE_DESC& from = source->GetDesc();
         const D3DSURFACE_DESC& to = destination->GetDesc();
         if (IsDepthFormat(from.Format) || IsDepthFormat(to.Format)) return D3DERR_INVALIDCALL;
@@ -840,9 +858,20 @@ public:
         gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fromTexture, fromLevel);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, stretchFramebuffer);
         gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, toTexture, toLevel);
+        // A copy of the same size goes through a scissor of the destination rectangle: the same
+        // pixels, but a software rasteriser then draws it in its queue of work, where an
+        // unscissored one is copied by the processor once every queued draw has finished (the
+        // whole frame's work so far drained in the middle of the frame).
+        if (s.right - s.left == d.right - d.left && s.bottom - s.top == d.bottom - d.top) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(d.left, d.top, d.right - d.left, d.bottom - d.top);
+        }
         // Both keep row 0 at the top of the picture, so rectangles map as they are.
         gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                            filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.Scissor(scissor.left, scissor.top, std::max(scissor.right - scissor.left, 0),
+                   std::max(scissor.bottom - scissor.top, 0));
         gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -857,6 +886,7 @@ public:
         if (!surface || !(surface == backBuffer || (surface->GetDesc().Usage & D3DUSAGE_RENDERTARGET)))
             return cNullGraphicsDevice::ColorFill(surface, rect, colour);
         Note("ColorFill", {Id(surface), colour});
+        ShowPresented();
         const D3DSURFACE_DESC& desc = surface->GetDesc();
         if (IsDepthFormat(desc.Format)) return D3DERR_INVALIDCALL;
         RECT area{0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
@@ -1149,6 +1179,7 @@ private:
     // Readies a draw through the declaration and the shader pair; false when one is missing or
     // unusable. instances is the count of stream 0's indexed-data frequency.
     bool PrepareShaderDraw(GLsizei& instances) {
+        ShowPresented();
         if (!declaration || !vertexShader || !pixelShader || !BindTargets()) return false;
         CollectGarbage();
         const sProgram* program = Program();
@@ -1521,6 +1552,7 @@ private:
     // Loads the fixed-function vertices and the program's inputs; false for a format the built-in
     // program does not draw.
     bool Prepare(const void* vertices, uint32_t vertexCount, uint32_t stride) {
+        ShowPresented();
         if (!BindTargets()) return false;
         const bool pretransformed = (fvf & 0x400E) == D3DFVF_XYZRHW;
         const bool xyzw = (fvf & 0x400E) == D3DFVF_XYZW;
@@ -1589,6 +1621,13 @@ private:
         return usable;
     }
 
+    // Swaps the window's buffers for the frame presented last, if that is still to do.
+    void ShowPresented() {
+        if (!swapPending) return;
+        swapPending = false;
+        context->SwapBuffers();
+    }
+
     HRESULT ReadBackBuffer(cGraphicsSurface* destination) {
         const D3DSURFACE_DESC& from = backBuffer->GetDesc();
         const D3DSURFACE_DESC& to = destination ? destination->GetDesc() : from;
@@ -1603,6 +1642,8 @@ private:
     }
 
     std::unique_ptr<cSysGlContext> context;
+    // A frame was presented into the window's back buffer and waits for its swap.
+    bool swapPending = false;
     sGl gl;
     void* window;
     GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, stageTexture = 0;

@@ -13,6 +13,7 @@
 #include "environment/EffectDef.h"
 #include "environment/EffectManager.h"
 #include "environment/EffectRegistry.h"
+#include "scene/3dObject.h"
 #include "scene/Scene.h"
 #include "scene/lights/LightSet.h"
 #include "scene/lights/PointLight.h"
@@ -61,6 +62,18 @@ private:
 TEST_F(EffectElementTest, ALightShrinksOverItsDurationInTheEffectScene) {
     cRefPtr<cScene> scene = Adopt(new cScene(cString("world")));
     GetEffectManager()->AddEffectScene(scene.Get());
+    // A hull of radius 2 whose centre stands 11 from the flash (within 10 + 2), another 97 away.
+    auto place = [&](const char* name, const cVector3& at) {
+        cRefPtr<c3dObject> object = Adopt(new c3dObject(cString(name)));
+        cMatrix4 world;
+        world.SetTranslation(at);
+        object->SetLocalMatrix(world);
+        object->SetBoundingSphere({0.0f, 0.0f, 0.0f, 2.0f});
+        object->AddRef(); // the scene's tree holds a reference of its own
+        object->SetScene(scene.Get());
+        return object;
+    };
+    cRefPtr<c3dObject> near = place("near", {14, 4, 5}), far = place("far", {100, 4, 5});
     auto def = Load(R"(E = { L = { Type = "Light", Autostart = true, Duration = 2, Radius = 10,
         DiffuseColor = { 1, 0.5, 0.25, 1 } } })");
     cEffect* effect = CreateEffectAt(def.Get(), {3, 4, 5});
@@ -83,6 +96,10 @@ TEST_F(EffectElementTest, ALightShrinksOverItsDurationInTheEffectScene) {
     EXPECT_FLOAT_EQ(light->GetRange(), 10.0f);
     EXPECT_EQ(light->GetScene(), scene.Get());
     EXPECT_FLOAT_EQ(light->GetLightPosition().y, 4.0f);
+    // The flash lights what it reaches as it is placed: the near hull only.
+    ASSERT_EQ(near->GetAffectingLights().size(), 1u);
+    EXPECT_EQ(near->GetAffectingLights()[0], light);
+    EXPECT_TRUE(far->GetAffectingLights().empty());
     registry->Update(0.5f, nullptr);
     EXPECT_FLOAT_EQ(light->GetRange(), 5.0f);
     EXPECT_FALSE(part->IsFinished());
@@ -91,6 +108,7 @@ TEST_F(EffectElementTest, ALightShrinksOverItsDurationInTheEffectScene) {
     // Two seconds of frame time: the part finishes and its light leaves the scene.
     EXPECT_EQ(effect->Part(0), nullptr);
     EXPECT_EQ(light->GetScene(), nullptr);
+    EXPECT_TRUE(near->GetAffectingLights().empty());
     EXPECT_TRUE(light->LightSets().empty());
     EXPECT_EQ(scene->GetLightSet() ? scene->GetLightSet()->Lights().size() : 0u, 0u);
     effect->Release();
@@ -104,6 +122,8 @@ TEST_F(EffectElementTest, ALightShrinksOverItsDurationInTheEffectScene) {
     EXPECT_FLOAT_EQ(part->Light()->GetRange(), 0.01f);
     EXPECT_FLOAT_EQ(part->Light()->GetDiffuseBaseColor()[1], 1.0f);
     effect->Release();
+    near->Detach();
+    far->Detach();
     GetEffectManager()->RemoveEffectScene(scene.Get());
 }
 

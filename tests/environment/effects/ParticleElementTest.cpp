@@ -17,11 +17,16 @@
 #include "script/ScriptValue.h"
 
 #include "support/FileHelpers.h"
+#include "support/TestPaths.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <memory>
 
 namespace {
@@ -159,4 +164,43 @@ TEST_F(ParticleElementTest, AnEffectStopsItsParticlePartAndEndsWhenReleased) {
         registry->Update(0.1f, nullptr);
     EXPECT_EQ(registry->EffectCount(), 0);
     EXPECT_EQ(registry->ParallelPartCount(), 0);
+}
+
+// Each element makes one part of one of its files, so a shot's flash and its smoke stand in
+// elements of their own: in an element of both, half the shots of the demo's guns had smoke at the
+// muzzle and no flash. Every shot of the 127 mm turrets (effect 7) makes the flash and the smoke,
+// every shot of the light flak (effect 8) the flash.
+TEST_F(ParticleElementTest, EveryShotOfTheDemoGunsMakesItsMuzzleFlash) {
+    files->Mount(cString(VARDECK_SOURCE_PATH("/data/")), cString("."), 0, true, -1);
+    std::ifstream in(std::string(VARDECK_SOURCE_DIR) + "/data/scripts/datatables/autoload/effects.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(context.DoString(text.str().c_str()), 0);
+    const struct {
+        int32_t id;
+        std::set<std::string> made;
+    } kEffects[] = {{7, {"gun_flash.pes", "gun_smoke.pes"}}, {8, {"gun_flash.pes"}}};
+    SeedRandom(0, 5);
+    for (const auto& effect : kEffects) {
+        SCOPED_TRACE(effect.id);
+        // The effect's particle elements, in any order.
+        ASSERT_EQ(context.DoString(("P = {} for _, e in pairs(Effects[" + std::to_string(effect.id) +
+                                    "]) do if type(e) == 'table' and e.Type == 'Particle' then P[#P + 1] = e end end")
+                                       .c_str()),
+                  0);
+        std::vector<cRefPtr<cParticleElement>> elements;
+        for (int32_t i = 1; context.Globals().Field("P").Index(i).IsTable(); ++i) {
+            elements.push_back(Adopt(new cParticleElement()));
+            elements.back()->Load(context.Globals().Field("P").Index(i));
+        }
+        for (int32_t shot = 0; shot < 20; ++shot) {
+            std::set<std::string> made;
+            for (const auto& element : elements) {
+                cRefPtr<cEffectPartBase> part = Adopt(element->CreateInstance(nullptr));
+                ASSERT_NE(part.Get(), nullptr);
+                made.insert(static_cast<cParticlePart*>(part.Get())->System()->Def()->name.CStr());
+            }
+            EXPECT_EQ(made, effect.made) << "shot " << shot;
+        }
+    }
 }

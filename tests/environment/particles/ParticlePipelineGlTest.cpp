@@ -2,7 +2,8 @@
 // the pipeline's particle pass (8, under water 9), whose picture is shrunk into the half-size
 // particle target and laid over the scene by the composite pass. The finished frame shows the
 // smoke over a dark plate; hiding the system leaves the plate alone. Under the waves the pass keeps
-// only what lies below the calm sea level.
+// only what lies below the calm sea level. A gun's flash shows at the range a ship sees another fire
+// and is gone after its life.
 #include "core/random/RandomThreads.h"
 #include "environment/particles/ParticleManager.h"
 #include "environment/particles/ParticleRenderResources.h"
@@ -26,6 +27,7 @@
 #include "support/PostProcessShaders.h"
 #include "support/SunlitScene.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +72,16 @@ protected:
     // A dark plate 30 m behind the origin and the seeded demo smoke rising from the source for the
     // given number of 50 ms steps, seen by a camera of the scene.
     void SmokeBeforeThePlate(const cVector3& source, int32_t steps) {
+        PlateScene();
+        if (HasFatalFailure()) return;
+        StartSystem("demo_smoke.pes", source);
+        if (HasFatalFailure()) return;
+        Step(steps);
+        ASSERT_GT(system->LiveParticles(), 15);
+    }
+
+    // The scene with its camera and a dark plate 30 m behind the origin, twice the half size a side.
+    void PlateScene(float h = 60.0f) {
         BuildSunlitScene({0.3f, -0.8f, 0.5f});
         camera = new cCamera(cString("view"));
         camera->SetScene(scene.Get());
@@ -79,7 +91,7 @@ protected:
         // A dark plate behind the smoke.
         c3dObject* plate = CreateMeshObject(cString("plate"), cString("position.mvfm"), cString("solid.mshd"), 4, 6, 2, 0);
         ASSERT_NE(plate, nullptr);
-        const float h = 60.0f, z = 30.0f;
+        const float z = 30.0f;
         const float v[6][3] = {{-h, -h, z}, {-h, h, z}, {h, h, z}, {-h, -h, z}, {h, h, z}, {h, -h, z}};
         cD3DVertexBuffer* stream = plate->GetMesh()->GetVertexStream(0);
         uint8_t* data = stream->Lock(6);
@@ -89,10 +101,13 @@ protected:
         cMaterialColors& colours = *plate->GetMesh()->GetSubset(0)->GetMaterial()->GetColorBlock();
         colours.diffuse[0] = colours.diffuse[1] = colours.diffuse[2] = 0.05f;
         plate->SetScene(scene.Get()); // the scene's tree keeps our reference
+    }
 
+    // The seeded system of the file at the source, in the scene.
+    void StartSystem(const char* file, const cVector3& source) {
         cRefPtr<cParticleSystemDef> def;
-        def.Attach(new cParticleSystemDef(cString("demo_smoke.pes")));
-        ASSERT_TRUE(def->LoadFile(cString("demo_smoke.pes")));
+        def.Attach(new cParticleSystemDef(cString(file)));
+        ASSERT_TRUE(def->LoadFile(cString(file)));
         SeedRandom(0, 1234);
         system.Attach(new QkParticleSystem(def.Get()));
         cMatrix4 at;
@@ -100,9 +115,11 @@ protected:
         system->SetLocalMatrix(at);
         system->SetScene(scene.Get());
         system->AddRef(); // the scene's tree holds a reference of its own
+    }
+
+    void Step(int32_t steps) {
         for (int i = 0; i < steps; ++i)
             system->Update(0.05f, false);
-        ASSERT_GT(system->LiveParticles(), 15);
     }
 
     std::vector<uint32_t> Frames(int32_t count) {
@@ -214,4 +231,45 @@ TEST_F(ParticlePipelineGlTest, UnderTheWavesTheParticlePassKeepsWhatLiesBelowThe
     EXPECT_GT(overBelow, 150);
     EXPECT_EQ(lighter(under, 0, 43), 0) << "smoke drawn in the water over the sea level";
     EXPECT_GT(lighter(under, 52, kHeight), overBelow / 2) << "the smoke under the sea level stays";
+}
+
+// A gun's flash as the raider's shows to the player's chase camera some 950 m off: the ship's 60
+// degree view 720 pixels high draws 720 / (2 x 950 x tan 30 deg) = 0.66 pixels a metre there, as
+// this 40 degree view 120 pixels high does at 120 / (2 x 0.66 x tan 20 deg) = 250 m. The flash's
+// particles are born over its emitter's 0.1 s and live 0.2 s, 30 % either way: in each of its first
+// three frames (0.15 s) the flash, drawn in the half-size particle pass and glowing past it, is a
+// bright orange blot of several pixels over the dark plate; nine frames (0.45 s) after the shot
+// nothing of it is left, neither particle nor pixel.
+TEST_F(ParticlePipelineGlTest, AGunFlashShowsAtTheRangeAShipSeesItAndIsGoneAfterItsLife) {
+    StartPipeline();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The plate fills the view.
+    PlateScene(200.0f);
+    if (HasFatalFailure()) return;
+    camera->LookAt({0.0f, 0.0f, -250.0f}, {0.0f, 0.0f, 0.0f});
+    GetParticleDebugSwitches()->hideParticles = true;
+    const std::vector<uint32_t> bare = Frames(2);
+    GetParticleDebugSwitches()->hideParticles = false;
+    StartSystem("gun_flash.pes", {0.0f, 0.0f, 0.0f});
+    if (HasFatalFailure()) return;
+    // Flash-lit pixels: redder than the plate, and more red than blue.
+    const auto flashed = [&](const std::vector<uint32_t>& frame) {
+        int32_t count = 0;
+        for (size_t i = 0; i < frame.size(); ++i) {
+            const int32_t r = static_cast<int32_t>(frame[i] >> 16 & 0xFF), b = static_cast<int32_t>(frame[i] & 0xFF);
+            count += r > static_cast<int32_t>(bare[i] >> 16 & 0xFF) + 40 && r > b + 30 ? 1 : 0;
+        }
+        return count;
+    };
+    int32_t least = 1 << 30;
+    for (int32_t step = 1; step <= 3; ++step) {
+        Step(1);
+        const int32_t seen = flashed(Frames(1));
+        EXPECT_GT(system->spritesWritten, 0) << step;
+        least = std::min(least, seen);
+    }
+    EXPECT_GE(least, 6) << "the flash is seen in each of its first three frames";
+    Step(6);
+    EXPECT_EQ(system->LiveParticles(), 0);
+    EXPECT_EQ(flashed(Frames(2)), 0);
 }

@@ -269,3 +269,43 @@ TEST(ParticleSystem, EmittedLightsFollowTheirParticlesAndDieWithThem) {
         system->Detach();
     }
 }
+
+// A particle's light reaches the drawables near where it is born (range 6 and a hull of radius 1
+// whose centre stands 5 from it), not one 50 away, and they let it go when the particle dies.
+TEST(ParticleSystem, AnEmittedLightLightsTheDrawablesItsRangeReaches) {
+    sSunlitScene world;
+    world.BuildSunlitScene({0.0f, -1.0f, 0.0f});
+    auto place = [&](const char* name, const cVector3& at) {
+        cRefPtr<c3dObject> object;
+        object.Attach(new c3dObject(cString(name)));
+        cMatrix4 matrix;
+        matrix.SetTranslation(at);
+        object->SetLocalMatrix(matrix);
+        object->SetBoundingSphere({0.0f, 0.0f, 0.0f, 1.0f});
+        object->AddRef(); // the scene's tree holds a reference of its own
+        object->SetScene(world.scene.Get());
+        return object;
+    };
+    cRefPtr<c3dObject> near = place("near", {5.0f, 0.0f, 5.0f}), far = place("far", {5.0f, 0.0f, 50.0f});
+    auto system = MakeSystem(OneEmitterSystem("", "Param ParticleEmission 0 Const 30\n",
+                                              "Param EmitLight 1\nParam Lifetime 0 Const 1\nParam Size 0 Const 6\n"));
+    system->AddRef();
+    system->SetScene(world.scene.Get());
+    cMatrix4 at;
+    at.SetTranslation({5.0f, 0.0f, 0.0f});
+    system->SetLocalMatrix(at);
+    system->Update(0.04f, false);
+    ASSERT_EQ(Live(*system), 1);
+    cPointLight* light = system->Layer(0)->Pool()->Live(0).light;
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(near->GetAffectingLights().size(), 1u);
+    EXPECT_EQ(near->GetAffectingLights()[0], light);
+    EXPECT_TRUE(far->GetAffectingLights().empty());
+    system->Stop();
+    system->Update(1.1f, false);
+    EXPECT_EQ(Live(*system), 0);
+    EXPECT_TRUE(near->GetAffectingLights().empty());
+    system->Detach();
+    near->Detach();
+    far->Detach();
+}

@@ -1,6 +1,7 @@
 #include "core/LockGuard.h"
 #include "core/SingletonRegistry.h"
 #include "core/window/Win32Window.h"
+#include "files/FileStore.h"
 #include "gui/core/GuiLayer.h"
 #include "gui/core/GuiManager.h"
 #include "gui/core/GuiMesh.h"
@@ -13,6 +14,7 @@
 #include "gui/text/GuiText.h"
 #include "gui/text/TextureAtlasManager.h"
 #include "render/Material.h"
+#include "render/Texture.h"
 #include "scene/3dObject.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
@@ -23,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -102,24 +106,30 @@ TEST_F(GuiElementsTest, IconStatesTakeNaturalSizesAndFlipMarks) {
     cGuiIcon* partial = icon("Partial_Icon");
     EXPECT_EQ(partial->GetPartialDisplayType(), 0) << "loading shows the whole first state";
     EXPECT_FLOAT_EQ(partial->Quad()[3].x, 0.2f);
+    // The quad stays a rectangle: vertex 0 at (x0, y0), 3 at (x1, y1); the whole texture maps the
+    // 0.2 x 0.075 quad, so each corner's u is x / 0.2 and v is y / 0.075. Ratios other than 0.5
+    // tell the shown part f from the rest 1 - f.
     const struct {
         int32_t type;
         float ratio;
-        float x1, y2, u1, v2; // vertex 1's x and u, vertex 2's y and v
+        float x0, y0, x1, y1;
     } cases[] = {
-        {3, 0.25f, 0.05f, 0.075f, 0.25f, 1.0f}, {3, -1.0f, 0.0f, 0.075f, 0.0f, 1.0f},
-        {3, 2.0f, 0.2f, 0.075f, 1.0f, 1.0f},    {1, 0.5f, 0.2f, 0.0375f, 1.0f, 0.5f},
-        {2, 0.5f, 0.2f, 0.075f, 1.0f, 1.0f},    {4, 0.25f, 0.2f, 0.075f, 1.0f, 1.0f},
+        {3, 0.25f, 0.0f, 0.0f, 0.05f, 0.075f},    {3, -1.0f, 0.0f, 0.0f, 0.0f, 0.075f},
+        {3, 2.0f, 0.0f, 0.0f, 0.2f, 0.075f},      {1, 0.25f, 0.0f, 0.0f, 0.2f, 0.01875f},
+        {2, 0.25f, 0.0f, 0.05625f, 0.2f, 0.075f}, {4, 0.25f, 0.15f, 0.0f, 0.2f, 0.075f},
     };
     for (const auto& c : cases) {
         partial->ShowState(1, c.type, c.ratio);
         const auto& q = partial->Quad();
-        EXPECT_NEAR(q[1].x, c.x1, 1e-6f) << c.type << " " << c.ratio;
-        EXPECT_NEAR(q[2].y, c.y2, 1e-6f) << c.type << " " << c.ratio;
-        EXPECT_NEAR(q[1].u, c.u1, 1e-6f) << c.type << " " << c.ratio;
-        EXPECT_NEAR(q[2].v, c.v2, 1e-6f) << c.type << " " << c.ratio;
+        const float x[4] = {c.x0, c.x1, c.x0, c.x1};
+        const float y[4] = {c.y0, c.y0, c.y1, c.y1};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(q[i].x, x[i], 1e-6f) << c.type << " " << c.ratio << " vertex " << i;
+            EXPECT_NEAR(q[i].y, y[i], 1e-6f) << c.type << " " << c.ratio << " vertex " << i;
+            EXPECT_NEAR(q[i].u, x[i] / 0.2f, 1e-6f) << c.type << " " << c.ratio << " vertex " << i;
+            EXPECT_NEAR(q[i].v, y[i] / 0.075f, 1e-6f) << c.type << " " << c.ratio << " vertex " << i;
+        }
     }
-    EXPECT_NEAR(partial->Quad()[0].x, 0.15f, 1e-6f) << "the right quarter";
     const int32_t builds = partial->QuadBuilds();
     partial->ShowState(1, 4, 0.25f);
     EXPECT_EQ(partial->QuadBuilds(), builds) << "the same state, type and ratio build nothing";
@@ -140,6 +150,71 @@ TEST_F(GuiElementsTest, IconStatesTakeNaturalSizesAndFlipMarks) {
     EXPECT_EQ(timed->GetCurrentState(), 0);
     timed->Update(0.6f);
     EXPECT_EQ(timed->GetCurrentState(), 1);
+}
+
+// Delayed pictures: a placeholder until the icon is shown, the file read through the file store,
+// given back on hiding; a new name on a shown icon is asked for at once.
+TEST_F(GuiElementsTest, DelayedIconTexturesComeWhileShownAndGoWhenHidden) {
+    folder.Write("interface/textures/common/transparent.tga", Tga(8, 8));
+    cFileSystem* files = folder.FileSystem();
+    files->AddDeviceFactory(cFileStoreFactory::GetOrCreate());
+    ASSERT_EQ(files->Mount("filestore", ".", 300, false, -1), GetFileStore());
+    cGuiLayer* layer = Load("Late", R"(
+        GuiScreen = {
+            Late_Icon = { DelayedTextureLoad = true, Size = { 0.2, 0.1 },
+                          States = { { Texture = "pics/a96x72.tga" }, { Texture = "pics/frame.tga" } } },
+            Natural_Icon = { DelayedTextureLoad = true, Size = { 0, 0 }, States = { { Texture = "pics/a96x72.tga" } } },
+        })");
+    auto* late = ClassCast<cGuiIcon>(layer->FindChild("Late_Icon"));
+    auto* natural = ClassCast<cGuiIcon>(layer->FindChild("Natural_Icon"));
+    ASSERT_NE(late, nullptr);
+    ASSERT_NE(natural, nullptr);
+    auto textureOf = [](const cGuiIcon* icon, int32_t index) {
+        const cTexture* texture = icon->GetState(index)->texture.Get();
+        return std::string(texture ? texture->GetName().CStr() : "none");
+    };
+    // Lets the store's reads arrive (they complete in the file system's tick).
+    auto settle = [files](const char* name) {
+        for (int i = 0; i < 2000 && GetFileStore()->IsRequested(name); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            files->Tick();
+        }
+        files->Tick();
+    };
+    const std::string placeholder = "interface/textures/common/transparent.tga";
+    layer->SetVisible(false);
+    EXPECT_EQ(textureOf(late, 0), placeholder);
+    EXPECT_TRUE(late->GetState(0)->loadPending);
+    EXPECT_FLOAT_EQ(late->GetWidth(), 0.2f) << "a placeholder keeps the state's size";
+
+    layer->SetVisible(true);
+    settle("pics/a96x72.tga");
+    settle("pics/frame.tga");
+    EXPECT_EQ(textureOf(late, 0), "pics/a96x72.tga");
+    EXPECT_EQ(textureOf(late, 1), "pics/frame.tga");
+    EXPECT_TRUE(late->GetState(0)->loaded);
+    EXPECT_FALSE(late->GetState(0)->loadPending);
+    EXPECT_FLOAT_EQ(late->GetWidth(), 0.2f);
+    EXPECT_FLOAT_EQ(natural->GetWidth(), 0.1f) << "a state of size 0 takes the picture's 96 x 72 pixels";
+    EXPECT_FLOAT_EQ(natural->GetHeight(), 0.1f);
+    EXPECT_FALSE(GetFileStore()->FileExists("pics/a96x72.tga")) << "the store gives the file back";
+
+    // A new name on the shown icon: the placeholder at once, the new picture when its file came.
+    const float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    late->SetStateTextureName(0, cString("pics/sheet.tga"), whole);
+    EXPECT_EQ(textureOf(late, 0), placeholder);
+    settle("pics/sheet.tga");
+    EXPECT_EQ(textureOf(late, 0), "pics/sheet.tga");
+
+    layer->SetVisible(false);
+    EXPECT_EQ(textureOf(late, 0), placeholder) << "hiding gives the pictures back";
+    EXPECT_EQ(textureOf(late, 1), placeholder);
+    EXPECT_TRUE(late->GetState(1)->loadPending);
+    // Hidden, a new name waits for the next show.
+    late->SetStateTextureName(1, cString("pics/a96x72.tga"), whole);
+    EXPECT_FALSE(GetFileStore()->IsRequested("pics/a96x72.tga"));
+    EXPECT_EQ(textureOf(late, 1), placeholder);
+    GetFileStore()->ClearStore();
 }
 
 TEST_F(GuiElementsTest, IconsUsePointFilteringOnlyAtNaturalSizeOn1280x720) {

@@ -3,11 +3,14 @@
 #include "gui/elements/GuiFrameBox.h"
 #include "gui/elements/GuiHighlight.h"
 #include "gui/text/GuiText.h"
+#include "media/GuiSoundPlayer.h"
 #include "media/InputDeviceManager.h"
+#include "screens/GuiSoundHooks.h"
 #include "support/FakeInputDevice.h"
 
 #include "GuiKindFixture.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -295,6 +298,25 @@ TEST_F(GuiListboxTest, ClicksAndKeysActivateTheHighlightedItem) {
     menu->SetDisabled(true);
     menu->Update(0.05f);
     EXPECT_TRUE(recorder.Take().empty());
+}
+
+// The game's hook: a highlight move raises the select sound, an accept the start sound.
+TEST_F(GuiListboxTest, MovesAndAcceptsRaiseTheInterfaceSounds) {
+    InstallGuiSoundCallbacks();
+    cGuiSoundPlayer* player = GetGuiSoundPlayer();
+    cGuiListbox* menu = List("Menu_Listbox");
+    menu->SetSelected(true);
+    player->request.fill(false);
+    menu->SelectIndex(2);
+    EXPECT_EQ(player->request, (std::array<bool, 6>{false, true, false, false, false, false})) << "a move";
+    player->request.fill(false);
+    cGuiListbox::SetAcceptQuery([] { return true; });
+    GetGuiManager()->MouseState().hit = menu->GetSelectedItem();
+    menu->Activate();
+    EXPECT_EQ(player->request, (std::array<bool, 6>{false, false, true, false, false, false})) << "an accept";
+    DestroyGuiSoundPlayer();
+    menu->SelectIndex(0);
+    EXPECT_EQ(cGuiSoundPlayer::Instance(), nullptr) << "a report after the player is gone makes none";
 }
 
 TEST_F(GuiListboxTest, ItemStatesColourTextsButLeaveTheLiveMarkerWhite) {

@@ -1,5 +1,7 @@
 #include "platform/sound/SoundLibrary.h"
 
+#include "media/SoundEvent.h"
+
 #include "support/SoundBankBytes.h"
 
 #include <AL/al.h>
@@ -92,6 +94,58 @@ TEST_F(SoundLibraryTest, ATwoDimensionalToneRendersAtItsLevelAndTheGroupTreeScal
         library.Update(0.0);
         EXPECT_NEAR(RenderRms(), full * c.ratio, 0.01) << c.group << " " << c.master;
     }
+}
+
+// A group lists the channels playing in it (the master those given no group), not those of its
+// sub-groups; an event's audibility walks the whole tree below its group for the loudest.
+TEST_F(SoundLibraryTest, AGroupListsItsOwnChannelsAndTheAudibilityWalksItsTree) {
+    cLayerSound* tone = Load(FMOD_2D);
+    ASSERT_NE(tone, nullptr);
+    cLayerChannelGroup* event = nullptr;
+    cLayerChannelGroup* layer = nullptr;
+    cLayerChannelGroup* master = nullptr;
+    ASSERT_EQ(library.CreateChannelGroup("event", &event), FMOD_OK);
+    ASSERT_EQ(library.CreateChannelGroup("layer", &layer), FMOD_OK);
+    library.GetMasterChannelGroup(&master);
+    event->AddGroup(layer);
+    ChannelId quiet = kNoChannel, loud = kNoChannel, free = kNoChannel, faint = kNoChannel;
+    ASSERT_EQ(library.PlaySound(tone, false, &quiet), FMOD_OK);
+    ASSERT_EQ(library.PlaySound(tone, false, &loud), FMOD_OK);
+    ASSERT_EQ(library.PlaySound(tone, false, &free), FMOD_OK);
+    ASSERT_EQ(library.PlaySound(tone, false, &faint), FMOD_OK);
+    library.ChannelSetChannelGroup(quiet, event);
+    library.ChannelSetChannelGroup(loud, layer);
+    library.ChannelSetChannelGroup(faint, event);
+    library.ChannelSetVolume(quiet, 0.25f);
+    library.ChannelSetVolume(faint, 0.1f);
+    library.ChannelSetVolume(loud, 0.5f);
+    layer->SetVolume(0.8f);
+    library.ChannelSetVolume(free, 0.9f);
+
+    int32_t count = -1;
+    ChannelId listed = kNoChannel;
+    event->GetNumChannels(&count);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(event->GetChannel(0, &listed), FMOD_OK);
+    EXPECT_EQ(listed, quiet);
+    ASSERT_EQ(event->GetChannel(1, &listed), FMOD_OK);
+    EXPECT_EQ(listed, faint);
+    EXPECT_NE(event->GetChannel(2, &listed), FMOD_OK);
+    layer->GetNumChannels(&count);
+    EXPECT_EQ(count, 1);
+    master->GetNumChannels(&count);
+    EXPECT_EQ(count, 1) << "the channel left in it";
+    ASSERT_EQ(master->GetChannel(0, &listed), FMOD_OK);
+    EXPECT_EQ(listed, free);
+
+    // 0.5 x 0.8 below beats the event group's own 0.25 and 0.1; the master's 0.9 is not the event's.
+    EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, event), 0.4f);
+    EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, layer), 0.4f);
+    library.ChannelStop(loud);
+    EXPECT_FLOAT_EQ(cSoundEvent::GroupAudibility(library, event), 0.25f) << "the louder of its own two";
+    layer->GetNumChannels(&count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(cSoundEvent::GroupAudibility(library, nullptr), 0.0f);
 }
 
 TEST_F(SoundLibraryTest, LogarithmicRolloffHalvesTheLevelAtTwiceTheDistanceAndLinearFadesToTheMaximum) {

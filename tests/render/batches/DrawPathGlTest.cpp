@@ -16,6 +16,7 @@
 #include "render/shaders/ShaderPass.h"
 #include "scene/3dObject.h"
 #include "scene/Camera.h"
+#include "scene/FogSettings.h"
 #include "scene/Mesh.h"
 #include "scene/MeshSubset.h"
 #include "scene/Scene.h"
@@ -23,11 +24,14 @@
 #include "support/DebugLogCapture.h"
 #include "support/GlRendererFixture.h"
 #include "support/ReferenceImage.h"
+#include "support/SceneColourTarget.h"
 #include "support/SunlitScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -171,6 +175,58 @@ TEST_F(DrawPathGlTest, LitTexturedBoxMatchesTheReferenceImage) {
     EXPECT_NE(pixels[48 * 128 + 64] & 0xFFFFFF, 0x202020u);
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x202020u);
     reference_image::Expect("lit_textured_box", pixels, 128, 96);
+}
+
+// Under the waves (pass 3) a lit surface fades with its distance into the water behind it: the fog
+// colour darkened by the depth the view reaches, here looking level from 10 m down, 10 of the full
+// darkening's 140 m, so 0.995 * 10 / 140 = 0.0711 darker. The share of the fog grows exponentially
+// with the distance, 0.75 of it at 100 m: 1 - 0.25^(20/100) = 0.2421 at 20 m and
+// 1 - 0.25^(200/100) = 0.9375 at 200 m. The box's own colour is what it shows with the fog so thin
+// that it adds nothing (0.75 of it only at 10^7 m).
+TEST_F(DrawPathGlTest, UnderTheWavesASurfaceFadesWithItsDistanceIntoTheWater) {
+    StartScene();
+    if (IsSkipped()) return;
+    camera->SetFarPlane(1000.0f);
+    camera->SetPassIndex(3);
+    cRefPtr<cFogSettings> fog;
+    fog.Attach(new cFogSettings());
+    const float water[4] = {0.1f, 0.5f, 0.3f, 1.0f};
+    fog->SetUnderwaterFogColor(water);
+    fog->SetUnderwaterDistMinValue(0.75f);
+    fog->SetUnderwaterMaxDepth(-140.0f);
+    fog->SetUnderwaterMaxValue(0.995f);
+    camera->SetFogSettings(fog.Get());
+    // The sun lights the face towards the camera with its underwater colour.
+    const float sunUnder[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    sun->SetUnderwaterDiffuseColor(sunUnder);
+    sun->SetDirection({0.0f, 0.6f, 0.8f});
+    cSceneColourTarget target(*renderer, 128, 96);
+    ASSERT_TRUE(target.IsValid());
+    c3dObject* box = AddBox({0.0f, -10.0f, -21.0f}, 1.0f, Checker(0xFFF0F0F0u, 0xFFF0F0F0u));
+    ASSERT_NE(box, nullptr);
+    // The centre of the picture, as linear colour 0 to 255 a channel.
+    const auto centre = [&](float distance, float fogMetres) {
+        box->SetPosition({0.0f, -10.0f, -distance - 1.0f});
+        fog->SetUnderwaterDistMax(fogMetres);
+        camera->LookAt({0.0f, -10.0f, 0.0f}, {0.0f, -10.0f, -1.0f});
+        renderer->BeginFrame();
+        target.Clear(0xFF000000);
+        GetRenderBatchManager()->AddBatch(scene.Get(), camera.Get(), target.GetTargetSet(), "X");
+        GetRenderBatchManager()->RenderAll();
+        renderer->EndFrame();
+        const uint32_t p = target.ReadBack(true)[48 * 128 + 64];
+        return std::array<float, 3>{static_cast<float>(p >> 16 & 0xFF), static_cast<float>(p >> 8 & 0xFF),
+                                    static_cast<float>(p & 0xFF)};
+    };
+    const std::array<float, 3> own = centre(20.0f, 1.0e7f);
+    EXPECT_GT(own[0], 100.0f) << "the box is lit";
+    const float behind = 1.0f - 0.995f * 10.0f / 140.0f;
+    for (const auto& [distance, share] : {std::pair{20.0f, 0.2421f}, std::pair{200.0f, 0.9375f}}) {
+        const std::array<float, 3> seen = centre(distance, 100.0f);
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[c], own[c] + (water[c] * behind * 255.0f - own[c]) * share, 3.0f)
+                << distance << " m, channel " << c;
+    }
 }
 
 TEST_F(DrawPathGlTest, HalfDissolvedBoxesBlendFarToNearOverACheckerboard) {

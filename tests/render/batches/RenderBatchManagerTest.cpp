@@ -285,13 +285,26 @@ TEST_F(BatchFixture, DebugLabelsInViewArePlacedOnTheGridAndTheQueueEmpties) {
     manager->AddDebugLabel({0.0f, 100.0f, 0.0f}, cString("at the eye")); // w = 0
     manager->AddDebugLabel({5000.0f, 100.0f, 50.0f}, cString("aside"));
     manager->AddDebugLabel({0.0f, 100.0f, 50.0f}, cString());
+    // With a 90 degree view of aspect 1, a point 50 ahead, 25 right and 12.5 up stands at
+    // (0.5, 0.25) of the view: (0.5 x 0.5 + 0.5) x 1024 = 768 across, (0.25 x -0.5 + 0.5) x 768 = 288
+    // down. Just inside the far plane it still shows; just inside the near plane too.
+    camera->SetFov(1.5707964f);
+    camera->SetAspect(1.0f);
+    manager->AddDebugLabel({25.0f, 112.5f, 50.0f}, cString("up right"));
+    manager->AddDebugLabel({0.0f, 100.0f, 999.0f}, cString("far"));
+    manager->AddDebugLabel({0.0f, 100.0f, 1001.0f}, cString("past far"));
+    manager->AddDebugLabel({0.0f, 100.0f, 0.9f}, cString("before near"));
     manager->FlushDebugLabels(camera.Get());
     const auto& printed = manager->GetPrintedLabels();
-    ASSERT_EQ(printed.size(), 2u);
+    ASSERT_EQ(printed.size(), 4u);
     EXPECT_STREQ(printed[0].text.CStr(), "centre");
     EXPECT_EQ(printed[0].x, 512);
     EXPECT_EQ(printed[0].y, 384);
     EXPECT_EQ(printed[1].text.Length(), 0);
+    EXPECT_STREQ(printed[2].text.CStr(), "up right");
+    EXPECT_EQ(printed[2].x, 768);
+    EXPECT_EQ(printed[2].y, 288);
+    EXPECT_STREQ(printed[3].text.CStr(), "far");
     EXPECT_EQ(manager->GetDebugLabelCount(), 0);
 }
 
@@ -350,4 +363,115 @@ TEST(RenderItemClaims, ThreadsNeverShareARecordAndResetStartsOver) {
     EXPECT_EQ(again->depth, 0.0f); // cleared
     EXPECT_NE(again, first);
     array.Reset();
+}
+
+namespace {
+
+// A box on a shader that fades its items out (range 0.1 of the last LOD range), in a scene seen by
+// a camera at the origin whose fade distance is the default 30,000.
+struct FadeBatchFixture : InstancedBatchFixture {
+    cRefPtr<c3dObject> box;
+    FadeBatchFixture() {
+        folder.Write("shaderfx/fade.shfx", "Shader = { FinalLODFadeOut = true, FinalLODFadeOutRange = 0.1 }\n");
+        box.Attach(Box("shaderfx/fade.mshd"));
+        camera->SetWorldMatrix(cMatrix4::Identity());
+    }
+    // The item of the box at x with its LOD value and dissolve, taken by a fresh batch of the camera
+    // of the pass index: the pipe it went to (-1 dropped) and its dissolve then.
+    std::pair<int32_t, float> Route(int32_t passIndex, float x, float lod, float dissolve) {
+        camera->SetPassIndex(passIndex);
+        cMatrix4 at;
+        at.SetTranslation({x, 0.0f, 0.0f});
+        box->SetLocalMatrix(at);
+        cRenderBatch routing(scene.Get(), camera.Get(), nullptr);
+        cRenderItem* item = cRenderItemArray::Get().Claim();
+        item->Set(lod, box->GetMesh()->GetSubset(0), box->GetMesh(), box.Get(), camera.Get(), dissolve, 10.0f, 0);
+        routing.AddItem(item);
+        for (int32_t pipe = 0; pipe < 2; ++pipe)
+            if (routing.GetPipe(pipe)->GetItemCount() == 1) return {pipe, item->dissolve};
+        return {-1, item->dissolve};
+    }
+};
+
+} // namespace
+
+// Fading: cameras of pass index 0, 1, 2 and 4 fade over the last 200 units before their fade
+// distance, every camera by the LOD factor; what falls below 0.03 is dropped, what is below 1 is
+// blended, the rest goes to the definition's pipe (0).
+TEST_F(FadeBatchFixture, ItemsFadeByDistanceAndLodAndRouteByTheirDissolve) {
+    // The mesh has no LOD ranges: its last range ends at 0.995, so the fade runs from 0.8955 to
+    // 0.995 and LOD 0.94525 stands half way.
+    const struct {
+        int32_t pass;
+        float x, lod, dissolve;
+        int32_t pipe;
+        float faded;
+    } cases[] = {
+        {0, 29900.0f, 0.2f, 1.0f, 1, 0.5f},      // f = (30000 - 29900) / 200
+        {0, 30000.0f, 0.2f, 1.0f, -1, 0.0f},     // f = 0: dropped
+        {4, 29950.0f, 0.2f, 0.8f, 1, 0.2f},      // f = 0.25 on 0.8
+        {1, 29000.0f, 0.2f, 1.0f, 0, 1.0f},      // f clamped to 1: opaque
+        {2, 29900.0f, 0.94525f, 1.0f, 1, 0.25f}, // f 0.5 x LOD 0.5
+        {3, 29900.0f, 0.2f, 1.0f, 0, 1.0f},      // pass 3: no distance fade
+        {3, 40000.0f, 0.94525f, 1.0f, 1, 0.5f},  // LOD alone
+        {7, 50000.0f, 0.995f, 1.0f, -1, 0.0f},   // past the last range
+        {3, 0.0f, 0.2f, 0.029f, -1, 0.029f},
+        {3, 0.0f, 0.2f, 0.031f, 1, 0.031f},
+        {3, 0.0f, 0.2f, 0.99f, 1, 0.99f},        // below 1: blended although the pipe is 0
+    };
+    for (const auto& c : cases) {
+        const auto [pipe, faded] = Route(c.pass, c.x, c.lod, c.dissolve);
+        EXPECT_EQ(pipe, c.pipe) << c.pass << " " << c.x << " " << c.lod << " " << c.dissolve;
+        EXPECT_NEAR(faded, c.faded, 1e-3f) << c.pass << " " << c.x << " " << c.lod << " " << c.dissolve;
+    }
+}
+
+// Without the fade, the distance and the LOD value change nothing.
+TEST_F(InstancedBatchFixture, WithoutTheFadeAnItemKeepsItsDissolve) {
+    folder.Write("shaderfx/plain.shfx", "Shader = { }\n");
+    cRefPtr<c3dObject> plain;
+    plain.Attach(Box("shaderfx/plain.mshd"));
+    cMatrix4 at;
+    at.SetTranslation({90000.0f, 0.0f, 0.0f});
+    plain->SetLocalMatrix(at);
+    cRenderBatch routing(scene.Get(), camera.Get(), nullptr);
+    cRenderItem* item = cRenderItemArray::Get().Claim();
+    item->Set(0.999f, plain->GetMesh()->GetSubset(0), plain->GetMesh(), plain.Get(), camera.Get(), 1.0f, 10.0f, 0);
+    routing.AddItem(item);
+    EXPECT_EQ(routing.GetPipe(0)->GetItemCount(), 1);
+    EXPECT_EQ(item->dissolve, 1.0f);
+}
+
+// Two items of one instanced subset, one whole and one at 0.6: one group counting one of each,
+// drawn as an opaque instanced draw (dissolve 1) in the definition's pipe and a blended one
+// (dissolve 0.5) in pipe 1. The group colours repeat every five ids.
+TEST_F(InstancedBatchFixture, AWholeAndAFadedItemMakeOneGroupWithAnOpaqueAndABlendedDraw) {
+    cRefPtr<c3dObject> box;
+    box.Attach(Box("shaderfx/many.mshd"));
+    cRenderBatch routing(scene.Get(), camera.Get(), nullptr);
+    for (float dissolve : {1.0f, 0.6f}) {
+        cRenderItem* item = cRenderItemArray::Get().Claim();
+        item->Set(0.0f, box->GetMesh()->GetSubset(0), box->GetMesh(), box.Get(), camera.Get(), dissolve, 10.0f, 0);
+        routing.AddItem(item);
+    }
+    ASSERT_EQ(routing.GetActiveGroups().size(), 1u);
+    const cInstanceGroup* group = routing.GetActiveGroups()[0];
+    EXPECT_EQ(group->counts[0], 1);
+    EXPECT_EQ(group->counts[1], 1);
+    EXPECT_EQ(routing.GetPipe(0)->GetItemCount() + routing.GetPipe(1)->GetItemCount(), 0);
+    routing.BuildInstancedDraws();
+    ASSERT_EQ(routing.GetPipe(0)->GetItemCount(), 1);
+    ASSERT_EQ(routing.GetPipe(1)->GetItemCount(), 1);
+    EXPECT_EQ(routing.GetPipe(0)->GetItem(0)->dissolve, 1.0f);
+    EXPECT_EQ(routing.GetPipe(1)->GetItem(0)->dissolve, 0.5f);
+    EXPECT_EQ(routing.GetPipe(0)->GetItem(0)->node, group->instancedObjects[0]);
+
+    const struct {
+        int32_t id;
+        float colour[4];
+    } colours[] = {{0, {1, 0, 0, 1}}, {5, {1, 0, 0, 1}}, {4, {1, 0, 1, 1}}, {6, {0, 1, 0, 1}}, {13, {1, 1, 0, 1}}};
+    for (const auto& c : colours)
+        EXPECT_EQ(std::vector<float>(InstanceGroupDebugColour(c.id), InstanceGroupDebugColour(c.id) + 4),
+                  std::vector<float>(c.colour, c.colour + 4))
+            << c.id;
 }

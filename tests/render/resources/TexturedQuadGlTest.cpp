@@ -452,6 +452,72 @@ TEST_F(TexturedQuadGlTest, ATargetResolvedIntoATextureSamplesAsDrawn) {
     }
 }
 
+// A copy of the same size while the game scissors its draws: the copy takes the whole picture (a
+// copy is never scissored), and the draw after it is cut by the game's rectangle, not by the
+// copy's destination (the device scissors a same-size copy itself, for the software rasteriser).
+TEST_F(TexturedQuadGlTest, ASameSizeCopyIsWholeUnderTheGamesScissorAndTheScissorHoldsAfterIt) {
+    Start(kBackBuffer, kBackBuffer);
+    if (IsSkipped()) return;
+    MakeQuad();
+    const sPicture gradient = texturewriter::MakePattern("gradient", kSide, kSide);
+    const cRefPtr<cTexture> picture = LoadTga(gradient);
+    ASSERT_NE(picture.Get(), nullptr);
+    cRefPtr<cSurface> drawn;
+    drawn.Attach(renderer->CreateRenderTargetSurface(kSide, kSide, D3DFMT_A8R8G8B8, 0));
+    cRefPtr<cD3DTexture2D> resolved;
+    resolved.Attach(renderer->CreateTexture(kSide, kSide, 1, D3DFMT_A8R8G8B8, kResourceRenderTarget));
+    ASSERT_NE(drawn.Get(), nullptr);
+    ASSERT_NE(resolved.Get(), nullptr);
+    cRefPtr<cSurface> level;
+    level.Attach(resolved->GetSurfaceLevel(0));
+    DrawQuad(picture.Get(), nullptr, drawn.Get());
+
+    constexpr int32_t kCut = 6;
+    renderer->BeginFrame();
+    renderer->Clear(D3DCLEAR_TARGET, kClear, 1.0f, 0);
+    renderer->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+    renderer->GetDevice()->SetScissorRect({0, 0, kCut, kCut});
+    ASSERT_TRUE(static_cast<cD3DSurface*>(level.Get())->StretchFrom(*drawn));
+    // The copy drawn over the back buffer's corner, without a clear.
+    const float pixel = 2.0f / static_cast<float>(kBackBuffer);
+    const float side = static_cast<float>(kSide) * pixel;
+    const float placement[4] = {side, -side, -1.0f - 0.5f * pixel, 1.0f + 0.5f * pixel};
+    renderer->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    renderer->SetRenderState(D3DRS_ZENABLE, 0);
+    renderer->SetVertexDeclaration(declaration.Get());
+    renderer->SetStreamSource(0, vertices.Get());
+    renderer->SetVertexShader(vertexShader.Get());
+    renderer->SetPixelShader(pixelShader.Get());
+    renderer->SetVertexShaderConstants(0, placement, 1);
+    renderer->SetTexture(0, resolved.Get());
+    renderer->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    renderer->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    renderer->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    renderer->UnbindAll();
+    renderer->EndFrame();
+    const std::vector<uint32_t> pixels = ReadBack();
+    for (int32_t y = 0; y < static_cast<int32_t>(kSide); ++y)
+        for (int32_t x = 0; x < static_cast<int32_t>(kSide); ++x) {
+            const uint32_t got = pixels[static_cast<size_t>(y * kBackBuffer + x)];
+            if (x < kCut && y < kCut) {
+                const uint32_t want = gradient.pixels[static_cast<size_t>(y) * kSide + static_cast<size_t>(x)];
+                for (const int shift : {0, 8, 16})
+                    ASSERT_LE(std::abs(Channel(got, shift) - Channel(want, shift)), 1)
+                        << std::hex << got << " against " << want << std::dec << " at " << x << ", " << y;
+            } else {
+                ASSERT_EQ(got, kClear) << "outside the game's scissor at " << x << ", " << y;
+            }
+        }
+    // The copy itself holds the whole picture.
+    cRefPtr<cSurface> copy;
+    copy.Attach(renderer->CreateOffscreenSurface(kSide, kSide, D3DFMT_A8R8G8B8, 2));
+    ASSERT_EQ(renderer->GetRenderTargetData(level.Get(), copy.Get()), D3D_OK);
+    const uint32_t* bits = reinterpret_cast<const uint32_t*>(copy->GetDeviceSurface()->Bits());
+    for (uint32_t i = 0; i < kSide * kSide; ++i)
+        for (const int shift : {0, 8, 16})
+            ASSERT_NEAR(Channel(bits[i], shift), Channel(gradient.pixels[i], shift), 1) << "copy at " << i;
+}
+
 // A colour fill of a target replaces what the GPU drew into it: a target surface of its own filled
 // after the quad was drawn, then resolved into a texture, samples as the fill colour everywhere.
 TEST_F(TexturedQuadGlTest, AColourFillOfATargetReplacesWhatWasDrawnIntoIt) {

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,4 +166,94 @@ TEST_F(RenderStateNamesTest, VariableEntries) {
         EXPECT_EQ(variable.semanticIndex, c.semanticIndex);
         EXPECT_EQ(variable.componentMask, 0);
     }
+}
+
+// Every name of the three tables with the device state number and the kind of value it gives, in
+// the order the tables are read.
+TEST_F(RenderStateNamesTest, EveryNameGivesItsDeviceStateAndKind) {
+    struct sName {
+        const char* name;
+        uint32_t state;
+        bool isFloat;
+    };
+    const std::vector<sName> renderStates = {
+        {"ZWRITE", 14, false},
+        {"ZTEST", 7, false},
+        {"ZFUNC", 23, false},
+        {"ALPHABLEND", 27, false},
+        {"ALPHATEST", 15, false},
+        {"ALPHAFUNC", 25, false},
+        {"ALPHAREF", 24, false},
+        {"CULLMODE", 22, false},
+        {"BLENDOP", 171, false},
+        {"SRCBLEND", 19, false},
+        {"DESTBLEND", 20, false},
+        {"COLORWRITEENABLE", 168, false},
+        {"COLORWRITEENABLE1", 190, false},
+        {"COLORWRITEENABLE2", 191, false},
+        {"COLORWRITEENABLE3", 192, false},
+        {"MULTISAMPLEANTIALIAS", 161, false},
+        {"BLENDOPALPHA", 209, false},
+        {"SEPARATEALPHABLENDENABLE", 206, false},
+        {"SRCBLENDALPHA", 207, false},
+        {"DESTBLENDALPHA", 208, false},
+        {"STENCILENABLE", 52, false},
+        {"STENCILREF", 57, false},
+        {"STENCILMASK", 58, false},
+        {"STENCILWRITEMASK", 59, false},
+        {"STENCILZFAIL", 54, false},
+        {"STENCILFAIL", 53, false},
+        {"STENCILPASS", 55, false},
+        {"STENCILFUNC", 56, false},
+        {"FILLMODE", 8, false},
+        {"DEPTHBIAS", 195, true},
+        {"SLOPESCALEDEPTHBIAS", 175, true},
+    };
+    const std::vector<sName> samplerStates = {
+        {"ADDRU", 1, false},
+        {"ADDRV", 2, false},
+        {"ADDRW", 3, false},
+        {"BORDERCOLOR", 4, false},
+        {"MAGFILTER", 5, false},
+        {"MINFILTER", 6, false},
+        {"MIPFILTER", 7, false},
+        {"MIPMAPLODBIAS", 8, true},
+        {"MAXMIPMAPLEVEL", 9, false},
+        {"MAXANISOTROPY", 10, false},
+        {"SRGBTEXTURE", 11, false},
+        {"ELEMENTINDEX", 12, false},
+        {"DMAPOFFSET", 13, false},
+    };
+    const std::vector<sName> stageStates = {
+        {"COLOROP", 1, false},
+        {"COLORARG1", 2, false},
+        {"COLORARG2", 3, false},
+        {"ALPHAOP", 4, false},
+        {"ALPHAARG1", 5, false},
+        {"ALPHAARG2", 6, false},
+        {"BUMPENVMAT00", 7, true},
+        {"BUMPENVMAT01", 8, true},
+        {"BUMPENVMAT10", 9, true},
+        {"BUMPENVMAT11", 10, true},
+        {"TEXCOORDINDEX", 11, false},
+        {"BUMPENVLSCALE", 22, true},
+        {"BUMPENVLOFFSET", 23, true},
+        {"TEXTURETRANSFORMFLAGS", 24, false},
+        {"D3DTSS_COLORARG0", 26, false},
+        {"D3DTSS_ALPHAARG0", 27, false},
+        {"D3DTSS_RESULTARG", 28, false},
+        {"D3DTSS_CONSTANT", 32, false},
+    };
+    const auto check = [](const cRenderStateNames::cNames& got, const std::vector<sName>& want, const char* table) {
+        ASSERT_EQ(got.size(), want.size()) << table;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_STREQ(got[i].name.CStr(), want[i].name) << table << " " << i;
+            EXPECT_EQ(got[i].state, want[i].state) << want[i].name;
+            EXPECT_EQ(got[i].kind, want[i].isFloat ? cRenderStateNames::kFloat : cRenderStateNames::kInteger)
+                << want[i].name;
+        }
+    };
+    check(names.RenderStates(), renderStates, "render states");
+    check(names.SamplerStates(), samplerStates, "sampler states");
+    check(names.TextureStageStates(), stageStates, "texture-stage states");
 }

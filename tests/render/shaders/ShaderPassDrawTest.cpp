@@ -21,6 +21,8 @@
 #include "scene/lights/DirectionalLight.h"
 #include "scene/lights/LightSet.h"
 #include "scene/resources/OptimizedMatrixAnimation.h"
+#include "scene/lights/PointLight.h"
+#include "support/FileHelpers.h"
 #include "support/ScriptedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -429,4 +431,47 @@ TEST_F(ShaderPassDrawTest, ShadowStagesTakeTheLightsShadowTextureOrTheWhiteTextu
     EXPECT_EQ(cache.units[3].texture.Get(), shadow->GetShadowTexture());
     EXPECT_EQ(cache.units[4].texture.Get(), shadow->GetShadowTexture());
     node->SetLightSet(nullptr, false);
+}
+
+// The point lights of a draw are those whose range reaches its node: a light of the scene's set
+// that has not reached the node is not the node's. At most four, each as its point and range,
+// then its colour times its intensity.
+TEST_F(ShaderPassDrawTest, PointLightsAreTheNodesAffectingLightsAtMostFour) {
+    Tables({{"cPointLightCount", 80, 1}, {"cPointLightsData", 81, 8}, {"cTint", 89, 1}}, {});
+    cRefPtr<cLightSet> set = Adopt(new cLightSet(cString("set")));
+    node->SetLightSet(set.Get(), false);
+    std::vector<cRefPtr<cPointLight>> lights;
+    for (int i = 0; i < 6; ++i) {
+        lights.push_back(Adopt(new cPointLight(cString("flash"))));
+        cPointLight* light = lights.back().Get();
+        light->SetLightPosition({static_cast<float>(i), 2.0f, 3.0f});
+        light->SetRange(10.0f + static_cast<float>(i));
+        const float colour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+        light->SetColor(colour);
+        light->SetDiffuseIntensity(2.0f);
+        light->AddToLightSet(set.Get(), false);
+    }
+    GetObjectConstants().Registers(false)[89][0] = -7.0f;
+    pass->Draw(item);
+    EXPECT_EQ(Uploaded(80)[0], 0.0f) << "the set's lights have reached nothing";
+
+    node->AddAffectingLight(lights[1].Get());
+    pass->Draw(item);
+    EXPECT_EQ(Uploaded(80), (std::vector<float>{1, 0, 0, 0}));
+    EXPECT_EQ(Uploaded(81), (std::vector<float>{1, 2, 3, 11}));
+    EXPECT_EQ(Uploaded(82), (std::vector<float>{2, 1, 0.5f, 2}));
+
+    for (int i : {0, 2, 3, 4, 5})
+        node->AddAffectingLight(lights[static_cast<size_t>(i)].Get());
+    pass->Draw(item);
+    EXPECT_EQ(Uploaded(80)[0], 4.0f);
+    // In the order they reached the node: lights 1, 0, 2, 3.
+    EXPECT_EQ(Uploaded(83)[0], 0.0f);
+    EXPECT_EQ(Uploaded(87), (std::vector<float>{3, 2, 3, 13}));
+    EXPECT_EQ(Uploaded(89)[0], -7.0f);
+    for (auto& light : lights) {
+        light->ForgetAffectedNodes();
+        light->RemoveFromLightSet(set.Get(), false);
+    }
+    EXPECT_TRUE(node->GetAffectingLights().empty());
 }

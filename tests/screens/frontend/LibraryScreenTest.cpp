@@ -13,6 +13,10 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "render/Renderer.h"
+#include "render/ShaderDefinition.h"
+#include "render/ShaderParameterTable.h"
+#include "render/Texture.h"
 #include "screens/Backgrounds.h"
 #include "screens/MissionTree.h"
 #include "screens/ScreenHelpers.h"
@@ -28,6 +32,7 @@
 #include "support/EvenFont.h"
 #include "support/ScriptFolder.h"
 #include "support/ScriptedRenderer.h"
+#include "tools/texture/TextureWriter.h"
 #include "world/GameWorld.h"
 
 #include "media/InputActionMap.h"
@@ -455,4 +460,25 @@ TEST_F(LibraryScreenTest, TheOrderOfBattleListsItsThreeGroupsAndItsCarouselRepla
     screen->HideNow();
     SetGameScriptContext(nullptr);
     game.Close();
+}
+
+// The screen's viewer has no world: made, it maps every texture substitution to white and the
+// shader definitions take their textures again through the new names.
+TEST_F(LibraryScreenTest, MakingTheScreenTurnsEveryTextureSubstitutionWhite) {
+    folder.Write("shaderfx/hull.shfx", "-- shader\n");
+    const auto tga = texturewriter::TgaBytes(texturewriter::MakePattern("checker", 2, 2));
+    folder.Write("white.tga", std::string(tga.begin(), tga.end()));
+    cShaderParameterTable* table = cShaderParameterTable::Instance();
+    ASSERT_NE(table, nullptr);
+    table->SetString(cString("CausticsTextureSource"), cString("caustics_day.tga"));
+    cRefPtr<cShaderDefinition> hull;
+    hull.Attach(cRenderer::Instance()->GetShader(cString("shaderfx/hull.mshd")));
+    ASSERT_NE(hull.Get(), nullptr);
+    hull->SetTextureName(0, cString("CausticsTextureSource"));
+    EXPECT_EQ(hull->GetTextureCount(), 0);
+    GIAchievements another;
+    EXPECT_STREQ(table->GetString(cString("CausticsTextureSource")).CStr(), "white.tga");
+    ASSERT_EQ(hull->GetTextureCount(), 1);
+    ASSERT_NE(hull->GetTexture(0), nullptr);
+    EXPECT_STREQ(hull->GetTexture(0)->GetName().CStr(), "white.tga");
 }

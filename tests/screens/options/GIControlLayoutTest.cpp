@@ -10,6 +10,7 @@
 #include "gui/text/FontManager.h"
 #include "gui/text/GuiText.h"
 #include "gui/text/LocText.h"
+#include "media/GuiSoundPlayer.h"
 #include "screens/ScreenHelpers.h"
 #include "support/DataLayout.h"
 #include "support/EvenFont.h"
@@ -89,6 +90,20 @@ TEST_F(GIControlLayoutTest, SwappedSticksExchangeTheirLabelsOnEveryPage) {
     EXPECT_EQ(GIControlLayout::selectedPage, GIControlLayout::kPlanePage);
     EXPECT_TRUE(screen.PageGroup(0)->IsShown());
     EXPECT_FALSE(screen.PageGroup(1)->IsShown());
+}
+
+// Choosing a page keeps the frame silent, whatever the list's own accept raised.
+TEST_F(GIControlLayoutTest, ChoosingAPageSilencesTheFrame) {
+    screen.Show();
+    ASSERT_NE(screen.PageList(), nullptr);
+    cGuiSoundPlayer* sounds = GetGuiSoundPlayer();
+    sounds->request.fill(false);
+    cGuiListbox::SetAcceptQuery([] { return true; });
+    GetGuiManager()->MouseState().hit = screen.PageList()->GetSelectedItem();
+    screen.PageList()->Activate();
+    cGuiListbox::SetAcceptQuery(nullptr);
+    EXPECT_TRUE(sounds->request[cGuiSoundPlayer::kSilence]);
+    DestroyGuiSoundPlayer();
 }
 
 TEST_F(GIControlLayoutTest, TheControlValuesAreTakenBackOnce) {

@@ -12,6 +12,7 @@
 #include "media/PlayerSettings.h"
 #include "online/OnlineKeyboard.h"
 #include "online/OnlineService.h"
+#include "online/SessionManager.h"
 #include "online/XenonSystemManager.h"
 #include "screens/DialogBox.h"
 #include "script/GameScriptContext.h"
@@ -433,6 +434,14 @@ TEST_F(GIOptionsTest, TheSettingsRecordNamesTheMachineAndTheActiveMode) {
     EXPECT_STREQ(pairs[1].second.CStr(), "none");
     EXPECT_STREQ(pairs[2].second.CStr(), "1033");
     EXPECT_STREQ(pairs[12].second.CStr(), "1280 x 720");
+
+    // Signed in: the user's id in lower-case hexadecimal without leading zeros.
+    cOnlineService::Install(std::make_unique<cOnlineService>());
+    cOnlineService::Get().userId = 0x0009000006F2A1BCull;
+    auto* online = new XenonSystemManager();
+    online->SetSignedInUser(cString("Ann"));
+    ASSERT_TRUE(online->IsActive());
+    EXPECT_STREQ(h.SettingsRecord()[1].second.CStr(), "9000006f2a1bc");
 }
 
 // A keyboard that answers what the test sets; the service's own verification answers the rest.
@@ -457,9 +466,32 @@ public:
     int32_t opened = 0;
 };
 
+// The service with a link and a user signed in online, as the clan tag needs them.
 cOnlineService& FreshService() {
     cOnlineService::Install(std::make_unique<cOnlineService>());
+    // The registry owns both (DestroySingletons).
+    new CSessionManager(nullptr);
+    (new XenonSystemManager())->SetSignedInUser(cString("Ann"));
     return cOnlineService::Get();
+}
+
+// Without a link, or without a user signed in online, choosing the clan tag only shows why.
+TEST_F(GIOptionsTest, TheClanTagNeedsTheLinkAndAnOnlineSignIn) {
+    cOnlineService& service = FreshService();
+    cScriptedKeyboard keyboard;
+    active.hardwareReported = true;
+    Open();
+    cOnlineKeyboard::Install(&keyboard);
+    screen->SetInputDelay(0.0f);
+    service.linkUp = false;
+    screen->ChooseMainItem(5);
+    EXPECT_STREQ(ShownKey(), "FE.multi_cablelost_live");
+    EXPECT_EQ(keyboard.opened, 0) << "no keyboard";
+    service.linkUp = true;
+    XenonSystemManager::Instance()->SetSignedInUser(cString());
+    screen->ChooseMainItem(5);
+    EXPECT_STREQ(ShownKey(), "FE_pc.xsm_requireslive");
+    EXPECT_EQ(keyboard.opened, 0);
 }
 
 TEST_F(GIOptionsTest, TheClanTagIsCheckedVerifiedAndCommitted) {

@@ -24,13 +24,13 @@ TEST(PropText, UnescapeTable) {
         {"\\", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UnescapeText(c.text), c.expected) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(UnescapePropText(c.text), c.expected) << (c.text ? c.text : "(null)");
 }
 
 // Each call has its own result: a second call leaves the first one's text as it was.
 TEST(PropText, UnescapeResultsAreIndependent) {
-    const std::string first = UnescapeText("one\\q");
-    const std::string second = UnescapeText("two");
+    const std::string first = UnescapePropText("one\\q");
+    const std::string second = UnescapePropText("two");
     EXPECT_EQ(first, "one\"");
     EXPECT_EQ(second, "two");
 }

@@ -437,8 +437,14 @@ TEST(HitRecord, TheSourceGivesDamageFactorAndTheShootersBoost) {
     boost.party = 0;
     GetPowerupManager()->InsertEffect(boost);
     EXPECT_EQ(hit.GetDamageMargin(10.0f), 35.0f);
+    // An area hit boosts its parts too: (0.75 x 60 x 2 - 10) x 0.5 at a quarter of the range.
+    hit.range = 100.0f;
+    hit.areaDamage = 60.0f;
+    hit.parts.push_back({3, 7, 0, 25.0f});
+    EXPECT_EQ(hit.GetPartDamage(10.0f, 0), 40.0f);
     GetPowerupManager()->enabled = false;
     EXPECT_EQ(hit.GetDamageMargin(10.0f), 15.0f);
+    EXPECT_EQ(hit.GetPartDamage(10.0f, 0), 17.5f);
     GetPowerupManager()->enabled = true;
     GetPowerupManager()->Clear();
     EXPECT_EQ(MPowerupManager::GetMultiplierChecked(1, &gunner), 1.0f);

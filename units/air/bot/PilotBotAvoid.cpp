@@ -13,7 +13,9 @@
 #include "units/air/bot/PilotAvoidance.h"
 #include "units/air/bot/TerrainFan.h"
 #include "units/air/squadron/PlaneAwareness.h"
+#include "world/GameWorld.h"
 #include "world/TerrainGrid.h"
+#include "world/WorldParams.h"
 #include "world/entity/Entity.h"
 #include "world/entity/WorldOperator.h"
 
@@ -25,6 +27,13 @@ namespace {
 // The squadron lets its pilots run the avoidance (a plane without a squadron runs them all).
 bool SquadronAllows(const MPlaneSquadron* squadron, int32_t bit) {
     return !squadron || (squadron->avoidanceMask & bit) != 0;
+}
+
+// A scene may name one party whose computer pilots fly blind ("DummyAIEnabled"; 3, no party, when
+// the scene gives none). A pilot outside a loaded scene (the tools' and the tests' worlds) avoids.
+bool SceneLetsPartyAvoid(int32_t party) {
+    const WorldParams* scene = g_World ? g_World->currentScene : nullptr;
+    return !scene || scene->dummyAiEnabled != party;
 }
 
 cVector3 Normalised(const cVector3& v) {
@@ -41,7 +50,8 @@ void PilotBotCmd::Avoid(float dt) {
     const bool flying = state == PlaneState::kFlying;
     // Close behind the leader the formation flies the plane; off the ground and off the take-off
     // run there is nothing to avoid.
-    const bool active = plane && !plane->IsDead() && !controls.followedLeader && (flying || state == 6);
+    const bool active = plane && !plane->IsDead() && !controls.followedLeader && (flying || state == 6) &&
+                        SceneLetsPartyAvoid(plane->party);
     if (active) {
         if (flying) {
             if (gunAvoidTimer >= gunAvoidFloor) gunAvoidTimer -= dt;

@@ -64,12 +64,14 @@ Effects = {
 		},
 	},
 	-- A gun's shot at its muzzle (the fire modes' "FireEfx"): the 127 mm turrets' orange flash,
-	-- their short light on the ship and the grey cloud that drifts off; the light flak's smaller
-	-- flash without the light.
+	-- their short light on the ship and the grey cloud that drifts off; the light flak's flash
+	-- without the light. The flash and the smoke are elements of their own: an element makes one
+	-- part of one of the files it lists, picked at random.
 	[7] = {
 		Name = "GunMuzzle",
 		Type = "Particle",
-		Blast = { Type = "Particle", Autostart = true, Particle = { "gun_flash.pes", "gun_smoke.pes" } },
+		Blast = { Type = "Particle", Autostart = true, Particle = "gun_flash.pes" },
+		Smoke = { Type = "Particle", Autostart = true, Particle = "gun_smoke.pes" },
 		Flash = {
 			Type = "Light", Autostart = true, NoFilterDist = 3000, Duration = 0.15, Radius = 30,
 			DiffuseColor = { 1, 0.7, 0.35, 1 }, SpecularColor = { 1, 0.8, 0.5, 1 },

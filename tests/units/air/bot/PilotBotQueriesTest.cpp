@@ -12,6 +12,7 @@
 #include "units/air/bot/TakeoffCmd.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "world/GameWorld.h"
+#include "world/WorldParams.h"
 #include "world/entity/WorldOperator.h"
 #include "world/update/WorldClock.h"
 
@@ -395,6 +396,20 @@ TEST_F(PilotBotQueriesTest, APlaneClosingFromTheRightForbidsTurningRightUnlessTh
     mine.avoidanceMask = 7;
     command.Avoid(0.1f);
     EXPECT_EQ(command.controls.yawLimits.Count(), 1);
+
+    // A scene whose "DummyAIEnabled" names the own party leaves its pilots without any avoidance;
+    // another party (or 3, none) changes nothing.
+    GameWorld world;
+    WorldParams scene;
+    world.currentScene = &scene;
+    scene.dummyAiEnabled = own->party;
+    command.Avoid(0.1f);
+    EXPECT_EQ(command.controls.yawLimits.Count(), 0);
+    EXPECT_EQ(command.controls.activeAvoidance, 0);
+    scene.dummyAiEnabled = 3;
+    command.Avoid(0.1f);
+    EXPECT_EQ(command.controls.yawLimits.Count(), 1);
+    world.currentScene = nullptr;
 }
 
 TEST_F(PilotBotQueriesTest, APlaneDriftingAcrossJustAheadTakesThePowerOff) {
