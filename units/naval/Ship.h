@@ -84,6 +84,7 @@ struct ShipCommandRequest {
     const OrderTarget* target = nullptr;
 };
 class c3dNode;
+class NavPoint;
 class MGun;
 class cScriptValue;
 class cEffect;
@@ -149,6 +150,10 @@ public:
     bool AcceptsOrder(const char* orderName, const SEntity* target) const override;
     // An MT_COMMAND request on the machine that runs the ship.
     void ExecuteCommand(const ShipCommandRequest& request);
+    // A navigation point of the neutral party at the point, in the ship's world (null without
+    // one), for an attack ordered on a place rather than a unit.
+    NavPoint* MakePointMarker(const cVector3& point);
+    static constexpr int32_t kNeutralParty = 2;
     UnitOrderType* GetActiveOrder() const;
     // Whether the torpedo's run endangers the ship.
     bool IsTorpedoThreat(const TorpedoTrack& torpedo) const;

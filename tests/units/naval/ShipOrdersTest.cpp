@@ -6,6 +6,9 @@
 #include "core/math/Scalar.h"
 #include "world/WarningManager.h"
 #include "units/UnitOrderType.h"
+#include "world/OrderTarget.h"
+#include "world/entity/WorldOperator.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <cmath>
 
@@ -120,4 +123,52 @@ TEST_F(ShipOrdersTest, TorpedoThreatToleranceNarrowsWithTheRunTime) {
     dead.position = {0.0f, -2.0f, -100.0f};
     dead.waterTravelSpeed = 40.0f;
     EXPECT_FALSE(ship->IsTorpedoThreat(dead));
+}
+
+TEST_F(ShipOrdersTest, AnAttackOnOpenWaterGoesForANeutralMarkerThere) {
+    WorldOperator world;
+    Launch();
+    cMatrix4 pose;
+    pose.SetTranslation({0.0f, -0.5f, 0.0f});
+    ship->AddToScene(nullptr, &world, pose);
+    MShipGameUnit& command = *ship->gameUnit;
+    ship->party = 1;
+
+    // An artillery strike on a point becomes an attack-move on a marker there; the order's value
+    // stays with it.
+    OrderTarget point(cVector3{300.0f, 0.0f, 400.0f});
+    point.SetValue(2.5f);
+    ShipCommandRequest request;
+    request.orderId = g_orderKinds.artillery.Id();
+    request.replace = true;
+    request.target = &point;
+    ship->ExecuteCommand(request);
+    ASSERT_EQ(command.GetOrderCount(), 1);
+    EXPECT_EQ(command.orders[0].type, &g_orderKinds.attackmove);
+    auto* marker = dynamic_cast<NavPoint*>(command.orders[0].target.GetEntity());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->party, 2);
+    EXPECT_EQ(marker->world, &world);
+    EXPECT_EQ(marker->parent, nullptr);
+    const cMatrix4& at = marker->GetWorldMatrix();
+    EXPECT_EQ(at.Axis(0).x, 1.0f);
+    EXPECT_EQ(at.Axis(2).z, 1.0f);
+    EXPECT_EQ(marker->GetWorldPosition().x, 300.0f);
+    EXPECT_EQ(marker->GetWorldPosition().z, 400.0f);
+    EXPECT_FLOAT_EQ(command.orders[0].target.Value(), 2.5f);
+
+    // Each such order has its own marker; an attack on a unit makes none.
+    request.orderId = g_orderKinds.attackmove.Id();
+    ship->ExecuteCommand(request);
+    ASSERT_EQ(command.GetOrderCount(), 1);
+    EXPECT_NE(command.orders[0].target.GetEntity(), marker);
+    EXPECT_NE(dynamic_cast<NavPoint*>(command.orders[0].target.GetEntity()), nullptr);
+    MDestroyerShip foe;
+    foe.party = 0;
+    OrderTarget unit(&foe);
+    request.target = &unit;
+    ship->ExecuteCommand(request);
+    EXPECT_EQ(command.orders[0].target.GetEntity(), &foe);
+    command.ClearCommands();
+    ship.reset();
 }
