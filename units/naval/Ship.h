@@ -359,7 +359,7 @@ public:
     // Sends a plane off one of the ship's catapults: the one whose launch direction is nearest
     // the heading. Nothing without launches left, with a catapult not ready, or, in an island
     // capture game, when the player (negative: the local one) cannot pay for the plane.
-    void UseCatapult(float heading, int32_t player);
+    virtual void UseCatapult(float heading, int32_t player);
     // The navigator, its settings and the gunners' bot when missing; then the crew skill again
     // so that the new bots take it.
     void CreateBots();
