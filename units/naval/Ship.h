@@ -84,6 +84,7 @@ struct ShipCommandRequest {
     const OrderTarget* target = nullptr;
 };
 class c3dNode;
+class CPropTree;
 class NavPoint;
 class MGun;
 class cScriptValue;
@@ -140,6 +141,10 @@ public:
     // --- Orders ---
     // The command part is the command object.
     void* GetCommandObject() override;
+    // A scene ship's crew skill, navigator switch and the command part's switches: the weapon
+    // directors, the three avoidances, the player's commands, the deepest level and the fire
+    // stance (1 for none or a negative one).
+    void ReadSceneSettings(const CPropTree& tree);
     // Makes the command part and the navigator (the activation's property phase); once.
     void CreateCommandPart();
     // The order names the ship takes (case-sensitive), by its working weapon mounts.
@@ -360,6 +365,9 @@ public:
     // the heading. Nothing without launches left, with a catapult not ready, or, in an island
     // capture game, when the player (negative: the local one) cannot pay for the plane.
     virtual void UseCatapult(float heading, int32_t player);
+    // The point of the hull's box (the class's width and length about the ship's origin, its
+    // height split evenly above and below) nearest the world point, in the world.
+    cVector3 ClampToHullBox(const cVector3& point) const;
     // The navigator, its settings and the gunners' bot when missing; then the crew skill again
     // so that the new bots take it.
     void CreateBots();
