@@ -1,6 +1,6 @@
 #pragma once
-// Minimal: the floating debris of a sinking hull is planned but not handed to the debris manager
-// yet (the game has no models to draw it from).
+// Minimal (issue 41b, falling parts and wrecks, brings the models): the floating debris of a
+// sinking hull is planned but not handed to the debris manager yet.
 //
 // A ship: every surface vessel and submarine (type code 6 and its kinds). It floats and moves as
 // the rigid body of its hull, steered through a delayed helm of engine and rudder orders; six

@@ -926,33 +926,3 @@ TEST_F(SquadronTest, AnIdleSquadronHoldsAboveItselfUntilItHasSomethingToDo) {
     cls->minWaterSpd = 0.0f;
     g_World->playfield.FreeBorderZones();
 }
-
-TEST_F(SquadronTest, NothingQueuesBehindAReturnAndOnlyAttacksBehindAnAttack) {
-    MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
-    wing.Activate();
-    MSquadronGameUnit& unit = *wing.GameUnit();
-    UnitOrderKinds& k = g_orderKinds;
-    MDestroyerShip ship;
-    struct Case {
-        UnitOrderType* last;
-        bool lastOnUnit;
-        UnitOrderType* next;
-        bool rejected;
-    } cases[] = {
-        {&k.land, true, &k.moveto, true},         {&k.returntobase, false, &k.strafe, true},
-        {&k.retreat, false, &k.moveonpath, true}, {&k.moveto, true, &k.strafe, false},
-        {&k.moveto, true, &k.moveto, false},      {&k.moveto, true, &k.moveonpath, false},
-        {&k.moveto, true, &k.stop, true},         {&k.strafe, true, &k.divebomb, false},
-        {&k.strafe, true, &k.moveto, true},       {&k.moveto, false, &k.stop, false},
-        {&k.moveonpath, false, &k.land, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.last->GetName()) + " then " + c.next->GetName());
-        unit.orders[0] = {c.last, c.lastOnUnit ? OrderTarget(&ship) : OrderTarget(cVector3{10.0f, 0.0f, 10.0f})};
-        EXPECT_EQ(unit.RejectsFurtherOrder(c.next, OrderTarget(cVector3{50.0f, 0.0f, 50.0f})), c.rejected);
-        // A hold on the squadron itself never waits behind an order.
-        EXPECT_TRUE(unit.RejectsFurtherOrder(&k.moveto, OrderTarget(&wing, 0)));
-        EXPECT_TRUE(unit.RejectsFurtherOrder(&k.stop, OrderTarget(&wing, 0)));
-        unit.orders[0] = {};
-    }
-}

@@ -119,15 +119,7 @@ bool MSquadronGameUnit::RejectsFurtherOrder(UnitOrderType* type, const OrderTarg
     UnitOrderKinds& k = g_orderKinds;
     // Only an idle squadron holds: a hold never waits behind other orders.
     SEntity* on = const_cast<OrderTarget&>(target).GetEntity();
-    if (squadron && on == squadron && (type == &k.moveto || type == &k.stop)) return true;
-    const int32_t n = GetOrderCount();
-    if (n == 0) return false;
-    OrderEntry& last = orders[static_cast<size_t>(n - 1)];
-    if (IsHomeward(last.type)) return true;
-    if (last.type == &k.moveto && last.target.GetEntity())
-        return !(type->IsAttack() || type == &k.moveto || type == &k.moveonpath);
-    if (last.type && last.type->IsAttack()) return !type->IsAttack();
-    return false;
+    return squadron && on == squadron && (type == &k.moveto || type == &k.stop);
 }
 
 void MSquadronGameUnit::Think() {

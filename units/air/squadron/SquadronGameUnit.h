@@ -33,9 +33,7 @@ public:
     // reached at once; a landing or retreat, off a client, holds fire and takes the leader back
     // from a player who ordered it.
     bool StartCommand(bool primary) override;
-    // An order on the squadron itself only into an empty queue; nothing after a landing, a
-    // retreat or a return; after an attack only attacks; after a move to a unit only attacks,
-    // moves and paths.
+    // An order on the squadron itself (a hold) only into an empty queue.
     bool RejectsFurtherOrder(UnitOrderType* type, const OrderTarget& target) override;
     // The per-step decisions (single play and the host): holds, reached orders, catching up with
     // the queue, the return home and the idle hold.
