@@ -109,7 +109,9 @@ bool MSquadronGameUnit::StartCommand(bool primary) {
             resume.entityId = leader->Id();
             MNetEntity::PostMessage(leader, resume, 0);
         }
-        PostFreeFire(false);
+        // A retreat holds fire. A landing keeps its stance: the stance's change would send the
+        // pilots' landing commands round again, out of their base's landing queue.
+        if (entry.type == &k.retreat) PostFreeFire(false);
         aiReturnIssued = false;
     }
     return true;
@@ -131,8 +133,9 @@ void MSquadronGameUnit::Think() {
     const int32_t count = GetOrderCount();
     const bool selfMoveto = head.type == &k.moveto && head.target.GetEntity() == squadron;
     bool goHome = false;
-    // A squadron whose leader is not yet out (in a hangar, on its lift) has nothing to hold.
-    bool idle = !head.type && leader && leader->IsInMotionState() && count == 0;
+    // Only a squadron in the air holds: one still in its hangar, on its lift or taking off is
+    // its base's.
+    bool idle = !head.type && leader && leader->State() == PlaneState::kFlying && count == 0;
 
     // Ordnance: a bomber or torpedo squadron that has dropped everything and cannot reload aloft.
     const MPlaneClass* cls = squadron->PlaneClass();
