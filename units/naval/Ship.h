@@ -158,7 +158,6 @@ public:
     // A navigation point of the neutral party at the point, in the ship's world (null without
     // one), for an attack ordered on a place rather than a unit.
     NavPoint* MakePointMarker(const cVector3& point);
-    static constexpr int32_t kNeutralParty = 2;
     UnitOrderType* GetActiveOrder() const;
     // Whether the torpedo's run endangers the ship.
     bool IsTorpedoThreat(const TorpedoTrack& torpedo) const;

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int32_t kSubmarineType = 8;
+constexpr int32_t kNeutralParty = 2;
 constexpr int32_t kLandingShipType = 12;
 constexpr int32_t kPlaneType = 15;
 constexpr int32_t kSquadronType = 24;
