@@ -913,6 +913,7 @@ TEST_F(SquadronTest, AnIdleSquadronHoldsAboveItselfUntilItHasSomethingToDo) {
     EXPECT_EQ(unit.GetCurrentOrder(), &k.moveto);
     unit.ClearCommands();
     unit.aiRetreatDisabled = false;
+    unit.SetFreeFire(true);
     ASSERT_EQ(GetHomeBaseTarget(wing).order, &k.retreat);
     unit.Update(0.05f);
     ASSERT_EQ(unit.GetCurrentOrder(), &k.retreat);
