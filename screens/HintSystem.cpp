@@ -204,10 +204,11 @@ void GIHintSystem::ShowHintPanel(bool pausingStyle, const cString& text, const c
     SetShown(normalText, true);
     remaining = time == -1 ? 2.0f * ReadingTime(normalText, text) : static_cast<float>(time);
     const bool timed = remaining != 0.0f;
-    const float extra = timed ? 0.3f : 0.25f;
-    if (normalText)
-        normalText->SetPosition(timed ? normalTextHome[0] : normalTextHome[0] - 0.025f, normalTextHome[1],
-                                normalTextHome[2]);
+    // The frame holds the text with the icon's margin on its left and a small one on its right: a
+    // frame far wider than its text reached over the order cross and the power-up rings.
+    const float textX = timed ? normalTextHome[0] : normalTextHome[0] - 0.025f;
+    const float extra = textX + kNormalTextRightMargin;
+    if (normalText) normalText->SetPosition(textX, normalTextHome[1], normalTextHome[2]);
     const cGuiText* description = ClassCast<cGuiText>(normalText);
     const float w = description ? description->GetTextWidth() / 960.0f : 0.0f;
     const float h = description ? description->GetTextHeight() : 0.0f;

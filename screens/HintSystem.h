@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kAnyKeyAction = 255;
     static constexpr int32_t kInputRequester = 27;
     static constexpr float kOpenTime = 0.15f;
+    // The room between the end of a timed hint's text and its frame's right edge.
+    static constexpr float kNormalTextRightMargin = 0.02f;
     static const char* const kSoundFiles[2];
 
     GIHintSystem();

@@ -1,8 +1,9 @@
--- The hint panel: a box under the top of the middle for a timed hint, and a larger box in the middle
--- of the screen for a hint that pauses the game until it is confirmed. The timed box lies below the
--- top band (the support panel, the countdown and the mission's captions down to 0.24), clear of
--- the minimap at the upper right and of the gun sight's lines round the centre; its frame grows to
--- the text's width and 0.3 more, so at most 0.6 across from 0.2.
+-- The hint panel: a box at the left under the top band for a timed hint, and a larger box in the
+-- middle of the screen for a hint that pauses the game until it is confirmed. The timed box lies
+-- below the top band (the support panel, the countdown and the mission's captions down to 0.24) in
+-- the left column, clear of what opens in the middle (the order cross from 0.365, the power-up
+-- rings from 0.3) and of the unit panel at the lower left; its frame grows to the text's width and
+-- its margins (0.04 left, 0.02 right), so at most 0.28 across from 0.01, inside the 4:3 frame.
 local Square = { { Texture = "common/white" } }
 -- A plain box draws no border pieces of its own: the default border sizes would lay the pieces
 -- over each other (a darker band across the box) and grow it past its size.
@@ -13,15 +14,15 @@ GuiScreen = {
 	RenderOrder = 92,
 
 	hints_normal_Group = {
-		Pos = { 0.2, 0.255, 0 },
-		Size = { 0.6, 0.12 },
+		Pos = { 0.01, 0.255, 0 },
+		Size = { 0.28, 0.24 },
 		Visible = false,
 
-		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square,
+		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.28, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square,
 			FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		hints_description_Text = {
 			Pos = { 0.04, 0.012, -20 },
-			Size = { 0.3, 0.06 },
+			Size = { 0.22, 0.06 },
 			Font = DefaultFont,
 			Multiline = true,
 			Color = { 1, 1, 1, 1 },

@@ -104,13 +104,14 @@ protected:
 
 } // namespace
 
-TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxAQuarterWiderThanItsTextWithoutIcon) {
+TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxJustWiderThanItsTextWithoutIcon) {
     hints.ShowHintForced(cString("STAYS"));
     ASSERT_TRUE(panel.normalGroupShown);
     EXPECT_TRUE(panel.staysOpen);
-    // The text's width plus 0.25.
+    // Without the icon the text moves 0.025 left of its home (0.04): the text's width, 0.015 on its
+    // left and 0.02 on its right.
     ASSERT_GT(NormalTextWidth(), 0.05f);
-    EXPECT_NEAR(panel.frameSize[0], NormalTextWidth() + 0.25f, 1e-5f);
+    EXPECT_NEAR(panel.frameSize[0], NormalTextWidth() + 0.035f, 1e-5f);
     for (int32_t frame = 0; frame < 10; ++frame)
         panel.Update(10.0f);
     EXPECT_TRUE(panel.normalGroupShown);
@@ -123,9 +124,10 @@ TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxAQuarterWiderThanItsText
 
 TEST_F(HintPanelTest, AnAutomaticTimeIsTwiceTheReadingTimeAndTheBoxGrowsFromHalfItsSize) {
     hints.ShowHintForced(cString("READ"));
-    // 30 characters: 2 x (30 x 0.05 + 2) = 7 s, in a box 0.3 wider than the text.
+    // 30 characters: 2 x (30 x 0.05 + 2) = 7 s, in a box 0.06 wider than the text: the icon's 0.04
+    // on its left, 0.02 on its right.
     EXPECT_FLOAT_EQ(panel.remaining, 7.0f);
-    const float fullWidth = NormalTextWidth() + 0.3f;
+    const float fullWidth = NormalTextWidth() + 0.06f;
     EXPECT_NEAR(panel.frameSize[0], fullWidth, 1e-5f);
     panel.Update(0.075f);
     EXPECT_NEAR(panel.frameSize[0], fullWidth * 0.75f, 1e-5f);

@@ -169,6 +169,24 @@ TEST_F(LandConvoyTest, AConvoyWithHitPointsSharesDamageThroughItsFirstLivingMemb
     EXPECT_EQ(Property(convoy, "CollectedDamage"), "110");
 }
 
+// The block's place is its leading member's: the first that still drives. The convoy's name is
+// its kind's text, not the scene's name for it.
+TEST_F(LandConvoyTest, TheLeadingMemberIsTheFirstThatDrivesAndTheNameIsTheKindsText) {
+    MLandConvoy* convoy = Make(2, 2, 0.0f);
+    EXPECT_EQ(convoy->LeadingMember(), trucks[0]);
+    convoy->ClearMember(0);
+    trucks[1]->deadMeat = true;
+    EXPECT_EQ(convoy->LeadingMember(), trucks[2]);
+    trucks[2]->removalPending = true;
+    EXPECT_EQ(convoy->LeadingMember(), trucks[3]);
+    convoy->ClearMember(3);
+    EXPECT_EQ(convoy->LeadingMember(), nullptr);
+
+    EXPECT_STREQ(convoy->GetGuiName(), "units.landconvoy");
+    convoy->SetGuiName(cString("Supply column"), 0);
+    EXPECT_STREQ(convoy->GetGuiName(), "Supply column");
+}
+
 TEST_F(LandConvoyTest, WithoutHitPointsEachMemberCountsAndTheLastLossEndsTheConvoy) {
     MLandConvoy* convoy = Make(2, 2, 0.0f);
     EXPECT_EQ(Property(convoy, "LastHit"), "1e+10");
