@@ -212,7 +212,9 @@ void GIHintSystem::ShowHintPanel(bool pausingStyle, const cString& text, const c
     const cGuiText* description = ClassCast<cGuiText>(normalText);
     const float w = description ? description->GetTextWidth() / 960.0f : 0.0f;
     const float h = description ? description->GetTextHeight() : 0.0f;
-    normalFrameSize = {w + extra, h + 0.006f};
+    // As much room under the last line as over the first: a frame of the text's height and a hair
+    // more cut the last line's foot off.
+    normalFrameSize = {w + extra, h + 2.0f * normalTextHome[1]};
     SizeFrame(1.0f);
     SetShown(normalGroup, true);
     normalGroupShown = true;

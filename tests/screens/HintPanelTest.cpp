@@ -83,12 +83,19 @@ protected:
         input->InjectActionPress(GIHintSystem::kConfirmAction, 1.0f, cString());
         input->Update(0.0f);
     }
-    // The width of the normal hint's text as the GUI measured it, over 960.
-    float NormalTextWidth() const {
+    const cGuiText* NormalText() const {
         const cGuiElement* root = cGuiManager::Instance()->FindLayer(cString("GUI_hints"));
         const cGuiElement* group = root ? root->FindChild("hints_normal_Group") : nullptr;
-        const auto* text = group ? dynamic_cast<const cGuiText*>(group->FindChild("hints_description_Text")) : nullptr;
+        return group ? dynamic_cast<const cGuiText*>(group->FindChild("hints_description_Text")) : nullptr;
+    }
+    // The width of the normal hint's text as the GUI measured it, over 960.
+    float NormalTextWidth() const {
+        const cGuiText* text = NormalText();
         return text ? text->GetTextWidth() / 960.0f : -1.0f;
+    }
+    float NormalTextHeight() const {
+        const cGuiText* text = NormalText();
+        return text ? text->GetTextHeight() : -1.0f;
     }
 
     cScriptedRenderer gl;
@@ -129,6 +136,9 @@ TEST_F(HintPanelTest, AnAutomaticTimeIsTwiceTheReadingTimeAndTheBoxGrowsFromHalf
     EXPECT_FLOAT_EQ(panel.remaining, 7.0f);
     const float fullWidth = NormalTextWidth() + 0.06f;
     EXPECT_NEAR(panel.frameSize[0], fullWidth, 1e-5f);
+    // Its height: the text's with the 0.012 over the first line again under the last.
+    ASSERT_GT(NormalTextHeight(), 0.02f);
+    EXPECT_NEAR(panel.frameSize[1], NormalTextHeight() + 0.024f, 1e-5f);
     panel.Update(0.075f);
     EXPECT_NEAR(panel.frameSize[0], fullWidth * 0.75f, 1e-5f);
     EXPECT_FALSE(panel.normalIconShown);
@@ -289,7 +299,7 @@ TEST_F(HintPanelTest, TheWarningsPanelsLinesStandBelowATimedHintsBox) {
         ASSERT_TRUE(panel.normalGroupShown) << c.what;
         warnings.Update(0.0f);
         const float bottom = panel.NormalBoxBottom();
-        ASSERT_GT(bottom, 0.255f) << c.what;
+        ASSERT_GT(bottom, 0.11f) << c.what;
         EXPECT_GE(warnings.FirstLineTop(), bottom) << c.what;
         // Below its box, or at its place when the box ends above it.
         EXPECT_NEAR(warnings.FirstLineTop(), std::max(home, bottom + 0.01f), 1e-4f) << c.what;

@@ -3,6 +3,7 @@
 #include "units/ground/LandConvoy.h"
 
 #include "bindings/BindingGame.h"
+#include "screens/hud/UnitOrbitView.h"
 #include "environment/terrain/Terrain.h"
 #include "environment/terrain/TerrainNode.h"
 #include "net/messages/CreateMsgs.h"
@@ -174,6 +175,9 @@ TEST_F(LandConvoyTest, AConvoyWithHitPointsSharesDamageThroughItsFirstLivingMemb
 TEST_F(LandConvoyTest, TheLeadingMemberIsTheFirstThatDrivesAndTheNameIsTheKindsText) {
     MLandConvoy* convoy = Make(2, 2, 0.0f);
     EXPECT_EQ(convoy->LeadingMember(), trucks[0]);
+    // The convoy's view turns round it; any other unit's round the unit itself.
+    EXPECT_EQ(cUnitOrbitView::Pivot(*convoy), trucks[0]);
+    EXPECT_EQ(cUnitOrbitView::Pivot(*trucks[1]), trucks[1]);
     convoy->ClearMember(0);
     trucks[1]->deadMeat = true;
     EXPECT_EQ(convoy->LeadingMember(), trucks[2]);
@@ -181,6 +185,7 @@ TEST_F(LandConvoyTest, TheLeadingMemberIsTheFirstThatDrivesAndTheNameIsTheKindsT
     EXPECT_EQ(convoy->LeadingMember(), trucks[3]);
     convoy->ClearMember(3);
     EXPECT_EQ(convoy->LeadingMember(), nullptr);
+    EXPECT_EQ(cUnitOrbitView::Pivot(*convoy), nullptr);
 
     EXPECT_STREQ(convoy->GetGuiName(), "units.landconvoy");
     convoy->SetGuiName(cString("Supply column"), 0);
