@@ -19,6 +19,7 @@
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Objectives.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
@@ -89,7 +90,15 @@ void GIHintSystem::Create() {
         const cVector3& at = normalText->GetPosition();
         normalTextHome = {at.x, at.y, at.z};
     }
+    if (normalGroup) normalGroupHomeY = normalGroup->GetPosition().y;
     shouldBeVisible = true;
+}
+
+void GIHintSystem::KeepBelow(float top) {
+    static constexpr float kGap = 0.01f;
+    if (!normalGroup) return;
+    const float y = top < 0.0f ? normalGroupHomeY : std::max(normalGroupHomeY, top + kGap);
+    if (normalGroup->GetPosition().y != y) normalGroup->SetPosXY(normalGroup->GetPosition().x, y);
 }
 
 void GIHintSystem::BuildGui() {
@@ -254,6 +263,11 @@ void GIHintSystem::ContinueChain() {
 }
 
 void GIHintSystem::Update(float dt) {
+    // The objectives open in the same corner: the box waits below them.
+    const cScreenTable* screens = cScreenTable::Instance();
+    const auto* objectives =
+        screens ? dynamic_cast<const GIObjectives*>(screens->Get(GIObjectives::GIID_OBJECTIVES)) : nullptr;
+    KeepBelow(objectives ? objectives->OpenBoxBottom() : -1.0f);
     MHintSystem* hints = MHintSystem::Instance();
     if (!hints || hints->GetActiveHintId().Length() == 0) return;
     if (openProgress < openTime) {

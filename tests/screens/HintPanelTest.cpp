@@ -267,6 +267,23 @@ TEST_F(HintPanelTest, AnAutomatedConfirmLeavesThePressesOfTheFrameAKeysConfirmCl
     EXPECT_FALSE(input->IsActionDown(GIHintSystem::kConfirmAction));
 }
 
+// The objectives open in the timed box's corner (down to 0.31): the box stands 0.01 below them
+// while they are open and goes back to its place (0.11) once they close.
+TEST_F(HintPanelTest, ATimedHintsBoxStandsBelowTheOpenObjectives) {
+    hints.ShowHintForced(cString("READ"));
+    ASSERT_TRUE(panel.normalGroupShown);
+    const float height = panel.NormalBoxBottom() - 0.11f;
+    ASSERT_GT(height, 0.02f);
+    panel.KeepBelow(0.31f);
+    EXPECT_NEAR(panel.NormalBoxBottom(), 0.32f + height, 1e-5f);
+    // Objectives that end above the box's place leave it there.
+    panel.KeepBelow(0.05f);
+    EXPECT_NEAR(panel.NormalBoxBottom(), 0.11f + height, 1e-5f);
+    panel.KeepBelow(0.31f);
+    panel.KeepBelow(-1.0f);
+    EXPECT_NEAR(panel.NormalBoxBottom(), 0.11f + height, 1e-5f);
+}
+
 // The warnings panel lies where a timed hint's box grows down with its lines: while such a hint is
 // up the panel's three lines stand below its box, and go back to their places once it closes.
 TEST_F(HintPanelTest, TheWarningsPanelsLinesStandBelowATimedHintsBox) {
