@@ -7,7 +7,7 @@
 
 class MObjectCamera;
 class MVehicle;
-class cVector3;
+struct cVector3;
 
 class cUnitOrbitView {
 public:
