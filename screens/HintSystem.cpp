@@ -19,6 +19,7 @@
 #include "screens/OverlayScreens.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/ScreenTable.h"
+#include "screens/map/Objectives.h"
 #include "world/GameFlow.h"
 #include "world/GameWorld.h"
 
@@ -89,7 +90,15 @@ void GIHintSystem::Create() {
         const cVector3& at = normalText->GetPosition();
         normalTextHome = {at.x, at.y, at.z};
     }
+    if (normalGroup) normalGroupHomeY = normalGroup->GetPosition().y;
     shouldBeVisible = true;
+}
+
+void GIHintSystem::KeepBelow(float top) {
+    static constexpr float kGap = 0.01f;
+    if (!normalGroup) return;
+    const float y = top < 0.0f ? normalGroupHomeY : std::max(normalGroupHomeY, top + kGap);
+    if (normalGroup->GetPosition().y != y) normalGroup->SetPosXY(normalGroup->GetPosition().x, y);
 }
 
 void GIHintSystem::BuildGui() {
@@ -204,14 +213,17 @@ void GIHintSystem::ShowHintPanel(bool pausingStyle, const cString& text, const c
     SetShown(normalText, true);
     remaining = time == -1 ? 2.0f * ReadingTime(normalText, text) : static_cast<float>(time);
     const bool timed = remaining != 0.0f;
-    const float extra = timed ? 0.3f : 0.25f;
-    if (normalText)
-        normalText->SetPosition(timed ? normalTextHome[0] : normalTextHome[0] - 0.025f, normalTextHome[1],
-                                normalTextHome[2]);
+    // The frame holds the text with the icon's margin on its left and a small one on its right: a
+    // frame far wider than its text reached over the order cross and the power-up rings.
+    const float textX = timed ? normalTextHome[0] : normalTextHome[0] - 0.025f;
+    const float extra = textX + kNormalTextRightMargin;
+    if (normalText) normalText->SetPosition(textX, normalTextHome[1], normalTextHome[2]);
     const cGuiText* description = ClassCast<cGuiText>(normalText);
     const float w = description ? description->GetTextWidth() / 960.0f : 0.0f;
     const float h = description ? description->GetTextHeight() : 0.0f;
-    normalFrameSize = {w + extra, h + 0.006f};
+    // As much room under the last line as over the first: a frame of the text's height and a hair
+    // more cut the last line's foot off.
+    normalFrameSize = {w + extra, h + 2.0f * normalTextHome[1]};
     SizeFrame(1.0f);
     SetShown(normalGroup, true);
     normalGroupShown = true;
@@ -251,6 +263,11 @@ void GIHintSystem::ContinueChain() {
 }
 
 void GIHintSystem::Update(float dt) {
+    // The objectives open in the same corner: the box waits below them.
+    const cScreenTable* screens = cScreenTable::Instance();
+    const auto* objectives =
+        screens ? dynamic_cast<const GIObjectives*>(screens->Get(GIObjectives::GIID_OBJECTIVES)) : nullptr;
+    KeepBelow(objectives ? objectives->OpenBoxBottom() : -1.0f);
     MHintSystem* hints = MHintSystem::Instance();
     if (!hints || hints->GetActiveHintId().Length() == 0) return;
     if (openProgress < openTime) {

@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kAnyKeyAction = 255;
     static constexpr int32_t kInputRequester = 27;
     static constexpr float kOpenTime = 0.15f;
+    // The room between the end of a timed hint's text and its frame's right edge.
+    static constexpr float kNormalTextRightMargin = 0.02f;
     static const char* const kSoundFiles[2];
 
     GIHintSystem();
@@ -60,6 +62,12 @@ public:
     std::array<float, 2> pauseFrameSize{0.0f, 0.0f};
     std::array<float, 2> normalFrameSize{0.0f, 0.0f};
     std::array<float, 3> normalTextHome{0.0f, 0.0f, 0.0f};
+    // The timed box's layout height on the screen; it stands lower while the objectives are open
+    // in the same corner.
+    float normalGroupHomeY = 0.0f;
+    // Puts the timed box at its layout place, or just below top when that lies lower (a negative
+    // top: at its place).
+    void KeepBelow(float top);
     // The other screens are out of the way of a pausing hint (moved aside by SetReducedInterface).
     bool reducedInterface = false;
     // What the panel shows, kept also without a GUI: the style's group, its texts and the icon.

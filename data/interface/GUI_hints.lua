@@ -1,8 +1,12 @@
--- The hint panel: a box under the top of the middle for a timed hint, and a larger box in the middle
--- of the screen for a hint that pauses the game until it is confirmed. The timed box lies below the
--- top band (the support panel, the countdown and the mission's captions down to 0.24), clear of
--- the minimap at the upper right and of the gun sight's lines round the centre; its frame grows to
--- the text's width and 0.3 more, so at most 0.6 across from 0.2.
+-- The hint panel: a box at the upper left for a timed hint, and a larger box in the middle of the
+-- screen for a hint that pauses the game until it is confirmed. The timed box stands in the left
+-- column between the frame-rate line and power-up name (down to 0.1) and the unit readouts below
+-- it (the plane's instruments from 0.35, the command building's panel from 0.36), left of the top
+-- band (the mission's captions from 0.22, the countdown from 0.29) and clear of what opens in the
+-- middle (the order cross from 0.365, the power-up rings from 0.3); while the objectives are open
+-- in the same corner it stands below them. Its frame grows to the text's width and its margins
+-- (0.04 left, 0.02 right), so at most 0.22 across from 0.01; on a wide screen it keeps to the
+-- screen's left edge.
 local Square = { { Texture = "common/white" } }
 -- A plain box draws no border pieces of its own: the default border sizes would lay the pieces
 -- over each other (a darker band across the box) and grow it past its size.
@@ -13,15 +17,16 @@ GuiScreen = {
 	RenderOrder = 92,
 
 	hints_normal_Group = {
-		Pos = { 0.2, 0.255, 0 },
-		Size = { 0.6, 0.12 },
+		Pos = { 0.01, 0.11, 0 },
+		Size = { 0.22, 0.24 },
+		WideScreenAlign = "Left",
 		Visible = false,
 
-		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.36, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square,
+		hints_FrameBox = { Pos = { 0, 0, -5 }, Size = { 0.22, 0.08 }, Color = { 0, 0, 0, 0.6 }, States = Square,
 			FrameSizesX = NoBorder, FrameSizesY = NoBorder },
 		hints_description_Text = {
 			Pos = { 0.04, 0.012, -20 },
-			Size = { 0.3, 0.06 },
+			Size = { 0.16, 0.06 },
 			Font = DefaultFont,
 			Multiline = true,
 			Color = { 1, 1, 1, 1 },

@@ -6,6 +6,7 @@
 #include "screens/views/InGameView.h"
 #include "units/Vehicle.h"
 #include "units/cameras/ObjectCamera.h"
+#include "units/ground/LandConvoy.h"
 #include "units/classes/VehicleClass.h"
 #include "world/GameWorld.h"
 #include "world/entity/WorldOperator.h"
@@ -73,16 +74,13 @@ void cUnitOrbitView::Attach(MVehicle& unit) {
         links.SetSecond(camera);
     }
     if (!camera) return;
-    if (camera->GetFollowedEntity() != &unit) {
-        camera->SetFollowed(&unit);
-        // Behind the unit and above it, at three times its length (40 m at least).
-        unit.UpdateWorldMatrix();
-        const cVector3 forward = unit.GetWorldMatrix().Axis(2);
-        camera->yaw = -std::atan2(forward.x, forward.z);
-        camera->pitch = -15.0f * angle_units::kDegrees;
-        const MVehicleClass* cls = unit.VehicleClass();
-        const float length = cls ? cls->length : 0.0f;
-        camera->distance = camera->minDistance = camera->maxDistance = std::max(40.0f, 3.0f * length);
+    SEntity* pivot = Pivot(unit);
+    if (pivot && camera->GetFollowedEntity() != pivot) {
+        camera->SetFollowed(pivot);
+        pivot->UpdateWorldMatrix();
+        const auto* shape = dynamic_cast<const MVehicle*>(pivot);
+        const MVehicleClass* cls = shape ? shape->VehicleClass() : nullptr;
+        Place(*camera, pivot->GetWorldMatrix().Axis(2), cls ? cls->length : 0.0f, cls ? cls->height : 0.0f);
     }
     if (GICameraControl* control = OrbitCameraControl(); control && control->Camera() != camera)
         control->SetLinkedUnit(camera);
@@ -91,6 +89,19 @@ void cUnitOrbitView::Attach(MVehicle& unit) {
     if (!g_World || (g_InGameView && g_InGameView->freeCamera)) return;
     if (MCameraEntity* mover = g_World->CameraMover(); mover && mover != camera && !mover->removalPending) return;
     if (g_World->CameraMover() != camera) g_World->SetCameraMover(camera);
+}
+
+SEntity* cUnitOrbitView::Pivot(SEntity& unit) {
+    if (const MLandConvoy* convoy = MLandConvoy::FromEntity(&unit)) return convoy->LeadingMember();
+    return &unit;
+}
+
+void cUnitOrbitView::Place(MObjectCamera& camera, const cVector3& forward, float length, float height) {
+    camera.yaw = -std::atan2(forward.x, forward.z);
+    camera.distance = camera.minDistance = camera.maxDistance = std::max(40.0f, 3.0f * length);
+    camera.heightFactor = kHeightFactor;
+    const float drop = camera.distance * kHeightFactor - 0.5f * height;
+    camera.pitch = -std::atan2(drop, camera.distance);
 }
 
 void cUnitOrbitView::Update(float dt) {

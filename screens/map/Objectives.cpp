@@ -16,6 +16,7 @@
 #include "screens/views/InGameView.h"
 #include "world/GameWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 GIObjectives::~GIObjectives() {
@@ -190,6 +191,14 @@ GIObjectives::sFrame GIObjectives::FrameLayout(const cVector3& top, float width,
     frame.bottom = cVector3(top.x + width, top.y + 2.0f * height + frame.middleHeight, top.z);
     frame.text = cVector3(top.x + 0.02f, top.y + height, top.z - 10.0f);
     return frame;
+}
+
+float GIObjectives::OpenBoxBottom() const {
+    if (!IsShown() || !openGroup || !openGroup->IsShown()) return -1.0f;
+    float bottom = openGroup->GetAbsolutePosition().y;
+    for (const cGuiElement* piece : {frameTop, frameMiddle})
+        if (piece) bottom = std::max(bottom, piece->GetAbsolutePosition().y + piece->GetHeight());
+    return bottom + (frameBottom ? frameBottom->GetHeight() : 0.0f);
 }
 
 void GIObjectives::Update(float /*dt*/) {

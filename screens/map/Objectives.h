@@ -54,6 +54,9 @@ public:
     // support manager is not showing.
     bool SetExpanded(bool expand, bool supportManagerShown);
     bool IsExpanded() const { return expanded; }
+    // The lower edge of the open overlay's frame (normalised), or -1 while it is not open: the
+    // timed hint stands below it.
+    float OpenBoxBottom() const;
     // The list from the source: primary objectives, then secondary ones, each in the source's
     // order (a hidden objective only once completed). The selected objective stays selected while
     // it is listed.

@@ -288,6 +288,11 @@ int32_t GVInGame::ResolveInterface(int32_t id, SEntity*& entity, bool inSession)
     return kindInterface >= 0 ? kindInterface : INTF_SCENE3D;
 }
 
+bool GVInGame::OrbitsUnit(int32_t interfaceId) {
+    // A command building has its panel but no camera of its own: the orbit view looks at it.
+    return interfaceId == INTF_SCENE3D || interfaceId == INTF_COMMANDBUILDING;
+}
+
 bool GVInGame::IsCameraInterface() const {
     return shownInterface == INTF_FREECAMERA || shownInterface == INTF_MOVIECAMERA ||
            shownInterface == INTF_MOVIECAMERANEW || shownInterface == INTF_ENGINEMOVIECAMERA;
@@ -590,7 +595,7 @@ void GVInGame::SwitchInterface() {
     if (submarine) submarine->SetSub(boat);
     if (commandBuilding) commandBuilding->SetBuilding(entity);
     if (planeSpawn) planeSpawn->SetOfferedPlane(shownInterface == INTF_PLANESPAWN ? entity : nullptr);
-    if (unitOrbit) unitOrbit->SetUnit(shownInterface == INTF_SCENE3D ? entity : nullptr);
+    if (unitOrbit) unitOrbit->SetUnit(OrbitsUnit(shownInterface) ? entity : nullptr);
     DebugPrintf("GVInGame::interface %d %s", shownInterface, entity ? entity->GetName() : "none");
     // The bomb view follows the dropped object from the controlled unit.
     if (shownInterface == INTF_BOMBVIEW && bomb) bomb->Start(entity, GetControlledEntity());
@@ -607,7 +612,7 @@ bool GVInGame::CarryOutPendingSwitch() {
 void GVInGame::Update(float time) {
     // The scene-start screen covers the view: the interfaces switch once the scene runs.
     if (!sceneStartScreen && !IsSettled()) SwitchInterface();
-    if (unitOrbit && shownInterface == INTF_SCENE3D) unitOrbit->Update(time);
+    if (unitOrbit && OrbitsUnit(shownInterface)) unitOrbit->Update(time);
     // Once created the messages screen is the screen pass's; before that the view steps it.
     if (const cScreenTable* table = cScreenTable::Instance();
         !table || table->Get(GIMessages::GIID_MESSAGES) != messages.get())

@@ -95,6 +95,9 @@ public:
     // plane's, which then becomes entity), without a unit the idle camera in a session. Anything
     // else stays as asked.
     static int32_t ResolveInterface(int32_t id, SEntity*& entity, bool inSession);
+    // Whether the interface looks at its unit through the orbit view (the plain unit view, the
+    // command building's).
+    static bool OrbitsUnit(int32_t interfaceId);
     // The view shows a free, movie or in-engine movie camera.
     bool IsCameraInterface() const;
     // The screens an interface puts on layer 1 (only screens with a number so far); false for the

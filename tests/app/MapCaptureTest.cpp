@@ -128,7 +128,7 @@ TEST(MapCaptureTest, TheIslandShowsAtTheWidestLevelAndFillsTheViewAtTheClosest) 
     ASSERT_GT(wide.width, 0);
     EXPECT_GT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 150);
     EXPECT_LT(LandIn(wide, 0.42f, 0.40f, 0.51f, 0.52f), 2000) << "the land, not the model's tile";
-    EXPECT_EQ(LandIn(wide, 0.0f, 0.1f, 0.35f, 0.3f), 0) << "below the frame-rate text, sea";
+    EXPECT_EQ(LandIn(wide, 0.24f, 0.1f, 0.35f, 0.3f), 0) << "right of the map hint's box at the upper left, sea";
     for (const auto& [x, y] : {std::pair{0.1f, 0.1f}, std::pair{0.8f, 0.32f}, std::pair{0.25f, 0.75f}})
         EXPECT_TRUE(Sea(wide.AtGui(x, y))) << x << ", " << y;
     EXPECT_LT(B(wide.AtGui(0.6f, 0.57f)), 80) << "the popup frame";

@@ -83,12 +83,19 @@ protected:
         input->InjectActionPress(GIHintSystem::kConfirmAction, 1.0f, cString());
         input->Update(0.0f);
     }
-    // The width of the normal hint's text as the GUI measured it, over 960.
-    float NormalTextWidth() const {
+    const cGuiText* NormalText() const {
         const cGuiElement* root = cGuiManager::Instance()->FindLayer(cString("GUI_hints"));
         const cGuiElement* group = root ? root->FindChild("hints_normal_Group") : nullptr;
-        const auto* text = group ? dynamic_cast<const cGuiText*>(group->FindChild("hints_description_Text")) : nullptr;
+        return group ? dynamic_cast<const cGuiText*>(group->FindChild("hints_description_Text")) : nullptr;
+    }
+    // The width of the normal hint's text as the GUI measured it, over 960.
+    float NormalTextWidth() const {
+        const cGuiText* text = NormalText();
         return text ? text->GetTextWidth() / 960.0f : -1.0f;
+    }
+    float NormalTextHeight() const {
+        const cGuiText* text = NormalText();
+        return text ? text->GetTextHeight() : -1.0f;
     }
 
     cScriptedRenderer gl;
@@ -104,13 +111,14 @@ protected:
 
 } // namespace
 
-TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxAQuarterWiderThanItsTextWithoutIcon) {
+TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxJustWiderThanItsTextWithoutIcon) {
     hints.ShowHintForced(cString("STAYS"));
     ASSERT_TRUE(panel.normalGroupShown);
     EXPECT_TRUE(panel.staysOpen);
-    // The text's width plus 0.25.
+    // Without the icon the text moves 0.025 left of its home (0.04): the text's width, 0.015 on its
+    // left and 0.02 on its right.
     ASSERT_GT(NormalTextWidth(), 0.05f);
-    EXPECT_NEAR(panel.frameSize[0], NormalTextWidth() + 0.25f, 1e-5f);
+    EXPECT_NEAR(panel.frameSize[0], NormalTextWidth() + 0.035f, 1e-5f);
     for (int32_t frame = 0; frame < 10; ++frame)
         panel.Update(10.0f);
     EXPECT_TRUE(panel.normalGroupShown);
@@ -123,10 +131,14 @@ TEST_F(HintPanelTest, ANormalHintWithoutATimeStaysInABoxAQuarterWiderThanItsText
 
 TEST_F(HintPanelTest, AnAutomaticTimeIsTwiceTheReadingTimeAndTheBoxGrowsFromHalfItsSize) {
     hints.ShowHintForced(cString("READ"));
-    // 30 characters: 2 x (30 x 0.05 + 2) = 7 s, in a box 0.3 wider than the text.
+    // 30 characters: 2 x (30 x 0.05 + 2) = 7 s, in a box 0.06 wider than the text: the icon's 0.04
+    // on its left, 0.02 on its right.
     EXPECT_FLOAT_EQ(panel.remaining, 7.0f);
-    const float fullWidth = NormalTextWidth() + 0.3f;
+    const float fullWidth = NormalTextWidth() + 0.06f;
     EXPECT_NEAR(panel.frameSize[0], fullWidth, 1e-5f);
+    // Its height: the text's with the 0.012 over the first line again under the last.
+    ASSERT_GT(NormalTextHeight(), 0.02f);
+    EXPECT_NEAR(panel.frameSize[1], NormalTextHeight() + 0.024f, 1e-5f);
     panel.Update(0.075f);
     EXPECT_NEAR(panel.frameSize[0], fullWidth * 0.75f, 1e-5f);
     EXPECT_FALSE(panel.normalIconShown);
@@ -255,6 +267,23 @@ TEST_F(HintPanelTest, AnAutomatedConfirmLeavesThePressesOfTheFrameAKeysConfirmCl
     EXPECT_FALSE(input->IsActionDown(GIHintSystem::kConfirmAction));
 }
 
+// The objectives open in the timed box's corner (down to 0.31): the box stands 0.01 below them
+// while they are open and goes back to its place (0.11) once they close.
+TEST_F(HintPanelTest, ATimedHintsBoxStandsBelowTheOpenObjectives) {
+    hints.ShowHintForced(cString("READ"));
+    ASSERT_TRUE(panel.normalGroupShown);
+    const float height = panel.NormalBoxBottom() - 0.11f;
+    ASSERT_GT(height, 0.02f);
+    panel.KeepBelow(0.31f);
+    EXPECT_NEAR(panel.NormalBoxBottom(), 0.32f + height, 1e-5f);
+    // Objectives that end above the box's place leave it there.
+    panel.KeepBelow(0.05f);
+    EXPECT_NEAR(panel.NormalBoxBottom(), 0.11f + height, 1e-5f);
+    panel.KeepBelow(0.31f);
+    panel.KeepBelow(-1.0f);
+    EXPECT_NEAR(panel.NormalBoxBottom(), 0.11f + height, 1e-5f);
+}
+
 // The warnings panel lies where a timed hint's box grows down with its lines: while such a hint is
 // up the panel's three lines stand below its box, and go back to their places once it closes.
 TEST_F(HintPanelTest, TheWarningsPanelsLinesStandBelowATimedHintsBox) {
@@ -287,7 +316,7 @@ TEST_F(HintPanelTest, TheWarningsPanelsLinesStandBelowATimedHintsBox) {
         ASSERT_TRUE(panel.normalGroupShown) << c.what;
         warnings.Update(0.0f);
         const float bottom = panel.NormalBoxBottom();
-        ASSERT_GT(bottom, 0.255f) << c.what;
+        ASSERT_GT(bottom, 0.11f) << c.what;
         EXPECT_GE(warnings.FirstLineTop(), bottom) << c.what;
         // Below its box, or at its place when the box ends above it.
         EXPECT_NEAR(warnings.FirstLineTop(), std::max(home, bottom + 0.01f), 1e-4f) << c.what;

@@ -52,6 +52,16 @@ void MLandConvoy::SetMember(int32_t slot, SEntity* vehicle) {
     }
 }
 
+SEntity* MLandConvoy::LeadingMember() const {
+    for (int32_t place = 0; place < MemberCount(); ++place)
+        if (SEntity* member = Member(place); member && !member->deadMeat && !member->removalPending) return member;
+    return nullptr;
+}
+
+const char* MLandConvoy::GetGuiName() const {
+    return guiName.Length() != 0 ? guiName.CStr() : kGuiNameKey;
+}
+
 SEntity* MLandConvoy::Member(int32_t place) const {
     if (place < 0 || place >= MemberCount() || memberIds[place] == 0) return nullptr;
     return EntityFromGameId(memberIds[place]);

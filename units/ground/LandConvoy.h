@@ -14,6 +14,8 @@ class PathBase;
 class MLandConvoy : public MVehicle {
 public:
     static constexpr int32_t kTypeCode = 26;
+    // The text of the convoy's kind.
+    static constexpr const char* kGuiNameKey = "units.landconvoy";
 
     explicit MLandConvoy(bool lowRange = true, int32_t wantedId = 0);
 
@@ -35,6 +37,11 @@ public:
     SEntity* Member(int32_t place) const;
     // Empties the place; the places behind it keep their numbers.
     void ClearMember(int32_t place);
+    // The first member in slot order that still drives (none when every place is empty or lost):
+    // where the block is, as the convoy itself stays where the scene put it.
+    SEntity* LeadingMember() const;
+    // The convoy has no class: its own kind's text, unless a name was given it.
+    const char* GetGuiName() const override;
 
     // The vehicle's activation; from a scene, the path entity "Path" names; then the counters
     // start and the members are placed.

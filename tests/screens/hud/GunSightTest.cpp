@@ -6,6 +6,9 @@
 #include "screens/hud/PlaneHud.h"
 #include "screens/hud/TargetLock.h"
 #include "screens/hud/UnitOrbitView.h"
+#include "screens/views/InGameView.h"
+#include "screens/views/InterfaceIds.h"
+#include "units/cameras/ObjectCamera.h"
 
 #include "core/link/LinkRegistry.h"
 #include "units/CombatReports.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -198,6 +202,51 @@ TEST(GunSightTest, TheOrbitViewTakesLandUnitsAndFortsButNoShipPlaneOrBase) {
     }
     SEntity scenery;
     EXPECT_FALSE(cUnitOrbitView::Orbits(scenery)) << "not a vehicle";
+}
+
+// The orbit view's first placement, behind the unit and above it, looking at its middle: the
+// command building (30 m long, 15 m high) on the island's north-east shore facing south, and a
+// 7 m truck facing east, whose 40 m least distance is more than three lengths.
+TEST(GunSightTest, TheOrbitViewStandsBehindAndAboveTheUnitAndLooksAtItsMiddle) {
+    const struct {
+        const char* what;
+        cVector3 at, forward;
+        float length, height;
+        cVector3 eye;
+    } cases[] = {
+        // 90 m behind (north, +z), 90 x 0.35 = 31.5 m up.
+        {"command building", {230.0f, 6.0f, 150.0f}, {0.0f, 0.0f, -1.0f}, 30.0f, 15.0f, {230.0f, 37.5f, 240.0f}},
+        // 40 m behind (west), 14 m up.
+        {"truck", {-100.0f, 30.0f, -120.0f}, {1.0f, 0.0f, 0.0f}, 7.0f, 3.0f, {-140.0f, 44.0f, -120.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MVehicle unit;
+        cMatrix4 placed;
+        placed.SetTranslation(c.at);
+        unit.SetLocalMatrix(placed);
+        MObjectCamera camera;
+        camera.SetFollowed(&unit);
+        cUnitOrbitView::Place(camera, c.forward, c.length, c.height);
+        camera.UpdateFrame(0.0f);
+        const cMatrix4& view = camera.CameraMatrix();
+        const cVector3 eye = view.Translation();
+        EXPECT_NEAR(eye.x, c.eye.x, 1e-3f);
+        EXPECT_NEAR(eye.y, c.eye.y, 1e-3f);
+        EXPECT_NEAR(eye.z, c.eye.z, 1e-3f);
+        // The view's forward points at the unit's middle height.
+        cVector3 middle = c.at - eye;
+        middle.y += 0.5f * c.height;
+        const float length = std::sqrt(cVector3::Dot(middle, middle));
+        const cVector3 ahead = view.Axis(2);
+        EXPECT_NEAR(ahead.x, middle.x / length, 1e-4f);
+        EXPECT_NEAR(ahead.y, middle.y / length, 1e-4f);
+        EXPECT_NEAR(ahead.z, middle.z / length, 1e-4f);
+    }
+    // The command building's view is the orbit view too: it has no camera of its own.
+    EXPECT_TRUE(GVInGame::OrbitsUnit(INTF_COMMANDBUILDING));
+    EXPECT_TRUE(GVInGame::OrbitsUnit(INTF_SCENE3D));
+    EXPECT_FALSE(GVInGame::OrbitsUnit(INTF_CAPTAIN));
 }
 
 TEST(GunSightTest, ThePlaneHudReadsItsInstrumentsAndFliesWithTheArrowsAndThrottle) {

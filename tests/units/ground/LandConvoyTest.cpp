@@ -3,6 +3,7 @@
 #include "units/ground/LandConvoy.h"
 
 #include "bindings/BindingGame.h"
+#include "screens/hud/UnitOrbitView.h"
 #include "environment/terrain/Terrain.h"
 #include "environment/terrain/TerrainNode.h"
 #include "net/messages/CreateMsgs.h"
@@ -167,6 +168,28 @@ TEST_F(LandConvoyTest, AConvoyWithHitPointsSharesDamageThroughItsFirstLivingMemb
     EXPECT_TRUE(trucks[1]->removalPending && trucks[2]->removalPending);
     EXPECT_EQ(convoy->Member(2), nullptr);
     EXPECT_EQ(Property(convoy, "CollectedDamage"), "110");
+}
+
+// The block's place is its leading member's: the first that still drives. The convoy's name is
+// its kind's text, not the scene's name for it.
+TEST_F(LandConvoyTest, TheLeadingMemberIsTheFirstThatDrivesAndTheNameIsTheKindsText) {
+    MLandConvoy* convoy = Make(2, 2, 0.0f);
+    EXPECT_EQ(convoy->LeadingMember(), trucks[0]);
+    // The convoy's view turns round it; any other unit's round the unit itself.
+    EXPECT_EQ(cUnitOrbitView::Pivot(*convoy), trucks[0]);
+    EXPECT_EQ(cUnitOrbitView::Pivot(*trucks[1]), trucks[1]);
+    convoy->ClearMember(0);
+    trucks[1]->deadMeat = true;
+    EXPECT_EQ(convoy->LeadingMember(), trucks[2]);
+    trucks[2]->removalPending = true;
+    EXPECT_EQ(convoy->LeadingMember(), trucks[3]);
+    convoy->ClearMember(3);
+    EXPECT_EQ(convoy->LeadingMember(), nullptr);
+    EXPECT_EQ(cUnitOrbitView::Pivot(*convoy), nullptr);
+
+    EXPECT_STREQ(convoy->GetGuiName(), "units.landconvoy");
+    convoy->SetGuiName(cString("Supply column"), 0);
+    EXPECT_STREQ(convoy->GetGuiName(), "Supply column");
 }
 
 TEST_F(LandConvoyTest, WithoutHitPointsEachMemberCountsAndTheLastLossEndsTheConvoy) {
