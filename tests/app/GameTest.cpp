@@ -771,6 +771,28 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     EXPECT_EQ(game.gameFrameTime, 0.05f);
 }
 
+// A game object with nothing started.
+using GameClassTablesTest = GameTimeTest;
+
+// A scene's end keeps the class substitutions only when the scene is about to be reloaded (a
+// restart from a checkpoint); any other end returns every class to itself.
+TEST_F(GameClassTablesTest, ClassSubstitutionsSurviveAReloadOnly) {
+    GGame& game = *this->game;
+    cIdReplacementTable* table = GetIdReplacementTable();
+    ASSERT_TRUE(table->Replace(5, 9));
+    game.RequestState(GGame::kStateReloadScene);
+    game.ReleaseClassTables();
+    EXPECT_EQ(table->Forward(5), 9);
+    EXPECT_TRUE(table->IsClassChanged(9));
+    game.ClearStateRequests();
+    game.RequestState(GGame::kStateFrontEnd);
+    game.RequestState(GGame::kStateReloadScene);
+    game.ReleaseClassTables();
+    EXPECT_EQ(table->Forward(5), 5);
+    EXPECT_FALSE(table->IsClassChanged(9));
+    game.ClearStateRequests();
+}
+
 TEST_F(GameTimeTest, ThePauseStepsOncePerPressAndTwoHumansMakeAHostAMatch) {
     GGame& game = *this->game;
     // Action 10 alone: thirty times the capped frame; the clock takes the capped frame only.
