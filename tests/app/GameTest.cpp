@@ -798,10 +798,11 @@ TEST_F(GameTimeTest, ThePauseStepsOncePerPressAndTwoHumansMakeAHostAMatch) {
     // Action 10 alone: thirty times the capped frame; the clock takes the capped frame only.
     input.HoldAction(10, true);
     GetInputManager()->Update(0.0f);
-    float t = 0.04f;
+    float t = 0.07f;
     game.UpdateGameTime(t);
-    EXPECT_FLOAT_EQ(game.gameFrameTime, 1.2f);
-    EXPECT_FLOAT_EQ(game.world.gameTime, 0.04f);
+    EXPECT_EQ(t, 0.05f);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 1.5f);
+    EXPECT_FLOAT_EQ(game.world.gameTime, 0.05f);
     input.HoldAction(10, false);
 
     // Paused: nothing, then one step of 1/30 s on the frame the step action is pressed, and
