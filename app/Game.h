@@ -492,6 +492,12 @@ public:
     // The units of players who are gone go to the remaining players of their party, most valuable
     // first to the player with the largest free budget.
     void ReassignOnPlayerDrop();
+    // The session's hooks for a player who leaves: his slot record goes (RemoveSessionPlayer), and
+    // the units of the position he held are looked at again: outside the modes in which every unit
+    // keeps an owner (duel, escort, siege, competitive) they are left to nobody, then the units of
+    // every position without an active player are handed over (ReassignOnPlayerDrop).
+    void OnPlayerRemoved(PlayerRecord& record) override { RemoveSessionPlayer(record); }
+    void ReleaseUnitsOfPosition(int32_t position, bool ownerLost) override;
     // Units whose owner slot has no active player go round-robin to the active slots of their party
     // (onlyChanged: only units with a pending owner change, command buildings and motherships).
     void AssignUnitsToPlayers(bool onlyChanged) override;

@@ -448,6 +448,15 @@ void GGame::RemoveSessionPlayer(PlayerRecord& record) {
         if (world.players[static_cast<size_t>(slot)] == &record) world.UnbindSessionPlayer(slot);
 }
 
+void GGame::ReleaseUnitsOfPosition(int32_t position, bool ownerLost) {
+    if (!ownerLost) {
+        ForEachLiveUnit(world, [&](SGameEntity& unit) {
+            if (MNetEntity::RoleOwnerSlot(unit, 0) == position) unit.SetRoleAvailability(SGameEntity::kAllRoles, kNoPlayer);
+        });
+    }
+    ReassignOnPlayerDrop();
+}
+
 void GGame::ReassignOnPlayerDrop() {
     if (!world.worldObjects) return;
     std::array<float, kSlots> budget{};

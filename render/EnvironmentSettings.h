@@ -116,12 +116,13 @@ struct EnvironmentSettings {
     cString normalMapTexture;
 };
 
-// The water particles and the light beams under water (the same layout).
+// The water particles and the light beams under water (the same layout), with the defaults a
+// scene record holds before its ocean table is read.
 struct WaterParticleSettings {
-    int32_t count = 0;
-    float speed = 0;
-    cString textureFile;
-    cColour4 color{};
+    int32_t count = 500;
+    float speed = 1.0f;
+    cString textureFile{"white.dds"};
+    cColour4 color{1.0f, 1.0f, 1.0f, 1.0f};
     float tex[16] = {};
 };
 using BeamSettings = WaterParticleSettings;

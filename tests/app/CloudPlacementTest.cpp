@@ -141,6 +141,33 @@ TEST_F(CloudPlacementTest, CloudsOfAnAreaKeepTheirRadiiApartInsideTheBox) {
     }
 }
 
+// Packed tightly on one level, clouds of one size still keep the sum of their radii apart: 200
+// between small clouds (radius 100), 600 between medium ones (radius 300).
+TEST_F(CloudPlacementTest, ATightBoxStillKeepsTheRadiiApart) {
+    const struct {
+        float small, medium;
+        float half;
+        int32_t count;
+        float apart;
+    } cases[] = {{1, 0, 1000.0f, 20, 200.0f}, {0, 1, 2500.0f, 30, 600.0f}};
+    for (const auto& c : cases) {
+        world.Init(0);
+        params.cloudAreaCount = 1;
+        params.cloudAreas[0] = Area(c.count, c.small, c.medium, 0, c.half);
+        params.cloudAreas[0].boxMin[1] = params.cloudAreas[0].boxMax[1] = 500.0f;
+        params.PlaceClouds();
+        const std::vector<cCloudEntity*> clouds = Clouds();
+        ASSERT_EQ(clouds.size(), static_cast<size_t>(c.count));
+        for (size_t i = 0; i < clouds.size(); ++i)
+            for (size_t k = 0; k < i; ++k)
+                EXPECT_GE((clouds[i]->localMatrix.Translation() - clouds[k]->localMatrix.Translation()).Length(),
+                          c.apart)
+                    << c.apart << " " << i << " " << k;
+        for (cCloudEntity* cloud : clouds)
+            delete cloud;
+    }
+}
+
 TEST_F(CloudPlacementTest, BoxTooSmallStillCreatesEveryCloud) {
     params.cloudAreaCount = 1;
     params.cloudAreas[0] = Area(3, 1, 0, 0, 0.0f);

@@ -571,6 +571,40 @@ TEST_F(UnitHandOverTest, ADroppedPlayersUnitsGoToTheRemainingPlayersWithTheMostB
     DeleteSupportManager();
 }
 
+// What the host's session asks of the game when a player leaves: in the modes where every unit
+// keeps an owner the departed position's units are handed over; in the others they are left to
+// nobody, and the units of other positions without a player are still handed over.
+TEST_F(UnitHandOverTest, TheSessionsDepartureHooksReleaseOrHandOverThePositionsUnits) {
+    CreateSupportManager();
+    Seat(1);
+    cSessionOwner& session = *game;
+    MVehicle* kept = Unit("kept", 0, 3, 100.0f);
+    cDebugLogCapture log;
+    session.ReleaseUnitsOfPosition(3, true);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"kept(party 0 player 3)=>player 1"}));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), 1);
+
+    log.Clear();
+    MNetEntity::postedMessages.Reset();
+    MVehicle* left = Unit("left", 0, 2, 100.0f);
+    MVehicle* other = Unit("other", 0, 0, 50.0f);
+    session.ReleaseUnitsOfPosition(2, false);
+    EXPECT_EQ(MNetEntity::RoleOwnerSlot(*left, 0), 8);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"other(party 0 player 0)=>player 1"}));
+    (void)kept;
+    (void)other;
+
+    // The record of the player who left returns to its empty state.
+    PlayerRecord* record = game->AddSessionPlayer(false, nullptr, cString("Ann"), cString(), 1, 2, false, false, 0);
+    ASSERT_NE(record, nullptr);
+    record->count = 4;
+    session.OnPlayerRemoved(*record);
+    EXPECT_FALSE(record->used);
+    EXPECT_EQ(record->count, -3);
+    EXPECT_TRUE(LeftPlayerNames().contains(cString("ann")));
+    DeleteSupportManager();
+}
+
 TEST_F(UnitHandOverTest, EqualBudgetsFavourTheLowerSlotAndEqualValuesKeepTheirOrder) {
     CreateSupportManager();
     Seat(1);

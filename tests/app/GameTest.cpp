@@ -32,6 +32,7 @@
 #include "support/TempFolder.h"
 #include "units/classes/IdReplacementTable.h"
 #include "render/ShaderParameterTable.h"
+#include "world/update/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -783,4 +784,73 @@ TEST_F(GameTimeTest, SinglePlayAndSessionFrameTimes) {
     t = 0.2f;
     game.UpdateGameTime(t);
     EXPECT_EQ(game.gameFrameTime, 0.05f);
+}
+
+// A game object with nothing started.
+using GameClassTablesTest = GameTimeTest;
+
+// A scene's end keeps the class substitutions only when the scene is about to be reloaded (a
+// restart from a checkpoint); any other end returns every class to itself.
+TEST_F(GameClassTablesTest, ClassSubstitutionsSurviveAReloadOnly) {
+    GGame& game = *this->game;
+    cIdReplacementTable* table = GetIdReplacementTable();
+    ASSERT_TRUE(table->Replace(5, 9));
+    game.RequestState(GGame::kStateReloadScene);
+    game.ReleaseClassTables();
+    EXPECT_EQ(table->Forward(5), 9);
+    EXPECT_TRUE(table->IsClassChanged(9));
+    game.ClearStateRequests();
+    game.RequestState(GGame::kStateFrontEnd);
+    game.RequestState(GGame::kStateReloadScene);
+    game.ReleaseClassTables();
+    EXPECT_EQ(table->Forward(5), 5);
+    EXPECT_FALSE(table->IsClassChanged(9));
+    game.ClearStateRequests();
+}
+
+TEST_F(GameTimeTest, ThePauseStepsOncePerPressAndTwoHumansMakeAHostAMatch) {
+    GGame& game = *this->game;
+    // Action 10 alone: thirty times the capped frame; the clock takes the capped frame only.
+    input.HoldAction(10, true);
+    GetInputManager()->Update(0.0f);
+    float t = 0.07f;
+    game.UpdateGameTime(t);
+    EXPECT_EQ(t, 0.05f);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 1.5f);
+    EXPECT_FLOAT_EQ(game.world.gameTime, 0.05f);
+    input.HoldAction(10, false);
+
+    // Paused: nothing, then one step of 1/30 s on the frame the step action is pressed, and
+    // nothing more while it is held.
+    game.paused = true;
+    const bool held[] = {false, true, true, false, true};
+    const float expected[] = {0.0f, 0.033333335f, 0.0f, 0.0f, 0.033333335f};
+    for (size_t i = 0; i < std::size(held); ++i) {
+        input.HoldAction(11, held[i]);
+        GetInputManager()->Update(0.0f);
+        t = 0.02f;
+        game.UpdateGameTime(t);
+        EXPECT_EQ(game.gameFrameTime, expected[i]) << i;
+        EXPECT_EQ(game.frameTime, 0.02f) << i;
+    }
+    input.HoldAction(11, false);
+    GetInputManager()->Update(0.0f);
+
+    // A host with two human players is timed as a match: no 0.05 s cap, no pause; after the first
+    // world step the session's 0.25 s start cap is gone too.
+    game.world.session.SetMode(MMultiPlayer::kModeHost);
+    game.ResetPlayerSlots();
+    for (size_t slot = 0; slot < 2; ++slot) {
+        game.world.players[slot]->used = true;
+        game.world.players[slot]->computer = false;
+    }
+    game.world.session.clientTimeScale = 1.5f;
+    t = 1.0f;
+    game.UpdateGameTime(t);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 0.375f);
+    GetWorldClock().stepCounter = 1;
+    t = 1.0f;
+    game.UpdateGameTime(t);
+    EXPECT_FLOAT_EQ(game.gameFrameTime, 1.5f);
+    GetWorldClock().stepCounter = 0;
 }

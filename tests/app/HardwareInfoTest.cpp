@@ -55,6 +55,7 @@ TEST_F(HardwareInfoTest, TiersFollowMemoryProcessorAndAdapterClass) {
         {2048, 1599, kClass3, 0},  // too slow whatever the adapter
         {499, 3200, kClass3, 0},   // too little memory
         {512, 1600, kClass1, 1},   // (1.6 + 0.5 + 0.9) / 3 = 1.0
+        {512, 2500, kClass1, 2},   // (3.2 + 0.5 + 0.9) / 3 = 1.53: the processor's weight tips it
         {513, 1600, kClass1, 1},   // 1.17: 513 MB scores 2
         {1000, 1600, kClass1, 1},  // 1.33
         {1000, 2500, kClass1, 2},  // 1.87

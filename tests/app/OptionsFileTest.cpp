@@ -322,6 +322,17 @@ TEST_F(OptionsFileTest, DeviceLimitsHoldWhatTheFileSays) {
     EXPECT_EQ(renderer->GetSceneTargetFormat(), D3DFMT_A8R8G8B8);
 }
 
+// An "Antialias" line starts the search for its multisample type afresh: a type the device lacks
+// gives the first one, whatever index was held before.
+TEST_F(OptionsFileTest, AnAntialiasTheDeviceLacksTakesItsFirstType) {
+    g_Options = MOptions();
+    g_Options.antialiasIndex = 2;
+    folder.Write("user/options.txt", "Antialias 5\n");
+    MOptionsFile::Read(path);
+    EXPECT_EQ(g_Options.antialiasIndex, 0);
+    EXPECT_EQ(g_Options.antialias, 0);
+}
+
 TEST_F(OptionsFileTest, OversizedAndUnwritableFilesFailCleanly) {
     // Only the first part of a huge file is read.
     const Snapshot read = ReadText("Vsync 0\n" + std::string(MOptionsFile::kMaxFileSize, ' ') + "Clouds 0\n");

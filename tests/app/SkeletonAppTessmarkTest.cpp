@@ -543,10 +543,13 @@ TEST_F(SkeletonAppTessmarkTest, TheCloseButtonEndsTheLoopAfterItsFrame) {
 TEST_F(SkeletonAppTessmarkTest, InitOpensTheWindowFromTheUsersOptionsFile) {
     cTempFolder documents;
     platform::SetDocumentsFolderOverride(documents.Path());
-    documents.Write("Vardeck-Orelan/options.txt", "Fullscreen 0\nVsync 0\n");
+    documents.Write("Vardeck-Orelan/options.txt", "Fullscreen 0\nVsync 0\nHiResShadow 1\n");
     ASSERT_NE(app->Init(0, "cachedload"), nullptr);
     EXPECT_FALSE(cWin32Window::Get()->IsFullScreen()); // the options' default is full screen
     EXPECT_FALSE(g_Options.vsync);
+    // The high-resolution shadow option doubles the shadow target's 2,048 texels a side.
+    EXPECT_EQ(cShadowDepthTarget::Instance()->GetWidth(), 4096u);
+    EXPECT_EQ(cShadowDepthTarget::Instance()->GetHeight(), 4096u);
     platform::SetDocumentsFolderOverride("");
 }
 

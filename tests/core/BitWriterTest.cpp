@@ -252,6 +252,7 @@ TEST(BitWriter, QuantisedFloats) {
     const Case cases[] = {
         {1.0f, false, true, pi, 10, 10, 163, 1.00211f},          // 511 / pi = 162.66 rounds to 163
         {-0.3f, false, true, 1.0f, 8, 8, 0xDA, -38.0f / 127.0f}, // -38.1 rounds away from zero
+        {-0.5f, false, true, 1.0f, 8, 8, 0xC0, -64.0f / 127.0f}, // -63.5 too: -64, not -63
         {200.0f, false, true, 100.0f, 12, 12, 2047, 100.0f},     // twice the range: clamped
         {-200.0f, false, true, 100.0f, 12, 12, 0x801, -100.0f},
         {0.0f, true, false, 1.0f, 8, 1, 1, 0.0f}, // the zero flag alone
@@ -314,6 +315,14 @@ TEST(BitWriter, TextsAndIdLists) {
     writer.WriteText(longText.c_str()); // 300 mod 256: its first 44 characters behind a length of 44
     EXPECT_EQ(writer.GetPosition(), 1 + 8 + 44 * 8);
     writer.WriteText(nullptr);
+    {
+        // A length above 127 keeps its high bit.
+        std::vector<uint8_t> other(256);
+        cBitWriter wide(other.data(), static_cast<int32_t>(other.size()));
+        wide.WriteText(std::string(200, 'r').c_str());
+        EXPECT_EQ(wide.GetPosition(), 8 + 200 * 8);
+        EXPECT_EQ(other[0], 200);
+    }
     writer.WriteString(cString());
     writer.WriteString(cString("engine"));
     EXPECT_EQ(writer.GetPosition(), 1 + 8 + 44 * 8 + 8 + 8 + 8 + 6 * 8);

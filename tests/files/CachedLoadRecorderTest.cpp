@@ -62,6 +62,11 @@ TEST_F(CachedLoadRecorderTest, NestedBlocksStackTheirArchives) {
             EXPECT_EQ(recorder->MountedArchiveCount(), 2);
             EXPECT_EQ(fileSystem->ArchiveBlockCount(), 2);
             EXPECT_EQ(Shared(), "inner");
+            // Block archives stand from 101 up, the innermost first.
+            ASSERT_EQ(fileSystem->Mounts().size(), 3u);
+            EXPECT_EQ(fileSystem->Mounts()[0].priority, 102);
+            EXPECT_EQ(fileSystem->Mounts()[1].priority, 101);
+            EXPECT_FALSE(fileSystem->Mounts()[0].looseFiles);
             EXPECT_EQ(ContentOf(Adopt(fileSystem->OpenFile("outer.txt", 2)).Get()), "outer");
         }
         EXPECT_EQ(Shared(), "outer");

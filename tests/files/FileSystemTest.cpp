@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -211,6 +214,9 @@ TEST_F(FileSystemTest, FindFileSearchRules) {
     fileSystem->AddExtensionFolder("DDS", "Registered\\Dds");
     fileSystem->AddExtensionFolder("dds", "registered/dds/"); // the same pair: ignored
     fileSystem->AddExtensionFolder("tga", "tga_folder");
+    // A second folder of an extension is asked after the first, even when another extension's
+    // folder was registered in between.
+    fileSystem->AddExtensionFolder("dds", "later/dds");
     fileSystem->AddSearchGroupExtension("Textures", "DDS");
     fileSystem->AddSearchGroupExtension("textures", "tga");
     fileSystem->AddSearchGroupExtension("textures", "Tga"); // already there
@@ -234,6 +240,8 @@ TEST_F(FileSystemTest, FindFileSearchRules) {
         {{"models/a.tga", "textures/models/a.tga"}, "models/a.dds", "models/a.tga"},
         {{"tga_folder/a.tga", "textures/a.tga"}, "models/a.dds", "tga_folder/a.tga"},
         {{"models/textures/a.tga"}, "models/a.dds", "models/textures/a.tga"},
+        {{"later/dds/b.dds", "registered/dds/b.dds"}, "b.dds", "registered/dds/b.dds"},
+        {{"later/dds/b.dds", "textures/b.dds"}, "b.dds", "later/dds/b.dds"},
         {{"textures/noext"}, "noext", nullptr},
         {{"noext"}, "NoExt", "noext"},
         {{"textures/a.wav"}, "a.wav", nullptr},
@@ -311,11 +319,18 @@ TEST_F(FileSystemTest, PersistentFolderClaimsEveryNameBelowItsPrefix) {
 TEST_F(FileSystemTest, FileDatesAndSystemNames) {
     cTempFolder folder;
     folder.Write("Data/File.TXT", "x");
+    // 2021-03-04 05:06:07.089 UTC.
+    const timespec times[2] = {{1614834367, 89000000}, {1614834367, 89000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder.Path() + "Data/File.TXT").c_str(), times, 0), 0);
     ASSERT_TRUE(fileSystem->Mount(folder.Path().c_str(), ".", 0, true, -1));
+    // A device that knows no date does not end the walk.
+    MountFake("front", {}, ".", 10);
     const FileDate date = fileSystem->GetFileInfo("data/file.txt");
-    EXPECT_GE(date.year, 2024);
-    EXPECT_TRUE(date.month >= 1 && date.month <= 12);
-    EXPECT_LT(date.secondsOfDay, 86400);
+    EXPECT_EQ(date.year, 2021);
+    EXPECT_EQ(date.month, 3);
+    EXPECT_EQ(date.day, 4);
+    EXPECT_EQ(date.secondsOfDay, 5 * 3600 + 6 * 60 + 7);
+    EXPECT_EQ(date.milliseconds, 89);
     EXPECT_FALSE(fileSystem->GetFileInfo("data/missing.txt").IsKnown());
     fileSystem->EnableFileBlockListener(true);
     EXPECT_FALSE(fileSystem->GetFileInfo("data/file.txt").IsKnown());

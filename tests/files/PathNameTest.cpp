@@ -22,6 +22,8 @@ TEST(PathName, NormalisePathRows) {
         {"./a", "a"},
         {"a/.", "a"},
         {".", ""},
+        // A final "." takes the separator before it with it, even the leading one.
+        {"/.", ""},
         {"", ""},
         {"..", "../"},
         {"/../a", "/../a"},

@@ -138,6 +138,12 @@ TEST_F(PhysicalDirectoryTest, EnumerateFilesIsSortedWithoutRegardToCase) {
     EXPECT_EQ(Texts(names),
               (std::vector<std::string>{"scripts/a.lua", "scripts/b.lua", "scripts/c.lua", "scripts/notes.txt"}));
     names.clear();
+    // A name must be longer than the suffix it ends with.
+    fileSystem->EnumerateFiles("scripts", "Notes.txt", false, names);
+    EXPECT_TRUE(names.empty());
+    fileSystem->EnumerateFiles("scripts", "s.txt", false, names);
+    EXPECT_EQ(Texts(names), (std::vector<std::string>{"scripts/notes.txt"}));
+    names.clear();
     device->EnumerateFiles("missing", "", true, names);
     EXPECT_TRUE(names.empty());
 }

@@ -31,6 +31,46 @@ protected:
     WorldParams scene;
 };
 
+// What a scene record holds before any table of its file is read; a new record also puts the
+// terrain-shading values a scene's materials changed back to theirs.
+TEST(SceneEnvironmentDefaults, ANewRecordHoldsTheDefaultsAndResetsTheTerrainShading) {
+    *GetTerrainShaderConstants().Single("d_Dirt_Height") = 99.0f;
+    GetTerrainShaderConstants().subtypes[2][1] = 0.5f;
+    GetTerrainShaderConstants().shadowShotSize = 5.0f;
+    const WorldParams scene;
+    const EnvironmentSettings& env = scene.environment;
+    EXPECT_FALSE(env.isRain);
+    EXPECT_EQ(env.rainDropNum, 1400);
+    EXPECT_EQ((std::vector<float>(env.rainSpeed, env.rainSpeed + 3)), (std::vector<float>{6.0f, -12.0f, 3.0f}));
+    // (208, 208, 255, 128) stored blue, green, red, alpha from the lowest byte.
+    EXPECT_EQ((std::vector<int>(env.rainColor, env.rainColor + 4)), (std::vector<int>{255, 208, 208, 128}));
+    EXPECT_EQ(env.fogColor, (cColour4{0.644f, 0.64f, 0.667f, 0.0f}));
+    EXPECT_EQ(env.linFogDistEnd, 7500.0f);
+    EXPECT_EQ(env.linFogUwHeightEnd, -120.0f);
+    EXPECT_EQ(env.uwExpHeightMaxvalue, 0.995f);
+    EXPECT_EQ(env.windDirection, 0.5f);
+    EXPECT_EQ(env.windSpeed, 64.0f);
+    EXPECT_EQ(env.waveHeight, 80.0f);
+    EXPECT_STREQ(env.causticsType.CStr(), "CausticsDayLight");
+    EXPECT_EQ(env.reflectionTint, (cColour4{0.13f, 0.28f, 0.31f, 1.0f}));
+    for (const cString* name : {&env.reflectionCubeMap, &env.cloudShadowMap, &env.diffAtlas, &env.normAtlas,
+                                &env.maskTexture, &env.noiseTexture, &env.staticShadowTexture})
+        EXPECT_STREQ(name->CStr(), "white.tga");
+    for (const WaterParticleSettings* params : {&scene.waterParticles, &scene.beams}) {
+        EXPECT_EQ(params->count, 500);
+        EXPECT_EQ(params->speed, 1.0f);
+        EXPECT_STREQ(params->textureFile.CStr(), "white.dds");
+        EXPECT_EQ(params->color, (cColour4{1.0f, 1.0f, 1.0f, 1.0f}));
+    }
+    const TerrainShaderConstants& terrain = GetTerrainShaderConstants();
+    EXPECT_EQ(*GetTerrainShaderConstants().Single("d_Dirt_Height"), 30.0f);
+    EXPECT_EQ(*GetTerrainShaderConstants().Single("cb_GROUND_Dirt_Rock_Slope"), 0.3f);
+    EXPECT_EQ(*GetTerrainShaderConstants().Single("eb_UW_TerrSlope_Scale"), 0.03f);
+    EXPECT_EQ(*GetTerrainShaderConstants().Single("x_Noise_UVmul"), 3.0f);
+    EXPECT_EQ(terrain.subtypes[2][1], 0.2f);
+    EXPECT_EQ(terrain.shadowShotSize, 1000.0f);
+}
+
 TEST_F(WorldParamsReadTest, StageScriptsAndDefaultsOfTheRootTable) {
     Read("{ StageScript = S \"old\"; StageScriptIslandCapture = S \"isle\"; StageScriptDuel = S \"duel\"; }");
     EXPECT_STREQ(scene.stageScripts[8].CStr(), "old");
