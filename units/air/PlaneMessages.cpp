@@ -3,6 +3,7 @@
 
 #include "core/LockGuard.h"
 #include "net/NetObjects.h"
+#include "net/PlayerRecord.h"
 #include "net/messages/EntityControlMsgs.h"
 #include "net/messages/FormationAirbaseMsgs.h"
 #include "net/messages/PlaneMsgs.h"
@@ -59,6 +60,22 @@ bool MPlane::HandleHit(HitRecord& hit) {
     return MVehicle::HandleHit(hit);
 }
 
+namespace {
+
+// Whether the peer's player owns one of the plane's roles (the pilot's, a gunner's).
+bool FlownFromPeer(const SGameEntity& plane, const MNetworkPeer* peer) {
+    if (!g_World) return false;
+    for (int32_t role = 0; role < SGameEntity::kRoleCount; ++role) {
+        const int32_t slot = plane.roleOwner[role];
+        if (slot < 0 || slot >= GameWorld::kSlots) continue;
+        const PlayerRecord* record = g_World->players[static_cast<size_t>(slot)];
+        if (record && record->peer == peer) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool MPlane::HandleMessage(const MNetEntMsg& message) {
     if (message.IsKindOf(MT_FAILURE)) {
         OnFailureMessage(message);
@@ -107,6 +124,9 @@ bool MPlane::HandleMessage(const MNetEntMsg& message) {
         break;
     }
     case MT_UNITEXITED:
+        // A client tells the host of the exits of the planes its player flies; the host decides
+        // every other plane's itself (a client's picture of a computer squadron can lag behind).
+        if (message.sender && PlaneSessionMode() == 1 && !FlownFromPeer(*this, message.sender)) break;
         OnUnitExited(static_cast<const MUnitExitedMsg&>(message).value);
         break;
     case MT_PLANE_BOMB_TRIGGER:

@@ -28,6 +28,8 @@
 #include "units/air/squadron/HomeBaseTarget.h"
 #include "units/air/squadron/SquadronGameUnit.h"
 #include "units/net/NetEntity.h"
+#include "net/MultiPlayer.h"
+#include "net/PlayerRecord.h"
 #include "world/GameWorld.h"
 #include "world/OrderTarget.h"
 #include "world/TerrainGrid.h"
@@ -812,6 +814,31 @@ TEST_F(SquadronTest, TheExitMessageTakesAPlaneOutThroughItsSquadron) {
     MPlaneSquadron& lone = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
     lone.PlaneAt(0)->OnUnitExited(2);
     EXPECT_TRUE(lone.removalPending);
+}
+
+// A host takes a client's exit report only for a plane that client's player flies: a client's
+// picture of a computer squadron may lag behind the host's, and its report would end the squadron
+// for everyone.
+TEST_F(SquadronTest, AHostTakesAClientsExitReportOnlyForThePlanesItsPlayerFlies) {
+    std::unique_ptr<GameWorld> ownWorld;
+    if (!g_World) ownWorld = std::make_unique<GameWorld>();
+    g_World->session.SetMode(MMultiPlayer::kModeHost);
+    MNetworkPeer* client = reinterpret_cast<MNetworkPeer*>(uintptr_t{0x1000});
+    PlayerRecord& record = *g_World->players[3];
+    record.peer = client;
+    MPlaneSquadron& computer = MakeSquadron(1, {0.0f, 400.0f, 0.0f});
+    MPlane* plane = computer.PlaneAt(0);
+    MUnitExitedMsg message;
+    message.entityId = plane->Id();
+    message.value = 1;
+    message.sender = client;
+    EXPECT_TRUE(plane->HandleMessage(message));
+    EXPECT_FALSE(computer.removalPending) << "a computer squadron is the host's to take out";
+    plane->roleOwner[0] = 3;
+    EXPECT_TRUE(plane->HandleMessage(message));
+    EXPECT_TRUE(computer.removalPending) << "the client's player flies it";
+    record.peer = nullptr;
+    g_World->session.SetMode(MMultiPlayer::kModeNone);
 }
 
 // A command given to a squadron replaces its orders when its argument says so.
