@@ -47,6 +47,25 @@ protected:
         game->state = state;
         game->world.connectionLost = false;
     }
+    // A hosted island-capture match in play: slot 0 for side 0 against slot 4 for side 1, both
+    // human and present.
+    void StartOneOnOneMatch() {
+        Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
+        game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
+        game->SelectMissionScene(0);
+        game->world.SetGameMode(1, true);
+        game->world.session.skirmish = true;
+        game->managers.TakeWarningManager();
+        // The process's manager may come from a game that ended: this match hears its events.
+        game->managers.Warnings()->disabled = false;
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
+            record->used = slot == 0 || slot == 4;
+            record->computer = false;
+            record->party = slot < 4 ? 0 : 1;
+            record->present = true;
+        }
+    }
     bool Queued16() const {
         const auto& requests = game->StateRequests();
         return std::find(requests.begin(), requests.end(), GGame::kStateTerminate) != requests.end();
@@ -314,22 +333,8 @@ TEST_F(GamePlatformWatchTest, TheCompetitiveModeNeedsTwoPlayersInAll) {
 }
 
 TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
-    Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
-    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
-    game->SelectMissionScene(0);
-    game->world.SetGameMode(1, true);
-    game->world.session.skirmish = true;
-    game->managers.TakeWarningManager();
-    // The process's manager may come from a game that ended: this match hears its events.
-    game->managers.Warnings()->disabled = false;
     cDebugLogCapture log;
-    for (int32_t slot = 0; slot < 8; ++slot) {
-        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
-        record->used = slot == 0 || slot == 4;
-        record->computer = false;
-        record->party = slot < 4 ? 0 : 1;
-        record->present = true;
-    }
+    StartOneOnOneMatch();
     ShowKeptNotice(2, "pending.notice");
     game->CheckNotEnoughPlayers();
     EXPECT_FALSE(log.Has("event surrender 1"));
@@ -348,21 +353,8 @@ TEST_F(GamePlatformWatchTest, TheHostAnnouncesTheEndOnceASideHasNobodyLeft) {
 // The session's watch runs the check in every frame of the match: a side whose last unit goes
 // down in play gives up then (here the host's own side, whose player has no unit left).
 TEST_F(GamePlatformWatchTest, TheWatchOfAMatchInPlayHearsASideThatLostItsLastUnit) {
-    Session(MMultiPlayer::kModeHost, GGame::kStateInGame);
-    game->AddMissionScene(cString("Scenes/Multi/m1.scn"), false, cString());
-    game->SelectMissionScene(0);
-    game->world.SetGameMode(1, true);
-    game->world.session.skirmish = true;
-    game->managers.TakeWarningManager();
-    game->managers.Warnings()->disabled = false;
     cDebugLogCapture log;
-    for (int32_t slot = 0; slot < 8; ++slot) {
-        PlayerRecord* record = game->world.players[static_cast<size_t>(slot)];
-        record->used = slot == 0 || slot == 4;
-        record->computer = false;
-        record->party = slot < 4 ? 0 : 1;
-        record->present = true;
-    }
+    StartOneOnOneMatch();
     game->world.localPlayer = 0;
     game->MultiInterfaceUpdate();
     EXPECT_TRUE(log.Has("event surrender 0"));
