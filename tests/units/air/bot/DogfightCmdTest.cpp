@@ -292,7 +292,7 @@ TEST_F(DogfightCmdTest, TheTargetIsPickedAgainWhenFarAndDueAndTheAttackRangeGrow
     MPlane* own = Fighter({0.0f, 800.0f, 0.0f}, 0.0f);
     MakeSquadron({own}, nullptr);
     MPlane* ahead = Fighter({0.0f, 800.0f, 700.0f}, 0.0f);
-    MPlane* behind = Fighter({0.0f, 800.0f, -600.0f}, 0.0f);
+    MPlane* behind = Fighter({0.0f, 1100.0f, -600.0f}, 0.0f);
     Enemy({ahead, behind});
     DogfightCmd command(own->PilotBot(), enemy.get());
     DogfightController& c = command.controller;
@@ -300,7 +300,7 @@ TEST_F(DogfightCmdTest, TheTargetIsPickedAgainWhenFarAndDueAndTheAttackRangeGrow
     c.SetTarget(behind);
     c.repickTimer = 0.5f;
     c.UpdateTarget(kStep);
-    EXPECT_NEAR(c.distance, 600.0f, 1e-3f);
+    EXPECT_NEAR(c.distance, 670.8204f, 1e-3f);
     EXPECT_NEAR(c.horizontalDistance, 600.0f, 1e-3f);
     EXPECT_NEAR(c.repickTimer, 0.45f, 1e-6f);
     EXPECT_EQ(c.TargetPlane(), behind);

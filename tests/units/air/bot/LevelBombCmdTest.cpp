@@ -475,3 +475,57 @@ TEST_F(KamikazeCarrierTest, TheBayOpensWithin650MetresOfTheAimAndParatroopersAim
         EXPECT_EQ(command.GetBayDoorRequest(), request) << d;
     }
 }
+
+// The carrier's run under the squadron's attack run: in from 5 km, the drop inside the start
+// distance, the release state held while the plane's release sequence runs and ended 3 s after
+// it; the leader then goes away and comes back only when the squadron may reload.
+TEST_F(KamikazeCarrierTest, TheCarrierRunsInReleasesOnceAndGoesAwayUntilItMayAttackAgain) {
+    MPlane* leader = Fighter({0.0f, 1200.0f, -5000.0f});
+    ASSERT_NE(loadout->Mount(*leader, PlaneLoadout::kDummyKamikaze, 1), nullptr);
+    MPlaneSquadron& wing = MakeSquadron({leader}, nullptr);
+    wing.SetAttackMode(1);
+    DropKamikazeCmd command(leader->PilotBot(), &ship);
+    command.controller.startDist = 2000.0f;
+    command.controller.attackDist = 2500.0f;
+    const auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += kStep)
+            command.Update(kStep);
+    };
+    command.Update(kStep);
+    EXPECT_STREQ(command.GetStateName(), "moveto (DropKamikaze)");
+    EXPECT_EQ(command.GetBayDoorRequest(), 2);
+    wing.SetAttackMode(2);
+    command.Update(kStep);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/attackrun");
+    EXPECT_EQ(command.controls.lateralMode, 2);
+    EXPECT_NEAR(command.controls.desiredHeading, 0.0f, 1e-4f);
+    EXPECT_EQ(command.controls.speedMode, 0);
+    EXPECT_EQ(leader->numBombsTriggered, 0);
+    MoveTo(leader, {0.0f, 1200.0f, -1900.0f});
+    command.Update(kStep);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    EXPECT_EQ(leader->numBombsTriggered, 1);
+    EXPECT_EQ(command.controller.avoidMask, 1);
+    EXPECT_EQ(command.controls.verticalMode, 1);
+    EXPECT_FLOAT_EQ(command.controls.desiredPitch, 0.08726647f);
+    // The plane's release sequence runs: the state is held and releases nothing more.
+    leader->bombing = true;
+    run(5.0f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    EXPECT_EQ(leader->numBombsTriggered, 1);
+    // A squadron that may reload would send it straight back in: not yet.
+    wing.reloadEnabled = false;
+    leader->bombing = false;
+    run(2.9f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    run(0.2f);
+    ASSERT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+    EXPECT_FLOAT_EQ(command.controls.turnScale, 0.5f);
+    run(1.0f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+    wing.reloadEnabled = true;
+    run(2.0f * kStep);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    EXPECT_FLOAT_EQ(command.controls.turnScale, 1.0f);
+    EXPECT_EQ(leader->numBombsTriggered, 2);
+}
