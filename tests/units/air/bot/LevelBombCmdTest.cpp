@@ -508,13 +508,13 @@ TEST_F(KamikazeCarrierTest, TheCarrierRunsInReleasesOnceAndGoesAwayUntilItMayAtt
     EXPECT_EQ(command.controller.avoidMask, 1);
     EXPECT_EQ(command.controls.verticalMode, 1);
     EXPECT_FLOAT_EQ(command.controls.desiredPitch, 0.08726647f);
-    // The plane's release sequence runs: the state is held and releases nothing more.
+    // The plane's release sequence runs: the state is held and releases nothing more. (A
+    // squadron that may reload would send a plane that left straight back in: not yet.)
+    wing.reloadEnabled = false;
     leader->bombing = true;
     run(5.0f);
     EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
     EXPECT_EQ(leader->numBombsTriggered, 1);
-    // A squadron that may reload would send it straight back in: not yet.
-    wing.reloadEnabled = false;
     leader->bombing = false;
     run(2.9f);
     EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
@@ -528,4 +528,14 @@ TEST_F(KamikazeCarrierTest, TheCarrierRunsInReleasesOnceAndGoesAwayUntilItMayAtt
     EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
     EXPECT_FLOAT_EQ(command.controls.turnScale, 1.0f);
     EXPECT_EQ(leader->numBombsTriggered, 2);
+    // With no release sequence running the state ends 3 s after it was entered.
+    wing.reloadEnabled = false;
+    run(2.8f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/release");
+    run(0.3f);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
+    // A leader found in the wingmen's "done" goes away too.
+    command.Enter(DropKamikazeCmd::kDone);
+    command.Update(kStep);
+    EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
 }
