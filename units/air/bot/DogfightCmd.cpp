@@ -266,9 +266,9 @@ public:
         c.SetClimbAngle(aim.y - own.y, std::max(c.horizontalDistance, 1.0f));
         // 5.
         if (!headOn) {
-            command.controls.holdCurrent = true;
-            command.controls.SetSpeed(c.distance - SkillValue(c.skill, &PilotBotParams::dogfightFollowDist) +
-                                      target->GetSpeed());
+            // Held exactly: the chase keeps its distance behind the target.
+            command.controls.SetSpeed(
+                c.distance - SkillValue(c.skill, &PilotBotParams::dogfightFollowDist) + target->GetSpeed(), true);
         } else {
             command.controls.speedMode = 0;
             command.controls.SetThrottle(LerpClamped(breakOffDistance, 0.3f, shootDistance, 1.0f, c.distance));

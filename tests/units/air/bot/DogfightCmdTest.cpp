@@ -7,6 +7,7 @@
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
 #include "units/air/bot/DogfightCmd.h"
+#include "units/air/bot/PilotBotParams.h"
 #include "units/air/squadron/PlaneAwareness.h"
 #include "world/GameWorld.h"
 #include "world/Playfield.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -371,4 +373,100 @@ TEST_F(DogfightCmdTest, TheCommandMatchesAttackOrdersOnItsTargetAndTheLeaderSets
     command.OnActivate();
     EXPECT_FLOAT_EQ(wing.travelAltitude, 500.0f);
     EXPECT_TRUE(wing.enableAltRandom);
+}
+
+// The aim state with "AimShootDistance" 500 and "DogfightFollowDist" 100 at one enemy plane:
+// chasing, the speed is the distance - 100 + the target's 120 m/s, held; head-on beyond 500 m the
+// throttle is full, and inside the break-off distance (1.23 x 0.5..0.8 x 100) it is 0.3 and the
+// plane breaks off into an avoid state. 45 degrees off the nose within 500 m the boredom grows by
+// LerpClamped(1.0; 0.25 -> -1, 2 -> 2) = 0.2857 a second, so a limit of 0.8..1.4 x "DogfightBoringTime"
+// 2 s runs out after 5.6 to 9.8 s; beyond 500 m it never grows.
+TEST_F(DogfightCmdTest, TheAimChasesAtFollowDistanceBreaksOffHeadOnAndTiresOffTheNoseWithinShootingRange) {
+    PilotBotParams skill;
+    skill.aimShootDistance = 500.0f;
+    skill.dogfightFollowDist = 100.0f;
+    skill.dogfightBoringTime = 2.0f;
+    skill.dogfightAvoidTime = 2.0f;
+    const struct {
+        const char* what;
+        cVector3 at;
+        float heading;
+        float speed;
+        float power;
+        const char* after;
+        float seconds;
+    } rows[] = {
+        {"chased 45 deg off", {300.0f, 800.0f, 300.0f}, 0.0f, 424.26407f - 100.0f + 120.0f, -1.0f, "dogfight/aim", 5.5f},
+        {"chased 45 deg off, tired", {300.0f, 800.0f, 300.0f}, 0.0f, -1.0f, -1.0f, "dogfight/maneuver", 10.0f},
+        {"chased beyond 500 m", {600.0f, 800.0f, 600.0f}, 0.0f, -1.0f, -1.0f, "dogfight/aim", 20.0f},
+        {"head-on at 600 m", {0.0f, 800.0f, 600.0f}, kPi, -1.0f, 1.0f, "dogfight/aim", kStep},
+        {"head-on at 50 m", {0.0f, 800.0f, 50.0f}, kPi, -1.0f, 0.3f, "dogfight/avoid_", kStep},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MPlane* own = Fighter({0.0f, 800.0f, 0.0f}, 0.0f);
+        MakeSquadron({own}, nullptr);
+        MPlane* target = Fighter(row.at, row.heading);
+        Enemy({target});
+        DogfightCmd command(own->PilotBot(), enemy.get());
+        DogfightController& c = command.controller;
+        c.skill = &skill;
+        c.SetTarget(target);
+        c.UpdateTarget(kStep);
+        command.Enter(DogfightCmd::kAim);
+        c.avoidanceMask = 255;
+        command.CurrentState()->Update(kStep);
+        const PilotControls& s = command.controls;
+        EXPECT_EQ(c.avoidanceMask & PilotBotCmd::kAvoidGun, 0);
+        EXPECT_FLOAT_EQ(c.threatSearchAngle, 0.0f);
+        EXPECT_FLOAT_EQ(c.threatSearchWeight, 1.0f);
+        if (row.speed > 0.0f) {
+            EXPECT_NEAR(s.desiredSpeed, row.speed, 1e-2f);
+            EXPECT_EQ(s.speedMode, 1);
+            EXPECT_TRUE(s.holdCurrent);
+        }
+        if (row.power > 0.0f) {
+            EXPECT_NEAR(s.power.target, row.power, 1e-5f);
+            EXPECT_FLOAT_EQ(s.airBrake.target, 0.0f);
+            EXPECT_EQ(s.speedMode, 0);
+        }
+        for (float t = 0.0f; t < row.seconds - 1e-4f; t += kStep)
+            command.Update(kStep);
+        EXPECT_EQ(std::string(command.GetStateName()).rfind(row.after, 0), 0u) << command.GetStateName();
+        c.skill = nullptr;
+    }
+}
+
+// An avoid roll while the enemy is still ahead: roll input of 0.8..1.0 away from the own roll
+// (left when level), yaw and pitch inputs against the side the target lies on. Once the target
+// has passed behind, the avoidance ends at once and the plane goes into the manoeuvre.
+TEST_F(DogfightCmdTest, TheAvoidRollSteersAwayWhileTheTargetIsAheadAndEndsOnceItHasPassed) {
+    PilotBotParams skill;
+    skill.dogfightAvoidTime = 2.0f;
+    MPlane* own = Fighter({0.0f, 800.0f, 0.0f}, 0.0f);
+    MakeSquadron({own}, nullptr);
+    MPlane* target = Fighter({100.0f, 850.0f, 600.0f}, kPi);
+    Enemy({target});
+    DogfightCmd command(own->PilotBot(), enemy.get());
+    DogfightController& c = command.controller;
+    c.skill = &skill;
+    c.SetTarget(target);
+    c.UpdateTarget(kStep);
+    command.Enter(DogfightCmd::kAvoidRoll);
+    command.Update(kStep);
+    ASSERT_STREQ(command.GetStateName(), "dogfight/avoid_roll");
+    const PilotControls& s = command.controls;
+    EXPECT_EQ(s.lateralMode, 0);
+    EXPECT_LE(s.roll.target, -0.8f);
+    EXPECT_GE(s.roll.target, -1.0f);
+    EXPECT_EQ(s.yawMode, 0);
+    EXPECT_FLOAT_EQ(s.yaw.target, -1.0f);
+    EXPECT_EQ(s.verticalMode, 0);
+    EXPECT_FLOAT_EQ(s.pitch.target, -1.0f);
+    EXPECT_EQ(c.avoidanceMask & PilotBotCmd::kAvoidGun, 0);
+    target->SetLocalMatrix(PlaneMatrixFromAngles({kPi, 0.0f, 0.0f}, {0.0f, 800.0f, -300.0f}));
+    for (int32_t i = 0; i < 3; ++i)
+        command.Update(kStep);
+    EXPECT_STREQ(command.GetStateName(), "dogfight/maneuver");
+    c.skill = nullptr;
 }
