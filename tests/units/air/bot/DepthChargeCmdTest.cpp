@@ -7,6 +7,7 @@
 #include "script/ScriptTableWriter.h"
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneLoadout.h"
+#include "units/air/bot/BotState.h"
 #include "units/air/bot/DepthChargeCmd.h"
 #include "units/air/bot/PilotBotParams.h"
 
@@ -374,5 +375,85 @@ TEST_F(DepthChargeCmdTest, AnEmptyWingmanIsNearOnlyWithItsLeader) {
         EXPECT_EQ(follower.controller.near, row.wingmanNear) << row.leaderAt << " " << row.wingmanAt;
         EXPECT_FLOAT_EQ(follower.controller.runLength, 0.0f);
         EXPECT_FLOAT_EQ(follower.controller.releasePoint.z, row.wingmanAt);
+    }
+}
+
+// A waiting plane asked for its charges in "DepthCharge/prepare": 30 m up and 390 m short of the
+// submarine its release point (2.736 s x 120 = 328 m ahead) still lies before the aim point, so
+// the sequence holds the plane steady for its 1.5..3 s; 100 m up the release point lies past the
+// aim point (release angle error pi) and the charge goes at once. A second request while the
+// sequence waits adds one release, 0.3 s after the first.
+TEST_F(ChargedDepthChargeCmdTest, APreparedPlaneReleasesAfterItsWaitOrAtOnceWhenAlreadyPastTheReleasePoint) {
+    const struct {
+        const char* what;
+        float height;
+        bool waits;
+    } rows[] = {{"release point short of the aim", 30.0f, true}, {"release point past it", 100.0f, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MPlane* plane = ChargedFighter({0.0f, row.height, -390.0f}, 3);
+        MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+        wing.SetAttackMode(0);
+        DepthChargeCmd command(plane->PilotBot(), &submarine);
+        command.controller.nearRadius = 1000.0f;
+        command.Update(kStep);
+        ASSERT_STREQ(command.GetStateName(), "DepthCharge/prepare");
+        EXPECT_TRUE(command.DropOrdnance());
+        if (!row.waits) {
+            command.Update(kStep);
+            EXPECT_EQ(plane->numBombsTriggered, 1);
+            continue;
+        }
+        EXPECT_TRUE(command.DropOrdnance());
+        for (int32_t i = 0; i < 29; ++i)
+            command.Update(kStep);
+        EXPECT_EQ(plane->numBombsTriggered, 0);
+        EXPECT_EQ(command.controls.lateralMode, 2);
+        EXPECT_NEAR(command.controls.desiredHeading, 0.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(command.controls.desiredPitch, 0.0f);
+        EXPECT_EQ(command.controller.avoidanceMask, 3);
+        EXPECT_EQ(command.GetBayDoorRequest(), 2);
+        int32_t first = -1;
+        for (int32_t i = 29; i < 80 && plane->numBombsTriggered < 2; ++i) {
+            command.Update(kStep);
+            if (first < 0 && plane->numBombsTriggered == 1) first = i;
+        }
+        ASSERT_GE(first, 29);
+        EXPECT_LE(first, 60);
+        EXPECT_EQ(plane->numBombsTriggered, 2);
+        EXPECT_EQ(command.controller.pendingReleases, 0);
+    }
+}
+
+// The run itself: inside it, 30 m up (the aim height A = 30 with the height draw off, so below
+// A + 150) the charges go one about every 0.4 s (0.36..0.44 s, counted in 0.05 s steps); 200 m up
+// none goes.
+TEST_F(ChargedDepthChargeCmdTest, TheRunReleasesAboutEvery0Point4SecondsOnlyBelow150MetresAboveItsHeight) {
+    const struct {
+        float height, z;
+        int32_t afterSeven, afterTwenty;
+    } rows[] = {{30.0f, -330.0f, 1, 3}, {200.0f, -796.0f, 0, 0}};
+    for (const auto& row : rows) {
+        MPlane* plane = ChargedFighter({0.0f, row.height, row.z}, 5);
+        MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+        wing.enableAltRandom = false;
+        // The depth charge's own "CruisingAlt", as the leader's activation gives it.
+        wing.travelAltitude = 300.0f;
+        DepthChargeCmd command(plane->PilotBot(), &submarine);
+        DepthChargeController& c = command.controller;
+        c.UpdateTarget(kStep);
+        command.Enter(DepthChargeCmd::kAim);
+        ASSERT_FLOAT_EQ(c.aimAltitude + c.altitudeOffset, 30.0f);
+        int32_t releases[2] = {};
+        for (int32_t i = 0; i < 20; ++i) {
+            c.UpdateTarget(kStep);
+            command.CurrentState()->Update(kStep);
+            if (i == 6) releases[0] = plane->numBombsTriggered;
+        }
+        releases[1] = plane->numBombsTriggered;
+        EXPECT_LT(c.alongRun, c.runExtension + c.runLength) << row.height;
+        EXPECT_TRUE(c.releaseWindow) << row.height;
+        EXPECT_EQ(releases[0], row.afterSeven) << row.height;
+        EXPECT_EQ(releases[1], row.afterTwenty) << row.height;
     }
 }
