@@ -429,12 +429,16 @@ TEST_F(ChargedDepthChargeCmdTest, APreparedPlaneReleasesAfterItsWaitOrAtOnceWhen
 // A + 150) the charges go one about every 0.4 s (0.36..0.44 s, counted in 0.05 s steps); 200 m up
 // none goes.
 TEST_F(ChargedDepthChargeCmdTest, TheRunReleasesAboutEvery0Point4SecondsOnlyBelow150MetresAboveItsHeight) {
+    // Three charges: a run of 0.6 x 54..66 m; 380 m short the release point lies 51.7 m short of
+    // the aim point, within the release window but not yet inside the run.
     const struct {
         float height, z;
+        int32_t charges;
+        bool inside;
         int32_t afterSeven, afterTwenty;
-    } rows[] = {{30.0f, -330.0f, 1, 3}, {200.0f, -796.0f, 0, 0}};
+    } rows[] = {{30.0f, -330.0f, 5, true, 1, 3}, {200.0f, -796.0f, 5, true, 0, 0}, {30.0f, -380.0f, 3, false, 0, 0}};
     for (const auto& row : rows) {
-        MPlane* plane = ChargedFighter({0.0f, row.height, row.z}, 5);
+        MPlane* plane = ChargedFighter({0.0f, row.height, row.z}, row.charges);
         MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
         wing.enableAltRandom = false;
         // The depth charge's own "CruisingAlt", as the leader's activation gives it.
@@ -451,7 +455,7 @@ TEST_F(ChargedDepthChargeCmdTest, TheRunReleasesAboutEvery0Point4SecondsOnlyBelo
             if (i == 6) releases[0] = plane->numBombsTriggered;
         }
         releases[1] = plane->numBombsTriggered;
-        EXPECT_LT(c.alongRun, c.runExtension + c.runLength) << row.height;
+        EXPECT_EQ(c.alongRun < c.runExtension + c.runLength, row.inside) << row.height;
         EXPECT_TRUE(c.releaseWindow) << row.height;
         EXPECT_EQ(releases[0], row.afterSeven) << row.height;
         EXPECT_EQ(releases[1], row.afterTwenty) << row.height;
