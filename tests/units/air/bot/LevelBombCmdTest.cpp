@@ -539,3 +539,30 @@ TEST_F(KamikazeCarrierTest, TheCarrierRunsInReleasesOnceAndGoesAwayUntilItMayAtt
     command.Update(kStep);
     EXPECT_STREQ(command.GetStateName(), "DropKamikaze/goAway");
 }
+
+// The end of the attack for a plane that carries nothing and cannot reload: once the aim point
+// lies min(2500, "SafeDist" 800) x 160 / 100 = 1280 m away (in three dimensions: 1000 m up and
+// 800 m off is 1280.6 m). Reloading or a sunk target decide at once.
+TEST_F(LevelBombCmdTest, AnEmptyPlaneEndsItsAttackOnceItIsASafeDistanceAway) {
+    MPlane* plane = Fighter({0.0f, 1000.0f, -700.0f});
+    MPlaneSquadron& wing = MakeSquadron({plane}, nullptr);
+    LevelBombCmd command(plane->PilotBot(), &ship);
+    ASSERT_FLOAT_EQ(command.controller.speedFactor, 1.6f);
+    command.controller.targetLock.SetError({});
+    command.controller.targetLock.ResetOffset();
+    const struct {
+        bool reloads;
+        float z;
+        bool ends;
+    } rows[] = {{false, -700.0f, false}, {false, -800.0f, true}, {true, -800.0f, false}};
+    for (const auto& row : rows) {
+        wing.reloadEnabled = row.reloads;
+        MoveTo(plane, {0.0f, 1000.0f, row.z});
+        command.controller.Tick(0.0f);
+        EXPECT_FALSE(command.controller.armed);
+        EXPECT_EQ(command.CanAttack(), row.ends) << row.z << " " << row.reloads;
+    }
+    ship.deadMeat = true;
+    EXPECT_TRUE(command.CanAttack());
+    ship.deadMeat = false;
+}
