@@ -6,6 +6,7 @@
 
 #include "script/ScriptTableReader.h"
 #include "script/ScriptTableWriter.h"
+#include "units/air/bot/BotState.h"
 #include "units/air/bot/DogfightCmd.h"
 #include "units/air/bot/PilotBotParams.h"
 #include "units/air/squadron/PlaneAwareness.h"

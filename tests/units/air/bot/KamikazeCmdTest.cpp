@@ -3,6 +3,7 @@
 // boat (aimed exactly, the lock's lead held within 2..5 s).
 #include "units/air/bot/PilotBotFixture.h"
 
+#include "units/air/bot/BotState.h"
 #include "units/air/bot/KamikazeCmd.h"
 
 #include <gtest/gtest.h>

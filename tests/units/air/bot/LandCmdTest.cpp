@@ -12,6 +12,7 @@
 #include "units/air/PlaneGlobals.h"
 #include "units/air/PlaneDynamics.h"
 #include "units/air/PlaneWanderer.h"
+#include "units/air/bot/BotState.h"
 #include "units/air/bot/LandCmd.h"
 #include "units/air/bot/LandController.h"
 #include "units/air/squadron/HomeBaseTarget.h"
