@@ -636,6 +636,19 @@ TEST_F(GameTest, AMatchThatEndedForEveryPlayerGoesBackToTheLobby) {
     g_Game->SetStartOverride(0);
 }
 
+// A hosted match ends after its loss was answered: the termination forgets the answer, so that
+// a later loss in the menus shows its error screen again.
+TEST_F(GameTest, TheTerminationOfAMatchForgetsTheAnsweredLoss) {
+    StartInGame();
+    g_World->session.SetMode(MMultiPlayer::kModeHost);
+    g_Game->wasMultiplayer = true;
+    g_MultiError = 2;
+    g_Game->RequestState(GGame::kStateTerminate);
+    Frame();
+    EXPECT_EQ(g_Game->State(), GGame::kStateMultiFrontEnd);
+    EXPECT_EQ(g_MultiError, 0);
+}
+
 TEST_F(GameTest, LeavingTheSessionDuringASceneWaitsForTheFrontEnd) {
     StartInGame();
     g_World->session.SetMode(MMultiPlayer::kModeHost);
