@@ -51,8 +51,8 @@ protected:
 TEST_F(PresentGlTest, TheWindowGetsTheFramePresentedBeforeTheNextFrameClearsTheBackBuffer) {
     Start(kWidth, kHeight);
     if (IsSkipped()) return;
-    // A red frame with a blue top half, then the next frame's clear to green: the window holds
-    // the red frame, the right way up.
+    // A red frame with a blue top half, then the next frame's clear to green and a read: the
+    // window holds the red frame, the right way up.
     renderer->BeginFrame();
     ClearBackBuffer(0xFFFF0000);
     const D3DRECT top{0, 0, kWidth, kHeight / 2};
@@ -61,10 +61,12 @@ TEST_F(PresentGlTest, TheWindowGetsTheFramePresentedBeforeTheNextFrameClearsTheB
     renderer->EndFrame();
     renderer->BeginFrame();
     ClearBackBuffer(0xFF00FF00);
+    // A read of the device after the clear: the window keeps the red frame, not the green one.
+    EXPECT_EQ(ReadBack()[0], 0xFF00FF00u);
     EXPECT_EQ(WindowPixel(kWidth / 2, kHeight / 4), (std::array<uint8_t, 3>{0, 0, 255}));
     EXPECT_EQ(WindowPixel(kWidth / 2, 3 * kHeight / 4), (std::array<uint8_t, 3>{255, 0, 0}));
     // The green frame reaches the window at the next read of the device.
     renderer->EndFrame();
-    EXPECT_EQ(ReadBack()[0], 0xFF00FF00u);
+    ReadBack();
     EXPECT_EQ(WindowPixel(kWidth / 2, kHeight / 4), (std::array<uint8_t, 3>{0, 255, 0}));
 }
