@@ -1,4 +1,5 @@
 #include "ai/AIDebugSwitches.h"
+#include "net/messages/MessageTypes.h"
 #include "bindings/BindingGame.h"
 #include "camera/FreeCamera.h"
 #include "screens/views/InGameView.h"
@@ -192,6 +193,56 @@ TEST_F(EntityBindingsTest, PlayerControlTurboAndVisibilityOfUnits) {
     }
     EXPECT_EQ(script.Text("IsPlayerControlled(Buoy)"), "false");
     game.world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// During a session a unit is placed and turned through MT_ENTITY_RELOCATE, which it takes here
+// at once (and a host then tells its observers); outside one it is placed directly. Either way a
+// heading reads back from GetRotation as it was given, and a turn faces the point level.
+TEST_F(EntityBindingsTest, UnitsArePlacedAndTurnedByMessageInASessionAndDirectlyOutsideOne) {
+    script.Adopt(new MShip(), "Boat", EntityType::kShip, {});
+    GGame& game = script.game;
+    for (const int32_t mode : {MMultiPlayer::kModeNone, MMultiPlayer::kModeHost}) {
+        game.world.session.SetMode(mode);
+        const int32_t before = MNetEntity::postedMessages.Count();
+        ASSERT_TRUE(script.Run("PutTo(Boat, {x = 30, y = 0, z = -40}, 90)"));
+        EXPECT_EQ(script.Text("GetPosition(Boat).x .. ',' .. GetPosition(Boat).z"), "30,-40") << mode;
+        EXPECT_EQ(script.Text("math.floor(GetRotation(Boat).y + 0.5)"), "90") << mode;
+        ASSERT_TRUE(script.Run("PutFormationTo(Boat, {x = 0, y = 0, z = 0}, 2, 180)"));
+        EXPECT_EQ(script.Text("math.floor(GetRotation(Boat).y + 0.5)"), "180") << mode;
+        // A point to the west and above: the boat faces west and stays level.
+        ASSERT_TRUE(script.Run("EntityTurnToPosition(Boat, {x = -100, y = 50, z = 0})"));
+        EXPECT_EQ(script.Text("math.floor(GetRotation(Boat).y + 0.5) .. ',' .. math.floor(GetRotation(Boat).x + 0.5)"),
+                  "270,0")
+            << mode;
+        EXPECT_EQ(MNetEntity::postedMessages.Count() - before, mode == MMultiPlayer::kModeNone ? 0 : 3) << mode;
+    }
+    game.world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A networked unit changes sides by message to every machine (taken here at once), the other
+// value of the pair kept; a plain entity here alone. SetParty answers its argument either way.
+TEST_F(EntityBindingsTest, SidesOfNetworkedUnitsChangeByMessageAndOfOtherEntitiesDirectly) {
+    MShip* boat = script.Adopt(new MShip(), "Boat", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    boat->SetPartyAndRace(0, 2, nullptr);
+    const int32_t before = MNetEntity::postedMessages.Count();
+    EXPECT_EQ(script.Text("SetParty(Boat, 1)"), "1");
+    EXPECT_EQ(MNetEntity::lastPostedType.load(), MT_VEHICLE_SET_PARTY);
+    EXPECT_EQ(MNetEntity::lastPostedFlags.load(), 7);
+    ASSERT_TRUE(script.Run("SetRace(Boat, 5)"));
+    EXPECT_EQ(MNetEntity::lastPostedType.load(), MT_VEHICLE_SET_RACE);
+    EXPECT_EQ(boat->party, 1);
+    EXPECT_EQ(boat->race, 5);
+    EXPECT_EQ(script.Text("SetPartyID(tonumber(Boat.ID), 0)"), "0");
+    EXPECT_EQ(boat->party, 0);
+    EXPECT_EQ(boat->race, 5);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 3);
+    ASSERT_TRUE(script.Run("SetRace(Buoy, 3) SetParty(Buoy, 1)"));
+    EXPECT_EQ(buoy->race, 3);
+    EXPECT_EQ(buoy->party, 1);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 3);
+    // An id that names nothing changes nothing and still answers the party.
+    EXPECT_EQ(script.Text("SetPartyID(4095, 2)"), "2");
 }
 
 TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
@@ -436,14 +487,22 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
     EXPECT_EQ(script.Text("GetFormationShape(Lead)"), "0");
 
-    // In position once each follower is at its station off the leader's pose.
-    ASSERT_TRUE(script.Run("PutTo(Port, {x = 100, y = 0, z = 0}) PutTo(Starboard, {x = -100, y = 0, z = 0})"));
-    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "true");
+    // A follower is placed by its leader only: a point of its own is ignored. A placed leader
+    // calls its followers to their stations beside it, so the formation is in position.
+    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "false");
+    ASSERT_TRUE(script.Run("PutTo(Port, {x = 900, y = 0, z = 0})"));
+    EXPECT_EQ(script.Text("GetPosition(Port).x"), "0");
+    ASSERT_TRUE(script.Run("PutTo(Lead, {x = 0, y = 0, z = 400})"));
+    EXPECT_EQ(script.Text("GetPosition(Port).z"), "400");
+    EXPECT_EQ(script.Text("math.abs(GetPosition(Port).x - GetPosition(Starboard).x)"), "200");
     EXPECT_EQ(script.Text("IsInPosition(Alone, 5)"), "false");
+    // The new layout's stations lie fore and aft (the check's lateral side, the mirror of the
+    // navigator's, does not come into it): its followers are called to them at once.
     ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
     EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
     EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
-    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
+    EXPECT_EQ(script.Text("math.abs(GetPosition(Port).z - GetPosition(Starboard).z)"), "300");
+    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "true");
 
     // Joining asks through a message, which the unit's network part applies: a ship that takes
     // "follow" on the leader joins behind the others; following itself asks nothing.
