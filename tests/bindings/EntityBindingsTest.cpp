@@ -15,6 +15,7 @@
 #include "units/net/NetEntity.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
+#include "world/scene/SceneMarkers.h"
 
 #include "environment/Environment.h"
 
@@ -243,6 +244,32 @@ TEST_F(EntityBindingsTest, SidesOfNetworkedUnitsChangeByMessageAndOfOtherEntitie
     EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 3);
     // An id that names nothing changes nothing and still answers the party.
     EXPECT_EQ(script.Text("SetPartyID(4095, 2)"), "2");
+}
+
+// A path's points come out in the world as its entity stands: here 100 east and 50 north, turned
+// a quarter left (its right side points north), so a point 10 to its right lies 10 north of it.
+TEST_F(EntityBindingsTest, PathPointsComeOutInTheWorldAsThePathsEntityStands) {
+    auto* route = script.Adopt(new GamePath(), "Route", 71, {});
+    cMatrix4 pose;
+    MatrixRotationY(pose, -3.1415927f / 2.0f);
+    pose.SetTranslation({100.0f, 0.0f, 50.0f});
+    route->SetLocalMatrix(pose);
+    route->path.AddPoint({0.0f, 0.0f, 0.0f});
+    route->path.AddPoint({10.0f, 0.0f, 0.0f});
+    route->path.AddPoint({0.0f, 5.0f, 20.0f});
+    ASSERT_TRUE(script.Run("Points = FillPathPoints(Route)"));
+    EXPECT_EQ(script.Text("#Points"), "3");
+    const char* expected[] = {"100 0 50", "100 0 60", "80 5 50"};
+    for (int32_t i = 0; i < 3; ++i) {
+        const std::string p = "Points[" + std::to_string(i + 1) + "]";
+        EXPECT_EQ(script.Text("math.floor(" + p + ".x + 0.5) .. ' ' .. math.floor(" + p + ".y + 0.5) .. ' ' .. math.floor(" +
+                              p + ".z + 0.5)"),
+                  expected[i])
+            << i;
+    }
+    // Anything that carries no path gives an empty list.
+    script.Add("Buoy");
+    EXPECT_EQ(script.Text("#FillPathPoints(Buoy)"), "0");
 }
 
 TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
