@@ -603,3 +603,24 @@ TEST(Formation, ShapeTablesAndLayoutEdgeCases) {
     MFormation::ShapeEntry(2, 0, x, z);
     EXPECT_EQ(z, 0.0f);
 }
+
+// KillBullets takes bullets, bombs and torpedoes out of the scene, KillStationaries the
+// stationary units; both leave everything else.
+TEST_F(EntityBindingsTest, KillBulletsAndKillStationariesRemoveOnlyTheirKinds) {
+    const struct {
+        const char* name;
+        int32_t type;
+        bool byBullets;
+        bool byStationaries;
+    } kinds[] = {{"Shell", 41, true, false},  {"Bomb", 42, true, false},  {"Torpedo", 43, true, false},
+                 {"Mine", 44, false, false},  {"Gun", 54, false, true},   {"Buoy", EntityType::kGameEntity, false, false}};
+    std::vector<SGameEntity*> entities;
+    for (const auto& kind : kinds)
+        entities.push_back(script.Add(kind.name, kind.type));
+    ASSERT_TRUE(script.Run("KillBullets()"));
+    for (size_t i = 0; i < entities.size(); ++i)
+        EXPECT_EQ(entities[i]->removalPending, kinds[i].byBullets) << kinds[i].name;
+    ASSERT_TRUE(script.Run("KillStationaries()"));
+    for (size_t i = 0; i < entities.size(); ++i)
+        EXPECT_EQ(entities[i]->removalPending, kinds[i].byBullets || kinds[i].byStationaries) << kinds[i].name;
+}
