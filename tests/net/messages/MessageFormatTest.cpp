@@ -516,8 +516,12 @@ TEST(MessageFormat, AnObjectiveListWaitsForTheListsAndEveryEntityItNames) {
     MObjAddPositionMsg addPosition;
     {
         SGameEntity first(true, 78);
-        EXPECT_FALSE(create.CanProcess()) << "the lists do not exist yet";
-        EXPECT_FALSE(addPosition.CanProcess());
+        {
+            SGameEntity early(true, 79);
+            EXPECT_FALSE(create.CanProcess()) << "the lists do not exist yet";
+            EXPECT_FALSE(addEntity.CanProcess());
+            EXPECT_FALSE(addPosition.CanProcess());
+        }
         listsReady = true;
         EXPECT_TRUE(addPosition.CanProcess());
         EXPECT_FALSE(create.CanProcess()) << "79 is not known";
