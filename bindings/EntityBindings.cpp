@@ -17,6 +17,7 @@
 #include "world/entity/GameEntity.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/entity/WorldOperator.h"
+#include "world/paths/PathBase.h"
 #include "world/scene/SceneLoader.h"
 
 #include <lua.hpp>
@@ -235,10 +236,18 @@ SCRIPT_BINDING(DisbandFormation) {
     return 0;
 }
 
+// The points of the entity's path in the world, in order, as the path's owner stands now; an
+// empty table for an entity that carries no path.
 SCRIPT_BINDING(FillPathPoints) {
-    // No entity carries a path yet: every path has no points.
-    f.Entity(0);
-    if (!f.Failed()) f.NewTable();
+    SEntity* entity = f.Entity(0);
+    if (f.Failed()) return 0;
+    const cScriptValue table = f.NewTable();
+    const PathBase* path = entity ? GetEntityPath(entity) : nullptr;
+    for (int32_t i = 0; path && i < path->GetPointCount(); ++i) {
+        const cVector3 point = path->GetWorldPoint(i);
+        table.SetIndexNewTable(i + 1);
+        PushScriptVector(table.Index(i + 1), point.x, point.y, point.z);
+    }
     return f.Results();
 }
 

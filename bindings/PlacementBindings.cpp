@@ -4,8 +4,14 @@
 #include "core/math/MathHelpers.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Scalar.h"
+#include "net/MultiPlayer.h"
+#include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
 #include "units/Vehicle.h"
+#include "units/air/PlaneSquadron.h"
+#include "units/naval/Ship.h"
+#include "units/net/NetEntity.h"
+#include "world/GameWorld.h"
 #include "world/entity/GameEntity.h"
 
 #include <cmath>
@@ -34,31 +40,80 @@ float ClosingSpeed(SEntity* a, SEntity* b) {
     return a->GetSpeed() + along;
 }
 
-// Moves the entity so its world position is the point, keeping its orientation.
-void PlaceAt(SEntity* entity, const cVector3& point) {
+// During a session a networked unit is placed by MT_ENTITY_RELOCATE, processed here, so that the
+// host tells every machine.
+bool PlacedByMessage(const SEntity* entity) {
+    return g_World && g_World->session.Mode() != MMultiPlayer::kModeNone && entity->IsType(EntityType::kNetEntity);
+}
+
+// The script's heading (degrees, as GetRotation reads it) as the entity's own heading (radians,
+// the other way round).
+float EntityHeading(float degrees) {
+    return -degrees * kDegreesToRadians;
+}
+
+void PostRelocate(SEntity* entity, const cVector3* position, const float* heading, int32_t shape) {
+    MEntityRelocateMsg relocate;
+    relocate.entityId = entity->Id();
+    if (position) {
+        relocate.hasPosition = true;
+        relocate.position = *position;
+    }
+    if (heading) {
+        relocate.hasHeading = true;
+        relocate.heading = *heading;
+    }
+    relocate.formationValue = shape > 0 ? shape : 0;
+    MNetEntity::PostMessage(entity, relocate, MNetEntity::kDeliverLocal);
+}
+
+// Moves the entity to the point and, when given, turns it to the heading (the entity's own): a
+// unit through its placement (a ship's hull and formation follow), anything else by its matrix.
+void Place(SEntity* entity, const cVector3& point, const float* heading) {
+    if (auto* unit = dynamic_cast<MVehicle*>(entity)) {
+        unit->SetPosition(point);
+        if (heading) unit->SetHeading(*heading);
+        return;
+    }
     cMatrix4 world = entity->GetWorldMatrix();
     world.SetTranslation(point);
+    if (heading) MatrixFromEulerAngles(world, 0.0f, -*heading, 0.0f);
     entity->SetWorldMatrix(world);
 }
 
-// Turns the entity to the heading (radians) about the vertical axis, keeping its position.
-void TurnTo(SEntity* entity, float heading) {
-    cMatrix4 world = entity->GetWorldMatrix();
-    MatrixFromEulerAngles(world, 0.0f, heading, 0.0f);
-    entity->SetWorldMatrix(world);
-}
-
-// Turns the entity to face the point; level unless keepPitch.
+// Turns the entity to face the point; level unless keepPitch. A squadron turns each plane where
+// it flies, a ship its hull too; during a session a networked unit is turned by message (to the
+// heading of the direction), and a formation follower not at all.
 void FacePoint(SEntity* entity, const cVector3& point, bool keepPitch) {
     const cVector3 position = entity->GetWorldPosition();
     cVector3 direction = point - position;
     if (!keepPitch) direction.y = 0.0f;
+    // A target at the entity's own place gives no direction: the entity keeps its orientation.
+    if (direction.LengthSquared() == 0.0f) return;
     cMatrix4 m;
     m.SetAxis(2, direction);
     m.SetTranslation(position);
     MatrixOrthonormalizeForward(m);
-    // A target at the entity's own place gives no direction: the entity keeps its orientation.
-    if (direction.LengthSquared() == 0.0f) return;
+    auto* unit = dynamic_cast<MVehicle*>(entity);
+    if (PlacedByMessage(entity)) {
+        const MFormation* formation = unit ? unit->formation : nullptr;
+        if (formation && formation->Leader() && formation->Leader() != unit) return;
+        const float heading = -std::atan2(direction.x, direction.z);
+        PostRelocate(entity, nullptr, &heading, 0);
+        return;
+    }
+    if (auto* squadron = dynamic_cast<MPlaneSquadron*>(entity)) {
+        for (int32_t i = 0; i < MPlaneSquadron::kPlaces; ++i)
+            if (SEntity* plane = squadron->Plane(i)) {
+                m.SetTranslation(plane->GetWorldPosition());
+                plane->SetWorldMatrix(m);
+            }
+        return;
+    }
+    if (auto* ship = MShip::FromEntity(entity)) {
+        ship->SetTransform(m);
+        return;
+    }
     entity->SetWorldMatrix(m);
 }
 
@@ -148,8 +203,12 @@ SCRIPT_BINDING(PutTo) {
     SEntity* entity = f.Entity(0);
     const cVector3 position = f.Vector(1);
     if (!entity || f.Failed()) return 0;
-    PlaceAt(entity, position);
-    if (f.Count() == 3) TurnTo(entity, f.Number(2) * kDegreesToRadians);
+    const float heading = EntityHeading(f.Number(2));
+    const float* turn = f.Count() == 3 ? &heading : nullptr;
+    if (PlacedByMessage(entity))
+        PostRelocate(entity, &position, turn, 0);
+    else
+        Place(entity, position, turn);
     return 0;
 }
 
@@ -158,10 +217,16 @@ SCRIPT_BINDING(PutFormationTo) {
     const cVector3 position = f.Vector(1);
     const int32_t shape = f.Count() >= 3 ? f.Integer(2) : -1;
     if (!entity || f.Failed()) return 0;
+    const float heading = EntityHeading(f.Number(3));
+    const float* turn = f.Count() == 4 ? &heading : nullptr;
+    if (PlacedByMessage(entity)) {
+        // The unit re-lays its formation out as it takes the message, when it leads one.
+        PostRelocate(entity, &position, turn, shape);
+        return 0;
+    }
     auto* unit = dynamic_cast<MVehicle*>(entity);
     if (unit && unit->formation && shape >= 1 && shape <= 3) unit->formation->LayoutSlots(shape);
-    PlaceAt(entity, position);
-    if (f.Count() == 4) TurnTo(entity, f.Number(3) * kDegreesToRadians);
+    Place(entity, position, turn);
     return 0;
 }
 
@@ -175,7 +240,21 @@ SCRIPT_BINDING(PutRelTo) {
     offset.Transform(m, point);
     if (entity->TypeCode() == EntityType::kShip && !entity->IsType(EntityType::kSubmarine)) point.y = 0.0f;
     m.SetTranslation(point);
-    entity->SetWorldMatrix(m);
-    if (f.Count() == 4) TurnTo(entity, f.Number(3) * kDegreesToRadians);
+    auto* unit = dynamic_cast<MVehicle*>(entity);
+    if (unit)
+        unit->SetTransform(m);
+    else
+        entity->SetWorldMatrix(m);
+    if (f.Count() == 4) {
+        if (unit)
+            unit->SetHeading(EntityHeading(f.Number(3)));
+        else
+            Place(entity, point, nullptr);
+    }
+    // A networked leader calls its followers into their slots beside it.
+    MFormation* formation = unit ? unit->formation : nullptr;
+    if (formation && formation->Leader() == unit && entity->IsType(EntityType::kNetEntity))
+        for (int32_t i = 0; i < formation->Count(); ++i)
+            if (MVehicle* member = formation->Unit(i); member && member != unit) member->SetPosition({});
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "bindings/BindingFrame.h"
 #include "core/DebugLog.h"
 #include "net/messages/EntityControlMsgs.h"
+#include "net/messages/FormationAirbaseMsgs.h"
 #include "units/bases/AirBase.h"
 #include "units/GameUnit.h"
 #include "units/ground/LandConvoy.h"
@@ -43,6 +44,21 @@ template <size_t N> void RemoveEveryOf(const int32_t (&codes)[N]) {
         e->Remove(KillReason::kNone);
 }
 
+constexpr int32_t kPostEverywhere =
+    MNetEntity::kDeliverLocal | MNetEntity::kDeliverToServer | MNetEntity::kDeliverToObservers;
+
+// A networked unit changes sides on every machine of a session (here at once); anything else
+// here alone.
+void SetPartyOf(SEntity* entity, int32_t party) {
+    if (entity->IsType(EntityType::kNetEntity)) {
+        MVehicleSetPartyMsg message(party);
+        message.entityId = entity->Id();
+        MNetEntity::PostMessage(entity, message, kPostEverywhere);
+        return;
+    }
+    entity->SetPartyAndRace(party, entity->race, nullptr);
+}
+
 } // namespace
 
 SCRIPT_BINDING(AddDamage) {
@@ -58,7 +74,16 @@ SCRIPT_BINDING(AddDamage) {
 
 SCRIPT_BINDING(SetRace) {
     SEntity* entity = f.Entity(0);
-    if (entity) entity->SetPartyAndRace(entity->party, f.Integer(1), nullptr);
+    if (!entity) return 0;
+    const int32_t race = f.Integer(1);
+    if (entity->IsType(EntityType::kNetEntity)) {
+        // Every machine of a session takes the new race (here at once).
+        MVehicleSetRaceMsg message(race);
+        message.entityId = entity->Id();
+        MNetEntity::PostMessage(entity, message, kPostEverywhere);
+    } else {
+        entity->SetPartyAndRace(entity->party, race, nullptr);
+    }
     return 0;
 }
 
@@ -66,15 +91,14 @@ SCRIPT_BINDING(SetParty) {
     SEntity* entity = f.Entity(0);
     const int32_t party = f.Integer(1);
     if (!entity) return 0;
-    entity->SetPartyAndRace(party, entity->race, nullptr);
+    SetPartyOf(entity, party);
     f.PushInt(party);
     return f.Results();
 }
 
 SCRIPT_BINDING(SetPartyID) {
     const int32_t party = f.Integer(1);
-    if (SEntity* entity = EntityFromGameId(f.Integer(0) & 0xFFFF))
-        entity->SetPartyAndRace(party, entity->race, nullptr);
+    if (SEntity* entity = EntityFromGameId(f.Integer(0) & 0xFFFF)) SetPartyOf(entity, party);
     f.PushInt(party);
     return f.Results();
 }

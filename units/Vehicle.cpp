@@ -702,6 +702,12 @@ void MVehicle::SetPosition(const cVector3& position) {
     ApplyTransformToModel();
 }
 
+void MVehicle::SetHeading(float heading) {
+    SetLocalHeading(heading);
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
 void MVehicle::SetTransform(const cMatrix4& matrix) {
     SetLocalMatrix(matrix);
     placedPosition = cVector3{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};

@@ -256,10 +256,15 @@ public:
     void SetLaunchesLeft(int32_t count);
 
     // --- Placement ---
-    // The entity and placedPosition move to the point; the model follows.
-    void SetPosition(const cVector3& position);
-    // The whole matrix; placedPosition takes its translation.
-    void SetTransform(const cMatrix4& matrix);
+    // The entity and placedPosition move to the point; the model follows. A ship also moves its
+    // hull and places its formation.
+    virtual void SetPosition(const cVector3& position);
+    // Turns the unit about the vertical axis to the heading, keeping its position; the model
+    // follows. The heading is the entity's own (SetLocalHeading, GetWorldHeading: radians, growing
+    // from +z toward -x), the one MT_ENTITY_RELOCATE carries.
+    virtual void SetHeading(float heading);
+    // The whole matrix; placedPosition takes its translation. A ship's hull follows.
+    virtual void SetTransform(const cMatrix4& matrix);
     // The model takes the entity's local matrix under a parent, else its world matrix.
     void ApplyTransformToModel();
     // Takes the node tree InitModel built out of its scene and lets it go, after the entity model.

@@ -5,6 +5,7 @@
 #include "units/air/PlaneSquadron.h"
 #include "units/PlayerUnit.h"
 #include "units/ReconLevels.h"
+#include "units/buildings/CommandBuilding.h"
 #include "units/naval/Ship.h"
 #include "units/UnitCategory.h"
 #include "units/classes/ShipClass.h"
@@ -71,6 +72,29 @@ void cWarningUnits::AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<Pla
 int32_t cWarningUnits::ReconRelationOf(int32_t party, const SEntity* entity) const {
     if (!entity) return ReconLevel::kUnknown;
     return GetReconLevel(party, const_cast<SEntity*>(entity));
+}
+
+int32_t cWarningUnits::SquadronPlanes(const SEntity* plane) const {
+    const MPlane* unit = MPlane::FromEntity(const_cast<SEntity*>(plane));
+    const auto* squadron = unit ? dynamic_cast<const MPlaneSquadron*>(unit->Squadron()) : nullptr;
+    return squadron ? squadron->Count() : -1;
+}
+
+bool cWarningUnits::CommandBuildingOf(const SEntity* entity, BuildingUnderAttack& out) const {
+    const auto* building = dynamic_cast<const MCommandBuilding*>(entity);
+    if (!building) return false;
+    out.owner = building->owner;
+    out.base = !building->SpawnPoints().empty();
+    out.ownerBuildings = out.localBuildings = 0;
+    const int32_t local = g_World ? g_World->LocalPosition() : -1;
+    if (const WorldOperator* worldOps = building->world)
+        for (SEntity* other : worldOps->TypeList(MCommandBuilding::kTypeCode)) {
+            const SGameEntity* unit = other->AsGameEntity();
+            if (!unit) continue;
+            if (unit->owner == out.owner) ++out.ownerBuildings;
+            if (local >= 0 && unit->owner == local) ++out.localBuildings;
+        }
+    return true;
 }
 
 const cWarningUnits* GetWarningUnits() {

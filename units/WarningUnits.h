@@ -20,6 +20,8 @@ public:
     // The world's ships with an order queued, and its squadrons at their leading plane.
     void AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<PlacedUnit>& aircraft) const override;
     int32_t ReconRelationOf(int32_t party, const SEntity* entity) const override;
+    int32_t SquadronPlanes(const SEntity* plane) const override;
+    bool CommandBuildingOf(const SEntity* entity, BuildingUnderAttack& out) const override;
 };
 
 // The one view the game registers.

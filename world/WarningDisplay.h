@@ -53,6 +53,22 @@ public:
     virtual void AirRaidUnits(std::vector<PlacedUnit>& ships, std::vector<PlacedUnit>& aircraft) const {}
     // How the party sees the entity: 0 own, 1 enemy, 2 neutral, 3 unknown.
     virtual int32_t ReconRelationOf(int32_t party, const SEntity* entity) const { return 3; }
+    // The live planes of the plane's squadron; -1 for anything that is no plane of a squadron.
+    virtual int32_t SquadronPlanes(const SEntity* plane) const { return -1; }
+
+    // A command building under attack, as its owner's machine is told of it.
+    struct BuildingUnderAttack {
+        // The owner player slot (8 and 9: neutral).
+        int32_t owner = -1;
+        // The building is a base (it has spawn points), not a supply depot.
+        bool base = false;
+        // The command buildings of the scene that the owner holds, this one among them, and
+        // those that the local player holds.
+        int32_t ownerBuildings = 0;
+        int32_t localBuildings = 0;
+    };
+    // False for anything that is no command building.
+    virtual bool CommandBuildingOf(const SEntity* entity, BuildingUnderAttack& out) const { return false; }
 };
 
 // The warnings panel's hit text line, registered by the panel while it exists.

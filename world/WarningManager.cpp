@@ -971,6 +971,26 @@ void WarningManager::SendHitNotice(int32_t slot, bool damaging, bool friendly) {
     g_World->session.SendToPeer(record->peer, notice);
 }
 
+const char* WarningManager::BuildingWord(const cWarningUnitInfo::BuildingUnderAttack& building, int32_t localPlayer) {
+    if (!building.base) return "navalsupply";
+    if (building.owner == localPlayer) return "commandbuildingplayer";
+    return building.localBuildings == 1 ? "commandbuildinglast" : "";
+}
+
+int32_t WarningManager::HitWarningKind(bool base, int32_t ownerBuildings) {
+    if (!base) return kHitWarningSupply;
+    return ownerBuildings == 1 ? kHitWarningLastBase : -1;
+}
+
+void WarningManager::SendHitWarning(int32_t slot, int32_t kind) {
+    if (kind < 0 || !g_World || g_World->session.Mode() != MMultiPlayer::kModeHost) return;
+    PlayerRecord* record = g_World->PositionRecord(slot);
+    if (!record || !record->used || record->computer || !record->peer) return;
+    MHitWarningMsg notice;
+    notice.warning = static_cast<uint32_t>(kind);
+    g_World->session.SendToPeer(record->peer, notice);
+}
+
 float WarningManager::HitNoticeTime(int32_t slot) const {
     std::lock_guard<std::recursive_mutex> guard(lock);
     return slot >= 0 && slot < 8 ? lastHitNoticeTime[slot] : 0.0f;
@@ -1000,10 +1020,21 @@ void WarningManager::ReportUnderAttack(const HitReport& hit) {
     if (relation == 1 && !payload) return;
     if (relation == 0) {
         if (!byPlayer && attacker && attacker->party == localParty) return;
+        // The last plane of a squadron is the squadron's loss, which the kill reports.
+        if (!byPlayer && struck->IsType(EntityType::kPlane)) {
+            const int32_t planes = info->SquadronPlanes(struck);
+            if (planes >= 0 && planes <= 1) return;
+        }
         if (byPlayer && info->IsPlayerUnit(struck)) return;
     }
     SEntity* subject = const_cast<SEntity*>(relation == 0 ? hit.victim : struck);
     if (!subject->CheckStateFlags() || (!friendlyByMe && !MessagesEnabledFor(subject))) return;
+    cWarningUnitInfo::BuildingUnderAttack building;
+    const bool isBuilding = info->CommandBuildingOf(subject, building);
+    if (isBuilding && building.owner != local) {
+        if (building.owner < 0 || building.owner > 7) return;
+        SendHitWarning(building.owner, HitWarningKind(building.base, building.ownerBuildings));
+    }
     const int32_t subjectRelation = ReconRelation(subject);
     const bool hitsPlayer = info->IsPlayerUnit(subject);
     std::string id = "hit";
@@ -1012,7 +1043,10 @@ void WarningManager::ReportUnderAttack(const HitReport& hit) {
     bool exclusion = false;
     if (subjectRelation == 0 && !byPlayer) {
         id += "weareunderattack";
-        id += subject->IsType(6) ? "ship" : subject->IsType(24) ? "planesquadron" : subject->IsType(28) ? "" : "other";
+        if (isBuilding)
+            id += BuildingWord(building, local);
+        else
+            id += subject->IsType(6) ? "ship" : subject->IsType(24) ? "planesquadron" : "other";
         if (hitsPlayer)
             id += "player";
         else

@@ -224,6 +224,16 @@ public:
     // for any other slot.
     float HitNoticeTime(int32_t slot) const;
     int32_t HitTextKind() const { return hitTextKind; }
+    // The building kinds of MT_HITWARNING (OnHitWarningNotice words them).
+    static constexpr int32_t kHitWarningLastBase = 1;
+    static constexpr int32_t kHitWarningSupply = 2;
+    // The kind a command building under attack tells its remote owner: a supply depot always, a
+    // base only when it is the last one the owner holds (-1: no notice).
+    static int32_t HitWarningKind(bool base, int32_t ownerBuildings);
+    // The word of an own command building's under-attack warning: "navalsupply" for a supply
+    // depot, "commandbuildingplayer" for the local player's base, "commandbuildinglast" while the
+    // local player holds exactly one building, else none.
+    static const char* BuildingWord(const cWarningUnitInfo::BuildingUnderAttack& building, int32_t localPlayer);
     // Drops the waiting hit warnings about the unit; its under-attack warnings pause for 2 s.
     void ForgetHitWarnings(const SEntity* unit);
 
@@ -300,6 +310,9 @@ private:
     // A host tells the remote human player whose shot it was of its hit marker (MT_HITMARKER), at
     // most once per 0.5 s per player; the caller holds the lock.
     void SendHitNotice(int32_t slot, bool damaging, bool friendly);
+    // A host tells the remote human player in the slot that his command building is under
+    // attack (MT_HITWARNING with the kind; nothing for -1); the caller holds the lock.
+    void SendHitWarning(int32_t slot, int32_t kind);
     void ReportUnderAttack(const HitReport& hit);
     void LogUnitEvent(const char* event, const SEntity* unit, const char* name, float value, int32_t classIndex = -1);
     // Per ship: the time before which the horn is silent, the time after which the siren stops, and

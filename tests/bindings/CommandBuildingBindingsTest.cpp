@@ -6,6 +6,8 @@
 #include "units/naval/Ship.h"
 #include "units/buildings/CommandBuilding.h"
 #include "units/classes/ShipClass.h"
+#include "units/net/NetEntity.h"
+#include "world/scene/SceneMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +109,30 @@ TEST_F(CommandBuildingBindingsTest, ALandingStartAnswersTheShipsReasonCode) {
     transport->landingShipClass = nullptr;
     script.Add("Buoy");
     EXPECT_EQ(script.Text("select('#', StartLanding2(Buoy))"), "0");
+}
+
+// Given the spawn point alone a script switches the point itself; given a player slot too, only
+// that player's entry, by the message every machine takes; a slot beyond 0-7 changes nothing.
+TEST_F(CommandBuildingBindingsTest, ASpawnPointIsSwitchedWholeOrForOnePlayer) {
+    auto* point = script.Adopt(new SpawnPoint(), "Point", SpawnPoint::kTypeCode, {});
+    ASSERT_TRUE(script.Run("DeactivateSpawnpoint(Point)"));
+    EXPECT_EQ(point->spActive, 0);
+    EXPECT_FALSE(point->IsAvailableFor(2));
+    ASSERT_TRUE(script.Run("ActivateSpawnpoint(Point)"));
+    EXPECT_EQ(point->spActive, 1);
+    const int32_t posted = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("DeactivateSpawnpoint(Point, 3) ActivateSpawnpoint(Point, 9)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), posted + 2);
+    EXPECT_EQ(MNetEntity::lastPostedFlags.load(), 7);
+    EXPECT_EQ(point->spActive, 1);
+    EXPECT_FALSE(point->IsAvailableFor(3));
+    EXPECT_TRUE(point->IsAvailableFor(2));
+    EXPECT_EQ(point->enabledPlayers.count(9), 0u);
+    ASSERT_TRUE(script.Run("ActivateSpawnpoint(Point, 3)"));
+    EXPECT_TRUE(point->IsAvailableFor(3));
+    // A unit that is no spawn point is left alone.
+    script.Add("Buoy");
+    const int32_t before = MNetEntity::postedMessages.Count();
+    ASSERT_TRUE(script.Run("DeactivateSpawnpoint(Buoy, 3)"));
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before);
 }

@@ -1,4 +1,5 @@
 #include "ai/AIDebugSwitches.h"
+#include "net/messages/MessageTypes.h"
 #include "bindings/BindingGame.h"
 #include "camera/FreeCamera.h"
 #include "screens/views/InGameView.h"
@@ -14,6 +15,7 @@
 #include "units/net/NetEntity.h"
 #include "world/entity/ScriptEntity.h"
 #include "world/scene/SceneLoader.h"
+#include "world/scene/SceneMarkers.h"
 
 #include "environment/Environment.h"
 
@@ -192,6 +194,82 @@ TEST_F(EntityBindingsTest, PlayerControlTurboAndVisibilityOfUnits) {
     }
     EXPECT_EQ(script.Text("IsPlayerControlled(Buoy)"), "false");
     game.world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// During a session a unit is placed and turned through MT_ENTITY_RELOCATE, which it takes here
+// at once (and a host then tells its observers); outside one it is placed directly. Either way a
+// heading reads back from GetRotation as it was given, and a turn faces the point level.
+TEST_F(EntityBindingsTest, UnitsArePlacedAndTurnedByMessageInASessionAndDirectlyOutsideOne) {
+    script.Adopt(new MShip(), "Boat", EntityType::kShip, {});
+    GGame& game = script.game;
+    for (const int32_t mode : {MMultiPlayer::kModeNone, MMultiPlayer::kModeHost}) {
+        game.world.session.SetMode(mode);
+        const int32_t before = MNetEntity::postedMessages.Count();
+        ASSERT_TRUE(script.Run("PutTo(Boat, {x = 30, y = 0, z = -40}, 90)"));
+        EXPECT_EQ(script.Text("GetPosition(Boat).x .. ',' .. GetPosition(Boat).z"), "30,-40") << mode;
+        EXPECT_EQ(script.Text("math.floor(GetRotation(Boat).y + 0.5)"), "90") << mode;
+        ASSERT_TRUE(script.Run("PutFormationTo(Boat, {x = 0, y = 0, z = 0}, 2, 180)"));
+        EXPECT_EQ(script.Text("math.floor(GetRotation(Boat).y + 0.5)"), "180") << mode;
+        // A point to the west and above: the boat faces west and stays level.
+        ASSERT_TRUE(script.Run("EntityTurnToPosition(Boat, {x = -100, y = 50, z = 0})"));
+        EXPECT_EQ(script.Text("math.floor(GetRotation(Boat).y + 0.5) .. ',' .. math.floor(GetRotation(Boat).x + 0.5)"),
+                  "270,0")
+            << mode;
+        EXPECT_EQ(MNetEntity::postedMessages.Count() - before, mode == MMultiPlayer::kModeNone ? 0 : 3) << mode;
+    }
+    game.world.session.SetMode(MMultiPlayer::kModeNone);
+}
+
+// A networked unit changes sides by message to every machine (taken here at once), the other
+// value of the pair kept; a plain entity here alone. SetParty answers its argument either way.
+TEST_F(EntityBindingsTest, SidesOfNetworkedUnitsChangeByMessageAndOfOtherEntitiesDirectly) {
+    MShip* boat = script.Adopt(new MShip(), "Boat", EntityType::kShip, {});
+    SGameEntity* buoy = script.Add("Buoy");
+    boat->SetPartyAndRace(0, 2, nullptr);
+    const int32_t before = MNetEntity::postedMessages.Count();
+    EXPECT_EQ(script.Text("SetParty(Boat, 1)"), "1");
+    EXPECT_EQ(MNetEntity::lastPostedType.load(), MT_VEHICLE_SET_PARTY);
+    EXPECT_EQ(MNetEntity::lastPostedFlags.load(), 7);
+    ASSERT_TRUE(script.Run("SetRace(Boat, 5)"));
+    EXPECT_EQ(MNetEntity::lastPostedType.load(), MT_VEHICLE_SET_RACE);
+    EXPECT_EQ(boat->party, 1);
+    EXPECT_EQ(boat->race, 5);
+    EXPECT_EQ(script.Text("SetPartyID(tonumber(Boat.ID), 0)"), "0");
+    EXPECT_EQ(boat->party, 0);
+    EXPECT_EQ(boat->race, 5);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 3);
+    ASSERT_TRUE(script.Run("SetRace(Buoy, 3) SetParty(Buoy, 1)"));
+    EXPECT_EQ(buoy->race, 3);
+    EXPECT_EQ(buoy->party, 1);
+    EXPECT_EQ(MNetEntity::postedMessages.Count(), before + 3);
+    // An id that names nothing changes nothing and still answers the party.
+    EXPECT_EQ(script.Text("SetPartyID(4095, 2)"), "2");
+}
+
+// A path's points come out in the world as its entity stands: here 100 east and 50 north, turned
+// a quarter left (its right side points north), so a point 10 to its right lies 10 north of it.
+TEST_F(EntityBindingsTest, PathPointsComeOutInTheWorldAsThePathsEntityStands) {
+    auto* route = script.Adopt(new GamePath(), "Route", 71, {});
+    cMatrix4 pose;
+    MatrixRotationY(pose, -3.1415927f / 2.0f);
+    pose.SetTranslation({100.0f, 0.0f, 50.0f});
+    route->SetLocalMatrix(pose);
+    route->path.AddPoint({0.0f, 0.0f, 0.0f});
+    route->path.AddPoint({10.0f, 0.0f, 0.0f});
+    route->path.AddPoint({0.0f, 5.0f, 20.0f});
+    ASSERT_TRUE(script.Run("Points = FillPathPoints(Route)"));
+    EXPECT_EQ(script.Text("#Points"), "3");
+    const char* expected[] = {"100 0 50", "100 0 60", "80 5 50"};
+    for (int32_t i = 0; i < 3; ++i) {
+        const std::string p = "Points[" + std::to_string(i + 1) + "]";
+        EXPECT_EQ(script.Text("math.floor(" + p + ".x + 0.5) .. ' ' .. math.floor(" + p + ".y + 0.5) .. ' ' .. math.floor(" +
+                              p + ".z + 0.5)"),
+                  expected[i])
+            << i;
+    }
+    // Anything that carries no path gives an empty list.
+    script.Add("Buoy");
+    EXPECT_EQ(script.Text("#FillPathPoints(Buoy)"), "0");
 }
 
 TEST_F(EntityBindingsTest, HiddenEntitiesAndDebugSwitches) {
@@ -436,14 +514,22 @@ TEST_F(EntityBindingsTest, FormationsAnswerTheirMembersLayOutTheirShapesAndAskTo
     EXPECT_EQ(MNetEntity::sentUpdates.Count(), updates + 1);
     EXPECT_EQ(script.Text("GetFormationShape(Lead)"), "0");
 
-    // In position once each follower is at its station off the leader's pose.
-    ASSERT_TRUE(script.Run("PutTo(Port, {x = 100, y = 0, z = 0}) PutTo(Starboard, {x = -100, y = 0, z = 0})"));
-    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "true");
+    // A follower is placed by its leader only: a point of its own is ignored. A placed leader
+    // calls its followers to their stations beside it, so the formation is in position.
+    EXPECT_EQ(script.Text("IsInPosition(Port, 5)"), "false");
+    ASSERT_TRUE(script.Run("PutTo(Port, {x = 900, y = 0, z = 0})"));
+    EXPECT_EQ(script.Text("GetPosition(Port).x"), "0");
+    ASSERT_TRUE(script.Run("PutTo(Lead, {x = 0, y = 0, z = 400})"));
+    EXPECT_EQ(script.Text("GetPosition(Port).z"), "400");
+    EXPECT_EQ(script.Text("math.abs(GetPosition(Port).x - GetPosition(Starboard).x)"), "200");
     EXPECT_EQ(script.Text("IsInPosition(Alone, 5)"), "false");
+    // The new layout's stations lie fore and aft (the check's lateral side, the mirror of the
+    // navigator's, does not come into it): its followers are called to them at once.
     ASSERT_TRUE(script.Run("PutFormationTo(Lead, {x = 0, y = 0, z = 0}, 2)"));
     EXPECT_EQ(formation->Slot(1).z[0], 150.0f);
     EXPECT_EQ(formation->Slot(2).z[0], -150.0f);
-    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "false");
+    EXPECT_EQ(script.Text("math.abs(GetPosition(Port).z - GetPosition(Starboard).z)"), "300");
+    EXPECT_EQ(script.Text("IsInPosition(Lead, 5)"), "true");
 
     // Joining asks through a message, which the unit's network part applies: a ship that takes
     // "follow" on the leader joins behind the others; following itself asks nothing.
@@ -516,4 +602,25 @@ TEST(Formation, ShapeTablesAndLayoutEdgeCases) {
     EXPECT_EQ(x, 0.0f);
     MFormation::ShapeEntry(2, 0, x, z);
     EXPECT_EQ(z, 0.0f);
+}
+
+// KillBullets takes bullets, bombs and torpedoes out of the scene, KillStationaries the
+// stationary units; both leave everything else.
+TEST_F(EntityBindingsTest, KillBulletsAndKillStationariesRemoveOnlyTheirKinds) {
+    const struct {
+        const char* name;
+        int32_t type;
+        bool byBullets;
+        bool byStationaries;
+    } kinds[] = {{"Shell", 41, true, false},  {"Bomb", 42, true, false},  {"Torpedo", 43, true, false},
+                 {"Mine", 44, false, false},  {"Gun", 54, false, true},   {"Buoy", EntityType::kGameEntity, false, false}};
+    std::vector<SGameEntity*> entities;
+    for (const auto& kind : kinds)
+        entities.push_back(script.Add(kind.name, kind.type));
+    ASSERT_TRUE(script.Run("KillBullets()"));
+    for (size_t i = 0; i < entities.size(); ++i)
+        EXPECT_EQ(entities[i]->removalPending, kinds[i].byBullets) << kinds[i].name;
+    ASSERT_TRUE(script.Run("KillStationaries()"));
+    for (size_t i = 0; i < entities.size(); ++i)
+        EXPECT_EQ(entities[i]->removalPending, kinds[i].byBullets || kinds[i].byStationaries) << kinds[i].name;
 }

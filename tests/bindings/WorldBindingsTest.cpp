@@ -45,6 +45,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -221,15 +222,20 @@ TEST_F(WorldBindingsTest, InterpolatorsMoveTheirEntityOverTheTimeAndEndWithIt) {
     EXPECT_EQ(world.InterpolatorCount(), 0);
 }
 
+// One argument n draws 0 to n, two a to b; a range below zero is shifted up by one, as the draw
+// truncates toward zero. Every value of a short range turns up in 2000 draws.
 TEST(DebugBindings, RandomStaysInItsRange) {
+    std::set<int32_t> upToTwo, belowZero;
     for (int32_t i = 0; i < 2000; ++i) {
         const int32_t any = ScriptRandom(0, 0, 0);
         EXPECT_TRUE(any >= 0 && any <= 32766) << any;
         EXPECT_EQ(ScriptRandom(1, 0, 0), 0);
         EXPECT_EQ(ScriptRandom(2, 3, 3), 3);
-        const int32_t below = ScriptRandom(2, -5, -1);
-        EXPECT_TRUE(below >= -4 && below <= 0) << below;
+        upToTwo.insert(ScriptRandom(1, 2, 0));
+        belowZero.insert(ScriptRandom(2, -5, -1));
     }
+    EXPECT_EQ(upToTwo, (std::set<int32_t>{0, 1, 2}));
+    EXPECT_EQ(belowZero, (std::set<int32_t>{-4, -3, -2, -1, 0}));
 }
 
 TEST(DebugBindings, MeasureLine) {

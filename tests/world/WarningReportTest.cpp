@@ -8,6 +8,7 @@
 #include "screens/Messages.h"
 #include "screens/Warnings.h"
 #include "support/DebugLogCapture.h"
+#include "support/SessionPair.h"
 #include "world/GameWorld.h"
 #include "world/WarningManager.h"
 #include "world/WarningNotices.h"
@@ -38,6 +39,16 @@ struct FakeUnits : cWarningUnitInfo {
     cString CategoryName(const SEntity*) const override { return cString("destroyer"); }
     bool IsRadioMessage(const cString& id) const override { return radio.count(id.CStr()) != 0; }
     bool IsPlayerUnit(const SEntity* entity) const override { return entity && entity == player; }
+    int32_t SquadronPlanes(const SEntity* plane) const override {
+        const auto found = planesLeft.find(plane);
+        return found == planesLeft.end() ? -1 : found->second;
+    }
+    bool CommandBuildingOf(const SEntity* entity, BuildingUnderAttack& out) const override {
+        const auto found = buildings.find(entity);
+        if (found == buildings.end()) return false;
+        out = found->second;
+        return true;
+    }
 
     int32_t party = 0;
     std::map<const SEntity*, int32_t> relation;
@@ -45,6 +56,8 @@ struct FakeUnits : cWarningUnitInfo {
     std::set<const SEntity*> smallCraft;
     std::set<std::string> radio;
     const SEntity* player = nullptr;
+    std::map<const SEntity*, int32_t> planesLeft;
+    std::map<const SEntity*, BuildingUnderAttack> buildings;
 };
 
 struct Unit {
@@ -625,6 +638,158 @@ TEST_F(WarningReportTest, ARemoteShootersHitNoticeIsSentAtMostOncePerHalfSecond)
     EXPECT_FLOAT_EQ(manager->HitNoticeTime(1), 10.51f);
     world.ReleasePosition(1);
     world.ReleasePosition(2);
+}
+
+// The id of the one warning a hit reported (the ids are left unknown, so each report leaves its
+// log line), or "" for none.
+std::string UnderAttackReported() {
+    const std::string prefix = "WarningManager unknown message id: ";
+    std::string reported;
+    for (const std::string& line : cDebugLogCapture::Lines())
+        if (line.rfind(prefix, 0) == 0) reported = line.substr(prefix.size());
+    return reported;
+}
+
+TEST_F(WarningReportTest, TheUnderAttackWarningIsNamedByHowTheLocalPartySeesTheHitUnitAndWhoFired) {
+    TypedEntity ownShip({6, 5, 2}), playerShip({6, 5, 2}), enemyShip({6, 5, 2}), neutralShip({6, 5, 2});
+    TypedEntity squadron({24, 2}), plane({15, 5, 2}), ownAttacker({6, 5, 2}), enemyAttacker({6, 5, 2});
+    TypedEntity bomb({42});
+    ownAttacker.party = squadron.party = 0;
+    enemyAttacker.party = 1;
+    units.player = &playerShip;
+    units.relation = {{&ownShip, 0},  {&playerShip, 0}, {&enemyShip, 1}, {&neutralShip, 2},
+                      {&squadron, 0}, {&plane, 0},      {&ownAttacker, 0}, {&enemyAttacker, 1}};
+    for (const auto& [entity, relation] : units.relation)
+        units.identified.insert(entity);
+    struct Case {
+        const char* name;
+        const SEntity* victim;
+        const SEntity* hitEntity;
+        const SEntity* attacker;
+        int32_t shooterSlot;
+        int32_t planesLeft;
+        const SEntity* hittingObject;
+        const char* expected;
+    } cases[] = {
+        {"own ship by the enemy", &ownShip, nullptr, &enemyAttacker, 3, -1, nullptr, "hitweareunderattackship"},
+        {"the player's ship", &playerShip, nullptr, &enemyAttacker, 3, -1, nullptr, "hitweareunderattackshipplayer"},
+        {"own ship by an own unit", &ownShip, nullptr, &ownAttacker, 2, -1, nullptr, ""},
+        {"own ship by the player", &ownShip, nullptr, &ownAttacker, 0, -1, nullptr, "hitplayermistakefriendlyfireship"},
+        {"the player's ship by the player", &playerShip, nullptr, &ownAttacker, 0, -1, nullptr, ""},
+        {"a plane of three", &squadron, &plane, &enemyAttacker, 3, 3, nullptr, "hitweareunderattackplanesquadron"},
+        {"the last plane", &squadron, &plane, &enemyAttacker, 3, 1, nullptr, ""},
+        // The warning concerns the squadron, which is no plane.
+        {"the last plane by the player", &squadron, &plane, &ownAttacker, 0, 1, nullptr,
+         "hitplayermistakefriendlyfireother"},
+        {"enemy ship by the player's gun", &enemyShip, nullptr, &ownAttacker, 0, -1, nullptr, ""},
+        {"enemy ship by an own bomber", &enemyShip, nullptr, &squadron, 2, -1, &bomb, "hitpayloadhitplaneambient"},
+        {"enemy ship by the player's bomber", &enemyShip, nullptr, &squadron, 0, -1, &bomb, "hitpayloadhitplayer"},
+        {"neutral ship", &neutralShip, nullptr, &ownAttacker, 0, -1, nullptr, ""},
+    };
+    float time = 10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Ten seconds apart: neither the hit spacing nor the 2 s block of the last case holds.
+        At(time += 10.0f);
+        units.planesLeft = {{&plane, c.planesLeft}};
+        log.Clear();
+        HitReport hit;
+        hit.victim = c.victim;
+        hit.hitEntity = c.hitEntity;
+        hit.attacker = c.attacker;
+        hit.hittingObject = c.hittingObject;
+        hit.weaponType = 9;
+        hit.attackerPlayerIndex = c.shooterSlot;
+        hit.damageCaused = 5.0f;
+        manager->OnHit(hit);
+        EXPECT_EQ(UnderAttackReported(), c.expected);
+    }
+}
+
+// Every hit on the unit moves its 2 s block on, warned or not; the local player's shot is never
+// blocked.
+TEST_F(WarningReportTest, AnUnderAttackWarningBlocksTheNextForTwoSecondsFromTheLastHit) {
+    TypedEntity ownShip({6, 5, 2}), enemyAttacker({6, 5, 2});
+    enemyAttacker.party = 1;
+    units.relation = {{&ownShip, 0}, {&enemyAttacker, 1}};
+    units.identified = {&ownShip, &enemyAttacker};
+    const struct {
+        float time;
+        int32_t slot;
+        bool warned;
+    } steps[] = {{10.0f, 3, true}, {11.0f, 3, false}, {12.5f, 3, false}, {14.6f, 3, true}, {15.0f, 0, true}};
+    for (const auto& step : steps) {
+        At(step.time);
+        log.Clear();
+        HitReport hit;
+        hit.victim = &ownShip;
+        hit.attacker = step.slot == 0 ? &ownShip : &enemyAttacker;
+        // Weapon type 9 spaces hits by 0.0001 s only, so each reaches the warning.
+        hit.weaponType = 9;
+        hit.attackerPlayerIndex = step.slot;
+        hit.damageCaused = 5.0f;
+        manager->OnHit(hit);
+        EXPECT_EQ(!UnderAttackReported().empty(), step.warned) << step.time;
+    }
+}
+
+// A command building of another human player's machine: the host tells its owner of the attack
+// (a supply depot always, a base when it is his last), then warns here with the building's word;
+// a neutral building warns nobody.
+TEST_F(WarningReportTest, ACommandBuildingUnderAttackTellsItsRemoteOwner) {
+    cSessionPair pair(world.session);
+    const int32_t client = pair.AddClient();
+    ASSERT_TRUE(pair.Join(client));
+    MNetworkPeer* remote = nullptr;
+    for (PlayerRecord& slot : pair.host->game.slots)
+        if (slot.peer && slot.peer != pair.HostSession().Transport()->FirstPeer()) remote = slot.peer;
+    ASSERT_NE(remote, nullptr);
+    PlayerRecord owner;
+    owner.used = true;
+    owner.peer = remote;
+    world.SeatPlayer(&owner, 1);
+    std::vector<uint32_t> arrived;
+    pair.ClientSession(client).SetKindHandler(MT_HITWARNING, [&](MMultiMsg& message, int32_t& result) {
+        arrived.push_back(static_cast<MHitWarningMsg&>(message).warning);
+        result = MMultiPlayer::kDone;
+    });
+    TypedEntity building({28, 27, 5, 4, 2}), enemyAttacker({6, 5, 2});
+    enemyAttacker.party = 1;
+    units.relation = {{&building, 0}, {&enemyAttacker, 1}};
+    units.identified = {&building, &enemyAttacker};
+    // The local player holds the last base, or none, or one base, or the building itself.
+    const struct {
+        const char* name;
+        cWarningUnitInfo::BuildingUnderAttack building;
+        std::vector<uint32_t> arrived;
+        const char* warning;
+    } cases[] = {
+        {"a remote player's supply depot", {1, false, 3, 1}, {2}, "hitweareunderattacknavalsupply"},
+        {"a remote player's last base", {1, true, 1, 0}, {1}, "hitweareunderattack"},
+        {"one of his two bases", {1, true, 2, 1}, {}, "hitweareunderattackcommandbuildinglast"},
+        {"an ally's base beside two of ours", {1, true, 1, 2}, {1}, "hitweareunderattack"},
+        {"the local player's own", {0, true, 1, 1}, {}, "hitweareunderattackcommandbuildingplayer"},
+        {"a neutral one", {8, true, 0, 1}, {}, ""},
+    };
+    float time = 10.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        At(time += 10.0f);
+        units.buildings = {{&building, c.building}};
+        arrived.clear();
+        log.Clear();
+        HitReport hit;
+        hit.victim = &building;
+        hit.attacker = &enemyAttacker;
+        hit.weaponType = 9;
+        hit.attackerPlayerIndex = 3;
+        hit.damageCaused = 5.0f;
+        manager->OnHit(hit);
+        pair.Frames(6);
+        EXPECT_EQ(arrived, c.arrived);
+        EXPECT_EQ(UnderAttackReported(), c.warning);
+    }
+    world.ReleasePosition(1);
 }
 
 TEST_F(WarningReportTest, WorkerThreadsReportWhileTheMainThreadStepsAndClearsTheQueue) {

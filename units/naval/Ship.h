@@ -431,6 +431,18 @@ public:
     static void TakeOverLead(MShip& newLeader, MShip& oldLeader);
     // After a placement: the heading from the world matrix and the track restarted behind the ship.
     void ResetWakeAndTrack();
+    // --- Placement (scripts, formations, the network) ---
+    // Off a client, a formation follower takes only a point within 5 of zero, as the order to move
+    // into its slot on its leader's track (and to turn along it); farther points are ignored. The
+    // host tells the observers where the ship went; the hull's body, the stored transform and the
+    // track follow, so the next step does not put the ship back; a leader then calls its
+    // followers into their slots.
+    void SetPosition(const cVector3& point) override;
+    // As SetPosition for the heading; a follower's heading is sent by nobody, the leader's step
+    // turns it.
+    void SetHeading(float heading) override;
+    // The whole matrix; the hull's body, the stored transform and the track follow. No message.
+    void SetTransform(const cMatrix4& matrix) override;
     // The step's track point, and a formation leader's periodic formation update.
     void StepFormation(float dt);
 

@@ -1,9 +1,13 @@
 // The ship's side of formations: its track, and the course and coordinates a formation reads from
 // a leader ship.
 #include "ai/NavigatorBot.h"
+#include "net/messages/ShipMsgs.h"
 #include "units/Formation.h"
+#include "units/SessionRole.h"
 #include "units/naval/Ship.h"
 #include "units/naval/ShipGlobals.h"
+#include "units/naval/ShipHull.h"
+#include "units/net/NetEntity.h"
 
 #include <cmath>
 
@@ -86,4 +90,73 @@ void MShip::TakeOverLead(MShip& newLeader, MShip& oldLeader) {
     if (&newLeader == &oldLeader || !newLeader.navigator || !oldLeader.navigator) return;
     const cVector3 shift = newLeader.GetWorldPosition() - oldLeader.GetWorldPosition();
     newLeader.navigator->TakeOverState(*oldLeader.navigator, shift.x, shift.z);
+}
+
+namespace {
+
+// A member of a formation other than its leader.
+bool IsFollower(const MShip& ship) {
+    const MFormation* formation = ship.formation;
+    return formation && formation->Leader() && formation->Leader() != &ship;
+}
+
+// The leader calls every other member into its slot (the zero point is that order).
+void PlaceFollowers(MShip& leader) {
+    MFormation* formation = leader.formation;
+    if (!formation || formation->Leader() != &leader) return;
+    for (int32_t i = 0; i < formation->Count(); ++i)
+        if (MVehicle* member = formation->Unit(i); member && member != &leader) member->SetPosition({});
+}
+
+} // namespace
+
+void MShip::SetPosition(const cVector3& point) {
+    const bool client = SessionRole::IsClient();
+    const bool follower = !client && IsFollower(*this);
+    if (follower && point.LengthSquared() > 25.0f) return;
+    syncTimer = 1.25f;
+    cVector3 target = point;
+    FormationSlotPose slot;
+    if (follower) {
+        formation->GetSlotPose(this, slot, 1.0f, 1.0f);
+        target = {slot.x, 0.0f, slot.z};
+    }
+    if (SessionRole::IsHost()) {
+        MEntityRelocateMsg relocate(target);
+        relocate.formationValue = formation ? formation->shape : 0;
+        MNetEntity::SendToObservers(this, relocate, nullptr);
+    }
+    MVehicle::SetPosition(target);
+    if (hull) hull->SetTransform(GetWorldMatrix());
+    StoreTransform();
+    ResetWakeAndTrack();
+    if (follower)
+        SetHeading(-std::atan2(slot.dirX, slot.dirZ));
+    else if (!client)
+        PlaceFollowers(*this);
+}
+
+void MShip::SetHeading(float heading) {
+    const bool client = SessionRole::IsClient();
+    const bool follower = IsFollower(*this);
+    if (SessionRole::IsHost() && !follower) {
+        MEntityRelocateMsg relocate;
+        relocate.hasHeading = true;
+        relocate.heading = heading;
+        relocate.formationValue = formation ? formation->shape : 0;
+        MNetEntity::SendToObservers(this, relocate, nullptr);
+    }
+    syncTimer = 1.25f;
+    MVehicle::SetHeading(heading);
+    if (hull) hull->SetTransform(GetWorldMatrix());
+    StoreTransform();
+    ResetWakeAndTrack();
+    if (!client && !follower) PlaceFollowers(*this);
+}
+
+void MShip::SetTransform(const cMatrix4& matrix) {
+    MVehicle::SetTransform(matrix);
+    if (hull) hull->SetTransform(GetWorldMatrix());
+    StoreTransform();
+    ResetWakeAndTrack();
 }

@@ -209,11 +209,14 @@ void Relocate(SEntity* entity, const MEntityRelocateMsg& message) {
             entity->SetLocalMatrix(local);
         }
     }
-    if (message.hasHeading && std::isfinite(message.heading))
-        if (SGameEntity* unit = entity->AsGameEntity()) {
+    if (message.hasHeading && std::isfinite(message.heading)) {
+        if (vehicle) {
+            vehicle->SetHeading(message.heading);
+        } else if (SGameEntity* unit = entity->AsGameEntity()) {
             unit->SetLocalHeading(message.heading);
             unit->InvalidateWorldMatrix();
         }
+    }
 }
 
 // Whether a message that a peer could have sent with any values names only what exists.
@@ -490,6 +493,13 @@ bool MNetEntity::HandleOwnMessage(SEntity* entity, MNetEntMsg& message, int32_t*
         break;
     case MT_ENTITY_RELOCATE:
         Relocate(entity, static_cast<MEntityRelocateMsg&>(message));
+        break;
+    // A script's change of side on every machine: the party or the race, the other kept.
+    case MT_VEHICLE_SET_PARTY:
+        entity->SetPartyAndRace(static_cast<MVehicleSetPartyMsg&>(message).party, entity->race, nullptr);
+        break;
+    case MT_VEHICLE_SET_RACE:
+        entity->SetPartyAndRace(entity->party, static_cast<MVehicleSetRaceMsg&>(message).race, nullptr);
         break;
     default:
         // A changed role reaches the unit class too: it hands its gun mounts over and marks the

@@ -9,6 +9,7 @@
 #include "net/messages/GroundMsgs.h"
 #include "net/messages/MessageFactory.h"
 #include "net/messages/MissionMsgs.h"
+#include "net/messages/ObjectiveMessages.h"
 #include "net/messages/ObjectiveMsgs.h"
 #include "net/messages/PlaneMsgs.h"
 #include "net/messages/PlayerInfoMsgs.h"
@@ -491,6 +492,51 @@ TEST(MessageFormat, ReadinessWaitsForNamedEntities) {
         EXPECT_TRUE(spawn.CanProcess());
     }
     EXPECT_FALSE(spawn.CanProcess());
+    SetNetObjectLookup(nullptr);
+}
+
+// A received objective list waits for the objective lists and for every entity it names: each
+// test keeps the entities found so far and goes on from there; entity-carrying single messages
+// wait for their one entity, the others for the lists alone.
+TEST(MessageFormat, AnObjectiveListWaitsForTheListsAndEveryEntityItNames) {
+    SetNetObjectLookup(&GetObjectById);
+    static bool listsReady = false;
+    SetObjectiveListsTest([] { return listsReady; });
+    MObjCreateMsg create;
+    create.objectives.resize(2);
+    create.objectives[0].targets.resize(2);
+    create.objectives[0].targets[0].hasEntity = true;
+    create.objectives[0].targets[0].entityId = 78;
+    create.objectives[0].targets[1].position = {1.0f, 2.0f, 3.0f};
+    create.objectives[1].targets.resize(1);
+    create.objectives[1].targets[0].hasEntity = true;
+    create.objectives[1].targets[0].entityId = 79;
+    MObjAddEntityMsg addEntity;
+    addEntity.entityId = 79;
+    MObjAddPositionMsg addPosition;
+    {
+        SGameEntity first(true, 78);
+        {
+            SGameEntity early(true, 79);
+            EXPECT_FALSE(create.CanProcess()) << "the lists do not exist yet";
+            EXPECT_FALSE(addEntity.CanProcess());
+            EXPECT_FALSE(addPosition.CanProcess());
+        }
+        listsReady = true;
+        EXPECT_TRUE(addPosition.CanProcess());
+        EXPECT_FALSE(create.CanProcess()) << "79 is not known";
+        EXPECT_FALSE(addEntity.CanProcess());
+        EXPECT_EQ(create.objectives[0].targets[0].entity, &first);
+    }
+    // The first entity was found before it went; the second one arrives now.
+    SGameEntity second(true, 79);
+    EXPECT_TRUE(create.CanProcess());
+    EXPECT_TRUE(addEntity.CanProcess());
+    EXPECT_EQ(create.objectives[1].targets[0].entity, &second);
+    EXPECT_TRUE(addEntity.IsKindOf(MT_OBJECTIVE) && addEntity.IsKindOf(MT_OBJ_ADD_ENTITY));
+    EXPECT_FALSE(addEntity.IsKindOf(MT_OBJ_ADD));
+    listsReady = false;
+    SetObjectiveListsTest(nullptr);
     SetNetObjectLookup(nullptr);
 }
 

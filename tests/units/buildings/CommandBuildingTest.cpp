@@ -746,3 +746,35 @@ TEST_F(CommandBuildingTest, TheScreenIsAskedToRefreshWhenTheInstallationsOrTheOw
     // The fort made again belongs to the world, which this test never steps.
     delete madeAgain;
 }
+
+// What the warnings ask of a building under attack: its owner, whether it is a base (it has a
+// spawn point) and how many of the scene's buildings its owner and the local player hold.
+TEST_F(CommandBuildingTest, TheWarningsViewOfABuildingUnderAttackCountsTheHoldingsOfItsOwnerAndOfTheLocalPlayer) {
+    GameWorld game;
+    game.SetLocalPlayerSlot(0);
+    MCommandBuilding& depot = Building(1);
+    depot.SetOwner(1);
+    MCommandBuilding& base = Building(1);
+    base.SetOwner(1);
+    base.inferiorRange = 200;
+    SpawnPoint spawn;
+    cMatrix4 pose;
+    pose.SetTranslation({100.0f, 0.0f, 0.0f});
+    spawn.AddToScene(nullptr, &world, pose);
+    base.CollectAttachments();
+    ASSERT_EQ(base.SpawnPoints().size(), 1u);
+    Building(0).SetOwner(0);
+    Building(1).SetOwner(3);
+    const cWarningUnits* units = GetWarningUnits();
+    cWarningUnitInfo::BuildingUnderAttack out;
+    ASSERT_TRUE(units->CommandBuildingOf(&depot, out));
+    EXPECT_EQ(out.owner, 1);
+    EXPECT_FALSE(out.base);
+    EXPECT_EQ(out.ownerBuildings, 2);
+    EXPECT_EQ(out.localBuildings, 1);
+    ASSERT_TRUE(units->CommandBuildingOf(&base, out));
+    EXPECT_TRUE(out.base);
+    EXPECT_FALSE(units->CommandBuildingOf(&Ship(1, {}), out));
+    // A plane of no squadron is counted as none.
+    EXPECT_EQ(units->SquadronPlanes(&Ship(1, {})), -1);
+}

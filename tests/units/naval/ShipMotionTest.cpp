@@ -2,6 +2,7 @@
 // thrust and turns at its class's rate, with the shipped tuning table.
 #include "ShipFixture.h"
 #include "physics/dynamics/Body.h"
+#include "units/Formation.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,60 @@ TEST_F(ShipMotionTest, FrozenHullStopsAndTakesNoForce) {
     Run(1.0f);
     EXPECT_FLOAT_EQ(ship->hull->GetVelocity().y, 0.0f);
     EXPECT_NEAR(ship->GetWorldMatrix().Translation().y, 1.5f, 1e-4f);
+}
+
+// A script, a formation or the network that places or turns a ship moves its hull's body too:
+// the steps that follow keep it where it was put instead of taking it back to the body's pose.
+TEST_F(ShipMotionTest, APlacedOrTurnedShipStaysWhereItWasPut) {
+    Launch(-0.5f);
+    Run(1.0f);
+    ship->SetPosition({500.0f, -0.5f, 300.0f});
+    EXPECT_FLOAT_EQ(ship->syncTimer, 1.25f);
+    Run(1.0f);
+    cVector3 at = ship->GetWorldMatrix().Translation();
+    EXPECT_NEAR(at.x, 500.0f, 0.5f);
+    EXPECT_NEAR(at.z, 300.0f, 0.5f);
+    ship->SetHeading(1.0f);
+    Run(0.5f);
+    EXPECT_NEAR(ship->GetWorldHeading(), 1.0f, 0.01f);
+    // The compass heading is the other way round.
+    EXPECT_NEAR(ship->heading, -1.0f, 0.01f);
+    EXPECT_NEAR(ship->GetWorldMatrix().Translation().x, 500.0f, 0.5f);
+    cMatrix4 pose;
+    pose.SetTranslation({-200.0f, -0.5f, 100.0f});
+    ship->SetTransform(pose);
+    Run(1.0f);
+    at = ship->GetWorldMatrix().Translation();
+    EXPECT_NEAR(at.x, -200.0f, 0.5f);
+    EXPECT_NEAR(at.z, 100.0f, 0.5f);
+    EXPECT_NEAR(ship->GetWorldHeading(), 0.0f, 0.01f);
+}
+
+// A leader that is placed calls its follower into the station it holds beside it; the follower
+// itself takes no other point.
+TEST_F(ShipMotionTest, APlacedLeaderTakesItsFollowerToItsStation) {
+    Launch(-0.5f);
+    std::unique_ptr<MDestroyerShip> follower = std::make_unique<MDestroyerShip>();
+    follower->SetVehicleClass(shipClass.Get());
+    cMatrix4 pose;
+    pose.SetTranslation({100.0f, -0.5f, 0.0f});
+    follower->SetLocalMatrix(pose);
+    follower->maxSpeed = shipClass->maxSpeed;
+    follower->CreateHull(scene.get());
+    follower->StoreTransform();
+    MFormation* formation = MFormation::Create(ship.get());
+    ASSERT_NE(formation, nullptr);
+    ASSERT_TRUE(formation->AddUnit(follower.get()));
+    follower->SetPosition({-3000.0f, 0.0f, -3000.0f});
+    EXPECT_NEAR(follower->GetWorldMatrix().Translation().x, 100.0f, 1e-3f);
+    ship->SetPosition({1000.0f, -0.5f, 2000.0f});
+    const cVector3 at = follower->GetWorldMatrix().Translation();
+    EXPECT_NEAR(at.x, 1100.0f, 1.0f);
+    EXPECT_NEAR(at.z, 2000.0f, 1.0f);
+    // It sails the leader's course, +z.
+    EXPECT_NEAR(follower->GetWorldMatrix().Axis(2).z, 1.0f, 1e-3f);
+    formation->RemoveUnit(follower.get());
+    formation->RemoveUnit(ship.get());
 }
 
 namespace {
