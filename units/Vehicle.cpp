@@ -702,6 +702,18 @@ void MVehicle::SetPosition(const cVector3& position) {
     ApplyTransformToModel();
 }
 
+void MVehicle::SetHeading(float angle) {
+    if (!IsType(6) && !IsType(15)) {
+        MEntityRelocateMsg relocate;
+        relocate.hasHeading = true;
+        relocate.heading = angle;
+        MNetEntity::SendToObservers(this, relocate, nullptr);
+    }
+    SetLocalHeading(angle);
+    InvalidateWorldMatrix();
+    ApplyTransformToModel();
+}
+
 void MVehicle::SetTransform(const cMatrix4& matrix) {
     SetLocalMatrix(matrix);
     placedPosition = cVector3{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal: the placement messages of a host (the network layer cannot send to observers yet) are
-// not there; the damage levels report what they fire through OnDamageLevelFired.
+// The damage levels report what they fire through OnDamageLevelFired.
 //
 // The unit entity built from a vehicle class: every ship, plane, base and ground unit. It keeps
 // its operational gun mounts in lists by gun function with their ranges and strengths, its flags,
@@ -258,6 +257,9 @@ public:
     // --- Placement ---
     // The entity and placedPosition move to the point; the model follows.
     void SetPosition(const cVector3& position);
+    // The heading (radians); a host tells the observers of a unit that is no ship or plane (those
+    // send their own motion). placedPosition stays.
+    void SetHeading(float angle);
     // The whole matrix; placedPosition takes its translation.
     void SetTransform(const cMatrix4& matrix);
     // The model takes the entity's local matrix under a parent, else its world matrix.

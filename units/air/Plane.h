@@ -1,10 +1,9 @@
 #pragma once
-// Minimal: no awareness yet.
-//
 // The scene entity of one aircraft (type code 15 and the kinds in units/air/PlaneKinds.h): its
 // control inputs and latched controls, its flight model (MPlaneDynamics) and state on the ground,
 // deck, water or in the air, its failures, its rotor manager with engines and sounds, its part
-// animations and control surfaces, and its pilot. A plane is made by its class (MPlaneClass::
+// animations and control surfaces, and its pilot (whose awareness of the units round the plane,
+// MPlaneAwareness, steps with it). A plane is made by its class (MPlaneClass::
 // CreateInstance), reads its creation record when it enters the world, and is advanced once per
 // world step by Step.
 #include "units/Vehicle.h"

@@ -209,11 +209,14 @@ void Relocate(SEntity* entity, const MEntityRelocateMsg& message) {
             entity->SetLocalMatrix(local);
         }
     }
-    if (message.hasHeading && std::isfinite(message.heading))
-        if (SGameEntity* unit = entity->AsGameEntity()) {
+    if (message.hasHeading && std::isfinite(message.heading)) {
+        if (vehicle) {
+            vehicle->SetHeading(message.heading);
+        } else if (SGameEntity* unit = entity->AsGameEntity()) {
             unit->SetLocalHeading(message.heading);
             unit->InvalidateWorldMatrix();
         }
+    }
 }
 
 // Whether a message that a peer could have sent with any values names only what exists.
