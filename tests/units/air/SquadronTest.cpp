@@ -790,6 +790,28 @@ TEST_F(SquadronTest, ALeaderCrossingTheMapEdgeTakesTheFollowersOutsideAndTheRest
         EXPECT_TRUE(follower->removalPending);
         EXPECT_FALSE(wing.removalPending);
     }
+    // Idle outside the map: the hold it is given stands on the squadron until its start makes it a
+    // point inside, and is no way out; a move on another unit out there is.
+    {
+        std::unique_ptr<GameWorld> ownWorld;
+        if (!g_World) ownWorld = std::make_unique<GameWorld>();
+        MPlaneSquadron& wing = MakeSquadron(3, {0.0f, 400.0f, 5600.0f});
+        wing.Activate();
+        wing.GameUnit()->Update(0.05f);
+        ASSERT_EQ(wing.GameUnit()->GetCurrentTarget().GetEntity(), &wing);
+        EXPECT_FALSE(wing.IsLeavingMap(false, map));
+        wing.GameUnit()->ClearCommands();
+        wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(wing.PlaneAt(0), 0));
+        EXPECT_FALSE(wing.IsLeavingMap(false, map));
+        MDestroyerShip outside;
+        cMatrix4 at;
+        at.SetTranslation({0.0f, 0.0f, 5800.0f});
+        outside.SetLocalMatrix(at);
+        wing.GameUnit()->ClearCommands();
+        wing.GameUnit()->SetCommand(&g_orderKinds.moveto, OrderTarget(&outside, 0));
+        EXPECT_TRUE(wing.IsLeavingMap(false, map));
+        wing.GameUnit()->ClearCommands();
+    }
     // A lone plane takes its squadron out with it.
     {
         MPlaneSquadron& wing = MakeSquadron(1, {0.0f, 400.0f, 5100.0f});
