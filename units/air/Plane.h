@@ -18,6 +18,7 @@
 #include <vector>
 
 struct MapBounds;
+struct ProjectileScene;
 
 class AirBaseRunway;
 class CPropTree;
@@ -342,6 +343,19 @@ public:
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.
     void LateStep(float dt);
+
+    // --- Contacts (PlaneContacts.cpp) ---
+    // The contact test of the step: each of the class's contact points swept from the step's start
+    // to now (the wing points drawn in to 0.75 on the ground) is tested as the plane's kamikaze
+    // charge would be (BodySegmentTest), the base the plane stands on excepted. 2 when a point was
+    // under water (below -1 m) at both ends, else the first strike's kind (1 unit, 2 water, 3 ground,
+    // 4 plane) with its point in contact, 0 for none. Nothing while the touchdown grace runs (it
+    // counts down by dt) or the plane is driven from outside.
+    int32_t TestContacts(ProjectileScene& scene, bool blast, float dt, cVector3& contact);
+    // The late step's collision test (single play and the host): a plane that may take contact
+    // damage and strikes something posts MT_PLANE_HIT to itself and the observers, which ends it,
+    // and is marked "Collided" for the scripts. The contact's code, 0 for none or no test.
+    int32_t CollisionStep(ProjectileScene& scene, float dt);
     // Before the flight model runs: the runway under the plane (the landing site's strip, tested
     // at the plane's place now) and its height above the surface it rolls on or flies over.
     void UpdateSurfaceContact();

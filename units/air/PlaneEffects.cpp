@@ -20,6 +20,7 @@
 #include "units/classes/PlaneClass.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/BombPlatformEntity.h"
+#include "units/weapons/ProjectileSegment.h"
 #include "world/GameWorld.h"
 #include "world/ScoringEvents.h"
 
@@ -215,6 +216,8 @@ void MPlane::LateStep(float dt) {
             break;
         }
         if (destroyed) return;
+        ProjectileScene scene = ProjectileScene::FromGame();
+        if (CollisionStep(scene, dt) != 0 && destroyed) return;
     }
     if (GetWorldMatrix().Translation().y >= 30.0f) reachedAltitude = true;
     damageSmoke->Update(dt);
