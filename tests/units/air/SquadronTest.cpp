@@ -976,3 +976,80 @@ TEST_F(SquadronTest, AnIdleSquadronHoldsAboveItselfUntilItHasSomethingToDo) {
     cls->minWaterSpd = 0.0f;
     g_World->playfield.FreeBorderZones();
 }
+
+TEST_F(SquadronTest, OrdersGoBehindTheLastOnlyAsItAllowsAndAMoveToAUnitGivesWayToTheNext) {
+    std::unique_ptr<GameWorld> ownWorld;
+    if (!g_World) ownWorld = std::make_unique<GameWorld>();
+    MPlaneSquadron& wing = MakeSquadron(2, {0.0f, 400.0f, 0.0f});
+    wing.Activate();
+    MSquadronGameUnit& unit = *wing.GameUnit();
+    UnitOrderKinds& k = g_orderKinds;
+    MDestroyerShip foe;
+    foe.party = 1;
+    foe.active = true;
+    MDestroyerShip other;
+    other.party = 1;
+    other.active = true;
+    const OrderTarget point(cVector3{500.0f, 400.0f, 500.0f});
+
+    // What may go behind the last queued order.
+    struct Append {
+        UnitOrderType* last;
+        bool lastOnUnit;
+        UnitOrderType* next;
+        bool allowed;
+    };
+    const Append appends[] = {
+        {nullptr, false, &k.land, true},           {&k.land, true, &k.moveto, false},
+        {&k.retreat, false, &k.strafe, false},     {&k.returntobase, true, &k.moveonpath, false},
+        {&k.moveto, true, &k.strafe, true},        {&k.moveto, true, &k.moveto, true},
+        {&k.moveto, true, &k.moveonpath, true},    {&k.moveto, true, &k.land, false},
+        {&k.strafe, true, &k.divebomb, true},      {&k.strafe, true, &k.moveto, false},
+        {&k.moveto, false, &k.land, true},         {&k.moveonpath, false, &k.stop, true},
+    };
+    for (const Append& c : appends) {
+        SCOPED_TRACE(std::string(c.last ? c.last->GetName() : "none") + " then " + c.next->GetName());
+        unit.ClearCommands();
+        if (c.last) {
+            ASSERT_TRUE(unit.AddOrder(c.last, c.lastOnUnit ? OrderTarget(&foe) : point));
+        }
+        EXPECT_EQ(unit.HasRoom(c.next), c.allowed);
+    }
+
+    // A command without the replace argument is taken only where it may go; with it, always.
+    unit.ClearCommands();
+    ASSERT_TRUE(unit.AddOrder(&k.land, OrderTarget(&foe)));
+    MNetEntity::PostCommand(&wing, &k.moveto, point, 0);
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+    EXPECT_EQ(unit.GetCurrentOrder(), &k.land);
+    MNetEntity::PostCommand(&wing, &k.moveto, point, 1);
+    EXPECT_EQ(unit.GetOrderCount(), 1);
+    EXPECT_EQ(unit.GetCurrentOrder(), &k.moveto);
+
+    // Given: an attack replaces a last attack or a last move to a unit; a move to a unit replaces
+    // a last move to a unit; the rest go behind.
+    struct Given {
+        UnitOrderType* last;
+        bool lastOnUnit;
+        UnitOrderType* next;
+        bool nextOnUnit;
+        int32_t count;
+    };
+    const Given given[] = {
+        {&k.strafe, true, &k.divebomb, true, 2},  {&k.moveto, true, &k.strafe, true, 2},
+        {&k.moveto, true, &k.moveto, true, 2},    {&k.strafe, true, &k.moveto, true, 3},
+        {&k.moveto, false, &k.moveto, true, 3},   {&k.moveto, true, &k.moveto, false, 3},
+        {&k.cruise, false, &k.strafe, true, 3},
+    };
+    for (const Given& c : given) {
+        SCOPED_TRACE(std::string(c.last->GetName()) + " then " + c.next->GetName());
+        unit.ClearCommands();
+        // A first order to go before them, which neither rule touches.
+        ASSERT_TRUE(unit.AddOrder(&k.stop, point));
+        ASSERT_TRUE(unit.AddOrder(c.last, c.lastOnUnit ? OrderTarget(&foe) : OrderTarget(cVector3{-500.0f, 400.0f, 0.0f})));
+        unit.SetCommand(c.next, c.nextOnUnit ? OrderTarget(&other) : point);
+        ASSERT_EQ(unit.GetOrderCount(), c.count);
+        EXPECT_EQ(unit.orders[static_cast<size_t>(c.count - 1)].type, c.next);
+    }
+    unit.ClearCommands();
+}

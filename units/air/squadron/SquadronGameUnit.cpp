@@ -124,6 +124,31 @@ bool MSquadronGameUnit::RejectsFurtherOrder(UnitOrderType* type, const OrderTarg
     return squadron && on == squadron && (type == &k.moveto || type == &k.stop);
 }
 
+bool MSquadronGameUnit::HasRoom(UnitOrderType* type) const {
+    if (!MGameUnit::HasRoom(type)) return false;
+    const int32_t n = GetOrderCount();
+    if (n == 0) return true;
+    UnitOrderKinds& k = g_orderKinds;
+    const OrderEntry& last = orders[static_cast<size_t>(n - 1)];
+    if (IsHomeward(last.type)) return false;
+    if (last.type == &k.moveto && last.target.hasEntity)
+        return type->IsAttack() || type == &k.moveto || type == &k.moveonpath;
+    if (last.type->IsAttack()) return type->IsAttack();
+    return true;
+}
+
+bool MSquadronGameUnit::ReplaceLastAttackOrder(UnitOrderType* type, const OrderTarget& target) {
+    if (MGameUnit::ReplaceLastAttackOrder(type, target)) return true;
+    UnitOrderKinds& k = g_orderKinds;
+    if (!type || !(type->IsAttack() || (type == &k.moveto && target.hasEntity))) return false;
+    const int32_t n = GetOrderCount();
+    if (n == 0) return false;
+    const OrderEntry& last = orders[static_cast<size_t>(n - 1)];
+    if (last.type != &k.moveto || !last.target.hasEntity) return false;
+    PostClearOrder(n - 1);
+    return true;
+}
+
 void MSquadronGameUnit::Think() {
     if (!squadron) return;
     UnitOrderKinds& k = g_orderKinds;

@@ -22,9 +22,7 @@ public:
 
     // Stance 1 (free) sets the free switch and clears the chase switch; stance 0 the reverse.
     void SetStanceMode(int32_t stance);
-    // Moves a moveonpath order's cursor on once the leader is within the class's turn circle of
-    // the point.
-    // The free attack first (the base runs this only off a session client).
+    // The free attack, then the per-step decisions (the base runs this only off a session client).
     void StepKind() override;
     // The stance attributes set the squadron's switches too.
     void ApplyAttribute(int32_t id, int32_t value) override;
@@ -35,6 +33,13 @@ public:
     bool StartCommand(bool primary) override;
     // An order on the squadron itself (a hold) only into an empty queue.
     bool RejectsFurtherOrder(UnitOrderType* type, const OrderTarget& target) override;
+    // An order given without replacing the queue goes behind the last one only as that allows:
+    // nothing behind a way home (land, returntobase, retreat); behind a move to a unit an attack,
+    // a move or a path; behind an attack another attack; behind anything else anything.
+    bool HasRoom(UnitOrderType* type) const override;
+    // The base's rule (an attack replaces a last attack), then: a new attack or move to a unit
+    // replaces a last move to a unit.
+    bool ReplaceLastAttackOrder(UnitOrderType* type, const OrderTarget& target) override;
     // The per-step decisions (single play and the host): holds, reached orders, catching up with
     // the queue, the return home and the idle hold.
     void Think();
