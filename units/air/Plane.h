@@ -343,6 +343,11 @@ public:
     bool movieCollision = false;
     // The late step: state step, crash checks and the pending crash.
     void LateStep(float dt);
+    // A dead plane low over the sea: once a contact point is deeper than 1 m the flight model lets
+    // it go (sunk), and what its racks carry below the surface is removed.
+    void SinkCheck();
+    static constexpr float kSinkCheckHeight = 15.0f;
+    static constexpr float kSunkDepth = -1.0f;
 
     // --- Contacts (PlaneContacts.cpp) ---
     // The contact test of the step: each of the class's contact points swept from the step's start

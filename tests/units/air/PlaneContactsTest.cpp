@@ -222,3 +222,25 @@ TEST_F(PlaneContactsTest, APlaneThatFliesIntoAShipOrTheSeaIsEndedByItsHitMessage
         EXPECT_FALSE(plane->groundHit);
     }
 }
+
+TEST_F(PlaneContactsTest, ADeadPlaneLowOverTheSeaSinksOnceAContactPointIsAMetreUnder) {
+    const struct {
+        bool dead;
+        float height;
+        float pointY;
+        bool sunk;
+    } cases[] = {
+        {true, 10.0f, -11.5f, true},   // the point 1.5 m under
+        {true, 10.0f, -10.5f, false},  // 0.5 m under
+        {false, 10.0f, -11.5f, false}, // alive
+        {true, 16.0f, -17.5f, false},  // too high to look
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dead << " " << c.height << " " << c.pointY);
+        auto plane = Sweeping(PlaneState::kFlying, {0.0f, c.pointY, 0.0f}, {0.0f, c.height, 0.0f},
+                              {0.0f, c.height, 0.0f});
+        plane->deadMeat = c.dead;
+        plane->LateStep(0.05f);
+        EXPECT_EQ(plane->sunk, c.sunk);
+    }
+}
