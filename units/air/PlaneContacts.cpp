@@ -72,6 +72,7 @@ int32_t MPlane::CollisionStep(ProjectileScene& scene, float dt) {
     // A scene may name a party whose computer planes fly as dummies, through everything.
     const WorldParams* params = g_World ? g_World->currentScene : nullptr;
     if (!deadMeat && params && params->dummyAiEnabled == party) return 0;
+    const bool wasAlive = !deadMeat;
     cVector3 contact;
     const int32_t code = TestContacts(scene, true, dt, contact);
     if (code == ProjectileImpactKind::kNone) return code;
@@ -92,7 +93,9 @@ int32_t MPlane::CollisionStep(ProjectileScene& scene, float dt) {
         const cScriptValue table = GetScriptTable();
         if (table.IsTable()) table.SetFieldBool("Collided", true);
     }
-    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr) scoring->OnUnitLost(this);
+    // A collision is its pilot's loss; a plane shot down before it hit was someone's kill.
+    if (cScoringEvents* scoring = g_World ? g_World->Scoring() : nullptr; scoring && wasAlive)
+        scoring->OnUnitLost(this);
     if (code == ProjectileImpactKind::kUnit) groundHit = true;
     return code;
 }

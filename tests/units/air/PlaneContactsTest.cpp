@@ -1,6 +1,7 @@
 // A plane's contact points swept over one step against what stands in the spatial grid and the sea,
 // and the late step's collision that ends a plane which flew into something.
 #include "PlaneFixture.h"
+#include "support/StubGameFlow.h"
 
 #include "core/math/BoundingBox.h"
 #include "core/math/Matrix4.h"
@@ -9,6 +10,8 @@
 #include "units/air/PlaneDynamics.h"
 #include "units/net/NetEntity.h"
 #include "units/weapons/ProjectileSegment.h"
+#include "world/GameWorld.h"
+#include "world/ScoringEvents.h"
 #include "world/SpatialGrid.h"
 #include "world/entity/HitRecord.h"
 
@@ -47,6 +50,24 @@ public:
     ContactBox shape;
     cSpatialGridItem item{this};
     std::vector<HitRecord> heard;
+};
+
+// Counts the units the scoring hears were lost by their own pilots.
+class LossCounter : public cScoringEvents {
+public:
+    void AddUnitUsage(int32_t, SEntity*, float) override {}
+    void MarkDoomedShip(MVehicle*) override {}
+    void OnShipRepaired(MVehicle*) override {}
+    void OnUnitDestroyed(SGameEntity*) override {}
+    void OnUnitHit(SEntity*, HitRecord&) override {}
+    void OnShipHit(MVehicle*, HitRecord&, int32_t) override {}
+    void OnUnitLost(SEntity*) override { ++lost; }
+    void CountSoldUnit(SEntity*) override {}
+    void CountGeneratedUnit(int32_t, SEntity*, bool) override {}
+    void OnSupportDelivered(int32_t, int32_t) override {}
+    void OnCommandBuildingCaptured(int32_t, int32_t, int32_t) override {}
+    void OnPowerupUsed(int32_t) override {}
+    int32_t lost = 0;
 };
 
 constexpr int32_t kShipType = 7;
@@ -185,6 +206,11 @@ TEST_F(PlaneContactsTest, ThePlanesChargeStrikesWhatItFliesIntoButNotTheBaseItSt
 }
 
 TEST_F(PlaneContactsTest, APlaneThatFliesIntoAShipOrTheSeaIsEndedByItsHitMessage) {
+    GameWorld world;
+    cStubGameFlow flow;
+    LossCounter scoring;
+    flow.scoringEvents = &scoring;
+    world.flow = &flow;
     StruckUnit ship(kShipType, {-10.0f, 10.0f, 90.0f}, {10.0f, 30.0f, 110.0f});
     grid.Insert(&ship.item, nullptr, false);
     // Launching, in formation or with no time gone, nothing is tested.
@@ -207,6 +233,7 @@ TEST_F(PlaneContactsTest, APlaneThatFliesIntoAShipOrTheSeaIsEndedByItsHitMessage
         EXPECT_EQ(MNetEntity::lastPostedFlags.load(), MNetEntity::kDeliverLocal | MNetEntity::kDeliverToObservers);
         EXPECT_TRUE(plane->IsDestroyed());
         EXPECT_TRUE(plane->groundHit);
+        EXPECT_EQ(scoring.lost, 1) << "its pilot's loss";
         SEntity::ProcessHits();
         ASSERT_EQ(ship.heard.size(), 1u);
         EXPECT_FLOAT_EQ(ship.heard.front().damage, 450.0f);
@@ -220,7 +247,16 @@ TEST_F(PlaneContactsTest, APlaneThatFliesIntoAShipOrTheSeaIsEndedByItsHitMessage
         EXPECT_TRUE(plane->deadMeat);
         EXPECT_FLOAT_EQ(plane->explosionDelay, 99.0f);
         EXPECT_FALSE(plane->groundHit);
+        EXPECT_EQ(scoring.lost, 2);
     }
+    // Shot down before it went in: a kill already, no loss of its pilot's.
+    {
+        auto plane = Sweeping(PlaneState::kFlying, {}, {0.0f, 1.0f, 5.0f}, {0.0f, -3.0f, 15.0f});
+        plane->deadMeat = true;
+        EXPECT_EQ(plane->CollisionStep(scene, 0.05f), 2);
+        EXPECT_EQ(scoring.lost, 2);
+    }
+    world.flow = nullptr;
 }
 
 TEST_F(PlaneContactsTest, ADeadPlaneLowOverTheSeaSinksOnceAContactPointIsAMetreUnder) {
